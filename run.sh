@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the Release build and starts the main program.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/install-deps.sh
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build"
+program="$build/Condavero"
+if [ ! -x "$program" ]; then
+  echo "Build completata: il programma Condavero non esiste ancora in questa versione; sono pronte solo le librerie."
+  exit 0
+fi
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  if command -v xvfb-run >/dev/null; then exec xvfb-run -a "$program" "$@"; fi
+  echo "Nessuno schermo disponibile: avviare da una sessione grafica, oppure installare xvfb e usare xvfb-run."
+  exit 1
+fi
+exec "$program" "$@"

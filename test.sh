@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the Debug build with sanitizers and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/install-deps.sh
+build=${BUILD_DIR:-build/debug}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCONDAVERO_SANITIZE=ON >/dev/null
+cmake --build "$build"
+jobs=$(nproc 2>/dev/null || echo 2)
+cd "$build" && ctest --output-on-failure -j "$jobs" "$@"
