@@ -488,8 +488,10 @@ bool ReadEntryHeader(PackageHandle package, PackageEntryHeader& header)
 }
 
 std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, PackageEntryHeader& header,
-                            int lockAttempts)
+                            int lockAttempts, bool* extracted)
 {
+    if (extracted)
+        *extracted = false;
     const std::uint32_t key = PackageScrambleKey(header);
     std::string temporary;
     const int out = CreateTemporary(output, temporary);
@@ -518,6 +520,10 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
     if (!PackagePositionMatches(storedPosition, position)) {
         discard();
         return 0;
+    }
+    if (header.PackedSize < PackageEntryHeaderSize) {
+        discard();
+        return -1;
     }
 
     std::uint64_t consumed = PackageEntryHeaderSize;
@@ -583,6 +589,8 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
     if (!renamed)
         unlink(temporary.c_str());
     UnlockFirstByte(package);
+    if (extracted)
+        *extracted = renamed;
     return renamed ? written : 0;
 }
 

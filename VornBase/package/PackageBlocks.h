@@ -67,8 +67,9 @@ std::uint64_t WritePackedFile(const std::string& source, PackageHandle package, 
 // Reads the 32-byte header stored at header.Position into header (true when the whole header was read).
 bool ReadEntryHeader(PackageHandle package, PackageEntryHeader& header);
 // Extracts one entry; returns the bytes written, 0 when not extracted, -1 when the entry is damaged or its
-// checksum fails. An existing output file is replaced only after a successful extraction.
+// checksum fails. An existing output file is replaced only after a successful extraction, which extracted
+// reports (an empty file extracted also gives 0).
 std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, PackageEntryHeader& header,
-                            int lockAttempts);
+                            int lockAttempts, bool* extracted = nullptr);
 
 } // namespace vornbase
