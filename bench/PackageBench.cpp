@@ -1,0 +1,140 @@
+#include "VornBase/package/PackageWalk.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t FolderBytes = 200u << 20;
+constexpr int Level = 9;
+
+std::vector<char> ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Text-like content: words of an office's documents with numbers, so that zlib has realistic work to do.
+void MakeFolder(const fs::path& root, std::vector<vornbase::PackageSource>& sources)
+{
+    const char* words[] = {"condominio", "rata", "spese", "scala", "millesimi", "verbale", "assemblea", "Roma",
+                           "importo", "riscaldamento", "acqua", "bilancio", "preventivo", "fornitore", "IBAN"};
+    std::mt19937 generator(42);
+    std::size_t total = 0;
+    for (int index = 0; total < FolderBytes; ++index) {
+        const fs::path folder = root / ("dir" + std::to_string(index % 8));
+        fs::create_directories(folder);
+        const std::string name = "file" + std::to_string(index) + ".txt";
+        std::string text;
+        const std::size_t size = 512 * 1024 + generator() % (3u << 20);
+        while (text.size() < size) {
+            text += words[generator() % std::size(words)];
+            text += ' ';
+            text += std::to_string(generator() % 100000);
+            text += generator() % 9 == 0 ? "\r\n" : ";";
+        }
+        std::ofstream(folder / name, std::ios::binary).write(text.data(), std::streamsize(text.size()));
+        sources.push_back({"dir" + std::to_string(index % 8) + "\\" + name, (folder / name).string()});
+        total += text.size();
+    }
+}
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void RawZlibRoundTrip(const std::vector<vornbase::PackageSource>& sources, const fs::path& work, double& packTime,
+                      double& unpackTime)
+{
+    const fs::path archive = work / "raw.z";
+    std::vector<std::pair<uLong, uLong>> sizes;
+    auto start = Clock::now();
+    {
+        std::ofstream out(archive, std::ios::binary);
+        std::vector<Bytef> packed;
+        for (const auto& source : sources) {
+            const std::vector<char> data = ReadFile(source.Path);
+            uLongf length = compressBound(uLong(data.size()));
+            packed.resize(length);
+            compress2(packed.data(), &length, reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()), Level);
+            out.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(length));
+            sizes.emplace_back(length, uLong(data.size()));
+        }
+    }
+    packTime = Seconds(start);
+    start = Clock::now();
+    {
+        std::ifstream in(archive, std::ios::binary);
+        std::vector<Bytef> packed;
+        std::vector<Bytef> data;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            packed.resize(sizes[i].first);
+            in.read(reinterpret_cast<char*>(packed.data()), std::streamsize(packed.size()));
+            uLongf length = sizes[i].second;
+            data.resize(length);
+            uncompress(data.data(), &length, packed.data(), uLong(packed.size()));
+            std::ofstream(work / ("raw" + std::to_string(i)), std::ios::binary)
+                .write(reinterpret_cast<const char*>(data.data()), std::streamsize(length));
+        }
+    }
+    unpackTime = Seconds(start);
+}
+
+void BM_PackageAgainstZlib(benchmark::State& state)
+{
+    const fs::path root = fs::temp_directory_path() / ("condavero-bench-" + std::to_string(std::random_device{}()));
+    std::vector<vornbase::PackageSource> sources;
+    MakeFolder(root / "in", sources);
+    fs::create_directories(root / "raw");
+    for (int i = 0; i < 8; ++i)
+        fs::create_directories(root / "out" / ("dir" + std::to_string(i)));
+    const double megabytes = double(FolderBytes) / (1u << 20);
+
+    for (auto _ : state) {
+        double rawPack = 0;
+        double rawUnpack = 0;
+        RawZlibRoundTrip(sources, root / "raw", rawPack, rawUnpack);
+
+        auto start = Clock::now();
+        const std::int64_t length =
+            vornbase::PackEntries((root / "p.pkg").string(), sources, 2, {1, 2, 3}, nullptr, nullptr, nullptr);
+        const double pack = Seconds(start);
+        start = Clock::now();
+        const fs::path out = root / "out";
+        vornbase::UnpackEntries((root / "p.pkg").string(), {1, 2, 3},
+                                [&out](const std::string& name) -> std::optional<std::string> {
+                                    std::string path = name;
+                                    for (char& c : path)
+                                        c = c == '\\' ? '/' : c;
+                                    return (out / path).string();
+                                },
+                                nullptr);
+        const double unpack = Seconds(start);
+
+        state.counters["raw_pack_MBps"] = megabytes / rawPack;
+        state.counters["raw_unpack_MBps"] = megabytes / rawUnpack;
+        state.counters["pack_MBps"] = megabytes / pack;
+        state.counters["unpack_MBps"] = megabytes / unpack;
+        state.counters["pack_ratio"] = rawPack / pack;
+        state.counters["unpack_ratio"] = rawUnpack / unpack;
+        state.counters["package_MB"] = double(length) / (1u << 20);
+        std::printf("package/zlib throughput: pack %.3f, unpack %.3f\n", rawPack / pack, rawUnpack / unpack);
+    }
+    fs::remove_all(root);
+}
+
+BENCHMARK(BM_PackageAgainstZlib)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
