@@ -224,6 +224,50 @@ public:
     bool CheckVatNumber(char* check = nullptr) const;
     bool CheckTaxCode(char* check = nullptr) const;
 
+    // Digests, byte encodings, varints, text escapes and file paths
+    clsString MD5(bool lowerCase = false) const;
+    void ReverseBlocks(int n);
+    void EncodeBase64(int lineLength = 0, const clsString& lineBreak = EmptyString());
+    void DecodeBase64();
+    clsString ToHexText(const clsString& separator = EmptyString(), bool lowerCase = false,
+                        bool quoted = false) const;
+    std::uint64_t ParseHex() const;
+    char CheckChar() const;
+    clsString& AssignBase36Code(std::int64_t value, int width);
+    clsString& AssignBase31Code(std::uint64_t value, int width);
+    std::uint64_t ParseBase31Code() const;
+    clsString& AssignLetters(std::uint64_t value);
+    std::uint64_t ParseLetters() const;
+    std::uint16_t Checksum16() const;
+    clsString& AppendVarint(std::uint32_t value);
+    clsString& AppendVarint64(std::uint64_t value);
+    // Cursor reads: position is read and moved past what was read.
+    std::uint64_t ReadVarint(int& position) const;
+    std::uint64_t ReadInt64(int& position) const;
+    clsString ReadBytes(int& position, int n) const;
+    char ReadChar(int& position) const;
+    // Not for identifiers that must be unguessable: the generator behind it is predictable.
+    static clsString NewGuidText(bool braces = false);
+    clsString EncodeEntities(bool quoted = false, bool numericHigh = false, bool basicOnly = false) const;
+    clsString DecodeEntities(bool insideQuotesToo = false) const;
+    clsString EscapeJson(bool quoted = false) const;
+    clsString UnescapeJson(bool stripQuotes = false) const;
+    clsString UrlEncode() const;
+    clsString UrlDecode() const;
+    clsString& PrependFolder(const clsString& folder);
+    clsString& AppendPath(const clsString& part);
+    static clsString JoinedPath(const clsString& folder, const clsString& name);
+    clsString& ChangeExtension(const clsString& extension);
+    clsString RemoveExtension() const;
+    clsString ExtractFolder(char slash = '/') const;
+    clsString ExtractFileName(bool keepExtension = true, bool withFolder = false) const;
+    void RejectDoubledSeparators();
+    bool IsValidFileName() const;
+    void ReplaceInvalidFileChars(char replacement);
+    clsString TextKey16() const;
+    clsString EscapeSeparator(char separator) const;
+    int WordSignature() const;
+
 private:
     static int NormalizeInto(char* out, const char* text, int n, int flags);
     bool GrowForChar();
