@@ -98,7 +98,8 @@ clsString AmountInWords(double amount, int)
     if (!(magnitude < kLimit))
         return clsString();
     const auto integer = static_cast<int>(std::floor(magnitude));
-    // The small addition absorbs binary rounding (1234.56 * 100 is just below 123456).
+    // Cents are truncated, not rounded; the small addition absorbs binary error (1234.56 * 100 is just below
+    // 123456).
     const auto cents = static_cast<int>(static_cast<std::int64_t>(std::floor(magnitude * 100.0 + 0.000001)) % 100);
     std::string text = amount < 0 ? "-" : "";
     text += Words(integer);

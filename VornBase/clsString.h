@@ -241,19 +241,26 @@ public:
     std::uint16_t Checksum16() const;
     clsString& AppendVarint(std::uint32_t value);
     clsString& AppendVarint64(std::uint64_t value);
-    // Cursor reads: position is read and moved past what was read.
+    // Cursor reads: position is read and moved past what was read. A varint cut off by the end gives the groups
+    // read so far; one beyond 64 bits gives 0 and leaves the position, as does a position outside the text.
     std::uint64_t ReadVarint(int& position) const;
+    // Eight bytes, least significant first; with fewer left, 0 and the position moves to the end.
     std::uint64_t ReadInt64(int& position) const;
+    // n bytes from the position, clipped to the text; the position moves by n. A negative count or position
+    // reads nothing and leaves the position.
     clsString ReadBytes(int& position, int n) const;
+    // At or past the end (or before the start): 0 and the position becomes -1.
     char ReadChar(int& position) const;
     // Not for identifiers that must be unguessable: the generator behind it is predictable.
     static clsString NewGuidText(bool braces = false);
+    // Bytes above 127 are escaped (numericHigh, EscapeJson) as their Unicode code points.
     clsString EncodeEntities(bool quoted = false, bool numericHigh = false, bool basicOnly = false) const;
     clsString DecodeEntities(bool insideQuotesToo = false) const;
     clsString EscapeJson(bool quoted = false) const;
     clsString UnescapeJson(bool stripQuotes = false) const;
     clsString UrlEncode() const;
     clsString UrlDecode() const;
+    // Paths are joined with a forward slash; both slash and backslash are read as separators.
     clsString& PrependFolder(const clsString& folder);
     clsString& AppendPath(const clsString& part);
     static clsString JoinedPath(const clsString& folder, const clsString& name);
