@@ -95,24 +95,29 @@ int HexValue(unsigned char c)
     return -1;
 }
 
-// Reads a character reference body ("65" or "x41") into a code point; false when it is not one.
-bool ParseCharacterReference(const std::string& body, std::uint32_t& point)
+// Reads the character reference whose "&#" starts at position; on success sets the code point and the position
+// after it (after its ";", which may be missing only at the end of the text).
+bool ReadCharacterReference(const char* text, int length, int& position, std::uint32_t& point)
 {
-    const bool hex = !body.empty() && (body[0] == 'x' || body[0] == 'X');
-    const std::size_t first = hex ? 1 : 0;
-    if (body.size() <= first)
-        return false;
+    int at = position + 2;
+    const bool hex = at < length && (text[at] == 'x' || text[at] == 'X');
+    if (hex)
+        ++at;
+    const int first = at;
     std::uint32_t value = 0;
-    for (std::size_t i = first; i < body.size(); ++i) {
-        const auto c = static_cast<unsigned char>(body[i]);
+    for (; at < length; ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
         const int digit = hex ? HexValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
         if (digit < 0)
-            return false;
+            break;
         value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
         if (value > 0x10FFFF)
             return false;
     }
+    if (at == first || (at < length && text[at] != ';'))
+        return false;
     point = value;
+    position = at < length ? at + 1 : at;
     return true;
 }
 
@@ -193,20 +198,17 @@ clsString clsString::DecodeEntities(bool insideQuotesToo) const
             continue;
         }
         if (i + 1 < length && text[i + 1] == '#') {
-            int end = i + 2;
-            while (end < length && text[end] != ';')
-                ++end;
             std::uint32_t point = 0;
             unsigned char byte = 0;
-            if (!ParseCharacterReference(std::string(text + i + 2, text + end), point)) {
+            if (!ReadCharacterReference(text, length, i, point)) {
                 // Not a character reference: kept as written rather than turned into a guessed byte.
-                out.append(text + i, text + (end < length ? end + 1 : end));
+                out += "&#";
+                i += 2;
             } else if (ByteOfCodePoint(point, byte)) {
                 out += static_cast<char>(byte);
             } else {
                 out += '?';
             }
-            i = end < length ? end + 1 : end;
             continue;
         }
         bool matched = false;

@@ -78,6 +78,7 @@ TEST(StringEscapesTest, DecodeEntities)
         {"&#6x5;z", false, "&#6x5;z"},
         {"&#;", false, "&#;"},
         {"&#99999999999999999999;", false, "&#99999999999999999999;"},
+        {"&#12 &amp;", false, "&#12 &"},
         {"end&", false, "end"},
         {"&am", false, "am"},
     };
