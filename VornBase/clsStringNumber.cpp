@@ -148,7 +148,8 @@ Mantissa ReadMantissa(const char* text, size_t length, const char* lastMark, boo
 // A long double beyond the double range becomes an infinity rather than an undefined conversion.
 double NarrowToDouble(long double value) {
     if (std::fabs(value) > std::numeric_limits<double>::max()) {
-        return std::signbit(value) ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        return std::signbit(value) ? -kInfinity : kInfinity;
     }
     return static_cast<double>(value);
 }
