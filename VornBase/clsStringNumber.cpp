@@ -350,7 +350,8 @@ int clsString::ParseCellReference(int& row, int& column) const {
         --lettersEnd;
     }
     if (lettersEnd > start) {
-        column = ParseIntBase(text + start, lettersEnd - start, 26, true) + 1;
+        // Letter digits count from A = 0; wrapping keeps an absurdly long column name defined.
+        column = static_cast<int>(ParseUIntBase(text + start, lettersEnd - start, 26, true) + 1U);
     }
     row = ParseIntBase(text + firstDigit, length_ - firstDigit, 10, false);
     return flags;

@@ -282,6 +282,17 @@ TEST(StringNumber, ParseCellReferenceTable) {
     }
 }
 
+TEST(StringNumber, TheLargestColumnNameWrapsInsteadOfOverflowing) {
+    clsString reference;
+    reference.AssignInt64(2147483647, 26, 0, true);
+    reference.AppendText("1", 1);
+    int row = 0;
+    int column = 0;
+    EXPECT_EQ(reference.ParseCellReference(row, column), 0);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, -2147483647 - 1);
+}
+
 TEST(StringNumber, ToBoolTable) {
     struct Row {
         const char* text;
