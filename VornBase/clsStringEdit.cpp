@@ -508,16 +508,19 @@ clsString& clsString::KeepPrintableAscii(char replacement) {
 
 clsString& clsString::KeepChars(const clsString& set, char replacement) {
     if (buffer_) {
+        // The set may be this very string, which the filter rewrites.
+        const clsString bytes(set);
         SetTerminatedLength(
-            FilterBytes(buffer_.get(), length_, replacement, [&set](char c) { return InSet(set, c); }));
+            FilterBytes(buffer_.get(), length_, replacement, [&bytes](char c) { return InSet(bytes, c); }));
     }
     return *this;
 }
 
 clsString& clsString::RemoveChars(const clsString& set, char replacement) {
     if (buffer_) {
+        const clsString bytes(set);
         SetTerminatedLength(
-            FilterBytes(buffer_.get(), length_, replacement, [&set](char c) { return !InSet(set, c); }));
+            FilterBytes(buffer_.get(), length_, replacement, [&bytes](char c) { return !InSet(bytes, c); }));
     }
     return *this;
 }

@@ -148,7 +148,8 @@ Mantissa ReadMantissa(const char* text, size_t length, const char* lastMark, boo
 // A long double beyond the double range becomes an infinity rather than an undefined conversion.
 double NarrowToDouble(long double value) {
     if (std::fabs(value) > std::numeric_limits<double>::max()) {
-        return std::signbit(value) ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        return std::signbit(value) ? -kInfinity : kInfinity;
     }
     return static_cast<double>(value);
 }
@@ -349,7 +350,8 @@ int clsString::ParseCellReference(int& row, int& column) const {
         --lettersEnd;
     }
     if (lettersEnd > start) {
-        column = ParseIntBase(text + start, lettersEnd - start, 26, true) + 1;
+        // Letter digits count from A = 0; wrapping keeps an absurdly long column name defined.
+        column = static_cast<int>(ParseUIntBase(text + start, lettersEnd - start, 26, true) + 1U);
     }
     row = ParseIntBase(text + firstDigit, length_ - firstDigit, 10, false);
     return flags;

@@ -174,6 +174,7 @@ TEST(StringEdit, FilterTable) {
          "a??z"},
         {"KeepChars in either case", "aXbxc", [](clsString& s) { return s.KeepChars("ax"); }, "aXx"},
         {"KeepChars replaces", "a1b", [](clsString& s) { return s.KeepChars("ab", '_'); }, "a_b"},
+        {"KeepChars of itself keeps everything", "abca", [](clsString& s) { return s.KeepChars(s); }, "abca"},
         {"RemoveChars", "a.b,c", [](clsString& s) { return s.RemoveChars(".,"); }, "abc"},
         {"RemoveChars replaces in either case", "aAb", [](clsString& s) { return s.RemoveChars("A", '*'); },
          "**b"},
