@@ -290,6 +290,10 @@ public:
     clsString EscapeSeparator(char separator) const;
     int WordSignature() const;
 
+    // Syllables, module text, bridges to files, compression, dates and amounts
+    int Syllables(clsPCollection<int>& positions) const;
+    clsString& ModuleTextToXml(int flag);
+
 private:
     static int NormalizeInto(char* out, const char* text, int n, int flags);
     bool GrowForChar();
