@@ -189,7 +189,7 @@ bool clsCStrings::AppendFromFile(const clsString& fileName)
     return appended;
 }
 
-bool clsCStrings::SaveToFile(const clsString& fileName, const clsString& lineEnd, bool overwrite)
+bool clsCStrings::SaveToFile(const clsString& fileName, const clsString& lineEnd, bool overwrite) const
 {
     clsString content;
     int size = 0;
