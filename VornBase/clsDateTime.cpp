@@ -1,5 +1,6 @@
 #include "VornBase/clsDateTime.h"
 
+#include "VornBase/clsCurrency.h"
 #include "VornBase/clsString.h"
 
 #include <cmath>
@@ -156,6 +157,13 @@ clsDateTime clsDateTime::InitFromDouble(double serial)
 {
     clsDateTime value;
     value.SetDouble(serial);
+    return value;
+}
+
+clsDateTime clsDateTime::InitFromCurrency(const clsCurrency& amount)
+{
+    clsDateTime value;
+    value.SetDouble(static_cast<double>(amount.ToDouble()));
     return value;
 }
 

@@ -1,5 +1,7 @@
 #include "VornBase/clsStrings.h"
 
+#include "VornBase/clsRandom.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -255,8 +257,10 @@ int clsStrings::RemoveMatching(const clsString& text, bool compact)
 void clsStrings::WipeAndClear()
 {
     for (int i = 0; i < Count(); ++i) {
-        if (clsString* value = GetAt(i)) {
-            value->Clear(false, true);
+        clsString* value = GetAt(i);
+        if (value && value->Buffer()) {
+            clsRandom::Shared().FillBytes(reinterpret_cast<unsigned char*>(value->Buffer()), value->Capacity(), 0,
+                                          255);
             value->Clear(true, false);
         }
     }

@@ -1,3 +1,4 @@
+#include "VornBase/clsCurrency.h"
 #include "VornBase/clsDateTime.h"
 #include "VornBase/clsString.h"
 
@@ -259,6 +260,8 @@ TEST(DateTime, DoubleForm)
     EXPECT_EQ(clsDateTime::InitFromDouble(730406.75).FormatTime().ToStdString(), "18:00:00");
     EXPECT_TRUE(clsDateTime::InitFromDouble(1e300).IsEmpty());
     EXPECT_TRUE(clsDateTime::InitFromDouble(-3).IsEmpty());
+    EXPECT_EQ(clsDateTime::InitFromCurrency(vornbase::clsCurrency::InitFromDouble(730406, 0)),
+              clsDateTime::InitFromParts(2000, 1, 1));
 }
 
 TEST(DateTime, BytesOrderChronologically)
