@@ -10,6 +10,10 @@ namespace vornbase {
 
 template <class T>
 class clsPCollection;
+class clsCompress;
+class clsCurrency;
+class clsDateTime;
+class clsStrings;
 
 // Growable 8-bit text (Windows-1252 bytes) with an explicit length. The buffer always holds a zero byte at
 // position Length(), so it can be handed out as a zero-terminated text; the text itself may contain zero bytes.
@@ -293,6 +297,23 @@ public:
     // Syllables, module text, bridges to files, compression, dates and amounts
     int Syllables(clsPCollection<int>& positions) const;
     clsString& ModuleTextToXml(int flag);
+    explicit clsString(const clsDateTime& date);
+    explicit clsString(const clsCurrency& amount);
+    void GetCurrency(clsCurrency& target) const;
+    void GetDateTime(clsDateTime& target) const;
+    // The bytes after the length are random too; the two terminating zero bytes stay.
+    void FillRandom(int n, int low, int high, bool setLength);
+    // Overwrites the whole buffer with random bytes, then frees it: for texts that held secrets.
+    void Wipe();
+    // On failure, or when onlyIfSmaller and the result is not shorter, the text stays as it was.
+    clsString& Compress(clsCompress& compressor, bool onlyIfSmaller, int mode);
+    clsString& CompressLZ(bool onlyIfSmaller, int level, int mode);
+    bool Uncompress(clsCompress& compressor);
+    bool UncompressLZ();
+    clsString ReplaceMap(const clsStrings& map) const;
+    int SplitSections(const clsPCollection<clsString>& markers, clsStrings& sections) const;
+    // yyyymmddhhnnss, "_", eight hexadecimal digits and, when given, "." and the extension.
+    static clsString MakeUniqueCode(const clsString& extension);
 
 private:
     static int NormalizeInto(char* out, const char* text, int n, int flags);
