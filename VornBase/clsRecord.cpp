@@ -299,7 +299,7 @@ clsIBAN& clsIBAN::Assign(const clsString& text)
 {
     clsString normalised = text.Upper();
     normalised.KeepAlnum(0);
-    if (normalised.Left(2).Compare(clsString("IT"), false) == 0 && normalised.Length() >= 2) {
+    if (normalised.Left(2).Compare(clsString("IT"), false) == 0) {
         const clsString check = normalised.Mid(2, 2);
         const clsString cin = normalised.Mid(4, 1);
         const int abi = LeadingInt(normalised.Mid(5, 5));

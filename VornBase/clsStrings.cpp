@@ -31,31 +31,10 @@ clsString Quoted(const clsString& text, char quote)
     return quote != 0 ? text.Quote(quote) : text;
 }
 
-clsString WithCrLfAsLf(const clsString& text)
-{
-    clsString result;
-    result.Reserve(text.Length());
-    const char* bytes = text.Text();
-    for (int i = 0; i < text.Length(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < text.Length() && bytes[i + 1] == '\n')
-            continue;
-        result.AppendChar(static_cast<unsigned char>(bytes[i]));
-    }
-    return result;
-}
-
+// In double quotes with inner double quotes doubled, then every backslash doubled.
 clsString Escaped(const clsString& text)
 {
-    const clsString quoted = text.Quote('"');
-    clsString result;
-    result.Reserve(quoted.Length() + 8);
-    for (int i = 0; i < quoted.Length(); ++i) {
-        const char c = quoted.Text()[i];
-        result.AppendChar(static_cast<unsigned char>(c));
-        if (c == '\\')
-            result.AppendChar('\\');
-    }
-    return result;
+    return text.Quote('"').Replaced(clsString("\\"), clsString("\\\\"));
 }
 
 } // namespace
@@ -340,7 +319,7 @@ int clsStrings::SetLines(const clsString& text, int type, bool unquote)
         Clear(true);
         return 0;
     }
-    return Split(WithCrLfAsLf(text), '\n', type, false, false, unquote, 0, false);
+    return Split(text.Replaced(clsString("\r\n"), clsString("\n")), '\n', type, false, false, unquote, 0, false);
 }
 
 clsString clsStrings::Join(const clsString& separator, bool useSeparator, bool withKeys, const clsString& keySeparator,

@@ -112,6 +112,9 @@ TEST(Record, ReadField)
     EXPECT_FALSE(copy.TrimOnRead);
     position = -4;
     EXPECT_EQ(record.ReadField(position, 2).Length(), 0);
+    position = 2147483647 - 1;
+    EXPECT_EQ(record.ReadField(position, 5).Length(), 0);
+    EXPECT_EQ(position, 2147483647);
 }
 
 TEST(Record, NonPositionalFields)
@@ -168,6 +171,7 @@ TEST(IBAN, AssignNormalises)
         {"IT60X54A2811101000000123456XYZ", "IT60X0005411101000000123456", 54, 11101, "000000123456"},
         {"de89 3704 0044 0532 0130 00", "DE89370400440532013000", 70400, 44053, "2013000"},
         {"IT60-X.05428/11101", "IT60X0542811101", 5428, 11101, ""},
+        {"\xC0\xE8 \x01!", "", 0, 0, ""},
     };
     for (const auto& c : cases) {
         clsIBAN iban;
