@@ -9,8 +9,8 @@ namespace vornbase {
 // Growable vector of pointers to heap objects. Whether it owns them is fixed at construction: an owning
 // vector deletes every item it removes, replaces or clears. A position may hold a null pointer (an empty
 // slot). Out-of-range positions never fail loudly: reads give null or the zero value, writes do nothing.
-// Only an item type that is complete where the template is used is needed, so a header can name
-// clsPCollection<X>& with X merely declared.
+// The item type must be complete only where the operations are used, so a header may take a
+// clsPCollection<X>& with X only declared.
 template <class T>
 class clsPCollection {
 public:

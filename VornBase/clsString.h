@@ -65,10 +65,13 @@ public:
     // Inline when the text fits the buffer: appends of short pieces are the readers' and writers' inner loop.
     clsString& Append(const clsString& other) {
         const int n = other.length_;
-        if (n > 0 && length_ > 0 && n < capacity_ - length_ && &other != this) {
-            const int length = length_;
-            std::memcpy(buffer_.get() + length, other.buffer_.get(), static_cast<size_t>(n));
-            SetTerminatedLength(length + n);
+        const int length = length_;
+        if (n > 0 && length > 0 && n < capacity_ - length && &other != this) {
+            char* data = buffer_.get();
+            std::memcpy(data + length, other.buffer_.get(), static_cast<size_t>(n));
+            data[length + n] = 0;
+            data[length + n + 1] = 0;
+            length_ = length + n;
             return *this;
         }
         return AppendText(other.buffer_.get(), other.buffer_ ? n : 0);
@@ -322,9 +325,10 @@ private:
     void Release() noexcept;
     void ResetLength() noexcept;
     void SetTerminatedLength(int length) noexcept {
+        char* data = buffer_.get();
+        data[length] = 0;
+        data[length + 1] = 0;
         length_ = length;
-        buffer_[length] = 0;
-        buffer_[length + 1] = 0;
     }
 
     std::unique_ptr<char[]> buffer_;

@@ -127,6 +127,25 @@ void StringCompare_Reference(benchmark::State& state)
 }
 BENCHMARK(StringCompare_Reference);
 
+// Short keys, as the keyed collections compare them.
+void StringCompareKey(benchmark::State& state)
+{
+    const clsString a("Rossi Mario, interno 12");
+    const clsString b("Rossi Mario, interno 13");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(a.Compare(b, true));
+}
+BENCHMARK(StringCompareKey);
+
+void StringCompareKey_Reference(benchmark::State& state)
+{
+    const std::string a("Rossi Mario, interno 12");
+    const std::string b("Rossi Mario, interno 13");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(a.compare(b));
+}
+BENCHMARK(StringCompareKey_Reference);
+
 void StringFind(benchmark::State& state)
 {
     const clsString haystack = clsString(Text().c_str()) + "interno 4";
