@@ -1,8 +1,12 @@
 #include "VornBase/clsCSV.h"
 
 #include "VornBase/Baseutils.h"
+#include "VornBase/clsCollection.h"
+#include "VornBase/clsRecord.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace vornbase {
@@ -262,6 +266,65 @@ clsString clsCSV::GetColumnTable(int column, int firstOffset, int firstRow, int 
         offset += length + 1;
     }
     return table;
+}
+
+int clsCSV::BuildCatalogues(clsCollection<clsRecord, clsString>& catalogues) const
+{
+    if (Count() == 0)
+        return catalogues.Count();
+    const std::uint32_t n = std::uint32_t(Count() - 1);
+    clsRecord common;
+    for (std::uint32_t value : {0x950412deu, 0u, n, 28u, 28 + 8 * n, 0u, 0u})
+        common.AddBytes(4, value);
+    common += GetColumnTable(0, int(28 + 16 * n), 1, -1);
+    const clsString sources = GetColumnText(0, 1, -1, '\0');
+    const int translations = int(28 + 16 * n) + sources.Length();
+    const clsCStrings* header = GetRow(0);
+    for (int column = 0; header && column < header->Count(); ++column) {
+        const clsString* name = header->GetItem(column);
+        if (!name || name->FirstChar() == '#')
+            continue;
+        auto* catalogue = new clsRecord(common);
+        *catalogue += GetColumnTable(column, translations, 1, -1);
+        *catalogue += sources;
+        *catalogue += GetColumnText(column, 1, -1, '\0');
+        if (catalogues.AddRef(*name, catalogue) < 0)
+            delete catalogue;
+    }
+    return catalogues.Count();
+}
+
+int clsCSV::WriteCatalogues(const clsString& path) const
+{
+    clsCollection<clsRecord, clsString> catalogues(true);
+    if (BuildCatalogues(catalogues) == 0)
+        return 0;
+    const std::string target = path.ToUtf8().ToStdString();
+    const std::size_t cut = target.find_last_of("/\\");
+    const std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut);
+    const std::string fileName = cut == std::string::npos ? target : target.substr(cut + 1);
+    int written = 0;
+    for (int i = 0; i < catalogues.Count(); ++i) {
+        const clsString* key = catalogues.KeyAt(i);
+        const clsRecord* catalogue = catalogues.GetAt(i);
+        if (!key || !catalogue)
+            continue;
+        // The key comes from the table's header: it names one folder and never leads out of the path's folder.
+        const std::string language = key->ToUtf8().ToStdString();
+        if (language.empty() || language == "." || language == ".."
+            || language.find_first_of("/\\") != std::string::npos)
+            continue;
+        const std::filesystem::path directory = std::filesystem::path(folder.empty() ? "." : folder) / language;
+        std::error_code error;
+        std::filesystem::create_directories(directory, error);
+        clsString file;
+        const std::string full = (directory / fileName).string();
+        file.AssignBytes(full.data(), int(full.size()));
+        clsString bytes(*catalogue);
+        if (!error && bytes.SaveToFile(file.FromUtf8(), true))
+            ++written;
+    }
+    return written;
 }
 
 int clsCSV::MapColumns(const clsPCollection<clsString>& names, clsPCollection<int>& indexes) const

@@ -6,6 +6,10 @@
 
 namespace vornbase {
 
+class clsRecord;
+template <class V, class K>
+class clsCollection;
+
 // A table of text cells read from or written to comma-, semicolon- or tab-separated text. Each row is an
 // owning vector of cells; rows may differ in length and a missing cell reads as an empty text. Row 0 is the
 // header for the operations that work by column name.
@@ -35,6 +39,12 @@ public:
     virtual clsString GetColumnText(int column, int firstRow, int end, char terminator) const;
     // Two 32-bit little-endian integers per row: the cell's length and its offset in GetColumnText's layout.
     virtual clsString GetColumnTable(int column, int firstOffset, int firstRow, int end) const;
+    // One message catalogue (MO format, strings in row order, no hash table) per header cell that does not begin
+    // with "#", keyed by that cell; column 0 holds the source strings. Returns the collection's count.
+    virtual int BuildCatalogues(clsCollection<clsRecord, clsString>& catalogues) const;
+    // Writes each catalogue to the path's folder joined with its key, under the path's file name, creating the
+    // folders. A key that is not a plain folder name is not written. Returns the number of files written.
+    virtual int WriteCatalogues(const clsString& path) const;
     virtual int MapColumns(const clsPCollection<clsString>& names, clsPCollection<int>& indexes) const;
     // specification: entries "Source+Source:Name" separated by commas.
     virtual int ExtractCSV(const clsString& specification, clsCSV& target) const;

@@ -1,4 +1,6 @@
 #include "VornBase/clsCSV.h"
+#include "VornBase/clsCollection.h"
+#include "VornBase/clsRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,51 @@ TEST(CSVTest, ExtractColumns)
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "clsCSV::ExtractCSV has been applyed to itself!");
     }
+}
+
+} // namespace
+
+namespace {
+
+std::uint32_t Word(const std::string& bytes, std::size_t offset)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[offset + std::size_t(i)]);
+    return value;
+}
+
+TEST(CSVTest, MessageCatalogues)
+{
+    clsCSV table(clsString("#msgid;it;en\nSi;Si;Yes\nNo;No;No"), 0);
+    vornbase::clsCollection<vornbase::clsRecord, clsString> catalogues(true);
+    EXPECT_EQ(table.BuildCatalogues(catalogues), 2);
+    EXPECT_EQ(Std(*catalogues.KeyAt(0)), "it");
+    EXPECT_EQ(Std(*catalogues.KeyAt(1)), "en");
+    const std::string en = Std(*catalogues.GetAt(1));
+    const std::uint32_t header[] = {0x950412de, 0, 2, 28, 44, 0, 0};
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(Word(en, 4 * i), header[i]) << i;
+    // Source strings start after the 60 bytes of header and tables, translations after the sources.
+    EXPECT_EQ(Word(en, 28), 2u);
+    EXPECT_EQ(Word(en, 32), 60u);
+    EXPECT_EQ(Word(en, 40), 63u);
+    EXPECT_EQ(Word(en, 44), 3u);
+    EXPECT_EQ(Word(en, 48), 66u);
+    EXPECT_EQ(Word(en, 56), 70u);
+    EXPECT_EQ(en.substr(60), std::string("Si\0No\0Yes\0No\0", 13));
+}
+
+TEST(CSVTest, CataloguesAreWrittenPerLanguage)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("mo-" + std::to_string(std::random_device{}()));
+    clsCSV table(clsString("#msgid;it;../x;en\nSi;Si;Z;Yes"), 0);
+    EXPECT_EQ(table.WriteCatalogues(Text((folder / "app.mo").string())), 2);
+    EXPECT_TRUE(std::filesystem::exists(folder / "it/app.mo"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "en/app.mo"));
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "x"));
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(clsCSV().WriteCatalogues(Text((folder / "app.mo").string())), 0);
 }
 
 } // namespace
