@@ -130,6 +130,7 @@ private:
     clsXML* Adopt(std::unique_ptr<clsXML> child, bool keyFromName);
     const clsString& Key() const noexcept { return keyFromName_ ? name_ : key_; }
     void FreezeKey();
+    bool ReadJsonLevel(const std::vector<clsString>& tokens, int& position, int depth);
     int ParseText(const clsString& text, const clsXMLFolders* includeFolders, bool clear, bool mergeById,
                   bool directives, int depth);
 

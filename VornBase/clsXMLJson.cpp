@@ -11,6 +11,8 @@ using xmltext::View;
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// Deeper documents are refused rather than read by recursion without end.
+constexpr int kMaxJsonDepth = 512;
 
 bool IsSeparator(char c) noexcept
 {
@@ -133,16 +135,23 @@ bool clsXML::ParseJson(const clsString& text)
 
 bool clsXML::ReadJsonTokens(const std::vector<clsString>& tokens, int& position)
 {
+    return ReadJsonLevel(tokens, position, 0);
+}
+
+bool clsXML::ReadJsonLevel(const std::vector<clsString>& tokens, int& position, int depth)
+{
+    if (depth > kMaxJsonDepth)
+        return false;
     const int count = static_cast<int>(tokens.size());
     auto next = [&]() { return TrimBlanks(View(tokens[static_cast<std::size_t>(position++)])); };
     while (position >= 0 && position < count) {
         std::string_view token = next();
         if (token == "{") {
-            if (!AddChild(kObject, clsString())->ReadJsonTokens(tokens, position))
+            if (!AddChild(kObject, clsString())->ReadJsonLevel(tokens, position, depth + 1))
                 return false;
         } else if (token == "[") {
             clsXML* list = Adopt(std::make_unique<clsXML>(kList), false);
-            if (!list->ReadJsonTokens(tokens, position))
+            if (!list->ReadJsonLevel(tokens, position, depth + 1))
                 return false;
         } else if (token == "]" || token == "}") {
             return true;
@@ -160,10 +169,10 @@ bool clsXML::ReadJsonTokens(const std::vector<clsString>& tokens, int& position)
                 std::string_view value = next();
                 if (value.front() == '[') {
                     node->type_ = kList;
-                    if (!node->ReadJsonTokens(tokens, position))
+                    if (!node->ReadJsonLevel(tokens, position, depth + 1))
                         return false;
                 } else if (value.front() == '{') {
-                    if (!node->ReadJsonTokens(tokens, position))
+                    if (!node->ReadJsonLevel(tokens, position, depth + 1))
                         return false;
                 } else {
                     node->type_ = kTextElement;

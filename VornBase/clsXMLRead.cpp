@@ -17,6 +17,8 @@ namespace {
 
 // Includes inside includes stop here, so a file that includes itself cannot recurse without end.
 constexpr int kMaxIncludeDepth = 16;
+// Deeper element nesting is refused: every walk of a tree is recursive.
+constexpr int kMaxNesting = 1000;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
@@ -346,6 +348,7 @@ int clsXML::ParseText(const clsString& text, const clsXMLFolders* includeFolders
 
     clsXML* current = this;
     clsXML* last = nullptr;
+    int nesting = 0;
     std::size_t position = 0;
     std::size_t textStart = 0;
     clsXMLAttributes attributes;
@@ -464,6 +467,7 @@ int clsXML::ParseText(const clsString& text, const clsXMLFolders* includeFolders
             if (current == this || !SameName(tag.substr(1), View(current->name_)))
                 return errorAt(gt);
             current = current->parent_;
+            --nesting;
             continue;
         }
         if (!tag.empty() && tag.front() == '!') {
@@ -510,8 +514,11 @@ int clsXML::ParseText(const clsString& text, const clsXMLFolders* includeFolders
         else
             for (const auto& attribute : attributes)
                 last->SetAttribute(attribute.name, attribute.value);
-        if (kind == kElement)
+        if (kind == kElement) {
+            if (++nesting > kMaxNesting)
+                return errorAt(gt);
             current = last;
+        }
     }
     return ChildCount();
 }

@@ -151,6 +151,13 @@ TEST(Json, LoadJsonFileOfAMissingFile)
     EXPECT_FALSE(doc.LoadJsonFile("/nonexistent/file.json"));
 }
 
+TEST(Json, DeepNestingIsRefused)
+{
+    clsXML doc;
+    EXPECT_FALSE(doc.ParseJson(Bytes(std::string(100000, '[') + std::string(100000, ']'))));
+    EXPECT_TRUE(doc.ParseJson(Bytes(std::string(100, '[') + std::string(100, ']'))));
+}
+
 TEST(Json, HostileInputs)
 {
     const std::string inputs[] = {

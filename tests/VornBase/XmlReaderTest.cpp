@@ -233,6 +233,19 @@ TEST(XmlReader, HostileInputs)
     EXPECT_EQ(Str(r->GetValue()), "&b;&b;&b;&b;");
 }
 
+TEST(XmlReader, DeepNestingIsRefused)
+{
+    std::string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += "<a>";
+    clsXML doc;
+    EXPECT_LT(doc.Parse(Bytes(deep)), 0);
+    std::string fine;
+    for (int i = 0; i < 100; ++i)
+        fine += "<a>";
+    EXPECT_EQ(doc.Parse(Bytes(fine)), 1);
+}
+
 TEST(XmlReader, LoadFromFileOfAMissingFile)
 {
     clsXML doc;
