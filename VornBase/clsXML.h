@@ -3,6 +3,7 @@
 #include "VornBase/clsString.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace vornbase {
@@ -131,7 +132,7 @@ private:
     const clsString& Key() const noexcept { return keyFromName_ ? name_ : key_; }
     void FreezeKey();
     bool ReadJsonLevel(const std::vector<clsString>& tokens, int& position, int depth);
-    int ParseText(const clsString& text, const clsXMLFolders* includeFolders, bool clear, bool mergeById,
+    int ParseText(std::string_view text, const clsXMLFolders* includeFolders, bool clear, bool mergeById,
                   bool directives, int depth);
 
     clsXML* parent_ = nullptr;

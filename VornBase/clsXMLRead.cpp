@@ -47,17 +47,17 @@ std::string Lower(std::string_view text)
 }
 
 // Steps 2 and 3 of the normalisation: TAB, CR and LF become blanks, runs of blanks outside quotes become one
-// blank, blanks at both ends go.
-std::string Normalize(std::string_view text)
+// blank, blanks at both ends go. The result lives in buffer.
+std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffer)
 {
     std::size_t zero = text.find('\0');
     if (zero != std::string_view::npos)
         text = text.substr(0, zero);
-    std::string out;
-    out.resize(text.size());
-    char* o = out.data();
+    buffer.reset(new char[text.size() + 1]);
+    char* const begin = buffer.get();
+    char* o = begin;
     const char* p = text.data();
-    const char* end = p + text.size();
+    const char* const end = p + text.size();
     bool blank = false;
     while (p < end) {
         char c = *p++;
@@ -82,12 +82,12 @@ std::string Normalize(std::string_view text)
             }
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    std::size_t first = out.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    std::size_t last = out.find_last_not_of(' ');
-    return out.substr(first, last - first + 1);
+    const char* first = begin;
+    while (first < o && *first == ' ')
+        ++first;
+    while (o > first && o[-1] == ' ')
+        --o;
+    return std::string_view(first, static_cast<std::size_t>(o - first));
 }
 
 // The encoding named by a leading XML declaration, lower case; empty when there is none.
@@ -110,17 +110,31 @@ std::string DeclaredEncoding(std::string_view text)
     return Lower(declaration.substr(quote + 1, endQuote - quote - 1));
 }
 
-// Windows-1252 text of a whole document: UTF-8 unless an 8-bit encoding is declared.
-clsString DecodeDocument(const clsString& text)
+// Windows-1252 text of a whole document: UTF-8 unless an 8-bit encoding is declared. The result is empty when
+// the bytes stand as they are.
+clsString DecodeDocument(std::string_view bytes)
 {
-    std::string_view bytes = View(text);
     if (StartsWith(bytes, kBom))
         bytes.remove_prefix(kBom.size());
     std::string encoding = DeclaredEncoding(bytes);
-    clsString body = xmltext::ToString(bytes);
-    if (encoding.empty() || encoding == "utf-8" || encoding == "utf8")
-        return xmltext::DecodeUtf8Leniently(body);
-    return body;
+    if (!(encoding.empty() || encoding == "utf-8" || encoding == "utf8"))
+        return clsString();
+    bool ascii = true;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii || !xmltext::IsValidUtf8(bytes))
+        return clsString();
+    return xmltext::ToString(bytes).FromUtf8();
+}
+
+std::string_view Decoded(std::string_view bytes, clsString& storage)
+{
+    storage = DecodeDocument(bytes);
+    return storage.IsEmpty() ? bytes : View(storage);
 }
 
 clsString DecodedText(std::string_view text)
@@ -321,7 +335,8 @@ clsString EmbeddedDocument(clsString content)
 int clsXML::Parse(const clsString& text, const clsXMLFolders* includeFolders, bool clear, bool mergeById,
                   bool directives)
 {
-    return ParseText(DecodeDocument(text), includeFolders, clear, mergeById, directives, 0);
+    clsString storage;
+    return ParseText(Decoded(View(text), storage), includeFolders, clear, mergeById, directives, 0);
 }
 
 int clsXML::ParseAttributes(const clsString& tagText, clsXMLAttributes& attributes)
@@ -331,19 +346,19 @@ int clsXML::ParseAttributes(const clsString& tagText, clsXMLAttributes& attribut
 
 clsString clsXML::NormalizeWhitespace(const clsString& text)
 {
-    return xmltext::ToString(Normalize(View(text)));
+    std::unique_ptr<char[]> buffer;
+    return xmltext::ToString(Normalize(View(text), buffer));
 }
 
-int clsXML::ParseText(const clsString& text, const clsXMLFolders* includeFolders, bool clear, bool mergeById,
+int clsXML::ParseText(std::string_view raw, const clsXMLFolders* includeFolders, bool clear, bool mergeById,
                       bool directives, int depth)
 {
     if (clear)
         children_.clear();
-    std::string_view raw = View(text);
     if (StartsWith(raw, kBom))
         raw.remove_prefix(kBom.size());
-    const std::string normalized = Normalize(raw);
-    const std::string_view s = normalized;
+    std::unique_ptr<char[]> buffer;
+    const std::string_view s = Normalize(raw, buffer);
     const auto errorAt = [](std::size_t position) { return -static_cast<int>(position); };
 
     clsXML* current = this;
@@ -442,13 +457,13 @@ int clsXML::ParseText(const clsString& text, const clsXMLFolders* includeFolders
                     AddFormFields(*current, path, xmltext::ToString(table));
                     continue;
                 }
-                clsString decodedFile = DecodeDocument(content);
-                std::string_view file = View(decodedFile);
+                clsString decodedFile;
+                std::string_view file = Decoded(View(content), decodedFile);
                 std::size_t first = file.find('>');
                 std::size_t lastLt = file.rfind('<');
-                clsString inner;
+                std::string_view inner;
                 if (first != std::string_view::npos && lastLt != std::string_view::npos && lastLt > first)
-                    inner = xmltext::ToString(file.substr(first + 1, lastLt - first - 1));
+                    inner = file.substr(first + 1, lastLt - first - 1);
                 if (kind == "merge") {
                     clsXML tree(kDocument, current);
                     tree.ParseText(inner, includeFolders, true, false, directives, depth + 1);
