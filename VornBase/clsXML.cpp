@@ -1,6 +1,7 @@
 #include "VornBase/clsXML.h"
 
 #include "VornBase/Baseutils.h"
+#include "VornBase/clsCStrings.h"
 #include "VornBase/XmlTextCodec.h"
 
 namespace vornbase {
@@ -18,7 +19,7 @@ clsXML::clsXML(const clsXML& source) : clsXML(kDocument, nullptr, clsString::Emp
     CopyFrom(source);
 }
 
-std::unique_ptr<clsXML> clsXML::InitParse(const clsString& text, clsXML* parent, const clsXMLFolders* includeFolders,
+std::unique_ptr<clsXML> clsXML::InitParse(const clsString& text, clsXML* parent, const clsCStrings* includeFolders,
                                           bool directives)
 {
     auto node = std::make_unique<clsXML>(kDocument, parent);
@@ -304,30 +305,34 @@ void clsXML::SetPathValue(const clsString& path, const clsString& value)
         AddValue(path, value, false, false);
 }
 
-int clsXML::FindAll(const clsString& pattern, std::vector<clsXML*>& collection, int flags)
+int clsXML::FindAll(const clsString& pattern, clsXMLCollection& collection, int flags)
 {
+    if (collection.OwnsItems())
+        return collection.Count();
     if (name_.Match(pattern, flags, false))
-        collection.push_back(this);
+        collection.Add(this);
     for (const auto& child : children_)
         child->FindAll(pattern, collection, flags);
-    return static_cast<int>(collection.size());
+    return collection.Count();
 }
 
-int clsXML::ListValues(const clsString& prefix, const clsXMLLines& attributeNames, clsXMLLines& lines) const
+int clsXML::ListValues(const clsString& prefix, const clsCStrings& attributeNames, clsCStrings& lines) const
 {
     if (type_ == kTextElement) {
-        clsString line = prefix + name_;
-        for (const auto& attributeName : attributeNames) {
-            line.AppendChar(':');
-            line.Append(GetAttribute(attributeName));
+        auto line = std::make_unique<clsString>(prefix + name_);
+        for (int i = 0; i < attributeNames.Count(); ++i) {
+            line->AppendChar(':');
+            if (const clsString* attributeName = attributeNames.GetItem(i))
+                line->Append(GetAttribute(*attributeName));
         }
-        line.AppendChar('=');
-        line.Append(value_);
-        lines.push_back(std::move(line));
+        line->AppendChar('=');
+        line->Append(value_);
+        if (lines.Add(line.get()) >= 0)
+            line.release();
     }
     for (const auto& child : children_)
         child->ListValues(prefix, attributeNames, lines);
-    return static_cast<int>(lines.size());
+    return lines.Count();
 }
 
 void clsXML::RemoveEmptyNodes()

@@ -1,6 +1,8 @@
 #include "VornBase/clsXML.h"
 
 #include "VornBase/XmlTextCodec.h"
+#include "VornBase/clsCStrings.h"
+#include "VornBase/clsStrings.h"
 
 #include <cstring>
 #include <iostream>
@@ -198,11 +200,11 @@ bool CanRead(const clsString& path)
     return true;
 }
 
-clsString FindInFolders(const clsString& name, const clsXMLFolders* folders)
+clsString FindInFolders(const clsString& name, const clsCStrings* folders)
 {
-    if (folders) {
-        for (const auto& folder : *folders) {
-            clsString path = JoinPath(folder, name);
+    for (int i = 0; folders && i < folders->Count(); ++i) {
+        if (const clsString* folder = folders->GetItem(i)) {
+            clsString path = JoinPath(*folder, name);
             if (CanRead(path))
                 return path;
         }
@@ -266,39 +268,6 @@ void AddFormFields(clsXML& current, const clsString& path, const clsString& tabl
     }
 }
 
-clsString Base64Decoded(std::string_view text)
-{
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+' || c == '-')
-            return 62;
-        if (c == '/' || c == '_')
-            return 63;
-        return -1;
-    };
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    unsigned bits = 0;
-    int count = 0;
-    for (char c : text) {
-        int v = value(c);
-        if (v < 0)
-            continue;
-        bits = (bits << 6) | static_cast<unsigned>(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return xmltext::ToString(out);
-}
-
 // The XML document inside a signed envelope, or an empty text.
 clsString EmbeddedDocument(clsString content)
 {
@@ -307,7 +276,8 @@ clsString EmbeddedDocument(clsString content)
     std::size_t start = bytes.find("<?xml ");
     clsString decoded;
     if (start == std::string_view::npos) {
-        decoded = Base64Decoded(bytes);
+        decoded = content;
+        decoded.DecodeBase64();
         decoded.StripOctetHeaders();
         bytes = View(decoded);
         start = bytes.find("<?xml ");
@@ -332,16 +302,21 @@ clsString EmbeddedDocument(clsString content)
 
 } // namespace
 
-int clsXML::Parse(const clsString& text, const clsXMLFolders* includeFolders, bool clear, bool mergeById,
+int clsXML::Parse(const clsString& text, const clsCStrings* includeFolders, bool clear, bool mergeById,
                   bool directives)
 {
     clsString storage;
     return ParseText(Decoded(View(text), storage), includeFolders, clear, mergeById, directives, 0);
 }
 
-int clsXML::ParseAttributes(const clsString& tagText, clsXMLAttributes& attributes)
+int clsXML::ParseAttributes(const clsString& tagText, clsStrings& attributes)
 {
-    return ParseAttributeList(View(tagText), attributes);
+    clsXMLAttributes list;
+    ParseAttributeList(View(tagText), list);
+    attributes.Clear(true);
+    for (const auto& attribute : list)
+        attributes.AddEntry(attribute.name, attribute.value);
+    return attributes.Count();
 }
 
 clsString clsXML::NormalizeWhitespace(const clsString& text)
@@ -350,7 +325,7 @@ clsString clsXML::NormalizeWhitespace(const clsString& text)
     return xmltext::ToString(Normalize(View(text), buffer));
 }
 
-int clsXML::ParseText(std::string_view raw, const clsXMLFolders* includeFolders, bool clear, bool mergeById,
+int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, bool clear, bool mergeById,
                       bool directives, int depth)
 {
     if (clear)
@@ -538,15 +513,17 @@ int clsXML::ParseText(std::string_view raw, const clsXMLFolders* includeFolders,
     return ChildCount();
 }
 
-int clsXML::LoadFromFile(const clsString& fileName, bool extractEmbedded, const clsXMLFolders* includeFolders,
+int clsXML::LoadFromFile(const clsString& fileName, bool extractEmbedded, const clsCStrings* includeFolders,
                          bool directives)
 {
-    clsXMLFolders folders;
+    clsCStrings folders;
     std::string_view name = View(fileName);
     std::size_t slash = name.find_last_of("/\\");
-    folders.push_back(slash == std::string_view::npos ? clsString() : xmltext::ToString(name.substr(0, slash)));
-    if (includeFolders)
-        folders.insert(folders.end(), includeFolders->begin(), includeFolders->end());
+    folders.AddCopies(slash == std::string_view::npos ? clsString() : xmltext::ToString(name.substr(0, slash)), 1);
+    for (int i = 0; includeFolders && i < includeFolders->Count(); ++i) {
+        if (const clsString* folder = includeFolders->GetItem(i))
+            folders.AddCopies(*folder, 1);
+    }
     clsString content;
     if (content.LoadFromFile(fileName) <= 0)
         return 0;

@@ -1,3 +1,4 @@
+#include "VornBase/clsStrings.h"
 #include "VornBase/clsXML.h"
 
 #include "TextTestSupport.h"
@@ -89,12 +90,13 @@ TEST(XmlReader, NormalizeWhitespaceKeepsQuotedRuns)
 
 TEST(XmlReader, ParseAttributesReadsOnlyDoubleQuotes)
 {
-    clsXMLAttributes attributes;
-    EXPECT_EQ(clsXML::ParseAttributes("a x=\"1\" y='2' z=\"3\"", attributes), 2);
-    EXPECT_EQ(Str(attributes[0].name), "x");
-    EXPECT_EQ(Str(attributes[0].value), "1");
-    EXPECT_EQ(Str(attributes[1].name), "y");
-    EXPECT_EQ(Str(attributes[1].value), "3");
+    clsStrings attributes;
+    EXPECT_EQ(clsXML::ParseAttributes("a x=\"1\" y='2' z=\"3\" x=\"4\"", attributes), 3);
+    EXPECT_EQ(Str(*attributes.KeyAt(0)), "x");
+    EXPECT_EQ(Str(attributes.GetValueAt(0)), "1");
+    EXPECT_EQ(Str(*attributes.KeyAt(1)), "y");
+    EXPECT_EQ(Str(attributes.GetValueAt(1)), "3");
+    EXPECT_EQ(Str(attributes.GetValueAt(2)), "4");
     EXPECT_EQ(clsXML::ParseAttributes("a", attributes), 0);
 }
 

@@ -1,3 +1,4 @@
+#include "VornBase/clsCStrings.h"
 #include "VornBase/clsXML.h"
 
 #include "TextTestSupport.h"
@@ -24,10 +25,10 @@ TEST(XmlWriter, TheFourLineExample)
     a->AddEmptyElement("c");
     EXPECT_EQ(Str(doc.ToText()), "<a n=\"1\">\r\n\t<b>x&lt;y</b>\r\n\t<c/>\r\n</a>");
     EXPECT_EQ(Str(doc.ToText("", true)), "<a n=\"1\"><b>x&lt;y</b><c/></a>");
-    clsXMLLines lines;
+    clsCStrings lines;
     doc.WriteLines(lines, "", false, false, "");
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(Str(lines[1]), "\t<b>x&lt;y</b>");
+    ASSERT_EQ(lines.Count(), 4);
+    EXPECT_EQ(Str(*lines.GetItem(1)), "\t<b>x&lt;y</b>");
 }
 
 struct WriteCase {
