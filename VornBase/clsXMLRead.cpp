@@ -2,10 +2,11 @@
 
 #include "VornBase/XmlTextCodec.h"
 #include "VornBase/clsCStrings.h"
+#include "VornBase/clsFile.h"
+#include "VornBase/clsTimer.h"
 #include "VornBase/clsStrings.h"
 
 #include <cstring>
-#include <iostream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -180,41 +181,6 @@ bool HasRepeatedName(const clsXMLAttributes& attributes)
         }
     }
     return false;
-}
-
-clsString JoinPath(const clsString& folder, const clsString& name)
-{
-    clsString path = folder;
-    if (!path.IsEmpty() && path.Text()[path.Length() - 1] != '/' && path.Text()[path.Length() - 1] != '\\')
-        path.AppendChar('/');
-    path.Append(name);
-    return path;
-}
-
-bool CanRead(const clsString& path)
-{
-    std::FILE* file = path.IsEmpty() ? nullptr : std::fopen(path.Text(), "rb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
-}
-
-clsString FindInFolders(const clsString& name, const clsCStrings* folders)
-{
-    for (int i = 0; folders && i < folders->Count(); ++i) {
-        if (const clsString* folder = folders->GetItem(i)) {
-            clsString path = JoinPath(*folder, name);
-            if (CanRead(path))
-                return path;
-        }
-    }
-    return CanRead(name) ? name : clsString();
-}
-
-void WriteLineToSink(const std::string& line)
-{
-    std::cerr << line << std::endl;
 }
 
 std::string FieldType(const clsString& className)
@@ -415,14 +381,16 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
                     clsXML* classNode = current->Root()->FindPath(xmltext::ToString(path), keyName,
                                                                   xmltext::ToString(keyValue));
                     if (!classNode) {
-                        WriteLineToSink("** class not found at " + std::to_string(gt) + ": "
-                                        + std::string(argument));
+                        std::string line = "** class not found at " + std::to_string(gt) + ": ";
+                        line += argument;
+                        clsTSafeOutput::Shared().Print(line.c_str());
                         return errorAt(gt);
                     }
                     current->MergeClass(*classNode, keyName, false, false);
                     continue;
                 }
-                clsString path = FindInFolders(xmltext::ToString(argument), includeFolders);
+                clsString path = clsFile::FindFile(xmltext::ToString(argument),
+                                                   includeFolders ? *includeFolders : EmptyStrings(), true);
                 clsString content;
                 if (path.IsEmpty() || content.LoadFromFile(path) <= 0 || depth >= kMaxIncludeDepth)
                     return errorAt(gt);

@@ -171,9 +171,9 @@ TEST(XmlReader, ClassDirective)
 TEST(XmlReader, ClassDirectiveForAMissingClass)
 {
     clsXML doc;
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     int result = doc.Parse("<r><?zx class=\"none:name=x\"?></r>", nullptr, true, false, true);
-    std::string written = ::testing::internal::GetCapturedStderr();
+    std::string written = ::testing::internal::GetCapturedStdout();
     EXPECT_LT(result, 0);
     EXPECT_EQ(written.rfind("** class not found at ", 0), 0u) << written;
 }
