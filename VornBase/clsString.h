@@ -13,6 +13,7 @@ class clsPCollection;
 class clsCompress;
 class clsCurrency;
 class clsDateTime;
+class clsFile;
 class clsStrings;
 struct ScrambleKey;
 
@@ -326,6 +327,12 @@ public:
     explicit clsString(const clsCurrency& amount);
     void GetCurrency(clsCurrency& target) const;
     void GetDateTime(clsDateTime& target) const;
+    // n > 0 reads up to n bytes; true while the file can still be read (all n bytes came).
+    bool ReadFromFile(clsFile& file, int n);
+    // A varint length, then that many bytes.
+    bool ReadCounted(clsFile& file);
+    // Returns the bytes of the length varint (when written) plus the text's length.
+    int WriteToFile(clsFile& file, bool withLength) const;
     // The bytes after the length are random too; the two terminating zero bytes stay.
     void FillRandom(int n, int low, int high, bool setLength);
     // Overwrites the whole buffer with random bytes, then frees it: for texts that held secrets.

@@ -73,6 +73,11 @@ public:
     virtual bool IsLess(const clsVariant& other) const = 0;
     virtual bool IsGreaterOrEqual(const clsVariant& other) const = 0;
     virtual bool IsLessOrEqual(const clsVariant& other) const = 0;
+    // The serialised form through the buffer; returns its length, 0 on failure. Nothing is written to a file
+    // that is not open.
+    virtual int WriteToFile(clsFile& file, clsString& buffer) const;
+    // Reads the type code and the value's fields from the file; returns the bytes consumed, 0 on failure.
+    virtual int ReadFromFile(clsFile& file, clsString& buffer);
 };
 
 // A text value.
