@@ -1,6 +1,10 @@
+#include "VornBase/clsCStrings.h"
+#include "VornBase/clsString.h"
 #include "VornBase/package/PackageWalk.h"
+#include "VornBase/package/clsPackage.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -55,12 +59,19 @@ double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void RawZlibRoundTrip(const std::vector<vornbase::PackageSource>& sources, const fs::path& work, double& packTime,
-                      double& unpackTime)
+using Sizes = std::vector<std::pair<uLong, uLong>>;
+
+// Dirty pages of one phase must not slow the writes of the next one.
+Clock::time_point Start()
+{
+    sync();
+    return Clock::now();
+}
+
+double RawZlibPack(const std::vector<vornbase::PackageSource>& sources, const fs::path& work, Sizes& sizes)
 {
     const fs::path archive = work / "raw.z";
-    std::vector<std::pair<uLong, uLong>> sizes;
-    auto start = Clock::now();
+    const auto start = Start();
     {
         std::ofstream out(archive, std::ios::binary);
         std::vector<Bytef> packed;
@@ -73,8 +84,13 @@ void RawZlibRoundTrip(const std::vector<vornbase::PackageSource>& sources, const
             sizes.emplace_back(length, uLong(data.size()));
         }
     }
-    packTime = Seconds(start);
-    start = Clock::now();
+    return Seconds(start);
+}
+
+double RawZlibUnpack(const std::vector<vornbase::PackageSource>& sources, const fs::path& work, const Sizes& sizes)
+{
+    const fs::path archive = work / "raw.z";
+    const auto start = Start();
     {
         std::ifstream in(archive, std::ios::binary);
         std::vector<Bytef> packed;
@@ -89,7 +105,7 @@ void RawZlibRoundTrip(const std::vector<vornbase::PackageSource>& sources, const
                 .write(reinterpret_cast<const char*>(data.data()), std::streamsize(length));
         }
     }
-    unpackTime = Seconds(start);
+    return Seconds(start);
 }
 
 void BM_PackageAgainstZlib(benchmark::State& state)
@@ -103,24 +119,18 @@ void BM_PackageAgainstZlib(benchmark::State& state)
     const double megabytes = double(FolderBytes) / (1u << 20);
 
     for (auto _ : state) {
-        double rawPack = 0;
-        double rawUnpack = 0;
-        RawZlibRoundTrip(sources, root / "raw", rawPack, rawUnpack);
-
-        auto start = Clock::now();
-        const std::int64_t length =
-            vornbase::PackEntries((root / "p.pkg").string(), sources, 2, {1, 2, 3}, nullptr, nullptr, nullptr);
+        Sizes sizes;
+        const double rawPack = RawZlibPack(sources, root / "raw", sizes);
+        const vornbase::clsString package((root / "p.pkg").string().c_str());
+        auto start = Start();
+        const std::int64_t length = vornbase::clsPackage::PackFileList(
+            package, vornbase::clsString((root / "in").string().c_str()), vornbase::clsString("*.*"), 2,
+            vornbase::clsString("bench"), vornbase::clsCStrings(), nullptr, nullptr);
         const double pack = Seconds(start);
-        start = Clock::now();
-        const fs::path out = root / "out";
-        vornbase::UnpackEntries((root / "p.pkg").string(), {1, 2, 3},
-                                [&out](const std::string& name) -> std::optional<std::string> {
-                                    std::string path = name;
-                                    for (char& c : path)
-                                        c = c == '\\' ? '/' : c;
-                                    return (out / path).string();
-                                },
-                                nullptr);
+        const double rawUnpack = RawZlibUnpack(sources, root / "raw", sizes);
+        start = Start();
+        vornbase::clsPackage::Unpack(package, vornbase::clsString((root / "out").string().c_str()),
+                                     vornbase::clsString("bench"), nullptr);
         const double unpack = Seconds(start);
 
         state.counters["raw_pack_MBps"] = megabytes / rawPack;

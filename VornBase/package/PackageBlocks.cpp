@@ -47,7 +47,9 @@ void Store32(std::uint8_t* p, std::uint32_t value)
 
 std::uint32_t Keystream(std::uint32_t o, std::uint32_t k, std::uint32_t s)
 {
-    return (o & k & s & ScrambleMask) != 0 ? (o ^ k) : (o ^ s);
+    // Selected by a mask rather than a branch: the choice follows the data and would defeat prediction.
+    const std::uint32_t useKey = 0u - std::uint32_t((o & k & s & ScrambleMask) != 0);
+    return o ^ ((k & useKey) | (s & ~useKey));
 }
 
 std::uint32_t RotateLeft(std::uint32_t k)
@@ -175,8 +177,21 @@ int CreateTemporary(const std::string& target, std::string& name)
 
 std::uint32_t ByteSum(const std::uint8_t* bytes, std::size_t length)
 {
+    // Eight bytes at a time into four 16-bit lanes, folded before a lane can overflow (128 words add at most
+    // 128 * 2 * 255 to a lane).
+    constexpr std::uint64_t EvenBytes = 0x00FF00FF00FF00FFull;
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < length; ++i)
+    std::size_t i = 0;
+    while (length - i >= 8) {
+        std::uint64_t lanes = 0;
+        for (int word = 0; word < 128 && length - i >= 8; ++word, i += 8) {
+            std::uint64_t value;
+            std::memcpy(&value, bytes + i, 8);
+            lanes += (value & EvenBytes) + ((value >> 8) & EvenBytes);
+        }
+        sum += std::uint32_t((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
+    }
+    for (; i < length; ++i)
         sum += bytes[i];
     return sum;
 }
@@ -388,13 +403,12 @@ std::size_t ZlibCompressBlock(std::uint8_t* buffer, std::size_t length)
 }
 
 std::size_t ZlibUncompressBlock(const std::uint8_t* block, std::size_t length, std::uint8_t* output,
-                                std::size_t capacity, clsCompressLZ* work)
+                                std::size_t capacity)
 {
     // The announced size is checked before the decompressor reserves room for it.
     if (!block || length > UINT32_MAX || DeclaredSize(block, length) > capacity)
         return 0;
-    clsCompressLZ local(9);
-    clsCompressLZ& lz = work ? *work : local;
+    clsCompressLZ lz(9);
     if (!lz.Uncompress(clsBufferPointer{block, std::uint32_t(length)}) || std::size_t(lz.OutputSize) > capacity)
         return 0;
     std::memcpy(output, lz.Output.Bytes(), std::size_t(lz.OutputSize));
@@ -568,10 +582,16 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
             UnscrambleBlock(raw.data(), length, key);
         const std::uint8_t* data = raw.data();
         std::size_t size = length;
-        if (method == 1 || method == 2) {
-            size = method == 1 ? RleUncompress(raw.data(), length, decoded.data(), decoded.size())
-                               : ZlibUncompressBlock(raw.data(), length, decoded.data(), decoded.size(), &work);
+        if (method == 1) {
+            size = RleUncompress(raw.data(), length, decoded.data(), decoded.size());
             data = decoded.data();
+        } else if (method == 2) {
+            // Restored straight into the decompressor's buffer, which stays allocated from block to block.
+            const bool restored = DeclaredSize(raw.data(), length) <= PackageChunkSize
+                && work.Uncompress(clsBufferPointer{raw.data(), std::uint32_t(length)})
+                && std::size_t(work.OutputSize) <= PackageChunkSize;
+            size = restored ? std::size_t(work.OutputSize) : 0;
+            data = work.Output.Bytes();
         }
         if (size == 0 || !WriteFully(out, data, size)) {
             damaged = true;

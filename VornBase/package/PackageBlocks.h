@@ -6,8 +6,6 @@
 
 namespace vornbase {
 
-class clsCompressLZ;
-
 // The entry header of a package in memory. On disk it is eight 32-bit little-endian fields; before an
 // entry is written or read, Reserved16, Checksum and Reserved28 carry the three key words of the password.
 struct PackageEntryHeader {
@@ -57,9 +55,8 @@ std::size_t RleCompress(std::uint8_t* buffer, std::size_t length);
 std::size_t RleUncompress(const std::uint8_t* encoded, std::size_t length, std::uint8_t* output,
                           std::size_t capacity);
 std::size_t ZlibCompressBlock(std::uint8_t* buffer, std::size_t length);
-// The compressor, when given, is reused from block to block.
 std::size_t ZlibUncompressBlock(const std::uint8_t* block, std::size_t length, std::uint8_t* output,
-                                std::size_t capacity, clsCompressLZ* work = nullptr);
+                                std::size_t capacity);
 
 // Writes one entry; returns its packed size, 0 when nothing was written.
 std::uint64_t WritePackedFile(const std::string& source, PackageHandle package, PackageEntryHeader& header,
