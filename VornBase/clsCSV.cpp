@@ -353,7 +353,7 @@ int clsCSV::MapColumns(const clsPCollection<clsString>& names, clsPCollection<in
     return found;
 }
 
-int clsCSV::ExtractCSV(const clsString& specification, clsCSV& target) const
+int clsCSV::ExtractCSV(const clsString& layout, clsCSV& target) const
 {
     if (&target == this)
         ThrowRuntimeError("clsCSV::ExtractCSV has been applyed to itself!");
@@ -367,12 +367,12 @@ int clsCSV::ExtractCSV(const clsString& specification, clsCSV& target) const
     }
     std::vector<std::vector<int>> sources;
     int position = 0;
-    const char* bytes = specification.Buffer();
-    while (position < specification.Length()) {
-        const int colon = specification.FindChar(':', position);
-        const int sourcesEnd = colon < 0 ? specification.Length() : colon;
-        const int comma = colon < 0 ? -1 : specification.FindChar(',', colon + 1);
-        const int nameEnd = colon < 0 ? sourcesEnd : (comma < 0 ? specification.Length() : comma);
+    const char* bytes = layout.Buffer();
+    while (position < layout.Length()) {
+        const int colon = layout.FindChar(':', position);
+        const int sourcesEnd = colon < 0 ? layout.Length() : colon;
+        const int comma = colon < 0 ? -1 : layout.FindChar(',', colon + 1);
+        const int nameEnd = colon < 0 ? sourcesEnd : (comma < 0 ? layout.Length() : comma);
         clsString name;
         if (colon >= 0)
             name.Assign(nameEnd - colon - 1, bytes + colon + 1);
@@ -380,7 +380,7 @@ int clsCSV::ExtractCSV(const clsString& specification, clsCSV& target) const
         std::vector<int> columns;
         int start = position;
         while (start <= sourcesEnd) {
-            int plus = specification.FindChar('+', start);
+            int plus = layout.FindChar('+', start);
             if (plus < 0 || plus > sourcesEnd)
                 plus = sourcesEnd;
             clsString source;

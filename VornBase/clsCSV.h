@@ -46,8 +46,8 @@ public:
     // folders. A key that is not a plain folder name is not written. Returns the number of files written.
     virtual int WriteCatalogues(const clsString& path) const;
     virtual int MapColumns(const clsPCollection<clsString>& names, clsPCollection<int>& indexes) const;
-    // specification: entries "Source+Source:Name" separated by commas.
-    virtual int ExtractCSV(const clsString& specification, clsCSV& target) const;
+    // layout: entries "Source+Source:Name" separated by commas; each names a new column and its sources.
+    virtual int ExtractCSV(const clsString& layout, clsCSV& target) const;
 
     clsCStrings* GetRow(int row) const;
     clsCStrings* LastRow() const;

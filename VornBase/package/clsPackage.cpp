@@ -81,8 +81,8 @@ std::int64_t clsPackage::Unpack(const clsString& packageName, const clsString& t
             }
             return path;
         };
-        return UnpackEntries(PackageSystemPath(packageName), {keyed.Reserved16, keyed.Checksum, keyed.Reserved28}, resolve,
-                             report);
+        const PackageKeyWords key{keyed.Reserved16, keyed.Checksum, keyed.Reserved28};
+        return UnpackEntries(PackageSystemPath(packageName), key, resolve, report);
     } catch (const std::exception&) {
         return -99;
     }

@@ -42,8 +42,8 @@ std::int64_t clsPackage::Pack(const clsString& packageName, const clsString& bas
 {
     clsCollection<clsFile, clsString> files(true);
     for (int i = 0; i < names.Count(); ++i)
-        condavero::CercaFile(baseFolder, clsString(), names.GetValueAt(i), clsString(), true, files, clsString(), clsString(),
-                  nullptr, nullptr, false, false, false);
+        condavero::CercaFile(baseFolder, clsString(), names.GetValueAt(i), clsString(), true, files, clsString(),
+                             clsString(), nullptr, nullptr, false, false, false);
     if (exclusions.Count() > 0) {
         for (int i = files.Count() - 1; i >= 0; --i) {
             const clsString* key = files.KeyAt(i);
@@ -61,8 +61,8 @@ std::int64_t clsPackage::Pack(const clsString& packageName, const clsString& bas
         sources.push_back({std::string(key->Text(), std::size_t(key->Length())),
                            PackageSystemPath(clsString::JoinedPath(baseFolder, *key))});
     }
-    return PackEntries(PackageSystemPath(packageName), sources, method, {keyed.Reserved16, keyed.Checksum, keyed.Reserved28},
-                       progress, userData, report);
+    const PackageKeyWords key{keyed.Reserved16, keyed.Checksum, keyed.Reserved28};
+    return PackEntries(PackageSystemPath(packageName), sources, method, key, progress, userData, report);
 }
 
 } // namespace vornbase

@@ -162,7 +162,11 @@ TEST(PackageWalkTest, MissingFoldersAndUnreadableFilesAreReported)
     TempFolder folder;
     WriteAll(folder / "a", Bytes(10, 'a'));
     const std::vector<PackageSource> sources = {
-        {"a", folder / "a"}, {"gone", folder / "gone"}, {"sub\\a", folder / "a"}, {std::string(300, 'n'), folder / "a"}};
+        {"a", folder / "a"},
+        {"gone", folder / "gone"},
+        {"sub\\a", folder / "a"},
+        {std::string(300, 'n'), folder / "a"},
+    };
     PackageReport packing;
     const std::int64_t length = PackEntries(folder / "p.pkg", sources, 2, {}, nullptr, nullptr, &packing);
     ASSERT_EQ(length, std::int64_t(fs::file_size(folder / "p.pkg")));
