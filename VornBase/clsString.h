@@ -346,6 +346,7 @@ public:
     int SplitSections(const clsPCollection<clsString>& markers, clsStrings& sections) const;
     // yyyymmddhhnnss, "_", eight hexadecimal digits and, when given, "." and the extension.
     static clsString MakeUniqueCode(const clsString& extension);
+
     // SQL literals, ranges and envelope chunks
     enum class SqlLiteralForm { SqlServer, Quoted };
     clsString ToSqlLiteral(int maxRun = 0, SqlLiteralForm form = SqlLiteralForm::SqlServer) const;
