@@ -27,7 +27,7 @@ public:
     virtual void Clear(bool free = false, bool wipe = false);
     virtual ~clsString();
     virtual int LoadFromFile(const clsString& name);
-    virtual bool SaveToFile(const clsString& name, bool overwrite = true);
+    virtual bool SaveToFile(const clsString& name, bool overwrite = true) const;
 
     // The shared empty string (no buffer)
     static const clsString& EmptyString() noexcept;
@@ -51,7 +51,17 @@ public:
     clsString& Assign(int length, const char* text, int flags = 0);
     clsString& AssignText(const char* text);
     clsString& AssignChar(const char& c);
-    clsString& AssignString(const clsString& other);
+    // Inline when the text fits the buffer: a string reused in a loop.
+    clsString& AssignString(const clsString& other)
+    {
+        const int n = other.length_;
+        if (n > 0 && n < capacity_ - 2 && &other != this) {
+            std::memcpy(buffer_.get(), other.buffer_.get(), static_cast<std::size_t>(n));
+            SetTerminatedLength(n);
+            return *this;
+        }
+        return AssignOther(other);
+    }
     clsString& AssignBytes(const void* bytes, int n);
     clsString& AssignNormalized(const clsString& other, int flags);
     void CopyTo(clsString& target) const;
@@ -59,12 +69,13 @@ public:
     // Appending and concatenation
     clsString& AppendText(const char* bytes, int n = -1);
     // Inline when the text fits the buffer: appends of short pieces are the readers' and writers' inner loop.
-    clsString& Append(const clsString& other) {
+    clsString& Append(const clsString& other)
+    {
         const int n = other.length_;
         const int length = length_;
         if (n > 0 && length > 0 && n < capacity_ - length && &other != this) {
             char* data = buffer_.get();
-            std::memcpy(data + length, other.buffer_.get(), static_cast<size_t>(n));
+            std::memcpy(data + length, other.buffer_.get(), static_cast<std::size_t>(n));
             data[length + n] = 0;
             data[length + n + 1] = 0;
             length_ = length + n;
@@ -74,7 +85,8 @@ public:
     }
     clsString& operator+=(const clsString& other) { return Append(other); }
     // Inline: the byte-by-byte builders of the readers call this in their inner loops.
-    clsString& AppendChar(unsigned char c) {
+    clsString& AppendChar(unsigned char c)
+    {
         // Without a buffer the capacity is 0, so this test also covers the first byte.
         if (capacity_ < length_ + 4 && !GrowForChar()) {
             return *this;
@@ -112,8 +124,17 @@ public:
     int Utf8Advance(int position, int n) const;
     void RemoveUtf8Bom();
 
-    // Three-way comparison (false folds ASCII letters to capitals)
-    int Compare(const clsString& other, bool caseSensitive = true) const;
+    // Three-way comparison (false folds ASCII letters to capitals); Compare is inline for the key lookups
+    int Compare(const clsString& other, bool caseSensitive = true) const
+    {
+        const int m = other.length_;
+        if (caseSensitive && length_ > 0 && m > 0) {
+            const std::size_t n = static_cast<std::size_t>(m < length_ ? m : length_);
+            const int result = std::strncmp(buffer_.get(), other.buffer_.get(), n);
+            return result != 0 ? result : length_ - m;
+        }
+        return CompareAt(0, other, caseSensitive);
+    }
     int CompareAt(int position, const clsString& other, bool caseSensitive = true) const;
     int CompareText(const char* text, bool caseSensitive = true) const;
     int CompareTextAt(int position, const char* text, bool caseSensitive = true) const;
@@ -242,13 +263,66 @@ public:
     bool CheckVatNumber(char* check = nullptr) const;
     bool CheckTaxCode(char* check = nullptr) const;
 
+    // Digests, byte encodings, varints, text escapes and file paths
+    clsString MD5(bool lowerCase = false) const;
+    void ReverseBlocks(int n);
+    void EncodeBase64(int lineLength = 0, const clsString& lineBreak = EmptyString());
+    void DecodeBase64();
+    clsString ToHexText(const clsString& separator = EmptyString(), bool lowerCase = false,
+                        bool quoted = false) const;
+    std::uint64_t ParseHex() const;
+    char CheckChar() const;
+    clsString& AssignBase36Code(std::int64_t value, int width);
+    clsString& AssignBase31Code(std::uint64_t value, int width);
+    std::uint64_t ParseBase31Code() const;
+    clsString& AssignLetters(std::uint64_t value);
+    std::uint64_t ParseLetters() const;
+    std::uint16_t Checksum16() const;
+    clsString& AppendVarint(std::uint32_t value);
+    clsString& AppendVarint64(std::uint64_t value);
+    // Cursor reads: position is read and moved past what was read. A varint cut off by the end gives the groups
+    // read so far; one beyond 64 bits gives 0 and leaves the position, as does a position outside the text.
+    std::uint64_t ReadVarint(int& position) const;
+    // Eight bytes, least significant first; with fewer left, 0 and the position moves to the end.
+    std::uint64_t ReadInt64(int& position) const;
+    // n bytes from the position, clipped to the text; the position moves by n. A negative count or position
+    // reads nothing and leaves the position.
+    clsString ReadBytes(int& position, int n) const;
+    // At or past the end (or before the start): 0 and the position becomes -1.
+    char ReadChar(int& position) const;
+    // Not for identifiers that must be unguessable: the generator behind it is predictable.
+    static clsString NewGuidText(bool braces = false);
+    // Bytes above 127 are escaped (numericHigh, EscapeJson) as their Unicode code points.
+    clsString EncodeEntities(bool quoted = false, bool numericHigh = false, bool basicOnly = false) const;
+    clsString DecodeEntities(bool insideQuotesToo = false) const;
+    clsString EscapeJson(bool quoted = false) const;
+    clsString UnescapeJson(bool stripQuotes = false) const;
+    clsString UrlEncode() const;
+    clsString UrlDecode() const;
+    // Paths are joined with a forward slash; both slash and backslash are read as separators.
+    clsString& PrependFolder(const clsString& folder);
+    clsString& AppendPath(const clsString& part);
+    static clsString JoinedPath(const clsString& folder, const clsString& name);
+    clsString& ChangeExtension(const clsString& extension);
+    clsString RemoveExtension() const;
+    clsString ExtractFolder(char slash = '/') const;
+    clsString ExtractFileName(bool keepExtension = true, bool withFolder = false) const;
+    void RejectDoubledSeparators();
+    bool IsValidFileName() const;
+    void ReplaceInvalidFileChars(char replacement);
+    clsString TextKey16() const;
+    clsString EscapeSeparator(char separator) const;
+    int WordSignature() const;
+
 private:
+    clsString& AssignOther(const clsString& other);
     static int NormalizeInto(char* out, const char* text, int n, int flags);
     bool GrowForChar();
     bool Owns(const void* bytes) const noexcept;
     void Release() noexcept;
     void ResetLength() noexcept;
-    void SetTerminatedLength(int length) noexcept {
+    void SetTerminatedLength(int length) noexcept
+    {
         char* data = buffer_.get();
         data[length] = 0;
         data[length + 1] = 0;
