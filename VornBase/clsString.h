@@ -153,6 +153,146 @@ public:
     // Same length and same bytes.
     friend bool operator==(const clsString& a, const clsString& b) noexcept;
 
+    // Editing, numbers and check characters
+    clsString& Insert(int position, const clsString& other);
+    clsString& InsertChar(int position, char c);
+    clsString& MoveChar(int from, int to);
+    clsString& Delete(int position, int count);
+    clsString& Truncate(int length);
+    clsString& DropRight(int n);
+    clsString& DropLeft(int n);
+    clsString Left(int n) const;
+    clsString Right(int n) const;
+    clsString Mid(int start, int count = -1) const;
+    clsString FromPosition(int start) const;
+    clsString TailText(int start) const;
+    static clsString Repeat(char c, int n);
+    clsString InsertEvery(int n, const clsString& insert) const;
+    void PutZeroAt(int position);
+    clsString& Trim(char c = ' ', bool both = true, bool rightOnly = false);
+    clsString& TrimLeft(char c = ' ');
+    clsString& TrimRight(char c = ' ');
+    clsString& TrimBlanks(bool leading = true);
+    clsString& PadRight(char c, int width);
+    clsString& PadLeft(char c, int width);
+    clsString& Pad(char c, int width);
+    clsString Upper() const;
+    clsString Lower() const;
+    clsString CapitalizeWords() const;
+    clsString CapitalizeFirst() const;
+    clsString& Replace(const clsString& find, const clsString& replacement, bool firstOnly = false,
+                       bool caseSensitive = true, bool wordStart = false);
+    clsString Replaced(const clsString& find, const clsString& replacement, bool firstOnly = false,
+                       bool caseSensitive = true, bool wordStart = false) const;
+    clsString ReplaceChar(char from, char to, bool eitherCase = false) const;
+    clsString ReplaceLineEnds(char c = ' ') const;
+    // Filters: a replacement byte of 0 drops the byte, any other value replaces it.
+    clsString& RemoveChar(char c);
+    clsString WithoutChar(char c) const;
+    clsString& KeepPrintableAscii(char replacement = 0);
+    clsString& KeepChars(const clsString& set, char replacement = 0);
+    clsString& RemoveChars(const clsString& set, char replacement = 0);
+    clsString& KeepAlnum(char replacement = 0, char extra = 0);
+    clsString& CollapseRepeats(char c = '\xFF');
+    clsString& CollapseBlanks(bool afterPunctuation = false);
+    clsString CollapsedBlanks(bool afterPunctuation = false) const;
+    clsString Quote(char q = '\'') const;
+    clsString& Unquote(bool strip = true, char q = 0);
+
+    // Numbers are read and written without regard to the user's locale. Reading never fails: unreadable text
+    // reads as 0 or the default. A base below 1 for reading, or below 2 for writing, throws "Base>0"/"Base>1".
+    static std::uint64_t ParseUInt64(const char* text, const char** end = nullptr, char skip = '\xFF');
+    static double ParseDouble(const char* text, bool pointIsThousands = false);
+    double ToDouble(double defaultValue = 0, bool pointIsThousands = false) const;
+    std::uint64_t ToUInt64(std::uint64_t defaultValue = 0) const;
+    std::int64_t ToInt64(std::int64_t defaultValue = 0) const;
+    static int ParseIntBase(const char* text, int n, int base = 10, bool letters = false);
+    static unsigned ParseUIntBase(const char* text, int n, int base = 10, bool letters = false);
+    static std::int64_t ParseInt64Base(const char* text, int n, int base = 10, bool letters = false);
+    static std::uint64_t ParseUInt64Base(const char* text, int n, int base = 10, bool letters = false);
+    int ToIntBase(int base = 10, bool letters = false) const;
+    unsigned ToUIntBase(int base = 10, bool letters = false) const;
+    std::int64_t ToInt64Base(int base = 10, bool letters = false) const;
+    std::uint64_t ToUInt64Base(int base = 10, bool letters = false) const;
+    // Returns the absolute-marker flags: 2 before the column, 1 before the row.
+    int ParseCellReference(int& row, int& column) const;
+    bool ToBool(bool defaultValue = false) const;
+    clsString& AssignInt(int value);
+    // precision -1: ten decimals with the trailing zeros removed; comma: decimal comma, thousands point.
+    clsString& AssignDouble(double value, int precision = -1, bool comma = false, bool grouping = false);
+    clsString& AssignDoubleDefault(const double& value);
+    static clsString FormatDouble(double value, int precision = 2, bool grouping = true);
+    clsString& AssignHex(unsigned value, bool trimZeros = false, int width = 8);
+    clsString& AssignNumber(int value, int base = 10, int width = 0, bool letters = false);
+    clsString& AssignTruncated(double value, int base = 10, int width = 0, bool letters = false);
+    clsString& AssignInt64(std::int64_t value, int base = 10, int width = 0, bool letters = false);
+    clsString& AssignDigits(std::uint64_t magnitude, bool negative, int base = 10, int width = 0,
+                            bool letters = false);
+    clsString& AssignColumnLetters(int column);
+    clsString& AssignCellReference(int row, int column, int flags = 0);
+    void GetShort(short& value) const;
+    void GetInt(int& value) const;
+    void GetFirstChar(char& value) const;
+    void GetBool(bool& value) const;
+    void GetInt64(std::int64_t& value) const;
+    void GetFloat(float& value) const;
+    void GetDouble(double& value) const;
+
+    // Italian VAT number and personal tax code; check receives the expected check digit (0..9) or letter.
+    bool CheckVatNumber(char* check = nullptr) const;
+    bool CheckTaxCode(char* check = nullptr) const;
+
+    // Digests, byte encodings, varints, text escapes and file paths
+    clsString MD5(bool lowerCase = false) const;
+    void ReverseBlocks(int n);
+    void EncodeBase64(int lineLength = 0, const clsString& lineBreak = EmptyString());
+    void DecodeBase64();
+    clsString ToHexText(const clsString& separator = EmptyString(), bool lowerCase = false,
+                        bool quoted = false) const;
+    std::uint64_t ParseHex() const;
+    char CheckChar() const;
+    clsString& AssignBase36Code(std::int64_t value, int width);
+    clsString& AssignBase31Code(std::uint64_t value, int width);
+    std::uint64_t ParseBase31Code() const;
+    clsString& AssignLetters(std::uint64_t value);
+    std::uint64_t ParseLetters() const;
+    std::uint16_t Checksum16() const;
+    clsString& AppendVarint(std::uint32_t value);
+    clsString& AppendVarint64(std::uint64_t value);
+    // Cursor reads: position is read and moved past what was read. A varint cut off by the end gives the groups
+    // read so far; one beyond 64 bits gives 0 and leaves the position, as does a position outside the text.
+    std::uint64_t ReadVarint(int& position) const;
+    // Eight bytes, least significant first; with fewer left, 0 and the position moves to the end.
+    std::uint64_t ReadInt64(int& position) const;
+    // n bytes from the position, clipped to the text; the position moves by n. A negative count or position
+    // reads nothing and leaves the position.
+    clsString ReadBytes(int& position, int n) const;
+    // At or past the end (or before the start): 0 and the position becomes -1.
+    char ReadChar(int& position) const;
+    // Not for identifiers that must be unguessable: the generator behind it is predictable.
+    static clsString NewGuidText(bool braces = false);
+    // Bytes above 127 are escaped (numericHigh, EscapeJson) as their Unicode code points.
+    clsString EncodeEntities(bool quoted = false, bool numericHigh = false, bool basicOnly = false) const;
+    clsString DecodeEntities(bool insideQuotesToo = false) const;
+    clsString EscapeJson(bool quoted = false) const;
+    clsString UnescapeJson(bool stripQuotes = false) const;
+    clsString UrlEncode() const;
+    clsString UrlDecode() const;
+    // Paths are joined with a forward slash; both slash and backslash are read as separators.
+    clsString& PrependFolder(const clsString& folder);
+    clsString& AppendPath(const clsString& part);
+    static clsString JoinedPath(const clsString& folder, const clsString& name);
+    clsString& ChangeExtension(const clsString& extension);
+    clsString RemoveExtension() const;
+    clsString ExtractFolder(char slash = '/') const;
+    clsString ExtractFileName(bool keepExtension = true, bool withFolder = false) const;
+    void RejectDoubledSeparators();
+    bool IsValidFileName() const;
+    void ReplaceInvalidFileChars(char replacement);
+    clsString TextKey16() const;
+    clsString EscapeSeparator(char separator) const;
+    int WordSignature() const;
+
 private:
     static int NormalizeInto(char* out, const char* text, int n, int flags);
     bool GrowForChar();
