@@ -6,6 +6,7 @@
 
 namespace vornbase {
 
+class clsCurrency;
 class clsString;
 
 // Date and time in eight bytes: big-endian 16-bit year, month, day, hour, minute, big-endian 16-bit
@@ -22,6 +23,8 @@ public:
                                      int milliseconds = 0);
     static clsDateTime InitFromText(const clsString& text);
     static clsDateTime InitFromDouble(double value);
+    // The amount's value read as a day serial with a fraction of a day.
+    static clsDateTime InitFromCurrency(const clsCurrency& amount);
     static clsDateTime InitFromRaw(std::uint64_t raw);
     // The engine's packed date column: year, month and day as a 32-bit little-endian integer.
     static clsDateTime InitFromInt(int packed);

@@ -1,7 +1,10 @@
 #include "VornBase/clsStrings.h"
 
+#include "VornBase/clsRandom.h"
+
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -9,6 +12,7 @@ namespace vornbase {
 
 namespace {
 
+constexpr std::int64_t maxReserve = std::numeric_limits<int>::max() / 2;
 constexpr int typeValueOnly = 0;
 constexpr int typeSame = 1;
 constexpr int typeNameValue = 2;
@@ -29,31 +33,10 @@ clsString Quoted(const clsString& text, char quote)
     return quote != 0 ? text.Quote(quote) : text;
 }
 
-clsString WithCrLfAsLf(const clsString& text)
-{
-    clsString result;
-    result.Reserve(text.Length());
-    const char* bytes = text.Text();
-    for (int i = 0; i < text.Length(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < text.Length() && bytes[i + 1] == '\n')
-            continue;
-        result.AppendChar(static_cast<unsigned char>(bytes[i]));
-    }
-    return result;
-}
-
+// In double quotes with inner double quotes doubled, then every backslash doubled.
 clsString Escaped(const clsString& text)
 {
-    const clsString quoted = text.Quote('"');
-    clsString result;
-    result.Reserve(quoted.Length() + 8);
-    for (int i = 0; i < quoted.Length(); ++i) {
-        const char c = quoted.Text()[i];
-        result.AppendChar(static_cast<unsigned char>(c));
-        if (c == '\\')
-            result.AppendChar('\\');
-    }
-    return result;
+    return text.Quote('"').Replaced(clsString("\\"), clsString("\\\\"));
 }
 
 } // namespace
@@ -255,8 +238,10 @@ int clsStrings::RemoveMatching(const clsString& text, bool compact)
 void clsStrings::WipeAndClear()
 {
     for (int i = 0; i < Count(); ++i) {
-        if (clsString* value = GetAt(i)) {
-            value->Clear(false, true);
+        clsString* value = GetAt(i);
+        if (value && value->Buffer()) {
+            clsRandom::Shared().FillBytes(reinterpret_cast<unsigned char*>(value->Buffer()), value->Capacity(), 0,
+                                          255);
             value->Clear(true, false);
         }
     }
@@ -336,7 +321,7 @@ int clsStrings::SetLines(const clsString& text, int type, bool unquote)
         Clear(true);
         return 0;
     }
-    return Split(WithCrLfAsLf(text), '\n', type, false, false, unquote, 0, false);
+    return Split(text.Replaced(clsString("\r\n"), clsString("\n")), '\n', type, false, false, unquote, 0, false);
 }
 
 clsString clsStrings::Join(const clsString& separator, bool useSeparator, bool withKeys, const clsString& keySeparator,
@@ -345,7 +330,7 @@ clsString clsStrings::Join(const clsString& separator, bool useSeparator, bool w
     const int last = (to < 0 || to >= Count()) ? Count() - 1 : to;
     if (from < 0)
         from = 0;
-    int size = 8;
+    std::int64_t size = 8;
     for (int i = from; i <= last; ++i) {
         size += separator.Length();
         if (const clsString* value = GetAt(i)) {
@@ -356,7 +341,9 @@ clsString clsStrings::Join(const clsString& separator, bool useSeparator, bool w
         }
     }
     clsString result;
-    result.Reserve(size);
+    // Sized once when it can be; a text beyond the limit fails in the appends instead.
+    if (size < maxReserve)
+        result.Reserve(static_cast<int>(size));
     for (int i = from; i <= last; ++i) {
         const clsString* value = GetAt(i);
         if (!value)

@@ -11,26 +11,7 @@ namespace {
 constexpr std::uint32_t firstMarker = 0x56524e54;
 constexpr std::uint32_t secondMarker = 0x48524431;
 
-constexpr unsigned char frameEscape = 1;
-constexpr unsigned char frameEnd = 2;
-
-// Bytes 0, 1 and 2 would be taken for frame marks by the reader: each becomes byte 1 and the byte plus 128.
-clsString EscapedFrame(const clsString& text)
-{
-    clsString result;
-    result.Reserve(text.Length() * 2 + 2);
-    const char* bytes = text.Text();
-    for (int i = 0; i < text.Length(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte <= frameEnd) {
-            result.AppendChar(frameEscape);
-            result.AppendChar(static_cast<unsigned char>(byte + 128));
-        } else {
-            result.AppendChar(byte);
-        }
-    }
-    return result;
-}
+constexpr char frameEnd = 2;
 
 } // namespace
 
@@ -195,8 +176,9 @@ bool clsThread::PutOutput(const clsString& text, bool framed)
         output_.Add(text);
         return true;
     }
-    clsString frame = EscapedFrame(text);
-    frame.AppendChar(frameEnd);
+    // Bytes 0, 1 and 2 would be read as frame marks: each travels escaped.
+    clsString frame = text.EscapeSeparator(frameEnd);
+    frame.AppendChar(static_cast<unsigned char>(frameEnd));
     output_.Add(frame);
     return true;
 }

@@ -4,7 +4,6 @@
 #include "VornBase/clsMutex.h"
 
 #include <chrono>
-#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -13,27 +12,6 @@ namespace vornbase {
 namespace {
 
 const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
-
-// Seconds from milliseconds as the shortest decimal text: 2500 gives 2.5, 3000 gives 3.
-std::string SecondsText(std::int64_t milliseconds)
-{
-    std::string text = std::to_string(milliseconds / 1000);
-    std::int64_t fraction = milliseconds % 1000;
-    if (fraction < 0) {
-        fraction = -fraction;
-        if (milliseconds > -1000)
-            text.insert(0, "-");
-    }
-    if (fraction != 0) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, ".%03d", static_cast<int>(fraction));
-        std::string decimals = digits;
-        while (decimals.back() == '0')
-            decimals.pop_back();
-        text += decimals;
-    }
-    return text;
-}
 
 clsString FromStd(const std::string& text)
 {
@@ -120,9 +98,11 @@ clsString clsTimer::RateText(std::int64_t items, const clsString& unit) const
 {
     const std::int64_t elapsed = GetElapsed();
     const std::int64_t rate = elapsed + 1 != 0 ? items * 1000 / (elapsed + 1) : 0;
-    const std::string head = "#" + std::to_string(items) + " items: " + SecondsText(elapsed) + "s " +
-                             std::to_string(rate) + " ";
-    clsString text = FromStd(head);
+    clsString seconds;
+    seconds.AssignDoubleDefault(static_cast<double>(elapsed) / 1000.0);
+    clsString text = FromStd("#" + std::to_string(items) + " items: ");
+    text.Append(seconds);
+    text.Append(FromStd("s " + std::to_string(rate) + " "));
     text.Append(unit);
     text.AppendText("/sec", 4);
     return text;
@@ -160,9 +140,9 @@ clsTSafeOutput& clsTSafeOutput::Print(const clsString& text, bool endLine)
     if (last)
         last->Append(text);
     else
-        lines_->Add(new clsString(text));
+        lines_->AddCopies(text, 1);
     if (endLine)
-        lines_->Add(new clsString());
+        lines_->AddCopies(clsString(), 1);
     return *this;
 }
 

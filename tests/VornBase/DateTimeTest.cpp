@@ -1,3 +1,4 @@
+#include "VornBase/clsCurrency.h"
 #include "VornBase/clsDateTime.h"
 #include "VornBase/clsString.h"
 
@@ -69,6 +70,8 @@ TEST(DateTime, ParsesEveryAcceptedForm)
         {"31/12", "2000-12-31", true},
         {"99999999999999999999", "", false},
         {"--", "", false},
+        {"/////", "", false},
+        {"1.2.3.4.5", "2003-02-01", true},
     };
     for (const auto& c : cases) {
         clsDateTime value;
@@ -76,6 +79,20 @@ TEST(DateTime, ParsesEveryAcceptedForm)
         EXPECT_EQ(Ymd(value), c.date) << c.text;
         EXPECT_EQ(value.IsEmpty(), !c.valid) << c.text;
     }
+}
+
+TEST(DateTime, HostileTextsGiveTheEmptyDate)
+{
+    const std::string digits(100000, '9');
+    const std::string dashes = "2023-" + std::string(100000, '-');
+    for (const std::string& text : {digits, dashes}) {
+        clsDateTime value;
+        EXPECT_FALSE(value.Parse(clsString(text.c_str())));
+        EXPECT_TRUE(value.IsEmpty());
+    }
+    clsString withZero;
+    withZero.Assign(12, "17/05/2023\0x");
+    EXPECT_EQ(Ymd(clsDateTime::InitFromText(withZero)), "2023-05-17");
 }
 
 TEST(DateTime, ParsesTimes)
@@ -133,6 +150,7 @@ TEST(DateTime, DaySerialAndWeekday)
 TEST(DateTime, SerialsFollowTheGregorianCalendarDayByDay)
 {
     // Every day from 1602 to 2500 has its own serial, one more than the day before.
+    // Regression: 31 December 2400 and 1 January 2401 once shared a serial.
     clsDateTime day = clsDateTime::InitFromParts(1602, 1, 1);
     int serial = day.GetDaySerial();
     while (day.GetYear() <= 2500) {
@@ -259,6 +277,8 @@ TEST(DateTime, DoubleForm)
     EXPECT_EQ(clsDateTime::InitFromDouble(730406.75).FormatTime().ToStdString(), "18:00:00");
     EXPECT_TRUE(clsDateTime::InitFromDouble(1e300).IsEmpty());
     EXPECT_TRUE(clsDateTime::InitFromDouble(-3).IsEmpty());
+    EXPECT_EQ(clsDateTime::InitFromCurrency(vornbase::clsCurrency::InitFromDouble(730406, 0)),
+              clsDateTime::InitFromParts(2000, 1, 1));
 }
 
 TEST(DateTime, BytesOrderChronologically)
