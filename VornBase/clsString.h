@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -56,17 +58,33 @@ public:
 
     // Appending and concatenation
     clsString& AppendText(const char* bytes, int n = -1);
-    clsString& Append(const clsString& other);
+    // Inline when the text fits the buffer: appends of short pieces are the readers' and writers' inner loop.
+    clsString& Append(const clsString& other) {
+        const int n = other.length_;
+        const int length = length_;
+        if (n > 0 && length > 0 && n < capacity_ - length && &other != this) {
+            char* data = buffer_.get();
+            std::memcpy(data + length, other.buffer_.get(), static_cast<size_t>(n));
+            data[length + n] = 0;
+            data[length + n + 1] = 0;
+            length_ = length + n;
+            return *this;
+        }
+        return AppendText(other.buffer_.get(), other.buffer_ ? n : 0);
+    }
     clsString& operator+=(const clsString& other) { return Append(other); }
     // Inline: the byte-by-byte builders of the readers call this in their inner loops.
     clsString& AppendChar(unsigned char c) {
-        if ((!buffer_ || capacity_ < length_ + 4) && !GrowForChar()) {
+        // Without a buffer the capacity is 0, so this test also covers the first byte.
+        if (capacity_ < length_ + 4 && !GrowForChar()) {
             return *this;
         }
-        buffer_[length_] = static_cast<char>(c);
-        ++length_;
-        buffer_[length_] = 0;
-        buffer_[length_ + 1] = 0;
+        // The byte and its two zero bytes go out as one store (the fourth byte is spare room beyond them);
+        // locals keep the byte stores from forcing reloads of the members.
+        const std::uint32_t word = std::endian::native == std::endian::little ? c : std::uint32_t{c} << 24;
+        const int length = length_;
+        std::memcpy(buffer_.get() + length, &word, sizeof word);
+        length_ = length + 1;
         return *this;
     }
     clsString ConcatText(const char* text) const;
@@ -281,7 +299,12 @@ private:
     bool Owns(const void* bytes) const noexcept;
     void Release() noexcept;
     void ResetLength() noexcept;
-    void SetTerminatedLength(int length) noexcept;
+    void SetTerminatedLength(int length) noexcept {
+        char* data = buffer_.get();
+        data[length] = 0;
+        data[length + 1] = 0;
+        length_ = length;
+    }
 
     std::unique_ptr<char[]> buffer_;
     int length_ = 0;
