@@ -1,6 +1,8 @@
 #include "VornBase/cbi/clsCBI.h"
 
+#include <atomic>
 #include <climits>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -41,6 +43,23 @@ bool SaveComplete(clsRecord& text, const clsString& path)
         return true;
     std::filesystem::remove(systemPath, error);
     return false;
+}
+
+// The clock's time, one second past the last time given out when the clock has not moved on since. Flows made
+// within the same second would otherwise share their support name and so their file, the last one saved
+// replacing the others.
+clsDateTime NewCreationTime()
+{
+    static std::atomic<std::time_t> last{0};
+    const std::time_t now = std::time(nullptr);
+    std::time_t previous = last.load();
+    std::time_t next = 0;
+    do {
+        next = now > previous ? now : previous + 1;
+    } while (!last.compare_exchange_weak(previous, next));
+    clsDateTime created;
+    created.SetFromTime(next);
+    return created;
 }
 
 } // namespace
@@ -90,7 +109,7 @@ clsString clsRigaCBI::ToReportLine() const
 // Flows
 
 clsFlussoCBI::clsFlussoCBI(const clsString& recordCode, const clsString& outputFolder)
-    : clsFlussoCBI(recordCode, outputFolder, clsDateTime::InitMode(1))
+    : clsFlussoCBI(recordCode, outputFolder, NewCreationTime())
 {
 }
 
@@ -147,19 +166,23 @@ int clsCBI::WriteFlow()
     flow->recordText.Clear();
     flow->totalAmount = vornbase::clsCurrency();
     long long total = 0;
+    bool headerWritten = false;
     for (int i = 0; i < flow->dispositions.Count(); ++i) {
         clsRigaCBI* line = flow->dispositions.GetAt(i);
         if (line == nullptr)
             continue;
         flow->currentDisposition = line;
-        if (i == 0)
+        if (!headerWritten) {
             WriteHeader();
+            headerWritten = true;
+        }
         if (line->amount <= 0)
             continue;
         total += line->amount;
         if (total > INT_MAX) {
             // The flow's total must stay representable; such a flow is refused whole.
             flow->dispositionCounter = 0;
+            flow->total = 0;
             return 0;
         }
         flow->total = static_cast<int>(total);
@@ -170,7 +193,9 @@ int clsCBI::WriteFlow()
         return 0;
     WriteTrailer();
     if (!SaveComplete(flow->recordText, flow->filePath)) {
+        // Nothing reached the bank's file: the caller must not count these dispositions as sent.
         flow->dispositionCounter = 0;
+        flow->total = 0;
         return 0;
     }
     (void)flow->totalAmount.SetScaled(flow->total, 2);

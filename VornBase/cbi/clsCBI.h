@@ -54,7 +54,8 @@ public:
 // One flow: its records, counters, total and dispositions.
 class clsFlussoCBI {
 public:
-    // Creation date and support name come from the local clock.
+    // Creation date and support name come from the local clock, a second later than the flow made before when
+    // the clock has not moved on, so that every flow of a run has its own file.
     clsFlussoCBI(const vornbase::clsString& recordCode, const vornbase::clsString& outputFolder);
     // The same with a given creation time, so that names and dates can be reproduced.
     clsFlussoCBI(const vornbase::clsString& recordCode, const vornbase::clsString& outputFolder,

@@ -73,6 +73,13 @@ bool AddToTotal(clsFlussoCBI& flow, long long amount)
     return true;
 }
 
+// A flow read takes its support name from the file; its creation time is the clock's, which leaves the support
+// names of the flows still to be written as they are.
+clsFlussoCBI* ReadFlowOf(const clsCBI& reader)
+{
+    return new clsFlussoCBI(reader.recordCode, reader.outputFolder, vornbase::clsDateTime::InitMode(1));
+}
+
 void SetTotalAmount(clsFlussoCBI& flow)
 {
     (void)flow.totalAmount.SetScaled(flow.total, 2);
@@ -95,6 +102,13 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
     bool open = false;
     FlowTally tally;
     int lastLine = -1;
+    // Header and trailer name the sender, its bank and the flow.
+    const auto readIdentification = [this](const clsRecord& record) {
+        senderCode = Field(record, 4, 5);
+        bankIban.SetItalian(clsString(), clsString(), static_cast<int>(Number(record, 9, 5)), 0, clsString());
+        currentFlow->supportName = Field(record, 20, 20);
+        currentFlow->filePath = clsString::JoinedPath(outputFolder, currentFlow->supportName + ".cbi");
+    };
     for (int index = 0; index < lines.Count(); ++index) {
         const clsString* text = lines.GetItem(index);
         if (IsBlankLine(text))
@@ -103,21 +117,15 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
         const clsRecord record(*text);
         if (text->Length() != recordWidth || record.Length() != recordWidth)
             return index;
-        const auto readIdentification = [&] {
-            senderCode = Field(record, 4, 5);
-            bankIban.SetItalian(clsString(), clsString(), static_cast<int>(Number(record, 9, 5)), 0, clsString());
-            currentFlow->supportName = Field(record, 20, 20);
-            currentFlow->filePath = clsString::JoinedPath(outputFolder, currentFlow->supportName + ".cbi");
-        };
         const long long code = Number(record, 2, 2);
         if (code == 0) {
             if (FieldIs(record, 2, 2, "IM")) {
                 // A header before the trailer of the previous flow: that flow is incomplete.
                 if (open)
                     return index;
-                NewFlow();
+                NewFlow(ReadFlowOf(*this));
                 currentFlow->recordCounter = 1;
-                readIdentification();
+                readIdentification(record);
                 if (!FieldIs(record, 114, 1, "E"))
                     return index;
                 open = true;
@@ -128,7 +136,7 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
                     return index;
                 ++currentFlow->recordCounter;
                 ++tally.records;
-                readIdentification();
+                readIdentification(record);
                 SetTotalAmount(*currentFlow);
                 if (Number(record, 46, 7) != tally.dispositions || Number(record, 53, 15) != tally.debits ||
                     Number(record, 68, 15) != tally.credits || Number(record, 83, 7) != tally.records)
@@ -231,7 +239,7 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
 
 int clsMAV::ReadOutcomeFlow(const clsCStrings& lines)
 {
-    clsFlussoCBI* flow = NewFlow();
+    clsFlussoCBI* flow = NewFlow(ReadFlowOf(*this));
     for (int index = 0; index < lines.Count(); ++index) {
         const clsString* text = lines.GetItem(index);
         if (IsBlankLine(text))

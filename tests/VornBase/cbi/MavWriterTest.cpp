@@ -342,6 +342,24 @@ TEST(MavWriter, TheSupportNameComesFromTheClock)
     EXPECT_EQ(flow.creationDate.Length(), 6);
 }
 
+// Regression: writers made one after the other within a second saved to the same file, the last replacing the rest.
+TEST(MavWriter, FlowsMadeInTheSameSecondGetFilesOfTheirOwn)
+{
+    TempFolder folder;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i) {
+        cbi::clsMAV mav(folder.Text());
+        FillCreditor(mav);
+        AddLine(mav, 1000 + i);
+        ASSERT_EQ(mav.WriteFlow(), 1);
+        paths.push_back(Std(mav.currentFlow->filePath));
+        EXPECT_EQ(cbitest::ReadFile(paths.back()), Std(mav.currentFlow->recordText));
+    }
+    EXPECT_EQ(folder.Files().size(), 3u);
+    EXPECT_NE(paths[0], paths[1]);
+    EXPECT_NE(paths[1], paths[2]);
+}
+
 TEST(ReceiptLine, ToReportLine)
 {
     struct Row {
