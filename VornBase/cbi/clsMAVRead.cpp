@@ -58,6 +58,17 @@ long long WholeNumber(const clsRecord& record, int position, int width)
     return value;
 }
 
+// The support name becomes a file name: it must not lead out of the flows folder.
+bool IsPlainName(const clsString& name)
+{
+    for (int i = 0; i < name.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(name.Buffer()[i]);
+        if (c < 32 || c >= 127 || c == '/' || c == '\\' || c == ':')
+            return false;
+    }
+    return true;
+}
+
 bool IsBlankLine(const clsString* line)
 {
     return line == nullptr || line->IsEmptyOrAll(' ');
@@ -103,11 +114,16 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
     FlowTally tally;
     int lastLine = -1;
     // Header and trailer name the sender, its bank and the flow.
+    // Header and trailer name the sender, its bank and the flow; false for a support name that is no file name.
     const auto readIdentification = [this](const clsRecord& record) {
         senderCode = Field(record, 4, 5);
         bankIban.SetItalian(clsString(), clsString(), static_cast<int>(Number(record, 9, 5)), 0, clsString());
-        currentFlow->supportName = Field(record, 20, 20);
-        currentFlow->filePath = clsString::JoinedPath(outputFolder, currentFlow->supportName + ".cbi");
+        const clsString supportName = Field(record, 20, 20);
+        if (!IsPlainName(supportName))
+            return false;
+        currentFlow->supportName = supportName;
+        currentFlow->filePath = clsString::JoinedPath(outputFolder, supportName + ".cbi");
+        return true;
     };
     for (int index = 0; index < lines.Count(); ++index) {
         const clsString* text = lines.GetItem(index);
@@ -125,8 +141,7 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
                     return index;
                 NewFlow(ReadFlowOf(*this));
                 currentFlow->recordCounter = 1;
-                readIdentification(record);
-                if (!FieldIs(record, 114, 1, "E"))
+                if (!readIdentification(record) || !FieldIs(record, 114, 1, "E"))
                     return index;
                 open = true;
                 line = nullptr;
@@ -136,10 +151,11 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
                     return index;
                 ++currentFlow->recordCounter;
                 ++tally.records;
-                readIdentification(record);
                 SetTotalAmount(*currentFlow);
-                if (Number(record, 46, 7) != tally.dispositions || Number(record, 53, 15) != tally.debits ||
-                    Number(record, 68, 15) != tally.credits || Number(record, 83, 7) != tally.records)
+                const bool agrees = Number(record, 46, 7) == tally.dispositions &&
+                                    Number(record, 53, 15) == tally.debits &&
+                                    Number(record, 68, 15) == tally.credits && Number(record, 83, 7) == tally.records;
+                if (!readIdentification(record) || !agrees)
                     return index;
                 open = false;
                 line = nullptr;

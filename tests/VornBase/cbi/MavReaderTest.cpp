@@ -227,6 +227,10 @@ TEST(MavReader, RefusesWhatDisagreesWithTheLayoutOrItsTrailer)
         {"a trailer without header", [](auto& r) { r.push_back(r.back()); }, 16},
         {"record 30 before any record 14", [](auto& r) { r.erase(r.begin() + 1); }, 2},
         {"record 51 with an id beyond an int", [](auto& r) { r[6] = Replaced(r[6], 11, "9999999999"); }, 6},
+        {"support name leading out of the folder",
+         [](auto& r) { r[0] = Replaced(r[0], 20, "../../etc/passwd"); }, 0},
+        {"support name with a backslash in the trailer", [](auto& r) { r.back() = Replaced(r.back(), 20, "a\\b"); },
+         15},
         {"debtor code beyond an int", [](auto& r) { r[1] = Replaced(r[1], 98, "0000009999999999"); }, 1},
     };
     for (const Row& row : rows) {
