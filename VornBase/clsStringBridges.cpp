@@ -6,7 +6,6 @@
 #include "VornBase/clsString.h"
 #include "VornBase/clsStrings.h"
 
-#include <exception>
 
 namespace vornbase {
 
@@ -23,11 +22,7 @@ clsString::clsString(const clsCurrency& amount) : clsString()
 void clsString::GetCurrency(clsCurrency& target) const
 {
     // A text whose amount does not fit reads as 0, like any other text that is not a number.
-    try {
-        target = clsCurrency::InitFromString(*this);
-    } catch (const std::exception&) {
-        target = clsCurrency();
-    }
+    target = clsCurrency::InitFromString(*this).value_or(clsCurrency());
 }
 
 void clsString::GetDateTime(clsDateTime& target) const

@@ -3,8 +3,7 @@
 #include "VornBase/clsCurrency.h"
 #include "VornBase/clsDateTime.h"
 
-#include <exception>
-#include <limits>
+#include <optional>
 
 namespace vornbase {
 
@@ -177,11 +176,7 @@ clsDateTime clsVariantString::GetDateTime() const
 clsCurrency clsVariantString::GetCurrency() const
 {
     // An amount beyond the range of the type reads as 0, like any other text that is not a number.
-    try {
-        return clsCurrency::InitFromString(Text);
-    } catch (const std::exception&) {
-        return clsCurrency();
-    }
+    return clsCurrency::InitFromString(Text).value_or(clsCurrency());
 }
 
 void clsVariantString::SetString(const clsString& value)
