@@ -6,7 +6,6 @@
 #include "VornBase/clsString.h"
 #include "VornBase/clsStrings.h"
 
-
 namespace vornbase {
 
 clsString::clsString(const clsDateTime& date) : clsString()
