@@ -23,10 +23,12 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t FolderBytes = 200u << 20;
 constexpr int Level = 9;
 
+// One read of the whole file, so that the reference pays nothing beyond the system call and zlib.
 std::vector<char> ReadFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<char> data(fs::file_size(path));
+    std::ifstream(path, std::ios::binary).read(data.data(), std::streamsize(data.size()));
+    return data;
 }
 
 // Text-like content: words of an office's documents with numbers, so that zlib has realistic work to do.

@@ -549,9 +549,11 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
     }
     const bool unscramble =
         key != 0 && ((header.Flags & PackageFlagScrambled) != 0 || (header.Flags & PackageFlagChecksum) == 0);
-    std::vector<std::uint8_t> raw(PackageChunkSize);
-    std::vector<std::uint8_t> decoded(PackageChunkSize);
-    clsCompressLZ work(9);
+    // The working buffers outlive the entry: fresh megabytes for every entry of a package cost page faults.
+    thread_local std::vector<std::uint8_t> raw;
+    thread_local std::vector<std::uint8_t> decoded;
+    thread_local clsCompressLZ work(9);
+    raw.resize(PackageChunkSize);
     std::uint32_t sum = 0;
     std::int64_t written = 0;
     bool damaged = false;
@@ -583,6 +585,7 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
         const std::uint8_t* data = raw.data();
         std::size_t size = length;
         if (method == 1) {
+            decoded.resize(PackageChunkSize);
             size = RleUncompress(raw.data(), length, decoded.data(), decoded.size());
             data = decoded.data();
         } else if (method == 2) {
