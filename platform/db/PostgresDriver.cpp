@@ -152,7 +152,9 @@ public:
 
     ~PostgresDriver() override { PQfinish(conn_); }
 
-    ResultSet Query(const std::string& sql, const Params& params) override
+    ResultSet Query(const std::string& sql, const Params& params) override { return Fetch(sql, params, true); }
+
+    ResultSet Fetch(const std::string& sql, const Params& params, bool origins)
     {
         ResultHandle res(Run(sql, params));
         ResultSet result;
@@ -165,7 +167,7 @@ public:
             info.Type = TypeOf(PQftype(res.Res, c));
             const Oid table = PQftable(res.Res, c);
             const int tableColumn = PQftablecol(res.Res, c);
-            if (table != InvalidOid && tableColumn > 0)
+            if (origins && table != InvalidOid && tableColumn > 0)
                 Origin(table, tableColumn, info);
         }
         result.Cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
@@ -202,7 +204,7 @@ public:
 
     std::int64_t LastInsertId() override
     {
-        const ResultSet rs = Query("select lastval()", {});
+        const ResultSet rs = Fetch("select lastval()", {}, false);
         return rs.Cells.empty() ? 0 : rs.Cells[0].ToInt64();
     }
 
@@ -219,10 +221,10 @@ public:
     {
         std::vector<std::string> names;
         const ResultSet rs =
-            Query("select a.attname::text from pg_index i join pg_attribute a on a.attrelid = i.indrelid "
+            Fetch("select a.attname::text from pg_index i join pg_attribute a on a.attrelid = i.indrelid "
                   "and a.attnum = any(i.indkey::int2[]) where i.indrelid = to_regclass(:t) and i.indisprimary "
                   "order by array_position(i.indkey::int2[], a.attnum)",
-                  {{"t", table}});
+                  {{"t", table}}, false);
         for (const Value& v : rs.Cells)
             names.push_back(v.ToString());
         return names;
@@ -231,11 +233,11 @@ public:
     std::vector<std::string> TableNames(bool systemTables) override
     {
         std::vector<std::string> names;
-        const ResultSet rs = Query(systemTables ? "select table_name::text from information_schema.tables "
+        const ResultSet rs = Fetch(systemTables ? "select table_name::text from information_schema.tables "
                                                   "order by 1"
                                                 : "select table_name::text from information_schema.tables "
                                                   "where table_schema = any(current_schemas(false)) order by 1",
-                                   {});
+                                   {}, false);
         for (const Value& v : rs.Cells)
             names.push_back(v.ToString());
         return names;
@@ -351,9 +353,9 @@ private:
         if (found == tables_.end()) {
             TableInfo t;
             const ResultSet names =
-                Query("select c.relname::text, a.attnum, a.attname::text from pg_class c join pg_attribute a "
+                Fetch("select c.relname::text, a.attnum, a.attname::text from pg_class c join pg_attribute a "
                       "on a.attrelid = c.oid where c.oid = :o::oid and a.attnum > 0",
-                      {{"o", static_cast<std::int64_t>(table)}});
+                      {{"o", static_cast<std::int64_t>(table)}}, false);
             for (std::size_t r = 0; r < names.RowCount(); ++r) {
                 t.Name = names.Cells[r * 3].ToString();
                 t.Columns[static_cast<int>(names.Cells[r * 3 + 1].ToInt64())] = names.Cells[r * 3 + 2].ToString();

@@ -702,9 +702,16 @@ void TDataSet::Post()
             buffer_[static_cast<std::size_t>(field->slot_)].IsNull())
             DatabaseError("Il campo '" + field->DisplayLabel() + "' deve avere un valore");
     const std::size_t stride = columns_.size();
-    std::vector<db::Value> values(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(stride));
+    std::vector<db::Value> values;
+    // The error hook may change the record before a retry, so each try takes the buffer afresh.
+    const auto takeBuffer = [&] {
+        values.assign(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(stride));
+    };
     if (state_ == TDataSetState::dsInsert) {
-        WithErrorHook(OnPostError, [&] { InternalInsertRow(values, assigned_); });
+        WithErrorHook(OnPostError, [&] {
+            takeBuffer();
+            InternalInsertRow(values, assigned_);
+        });
         const auto row = static_cast<std::uint32_t>(live_.size());
         for (std::size_t c = 0; c < stride; ++c)
             cells_.push_back(ConvertForField(values[c], columns_[c].Type));
@@ -717,10 +724,13 @@ void TDataSet::Post()
     } else {
         const std::uint32_t row = order_[static_cast<std::size_t>(pos_)];
         db::Value* original = cells_.data() + static_cast<std::size_t>(row) * stride;
-        std::vector<bool> changed(stride, false);
-        for (std::size_t c = 0; c < stride; ++c)
-            changed[c] = assigned_[c] && !(values[c] == original[c]);
-        WithErrorHook(OnPostError, [&] { InternalUpdateRow(original, values, changed); });
+        WithErrorHook(OnPostError, [&] {
+            takeBuffer();
+            std::vector<bool> changed(stride, false);
+            for (std::size_t c = 0; c < stride; ++c)
+                changed[c] = assigned_[c] && !(values[c] == original[c]);
+            InternalUpdateRow(original, values, changed);
+        });
         for (std::size_t c = 0; c < stride; ++c)
             original[c] = ConvertForField(values[c], columns_[c].Type);
     }

@@ -84,6 +84,32 @@ bool LikeAt(std::string_view p, std::size_t pi, std::string_view t, std::size_t 
     return ti == t.size();
 }
 
+// The plain letter of a folded accented Latin letter.
+char32_t BaseLetter(char32_t c)
+{
+    if (c < 0xDF || c == 0xF7)
+        return c;
+    if (c <= 0xFF) {
+        static const char latin1[] = "saaaaaaaceeeeiiiidnooooo/ouuuuyty";
+        return static_cast<unsigned char>(latin1[c - 0xDF]);
+    }
+    if (c > 0x17F)
+        return c;
+    struct Range {
+        char32_t Last;
+        char Letter;
+    };
+    static const Range ranges[] = {{0x105, 'a'}, {0x10D, 'c'}, {0x111, 'd'}, {0x11B, 'e'}, {0x123, 'g'},
+                                   {0x127, 'h'}, {0x131, 'i'}, {0x133, 'i'}, {0x135, 'j'}, {0x138, 'k'},
+                                   {0x142, 'l'}, {0x14B, 'n'}, {0x151, 'o'}, {0x153, 'o'}, {0x159, 'r'},
+                                   {0x161, 's'}, {0x167, 't'}, {0x173, 'u'}, {0x175, 'w'}, {0x178, 'y'},
+                                   {0x17E, 'z'}, {0x17F, 's'}};
+    for (const Range& range : ranges)
+        if (c <= range.Last)
+            return static_cast<char32_t>(range.Letter);
+    return c;
+}
+
 }  // namespace
 
 char32_t FoldCodePoint(char32_t c)
@@ -115,28 +141,37 @@ char32_t FoldCodePoint(char32_t c)
 
 int CompareTextNoCase(std::string_view a, std::string_view b)
 {
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[j]);
-        if (ca < 0x80 && cb < 0x80) {
-            const int fa = ca >= 'A' && ca <= 'Z' ? ca + 32 : ca;
-            const int fb = cb >= 'A' && cb <= 'Z' ? cb + 32 : cb;
+    // First the letters without their accents, so that accented words sort beside the plain ones; then the accents.
+    for (const bool accents : {false, true}) {
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < a.size() && j < b.size()) {
+            const auto ca = static_cast<unsigned char>(a[i]);
+            const auto cb = static_cast<unsigned char>(b[j]);
+            if (ca < 0x80 && cb < 0x80) {
+                const int fa = ca >= 'A' && ca <= 'Z' ? ca + 32 : ca;
+                const int fb = cb >= 'A' && cb <= 'Z' ? cb + 32 : cb;
+                if (fa != fb)
+                    return fa < fb ? -1 : 1;
+                ++i;
+                ++j;
+                continue;
+            }
+            char32_t fa = FoldCodePoint(Next(a, i));
+            char32_t fb = FoldCodePoint(Next(b, j));
+            if (!accents) {
+                fa = BaseLetter(fa);
+                fb = BaseLetter(fb);
+            }
             if (fa != fb)
                 return fa < fb ? -1 : 1;
-            ++i;
-            ++j;
-            continue;
         }
-        const char32_t fa = FoldCodePoint(Next(a, i));
-        const char32_t fb = FoldCodePoint(Next(b, j));
-        if (fa != fb)
-            return fa < fb ? -1 : 1;
+        if (i < a.size())
+            return 1;
+        if (j < b.size())
+            return -1;
     }
-    if (i < a.size())
-        return 1;
-    return j < b.size() ? -1 : 0;
+    return 0;
 }
 
 std::string FoldText(std::string_view text)
