@@ -10,7 +10,8 @@ function(condavero_library name)
   endif()
 endfunction()
 
-# One test program per library: every .cpp in the folder, run through CTest.
+# One test program per library: every .cpp in the folder. CTest runs each program once as a whole, since starting
+# a sanitized process per test case costs more than the cases themselves.
 function(condavero_tests name)
   cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -19,7 +20,6 @@ function(condavero_tests name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS fast)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                       PROPERTIES LABELS "${ARG_LABELS}")
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
