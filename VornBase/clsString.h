@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace db {
+class TDataSet;
+}  // namespace db
+
 namespace vornbase {
 
 template <class T>
@@ -292,6 +296,9 @@ public:
     clsString TextKey16() const;
     clsString EscapeSeparator(char separator) const;
     int WordSignature() const;
+
+    // Data-set fields (defined with the field readers in the data library)
+    static clsString InitFromField(db::TDataSet* dataSet, const std::string& name);
 
 private:
     static int NormalizeInto(char* out, const char* text, int n, int flags);

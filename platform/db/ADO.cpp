@@ -35,6 +35,14 @@ std::string CheckedName(const std::string& name)
     return name;
 }
 
+// A parameter name: a letter and a number (built in steps, since GCC 12 warns wrongly on "p" + to_string).
+std::string Numbered(char letter, std::size_t number)
+{
+    std::string name(1, letter);
+    name += std::to_string(number);
+    return name;
+}
+
 bool SameValues(const std::vector<db::Value>& a, const std::vector<db::Value>& b)
 {
     if (a.size() != b.size())
@@ -258,7 +266,7 @@ ResultSet TCustomADODataSet::InternalFetch()
         if (masterLink_.DataSource() != nullptr && !MasterFields.empty()) {
             const std::vector<std::string> details = DetailFieldNames();
             for (std::size_t i = 0; i < details.size(); ++i) {
-                const std::string name = "m" + std::to_string(i);
+                const std::string name = Numbered('m', i);
                 sql += (i == 0 ? " where " : " and ") + CheckedName(details[i]) + "=:" + name;
                 params.emplace_back(name, lastMasterValues_[i]);
             }
@@ -323,7 +331,7 @@ std::string TCustomADODataSet::KeyCondition(const db::Value* original, Params& p
     std::string where;
     for (std::size_t k = 0; k < keySlots_.size(); ++k) {
         const ColumnInfo& column = Columns()[static_cast<std::size_t>(keySlots_[k])];
-        const std::string name = "k" + std::to_string(k);
+        const std::string name = Numbered('k', k);
         where += (k == 0 ? " where " : " and ") + (column.BaseColumn.empty() ? column.Name : column.BaseColumn) +
                  "=:" + name;
         params.emplace_back(name, original[keySlots_[k]]);
@@ -346,9 +354,10 @@ void TCustomADODataSet::InternalInsertRow(std::vector<db::Value>& values, const 
     for (int slot : writableSlots_) {
         if (!assigned[static_cast<std::size_t>(slot)])
             continue;
-        const std::string name = "p" + std::to_string(slot);
+        const std::string name = Numbered('p', static_cast<std::size_t>(slot));
         names += (names.empty() ? "" : ",") + columnName(slot);
-        placeholders += (placeholders.empty() ? ":" : ",:") + name;
+        placeholders += placeholders.empty() ? ":" : ",:";
+        placeholders += name;
         params.emplace_back(name, values[static_cast<std::size_t>(slot)]);
     }
     std::string sql = "insert into " + CheckedName(updateTable_);
@@ -371,7 +380,7 @@ void TCustomADODataSet::InternalUpdateRow(const db::Value* original, std::vector
         if (!changed[static_cast<std::size_t>(slot)])
             continue;
         const ColumnInfo& column = Columns()[static_cast<std::size_t>(slot)];
-        const std::string name = "p" + std::to_string(slot);
+        const std::string name = Numbered('p', static_cast<std::size_t>(slot));
         assignments += (assignments.empty() ? "" : ",") +
                        (column.BaseColumn.empty() ? column.Name : column.BaseColumn) + "=:" + name;
         params.emplace_back(name, values[static_cast<std::size_t>(slot)]);

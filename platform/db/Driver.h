@@ -66,6 +66,9 @@ public:
 // "Provider=PostgreSQL;Data Source=<host>;Initial Catalog=<database>;User ID=..;Password=..;Port=..".
 std::unique_ptr<Driver> OpenDriver(const std::string& connectionString);
 
+// The libpq keyword string of a PostgreSQL connection string.
+std::string PostgresConnInfo(const std::string& connectionString);
+
 std::unique_ptr<Driver> OpenSqliteDriver(const std::string& path);
 std::unique_ptr<Driver> OpenPostgresDriver(const std::string& conninfo);
 

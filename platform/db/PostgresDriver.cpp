@@ -273,7 +273,8 @@ private:
             if (prepared_.size() >= 256)
                 DropPrepared();
             ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Dollar);
-            Prepared p{"c" + std::to_string(++counter_), std::move(parsed.Names)};
+            Prepared p{std::string("c"), std::move(parsed.Names)};
+            p.Name += std::to_string(++counter_);
             ResultHandle res(PQprepare(conn_, p.Name.c_str(), parsed.Text.c_str(), 0, nullptr));
             if (PQresultStatus(res.Res) != PGRES_COMMAND_OK)
                 Fail(res.Res);
