@@ -253,13 +253,10 @@ std::vector<db::Value> TCustomADODataSet::MasterValues()
     return values;
 }
 
-ResultSet TCustomADODataSet::InternalFetch()
+void TCustomADODataSet::BuildStatement(std::string& sql, Params& params)
 {
-    Driver& driver = Connected();
     if (commandText_.find_first_not_of(' ') == std::string::npos)
         DatabaseError((Name.empty() ? std::string() : Name + ": ") + "manca il testo del comando");
-    std::string sql;
-    Params params;
     lastMasterValues_ = MasterValues();
     if (isTable_) {
         sql = "select * from " + CheckedName(commandText_);
@@ -278,6 +275,26 @@ ResultSet TCustomADODataSet::InternalFetch()
                 Parameters.Items(i).Value = lastMasterValues_[static_cast<std::size_t>(i)];
         params = Parameters.ToParams();
     }
+}
+
+std::unique_ptr<Cursor> TCustomADODataSet::InternalOpenCursor()
+{
+    Driver& driver = Connected();
+    std::string sql;
+    Params params;
+    BuildStatement(sql, params);
+    updateTable_.clear();
+    writableSlots_.clear();
+    keySlots_.clear();
+    return driver.OpenCursor(sql, params);
+}
+
+ResultSet TCustomADODataSet::InternalFetch()
+{
+    Driver& driver = Connected();
+    std::string sql;
+    Params params;
+    BuildStatement(sql, params);
     ResultSet rs = driver.Query(sql, params);
     updateTable_.clear();
     writableSlots_.clear();
