@@ -79,11 +79,13 @@ void RawScanSqlite(benchmark::State& state)
     sqlite3_close(handle);
 }
 
-void DataSetScan(benchmark::State& state, const std::string& connectionString)
+void DataSetScan(benchmark::State& state, const std::string& connectionString, bool forwardOnly)
 {
     db::TADOConnection connection(connectionString);
     db::TADOQuery query;
     query.SetConnection(&connection);
+    if (forwardOnly)
+        query.CursorType = db::TCursorType::ctOpenForwardOnly;
     query.SetSQL("select id, n, x, t from BenchScan");
     for (auto _ : state) {
         query.Open();
@@ -104,7 +106,12 @@ void DataSetScan(benchmark::State& state, const std::string& connectionString)
 
 void DataSetScanSqlite(benchmark::State& state)
 {
-    DataSetScan(state, "Provider=SQLite;Data Source=" + g_sqlitePath);
+    DataSetScan(state, "Provider=SQLite;Data Source=" + g_sqlitePath, false);
+}
+
+void ForwardScanSqlite(benchmark::State& state)
+{
+    DataSetScan(state, "Provider=SQLite;Data Source=" + g_sqlitePath, true);
 }
 
 void RawInsertSqlite(benchmark::State& state)
@@ -199,7 +206,12 @@ void RawScanPostgres(benchmark::State& state)
 
 void DataSetScanPostgres(benchmark::State& state)
 {
-    DataSetScan(state, g_pg);
+    DataSetScan(state, g_pg, false);
+}
+
+void ForwardScanPostgres(benchmark::State& state)
+{
+    DataSetScan(state, g_pg, true);
 }
 
 void RawInsertPostgres(benchmark::State& state)
@@ -246,11 +258,14 @@ public:
     void PrintRatios() const
     {
         std::printf("\nData set speed as a share of the raw calls (target: at least 0.80):\n");
-        for (const char* pair : {"ScanSqlite", "InsertSqlite", "ScanPostgres", "InsertPostgres"}) {
-            const auto raw = Find(std::string("Raw") + pair);
-            const auto set = Find(std::string("DataSet") + pair);
+        const char* pairs[][2] = {{"ScanSqlite", "DataSet"},   {"ScanSqlite", "Forward"},
+                                  {"InsertSqlite", "DataSet"}, {"ScanPostgres", "DataSet"},
+                                  {"ScanPostgres", "Forward"}, {"InsertPostgres", "DataSet"}};
+        for (const auto& [what, kind] : pairs) {
+            const auto raw = Find(std::string("Raw") + what);
+            const auto set = Find(std::string(kind) + what);
             if (raw > 0 && set > 0)
-                std::printf("  %-16s %.2f\n", pair, raw / set);
+                std::printf("  %-8s %-16s %.2f\n", kind, what, raw / set);
         }
     }
 
@@ -284,6 +299,7 @@ int main(int argc, char** argv)
     };
     register_("RawScanSqlite", RawScanSqlite);
     register_("DataSetScanSqlite", DataSetScanSqlite);
+    register_("ForwardScanSqlite", ForwardScanSqlite);
     register_("RawInsertSqlite", RawInsertSqlite);
     register_("DataSetInsertSqlite", DataSetInsertSqlite);
     if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
@@ -292,6 +308,7 @@ int main(int argc, char** argv)
         FillDatabase(postgres, true);
         register_("RawScanPostgres", RawScanPostgres);
         register_("DataSetScanPostgres", DataSetScanPostgres);
+        register_("ForwardScanPostgres", ForwardScanPostgres);
         register_("RawInsertPostgres", RawInsertPostgres);
         register_("DataSetInsertPostgres", DataSetInsertPostgres);
     } else {

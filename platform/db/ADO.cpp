@@ -299,6 +299,7 @@ ResultSet TCustomADODataSet::InternalFetch()
     updateTable_.clear();
     writableSlots_.clear();
     keySlots_.clear();
+    insertSql_.clear();
     for (std::size_t c = 0; c < rs.Columns.size(); ++c) {
         const ColumnInfo& column = rs.Columns[c];
         if (isTable_) {
@@ -361,31 +362,41 @@ void TCustomADODataSet::InternalInsertRow(std::vector<db::Value>& values, const 
     Driver& driver = Connected();
     if (updateTable_.empty() || writableSlots_.empty())
         DatabaseError("Impossibile inserire righe: il data set non ha una tabella da aggiornare");
-    const auto columnName = [this](int slot) {
-        const ColumnInfo& column = Columns()[static_cast<std::size_t>(slot)];
-        return column.BaseColumn.empty() ? column.Name : column.BaseColumn;
-    };
-    std::string names;
-    std::string placeholders;
-    Params params;
-    for (int slot : writableSlots_) {
-        if (!assigned[static_cast<std::size_t>(slot)])
-            continue;
-        const std::string name = Numbered('p', static_cast<std::size_t>(slot));
-        names += (names.empty() ? "" : ",") + columnName(slot);
-        placeholders += placeholders.empty() ? ":" : ",:";
-        placeholders += name;
-        params.emplace_back(name, values[static_cast<std::size_t>(slot)]);
+    // Rows appended one after another set the same fields: their statement is built once.
+    if (assigned != insertAssigned_ || insertSql_.empty()) {
+        std::string names;
+        std::string placeholders;
+        std::string returning;
+        for (int slot : writableSlots_) {
+            const std::string& name = WriteName(slot);
+            returning += returning.empty() ? " returning " : ",";
+            returning += name;
+            if (!assigned[static_cast<std::size_t>(slot)])
+                continue;
+            names += names.empty() ? "" : ",";
+            names += name;
+            placeholders += placeholders.empty() ? ":" : ",:";
+            placeholders += Numbered('p', static_cast<std::size_t>(slot));
+        }
+        insertSql_ = "insert into " + CheckedName(updateTable_);
+        insertSql_ += names.empty() ? " default values" : " (" + names + ") values (" + placeholders + ")";
+        insertSql_ += returning;
+        insertAssigned_ = assigned;
     }
-    std::string sql = "insert into " + CheckedName(updateTable_);
-    sql += names.empty() ? " default values" : " (" + names + ") values (" + placeholders + ")";
-    std::string returning;
+    Params params;
     for (int slot : writableSlots_)
-        returning += (returning.empty() ? " returning " : ",") + columnName(slot);
-    const ResultSet rs = driver.Query(sql + returning, params);
+        if (assigned[static_cast<std::size_t>(slot)])
+            params.emplace_back(Numbered('p', static_cast<std::size_t>(slot)), values[static_cast<std::size_t>(slot)]);
+    ResultSet rs = driver.Query(insertSql_, params);
     if (rs.RowCount() == 1)
         for (std::size_t i = 0; i < writableSlots_.size() && i < rs.Columns.size(); ++i)
-            values[static_cast<std::size_t>(writableSlots_[i])] = rs.Cells[i];
+            values[static_cast<std::size_t>(writableSlots_[i])] = std::move(rs.Cells[i]);
+}
+
+const std::string& TCustomADODataSet::WriteName(int slot) const
+{
+    const ColumnInfo& column = Columns()[static_cast<std::size_t>(slot)];
+    return column.BaseColumn.empty() ? column.Name : column.BaseColumn;
 }
 
 void TCustomADODataSet::InternalUpdateRow(const db::Value* original, std::vector<db::Value>& values,

@@ -127,6 +127,7 @@ private:
     std::vector<std::string> DetailFieldNames() const;
     std::vector<db::Value> MasterValues();
     void BuildStatement(std::string& sql, Params& params);
+    const std::string& WriteName(int slot) const;
     std::string KeyCondition(const db::Value* original, Params& params) const;
     void MasterChanged();
 
@@ -138,6 +139,8 @@ private:
     std::string updateTable_;
     std::vector<int> writableSlots_;
     std::vector<int> keySlots_;
+    std::string insertSql_;
+    std::vector<bool> insertAssigned_;
 };
 
 class TADOQuery : public TCustomADODataSet {

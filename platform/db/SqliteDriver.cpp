@@ -146,6 +146,9 @@ private:
 struct Statement {
     sqlite3_stmt* Handle = nullptr;
     std::vector<std::string> Names;
+    // The columns as the statement declares them, read once.
+    std::vector<ColumnInfo> Columns;
+    bool ColumnsRead = false;
 };
 
 class SqliteDriver final : public Driver {
@@ -181,18 +184,24 @@ public:
         ResultSet result;
         Statement& statement = Prepare(sql, params);
         const int count = sqlite3_column_count(statement.Handle);
-        result.Columns.resize(static_cast<std::size_t>(count));
-        std::vector<bool> typeFromRows(static_cast<std::size_t>(count), false);
-        for (int c = 0; c < count; ++c) {
-            ColumnInfo& info = result.Columns[static_cast<std::size_t>(c)];
-            info.Name = sqlite3_column_name(statement.Handle, c);
-            info.Type = TypeFromDeclaration(sqlite3_column_decltype(statement.Handle, c));
-            if (const char* table = sqlite3_column_table_name(statement.Handle, c))
-                info.BaseTable = table;
-            if (const char* origin = sqlite3_column_origin_name(statement.Handle, c))
-                info.BaseColumn = origin;
-            typeFromRows[static_cast<std::size_t>(c)] = info.Type == TFieldType::ftUnknown;
+        if (!statement.ColumnsRead) {
+            statement.Columns.resize(static_cast<std::size_t>(count));
+            for (int c = 0; c < count; ++c) {
+                ColumnInfo& info = statement.Columns[static_cast<std::size_t>(c)];
+                info.Name = sqlite3_column_name(statement.Handle, c);
+                info.Type = TypeFromDeclaration(sqlite3_column_decltype(statement.Handle, c));
+                if (const char* table = sqlite3_column_table_name(statement.Handle, c))
+                    info.BaseTable = table;
+                if (const char* origin = sqlite3_column_origin_name(statement.Handle, c))
+                    info.BaseColumn = origin;
+            }
+            statement.ColumnsRead = true;
         }
+        result.Columns = statement.Columns;
+        std::vector<bool> typeFromRows(static_cast<std::size_t>(count), false);
+        for (int c = 0; c < count; ++c)
+            typeFromRows[static_cast<std::size_t>(c)] =
+                result.Columns[static_cast<std::size_t>(c)].Type == TFieldType::ftUnknown;
         Step(statement, [&] {
             for (int c = 0; c < count; ++c) {
                 ColumnInfo& info = result.Columns[static_cast<std::size_t>(c)];
