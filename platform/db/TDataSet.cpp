@@ -271,8 +271,8 @@ TDataSet::RecordRef TDataSet::RowRef(std::uint32_t row)
 {
     RecordRef ref;
     ref.Data = cells_.data() + static_cast<std::size_t>(row) * columns_.size();
-    ref.Calc = calcCount_ > 0 ? calcCells_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(calcCount_)
-                              : nullptr;
+    const std::size_t calc = static_cast<std::size_t>(calcCount_);
+    ref.Calc = calc > 0 ? calcCells_.data() + static_cast<std::size_t>(row) * calc : nullptr;
     return ref;
 }
 
@@ -600,8 +600,11 @@ bool TDataSet::RowMatches(std::uint32_t row, const std::vector<TField*>& fields,
         if ((options & loPartialKey) != 0 && have.Is<std::string>() && want.Is<std::string>()) {
             const std::string& h = have.Get<std::string>();
             const std::string& w = want.Get<std::string>();
-            if (h.size() < w.size() ||
-                (noCase ? CompareTextNoCase(std::string_view(h).substr(0, w.size()), w) != 0 : h.compare(0, w.size(), w) != 0))
+            if (h.size() < w.size())
+                return false;
+            const bool same = noCase ? CompareTextNoCase(std::string_view(h).substr(0, w.size()), w) == 0
+                                     : h.compare(0, w.size(), w) == 0;
+            if (!same)
                 return false;
             continue;
         }

@@ -253,7 +253,9 @@ TEST_P(DataSetTest, OnFilterRecordAndCalculatedAndLookupFields)
     Persone.OnCalcFields = [](TDataSet* set) {
         set->FieldByName("calDoppio")->SetAsInteger(set->FieldByName("Tipo")->AsInteger() * 2);
     };
-    Persone.OnFilterRecord = [](TDataSet* set, bool& accept) { accept = set->FieldByName("calDoppio")->AsInteger() == 4; };
+    Persone.OnFilterRecord = [](TDataSet* set, bool& accept) {
+        accept = set->FieldByName("calDoppio")->AsInteger() == 4;
+    };
     Persone.Open();
     EXPECT_EQ(Persone.FieldByName("calDoppio")->AsInteger(), 2);
     EXPECT_EQ(Persone.FieldByName("lkTipo")->AsString(), "Proprietario");
