@@ -160,7 +160,7 @@ bool TDataSet::FetchForward()
     while (cursor_->Fetch(spare_)) {
         if (!Accept({spare_.data(), spareCalc_.empty() ? nullptr : spareCalc_.data()}))
             continue;
-        std::swap(cells_, spare_);
+        std::move(spare_.begin(), spare_.end(), cells_.begin());
         std::swap(calcCells_, spareCalc_);
         ++fetched_;
         return true;
