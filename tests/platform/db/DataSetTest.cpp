@@ -233,8 +233,14 @@ TEST_P(DataSetTest, MalformedFilterIsRefusedAndTheOldOneKept)
         EXPECT_THROW(Persone.SetFilter(filter), EDatabaseError) << filter;
         EXPECT_EQ(Persone.Filter(), "Tipo=2");
     }
+    std::string manyConditions = "Tipo=1";
+    for (int i = 0; i < 2000; ++i)
+        manyConditions += " or Tipo=1";
+    for (const std::string& hostile : {std::string(5000, '(') + "Tipo=1", manyConditions}) {
+        EXPECT_THROW(Persone.SetFilter(hostile), EDatabaseError) << "deep or huge filters are refused, not run";
+    }
     EXPECT_THROW(Persone.SetFilter("Nessuno=1"), EDatabaseError);
-    Persone.SetFilter("Tipo=2");
+    EXPECT_EQ(Persone.Filter(), "Tipo=2");
     EXPECT_EQ(Ids(Persone), std::vector<int>{3});
 }
 
