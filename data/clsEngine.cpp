@@ -188,7 +188,7 @@ vornbase::clsString clsEngine::UniqueName(const vornbase::clsString& prefix, con
 {
     static int counter = 0;
     vornbase::clsString number;
-    number.AssignNumber(counter % 1000, 26, 4, true);
+    number.AssignNumber(counter % 1000, 26, 4);
     counter = (counter + 1) % 1000;
     return privateFolder_ + "/" + prefix + StampNow() + "_" + number + "." + extension;
 }
