@@ -1,5 +1,6 @@
 #include "VornBase/clsCStrings.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -8,6 +9,7 @@ namespace vornbase {
 
 namespace {
 
+constexpr std::int64_t maxReserve = std::numeric_limits<int>::max() / 2;
 constexpr int longestLine = 65535;
 
 // Calls take(piece) for every piece between separators: an empty text has none, a separator at the very end
@@ -119,13 +121,15 @@ clsString clsCStrings::GetText(const clsString& separator, char, int from, int t
     if (from < 0)
         from = 0;
     const int last = LastIndex(to, Count());
-    int size = 8;
+    std::int64_t size = 8;
     for (int i = from; i <= last; ++i) {
         if (const clsString* item = GetItem(i))
             size += item->Length() + separator.Length();
     }
     clsString result;
-    result.Reserve(size);
+    // Sized once when it can be; a text beyond the limit fails in the appends instead.
+    if (size < maxReserve)
+        result.Reserve(static_cast<int>(size));
     for (int i = from; i <= last; ++i) {
         const clsString* item = GetItem(i);
         if (!item)
@@ -192,12 +196,13 @@ bool clsCStrings::AppendFromFile(const clsString& fileName)
 bool clsCStrings::SaveToFile(const clsString& fileName, const clsString& lineEnd, bool overwrite) const
 {
     clsString content;
-    int size = 0;
+    std::int64_t size = 0;
     for (int i = 0; i < Count(); ++i) {
         const clsString* item = GetItem(i);
         size += (item ? item->Length() : 0) + lineEnd.Length();
     }
-    content.Reserve(size);
+    if (size < maxReserve)
+        content.Reserve(static_cast<int>(size));
     for (int i = 0; i < Count(); ++i) {
         if (const clsString* item = GetItem(i))
             content.Append(*item);
@@ -240,7 +245,9 @@ clsString clsCInts::GetText(const clsString& separator, char quote, int from, in
         from = 0;
     const int last = LastIndex(to, Count());
     clsString result;
-    result.Reserve((last - from + 1) * (separator.Length() + 13) + 8);
+    const std::int64_t size = (static_cast<std::int64_t>(last) - from + 1) * (separator.Length() + 13) + 8;
+    if (size > 0 && size < maxReserve)
+        result.Reserve(static_cast<int>(size));
     for (int i = from; i <= last; ++i) {
         const int* item = GetItem(i);
         if (!item)

@@ -22,7 +22,7 @@ constexpr const char* monthNames[12] = {"Gennaio", "Febbraio", "Marzo", "Aprile"
                                         "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre"};
 
 constexpr int millisecondsPerDay = 86400000;
-// The first serial of year 1 and the first serial past year 9999.
+// The serial of 1 January of year 1.
 constexpr int firstSerial = 285;
 
 // The text up to its first zero byte.
@@ -348,10 +348,9 @@ std::int64_t clsDateTime::YearStart(std::int64_t year) noexcept
         const std::int64_t before = year - 1;
         return 365 * before + before / 4 - before / 100 + before / 400 + 1 + 286;
     }
-    if (year >= 1600) {
-        const std::int64_t leapDays = year <= 1601 ? 0 : 1;
-        return 584309 + 365 * (year - 1600) + leapDays;
-    }
+    // Before 1602 the count keeps its historical steps: 1582 has 355 days on it.
+    if (year >= 1600)
+        return 584309 + 365 * (year - 1600);
     if (year >= 1584)
         return 365 * year + (year - 1581) / 4 + 305;
     if (year == 1583)

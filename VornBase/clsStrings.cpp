@@ -2,8 +2,9 @@
 
 #include "VornBase/clsRandom.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@ namespace vornbase {
 
 namespace {
 
+constexpr std::int64_t maxReserve = std::numeric_limits<int>::max() / 2;
 constexpr int typeValueOnly = 0;
 constexpr int typeSame = 1;
 constexpr int typeNameValue = 2;
@@ -328,7 +330,7 @@ clsString clsStrings::Join(const clsString& separator, bool useSeparator, bool w
     const int last = (to < 0 || to >= Count()) ? Count() - 1 : to;
     if (from < 0)
         from = 0;
-    int size = 8;
+    std::int64_t size = 8;
     for (int i = from; i <= last; ++i) {
         size += separator.Length();
         if (const clsString* value = GetAt(i)) {
@@ -339,7 +341,9 @@ clsString clsStrings::Join(const clsString& separator, bool useSeparator, bool w
         }
     }
     clsString result;
-    result.Reserve(size);
+    // Sized once when it can be; a text beyond the limit fails in the appends instead.
+    if (size < maxReserve)
+        result.Reserve(static_cast<int>(size));
     for (int i = from; i <= last; ++i) {
         const clsString* value = GetAt(i);
         if (!value)

@@ -140,9 +140,9 @@ clsTSafeOutput& clsTSafeOutput::Print(const clsString& text, bool endLine)
     if (last)
         last->Append(text);
     else
-        lines_->Add(new clsString(text));
+        lines_->AddCopies(text, 1);
     if (endLine)
-        lines_->Add(new clsString());
+        lines_->AddCopies(clsString(), 1);
     return *this;
 }
 

@@ -150,6 +150,7 @@ TEST(DateTime, DaySerialAndWeekday)
 TEST(DateTime, SerialsFollowTheGregorianCalendarDayByDay)
 {
     // Every day from 1602 to 2500 has its own serial, one more than the day before.
+    // Regression: 31 December 2400 and 1 January 2401 once shared a serial.
     clsDateTime day = clsDateTime::InitFromParts(1602, 1, 1);
     int serial = day.GetDaySerial();
     while (day.GetYear() <= 2500) {

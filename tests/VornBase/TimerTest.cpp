@@ -38,8 +38,8 @@ std::string ReadAll(const std::filesystem::path& path)
 
 std::filesystem::path TemporaryFolder(const char* name)
 {
-    auto folder = std::filesystem::temp_directory_path() /
-                  (std::string("condavero-") + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const auto seed = std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    auto folder = std::filesystem::temp_directory_path() / (std::string("condavero-") + name + "-" + seed);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

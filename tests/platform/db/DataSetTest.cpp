@@ -253,7 +253,9 @@ TEST_P(DataSetTest, OnFilterRecordAndCalculatedAndLookupFields)
     Persone.OnCalcFields = [](TDataSet* set) {
         set->FieldByName("calDoppio")->SetAsInteger(set->FieldByName("Tipo")->AsInteger() * 2);
     };
-    Persone.OnFilterRecord = [](TDataSet* set, bool& accept) { accept = set->FieldByName("calDoppio")->AsInteger() == 4; };
+    Persone.OnFilterRecord = [](TDataSet* set, bool& accept) {
+        accept = set->FieldByName("calDoppio")->AsInteger() == 4;
+    };
     Persone.Open();
     EXPECT_EQ(Persone.FieldByName("calDoppio")->AsInteger(), 2);
     EXPECT_EQ(Persone.FieldByName("lkTipo")->AsString(), "Proprietario");
@@ -541,6 +543,30 @@ TEST_P(DataSetTest, ErrorHookDecidesAfterAFailedPost)
     unici.FieldByName("Codice")->SetAsInteger(2);
     EXPECT_THROW(unici.Post(), EAbort);
     EXPECT_EQ(unici.State(), TDataSetState::dsInsert);
+}
+
+TEST_P(DataSetTest, ForwardOnlyCursorReadsAsItMoves)
+{
+    TADOQuery query;
+    query.SetConnection(&Connection);
+    query.CursorType = TCursorType::ctOpenForwardOnly;
+    query.SetSQL("select idPersona, Nome from Persone order by idPersona");
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), -1);
+    EXPECT_EQ(Ids(query), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(query.Eof());
+    EXPECT_EQ(query.FieldByName("idPersona")->AsInteger(), 5) << "the last row stays at the end";
+    EXPECT_THROW(query.Prior(), EDatabaseError);
+    EXPECT_THROW(query.Last(), EDatabaseError);
+    EXPECT_THROW(query.Edit(), EDatabaseError);
+    EXPECT_THROW(query.Locate("idPersona", {Value(1)}), EDatabaseError);
+    query.SetFilter("Nome='rossi'");
+    query.SetFiltered(true);
+    EXPECT_EQ(Ids(query), (std::vector<int>{1, 3, 5}));
+    query.SetFiltered(false);
+    query.SetSQL("select idPersona from Persone where idPersona > 9");
+    EXPECT_TRUE(query.IsEmpty());
+    EXPECT_TRUE(query.Eof());
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DataSetTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
