@@ -57,7 +57,8 @@ TEST(QueryExecuteStringsText, BatchesAndMergedInserts)
          {"INSERT INTO T(A) VALUES(1),(2)"}},
         // A quoted " values(" is not the values list.
         {65536,
-         {"insert into T(a) select ' values(' from X values(1)", "insert into T(a) select ' values(' from X values(2)"},
+         {"insert into T(a) select ' values(' from X values(1)",
+          "insert into T(a) select ' values(' from X values(2)"},
          {"insert into T(a) select ' values(' from X values(1),(2)"}},
         // Blanks before "insert into": not an insert.
         {65536,

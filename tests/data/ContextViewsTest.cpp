@@ -92,6 +92,25 @@ TEST_P(ContextViewsTest, LargeIdsKeepTheirValue)
     EXPECT_EQ(Ids("ViewPersoneCondominio", "idPersona"), "9");
 }
 
+TEST_P(ContextViewsTest, ContextSurvivesAReconnection)
+{
+    CreaVisteContesto();
+    Engine->Disconnect();
+    Engine->Connect();
+    if (IsPostgres()) {
+        Connection.Execute("set search_path to " + Schema + ",public");
+    } else {
+        // The database in memory starts empty again.
+        Ddl("create table Persone (idPersona integer, idCondominio integer, Nome %TEXT%)");
+        for (const char* row : {"insert into Persone values(1,1,'a')", "insert into Persone values(2,1,'b')",
+                                "insert into Persone values(3,2,'c')"})
+            ASSERT_EQ(DbExecute(row), 1) << row;
+        CreaVisteContesto();
+    }
+    ASSERT_TRUE(Engine->SetContext(1, 7, 12));
+    EXPECT_EQ(Ids("ViewPersoneCondominio", "idPersona"), "1,2");
+}
+
 TEST(ProgramNumber, IsTheLastSchemaStep)
 {
     EXPECT_EQ(Std(VersioneProgramma()), "2025127301");

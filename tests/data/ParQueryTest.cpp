@@ -77,7 +77,8 @@ TEST(ParQueryCache, InsertTextSameObjectAndClearing)
     sqlEngine = &engine;
     clsParQuery* insert = engine.GetInsertQuery(clsString("DettaglioVoci"), clsString("idEsercizio,Ordine,Testo"));
     ASSERT_NE(insert, nullptr);
-    EXPECT_EQ(Std(insert->Text()), "insert into DettaglioVoci(idEsercizio,Ordine,Testo) values(:idEsercizio,:Ordine,:Testo)");
+    EXPECT_EQ(Std(insert->Text()),
+              "insert into DettaglioVoci(idEsercizio,Ordine,Testo) values(:idEsercizio,:Ordine,:Testo)");
     EXPECT_EQ(engine.GetParQuery(insert->Text()), insert);
     insert->SetParamId(clsString("Ordine"), 3);
 
