@@ -66,7 +66,7 @@ int DbExecuteStr(const vornbase::clsString& sql)
 
 int EseguiSql(const std::string& sql)
 {
-    AvanzaProgresso();
+    condavero::AvanzaProgresso();
     return DbExecute(sql);
 }
 
