@@ -214,7 +214,9 @@ TEST_P(DialectTest, TraceNamesTheKindOfEachStatement)
     EXPECT_EQ(DbClose(query), 1);
     EXPECT_EQ(query, nullptr);
     EXPECT_EQ(DbClose(query), 0);
-    EXPECT_EQ(DbClose(table), 1);
+    void* untyped = table;
+    EXPECT_EQ(DbCloseVoid(untyped), 1);
+    EXPECT_EQ(untyped, nullptr);
     const auto& lines = Engine->TraceLines();
     ASSERT_EQ(lines.Count(), 3);
     const char* endings[] = {"\texecute\tinsert into T (a) values(1)", "\tquery\tselect a from T", "\ttable\tT"};
