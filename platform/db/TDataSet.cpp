@@ -160,7 +160,7 @@ bool TDataSet::FetchForward()
     while (cursor_->Fetch(spare_)) {
         if (!Accept({spare_.data(), spareCalc_.empty() ? nullptr : spareCalc_.data()}))
             continue;
-        std::swap(cells_, spare_);
+        std::move(spare_.begin(), spare_.end(), cells_.begin());
         std::swap(calcCells_, spareCalc_);
         ++fetched_;
         return true;
@@ -967,10 +967,21 @@ void TDataSet::SetFilter(const std::string& filter)
     std::unique_ptr<FilterExpression> expression;
     if (filter.find_first_not_of(' ') != std::string::npos)
         expression = std::make_unique<FilterExpression>(filter);
+    std::string previous = filter_;
+    std::unique_ptr<FilterExpression> previousExpression = std::move(filterExpression_);
     filter_ = filter;
     filterExpression_ = std::move(expression);
-    if (Active() && filtered_)
+    if (!Active() || !filtered_)
+        return;
+    try {
         Reapply();
+    } catch (const EDatabaseError&) {
+        // A filter on a field the data set lacks leaves the previous one in force.
+        filter_ = std::move(previous);
+        filterExpression_ = std::move(previousExpression);
+        Reapply();
+        throw;
+    }
 }
 
 void TDataSet::SetFiltered(bool filtered)
