@@ -130,9 +130,6 @@ public:
     static void DecodeFormCharCodes(clsString& text);
 
 private:
-    friend class clsXMLReader;
-    friend class clsXMLWriter;
-
     clsXML* Adopt(std::unique_ptr<clsXML> child, bool keyFromName);
     const clsString& Key() const noexcept { return keyFromName_ ? name_ : key_; }
     void FreezeKey();

@@ -17,15 +17,25 @@ using testing::WriteAll;
 std::string Shape(const clsXML& node)
 {
     std::string text = Str(node.GetName());
-    for (const auto& attribute : node.Attributes())
-        text += "{" + Str(attribute.name) + "=" + Str(attribute.value) + "}";
-    if (!node.GetValue().IsEmpty())
-        text += "=" + Str(node.GetValue());
+    for (const auto& attribute : node.Attributes()) {
+        text += '{';
+        text += Str(attribute.name);
+        text += '=';
+        text += Str(attribute.value);
+        text += '}';
+    }
+    if (!node.GetValue().IsEmpty()) {
+        text += '=';
+        text += Str(node.GetValue());
+    }
     if (node.ChildCount() > 0) {
         text += "(";
-        for (int i = 0; i < node.ChildCount(); ++i)
-            text += (i ? "," : "") + Shape(*node.ChildAt(i));
-        text += ")";
+        for (int i = 0; i < node.ChildCount(); ++i) {
+            if (i > 0)
+                text += ',';
+            text += Shape(*node.ChildAt(i));
+        }
+        text += ')';
     }
     return text;
 }

@@ -19,20 +19,32 @@ using testing::WriteAll;
 // A compact picture of a tree: name[kind]{attributes}=value(children).
 std::string Shape(const clsXML& node)
 {
-    std::string text = Str(node.GetName()) + "[" + std::to_string(node.GetType()) + "]";
+    std::string text = Str(node.GetName());
+    text += '[';
+    text += std::to_string(node.GetType());
+    text += ']';
     if (!node.Attributes().empty()) {
-        text += "{";
-        for (const auto& attribute : node.Attributes())
-            text += Str(attribute.name) + "=" + Str(attribute.value) + ";";
-        text += "}";
+        text += '{';
+        for (const auto& attribute : node.Attributes()) {
+            text += Str(attribute.name);
+            text += '=';
+            text += Str(attribute.value);
+            text += ';';
+        }
+        text += '}';
     }
-    if (!node.GetValue().IsEmpty())
-        text += "=" + Str(node.GetValue());
+    if (!node.GetValue().IsEmpty()) {
+        text += '=';
+        text += Str(node.GetValue());
+    }
     if (node.ChildCount() > 0) {
         text += "(";
-        for (int i = 0; i < node.ChildCount(); ++i)
-            text += (i ? "," : "") + Shape(*node.ChildAt(i));
-        text += ")";
+        for (int i = 0; i < node.ChildCount(); ++i) {
+            if (i > 0)
+                text += ',';
+            text += Shape(*node.ChildAt(i));
+        }
+        text += ')';
     }
     return text;
 }
