@@ -80,7 +80,7 @@ public:
     int ChildCount() const noexcept { return static_cast<int>(children_.size()); }
     clsXML* ChildAt(int index) const;
     clsString KeyAt(int index) const;
-    const clsXMLAttributes& Attributes() const noexcept { return attributes_; }
+    const clsXMLAttributes& Attributes() const noexcept;
 
     // Attributes (mode 0 this node, 1 also the parent, 2 every ancestor, nearest first)
     clsString GetAttribute(const clsString& name, int mode = 0) const;
@@ -130,9 +130,14 @@ public:
     static void DecodeFormCharCodes(clsString& text);
 
 private:
+    // What few nodes have lives apart, so that a node stays small enough for the allocator's fast bins.
+    struct Extras;
+
     clsXML* Adopt(std::unique_ptr<clsXML> child, bool keyFromName);
-    const clsString& Key() const noexcept { return keyFromName_ ? name_ : key_; }
+    const clsString& Key() const noexcept;
+    void SetKey(const clsString& key);
     void FreezeKey();
+    clsXMLAttributes& EditAttributes();
     bool ReadJsonLevel(const clsPCollection<clsString>& tokens, int& position, int depth);
     int ParseText(std::string_view text, const clsCStrings* includeFolders, bool clear, bool mergeById,
                   bool directives, int depth);
@@ -142,9 +147,8 @@ private:
     bool quoted_ = false;
     bool keyFromName_ = true;
     clsString name_;
-    clsString key_;
-    clsXMLAttributes attributes_;
     clsString value_;
+    std::unique_ptr<Extras> extras_;
     std::vector<std::unique_ptr<clsXML>> children_;
 };
 

@@ -467,11 +467,14 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         last = target;
         if (!last)
             continue;
-        if (last->attributes_.empty() && !HasRepeatedName(attributes))
-            last->attributes_.swap(attributes);
-        else
-            for (const auto& attribute : attributes)
-                last->SetAttribute(attribute.name, attribute.value);
+        if (!attributes.empty()) {
+            if (last->Attributes().empty() && !HasRepeatedName(attributes)) {
+                last->EditAttributes().swap(attributes);
+            } else {
+                for (const auto& attribute : attributes)
+                    last->SetAttribute(attribute.name, attribute.value);
+            }
+        }
         if (kind == kElement) {
             if (++nesting > kMaxNesting)
                 return errorAt(gt);
