@@ -21,7 +21,8 @@ namespace {
 // Largest capacity a buffer may have: capacity + 3 bytes must still be an int.
 constexpr long long kMaxCapacity = INT_MAX - 3;
 
-bool IsAsciiAlnum(unsigned char c) {
+bool IsAsciiAlnum(unsigned char c)
+{
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
@@ -37,7 +38,8 @@ constexpr char16_t kHighControls[32] = {
 constexpr unsigned char kReplacementByte = '?';
 constexpr int kReplacementCodePoint = 0xFFFD;
 
-unsigned char CodePointToByte(int codePoint) {
+unsigned char CodePointToByte(int codePoint)
+{
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
         return static_cast<unsigned char>(codePoint);
     }
@@ -49,14 +51,16 @@ unsigned char CodePointToByte(int codePoint) {
     return kReplacementByte;
 }
 
-int ByteToCodePoint(unsigned char byte) {
+int ByteToCodePoint(unsigned char byte)
+{
     if (byte >= 0x80 && byte <= 0x9F) {
         return kHighControls[byte - 0x80];
     }
     return byte;
 }
 
-int PutUtf8(int codePoint, char* out) {
+int PutUtf8(int codePoint, char* out)
+{
     if (codePoint < 0x80) {
         out[0] = static_cast<char>(codePoint);
         return 1;
@@ -72,16 +76,19 @@ int PutUtf8(int codePoint, char* out) {
     return 3;
 }
 
-bool IsContinuationByte(char c) {
+bool IsContinuationByte(char c)
+{
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 // File names are held as Windows-1252 text; the file system wants UTF-8.
-std::string SystemPath(const clsString& name) {
+std::string SystemPath(const clsString& name)
+{
     return name.ToUtf8(1252).ToStdString();
 }
 
-bool WriteAll(int fd, const char* data, int length) {
+bool WriteAll(int fd, const char* data, int length)
+{
     while (length > 0) {
         const ssize_t written = ::write(fd, data, static_cast<size_t>(length));
         if (written < 0) {
@@ -97,7 +104,8 @@ bool WriteAll(int fd, const char* data, int length) {
 }
 
 // Opens a new file beside the target, so that a finished write can be renamed over it.
-int OpenTemporaryBeside(const std::string& target, std::string& temporaryName) {
+int OpenTemporaryBeside(const std::string& target, std::string& temporaryName)
+{
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporaryName = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -111,25 +119,30 @@ int OpenTemporaryBeside(const std::string& target, std::string& temporaryName) {
 
 } // namespace
 
-clsString::clsString(const char* text) {
+clsString::clsString(const char* text)
+{
     AssignText(text);
 }
 
-clsString::clsString(const clsString& other) : flag_(other.flag_) {
+clsString::clsString(const clsString& other) : flag_(other.flag_)
+{
     Assign(other.length_, other.buffer_.get(), 0);
 }
 
 clsString::clsString(clsString&& other) noexcept
-    : buffer_(std::move(other.buffer_)), length_(other.length_), capacity_(other.capacity_), flag_(other.flag_) {
+    : buffer_(std::move(other.buffer_)), length_(other.length_), capacity_(other.capacity_), flag_(other.flag_)
+{
     other.length_ = 0;
     other.capacity_ = 0;
 }
 
-clsString& clsString::operator=(const clsString& other) {
+clsString& clsString::operator=(const clsString& other)
+{
     return AssignString(other);
 }
 
-clsString& clsString::operator=(clsString&& other) noexcept {
+clsString& clsString::operator=(clsString&& other) noexcept
+{
     if (this != &other) {
         buffer_ = std::move(other.buffer_);
         length_ = other.length_;
@@ -140,13 +153,15 @@ clsString& clsString::operator=(clsString&& other) noexcept {
     return *this;
 }
 
-clsString& clsString::operator=(const char* text) {
+clsString& clsString::operator=(const char* text)
+{
     return AssignText(text);
 }
 
 clsString::~clsString() = default;
 
-void clsString::Clear(bool free, bool wipe) {
+void clsString::Clear(bool free, bool wipe)
+{
     if (free) {
         Release();
         return;
@@ -157,29 +172,34 @@ void clsString::Clear(bool free, bool wipe) {
     ResetLength();
 }
 
-const clsString& clsString::EmptyString() noexcept {
+const clsString& clsString::EmptyString() noexcept
+{
     static const clsString empty;
     return empty;
 }
 
-std::string clsString::ToStdString() const {
+std::string clsString::ToStdString() const
+{
     return std::string(Text());
 }
 
-void clsString::Release() noexcept {
+void clsString::Release() noexcept
+{
     buffer_.reset();
     length_ = 0;
     capacity_ = 0;
 }
 
-void clsString::ResetLength() noexcept {
+void clsString::ResetLength() noexcept
+{
     length_ = 0;
     if (buffer_) {
         buffer_[0] = 0;
     }
 }
 
-bool clsString::Owns(const void* bytes) const noexcept {
+bool clsString::Owns(const void* bytes) const noexcept
+{
     if (!buffer_ || !bytes) {
         return false;
     }
@@ -189,7 +209,8 @@ bool clsString::Owns(const void* bytes) const noexcept {
     return !less(p, begin) && less(p, begin + capacity_ + 3);
 }
 
-bool clsString::Reserve(int size, bool keep, bool zeroNew, bool exact) {
+bool clsString::Reserve(int size, bool keep, bool zeroNew, bool exact)
+{
     if (size >= capacity_) {
         const long long wanted = size;
         const long long newCapacity = exact ? wanted + 2 : wanted * 3 / 2 + 8;
@@ -221,7 +242,8 @@ bool clsString::Reserve(int size, bool keep, bool zeroNew, bool exact) {
     return buffer_ != nullptr;
 }
 
-clsString& clsString::Assign(int length, const char* text, int flags) {
+clsString& clsString::Assign(int length, const char* text, int flags)
+{
     if (flags == 0 && length > 0 && length < capacity_ - 2 && text && !Owns(text)) {
         // The buffer is large enough: the common case of a string reused in a loop.
         std::memcpy(buffer_.get(), text, static_cast<size_t>(length));
@@ -261,7 +283,8 @@ clsString& clsString::Assign(int length, const char* text, int flags) {
     return *this;
 }
 
-int clsString::NormalizeInto(char* out, const char* text, int n, int flags) {
+int clsString::NormalizeInto(char* out, const char* text, int n, int flags)
+{
     const bool foldLineEnds = (flags & 1) != 0;
     const bool trim = (flags & 2) != 0;
     const bool dropBlanks = (flags & 4) != 0;
@@ -305,27 +328,35 @@ int clsString::NormalizeInto(char* out, const char* text, int n, int flags) {
     return written;
 }
 
-clsString& clsString::AssignText(const char* text) {
+clsString& clsString::AssignText(const char* text)
+{
     return Assign(-1, text, 0);
 }
 
-clsString& clsString::AssignChar(const char& c) {
+clsString& clsString::AssignChar(const char& c)
+{
     return Assign(c == 0 ? 0 : 1, &c, 0);
 }
 
-clsString& clsString::AssignString(const clsString& other) {
+clsString& clsString::AssignOther(const clsString& other)
+{
     if (&other != this) {
         Assign(other.length_, other.buffer_.get(), 0);
     }
     return *this;
 }
 
-clsString& clsString::AssignBytes(const void* bytes, int n) {
+clsString& clsString::AssignBytes(const void* bytes, int n)
+{
+    if (!bytes || n <= 0) {
+        ResetLength();
+        return *this;
+    }
     if (Owns(bytes)) {
         return Assign(n, static_cast<const char*>(bytes), 0);
     }
     ResetLength();
-    if (!bytes || n <= 0 || !Reserve(n, true, false, false)) {
+    if (!Reserve(n, true, false, false)) {
         return *this;
     }
     std::memcpy(buffer_.get(), bytes, static_cast<size_t>(n));
@@ -334,15 +365,18 @@ clsString& clsString::AssignBytes(const void* bytes, int n) {
     return *this;
 }
 
-clsString& clsString::AssignNormalized(const clsString& other, int flags) {
+clsString& clsString::AssignNormalized(const clsString& other, int flags)
+{
     return Assign(other.buffer_ ? other.length_ : 0, other.buffer_.get(), flags);
 }
 
-void clsString::CopyTo(clsString& target) const {
+void clsString::CopyTo(clsString& target) const
+{
     target.AssignString(*this);
 }
 
-int clsString::LoadFromFile(const clsString& name) {
+int clsString::LoadFromFile(const clsString& name)
+{
     Release();
     if (name.IsEmpty()) {
         return 0;
@@ -370,7 +404,8 @@ int clsString::LoadFromFile(const clsString& name) {
     return length_;
 }
 
-bool clsString::SaveToFile(const clsString& name, bool overwrite) {
+bool clsString::SaveToFile(const clsString& name, bool overwrite) const
+{
     if (name.IsEmpty()) {
         return false;
     }
@@ -380,9 +415,8 @@ bool clsString::SaveToFile(const clsString& name, bool overwrite) {
         if (!file) {
             return false;
         }
-        const bool written =
-            length_ > 0 && std::fwrite(buffer_.get(), 1, static_cast<size_t>(length_), file) ==
-                               static_cast<size_t>(length_);
+        const bool written = length_ > 0 && std::fwrite(buffer_.get(), 1, static_cast<size_t>(length_), file) ==
+                                                static_cast<size_t>(length_);
         const bool closed = std::fclose(file) == 0;
         return written && closed;
     }
@@ -405,7 +439,8 @@ bool clsString::SaveToFile(const clsString& name, bool overwrite) {
     return length_ > 0;
 }
 
-clsString& clsString::AppendText(const char* bytes, int n) {
+clsString& clsString::AppendText(const char* bytes, int n)
+{
     if (length_ == 0 || !buffer_) {
         return Assign(n, bytes, 0);
     }
@@ -438,11 +473,13 @@ clsString& clsString::AppendText(const char* bytes, int n) {
     return *this;
 }
 
-bool clsString::GrowForChar() {
+bool clsString::GrowForChar()
+{
     return length_ < kMaxCapacity - 32 && Reserve(length_ + 16, true, false, false);
 }
 
-clsString clsString::ConcatText(const char* text) const {
+clsString clsString::ConcatText(const char* text) const
+{
     clsString result(*this);
     if (text && *text) {
         result.AppendText(text, -1);
@@ -450,13 +487,15 @@ clsString clsString::ConcatText(const char* text) const {
     return result;
 }
 
-clsString clsString::Concat(const clsString& other) const {
+clsString clsString::Concat(const clsString& other) const
+{
     clsString result(*this);
     result.Append(other);
     return result;
 }
 
-clsString clsString::ConcatInt(int value) const {
+clsString clsString::ConcatInt(int value) const
+{
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     clsString result(*this);
@@ -464,21 +503,24 @@ clsString clsString::ConcatInt(int value) const {
     return result;
 }
 
-clsString& clsString::AppendSeparated(const clsString& text, const char* separator, bool force) {
+clsString& clsString::AppendSeparated(const clsString& text, const char* separator, bool force)
+{
     if (force || (!IsEmpty() && separator && !text.IsEmpty())) {
         AppendText(separator, -1);
     }
     return Append(text);
 }
 
-clsString& clsString::AppendSeparatedString(const clsString& text, const clsString& separator, bool force) {
+clsString& clsString::AppendSeparatedString(const clsString& text, const clsString& separator, bool force)
+{
     if (force || (!IsEmpty() && !separator.IsEmpty() && !text.IsEmpty())) {
         Append(separator);
     }
     return Append(text);
 }
 
-clsString clsString::JoinWithLeadChar(const clsString& other) const {
+clsString clsString::JoinWithLeadChar(const clsString& other) const
+{
     clsString result(*this);
     if (!IsEmpty() && !other.IsEmpty()) {
         result.AppendChar(static_cast<unsigned char>(buffer_[0]));
@@ -487,29 +529,34 @@ clsString clsString::JoinWithLeadChar(const clsString& other) const {
     return result;
 }
 
-clsString clsString::SuffixIfNotEmpty(const char* suffix) const {
+clsString clsString::SuffixIfNotEmpty(const char* suffix) const
+{
     if (IsEmpty() || !suffix) {
         return EmptyString();
     }
     return ConcatText(suffix);
 }
 
-clsString clsString::SuffixStringIfNotEmpty(const clsString& suffix) const {
+clsString clsString::SuffixStringIfNotEmpty(const clsString& suffix) const
+{
     if (IsEmpty() || suffix.IsEmpty()) {
         return EmptyString();
     }
     return Concat(suffix);
 }
 
-char clsString::FirstChar() const noexcept {
+char clsString::FirstChar() const noexcept
+{
     return length_ > 0 ? buffer_[0] : 0;
 }
 
-int clsString::LastChar() const noexcept {
+int clsString::LastChar() const noexcept
+{
     return length_ > 0 ? static_cast<unsigned char>(buffer_[length_ - 1]) : 0;
 }
 
-void clsString::CopyToBuffer(char* destination, int size, bool terminate) const {
+void clsString::CopyToBuffer(char* destination, int size, bool terminate) const
+{
     if (!destination || size < 0) {
         return;
     }
@@ -527,7 +574,8 @@ void clsString::CopyToBuffer(char* destination, int size, bool terminate) const 
     }
 }
 
-clsString clsString::FromUtf8() const {
+clsString clsString::FromUtf8() const
+{
     clsString result;
     if (length_ == 0 || !result.Reserve(length_, true, false, false)) {
         return result;
@@ -545,7 +593,8 @@ clsString clsString::FromUtf8() const {
     return result;
 }
 
-clsString clsString::ToUtf8(int codePage) const {
+clsString clsString::ToUtf8(int codePage) const
+{
     clsString result;
     if (codePage != 1252 || length_ == 0 || length_ > (kMaxCapacity - 2) / 3 ||
         !result.Reserve(3 * length_ + 2, true, false, false)) {
@@ -560,7 +609,8 @@ clsString clsString::ToUtf8(int codePage) const {
     return result;
 }
 
-int clsString::Utf8DecodeAt(int position) const {
+int clsString::Utf8DecodeAt(int position) const
+{
     if (position < 0 || position >= length_) {
         return 0;
     }
@@ -591,16 +641,21 @@ int clsString::Utf8DecodeAt(int position) const {
         }
         codePoint = (codePoint << 6) | (static_cast<unsigned char>(buffer_[position + k]) & 0x3F);
     }
-    return codePoint;
+    // A character written with more bytes than it needs (such as C0 AF for '/') is refused, so that no
+    // check made on the UTF-8 text can be dodged by the conversion.
+    constexpr int kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+    return codePoint < kSmallest[needed] ? kReplacementCodePoint : codePoint;
 }
 
-int clsString::Utf8Next(int& position) const {
+int clsString::Utf8Next(int& position) const
+{
     const int codePoint = Utf8DecodeAt(position);
     position = Utf8Advance(position, 1);
     return codePoint;
 }
 
-int clsString::Utf8Advance(int position, int n) const {
+int clsString::Utf8Advance(int position, int n) const
+{
     const int step = n <= 0 ? -1 : 1;
     if (!buffer_ || length_ == 0 || position < 0 || position > length_) {
         return position + step;
@@ -616,14 +671,16 @@ int clsString::Utf8Advance(int position, int n) const {
     return position;
 }
 
-void clsString::RemoveUtf8Bom() {
+void clsString::RemoveUtf8Bom()
+{
     if (length_ >= 3 && std::memcmp(buffer_.get(), "\xEF\xBB\xBF", 3) == 0) {
         std::memmove(buffer_.get(), buffer_.get() + 3, static_cast<size_t>(length_ - 3) + 1);
         length_ -= 3;
     }
 }
 
-bool operator==(const clsString& a, const clsString& b) noexcept {
+bool operator==(const clsString& a, const clsString& b) noexcept
+{
     return a.length_ == b.length_ && (a.length_ == 0 || std::memcmp(a.Buffer(), b.Buffer(), a.length_) == 0);
 }
 

@@ -28,7 +28,7 @@ public:
     virtual void Clear(bool free = false, bool wipe = false);
     virtual ~clsString();
     virtual int LoadFromFile(const clsString& name);
-    virtual bool SaveToFile(const clsString& name, bool overwrite = true);
+    virtual bool SaveToFile(const clsString& name, bool overwrite = true) const;
 
     // The shared empty string (no buffer)
     static const clsString& EmptyString() noexcept;
@@ -52,7 +52,17 @@ public:
     clsString& Assign(int length, const char* text, int flags = 0);
     clsString& AssignText(const char* text);
     clsString& AssignChar(const char& c);
-    clsString& AssignString(const clsString& other);
+    // Inline when the text fits the buffer: a string reused in a loop.
+    clsString& AssignString(const clsString& other)
+    {
+        const int n = other.length_;
+        if (n > 0 && n < capacity_ - 2 && &other != this) {
+            std::memcpy(buffer_.get(), other.buffer_.get(), static_cast<std::size_t>(n));
+            SetTerminatedLength(n);
+            return *this;
+        }
+        return AssignOther(other);
+    }
     clsString& AssignBytes(const void* bytes, int n);
     clsString& AssignNormalized(const clsString& other, int flags);
     void CopyTo(clsString& target) const;
@@ -60,12 +70,13 @@ public:
     // Appending and concatenation
     clsString& AppendText(const char* bytes, int n = -1);
     // Inline when the text fits the buffer: appends of short pieces are the readers' and writers' inner loop.
-    clsString& Append(const clsString& other) {
+    clsString& Append(const clsString& other)
+    {
         const int n = other.length_;
         const int length = length_;
         if (n > 0 && length > 0 && n < capacity_ - length && &other != this) {
             char* data = buffer_.get();
-            std::memcpy(data + length, other.buffer_.get(), static_cast<size_t>(n));
+            std::memcpy(data + length, other.buffer_.get(), static_cast<std::size_t>(n));
             data[length + n] = 0;
             data[length + n + 1] = 0;
             length_ = length + n;
@@ -75,7 +86,8 @@ public:
     }
     clsString& operator+=(const clsString& other) { return Append(other); }
     // Inline: the byte-by-byte builders of the readers call this in their inner loops.
-    clsString& AppendChar(unsigned char c) {
+    clsString& AppendChar(unsigned char c)
+    {
         // Without a buffer the capacity is 0, so this test also covers the first byte.
         if (capacity_ < length_ + 4 && !GrowForChar()) {
             return *this;
@@ -113,8 +125,17 @@ public:
     int Utf8Advance(int position, int n) const;
     void RemoveUtf8Bom();
 
-    // Three-way comparison (false folds ASCII letters to capitals)
-    int Compare(const clsString& other, bool caseSensitive = true) const;
+    // Three-way comparison (false folds ASCII letters to capitals); Compare is inline for the key lookups
+    int Compare(const clsString& other, bool caseSensitive = true) const
+    {
+        const int m = other.length_;
+        if (caseSensitive && length_ > 0 && m > 0) {
+            const std::size_t n = static_cast<std::size_t>(m < length_ ? m : length_);
+            const int result = std::strncmp(buffer_.get(), other.buffer_.get(), n);
+            return result != 0 ? result : length_ - m;
+        }
+        return CompareAt(0, other, caseSensitive);
+    }
     int CompareAt(int position, const clsString& other, bool caseSensitive = true) const;
     int CompareText(const char* text, bool caseSensitive = true) const;
     int CompareTextAt(int position, const char* text, bool caseSensitive = true) const;
@@ -327,12 +348,14 @@ public:
     bool CopyFileTo(const clsString& target) const;
 
 private:
+    clsString& AssignOther(const clsString& other);
     static int NormalizeInto(char* out, const char* text, int n, int flags);
     bool GrowForChar();
     bool Owns(const void* bytes) const noexcept;
     void Release() noexcept;
     void ResetLength() noexcept;
-    void SetTerminatedLength(int length) noexcept {
+    void SetTerminatedLength(int length) noexcept
+    {
         char* data = buffer_.get();
         data[length] = 0;
         data[length + 1] = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -12,24 +13,30 @@ namespace vornbase {
 namespace {
 
 // Letters fold to capitals, so the bytes [ \ ] ^ _ ` sort after every letter.
-unsigned char FoldUpper(unsigned char c) {
+unsigned char FoldUpper(unsigned char c)
+{
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
 }
 
-unsigned char FoldLower(unsigned char c) {
+unsigned char FoldLower(unsigned char c)
+{
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
-int Sign(int value) {
+int Sign(int value)
+{
     return (value > 0) - (value < 0);
 }
 
-// Compares at most n bytes of two texts, stopping where both hold a zero byte.
-int CompareTexts(const char* a, const char* b, size_t n, bool caseSensitive) {
-    if (caseSensitive) {
-        return std::strncmp(a, b, n);
-    }
-    for (size_t i = 0; i < n; ++i) {
+bool HasZeroByte(std::uint64_t word)
+{
+    return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
+}
+
+// Folded comparison of the bytes i..n-1, stopping where both hold a zero byte.
+int CompareFolded(const char* a, const char* b, size_t i, size_t n)
+{
+    for (; i < n; ++i) {
         const unsigned char x = FoldUpper(static_cast<unsigned char>(a[i]));
         const unsigned char y = FoldUpper(static_cast<unsigned char>(b[i]));
         if (x != y) {
@@ -42,15 +49,37 @@ int CompareTexts(const char* a, const char* b, size_t n, bool caseSensitive) {
     return 0;
 }
 
-int CompareTerminated(const char* a, const char* b, bool caseSensitive) {
+// Compares at most n bytes of two texts, stopping where both hold a zero byte; both must hold n bytes.
+int CompareTexts(const char* a, const char* b, size_t n, bool caseSensitive)
+{
+    if (caseSensitive) {
+        return std::strncmp(a, b, n);
+    }
+    // Identical words without a zero byte need no folding: skip them eight bytes at a time.
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y || HasZeroByte(x)) {
+            break;
+        }
+    }
+    return CompareFolded(a, b, i, n);
+}
+
+int CompareTerminated(const char* a, const char* b, bool caseSensitive)
+{
     if (caseSensitive) {
         return Sign(std::strcmp(a, b));
     }
-    return CompareTexts(a, b, static_cast<size_t>(-1), false);
+    return CompareFolded(a, b, 0, SIZE_MAX);
 }
 
 // Compares n bytes as memory: zero bytes are ordinary bytes.
-int CompareMemory(const char* a, const char* b, size_t n, bool caseSensitive) {
+int CompareMemory(const char* a, const char* b, size_t n, bool caseSensitive)
+{
     if (caseSensitive) {
         return std::memcmp(a, b, n);
     }
@@ -64,7 +93,8 @@ int CompareMemory(const char* a, const char* b, size_t n, bool caseSensitive) {
     return 0;
 }
 
-bool ContainsMemory(const char* haystack, int n, const char* needle, int t, bool caseSensitive) {
+bool ContainsMemory(const char* haystack, int n, const char* needle, int t, bool caseSensitive)
+{
     if (t > n) {
         return false;
     }
@@ -79,12 +109,14 @@ bool ContainsMemory(const char* haystack, int n, const char* needle, int t, bool
     return false;
 }
 
-int TextLength(const char* text, int length) {
+int TextLength(const char* text, int length)
+{
     const void* zero = std::memchr(text, 0, static_cast<size_t>(length));
     return zero ? static_cast<int>(static_cast<const char*>(zero) - text) : length;
 }
 
-int WithoutTrailingBlanks(const char* text, int length) {
+int WithoutTrailingBlanks(const char* text, int length)
+{
     while (length > 0 && text[length - 1] == ' ') {
         --length;
     }
@@ -93,7 +125,8 @@ int WithoutTrailingBlanks(const char* text, int length) {
 
 enum class MatchMode { None, ThreeWay, Equal, StartsWith, EndsWith, Contains, ContainedIn, Pattern };
 
-MatchMode ModeOf(int flags) {
+MatchMode ModeOf(int flags)
+{
     if (flags & 2) {
         return MatchMode::Equal;
     }
@@ -119,7 +152,8 @@ MatchMode ModeOf(int flags) {
 }
 
 // The % pattern: prefix before the first %, middle up to the second %, suffix after the last %.
-bool MatchesPattern(const char* text, int n, const char* pattern, int t) {
+bool MatchesPattern(const char* text, int n, const char* pattern, int t)
+{
     const char* end = pattern + t;
     const char* first = std::find(pattern, end, '%');
     const int prefixLength = static_cast<int>(first - pattern);
@@ -142,22 +176,24 @@ bool MatchesPattern(const char* text, int n, const char* pattern, int t) {
     if (middleLength > 0 && !ContainsMemory(text, n, middle, middleLength, false)) {
         return false;
     }
-    return suffixLength == 0 ||
-           (n >= suffixLength &&
-            CompareMemory(text + n - suffixLength, suffix, static_cast<size_t>(suffixLength), false) == 0);
+    return suffixLength == 0 || (n >= suffixLength && CompareMemory(text + n - suffixLength, suffix,
+                                                                    static_cast<size_t>(suffixLength), false) == 0);
 }
 
-bool MarkerAt(const char* text, int length, int position, const clsString& marker) {
+bool MarkerAt(const char* text, int length, int position, const clsString& marker)
+{
     const int n = marker.Length();
     return n > 0 && position <= length - n &&
            std::memcmp(text + position, marker.Buffer(), static_cast<size_t>(n)) == 0;
 }
 
-bool IsSeparator(const char* separators, char c) {
+bool IsSeparator(const char* separators, char c)
+{
     return separators && c != 0 && std::strchr(separators, c) != nullptr;
 }
 
-void AddToken(clsPCollection<clsString>& tokens, const char* text, int n) {
+void AddToken(clsPCollection<clsString>& tokens, const char* text, int n)
+{
     auto token = std::make_unique<clsString>();
     token->Assign(n, text, 0);
     if (tokens.Add(token.get()) >= 0) {
@@ -165,7 +201,8 @@ void AddToken(clsPCollection<clsString>& tokens, const char* text, int n) {
     }
 }
 
-void AddTrimmedToken(clsPCollection<clsString>& tokens, const char* text, int n) {
+void AddTrimmedToken(clsPCollection<clsString>& tokens, const char* text, int n)
+{
     while (n > 0 && *text == ' ') {
         ++text;
         --n;
@@ -178,11 +215,8 @@ void AddTrimmedToken(clsPCollection<clsString>& tokens, const char* text, int n)
 
 } // namespace
 
-int clsString::Compare(const clsString& other, bool caseSensitive) const {
-    return CompareAt(0, other, caseSensitive);
-}
-
-int clsString::CompareAt(int position, const clsString& other, bool caseSensitive) const {
+int clsString::CompareAt(int position, const clsString& other, bool caseSensitive) const
+{
     const int m = other.buffer_ ? other.length_ : 0;
     if (position < 0) {
         return 1;
@@ -192,19 +226,20 @@ int clsString::CompareAt(int position, const clsString& other, bool caseSensitiv
         if (m == 0) {
             return 1;
         }
-        const int result =
-            CompareTexts(buffer_.get() + position, other.buffer_.get(), static_cast<size_t>(std::min(m, r)),
-                         caseSensitive);
+        const int result = CompareTexts(buffer_.get() + position, other.buffer_.get(),
+                                        static_cast<size_t>(std::min(m, r)), caseSensitive);
         return result != 0 ? result : r - m;
     }
     return m > 0 ? -1 : 0;
 }
 
-int clsString::CompareText(const char* text, bool caseSensitive) const {
+int clsString::CompareText(const char* text, bool caseSensitive) const
+{
     return CompareTextAt(0, text, caseSensitive);
 }
 
-int clsString::CompareTextAt(int position, const char* text, bool caseSensitive) const {
+int clsString::CompareTextAt(int position, const char* text, bool caseSensitive) const
+{
     if ((!text && length_ > 0 && buffer_[0] != 0) || position < 0) {
         return 1;
     }
@@ -215,7 +250,8 @@ int clsString::CompareTextAt(int position, const char* text, bool caseSensitive)
     return textEmpty ? 0 : -1;
 }
 
-int CompareStrings(const clsString& a, const clsString& b) {
+int CompareStrings(const clsString& a, const clsString& b)
+{
     const int result = a.Compare(b, false);
     if (result == 0 && a.Length() == b.Length()) {
         return 0;
@@ -223,7 +259,8 @@ int CompareStrings(const clsString& a, const clsString& b) {
     return result > 0 ? 1 : -1;
 }
 
-int clsString::MatchText(const char* text, short flags, int textLength, bool caseSensitive) const {
+int clsString::MatchText(const char* text, short flags, int textLength, bool caseSensitive) const
+{
     if (textLength < 0) {
         textLength = text ? BoundedLength(text, INT_MAX) : 0;
     }
@@ -245,8 +282,7 @@ int clsString::MatchText(const char* text, short flags, int textLength, bool cas
     }
     if (flags & 512) {
         return textLength == length_ &&
-               (length_ == 0 ||
-                CompareMemory(buffer_.get(), text, static_cast<size_t>(length_), caseSensitive) == 0);
+               (length_ == 0 || CompareMemory(buffer_.get(), text, static_cast<size_t>(length_), caseSensitive) == 0);
     }
     int n = TextLength(buffer_.get(), length_);
     int t = TextLength(text, textLength);
@@ -292,24 +328,28 @@ int clsString::MatchText(const char* text, short flags, int textLength, bool cas
     return 0;
 }
 
-int clsString::Match(const clsString& other, int flags, bool caseSensitive) const {
-    return MatchText(other.buffer_.get(), static_cast<short>(flags), other.buffer_ ? other.length_ : 0,
-                     caseSensitive);
+int clsString::Match(const clsString& other, int flags, bool caseSensitive) const
+{
+    return MatchText(other.buffer_.get(), static_cast<short>(flags), other.buffer_ ? other.length_ : 0, caseSensitive);
 }
 
-bool clsString::Contains(const clsString& other, bool caseSensitive) const {
+bool clsString::Contains(const clsString& other, bool caseSensitive) const
+{
     return Match(other, 16, caseSensitive) != 0;
 }
 
-bool clsString::StartsWith(const clsString& other, bool caseSensitive) const {
+bool clsString::StartsWith(const clsString& other, bool caseSensitive) const
+{
     return Match(other, 32, caseSensitive) != 0;
 }
 
-bool clsString::EndsWith(const clsString& other, bool caseSensitive) const {
+bool clsString::EndsWith(const clsString& other, bool caseSensitive) const
+{
     return Match(other, 64, caseSensitive) != 0;
 }
 
-bool clsString::IsEmptyOrAll(char c) const {
+bool clsString::IsEmptyOrAll(char c) const
+{
     if (length_ == 0) {
         return true;
     }
@@ -324,7 +364,8 @@ bool clsString::IsEmptyOrAll(char c) const {
     return true;
 }
 
-bool clsString::ContainsOnly(const clsString& set) const {
+bool clsString::ContainsOnly(const clsString& set) const
+{
     bool allowed[256] = {};
     for (int i = 0; i < set.length_; ++i) {
         const unsigned char c = static_cast<unsigned char>(set.buffer_[i]);
@@ -340,7 +381,8 @@ bool clsString::ContainsOnly(const clsString& set) const {
     return true;
 }
 
-int clsString::FindChar(char c, int start, bool caseSensitive) const {
+int clsString::FindChar(char c, int start, bool caseSensitive) const
+{
     if (!buffer_ || start < 0 || start >= length_) {
         return -1;
     }
@@ -367,8 +409,8 @@ int clsString::FindChar(char c, int start, bool caseSensitive) const {
     return -1;
 }
 
-int clsString::Find(const clsString& what, int start, char quote1, char quote2, bool tagMode,
-                    bool caseSensitive) const {
+int clsString::Find(const clsString& what, int start, char quote1, char quote2, bool tagMode, bool caseSensitive) const
+{
     const int whatLength = what.buffer_ ? what.length_ : 0;
     if (start < 0 || !buffer_ || length_ - start - whatLength + 1 <= 0) {
         return -1;
@@ -404,15 +446,16 @@ int clsString::Find(const clsString& what, int start, char quote1, char quote2, 
                 continue;
             }
         }
-        if (b != 0 && (whatLength == 0 || CompareTexts(text + i, what.buffer_.get(),
-                                                       static_cast<size_t>(whatLength), caseSensitive) == 0)) {
+        if (b != 0 && (whatLength == 0 || CompareTexts(text + i, what.buffer_.get(), static_cast<size_t>(whatLength),
+                                                       caseSensitive) == 0)) {
             return i;
         }
     }
     return -1;
 }
 
-int clsString::CountChar(char c, int mode, char quote) const {
+int clsString::CountChar(char c, int mode, char quote) const
+{
     if (mode < 0 || mode > 2) {
         return 0;
     }
@@ -447,15 +490,16 @@ int clsString::CountChar(char c, int mode, char quote) const {
     return count;
 }
 
-int clsString::BoundedLength(const char* text, int n) {
+int clsString::BoundedLength(const char* text, int n)
+{
     if (!text || n <= 0) {
         return 0;
     }
     return static_cast<int>(strnlen(text, static_cast<size_t>(n)));
 }
 
-clsString clsString::NextToken(char separator, int& position, bool quoteAware, bool skipEmpty,
-                               char quote) const {
+clsString clsString::NextToken(char separator, int& position, bool quoteAware, bool skipEmpty, char quote) const
+{
     for (;;) {
         if (position < 0 || position >= length_) {
             if (position >= length_) {
@@ -495,12 +539,14 @@ clsString clsString::NextToken(char separator, int& position, bool quoteAware, b
     }
 }
 
-clsString clsString::FirstToken(char separator) const {
+clsString clsString::FirstToken(char separator) const
+{
     int position = 0;
     return NextToken(separator, position, false, false, 0);
 }
 
-clsString clsString::TokenAfter(char marker, char separator, int& position) const {
+clsString clsString::TokenAfter(char marker, char separator, int& position) const
+{
     const int found = FindChar(marker, position, false);
     if (found < 0) {
         position = -1;
@@ -510,11 +556,13 @@ clsString clsString::TokenAfter(char marker, char separator, int& position) cons
     return NextToken(separator, position, false, false, 0);
 }
 
-clsString clsString::Between(char c, int& position) const {
+clsString clsString::Between(char c, int& position) const
+{
     return TokenAfter(c, c, position);
 }
 
-clsString clsString::AfterFirst(char c, bool emptyWhenAbsent) const {
+clsString clsString::AfterFirst(char c, bool emptyWhenAbsent) const
+{
     const int found = FindChar(c, 0, false);
     if (found < 0) {
         return emptyWhenAbsent ? EmptyString() : *this;
@@ -524,13 +572,15 @@ clsString clsString::AfterFirst(char c, bool emptyWhenAbsent) const {
     return result;
 }
 
-clsString clsString::AfterLast(char c, bool emptyWhenLast) const {
+clsString clsString::AfterLast(char c, bool emptyWhenLast) const
+{
     clsString result(*this);
     result.KeepAfterLast(c, emptyWhenLast);
     return result;
 }
 
-int clsString::KeepAfterLast(char c, bool emptyWhenLast) {
+int clsString::KeepAfterLast(char c, bool emptyWhenLast)
+{
     if (length_ == 0) {
         return 0;
     }
@@ -551,13 +601,15 @@ int clsString::KeepAfterLast(char c, bool emptyWhenLast) {
     return length_;
 }
 
-clsString clsString::BeforeLast(char c, bool emptyWhenAbsent) const {
+clsString clsString::BeforeLast(char c, bool emptyWhenAbsent) const
+{
     clsString result(*this);
     result.KeepBeforeLast(c, emptyWhenAbsent);
     return result;
 }
 
-int clsString::KeepBeforeLast(char c, bool emptyWhenAbsent) {
+int clsString::KeepBeforeLast(char c, bool emptyWhenAbsent)
+{
     const void* found = length_ > 0 ? memrchr(buffer_.get(), c, static_cast<size_t>(length_)) : nullptr;
     if (!found) {
         if (emptyWhenAbsent) {
@@ -571,7 +623,8 @@ int clsString::KeepBeforeLast(char c, bool emptyWhenAbsent) {
 }
 
 int clsString::Tokenize(const char* separators, clsPCollection<clsString>& tokens, bool keepQuotes, char quote1,
-                        char quote2, char escape, const clsString& openMarker, const clsString& closeMarker) const {
+                        char quote2, char escape, const clsString& openMarker, const clsString& closeMarker) const
+{
     tokens.Clear(true, false);
     if (!buffer_) {
         return 0;

@@ -12,7 +12,8 @@ namespace vornbase {
 namespace {
 
 // nullptr gives a string without buffer; "" an empty string that owns a buffer.
-clsString Make(const char* text, int length = -1) {
+clsString Make(const char* text, int length = -1)
+{
     clsString s;
     if (text) {
         s.AssignText("x");
@@ -21,11 +22,13 @@ clsString Make(const char* text, int length = -1) {
     return s;
 }
 
-int Sign(int value) {
+int Sign(int value)
+{
     return (value > 0) - (value < 0);
 }
 
-TEST(StringCompare, ThreeWay) {
+TEST(StringCompare, ThreeWay)
+{
     struct Row {
         const char* a;
         const char* b;
@@ -33,15 +36,18 @@ TEST(StringCompare, ThreeWay) {
         int sign;
     };
     const Row rows[] = {
-        {"abc", "ABC", false, 0},    {"ab", "abc", false, -1}, {"", "", false, 0},    {nullptr, "", true, 0},
-        {"a", "", true, 1},          {"a", nullptr, true, 1},  {"", "a", true, -1},   {nullptr, "a", true, -1},
-        {"abc", "abd", true, -1},    {"abc", "ABC", true, 1},  {"a_b", "aZb", false, 1},
-        {"\xE8", "e", true, 1},      {"\xE8", "\xC8", false, 1}, {"abc", "ab", true, 1},
+        {"abc", "ABC", false, 0},   {"ab", "abc", false, -1}, {"", "", false, 0},       {nullptr, "", true, 0},
+        {"a", "", true, 1},         {"a", nullptr, true, 1},  {"", "a", true, -1},      {nullptr, "a", true, -1},
+        {"abc", "abd", true, -1},   {"abc", "ABC", true, 1},  {"a_b", "aZb", false, 1}, {"\xE8", "e", true, 1},
+        {"\xE8", "\xC8", false, 1}, {"abc", "ab", true, 1},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(Sign(Make(row.a).Compare(Make(row.b), row.caseSensitive)), row.sign)
             << (row.a ? row.a : "(none)") << " vs " << (row.b ? row.b : "(none)");
     }
+    // The zero byte ends the comparison even inside a run of identical bytes.
+    EXPECT_EQ(Make("abc\0defghij", 11).Compare(Make("ABC\0xyzwvut", 11), false), 0);
+    EXPECT_EQ(Sign(Make("abc\0defghij", 11).Compare(Make("ABC\0xyzwvut", 11), true)), 1);
     const clsString s("xxabc");
     EXPECT_EQ(s.CompareAt(2, clsString("abc"), true), 0);
     EXPECT_EQ(s.CompareAt(2, clsString("ab"), true), 1);
@@ -50,7 +56,8 @@ TEST(StringCompare, ThreeWay) {
     EXPECT_EQ(s.CompareAt(-1, clsString("x"), true), 1);
 }
 
-TEST(StringCompare, TextAt) {
+TEST(StringCompare, TextAt)
+{
     struct Row {
         const char* s;
         int position;
@@ -59,10 +66,10 @@ TEST(StringCompare, TextAt) {
         int expected;
     };
     const Row rows[] = {
-        {"abc", 0, "abc", true, 0},  {"abc", 0, "abd", true, -1}, {"abd", 0, "abc", true, 1},
-        {"abc", 5, "", true, 0},     {"abc", 5, "x", true, -1},   {"abc", 0, "", true, 1},
-        {"abc", 0, nullptr, true, 1}, {"abc", -1, "a", true, 1},  {"ABC", 0, "abc", false, 0},
-        {"", 0, nullptr, true, 0},   {"xyz", 1, "yz", true, 0},   {"abc", 0, "abcd", true, -1},
+        {"abc", 0, "abc", true, 0},   {"abc", 0, "abd", true, -1}, {"abd", 0, "abc", true, 1},
+        {"abc", 5, "", true, 0},      {"abc", 5, "x", true, -1},   {"abc", 0, "", true, 1},
+        {"abc", 0, nullptr, true, 1}, {"abc", -1, "a", true, 1},   {"ABC", 0, "abc", false, 0},
+        {"", 0, nullptr, true, 0},    {"xyz", 1, "yz", true, 0},   {"abc", 0, "abcd", true, -1},
     };
     for (const Row& row : rows) {
         const int result = Make(row.s).CompareTextAt(row.position, row.text, row.caseSensitive);
@@ -70,15 +77,25 @@ TEST(StringCompare, TextAt) {
     }
 }
 
-TEST(StringCompare, CollectionKeyOrder) {
+TEST(StringCompare, CollectionKeyOrder)
+{
     struct Row {
         const char* a;
         const char* b;
         int expected;
     };
     const Row rows[] = {
-        {"Casa", "CASA", 0}, {"a_b", "aZb", 1}, {"aZb", "a_b", -1}, {"ab", "abc", -1},
-        {"abc", "ab", 1},    {"", "", 0},       {nullptr, "", 0},   {"b", "A", 1},
+        {"Casa", "CASA", 0},
+        {"a_b", "aZb", 1},
+        {"aZb", "a_b", -1},
+        {"ab", "abc", -1},
+        {"abc", "ab", 1},
+        {"", "", 0},
+        {nullptr, "", 0},
+        {"b", "A", 1},
+        {"Condominio Via Roma", "CONDOMINIO VIA ROMA", 0},
+        {"Condominio Via Roma_", "CONDOMINIO VIA ROMAZ", 1},
+        {"Condominio Via Roma", "CONDOMINIO VIA ROMA 2", -1},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(CompareStrings(Make(row.a), Make(row.b)), row.expected) << row.a << " vs " << row.b;
@@ -92,7 +109,8 @@ TEST(StringCompare, CollectionKeyOrder) {
     }
 }
 
-TEST(StringMatch, Modes) {
+TEST(StringMatch, Modes)
+{
     struct Row {
         const char* s;
         const char* text;
@@ -101,22 +119,53 @@ TEST(StringMatch, Modes) {
         int expected;
     };
     const Row rows[] = {
-        {nullptr, nullptr, 1, true, 0},   {"a", nullptr, 1, true, 1},      {nullptr, "a", 1, true, -1},
-        {nullptr, nullptr, 32, true, 1},  {"a", nullptr, 32, true, 0},     {nullptr, nullptr, 128, true, 1},
-        {"a", nullptr, 16, true, 1},      {nullptr, "a", 16, true, 0},     {nullptr, "", 16, true, 0},
-        {"abc", "", 16, true, 1},         {"", "", 2, true, 0},            {"", "", 512, true, 1},
-        {"", "", 128, true, 1},           {"", "a", 1, true, -1},          {"a", "", 1, true, 1},
-        {"", "", 32, true, 0},            {"abc", "abc", 2, true, 1},      {"abc", "ABC", 2, false, 1},
-        {"abc", "ABC", 2, true, 0},       {"abc  ", "abc", 2 | 256, true, 1}, {"abc  ", "abc", 2, true, 0},
-        {"abc", "abd", 1, true, -1},      {"abc", "ab", 1, true, 1},       {"abcdef", "cd", 16, true, 1},
-        {"abcdef", "CD", 16, false, 1},   {"abcdef", "CD", 16, true, 0},   {"abcdef", "abc", 32, true, 1},
-        {"abcdef", "bc", 32, true, 0},    {"abcdef", "def", 64, true, 1},  {"ab", "abc", 64, true, 0},
-        {"cd", "abcdef", 1024, true, 1},  {"cx", "abcdef", 1024, true, 0}, {"abc", "ab", 512, true, 0},
-        {"abc", "ABC", 512, false, 1},    {"abc", "abc", 0, true, 0},      {"abcdef", "abc%", 128, true, 1},
-        {"abdc", "abc%", 128, true, 0},   {"ABCD", "abc%", 128, true, 1},  {"xyz", "%y%", 128, true, 1},
-        {"xyz", "%q%", 128, true, 0},     {"abcabc", "%abc", 128, true, 1}, {"abcx", "%abc", 128, true, 0},
-        {"aXbYd", "a%b%c%d", 128, true, 1}, {"aXbYe", "a%b%c%d", 128, true, 0}, {"aXcYd", "a%b%c%d", 128, true, 0},
-        {"abc", "bc", 2 | 16, true, 0},   {"abc", "ab", 32 | 64, true, 1},
+        {nullptr, nullptr, 1, true, 0},
+        {"a", nullptr, 1, true, 1},
+        {nullptr, "a", 1, true, -1},
+        {nullptr, nullptr, 32, true, 1},
+        {"a", nullptr, 32, true, 0},
+        {nullptr, nullptr, 128, true, 1},
+        {"a", nullptr, 16, true, 1},
+        {nullptr, "a", 16, true, 0},
+        {nullptr, "", 16, true, 0},
+        {"abc", "", 16, true, 1},
+        {"", "", 2, true, 0},
+        {"", "", 512, true, 1},
+        {"", "", 128, true, 1},
+        {"", "a", 1, true, -1},
+        {"a", "", 1, true, 1},
+        {"", "", 32, true, 0},
+        {"abc", "abc", 2, true, 1},
+        {"abc", "ABC", 2, false, 1},
+        {"abc", "ABC", 2, true, 0},
+        {"abc  ", "abc", 2 | 256, true, 1},
+        {"abc  ", "abc", 2, true, 0},
+        {"abc", "abd", 1, true, -1},
+        {"abc", "ab", 1, true, 1},
+        {"abcdef", "cd", 16, true, 1},
+        {"abcdef", "CD", 16, false, 1},
+        {"abcdef", "CD", 16, true, 0},
+        {"abcdef", "abc", 32, true, 1},
+        {"abcdef", "bc", 32, true, 0},
+        {"abcdef", "def", 64, true, 1},
+        {"ab", "abc", 64, true, 0},
+        {"cd", "abcdef", 1024, true, 1},
+        {"cx", "abcdef", 1024, true, 0},
+        {"abc", "ab", 512, true, 0},
+        {"abc", "ABC", 512, false, 1},
+        {"abc", "abc", 0, true, 0},
+        {"abcdef", "abc%", 128, true, 1},
+        {"abdc", "abc%", 128, true, 0},
+        {"ABCD", "abc%", 128, true, 1},
+        {"xyz", "%y%", 128, true, 1},
+        {"xyz", "%q%", 128, true, 0},
+        {"abcabc", "%abc", 128, true, 1},
+        {"abcx", "%abc", 128, true, 0},
+        {"aXbYd", "a%b%c%d", 128, true, 1},
+        {"aXbYe", "a%b%c%d", 128, true, 0},
+        {"aXcYd", "a%b%c%d", 128, true, 0},
+        {"abc", "bc", 2 | 16, true, 0},
+        {"abc", "ab", 32 | 64, true, 1},
     };
     for (const Row& row : rows) {
         const int result = Make(row.s).MatchText(row.text, static_cast<short>(row.flags), -1, row.caseSensitive);
@@ -125,7 +174,8 @@ TEST(StringMatch, Modes) {
     }
 }
 
-TEST(StringMatch, ZeroBytesEndTheWorkingText) {
+TEST(StringMatch, ZeroBytesEndTheWorkingText)
+{
     const clsString s = Make("ab\0c", 4);
     EXPECT_EQ(s.MatchText("ab", 2, -1, true), 1);
     EXPECT_EQ(s.MatchText("ab", 512, -1, true), 0);
@@ -133,7 +183,8 @@ TEST(StringMatch, ZeroBytesEndTheWorkingText) {
     EXPECT_EQ(s.MatchText("abX", 2, 2, true), 1);
 }
 
-TEST(StringMatch, Wrappers) {
+TEST(StringMatch, Wrappers)
+{
     const clsString s("Condominio");
     EXPECT_TRUE(s.StartsWith(clsString("cond"), false));
     EXPECT_FALSE(s.StartsWith(clsString("cond"), true));
@@ -143,7 +194,8 @@ TEST(StringMatch, Wrappers) {
     EXPECT_EQ(s.Match(clsString("CONDOMINIO"), 2, false), 1);
 }
 
-TEST(StringMatch, EmptyOrAllAndContainsOnly) {
+TEST(StringMatch, EmptyOrAllAndContainsOnly)
+{
     struct AllRow {
         const char* s;
         char c;
@@ -161,15 +213,16 @@ TEST(StringMatch, EmptyOrAllAndContainsOnly) {
         bool expected;
     };
     const OnlyRow onlyRows[] = {
-        {"abcA", "abc", true}, {"abd", "ABC", false}, {nullptr, "", true}, {"a", "", false},
-        {"0-9", "0123456789-", true},
+        {"abcA", "abc", true}, {"abd", "ABC", false},        {nullptr, "", true},
+        {"a", "", false},      {"0-9", "0123456789-", true},
     };
     for (const OnlyRow& row : onlyRows) {
         EXPECT_EQ(Make(row.s).ContainsOnly(clsString(row.set)), row.expected) << (row.s ? row.s : "(none)");
     }
 }
 
-TEST(StringSearch, FindChar) {
+TEST(StringSearch, FindChar)
+{
     struct Row {
         const char* s;
         int length;
@@ -179,9 +232,9 @@ TEST(StringSearch, FindChar) {
         int expected;
     };
     const Row rows[] = {
-        {"abcabc", -1, 'c', 0, true, 2},  {"abcabc", -1, 'c', 3, true, 5}, {"abcabc", -1, 'C', 0, false, 2},
+        {"abcabc", -1, 'c', 0, true, 2},  {"abcabc", -1, 'c', 3, true, 5},  {"abcabc", -1, 'C', 0, false, 2},
         {"abcabc", -1, 'C', 0, true, -1}, {"abcabc", -1, 'a', 6, true, -1}, {"abcabc", -1, 'a', -1, true, -1},
-        {"ab\0c", 4, 'c', 0, true, -1},   {"ab\0c", 4, 'c', 0, false, -1}, {nullptr, -1, 'a', 0, true, -1},
+        {"ab\0c", 4, 'c', 0, true, -1},   {"ab\0c", 4, 'c', 0, false, -1},  {nullptr, -1, 'a', 0, true, -1},
         {"aBc", -1, 'b', 0, false, 1},
     };
     for (const Row& row : rows) {
@@ -190,7 +243,8 @@ TEST(StringSearch, FindChar) {
     }
 }
 
-TEST(StringSearch, Find) {
+TEST(StringSearch, Find)
+{
     struct Row {
         const char* s;
         const char* what;
@@ -225,7 +279,8 @@ TEST(StringSearch, Find) {
     EXPECT_EQ(clsString().Find(clsString("a")), -1);
 }
 
-TEST(StringSearch, CountChar) {
+TEST(StringSearch, CountChar)
+{
     struct Row {
         const char* s;
         char c;
@@ -234,9 +289,9 @@ TEST(StringSearch, CountChar) {
         int expected;
     };
     const Row rows[] = {
-        {"00012", '0', 1, 0, 3},       {"12000", '0', 2, 0, 3},       {"a,b,'c,d',e", ',', 0, '\'', 3},
-        {"a,b,c", ',', 0, 0, 2},       {"a,b", ',', 5, 0, 0},         {"000", '0', 1, 0, 3},
-        {"", '0', 1, 0, 0},            {"'00'012", '0', 1, '\'', 0},  {"12'0'0", '0', 2, '\'', 1},
+        {"00012", '0', 1, 0, 3}, {"12000", '0', 2, 0, 3},      {"a,b,'c,d',e", ',', 0, '\'', 3},
+        {"a,b,c", ',', 0, 0, 2}, {"a,b", ',', 5, 0, 0},        {"000", '0', 1, 0, 3},
+        {"", '0', 1, 0, 0},      {"'00'012", '0', 1, '\'', 0}, {"12'0'0", '0', 2, '\'', 1},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(clsString(row.s).CountChar(row.c, row.mode, row.quote), row.expected) << row.s;
@@ -246,7 +301,8 @@ TEST(StringSearch, CountChar) {
     EXPECT_EQ(clsString::BoundedLength(nullptr, 10), 0);
 }
 
-TEST(StringTokens, NextToken) {
+TEST(StringTokens, NextToken)
+{
     struct Row {
         const char* s;
         int length;
@@ -286,7 +342,8 @@ TEST(StringTokens, NextToken) {
     EXPECT_EQ(negative, -5);
 }
 
-TEST(StringTokens, FirstAfterAndBetween) {
+TEST(StringTokens, FirstAfterAndBetween)
+{
     EXPECT_EQ(clsString("a;b").FirstToken(';').ToStdString(), "a");
     EXPECT_EQ(clsString("ab").FirstToken(';').ToStdString(), "ab");
     EXPECT_EQ(clsString(";b").FirstToken(';').Length(), 0);
@@ -310,7 +367,8 @@ TEST(StringTokens, FirstAfterAndBetween) {
     EXPECT_EQ(position, -1);
 }
 
-TEST(StringTokens, AroundFirstAndLast) {
+TEST(StringTokens, AroundFirstAndLast)
+{
     struct Row {
         const char* s;
         char c;
@@ -320,14 +378,10 @@ TEST(StringTokens, AroundFirstAndLast) {
         const char* beforeLast;
     };
     const Row rows[] = {
-        {"a/b/c", '/', false, "b/c", "c", "a/b"},
-        {"abc", '/', false, "abc", "abc", "abc"},
-        {"abc", '/', true, "", "abc", ""},
-        {"abc/", '/', false, "", "abc/", "abc"},
-        {"abc/", '/', true, "", "", "abc"},
-        {"/abc", '/', false, "abc", "abc", ""},
-        {"aXb", 'x', false, "b", "aXb", "aXb"},
-        {"", '/', false, "", "", ""},
+        {"a/b/c", '/', false, "b/c", "c", "a/b"}, {"abc", '/', false, "abc", "abc", "abc"},
+        {"abc", '/', true, "", "abc", ""},        {"abc/", '/', false, "", "abc/", "abc"},
+        {"abc/", '/', true, "", "", "abc"},       {"/abc", '/', false, "abc", "abc", ""},
+        {"aXb", 'x', false, "b", "aXb", "aXb"},   {"", '/', false, "", "", ""},
     };
     for (const Row& row : rows) {
         const clsString s(row.s);
@@ -350,7 +404,8 @@ TEST(StringTokens, AroundFirstAndLast) {
     EXPECT_EQ(emptied.Buffer(), nullptr);
 }
 
-TEST(StringTokens, Tokenize) {
+TEST(StringTokens, Tokenize)
+{
     struct Row {
         const char* s;
         const char* separators;
@@ -383,8 +438,7 @@ TEST(StringTokens, Tokenize) {
         clsPCollection<clsString> tokens(1);
         tokens.Add(new clsString("stale"));
         const int count = clsString(row.s).Tokenize(row.separators, tokens, row.keepQuotes, row.quote1, row.quote2,
-                                                    row.escape, clsString(row.openMarker),
-                                                    clsString(row.closeMarker));
+                                                    row.escape, clsString(row.openMarker), clsString(row.closeMarker));
         std::vector<std::string> got;
         for (int i = 0; i < tokens.Count(); ++i) {
             got.push_back(tokens.GetItem(i)->ToStdString());

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace vornbase {
@@ -15,18 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-clsString Bytes(const std::string& bytes) {
+clsString Bytes(const std::string& bytes)
+{
     clsString s;
     s.AssignBytes(bytes.data(), static_cast<int>(bytes.size()));
     return s;
 }
 
-std::string Content(const clsString& s) {
+std::string Content(const clsString& s)
+{
     return s.Buffer() ? std::string(s.Buffer(), static_cast<size_t>(s.Length())) : std::string();
 }
 
 // The text, checked to carry the zero byte the buffer always has after it.
-std::string Terminated(const clsString& s) {
+std::string Terminated(const clsString& s)
+{
     if (s.Buffer()) {
         EXPECT_EQ(s.Buffer()[s.Length()], 0);
     }
@@ -35,10 +40,10 @@ std::string Terminated(const clsString& s) {
 
 class TempFolder {
 public:
-    TempFolder() {
-        path_ = fs::temp_directory_path() /
-                ("string-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempFolder()
+    {
+        path_ = fs::temp_directory_path() / ("string-test-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -50,12 +55,14 @@ private:
     fs::path path_;
 };
 
-std::string ReadWhole(const fs::path& path) {
+std::string ReadWhole(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(StringAssign, FlagsFoldTrimAndDropBlanks) {
+TEST(StringAssign, FlagsFoldTrimAndDropBlanks)
+{
     struct Row {
         const char* source;
         int length;
@@ -88,7 +95,8 @@ TEST(StringAssign, FlagsFoldTrimAndDropBlanks) {
     }
 }
 
-TEST(StringAssign, EmptySourcesKeepTheBuffer) {
+TEST(StringAssign, EmptySourcesKeepTheBuffer)
+{
     struct Row {
         const char* text;
         int length;
@@ -106,7 +114,8 @@ TEST(StringAssign, EmptySourcesKeepTheBuffer) {
     }
 }
 
-TEST(StringAssign, ReusesBufferWhenLargeEnough) {
+TEST(StringAssign, ReusesBufferWhenLargeEnough)
+{
     clsString s("a fairly long text to start with");
     const char* buffer = s.Buffer();
     s.AssignText("short");
@@ -114,7 +123,8 @@ TEST(StringAssign, ReusesBufferWhenLargeEnough) {
     EXPECT_EQ(Terminated(s), "short");
 }
 
-TEST(StringAssign, PartOfOwnText) {
+TEST(StringAssign, PartOfOwnText)
+{
     clsString s("hello world");
     s.Assign(5, s.Buffer() + 6, 0);
     EXPECT_EQ(Terminated(s), "world");
@@ -127,7 +137,8 @@ TEST(StringAssign, PartOfOwnText) {
     EXPECT_EQ(Terminated(s), "ld");
 }
 
-TEST(StringAssign, CharsStringsAndBytes) {
+TEST(StringAssign, CharsStringsAndBytes)
+{
     clsString s;
     s.AssignChar('x');
     EXPECT_EQ(Terminated(s), "x");
@@ -148,7 +159,8 @@ TEST(StringAssign, CharsStringsAndBytes) {
     EXPECT_EQ(target.Length(), 0);
 }
 
-TEST(StringStorage, FlagFollowsCopiesButNotAssignments) {
+TEST(StringStorage, FlagFollowsCopiesButNotAssignments)
+{
     clsString s("abc");
     s.SetFlag(7);
     clsString copy(s);
@@ -165,7 +177,8 @@ TEST(StringStorage, FlagFollowsCopiesButNotAssignments) {
     EXPECT_EQ(Content(other), "abc");
 }
 
-TEST(StringStorage, ReserveGrowth) {
+TEST(StringStorage, ReserveGrowth)
+{
     clsString s;
     EXPECT_TRUE(s.Reserve(10));
     EXPECT_EQ(s.Capacity(), 23);
@@ -187,7 +200,8 @@ TEST(StringStorage, ReserveGrowth) {
     EXPECT_EQ(s.Buffer()[150], 0);
 }
 
-TEST(StringStorage, ClearFreesOrWipes) {
+TEST(StringStorage, ClearFreesOrWipes)
+{
     clsString s("secret");
     s.Clear(false, true);
     EXPECT_NE(s.Buffer(), nullptr);
@@ -202,7 +216,8 @@ TEST(StringStorage, ClearFreesOrWipes) {
     EXPECT_EQ(clsString::EmptyString().Buffer(), nullptr);
 }
 
-TEST(StringAppend, CharByCharStaysTerminated) {
+TEST(StringAppend, CharByCharStaysTerminated)
+{
     clsString s;
     std::string expected;
     for (int i = 0; i < 100; ++i) {
@@ -217,7 +232,8 @@ TEST(StringAppend, CharByCharStaysTerminated) {
     EXPECT_EQ(first.Capacity(), 32);
 }
 
-TEST(StringAppend, TextsAndStrings) {
+TEST(StringAppend, TextsAndStrings)
+{
     clsString s;
     s.AppendText("abc", -1);
     s.AppendText("defgh", 2);
@@ -235,7 +251,8 @@ TEST(StringAppend, TextsAndStrings) {
     EXPECT_EQ(Terminated(s), "abcde!abcde!e!");
 }
 
-TEST(StringAppend, Concatenation) {
+TEST(StringAppend, Concatenation)
+{
     struct Row {
         clsString result;
         std::string expected;
@@ -268,7 +285,8 @@ TEST(StringAppend, Concatenation) {
     EXPECT_EQ((flagged + "").Flag(), 3);
 }
 
-TEST(StringAppend, Separated) {
+TEST(StringAppend, Separated)
+{
     struct Row {
         const char* start;
         const char* text;
@@ -277,12 +295,8 @@ TEST(StringAppend, Separated) {
         std::string expected;
     };
     const Row rows[] = {
-        {"a", "b", ", ", false, "a, b"},
-        {"", "b", ", ", false, "b"},
-        {"a", "", ", ", false, "a"},
-        {"a", "b", nullptr, false, "ab"},
-        {"", "b", ", ", true, ", b"},
-        {"a", "", ", ", true, "a, "},
+        {"a", "b", ", ", false, "a, b"},  {"", "b", ", ", false, "b"},  {"a", "", ", ", false, "a"},
+        {"a", "b", nullptr, false, "ab"}, {"", "b", ", ", true, ", b"}, {"a", "", ", ", true, "a, "},
     };
     for (const Row& row : rows) {
         clsString s(row.start);
@@ -294,7 +308,8 @@ TEST(StringAppend, Separated) {
     }
 }
 
-TEST(StringBytes, FirstLastAndCopyToBuffer) {
+TEST(StringBytes, FirstLastAndCopyToBuffer)
+{
     EXPECT_EQ(clsString().FirstChar(), 0);
     EXPECT_EQ(clsString().LastChar(), 0);
     EXPECT_EQ(clsString("ab").FirstChar(), 'a');
@@ -316,7 +331,8 @@ TEST(StringBytes, FirstLastAndCopyToBuffer) {
     clsString("ab").CopyToBuffer(nullptr, 5, true);
 }
 
-TEST(StringUtf8, FromUtf8) {
+TEST(StringUtf8, FromUtf8)
+{
     struct Row {
         std::string utf8;
         std::string expected;
@@ -326,7 +342,10 @@ TEST(StringUtf8, FromUtf8) {
         {"\xE2\x82\xAC", "\x80"},
         {"\x80", ""},
         {"a\x80z", "az"},
-        {"caff\xC3\xA8 \xE2\x80\x9C" "a\xE2\x80\x9D", "caff\xE8 \x93" "a\x94"},
+        {"caff\xC3\xA8 \xE2\x80\x9C"
+         "a\xE2\x80\x9D",
+         "caff\xE8 \x93"
+         "a\x94"},
         {"\xC5\xB8", "\x9F"},
         {"\xC2\x81", "\x81"},
         // No Windows-1252 byte for these: they become '?'.
@@ -335,9 +354,20 @@ TEST(StringUtf8, FromUtf8) {
         {"\xC2\x80", "?"},
         // Sequences cut short by the end or by a plain byte.
         {"a\xC3", "a?"},
-        {"\xC3" "A", "?A"},
-        {"\xE2\x82" "b", "?b"},
-        {"\xF8\x80" "c", "c"},
+        {"\xC3"
+         "A",
+         "?A"},
+        {"\xE2\x82"
+         "b",
+         "?b"},
+        {"\xF8\x80"
+         "c",
+         "c"},
+        // Characters spelled with more bytes than needed are refused.
+        {"..\xC0\xAF", "..?"},
+        {"\xE0\x80\xAE", "?"},
+        {"\xC0\x80", "?"},
+        {"\xF4\x90\x80\x80", "?"},
         {std::string("a\0b", 3), "ab"},
         {"\xEF\xBB\xBFx", "?x"},
     };
@@ -346,7 +376,8 @@ TEST(StringUtf8, FromUtf8) {
     }
 }
 
-TEST(StringUtf8, ToUtf8) {
+TEST(StringUtf8, ToUtf8)
+{
     struct Row {
         std::string text;
         std::string expected;
@@ -366,7 +397,8 @@ TEST(StringUtf8, ToUtf8) {
     EXPECT_EQ(Bytes("\xE8").ToUtf8(850).Length(), 0);
 }
 
-TEST(StringUtf8, EveryByteSurvivesTheRoundTrip) {
+TEST(StringUtf8, EveryByteSurvivesTheRoundTrip)
+{
     std::string all;
     for (int b = 1; b < 256; ++b) {
         all += static_cast<char>(b);
@@ -374,8 +406,10 @@ TEST(StringUtf8, EveryByteSurvivesTheRoundTrip) {
     EXPECT_EQ(Content(Bytes(all).ToUtf8(1252).FromUtf8()), all);
 }
 
-TEST(StringUtf8, DecodeAndAdvance) {
-    const clsString s = Bytes("a\xC3\xA8\xE2\x82\xAC" "b");
+TEST(StringUtf8, DecodeAndAdvance)
+{
+    const clsString s = Bytes("a\xC3\xA8\xE2\x82\xAC"
+                              "b");
     struct Row {
         int position;
         int codePoint;
@@ -390,8 +424,8 @@ TEST(StringUtf8, DecodeAndAdvance) {
         int expected;
     };
     const Move moves[] = {
-        {0, 1, 1}, {1, 1, 3}, {3, 1, 6}, {0, 3, 6}, {0, 4, 7}, {0, 9, 7}, {6, -1, 3}, {3, -1, 1},
-        {7, -1, 6}, {7, -4, 0}, {0, -1, -1}, {2, 0, 2}, {8, 1, 9}, {-1, 2, 0},
+        {0, 1, 1},  {1, 1, 3},  {3, 1, 6},  {0, 3, 6},   {0, 4, 7}, {0, 9, 7}, {6, -1, 3},
+        {3, -1, 1}, {7, -1, 6}, {7, -4, 0}, {0, -1, -1}, {2, 0, 2}, {8, 1, 9}, {-1, 2, 0},
     };
     for (const Move& move : moves) {
         EXPECT_EQ(s.Utf8Advance(move.position, move.n), move.expected) << move.position << " by " << move.n;
@@ -402,7 +436,8 @@ TEST(StringUtf8, DecodeAndAdvance) {
     EXPECT_EQ(position, 3);
 }
 
-TEST(StringUtf8, RemoveBom) {
+TEST(StringUtf8, RemoveBom)
+{
     clsString s = Bytes("\xEF\xBB\xBFhello");
     s.RemoveUtf8Bom();
     EXPECT_EQ(Terminated(s), "hello");
@@ -413,7 +448,8 @@ TEST(StringUtf8, RemoveBom) {
     EXPECT_EQ(shortText.Length(), 2);
 }
 
-TEST(StringFile, SaveAndLoad) {
+TEST(StringFile, SaveAndLoad)
+{
     TempFolder folder;
     const clsString name = folder.Name("data.bin");
     const std::string bytes("line\r\n\0\xE8 end", 12);
@@ -431,7 +467,8 @@ TEST(StringFile, SaveAndLoad) {
     EXPECT_EQ(ReadWhole(folder.Path() / "data.bin"), "new");
 }
 
-TEST(StringFile, EmptyTextTruncatesButReportsFailure) {
+TEST(StringFile, EmptyTextTruncatesButReportsFailure)
+{
     TempFolder folder;
     const clsString name = folder.Name("empty.txt");
     EXPECT_TRUE(clsString("old").SaveToFile(name, true));
@@ -441,7 +478,8 @@ TEST(StringFile, EmptyTextTruncatesButReportsFailure) {
     EXPECT_FALSE(clsString().SaveToFile(name, false));
 }
 
-TEST(StringFile, FailedSaveLeavesNothingBehind) {
+TEST(StringFile, FailedSaveLeavesNothingBehind)
+{
     TempFolder folder;
     // The target is a folder: the rename into place fails and no stray file may remain.
     fs::create_directory(folder.Path() / "target");
@@ -452,7 +490,44 @@ TEST(StringFile, FailedSaveLeavesNothingBehind) {
     EXPECT_FALSE(clsString("text").SaveToFile(clsString(), true));
 }
 
-TEST(StringFile, KeepsTheModeOfTheReplacedFile) {
+// Lowers the largest file this process may write, as a full disk would, for one scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(StringFile, WriteFailureKeepsThePreviousFile)
+{
+    TempFolder folder;
+    const clsString name = folder.Name("kept.txt");
+    EXPECT_TRUE(clsString("previous").SaveToFile(name, true));
+    const clsString large(std::string(4096, 'x').c_str());
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_FALSE(large.SaveToFile(name, true));
+    }
+    EXPECT_EQ(ReadWhole(folder.Path() / "kept.txt"), "previous");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(StringFile, KeepsTheModeOfTheReplacedFile)
+{
     TempFolder folder;
     const fs::path path = folder.Path() / "mode.txt";
     EXPECT_TRUE(clsString("one").SaveToFile(folder.Name("mode.txt"), true));
@@ -462,7 +537,8 @@ TEST(StringFile, KeepsTheModeOfTheReplacedFile) {
     EXPECT_EQ(fs::status(path).permissions(), mode);
 }
 
-TEST(StringFile, LoadFailuresLeaveNoBuffer) {
+TEST(StringFile, LoadFailuresLeaveNoBuffer)
+{
     TempFolder folder;
     std::ofstream(folder.Path() / "zero.txt").close();
     const clsString names[] = {folder.Name("missing.txt"), folder.Name("zero.txt"), clsString(), folder.Name("")};
@@ -473,7 +549,8 @@ TEST(StringFile, LoadFailuresLeaveNoBuffer) {
     }
 }
 
-TEST(StringFile, NamesAreWindows1252) {
+TEST(StringFile, NamesAreWindows1252)
+{
     TempFolder folder;
     clsString name = folder.Name("");
     name.AppendText("caff\xE8.txt", -1);
