@@ -112,7 +112,8 @@ public:
     void MergeClass(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool overwriteOwn);
     void MergeChildren(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool noAdd);
 
-    // Reading XML text
+    // Reading XML text, decoded by its declared encoding (UTF-8 when none) into Windows-1252. The count of
+    // children, or the negated position of the offending tag. Directives run only when asked for.
     int Parse(const clsString& text, const clsCStrings* includeFolders = nullptr, bool clear = true,
               bool mergeById = false, bool directives = false);
     static int ParseAttributes(const clsString& tagText, clsStrings& attributes);

@@ -64,6 +64,8 @@ TEST(XmlReader, ParseTable)
         {"<a> one \r\n  two </a>", 1, "[0](a[3]=one two)"},
         {"<a>&lt;b&gt;</a>", 1, "[0](a[3]=<b>)"},
         {"<a>&#233;&#x41;&amp;&unknown;</a>", 1, "[0](a[3]=\xE9" "A&&unknown;)"},
+        // Entities between double quotes in text are decoded like any other.
+        {"<a>vite 3\" &amp; dado \"&lt;M4&gt;\"</a>", 1, "[0](a[3]=vite 3\" & dado \"<M4>\")"},
         {"<a><![CDATA[x]]><![CDATA[y]]></a>", 1, "[0](a[3]=xy)"},
         {"<a><![CDATA[<b>&amp;]]></a>", 1, "[0](a[3]=<b>&amp;)"},
         {"<a><b>1</b>tail</a>", 1, "[0](a[1](b[3]=tail))"},
