@@ -11,6 +11,7 @@ namespace vornbase {
 template <class T>
 class clsPCollection;
 struct ScrambleKey;
+class clsCStrings;
 
 // Growable 8-bit text (Windows-1252 bytes) with an explicit length. The buffer always holds a zero byte at
 // position Length(), so it can be handed out as a zero-terminated text; the text itself may contain zero bytes.
@@ -346,6 +347,8 @@ public:
     bool RenameFile(const clsString& newName) const;
     bool ForceDirectories() const;
     bool CopyFileTo(const clsString& target) const;
+    // The first folder of the list holding the name, else the name itself when tryName is set and it exists.
+    static clsString FindFile(const clsString& name, const clsCStrings& folders, bool tryName);
 
 private:
     clsString& AssignOther(const clsString& other);

@@ -389,8 +389,8 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
                     current->MergeClass(*classNode, keyName, false, false);
                     continue;
                 }
-                clsString path = clsFile::FindFile(xmltext::ToString(argument),
-                                                   includeFolders ? *includeFolders : EmptyStrings(), true);
+                clsString path = clsString::FindFile(xmltext::ToString(argument),
+                                                     includeFolders ? *includeFolders : EmptyStrings(), true);
                 clsString content;
                 if (path.IsEmpty() || content.LoadFromFile(path) <= 0 || depth >= kMaxIncludeDepth)
                     return errorAt(gt);
