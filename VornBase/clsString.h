@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace db {
+class TDataSet;
+}  // namespace db
+
 namespace vornbase {
 
 template <class T>
@@ -349,6 +353,9 @@ public:
     bool CopyFileTo(const clsString& target) const;
     // The first folder of the list holding the name, else the name itself when tryName is set and it exists.
     static clsString FindFile(const clsString& name, const clsCStrings& folders, bool tryName);
+
+    // Data-set fields (defined with the field readers in the data library)
+    static clsString InitFromField(db::TDataSet* dataSet, const std::string& name);
 
 private:
     clsString& AssignOther(const clsString& other);
