@@ -1,3 +1,4 @@
+#include "VornBase/clsCStrings.h"
 #include "VornBase/clsStrings.h"
 #include "VornBase/clsXML.h"
 
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace vornbase {
@@ -143,6 +145,21 @@ TEST(XmlReader, DirectivesAreIgnoredUnlessAsked)
     clsXML own;
     EXPECT_EQ(own.LoadFromFile(folder.File("main.xml").c_str(), false, nullptr, true), 1);
     EXPECT_EQ(Shape(own), "[0](r[1](a[1](x[3]=1)))");
+}
+
+TEST(XmlReader, IncludeFoundInAnIncludeFolder)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "shared");
+    std::filesystem::create_directories(folder.Path() / "doc");
+    WriteAll(folder.File("shared/part.xml"), "<?xml version=\"1.0\" encoding=\"utf-8\"?><w><p>caff\xC3\xA8</p></w>");
+    WriteAll(folder.File("doc/main.xml"), "<r><?zx include=\"part.xml\"?></r>");
+    clsCStrings folders;
+    folders.AddCopies(folder.File("shared").c_str(), 1);
+    clsXML doc;
+    EXPECT_EQ(doc.LoadFromFile(folder.File("doc/main.xml").c_str(), false, &folders, true), 1);
+    // With a declaration, the cut drops the declaration and the closing tag: the wrapper stays.
+    EXPECT_EQ(Shape(doc), "[0](r[1](w[1](p[3]=caff\xE8)))");
 }
 
 TEST(XmlReader, IncludeMissingFileIsAnError)
