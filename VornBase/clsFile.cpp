@@ -274,7 +274,7 @@ bool clsFile::OlderDateForm() noexcept
     return olderDateForm;
 }
 
-clsString clsFile::FindFile(const clsString& name, const clsCStrings& folders, bool tryName)
+clsString clsString::FindFile(const clsString& name, const clsCStrings& folders, bool tryName)
 {
     for (int i = 0; i < folders.Count(); ++i) {
         const clsString* folder = folders.GetItem(i);

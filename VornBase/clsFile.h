@@ -8,7 +8,6 @@
 
 namespace vornbase {
 
-class clsCStrings;
 class clsFile;
 struct ScrambleKey;
 template <class V, class K>
@@ -65,8 +64,6 @@ public:
     bool IsDirectory() const noexcept { return isDirectory_; }
     bool IsFile() const noexcept { return isFile_; }
 
-    // The first folder of the list holding the name, else the name itself when tryName is set and it exists.
-    static clsString FindFile(const clsString& name, const clsCStrings& folders, bool tryName);
     // Mode 0 files, 1 folders, any other both; the pattern is a % pattern; returns the list's count.
     static int ScanFolder(const clsString& folder, const clsString& pattern, clsFileList& list, int mode, bool print,
                           bool recurse);

@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace db {
+class TDataSet;
+}  // namespace db
+
 namespace vornbase {
 
 template <class T>
@@ -16,6 +20,7 @@ class clsDateTime;
 class clsFile;
 class clsStrings;
 struct ScrambleKey;
+class clsCStrings;
 
 // Growable 8-bit text (Windows-1252 bytes) with an explicit length. The buffer always holds a zero byte at
 // position Length(), so it can be handed out as a zero-terminated text; the text itself may contain zero bytes.
@@ -378,6 +383,11 @@ public:
     bool RenameFile(const clsString& newName) const;
     bool ForceDirectories() const;
     bool CopyFileTo(const clsString& target) const;
+    // The first folder of the list holding the name, else the name itself when tryName is set and it exists.
+    static clsString FindFile(const clsString& name, const clsCStrings& folders, bool tryName);
+
+    // Data-set fields (defined with the field readers in the data library)
+    static clsString InitFromField(db::TDataSet* dataSet, const std::string& name);
 
 private:
     clsString& AssignOther(const clsString& other);

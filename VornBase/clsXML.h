@@ -80,7 +80,7 @@ public:
     int ChildCount() const noexcept { return static_cast<int>(children_.size()); }
     clsXML* ChildAt(int index) const;
     clsString KeyAt(int index) const;
-    const clsXMLAttributes& Attributes() const noexcept { return attributes_; }
+    const clsXMLAttributes& Attributes() const noexcept;
 
     // Attributes (mode 0 this node, 1 also the parent, 2 every ancestor, nearest first)
     clsString GetAttribute(const clsString& name, int mode = 0) const;
@@ -112,7 +112,8 @@ public:
     void MergeClass(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool overwriteOwn);
     void MergeChildren(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool noAdd);
 
-    // Reading XML text
+    // Reading XML text, decoded by its declared encoding (UTF-8 when none) into Windows-1252. The count of
+    // children, or the negated position of the offending tag. Directives run only when asked for.
     int Parse(const clsString& text, const clsCStrings* includeFolders = nullptr, bool clear = true,
               bool mergeById = false, bool directives = false);
     static int ParseAttributes(const clsString& tagText, clsStrings& attributes);
@@ -130,12 +131,14 @@ public:
     static void DecodeFormCharCodes(clsString& text);
 
 private:
-    friend class clsXMLReader;
-    friend class clsXMLWriter;
+    // What few nodes have lives apart, so that a node stays small enough for the allocator's fast bins.
+    struct Extras;
 
     clsXML* Adopt(std::unique_ptr<clsXML> child, bool keyFromName);
-    const clsString& Key() const noexcept { return keyFromName_ ? name_ : key_; }
+    const clsString& Key() const noexcept;
+    void SetKey(const clsString& key);
     void FreezeKey();
+    clsXMLAttributes& EditAttributes();
     bool ReadJsonLevel(const clsPCollection<clsString>& tokens, int& position, int depth);
     int ParseText(std::string_view text, const clsCStrings* includeFolders, bool clear, bool mergeById,
                   bool directives, int depth);
@@ -145,9 +148,8 @@ private:
     bool quoted_ = false;
     bool keyFromName_ = true;
     clsString name_;
-    clsString key_;
-    clsXMLAttributes attributes_;
     clsString value_;
+    std::unique_ptr<Extras> extras_;
     std::vector<std::unique_ptr<clsXML>> children_;
 };
 

@@ -208,7 +208,7 @@ bool clsXML::ReadJsonLevel(const clsPCollection<clsString>& tokens, int& positio
             }
         } else if (IsBareValue(token)) {
             clsXML* bare = Adopt(std::make_unique<clsXML>(kDocument), false);
-            bare->key_ = "_object_";
+            bare->SetKey("_object_");
             bare->value_ = xmltext::ToString(token);
         } else {
             return false;

@@ -389,8 +389,8 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
                     current->MergeClass(*classNode, keyName, false, false);
                     continue;
                 }
-                clsString path = clsFile::FindFile(xmltext::ToString(argument),
-                                                   includeFolders ? *includeFolders : EmptyStrings(), true);
+                clsString path = clsString::FindFile(xmltext::ToString(argument),
+                                                     includeFolders ? *includeFolders : EmptyStrings(), true);
                 clsString content;
                 if (path.IsEmpty() || content.LoadFromFile(path) <= 0 || depth >= kMaxIncludeDepth)
                     return errorAt(gt);
@@ -467,11 +467,14 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         last = target;
         if (!last)
             continue;
-        if (last->attributes_.empty() && !HasRepeatedName(attributes))
-            last->attributes_.swap(attributes);
-        else
-            for (const auto& attribute : attributes)
-                last->SetAttribute(attribute.name, attribute.value);
+        if (!attributes.empty()) {
+            if (last->Attributes().empty() && !HasRepeatedName(attributes)) {
+                last->EditAttributes().swap(attributes);
+            } else {
+                for (const auto& attribute : attributes)
+                    last->SetAttribute(attribute.name, attribute.value);
+            }
+        }
         if (kind == kElement) {
             if (++nesting > kMaxNesting)
                 return errorAt(gt);

@@ -240,10 +240,10 @@ TEST(File, FindFile)
     clsCStrings folders;
     folders.AddCopies(folder.File("A").c_str(), 1);
     folders.AddCopies(folder.File("B").c_str(), 1);
-    EXPECT_EQ(Str(clsFile::FindFile("n.xml", folders, false)), folder.File("B/n.xml"));
-    EXPECT_TRUE(clsFile::FindFile("m.xml", folders, true).IsEmpty());
+    EXPECT_EQ(Str(clsString::FindFile("n.xml", folders, false)), folder.File("B/n.xml"));
+    EXPECT_TRUE(clsString::FindFile("m.xml", folders, true).IsEmpty());
     const clsString direct = folder.File("B/n.xml").c_str();
-    EXPECT_EQ(Str(clsFile::FindFile(direct, clsCStrings(), true)), folder.File("B/n.xml"));
+    EXPECT_EQ(Str(clsString::FindFile(direct, clsCStrings(), true)), folder.File("B/n.xml"));
 }
 
 TEST(File, ScanFolder)
