@@ -27,6 +27,11 @@ void InTransaction(const std::function<void(clsEngine&)>& work)
     if (sqlEngine == nullptr || sqlEngine->GetConnection() == nullptr)
         return;
     db::TADOConnection& connection = *sqlEngine->GetConnection();
+    if (connection.InTransaction()) {
+        // Inside a step: the step's transaction holds it.
+        work(*sqlEngine);
+        return;
+    }
     try {
         connection.BeginTrans();
         work(*sqlEngine);
