@@ -425,9 +425,11 @@ std::vector<SchemaIndex> SchemaIndexes(clsEngine& engine, const std::string& tab
             for (std::size_t row = 0; row < rs.RowCount(); ++row) {
                 const std::string name = logical(rs.Cells[row * width].ToString());
                 if (indexes.empty() || indexes.back().Name != name)
-                    indexes.push_back({name, {}, rs.Cells[row * width + 2].ToString() == "true" ||
-                                                     rs.Cells[row * width + 2].ToString() == "t" ||
-                                                     rs.Cells[row * width + 2].ToString() == "1"});
+                    indexes.push_back({name,
+                                       {},
+                                       rs.Cells[row * width + 2].ToString() == "true" ||
+                                           rs.Cells[row * width + 2].ToString() == "t" ||
+                                           rs.Cells[row * width + 2].ToString() == "1"});
                 indexes.back().Columns.push_back(rs.Cells[row * width + 1].ToString());
             }
             return indexes;
@@ -575,9 +577,8 @@ bool MoveColumn(clsEngine& engine, const std::string& table, const std::string& 
         const std::string value = parenthesise ? engine.SqlNumeric(source, false) : source;
         // A long text takes the source's text trimmed of blanks, and nothing where the source is null.
         const bool asText = StartsWith(Compact(type), "blob(");
-        const std::string copy = asText ? "update " + table + " set " + column + "=trim(cast(" + source +
-                                              " as " + SchemaColumnType(engine, "text") + ")) where " + source +
-                                              " is not null"
+        const std::string copy = asText ? "update " + table + " set " + column + "=trim(cast(" + source + " as " +
+                                              SchemaColumnType(engine, "text") + ")) where " + source + " is not null"
                                         : "update " + table + " set " + column + "=" + value;
         if (engine.Execute(copy) < 1)
             return false;

@@ -58,11 +58,12 @@ void MigraContiCorrenti()
                         "'Conto corrente'," +
                         engine.SqlInt(0) + ",IBAN from Condomini") < 1)
             return;
-        StepExecute("insert into MovCC(idCondominio,idCausale,idConto,Data,Importo,Valuta,Divisa,Descrizione) "
-                    "select MovConti.idCondominio,MovConti.idCausale,Conti.idConto,MovConti.Data," +
-                    engine.SqlNumeric("MovConti.Importo", false) +
-                    ",MovConti.Data,MovConti.Valuta,MovConti.Descrizione from MovConti left join Conti on "
-                    "MovConti.idCondominio=Conti.idCondominio where MovConti.idMovimento is NULL");
+        StepExecute(
+            "insert into MovCC(idCondominio,idCausale,idConto,Data,Importo,Valuta,Divisa,Descrizione) "
+            "select MovConti.idCondominio,MovConti.idCausale,Conti.idConto,MovConti.Data," +
+            engine.SqlNumeric("MovConti.Importo", false) +
+            ",MovConti.Data,MovConti.Valuta,MovConti.Descrizione from MovConti left join Conti on "
+            "MovConti.idCondominio=Conti.idCondominio where MovConti.idMovimento is NULL");
         const std::string form =
             "insert into MovCC(idCondominio,idMovimento,idCausale,idConto,idGestione,Data,Importo,Valuta,Divisa,"
             "Descrizione) select Gestioni.idCondominio,Movimenti.idMovimento,#idCausale#,Conti.idConto,"
@@ -74,7 +75,8 @@ void MigraContiCorrenti()
             "Movimenti.Derivato=0 and Movimenti.Tipo=1 and Capitoli.Tipo in(#TipiCapitolo#)";
         auto copy = [&](const std::string& reason, const std::string& kinds, const std::string& amount,
                         const std::string& date) {
-            const int idCausale = schema::SelectInt("select idCausale from Causali where lower(Nome) like '" + reason + "'");
+            const int idCausale =
+                schema::SelectInt("select idCausale from Causali where lower(Nome) like '" + reason + "'");
             std::string sql = Replace(form, "#idCausale#", engine.SqlInt(idCausale));
             sql = Replace(sql, "#TipiCapitolo#", kinds);
             sql = Replace(sql, "#Importo#", amount);
@@ -106,13 +108,14 @@ void AssegnaCausaleRitenuta()
 {
     InTransaction([](clsEngine& engine) {
         const int idCausale = schema::SelectInt("select idCausale from Causali where bRitenuta=" + engine.SqlTrue() +
-                                        " order by idCausale");
+                                                " order by idCausale");
         if (idCausale == 0)
             return;
-        clsSmartDataSet query("select idMovCC from MovCC inner join Movimenti on "
-                              "MovCC.idMovimento=Movimenti.idMovimento where Movimenti.Derivato=0 and "
-                              "Movimenti.Ritenuta<>0 and MovCC.Importo=Movimenti.Ritenuta",
-                              false);
+        clsSmartDataSet query(
+            "select idMovCC from MovCC inner join Movimenti on "
+            "MovCC.idMovimento=Movimenti.idMovimento where Movimenti.Derivato=0 and "
+            "Movimenti.Ritenuta<>0 and MovCC.Importo=Movimenti.Ritenuta",
+            false);
         if (query.GetDataSet() == nullptr)
             return;
         AvanzaProgresso();
