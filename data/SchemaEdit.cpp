@@ -577,8 +577,8 @@ bool MoveColumn(clsEngine& engine, const std::string& table, const std::string& 
         const std::string value = parenthesise ? engine.SqlNumeric(source, false) : source;
         // A long text takes the source's text trimmed of blanks, and nothing where the source is null.
         const bool asText = StartsWith(Compact(type), "blob(");
-        const std::string copy = asText ? "update " + table + " set " + column + "=trim(cast(" + source + " as " +
-                                              SchemaColumnType(engine, "text") + ")) where " + source + " is not null"
+        const std::string copy = asText ? "update " + table + " set " + column + "=trim(cast(" + source +
+                                              " as text)) where " + source + " is not null"
                                         : "update " + table + " set " + column + "=" + value;
         if (engine.Execute(copy) < 1)
             return false;
