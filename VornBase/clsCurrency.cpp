@@ -30,9 +30,12 @@ clsCurrency clsCurrency::InitFromDouble(double amount, int decimals)
     return result;
 }
 
-clsCurrency clsCurrency::InitFromString(const clsString& text)
+std::optional<clsCurrency> clsCurrency::InitFromString(const clsString& text)
 {
-    return InitFromDouble(text.ToDouble(0, false), 2);
+    clsCurrency amount;
+    if (!amount.SetDouble(text.ToDouble(0, false)))
+        return std::nullopt;
+    return amount;
 }
 
 void clsCurrency::Assign(const clsCurrency& other)
@@ -43,10 +46,10 @@ void clsCurrency::Assign(const clsCurrency& other)
 
 bool clsCurrency::AssignString(const clsString& text)
 {
-    clsCurrency amount;
-    if (!amount.SetDouble(text.ToDouble(0, false)))
+    const std::optional<clsCurrency> amount = InitFromString(text);
+    if (!amount)
         return false;
-    Assign(amount);
+    Assign(*amount);
     return true;
 }
 

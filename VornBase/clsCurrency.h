@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace vornbase {
 
@@ -15,11 +16,12 @@ public:
     // Zero with two decimals.
     clsCurrency() = default;
 
-    // Decimals below 0 become 2, above 18 become 18. An amount that does not fit throws a runtime error
-    // ("clsCurrency: amount out of range"): a constructor has no result to report it with.
+    // Decimals below 0 become 2, above 18 become 18. An amount that does not fit is a programming error and throws
+    // a runtime error ("clsCurrency: amount out of range"): the amounts the program computes stay far below it.
     static clsCurrency InitFromDouble(double amount, int decimals = 2);
-    // The text read as a decimal number (Italian or English marks) with two decimals; throws as above.
-    static clsCurrency InitFromString(const clsString& text);
+    // The text read as a decimal number (Italian or English marks) with two decimals. Texts come from outside, so
+    // one whose amount does not fit gives no amount instead of an error.
+    static std::optional<clsCurrency> InitFromString(const clsString& text);
 
     void Assign(const clsCurrency& other);
     // False, and the amount unchanged, when the text's amount does not fit.

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vornbase {
@@ -245,13 +246,14 @@ double clsString::ParseDouble(const char* text, bool pointIsThousands) {
         }
     }
     // An exponent is itself a number with its own exponent: read the chain first, then fold it from the end.
+    Mantissa first = ReadMantissa(text, length, lastMark, pointIsThousands);
+    if (!first.exponentText) {
+        return MantissaValue(first, 0);
+    }
     std::vector<Mantissa> chain;
-    const char* part = text;
-    bool thousandsOption = pointIsThousands;
-    while (part) {
-        chain.push_back(ReadMantissa(part, length - static_cast<size_t>(part - text), lastMark, thousandsOption));
-        part = chain.back().exponentText;
-        thousandsOption = false;
+    chain.push_back(std::move(first));
+    for (const char* part = chain.back().exponentText; part; part = chain.back().exponentText) {
+        chain.push_back(ReadMantissa(part, length - static_cast<size_t>(part - text), lastMark, false));
     }
     double exponent = 0;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {

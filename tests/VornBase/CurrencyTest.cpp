@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 using vornbase::clsCurrency;
@@ -96,10 +97,18 @@ TEST(CurrencyTest, InitFromStringReadsEitherDecimalMark)
         {"abc", 0},
     };
     for (const Row& row : rows) {
-        const clsCurrency amount = clsCurrency::InitFromString(clsString(row.text));
-        EXPECT_EQ(amount.Value(), row.value) << row.text;
-        EXPECT_EQ(amount.Decimals(), 2) << row.text;
+        const std::optional<clsCurrency> amount = clsCurrency::InitFromString(clsString(row.text));
+        ASSERT_TRUE(amount.has_value()) << row.text;
+        EXPECT_EQ(amount->Value(), row.value) << row.text;
+        EXPECT_EQ(amount->Decimals(), 2) << row.text;
     }
+}
+
+TEST(CurrencyTest, TextWhoseAmountDoesNotFitGivesNoAmount)
+{
+    const char* texts[] = {"1.0e30", "-1.0e30", "99999999999999999999999999999999999999999"};
+    for (const char* text : texts)
+        EXPECT_FALSE(clsCurrency::InitFromString(clsString(text)).has_value()) << text;
 }
 
 TEST(CurrencyTest, AssignStringKeepsTheAmountWhenTheTextDoesNotFit)
