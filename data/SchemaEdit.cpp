@@ -545,7 +545,7 @@ bool ReplaceId(clsEngine& engine, const vornbase::clsString& references, const v
             const std::string rest = word.size() < line.size() ? Trim(line.substr(word.size())) : std::string();
             if (SameName(word, "table")) {
                 current = FirstWord(rest);
-                MostraAvanzamento(vornbase::clsString(current.c_str()));
+                condavero::MostraAvanzamento(vornbase::clsString(current.c_str()));
                 continue;
             }
             if (!SameName(word, "set") || current.empty() || SameName(current, merged))

@@ -49,8 +49,8 @@ void InTransaction(const std::function<void(clsEngine&)>& work)
 
 void MigraContiCorrenti()
 {
-    clsMouseWait wait;
-    AvanzaProgresso();
+    condavero::clsMouseWait wait;
+    condavero::AvanzaProgresso();
     InTransaction([](clsEngine& engine) {
         using schema::StepExecute;
         // The accounts have no balance column yet when this runs: the balance is left out.
@@ -82,9 +82,9 @@ void MigraContiCorrenti()
             sql = Replace(sql, "#Importo#", amount);
             StepExecute(Replace(sql, "#Data#", date));
         };
-        AvanzaProgresso();
+        condavero::AvanzaProgresso();
         copy("dare", "'U'", "Movimenti.Pagato", "Movimenti.DataPagamento");
-        AvanzaProgresso();
+        condavero::AvanzaProgresso();
         copy("avere", "'E','V','P','B','R','A','O'", "Movimenti.Importo", "Movimenti.Data");
         if (StepExecute("insert into Conti(idCondominio,Nome,Tipo) select idCondominio,'Cassa contanti'," +
                         engine.SqlInt(1) + " from Condomini") < 1)
@@ -92,7 +92,7 @@ void MigraContiCorrenti()
         std::vector<std::string> updates;
         clsSmartDataSet accounts("select idCondominio,idConto,Tipo from Conti", false);
         for (; !accounts.Eof(); accounts.Next()) {
-            AvanzaProgresso();
+            condavero::AvanzaProgresso();
             updates.push_back("update Condomini set " +
                               std::string(accounts.GetInt("Tipo") != 0 ? "idCassa" : "idConto") + "=" +
                               std::to_string(accounts.GetInt("idConto")) +
@@ -118,12 +118,12 @@ void AssegnaCausaleRitenuta()
             false);
         if (query.GetDataSet() == nullptr)
             return;
-        AvanzaProgresso();
+        condavero::AvanzaProgresso();
         std::string ids;
         for (; !query.Eof(); query.Next())
             ids += (ids.empty() ? "" : ",") + std::to_string(query.GetInt("idMovCC"));
         query.Close();
-        AvanzaProgresso();
+        condavero::AvanzaProgresso();
         if (!ids.empty())
             schema::StepExecute("update MovCC set idCausale=" + std::to_string(idCausale) + " where idMovCC in(" +
                                 ids + ")");

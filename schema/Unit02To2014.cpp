@@ -31,7 +31,7 @@ int ModuloSolleciti(clsEngine& engine)
 int RinumeraRegistro(clsEngine&)
 {
     UpgradeHost().RinumeraRegistroCC(true);
-    AvanzaProgresso();
+    condavero::AvanzaProgresso();
     return 1;
 }
 

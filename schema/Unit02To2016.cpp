@@ -91,7 +91,7 @@ Step CampiCU()
                         ",CU09=Ritenuta where CU09 is null and Ritenuta is not null",
                     false);
         StepExecute("update Movimenti set CU01='W' where CU01 is null and Ritenuta is not null", false);
-        MostraEsito(true);
+        condavero::MostraEsito(true);
         return 1;
     }));
     Step step = Aggiornamento("2015.878", 1, std::move(ops));
