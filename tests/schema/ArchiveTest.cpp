@@ -99,6 +99,17 @@ TEST_P(ArchiveTest, ArchiveOfANewerProgramIsRefused)
     EXPECT_EQ(LeggiNumeroArchivio(), 2025127302);
 }
 
+TEST_P(ArchiveTest, AnArchiveOfTheProgramsOwnNumberAsksNothing)
+{
+    ASSERT_TRUE(CreaTabelleBase());
+    SetNumero(kNumeroProgramma);
+    EXPECT_TRUE(EseguiAggiornamento(kNumeroProgramma));
+    EXPECT_TRUE(Host.Questions.empty());
+    EXPECT_TRUE(Host.Errors.empty());
+    EXPECT_EQ(Host.ViewsCreated, 0);
+    EXPECT_FALSE(bChiudiProgramma);
+}
+
 TEST_P(ArchiveTest, TheUserConfirmsBeforeTheLaterUnits)
 {
     ASSERT_TRUE(CreaTabelleBase());
