@@ -200,6 +200,21 @@ TEST_P(ArchiveTest, MigraContiCorrentiGivesEachCondominiumItsTwoAccounts)
     EXPECT_EQ(Scalar("select idConto from MovCC"), Scalar("select idConto from Condomini where idCondominio=1"));
 }
 
+TEST_P(ArchiveTest, TheCertificationRetypeRunsOnlyAsTheFirstStepOfACall)
+{
+    ASSERT_TRUE(CreaTabelleBase());
+    ASSERT_TRUE(EseguiAggiornamento01(kNumeroBase));
+    ASSERT_TRUE(RunUnit(UpTo(Unita02(), "Aggiornamento 2015.877", "2015.877"), 41004));
+    ASSERT_EQ(LeggiNumeroArchivio(), 2015090877);
+    Connection.Execute("insert into Movimenti(Importo,IVA,Ritenuta) values(100,22,4)");
+    ASSERT_TRUE(RunUnit(UpTo(Unita02(), "Aggiornamento 2015.879", "2015.879"), 2015090877));
+    EXPECT_TRUE(Host.Errors.empty());
+    EXPECT_EQ(LeggiNumeroArchivio(), 2015090879);
+    // The new row had no certification fields: the step filled them from the entry.
+    EXPECT_EQ(Text("select CU01 from Movimenti"), "W");
+    EXPECT_EQ(Scalar("select count(*) from Movimenti where CU04=78 and CU08=78 and CU09=4 and CU03=0"), 1);
+}
+
 TEST_P(ArchiveTest, EntryNumbersLeadToTheirSteps)
 {
     struct Row {
