@@ -7,6 +7,7 @@
 #include "schema/TestoVersione.h"
 #include "schema/Unit01.h"
 #include "schema/Unit02.h"
+#include "schema/Unit03.h"
 #include "schema/UpgradeHost.h"
 
 #include "VornBase/clsString.h"
@@ -52,7 +53,7 @@ const Unit& Unita02()
 
 const Unit& PassiPropri()
 {
-    static const Unit unit{{kSogliaUnita03}, {}};
+    static const Unit unit = MakePassiPropri();
     return unit;
 }
 
@@ -90,12 +91,6 @@ bool EseguiAggiornamento01(std::int64_t numero)
 bool EseguiAggiornamento02(std::int64_t numero)
 {
     return schema::RunUnit(schema::Unita02(), numero);
-}
-
-bool EseguiAggiornamento03(std::int64_t)
-{
-    // The third unit's steps follow the second unit's last ones; until then it knows no number.
-    return true;
 }
 
 bool VerificaPostazioniConnesse()
