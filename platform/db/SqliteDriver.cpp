@@ -424,8 +424,9 @@ private:
     {
         for (std::size_t i = 0; i < names.size(); ++i) {
             const Value* value = nullptr;
+            // Names spelled as in the text are the common case: they skip the comparison without case.
             for (const auto& [name, v] : params)
-                if (CompareTextNoCase(name, names[i]) == 0) {
+                if (name == names[i] || CompareTextNoCase(name, names[i]) == 0) {
                     value = &v;
                     break;
                 }
