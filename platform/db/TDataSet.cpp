@@ -94,10 +94,11 @@ void TDataSet::Close()
     CallEvent(BeforeClose);
     SetState(TDataSetState::dsInactive);
     cursor_.reset();
-    cells_.clear();
-    calcCells_.clear();
-    live_.clear();
-    order_.clear();
+    // A closed data set gives back the memory of its rows, not only their values.
+    cells_ = {};
+    calcCells_ = {};
+    live_ = {};
+    order_ = {};
     buffer_.clear();
     pos_ = -1;
     bof_ = eof_ = true;
