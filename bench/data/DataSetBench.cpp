@@ -122,21 +122,26 @@ void RawInsertSqlite(benchmark::State& state)
         sqlite3_exec(handle, "delete from BenchInsert", nullptr, nullptr, nullptr);
         sqlite3_exec(handle, "begin", nullptr, nullptr, nullptr);
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(handle, "insert into BenchInsert (n, x, t) values (?1, ?2, ?3) returning id", -1, &stmt,
-                           nullptr);
-        std::int64_t ids = 0;
+        // The data set reads back every column of the row it wrote (identity, defaults): so does this.
+        sqlite3_prepare_v2(handle, "insert into BenchInsert (n, x, t) values (?1, ?2, ?3) returning id, n, x, t", -1,
+                           &stmt, nullptr);
+        Totals totals;
         for (int i = 0; i < kInsertRows; ++i) {
             const std::string text = "Condominio " + std::to_string(i);
             sqlite3_bind_int64(stmt, 1, i);
             sqlite3_bind_double(stmt, 2, i * 0.25);
             sqlite3_bind_text(stmt, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
             Check(sqlite3_step(stmt) == SQLITE_ROW, "sqlite insert");
-            ids += sqlite3_column_int64(stmt, 0);
+            totals.Sum += sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 1);
+            totals.Amount += sqlite3_column_double(stmt, 2);
+            const std::string stored(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)),
+                                     static_cast<std::size_t>(sqlite3_column_bytes(stmt, 3)));
+            totals.Length += stored.size();
             sqlite3_reset(stmt);
         }
         sqlite3_finalize(stmt);
         sqlite3_exec(handle, "commit", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(ids);
+        benchmark::DoNotOptimize(totals);
     }
     sqlite3_close(handle);
 }
@@ -155,18 +160,20 @@ void DataSetInsert(benchmark::State& state, const std::string& connectionString)
         db::TField* x = table.FieldByName("x");
         db::TField* t = table.FieldByName("t");
         connection.BeginTrans();
-        std::int64_t ids = 0;
+        Totals totals;
         for (int i = 0; i < kInsertRows; ++i) {
             table.Append();
             n->SetAsInteger(i);
             x->SetAsFloat(i * 0.25);
             t->SetAsString("Condominio " + std::to_string(i));
             table.Post();
-            ids += id->AsLargeInt();
+            totals.Sum += id->AsLargeInt() + n->AsLargeInt();
+            totals.Amount += x->AsFloat();
+            totals.Length += t->AsString().size();
         }
         connection.CommitTrans();
         table.Close();
-        benchmark::DoNotOptimize(ids);
+        benchmark::DoNotOptimize(totals);
     }
 }
 
@@ -218,11 +225,13 @@ void ForwardScanPostgres(benchmark::State& state)
 void RawInsertPostgres(benchmark::State& state)
 {
     PGconn* conn = RawPg();
-    PQclear(PQprepare(conn, "ins", "insert into BenchInsert (n, x, t) values ($1, $2, $3) returning id", 0, nullptr));
+    // The data set reads back every column of the row it wrote (identity, defaults): so does this.
+    PQclear(PQprepare(conn, "ins", "insert into BenchInsert (n, x, t) values ($1, $2, $3) returning id, n, x, t", 0,
+                      nullptr));
     for (auto _ : state) {
         PQclear(PQexec(conn, "delete from BenchInsert"));
         PQclear(PQexec(conn, "begin"));
-        std::int64_t ids = 0;
+        Totals totals;
         for (int i = 0; i < kInsertRows; ++i) {
             const std::string n = std::to_string(i);
             char x[40];
@@ -231,11 +240,15 @@ void RawInsertPostgres(benchmark::State& state)
             const char* values[] = {n.c_str(), x, t.c_str()};
             PGresult* res = PQexecPrepared(conn, "ins", 3, values, nullptr, nullptr, 0);
             Check(PQresultStatus(res) == PGRES_TUPLES_OK, "postgres insert");
-            ids += std::strtoll(PQgetvalue(res, 0, 0), nullptr, 10);
+            totals.Sum += std::strtoll(PQgetvalue(res, 0, 0), nullptr, 10);
+            totals.Sum += std::strtoll(PQgetvalue(res, 0, 1), nullptr, 10);
+            totals.Amount += std::strtod(PQgetvalue(res, 0, 2), nullptr);
+            const std::string stored(PQgetvalue(res, 0, 3), static_cast<std::size_t>(PQgetlength(res, 0, 3)));
+            totals.Length += stored.size();
             PQclear(res);
         }
         PQclear(PQexec(conn, "commit"));
-        benchmark::DoNotOptimize(ids);
+        benchmark::DoNotOptimize(totals);
     }
     PQfinish(conn);
 }

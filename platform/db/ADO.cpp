@@ -51,6 +51,14 @@ db::Value WriteValue(const db::Value& value, TFieldType type)
     return db::Value(FormatIsoDateTime(value.Get<TDateTime>(), type == TFieldType::ftDateTime));
 }
 
+void AssignWriteValue(db::Value& target, const db::Value& value, TFieldType type)
+{
+    if (value.Is<TDateTime>() && (type == TFieldType::ftDate || type == TFieldType::ftDateTime))
+        target = WriteValue(value, type);
+    else
+        target = value;
+}
+
 bool SameValues(const std::vector<db::Value>& a, const std::vector<db::Value>& b)
 {
     if (a.size() != b.size())
@@ -390,14 +398,18 @@ void TCustomADODataSet::InternalInsertRow(std::vector<db::Value>& values, const 
         insertSql_ += names.empty() ? " default values" : " (" + names + ") values (" + placeholders + ")";
         insertSql_ += returning;
         insertAssigned_ = assigned;
+        insertParams_.clear();
+        for (int slot : writableSlots_)
+            if (assigned[static_cast<std::size_t>(slot)])
+                insertParams_.emplace_back(Numbered('p', static_cast<std::size_t>(slot)), db::Value());
     }
-    Params params;
+    // The parameters keep their names from row to row; their values reuse the room of the previous row's.
+    std::size_t next = 0;
     for (int slot : writableSlots_)
         if (assigned[static_cast<std::size_t>(slot)])
-            params.emplace_back(Numbered('p', static_cast<std::size_t>(slot)),
-                                WriteValue(values[static_cast<std::size_t>(slot)],
-                                           Columns()[static_cast<std::size_t>(slot)].Type));
-    ResultSet rs = driver.Query(insertSql_, params);
+            AssignWriteValue(insertParams_[next++].second, values[static_cast<std::size_t>(slot)],
+                             Columns()[static_cast<std::size_t>(slot)].Type);
+    ResultSet rs = driver.Query(insertSql_, insertParams_);
     if (rs.RowCount() == 1)
         for (std::size_t i = 0; i < writableSlots_.size() && i < rs.Columns.size(); ++i)
             values[static_cast<std::size_t>(writableSlots_[i])] = std::move(rs.Cells[i]);

@@ -141,6 +141,7 @@ private:
     std::vector<int> keySlots_;
     std::string insertSql_;
     std::vector<bool> insertAssigned_;
+    Params insertParams_;
 };
 
 class TADOQuery : public TCustomADODataSet {

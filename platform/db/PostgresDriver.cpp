@@ -339,7 +339,7 @@ private:
         for (std::size_t i = 0; i < p.Names.size(); ++i) {
             const Value* value = nullptr;
             for (const auto& [name, v] : params)
-                if (CompareTextNoCase(name, p.Names[i]) == 0) {
+                if (name == p.Names[i] || CompareTextNoCase(name, p.Names[i]) == 0) {
                     value = &v;
                     break;
                 }

@@ -200,15 +200,13 @@ public:
             statement.ColumnsRead = true;
         }
         result.Columns = statement.Columns;
-        std::vector<bool> typeFromRows(static_cast<std::size_t>(count), false);
-        for (int c = 0; c < count; ++c)
-            typeFromRows[static_cast<std::size_t>(c)] =
-                result.Columns[static_cast<std::size_t>(c)].Type == TFieldType::ftUnknown;
+        // Room for one row at once: most statements that change rows give back a single one.
+        result.Cells.reserve(static_cast<std::size_t>(count));
         Step(statement, [&] {
             for (int c = 0; c < count; ++c) {
+                // A column without a declared type takes the type of its first value that is not null.
                 ColumnInfo& info = result.Columns[static_cast<std::size_t>(c)];
-                if (typeFromRows[static_cast<std::size_t>(c)] && info.Type == TFieldType::ftUnknown &&
-                    sqlite3_column_type(statement.Handle, c) != SQLITE_NULL)
+                if (info.Type == TFieldType::ftUnknown && sqlite3_column_type(statement.Handle, c) != SQLITE_NULL)
                     info.Type = TypeFromStorage(sqlite3_column_type(statement.Handle, c));
                 result.Cells.push_back(ReadCell(statement.Handle, c, info.Type));
             }
@@ -426,8 +424,9 @@ private:
     {
         for (std::size_t i = 0; i < names.size(); ++i) {
             const Value* value = nullptr;
+            // Names spelled as in the text are the common case: they skip the comparison without case.
             for (const auto& [name, v] : params)
-                if (CompareTextNoCase(name, names[i]) == 0) {
+                if (name == names[i] || CompareTextNoCase(name, names[i]) == 0) {
                     value = &v;
                     break;
                 }

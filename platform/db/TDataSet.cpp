@@ -94,10 +94,11 @@ void TDataSet::Close()
     CallEvent(BeforeClose);
     SetState(TDataSetState::dsInactive);
     cursor_.reset();
-    cells_.clear();
-    calcCells_.clear();
-    live_.clear();
-    order_.clear();
+    // A closed data set gives back the memory of its rows, not only their values.
+    cells_ = {};
+    calcCells_ = {};
+    live_ = {};
+    order_ = {};
     buffer_.clear();
     pos_ = -1;
     bof_ = eof_ = true;
@@ -411,10 +412,10 @@ std::vector<TField*> TDataSet::FieldList(const std::string& names) const
     return out;
 }
 
-void TDataSet::SetFieldValue(TField& field, const db::Value& value, bool internal)
+void TDataSet::SetFieldValue(TField& field, db::Value value, bool internal)
 {
     if (state_ == TDataSetState::dsCalcFields && field.kind_ != TFieldKind::fkData) {
-        tempRecord_.Calc[field.slot_] = ConvertForField(value, field.type_);
+        tempRecord_.Calc[field.slot_] = ConvertForField(std::move(value), field.type_);
         return;
     }
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
@@ -422,7 +423,7 @@ void TDataSet::SetFieldValue(TField& field, const db::Value& value, bool interna
     if (field.kind_ != TFieldKind::fkData || (field.ReadOnly && !internal))
         DatabaseError("Il campo '" + field.name_ + "' non può essere modificato");
     db::Value& cell = buffer_[static_cast<std::size_t>(field.slot_)];
-    db::Value converted = ConvertForField(value, field.type_);
+    db::Value converted = ConvertForField(std::move(value), field.type_);
     if (field.OnValidate) {
         db::Value previous = std::move(cell);
         cell = std::move(converted);
@@ -794,7 +795,7 @@ void TDataSet::Post()
         });
         const auto row = static_cast<std::uint32_t>(live_.size());
         for (std::size_t c = 0; c < stride; ++c)
-            cells_.push_back(ConvertForField(values[c], columns_[c].Type));
+            cells_.push_back(ConvertForField(std::move(values[c]), columns_[c].Type));
         for (int c = 0; c < calcCount_; ++c)
             calcCells_.push_back(buffer_[stride + static_cast<std::size_t>(c)]);
         live_.push_back(1);
@@ -812,7 +813,7 @@ void TDataSet::Post()
             InternalUpdateRow(original, values, changed);
         });
         for (std::size_t c = 0; c < stride; ++c)
-            original[c] = ConvertForField(values[c], columns_[c].Type);
+            original[c] = ConvertForField(std::move(values[c]), columns_[c].Type);
     }
     buffer_.clear();
     modified_ = false;

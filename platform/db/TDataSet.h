@@ -138,7 +138,7 @@ public:
     // Used by TField.
     const db::Value& FieldValue(const TField& field) const;
     // `internal` writes past ReadOnly (link fields, values the database gives back).
-    void SetFieldValue(TField& field, const db::Value& value, bool internal);
+    void SetFieldValue(TField& field, db::Value value, bool internal);
 
 protected:
     // Reads every row of the source.

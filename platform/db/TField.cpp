@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace db {
 
@@ -72,9 +73,9 @@ bool TField::AsBoolean() const
     return dataSet_->FieldValue(*this).ToBool();
 }
 
-void TField::SetValue(const db::Value& value)
+void TField::SetValue(db::Value value)
 {
-    dataSet_->SetFieldValue(*this, value, false);
+    dataSet_->SetFieldValue(*this, std::move(value), false);
 }
 
 void TField::SetText(const std::string& text)
@@ -85,7 +86,7 @@ void TField::SetText(const std::string& text)
         SetAsString(text);
 }
 
-db::Value ConvertForField(const db::Value& value, TFieldType type)
+db::Value ConvertForField(db::Value value, TFieldType type)
 {
     if (value.IsNull())
         return value;
@@ -94,7 +95,9 @@ db::Value ConvertForField(const db::Value& value, TFieldType type)
         return {};
     switch (type) {
     case TFieldType::ftString:
-        return value.Is<std::string>() ? value : db::Value(value.ToString());
+        if (value.Is<std::string>())
+            return value;
+        return db::Value(value.ToString());
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
         return db::Value(value.ToInt64());

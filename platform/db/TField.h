@@ -38,7 +38,7 @@ public:
 
     // Setters convert to the field's type; they need the data set in edit or insert state (calculated fields: while
     // the data set calculates).
-    void SetValue(const db::Value& value);
+    void SetValue(db::Value value);
     void SetAsInteger(int value) { SetValue(db::Value(value)); }
     void SetAsLargeInt(std::int64_t value) { SetValue(db::Value(value)); }
     void SetAsString(const std::string& value) { SetValue(db::Value(value)); }
@@ -83,6 +83,6 @@ private:
 };
 
 // The value converted to what a field of the type holds: an empty text becomes null for every type but text.
-db::Value ConvertForField(const db::Value& value, TFieldType type);
+db::Value ConvertForField(db::Value value, TFieldType type);
 
 }  // namespace db
