@@ -7,4 +7,6 @@ build=${BUILD_DIR:-build/debug}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCONDAVERO_SANITIZE=ON >/dev/null
 cmake --build "$build"
 jobs=$(nproc 2>/dev/null || echo 2)
-cd "$build" && ctest --output-on-failure -j "$jobs" "$@"
+root=$(pwd)
+# The PostgreSQL cases run against a throw-away cluster that the script starts and removes.
+cd "$build" && "$root/scripts/with-postgres.sh" ctest --output-on-failure -j "$jobs" "$@"

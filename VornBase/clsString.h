@@ -10,6 +10,7 @@ namespace vornbase {
 
 template <class T>
 class clsPCollection;
+struct ScrambleKey;
 
 // Growable 8-bit text (Windows-1252 bytes) with an explicit length. The buffer always holds a zero byte at
 // position Length(), so it can be handed out as a zero-terminated text; the text itself may contain zero bytes.
@@ -313,6 +314,37 @@ public:
     clsString TextKey16() const;
     clsString EscapeSeparator(char separator) const;
     int WordSignature() const;
+    // SQL literals, ranges and envelope chunks
+    enum class SqlLiteralForm { SqlServer, Quoted };
+    clsString ToSqlLiteral(int maxRun = 0, SqlLiteralForm form = SqlLiteralForm::SqlServer) const;
+    static clsString TokenAt(const clsString& source, char separator, int& position, int n);
+    static clsString ExtractBetween(const clsString& source, const clsString& startMark, const clsString& endMark,
+                                    int from, int quoteMode, int* outPosition = nullptr);
+    void ReplaceRange(int position, int count, const clsString& replacement);
+    static clsString CopyFromPointer(const clsString* source);
+    bool WriteAt(int position, int count, const void* bytes);
+    static clsString TextConcat(const char* text, const clsString& string);
+    static clsString PrefixIfNotEmpty(const char* prefix, const clsString& string);
+    void StripOctetHeaders();
+
+    // Keyed scrambler
+    void Scramble(const ScrambleKey& key);
+    void Unscramble(const ScrambleKey& key);
+    std::int32_t DeriveScrambleKey(const clsString& keyText) const;
+    void ScrambleToHex(const clsString& keyText);
+    void UnscrambleFromHex(const clsString& keyText);
+    void Encipher();
+    void Decipher();
+    static clsString DecipherText(const char* text);
+    void ScrambleBlocks(const ScrambleKey& key, std::uint64_t& check);
+
+    // Paths: the text names a file or folder
+    bool FileExists() const;
+    std::int64_t FileSize() const;
+    bool RemoveFile() const;
+    bool RenameFile(const clsString& newName) const;
+    bool ForceDirectories() const;
+    bool CopyFileTo(const clsString& target) const;
 
 private:
     clsString& AssignOther(const clsString& other);

@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libssl-dev locales
+  zlib1g-dev libssl-dev locales libxml2-dev
+  libsqlite3-dev libpq-dev postgresql postgresql-contrib
 )
 
 missing=()

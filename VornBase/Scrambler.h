@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vornbase {
+
+// A key of the keyed scrambler: value drives the scrambling, enable only switches it on. Both zero means no
+// key. Callers that derive a key pass its sign extension (0 or all ones) as enable.
+struct ScrambleKey {
+    std::int32_t value = 0;
+    std::int32_t enable = 0;
+};
+
+// The key of the derived 32-bit value, with its sign extension as the enabling half.
+ScrambleKey DerivedKey(std::int32_t value) noexcept;
+
+void ScrambleBuffer(const ScrambleKey& key, unsigned char* bytes, int length) noexcept;
+// The exact inverse of ScrambleBuffer.
+void UnscrambleBuffer(const ScrambleKey& key, unsigned char* bytes, int length) noexcept;
+
+} // namespace vornbase

@@ -1,0 +1,428 @@
+#include "VornBase/clsXML.h"
+
+#include "VornBase/Baseutils.h"
+#include "VornBase/XmlTextCodec.h"
+
+namespace vornbase {
+
+using xmltext::SameName;
+
+clsXML::clsXML(int type, clsXML* parent, const clsString& name) : parent_(parent), type_(type), name_(name)
+{
+    if (type < kDocument || type > kList)
+        ThrowRuntimeError("invalid xml type");
+}
+
+clsXML::clsXML(const clsXML& source) : clsXML(kDocument, nullptr, clsString::EmptyString())
+{
+    CopyFrom(source);
+}
+
+std::unique_ptr<clsXML> clsXML::InitParse(const clsString& text, clsXML* parent, const clsXMLFolders* includeFolders,
+                                          bool directives)
+{
+    auto node = std::make_unique<clsXML>(kDocument, parent);
+    node->Parse(text, includeFolders, true, false, directives);
+    return node;
+}
+
+std::unique_ptr<clsXML> clsXML::InitFrom(const clsXML* source)
+{
+    auto node = std::make_unique<clsXML>();
+    if (source)
+        node->CopyFrom(*source);
+    return node;
+}
+
+clsXML::~clsXML() = default;
+
+clsXML* clsXML::Adopt(std::unique_ptr<clsXML> child, bool keyFromName)
+{
+    child->keyFromName_ = keyFromName;
+    children_.push_back(std::move(child));
+    return children_.back().get();
+}
+
+void clsXML::FreezeKey()
+{
+    if (keyFromName_) {
+        key_ = name_;
+        keyFromName_ = false;
+    }
+}
+
+clsXML& clsXML::CopyFrom(const clsXML& source)
+{
+    if (&source == this)
+        return *this;
+    if (!parent_ && source.parent_) {
+        auto copy = std::make_unique<clsXML>(source.type_, this, source.name_);
+        copy->CopyFrom(source);
+        Adopt(std::move(copy), true);
+        return *this;
+    }
+    Clear();
+    type_ = source.type_;
+    quoted_ = source.quoted_;
+    name_ = source.name_;
+    attributes_ = source.attributes_;
+    value_ = source.value_;
+    for (const auto& child : source.children_) {
+        auto copy = std::make_unique<clsXML>(child->type_, this, child->name_);
+        copy->CopyFrom(*child);
+        Adopt(std::move(copy), true);
+    }
+    return *this;
+}
+
+clsXML* clsXML::Clone(clsXML* newParent) const
+{
+    auto copy = std::make_unique<clsXML>(type_, newParent, name_);
+    copy->attributes_ = attributes_;
+    copy->value_ = value_;
+    for (const auto& child : children_)
+        copy->Adopt(std::unique_ptr<clsXML>(child->Clone(copy.get())), true);
+    return copy.release();
+}
+
+void clsXML::Clear()
+{
+    FreezeKey();
+    name_.Clear();
+    attributes_.clear();
+    value_.Clear();
+    children_.clear();
+}
+
+void clsXML::SetName(const clsString& name)
+{
+    FreezeKey();
+    name_ = name;
+}
+
+clsXML* clsXML::Root()
+{
+    clsXML* node = this;
+    while (node->parent_)
+        node = node->parent_;
+    return node;
+}
+
+clsXML* clsXML::ChildAt(int index) const
+{
+    if (index < 0 || index >= ChildCount())
+        return nullptr;
+    return children_[static_cast<std::size_t>(index)].get();
+}
+
+clsString clsXML::KeyAt(int index) const
+{
+    const clsXML* child = ChildAt(index);
+    return child ? child->Key() : clsString();
+}
+
+clsString clsXML::GetAttribute(const clsString& name, int mode) const
+{
+    for (const clsXML* node = this; node; node = node->parent_) {
+        for (const auto& attribute : node->attributes_) {
+            if (SameName(attribute.name, name))
+                return attribute.value;
+        }
+        if (mode == 0 || (mode == 1 && node != this))
+            break;
+    }
+    return clsString();
+}
+
+clsXML* clsXML::SetAttribute(const clsString& name, const clsString& value)
+{
+    if (name.IsEmpty())
+        return this;
+    for (auto& attribute : attributes_) {
+        if (SameName(attribute.name, name)) {
+            attribute.value = value;
+            return this;
+        }
+    }
+    attributes_.push_back({name, value});
+    return this;
+}
+
+clsXML* clsXML::AddChild(int type, const clsString& name)
+{
+    if (type == kCData)
+        return Adopt(std::make_unique<clsXML>(kCData, this), true);
+    bool nameless = type == kInstruction || type == kObject || type == kList;
+    if (name.IsEmpty() && !nameless)
+        return nullptr;
+    return Adopt(std::make_unique<clsXML>(type, this, name), true);
+}
+
+clsXML* clsXML::AddElement(const clsString& name)
+{
+    return AddChild(kElement, name);
+}
+
+clsXML* clsXML::AddEmptyElement(const clsString& name)
+{
+    return AddChild(kEmptyElement, name);
+}
+
+clsXML* clsXML::AddValue(const clsString& name, const clsString& value, bool quoted, bool skipEmpty)
+{
+    if (skipEmpty && value.IsEmpty())
+        return nullptr;
+    clsXML* node = AddChild(kTextElement, name);
+    if (node) {
+        node->value_ = value;
+        node->quoted_ = quoted;
+    }
+    return node;
+}
+
+clsXML* clsXML::AddDeclaration()
+{
+    clsXML* node = AddChild(kInstruction, "xml");
+    node->SetAttribute("version", "1.0")->SetAttribute("encoding", "utf-8");
+    return node;
+}
+
+clsXML* clsXML::BuildFromPattern(const clsString& pattern)
+{
+    clsXML* current = this;
+    clsString word;
+    const char* text = pattern.Text();
+    for (int i = 0; i < pattern.Length() && current; ++i) {
+        char c = text[i];
+        if (c == '(') {
+            current = current->AddElement(word);
+            word.Clear();
+        } else if (c == ')') {
+            if (!word.IsEmpty())
+                current->AddElement(word);
+            current = current->parent_;
+            word.Clear();
+        } else if (c == ',') {
+            current->AddElement(word);
+            word.Clear();
+        } else {
+            word.AppendChar(static_cast<unsigned char>(c));
+        }
+    }
+    return current;
+}
+
+clsXML* clsXML::FindChild(const clsString& name, bool create)
+{
+    for (const auto& child : children_) {
+        if (SameName(child->name_, name))
+            return child.get();
+    }
+    return create ? AddElement(name) : nullptr;
+}
+
+clsString clsXML::GetChildValue(const clsString& name) const
+{
+    for (const auto& child : children_) {
+        if (SameName(child->Key(), name))
+            return child->value_;
+    }
+    return clsString();
+}
+
+clsXML* clsXML::FindNode(const clsString& name)
+{
+    if (SameName(name_, name))
+        return this;
+    for (const auto& child : children_) {
+        if (clsXML* found = child->FindNode(name))
+            return found;
+    }
+    return nullptr;
+}
+
+clsXML* clsXML::FindByAttribute(const clsString& attribute, const clsString& value, const clsString& name,
+                                bool create)
+{
+    if (SameName(GetAttribute(attribute), value))
+        return this;
+    for (const auto& child : children_) {
+        clsXML* found = child->FindByAttribute(attribute, value, clsString::EmptyString(), false);
+        if (found && (name.IsEmpty() || SameName(found->name_, name)))
+            return found;
+    }
+    if (!create)
+        return nullptr;
+    clsXML* node = AddElement(name);
+    if (node)
+        node->SetAttribute(attribute, value);
+    return node;
+}
+
+clsXML* clsXML::FindPath(const clsString& path, const clsString& attribute, const clsString& value)
+{
+    clsXML* node = this;
+    if (!path.IsEmpty()) {
+        std::string_view rest = xmltext::View(path);
+        while (node && !rest.empty()) {
+            std::size_t slash = rest.find('/');
+            std::string_view step = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+            clsXML* next = nullptr;
+            if (step.empty()) {
+                if (!node->children_.empty() && node->children_.front()->name_.IsEmpty())
+                    next = node->children_.front().get();
+            } else {
+                for (const auto& child : node->children_) {
+                    if (SameName(xmltext::View(child->Key()), step)) {
+                        next = child.get();
+                        break;
+                    }
+                }
+            }
+            node = next;
+        }
+        if (!node || node == this)
+            return nullptr;
+    }
+    if (!attribute.IsEmpty())
+        return node->FindByAttribute(attribute, value, clsString::EmptyString(), false);
+    return node;
+}
+
+clsString clsXML::GetPathValue(const clsString& path, const clsString& defaultValue)
+{
+    clsXML* node = FindPath(path);
+    return node ? node->value_ : defaultValue;
+}
+
+void clsXML::SetPathValue(const clsString& path, const clsString& value)
+{
+    if (clsXML* node = FindPath(path))
+        node->value_ = value;
+    else
+        AddValue(path, value, false, false);
+}
+
+int clsXML::FindAll(const clsString& pattern, std::vector<clsXML*>& collection, int flags)
+{
+    if (name_.Match(pattern, flags, false))
+        collection.push_back(this);
+    for (const auto& child : children_)
+        child->FindAll(pattern, collection, flags);
+    return static_cast<int>(collection.size());
+}
+
+int clsXML::ListValues(const clsString& prefix, const clsXMLLines& attributeNames, clsXMLLines& lines) const
+{
+    if (type_ == kTextElement) {
+        clsString line = prefix + name_;
+        for (const auto& attributeName : attributeNames) {
+            line.AppendChar(':');
+            line.Append(GetAttribute(attributeName));
+        }
+        line.AppendChar('=');
+        line.Append(value_);
+        lines.push_back(std::move(line));
+    }
+    for (const auto& child : children_)
+        child->ListValues(prefix, attributeNames, lines);
+    return static_cast<int>(lines.size());
+}
+
+void clsXML::RemoveEmptyNodes()
+{
+    for (std::size_t i = children_.size(); i-- > 0;) {
+        clsXML& child = *children_[i];
+        child.RemoveEmptyNodes();
+        if (child.children_.empty() && child.attributes_.empty() && child.value_.IsEmpty())
+            children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+bool clsXML::RemoveNamespacePrefix(bool all)
+{
+    bool changed = false;
+    int colon = -1;
+    for (int i = name_.Length() - 1; i >= 0; --i) {
+        if (name_.Text()[i] == ':') {
+            colon = i;
+            break;
+        }
+    }
+    if (colon >= 0) {
+        FreezeKey();
+        name_ = xmltext::ToString(xmltext::View(name_).substr(static_cast<std::size_t>(colon) + 1));
+        changed = true;
+    }
+    if (all) {
+        for (const auto& child : children_) {
+            // A renamed child is stored again under its new name.
+            if (child->RemoveNamespacePrefix(true))
+                child->keyFromName_ = true;
+        }
+    }
+    return changed;
+}
+
+namespace {
+
+void MergeAttributes(clsXMLAttributes& target, const clsXMLAttributes& source, bool overwrite)
+{
+    for (const auto& attribute : source) {
+        bool found = false;
+        for (auto& existing : target) {
+            if (SameName(existing.name, attribute.name)) {
+                if (overwrite)
+                    existing.value = attribute.value;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            target.push_back(attribute);
+    }
+}
+
+bool IsWithin(const clsXML* node, const clsXML* ancestor)
+{
+    for (; node; node = node->Parent()) {
+        if (node == ancestor)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void clsXML::MergeClass(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool overwriteOwn)
+{
+    clsString ownKey = GetAttribute(keyAttribute);
+    MergeAttributes(attributes_, source.attributes_, overwriteOwn);
+    SetAttribute(keyAttribute, ownKey);
+    value_ = source.value_;
+    MergeChildren(source, keyAttribute, overwrite, false);
+}
+
+void clsXML::MergeChildren(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool noAdd)
+{
+    // A source that shares a branch with this node would change while it is read: merge from a copy.
+    if (IsWithin(&source, this) || IsWithin(this, &source)) {
+        clsXML copy(source);
+        MergeChildren(source.parent_ ? *copy.children_.front() : copy, keyAttribute, overwrite, noAdd);
+        return;
+    }
+    for (const auto& child : source.children_) {
+        clsXML* target = FindByAttribute(keyAttribute, child->GetAttribute(keyAttribute), clsString::EmptyString(),
+                                         false);
+        if (target) {
+            MergeAttributes(target->attributes_, child->attributes_, overwrite);
+            target->value_ = child->value_;
+            target->MergeChildren(*child, keyAttribute, overwrite, noAdd);
+        } else if (!noAdd) {
+            Adopt(std::unique_ptr<clsXML>(child->Clone(this)), true);
+        }
+    }
+}
+
+} // namespace vornbase

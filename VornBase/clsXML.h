@@ -1,0 +1,149 @@
+#pragma once
+
+#include "VornBase/clsString.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace vornbase {
+
+// One attribute of a node, or one name = value entry handed to the command builders.
+struct clsXMLAttribute {
+    clsString name;
+    clsString value;
+};
+using clsXMLAttributes = std::vector<clsXMLAttribute>;
+using clsXMLFolders = std::vector<clsString>;
+using clsXMLLines = std::vector<clsString>;
+
+// A node of the library's one tree type for structured text: XML and JSON documents, form-definition texts and the
+// command documents of the helper library. A node owns its children; names, attribute names and children keys
+// compare without regard to ASCII letter case.
+class clsXML {
+public:
+    static constexpr int kDocument = 0;
+    static constexpr int kElement = 1;
+    static constexpr int kEmptyElement = 2;
+    static constexpr int kTextElement = 3;
+    static constexpr int kInstruction = 4;
+    static constexpr int kComment = 5;
+    static constexpr int kCData = 6;
+    static constexpr int kObject = 7;
+    static constexpr int kList = 8;
+
+    // Throws the library's runtime error "invalid xml type" for a type outside 0..8.
+    explicit clsXML(int type = kDocument, clsXML* parent = nullptr, const clsString& name = clsString::EmptyString());
+    // A parentless document node holding a deep copy of the source.
+    clsXML(const clsXML& source);
+    clsXML& operator=(const clsXML&) = delete;
+
+    // A document node under the given parent, filled by Parse.
+    static std::unique_ptr<clsXML> InitParse(const clsString& text, clsXML* parent,
+                                             const clsXMLFolders* includeFolders, bool directives = false);
+    // A parentless document node, filled by CopyFrom when a source is given.
+    static std::unique_ptr<clsXML> InitFrom(const clsXML* source);
+
+    // Virtual operations, in slot order
+    virtual ~clsXML();
+    // The parse result (count of children, negative position on error), or 0 when the file or the embedded
+    // document cannot be read. The "?zx" directives run only when directives is set (the program's own files).
+    virtual int LoadFromFile(const clsString& fileName, bool extractEmbedded = false,
+                             const clsXMLFolders* includeFolders = nullptr, bool directives = false);
+    virtual bool SaveToFile(const clsString& fileName, bool overwrite = true);
+    virtual bool SaveJsonToFile(const clsString& fileName, bool overwrite = true);
+    virtual int LoadFormFile(const clsString& fileName);
+    virtual bool ReadJsonTokens(const std::vector<clsString>& tokens, int& position);
+    virtual bool ParseJson(const clsString& text);
+    virtual bool LoadJsonFile(const clsString& fileName);
+
+    clsXML& CopyFrom(const clsXML& source);
+    clsXML* Clone(clsXML* newParent) const;
+    void Clear();
+
+    // Plain access
+    clsString GetName() const { return name_; }
+    void SetName(const clsString& name);
+    clsString GetValue() const { return value_; }
+    void SetValue(const clsString& value) { value_ = value; }
+    int GetType() const noexcept { return type_; }
+    void SetType(int type) noexcept { type_ = type; }
+    bool IsQuoted() const noexcept { return quoted_; }
+    void SetQuoted(bool quoted) noexcept { quoted_ = quoted; }
+    clsXML* Parent() const noexcept { return parent_; }
+    clsXML* Root();
+    int ChildCount() const noexcept { return static_cast<int>(children_.size()); }
+    clsXML* ChildAt(int index) const;
+    clsString KeyAt(int index) const;
+    const clsXMLAttributes& Attributes() const noexcept { return attributes_; }
+
+    // Attributes (mode 0 this node, 1 also the parent, 2 every ancestor, nearest first)
+    clsString GetAttribute(const clsString& name, int mode = 0) const;
+    clsXML* SetAttribute(const clsString& name, const clsString& value);
+
+    // Adding children (each returns the new node, or nullptr)
+    clsXML* AddChild(int type, const clsString& name);
+    clsXML* AddElement(const clsString& name);
+    clsXML* AddEmptyElement(const clsString& name);
+    clsXML* AddValue(const clsString& name, const clsString& value, bool quoted = false, bool skipEmpty = false);
+    clsXML* AddDeclaration();
+    clsXML* BuildFromPattern(const clsString& pattern);
+
+    // Lookup
+    clsXML* FindChild(const clsString& name, bool create = false);
+    clsString GetChildValue(const clsString& name) const;
+    clsXML* FindNode(const clsString& name);
+    clsXML* FindByAttribute(const clsString& attribute, const clsString& value, const clsString& name, bool create);
+    clsXML* FindPath(const clsString& path, const clsString& attribute = clsString::EmptyString(),
+                     const clsString& value = clsString::EmptyString());
+    clsString GetPathValue(const clsString& path, const clsString& defaultValue = clsString::EmptyString());
+    void SetPathValue(const clsString& path, const clsString& value);
+    int FindAll(const clsString& pattern, std::vector<clsXML*>& collection, int flags);
+    int ListValues(const clsString& prefix, const clsXMLLines& attributeNames, clsXMLLines& lines) const;
+
+    // Editing
+    void RemoveEmptyNodes();
+    bool RemoveNamespacePrefix(bool all);
+    void MergeClass(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool overwriteOwn);
+    void MergeChildren(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool noAdd);
+
+    // Reading XML text
+    int Parse(const clsString& text, const clsXMLFolders* includeFolders = nullptr, bool clear = true,
+              bool mergeById = false, bool directives = false);
+    static int ParseAttributes(const clsString& tagText, clsXMLAttributes& attributes);
+    static clsString NormalizeWhitespace(const clsString& text);
+
+    // Writing XML and JSON text (lines joined with CR LF, or with nothing in compact form)
+    clsString ToText(const clsString& indent = clsString::EmptyString(), bool compact = false,
+                     bool json = false) const;
+    void WriteLines(clsXMLLines& lines, const clsString& indent, bool compact, bool json,
+                    const clsString& suffix) const;
+    void WriteChildren(clsXMLLines& lines, const clsString& indent, bool compact, bool json) const;
+    clsString ToJson(const clsString& indent = clsString::EmptyString(), bool compact = false) const;
+
+    // Form-definition texts: replaces each run 'text'#nn...' code in place.
+    static void DecodeFormCharCodes(clsString& text);
+
+private:
+    friend class clsXMLReader;
+    friend class clsXMLWriter;
+
+    clsXML* Adopt(std::unique_ptr<clsXML> child, bool keyFromName);
+    const clsString& Key() const noexcept { return keyFromName_ ? name_ : key_; }
+    void FreezeKey();
+    bool ReadJsonLevel(const std::vector<clsString>& tokens, int& position, int depth);
+    int ParseText(std::string_view text, const clsXMLFolders* includeFolders, bool clear, bool mergeById,
+                  bool directives, int depth);
+
+    clsXML* parent_ = nullptr;
+    int type_ = kDocument;
+    bool quoted_ = false;
+    bool keyFromName_ = true;
+    clsString name_;
+    clsString key_;
+    clsXMLAttributes attributes_;
+    clsString value_;
+    std::vector<std::unique_ptr<clsXML>> children_;
+};
+
+} // namespace vornbase

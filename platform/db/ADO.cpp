@@ -1,0 +1,448 @@
+#include "platform/db/ADO.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/TextFold.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+std::vector<std::string> SplitFieldNames(const std::string& names)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        std::size_t end = names.find(';', start);
+        if (end == std::string::npos)
+            end = names.size();
+        std::string name = names.substr(start, end - start);
+        const auto b = name.find_first_not_of(' ');
+        if (b != std::string::npos) {
+            name = name.substr(b, name.find_last_not_of(' ') - b + 1);
+            out.push_back(name.substr(0, name.find(' ')));
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string CheckedName(const std::string& name)
+{
+    if (!IsPlainSqlName(name))
+        DatabaseError("Nome SQL non valido: '" + name + "'");
+    return name;
+}
+
+bool SameValues(const std::vector<db::Value>& a, const std::vector<db::Value>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].IsNull() != b[i].IsNull() || CompareValues(a[i], b[i], false) != 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+// ---- connection
+
+TADOConnection::~TADOConnection()
+{
+    for (TCustomADODataSet* dataSet : dataSets_)
+        dataSet->connection_ = nullptr;
+}
+
+void TADOConnection::Open()
+{
+    if (!driver_)
+        driver_ = OpenDriver(ConnectionString);
+}
+
+void TADOConnection::Close()
+{
+    const std::vector<TCustomADODataSet*> dataSets = dataSets_;
+    for (TCustomADODataSet* dataSet : dataSets)
+        dataSet->Close();
+    driver_.reset();
+}
+
+void TADOConnection::SetConnected(bool connected)
+{
+    if (connected)
+        Open();
+    else
+        Close();
+}
+
+Driver& TADOConnection::GetDriver()
+{
+    Open();
+    return *driver_;
+}
+
+std::int64_t TADOConnection::Execute(const std::string& sql, const Params& params)
+{
+    return GetDriver().Execute(sql, params);
+}
+
+ResultSet TADOConnection::Query(const std::string& sql, const Params& params)
+{
+    return GetDriver().Query(sql, params);
+}
+
+void TADOConnection::BeginTrans()
+{
+    GetDriver().BeginTransaction();
+}
+
+void TADOConnection::CommitTrans()
+{
+    GetDriver().Commit();
+}
+
+void TADOConnection::RollbackTrans()
+{
+    GetDriver().Rollback();
+}
+
+bool TADOConnection::InTransaction() const
+{
+    return driver_ && driver_->InTransaction();
+}
+
+std::int64_t TADOConnection::LastInsertId()
+{
+    return GetDriver().LastInsertId();
+}
+
+void TADOConnection::GetTableNames(std::vector<std::string>& names, bool systemTables)
+{
+    if (!driver_)
+        return;
+    names = driver_->TableNames(systemTables);
+}
+
+std::string TADOConnection::ProviderName() const
+{
+    return driver_ ? driver_->ProviderName() : std::string();
+}
+
+// ---- parameters
+
+TParameter& TParameters::Items(int index)
+{
+    if (index < 0 || index >= Count())
+        DatabaseError("Indice di parametro fuori dai limiti: " + std::to_string(index));
+    return items_[static_cast<std::size_t>(index)];
+}
+
+TParameter* TParameters::FindParam(const std::string& name)
+{
+    for (TParameter& p : items_)
+        if (CompareTextNoCase(p.Name, name) == 0)
+            return &p;
+    return nullptr;
+}
+
+TParameter& TParameters::ParamByName(const std::string& name)
+{
+    if (TParameter* p = FindParam(name))
+        return *p;
+    DatabaseError("Parametro '" + name + "' non trovato");
+}
+
+void TParameters::ParseFrom(const std::string& sql)
+{
+    std::vector<TParameter> items;
+    for (const std::string& name : ParseSqlParameters(sql, Placeholder::Question).Names) {
+        const TParameter* old = FindParam(name);
+        items.push_back(TParameter{name, old != nullptr ? old->Value : db::Value()});
+    }
+    items_ = std::move(items);
+}
+
+Params TParameters::ToParams() const
+{
+    Params params;
+    for (const TParameter& p : items_)
+        params.emplace_back(p.Name, p.Value);
+    return params;
+}
+
+// ---- data set
+
+TCustomADODataSet::TCustomADODataSet(bool isTable) : isTable_(isTable) {}
+
+TCustomADODataSet::~TCustomADODataSet()
+{
+    SetConnection(nullptr);
+}
+
+void TCustomADODataSet::SetConnection(TADOConnection* connection)
+{
+    if (connection == connection_)
+        return;
+    if (connection_ != nullptr)
+        std::erase(connection_->dataSets_, this);
+    connection_ = connection;
+    if (connection_ != nullptr)
+        connection_->dataSets_.push_back(this);
+}
+
+void TCustomADODataSet::SetCommandText(const std::string& text)
+{
+    if (text == commandText_)
+        return;
+    const bool wasActive = Active();
+    Close();
+    commandText_ = text;
+    if (!isTable_)
+        Parameters.ParseFrom(text);
+    if (wasActive)
+        Open();
+}
+
+void TCustomADODataSet::SetMasterSource(TDataSource* source)
+{
+    masterLink_.SetDataSource(source);
+}
+
+Driver& TCustomADODataSet::Connected()
+{
+    if (connection_ == nullptr)
+        DatabaseError((Name.empty() ? std::string() : Name + ": ") + "manca la connessione al database");
+    return connection_->GetDriver();
+}
+
+std::vector<std::string> TCustomADODataSet::DetailFieldNames() const
+{
+    const std::vector<std::string> masters = SplitFieldNames(MasterFields);
+    std::vector<std::string> details = SplitFieldNames(IndexFieldNames());
+    if (details.size() < masters.size())
+        return masters;
+    details.resize(masters.size());
+    return details;
+}
+
+std::vector<db::Value> TCustomADODataSet::MasterValues()
+{
+    std::vector<db::Value> values;
+    TDataSet* master = masterLink_.DataSet();
+    const bool ready = masterLink_.Active() && master != nullptr && !master->IsEmpty();
+    if (isTable_ || !MasterFields.empty()) {
+        for (const std::string& name : SplitFieldNames(MasterFields))
+            values.push_back(ready ? master->FieldByName(name)->Value() : db::Value());
+        return values;
+    }
+    for (int i = 0; i < Parameters.Count(); ++i) {
+        const TParameter& p = Parameters.Items(i);
+        const TField* field = master != nullptr && masterLink_.Active() ? master->FindField(p.Name) : nullptr;
+        values.push_back(field != nullptr ? (ready ? field->Value() : db::Value()) : p.Value);
+    }
+    return values;
+}
+
+ResultSet TCustomADODataSet::InternalFetch()
+{
+    Driver& driver = Connected();
+    if (commandText_.find_first_not_of(' ') == std::string::npos)
+        DatabaseError((Name.empty() ? std::string() : Name + ": ") + "manca il testo del comando");
+    std::string sql;
+    Params params;
+    lastMasterValues_ = MasterValues();
+    if (isTable_) {
+        sql = "select * from " + CheckedName(commandText_);
+        if (masterLink_.DataSource() != nullptr && !MasterFields.empty()) {
+            const std::vector<std::string> details = DetailFieldNames();
+            for (std::size_t i = 0; i < details.size(); ++i) {
+                const std::string name = "m" + std::to_string(i);
+                sql += (i == 0 ? " where " : " and ") + CheckedName(details[i]) + "=:" + name;
+                params.emplace_back(name, lastMasterValues_[i]);
+            }
+        }
+    } else {
+        sql = commandText_;
+        if (masterLink_.DataSource() != nullptr && MasterFields.empty())
+            for (int i = 0; i < Parameters.Count(); ++i)
+                Parameters.Items(i).Value = lastMasterValues_[static_cast<std::size_t>(i)];
+        params = Parameters.ToParams();
+    }
+    ResultSet rs = driver.Query(sql, params);
+    updateTable_.clear();
+    writableSlots_.clear();
+    keySlots_.clear();
+    for (std::size_t c = 0; c < rs.Columns.size(); ++c) {
+        const ColumnInfo& column = rs.Columns[c];
+        if (isTable_) {
+            updateTable_ = commandText_;
+        } else if (updateTable_.empty() && !column.BaseTable.empty() && !column.BaseColumn.empty()) {
+            updateTable_ = column.BaseTable;
+        }
+        const std::string& name = column.BaseColumn.empty() ? column.Name : column.BaseColumn;
+        const bool fromTable = isTable_ || (!column.BaseColumn.empty() &&
+                                            CompareTextNoCase(column.BaseTable, updateTable_) == 0);
+        if (fromTable && IsPlainSqlName(name))
+            writableSlots_.push_back(static_cast<int>(c));
+    }
+    if (!updateTable_.empty()) {
+        const auto slotOf = [&](const std::string& key) {
+            for (int slot : writableSlots_) {
+                const ColumnInfo& column = rs.Columns[static_cast<std::size_t>(slot)];
+                if (CompareTextNoCase(column.BaseColumn.empty() ? column.Name : column.BaseColumn, key) == 0)
+                    return slot;
+            }
+            return -1;
+        };
+        std::vector<std::string> keys = driver.PrimaryKey(updateTable_);
+        // Views have no primary key: the rows are then known by their id column, the first one named id...
+        if (keys.empty())
+            for (int slot : writableSlots_)
+                if (FoldText(rs.Columns[static_cast<std::size_t>(slot)].Name).rfind("id", 0) == 0) {
+                    keys.push_back(rs.Columns[static_cast<std::size_t>(slot)].Name);
+                    break;
+                }
+        for (const std::string& key : keys) {
+            const int slot = slotOf(key);
+            if (slot < 0) {
+                keySlots_.clear();
+                break;
+            }
+            keySlots_.push_back(slot);
+        }
+    }
+    return rs;
+}
+
+std::string TCustomADODataSet::KeyCondition(const db::Value* original, Params& params) const
+{
+    if (keySlots_.empty())
+        DatabaseError("Impossibile aggiornare '" + updateTable_ + "': manca la chiave primaria tra i campi");
+    std::string where;
+    for (std::size_t k = 0; k < keySlots_.size(); ++k) {
+        const ColumnInfo& column = Columns()[static_cast<std::size_t>(keySlots_[k])];
+        const std::string name = "k" + std::to_string(k);
+        where += (k == 0 ? " where " : " and ") + (column.BaseColumn.empty() ? column.Name : column.BaseColumn) +
+                 "=:" + name;
+        params.emplace_back(name, original[keySlots_[k]]);
+    }
+    return where;
+}
+
+void TCustomADODataSet::InternalInsertRow(std::vector<db::Value>& values, const std::vector<bool>& assigned)
+{
+    Driver& driver = Connected();
+    if (updateTable_.empty() || writableSlots_.empty())
+        DatabaseError("Impossibile inserire righe: il data set non ha una tabella da aggiornare");
+    const auto columnName = [this](int slot) {
+        const ColumnInfo& column = Columns()[static_cast<std::size_t>(slot)];
+        return column.BaseColumn.empty() ? column.Name : column.BaseColumn;
+    };
+    std::string names;
+    std::string placeholders;
+    Params params;
+    for (int slot : writableSlots_) {
+        if (!assigned[static_cast<std::size_t>(slot)])
+            continue;
+        const std::string name = "p" + std::to_string(slot);
+        names += (names.empty() ? "" : ",") + columnName(slot);
+        placeholders += (placeholders.empty() ? ":" : ",:") + name;
+        params.emplace_back(name, values[static_cast<std::size_t>(slot)]);
+    }
+    std::string sql = "insert into " + CheckedName(updateTable_);
+    sql += names.empty() ? " default values" : " (" + names + ") values (" + placeholders + ")";
+    std::string returning;
+    for (int slot : writableSlots_)
+        returning += (returning.empty() ? " returning " : ",") + columnName(slot);
+    const ResultSet rs = driver.Query(sql + returning, params);
+    if (rs.RowCount() == 1)
+        for (std::size_t i = 0; i < writableSlots_.size() && i < rs.Columns.size(); ++i)
+            values[static_cast<std::size_t>(writableSlots_[i])] = rs.Cells[i];
+}
+
+void TCustomADODataSet::InternalUpdateRow(const db::Value* original, std::vector<db::Value>& values,
+                                          const std::vector<bool>& changed)
+{
+    std::string assignments;
+    Params params;
+    for (int slot : writableSlots_) {
+        if (!changed[static_cast<std::size_t>(slot)])
+            continue;
+        const ColumnInfo& column = Columns()[static_cast<std::size_t>(slot)];
+        const std::string name = "p" + std::to_string(slot);
+        assignments += (assignments.empty() ? "" : ",") +
+                       (column.BaseColumn.empty() ? column.Name : column.BaseColumn) + "=:" + name;
+        params.emplace_back(name, values[static_cast<std::size_t>(slot)]);
+    }
+    if (assignments.empty())
+        return;
+    const std::string where = KeyCondition(original, params);
+    const std::string sql = "update " + CheckedName(updateTable_) + " set " + assignments + where;
+    if (Connected().Execute(sql, params) == 0)
+        DatabaseError("Il record da aggiornare non esiste più: forse un altro utente lo ha cambiato o cancellato");
+}
+
+void TCustomADODataSet::InternalDeleteRow(const db::Value* original)
+{
+    Params params;
+    const std::string where = KeyCondition(original, params);
+    if (Connected().Execute("delete from " + CheckedName(updateTable_) + where, params) == 0)
+        DatabaseError("Il record da cancellare non esiste più: forse un altro utente lo ha cancellato");
+}
+
+void TCustomADODataSet::DoOnNewRecord()
+{
+    TDataSet* master = masterLink_.DataSet();
+    if (!MasterFields.empty() && masterLink_.Active() && master != nullptr && !master->IsEmpty()) {
+        const std::vector<std::string> masters = SplitFieldNames(MasterFields);
+        const std::vector<std::string> details = DetailFieldNames();
+        for (std::size_t i = 0; i < masters.size() && i < details.size(); ++i) {
+            TField* detail = FieldByName(details[i]);
+            SetFieldValue(*detail, master->FieldByName(masters[i])->Value(), true);
+        }
+    }
+    TDataSet::DoOnNewRecord();
+}
+
+void TCustomADODataSet::MasterChanged()
+{
+    if (!Active())
+        return;
+    if (SameValues(MasterValues(), lastMasterValues_))
+        return;
+    Requery();
+}
+
+void TCustomADODataSet::MasterLink::DataEvent(TDataEvent event, TField*)
+{
+    if (event == TDataEvent::deDataSetChange || event == TDataEvent::deDataSetScroll ||
+        event == TDataEvent::deRecordChange)
+        owner_.MasterChanged();
+}
+
+// ---- queries and commands
+
+std::int64_t TADOQuery::ExecSQL()
+{
+    TADOConnection* connection = Connection();
+    if (connection == nullptr)
+        DatabaseError("Manca la connessione al database");
+    return connection->Execute(SQL(), Parameters.ToParams());
+}
+
+void TADOCommand::SetCommandText(const std::string& text)
+{
+    commandText_ = text;
+    Parameters.ParseFrom(text);
+}
+
+std::int64_t TADOCommand::Execute()
+{
+    if (Connection == nullptr)
+        DatabaseError("Manca la connessione al database");
+    return Connection->Execute(commandText_, Parameters.ToParams());
+}
+
+}  // namespace db

@@ -1,0 +1,166 @@
+#pragma once
+#include "platform/db/TDataSet.h"
+#include "platform/db/TDataSource.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace db {
+
+class TCustomADODataSet;
+
+// The one connection to a database, chosen by the connection string (see OpenDriver).
+class TADOConnection {
+public:
+    TADOConnection() = default;
+    explicit TADOConnection(std::string connectionString) : ConnectionString(std::move(connectionString)) {}
+    TADOConnection(const TADOConnection&) = delete;
+    TADOConnection& operator=(const TADOConnection&) = delete;
+    ~TADOConnection();
+
+    void Open();
+    // Closes the data sets bound to it, then the connection.
+    void Close();
+    bool Connected() const { return driver_ != nullptr; }
+    void SetConnected(bool connected);
+
+    // Runs a statement that returns no rows; the number of rows it changed.
+    std::int64_t Execute(const std::string& sql, const Params& params = {});
+    ResultSet Query(const std::string& sql, const Params& params = {});
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const;
+    // The identity value the last insert made.
+    std::int64_t LastInsertId();
+    void GetTableNames(std::vector<std::string>& names, bool systemTables = false);
+    // "SQLite" or "PostgreSQL".
+    std::string ProviderName() const;
+    // Opens on first use; raises when it cannot.
+    Driver& GetDriver();
+
+    std::string ConnectionString;
+    int Tag = 0;
+
+private:
+    friend class TCustomADODataSet;
+    std::unique_ptr<Driver> driver_;
+    std::vector<TCustomADODataSet*> dataSets_;
+};
+
+struct TParameter {
+    std::string Name;
+    db::Value Value;
+};
+
+// The parameters named in a command text (":name"), in order of first appearance.
+class TParameters {
+public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    TParameter& Items(int index);
+    TParameter* FindParam(const std::string& name);
+    // Raises when the command text names no such parameter.
+    TParameter& ParamByName(const std::string& name);
+    // Keeps the values of the parameters that the new text names again.
+    void ParseFrom(const std::string& sql);
+    Params ToParams() const;
+
+private:
+    std::vector<TParameter> items_;
+};
+
+// The ADO data set over a connection: a query (command text is SQL) or a table (command text is its name).
+class TCustomADODataSet : public TDataSet {
+public:
+    ~TCustomADODataSet() override;
+
+    TADOConnection* Connection() const { return connection_; }
+    void SetConnection(TADOConnection* connection);
+    const std::string& CommandText() const { return commandText_; }
+    // Re-points the data set: an open one is closed and opened again on the new text.
+    void SetCommandText(const std::string& text);
+
+    // Master-detail: a table follows its master's rows through MasterFields (the detail fields are the first ones
+    // of IndexFieldNames, or the same names); a query takes its parameters by name from the master's row.
+    TDataSource* MasterSource() const { return masterLink_.DataSource(); }
+    void SetMasterSource(TDataSource* source);
+    std::string MasterFields;
+
+    TParameters Parameters;
+    bool ReadOnly = false;
+    bool CanModify() const override { return !ReadOnly; }
+
+protected:
+    explicit TCustomADODataSet(bool isTable);
+    ResultSet InternalFetch() override;
+    void InternalInsertRow(std::vector<db::Value>& values, const std::vector<bool>& assigned) override;
+    void InternalUpdateRow(const db::Value* original, std::vector<db::Value>& values,
+                           const std::vector<bool>& changed) override;
+    void InternalDeleteRow(const db::Value* original) override;
+    std::vector<int> KeySlots() const override { return keySlots_; }
+    void DoOnNewRecord() override;
+
+private:
+    friend class TADOConnection;
+
+    class MasterLink : public TDataLink {
+    public:
+        explicit MasterLink(TCustomADODataSet& owner) : owner_(owner) {}
+
+    protected:
+        void DataEvent(TDataEvent event, TField* field) override;
+
+    private:
+        TCustomADODataSet& owner_;
+    };
+
+    Driver& Connected();
+    std::vector<std::string> DetailFieldNames() const;
+    std::vector<db::Value> MasterValues();
+    void FindUpdateTable();
+    std::string KeyCondition(const db::Value* original, Params& params) const;
+    void MasterChanged();
+
+    bool isTable_;
+    TADOConnection* connection_ = nullptr;
+    std::string commandText_;
+    MasterLink masterLink_{*this};
+    std::vector<db::Value> lastMasterValues_;
+    std::string updateTable_;
+    std::vector<int> writableSlots_;
+    std::vector<int> keySlots_;
+};
+
+class TADOQuery : public TCustomADODataSet {
+public:
+    TADOQuery() : TCustomADODataSet(false) {}
+    const std::string& SQL() const { return CommandText(); }
+    void SetSQL(const std::string& sql) { SetCommandText(sql); }
+    // The data source whose row gives the parameters.
+    TDataSource* DataSource() const { return MasterSource(); }
+    void SetDataSource(TDataSource* source) { SetMasterSource(source); }
+    // Runs the text as a statement that returns no rows; the number of rows it changed.
+    std::int64_t ExecSQL();
+};
+
+class TADOTable : public TCustomADODataSet {
+public:
+    TADOTable() : TCustomADODataSet(true) {}
+    const std::string& TableName() const { return CommandText(); }
+    void SetTableName(const std::string& name) { SetCommandText(name); }
+};
+
+class TADOCommand {
+public:
+    TADOConnection* Connection = nullptr;
+    const std::string& CommandText() const { return commandText_; }
+    void SetCommandText(const std::string& text);
+    std::int64_t Execute();
+    TParameters Parameters;
+
+private:
+    std::string commandText_;
+};
+
+}  // namespace db

@@ -1,0 +1,25 @@
+#include "platform/db/DbError.h"
+
+#include <utility>
+
+namespace db {
+
+ESqlError::ESqlError(const std::string& message, int nativeError, std::string sqlState, bool connectionLost)
+    : EDatabaseError(message), nativeError_(nativeError), sqlState_(std::move(sqlState)),
+      connectionLost_(connectionLost)
+{
+}
+
+EAbort::EAbort() : std::runtime_error("Operazione annullata") {}
+
+void Abort()
+{
+    throw EAbort();
+}
+
+void DatabaseError(const std::string& message)
+{
+    throw EDatabaseError(message);
+}
+
+}  // namespace db

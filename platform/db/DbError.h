@@ -1,0 +1,38 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace db {
+
+// The class library's database error: bad field names, wrong states, conversions.
+class EDatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An error reported by the database server or library, with its own text and codes.
+class ESqlError : public EDatabaseError {
+public:
+    ESqlError(const std::string& message, int nativeError, std::string sqlState, bool connectionLost = false);
+    // SQLite's extended result code; 0 on PostgreSQL.
+    int NativeError() const { return nativeError_; }
+    // PostgreSQL's SQLSTATE; empty on SQLite.
+    const std::string& SqlState() const { return sqlState_; }
+    bool ConnectionLost() const { return connectionLost_; }
+
+private:
+    int nativeError_;
+    std::string sqlState_;
+    bool connectionLost_;
+};
+
+// The silent exception: it ends the current action without any message.
+class EAbort : public std::runtime_error {
+public:
+    EAbort();
+};
+
+[[noreturn]] void Abort();
+[[noreturn]] void DatabaseError(const std::string& message);
+
+}  // namespace db

@@ -1,0 +1,155 @@
+#include "platform/db/Driver.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/TextFold.h"
+
+#include <cctype>
+
+namespace db {
+
+namespace {
+
+bool IdentStart(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IdentChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+std::string Trim(const std::string& s)
+{
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+// libpq's quoting of a keyword value: single quotes, backslash before quote and backslash.
+std::string ConnInfoValue(const std::string& v)
+{
+    std::string out = "'";
+    for (char c : v) {
+        if (c == '\'' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+}  // namespace
+
+ParsedSql ParseSqlParameters(const std::string& sql, Placeholder style)
+{
+    ParsedSql out;
+    out.Text.reserve(sql.size());
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t end = sql.find(c, i + 1);
+            const std::size_t stop = end == std::string::npos ? sql.size() : end + 1;
+            out.Text.append(sql, i, stop - i);
+            i = stop;
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            const std::size_t end = sql.find('\n', i);
+            const std::size_t stop = end == std::string::npos ? sql.size() : end;
+            out.Text.append(sql, i, stop - i);
+            i = stop;
+        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const std::size_t end = sql.find("*/", i + 2);
+            const std::size_t stop = end == std::string::npos ? sql.size() : end + 2;
+            out.Text.append(sql, i, stop - i);
+            i = stop;
+        } else if (c == ':' && i + 1 < sql.size() && sql[i + 1] == ':') {
+            out.Text += "::";
+            i += 2;
+        } else if (c == ':' && i + 1 < sql.size() && IdentStart(sql[i + 1])) {
+            std::size_t end = i + 1;
+            while (end < sql.size() && IdentChar(sql[end]))
+                ++end;
+            const std::string name = sql.substr(i + 1, end - i - 1);
+            std::size_t index = 0;
+            while (index < out.Names.size() && CompareTextNoCase(out.Names[index], name) != 0)
+                ++index;
+            if (index == out.Names.size())
+                out.Names.push_back(name);
+            out.Text += style == Placeholder::Dollar ? '$' : '?';
+            out.Text += std::to_string(index + 1);
+            i = end;
+        } else {
+            out.Text += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> SplitConnectionString(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string entry = text.substr(start, end - start);
+        const std::size_t eq = entry.find('=');
+        if (eq != std::string::npos)
+            out.emplace_back(Trim(entry.substr(0, eq)), Trim(entry.substr(eq + 1)));
+        else if (!Trim(entry).empty())
+            out.emplace_back(Trim(entry), std::string());
+        start = end + 1;
+    }
+    return out;
+}
+
+bool IsPlainSqlName(const std::string& name)
+{
+    if (name.empty() || !IdentStart(name[0]))
+        return false;
+    bool afterDot = false;
+    for (char c : name) {
+        if (c == '.') {
+            if (afterDot)
+                return false;
+            afterDot = true;
+        } else if (!IdentChar(c)) {
+            return false;
+        }
+    }
+    return name.back() != '.';
+}
+
+std::unique_ptr<Driver> OpenDriver(const std::string& connectionString)
+{
+    std::string provider;
+    std::string source;
+    std::string conninfo;
+    for (const auto& [name, value] : SplitConnectionString(connectionString)) {
+        const std::string key = FoldText(name);
+        if (key == "provider")
+            provider = FoldText(value);
+        else if (key == "data source")
+            source = value;
+        if (key == "provider")
+            continue;
+        static const std::pair<const char*, const char*> names[] = {
+            {"data source", "host"}, {"server", "host"},     {"initial catalog", "dbname"}, {"database", "dbname"},
+            {"user id", "user"},     {"uid", "user"},        {"password", "password"},      {"pwd", "password"},
+            {"port", "port"},        {"host", "host"},       {"dbname", "dbname"},          {"user", "user"},
+            {"sslmode", "sslmode"},  {"connect_timeout", "connect_timeout"}};
+        for (const auto& [from, to] : names)
+            if (key == from)
+                conninfo += std::string(conninfo.empty() ? "" : " ") + to + "=" + ConnInfoValue(value);
+    }
+    if (provider == "sqlite")
+        return OpenSqliteDriver(source.empty() ? ":memory:" : source);
+    if (provider == "postgresql" || provider == "postgres")
+        return OpenPostgresDriver(conninfo);
+    DatabaseError("Fornitore di database sconosciuto: '" + provider + "'");
+}
+
+}  // namespace db

@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/db/FieldType.h"
+#include "platform/db/Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace db {
+
+struct ColumnInfo {
+    std::string Name;
+    TFieldType Type = TFieldType::ftUnknown;
+    // The table and column the value comes from; empty for expressions.
+    std::string BaseTable;
+    std::string BaseColumn;
+};
+
+// A fetched result: the columns and the cells of every row, row after row.
+struct ResultSet {
+    std::vector<ColumnInfo> Columns;
+    std::vector<Value> Cells;
+    std::size_t RowCount() const { return Columns.empty() ? 0 : Cells.size() / Columns.size(); }
+};
+
+using Params = std::vector<std::pair<std::string, Value>>;
+
+// SQL text with :name parameters rewritten for one database: each placeholder refers to a name by its index.
+struct ParsedSql {
+    std::string Text;
+    std::vector<std::string> Names;
+};
+
+enum class Placeholder { Question, Dollar };
+ParsedSql ParseSqlParameters(const std::string& sql, Placeholder style);
+
+// A user function for SQLite connections (PostgreSQL gets its functions in SQL).
+using SqlFunction = std::function<Value(const std::vector<Value>&)>;
+
+// The C API of one database behind one connection. Values from outside reach it only as parameters.
+class Driver {
+public:
+    virtual ~Driver() = default;
+    // Runs a statement and fetches every row it returns (none for statements that return no rows).
+    virtual ResultSet Query(const std::string& sql, const Params& params) = 0;
+    // Runs a statement and returns the number of rows it changed.
+    virtual std::int64_t Execute(const std::string& sql, const Params& params) = 0;
+    // Calls `row` with the cells of each row, without keeping them.
+    virtual void Scan(const std::string& sql, const Params& params,
+                      const std::function<void(const std::vector<ColumnInfo>&, const Value*)>& row) = 0;
+    virtual std::int64_t LastInsertId() = 0;
+    virtual void BeginTransaction() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+    virtual bool InTransaction() const = 0;
+    virtual std::vector<std::string> PrimaryKey(const std::string& table) = 0;
+    virtual std::vector<std::string> TableNames(bool systemTables) = 0;
+    virtual std::string ProviderName() const = 0;
+    virtual void RegisterFunction(const std::string& name, int argumentCount, SqlFunction function) = 0;
+};
+
+// "Provider=SQLite;Data Source=<file or :memory:>" or
+// "Provider=PostgreSQL;Data Source=<host>;Initial Catalog=<database>;User ID=..;Password=..;Port=..".
+std::unique_ptr<Driver> OpenDriver(const std::string& connectionString);
+
+std::unique_ptr<Driver> OpenSqliteDriver(const std::string& path);
+std::unique_ptr<Driver> OpenPostgresDriver(const std::string& conninfo);
+
+// Splits "a=1;b=2" into pairs; names keep their case, blanks around names and values are removed.
+std::vector<std::pair<std::string, std::string>> SplitConnectionString(const std::string& text);
+
+// True for a plain SQL name (letters, digits, _ and one dot between two names): such names can be written unquoted.
+bool IsPlainSqlName(const std::string& name);
+
+}  // namespace db

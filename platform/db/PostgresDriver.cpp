@@ -1,0 +1,389 @@
+#include "platform/db/Driver.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/TextFold.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+
+namespace db {
+
+namespace {
+
+constexpr Oid kBool = 16;
+constexpr Oid kBytea = 17;
+constexpr Oid kInt8 = 20;
+constexpr Oid kInt2 = 21;
+constexpr Oid kInt4 = 23;
+constexpr Oid kOid = 26;
+constexpr Oid kFloat4 = 700;
+constexpr Oid kFloat8 = 701;
+constexpr Oid kDate = 1082;
+constexpr Oid kTimestamp = 1114;
+constexpr Oid kTimestampTz = 1184;
+constexpr Oid kNumeric = 1700;
+
+TFieldType TypeOf(Oid oid)
+{
+    switch (oid) {
+    case kBool:
+        return TFieldType::ftBoolean;
+    case kInt8:
+        return TFieldType::ftLargeint;
+    case kInt2:
+    case kInt4:
+    case kOid:
+        return TFieldType::ftInteger;
+    case kFloat4:
+    case kFloat8:
+        return TFieldType::ftFloat;
+    case kNumeric:
+        return TFieldType::ftBCD;
+    case kDate:
+        return TFieldType::ftDate;
+    case kTimestamp:
+    case kTimestampTz:
+        return TFieldType::ftDateTime;
+    case kBytea:
+        return TFieldType::ftBlob;
+    default:
+        return TFieldType::ftString;
+    }
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+Value ReadCell(const PGresult* res, int row, int column, TFieldType type)
+{
+    if (PQgetisnull(res, row, column))
+        return {};
+    const char* text = PQgetvalue(res, row, column);
+    const std::size_t length = static_cast<std::size_t>(PQgetlength(res, row, column));
+    switch (type) {
+    case TFieldType::ftBoolean:
+        return Value(text[0] == 't');
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint: {
+        std::int64_t v = 0;
+        auto [ptr, ec] = std::from_chars(text, text + length, v);
+        if (ec == std::errc() && ptr == text + length)
+            return Value(v);
+        break;
+    }
+    case TFieldType::ftFloat:
+        return Value(std::strtod(text, nullptr));
+    case TFieldType::ftBCD: {
+        Currency c;
+        if (Currency::FromText(std::string(text, length), c))
+            return Value(c);
+        return Value(std::strtod(text, nullptr));
+    }
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime: {
+        TDateTime d;
+        if (ParseDateTime(std::string(text, length), d))
+            return Value(d);
+        break;
+    }
+    case TFieldType::ftBlob: {
+        Blob blob;
+        if (length >= 2 && text[0] == '\\' && text[1] == 'x') {
+            for (std::size_t i = 2; i + 1 < length; i += 2)
+                blob.Bytes.push_back(static_cast<unsigned char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1])));
+            return Value(std::move(blob));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return Value(std::string(text, length));
+}
+
+std::string TrimEnd(std::string s)
+{
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+struct ResultHandle {
+    PGresult* Res = nullptr;
+    ResultHandle() = default;
+    explicit ResultHandle(PGresult* r) : Res(r) {}
+    ResultHandle(const ResultHandle&) = delete;
+    ResultHandle& operator=(const ResultHandle&) = delete;
+    ~ResultHandle() { PQclear(Res); }
+};
+
+struct Prepared {
+    std::string Name;
+    std::vector<std::string> Names;
+};
+
+class PostgresDriver final : public Driver {
+public:
+    explicit PostgresDriver(const std::string& conninfo)
+    {
+        conn_ = PQconnectdb(conninfo.c_str());
+        if (conn_ == nullptr || PQstatus(conn_) != CONNECTION_OK) {
+            const std::string message = conn_ != nullptr ? TrimEnd(PQerrorMessage(conn_)) : "memoria esaurita";
+            PQfinish(conn_);
+            conn_ = nullptr;
+            throw ESqlError("Connessione al database non riuscita: " + message, 0, "08001", true);
+        }
+        PQsetClientEncoding(conn_, "UTF8");
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    }
+
+    ~PostgresDriver() override { PQfinish(conn_); }
+
+    ResultSet Query(const std::string& sql, const Params& params) override { return Fetch(sql, params, true); }
+
+    ResultSet Fetch(const std::string& sql, const Params& params, bool origins)
+    {
+        ResultHandle res(Run(sql, params));
+        ResultSet result;
+        const int columns = PQnfields(res.Res);
+        const int rows = PQntuples(res.Res);
+        result.Columns.resize(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            ColumnInfo& info = result.Columns[static_cast<std::size_t>(c)];
+            info.Name = PQfname(res.Res, c);
+            info.Type = TypeOf(PQftype(res.Res, c));
+            const Oid table = PQftable(res.Res, c);
+            const int tableColumn = PQftablecol(res.Res, c);
+            if (origins && table != InvalidOid && tableColumn > 0)
+                Origin(table, tableColumn, info);
+        }
+        result.Cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                result.Cells.push_back(ReadCell(res.Res, r, c, result.Columns[static_cast<std::size_t>(c)].Type));
+        return result;
+    }
+
+    std::int64_t Execute(const std::string& sql, const Params& params) override
+    {
+        ResultHandle res(Run(sql, params));
+        const char* count = PQcmdTuples(res.Res);
+        return count == nullptr || *count == 0 ? 0 : std::strtoll(count, nullptr, 10);
+    }
+
+    void Scan(const std::string& sql, const Params& params,
+              const std::function<void(const std::vector<ColumnInfo>&, const Value*)>& row) override
+    {
+        ResultHandle res(Run(sql, params));
+        const int columns = PQnfields(res.Res);
+        std::vector<ColumnInfo> info(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            info[static_cast<std::size_t>(c)].Name = PQfname(res.Res, c);
+            info[static_cast<std::size_t>(c)].Type = TypeOf(PQftype(res.Res, c));
+        }
+        std::vector<Value> cells(static_cast<std::size_t>(columns));
+        for (int r = 0; r < PQntuples(res.Res); ++r) {
+            for (int c = 0; c < columns; ++c)
+                cells[static_cast<std::size_t>(c)] = ReadCell(res.Res, r, c, info[static_cast<std::size_t>(c)].Type);
+            row(info, cells.data());
+        }
+    }
+
+    std::int64_t LastInsertId() override
+    {
+        const ResultSet rs = Fetch("select lastval()", {}, false);
+        return rs.Cells.empty() ? 0 : rs.Cells[0].ToInt64();
+    }
+
+    void BeginTransaction() override { Execute("BEGIN", {}); }
+    void Commit() override { Execute("COMMIT", {}); }
+    void Rollback() override
+    {
+        if (InTransaction())
+            Execute("ROLLBACK", {});
+    }
+    bool InTransaction() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+
+    std::vector<std::string> PrimaryKey(const std::string& table) override
+    {
+        std::vector<std::string> names;
+        const ResultSet rs =
+            Fetch("select a.attname::text from pg_index i join pg_attribute a on a.attrelid = i.indrelid "
+                  "and a.attnum = any(i.indkey::int2[]) where i.indrelid = to_regclass(:t) and i.indisprimary "
+                  "order by array_position(i.indkey::int2[], a.attnum)",
+                  {{"t", table}}, false);
+        for (const Value& v : rs.Cells)
+            names.push_back(v.ToString());
+        return names;
+    }
+
+    std::vector<std::string> TableNames(bool systemTables) override
+    {
+        std::vector<std::string> names;
+        const ResultSet rs = Fetch(systemTables ? "select table_name::text from information_schema.tables "
+                                                  "order by 1"
+                                                : "select table_name::text from information_schema.tables "
+                                                  "where table_schema = any(current_schemas(false)) order by 1",
+                                   {}, false);
+        for (const Value& v : rs.Cells)
+            names.push_back(v.ToString());
+        return names;
+    }
+
+    std::string ProviderName() const override { return "PostgreSQL"; }
+
+    void RegisterFunction(const std::string&, int, SqlFunction) override
+    {
+        DatabaseError("Su PostgreSQL le funzioni si creano in SQL");
+    }
+
+private:
+    [[noreturn]] void Fail(const PGresult* res)
+    {
+        const bool lost = PQstatus(conn_) != CONNECTION_OK;
+        const char* state = res != nullptr ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        const char* primary = res != nullptr ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        std::string message = primary != nullptr ? primary : TrimEnd(PQerrorMessage(conn_));
+        if (lost) {
+            prepared_.clear();
+            message = "Connessione al database persa: " + message;
+        }
+        throw ESqlError(message, 0, state != nullptr ? state : (lost ? "08006" : ""), lost);
+    }
+
+    PGresult* Run(const std::string& sql, const Params& params)
+    {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw ESqlError("Connessione al database persa", 0, "08006", true);
+        auto found = prepared_.find(sql);
+        if (found == prepared_.end()) {
+            if (prepared_.size() >= 256)
+                DropPrepared();
+            ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Dollar);
+            Prepared p{"c" + std::to_string(++counter_), std::move(parsed.Names)};
+            ResultHandle res(PQprepare(conn_, p.Name.c_str(), parsed.Text.c_str(), 0, nullptr));
+            if (PQresultStatus(res.Res) != PGRES_COMMAND_OK)
+                Fail(res.Res);
+            found = prepared_.emplace(sql, std::move(p)).first;
+        }
+        const Prepared& p = found->second;
+        std::vector<std::string> texts(p.Names.size());
+        std::vector<const char*> values(p.Names.size(), nullptr);
+        std::vector<int> lengths(p.Names.size(), 0);
+        std::vector<int> formats(p.Names.size(), 0);
+        for (std::size_t i = 0; i < p.Names.size(); ++i) {
+            const Value* value = nullptr;
+            for (const auto& [name, v] : params)
+                if (CompareTextNoCase(name, p.Names[i]) == 0) {
+                    value = &v;
+                    break;
+                }
+            if (value == nullptr)
+                DatabaseError("Manca il valore del parametro '" + p.Names[i] + "'");
+            if (value->IsNull())
+                continue;
+            if (value->Is<Blob>()) {
+                const auto& bytes = value->Get<Blob>().Bytes;
+                values[i] = reinterpret_cast<const char*>(bytes.data());
+                lengths[i] = static_cast<int>(bytes.size());
+                formats[i] = 1;
+                continue;
+            }
+            texts[i] = ParameterText(*value);
+            values[i] = texts[i].c_str();
+        }
+        PGresult* res = PQexecPrepared(conn_, p.Name.c_str(), static_cast<int>(values.size()), values.data(),
+                                       lengths.data(), formats.data(), 0);
+        const ExecStatusType status = PQresultStatus(res);
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            return res;
+        ResultHandle failed(res);
+        const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        // A table changed under a prepared statement: prepare it again once, unless a transaction is now broken.
+        if (state != nullptr && std::string(state) == "0A000" && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+            Deallocate(p.Name);
+            prepared_.erase(found);
+            return Run(sql, params);
+        }
+        Fail(res);
+    }
+
+    static std::string ParameterText(const Value& v)
+    {
+        if (v.Is<bool>())
+            return v.Get<bool>() ? "1" : "0";
+        if (v.Is<double>()) {
+            char buffer[40];
+            std::snprintf(buffer, sizeof buffer, "%.17g", v.Get<double>());
+            return buffer;
+        }
+        if (v.Is<TDateTime>())
+            return FormatIsoDateTime(v.Get<TDateTime>(), HasTime(v.Get<TDateTime>()));
+        return v.ToString();
+    }
+
+    void Deallocate(const std::string& name)
+    {
+        ResultHandle res(PQexec(conn_, ("DEALLOCATE " + name).c_str()));
+    }
+
+    void DropPrepared()
+    {
+        for (const auto& [sql, p] : prepared_)
+            Deallocate(p.Name);
+        prepared_.clear();
+    }
+
+    void Origin(Oid table, int column, ColumnInfo& info)
+    {
+        auto found = tables_.find(table);
+        if (found == tables_.end()) {
+            TableInfo t;
+            const ResultSet names =
+                Fetch("select c.relname::text, a.attnum, a.attname::text from pg_class c join pg_attribute a "
+                      "on a.attrelid = c.oid where c.oid = :o::oid and a.attnum > 0",
+                      {{"o", static_cast<std::int64_t>(table)}}, false);
+            for (std::size_t r = 0; r < names.RowCount(); ++r) {
+                t.Name = names.Cells[r * 3].ToString();
+                t.Columns[static_cast<int>(names.Cells[r * 3 + 1].ToInt64())] = names.Cells[r * 3 + 2].ToString();
+            }
+            found = tables_.emplace(table, std::move(t)).first;
+        }
+        info.BaseTable = found->second.Name;
+        const auto col = found->second.Columns.find(column);
+        if (col != found->second.Columns.end())
+            info.BaseColumn = col->second;
+    }
+
+    struct TableInfo {
+        std::string Name;
+        std::map<int, std::string> Columns;
+    };
+
+    PGconn* conn_ = nullptr;
+    std::unordered_map<std::string, Prepared> prepared_;
+    std::unordered_map<Oid, TableInfo> tables_;
+    unsigned long counter_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> OpenPostgresDriver(const std::string& conninfo)
+{
+    return std::make_unique<PostgresDriver>(conninfo);
+}
+
+}  // namespace db

@@ -1,0 +1,434 @@
+#include "platform/db/Driver.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/TextFold.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <unordered_map>
+
+namespace db {
+
+namespace {
+
+TFieldType TypeFromDeclaration(const char* declared)
+{
+    if (declared == nullptr || *declared == 0)
+        return TFieldType::ftUnknown;
+    const std::string t = FoldText(declared);
+    const auto has = [&t](const char* word) { return t.find(word) != std::string::npos; };
+    if (has("bool") || t == "bit")
+        return TFieldType::ftBoolean;
+    if (has("datetime") || has("timestamp"))
+        return TFieldType::ftDateTime;
+    if (has("date"))
+        return TFieldType::ftDate;
+    if (has("bigint") || has("int8"))
+        return TFieldType::ftLargeint;
+    if (has("int"))
+        return TFieldType::ftInteger;
+    if (has("char") || has("clob") || has("text"))
+        return TFieldType::ftString;
+    if (has("blob") || has("binary"))
+        return TFieldType::ftBlob;
+    if (has("real") || has("floa") || has("doub"))
+        return TFieldType::ftFloat;
+    if (has("dec") || has("numeric") || has("money"))
+        return TFieldType::ftBCD;
+    return TFieldType::ftString;
+}
+
+TFieldType TypeFromStorage(int storage)
+{
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return TFieldType::ftInteger;
+    case SQLITE_FLOAT:
+        return TFieldType::ftFloat;
+    case SQLITE_BLOB:
+        return TFieldType::ftBlob;
+    default:
+        return TFieldType::ftString;
+    }
+}
+
+Value ReadCell(sqlite3_stmt* stmt, int column, TFieldType type)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+        if (type == TFieldType::ftBoolean)
+            return Value(v != 0);
+        if (type == TFieldType::ftFloat)
+            return Value(static_cast<double>(v));
+        if (type == TFieldType::ftBCD && v < INT64_MAX / 10000 && v > INT64_MIN / 10000)
+            return Value(Currency::FromScaled(v * 10000));
+        return Value(static_cast<std::int64_t>(v));
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, column);
+        Currency c;
+        if (type == TFieldType::ftBCD && Currency::FromDouble(v, c))
+            return Value(c);
+        if (type == TFieldType::ftBoolean)
+            return Value(v != 0);
+        return Value(v);
+    }
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+        Blob blob;
+        blob.Bytes.assign(bytes, bytes + sqlite3_column_bytes(stmt, column));
+        return Value(std::move(blob));
+    }
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        std::string s(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+        if (type == TFieldType::ftDate || type == TFieldType::ftDateTime) {
+            TDateTime d;
+            if (ParseDateTime(s, d))
+                return Value(d);
+        }
+        return Value(std::move(s));
+    }
+    }
+}
+
+struct Statement {
+    sqlite3_stmt* Handle = nullptr;
+    std::vector<std::string> Names;
+};
+
+class SqliteDriver final : public Driver {
+public:
+    explicit SqliteDriver(const std::string& path)
+    {
+        const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw ESqlError(message, rc, {});
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 5000);
+        // Our own NOCASE replaces the built-in one, which folds ASCII letters only.
+        sqlite3_create_collation_v2(db_, "NOCASE", SQLITE_UTF8, nullptr, &CompareNoCase, nullptr);
+        sqlite3_create_function_v2(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Like, nullptr,
+                                   nullptr, nullptr);
+        sqlite3_create_function_v2(db_, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Like, nullptr,
+                                   nullptr, nullptr);
+    }
+
+    ~SqliteDriver() override
+    {
+        for (auto& [text, statement] : cache_)
+            sqlite3_finalize(statement.Handle);
+        sqlite3_close_v2(db_);
+    }
+
+    ResultSet Query(const std::string& sql, const Params& params) override
+    {
+        ResultSet result;
+        Statement& statement = Prepare(sql, params);
+        const int count = sqlite3_column_count(statement.Handle);
+        result.Columns.resize(static_cast<std::size_t>(count));
+        std::vector<bool> typeFromRows(static_cast<std::size_t>(count), false);
+        for (int c = 0; c < count; ++c) {
+            ColumnInfo& info = result.Columns[static_cast<std::size_t>(c)];
+            info.Name = sqlite3_column_name(statement.Handle, c);
+            info.Type = TypeFromDeclaration(sqlite3_column_decltype(statement.Handle, c));
+            if (const char* table = sqlite3_column_table_name(statement.Handle, c))
+                info.BaseTable = table;
+            if (const char* origin = sqlite3_column_origin_name(statement.Handle, c))
+                info.BaseColumn = origin;
+            typeFromRows[static_cast<std::size_t>(c)] = info.Type == TFieldType::ftUnknown;
+        }
+        Step(statement, [&] {
+            for (int c = 0; c < count; ++c) {
+                ColumnInfo& info = result.Columns[static_cast<std::size_t>(c)];
+                if (typeFromRows[static_cast<std::size_t>(c)] && info.Type == TFieldType::ftUnknown &&
+                    sqlite3_column_type(statement.Handle, c) != SQLITE_NULL)
+                    info.Type = TypeFromStorage(sqlite3_column_type(statement.Handle, c));
+                result.Cells.push_back(ReadCell(statement.Handle, c, info.Type));
+            }
+        });
+        for (ColumnInfo& info : result.Columns)
+            if (info.Type == TFieldType::ftUnknown)
+                info.Type = TFieldType::ftString;
+        return result;
+    }
+
+    std::int64_t Execute(const std::string& sql, const Params& params) override
+    {
+        Statement& statement = Prepare(sql, params);
+        Step(statement, [] {});
+        return sqlite3_changes64(db_);
+    }
+
+    void Scan(const std::string& sql, const Params& params,
+              const std::function<void(const std::vector<ColumnInfo>&, const Value*)>& row) override
+    {
+        Statement& statement = Prepare(sql, params);
+        const int count = sqlite3_column_count(statement.Handle);
+        std::vector<ColumnInfo> columns(static_cast<std::size_t>(count));
+        for (int c = 0; c < count; ++c) {
+            columns[static_cast<std::size_t>(c)].Name = sqlite3_column_name(statement.Handle, c);
+            columns[static_cast<std::size_t>(c)].Type =
+                TypeFromDeclaration(sqlite3_column_decltype(statement.Handle, c));
+        }
+        std::vector<Value> cells(static_cast<std::size_t>(count));
+        Step(statement, [&] {
+            for (int c = 0; c < count; ++c)
+                cells[static_cast<std::size_t>(c)] =
+                    ReadCell(statement.Handle, c, columns[static_cast<std::size_t>(c)].Type);
+            row(columns, cells.data());
+        });
+    }
+
+    std::int64_t LastInsertId() override { return sqlite3_last_insert_rowid(db_); }
+    void BeginTransaction() override { Execute("BEGIN", {}); }
+    void Commit() override { Execute("COMMIT", {}); }
+    void Rollback() override
+    {
+        if (InTransaction())
+            Execute("ROLLBACK", {});
+    }
+    bool InTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+
+    std::vector<std::string> PrimaryKey(const std::string& table) override
+    {
+        std::vector<std::string> names;
+        const ResultSet rs = Query("select name from pragma_table_info(:t) where pk>0 order by pk", {{"t", table}});
+        for (const Value& v : rs.Cells)
+            names.push_back(v.ToString());
+        return names;
+    }
+
+    std::vector<std::string> TableNames(bool systemTables) override
+    {
+        std::vector<std::string> names;
+        const ResultSet rs = Query("select name from sqlite_master where type in ('table','view') order by name", {});
+        for (const Value& v : rs.Cells) {
+            const std::string name = v.ToString();
+            if (systemTables || name.rfind("sqlite_", 0) != 0)
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    std::string ProviderName() const override { return "SQLite"; }
+
+    void RegisterFunction(const std::string& name, int argumentCount, SqlFunction function) override
+    {
+        auto* held = new SqlFunction(std::move(function));
+        const int rc = sqlite3_create_function_v2(db_, name.c_str(), argumentCount, SQLITE_UTF8, held, &CallFunction,
+                                                  nullptr, nullptr, &DeleteFunction);
+        if (rc != SQLITE_OK)
+            throw ESqlError(sqlite3_errmsg(db_), rc, {});
+    }
+
+private:
+    static int CompareNoCase(void*, int lengthA, const void* a, int lengthB, const void* b)
+    {
+        return CompareTextNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(lengthA)),
+                                 std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lengthB)));
+    }
+
+    static std::string_view TextArgument(sqlite3_value* v)
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return text == nullptr ? std::string_view() : std::string_view(text, static_cast<std::size_t>(
+                                                                                 sqlite3_value_bytes(v)));
+    }
+
+    static void Like(sqlite3_context* context, int argc, sqlite3_value** argv)
+    {
+        for (int i = 0; i < argc; ++i)
+            if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+                return sqlite3_result_null(context);
+        char32_t escape = 0;
+        if (argc == 3) {
+            const std::string_view e = TextArgument(argv[2]);
+            if (e.size() != 1)
+                return sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            escape = static_cast<unsigned char>(e[0]);
+        }
+        // SQLite passes LIKE's operands as (pattern, text).
+        sqlite3_result_int(context, LikeNoCase(TextArgument(argv[0]), TextArgument(argv[1]), escape) ? 1 : 0);
+    }
+
+    static Value FromSqlite(sqlite3_value* v)
+    {
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return Value(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_value_double(v));
+        case SQLITE_TEXT:
+            return Value(std::string(TextArgument(v)));
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+            Blob blob;
+            blob.Bytes.assign(bytes, bytes + sqlite3_value_bytes(v));
+            return Value(std::move(blob));
+        }
+        default:
+            return {};
+        }
+    }
+
+    static void CallFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+    {
+        auto* function = static_cast<SqlFunction*>(sqlite3_user_data(context));
+        std::vector<Value> arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.push_back(FromSqlite(argv[i]));
+        try {
+            const Value result = (*function)(arguments);
+            ResultOf(context, result);
+        } catch (const std::exception& e) {
+            sqlite3_result_error(context, e.what(), -1);
+        }
+    }
+
+    static void ResultOf(sqlite3_context* context, const Value& v)
+    {
+        if (v.IsNull())
+            sqlite3_result_null(context);
+        else if (v.Is<bool>() || v.Is<std::int64_t>())
+            sqlite3_result_int64(context, v.ToInt64());
+        else if (v.Is<double>() || v.Is<Currency>())
+            sqlite3_result_double(context, v.ToDouble());
+        else if (v.Is<Blob>())
+            sqlite3_result_blob64(context, v.Get<Blob>().Bytes.data(), v.Get<Blob>().Bytes.size(),
+                                  SQLITE_TRANSIENT);
+        else if (v.Is<TDateTime>())
+            sqlite3_result_text(context, FormatIsoDateTime(v.Get<TDateTime>(), HasTime(v.Get<TDateTime>())).c_str(),
+                                -1, SQLITE_TRANSIENT);
+        else
+            sqlite3_result_text64(context, v.Get<std::string>().data(), v.Get<std::string>().size(),
+                                  SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+
+    static void DeleteFunction(void* p) { delete static_cast<SqlFunction*>(p); }
+
+    [[noreturn]] void Fail(int rc)
+    {
+        throw ESqlError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_) != 0 ? sqlite3_extended_errcode(db_) : rc,
+                        {});
+    }
+
+    Statement& Prepare(const std::string& sql, const Params& params)
+    {
+        auto found = cache_.find(sql);
+        if (found == cache_.end()) {
+            if (cache_.size() >= 128)
+                DropIdleStatements();
+            ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Question);
+            Statement statement;
+            const char* tail = nullptr;
+            const int rc = sqlite3_prepare_v2(db_, parsed.Text.c_str(), static_cast<int>(parsed.Text.size()),
+                                              &statement.Handle, &tail);
+            if (rc != SQLITE_OK)
+                Fail(rc);
+            if (statement.Handle == nullptr)
+                throw ESqlError("Istruzione SQL vuota", SQLITE_MISUSE, {});
+            if (tail != nullptr && std::strspn(tail, " \t\r\n;") != std::strlen(tail)) {
+                sqlite3_finalize(statement.Handle);
+                throw ESqlError("Più di un'istruzione SQL in un solo testo", SQLITE_MISUSE, {});
+            }
+            statement.Names = std::move(parsed.Names);
+            found = cache_.emplace(sql, std::move(statement)).first;
+        }
+        Statement& statement = found->second;
+        sqlite3_reset(statement.Handle);
+        sqlite3_clear_bindings(statement.Handle);
+        for (std::size_t i = 0; i < statement.Names.size(); ++i) {
+            const Value* value = nullptr;
+            for (const auto& [name, v] : params)
+                if (CompareTextNoCase(name, statement.Names[i]) == 0) {
+                    value = &v;
+                    break;
+                }
+            if (value == nullptr)
+                DatabaseError("Manca il valore del parametro '" + statement.Names[i] + "'");
+            Bind(statement.Handle, static_cast<int>(i + 1), *value);
+        }
+        return statement;
+    }
+
+    void Bind(sqlite3_stmt* stmt, int index, const Value& v)
+    {
+        int rc = SQLITE_OK;
+        if (v.IsNull()) {
+            rc = sqlite3_bind_null(stmt, index);
+        } else if (v.Is<bool>() || v.Is<std::int64_t>()) {
+            rc = sqlite3_bind_int64(stmt, index, v.ToInt64());
+        } else if (v.Is<double>()) {
+            rc = sqlite3_bind_double(stmt, index, v.Get<double>());
+        } else if (v.Is<Currency>()) {
+            const Currency c = v.Get<Currency>();
+            rc = c.Val % 10000 == 0 ? sqlite3_bind_int64(stmt, index, c.Val / 10000)
+                                    : sqlite3_bind_double(stmt, index, c.ToDouble());
+        } else if (v.Is<TDateTime>()) {
+            const std::string text = FormatIsoDateTime(v.Get<TDateTime>(), HasTime(v.Get<TDateTime>()));
+            rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else if (v.Is<Blob>()) {
+            rc = sqlite3_bind_blob64(stmt, index, v.Get<Blob>().Bytes.data(), v.Get<Blob>().Bytes.size(),
+                                     SQLITE_STATIC);
+        } else {
+            rc = sqlite3_bind_text64(stmt, index, v.Get<std::string>().data(), v.Get<std::string>().size(),
+                                     SQLITE_STATIC, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK)
+            Fail(rc);
+    }
+
+    // A statement still running (a scan whose row handler queries again) stays prepared.
+    void DropIdleStatements()
+    {
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (sqlite3_stmt_busy(it->second.Handle) != 0) {
+                ++it;
+                continue;
+            }
+            sqlite3_finalize(it->second.Handle);
+            it = cache_.erase(it);
+        }
+    }
+
+    template <class OnRow> void Step(Statement& statement, OnRow&& onRow)
+    {
+        try {
+            for (;;) {
+                const int rc = sqlite3_step(statement.Handle);
+                if (rc == SQLITE_ROW) {
+                    onRow();
+                    continue;
+                }
+                if (rc == SQLITE_DONE)
+                    break;
+                throw ESqlError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), {});
+            }
+        } catch (...) {
+            sqlite3_reset(statement.Handle);
+            throw;
+        }
+        sqlite3_reset(statement.Handle);
+    }
+
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, Statement> cache_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> OpenSqliteDriver(const std::string& path)
+{
+    return std::make_unique<SqliteDriver>(path);
+}
+
+}  // namespace db

@@ -1,0 +1,933 @@
+#include "platform/db/TDataSet.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/FilterExpression.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TextFold.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+const db::Value kNull;
+
+// Restores the state a calculation or a filter borrowed, also when its event raises.
+class StateGuard {
+public:
+    StateGuard(TDataSetState& state, TDataSetState borrowed) : state_(state), saved_(state) { state_ = borrowed; }
+    StateGuard(const StateGuard&) = delete;
+    StateGuard& operator=(const StateGuard&) = delete;
+    ~StateGuard() { state_ = saved_; }
+
+private:
+    TDataSetState& state_;
+    TDataSetState saved_;
+};
+
+std::vector<std::string> SplitNames(const std::string& names)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        std::size_t end = names.find(';', start);
+        if (end == std::string::npos)
+            end = names.size();
+        std::string name = names.substr(start, end - start);
+        const auto b = name.find_first_not_of(' ');
+        if (b != std::string::npos)
+            out.push_back(name.substr(b, name.find_last_not_of(' ') - b + 1));
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet()
+{
+    for (TDataSource* source : sources_)
+        source->dataSet_ = nullptr;
+}
+
+// ---- opening and closing
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    CallEvent(BeforeOpen);
+    Fetch();
+    ++epoch_;
+    state_ = TDataSetState::dsBrowse;
+    try {
+        Rebuild();
+    } catch (...) {
+        state_ = TDataSetState::dsInactive;
+        cells_.clear();
+        throw;
+    }
+    pos_ = order_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = order_.empty();
+    CalculateCurrent();
+    DataEvent(TDataEvent::deUpdateState);
+    DataEvent(TDataEvent::deDataSetChange);
+    CallEvent(AfterOpen);
+    if (!IsEmpty())
+        CallEvent(AfterScroll);
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    CallEvent(BeforeClose);
+    SetState(TDataSetState::dsInactive);
+    cells_.clear();
+    calcCells_.clear();
+    live_.clear();
+    order_.clear();
+    buffer_.clear();
+    pos_ = -1;
+    bof_ = eof_ = true;
+    modified_ = false;
+    DataEvent(TDataEvent::deDataSetChange);
+    CallEvent(AfterClose);
+}
+
+void TDataSet::SetActive(bool active)
+{
+    if (active)
+        Open();
+    else
+        Close();
+}
+
+void TDataSet::Fetch()
+{
+    ResultSet rs = InternalFetch();
+    columns_ = std::move(rs.Columns);
+    BindFields();
+    cells_ = std::move(rs.Cells);
+    const std::size_t rows = columns_.empty() ? 0 : cells_.size() / columns_.size();
+    live_.assign(rows, 1);
+    calcCells_.assign(rows * static_cast<std::size_t>(calcCount_), db::Value());
+}
+
+// Data fields follow the columns; fields already made for a column keep their settings from one opening to the next.
+void TDataSet::BindFields()
+{
+    std::vector<std::unique_ptr<TField>> data;
+    std::vector<std::unique_ptr<TField>> calculated;
+    for (auto& field : fields_)
+        (field->kind_ == TFieldKind::fkData ? data : calculated).push_back(std::move(field));
+    fields_.clear();
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        auto found = std::find_if(data.begin(), data.end(), [&](const std::unique_ptr<TField>& f) {
+            return f && CompareTextNoCase(f->name_, columns_[c].Name) == 0;
+        });
+        std::unique_ptr<TField> field;
+        if (found != data.end()) {
+            field = std::move(*found);
+            field->type_ = columns_[c].Type;
+        } else {
+            field = std::make_unique<TField>(this, columns_[c].Name, columns_[c].Type, TFieldKind::fkData);
+        }
+        field->slot_ = static_cast<int>(c);
+        fields_.push_back(std::move(field));
+    }
+    calcCount_ = 0;
+    for (auto& field : calculated) {
+        field->slot_ = calcCount_++;
+        fields_.push_back(std::move(field));
+    }
+}
+
+TField* TDataSet::DataField(int slot) const
+{
+    return slot >= 0 && slot < static_cast<int>(fields_.size()) && fields_[static_cast<std::size_t>(slot)]->kind_ ==
+                                                                        TFieldKind::fkData
+               ? fields_[static_cast<std::size_t>(slot)].get()
+               : nullptr;
+}
+
+// ---- rows, filter and order
+
+void TDataSet::Rebuild()
+{
+    if (filterExpression_ && filtered_)
+        filterExpression_->Bind(*this);
+    order_.clear();
+    for (std::uint32_t row = 0; row < live_.size(); ++row)
+        if (live_[row] != 0 && Accept(row))
+            order_.push_back(row);
+    if (indexFieldNames_.empty())
+        return;
+    struct Key {
+        int Slot;
+        bool Descending;
+    };
+    std::vector<Key> keys;
+    for (std::string name : SplitNames(indexFieldNames_)) {
+        bool descending = false;
+        const auto blank = name.find(' ');
+        if (blank != std::string::npos) {
+            descending = FoldText(name.substr(blank + 1)).find("desc") != std::string::npos;
+            name = name.substr(0, blank);
+        }
+        const TField* field = FieldByName(name);
+        if (field->kind_ != TFieldKind::fkData)
+            DatabaseError("Il campo '" + name + "' non è un campo dei dati e non può ordinare le righe");
+        keys.push_back({field->slot_, descending});
+    }
+    const std::size_t stride = columns_.size();
+    std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        for (const Key& key : keys) {
+            const int c = CompareValues(cells_[a * stride + static_cast<std::size_t>(key.Slot)],
+                                        cells_[b * stride + static_cast<std::size_t>(key.Slot)], true);
+            if (c != 0)
+                return key.Descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+bool TDataSet::Accept(std::uint32_t row)
+{
+    if (!filtered_ || (!filterExpression_ && !OnFilterRecord))
+        return true;
+    const RecordRef record = RowRef(row);
+    CalculateFields(record);
+    StateGuard guard(state_, TDataSetState::dsFilter);
+    tempRecord_ = record;
+    if (filterExpression_ && !filterExpression_->Evaluate())
+        return false;
+    bool accept = true;
+    if (OnFilterRecord)
+        OnFilterRecord(this, accept);
+    return accept;
+}
+
+TDataSet::RecordRef TDataSet::RowRef(std::uint32_t row)
+{
+    RecordRef ref;
+    ref.Data = cells_.data() + static_cast<std::size_t>(row) * columns_.size();
+    ref.Calc = calcCount_ > 0 ? calcCells_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(calcCount_)
+                              : nullptr;
+    return ref;
+}
+
+TDataSet::RecordRef TDataSet::ActiveRecord() const
+{
+    switch (state_) {
+    case TDataSetState::dsEdit:
+    case TDataSetState::dsInsert: {
+        auto* self = const_cast<TDataSet*>(this);
+        return {self->buffer_.data(), self->buffer_.data() + columns_.size()};
+    }
+    case TDataSetState::dsCalcFields:
+    case TDataSetState::dsFilter:
+        return tempRecord_;
+    case TDataSetState::dsBrowse:
+        if (pos_ >= 0 && pos_ < static_cast<int>(order_.size()))
+            return const_cast<TDataSet*>(this)->RowRef(order_[static_cast<std::size_t>(pos_)]);
+        return {};
+    default:
+        return {};
+    }
+}
+
+const db::Value& TDataSet::FieldValue(const TField& field) const
+{
+    const RecordRef record = ActiveRecord();
+    if (field.slot_ < 0)
+        return kNull;
+    if (field.kind_ == TFieldKind::fkData)
+        return record.Data != nullptr ? record.Data[field.slot_] : kNull;
+    return record.Calc != nullptr ? record.Calc[field.slot_] : kNull;
+}
+
+const db::Value& TDataSet::RowValue(std::uint32_t row, const TField& field) const
+{
+    if (field.kind_ == TFieldKind::fkData)
+        return cells_[static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(field.slot_)];
+    return calcCells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(calcCount_) +
+                      static_cast<std::size_t>(field.slot_)];
+}
+
+void TDataSet::CalculateFields(RecordRef record)
+{
+    if (calcCount_ == 0 || record.Calc == nullptr)
+        return;
+    StateGuard guard(state_, TDataSetState::dsCalcFields);
+    tempRecord_ = record;
+    for (auto& field : fields_) {
+        if (field->kind_ == TFieldKind::fkData)
+            continue;
+        record.Calc[field->slot_] = db::Value();
+        if (field->kind_ == TFieldKind::fkLookup && field->LookupDataSet != nullptr &&
+            field->LookupDataSet->Active()) {
+            std::vector<db::Value> keys;
+            for (TField* key : FieldList(field->KeyFields))
+                keys.push_back(FieldValue(*key));
+            record.Calc[field->slot_] =
+                field->LookupDataSet->Lookup(field->LookupKeyFields, keys, field->LookupResultField);
+        }
+    }
+    if (OnCalcFields)
+        OnCalcFields(this);
+}
+
+void TDataSet::CalculateCurrent()
+{
+    if (calcCount_ == 0)
+        return;
+    const RecordRef record = ActiveRecord();
+    if (record.Data != nullptr)
+        CalculateFields(record);
+}
+
+// ---- fields
+
+TField* TDataSet::Fields(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        DatabaseError("Indice di campo fuori dai limiti: " + std::to_string(index));
+    return fields_[static_cast<std::size_t>(index)].get();
+}
+
+TField* TDataSet::FindField(const std::string& name) const
+{
+    for (const auto& field : fields_)
+        if (CompareTextNoCase(field->name_, name) == 0)
+            return field.get();
+    return nullptr;
+}
+
+TField* TDataSet::FieldByName(const std::string& name) const
+{
+    if (TField* field = FindField(name))
+        return field;
+    const std::string message = "Campo '" + name + "' non trovato";
+    DatabaseError(Name.empty() ? message : Name + ": " + message);
+}
+
+std::vector<std::string> TDataSet::GetFieldNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& field : fields_)
+        names.push_back(field->name_);
+    return names;
+}
+
+TField* TDataSet::AddCalcField(const std::string& name, TFieldType type)
+{
+    if (Active())
+        DatabaseError("Impossibile aggiungere campi a un data set aperto");
+    if (FindField(name) != nullptr)
+        DatabaseError("Campo '" + name + "' già presente");
+    fields_.push_back(std::make_unique<TField>(this, name, type, TFieldKind::fkCalculated));
+    fields_.back()->slot_ = calcCount_++;
+    return fields_.back().get();
+}
+
+TField* TDataSet::AddLookupField(const std::string& name, TFieldType type, const std::string& keyFields,
+                                 TDataSet* lookupDataSet, const std::string& lookupKeyFields,
+                                 const std::string& lookupResultField)
+{
+    TField* field = AddCalcField(name, type);
+    field->kind_ = TFieldKind::fkLookup;
+    field->KeyFields = keyFields;
+    field->LookupDataSet = lookupDataSet;
+    field->LookupKeyFields = lookupKeyFields;
+    field->LookupResultField = lookupResultField;
+    return field;
+}
+
+std::vector<TField*> TDataSet::FieldList(const std::string& names) const
+{
+    std::vector<TField*> out;
+    for (const std::string& name : SplitNames(names))
+        out.push_back(FieldByName(name));
+    return out;
+}
+
+void TDataSet::SetFieldValue(TField& field, const db::Value& value, bool internal)
+{
+    if (state_ == TDataSetState::dsCalcFields && field.kind_ != TFieldKind::fkData) {
+        tempRecord_.Calc[field.slot_] = ConvertForField(value, field.type_);
+        return;
+    }
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        DatabaseError("Il data set non è in modifica o inserimento");
+    if (field.kind_ != TFieldKind::fkData || (field.ReadOnly && !internal))
+        DatabaseError("Il campo '" + field.name_ + "' non può essere modificato");
+    db::Value& cell = buffer_[static_cast<std::size_t>(field.slot_)];
+    db::Value converted = ConvertForField(value, field.type_);
+    if (field.OnValidate) {
+        db::Value previous = std::move(cell);
+        cell = std::move(converted);
+        try {
+            field.OnValidate(&field);
+        } catch (...) {
+            cell = std::move(previous);
+            throw;
+        }
+    } else {
+        cell = std::move(converted);
+    }
+    assigned_[static_cast<std::size_t>(field.slot_)] = true;
+    modified_ = true;
+    if (field.OnChange)
+        field.OnChange(&field);
+    if (AutoCalcFields)
+        CalculateCurrent();
+    DataEvent(TDataEvent::deFieldChange, &field);
+}
+
+// ---- cursor
+
+bool TDataSet::IsEmpty() const
+{
+    return state_ != TDataSetState::dsInsert && order_.empty();
+}
+
+int TDataSet::RecNo() const
+{
+    return pos_ < 0 || state_ == TDataSetState::dsInsert ? 0 : pos_ + 1;
+}
+
+void TDataSet::SetRecNo(int recNo)
+{
+    MoveBy(recNo - RecNo());
+}
+
+int TDataSet::RecordCount() const
+{
+    return static_cast<int>(order_.size());
+}
+
+void TDataSet::Scrolled()
+{
+    CalculateCurrent();
+    CallEvent(AfterScroll);
+    DataEvent(TDataEvent::deDataSetScroll);
+}
+
+void TDataSet::First()
+{
+    CheckActive();
+    CheckBrowseMode();
+    CallEvent(BeforeScroll);
+    pos_ = order_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = order_.empty();
+    Scrolled();
+}
+
+void TDataSet::Last()
+{
+    CheckActive();
+    CheckBrowseMode();
+    CallEvent(BeforeScroll);
+    pos_ = static_cast<int>(order_.size()) - 1;
+    eof_ = true;
+    bof_ = order_.empty();
+    Scrolled();
+}
+
+void TDataSet::Next()
+{
+    MoveBy(1);
+}
+
+void TDataSet::Prior()
+{
+    MoveBy(-1);
+}
+
+int TDataSet::MoveBy(int distance)
+{
+    CheckActive();
+    CheckBrowseMode();
+    CallEvent(BeforeScroll);
+    int moved = 0;
+    if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) {
+        bof_ = eof_ = false;
+        const int count = static_cast<int>(order_.size());
+        while (distance > 0) {
+            if (pos_ + 1 >= count) {
+                eof_ = true;
+                break;
+            }
+            ++pos_;
+            ++moved;
+            --distance;
+        }
+        while (distance < 0) {
+            if (pos_ <= 0) {
+                bof_ = true;
+                break;
+            }
+            --pos_;
+            --moved;
+            ++distance;
+        }
+    }
+    Scrolled();
+    return moved;
+}
+
+void TDataSet::Position(int pos)
+{
+    pos_ = order_.empty() ? -1 : std::clamp(pos, 0, static_cast<int>(order_.size()) - 1);
+    bof_ = eof_ = order_.empty();
+}
+
+TBookmark TDataSet::GetBookmark() const
+{
+    if (!Active() || pos_ < 0)
+        return {};
+    return {order_[static_cast<std::size_t>(pos_)], epoch_};
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& bookmark) const
+{
+    return Active() && bookmark.Epoch == epoch_ && bookmark.Row < live_.size() && live_[bookmark.Row] != 0 &&
+           std::find(order_.begin(), order_.end(), bookmark.Row) != order_.end();
+}
+
+void TDataSet::GotoBookmark(const TBookmark& bookmark)
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (!BookmarkValid(bookmark))
+        DatabaseError("Segnalibro non valido");
+    CallEvent(BeforeScroll);
+    pos_ = static_cast<int>(std::find(order_.begin(), order_.end(), bookmark.Row) - order_.begin());
+    bof_ = eof_ = false;
+    Scrolled();
+}
+
+bool TDataSet::RowMatches(std::uint32_t row, const std::vector<TField*>& fields, const std::vector<db::Value>& values,
+                          TLocateOptions options) const
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const db::Value& have = RowValue(row, *fields[i]);
+        const db::Value& want = values[i];
+        if (want.IsNull() || have.IsNull()) {
+            if (want.IsNull() != have.IsNull())
+                return false;
+            continue;
+        }
+        const bool noCase = (options & loCaseInsensitive) != 0;
+        if ((options & loPartialKey) != 0 && have.Is<std::string>() && want.Is<std::string>()) {
+            const std::string& h = have.Get<std::string>();
+            const std::string& w = want.Get<std::string>();
+            if (h.size() < w.size() ||
+                (noCase ? CompareTextNoCase(std::string_view(h).substr(0, w.size()), w) != 0 : h.compare(0, w.size(), w) != 0))
+                return false;
+            continue;
+        }
+        if (CompareValues(have, want, noCase) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool TDataSet::Locate(const std::string& keyFields, const std::vector<db::Value>& values, TLocateOptions options)
+{
+    CheckActive();
+    CheckBrowseMode();
+    const std::vector<TField*> fields = FieldList(keyFields);
+    if (fields.size() != values.size())
+        DatabaseError("Locate: il numero dei valori non corrisponde a quello dei campi");
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (!RowMatches(order_[i], fields, values, options))
+            continue;
+        CallEvent(BeforeScroll);
+        pos_ = static_cast<int>(i);
+        bof_ = eof_ = false;
+        Scrolled();
+        return true;
+    }
+    return false;
+}
+
+db::Value TDataSet::Lookup(const std::string& keyFields, const std::vector<db::Value>& values,
+                           const std::string& resultField)
+{
+    CheckActive();
+    const std::vector<TField*> fields = FieldList(keyFields);
+    const TField* result = FieldByName(resultField);
+    if (fields.size() != values.size())
+        DatabaseError("Lookup: il numero dei valori non corrisponde a quello dei campi");
+    for (std::uint32_t row : order_)
+        if (RowMatches(row, fields, values, loCaseInsensitive))
+            return RowValue(row, *result);
+    return {};
+}
+
+// ---- editing
+
+void TDataSet::CheckActive() const
+{
+    if (!Active())
+        DatabaseError(Name.empty() ? "Operazione non ammessa su un data set chiuso"
+                                   : Name + ": operazione non ammessa su un data set chiuso");
+}
+
+void TDataSet::CheckCanModify() const
+{
+    if (!CanModify())
+        DatabaseError("Impossibile modificare un data set di sola lettura");
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    CheckActive();
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
+        if (modified_)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TDataSet::SetState(TDataSetState state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    DataEvent(TDataEvent::deUpdateState);
+}
+
+template <class Operation> void TDataSet::WithErrorHook(const TDataSetErrorEvent& hook, Operation&& operation)
+{
+    for (;;) {
+        try {
+            operation();
+            return;
+        } catch (EDatabaseError& error) {
+            TDataAction action = TDataAction::daFail;
+            if (hook)
+                hook(this, error, action);
+            if (action == TDataAction::daRetry)
+                continue;
+            if (action == TDataAction::daAbort)
+                Abort();
+            throw;
+        }
+    }
+}
+
+void TDataSet::Edit()
+{
+    CheckActive();
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+        return;
+    if (order_.empty()) {
+        Insert();
+        return;
+    }
+    CheckCanModify();
+    CallEvent(BeforeEdit);
+    WithErrorHook(OnEditError, [] {});
+    const RecordRef record = ActiveRecord();
+    buffer_.assign(record.Data, record.Data + columns_.size());
+    if (calcCount_ > 0)
+        buffer_.insert(buffer_.end(), record.Calc, record.Calc + calcCount_);
+    assigned_.assign(columns_.size(), false);
+    modified_ = false;
+    SetState(TDataSetState::dsEdit);
+    DataEvent(TDataEvent::deRecordChange);
+    CallEvent(AfterEdit);
+}
+
+void TDataSet::Insert()
+{
+    BeginInsertAppend(false);
+}
+
+void TDataSet::Append()
+{
+    BeginInsertAppend(true);
+}
+
+void TDataSet::BeginInsertAppend(bool append)
+{
+    CheckActive();
+    CheckBrowseMode();
+    CheckCanModify();
+    CallEvent(BeforeInsert);
+    CallEvent(BeforeScroll);
+    prevPos_ = pos_;
+    insertPos_ = append || pos_ < 0 ? static_cast<int>(order_.size()) : pos_;
+    buffer_.assign(columns_.size() + static_cast<std::size_t>(calcCount_), db::Value());
+    assigned_.assign(columns_.size(), false);
+    SetState(TDataSetState::dsInsert);
+    try {
+        DoOnNewRecord();
+    } catch (...) {
+        buffer_.clear();
+        SetState(TDataSetState::dsBrowse);
+        throw;
+    }
+    modified_ = false;
+    bof_ = false;
+    eof_ = append;
+    CalculateCurrent();
+    DataEvent(TDataEvent::deDataSetChange);
+    CallEvent(AfterInsert);
+    CallEvent(AfterScroll);
+}
+
+void TDataSet::DoOnNewRecord()
+{
+    CallEvent(OnNewRecord);
+}
+
+void TDataSet::Post()
+{
+    CheckActive();
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        return;
+    CallEvent(BeforePost);
+    for (const auto& field : fields_)
+        if (field->kind_ == TFieldKind::fkData && field->Required && !field->ReadOnly &&
+            buffer_[static_cast<std::size_t>(field->slot_)].IsNull())
+            DatabaseError("Il campo '" + field->DisplayLabel() + "' deve avere un valore");
+    const std::size_t stride = columns_.size();
+    std::vector<db::Value> values;
+    // The error hook may change the record before a retry, so each try takes the buffer afresh.
+    const auto takeBuffer = [&] {
+        values.assign(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(stride));
+    };
+    if (state_ == TDataSetState::dsInsert) {
+        WithErrorHook(OnPostError, [&] {
+            takeBuffer();
+            InternalInsertRow(values, assigned_);
+        });
+        const auto row = static_cast<std::uint32_t>(live_.size());
+        for (std::size_t c = 0; c < stride; ++c)
+            cells_.push_back(ConvertForField(values[c], columns_[c].Type));
+        for (int c = 0; c < calcCount_; ++c)
+            calcCells_.push_back(buffer_[stride + static_cast<std::size_t>(c)]);
+        live_.push_back(1);
+        insertPos_ = std::clamp(insertPos_, 0, static_cast<int>(order_.size()));
+        order_.insert(order_.begin() + insertPos_, row);
+        pos_ = insertPos_;
+    } else {
+        const std::uint32_t row = order_[static_cast<std::size_t>(pos_)];
+        db::Value* original = cells_.data() + static_cast<std::size_t>(row) * stride;
+        WithErrorHook(OnPostError, [&] {
+            takeBuffer();
+            std::vector<bool> changed(stride, false);
+            for (std::size_t c = 0; c < stride; ++c)
+                changed[c] = assigned_[c] && !(values[c] == original[c]);
+            InternalUpdateRow(original, values, changed);
+        });
+        for (std::size_t c = 0; c < stride; ++c)
+            original[c] = ConvertForField(values[c], columns_[c].Type);
+    }
+    buffer_.clear();
+    modified_ = false;
+    bof_ = eof_ = false;
+    SetState(TDataSetState::dsBrowse);
+    CalculateCurrent();
+    DataEvent(TDataEvent::deDataSetChange);
+    CallEvent(AfterPost);
+}
+
+void TDataSet::Cancel()
+{
+    CheckActive();
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        return;
+    CallEvent(BeforeCancel);
+    const bool inserting = state_ == TDataSetState::dsInsert;
+    buffer_.clear();
+    modified_ = false;
+    SetState(TDataSetState::dsBrowse);
+    if (inserting) {
+        Position(prevPos_);
+        bof_ = eof_ = false;
+    }
+    CalculateCurrent();
+    DataEvent(TDataEvent::deDataSetChange);
+    CallEvent(AfterCancel);
+}
+
+void TDataSet::Delete()
+{
+    CheckActive();
+    if (state_ == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (order_.empty())
+        DatabaseError("Impossibile cancellare: il data set è vuoto");
+    if (state_ == TDataSetState::dsEdit)
+        Cancel();
+    CheckCanModify();
+    CallEvent(BeforeDelete);
+    CallEvent(BeforeScroll);
+    const std::uint32_t row = order_[static_cast<std::size_t>(pos_)];
+    WithErrorHook(OnDeleteError,
+                  [&] { InternalDeleteRow(cells_.data() + static_cast<std::size_t>(row) * columns_.size()); });
+    live_[row] = 0;
+    order_.erase(order_.begin() + pos_);
+    Position(pos_);
+    if (!order_.empty())
+        bof_ = eof_ = false;
+    CalculateCurrent();
+    DataEvent(TDataEvent::deDataSetChange);
+    CallEvent(AfterDelete);
+    CallEvent(AfterScroll);
+}
+
+void TDataSet::Refresh()
+{
+    CheckActive();
+    CheckBrowseMode();
+    CallEvent(BeforeRefresh);
+    std::vector<int> slots = KeySlots();
+    if (slots.empty())
+        for (int c = 0; c < Stride(); ++c)
+            slots.push_back(c);
+    std::vector<db::Value> key;
+    if (pos_ >= 0)
+        for (int slot : slots)
+            key.push_back(cells_[order_[static_cast<std::size_t>(pos_)] * columns_.size() +
+                                 static_cast<std::size_t>(slot)]);
+    const int oldPos = pos_;
+    Fetch();
+    ++epoch_;
+    Rebuild();
+    Position(oldPos);
+    if (!key.empty()) {
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            bool same = true;
+            for (std::size_t k = 0; k < slots.size() && same; ++k)
+                same = CompareValues(cells_[order_[i] * columns_.size() + static_cast<std::size_t>(slots[k])], key[k],
+                                     false) == 0;
+            if (same) {
+                pos_ = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    if (!order_.empty())
+        bof_ = eof_ = false;
+    CalculateCurrent();
+    DataEvent(TDataEvent::deDataSetChange);
+    CallEvent(AfterRefresh);
+}
+
+void TDataSet::Requery()
+{
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    Fetch();
+    ++epoch_;
+    Rebuild();
+    pos_ = order_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = order_.empty();
+    CalculateCurrent();
+    DataEvent(TDataEvent::deDataSetChange);
+    if (!order_.empty())
+        CallEvent(AfterScroll);
+}
+
+// ---- order and filter while open
+
+void TDataSet::SetIndexFieldNames(const std::string& names)
+{
+    if (names == indexFieldNames_)
+        return;
+    if (!Active()) {
+        indexFieldNames_ = names;
+        return;
+    }
+    CheckBrowseMode();
+    const std::uint32_t current = pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : UINT32_MAX;
+    const std::string previous = indexFieldNames_;
+    indexFieldNames_ = names;
+    try {
+        Rebuild();
+    } catch (...) {
+        indexFieldNames_ = previous;
+        Rebuild();
+        throw;
+    }
+    const auto found = std::find(order_.begin(), order_.end(), current);
+    Position(found == order_.end() ? 0 : static_cast<int>(found - order_.begin()));
+    if (!order_.empty())
+        bof_ = eof_ = false;
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::SetFilter(const std::string& filter)
+{
+    std::unique_ptr<FilterExpression> expression;
+    if (filter.find_first_not_of(' ') != std::string::npos)
+        expression = std::make_unique<FilterExpression>(filter);
+    filter_ = filter;
+    filterExpression_ = std::move(expression);
+    if (Active() && filtered_) {
+        CheckBrowseMode();
+        Rebuild();
+        First();
+    }
+}
+
+void TDataSet::SetFiltered(bool filtered)
+{
+    if (filtered == filtered_)
+        return;
+    filtered_ = filtered;
+    if (Active()) {
+        CheckBrowseMode();
+        Rebuild();
+        First();
+    }
+}
+
+// ---- notifications
+
+void TDataSet::DisableControls()
+{
+    ++disabled_;
+}
+
+void TDataSet::EnableControls()
+{
+    if (disabled_ == 0)
+        return;
+    if (--disabled_ == 0 && changedWhileDisabled_) {
+        changedWhileDisabled_ = false;
+        DataEvent(TDataEvent::deDataSetChange);
+    }
+}
+
+void TDataSet::DataEvent(TDataEvent event, TField* field)
+{
+    if (disabled_ > 0) {
+        changedWhileDisabled_ = true;
+        return;
+    }
+    if (sources_.empty())
+        return;
+    const std::vector<TDataSource*> sources = sources_;
+    for (TDataSource* source : sources)
+        if (std::find(sources_.begin(), sources_.end(), source) != sources_.end())
+            source->Notify(event, field);
+}
+
+}  // namespace db

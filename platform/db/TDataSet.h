@@ -1,0 +1,222 @@
+#pragma once
+#include "platform/db/Driver.h"
+#include "platform/db/TField.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace db {
+
+class EDatabaseError;
+class FilterExpression;
+class TDataSet;
+class TDataSource;
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter };
+enum class TDataAction { daFail, daAbort, daRetry };
+enum class TDataEvent { deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deUpdateState };
+
+enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = unsigned;
+
+// A position in an open data set; it stays valid until the data set is closed or refreshed.
+struct TBookmark {
+    std::uint32_t Row = UINT32_MAX;
+    std::uint64_t Epoch = 0;
+};
+
+using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
+using TFilterRecordEvent = std::function<void(TDataSet*, bool& accept)>;
+using TDataSetErrorEvent = std::function<void(TDataSet*, EDatabaseError& error, TDataAction& action)>;
+
+// The data set: every row of its source held in memory, a cursor over the rows that pass the filter in the order
+// of IndexFieldNames, and the editing states with their events in the class library's order.
+class TDataSet {
+public:
+    TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+    virtual ~TDataSet();
+
+    void Open();
+    void Close();
+    bool Active() const { return state_ != TDataSetState::dsInactive; }
+    void SetActive(bool active);
+    TDataSetState State() const { return state_; }
+
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    int MoveBy(int distance);
+    bool Bof() const { return bof_; }
+    bool Eof() const { return eof_; }
+    bool IsEmpty() const;
+    // 1 for the first row; 0 when there is none.
+    int RecNo() const;
+    void SetRecNo(int recNo);
+    int RecordCount() const;
+    TBookmark GetBookmark() const;
+    void GotoBookmark(const TBookmark& bookmark);
+    bool BookmarkValid(const TBookmark& bookmark) const;
+    // Moves to the first row whose fields (names separated by ';') hold the values.
+    bool Locate(const std::string& keyFields, const std::vector<db::Value>& values, TLocateOptions options = 0);
+    // The result field of the first row whose key fields hold the values, without moving; null when none.
+    db::Value Lookup(const std::string& keyFields, const std::vector<db::Value>& values,
+                     const std::string& resultField);
+
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField* Fields(int index) const;
+    TField* FindField(const std::string& name) const;
+    // Raises the field-not-found error when the data set has no such field.
+    TField* FieldByName(const std::string& name) const;
+    std::vector<std::string> GetFieldNames() const;
+    // Calculated and lookup fields are declared while the data set is closed and stay with it.
+    TField* AddCalcField(const std::string& name, TFieldType type);
+    TField* AddLookupField(const std::string& name, TFieldType type, const std::string& keyFields,
+                           TDataSet* lookupDataSet, const std::string& lookupKeyFields,
+                           const std::string& lookupResultField);
+
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Reads the rows again and stays on the same row (found by its key).
+    void Refresh();
+    // Posts a modified record, cancels an unmodified one.
+    void CheckBrowseMode();
+    bool Modified() const { return modified_; }
+    virtual bool CanModify() const { return true; }
+
+    const std::string& IndexFieldNames() const { return indexFieldNames_; }
+    void SetIndexFieldNames(const std::string& names);
+    const std::string& Filter() const { return filter_; }
+    // Conditions on fields: = <> < > <= >=, and, or, not, parentheses, null, 'text', numbers, dates as 'yyyy-mm-dd'
+    // or #yyyy-mm-dd#; text compares without regard to case.
+    void SetFilter(const std::string& filter);
+    bool Filtered() const { return filtered_; }
+    void SetFiltered(bool filtered);
+
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disabled_ > 0; }
+
+    std::string Name;
+    int Tag = 0;
+    bool AutoCalcFields = true;
+
+    TDataSetNotifyEvent BeforeOpen;
+    TDataSetNotifyEvent AfterOpen;
+    TDataSetNotifyEvent BeforeClose;
+    TDataSetNotifyEvent AfterClose;
+    TDataSetNotifyEvent BeforeInsert;
+    TDataSetNotifyEvent AfterInsert;
+    TDataSetNotifyEvent BeforeEdit;
+    TDataSetNotifyEvent AfterEdit;
+    TDataSetNotifyEvent BeforePost;
+    TDataSetNotifyEvent AfterPost;
+    TDataSetNotifyEvent BeforeCancel;
+    TDataSetNotifyEvent AfterCancel;
+    TDataSetNotifyEvent BeforeDelete;
+    TDataSetNotifyEvent AfterDelete;
+    TDataSetNotifyEvent BeforeScroll;
+    TDataSetNotifyEvent AfterScroll;
+    TDataSetNotifyEvent BeforeRefresh;
+    TDataSetNotifyEvent AfterRefresh;
+    TDataSetNotifyEvent OnNewRecord;
+    TDataSetNotifyEvent OnCalcFields;
+    TFilterRecordEvent OnFilterRecord;
+    TDataSetErrorEvent OnPostError;
+    TDataSetErrorEvent OnEditError;
+    TDataSetErrorEvent OnDeleteError;
+
+    // Used by TField.
+    const db::Value& FieldValue(const TField& field) const;
+    // `internal` writes past ReadOnly (link fields, values the database gives back).
+    void SetFieldValue(TField& field, const db::Value& value, bool internal);
+
+protected:
+    // Reads every row of the source.
+    virtual ResultSet InternalFetch() = 0;
+    // Writes a new row; `values` are the data cells, `assigned` says which were set; the database's own values
+    // (identity, defaults) may be written back into `values`.
+    virtual void InternalInsertRow(std::vector<db::Value>& values, const std::vector<bool>& assigned) = 0;
+    virtual void InternalUpdateRow(const db::Value* original, std::vector<db::Value>& values,
+                                   const std::vector<bool>& changed) = 0;
+    virtual void InternalDeleteRow(const db::Value* original) = 0;
+    // The data cells that identify a row (for Refresh); empty means all of them.
+    virtual std::vector<int> KeySlots() const { return {}; }
+    // Fills a new record: the base calls OnNewRecord.
+    virtual void DoOnNewRecord();
+    // Reads the rows again from the first one, as when the master of a detail set moves.
+    void Requery();
+    const std::vector<ColumnInfo>& Columns() const { return columns_; }
+    TField* DataField(int slot) const;
+    void DataEvent(TDataEvent event, TField* field = nullptr);
+
+private:
+    friend class TDataSource;
+
+    struct RecordRef {
+        db::Value* Data = nullptr;
+        db::Value* Calc = nullptr;
+    };
+
+    void Fetch();
+    void BindFields();
+    void Rebuild();
+    bool Accept(std::uint32_t row);
+    void CalculateFields(RecordRef record);
+    void CalculateCurrent();
+    RecordRef RowRef(std::uint32_t row);
+    RecordRef ActiveRecord() const;
+    const db::Value& RowValue(std::uint32_t row, const TField& field) const;
+    bool RowMatches(std::uint32_t row, const std::vector<TField*>& fields, const std::vector<db::Value>& values,
+                    TLocateOptions options) const;
+    std::vector<TField*> FieldList(const std::string& names) const;
+    void SetState(TDataSetState state);
+    void CheckActive() const;
+    void CheckCanModify() const;
+    void BeginInsertAppend(bool append);
+    void Scrolled();
+    void Position(int pos);
+    void CallEvent(const TDataSetNotifyEvent& event) { if (event) event(this); }
+    template <class Operation> void WithErrorHook(const TDataSetErrorEvent& hook, Operation&& operation);
+    int Stride() const { return static_cast<int>(columns_.size()); }
+
+    TDataSetState state_ = TDataSetState::dsInactive;
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<ColumnInfo> columns_;
+    int calcCount_ = 0;
+    std::vector<db::Value> cells_;
+    std::vector<db::Value> calcCells_;
+    std::vector<std::uint8_t> live_;
+    std::vector<std::uint32_t> order_;
+    int pos_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    std::uint64_t epoch_ = 0;
+
+    std::vector<db::Value> buffer_;
+    std::vector<bool> assigned_;
+    bool modified_ = false;
+    int insertPos_ = 0;
+    int prevPos_ = -1;
+    RecordRef tempRecord_;
+
+    std::string indexFieldNames_;
+    std::string filter_;
+    std::unique_ptr<FilterExpression> filterExpression_;
+    bool filtered_ = false;
+
+    int disabled_ = 0;
+    bool changedWhileDisabled_ = false;
+    std::vector<TDataSource*> sources_;
+};
+
+}  // namespace db

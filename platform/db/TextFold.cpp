@@ -1,0 +1,191 @@
+#include "platform/db/TextFold.h"
+
+namespace db {
+
+namespace {
+
+// Decodes one code point; a malformed byte stands for itself so that no input is ever lost.
+char32_t Next(std::string_view s, std::size_t& i)
+{
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int length = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > s.size()) {
+        ++i;
+        return 0xDC00 + b0;
+    }
+    char32_t c = b0 & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xDC00 + b0;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    i += static_cast<std::size_t>(length);
+    return c;
+}
+
+void Append(std::string& out, char32_t c)
+{
+    if (c >= 0xDC80 && c <= 0xDCFF) {
+        out += static_cast<char>(c - 0xDC00);
+    } else if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool LikeAt(std::string_view p, std::size_t pi, std::string_view t, std::size_t ti, char32_t escape, int depth)
+{
+    if (depth > 64)
+        return false;
+    while (pi < p.size()) {
+        char32_t pc = Next(p, pi);
+        if (pc == '%') {
+            while (pi < p.size() && p[pi] == '%')
+                ++pi;
+            if (pi == p.size())
+                return true;
+            for (std::size_t k = ti; k <= t.size();) {
+                if (LikeAt(p, pi, t, k, escape, depth + 1))
+                    return true;
+                if (k == t.size())
+                    break;
+                Next(t, k);
+            }
+            return false;
+        }
+        if (ti >= t.size())
+            return false;
+        const char32_t tc = Next(t, ti);
+        if (pc == '_')
+            continue;
+        if (escape != 0 && pc == escape && pi < p.size())
+            pc = Next(p, pi);
+        if (FoldCodePoint(pc) != FoldCodePoint(tc))
+            return false;
+    }
+    return ti == t.size();
+}
+
+// The plain letter of a folded accented Latin letter.
+char32_t BaseLetter(char32_t c)
+{
+    if (c < 0xDF || c == 0xF7)
+        return c;
+    if (c <= 0xFF) {
+        static const char latin1[] = "saaaaaaaceeeeiiiidnooooo/ouuuuyty";
+        return static_cast<unsigned char>(latin1[c - 0xDF]);
+    }
+    if (c > 0x17F)
+        return c;
+    struct Range {
+        char32_t Last;
+        char Letter;
+    };
+    static const Range ranges[] = {{0x105, 'a'}, {0x10D, 'c'}, {0x111, 'd'}, {0x11B, 'e'}, {0x123, 'g'},
+                                   {0x127, 'h'}, {0x131, 'i'}, {0x133, 'i'}, {0x135, 'j'}, {0x138, 'k'},
+                                   {0x142, 'l'}, {0x14B, 'n'}, {0x151, 'o'}, {0x153, 'o'}, {0x159, 'r'},
+                                   {0x161, 's'}, {0x167, 't'}, {0x173, 'u'}, {0x175, 'w'}, {0x178, 'y'},
+                                   {0x17E, 'z'}, {0x17F, 's'}};
+    for (const Range& range : ranges)
+        if (c <= range.Last)
+            return static_cast<char32_t>(range.Letter);
+    return c;
+}
+
+}  // namespace
+
+char32_t FoldCodePoint(char32_t c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c + 32;
+    if (c < 0xC0)
+        return c;
+    if (c <= 0xDE)
+        return c == 0xD7 ? c : c + 32;
+    if (c >= 0x100 && c <= 0x137)
+        return c | 1;
+    if (c >= 0x139 && c <= 0x148)
+        return (c & 1) ? c + 1 : c;
+    if (c >= 0x14A && c <= 0x177)
+        return c | 1;
+    if (c == 0x178)
+        return 0xFF;
+    if (c >= 0x179 && c <= 0x17E)
+        return (c & 1) ? c + 1 : c;
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2)
+        return c + 32;
+    if (c >= 0x410 && c <= 0x42F)
+        return c + 32;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 80;
+    return c;
+}
+
+int CompareTextNoCase(std::string_view a, std::string_view b)
+{
+    // First the letters without their accents, so that accented words sort beside the plain ones; then the accents.
+    for (const bool accents : {false, true}) {
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < a.size() && j < b.size()) {
+            const auto ca = static_cast<unsigned char>(a[i]);
+            const auto cb = static_cast<unsigned char>(b[j]);
+            if (ca < 0x80 && cb < 0x80) {
+                const int fa = ca >= 'A' && ca <= 'Z' ? ca + 32 : ca;
+                const int fb = cb >= 'A' && cb <= 'Z' ? cb + 32 : cb;
+                if (fa != fb)
+                    return fa < fb ? -1 : 1;
+                ++i;
+                ++j;
+                continue;
+            }
+            char32_t fa = FoldCodePoint(Next(a, i));
+            char32_t fb = FoldCodePoint(Next(b, j));
+            if (!accents) {
+                fa = BaseLetter(fa);
+                fb = BaseLetter(fb);
+            }
+            if (fa != fb)
+                return fa < fb ? -1 : 1;
+        }
+        if (i < a.size())
+            return 1;
+        if (j < b.size())
+            return -1;
+    }
+    return 0;
+}
+
+std::string FoldText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+        Append(out, FoldCodePoint(Next(text, i)));
+    return out;
+}
+
+bool LikeNoCase(std::string_view pattern, std::string_view text, char32_t escape)
+{
+    return LikeAt(pattern, 0, text, 0, escape, 0);
+}
+
+}  // namespace db

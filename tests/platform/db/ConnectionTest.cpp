@@ -1,0 +1,182 @@
+#include "DbFixture.h"
+
+#include "platform/db/DbError.h"
+
+#include <gtest/gtest.h>
+
+namespace db::test {
+namespace {
+
+using ConnectionTest = DbTest;
+
+TEST_P(ConnectionTest, TextComparesWithoutCaseAccentedLettersIncluded)
+{
+    Ddl("create table Nomi (idNome %ID%, Nome %TEXT%)");
+    for (const char* name : {"ROSSI", "Èlla", "àrea"})
+        Connection.Execute("insert into Nomi (Nome) values (:n)", {{"n", name}});
+    struct Case {
+        const char* Condition;
+        const char* Value;
+        std::int64_t Count;
+    };
+    const Case cases[] = {
+        {"Nome = :v", "rossi", 1},  {"Nome = :v", "ROSSI", 1}, {"Nome = :v", "èlla", 1}, {"Nome = :v", "ÈLLA", 1},
+        {"Nome = :v", "area", 0},   {"Nome = :v", "ÀREA", 1},  {"Nome like :v", "ro%", 1}, {"Nome like :v", "è%", 1},
+        {"Nome like :v", "a%", 0},  {"Nome > :v", "rossa", 1}, {"Nome in (:v)", "Rossi", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Count("select count(*) from Nomi where " + std::string(c.Condition), {{"v", c.Value}}), c.Count)
+            << c.Condition << " " << c.Value;
+    EXPECT_EQ(Count("select count(*) from Nomi where Nome = 'rossi'"), 1);
+    const ResultSet ordered = Connection.Query("select Nome from Nomi order by Nome");
+    ASSERT_EQ(ordered.RowCount(), 3u);
+    EXPECT_EQ(ordered.Cells[0].ToString(), "àrea");
+}
+
+TEST_P(ConnectionTest, SqlErrorKeepsTheDatabaseTextAndTheConnection)
+{
+    try {
+        Connection.Query("select * from Inesistente");
+        FAIL() << "no error for a missing table";
+    } catch (const ESqlError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find(IsPostgres() ? "does not exist" : "no such table"), std::string::npos) << text;
+        EXPECT_FALSE(e.ConnectionLost());
+        if (IsPostgres())
+            EXPECT_EQ(e.SqlState(), "42P01");
+        else
+            EXPECT_NE(e.NativeError(), 0);
+    }
+    EXPECT_THROW(Connection.Execute("selec 1"), ESqlError);
+    EXPECT_EQ(Count("select 1 + 1"), 2) << "the connection is still usable";
+
+    TADOQuery query;
+    query.SetConnection(&Connection);
+    query.SetSQL("select * from Inesistente");
+    EXPECT_THROW(query.Open(), ESqlError);
+    EXPECT_FALSE(query.Active());
+}
+
+TEST_P(ConnectionTest, ValuesReachSqlOnlyAsParameters)
+{
+    Ddl("create table Nomi (idNome %ID%, Nome %TEXT%)");
+    const std::string hostile = "x'); drop table Nomi; --";
+    Connection.Execute("insert into Nomi (Nome) values (:n)", {{"n", hostile}});
+    const ResultSet rs = Connection.Query("select Nome from Nomi where Nome = :n", {{"n", hostile}});
+    ASSERT_EQ(rs.RowCount(), 1u);
+    EXPECT_EQ(rs.Cells[0].ToString(), hostile);
+    EXPECT_THROW(Connection.Execute("select * from Nomi where Nome = :missing", {}), EDatabaseError);
+
+    TADOTable table;
+    table.SetConnection(&Connection);
+    table.SetTableName("Nomi; drop table Nomi");
+    EXPECT_THROW(table.Open(), EDatabaseError);
+    EXPECT_EQ(Count("select count(*) from Nomi"), 1);
+}
+
+TEST_P(ConnectionTest, RollbackUndoesTheTransaction)
+{
+    Ddl("create table Nomi (idNome %ID%, Nome %TEXT%)");
+    Connection.BeginTrans();
+    EXPECT_TRUE(Connection.InTransaction());
+    Connection.Execute("insert into Nomi (Nome) values ('a')");
+    Connection.RollbackTrans();
+    EXPECT_FALSE(Connection.InTransaction());
+    EXPECT_EQ(Count("select count(*) from Nomi"), 0);
+    Connection.BeginTrans();
+    Connection.Execute("insert into Nomi (Nome) values ('b')");
+    Connection.CommitTrans();
+    EXPECT_EQ(Count("select count(*) from Nomi"), 1);
+    EXPECT_EQ(Connection.LastInsertId(), Count("select idNome from Nomi"));
+    EXPECT_EQ(Connection.Execute("update Nomi set Nome = 'c'"), 1);
+    EXPECT_EQ(Connection.Execute("update Nomi set Nome = 'c' where idNome = 9"), 0);
+}
+
+TEST_P(ConnectionTest, LostConnectionIsReportedNotTakenForAnEmptyResult)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "una connessione SQLite non si perde";
+    Ddl("create table Nomi (idNome %ID%, Nome %TEXT%)");
+    TADOTable table;
+    table.SetConnection(&Connection);
+    table.SetTableName("Nomi");
+    EXPECT_THROW(Connection.Execute("select pg_terminate_backend(pg_backend_pid())"), ESqlError);
+    try {
+        table.Open();
+        FAIL() << "a lost connection opened as an empty table";
+    } catch (const ESqlError& e) {
+        EXPECT_TRUE(e.ConnectionLost());
+        EXPECT_NE(std::string(e.what()).find("Connessione al database persa"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(table.Active());
+}
+
+TEST_P(ConnectionTest, TableNamesAndProvider)
+{
+    Ddl("create table Nomi (idNome %ID%, Nome %TEXT%)");
+    std::vector<std::string> names;
+    Connection.GetTableNames(names);
+    EXPECT_EQ(names, std::vector<std::string>{IsPostgres() ? "nomi" : "Nomi"});
+    EXPECT_EQ(Connection.ProviderName(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, ConnectionTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+TEST(SqliteConnectionTest, RegisteredFunctionsServeTheViews)
+{
+    TADOConnection connection("Provider=SQLite;Data Source=:memory:");
+    int context = 42;
+    connection.GetDriver().RegisterFunction("ContestoCorrente", 0, [&context](const std::vector<Value>&) {
+        return Value(context);
+    });
+    connection.Execute("create table T (id integer primary key, idCondominio integer)");
+    connection.Execute("insert into T (idCondominio) values (42), (7)");
+    connection.Execute("create view V as select * from T where idCondominio = ContestoCorrente()");
+    EXPECT_EQ(connection.Query("select count(*) from V").Cells[0].ToInt64(), 1);
+    context = 7;
+    EXPECT_EQ(connection.Query("select idCondominio from V").Cells[0].ToInt64(), 7);
+}
+
+TEST(ConnectionStringTest, ChoosesTheProvider)
+{
+    EXPECT_THROW(TADOConnection("Provider=Access;Data Source=x").Open(), EDatabaseError);
+    TADOConnection sqlite("Provider=SQLite;Data Source=:memory:");
+    sqlite.Open();
+    EXPECT_EQ(sqlite.ProviderName(), "SQLite");
+    TADOConnection unreachable("Provider=PostgreSQL;Data Source=/nonexistent;Initial Catalog=x;Password=segreta");
+    try {
+        unreachable.Open();
+        FAIL();
+    } catch (const ESqlError& e) {
+        EXPECT_EQ(std::string(e.what()).find("segreta"), std::string::npos) << "the password stays secret";
+        EXPECT_TRUE(e.ConnectionLost());
+    }
+}
+
+TEST(SqlParametersTest, RewritesNamesOutsideQuotesAndComments)
+{
+    struct Case {
+        const char* Sql;
+        const char* Question;
+        const char* Dollar;
+        std::vector<std::string> Names;
+    };
+    const std::vector<Case> cases = {
+        {"select :a, :b, :A", "select ?1, ?2, ?1", "select $1, $2, $1", {"a", "b"}},
+        {"select ':a' || \":b\"", "select ':a' || \":b\"", "select ':a' || \":b\"", {}},
+        {"select x::int, :p -- :q\n", "select x::int, ?1 -- :q\n", "select x::int, $1 -- :q\n", {"p"}},
+        {"select /* :c */ :d", "select /* :c */ ?1", "select /* :c */ $1", {"d"}},
+        {"select 'it''s :no', :yes", "select 'it''s :no', ?1", "select 'it''s :no', $1", {"yes"}},
+        {"select ':unterminated", "select ':unterminated", "select ':unterminated", {}},
+        {"a := 1", "a := 1", "a := 1", {}},
+    };
+    for (const Case& c : cases) {
+        const ParsedSql question = ParseSqlParameters(c.Sql, Placeholder::Question);
+        EXPECT_EQ(question.Text, c.Question);
+        EXPECT_EQ(question.Names, c.Names) << c.Sql;
+        EXPECT_EQ(ParseSqlParameters(c.Sql, Placeholder::Dollar).Text, c.Dollar);
+    }
+}
+
+}  // namespace
+}  // namespace db::test

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/db/ADO.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace db::test {
+
+// One connection per test, on SQLite in memory or on the throw-away PostgreSQL cluster named by CONDAVERO_PG
+// (each test in a schema of its own, so that tests may run side by side).
+class DbTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    bool IsPostgres() const { return GetParam() == "PostgreSQL"; }
+    // The column types differ by database: %ID% identity key, %TEXT% case-insensitive text, %BOOL%, %DATE%,
+    // %DATETIME%, %BLOB%.
+    void Ddl(std::string sql);
+    std::int64_t Count(const std::string& sql, const Params& params = {});
+
+    TADOConnection Connection;
+    std::string Schema;
+};
+
+std::string BackendName(const ::testing::TestParamInfo<std::string>& info);
+
+}  // namespace db::test
