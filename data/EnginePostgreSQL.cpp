@@ -1,0 +1,103 @@
+#include "data/EngineDialects.h"
+
+#include "platform/db/ADO.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Lower(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string AsTimestamp(const std::string& date)
+{
+    return "cast((" + date + ") as timestamp)";
+}
+
+}  // namespace
+
+std::string clsEnginePostgreSQL::SqlDate(db::TDateTime date, bool withTime)
+{
+    std::string literal;
+    if (DateOutsideLiterals(date, literal))
+        return literal;
+    // Typed literals, so that date arithmetic on them works as on columns.
+    const bool time = withTime && db::HasTime(date);
+    return (time ? "timestamp '" : "date '") + db::FormatIsoDateTime(date, time) + "'";
+}
+
+std::string clsEnginePostgreSQL::SqlDayCount(const std::string& from, const std::string& to)
+{
+    return "(cast((" + to + ") as date)-cast((" + from + ") as date)+1)";
+}
+
+std::string clsEnginePostgreSQL::SqlDateToText(const std::string& date, bool iso)
+{
+    return "to_char(" + AsTimestamp(date) + (iso ? ",'YYYY-MM-DD')" : ",'DD/MM/YYYY')");
+}
+
+std::string clsEnginePostgreSQL::SqlConcat(const vornbase::clsCStrings& items)
+{
+    if (items.Count() == 0)
+        return "''";
+    std::string out = "concat(";
+    for (int i = 0; i < items.Count(); ++i) {
+        const vornbase::clsString item = items.GetValue(i);
+        out += (i > 0 ? "," : "") + std::string(item.Text(), static_cast<std::size_t>(item.Length()));
+    }
+    return out + ")";
+}
+
+std::string clsEnginePostgreSQL::SqlDatePart(const std::string& part, const std::string& date)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"year", "year"},     {"yy", "year"},       {"yyyy", "year"},   {"month", "month"},   {"mm", "month"},
+        {"m", "month"},       {"day", "day"},       {"dd", "day"},      {"d", "day"},         {"hour", "hour"},
+        {"hh", "hour"},       {"minute", "minute"}, {"mi", "minute"},   {"n", "minute"},      {"second", "second"},
+        {"ss", "second"},     {"s", "second"},      {"dayofyear", "doy"}, {"dy", "doy"},      {"y", "doy"},
+        {"quarter", "quarter"}, {"qq", "quarter"},  {"q", "quarter"}};
+    const std::string name = Lower(part);
+    if (name == "weekday" || name == "dw")
+        return "(cast(extract(dow from " + AsTimestamp(date) + ") as integer)+1)";
+    for (const auto& [from, to] : names)
+        if (name == from)
+            return "cast(floor(extract(" + std::string(to) + " from " + AsTimestamp(date) + ")) as integer)";
+    return "null";
+}
+
+bool clsEnginePostgreSQL::SetContext(int idCondominio, int idEsercizio, int idGestione)
+{
+    if (connection_ == nullptr)
+        return false;
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%08X%08X%08X", static_cast<unsigned>(idCondominio),
+                  static_cast<unsigned>(idEsercizio), static_cast<unsigned>(idGestione));
+    try {
+        connection_->Query("select set_config('condavero.context', :v, false)", {{"v", std::string(hex)}});
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool clsEnginePostgreSQL::PrepareContextViews()
+{
+    if (connection_ == nullptr)
+        return false;
+    // context_id(position): the id kept at that byte position (1, 5 or 9) of the session's context, most
+    // significant byte first; 0 while no context is set.
+    try {
+        connection_->Execute(
+            "create or replace function context_id(p integer) returns integer language sql stable as $$ "
+            "select cast(cast(('x' || substr(coalesce(nullif(current_setting('condavero.context', true), ''), "
+            "repeat('0', 24)), (p - 1) * 2 + 1, 8)) as bit(32)) as integer) $$");
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}

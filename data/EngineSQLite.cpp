@@ -1,0 +1,140 @@
+#include "data/EngineDialects.h"
+
+#include "platform/db/ADO.h"
+#include "platform/db/Driver.h"
+
+#include <cmath>
+
+namespace {
+
+// The names SQL writes for the parts of a date, with the strftime field of each.
+struct PartFormat {
+    const char* Names[4];
+    const char* Format;
+};
+
+constexpr PartFormat kParts[] = {
+    {{"year", "yy", "yyyy", nullptr}, "%Y"},  {{"month", "mm", "m", nullptr}, "%m"},
+    {{"day", "dd", "d", nullptr}, "%d"},      {{"hour", "hh", nullptr, nullptr}, "%H"},
+    {{"minute", "mi", "n", nullptr}, "%M"},   {{"second", "ss", "s", nullptr}, "%S"},
+    {{"dayofyear", "dy", "y", nullptr}, "%j"}};
+
+std::string Lower(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+bool DateOutsideLiterals(db::TDateTime date, std::string& literal)
+{
+    if (date.Val == 0) {
+        literal.clear();
+        return true;
+    }
+    const db::DateParts parts = db::DecodeDateTime(date);
+    if (!std::isfinite(date.Val) || parts.Year < 1800 || parts.Year > 2200) {
+        literal = "null";
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<clsEngineADO> NewEngineADO(const std::string& connectionString)
+{
+    for (const auto& [name, value] : db::SplitConnectionString(connectionString))
+        if (Lower(name) == "provider" && (Lower(value) == "postgresql" || Lower(value) == "postgres"))
+            return std::make_unique<clsEnginePostgreSQL>();
+    return std::make_unique<clsEngineSQLite>();
+}
+
+clsEngineSQLite::clsEngineSQLite() : context_(std::make_shared<Context>())
+{
+}
+
+std::string clsEngineSQLite::SqlDate(db::TDateTime date, bool withTime)
+{
+    std::string literal;
+    if (DateOutsideLiterals(date, literal))
+        return literal;
+    // The text form the data sets also store: a date without time has no time part.
+    return "'" + db::FormatIsoDateTime(date, withTime && db::HasTime(date)) + "'";
+}
+
+std::string clsEngineSQLite::SqlDayCount(const std::string& from, const std::string& to)
+{
+    return "(cast(julianday(date(" + to + ")) - julianday(date(" + from + ")) as integer)+1)";
+}
+
+std::string clsEngineSQLite::SqlDateToText(const std::string& date, bool iso)
+{
+    return iso ? "strftime('%Y-%m-%d'," + date + ")" : "strftime('%d/%m/%Y'," + date + ")";
+}
+
+std::string clsEngineSQLite::SqlConcat(const vornbase::clsCStrings& items)
+{
+    if (items.Count() == 0)
+        return "''";
+    // Missing values count as empty texts, as in a concatenation function.
+    std::string out = "(";
+    for (int i = 0; i < items.Count(); ++i) {
+        const vornbase::clsString item = items.GetValue(i);
+        out += (i > 0 ? "||ifnull(" : "ifnull(") + std::string(item.Text(), static_cast<std::size_t>(item.Length())) +
+               ",'')";
+    }
+    return out + ")";
+}
+
+std::string clsEngineSQLite::SqlDatePart(const std::string& part, const std::string& date)
+{
+    const std::string name = Lower(part);
+    if (name == "weekday" || name == "dw")
+        return "(cast(strftime('%w'," + date + ") as integer)+1)";
+    if (name == "quarter" || name == "qq" || name == "q")
+        return "((cast(strftime('%m'," + date + ") as integer)+2)/3)";
+    for (const PartFormat& p : kParts)
+        for (const char* n : p.Names)
+            if (n != nullptr && name == n)
+                return "cast(strftime('" + std::string(p.Format) + "'," + date + ") as integer)";
+    return "null";
+}
+
+void clsEngineSQLite::BeforeStatement()
+{
+    const db::Driver* driver = &connection_->GetDriver();
+    if (driver == registered_)
+        return;
+    // context_id(position): the id kept at that byte position (1, 5 or 9) of the context, most significant
+    // byte first, as the views read it.
+    std::shared_ptr<Context> context = context_;
+    connection_->GetDriver().RegisterFunction("context_id", 1, [context](const std::vector<db::Value>& args) {
+        const std::int64_t position = args.empty() || args[0].IsNull() ? 0 : args[0].ToInt64();
+        if (position < 1 || position > 9)
+            return db::Value();
+        const auto at = static_cast<std::size_t>(position - 1);
+        std::uint32_t id = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            id = (id << 8) | (*context)[at + i];
+        return db::Value(static_cast<std::int64_t>(static_cast<std::int32_t>(id)));
+    });
+    registered_ = driver;
+}
+
+bool clsEngineSQLite::SetContext(int idCondominio, int idEsercizio, int idGestione)
+{
+    if (connection_ == nullptr)
+        return false;
+    try {
+        BeforeStatement();
+    } catch (const std::exception&) {
+        return false;
+    }
+    const int ids[3] = {idCondominio, idEsercizio, idGestione};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t b = 0; b < 4; ++b)
+            (*context_)[i * 4 + b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(ids[i]) >> (24 - 8 * b));
+    return true;
+}

@@ -1,0 +1,194 @@
+#include "data/clsEngine.h"
+
+#include "common/clsVCLApplication.h"
+#include "data/clsParQuery.h"
+#include "platform/db/TDataSet.h"
+
+#include <cstdio>
+#include <filesystem>
+
+clsEngine* sqlEngine = nullptr;
+
+namespace {
+
+vornbase::clsString Setting(clsVCLApplication& application, const char* name)
+{
+    return application.ReadSetting(vornbase::clsString(name), vornbase::clsString());
+}
+
+std::filesystem::path FolderPath(const vornbase::clsString& folder)
+{
+    const vornbase::clsString utf8 = folder.ToUtf8();
+    return std::filesystem::path(std::string(utf8.Text(), static_cast<std::size_t>(utf8.Length())));
+}
+
+bool MakeFolder(const vornbase::clsString& folder)
+{
+    if (folder.IsEmpty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path path = FolderPath(folder);
+    if (std::filesystem::is_directory(path, error))
+        return true;
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
+}
+
+vornbase::clsString StampNow()
+{
+    const db::DateParts p = db::DecodeDateTime(db::Now());
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute,
+                  p.Second);
+    return vornbase::clsString(text);
+}
+
+}  // namespace
+
+clsEngine::clsEngine() : timer_(vornbase::clsString(), true)
+{
+}
+
+clsEngine::~clsEngine() = default;
+
+std::string clsEngine::SqlCurrency(db::Currency amount)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%lf", static_cast<double>(amount.Val) / 10000.0);
+    std::string out(text);
+    const std::size_t point = out.find('.');
+    if (point != std::string::npos) {
+        while (out.back() == '0')
+            out.pop_back();
+        if (out.back() == '.')
+            out.pop_back();
+    }
+    return out == "-0" ? "0" : out;
+}
+
+bool clsEngine::CloseDataSet(db::TDataSet* dataSet)
+{
+    if (dataSet == nullptr)
+        return false;
+    dataSet->Close();
+    delete dataSet;
+    return true;
+}
+
+bool clsEngine::TableExists(const std::string& table)
+{
+    vornbase::clsCStrings names;
+    GetTableList(names, false);
+    vornbase::clsString wanted;
+    wanted.AssignBytes(table.data(), static_cast<int>(table.size()));
+    return names.IndexOf(wanted) >= 0;
+}
+
+int clsEngine::GetTableList(vornbase::clsCStrings& list, bool systemTables)
+{
+    list.Clear();
+    std::vector<std::string> names;
+    GetTableNames(names, systemTables);
+    for (const std::string& name : names) {
+        vornbase::clsString utf8;
+        utf8.AssignBytes(name.data(), static_cast<int>(name.size()));
+        list.Add(new vornbase::clsString(utf8.FromUtf8()));
+    }
+    return list.Count();
+}
+
+clsParQuery* clsEngine::GetParQuery(const vornbase::clsString& sql)
+{
+    const vornbase::clsString digest = sql.TextKey16();
+    std::vector<std::unique_ptr<clsParQuery>>& bucket =
+        queries_[std::string(digest.Text(), static_cast<std::size_t>(digest.Length()))];
+    for (const auto& query : bucket)
+        if (query->Text() == sql)
+            return query.get();
+    std::unique_ptr<clsParQuery> query = NewParQuery(sql);
+    if (!query)
+        return nullptr;
+    bucket.push_back(std::move(query));
+    return bucket.back().get();
+}
+
+clsParQuery* clsEngine::GetInsertQuery(const vornbase::clsString& table, const vornbase::clsString& fields)
+{
+    vornbase::clsString sql = vornbase::clsString("insert into ") + table + "(" + fields + ") values(:";
+    for (int i = 0; i < fields.Length(); ++i) {
+        const char c = fields.Text()[i];
+        sql.AppendChar(static_cast<unsigned char>(c));
+        if (c == ',')
+            sql.AppendChar(':');
+    }
+    sql += vornbase::clsString(")");
+    return GetParQuery(sql);
+}
+
+int clsEngine::ClearParQueries()
+{
+    int count = 0;
+    for (const auto& [digest, bucket] : queries_)
+        count += static_cast<int>(bucket.size());
+    queries_.clear();
+    return count;
+}
+
+bool clsEngine::LoadSettings()
+{
+    clsVCLApplication* application = clsVCLApplication::Application();
+    if (application == nullptr)
+        return false;
+    archiveFolder_ = Setting(*application, "Archivi");
+    netFolder_ = Setting(*application, "Net");
+    privateFolder_ = Setting(*application, "Priv");
+    logFolder_ = Setting(*application, "Logs");
+    backupFolder_ = Setting(*application, "Backup");
+    backupTime_ = Setting(*application, "OraBackup");
+    backupCode_ = Setting(*application, "CodiceBackup");
+    operatorCode_ = Setting(*application, "CodiceOperatore");
+    copyBackup_ = Setting(*application, "CopiaBackup").ToInt64() != 0;
+    connectionString_ = Setting(*application, "SQL-Server");
+    connections_.Clear();
+    connections_.Split(Setting(*application, "Connections"), '\t', 2);
+    const bool setup = !Setting(*application, "Setup").IsEmpty();
+    moduleFolder_ = archiveFolder_ + "/Moduli";
+    flowsFolder_ = archiveFolder_ + "/Flussi";
+    dossiersFolder_ = archiveFolder_ + "/Fascicoli";
+    return setup;
+}
+
+bool clsEngine::CreateFolders()
+{
+    if (archiveFolder_.IsEmpty())
+        return false;
+    bool result = true;
+    for (const vornbase::clsString* folder : {&archiveFolder_, &netFolder_, &privateFolder_, &logFolder_,
+                                              &moduleFolder_, &flowsFolder_, &dossiersFolder_})
+        if (!MakeFolder(*folder))
+            result = false;
+    return result;
+}
+
+void clsEngine::StartStatement()
+{
+    timer_.Lap();
+}
+
+void clsEngine::TraceSql(const vornbase::clsString& text)
+{
+    timer_.AddElapsed();
+    vornbase::clsString line("\t");
+    line = line + static_cast<int>(timer_.GetCount()) + "\t" + static_cast<int>(timer_.GetTotal()) + "\t" +
+           static_cast<int>(timer_.GetTotal()) + "\t" + text;
+    traceLines_.Add(new vornbase::clsString(line));
+}
+
+vornbase::clsString clsEngine::UniqueName(const vornbase::clsString& prefix, const vornbase::clsString& extension)
+{
+    static int counter = 0;
+    vornbase::clsString number;
+    number.AssignNumber(counter % 1000, 26, 4);
+    counter = (counter + 1) % 1000;
+    return privateFolder_ + "/" + prefix + StampNow() + "_" + number + "." + extension;
+}

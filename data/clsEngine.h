@@ -1,0 +1,154 @@
+#pragma once
+// The SQL engine: the one object through which every composed statement reaches the database. Its dialect
+// operations write the literals, types and expressions of the database in use; nothing else writes them by hand.
+#include "VornBase/clsCStrings.h"
+#include "VornBase/clsStrings.h"
+#include "VornBase/clsTimer.h"
+#include "platform/db/Currency.h"
+#include "platform/db/DateTime.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace db {
+class TADOConnection;
+class TDataSet;
+}  // namespace db
+
+class clsParQuery;
+
+class clsEngine {
+public:
+    clsEngine();
+    clsEngine(const clsEngine&) = delete;
+    clsEngine& operator=(const clsEngine&) = delete;
+    virtual ~clsEngine();
+
+    // The engine's own kind of parametrised query; the caller owns it.
+    virtual std::unique_ptr<clsParQuery> NewParQuery(const vornbase::clsString& sql) = 0;
+    // Empties the query cache, then disconnects.
+    virtual void Disconnect() = 0;
+    virtual void Connect() = 0;
+    virtual std::string GetEngineName() const = 0;
+    virtual void SetConnection(db::TADOConnection* connection) { connection_ = connection; }
+    db::TADOConnection* GetConnection() const { return connection_; }
+
+    // Dialect: the texts are Windows-1252, arguments that are expressions are inserted as they are.
+    virtual std::string SqlInt(int value) = 0;
+    virtual std::string SqlDateTime(db::TDateTime date) = 0;
+    virtual std::string SqlNumeric(const std::string& expression, bool numeric) = 0;
+    // "null" for 0.
+    virtual std::string SqlId(int id) = 0;
+    virtual std::string SqlCurrency(db::Currency amount);
+    // The empty text for the date 0, "null" for a year outside 1800 to 2200.
+    virtual std::string SqlDate(db::TDateTime date, bool withTime) = 0;
+    // Days from the first date to the second, both included.
+    virtual std::string SqlDayCount(const std::string& from, const std::string& to) = 0;
+    virtual std::string SqlTrue() = 0;
+    virtual std::string SqlFalse() = 0;
+    virtual std::string SqlAddColumnPrefix() = 0;
+    virtual std::string SqlDropColumnPrefix() = 0;
+    // Year first when iso (date only), else day first with the time.
+    virtual std::string SqlDateToText(const std::string& date, bool iso) = 0;
+    virtual std::string SqlConcat(const vornbase::clsCStrings& items) = 0;
+    // Part names: year, month, day, hour, minute, second, weekday, dayofyear (and their usual short forms).
+    virtual std::string SqlDatePart(const std::string& part, const std::string& date) = 0;
+    // The literal of a text: quoted, quotes doubled, every other byte kept.
+    virtual std::string SqlString(const vornbase::clsString& text) = 0;
+    virtual std::string TypeText() = 0;
+    virtual std::string TypeBlob() = 0;
+    virtual std::string TypeMoney() = 0;
+    virtual std::string TypeFloat() = 0;
+    virtual std::string TypeBool() = 0;
+    virtual std::string TypeAutoInc() = 0;
+    virtual std::string TypeDate() = 0;
+    virtual std::string TypeDateTime() = 0;
+    virtual std::string TypeTimestamp() = 0;
+    virtual std::string TypeMemoBlob() = 0;
+
+    // The current condominium, financial year and management account, kept on the connection for the context
+    // views; false when there is no connection or the database refuses it.
+    virtual bool SetContext(int idCondominio, int idEsercizio, int idGestione) = 0;
+    // Creates what the context views read on this database (the reader of the context).
+    virtual bool PrepareContextViews() = 0;
+
+    virtual bool ResetEngineFiles() { return true; }
+    // The caller owns the data set; null on failure.
+    virtual db::TDataSet* OpenQuery(const std::string& sql, bool forwardOnly) = 0;
+    virtual db::TDataSet* OpenTable(const std::string& table, bool open) = 0;
+    // Closes and deletes the data set; false for null.
+    virtual bool CloseDataSet(db::TDataSet* dataSet);
+    // The longest batch of statements; 0 runs every statement alone.
+    virtual int GetBatchSize() = 0;
+    // The number of rows affected, -1 on failure.
+    virtual int ExecuteCount(const std::string& sql) = 0;
+    // 1 on success, -1 on failure.
+    virtual int Execute(const std::string& sql) = 0;
+    // Runs the list in batches; the sum of the results of the executions.
+    virtual int QueryExecuteStrings(const vornbase::clsCStrings& statements);
+    virtual void GetTableNames(std::vector<std::string>& names, bool systemTables) = 0;
+    virtual int RebuildTable(const std::string&) { return -1; }
+    virtual int CopyTable(const std::string&, const std::string&) { return -1; }
+    // Case and bytes must match.
+    virtual bool TableExists(const std::string& table);
+    virtual int GetTableList(vornbase::clsCStrings& list, bool systemTables);
+    virtual clsParQuery* GetParQuery(const vornbase::clsString& sql);
+    virtual clsParQuery* GetInsertQuery(const vornbase::clsString& table, const vornbase::clsString& fields);
+    virtual int ClearParQueries();
+
+    bool LoadSettings();
+    bool CreateFolders();
+    void TraceSql(const vornbase::clsString& text);
+    vornbase::clsString UniqueName(const vornbase::clsString& prefix, const vornbase::clsString& extension);
+
+    void SetTrace(bool on) { trace_ = on; }
+    bool GetTrace() const { return trace_; }
+    const vornbase::clsCStrings& TraceLines() const { return traceLines_; }
+
+    const vornbase::clsString& ArchiveFolder() const { return archiveFolder_; }
+    const vornbase::clsString& NetFolder() const { return netFolder_; }
+    const vornbase::clsString& PrivateFolder() const { return privateFolder_; }
+    const vornbase::clsString& LogFolder() const { return logFolder_; }
+    const vornbase::clsString& BackupFolder() const { return backupFolder_; }
+    const vornbase::clsString& BackupTime() const { return backupTime_; }
+    const vornbase::clsString& BackupCode() const { return backupCode_; }
+    const vornbase::clsString& OperatorCode() const { return operatorCode_; }
+    const vornbase::clsString& ModuleFolder() const { return moduleFolder_; }
+    const vornbase::clsString& FlowsFolder() const { return flowsFolder_; }
+    const vornbase::clsString& DossiersFolder() const { return dossiersFolder_; }
+    const vornbase::clsString& ConnectionString() const { return connectionString_; }
+    const vornbase::clsStrings& Connections() const { return connections_; }
+    bool CopyBackup() const { return copyBackup_; }
+
+protected:
+    // Restarts the statement timer: a statement begins.
+    void StartStatement();
+
+    vornbase::clsTimer timer_;
+    db::TADOConnection* connection_ = nullptr;
+
+private:
+    // Under the 16-byte digest of their text; texts that share a digest keep a query each.
+    std::map<std::string, std::vector<std::unique_ptr<clsParQuery>>> queries_;
+    vornbase::clsString archiveFolder_;
+    vornbase::clsString netFolder_;
+    vornbase::clsString privateFolder_;
+    vornbase::clsString logFolder_;
+    vornbase::clsString backupFolder_;
+    vornbase::clsString backupTime_;
+    vornbase::clsString backupCode_;
+    vornbase::clsString operatorCode_;
+    vornbase::clsString moduleFolder_;
+    vornbase::clsString flowsFolder_;
+    vornbase::clsString dossiersFolder_;
+    vornbase::clsString connectionString_;
+    vornbase::clsStrings connections_;
+    vornbase::clsCStrings traceLines_;
+    bool trace_ = false;
+    bool copyBackup_ = false;
+};
+
+// The global engine; null before the entry routine creates it and after the main window deletes it.
+extern clsEngine* sqlEngine;

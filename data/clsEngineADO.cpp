@@ -1,0 +1,241 @@
+#include "data/clsEngineADO.h"
+
+#include "data/clsParQuery.h"
+#include "platform/db/ADO.h"
+#include "platform/db/DbError.h"
+
+#include <cctype>
+
+namespace {
+
+// The program composes Windows-1252 text; the databases hold UTF-8.
+std::string ToDatabase(const std::string& text)
+{
+    vornbase::clsString bytes;
+    bytes.AssignBytes(text.data(), static_cast<int>(text.size()));
+    const vornbase::clsString utf8 = bytes.ToUtf8();
+    return std::string(utf8.Text(), static_cast<std::size_t>(utf8.Length()));
+}
+
+vornbase::clsString FromText(const std::string& text)
+{
+    vornbase::clsString bytes;
+    bytes.AssignBytes(text.data(), static_cast<int>(text.size()));
+    return bytes;
+}
+
+std::size_t SkipQuoted(const std::string& sql, std::size_t i)
+{
+    const char c = sql[i];
+    if (c == '\'' || c == '"') {
+        const std::size_t end = sql.find(c, i + 1);
+        return end == std::string::npos ? sql.size() : end + 1;
+    }
+    if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+        const std::size_t end = sql.find('\n', i);
+        return end == std::string::npos ? sql.size() : end;
+    }
+    if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+        const std::size_t end = sql.find("*/", i + 2);
+        return end == std::string::npos ? sql.size() : end + 2;
+    }
+    if (c == '$' && i + 1 < sql.size() && sql[i + 1] == '$') {
+        const std::size_t end = sql.find("$$", i + 2);
+        return end == std::string::npos ? sql.size() : end + 2;
+    }
+    return i;
+}
+
+bool IsBlank(const std::string& text)
+{
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitSqlStatements(const std::string& sql)
+{
+    std::vector<std::string> statements;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i <= sql.size()) {
+        if (i == sql.size() || sql[i] == ';') {
+            std::string piece = sql.substr(start, i - start);
+            if (!IsBlank(piece))
+                statements.push_back(std::move(piece));
+            start = ++i;
+            continue;
+        }
+        const std::size_t next = SkipQuoted(sql, i);
+        i = next == i ? i + 1 : next;
+    }
+    return statements;
+}
+
+std::unique_ptr<clsParQuery> clsEngineADO::NewParQuery(const vornbase::clsString& sql)
+{
+    return std::make_unique<clsParQueryADO>(sql);
+}
+
+void clsEngineADO::Disconnect()
+{
+    ClearParQueries();
+    if (connection_ != nullptr)
+        connection_->SetConnected(false);
+}
+
+void clsEngineADO::Connect()
+{
+    if (connection_ != nullptr)
+        connection_->SetConnected(true);
+}
+
+std::string clsEngineADO::SqlInt(int value)
+{
+    return std::to_string(value);
+}
+
+std::string clsEngineADO::SqlNumeric(const std::string& expression, bool numeric)
+{
+    return numeric ? "cast((" + expression + ") as numeric)" : "(" + expression + ")";
+}
+
+std::string clsEngineADO::SqlId(int id)
+{
+    return id == 0 ? "null" : std::to_string(id);
+}
+
+std::string clsEngineADO::SqlString(const vornbase::clsString& text)
+{
+    const vornbase::clsString literal = text.ToSqlLiteral(0, vornbase::clsString::SqlLiteralForm::Quoted);
+    return std::string(literal.Text(), static_cast<std::size_t>(literal.Length()));
+}
+
+std::int64_t clsEngineADO::RunStatements(const std::string& sql)
+{
+    const std::string text = ToDatabase(sql);
+    const std::vector<std::string> statements = SplitSqlStatements(text);
+    if (statements.size() <= 1)
+        return connection_->Execute(statements.empty() ? text : statements.front());
+    // A batch is one unit: inside a caller's transaction through a savepoint, else in a transaction of its own.
+    const bool nested = connection_->InTransaction();
+    if (nested)
+        connection_->Execute("SAVEPOINT batch");
+    else
+        connection_->BeginTrans();
+    std::int64_t changed = 0;
+    try {
+        for (const std::string& statement : statements)
+            changed += connection_->Execute(statement);
+    } catch (...) {
+        try {
+            if (nested) {
+                connection_->Execute("ROLLBACK TO SAVEPOINT batch");
+                connection_->Execute("RELEASE SAVEPOINT batch");
+            } else {
+                connection_->RollbackTrans();
+            }
+        } catch (const std::exception&) {
+            // The connection itself failed: the first failure is the one to report.
+        }
+        throw;
+    }
+    if (nested)
+        connection_->Execute("RELEASE SAVEPOINT batch");
+    else
+        connection_->CommitTrans();
+    return changed;
+}
+
+int clsEngineADO::Execute(const std::string& sql)
+{
+    int result = -1;
+    StartStatement();
+    try {
+        if (connection_ != nullptr) {
+            BeforeStatement();
+            RunStatements(sql);
+            result = 1;
+        }
+        if (GetTrace())
+            TraceSql(vornbase::clsString("execute\t") + FromText(sql));
+    } catch (const std::exception&) {
+        result = -1;
+    }
+    return result;
+}
+
+int clsEngineADO::ExecuteCount(const std::string& sql)
+{
+    StartStatement();
+    if (connection_ == nullptr)
+        return -1;
+    try {
+        BeforeStatement();
+        return static_cast<int>(RunStatements(sql));
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+db::TDataSet* clsEngineADO::OpenQuery(const std::string& sql, bool)
+{
+    StartStatement();
+    // The data sets fetch their rows at once, so every cursor reads forward and back alike.
+    auto query = std::make_unique<db::TADOQuery>();
+    try {
+        if (connection_ != nullptr)
+            BeforeStatement();
+        query->SetConnection(connection_);
+        query->SetSQL(ToDatabase(sql));
+        query->Open();
+        if (GetTrace())
+            TraceSql(vornbase::clsString("query\t") + FromText(sql));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return query.release();
+}
+
+db::TDataSet* clsEngineADO::OpenTable(const std::string& table, bool open)
+{
+    StartStatement();
+    auto data = std::make_unique<db::TADOTable>();
+    try {
+        if (connection_ != nullptr)
+            BeforeStatement();
+        data->SetConnection(connection_);
+        data->SetTableName(ToDatabase(table));
+        if (open)
+            data->Open();
+        if (GetTrace())
+            TraceSql(vornbase::clsString("table\t") + FromText(table));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return data.release();
+}
+
+void clsEngineADO::GetTableNames(std::vector<std::string>& names, bool systemTables)
+{
+    if (connection_ == nullptr)
+        return;
+    try {
+        connection_->GetTableNames(names, systemTables);
+    } catch (const std::exception&) {
+        // The list is left as it was.
+    }
+}
+
+std::string clsEngineADO::GetDatabaseName()
+{
+    if (connection_ == nullptr)
+        return {};
+    for (const auto& [name, value] : db::SplitConnectionString(connection_->ConnectionString))
+        if (name == "Initial Catalog")
+            return value;
+    return {};
+}
