@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace db {
+class TDataSet;
+}  // namespace db
+
 namespace vornbase {
 
 template <class T>
@@ -345,6 +349,9 @@ public:
     bool RenameFile(const clsString& newName) const;
     bool ForceDirectories() const;
     bool CopyFileTo(const clsString& target) const;
+
+    // Data-set fields (defined with the field readers in the data library)
+    static clsString InitFromField(db::TDataSet* dataSet, const std::string& name);
 
 private:
     clsString& AssignOther(const clsString& other);

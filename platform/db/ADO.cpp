@@ -35,6 +35,14 @@ std::string CheckedName(const std::string& name)
     return name;
 }
 
+// A parameter name: a letter and a number (built in steps, since GCC 12 warns wrongly on "p" + to_string).
+std::string Numbered(char letter, std::size_t number)
+{
+    std::string name(1, letter);
+    name += std::to_string(number);
+    return name;
+}
+
 bool SameValues(const std::vector<db::Value>& a, const std::vector<db::Value>& b)
 {
     if (a.size() != b.size())
@@ -245,20 +253,17 @@ std::vector<db::Value> TCustomADODataSet::MasterValues()
     return values;
 }
 
-ResultSet TCustomADODataSet::InternalFetch()
+void TCustomADODataSet::BuildStatement(std::string& sql, Params& params)
 {
-    Driver& driver = Connected();
     if (commandText_.find_first_not_of(' ') == std::string::npos)
         DatabaseError((Name.empty() ? std::string() : Name + ": ") + "manca il testo del comando");
-    std::string sql;
-    Params params;
     lastMasterValues_ = MasterValues();
     if (isTable_) {
         sql = "select * from " + CheckedName(commandText_);
         if (masterLink_.DataSource() != nullptr && !MasterFields.empty()) {
             const std::vector<std::string> details = DetailFieldNames();
             for (std::size_t i = 0; i < details.size(); ++i) {
-                const std::string name = "m" + std::to_string(i);
+                const std::string name = Numbered('m', i);
                 sql += (i == 0 ? " where " : " and ") + CheckedName(details[i]) + "=:" + name;
                 params.emplace_back(name, lastMasterValues_[i]);
             }
@@ -270,10 +275,31 @@ ResultSet TCustomADODataSet::InternalFetch()
                 Parameters.Items(i).Value = lastMasterValues_[static_cast<std::size_t>(i)];
         params = Parameters.ToParams();
     }
+}
+
+std::unique_ptr<Cursor> TCustomADODataSet::InternalOpenCursor()
+{
+    Driver& driver = Connected();
+    std::string sql;
+    Params params;
+    BuildStatement(sql, params);
+    updateTable_.clear();
+    writableSlots_.clear();
+    keySlots_.clear();
+    return driver.OpenCursor(sql, params);
+}
+
+ResultSet TCustomADODataSet::InternalFetch()
+{
+    Driver& driver = Connected();
+    std::string sql;
+    Params params;
+    BuildStatement(sql, params);
     ResultSet rs = driver.Query(sql, params);
     updateTable_.clear();
     writableSlots_.clear();
     keySlots_.clear();
+    insertSql_.clear();
     for (std::size_t c = 0; c < rs.Columns.size(); ++c) {
         const ColumnInfo& column = rs.Columns[c];
         if (isTable_) {
@@ -323,7 +349,7 @@ std::string TCustomADODataSet::KeyCondition(const db::Value* original, Params& p
     std::string where;
     for (std::size_t k = 0; k < keySlots_.size(); ++k) {
         const ColumnInfo& column = Columns()[static_cast<std::size_t>(keySlots_[k])];
-        const std::string name = "k" + std::to_string(k);
+        const std::string name = Numbered('k', k);
         where += (k == 0 ? " where " : " and ") + (column.BaseColumn.empty() ? column.Name : column.BaseColumn) +
                  "=:" + name;
         params.emplace_back(name, original[keySlots_[k]]);
@@ -336,30 +362,41 @@ void TCustomADODataSet::InternalInsertRow(std::vector<db::Value>& values, const 
     Driver& driver = Connected();
     if (updateTable_.empty() || writableSlots_.empty())
         DatabaseError("Impossibile inserire righe: il data set non ha una tabella da aggiornare");
-    const auto columnName = [this](int slot) {
-        const ColumnInfo& column = Columns()[static_cast<std::size_t>(slot)];
-        return column.BaseColumn.empty() ? column.Name : column.BaseColumn;
-    };
-    std::string names;
-    std::string placeholders;
-    Params params;
-    for (int slot : writableSlots_) {
-        if (!assigned[static_cast<std::size_t>(slot)])
-            continue;
-        const std::string name = "p" + std::to_string(slot);
-        names += (names.empty() ? "" : ",") + columnName(slot);
-        placeholders += (placeholders.empty() ? ":" : ",:") + name;
-        params.emplace_back(name, values[static_cast<std::size_t>(slot)]);
+    // Rows appended one after another set the same fields: their statement is built once.
+    if (assigned != insertAssigned_ || insertSql_.empty()) {
+        std::string names;
+        std::string placeholders;
+        std::string returning;
+        for (int slot : writableSlots_) {
+            const std::string& name = WriteName(slot);
+            returning += returning.empty() ? " returning " : ",";
+            returning += name;
+            if (!assigned[static_cast<std::size_t>(slot)])
+                continue;
+            names += names.empty() ? "" : ",";
+            names += name;
+            placeholders += placeholders.empty() ? ":" : ",:";
+            placeholders += Numbered('p', static_cast<std::size_t>(slot));
+        }
+        insertSql_ = "insert into " + CheckedName(updateTable_);
+        insertSql_ += names.empty() ? " default values" : " (" + names + ") values (" + placeholders + ")";
+        insertSql_ += returning;
+        insertAssigned_ = assigned;
     }
-    std::string sql = "insert into " + CheckedName(updateTable_);
-    sql += names.empty() ? " default values" : " (" + names + ") values (" + placeholders + ")";
-    std::string returning;
+    Params params;
     for (int slot : writableSlots_)
-        returning += (returning.empty() ? " returning " : ",") + columnName(slot);
-    const ResultSet rs = driver.Query(sql + returning, params);
+        if (assigned[static_cast<std::size_t>(slot)])
+            params.emplace_back(Numbered('p', static_cast<std::size_t>(slot)), values[static_cast<std::size_t>(slot)]);
+    ResultSet rs = driver.Query(insertSql_, params);
     if (rs.RowCount() == 1)
         for (std::size_t i = 0; i < writableSlots_.size() && i < rs.Columns.size(); ++i)
-            values[static_cast<std::size_t>(writableSlots_[i])] = rs.Cells[i];
+            values[static_cast<std::size_t>(writableSlots_[i])] = std::move(rs.Cells[i]);
+}
+
+const std::string& TCustomADODataSet::WriteName(int slot) const
+{
+    const ColumnInfo& column = Columns()[static_cast<std::size_t>(slot)];
+    return column.BaseColumn.empty() ? column.Name : column.BaseColumn;
 }
 
 void TCustomADODataSet::InternalUpdateRow(const db::Value* original, std::vector<db::Value>& values,
@@ -371,7 +408,7 @@ void TCustomADODataSet::InternalUpdateRow(const db::Value* original, std::vector
         if (!changed[static_cast<std::size_t>(slot)])
             continue;
         const ColumnInfo& column = Columns()[static_cast<std::size_t>(slot)];
-        const std::string name = "p" + std::to_string(slot);
+        const std::string name = Numbered('p', static_cast<std::size_t>(slot));
         assignments += (assignments.empty() ? "" : ",") +
                        (column.BaseColumn.empty() ? column.Name : column.BaseColumn) + "=:" + name;
         params.emplace_back(name, values[static_cast<std::size_t>(slot)]);

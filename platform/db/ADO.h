@@ -10,6 +10,8 @@ namespace db {
 
 class TCustomADODataSet;
 
+enum class TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
+
 // The one connection to a database, chosen by the connection string (see OpenDriver).
 class TADOConnection {
 public:
@@ -45,6 +47,8 @@ public:
 
 private:
     friend class TCustomADODataSet;
+
+enum class TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
     std::unique_ptr<Driver> driver_;
     std::vector<TCustomADODataSet*> dataSets_;
 };
@@ -89,11 +93,15 @@ public:
 
     TParameters Parameters;
     bool ReadOnly = false;
+    // A forward-only data set reads the rows as it moves and keeps none behind it.
+    TCursorType CursorType = TCursorType::ctKeyset;
     bool CanModify() const override { return !ReadOnly; }
 
 protected:
     explicit TCustomADODataSet(bool isTable);
     ResultSet InternalFetch() override;
+    bool ForwardOnly() const override { return CursorType == TCursorType::ctOpenForwardOnly; }
+    std::unique_ptr<Cursor> InternalOpenCursor() override;
     void InternalInsertRow(std::vector<db::Value>& values, const std::vector<bool>& assigned) override;
     void InternalUpdateRow(const db::Value* original, std::vector<db::Value>& values,
                            const std::vector<bool>& changed) override;
@@ -118,7 +126,8 @@ private:
     Driver& Connected();
     std::vector<std::string> DetailFieldNames() const;
     std::vector<db::Value> MasterValues();
-    void FindUpdateTable();
+    void BuildStatement(std::string& sql, Params& params);
+    const std::string& WriteName(int slot) const;
     std::string KeyCondition(const db::Value* original, Params& params) const;
     void MasterChanged();
 
@@ -130,6 +139,8 @@ private:
     std::string updateTable_;
     std::vector<int> writableSlots_;
     std::vector<int> keySlots_;
+    std::string insertSql_;
+    std::vector<bool> insertAssigned_;
 };
 
 class TADOQuery : public TCustomADODataSet {

@@ -123,32 +123,38 @@ bool IsPlainSqlName(const std::string& name)
     return name.back() != '.';
 }
 
+std::string PostgresConnInfo(const std::string& connectionString)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"data source", "host"}, {"server", "host"}, {"initial catalog", "dbname"}, {"database", "dbname"},
+        {"user id", "user"},     {"uid", "user"},    {"password", "password"},      {"pwd", "password"},
+        {"port", "port"},        {"host", "host"},   {"dbname", "dbname"},          {"user", "user"},
+        {"sslmode", "sslmode"},  {"connect_timeout", "connect_timeout"}};
+    std::string conninfo;
+    for (const auto& [name, value] : SplitConnectionString(connectionString)) {
+        const std::string key = FoldText(name);
+        for (const auto& [from, to] : names)
+            if (key == from)
+                conninfo += std::string(conninfo.empty() ? "" : " ") + to + "=" + ConnInfoValue(value);
+    }
+    return conninfo;
+}
+
 std::unique_ptr<Driver> OpenDriver(const std::string& connectionString)
 {
     std::string provider;
     std::string source;
-    std::string conninfo;
     for (const auto& [name, value] : SplitConnectionString(connectionString)) {
         const std::string key = FoldText(name);
         if (key == "provider")
             provider = FoldText(value);
         else if (key == "data source")
             source = value;
-        if (key == "provider")
-            continue;
-        static const std::pair<const char*, const char*> names[] = {
-            {"data source", "host"}, {"server", "host"},     {"initial catalog", "dbname"}, {"database", "dbname"},
-            {"user id", "user"},     {"uid", "user"},        {"password", "password"},      {"pwd", "password"},
-            {"port", "port"},        {"host", "host"},       {"dbname", "dbname"},          {"user", "user"},
-            {"sslmode", "sslmode"},  {"connect_timeout", "connect_timeout"}};
-        for (const auto& [from, to] : names)
-            if (key == from)
-                conninfo += std::string(conninfo.empty() ? "" : " ") + to + "=" + ConnInfoValue(value);
     }
     if (provider == "sqlite")
         return OpenSqliteDriver(source.empty() ? ":memory:" : source);
     if (provider == "postgresql" || provider == "postgres")
-        return OpenPostgresDriver(conninfo);
+        return OpenPostgresDriver(PostgresConnInfo(connectionString));
     DatabaseError("Fornitore di database sconosciuto: '" + provider + "'");
 }
 

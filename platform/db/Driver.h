@@ -37,6 +37,15 @@ struct ParsedSql {
 enum class Placeholder { Question, Dollar };
 ParsedSql ParseSqlParameters(const std::string& sql, Placeholder style);
 
+// A forward-only walk over the rows of a statement, one row at a time.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    virtual const std::vector<ColumnInfo>& Columns() const = 0;
+    // Fills the cells of the next row; false at the end.
+    virtual bool Fetch(std::vector<Value>& row) = 0;
+};
+
 // A user function for SQLite connections (PostgreSQL gets its functions in SQL).
 using SqlFunction = std::function<Value(const std::vector<Value>&)>;
 
@@ -51,6 +60,7 @@ public:
     // Calls `row` with the cells of each row, without keeping them.
     virtual void Scan(const std::string& sql, const Params& params,
                       const std::function<void(const std::vector<ColumnInfo>&, const Value*)>& row) = 0;
+    virtual std::unique_ptr<Cursor> OpenCursor(const std::string& sql, const Params& params) = 0;
     virtual std::int64_t LastInsertId() = 0;
     virtual void BeginTransaction() = 0;
     virtual void Commit() = 0;
@@ -65,6 +75,9 @@ public:
 // "Provider=SQLite;Data Source=<file or :memory:>" or
 // "Provider=PostgreSQL;Data Source=<host>;Initial Catalog=<database>;User ID=..;Password=..;Port=..".
 std::unique_ptr<Driver> OpenDriver(const std::string& connectionString);
+
+// The libpq keyword string of a PostgreSQL connection string.
+std::string PostgresConnInfo(const std::string& connectionString);
 
 std::unique_ptr<Driver> OpenSqliteDriver(const std::string& path);
 std::unique_ptr<Driver> OpenPostgresDriver(const std::string& conninfo);

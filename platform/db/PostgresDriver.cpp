@@ -130,6 +130,37 @@ struct ResultHandle {
     ~ResultHandle() { PQclear(Res); }
 };
 
+class PostgresCursor final : public Cursor {
+public:
+    explicit PostgresCursor(PGresult* res) : res_(res)
+    {
+        const int columns = PQnfields(res_.Res);
+        columns_.resize(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            columns_[static_cast<std::size_t>(c)].Name = PQfname(res_.Res, c);
+            columns_[static_cast<std::size_t>(c)].Type = TypeOf(PQftype(res_.Res, c));
+        }
+    }
+
+    const std::vector<ColumnInfo>& Columns() const override { return columns_; }
+
+    bool Fetch(std::vector<Value>& row) override
+    {
+        if (next_ >= PQntuples(res_.Res))
+            return false;
+        row.resize(columns_.size());
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            row[c] = ReadCell(res_.Res, next_, static_cast<int>(c), columns_[c].Type);
+        ++next_;
+        return true;
+    }
+
+private:
+    ResultHandle res_;
+    std::vector<ColumnInfo> columns_;
+    int next_ = 0;
+};
+
 struct Prepared {
     std::string Name;
     std::vector<std::string> Names;
@@ -200,6 +231,11 @@ public:
                 cells[static_cast<std::size_t>(c)] = ReadCell(res.Res, r, c, info[static_cast<std::size_t>(c)].Type);
             row(info, cells.data());
         }
+    }
+
+    std::unique_ptr<Cursor> OpenCursor(const std::string& sql, const Params& params) override
+    {
+        return std::make_unique<PostgresCursor>(Run(sql, params));
     }
 
     std::int64_t LastInsertId() override
@@ -273,7 +309,8 @@ private:
             if (prepared_.size() >= 256)
                 DropPrepared();
             ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Dollar);
-            Prepared p{"c" + std::to_string(++counter_), std::move(parsed.Names)};
+            Prepared p{std::string("c"), std::move(parsed.Names)};
+            p.Name += std::to_string(++counter_);
             ResultHandle res(PQprepare(conn_, p.Name.c_str(), parsed.Text.c_str(), 0, nullptr));
             if (PQresultStatus(res.Res) != PGRES_COMMAND_OK)
                 Fail(res.Res);

@@ -96,9 +96,59 @@ Value ReadCell(sqlite3_stmt* stmt, int column, TFieldType type)
     }
 }
 
+class SqliteCursor final : public Cursor {
+public:
+    SqliteCursor(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt)
+    {
+        const int count = sqlite3_column_count(stmt_);
+        columns_.resize(static_cast<std::size_t>(count));
+        for (int c = 0; c < count; ++c) {
+            columns_[static_cast<std::size_t>(c)].Name = sqlite3_column_name(stmt_, c);
+            columns_[static_cast<std::size_t>(c)].Type = TypeFromDeclaration(sqlite3_column_decltype(stmt_, c));
+        }
+    }
+    SqliteCursor(const SqliteCursor&) = delete;
+    SqliteCursor& operator=(const SqliteCursor&) = delete;
+    ~SqliteCursor() override { sqlite3_finalize(stmt_); }
+
+    const std::vector<ColumnInfo>& Columns() const override { return columns_; }
+
+    bool Fetch(std::vector<Value>& row) override
+    {
+        if (done_)
+            return false;
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_DONE) {
+            done_ = true;
+            return false;
+        }
+        if (rc != SQLITE_ROW) {
+            done_ = true;
+            throw ESqlError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), {});
+        }
+        row.resize(columns_.size());
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            ColumnInfo& info = columns_[c];
+            if (info.Type == TFieldType::ftUnknown && sqlite3_column_type(stmt_, static_cast<int>(c)) != SQLITE_NULL)
+                info.Type = TypeFromStorage(sqlite3_column_type(stmt_, static_cast<int>(c)));
+            row[c] = ReadCell(stmt_, static_cast<int>(c), info.Type);
+        }
+        return true;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+    std::vector<ColumnInfo> columns_;
+    bool done_ = false;
+};
+
 struct Statement {
     sqlite3_stmt* Handle = nullptr;
     std::vector<std::string> Names;
+    // The columns as the statement declares them, read once.
+    std::vector<ColumnInfo> Columns;
+    bool ColumnsRead = false;
 };
 
 class SqliteDriver final : public Driver {
@@ -134,18 +184,24 @@ public:
         ResultSet result;
         Statement& statement = Prepare(sql, params);
         const int count = sqlite3_column_count(statement.Handle);
-        result.Columns.resize(static_cast<std::size_t>(count));
-        std::vector<bool> typeFromRows(static_cast<std::size_t>(count), false);
-        for (int c = 0; c < count; ++c) {
-            ColumnInfo& info = result.Columns[static_cast<std::size_t>(c)];
-            info.Name = sqlite3_column_name(statement.Handle, c);
-            info.Type = TypeFromDeclaration(sqlite3_column_decltype(statement.Handle, c));
-            if (const char* table = sqlite3_column_table_name(statement.Handle, c))
-                info.BaseTable = table;
-            if (const char* origin = sqlite3_column_origin_name(statement.Handle, c))
-                info.BaseColumn = origin;
-            typeFromRows[static_cast<std::size_t>(c)] = info.Type == TFieldType::ftUnknown;
+        if (!statement.ColumnsRead) {
+            statement.Columns.resize(static_cast<std::size_t>(count));
+            for (int c = 0; c < count; ++c) {
+                ColumnInfo& info = statement.Columns[static_cast<std::size_t>(c)];
+                info.Name = sqlite3_column_name(statement.Handle, c);
+                info.Type = TypeFromDeclaration(sqlite3_column_decltype(statement.Handle, c));
+                if (const char* table = sqlite3_column_table_name(statement.Handle, c))
+                    info.BaseTable = table;
+                if (const char* origin = sqlite3_column_origin_name(statement.Handle, c))
+                    info.BaseColumn = origin;
+            }
+            statement.ColumnsRead = true;
         }
+        result.Columns = statement.Columns;
+        std::vector<bool> typeFromRows(static_cast<std::size_t>(count), false);
+        for (int c = 0; c < count; ++c)
+            typeFromRows[static_cast<std::size_t>(c)] =
+                result.Columns[static_cast<std::size_t>(c)].Type == TFieldType::ftUnknown;
         Step(statement, [&] {
             for (int c = 0; c < count; ++c) {
                 ColumnInfo& info = result.Columns[static_cast<std::size_t>(c)];
@@ -186,6 +242,20 @@ public:
                     ReadCell(statement.Handle, c, columns[static_cast<std::size_t>(c)].Type);
             row(columns, cells.data());
         });
+    }
+
+    std::unique_ptr<Cursor> OpenCursor(const std::string& sql, const Params& params) override
+    {
+        // A statement of its own: the cached ones are reset by any other call while the cursor walks.
+        ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Question);
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, parsed.Text.c_str(), static_cast<int>(parsed.Text.size()), &stmt,
+                                          nullptr);
+        if (rc != SQLITE_OK)
+            Fail(rc);
+        auto cursor = std::make_unique<SqliteCursor>(db_, stmt);
+        BindAll(stmt, parsed.Names, params);
+        return cursor;
     }
 
     std::int64_t LastInsertId() override { return sqlite3_last_insert_rowid(db_); }
@@ -346,18 +416,23 @@ private:
         Statement& statement = found->second;
         sqlite3_reset(statement.Handle);
         sqlite3_clear_bindings(statement.Handle);
-        for (std::size_t i = 0; i < statement.Names.size(); ++i) {
+        BindAll(statement.Handle, statement.Names, params);
+        return statement;
+    }
+
+    void BindAll(sqlite3_stmt* stmt, const std::vector<std::string>& names, const Params& params)
+    {
+        for (std::size_t i = 0; i < names.size(); ++i) {
             const Value* value = nullptr;
             for (const auto& [name, v] : params)
-                if (CompareTextNoCase(name, statement.Names[i]) == 0) {
+                if (CompareTextNoCase(name, names[i]) == 0) {
                     value = &v;
                     break;
                 }
             if (value == nullptr)
-                DatabaseError("Manca il valore del parametro '" + statement.Names[i] + "'");
-            Bind(statement.Handle, static_cast<int>(i + 1), *value);
+                DatabaseError("Manca il valore del parametro '" + names[i] + "'");
+            Bind(stmt, static_cast<int>(i + 1), *value);
         }
-        return statement;
     }
 
     void Bind(sqlite3_stmt* stmt, int index, const Value& v)

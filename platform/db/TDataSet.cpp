@@ -12,6 +12,7 @@ namespace db {
 namespace {
 
 const db::Value kNull;
+const char* const kForwardOnly = "Operazione non ammessa su un cursore che va solo in avanti";
 
 // Restores the state a calculation or a filter borrowed, also when its event raises.
 class StateGuard {
@@ -60,19 +61,24 @@ void TDataSet::Open()
     if (Active())
         return;
     CallEvent(BeforeOpen);
-    Fetch();
-    ++epoch_;
-    state_ = TDataSetState::dsBrowse;
-    try {
-        Rebuild();
-    } catch (...) {
-        state_ = TDataSetState::dsInactive;
-        cells_.clear();
-        throw;
+    forwardOnly_ = ForwardOnly();
+    if (forwardOnly_) {
+        OpenForward();
+    } else {
+        Fetch();
+        state_ = TDataSetState::dsBrowse;
+        try {
+            Rebuild();
+        } catch (...) {
+            state_ = TDataSetState::dsInactive;
+            cells_.clear();
+            throw;
+        }
+        pos_ = order_.empty() ? -1 : 0;
+        bof_ = true;
+        eof_ = order_.empty();
     }
-    pos_ = order_.empty() ? -1 : 0;
-    bof_ = true;
-    eof_ = order_.empty();
+    ++epoch_;
     CalculateCurrent();
     DataEvent(TDataEvent::deUpdateState);
     DataEvent(TDataEvent::deDataSetChange);
@@ -87,6 +93,7 @@ void TDataSet::Close()
         return;
     CallEvent(BeforeClose);
     SetState(TDataSetState::dsInactive);
+    cursor_.reset();
     cells_.clear();
     calcCells_.clear();
     live_.clear();
@@ -116,6 +123,55 @@ void TDataSet::Fetch()
     const std::size_t rows = columns_.empty() ? 0 : cells_.size() / columns_.size();
     live_.assign(rows, 1);
     calcCells_.assign(rows * static_cast<std::size_t>(calcCount_), db::Value());
+}
+
+void TDataSet::OpenForward()
+{
+    cursor_ = InternalOpenCursor();
+    if (!cursor_)
+        DatabaseError(kForwardOnly);
+    columns_ = cursor_->Columns();
+    BindFields();
+    cells_.assign(columns_.size(), db::Value());
+    calcCells_.assign(static_cast<std::size_t>(calcCount_), db::Value());
+    spareCalc_ = calcCells_;
+    live_.assign(1, 1);
+    order_.clear();
+    fetched_ = 0;
+    state_ = TDataSetState::dsBrowse;
+    try {
+        if (filterExpression_ && filtered_)
+            filterExpression_->Bind(*this);
+        if (FetchForward())
+            order_.push_back(0);
+    } catch (...) {
+        state_ = TDataSetState::dsInactive;
+        cursor_.reset();
+        throw;
+    }
+    pos_ = order_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = order_.empty();
+}
+
+// The next row that passes the filter becomes the only row held; at the end the last one stays.
+bool TDataSet::FetchForward()
+{
+    while (cursor_->Fetch(spare_)) {
+        if (!Accept({spare_.data(), spareCalc_.empty() ? nullptr : spareCalc_.data()}))
+            continue;
+        std::swap(cells_, spare_);
+        std::swap(calcCells_, spareCalc_);
+        ++fetched_;
+        return true;
+    }
+    return false;
+}
+
+void TDataSet::CheckBidirectional() const
+{
+    if (forwardOnly_)
+        DatabaseError(kForwardOnly);
 }
 
 // Data fields follow the columns; fields already made for a column keep their settings from one opening to the next.
@@ -163,7 +219,7 @@ void TDataSet::Rebuild()
         filterExpression_->Bind(*this);
     order_.clear();
     for (std::uint32_t row = 0; row < live_.size(); ++row)
-        if (live_[row] != 0 && Accept(row))
+        if (live_[row] != 0 && Accept(RowRef(row)))
             order_.push_back(row);
     if (indexFieldNames_.empty())
         return;
@@ -196,11 +252,10 @@ void TDataSet::Rebuild()
     });
 }
 
-bool TDataSet::Accept(std::uint32_t row)
+bool TDataSet::Accept(RecordRef record)
 {
     if (!filtered_ || (!filterExpression_ && !OnFilterRecord))
         return true;
-    const RecordRef record = RowRef(row);
     CalculateFields(record);
     StateGuard guard(state_, TDataSetState::dsFilter);
     tempRecord_ = record;
@@ -398,6 +453,8 @@ bool TDataSet::IsEmpty() const
 
 int TDataSet::RecNo() const
 {
+    if (forwardOnly_)
+        return pos_ < 0 ? 0 : fetched_;
     return pos_ < 0 || state_ == TDataSetState::dsInsert ? 0 : pos_ + 1;
 }
 
@@ -406,9 +463,10 @@ void TDataSet::SetRecNo(int recNo)
     MoveBy(recNo - RecNo());
 }
 
+// -1 for a forward-only data set, which cannot know its count before the end.
 int TDataSet::RecordCount() const
 {
-    return static_cast<int>(order_.size());
+    return forwardOnly_ ? -1 : static_cast<int>(order_.size());
 }
 
 void TDataSet::Scrolled()
@@ -423,6 +481,8 @@ void TDataSet::First()
     CheckActive();
     CheckBrowseMode();
     CallEvent(BeforeScroll);
+    if (forwardOnly_ && fetched_ > 1)
+        OpenForward();
     pos_ = order_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = order_.empty();
@@ -432,6 +492,7 @@ void TDataSet::First()
 void TDataSet::Last()
 {
     CheckActive();
+    CheckBidirectional();
     CheckBrowseMode();
     CallEvent(BeforeScroll);
     pos_ = static_cast<int>(order_.size()) - 1;
@@ -456,7 +517,17 @@ int TDataSet::MoveBy(int distance)
     CheckBrowseMode();
     CallEvent(BeforeScroll);
     int moved = 0;
-    if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) {
+    if (forwardOnly_ && distance < 0)
+        DatabaseError(kForwardOnly);
+    if (forwardOnly_ && distance > 0 && !eof_) {
+        bof_ = false;
+        for (; distance > 0; --distance, ++moved) {
+            if (!FetchForward()) {
+                eof_ = true;
+                break;
+            }
+        }
+    } else if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) {
         bof_ = eof_ = false;
         const int count = static_cast<int>(order_.size());
         while (distance > 0) {
@@ -504,6 +575,7 @@ bool TDataSet::BookmarkValid(const TBookmark& bookmark) const
 void TDataSet::GotoBookmark(const TBookmark& bookmark)
 {
     CheckActive();
+    CheckBidirectional();
     CheckBrowseMode();
     if (!BookmarkValid(bookmark))
         DatabaseError("Segnalibro non valido");
@@ -542,6 +614,7 @@ bool TDataSet::RowMatches(std::uint32_t row, const std::vector<TField*>& fields,
 bool TDataSet::Locate(const std::string& keyFields, const std::vector<db::Value>& values, TLocateOptions options)
 {
     CheckActive();
+    CheckBidirectional();
     CheckBrowseMode();
     const std::vector<TField*> fields = FieldList(keyFields);
     if (fields.size() != values.size())
@@ -562,6 +635,7 @@ db::Value TDataSet::Lookup(const std::string& keyFields, const std::vector<db::V
                            const std::string& resultField)
 {
     CheckActive();
+    CheckBidirectional();
     const std::vector<TField*> fields = FieldList(keyFields);
     const TField* result = FieldByName(resultField);
     if (fields.size() != values.size())
@@ -583,7 +657,7 @@ void TDataSet::CheckActive() const
 
 void TDataSet::CheckCanModify() const
 {
-    if (!CanModify())
+    if (!CanModify() || forwardOnly_)
         DatabaseError("Impossibile modificare un data set di sola lettura");
 }
 
@@ -795,6 +869,13 @@ void TDataSet::Refresh()
     CheckActive();
     CheckBrowseMode();
     CallEvent(BeforeRefresh);
+    if (forwardOnly_) {
+        OpenForward();
+        CalculateCurrent();
+        DataEvent(TDataEvent::deDataSetChange);
+        CallEvent(AfterRefresh);
+        return;
+    }
     std::vector<int> slots = KeySlots();
     if (slots.empty())
         for (int c = 0; c < Stride(); ++c)
@@ -833,9 +914,13 @@ void TDataSet::Requery()
     if (!Active())
         return;
     CheckBrowseMode();
-    Fetch();
+    if (forwardOnly_) {
+        OpenForward();
+    } else {
+        Fetch();
+        Rebuild();
+    }
     ++epoch_;
-    Rebuild();
     pos_ = order_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = order_.empty();
@@ -855,6 +940,7 @@ void TDataSet::SetIndexFieldNames(const std::string& names)
         indexFieldNames_ = names;
         return;
     }
+    CheckBidirectional();
     CheckBrowseMode();
     const std::uint32_t current = pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : UINT32_MAX;
     const std::string previous = indexFieldNames_;
@@ -880,11 +966,8 @@ void TDataSet::SetFilter(const std::string& filter)
         expression = std::make_unique<FilterExpression>(filter);
     filter_ = filter;
     filterExpression_ = std::move(expression);
-    if (Active() && filtered_) {
-        CheckBrowseMode();
-        Rebuild();
-        First();
-    }
+    if (Active() && filtered_)
+        Reapply();
 }
 
 void TDataSet::SetFiltered(bool filtered)
@@ -892,11 +975,20 @@ void TDataSet::SetFiltered(bool filtered)
     if (filtered == filtered_)
         return;
     filtered_ = filtered;
-    if (Active()) {
-        CheckBrowseMode();
-        Rebuild();
-        First();
+    if (Active())
+        Reapply();
+}
+
+void TDataSet::Reapply()
+{
+    CheckBrowseMode();
+    if (forwardOnly_) {
+        OpenForward();
+        Scrolled();
+        return;
     }
+    Rebuild();
+    First();
 }
 
 // ---- notifications

@@ -143,6 +143,9 @@ public:
 protected:
     // Reads every row of the source.
     virtual ResultSet InternalFetch() = 0;
+    // A forward-only data set walks a cursor and holds the current row alone: no way back, no count, no editing.
+    virtual bool ForwardOnly() const { return false; }
+    virtual std::unique_ptr<Cursor> InternalOpenCursor() { return nullptr; }
     // Writes a new row; `values` are the data cells, `assigned` says which were set; the database's own values
     // (identity, defaults) may be written back into `values`.
     virtual void InternalInsertRow(std::vector<db::Value>& values, const std::vector<bool>& assigned) = 0;
@@ -168,9 +171,13 @@ private:
     };
 
     void Fetch();
+    void OpenForward();
+    bool FetchForward();
+    void CheckBidirectional() const;
+    void Reapply();
     void BindFields();
     void Rebuild();
-    bool Accept(std::uint32_t row);
+    bool Accept(RecordRef record);
     void CalculateFields(RecordRef record);
     void CalculateCurrent();
     RecordRef RowRef(std::uint32_t row);
@@ -201,6 +208,12 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     std::uint64_t epoch_ = 0;
+
+    bool forwardOnly_ = false;
+    std::unique_ptr<Cursor> cursor_;
+    std::vector<db::Value> spare_;
+    std::vector<db::Value> spareCalc_;
+    int fetched_ = 0;
 
     std::vector<db::Value> buffer_;
     std::vector<bool> assigned_;

@@ -30,9 +30,11 @@ bool TDataLink::Active() const
     return source_ != nullptr && source_->Enabled && source_->DataSet() != nullptr && source_->DataSet()->Active();
 }
 
+// Detaches without telling anyone: the handlers may belong to objects already gone.
 TDataSource::~TDataSource()
 {
-    SetDataSet(nullptr);
+    if (dataSet_ != nullptr)
+        std::erase(dataSet_->sources_, this);
     for (TDataLink* link : links_)
         link->source_ = nullptr;
 }

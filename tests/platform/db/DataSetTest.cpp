@@ -543,6 +543,30 @@ TEST_P(DataSetTest, ErrorHookDecidesAfterAFailedPost)
     EXPECT_EQ(unici.State(), TDataSetState::dsInsert);
 }
 
+TEST_P(DataSetTest, ForwardOnlyCursorReadsAsItMoves)
+{
+    TADOQuery query;
+    query.SetConnection(&Connection);
+    query.CursorType = TCursorType::ctOpenForwardOnly;
+    query.SetSQL("select idPersona, Nome from Persone order by idPersona");
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), -1);
+    EXPECT_EQ(Ids(query), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(query.Eof());
+    EXPECT_EQ(query.FieldByName("idPersona")->AsInteger(), 5) << "the last row stays at the end";
+    EXPECT_THROW(query.Prior(), EDatabaseError);
+    EXPECT_THROW(query.Last(), EDatabaseError);
+    EXPECT_THROW(query.Edit(), EDatabaseError);
+    EXPECT_THROW(query.Locate("idPersona", {Value(1)}), EDatabaseError);
+    query.SetFilter("Nome='rossi'");
+    query.SetFiltered(true);
+    EXPECT_EQ(Ids(query), (std::vector<int>{1, 3, 5}));
+    query.SetFiltered(false);
+    query.SetSQL("select idPersona from Persone where idPersona > 9");
+    EXPECT_TRUE(query.IsEmpty());
+    EXPECT_TRUE(query.Eof());
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, DataSetTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace
