@@ -1,0 +1,66 @@
+#pragma once
+// Schema changes of the upgrade steps over the global engine. The steps write column types in the words of the
+// original archives ("Integer Identity(1,1)", "Bit", "Text", "varchar(254)", "autoinc", "blob(0,1)" ...); these
+// operations turn them into the types of the database in use and keep each change whole: a change that fails
+// leaves the table as it was. Each operation gives 1 on success and -1 on failure, like a statement.
+#include <string>
+#include <vector>
+
+namespace schema {
+
+// The type of the database in use for a type word; the word itself when it is none of the known ones.
+std::string TipoMotore(const std::string& word);
+// The name an index has in the database: index names are unique per table in the original archives and per
+// database here.
+std::string NomeIndiceFisico(const std::string& table, const std::string& index);
+// The items of a list separated by commas outside parentheses, trimmed ("a integer, b decimal(9,2)").
+std::vector<std::string> DividiLista(const std::string& list);
+
+// Runs one statement on its own: inside a step's transaction a failed statement leaves what ran before it.
+int Esegui(const std::string& sql);
+
+// "C1 type1, C2 type2": all columns or none.
+int AggiungiColonne(const std::string& table, const std::string& columns);
+// Adds the columns that are missing; succeeds when all are there afterwards.
+int AggiungiColonneSeMancano(const std::string& table, const std::string& columns);
+// "C1, C2": all or none; the indexes that hold a dropped column go first.
+int EliminaColonne(const std::string& table, const std::string& columns);
+// Columns with their types, the primary-key constraint's name and column (the first column when empty).
+int CreaTabella(const std::string& table, const std::string& columns, const std::string& key,
+                const std::string& keyColumn = std::string());
+int CreaIndice(const std::string& index, const std::string& table, const std::string& columns, bool unique = false);
+int EliminaIndice(const std::string& table, const std::string& index);
+int EliminaTabella(const std::string& table);
+int EliminaVista(const std::string& view);
+// The column keeps its place, its values (converted) and the indexes that hold it.
+int CambiaTipoColonna(const std::string& table, const std::string& column, const std::string& type);
+// Adds the new column at the end, copies the values of the old one and drops it; 1 only when the old column is
+// gone.
+int SpostaColonna(const std::string& table, const std::string& source, const std::string& target,
+                  const std::string& type);
+
+bool EsisteTabella(const std::string& table);
+bool EsisteColonna(const std::string& table, const std::string& column);
+bool EsisteIndice(const std::string& table, const std::string& index);
+
+struct ColonnaDb {
+    std::string Nome;
+    // As the database declares it, lower case.
+    std::string Tipo;
+    bool Identita = false;
+    // Characters of a text, places of a decimal; -1 when the database does not say.
+    int Ampiezza = -1;
+};
+
+struct IndiceDb {
+    // The logical name.
+    std::string Nome;
+    bool Unico = false;
+    std::vector<std::string> Colonne;
+};
+
+std::vector<ColonnaDb> ColonneTabella(const std::string& table);
+// The indexes that a statement created, without the primary keys.
+std::vector<IndiceDb> IndiciTabella(const std::string& table);
+
+}  // namespace schema
