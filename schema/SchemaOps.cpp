@@ -1,5 +1,6 @@
 #include "schema/SchemaOps.h"
 
+#include "data/DbFunctions.h"
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
 
@@ -274,6 +275,25 @@ int Esegui(const std::string& sql)
         return result;
     } catch (const std::exception&) {
         return -1;
+    }
+}
+
+db::TDataSet* Interroga(const std::string& sql)
+{
+    db::TADOConnection* connection = Connection();
+    if (connection == nullptr)
+        return nullptr;
+    if (!connection->InTransaction())
+        return DbQuery(sql, true);
+    try {
+        connection->Execute("SAVEPOINT interrogazione");
+        db::TDataSet* data = DbQuery(sql, true);
+        if (data == nullptr)
+            connection->Execute("ROLLBACK TO SAVEPOINT interrogazione");
+        connection->Execute("RELEASE SAVEPOINT interrogazione");
+        return data;
+    } catch (const std::exception&) {
+        return nullptr;
     }
 }
 

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace db {
+class TDataSet;
+}
+
 namespace schema {
 
 // The type of the database in use for a type word; the word itself when it is none of the known ones.
@@ -18,6 +22,9 @@ std::vector<std::string> DividiLista(const std::string& list);
 
 // Runs one statement on its own: inside a step's transaction a failed statement leaves what ran before it.
 int Esegui(const std::string& sql);
+
+// A forward-only query that, failing inside a step, leaves the step's transaction usable; null on failure.
+db::TDataSet* Interroga(const std::string& sql);
 
 // "C1 type1, C2 type2": all columns or none.
 int AggiungiColonne(const std::string& table, const std::string& columns);

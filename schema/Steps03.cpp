@@ -87,7 +87,7 @@ void Step2(clsPasso& p)
 
 void Step3(clsPasso& p)
 {
-    DbExecute("DROP VIEW ViewMovimentiGestione");
+    Esegui("DROP VIEW ViewMovimentiGestione");
     p.Versione();
 }
 

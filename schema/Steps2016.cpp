@@ -19,7 +19,7 @@ namespace passi {
 std::vector<int> Interi(const std::string& sql)
 {
     std::vector<int> out;
-    db::TDataSet* data = DbQuery(sql, true);
+    db::TDataSet* data = Interroga(sql);
     if (data == nullptr)
         return out;
     for (; !data->Eof(); data->Next())
@@ -31,7 +31,7 @@ std::vector<int> Interi(const std::string& sql)
 
 int SelectInt(const std::string& sql)
 {
-    db::TDataSet* data = DbQuery(sql, true);
+    db::TDataSet* data = Interroga(sql);
     if (data == nullptr)
         return 0;
     const int value = data->Eof() || data->Fields(0)->IsNull() ? 0 : data->Fields(0)->AsInteger();
@@ -319,13 +319,13 @@ void MoveCertificates()
     const std::string list = kCertificateColumns;
     Servizi().Stato("Backup dei vecchi dati delle certificazioni...");
     Servizi().Stato("Creo i nuovi dati per le certificazioni...");
-    DbExecute("insert into MovCU(idMovimento,CU00," + list + ") select idMovimento,TipoFornitori.CodiceTributo," +
+    Esegui("insert into MovCU(idMovimento,CU00," + list + ") select idMovimento,TipoFornitori.CodiceTributo," +
               list +
               " from Movimenti left join Fornitori on Movimenti.idFornitore=Fornitori.idFornitore left join "
               "TipoFornitori on Fornitori.idTipo=TipoFornitori.idTipoFornitore where Movimenti.Tipo=1 and "
               "Movimenti.Derivato=0 and (Movimenti.Imponibile<>0 or Movimenti.Esente<>0 or CU04<>0.0 or "
               "CU08<>0.0 or CU09<>0.0)");
-    DbExecute("update Movimenti set Ritenuta=CU09");
+    Esegui("update Movimenti set Ritenuta=CU09");
     Servizi().Stato("Elimino i vecchi dati...");
     EliminaColonne("Movimenti", list);
     Servizi().Stato("Aggiorno i codici tributo sui conti...");
@@ -335,12 +335,11 @@ void MoveCertificates()
     if (causes.empty())
         return;
     db::TDataSet* data =
-        DbQuery("select MovCC.idMovCC,TipoFornitori.CodiceTributo from MovCC left join Movimenti on "
+        Interroga("select MovCC.idMovCC,TipoFornitori.CodiceTributo from MovCC left join Movimenti on "
                 "MovCC.idMovimento=Movimenti.idMovimento left join Fornitori on "
                 "Movimenti.idFornitore=Fornitori.idFornitore left join TipoFornitori on "
                 "Fornitori.idTipo=TipoFornitori.idTipoFornitore where MovCC.idCausale in(" +
-                    causes + ") and TipoFornitori.CodiceTributo>'' order by TipoFornitori.CodiceTributo",
-                true);
+                    causes + ") and TipoFornitori.CodiceTributo>'' order by TipoFornitori.CodiceTributo");
     if (data == nullptr)
         return;
     std::vector<std::pair<std::string, std::vector<int>>> groups;

@@ -22,13 +22,13 @@ void RebuildIndexes()
 {
     db::TADOConnection* connection = sqlEngine->GetConnection();
     if (connection->ProviderName() != "PostgreSQL") {
-        DbExecute("REINDEX");
+        Esegui("REINDEX");
         return;
     }
     std::vector<std::string> tables;
     sqlEngine->GetTableNames(tables, false);
     for (const std::string& table : tables)
-        DbExecute("reindex table " + table);
+        Esegui("reindex table " + table);
 }
 
 void Step2018987(clsPasso& p)

@@ -123,7 +123,7 @@ void Step20211120(clsPasso& p)
 
 void RoundDeductions()
 {
-    db::TDataSet* data = DbQuery("select idDetrazione,Pagato,Riparto,Quota,Versato from Detrazioni", true);
+    db::TDataSet* data = Interroga("select idDetrazione,Pagato,Riparto,Quota,Versato from Detrazioni");
     if (data == nullptr)
         return;
     std::vector<std::string> statements;
@@ -245,7 +245,7 @@ void Step20221139(clsPasso& p)
 
 void NumberInstalments()
 {
-    db::TDataSet* data = DbQuery("select IdTotaleRata,IdGestione from RateTotali", true);
+    db::TDataSet* data = Interroga("select IdTotaleRata,IdGestione from RateTotali");
     if (data == nullptr)
         return;
     std::map<int, int> counters;
@@ -327,7 +327,7 @@ void Step20221149(clsPasso& p)
     p.C(AggiungiColonne("Movimenti", "idRigaEstratto integer, AnnoF24 integer, MeseF24 integer"));
     p.C(CreaIndice("idxMovRigEst", "Movimenti", "idRigaEstratto,idMovimento"));
     p.Versione();
-    DbExecute("update Movimenti set AnnoF24=" + sqlEngine->SqlDatePart("year", "DataPagamento") +
+    Esegui("update Movimenti set AnnoF24=" + sqlEngine->SqlDatePart("year", "DataPagamento") +
               ",MeseF24=" + sqlEngine->SqlDatePart("month", "DataPagamento") + " where DataPagamento is not null");
 }
 

@@ -72,14 +72,14 @@ int CreaTipiPosta()
         EseguiSql("insert into z_TipiPosta(idMD,CodiceTipo,NomeTipo,OrdineTipo) values(" + Testo(row.IdMD) + "," +
                   Testo(row.Codice) + "," + Testo(row.Nome) + "," + std::to_string(3 * position++ + 1) + ")");
     std::vector<std::pair<std::string, int>> types;
-    if (db::TDataSet* data = DbQuery("select idTipoPosta,CodiceTipo from z_TipiPosta order by idTipoPosta", true)) {
+    if (db::TDataSet* data = Interroga("select idTipoPosta,CodiceTipo from z_TipiPosta order by idTipoPosta")) {
         for (; !data->Eof(); data->Next())
             types.push_back({TrimRight(data->Fields(1)->AsString()), data->Fields(0)->AsInteger()});
         DbClose(data);
     }
     // Codes compare with letter case ("p" is not "P"), which the databases' own comparison would ignore.
     std::vector<std::pair<int, std::vector<int>>> links;
-    if (db::TDataSet* data = DbQuery("select idFascicolo,Modo from Fascicoli", true)) {
+    if (db::TDataSet* data = Interroga("select idFascicolo,Modo from Fascicoli")) {
         for (; !data->Eof(); data->Next()) {
             const std::string mode = TrimRight(data->Fields(1)->AsString());
             for (const auto& [code, id] : types)
@@ -126,7 +126,7 @@ void Step1212c(clsPasso& p)
 
 bool MigrateDetails()
 {
-    db::TDataSet* data = DbQuery("select idEsercizio,DettaglioVoci from Esercizi order by idEsercizio", true);
+    db::TDataSet* data = Interroga("select idEsercizio,DettaglioVoci from Esercizi order by idEsercizio");
     if (data == nullptr)
         return false;
     std::vector<std::string> inserts;
@@ -235,7 +235,7 @@ void Step122301(clsPasso& p)
 bool MigrateIntermediaries()
 {
     std::vector<std::pair<int, std::string>> flows;
-    if (db::TDataSet* data = DbQuery("select idFlusso,CFIntermediario from Flussi", true)) {
+    if (db::TDataSet* data = Interroga("select idFlusso,CFIntermediario from Flussi")) {
         for (; !data->Eof(); data->Next()) {
             const int id = data->Fields(0)->IsNull() ? 0 : data->Fields(0)->AsInteger();
             const std::string code = Trim(data->Fields(1)->AsString());

@@ -132,7 +132,7 @@ void Step123202(clsPasso& p)
 {
     for (int n : {4, 5, 7, 8, 9}) {
         const std::string column = "CU0" + std::to_string(n);
-        DbExecute("update MovCU set " + column + "=0.0 where " + column + " is NULL");
+        Esegui("update MovCU set " + column + "=0.0 where " + column + " is NULL");
     }
     p.Versione();
 }
@@ -191,7 +191,7 @@ void Step123903(clsPasso& p)
     if (!EsisteTabella("AliasMobile"))
         CreateAliases();
     if (!EsisteColonna("Assistenze", "idAssistenza")) {
-        DbExecute("drop table Assistenze");
+        Esegui("drop table Assistenze");
         CreaTabella("Assistenze",
                     "idAssistenza Integer Identity(1,1), Data DateTime, Oggetto varchar(254), Testo Text, "
                     "email varchar(254)",
