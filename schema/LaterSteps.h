@@ -1,6 +1,6 @@
 #pragma once
 // The later upgrade steps: the tail of the second unit, the third unit and the procedure's own steps.
-#include "schema/UpgradeFrame.h"
+#include "schema/LaterFrame.h"
 
 namespace schema {
 

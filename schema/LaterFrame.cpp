@@ -1,4 +1,4 @@
-#include "schema/UpgradeFrame.h"
+#include "schema/LaterFrame.h"
 
 #include "VornBase/clsString.h"
 #include "common/Progress.h"
