@@ -1,0 +1,164 @@
+#include "schema/Archive.h"
+
+#include "common/Progress.h"
+#include "data/clsEngine.h"
+#include "data/clsSmartDataSet.h"
+#include "platform/db/TDataSet.h"
+#include "schema/TestoVersione.h"
+#include "schema/Unit01.h"
+#include "schema/Unit02.h"
+#include "schema/UpgradeHost.h"
+
+#include "VornBase/clsString.h"
+
+namespace schema {
+
+namespace {
+
+// Thresholds compare the whole value unsigned: a negative stored number counts as newer than any program.
+std::uint64_t Unsigned(std::int64_t number)
+{
+    return static_cast<std::uint64_t>(number);
+}
+
+vornbase::clsString Str(const std::string& text)
+{
+    return vornbase::clsString(text.c_str());
+}
+
+Unit MakeUnit01()
+{
+    Unit unit;
+    unit.FirstEntries = {kNumeroBase, 400};
+    unit.Steps = Unit01First();
+    for (Step& step : Unit01Later())
+        unit.Steps.push_back(std::move(step));
+    return unit;
+}
+
+}  // namespace
+
+const Unit& Unita01()
+{
+    static const Unit unit = MakeUnit01();
+    return unit;
+}
+
+const Unit& Unita02()
+{
+    static const Unit unit = MakeUnit02();
+    return unit;
+}
+
+const Unit& PassiPropri()
+{
+    static const Unit unit{{kSogliaUnita03}, {}};
+    return unit;
+}
+
+std::int64_t LeggiNumeroArchivio()
+{
+    if (sqlEngine == nullptr)
+        return 0;
+    clsSmartDataSet query("select Numero from Versioni", false);
+    if (query.Eof())
+        return 0;
+    return static_cast<std::int64_t>(query.GetInt("Numero"));
+}
+
+bool CreaArchivio()
+{
+    if (!CreaTabelleBase())
+        return false;
+    bool result = EseguiAggiornamento01(LeggiNumeroArchivio());
+    std::int64_t numero = LeggiNumeroArchivio();
+    if (Unsigned(numero) < Unsigned(kSogliaUnita02))
+        result = EseguiAggiornamento02(numero) && result;
+    numero = LeggiNumeroArchivio();
+    if (Unsigned(numero) < Unsigned(kSogliaUnita03))
+        result = EseguiAggiornamento03(numero) && result;
+    return RunUnit(PassiPropri(), LeggiNumeroArchivio()) && result;
+}
+
+}  // namespace schema
+
+bool EseguiAggiornamento01(std::int64_t numero)
+{
+    return schema::RunUnit(schema::Unita01(), numero);
+}
+
+bool EseguiAggiornamento02(std::int64_t numero)
+{
+    return schema::RunUnit(schema::Unita02(), numero);
+}
+
+bool EseguiAggiornamento03(std::int64_t)
+{
+    // The third unit's steps follow the second unit's last ones; until then it knows no number.
+    return true;
+}
+
+bool VerificaPostazioniConnesse()
+{
+    if (sqlEngine == nullptr)
+        return false;
+    for (;;) {
+        db::TDataSet* table = sqlEngine->OpenTable("Versioni", true);
+        if (table != nullptr) {
+            sqlEngine->CloseDataSet(table);
+            return true;
+        }
+        const clsUpgradeHost::Answer answer = UpgradeHost().Ask(
+            vornbase::clsString("Ci sono ancora delle postazioni connesse a Condavero, non posso aggiornare gli "
+                                "archivi.\n\nChiudi gli altri Condavero aperti, prima di proseguire."));
+        if (answer != clsUpgradeHost::Answer::Yes)
+            return false;
+    }
+}
+
+bool EseguiAggiornamento(std::int64_t numero)
+{
+    using schema::Unsigned;
+    bool result = true;
+    int lastSum = 0;
+    bool unit03Ran = false;
+    if (Unsigned(numero) < Unsigned(schema::kSogliaUnita01)) {
+        EseguiAggiornamento01(numero);
+        numero = schema::LeggiNumeroArchivio();
+    }
+    clsUpgradeHost& host = UpgradeHost();
+    if (Unsigned(numero) > Unsigned(schema::kNumeroProgramma)) {
+        host.ShowError(schema::Str("Questi archivi sono stati utilizzati dalla versione " + TestoVersione(numero) +
+                                   " di Condavero!\n\nDevi aggiornare il programma su questa postazione."));
+        bArchiviPiuRecenti = true;
+        bChiudiProgramma = true;
+    } else if (Unsigned(numero) < Unsigned(schema::kNumeroProgramma)) {
+        const bool confirmed = host.Confirm(schema::Str(
+            "Ora verranno aggiornati gli archivi\r\r dalla versione " + TestoVersione(numero) + " alla versione " +
+            TestoVersione(schema::kNumeroProgramma) +
+            ".\r\rDevi chiudere Condavero su tutte le altre eventuali postazioni connesse in rete agli archivi, "
+            "prima di proseguire.\r\rProseguo?"));
+        if (!confirmed || !VerificaPostazioniConnesse())
+            bChiudiProgramma = true;
+    }
+    if (bChiudiProgramma) {
+        host.CloseMainWindow();
+        bChiudiProgramma = true;
+        return false;
+    }
+    if (Unsigned(numero) < Unsigned(schema::kSogliaUnita02)) {
+        EseguiAggiornamento02(numero);
+        numero = schema::LeggiNumeroArchivio();
+    }
+    if (Unsigned(numero) < Unsigned(schema::kSogliaUnita03)) {
+        EseguiAggiornamento03(numero);
+        unit03Ran = true;
+        numero = schema::LeggiNumeroArchivio();
+    }
+    result = schema::RunUnit(schema::PassiPropri(), numero, &lastSum);
+    if (unit03Ran || lastSum > 0)
+        host.CreateContextViews();
+    if (result)
+        MostraAvanzamento(vornbase::clsString("Archivio aggiornato."), 0, false);
+    return result;
+}

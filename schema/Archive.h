@@ -1,0 +1,42 @@
+#pragma once
+// The archive as the program finds it at start: the base tables, the upgrade units and the procedure that brings
+// an archive up to date.
+#include <cstdint>
+
+namespace schema {
+
+struct Unit;
+
+// The number a new archive's base tables store.
+constexpr std::int64_t kNumeroBase = 40000;
+// The first unit runs below it.
+constexpr std::int64_t kSogliaUnita01 = 41003;
+// The second unit runs below it; its last step stores it.
+constexpr std::int64_t kSogliaUnita02 = 2022221158;
+// The third unit runs below it; its last step stores it; the entry number of the first own step.
+constexpr std::int64_t kSogliaUnita03 = 2023091209;
+// The program's own number.
+constexpr std::int64_t kNumeroProgramma = 2025127301;
+
+// Creates the tables an archive has before any step and stores kNumeroBase; whole or not at all.
+bool CreaTabelleBase();
+// A new archive: the base tables, then every step in catalogue order, without questions. False when a step
+// failed or the base tables could not be made.
+bool CreaArchivio();
+// Versioni.Numero sign-extended; 0 when it cannot be read or is null.
+std::int64_t LeggiNumeroArchivio();
+
+const Unit& Unita01();
+const Unit& Unita02();
+// The procedure's own steps, entered with kSogliaUnita03.
+const Unit& PassiPropri();
+
+}  // namespace schema
+
+bool EseguiAggiornamento(std::int64_t numero);
+bool EseguiAggiornamento01(std::int64_t numero);
+bool EseguiAggiornamento02(std::int64_t numero);
+bool EseguiAggiornamento03(std::int64_t numero);
+bool VerificaPostazioniConnesse();
+void MigraContiCorrenti();
+void AssegnaCausaleRitenuta();

@@ -1,0 +1,45 @@
+#pragma once
+#include "DbFixture.h"
+#include "schema/UpgradeHost.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/clsEngineADO.h"
+
+namespace schema::test {
+
+// Answers the upgrade's questions as a test sets them and keeps every text shown.
+class RecordingHost : public clsUpgradeHost {
+public:
+    void ShowError(const vornbase::clsString& text) override;
+    bool Confirm(const vornbase::clsString& text) override;
+    Answer Ask(const vornbase::clsString& text) override;
+    void CloseMainWindow() override { ++Closed; }
+    void CreateContextViews() override { ++ViewsCreated; }
+    std::string ProgramFolder() override { return Folder; }
+
+    std::vector<std::string> Errors;
+    std::vector<std::string> Questions;
+    std::vector<Answer> Answers;
+    bool ConfirmAnswer = true;
+    int Closed = 0;
+    int ViewsCreated = 0;
+    std::string Folder;
+};
+
+// A database with the global engine over it, on SQLite in memory or on the PostgreSQL cluster, and the recording
+// host installed.
+class SchemaTest : public db::test::DbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::int64_t Scalar(const std::string& sql);
+    std::string Text(const std::string& sql);
+
+    std::unique_ptr<clsEngineADO> Engine;
+    RecordingHost Host;
+};
+
+}  // namespace schema::test
