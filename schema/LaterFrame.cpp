@@ -2,11 +2,9 @@
 
 #include "VornBase/clsString.h"
 #include "common/Progress.h"
-#include "data/clsEngine.h"
-#include "platform/db/ADO.h"
+#include "common/clsVCLApplication.h"
 #include "schema/SchemaOps.h"
-
-#include <exception>
+#include "schema/UpgradeHost.h"
 
 namespace schema {
 
@@ -16,14 +14,18 @@ ServiziAggiornamento Defaults()
 {
     ServiziAggiornamento s;
     s.Stato = [](const std::string& text) { MostraAvanzamento(vornbase::clsString(text.c_str())); };
-    s.Domanda = [](const std::string&) { return false; };
-    s.Messaggio = [](const std::string&) {};
+    s.Domanda = [](const std::string& text) {
+        return UpgradeHost().Ask(vornbase::clsString(text.c_str())) == clsUpgradeHost::Answer::Yes;
+    };
+    s.Messaggio = [](const std::string& text) {
+        if (clsVCLApplication* application = clsVCLApplication::Application())
+            application->ShowMessage(vornbase::clsString(text.c_str()), false);
+    };
     s.Oggi = [] {
         db::DateParts today = db::DecodeDateTime(db::Now());
         today.Hour = today.Minute = today.Second = today.Millisecond = 0;
         return db::EncodeDateTime(today);
     };
-    s.Errore = [](const std::string&, int) {};
     s.CorreggiEsercizioCollegati = [] { return 2; };
     s.AggiornaPercorsiGruppi = [](int) { return 1; };
     s.AggiornaPercorsiCapitoli = [](int) { return 1; };
@@ -46,33 +48,6 @@ ServiziAggiornamento Defaults()
     return s;
 }
 
-bool RunStep(const PassoAggiornamento& step, int& lastSum)
-{
-    Servizi().Stato(step.Etichetta);
-    db::TADOConnection* connection = sqlEngine == nullptr ? nullptr : sqlEngine->GetConnection();
-    clsPasso context(step);
-    if (connection == nullptr) {
-        lastSum = -1;
-        Servizi().Errore(step.EtichettaErrore, lastSum);
-        return false;
-    }
-    connection->BeginTrans();
-    try {
-        step.Azioni(context);
-    } catch (...) {
-        connection->RollbackTrans();
-        throw;
-    }
-    lastSum = context.Somma();
-    if (context.Somma() == context.Attesi()) {
-        connection->CommitTrans();
-        return true;
-    }
-    connection->RollbackTrans();
-    Servizi().Errore(step.EtichettaErrore, lastSum);
-    return false;
-}
-
 }  // namespace
 
 ServiziAggiornamento& Servizi()
@@ -88,26 +63,30 @@ void clsPasso::Versione()
 
 int EseguiSql(const std::string& sql)
 {
-    AvanzaProgresso();
-    return Esegui(sql);
+    return StepExecute(sql, true);
 }
 
-bool EseguiCatalogo(const std::vector<PassoAggiornamento>& catalogue, std::int64_t firstEntry,
-                    std::int64_t number, int& lastSum)
+Step ComeStep(const PassoAggiornamento& passo)
 {
-    std::size_t first = catalogue.size();
-    for (std::size_t i = 0; i < catalogue.size() && first == catalogue.size(); ++i) {
-        const std::int64_t entry = i == 0 ? firstEntry : catalogue[i - 1].Numero;
-        if (entry == number)
-            first = i;
-        for (std::int64_t other : catalogue[i].AltriIngressi)
-            if (other == number)
-                first = i;
-    }
-    for (std::size_t i = first; i < catalogue.size(); ++i)
-        if (!RunStep(catalogue[i], lastSum))
-            return false;
-    return true;
+    // The routine's sum stands for its counted statements; the number is stored again, uncounted, so that the
+    // frame knows which number the step stores.
+    Op routine = CountedAction([passo](clsEngine&) {
+        clsPasso context(passo);
+        passo.Azioni(context);
+        return context.Somma() == context.Attesi() ? passo.Attesi : context.Somma();
+    });
+    Step step = Labelled(passo.Etichetta, passo.EtichettaErrore, passo.Attesi,
+                         {routine, Quiet(Uncounted(Store(passo.Numero)))});
+    step.ExtraEntries = passo.AltriIngressi;
+    return step;
+}
+
+std::vector<Step> ComeSteps(const std::vector<PassoAggiornamento>& steps)
+{
+    std::vector<Step> out;
+    for (const PassoAggiornamento& passo : steps)
+        out.push_back(ComeStep(passo));
+    return out;
 }
 
 }  // namespace schema

@@ -1,8 +1,9 @@
 #pragma once
-// The frame of the later upgrade steps: a step is a label, the number it stores, its expected count of counted
-// statements and its actions. A step runs in one transaction: when its sum differs from the expected count,
-// nothing it did stays (not even its number), the failure is reported and no later step runs.
+// The later upgrade steps are written as routines: each runs its actions in catalogue order, adds the results of
+// the counted ones and stores its number. As steps of a unit (ComeStep) they run through the upgrade frame, one
+// transaction each.
 #include "platform/db/DateTime.h"
+#include "schema/UpgradeStep.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,15 +24,15 @@ struct PassoAggiornamento {
     std::vector<std::int64_t> AltriIngressi = {};
 };
 
-// What the steps use of the subsystems above the schema; the program puts its own routines here. The defaults do
-// the least a step relies on.
+// What the later steps use of the subsystems above the schema; the program puts its own routines here. The
+// defaults do the least a step relies on.
 struct ServiziAggiornamento {
     std::function<void(const std::string&)> Stato;
-    // Yes, No or Cancel question: true for Yes.
+    // The Yes, No and Cancel question: true for Yes.
     std::function<bool(const std::string&)> Domanda;
+    // An information message without a cancel button.
     std::function<void(const std::string&)> Messaggio;
     std::function<db::TDateTime()> Oggi;
-    std::function<void(const std::string& label, int sum)> Errore;
     std::function<int()> CorreggiEsercizioCollegati;
     std::function<int(int)> AggiornaPercorsiGruppi;
     std::function<int(int)> AggiornaPercorsiCapitoli;
@@ -49,7 +50,7 @@ ServiziAggiornamento& Servizi();
 
 class clsPasso {
 public:
-    clsPasso(const PassoAggiornamento& step) : step_(step), expected_(step.Attesi) {}
+    explicit clsPasso(const PassoAggiornamento& step) : step_(step), expected_(step.Attesi) {}
 
     // A counted statement or operation: its result (1 or -1) goes into the sum.
     void C(int result) { sum_ += result; }
@@ -65,10 +66,8 @@ private:
     int expected_;
 };
 
-// Runs the step that the number leads to and every later one; false after a failed step (its sum in lastSum).
-// The first step is entered with firstEntry; a number no step knows runs nothing and gives true.
-bool EseguiCatalogo(const std::vector<PassoAggiornamento>& catalogue, std::int64_t firstEntry,
-                    std::int64_t number, int& lastSum);
+Step ComeStep(const PassoAggiornamento& step);
+std::vector<Step> ComeSteps(const std::vector<PassoAggiornamento>& steps);
 
 // Advances the progress bar and runs the statement on its own.
 int EseguiSql(const std::string& sql);

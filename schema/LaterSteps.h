@@ -5,12 +5,11 @@
 namespace schema {
 
 // The second unit from the step entered with 2016100926 to the one that stores 2022221158.
-const std::vector<PassoAggiornamento>& PassiUnita02Da2016();
-// The third unit: entered with 2022221158, its last step stores 2023091209. 1 when no step failed (or none ran).
-int EseguiPassiAggiornamento03(std::int64_t number);
-const std::vector<PassoAggiornamento>& PassiUnita03();
+const std::vector<PassoAggiornamento>& CatalogoUnita02Da2016();
+// The third unit: entered with 2022221158, its last step stores 2023091209.
+const std::vector<PassoAggiornamento>& CatalogoUnita03();
 // The procedure's own steps: entered with 2023091209, the last one stores 2025127301.
-const std::vector<PassoAggiornamento>& PassiPropri();
+const std::vector<PassoAggiornamento>& CatalogoPassiPropri();
 // Adds the columns of the step that stores 2023091206 where their marker column is missing.
 void RiparaColonneMancanti();
 
@@ -19,7 +18,7 @@ namespace passi {
 // The rows' first column as integers, null rows left out.
 std::vector<int> Interi(const std::string& sql);
 // The first value of the first row; 0 without rows.
-int SelectInt(const std::string& sql);
+int PrimoIntero(const std::string& sql);
 // Runs the template with "#ids#" replaced by slices of 50 ids.
 void PerIds(const std::string& sqlTemplate, const std::vector<int>& ids);
 std::string Testo(const std::string& text);

@@ -1,8 +1,7 @@
 #pragma once
-// Schema changes of the upgrade steps over the global engine. The steps write column types in the words of the
-// original archives ("Integer Identity(1,1)", "Bit", "Text", "varchar(254)", "autoinc", "blob(0,1)" ...); these
-// operations turn them into the types of the database in use and keep each change whole: a change that fails
-// leaves the table as it was. Each operation gives 1 on success and -1 on failure, like a statement.
+// The schema changes of the later upgrade steps over the global engine, in the words the steps write
+// ("Integer Identity(1,1)", "Bit", "varchar(254)" ...) and with the column lists as the steps write them. Each
+// gives 1 on success and -1 on failure, like a statement, and a change that fails leaves the table as it was.
 #include <string>
 #include <vector>
 
@@ -12,15 +11,11 @@ class TDataSet;
 
 namespace schema {
 
-// The type of the database in use for a type word; the word itself when it is none of the known ones.
-std::string TipoMotore(const std::string& word);
-// The name an index has in the database: index names are unique per table in the original archives and per
-// database here.
-std::string NomeIndiceFisico(const std::string& table, const std::string& index);
 // The items of a list separated by commas outside parentheses, trimmed ("a integer, b decimal(9,2)").
 std::vector<std::string> DividiLista(const std::string& list);
 
-// Runs one statement on its own: inside a step's transaction a failed statement leaves what ran before it.
+// Runs one statement on its own without moving the progress bar: inside a step's transaction a failed statement
+// leaves what ran before it.
 int Esegui(const std::string& sql);
 
 // A forward-only query that, failing inside a step, leaves the step's transaction usable; null on failure.

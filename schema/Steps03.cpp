@@ -7,6 +7,7 @@
 #include "common/clsVCLApplication.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngine.h"
+#include "schema/Archive.h"
 #include "schema/SchemaOps.h"
 
 namespace schema {
@@ -29,7 +30,8 @@ void MigraGridWidths()
     clsVCLApplication* application = clsVCLApplication::Application();
     if (application == nullptr)
         return;
-    const std::string all = StdText(application->ReadSetting(vornbase::clsString("GridWidths"), vornbase::clsString()));
+    const std::string all =
+        StdText(application->ReadSetting(vornbase::clsString("GridWidths"), vornbase::clsString()));
     std::size_t from = 0;
     while (from <= all.size()) {
         std::size_t bar = all.find('|', from);
@@ -161,7 +163,8 @@ void Step12(clsPasso& p)
 void Step13(clsPasso& p)
 {
     p.C(EseguiSql("update Tabelle set RipartoSubentri=0 where RipartoSubentri=2"));
-    p.C(EliminaColonne("Totali", "PrecPro, PrecAff, PrecUsu, RatPro, RatAff, RatUsu, IntPro, IntAff, IntUsu, X, Y, Z"));
+    p.C(EliminaColonne("Totali",
+                       "PrecPro, PrecAff, PrecUsu, RatPro, RatAff, RatUsu, IntPro, IntAff, IntUsu, X, Y, Z"));
     p.Versione();
     MigraGridWidths();
 }
@@ -301,7 +304,7 @@ void RiparaColonneMancanti()
         }
 }
 
-const std::vector<PassoAggiornamento>& PassiUnita03()
+const std::vector<PassoAggiornamento>& CatalogoUnita03()
 {
     static const std::vector<PassoAggiornamento> steps = {
         {"Aggiornamento 2022.1160", 2022221160, 4, "2022.1160", Step1},
@@ -338,10 +341,10 @@ const std::vector<PassoAggiornamento>& PassiUnita03()
     return steps;
 }
 
-int EseguiPassiAggiornamento03(std::int64_t number)
+const Unit& Unita03()
 {
-    int lastSum = 0;
-    return EseguiCatalogo(PassiUnita03(), 2022221158, number, lastSum) ? 1 : 0;
+    static const Unit unit{{kSogliaUnita02}, ComeSteps(CatalogoUnita03())};
+    return unit;
 }
 
 }  // namespace schema

@@ -29,7 +29,7 @@ std::vector<int> Interi(const std::string& sql)
     return out;
 }
 
-int SelectInt(const std::string& sql)
+int PrimoIntero(const std::string& sql)
 {
     db::TDataSet* data = Interroga(sql);
     if (data == nullptr)
@@ -174,7 +174,7 @@ void Step2016933(clsPasso& p)
                        "cinema", "officina", "orto", "giardin"}));
     EseguiSql("update TipoUnita set idGruppoTipologie=1 where idGruppoTipologie is null");
     p.Versione();
-    if (SelectInt(std::string("select count(*) as numero from Condomini where CF in(") + kRepairedArchives + ")") !=
+    if (PrimoIntero(std::string("select count(*) as numero from Condomini where CF in(") + kRepairedArchives + ")") !=
         2)
         return;
     AggiungiColonne("Capitoli", "idVoceCE integer");
@@ -507,7 +507,7 @@ void AppendSteps2018(std::vector<PassoAggiornamento>& steps);
 void AppendSteps2020(std::vector<PassoAggiornamento>& steps);
 void AppendSteps2021(std::vector<PassoAggiornamento>& steps);
 
-const std::vector<PassoAggiornamento>& PassiUnita02Da2016()
+const std::vector<PassoAggiornamento>& CatalogoUnita02Da2016()
 {
     static const std::vector<PassoAggiornamento> steps = [] {
         std::vector<PassoAggiornamento> s = {

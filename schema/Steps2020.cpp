@@ -206,7 +206,7 @@ void RepairYearLinks()
     for (int year : Interi("select idEsercizio from Esercizi where idEsercizio=idToEse")) {
         if (year == 0)
             continue;
-        const int next = SelectInt("select TabNew.idEsercizio from Tabelle as TabOld inner join Tabelle as TabNew "
+        const int next = PrimoIntero("select TabNew.idEsercizio from Tabelle as TabOld inner join Tabelle as TabNew "
                                    "on TabOld.idTabella=TabNew.idFromTab where TabOld.idEsercizio=" +
                                    std::to_string(year));
         if (next != 0)
@@ -215,7 +215,7 @@ void RepairYearLinks()
     for (int year : Interi("select idEsercizio from Esercizi")) {
         if (year == 0)
             continue;
-        const int previous = SelectInt("select idEsercizio from Esercizi where idToEse=" + std::to_string(year));
+        const int previous = PrimoIntero("select idEsercizio from Esercizi where idToEse=" + std::to_string(year));
         if (previous != 0)
             add("update Esercizi set idFromEse=" + std::to_string(previous) + " where idEsercizio=" +
                 std::to_string(year));
@@ -223,7 +223,7 @@ void RepairYearLinks()
     for (int account : Interi("select idGestione from Gestioni where idGestione=idToGes")) {
         if (account == 0)
             continue;
-        const int next = SelectInt("select idGestione from Gestioni where idFromGes=" + std::to_string(account));
+        const int next = PrimoIntero("select idGestione from Gestioni where idFromGes=" + std::to_string(account));
         if (next != 0)
             add("update Gestioni set idToGes=" + std::to_string(next) + " where idGestione=" +
                 std::to_string(account));
@@ -248,7 +248,7 @@ void Step20201089(clsPasso& p)
 void Step20201090(clsPasso& p)
 {
     Servizi().Stato("Pulizia archivi obsoleti: ATTENDI!!!");
-    if (SelectInt("select count(*) from Bollettini where idCondominio is null") > 100)
+    if (PrimoIntero("select count(*) from Bollettini where idCondominio is null") > 100)
         Servizi().Messaggio("ATTENZIONE!\n\nLa pulizia dell'archivio potrebbe richiedere molto tempo, devi "
                             "confermare ed attendere fino alla fine, anche se il programma dovesse sembrare "
                             "bloccato.");

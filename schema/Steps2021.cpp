@@ -181,7 +181,7 @@ void Step20211130(clsPasso& p)
     p.C(Servizi().AggiornaTipiIntervento());
     p.C(EseguiSql("update Lavori set idTipoIntervento=NULL"));
     p.Versione();
-    if (SelectInt("select idLavoro from Lavori") > 0)
+    if (PrimoIntero("select idLavoro from Lavori") > 0)
         Servizi().Messaggio(
             "Attenzione: le tipologie intervento per le detrazioni sono cambiate!\n\nDevi effettuare questi "
             "controlli:\n\n- attivare se necessaria l'opzione \"superbonus\" da \"Tipologie->Tipi intervento\"\n- "

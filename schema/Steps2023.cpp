@@ -63,8 +63,8 @@ std::string Trim(const std::string& text)
 int CreaTipiPosta()
 {
     int sum = CreaTabella("z_TipiPosta",
-                          "idTipoPosta Integer Identity(1,1), idMD char(8), CodiceTipo char(8), NomeTipo varchar(254), "
-                          "OrdineTipo integer",
+                          "idTipoPosta Integer Identity(1,1), idMD char(8), CodiceTipo char(8), "
+                          "NomeTipo varchar(254), OrdineTipo integer",
                           "idxZTP");
     sum += CreaIndice("idxZTPOrd", "z_TipiPosta", "OrdineTipo,CodiceTipo,NomeTipo");
     int position = 0;
@@ -250,13 +250,13 @@ bool MigrateIntermediaries()
     std::vector<std::string> statements;
     for (const auto& [flow, code] : flows) {
         const std::string lookup = "select idFornitore from Fornitori where CF=" + Testo(code);
-        int supplier = SelectInt(lookup);
+        int supplier = PrimoIntero(lookup);
         if (supplier == 0) {
             ++created;
             Esegui("insert into Fornitori(Ditta,CF,Note) values(" +
                    Testo("Intermediario Flusso Fiscale #" + std::to_string(created)) + "," + Testo(code) + "," +
                    Testo("Fornitore creato automaticamente da Condavero 23.1222 per i flussi fiscali") + ")");
-            supplier = SelectInt(lookup);
+            supplier = PrimoIntero(lookup);
         }
         if (supplier != 0) {
             const std::string sql = "update Flussi set idIntermediario=" + std::to_string(supplier) +
@@ -287,7 +287,7 @@ void Step122302(clsPasso& p)
 
 void AppendSteps2024(std::vector<PassoAggiornamento>& steps);
 
-const std::vector<PassoAggiornamento>& PassiPropri()
+const std::vector<PassoAggiornamento>& CatalogoPassiPropri()
 {
     static const std::vector<PassoAggiornamento> steps = [] {
         std::vector<PassoAggiornamento> s = {
