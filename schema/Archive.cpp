@@ -4,6 +4,7 @@
 #include "data/clsEngine.h"
 #include "data/clsSmartDataSet.h"
 #include "platform/db/TDataSet.h"
+#include "schema/LaterSteps.h"
 #include "schema/TestoVersione.h"
 #include "schema/Unit01.h"
 #include "schema/Unit02.h"
@@ -52,7 +53,7 @@ const Unit& Unita02()
 
 const Unit& PassiPropri()
 {
-    static const Unit unit{{kSogliaUnita03}, {}};
+    static const Unit unit{{kSogliaUnita03}, ComeSteps(CatalogoPassiPropri())};
     return unit;
 }
 
@@ -76,7 +77,7 @@ bool CreaArchivio()
         result = EseguiAggiornamento02(numero) && result;
     numero = LeggiNumeroArchivio();
     if (Unsigned(numero) < Unsigned(kSogliaUnita03))
-        result = EseguiAggiornamento03(numero) && result;
+        result = EseguiPassiAggiornamento03(numero) == 1 && result;
     return RunUnit(PassiPropri(), LeggiNumeroArchivio()) && result;
 }
 
@@ -92,10 +93,9 @@ bool EseguiAggiornamento02(std::int64_t numero)
     return schema::RunUnit(schema::Unita02(), numero);
 }
 
-bool EseguiAggiornamento03(std::int64_t)
+int EseguiPassiAggiornamento03(std::int64_t numero)
 {
-    // The third unit's steps follow the second unit's last ones; until then it knows no number.
-    return true;
+    return schema::RunUnit(schema::Unita03(), numero) ? 1 : 0;
 }
 
 bool VerificaPostazioniConnesse()
@@ -151,7 +151,7 @@ bool EseguiAggiornamento(std::int64_t numero)
         numero = schema::LeggiNumeroArchivio();
     }
     if (Unsigned(numero) < Unsigned(schema::kSogliaUnita03)) {
-        EseguiAggiornamento03(numero);
+        EseguiPassiAggiornamento03(numero);
         unit03Ran = true;
         numero = schema::LeggiNumeroArchivio();
     }

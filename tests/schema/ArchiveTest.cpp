@@ -23,7 +23,7 @@ TEST_P(ArchiveTest, NewArchiveRunsEveryStepAndStoresTheLastNumber)
 {
     ASSERT_TRUE(CreaArchivio()) << (Host.Errors.empty() ? "" : Host.Errors.front());
     EXPECT_TRUE(Host.Errors.empty());
-    const std::int64_t last = Unita02().Steps.empty() ? LastStored(Unita01()) : LastStored(Unita02());
+    const std::int64_t last = LastStored(PassiPropri());
     EXPECT_EQ(LeggiNumeroArchivio(), last);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// The archive as the last upgrade step leaves it, as data; and the archive as the step that stores 2016100926
-// left it, built from the same data for the tests of the later steps.
+// The archive as the last upgrade step leaves it, as data.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,9 +43,5 @@ struct TabellaAttesa {
 };
 
 const std::vector<TabellaAttesa>& SchemaFinale();
-
-// Builds, on the global engine's connection, the tables, columns and indexes that the archive has after the step
-// that stores 2016100926, with the seed rows the later steps rely on, and stores that number.
-void CreaArchivioAl2016();
 
 }  // namespace schema::test

@@ -5,8 +5,10 @@
 #include "data/ContextViews.h"
 #include "data/DbFunctions.h"
 #include "platform/db/DateTime.h"
+#include "schema/Archive.h"
 #include "schema/LaterSteps.h"
 #include "schema/SchemaOps.h"
+#include "schema/UpgradeHost.h"
 
 #include <algorithm>
 #include <cctype>
@@ -84,15 +86,16 @@ std::string KindInDatabase(const ColonnaDb& column)
     return "unknown " + t;
 }
 
-bool SameKind(const std::string& expected, const std::string& actual, bool identityElsewhere)
+bool SameKind(const std::string& expected, const std::string& actual, bool numberedByTrigger)
 {
     if (expected == actual)
         return true;
-    // SQLite makes an integer primary key the row's identity, and a table has one identity only.
+    // SQLite makes an integer primary key the row's identity; an identity column added later is an integer that a
+    // trigger numbers.
     if (expected == "integer" && actual == "identity")
         return true;
     if (expected == "identity" && actual == "integer")
-        return identityElsewhere;
+        return numberedByTrigger;
     // PostgreSQL keeps every text case-insensitive without a width; a base decimal states no places.
     if (actual == "text")
         return expected.rfind("text", 0) == 0 || expected == "long text";
@@ -107,14 +110,17 @@ std::string Columns(const std::vector<std::string>& names)
     return out;
 }
 
-// The whole catalogue from the entry 2016100926: the units' chains meet at 2022221158 and 2023091209.
-std::vector<PassoAggiornamento> AllSteps()
-{
-    std::vector<PassoAggiornamento> all = PassiUnita02Da2016();
-    all.insert(all.end(), PassiUnita03().begin(), PassiUnita03().end());
-    all.insert(all.end(), PassiPropri().begin(), PassiPropri().end());
-    return all;
-}
+// Keeps the failure reports of the steps.
+class ReportingHost : public clsUpgradeHost {
+public:
+    void ShowError(const vornbase::clsString& text) override
+    {
+        Failures += std::string(text.Text(), static_cast<std::size_t>(text.Length())) + "\n";
+    }
+    Answer Ask(const vornbase::clsString&) override { return Answer::No; }
+
+    std::string Failures;
+};
 
 class LaterStepsTest : public data::test::EngineTest {
 protected:
@@ -124,41 +130,38 @@ protected:
         if (IsSkipped())
             return;
         saved_ = Servizi();
-        Servizi().Errore = [this](const std::string& label, int sum) {
-            Failures += label + " (" + std::to_string(sum) + ") ";
-        };
-        CreaArchivioAl2016();
+        SetUpgradeHost(&Host);
+        ASSERT_TRUE(CreaTabelleBase());
     }
 
     void TearDown() override
     {
-        if (!IsSkipped())
+        if (!IsSkipped()) {
+            SetUpgradeHost(nullptr);
             Servizi() = saved_;
+        }
         EngineTest::TearDown();
     }
 
-    // Runs the steps from the stored number through the one that stores the given number (0: all).
+    // Runs the steps from the stored number through the one that stores the given number (0: to the last). The
+    // units' chains meet: each unit's last step stores the number the next unit is entered with.
     bool RunTo(std::int64_t last)
     {
-        const std::vector<PassoAggiornamento> all = AllSteps();
-        std::int64_t entry = 2016100926;
-        std::size_t first = 0;
-        const std::int64_t stored = std::stoll(Scalar("select Numero from Versioni"));
-        if (stored == last)
+        if (LeggiNumeroArchivio() == last)
             return true;
-        while (first < all.size() && entry != stored)
-            entry = all[first++].Numero;
-        std::vector<PassoAggiornamento> segment;
-        for (std::size_t i = first; i < all.size(); ++i) {
-            segment.push_back(all[i]);
-            if (all[i].Numero == last)
+        Unit all;
+        all.FirstEntries = Unita01().FirstEntries;
+        for (const Unit* unit : {&Unita01(), &Unita02(), &Unita03(), &PassiPropri()})
+            all.Steps.insert(all.Steps.end(), unit->Steps.begin(), unit->Steps.end());
+        for (std::size_t i = 0; last != 0 && i < all.Steps.size(); ++i)
+            if (StoredNumber(all.Steps[i]) == last) {
+                all.Steps.resize(i + 1);
                 break;
-        }
-        int sum = 0;
-        return EseguiCatalogo(segment, entry, stored, sum);
+            }
+        return RunUnit(all, LeggiNumeroArchivio());
     }
 
-    std::string Failures;
+    ReportingHost Host;
 
 private:
     ServiziAggiornamento saved_;
@@ -166,7 +169,7 @@ private:
 
 TEST_P(LaterStepsTest, TheEmptyArchiveReachesTheProgramsNumberWithEveryTableAsExpected)
 {
-    ASSERT_TRUE(RunTo(0)) << Failures;
+    ASSERT_TRUE(RunTo(0)) << Host.Failures;
     EXPECT_EQ(Scalar("select Numero from Versioni"), "2025127301");
     const vornbase::clsString version = VersioneProgramma();
     EXPECT_EQ(std::string(version.Text(), static_cast<std::size_t>(version.Length())), "2025127301");
@@ -182,14 +185,14 @@ TEST_P(LaterStepsTest, TheEmptyArchiveReachesTheProgramsNumberWithEveryTableAsEx
             expected[Lower(column.Nome)] = KindOfWord(column.Tipo);
         }
         std::map<std::string, std::string> actual;
-        bool identity = false;
-        for (const ColonnaDb& column : ColonneTabella(table.Nome)) {
+        for (const ColonnaDb& column : ColonneTabella(table.Nome))
             actual[Lower(column.Nome)] = KindInDatabase(column);
-            identity = identity || column.Identita;
-        }
         for (const std::string& name : order) {
             ASSERT_TRUE(actual.count(name)) << name;
-            EXPECT_TRUE(SameKind(expected[name], actual[name], identity)) << name << ": " << expected[name] << " / "
+            const std::string trigger = Lower(table.Nome) + "__" + name;
+            const bool numbered = !IsPostgres() && Scalar("select count(*) from sqlite_master where type='trigger' "
+                                                          "and lower(name)='" + trigger + "'") == "1";
+            EXPECT_TRUE(SameKind(expected[name], actual[name], numbered)) << name << ": " << expected[name] << " / "
                                                                  << actual[name];
         }
         if (!table.Base) {
@@ -227,7 +230,7 @@ struct SeedCase {
 
 TEST_P(LaterStepsTest, TheStepsInsertTheirFixedRows)
 {
-    ASSERT_TRUE(RunTo(0)) << Failures;
+    ASSERT_TRUE(RunTo(0)) << Host.Failures;
     const SeedCase cases[] = {
         {"select count(*) from Titoli where idTitolo in(0,1,2)", "3"},
         {"select count(*) from Tipi where idTipo in(0,1)", "2"},
@@ -249,7 +252,7 @@ TEST_P(LaterStepsTest, TheStepsInsertTheirFixedRows)
 
 TEST_P(LaterStepsTest, TheTwoUniqueIndexesRefuseDuplicates)
 {
-    ASSERT_TRUE(RunTo(0)) << Failures;
+    ASSERT_TRUE(RunTo(0)) << Host.Failures;
     EXPECT_EQ(DbExecute("insert into Operatori(Nome) values('Anna')"), 1);
     EXPECT_EQ(DbExecute("insert into Operatori(Nome) values('Anna')"), -1);
     EXPECT_EQ(DbExecute("insert into PersoneAssemblea(idAssemblea,idPersona) values(1,2)"), 1);
@@ -285,7 +288,8 @@ TEST_P(LaterStepsTest, StepsThatMoveDataLoseNoValue)
          "select idTipoPosta from Fascicoli where IdFascicolo=1", "2"},
         {2016100926, {}, "select idTipoPosta from Fascicoli where IdFascicolo=2", "1"},
         {2016100926, {}, "select idTipoPosta from Fascicoli where IdFascicolo=3", "<null>"},
-        {2016100926, {"insert into Periodi3(idGestione,Valore) values(7,1.5)"},
+        {2016100926, {"insert into Periodi3(idGestione,idTabella,idGruppo,Tipo,Dal,Valore) "
+                      "values(7,1,1,0,'2024-01-01',1.5)"},
          "select count(*) from Periodi4 where idGestione=7 and Valore=1.5", "1"},
         {2016100926, {"insert into VociCE(IdVoceCE,bManuale) values(1,1)",
                       "insert into VociCE(IdVoceCE,bManuale) values(2,0)"},
@@ -329,18 +333,18 @@ TEST_P(LaterStepsTest, StepsThatMoveDataLoseNoValue)
     for (const DataCase& c : cases)
         rows[c.After].insert(rows[c.After].end(), c.Rows.begin(), c.Rows.end());
     for (const auto& [after, statements] : rows) {
-        ASSERT_TRUE(RunTo(after)) << Failures;
+        ASSERT_TRUE(RunTo(after)) << Host.Failures;
         for (const char* sql : statements)
             ASSERT_EQ(DbExecute(sql), 1) << sql;
     }
-    ASSERT_TRUE(RunTo(0)) << Failures;
+    ASSERT_TRUE(RunTo(0)) << Host.Failures;
     for (const DataCase& c : cases)
         EXPECT_EQ(Scalar(c.Query), c.Expected) << c.Query;
 }
 
 TEST_P(LaterStepsTest, AfterTheWithholdingMoveTheRecoveredCreditsAreTheLastButOneColumn)
 {
-    ASSERT_TRUE(RunTo(2022221160)) << Failures;
+    ASSERT_TRUE(RunTo(2022221160)) << Host.Failures;
     const std::vector<ColonnaDb> columns = ColonneTabella("Ritenute");
     ASSERT_GE(columns.size(), 2u);
     EXPECT_EQ(Lower(columns[columns.size() - 2].Nome), "verscreditirecuperati");
@@ -350,15 +354,16 @@ TEST_P(LaterStepsTest, AfterTheWithholdingMoveTheRecoveredCreditsAreTheLastButOn
 TEST_P(LaterStepsTest, AFailedStepStoresNoNumberAndKeepsNothing)
 {
     // A column the step 2017.943 adds is there already: its counted addition fails.
-    ASSERT_TRUE(RunTo(2017100942)) << Failures;
+    ASSERT_TRUE(RunTo(2017100942)) << Host.Failures;
     ASSERT_EQ(AggiungiColonne("Flussi", "Firma varchar(254)"), 1);
     EXPECT_FALSE(RunTo(0));
-    EXPECT_EQ(Failures, "2017.943 (0) ");
+    EXPECT_EQ(Host.Failures, "Aggiornamento archivio non riuscito\nErrore nella modifica numero 0 : 2017.943\n");
     EXPECT_EQ(Scalar("select Numero from Versioni"), "2017100942");
 }
 
 TEST_P(LaterStepsTest, AnAdditionOfSeveralColumnsAddsAllOrNone)
 {
+    ASSERT_TRUE(RunTo(2016100926)) << Host.Failures;
     ASSERT_EQ(AggiungiColonne("Rate", "Nuova1 integer, TipoRata integer, TipoRata integer"), -1);
     EXPECT_FALSE(EsisteColonna("Rate", "Nuova1"));
     ASSERT_EQ(EliminaColonne("Totali", "X, NonEsiste"), -1);
