@@ -2,6 +2,8 @@
 
 #include "common/clsVCLApplication.h"
 
+namespace condavero {
+
 // There is no main window yet: the texts go to the application object only and the bar has nothing to move.
 void MostraAvanzamento(const vornbase::clsString& text, int, bool)
 {
@@ -25,3 +27,5 @@ bool MostraEsito(bool result)
     MostraAvanzamento(text);
     return result;
 }
+
+}  // namespace condavero

@@ -5,6 +5,8 @@ namespace vornbase {
 class clsString;
 }
 
+namespace condavero {
+
 // Shows the text in one of the two status labels (panel 0 the first, any other the second) and passes it on to the
 // application object.
 void MostraAvanzamento(const vornbase::clsString& text, int panel = 0, bool highlighted = false);
@@ -22,3 +24,5 @@ public:
     ~clsMouseWait() { RestoreCursor(); }
     void RestoreCursor() {}
 };
+
+}  // namespace condavero

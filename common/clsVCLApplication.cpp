@@ -2,6 +2,8 @@
 
 #include "platform/settings/IniSettings.h"
 
+namespace condavero {
+
 namespace {
 
 clsVCLApplication* registered = nullptr;
@@ -60,3 +62,5 @@ void clsVCLApplication::ShowMessage(const vornbase::clsString&, bool)
 void clsVCLApplication::ShowProgress(const vornbase::clsString&)
 {
 }
+
+}  // namespace condavero

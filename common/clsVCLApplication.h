@@ -7,6 +7,8 @@ namespace settings {
 class IniSettings;
 }
 
+namespace condavero {
+
 // The registered application object: its name, its per-user settings and the message and progress texts that
 // the program's own application object replaces. At most one is registered; it registers itself when built.
 class clsVCLApplication {
@@ -33,3 +35,5 @@ private:
     vornbase::clsString name_;
     std::unique_ptr<settings::IniSettings> settings_;
 };
+
+}  // namespace condavero

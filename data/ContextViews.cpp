@@ -39,7 +39,8 @@ constexpr const char* kDropOrder =
 
 void CreaVisteContesto()
 {
-    clsMouseWait wait;
+    using condavero::MostraAvanzamento;
+    condavero::clsMouseWait wait;
     MostraAvanzamento(vornbase::clsString("Elimino viste SQL..."));
     const std::string names = kDropOrder;
     for (std::size_t start = 0; start < names.size();) {
@@ -54,7 +55,7 @@ void CreaVisteContesto()
     for (const ContextView& view : kViews)
         EseguiSql(std::string("CREATE VIEW ") + view.Name + " AS SELECT * FROM " + view.Table + " WHERE (" +
                   view.Column + " = context_id(" + std::to_string(view.Position) + "))" + view.Extra);
-    MostraEsito(true);
+    condavero::MostraEsito(true);
 }
 
 vornbase::clsString VersioneProgramma()

@@ -54,6 +54,14 @@ int DbClose(db::TDataSet*& dataSet)
     return 1;
 }
 
+int DbCloseVoid(void*& dataSet)
+{
+    auto* typed = static_cast<db::TDataSet*>(dataSet);
+    const int result = DbClose(typed);
+    dataSet = typed;
+    return result;
+}
+
 int DbExecute(const std::string& sql)
 {
     return sqlEngine->Execute(sql);
@@ -66,7 +74,7 @@ int DbExecuteStr(const vornbase::clsString& sql)
 
 int EseguiSql(const std::string& sql)
 {
-    AvanzaProgresso();
+    condavero::AvanzaProgresso();
     return DbExecute(sql);
 }
 

@@ -24,6 +24,8 @@ db::TDataSet* DbTableStr(const vornbase::clsString& table);
 // 0 for a null pointer; else closes and deletes the data set, clears the pointer and gives 1. A failure gives 0
 // and leaves the pointer as it was.
 int DbClose(db::TDataSet*& dataSet);
+// DbClose of a pointer held without its type.
+int DbCloseVoid(void*& dataSet);
 // 1 on success, -1 on failure.
 int DbExecute(const std::string& sql);
 int DbExecuteStr(const vornbase::clsString& sql);

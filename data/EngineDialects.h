@@ -30,6 +30,8 @@ public:
     std::string TypeMemoBlob() override { return "BLOB"; }
     bool SetContext(int idCondominio, int idEsercizio, int idGestione) override;
     bool PrepareContextViews() override { return connection_ != nullptr; }
+    void SetConnection(db::TADOConnection* connection) override;
+    void Disconnect() override;
 
 protected:
     void BeforeStatement() override;

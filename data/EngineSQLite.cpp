@@ -43,14 +43,6 @@ bool DateOutsideLiterals(db::TDateTime date, std::string& literal)
     return false;
 }
 
-std::unique_ptr<clsEngineADO> NewEngineADO(const std::string& connectionString)
-{
-    for (const auto& [name, value] : db::SplitConnectionString(connectionString))
-        if (Lower(name) == "provider" && (Lower(value) == "postgresql" || Lower(value) == "postgres"))
-            return std::make_unique<clsEnginePostgreSQL>();
-    return std::make_unique<clsEngineSQLite>();
-}
-
 clsEngineSQLite::clsEngineSQLite() : context_(std::make_shared<Context>())
 {
 }
@@ -102,6 +94,19 @@ std::string clsEngineSQLite::SqlDatePart(const std::string& part, const std::str
     return "null";
 }
 
+void clsEngineSQLite::SetConnection(db::TADOConnection* connection)
+{
+    clsEngineADO::SetConnection(connection);
+    registered_ = nullptr;
+}
+
+void clsEngineSQLite::Disconnect()
+{
+    clsEngineADO::Disconnect();
+    registered_ = nullptr;
+}
+
+// Registering a function makes SQLite prepare every statement again, so it happens once per opened database.
 void clsEngineSQLite::BeforeStatement()
 {
     const db::Driver* driver = &connection_->GetDriver();

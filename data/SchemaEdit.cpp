@@ -541,7 +541,7 @@ bool ReplaceId(clsEngine& engine, const vornbase::clsString& references, const v
             const std::string rest = word.size() < line.size() ? Trim(line.substr(word.size())) : std::string();
             if (SameName(word, "table")) {
                 current = FirstWord(rest);
-                MostraAvanzamento(vornbase::clsString(current.c_str()));
+                condavero::MostraAvanzamento(vornbase::clsString(current.c_str()));
                 continue;
             }
             if (!SameName(word, "set") || current.empty() || SameName(current, merged))
@@ -574,8 +574,7 @@ bool MoveColumn(clsEngine& engine, const std::string& table, const std::string& 
         // A long text takes the source's text trimmed of blanks, and nothing where the source is null.
         const bool asText = StartsWith(Compact(type), "blob(");
         const std::string copy = asText ? "update " + table + " set " + column + "=trim(cast(" + source +
-                                              " as " + SchemaColumnType(engine, "text") + ")) where " + source +
-                                              " is not null"
+                                              " as text)) where " + source + " is not null"
                                         : "update " + table + " set " + column + "=" + value;
         if (engine.Execute(copy) < 1)
             return false;

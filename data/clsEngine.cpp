@@ -11,7 +11,7 @@ clsEngine* sqlEngine = nullptr;
 
 namespace {
 
-vornbase::clsString Setting(clsVCLApplication& application, const char* name)
+vornbase::clsString Setting(condavero::clsVCLApplication& application, const char* name)
 {
     return application.ReadSetting(vornbase::clsString(name), vornbase::clsString());
 }
@@ -136,7 +136,7 @@ int clsEngine::ClearParQueries()
 
 bool clsEngine::LoadSettings()
 {
-    clsVCLApplication* application = clsVCLApplication::Application();
+    condavero::clsVCLApplication* application = condavero::clsVCLApplication::Application();
     if (application == nullptr)
         return false;
     archiveFolder_ = Setting(*application, "Archivi");

@@ -1,5 +1,6 @@
 #include "data/clsEngineADO.h"
 
+#include "data/EngineDialects.h"
 #include "data/clsParQuery.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DbError.h"
@@ -46,6 +47,14 @@ std::size_t SkipQuoted(const std::string& sql, std::size_t i)
     return i;
 }
 
+std::string LowerText(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 bool IsBlank(const std::string& text)
 {
     for (char c : text)
@@ -55,6 +64,14 @@ bool IsBlank(const std::string& text)
 }
 
 }  // namespace
+
+std::unique_ptr<clsEngineADO> NewEngineADO(const std::string& connectionString)
+{
+    for (const auto& [name, value] : db::SplitConnectionString(connectionString))
+        if (LowerText(name) == "provider" && (LowerText(value) == "postgresql" || LowerText(value) == "postgres"))
+            return std::make_unique<clsEnginePostgreSQL>();
+    return std::make_unique<clsEngineSQLite>();
+}
 
 std::vector<std::string> SplitSqlStatements(const std::string& sql)
 {

@@ -159,6 +159,6 @@ bool EseguiAggiornamento(std::int64_t numero)
     if (unit03Ran || lastSum > 0)
         host.CreateContextViews();
     if (result)
-        MostraAvanzamento(vornbase::clsString("Archivio aggiornato."), 0, false);
+        condavero::MostraAvanzamento(vornbase::clsString("Archivio aggiornato."), 0, false);
     return result;
 }

@@ -83,8 +83,8 @@ std::vector<Op> BaseTables()
                "idEsercizio integer, IdTabella integer, Dal date, Al date, Valore decimal(7,2), Somma decimal(7,2)",
                "", ""),
         Create("ContatoriGestione",
-               "idCondominio integer, idEsercizio integer, idGestione integer, Contatore char(20), Valore integer",
-               "", ""),
+               "idCondominio integer, idEsercizio integer, idGestione integer, Contatore char(20), Valore integer", "",
+               ""),
         Create("Parametri",
                "IdParametro autoinc, IdCondominio integer, IdEsercizio integer, IdGestione integer, "
                "Codice char(20), Valore char(255)",
@@ -111,8 +111,8 @@ std::vector<Op> BaseTables()
                "IdDefaults autoinc, IdOperatore integer, IdCondominio integer, IdEsercizio integer, "
                "IdGestione integer, IdAmministratore integer, InizioAnno date, FineAnno date",
                "idx", "IdDefaults"),
-        Create("Fatture", "IdFattura autoinc, Numero integer, Data date, Importo decimal(7,2), Valuta char(1)",
-               "idx", "IdFattura"),
+        Create("Fatture", "IdFattura autoinc, Numero integer, Data date, Importo decimal(7,2), Valuta char(1)", "idx",
+               "IdFattura"),
         // Tables of the first archives that the first steps drop or rebuild.
         Create("Saldi", "IdSaldo autoinc, idGestione integer, idPersona integer, Saldo decimal(7,2)", "idx",
                "IdSaldo"),

@@ -49,8 +49,8 @@ void InTransaction(const std::function<void(clsEngine&)>& work)
 
 void MigraContiCorrenti()
 {
-    clsMouseWait wait;
-    AvanzaProgresso();
+    condavero::clsMouseWait wait;
+    condavero::AvanzaProgresso();
     InTransaction([](clsEngine& engine) {
         using schema::StepExecute;
         // The accounts have no balance column yet when this runs: the balance is left out.
@@ -58,11 +58,12 @@ void MigraContiCorrenti()
                         "'Conto corrente'," +
                         engine.SqlInt(0) + ",IBAN from Condomini") < 1)
             return;
-        StepExecute("insert into MovCC(idCondominio,idCausale,idConto,Data,Importo,Valuta,Divisa,Descrizione) "
-                    "select MovConti.idCondominio,MovConti.idCausale,Conti.idConto,MovConti.Data," +
-                    engine.SqlNumeric("MovConti.Importo", false) +
-                    ",MovConti.Data,MovConti.Valuta,MovConti.Descrizione from MovConti left join Conti on "
-                    "MovConti.idCondominio=Conti.idCondominio where MovConti.idMovimento is NULL");
+        StepExecute(
+            "insert into MovCC(idCondominio,idCausale,idConto,Data,Importo,Valuta,Divisa,Descrizione) "
+            "select MovConti.idCondominio,MovConti.idCausale,Conti.idConto,MovConti.Data," +
+            engine.SqlNumeric("MovConti.Importo", false) +
+            ",MovConti.Data,MovConti.Valuta,MovConti.Descrizione from MovConti left join Conti on "
+            "MovConti.idCondominio=Conti.idCondominio where MovConti.idMovimento is NULL");
         const std::string form =
             "insert into MovCC(idCondominio,idMovimento,idCausale,idConto,idGestione,Data,Importo,Valuta,Divisa,"
             "Descrizione) select Gestioni.idCondominio,Movimenti.idMovimento,#idCausale#,Conti.idConto,"
@@ -74,15 +75,16 @@ void MigraContiCorrenti()
             "Movimenti.Derivato=0 and Movimenti.Tipo=1 and Capitoli.Tipo in(#TipiCapitolo#)";
         auto copy = [&](const std::string& reason, const std::string& kinds, const std::string& amount,
                         const std::string& date) {
-            const int idCausale = schema::SelectInt("select idCausale from Causali where lower(Nome) like '" + reason + "'");
+            const int idCausale =
+                schema::SelectInt("select idCausale from Causali where lower(Nome) like '" + reason + "'");
             std::string sql = Replace(form, "#idCausale#", engine.SqlInt(idCausale));
             sql = Replace(sql, "#TipiCapitolo#", kinds);
             sql = Replace(sql, "#Importo#", amount);
             StepExecute(Replace(sql, "#Data#", date));
         };
-        AvanzaProgresso();
+        condavero::AvanzaProgresso();
         copy("dare", "'U'", "Movimenti.Pagato", "Movimenti.DataPagamento");
-        AvanzaProgresso();
+        condavero::AvanzaProgresso();
         copy("avere", "'E','V','P','B','R','A','O'", "Movimenti.Importo", "Movimenti.Data");
         if (StepExecute("insert into Conti(idCondominio,Nome,Tipo) select idCondominio,'Cassa contanti'," +
                         engine.SqlInt(1) + " from Condomini") < 1)
@@ -90,7 +92,7 @@ void MigraContiCorrenti()
         std::vector<std::string> updates;
         clsSmartDataSet accounts("select idCondominio,idConto,Tipo from Conti", false);
         for (; !accounts.Eof(); accounts.Next()) {
-            AvanzaProgresso();
+            condavero::AvanzaProgresso();
             updates.push_back("update Condomini set " +
                               std::string(accounts.GetInt("Tipo") != 0 ? "idCassa" : "idConto") + "=" +
                               std::to_string(accounts.GetInt("idConto")) +
@@ -106,21 +108,22 @@ void AssegnaCausaleRitenuta()
 {
     InTransaction([](clsEngine& engine) {
         const int idCausale = schema::SelectInt("select idCausale from Causali where bRitenuta=" + engine.SqlTrue() +
-                                        " order by idCausale");
+                                                " order by idCausale");
         if (idCausale == 0)
             return;
-        clsSmartDataSet query("select idMovCC from MovCC inner join Movimenti on "
-                              "MovCC.idMovimento=Movimenti.idMovimento where Movimenti.Derivato=0 and "
-                              "Movimenti.Ritenuta<>0 and MovCC.Importo=Movimenti.Ritenuta",
-                              false);
+        clsSmartDataSet query(
+            "select idMovCC from MovCC inner join Movimenti on "
+            "MovCC.idMovimento=Movimenti.idMovimento where Movimenti.Derivato=0 and "
+            "Movimenti.Ritenuta<>0 and MovCC.Importo=Movimenti.Ritenuta",
+            false);
         if (query.GetDataSet() == nullptr)
             return;
-        AvanzaProgresso();
+        condavero::AvanzaProgresso();
         std::string ids;
         for (; !query.Eof(); query.Next())
             ids += (ids.empty() ? "" : ",") + std::to_string(query.GetInt("idMovCC"));
         query.Close();
-        AvanzaProgresso();
+        condavero::AvanzaProgresso();
         if (!ids.empty())
             schema::StepExecute("update MovCC set idCausale=" + std::to_string(idCausale) + " where idMovCC in(" +
                                 ids + ")");

@@ -17,9 +17,10 @@ Step NoLabel(const std::string& version, int expected, std::vector<Op> ops)
 // The type of certain chapters goes to their allocation tables; the last chapter read of a table decides.
 int CopiaTipoCapitoli(clsEngine& engine)
 {
-    clsSmartDataSet query("select idTabella,Tipo from Capitoli where Capitoli.Tipo='R' or Capitoli.Tipo='A' or "
-                          "Capitoli.Tipo='S' or Capitoli.Tipo='I'",
-                          false);
+    clsSmartDataSet query(
+        "select idTabella,Tipo from Capitoli where Capitoli.Tipo='R' or Capitoli.Tipo='A' or "
+        "Capitoli.Tipo='S' or Capitoli.Tipo='I'",
+        false);
     for (; query.GetDataSet() != nullptr && !query.Eof(); query.Next()) {
         const int id = query.GetInt("idTabella");
         if (id != 0)
@@ -50,8 +51,8 @@ std::vector<Step> Unit01First()
     s4021.ExtraEntries = {40016};
     Step s4023 = Aggiornamento(
         "4.0.23", 14,
-        {Add("Fornitori", "DosCodFor char(12)"), Add("Fornitori", "Conto char(20)"), Add("Fornitori", "idBanca integer"),
-         Add("Fornitori", "ABI char(7), CAB char(8)"),
+        {Add("Fornitori", "DosCodFor char(12)"), Add("Fornitori", "Conto char(20)"),
+         Add("Fornitori", "idBanca integer"), Add("Fornitori", "ABI char(7), CAB char(8)"),
          Create("TipoMovimenti", "idTipoMovimento autoinc, Descrizione char(80)", "idx", "idTipoMovimento"),
          Create("MovimentiTipi", "idMovimentiTipi autoinc, idMovimento integer, idTipoMovimento integer", "idx",
                 "idMovimentiTipi"),
@@ -62,9 +63,8 @@ std::vector<Step> Unit01First()
              "Tipo like 'Credito%' "),
          Index("idxDitta", "Fornitori", "Ditta,idFornitore"), Store(40023)});
     s4023.ExtraEntries = {40021, 40022};
-    Step s4011 = Aggiornamento("4.0.11", 0,
-                               {Add("Gestioni", "Chiusa boolean"), Sql("update Gestioni set Chiusa={F}"),
-                                Store(40011)});
+    Step s4011 = Aggiornamento(
+        "4.0.11", 0, {Add("Gestioni", "Chiusa boolean"), Sql("update Gestioni set Chiusa={F}"), Store(40011)});
     s4011.NoComparison = true;
 
     return {
@@ -92,8 +92,9 @@ std::vector<Step> Unit01First()
                        Drop("Capitoli", "idCausale"), Store(40002)}),
         NoLabel("4.0.3", 12,
                 {Retype("Letture", "Lettura", "decimal(7,4)"),
-                 Add("Totali", "PrecPro decimal(7,2), PrecAff decimal(7,2), RatPro decimal(7,2), "
-                               "RatAff decimal(7,2), IntPro decimal(7,2), IntAff decimal(7,2), Y numeric"),
+                 Add("Totali",
+                     "PrecPro decimal(7,2), PrecAff decimal(7,2), RatPro decimal(7,2), "
+                     "RatAff decimal(7,2), IntPro decimal(7,2), IntAff decimal(7,2), Y numeric"),
                  Retype("LettureSomma", "SommaLetture", "decimal(7,4)"), Retype("Totali", "Lettura", "decimal(7,4)"),
                  Retype("Totali", "SommaLetture", "decimal(7,4)"), Add("Tabelle", "LetturaFissa boolean"),
                  Sql("update Tabelle set LetturaFissa={F}"), Add("Fornitori", "NascitaProvincia char(2)"),
@@ -105,13 +106,13 @@ std::vector<Step> Unit01First()
                        Add("SubentriSaldi", "idSubentro autoinc, idTabella Integer, DataDal Date, DataAl Date"),
                        Sql("delete from SubentriSaldi where idTabella is Null"), Add("Movimenti", "Ricevuta integer"),
                        Store(40004)}),
-        Aggiornamento("4.0.5", 7,
-                      {Add("Movimenti", "ImpMov decimal(7,2), Imposta decimal(7,2), IVA decimal(7,2)"),
-                       Add("Esercizi", "SaldiPositivi char(1), SaldiNegativi char(1)"),
-                       Add("RateTotali", "Valore decimal(7,2)"),
-                       Sql("update Esercizi set SaldiPositivi='T',SaldiNegativi='T'"),
-                       Sql("update Capitoli set Competenza='O' where Competenza='S'"),
-                       Sql("update RateTotali set Valore=1"), Store(40005)}),
+        Aggiornamento(
+            "4.0.5", 7,
+            {Add("Movimenti", "ImpMov decimal(7,2), Imposta decimal(7,2), IVA decimal(7,2)"),
+             Add("Esercizi", "SaldiPositivi char(1), SaldiNegativi char(1)"), Add("RateTotali", "Valore decimal(7,2)"),
+             Sql("update Esercizi set SaldiPositivi='T',SaldiNegativi='T'"),
+             Sql("update Capitoli set Competenza='O' where Competenza='S'"), Sql("update RateTotali set Valore=1"),
+             Store(40005)}),
         Aggiornamento("4.0.6", 6,
                       {Create("SaldiTabelle",
                               "idSaldiTabelle autoinc, Tipo integer, idGestione integer, idUnita integer, "
@@ -123,11 +124,11 @@ std::vector<Step> Unit01First()
         Aggiornamento("4.0.8", 2, {Add("RateTotali", "idUnita integer"), Store(40008)}),
         Aggiornamento("4.0.9", 3,
                       {Add("Defaults", "SegnoMeno char(1)"), Sql("update Defaults set SegnoMeno='-'"), Store(40009)}),
-        Aggiornamento("4.0.10", 9,
-                      {Add("Gruppi", "Icona integer"), Add("Tabelle", "Icona integer"), Add("Capitoli", "Icona integer"),
-                       Add("Movimenti", "Icona integer"), Add("Condomini", "Icona integer"),
-                       Add("Esercizi", "Icona integer"), Add("Gestioni", "Icona integer"),
-                       Add("Persone", "Icona integer"), Store(40010)}),
+        Aggiornamento(
+            "4.0.10", 9,
+            {Add("Gruppi", "Icona integer"), Add("Tabelle", "Icona integer"), Add("Capitoli", "Icona integer"),
+             Add("Movimenti", "Icona integer"), Add("Condomini", "Icona integer"), Add("Esercizi", "Icona integer"),
+             Add("Gestioni", "Icona integer"), Add("Persone", "Icona integer"), Store(40010)}),
         s4011,
         Aggiornamento("4.0.12", 3,
                       {Uncounted(Add("Gestioni", "Chiusa boolean")), Uncounted(Sql("update Gestioni set Chiusa={F}")),
@@ -163,15 +164,16 @@ std::vector<Step> Unit01First()
                       {Add("TipoFornitori", "CodiceTributo char(4)"), Drop("TipoFornitori", "PercContributo"),
                        Sql("update TipoFornitori set CodiceTributo='1040' where Unico={T}"), Store(40104)}),
         Aggiornamento("4.1.5", 4,
-                      {Drop("Movimenti", "Iva"), Drop("Movimenti", "Contributo"), Add("Movimenti", "NumeroNew integer"),
-                       Store(40105)}),
+                      {Drop("Movimenti", "Iva"), Drop("Movimenti", "Contributo"),
+                       Add("Movimenti", "NumeroNew integer"), Store(40105)}),
         Aggiornamento(
             "4.1.6", 18,
             {Drop("Persone", "DosCodPro"), Drop("Persone", "DosCodAff"), Drop("Unita", "DosCodUni"),
-             Add("Esercizi", "Note char(255)"), Add("Persone", "DosCodPro char(6)"), Add("Persone", "DosCodAff char(6)"),
-             Add("Gruppi", "DosCodGru char(6)"), Add("Tabelle", "DosCodTab char(6)"), Add("Unita", "DosCodUni char(25)"),
-             Drop("Capitoli", "Suddivisione"), Add("Capitoli", "DosCodCap char(3)"),
-             Add("Subentri", "DosCodUniSub char(25)"), Add("Condomini", "Chiave integer"),
+             Add("Esercizi", "Note char(255)"), Add("Persone", "DosCodPro char(6)"),
+             Add("Persone", "DosCodAff char(6)"), Add("Gruppi", "DosCodGru char(6)"),
+             Add("Tabelle", "DosCodTab char(6)"), Add("Unita", "DosCodUni char(25)"), Drop("Capitoli", "Suddivisione"),
+             Add("Capitoli", "DosCodCap char(3)"), Add("Subentri", "DosCodUniSub char(25)"),
+             Add("Condomini", "Chiave integer"),
              Create("CondominiDos", "idCondominioDos autoinc, idCondominio integer, Codice char(5), Nome char(80)",
                     "idx", "idCondominioDos"),
              Index("idxNome", "CondominiDos", "Nome,idCondominio"),
@@ -187,18 +189,17 @@ std::vector<Step> Unit01First()
                               "Sql BLOB(80,1), Note BLOB(80,1)",
                               "idx", "idStampa"),
                        Index("idxCondNome", "Stampe", "idCondominio,Nome"), Store(40107)}),
-        Aggiornamento("4.1.8", 3,
-                      {Add("Stampe", "Tipo integer"), Sql("update Stampe set Tipo=0 where Tipo is null"),
-                       Store(40108)}),
         Aggiornamento(
-            "4.1.9", 7,
-            {Add("Gestioni", "Straordinaria integer"),
-             Sql("update Gestioni set Straordinaria=1 where (Descrizione like '%traordinaria') or "
-                 "(Descrizione like '%STRAORDINARIA')"),
-             Add("Persone", "Tipo integer"), Sql("update Persone set Tipo=0"),
-             Sql("update Persone set Tipo=1 where idPersona in (select idProprietario from Subentri)"),
-             Sql("update Persone set Tipo=Tipo+2 where idPersona in (select idAffittuario from Subentri)"),
-             Store(40109)}),
+            "4.1.8", 3,
+            {Add("Stampe", "Tipo integer"), Sql("update Stampe set Tipo=0 where Tipo is null"), Store(40108)}),
+        Aggiornamento("4.1.9", 7,
+                      {Add("Gestioni", "Straordinaria integer"),
+                       Sql("update Gestioni set Straordinaria=1 where (Descrizione like '%traordinaria') or "
+                           "(Descrizione like '%STRAORDINARIA')"),
+                       Add("Persone", "Tipo integer"), Sql("update Persone set Tipo=0"),
+                       Sql("update Persone set Tipo=1 where idPersona in (select idProprietario from Subentri)"),
+                       Sql("update Persone set Tipo=Tipo+2 where idPersona in (select idAffittuario from Subentri)"),
+                       Store(40109)}),
         Aggiornamento("4.2.4", 4,
                       {Uncounted(Drop("Esercizi", "idToEse")), Uncounted(Drop("Gestioni", "idToGes")),
                        Add("Gestioni", "idToGes integer"), Add("Esercizi", "idToEse integer"),
@@ -229,26 +230,28 @@ std::vector<Step> Unit01First()
              Sql("update Tabelle set Distribuzione='C' where (Distribuzione is null)"),
              Sql("update Tabelle set Distribuzione='V' where (Tipo='M' or Tipo='L') and (Distribuzione is null)"),
              Store(402012)}),
-        Aggiornamento("4.2.13", 5,
-                      {Add("Defaults", "OpzioniA integer"), Sql("update Defaults set OpzioniA=0 where OpzioniA is null"),
-                       Create("Fondi",
-                              "idFondo autoinc, idCondominio integer, idEsercizio integer, Nome char(80), "
-                              "Iniziale decimal(7,2), Finale decimal(7,2)",
-                              "idx", "idFondo"),
-                       Drop("Esercizi", "FondoIniziale,FondoFinale,SaldoCC"), Store(402013)}),
-        Aggiornamento("4.2.14", 4,
-                      {Add("Capitoli", "idFondo integer"), Add("Fondi", "Tipo char(1), Manuale boolean, Segno integer"),
-                       Index("idxEsercizio", "Fondi", "idCondominio,idEsercizio"), Store(40214)}),
         Aggiornamento(
-            "4.2.15", 9,
-            {Add("Voci", "idCondominio integer, Iniziale decimal(7,2), Finale decimal(7,2), Tipo char(1), "
-                         "Segno integer, AttPass integer, Manuale boolean, StampaSuBilancio boolean, "
-                         "StampaSuStato boolean, Riporta boolean, idFromVoce integer"),
-             Group({Add("Capitoli", "idVoce integer"), Drop("Capitoli", "idFondo")}),
-             DropIndex("Voci", "idxEseBaseOrdNome"),
-             Index("idxCondEseBaseOrdNome", "Voci", "idCondominio,idEsercizio,idBase,Ordine,Nome"), DropTable("Fondi"),
-             Uncounted(DropTable("Saldi")), DropTable("VociCapitolo"), Add("Movimenti", "PagMov decimal(7,2)"),
-             Add("Persone", "NoteBrevi char(250)"), Store(40215)}),
+            "4.2.13", 5,
+            {Add("Defaults", "OpzioniA integer"), Sql("update Defaults set OpzioniA=0 where OpzioniA is null"),
+             Create("Fondi",
+                    "idFondo autoinc, idCondominio integer, idEsercizio integer, Nome char(80), "
+                    "Iniziale decimal(7,2), Finale decimal(7,2)",
+                    "idx", "idFondo"),
+             Drop("Esercizi", "FondoIniziale,FondoFinale,SaldoCC"), Store(402013)}),
+        Aggiornamento(
+            "4.2.14", 4,
+            {Add("Capitoli", "idFondo integer"), Add("Fondi", "Tipo char(1), Manuale boolean, Segno integer"),
+             Index("idxEsercizio", "Fondi", "idCondominio,idEsercizio"), Store(40214)}),
+        Aggiornamento("4.2.15", 9,
+                      {Add("Voci",
+                           "idCondominio integer, Iniziale decimal(7,2), Finale decimal(7,2), Tipo char(1), "
+                           "Segno integer, AttPass integer, Manuale boolean, StampaSuBilancio boolean, "
+                           "StampaSuStato boolean, Riporta boolean, idFromVoce integer"),
+                       Group({Add("Capitoli", "idVoce integer"), Drop("Capitoli", "idFondo")}),
+                       DropIndex("Voci", "idxEseBaseOrdNome"),
+                       Index("idxCondEseBaseOrdNome", "Voci", "idCondominio,idEsercizio,idBase,Ordine,Nome"),
+                       DropTable("Fondi"), Uncounted(DropTable("Saldi")), DropTable("VociCapitolo"),
+                       Add("Movimenti", "PagMov decimal(7,2)"), Add("Persone", "NoteBrevi char(250)"), Store(40215)}),
         // The sum of thousandths is 1000: four integer digits are too few for it.
         Aggiornamento("4.2.16", 3,
                       {Add("Tabelle", "Somma decimal(11,4)"), Sql("update Tabelle set Somma=1000 where Tipo='M'"),
@@ -315,8 +318,9 @@ std::vector<Step> Unit01First()
              Create("VotoDelibera", "idDeliberaAssemblea integer, idPersonaAssemblea integer, Voto char(1)", "idx",
                     "idDeliberaAssemblea,idPersonaAssemblea"),
              Add("Unita", "idProprietarioUni integer, idAffittuarioUni integer"), Store(40309)}),
-        Aggiornamento("4.4.0", 2,
-                      {Sql("update Persone set Residente=1 where (Residente is Null) or (Residente>2)"), Store(40400)}),
+        Aggiornamento(
+            "4.4.0", 2,
+            {Sql("update Persone set Residente=1 where (Residente is Null) or (Residente>2)"), Store(40400)}),
         Aggiornamento("4.4.1", 8,
                       {Drop("DelibereAssemblea", "idTabella"), Drop("PersoneAssemblea", "idUnita"),
                        Add("DelibereAssemblea", "idTipoDelibera integer"),
@@ -349,12 +353,14 @@ std::vector<Step> Unit01First()
                               "idUnita integer, Importo decimal(7,2), Data date, Giorni integer",
                               "idx", "idInteresse"),
                        Store(40403)}),
-        Aggiornamento("4.4.4", 4,
-                      {Add("TipoDelibere", "MilleVal2 integer, MilleDiv2 integer, PersVal2 integer, PersDiv2 integer, "
-                                           "Confronto integer"),
-                       Add("Assemblee", "Convocazione integer"), Add("VotoDelibera", "idAssemblea integer"),
-                       Store(40404)}),
-        Aggiornamento("4.4.5", 2, {Add("Condomini", "idUltimaGestione integer, idUltimoEsercizio integer"), Store(40405)}),
+        Aggiornamento(
+            "4.4.4", 4,
+            {Add("TipoDelibere",
+                 "MilleVal2 integer, MilleDiv2 integer, PersVal2 integer, PersDiv2 integer, "
+                 "Confronto integer"),
+             Add("Assemblee", "Convocazione integer"), Add("VotoDelibera", "idAssemblea integer"), Store(40404)}),
+        Aggiornamento("4.4.5", 2,
+                      {Add("Condomini", "idUltimaGestione integer, idUltimoEsercizio integer"), Store(40405)}),
         Aggiornamento("4.4.6", 2, {Index("idxGruUni", "GruppiUnita", "idGruppo,idUnita"), Store(40406)}),
         Aggiornamento("4.4.7", 6,
                       {Create("Manutenzioni",
@@ -367,8 +373,9 @@ std::vector<Step> Unit01First()
                               "Data date, Ora time, Descrizione blob(0,1)",
                               "idx", "idIntervento"),
                        Index("idxIntManData", "Interventi", "idManutenzione,Data"),
-                       Create("TipoManutenzioni", "idTipoManutenzione autoinc, Descrizione char(200), "
-                                                  "idTipoFornitore integer",
+                       Create("TipoManutenzioni",
+                              "idTipoManutenzione autoinc, Descrizione char(200), "
+                              "idTipoFornitore integer",
                               "idx", "idTipoManutenzione"),
                        Store(40407)}),
         Aggiornamento("4.4.8", 2, {Add("Unita", "Piano char(32)"), Store(40408)}),
@@ -390,9 +397,9 @@ std::vector<Step> Unit01First()
                               "idx", "idCellaModulo"),
                        Index("idxOrdine", "CelleModulo", "Ordine,idCellaModulo"),
                        Index("idxCellaModulo", "CelleModulo", "idModulo"), Store(40410)}),
-        Aggiornamento("4.4.11", 3,
-                      {Add("SaldiTabelle", "idGruppo integer"), Add("SubentriSaldi", "idGruppo integer"),
-                       Store(40411)}),
+        Aggiornamento(
+            "4.4.11", 3,
+            {Add("SaldiTabelle", "idGruppo integer"), Add("SubentriSaldi", "idGruppo integer"), Store(40411)}),
         Aggiornamento("4.4.12", 2, {Add("Interessi", "DataRata date"), Store(40412)}),
     };
 }

@@ -68,8 +68,9 @@ std::vector<Op> Operazioni4104()
         Create("Destinatari", "idDestinatario Integer Identity(1,1), idClienteMaster integer, idClienteSlave integer",
                "idxKeyDestinatari", "idDestinatario"),
         Add("AnaDoc", "idDestinatario integer"),
-        Add("AnaDoc", "StampaPrezziDDT Bit, bOrdinaDescrizione Bit, RifDDTNum char(32), RifDDTData Date, "
-                      "NoteTestata char(254)"),
+        Add("AnaDoc",
+            "StampaPrezziDDT Bit, bOrdinaDescrizione Bit, RifDDTNum char(32), RifDDTData Date, "
+            "NoteTestata char(254)"),
         Sql("update AnaDoc set StampaPrezziDDT={T} where StampaPrezzoDDT<>0"),
         Drop("AnaDoc", "StampaPrezzoDDT"),
         Add("Clienti", "CausaleCli char(20), AspettoCli char(50)"),
@@ -107,10 +108,10 @@ std::vector<Op> Operazioni4104()
 
 std::vector<Step> Unit01Later()
 {
-    Step patch = Patch("4.10.2", 0,
-                       {Guarded(Add("Capitoli", "Incremento decimal(7,2)")), Guarded(DropTable("Arrotondamenti")),
-                        Guarded(DropIndex("Capitoli", "idxOrdinamento")),
-                        Guarded(DropIndex("Tabelle", "idxOrdinamento"))});
+    Step patch =
+        Patch("4.10.2", 0,
+              {Guarded(Add("Capitoli", "Incremento decimal(7,2)")), Guarded(DropTable("Arrotondamenti")),
+               Guarded(DropIndex("Capitoli", "idxOrdinamento")), Guarded(DropIndex("Tabelle", "idxOrdinamento"))});
     patch.NoComparison = true;
     return {
         Aggiornamento("4.5.0", 3,
@@ -118,8 +119,8 @@ std::vector<Step> Unit01Later()
                        Sql("update Moduli set Sistema={F} where Sistema is null"), Store(40500)}),
         Aggiornamento("4.5.1", 2, {Drop("Interessi", "DataRata"), Store(40501)}),
         Aggiornamento("4.5.2", 3,
-                      {Add("Tabelle", "Bilancio boolean"), Sql("update Tabelle set Bilancio={T} where Bilancio is null"),
-                       Store(40502)}),
+                      {Add("Tabelle", "Bilancio boolean"),
+                       Sql("update Tabelle set Bilancio={T} where Bilancio is null"), Store(40502)}),
         Aggiornamento("4.5.11", 2, {Add("Gestioni", "idCapRate integer, idCapInteressi integer"), Store(40511)}),
         Aggiornamento(
             "4.5.13", 19,
@@ -138,8 +139,9 @@ std::vector<Step> Unit01Later()
                     "idLavoro Integer, StampaPrezzoDdt Integer, AnticipoScaricato Decimal(7,2), "
                     "NumeroDistinta Char(10), idEmittente integer",
                     "idx", "Idanadoc"),
-             Index("idxPagamenti", "Anadoc", "Data,Nrdocumento,Idcliente"), Index("idxData", "Anadoc", "Data,Idanadoc"),
-             Index("idxNumero", "Anadoc", "Nrdocumento,Idanadoc"), Index("idxCliente", "Anadoc", "Idcliente"),
+             Index("idxPagamenti", "Anadoc", "Data,Nrdocumento,Idcliente"),
+             Index("idxData", "Anadoc", "Data,Idanadoc"), Index("idxNumero", "Anadoc", "Nrdocumento,Idanadoc"),
+             Index("idxCliente", "Anadoc", "Idcliente"),
              Create("Clienti",
                     "IdCliente Autoinc, RagSoc Char(255), Indirizzo1 Char(80), Indirizzo2 Char(80), Cap Char(5), "
                     "Comune Char(80), Provincia Char(2), Tel Char(20), Cell Char(20), Fax Char(20), Email Char(50), "
@@ -169,17 +171,19 @@ std::vector<Step> Unit01Later()
              Index("idxFatFor", "Righe", "idFatFor"), Store(40513)}),
         Aggiornamento("4.5.15", 9,
                       {Add("Condomini", "idCliente integer"),
-                       Add("Gestioni", "FattImporto Decimal(7,2), FattDesc Char(255), FattIdAliquota integer, "
-                                       "FattIdRitenuta integer, Fatturare boolean, Fatturato boolean, "
-                                       "idAnadoc integer"),
+                       Add("Gestioni",
+                           "FattImporto Decimal(7,2), FattDesc Char(255), FattIdAliquota integer, "
+                           "FattIdRitenuta integer, Fatturare boolean, Fatturato boolean, "
+                           "idAnadoc integer"),
                        Store(40514),
                        Create("Storia",
                               "idStoria Autoinc, idTipoStoria Integer, idCondominio Integer, idEsercizio Integer, "
                               "idGestione integer, DataStoria date, Note char(250)",
                               "idx", "idStoria"),
                        Index("idxCondEseGes", "Storia", "idCondominio,idEsercizio,idGestione,DataStoria"),
-                       Create("TipoStoria", "idTipoStoria Autoinc, Descrizione char(250), Ordine integer, "
-                                            "Fatturare boolean",
+                       Create("TipoStoria",
+                              "idTipoStoria Autoinc, Descrizione char(250), Ordine integer, "
+                              "Fatturare boolean",
                               "idx", "idTipoStoria"),
                        Index("idxOrdine", "TipoStoria", "Ordine,idTipoStoria"),
                        Index("idxOrdine", "Storia", "DataStoria"), Store(40515)}),
@@ -198,9 +202,9 @@ std::vector<Step> Unit01Later()
                       {Create("NoteBrevi", "idNotaBreve Autoinc, Testo Char(255)", "idx", "idNotaBreve"),
                        Index("idxTesto", "NoteBrevi", "Testo"), Add("Gestioni", "Archiviata integer"),
                        Sql("update Gestioni set Archiviata=0 where Archiviata is Null"), Store(40518)}),
-        Aggiornamento("4.5.19", 3,
-                      {Drop("Gestioni", "idCapitoloFatturazione"), Add("RigheFattura", "idCapitolo integer"),
-                       Store(40519)}),
+        Aggiornamento(
+            "4.5.19", 3,
+            {Drop("Gestioni", "idCapitoloFatturazione"), Add("RigheFattura", "idCapitolo integer"), Store(40519)}),
         Aggiornamento("4.5.20", 4,
                       {Add("Anadoc", "DataPag date, NrAssegno char(30)"), Add("Tabelle", "Raffronto boolean"),
                        Sql("update Tabelle set Raffronto={T} where Raffronto is Null"), Store(40520)}),
@@ -216,23 +220,24 @@ std::vector<Step> Unit01Later()
         Aggiornamento("4.7.1", 4,
                       {Add("Moduli", "Sql BLOB(80,1)"), Add("Moduli", "Rotture BLOB(80,1)"),
                        Add("Moduli", "Titolo char(150)"), Store(40701)}),
-        Aggiornamento("4.7.2", 5,
-                      {Create("StoricoStampe",
-                              "idStoricoStampe autoinc, idModulo integer, Tag integer, idCondominio integer, "
-                              "idEsercizio integer, idGestione integer, idPersona integer, idUnita integer, Data date, "
-                              "Note Blob(80,1)",
-                              "idx", "idStoricoStampe"),
-                       Add("Note", "idModulo integer"), Add("Note", "Livello integer"), Index("idxNome", "Moduli", "Nome"),
-                       Store(40702)}),
+        Aggiornamento(
+            "4.7.2", 5,
+            {Create("StoricoStampe",
+                    "idStoricoStampe autoinc, idModulo integer, Tag integer, idCondominio integer, "
+                    "idEsercizio integer, idGestione integer, idPersona integer, idUnita integer, Data date, "
+                    "Note Blob(80,1)",
+                    "idx", "idStoricoStampe"),
+             Add("Note", "idModulo integer"), Add("Note", "Livello integer"), Index("idxNome", "Moduli", "Nome"),
+             Store(40702)}),
         Aggiornamento("4.7.3", 2, {Add("Defaults", "TabellePassword char(30)"), Store(40703)}),
         Aggiornamento("4.7.4", 3,
                       {Add("Esercizi", "ArrMassimo decimal(7,2)"),
                        Sql("update Esercizi set ArrMassimo=0.50 where ArrMassimo is null"), Store(40704)}),
-        Aggiornamento("4.9.8", 8,
-                      {Add("Condomini", "IBAN char(34)"), Add("Persone", "IBAN char(34)"), Add("Fornitori", "IBAN char(34)"),
-                       Add("Movimenti", "DataPagRit date"), Add("Movimenti", "IVA decimal(7,2)"),
-                       Add("Defaults", "ModuloRitenute char(254)"), Add("Condomini", "ModuloRitenute char(254)"),
-                       Store(40908)}),
+        Aggiornamento(
+            "4.9.8", 8,
+            {Add("Condomini", "IBAN char(34)"), Add("Persone", "IBAN char(34)"), Add("Fornitori", "IBAN char(34)"),
+             Add("Movimenti", "DataPagRit date"), Add("Movimenti", "IVA decimal(7,2)"),
+             Add("Defaults", "ModuloRitenute char(254)"), Add("Condomini", "ModuloRitenute char(254)"), Store(40908)}),
         Patch("4.9.8a", 4,
               {Add("Movimenti", "bNonRipartire boolean"), Add("Movimenti", "bNoCC boolean"),
                Sql("update Movimenti set bNonRipartire={F},bNoCC={F}"), Store(40909)}),

@@ -32,8 +32,7 @@ Step Scadenziario()
     auto existed = std::make_shared<bool>(false);
     return Aggiornamento(
         "4.10.8.740", 5,
-        {Uncounted(Index("idxFattCliNrDoc", "AnaDoc", "idCliente,nrDocumento")),
-         Action([existed](clsEngine& engine) {
+        {Uncounted(Index("idxFattCliNrDoc", "AnaDoc", "idCliente,nrDocumento")), Action([existed](clsEngine& engine) {
              *existed = !SchemaColumns(engine, "Scadenziario").empty();
              return 1;
          }),
@@ -77,31 +76,32 @@ void CopiaModuloBollettini()
 
 int MavConti(clsEngine&)
 {
-    clsSmartDataSet query("select Mav.idMav,Condomini.idConto from Mav left join Gestioni on "
-                          "Mav.idGestione=Gestioni.idGestione left join Condomini on "
-                          "Gestioni.idCondominio=condomini.idCondominio",
-                          false);
+    clsSmartDataSet query(
+        "select Mav.idMav,Condomini.idConto from Mav left join Gestioni on "
+        "Mav.idGestione=Gestioni.idGestione left join Condomini on "
+        "Gestioni.idCondominio=condomini.idCondominio",
+        false);
     for (; !query.Eof(); query.Next()) {
         const int idMav = query.GetInt("idMav");
         const int idConto = query.GetInt("idConto");
         if (idMav != 0 && idConto != 0)
-            StepExecute("update Mav set idConto=" + std::to_string(idConto) + " where idMav=" +
-                        std::to_string(idMav));
+            StepExecute("update Mav set idConto=" + std::to_string(idConto) + " where idMav=" + std::to_string(idMav));
     }
     return 1;
 }
 
 int VociGestioni(clsEngine&)
 {
-    clsSmartDataSet query("select Gestioni.idGestione,Voci.idVoce from Voci left join Gestioni on "
-                          "Voci.idEsercizio=Gestioni.idEsercizio  where Gestioni.Straordinaria=0",
-                          false);
+    clsSmartDataSet query(
+        "select Gestioni.idGestione,Voci.idVoce from Voci left join Gestioni on "
+        "Voci.idEsercizio=Gestioni.idEsercizio  where Gestioni.Straordinaria=0",
+        false);
     for (; !query.Eof(); query.Next()) {
         const int idVoce = query.GetInt("idVoce");
         const int idGestione = query.GetInt("idGestione");
         if (idVoce != 0 && idGestione != 0)
-            StepExecute("update Voci set idGestione=" + std::to_string(idGestione) + " where idVoce=" +
-                        std::to_string(idVoce));
+            StepExecute("update Voci set idGestione=" + std::to_string(idGestione) +
+                        " where idVoce=" + std::to_string(idVoce));
     }
     return 1;
 }
@@ -131,10 +131,10 @@ std::vector<Step> Unit02To2012()
          Add("Defaults", "TestoFooter Text"), Store(411020750)});
     conti.After = MigraContiCorrenti;
 
-    Step importi = Aggiornamento("4.10.9.744", 4,
-                                 {Add("Gruppi", "bPrincipale Bit"),
-                                  Sql("update Gruppi set bPrincipale=1 where idBase is NULL"),
-                                  SetNull("Gruppi", "bPrincipale", "0"), Store(410090744)});
+    Step importi =
+        Aggiornamento("4.10.9.744", 4,
+                      {Add("Gruppi", "bPrincipale Bit"), Sql("update Gruppi set bPrincipale=1 where idBase is NULL"),
+                       SetNull("Gruppi", "bPrincipale", "0"), Store(410090744)});
     importi.Before = CancellaFileImporti;
 
     Step bollettini = Aggiornamento("2009.785", 3,
@@ -142,10 +142,10 @@ std::vector<Step> Unit02To2012()
                                      Index("idxModOrdYX", "CelleModulo", "idModulo,Ordine,y,x"), Store(916100785)});
     bollettini.After = CopiaModuloBollettini;
 
-    Step s775 = Aggiornamento("2009.775", "20009.775", 5,
-                              {Add("Defaults", "bDataRegistrazionePagato Bit"), Add("Condomini", "DataNomina Date"),
-                               Add("Condomini", "ScadenzaPremio Date"), Add("Condomini", "ImportoPremio Float"),
-                               Store(909280775)});
+    Step s775 = Aggiornamento(
+        "2009.775", "20009.775", 5,
+        {Add("Defaults", "bDataRegistrazionePagato Bit"), Add("Condomini", "DataNomina Date"),
+         Add("Condomini", "ScadenzaPremio Date"), Add("Condomini", "ImportoPremio Float"), Store(909280775)});
     s775.ExtraEntries = {909230773, 909280774};
 
     Step s740b = Aggiornamento("4.10.8.740", "4.10.8.741", 2, {Add("Assemblee", "Quando char(30)"), Store(410080741)});
@@ -160,21 +160,21 @@ std::vector<Step> Unit02To2012()
         Aggiornamento("4.10.6", 5,
                       {Add("CapitoliDerivati", "Script Text"), Add("CapitoliDerivati", "bCalcolato Bit"),
                        Add("Tabelle", "Script Text"), Add("Tabelle", "bCalcolato Bit"), Store(41006)}),
-        Aggiornamento("4.10.7", 7,
-                      {Create("Mav",
-                              "idMav Integer Identity(1,1), idGestione integer, idRata integer, Tipo integer, "
-                              "Data Date, NomeFlusso Char(255), Disposizioni integer, Flusso Text, Totale Float, "
-                              "CodiceSIA char(5), CodiceAzienda char(5), RagSoc char(5), ABI char(5), CAB char(5), "
-                              "CC char(12), Testo char(80)",
-                              "idxMav", "idMav"),
-                       Index("idxMavGes", "Mav", "idGestione,idMAV"),
-                       Create("RigheMav",
-                              "idRigaMav Integer Identity(1,1), idGestione integer, idMav integer, idPersona Integer, "
-                              "idUnita integer, idMovimento integer, Importo Float, Pagato Float",
-                              "idxRigMav", "idRigaMav"),
-                       Index("idxRigheMav", "RigheMav", "idGestione,idMAV,idRigaMav"),
-                       Add("Condomini", "CodiceSIA char(5)"), Add("Condomini", "CodiceAzienda char(5)"),
-                       Store(41007)}),
+        Aggiornamento(
+            "4.10.7", 7,
+            {Create("Mav",
+                    "idMav Integer Identity(1,1), idGestione integer, idRata integer, Tipo integer, "
+                    "Data Date, NomeFlusso Char(255), Disposizioni integer, Flusso Text, Totale Float, "
+                    "CodiceSIA char(5), CodiceAzienda char(5), RagSoc char(5), ABI char(5), CAB char(5), "
+                    "CC char(12), Testo char(80)",
+                    "idxMav", "idMav"),
+             Index("idxMavGes", "Mav", "idGestione,idMAV"),
+             Create("RigheMav",
+                    "idRigaMav Integer Identity(1,1), idGestione integer, idMav integer, idPersona Integer, "
+                    "idUnita integer, idMovimento integer, Importo Float, Pagato Float",
+                    "idxRigMav", "idRigaMav"),
+             Index("idxRigheMav", "RigheMav", "idGestione,idMAV,idRigaMav"), Add("Condomini", "CodiceSIA char(5)"),
+             Add("Condomini", "CodiceAzienda char(5)"), Store(41007)}),
         Aggiornamento("4.10.8.738", 10,
                       {Add("Movimenti", "bNoStato Bit"), Add("Esercizi", "RateSubentri integer"),
                        Add("Persone", "Ordine integer"), SetNull("Persone", "Ordine", "0"),
@@ -184,8 +184,7 @@ std::vector<Step> Unit02To2012()
         scadenziario,
         s740b,
         Aggiornamento("4.10.8.741", "4.10.8.742", 2,
-                      {Index("idxUnitaCondOrdInt", "Unita", "idCondominio,Ordine,Interno,idUnita"),
-                       Store(410080742)}),
+                      {Index("idxUnitaCondOrdInt", "Unita", "idCondominio,Ordine,Interno,idUnita"), Store(410080742)}),
         importi,
         Aggiornamento("4.11.0.746", 3,
                       {Create("Documenti",
@@ -229,19 +228,20 @@ std::vector<Step> Unit02To2012()
                        Index("idxRigheF24Cond", "RigheF24", "idCondominio,idF24,idRigaF24"),
                        SetNull("Movimenti", "Ritenuta", "0"), Store(908120770)}),
         Aggiornamento("2009.771", "20009.771", 5,
-                      {Add("Condomini", "bProva Bit"), Add("Movimenti", "bNoAC Bit"), SetAll("Condomini", "bProva", "0"),
-                       SetAll("Movimenti", "bNoAC", "0"), Store(909130771)}),
-        Aggiornamento("2009.772", "20009.772", 1,
-                      {Uncounted(Create("RigheF24",
-                                        "idRigaF24 Integer Identity(1,1), idCondominio integer, idF24 integer, "
-                                        "CodiceTributo char(5), Importo Float, Pagato Float",
-                                        "idxRigheF24", "idRigaF24")),
-                       Uncounted(Index("idxRigheF24Cond", "RigheF24", "idCondominio,idF24,idRigaF24")),
-                       Store(909210772)}),
+                      {Add("Condomini", "bProva Bit"), Add("Movimenti", "bNoAC Bit"),
+                       SetAll("Condomini", "bProva", "0"), SetAll("Movimenti", "bNoAC", "0"), Store(909130771)}),
+        Aggiornamento(
+            "2009.772", "20009.772", 1,
+            {Uncounted(Create("RigheF24",
+                              "idRigaF24 Integer Identity(1,1), idCondominio integer, idF24 integer, "
+                              "CodiceTributo char(5), Importo Float, Pagato Float",
+                              "idxRigheF24", "idRigaF24")),
+             Uncounted(Index("idxRigheF24Cond", "RigheF24", "idCondominio,idF24,idRigaF24")), Store(909210772)}),
         s775,
         Aggiornamento("2009.776", "20009.776", 1, {Uncounted(Add("Defaults", "TestoFooter Text")), Store(910050776)}),
-        Aggiornamento("2009.779a", "20009.779", 3,
-                      {Add("Documenti", "bSaltoPagina Bit"), Store(913290779), SetNull("Documenti", "bSaltoPagina", "1")}),
+        Aggiornamento(
+            "2009.779a", "20009.779", 3,
+            {Add("Documenti", "bSaltoPagina Bit"), Store(913290779), SetNull("Documenti", "bSaltoPagina", "1")}),
         Aggiornamento("2009.779b", "20009.779b", 1, {Store(914230779)}),
         Aggiornamento("2009.780", "20009.780", 2, {Add("Movimenti", "ParametriScript Text"), Store(914280780)}),
         Aggiornamento("2009.782", 2, {Add("Capitoli", "ParametriScript Text"), Store(915040782)}),
@@ -259,14 +259,28 @@ std::vector<Step> Unit02To2012()
                        SetAll("Condomini", "TipoPagamento", "0"), Store(1004180786)}),
         Aggiornamento("2010.787", 1, {Store(1008140787)}),
         Aggiornamento("2010.787b", 21,
-                      {Uncounted(Drop("Fatture", "Valuta")), Drop("Persone", "DosCodPro"), Drop("Persone", "DosCodAff"),
-                       Drop("Unita", "DosCodUni"), Drop("Tabelle", "DosCodTab"), Drop("Capitoli", "DosCodCap"),
-                       Drop("Condomini", "DosCodTco"), Drop("Fornitori", "DosCodFor"), Drop("Gruppi", "DosCodGru"),
-                       Drop("Subentri", "DosCodUniSub"), Drop("TipoMovimenti", "DosCodTipMov"),
-                       Drop("TipoFornitori", "DosCodTipFor"), Drop("TipoUnita", "DosCodTipUni"),
-                       Drop("Movimenti", "ImpMov"), Drop("Movimenti", "PagMov"), Drop("Movimenti", "Valuta"),
-                       Drop("Esercizi", "Valuta"), Drop("Righe", "Valuta"), Drop("CapitoliDerivati", "Valuta"),
-                       Drop("MovCC", "Divisa"), DropTable("CondominiDos"), Store(1009250787)}),
+                      {Uncounted(Drop("Fatture", "Valuta")),
+                       Drop("Persone", "DosCodPro"),
+                       Drop("Persone", "DosCodAff"),
+                       Drop("Unita", "DosCodUni"),
+                       Drop("Tabelle", "DosCodTab"),
+                       Drop("Capitoli", "DosCodCap"),
+                       Drop("Condomini", "DosCodTco"),
+                       Drop("Fornitori", "DosCodFor"),
+                       Drop("Gruppi", "DosCodGru"),
+                       Drop("Subentri", "DosCodUniSub"),
+                       Drop("TipoMovimenti", "DosCodTipMov"),
+                       Drop("TipoFornitori", "DosCodTipFor"),
+                       Drop("TipoUnita", "DosCodTipUni"),
+                       Drop("Movimenti", "ImpMov"),
+                       Drop("Movimenti", "PagMov"),
+                       Drop("Movimenti", "Valuta"),
+                       Drop("Esercizi", "Valuta"),
+                       Drop("Righe", "Valuta"),
+                       Drop("CapitoliDerivati", "Valuta"),
+                       Drop("MovCC", "Divisa"),
+                       DropTable("CondominiDos"),
+                       Store(1009250787)}),
         Aggiornamento("2010.787c", 4,
                       {Add("SaldiTabelle", "bTabellaCalcolata Bit"), Add("Capitoli", "bStampaDaPagare Bit"),
                        SetAll("Capitoli", "bStampaDaPagare", "1"), Store(1010240787)}),
@@ -290,10 +304,10 @@ std::vector<Step> Unit02To2012()
         Aggiornamento("2010.789d", 3,
                       {Add("Scadenze", "idMovimento integer, idMovCC integer, Importo numeric(7,2)"),
                        Index("idxScaMov", "Scadenze", "idMovimento,idScadenza"), Store(1013160789)}),
-        Aggiornamento("2011.791", 3,
-                      {Add("Condomini", "CifreLetture integer"), Add("Tabelle", "CifreLetture integer"),
-                       Store(1102250791), Uncounted(SetAll("Condomini", "CifreLetture", "3")),
-                       Uncounted(SetAll("Tabelle", "CifreLetture", "-1"))}),
+        Aggiornamento(
+            "2011.791", 3,
+            {Add("Condomini", "CifreLetture integer"), Add("Tabelle", "CifreLetture integer"), Store(1102250791),
+             Uncounted(SetAll("Condomini", "CifreLetture", "3")), Uncounted(SetAll("Tabelle", "CifreLetture", "-1"))}),
         Aggiornamento("2011.792", 1, {Store(1103130792)}),
         Aggiornamento("2011.793", 2,
                       {Add("Documenti", "bTuttiCondomini Bit"), Store(1103150793),
@@ -311,9 +325,9 @@ std::vector<Step> Unit02To2012()
                               "idxSommaContatori", "idSommaContatori"),
                        Index("idxSommaContTabUni", "SommaContatori", "idTabella,idUnita,Tipo,idSommaContatori"),
                        Add("Tabelle", "bContatore Bit"), SetAll("Tabelle", "bContatore", "0"), Store(1103170794)}),
-        Aggiornamento("2011.794", 3,
-                      {Add("Esercizi", "NumeroTabelle integer"), Add("Condomini", "NumeroTabelle integer"),
-                       Store(1104160794)}),
+        Aggiornamento(
+            "2011.794", 3,
+            {Add("Esercizi", "NumeroTabelle integer"), Add("Condomini", "NumeroTabelle integer"), Store(1104160794)}),
         Aggiornamento("6.6.1.795", 1, {Store(2011060795)}),
         Aggiornamento("6.6.8.801", 2, {SetNull("Tabelle", "bInvertiSegno", "0"), Store(2011060801)}),
         Aggiornamento(
@@ -336,12 +350,12 @@ std::vector<Step> Unit02To2012()
              Index("idxAllegatiContoCorrente", "Allegati", "idContoCorrente,Ordine,idAllegato"),
              Index("idxAllegatiScadenza", "Allegati", "idScadenza,Ordine,idAllegato"),
              Index("idxAllegatiDocumento", "Allegati", "idDocumento,Ordine,idAllegato"), Store(2011070803)}),
-        Aggiornamento("2011.794", "2012.805", 4,
-                      {Add("Tabelle", "DallaLettura integer"), Add("Tabelle", "AllaLettura integer"),
-                       Add("Tabelle", "RicalcoloLettura integer"), Store(2012070805),
-                       Uncounted(SetAll("Tabelle", "RicalcoloLettura", "0")),
-                       Uncounted(SetNull("Gestioni", "Archiviata", "0")),
-                       Uncounted(SetNull("Gestioni", "BloccaRate", "0"))}),
+        Aggiornamento(
+            "2011.794", "2012.805", 4,
+            {Add("Tabelle", "DallaLettura integer"), Add("Tabelle", "AllaLettura integer"),
+             Add("Tabelle", "RicalcoloLettura integer"), Store(2012070805),
+             Uncounted(SetAll("Tabelle", "RicalcoloLettura", "0")), Uncounted(SetNull("Gestioni", "Archiviata", "0")),
+             Uncounted(SetNull("Gestioni", "BloccaRate", "0"))}),
     };
 }
 

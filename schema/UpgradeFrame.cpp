@@ -109,7 +109,7 @@ int Guarded(clsEngine& engine, const std::function<int()>& work)
 int RunOp(const Op& op, clsEngine& engine)
 {
     if (op.Progress && op.Kind != OpKind::Action && op.Kind != OpKind::Group)
-        AvanzaProgresso();
+        condavero::AvanzaProgresso();
     switch (op.Kind) {
     case OpKind::Sql:
         return engine.Execute(Literals(engine, op.Text)) == 1 ? 1 : -1;
@@ -133,7 +133,7 @@ int RunOp(const Op& op, clsEngine& engine)
         return AlterColumnType(engine, op.Text, op.Names.front(), op.Name, true) == 1 ? 1 : -1;
     case OpKind::Group:
         if (op.Progress)
-            AvanzaProgresso();
+            condavero::AvanzaProgresso();
         for (const Op& part : op.Parts) {
             Op quiet = part;
             quiet.Progress = false;
@@ -302,7 +302,7 @@ Op CountedAction(OpAction action)
 Op Status(const std::string& text)
 {
     return Action([text](clsEngine&) {
-        MostraAvanzamento(Str(text));
+        condavero::MostraAvanzamento(Str(text));
         return 1;
     });
 }
@@ -451,7 +451,7 @@ bool RunUnit(const Unit& unit, std::int64_t number, int* lastSum)
         if (step.Before)
             step.Before();
         if (!step.Label.empty())
-            MostraAvanzamento(Str(step.Label), 0, false);
+            condavero::MostraAvanzamento(Str(step.Label), 0, false);
         const int sum = RunStep(step, *sqlEngine);
         if (lastSum != nullptr)
             *lastSum = sum;

@@ -21,7 +21,7 @@ clsUpgradeHost* currentHost = nullptr;
 
 void clsUpgradeHost::ShowError(const vornbase::clsString& text)
 {
-    if (clsVCLApplication* application = clsVCLApplication::Application())
+    if (condavero::clsVCLApplication* application = condavero::clsVCLApplication::Application())
         application->ShowMessage(text, true);
 }
 
@@ -51,18 +51,18 @@ std::string clsUpgradeHost::ProgramFolder()
 
 int clsUpgradeHost::RinumeraRegistroCC(bool)
 {
-    MostraAvanzamento(vornbase::clsString("Rinumera registro contabilit\xE0..."));
+    condavero::MostraAvanzamento(vornbase::clsString("Rinumera registro contabilit\xE0..."));
     return 0;
 }
 
 void clsUpgradeHost::AggiornaSubentri(int, int, int)
 {
-    MostraAvanzamento(vornbase::clsString("Aggiornamento subentri..."));
+    condavero::MostraAvanzamento(vornbase::clsString("Aggiornamento subentri..."));
 }
 
 int clsUpgradeHost::AggiornaGruppi(int)
 {
-    MostraAvanzamento(vornbase::clsString("Aggiornamento gruppi..."));
+    condavero::MostraAvanzamento(vornbase::clsString("Aggiornamento gruppi..."));
     return 0;
 }
 

@@ -193,7 +193,8 @@ void RawScanPostgres(benchmark::State& state)
         Check(PQresultStatus(res) == PGRES_TUPLES_OK, "postgres scan");
         Totals totals;
         for (int r = 0; r < PQntuples(res); ++r) {
-            totals.Sum += std::strtoll(PQgetvalue(res, r, 0), nullptr, 10) + std::strtoll(PQgetvalue(res, r, 1), nullptr, 10);
+            totals.Sum += std::strtoll(PQgetvalue(res, r, 0), nullptr, 10);
+            totals.Sum += std::strtoll(PQgetvalue(res, r, 1), nullptr, 10);
             totals.Amount += std::strtod(PQgetvalue(res, r, 2), nullptr);
             const std::string text(PQgetvalue(res, r, 3), static_cast<std::size_t>(PQgetlength(res, r, 3)));
             totals.Length += text.size();

@@ -43,6 +43,14 @@ std::string Numbered(char letter, std::size_t number)
     return name;
 }
 
+// Dates travel as text in the form of their column, so that SQLite keeps one form per column.
+db::Value WriteValue(const db::Value& value, TFieldType type)
+{
+    if (!value.Is<TDateTime>() || (type != TFieldType::ftDate && type != TFieldType::ftDateTime))
+        return value;
+    return db::Value(FormatIsoDateTime(value.Get<TDateTime>(), type == TFieldType::ftDateTime));
+}
+
 bool SameValues(const std::vector<db::Value>& a, const std::vector<db::Value>& b)
 {
     if (a.size() != b.size())
@@ -386,7 +394,9 @@ void TCustomADODataSet::InternalInsertRow(std::vector<db::Value>& values, const 
     Params params;
     for (int slot : writableSlots_)
         if (assigned[static_cast<std::size_t>(slot)])
-            params.emplace_back(Numbered('p', static_cast<std::size_t>(slot)), values[static_cast<std::size_t>(slot)]);
+            params.emplace_back(Numbered('p', static_cast<std::size_t>(slot)),
+                                WriteValue(values[static_cast<std::size_t>(slot)],
+                                           Columns()[static_cast<std::size_t>(slot)].Type));
     ResultSet rs = driver.Query(insertSql_, params);
     if (rs.RowCount() == 1)
         for (std::size_t i = 0; i < writableSlots_.size() && i < rs.Columns.size(); ++i)
@@ -411,7 +421,7 @@ void TCustomADODataSet::InternalUpdateRow(const db::Value* original, std::vector
         const std::string name = Numbered('p', static_cast<std::size_t>(slot));
         assignments += (assignments.empty() ? "" : ",") +
                        (column.BaseColumn.empty() ? column.Name : column.BaseColumn) + "=:" + name;
-        params.emplace_back(name, values[static_cast<std::size_t>(slot)]);
+        params.emplace_back(name, WriteValue(values[static_cast<std::size_t>(slot)], column.Type));
     }
     if (assignments.empty())
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/CellVector.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Value.h"
 
@@ -22,7 +23,7 @@ struct ColumnInfo {
 // A fetched result: the columns and the cells of every row, row after row.
 struct ResultSet {
     std::vector<ColumnInfo> Columns;
-    std::vector<Value> Cells;
+    CellVector<Value> Cells;
     std::size_t RowCount() const { return Columns.empty() ? 0 : Cells.size() / Columns.size(); }
 };
 

@@ -207,7 +207,8 @@ private:
             token_.Kind = TokenKind::Number;
             token_.Text = c;
             ++pos_;
-            while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
+            while (pos_ < text_.size() &&
+                   (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
                 token_.Text += text_[pos_++];
             if (token_.Text == "-" || token_.Text == ".")
                 Malformed(text_, "numero non valido");

@@ -160,7 +160,7 @@ bool TDataSet::FetchForward()
     while (cursor_->Fetch(spare_)) {
         if (!Accept({spare_.data(), spareCalc_.empty() ? nullptr : spareCalc_.data()}))
             continue;
-        std::swap(cells_, spare_);
+        std::move(spare_.begin(), spare_.end(), cells_.begin());
         std::swap(calcCells_, spareCalc_);
         ++fetched_;
         return true;
@@ -271,8 +271,8 @@ TDataSet::RecordRef TDataSet::RowRef(std::uint32_t row)
 {
     RecordRef ref;
     ref.Data = cells_.data() + static_cast<std::size_t>(row) * columns_.size();
-    ref.Calc = calcCount_ > 0 ? calcCells_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(calcCount_)
-                              : nullptr;
+    const std::size_t calc = static_cast<std::size_t>(calcCount_);
+    ref.Calc = calc > 0 ? calcCells_.data() + static_cast<std::size_t>(row) * calc : nullptr;
     return ref;
 }
 
@@ -600,8 +600,11 @@ bool TDataSet::RowMatches(std::uint32_t row, const std::vector<TField*>& fields,
         if ((options & loPartialKey) != 0 && have.Is<std::string>() && want.Is<std::string>()) {
             const std::string& h = have.Get<std::string>();
             const std::string& w = want.Get<std::string>();
-            if (h.size() < w.size() ||
-                (noCase ? CompareTextNoCase(std::string_view(h).substr(0, w.size()), w) != 0 : h.compare(0, w.size(), w) != 0))
+            if (h.size() < w.size())
+                return false;
+            const bool same = noCase ? CompareTextNoCase(std::string_view(h).substr(0, w.size()), w) == 0
+                                     : h.compare(0, w.size(), w) == 0;
+            if (!same)
                 return false;
             continue;
         }
@@ -964,10 +967,21 @@ void TDataSet::SetFilter(const std::string& filter)
     std::unique_ptr<FilterExpression> expression;
     if (filter.find_first_not_of(' ') != std::string::npos)
         expression = std::make_unique<FilterExpression>(filter);
+    std::string previous = filter_;
+    std::unique_ptr<FilterExpression> previousExpression = std::move(filterExpression_);
     filter_ = filter;
     filterExpression_ = std::move(expression);
-    if (Active() && filtered_)
+    if (!Active() || !filtered_)
+        return;
+    try {
         Reapply();
+    } catch (const EDatabaseError&) {
+        // A filter on a field the data set lacks leaves the previous one in force.
+        filter_ = std::move(previous);
+        filterExpression_ = std::move(previousExpression);
+        Reapply();
+        throw;
+    }
 }
 
 void TDataSet::SetFiltered(bool filtered)

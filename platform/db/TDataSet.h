@@ -200,8 +200,8 @@ private:
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<ColumnInfo> columns_;
     int calcCount_ = 0;
-    std::vector<db::Value> cells_;
-    std::vector<db::Value> calcCells_;
+    CellVector<db::Value> cells_;
+    CellVector<db::Value> calcCells_;
     std::vector<std::uint8_t> live_;
     std::vector<std::uint32_t> order_;
     int pos_ = -1;
@@ -212,7 +212,7 @@ private:
     bool forwardOnly_ = false;
     std::unique_ptr<Cursor> cursor_;
     std::vector<db::Value> spare_;
-    std::vector<db::Value> spareCalc_;
+    CellVector<db::Value> spareCalc_;
     int fetched_ = 0;
 
     std::vector<db::Value> buffer_;

@@ -127,7 +127,8 @@ Currency Value::ToCurrency() const
         return Get<Currency>();
     if (Is<std::int64_t>()) {
         const std::int64_t v = Get<std::int64_t>();
-        if (v > std::numeric_limits<std::int64_t>::max() / 10000 || v < std::numeric_limits<std::int64_t>::min() / 10000)
+        constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 10000;
+        if (v > limit || v < -limit)
             NotValid(std::to_string(v), "monetario");
         return Currency::FromScaled(v * 10000);
     }

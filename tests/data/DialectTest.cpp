@@ -83,6 +83,27 @@ TEST(EngineLiterals, StatementsOfABatch)
         EXPECT_EQ(SplitSqlStatements(row.text), row.statements) << row.text;
 }
 
+TEST(FreeFunctions, EmptyDatesBecomeNullOrTheLimits)
+{
+    clsEngineSQLite engine;
+    sqlEngine = &engine;
+    const db::TDateTime none{};
+    EXPECT_EQ(DbDate(none, true), "");
+    EXPECT_EQ(DbDateOrNull(none, true), "null");
+    EXPECT_EQ(DbDateOrMin(none, false), "'1900-01-01'");
+    EXPECT_EQ(DbDateOrMax(none, false), "'2100-01-01'");
+    EXPECT_EQ(DbDateBetween(none, none, false), " between '1900-01-01' and '2100-01-01'");
+    EXPECT_EQ(DbDateBetween(Date(2024, 1, 1), none, false), " between '2024-01-01' and '2100-01-01'");
+    EXPECT_EQ(DbId(0), "null");
+    EXPECT_EQ(DbInt(-4), "-4");
+    // Without a connection every statement fails and no context can be kept.
+    EXPECT_EQ(EseguiSql("update T set a=1"), -1);
+    EXPECT_FALSE(engine.SetContext(1, 2, 3));
+    sqlEngine = nullptr;
+    // Without an engine there is nothing to switch.
+    DbSetTrace(true);
+}
+
 class DialectTest : public EngineTest {};
 
 TEST_P(DialectTest, DayCountIncludesBothDays)
@@ -144,7 +165,8 @@ TEST_P(DialectTest, TypesMakeATableThatHoldsItsValues)
     EXPECT_TRUE(row.GetBool("Flag"));
     EXPECT_EQ(row.GetDateTime("Giorno", 0), Date(2024, 3, 5));
     EXPECT_TRUE(row.IsNull("Momento"));
-    EXPECT_EQ(Scalar("select count(*) from Tipi where Giorno" + DbDateBetween(db::TDateTime{}, db::TDateTime{}, false)),
+    const std::string always = DbDateBetween(db::TDateTime{}, db::TDateTime{}, false);
+    EXPECT_EQ(Scalar("select count(*) from Tipi where Giorno" + always),
               "1");
 }
 
@@ -192,7 +214,9 @@ TEST_P(DialectTest, TraceNamesTheKindOfEachStatement)
     EXPECT_EQ(DbClose(query), 1);
     EXPECT_EQ(query, nullptr);
     EXPECT_EQ(DbClose(query), 0);
-    EXPECT_EQ(DbClose(table), 1);
+    void* untyped = table;
+    EXPECT_EQ(DbCloseVoid(untyped), 1);
+    EXPECT_EQ(untyped, nullptr);
     const auto& lines = Engine->TraceLines();
     ASSERT_EQ(lines.Count(), 3);
     const char* endings[] = {"\texecute\tinsert into T (a) values(1)", "\tquery\tselect a from T", "\ttable\tT"};

@@ -14,6 +14,7 @@ namespace data::test {
 namespace {
 
 namespace fs = std::filesystem;
+using condavero::clsVCLApplication;
 using vornbase::clsString;
 
 class EngineSettingsTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "SchemaFixture.h"
 
+#include "data/SchemaEdit.h"
 #include "data/clsEngineADO.h"
 
 #include "VornBase/clsString.h"
@@ -69,6 +70,11 @@ std::string SchemaTest::Text(const std::string& sql)
 {
     const db::ResultSet rs = Connection.Query(sql);
     return rs.Cells.empty() || rs.Cells[0].IsNull() ? std::string("<null>") : rs.Cells[0].ToString();
+}
+
+std::vector<std::string> SchemaTest::SchemaColumnsOf(const std::string& table)
+{
+    return SchemaColumns(*Engine, table);
 }
 
 }  // namespace schema::test

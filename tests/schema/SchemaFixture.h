@@ -37,6 +37,7 @@ protected:
     void TearDown() override;
     std::int64_t Scalar(const std::string& sql);
     std::string Text(const std::string& sql);
+    std::vector<std::string> SchemaColumnsOf(const std::string& table);
 
     std::unique_ptr<clsEngineADO> Engine;
     RecordingHost Host;

@@ -233,8 +233,14 @@ TEST_P(DataSetTest, MalformedFilterIsRefusedAndTheOldOneKept)
         EXPECT_THROW(Persone.SetFilter(filter), EDatabaseError) << filter;
         EXPECT_EQ(Persone.Filter(), "Tipo=2");
     }
+    std::string manyConditions = "Tipo=1";
+    for (int i = 0; i < 2000; ++i)
+        manyConditions += " or Tipo=1";
+    for (const std::string& hostile : {std::string(5000, '(') + "Tipo=1", manyConditions}) {
+        EXPECT_THROW(Persone.SetFilter(hostile), EDatabaseError) << "deep or huge filters are refused, not run";
+    }
     EXPECT_THROW(Persone.SetFilter("Nessuno=1"), EDatabaseError);
-    Persone.SetFilter("Tipo=2");
+    EXPECT_EQ(Persone.Filter(), "Tipo=2");
     EXPECT_EQ(Ids(Persone), std::vector<int>{3});
 }
 
@@ -253,7 +259,9 @@ TEST_P(DataSetTest, OnFilterRecordAndCalculatedAndLookupFields)
     Persone.OnCalcFields = [](TDataSet* set) {
         set->FieldByName("calDoppio")->SetAsInteger(set->FieldByName("Tipo")->AsInteger() * 2);
     };
-    Persone.OnFilterRecord = [](TDataSet* set, bool& accept) { accept = set->FieldByName("calDoppio")->AsInteger() == 4; };
+    Persone.OnFilterRecord = [](TDataSet* set, bool& accept) {
+        accept = set->FieldByName("calDoppio")->AsInteger() == 4;
+    };
     Persone.Open();
     EXPECT_EQ(Persone.FieldByName("calDoppio")->AsInteger(), 2);
     EXPECT_EQ(Persone.FieldByName("lkTipo")->AsString(), "Proprietario");
@@ -438,6 +446,11 @@ TEST_P(DataSetTest, TypedValuesGoAndComeBack)
     EXPECT_EQ(Persone.FieldByName("Importo")->AsFloat(), 12.3456);
     EXPECT_EQ(Persone.FieldByName("Nato")->AsString(), "05/03/1971");
     EXPECT_EQ(FormatIsoDateTime(Persone.FieldByName("Visto")->AsDateTime(), true), "2024-03-05 14:07:09");
+    Persone.Edit();
+    Persone.FieldByName("Visto")->SetAsString("06/03/2024");
+    Persone.Post();
+    EXPECT_EQ(Count("select count(*) from Persone where Visto = :v", {{"v", "2024-03-06 00:00:00"}}), 1)
+        << "a date-time at midnight keeps its time part";
     EXPECT_TRUE(Persone.FieldByName("bAttivo")->AsBoolean());
     EXPECT_EQ(Persone.FieldByName("Foto")->Value(), Value(Blob{{0, 1, 2, 255}}));
     EXPECT_EQ(Persone.FieldByName("Tipo")->AsString(), "1");
@@ -565,6 +578,28 @@ TEST_P(DataSetTest, ForwardOnlyCursorReadsAsItMoves)
     query.SetSQL("select idPersona from Persone where idPersona > 9");
     EXPECT_TRUE(query.IsEmpty());
     EXPECT_TRUE(query.Eof());
+}
+
+TEST_P(DataSetTest, RowGoneUnderTheDataSetIsReportedToTheDeleteHook)
+{
+    Persone.Open();
+    Connection.Execute("delete from Persone where idPersona = 1");
+    std::string reported;
+    Persone.OnDeleteError = [&reported](TDataSet*, EDatabaseError& error, TDataAction& action) {
+        reported = error.what();
+        action = TDataAction::daAbort;
+    };
+    EXPECT_THROW(Persone.Delete(), EAbort);
+    EXPECT_EQ(reported, "Il record da cancellare non esiste più: forse un altro utente lo ha cancellato");
+    EXPECT_EQ(Persone.RecordCount(), 5) << "the row stays until the data set is read again";
+    Persone.Edit();
+    Persone.FieldByName("Nome")->SetAsString("Verdi");
+    EXPECT_THROW(Persone.Post(), EDatabaseError);
+    EXPECT_EQ(Persone.State(), TDataSetState::dsEdit);
+    Persone.Cancel();
+    Persone.Refresh();
+    EXPECT_EQ(Persone.RecordCount(), 4);
+    EXPECT_EQ(Persone.FieldByName("idPersona")->AsInteger(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DataSetTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
