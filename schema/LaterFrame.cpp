@@ -13,12 +13,12 @@ namespace {
 ServiziAggiornamento Defaults()
 {
     ServiziAggiornamento s;
-    s.Stato = [](const std::string& text) { MostraAvanzamento(vornbase::clsString(text.c_str())); };
+    s.Stato = [](const std::string& text) { condavero::MostraAvanzamento(vornbase::clsString(text.c_str())); };
     s.Domanda = [](const std::string& text) {
         return UpgradeHost().Ask(vornbase::clsString(text.c_str())) == clsUpgradeHost::Answer::Yes;
     };
     s.Messaggio = [](const std::string& text) {
-        if (clsVCLApplication* application = clsVCLApplication::Application())
+        if (condavero::clsVCLApplication* application = condavero::clsVCLApplication::Application())
             application->ShowMessage(vornbase::clsString(text.c_str()), false);
     };
     s.Oggi = [] {

@@ -27,7 +27,7 @@ std::string StdText(const vornbase::clsString& text)
 // The widths of the grids move from one setting of entries "name=value|..." to one setting per form.
 void MigraGridWidths()
 {
-    clsVCLApplication* application = clsVCLApplication::Application();
+    condavero::clsVCLApplication* application = condavero::clsVCLApplication::Application();
     if (application == nullptr)
         return;
     const std::string all =
@@ -175,7 +175,7 @@ void Step14(clsPasso& p)
         AggiungiColonne("TipoFornitori", kBollo);
     p.Versione();
     MigraGridWidths();
-    if (clsVCLApplication* application = clsVCLApplication::Application())
+    if (condavero::clsVCLApplication* application = condavero::clsVCLApplication::Application())
         application->WriteSetting(vornbase::clsString("GridWidths"), vornbase::clsString());
 }
 
@@ -299,7 +299,7 @@ void RiparaColonneMancanti()
     };
     for (const Check& check : checks)
         if (!EsisteColonna(check.Table, check.Marker)) {
-            AvanzaProgresso();
+            condavero::AvanzaProgresso();
             AggiungiColonne(check.Table, check.Columns);
         }
 }

@@ -88,7 +88,7 @@ void IndexList(const std::vector<const char*>& statements)
         const std::size_t blank = text.find(' ');
         const std::size_t open = text.find('(');
         const std::size_t close = text.rfind(')');
-        AvanzaProgresso();
+        condavero::AvanzaProgresso();
         CreaIndice(text.substr(0, blank), text.substr(blank + 1, open - blank - 1),
                    text.substr(open + 1, close - open - 1));
     }

@@ -43,7 +43,7 @@ void Step20211102(clsPasso& p)
 
 void Step20211107(clsPasso& p)
 {
-    if (clsVCLApplication* application = clsVCLApplication::Application())
+    if (condavero::clsVCLApplication* application = condavero::clsVCLApplication::Application())
         application->WriteSetting(vornbase::clsString("FormWidths"), vornbase::clsString("*** delete me ***"));
     p.C(EseguiSql("update MovCU set CU06=null where CU06<'0' or CU06>'9'"));
     CambiaTipoColonna("MovCU", "CU06", "integer");

@@ -50,7 +50,7 @@ TEST_P(ArchiveTest, NewArchiveRunsEveryStepAndStoresTheLastNumber)
 {
     ASSERT_TRUE(CreaArchivio()) << (Host.Errors.empty() ? "" : Host.Errors.front());
     EXPECT_TRUE(Host.Errors.empty());
-    EXPECT_EQ(LeggiNumeroArchivio(), kNumeroProgramma);
+    EXPECT_EQ(LeggiNumeroArchivio(), LastStored(PassiPropri()));
     // The steps leave their rows: the reasons of 4.0.1 and 2013.828/834, the titles of 2015.883.
     EXPECT_EQ(Scalar("select count(*) from Causali"), 9);
     EXPECT_EQ(Scalar("select count(*) from Titoli"), 3);
