@@ -1,10 +1,10 @@
 #include "VornBase/Scrambler.h"
 
+#include "VornBase/clsRandom.h"
 #include "VornBase/clsString.h"
 
-#include <random>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace vornbase {
 
@@ -51,69 +51,6 @@ std::uint32_t NextRunning(std::uint32_t running, std::uint32_t key, unsigned cha
 bool Disabled(const ScrambleKey& key, const void* bytes, int length) noexcept
 {
     return !bytes || length <= 0 || (key.value == 0 && key.enable == 0);
-}
-
-std::string Base64Encode(std::string_view bytes)
-{
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8)
-                     | static_cast<unsigned char>(bytes[i + 2]);
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += alphabet[(v >> 6) & 63];
-        out += alphabet[v & 63];
-    }
-    if (i < bytes.size()) {
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size())
-            v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? alphabet[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
-// Line breaks, blanks, padding and any other stray byte are skipped.
-std::string Base64Decode(std::string_view text)
-{
-    std::string out;
-    unsigned bits = 0;
-    int count = 0;
-    for (char c : text) {
-        int v = -1;
-        if (c >= 'A' && c <= 'Z')
-            v = c - 'A';
-        else if (c >= 'a' && c <= 'z')
-            v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9')
-            v = c - '0' + 52;
-        else if (c == '+')
-            v = 62;
-        else if (c == '/')
-            v = 63;
-        if (v < 0)
-            continue;
-        bits = (bits << 6) | static_cast<unsigned>(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return out;
-}
-
-clsString FromBytes(std::string_view bytes)
-{
-    clsString result;
-    result.Assign(static_cast<int>(bytes.size()), bytes.data());
-    return result;
 }
 
 } // namespace
@@ -213,27 +150,24 @@ void clsString::UnscrambleFromHex(const clsString& keyText)
 
 void clsString::Encipher()
 {
-    static thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<int> salt(1, 255);
-    std::string bytes;
-    for (int i = 0; i < kEnvelopeSaltBytes; ++i)
-        bytes += static_cast<char>(salt(generator));
+    unsigned char salt[kEnvelopeSaltBytes];
+    clsRandom::Shared().FillBytes(salt, kEnvelopeSaltBytes, 1, 255);
+    std::string bytes(reinterpret_cast<const char*>(salt), kEnvelopeSaltBytes);
     bytes.append(Text(), static_cast<std::size_t>(length_));
     ScrambleBuffer(kConstants.builtInKey, reinterpret_cast<unsigned char*>(bytes.data()),
                    static_cast<int>(bytes.size()));
-    std::string encoded = Base64Encode(bytes);
-    Assign(static_cast<int>(encoded.size()), encoded.data());
+    Assign(static_cast<int>(bytes.size()), bytes.data());
+    EncodeBase64();
 }
 
 void clsString::Decipher()
 {
-    std::string bytes = Base64Decode(std::string_view(Text(), static_cast<std::size_t>(length_)));
-    UnscrambleBuffer(kConstants.builtInKey, reinterpret_cast<unsigned char*>(bytes.data()),
-                     static_cast<int>(bytes.size()));
-    if (bytes.size() <= static_cast<std::size_t>(kEnvelopeSaltBytes))
+    DecodeBase64();
+    Unscramble(kConstants.builtInKey);
+    if (length_ <= kEnvelopeSaltBytes)
         Clear();
     else
-        AssignString(FromBytes(std::string_view(bytes).substr(kEnvelopeSaltBytes)));
+        Assign(length_ - kEnvelopeSaltBytes, Text() + kEnvelopeSaltBytes);
 }
 
 clsString clsString::DecipherText(const char* text)

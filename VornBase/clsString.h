@@ -15,6 +15,7 @@ namespace vornbase {
 template <class T>
 class clsPCollection;
 struct ScrambleKey;
+class clsCStrings;
 
 // Growable 8-bit text (Windows-1252 bytes) with an explicit length. The buffer always holds a zero byte at
 // position Length(), so it can be handed out as a zero-terminated text; the text itself may contain zero bytes.
@@ -318,6 +319,7 @@ public:
     clsString TextKey16() const;
     clsString EscapeSeparator(char separator) const;
     int WordSignature() const;
+
     // SQL literals, ranges and envelope chunks
     enum class SqlLiteralForm { SqlServer, Quoted };
     clsString ToSqlLiteral(int maxRun = 0, SqlLiteralForm form = SqlLiteralForm::SqlServer) const;
@@ -349,6 +351,8 @@ public:
     bool RenameFile(const clsString& newName) const;
     bool ForceDirectories() const;
     bool CopyFileTo(const clsString& target) const;
+    // The first folder of the list holding the name, else the name itself when tryName is set and it exists.
+    static clsString FindFile(const clsString& name, const clsCStrings& folders, bool tryName);
 
     // Data-set fields (defined with the field readers in the data library)
     static clsString InitFromField(db::TDataSet* dataSet, const std::string& name);

@@ -1,11 +1,27 @@
 #include "VornBase/clsXML.h"
 
 #include "VornBase/Baseutils.h"
+#include "VornBase/clsCStrings.h"
 #include "VornBase/XmlTextCodec.h"
 
 namespace vornbase {
 
 using xmltext::SameName;
+
+struct clsXML::Extras {
+    clsString key;
+    clsXMLAttributes attributes;
+};
+
+namespace {
+
+const clsXMLAttributes& NoAttributes()
+{
+    static const clsXMLAttributes none;
+    return none;
+}
+
+} // namespace
 
 clsXML::clsXML(int type, clsXML* parent, const clsString& name) : parent_(parent), type_(type), name_(name)
 {
@@ -18,7 +34,7 @@ clsXML::clsXML(const clsXML& source) : clsXML(kDocument, nullptr, clsString::Emp
     CopyFrom(source);
 }
 
-std::unique_ptr<clsXML> clsXML::InitParse(const clsString& text, clsXML* parent, const clsXMLFolders* includeFolders,
+std::unique_ptr<clsXML> clsXML::InitParse(const clsString& text, clsXML* parent, const clsCStrings* includeFolders,
                                           bool directives)
 {
     auto node = std::make_unique<clsXML>(kDocument, parent);
@@ -36,6 +52,33 @@ std::unique_ptr<clsXML> clsXML::InitFrom(const clsXML* source)
 
 clsXML::~clsXML() = default;
 
+const clsXMLAttributes& clsXML::Attributes() const noexcept
+{
+    return extras_ ? extras_->attributes : NoAttributes();
+}
+
+clsXMLAttributes& clsXML::EditAttributes()
+{
+    if (!extras_)
+        extras_ = std::make_unique<Extras>();
+    return extras_->attributes;
+}
+
+const clsString& clsXML::Key() const noexcept
+{
+    if (keyFromName_)
+        return name_;
+    return extras_ ? extras_->key : clsString::EmptyString();
+}
+
+void clsXML::SetKey(const clsString& key)
+{
+    keyFromName_ = false;
+    if (!extras_)
+        extras_ = std::make_unique<Extras>();
+    extras_->key = key;
+}
+
 clsXML* clsXML::Adopt(std::unique_ptr<clsXML> child, bool keyFromName)
 {
     child->keyFromName_ = keyFromName;
@@ -45,10 +88,9 @@ clsXML* clsXML::Adopt(std::unique_ptr<clsXML> child, bool keyFromName)
 
 void clsXML::FreezeKey()
 {
-    if (keyFromName_) {
-        key_ = name_;
-        keyFromName_ = false;
-    }
+    // A node in no collection has no key to keep.
+    if (keyFromName_ && parent_)
+        SetKey(name_);
 }
 
 clsXML& clsXML::CopyFrom(const clsXML& source)
@@ -65,7 +107,8 @@ clsXML& clsXML::CopyFrom(const clsXML& source)
     type_ = source.type_;
     quoted_ = source.quoted_;
     name_ = source.name_;
-    attributes_ = source.attributes_;
+    if (!source.Attributes().empty() || extras_)
+        EditAttributes() = source.Attributes();
     value_ = source.value_;
     for (const auto& child : source.children_) {
         auto copy = std::make_unique<clsXML>(child->type_, this, child->name_);
@@ -78,7 +121,8 @@ clsXML& clsXML::CopyFrom(const clsXML& source)
 clsXML* clsXML::Clone(clsXML* newParent) const
 {
     auto copy = std::make_unique<clsXML>(type_, newParent, name_);
-    copy->attributes_ = attributes_;
+    if (!Attributes().empty())
+        copy->EditAttributes() = Attributes();
     copy->value_ = value_;
     for (const auto& child : children_)
         copy->Adopt(std::unique_ptr<clsXML>(child->Clone(copy.get())), true);
@@ -89,7 +133,8 @@ void clsXML::Clear()
 {
     FreezeKey();
     name_.Clear();
-    attributes_.clear();
+    if (extras_)
+        extras_->attributes.clear();
     value_.Clear();
     children_.clear();
 }
@@ -124,7 +169,7 @@ clsString clsXML::KeyAt(int index) const
 clsString clsXML::GetAttribute(const clsString& name, int mode) const
 {
     for (const clsXML* node = this; node; node = node->parent_) {
-        for (const auto& attribute : node->attributes_) {
+        for (const auto& attribute : node->Attributes()) {
             if (SameName(attribute.name, name))
                 return attribute.value;
         }
@@ -138,13 +183,14 @@ clsXML* clsXML::SetAttribute(const clsString& name, const clsString& value)
 {
     if (name.IsEmpty())
         return this;
-    for (auto& attribute : attributes_) {
+    clsXMLAttributes& attributes = EditAttributes();
+    for (auto& attribute : attributes) {
         if (SameName(attribute.name, name)) {
             attribute.value = value;
             return this;
         }
     }
-    attributes_.push_back({name, value});
+    attributes.push_back({name, value});
     return this;
 }
 
@@ -304,30 +350,34 @@ void clsXML::SetPathValue(const clsString& path, const clsString& value)
         AddValue(path, value, false, false);
 }
 
-int clsXML::FindAll(const clsString& pattern, std::vector<clsXML*>& collection, int flags)
+int clsXML::FindAll(const clsString& pattern, clsXMLCollection& collection, int flags)
 {
+    if (collection.OwnsItems())
+        return collection.Count();
     if (name_.Match(pattern, flags, false))
-        collection.push_back(this);
+        collection.Add(this);
     for (const auto& child : children_)
         child->FindAll(pattern, collection, flags);
-    return static_cast<int>(collection.size());
+    return collection.Count();
 }
 
-int clsXML::ListValues(const clsString& prefix, const clsXMLLines& attributeNames, clsXMLLines& lines) const
+int clsXML::ListValues(const clsString& prefix, const clsCStrings& attributeNames, clsCStrings& lines) const
 {
     if (type_ == kTextElement) {
-        clsString line = prefix + name_;
-        for (const auto& attributeName : attributeNames) {
-            line.AppendChar(':');
-            line.Append(GetAttribute(attributeName));
+        auto line = std::make_unique<clsString>(prefix + name_);
+        for (int i = 0; i < attributeNames.Count(); ++i) {
+            line->AppendChar(':');
+            if (const clsString* attributeName = attributeNames.GetItem(i))
+                line->Append(GetAttribute(*attributeName));
         }
-        line.AppendChar('=');
-        line.Append(value_);
-        lines.push_back(std::move(line));
+        line->AppendChar('=');
+        line->Append(value_);
+        if (lines.Add(line.get()) >= 0)
+            line.release();
     }
     for (const auto& child : children_)
         child->ListValues(prefix, attributeNames, lines);
-    return static_cast<int>(lines.size());
+    return lines.Count();
 }
 
 void clsXML::RemoveEmptyNodes()
@@ -335,7 +385,7 @@ void clsXML::RemoveEmptyNodes()
     for (std::size_t i = children_.size(); i-- > 0;) {
         clsXML& child = *children_[i];
         child.RemoveEmptyNodes();
-        if (child.children_.empty() && child.attributes_.empty() && child.value_.IsEmpty())
+        if (child.children_.empty() && child.Attributes().empty() && child.value_.IsEmpty())
             children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
@@ -369,6 +419,7 @@ namespace {
 
 void MergeAttributes(clsXMLAttributes& target, const clsXMLAttributes& source, bool overwrite)
 {
+    target.reserve(target.size() + source.size());
     for (const auto& attribute : source) {
         bool found = false;
         for (auto& existing : target) {
@@ -398,7 +449,8 @@ bool IsWithin(const clsXML* node, const clsXML* ancestor)
 void clsXML::MergeClass(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool overwriteOwn)
 {
     clsString ownKey = GetAttribute(keyAttribute);
-    MergeAttributes(attributes_, source.attributes_, overwriteOwn);
+    if (!source.Attributes().empty())
+        MergeAttributes(EditAttributes(), source.Attributes(), overwriteOwn);
     SetAttribute(keyAttribute, ownKey);
     value_ = source.value_;
     MergeChildren(source, keyAttribute, overwrite, false);
@@ -416,7 +468,8 @@ void clsXML::MergeChildren(const clsXML& source, const clsString& keyAttribute, 
         clsXML* target = FindByAttribute(keyAttribute, child->GetAttribute(keyAttribute), clsString::EmptyString(),
                                          false);
         if (target) {
-            MergeAttributes(target->attributes_, child->attributes_, overwrite);
+            if (!child->Attributes().empty())
+                MergeAttributes(target->EditAttributes(), child->Attributes(), overwrite);
             target->value_ = child->value_;
             target->MergeChildren(*child, keyAttribute, overwrite, noAdd);
         } else if (!noAdd) {

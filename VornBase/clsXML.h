@@ -9,13 +9,18 @@
 namespace vornbase {
 
 // One attribute of a node, or one name = value entry handed to the command builders.
+class clsCStrings;
+class clsStrings;
+class clsXML;
+template <class T>
+class clsPCollection;
+using clsXMLCollection = clsPCollection<clsXML>;
+
 struct clsXMLAttribute {
     clsString name;
     clsString value;
 };
 using clsXMLAttributes = std::vector<clsXMLAttribute>;
-using clsXMLFolders = std::vector<clsString>;
-using clsXMLLines = std::vector<clsString>;
 
 // A node of the library's one tree type for structured text: XML and JSON documents, form-definition texts and the
 // command documents of the helper library. A node owns its children; names, attribute names and children keys
@@ -40,7 +45,7 @@ public:
 
     // A document node under the given parent, filled by Parse.
     static std::unique_ptr<clsXML> InitParse(const clsString& text, clsXML* parent,
-                                             const clsXMLFolders* includeFolders, bool directives = false);
+                                             const clsCStrings* includeFolders, bool directives = false);
     // A parentless document node, filled by CopyFrom when a source is given.
     static std::unique_ptr<clsXML> InitFrom(const clsXML* source);
 
@@ -49,11 +54,11 @@ public:
     // The parse result (count of children, negative position on error), or 0 when the file or the embedded
     // document cannot be read. The "?zx" directives run only when directives is set (the program's own files).
     virtual int LoadFromFile(const clsString& fileName, bool extractEmbedded = false,
-                             const clsXMLFolders* includeFolders = nullptr, bool directives = false);
+                             const clsCStrings* includeFolders = nullptr, bool directives = false);
     virtual bool SaveToFile(const clsString& fileName, bool overwrite = true);
     virtual bool SaveJsonToFile(const clsString& fileName, bool overwrite = true);
     virtual int LoadFormFile(const clsString& fileName);
-    virtual bool ReadJsonTokens(const std::vector<clsString>& tokens, int& position);
+    virtual bool ReadJsonTokens(const clsPCollection<clsString>& tokens, int& position);
     virtual bool ParseJson(const clsString& text);
     virtual bool LoadJsonFile(const clsString& fileName);
 
@@ -75,7 +80,7 @@ public:
     int ChildCount() const noexcept { return static_cast<int>(children_.size()); }
     clsXML* ChildAt(int index) const;
     clsString KeyAt(int index) const;
-    const clsXMLAttributes& Attributes() const noexcept { return attributes_; }
+    const clsXMLAttributes& Attributes() const noexcept;
 
     // Attributes (mode 0 this node, 1 also the parent, 2 every ancestor, nearest first)
     clsString GetAttribute(const clsString& name, int mode = 0) const;
@@ -98,8 +103,8 @@ public:
                      const clsString& value = clsString::EmptyString());
     clsString GetPathValue(const clsString& path, const clsString& defaultValue = clsString::EmptyString());
     void SetPathValue(const clsString& path, const clsString& value);
-    int FindAll(const clsString& pattern, std::vector<clsXML*>& collection, int flags);
-    int ListValues(const clsString& prefix, const clsXMLLines& attributeNames, clsXMLLines& lines) const;
+    int FindAll(const clsString& pattern, clsXMLCollection& collection, int flags);
+    int ListValues(const clsString& prefix, const clsCStrings& attributeNames, clsCStrings& lines) const;
 
     // Editing
     void RemoveEmptyNodes();
@@ -107,32 +112,35 @@ public:
     void MergeClass(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool overwriteOwn);
     void MergeChildren(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool noAdd);
 
-    // Reading XML text
-    int Parse(const clsString& text, const clsXMLFolders* includeFolders = nullptr, bool clear = true,
+    // Reading XML text, decoded by its declared encoding (UTF-8 when none) into Windows-1252. The count of
+    // children, or the negated position of the offending tag. Directives run only when asked for.
+    int Parse(const clsString& text, const clsCStrings* includeFolders = nullptr, bool clear = true,
               bool mergeById = false, bool directives = false);
-    static int ParseAttributes(const clsString& tagText, clsXMLAttributes& attributes);
+    static int ParseAttributes(const clsString& tagText, clsStrings& attributes);
     static clsString NormalizeWhitespace(const clsString& text);
 
     // Writing XML and JSON text (lines joined with CR LF, or with nothing in compact form)
     clsString ToText(const clsString& indent = clsString::EmptyString(), bool compact = false,
                      bool json = false) const;
-    void WriteLines(clsXMLLines& lines, const clsString& indent, bool compact, bool json,
+    void WriteLines(clsCStrings& lines, const clsString& indent, bool compact, bool json,
                     const clsString& suffix) const;
-    void WriteChildren(clsXMLLines& lines, const clsString& indent, bool compact, bool json) const;
+    void WriteChildren(clsCStrings& lines, const clsString& indent, bool compact, bool json) const;
     clsString ToJson(const clsString& indent = clsString::EmptyString(), bool compact = false) const;
 
     // Form-definition texts: replaces each run 'text'#nn...' code in place.
     static void DecodeFormCharCodes(clsString& text);
 
 private:
-    friend class clsXMLReader;
-    friend class clsXMLWriter;
+    // What few nodes have lives apart, so that a node stays small enough for the allocator's fast bins.
+    struct Extras;
 
     clsXML* Adopt(std::unique_ptr<clsXML> child, bool keyFromName);
-    const clsString& Key() const noexcept { return keyFromName_ ? name_ : key_; }
+    const clsString& Key() const noexcept;
+    void SetKey(const clsString& key);
     void FreezeKey();
-    bool ReadJsonLevel(const std::vector<clsString>& tokens, int& position, int depth);
-    int ParseText(std::string_view text, const clsXMLFolders* includeFolders, bool clear, bool mergeById,
+    clsXMLAttributes& EditAttributes();
+    bool ReadJsonLevel(const clsPCollection<clsString>& tokens, int& position, int depth);
+    int ParseText(std::string_view text, const clsCStrings* includeFolders, bool clear, bool mergeById,
                   bool directives, int depth);
 
     clsXML* parent_ = nullptr;
@@ -140,9 +148,8 @@ private:
     bool quoted_ = false;
     bool keyFromName_ = true;
     clsString name_;
-    clsString key_;
-    clsXMLAttributes attributes_;
     clsString value_;
+    std::unique_ptr<Extras> extras_;
     std::vector<std::unique_ptr<clsXML>> children_;
 };
 

@@ -1,6 +1,7 @@
 #include "VornBase/clsXML.h"
 
 #include "VornBase/XmlTextCodec.h"
+#include "VornBase/clsPCollection.h"
 
 #include <string>
 
@@ -13,6 +14,13 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // Deeper documents are refused rather than read by recursion without end.
 constexpr int kMaxJsonDepth = 512;
+
+void Append(clsPCollection<clsString>& tokens, std::string_view token)
+{
+    auto item = std::make_unique<clsString>(xmltext::ToString(token));
+    if (tokens.Add(item.get()) >= 0)
+        item.release();
+}
 
 bool IsSeparator(char c) noexcept
 {
@@ -61,14 +69,13 @@ std::string Collapse(std::string_view text)
     return out;
 }
 
-std::vector<clsString> Tokens(std::string_view text)
+void Tokenize(std::string_view text, clsPCollection<clsString>& tokens)
 {
-    std::vector<clsString> tokens;
     std::string current;
     auto flush = [&]() {
         std::string_view token = TrimBlanks(current);
         if (!token.empty())
-            tokens.push_back(xmltext::ToString(token));
+            Append(tokens, token);
         current.clear();
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -85,13 +92,12 @@ std::vector<clsString> Tokens(std::string_view text)
             i = j;
         } else if (IsSeparator(c)) {
             flush();
-            tokens.push_back(xmltext::ToString(text.substr(i, 1)));
+            Append(tokens, text.substr(i, 1));
         } else {
             current += c;
         }
     }
     flush();
-    return tokens;
 }
 
 // The text of a string token (enclosing quotes dropped, escapes decoded), or the token itself.
@@ -128,24 +134,30 @@ bool clsXML::ParseJson(const clsString& text)
     char last = collapsed.back();
     if (!((first == '{' && last == '}') || (first == '[' && last == ']')))
         return false;
-    std::vector<clsString> tokens = Tokens(collapsed);
+    clsPCollection<clsString> tokens(1);
+    Tokenize(collapsed, tokens);
     int position = 0;
     return ReadJsonTokens(tokens, position);
 }
 
-bool clsXML::ReadJsonTokens(const std::vector<clsString>& tokens, int& position)
+bool clsXML::ReadJsonTokens(const clsPCollection<clsString>& tokens, int& position)
 {
     return ReadJsonLevel(tokens, position, 0);
 }
 
-bool clsXML::ReadJsonLevel(const std::vector<clsString>& tokens, int& position, int depth)
+bool clsXML::ReadJsonLevel(const clsPCollection<clsString>& tokens, int& position, int depth)
 {
     if (depth > kMaxJsonDepth)
         return false;
-    const int count = static_cast<int>(tokens.size());
-    auto next = [&]() { return TrimBlanks(View(tokens[static_cast<std::size_t>(position++)])); };
+    const int count = tokens.Count();
+    auto next = [&]() {
+        const clsString* token = tokens.GetItem(position++);
+        return token ? TrimBlanks(View(*token)) : std::string_view();
+    };
     while (position >= 0 && position < count) {
         std::string_view token = next();
+        if (token.empty())
+            return false;
         if (token == "{") {
             if (!AddChild(kObject, clsString())->ReadJsonLevel(tokens, position, depth + 1))
                 return false;
@@ -167,6 +179,8 @@ bool clsXML::ReadJsonLevel(const std::vector<clsString>& tokens, int& position, 
                 if (position >= count)
                     return false;
                 std::string_view value = next();
+                if (value.empty())
+                    return false;
                 if (value.front() == '[') {
                     node->type_ = kList;
                     if (!node->ReadJsonLevel(tokens, position, depth + 1))
@@ -194,7 +208,7 @@ bool clsXML::ReadJsonLevel(const std::vector<clsString>& tokens, int& position, 
             }
         } else if (IsBareValue(token)) {
             clsXML* bare = Adopt(std::make_unique<clsXML>(kDocument), false);
-            bare->key_ = "_object_";
+            bare->SetKey("_object_");
             bare->value_ = xmltext::ToString(token);
         } else {
             return false;

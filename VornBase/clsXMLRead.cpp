@@ -1,9 +1,12 @@
 #include "VornBase/clsXML.h"
 
 #include "VornBase/XmlTextCodec.h"
+#include "VornBase/clsCStrings.h"
+#include "VornBase/clsFile.h"
+#include "VornBase/clsTimer.h"
+#include "VornBase/clsStrings.h"
 
 #include <cstring>
-#include <iostream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -180,41 +183,6 @@ bool HasRepeatedName(const clsXMLAttributes& attributes)
     return false;
 }
 
-clsString JoinPath(const clsString& folder, const clsString& name)
-{
-    clsString path = folder;
-    if (!path.IsEmpty() && path.Text()[path.Length() - 1] != '/' && path.Text()[path.Length() - 1] != '\\')
-        path.AppendChar('/');
-    path.Append(name);
-    return path;
-}
-
-bool CanRead(const clsString& path)
-{
-    std::FILE* file = path.IsEmpty() ? nullptr : std::fopen(path.Text(), "rb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
-}
-
-clsString FindInFolders(const clsString& name, const clsXMLFolders* folders)
-{
-    if (folders) {
-        for (const auto& folder : *folders) {
-            clsString path = JoinPath(folder, name);
-            if (CanRead(path))
-                return path;
-        }
-    }
-    return CanRead(name) ? name : clsString();
-}
-
-void WriteLineToSink(const std::string& line)
-{
-    std::cerr << line << std::endl;
-}
-
 std::string FieldType(const clsString& className)
 {
     std::string type(View(className));
@@ -266,39 +234,6 @@ void AddFormFields(clsXML& current, const clsString& path, const clsString& tabl
     }
 }
 
-clsString Base64Decoded(std::string_view text)
-{
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+' || c == '-')
-            return 62;
-        if (c == '/' || c == '_')
-            return 63;
-        return -1;
-    };
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    unsigned bits = 0;
-    int count = 0;
-    for (char c : text) {
-        int v = value(c);
-        if (v < 0)
-            continue;
-        bits = (bits << 6) | static_cast<unsigned>(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return xmltext::ToString(out);
-}
-
 // The XML document inside a signed envelope, or an empty text.
 clsString EmbeddedDocument(clsString content)
 {
@@ -307,7 +242,8 @@ clsString EmbeddedDocument(clsString content)
     std::size_t start = bytes.find("<?xml ");
     clsString decoded;
     if (start == std::string_view::npos) {
-        decoded = Base64Decoded(bytes);
+        decoded = content;
+        decoded.DecodeBase64();
         decoded.StripOctetHeaders();
         bytes = View(decoded);
         start = bytes.find("<?xml ");
@@ -332,16 +268,21 @@ clsString EmbeddedDocument(clsString content)
 
 } // namespace
 
-int clsXML::Parse(const clsString& text, const clsXMLFolders* includeFolders, bool clear, bool mergeById,
+int clsXML::Parse(const clsString& text, const clsCStrings* includeFolders, bool clear, bool mergeById,
                   bool directives)
 {
     clsString storage;
     return ParseText(Decoded(View(text), storage), includeFolders, clear, mergeById, directives, 0);
 }
 
-int clsXML::ParseAttributes(const clsString& tagText, clsXMLAttributes& attributes)
+int clsXML::ParseAttributes(const clsString& tagText, clsStrings& attributes)
 {
-    return ParseAttributeList(View(tagText), attributes);
+    clsXMLAttributes list;
+    ParseAttributeList(View(tagText), list);
+    attributes.Clear(true);
+    for (const auto& attribute : list)
+        attributes.AddEntry(attribute.name, attribute.value);
+    return attributes.Count();
 }
 
 clsString clsXML::NormalizeWhitespace(const clsString& text)
@@ -350,7 +291,7 @@ clsString clsXML::NormalizeWhitespace(const clsString& text)
     return xmltext::ToString(Normalize(View(text), buffer));
 }
 
-int clsXML::ParseText(std::string_view raw, const clsXMLFolders* includeFolders, bool clear, bool mergeById,
+int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, bool clear, bool mergeById,
                       bool directives, int depth)
 {
     if (clear)
@@ -440,14 +381,16 @@ int clsXML::ParseText(std::string_view raw, const clsXMLFolders* includeFolders,
                     clsXML* classNode = current->Root()->FindPath(xmltext::ToString(path), keyName,
                                                                   xmltext::ToString(keyValue));
                     if (!classNode) {
-                        WriteLineToSink("** class not found at " + std::to_string(gt) + ": "
-                                        + std::string(argument));
+                        std::string line = "** class not found at " + std::to_string(gt) + ": ";
+                        line += argument;
+                        clsTSafeOutput::Shared().Print(line.c_str());
                         return errorAt(gt);
                     }
                     current->MergeClass(*classNode, keyName, false, false);
                     continue;
                 }
-                clsString path = FindInFolders(xmltext::ToString(argument), includeFolders);
+                clsString path = clsString::FindFile(xmltext::ToString(argument),
+                                                     includeFolders ? *includeFolders : EmptyStrings(), true);
                 clsString content;
                 if (path.IsEmpty() || content.LoadFromFile(path) <= 0 || depth >= kMaxIncludeDepth)
                     return errorAt(gt);
@@ -524,11 +467,14 @@ int clsXML::ParseText(std::string_view raw, const clsXMLFolders* includeFolders,
         last = target;
         if (!last)
             continue;
-        if (last->attributes_.empty() && !HasRepeatedName(attributes))
-            last->attributes_.swap(attributes);
-        else
-            for (const auto& attribute : attributes)
-                last->SetAttribute(attribute.name, attribute.value);
+        if (!attributes.empty()) {
+            if (last->Attributes().empty() && !HasRepeatedName(attributes)) {
+                last->EditAttributes().swap(attributes);
+            } else {
+                for (const auto& attribute : attributes)
+                    last->SetAttribute(attribute.name, attribute.value);
+            }
+        }
         if (kind == kElement) {
             if (++nesting > kMaxNesting)
                 return errorAt(gt);
@@ -538,15 +484,17 @@ int clsXML::ParseText(std::string_view raw, const clsXMLFolders* includeFolders,
     return ChildCount();
 }
 
-int clsXML::LoadFromFile(const clsString& fileName, bool extractEmbedded, const clsXMLFolders* includeFolders,
+int clsXML::LoadFromFile(const clsString& fileName, bool extractEmbedded, const clsCStrings* includeFolders,
                          bool directives)
 {
-    clsXMLFolders folders;
+    clsCStrings folders;
     std::string_view name = View(fileName);
     std::size_t slash = name.find_last_of("/\\");
-    folders.push_back(slash == std::string_view::npos ? clsString() : xmltext::ToString(name.substr(0, slash)));
-    if (includeFolders)
-        folders.insert(folders.end(), includeFolders->begin(), includeFolders->end());
+    folders.AddCopies(slash == std::string_view::npos ? clsString() : xmltext::ToString(name.substr(0, slash)), 1);
+    for (int i = 0; includeFolders && i < includeFolders->Count(); ++i) {
+        if (const clsString* folder = includeFolders->GetItem(i))
+            folders.AddCopies(*folder, 1);
+    }
     clsString content;
     if (content.LoadFromFile(fileName) <= 0)
         return 0;

@@ -1,6 +1,7 @@
 #include "VornBase/clsXML.h"
 
 #include "VornBase/XmlTextCodec.h"
+#include "VornBase/clsCStrings.h"
 
 #include <cstdio>
 #include <string>
@@ -17,16 +18,18 @@ constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-
 class LineSink {
 public:
     explicit LineSink(std::string_view separator) : separator_(separator) {}
-    explicit LineSink(clsXMLLines& lines) : lines_(&lines) {}
+    explicit LineSink(clsCStrings& lines) : lines_(&lines) {}
 
     void Add(std::string_view prefix, std::string_view text)
     {
         if (text.empty())
             return;
         if (lines_) {
-            clsString line = xmltext::ToString(prefix);
-            line.AppendText(text.data(), static_cast<int>(text.size()));
-            lines_->push_back(std::move(line));
+            auto line = std::make_unique<clsString>(xmltext::ToString(prefix));
+            line->AppendText(text.data(), static_cast<int>(text.size()));
+            if (lines_->Add(line.get()) < 0)
+                return;
+            line.release();
         } else {
             if (count_ > 0)
                 out_ += separator_;
@@ -35,13 +38,13 @@ public:
         }
         ++count_;
     }
-    std::size_t Count() const noexcept { return lines_ ? lines_->size() : count_; }
+    std::size_t Count() const noexcept { return lines_ ? static_cast<std::size_t>(lines_->Count()) : count_; }
     void DropLastComma()
     {
         if (lines_) {
-            clsString& last = lines_->back();
-            if (last.Length() > 0 && last.Text()[last.Length() - 1] == ',')
-                last = xmltext::ToString(View(last).substr(0, static_cast<std::size_t>(last.Length() - 1)));
+            clsString* last = lines_->Last();
+            if (last && last->Length() > 0 && last->Text()[last->Length() - 1] == ',')
+                *last = xmltext::ToString(View(*last).substr(0, static_cast<std::size_t>(last->Length() - 1)));
         } else if (!out_.empty() && out_.back() == ',') {
             out_.pop_back();
         }
@@ -50,7 +53,7 @@ public:
 
 private:
     std::string_view separator_;
-    clsXMLLines* lines_ = nullptr;
+    clsCStrings* lines_ = nullptr;
     std::string out_;
     std::size_t count_ = 0;
 };
@@ -238,14 +241,14 @@ clsString clsXML::ToText(const clsString& indent, bool compact, bool json) const
     return xmltext::ToString(sink.Text());
 }
 
-void clsXML::WriteLines(clsXMLLines& lines, const clsString& indent, bool compact, bool json,
+void clsXML::WriteLines(clsCStrings& lines, const clsString& indent, bool compact, bool json,
                         const clsString& suffix) const
 {
     LineSink sink(lines);
     WriteNode(*this, sink, View(indent), compact, json, View(suffix));
 }
 
-void clsXML::WriteChildren(clsXMLLines& lines, const clsString& indent, bool compact, bool json) const
+void clsXML::WriteChildren(clsCStrings& lines, const clsString& indent, bool compact, bool json) const
 {
     LineSink sink(lines);
     WriteChildNodes(*this, sink, View(indent), compact, json);

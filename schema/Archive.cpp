@@ -4,10 +4,10 @@
 #include "data/clsEngine.h"
 #include "data/clsSmartDataSet.h"
 #include "platform/db/TDataSet.h"
-#include "schema/LaterSteps.h"
 #include "schema/TestoVersione.h"
 #include "schema/Unit01.h"
 #include "schema/Unit02.h"
+#include "schema/Unit03.h"
 #include "schema/UpgradeHost.h"
 
 #include "VornBase/clsString.h"
@@ -53,7 +53,7 @@ const Unit& Unita02()
 
 const Unit& PassiPropri()
 {
-    static const Unit unit{{kSogliaUnita03}, ComeSteps(CatalogoPassiPropri())};
+    static const Unit unit = MakePassiPropri();
     return unit;
 }
 
@@ -91,11 +91,6 @@ bool EseguiAggiornamento01(std::int64_t numero)
 bool EseguiAggiornamento02(std::int64_t numero)
 {
     return schema::RunUnit(schema::Unita02(), numero);
-}
-
-int EseguiPassiAggiornamento03(std::int64_t numero)
-{
-    return schema::RunUnit(schema::Unita03(), numero) ? 1 : 0;
 }
 
 bool VerificaPostazioniConnesse()

@@ -7,7 +7,6 @@
 #include "common/clsVCLApplication.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngine.h"
-#include "schema/Archive.h"
 #include "schema/SchemaOps.h"
 
 namespace schema {
@@ -339,12 +338,6 @@ const std::vector<PassoAggiornamento>& CatalogoUnita03()
         {"Aggiornamento 2023.1209", 2023091209, 1, "2023.1209", VersionOnly},
     };
     return steps;
-}
-
-const Unit& Unita03()
-{
-    static const Unit unit{{kSogliaUnita02}, ComeSteps(CatalogoUnita03())};
-    return unit;
 }
 
 }  // namespace schema

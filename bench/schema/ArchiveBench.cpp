@@ -1,8 +1,9 @@
-// A new archive from an empty SQLite database to the program's number: the base tables and every upgrade step,
-// in a file as the program keeps it and in memory (the same work without the disk's syncs).
+// A new archive in an SQLite file, as the program keeps it, from empty to the program's number: the same work as
+// the archive in memory, with the disk's syncs of every step's transaction.
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "schema/Archive.h"
+#include "schema/UpgradeHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,12 @@
 #include <unistd.h>
 
 namespace {
+
+// The folder the first steps create goes under the temporary folder.
+class FileBenchHost : public clsUpgradeHost {
+public:
+    std::string ProgramFolder() override { return std::filesystem::temp_directory_path().string() + "/"; }
+};
 
 void Make(benchmark::State& state, const std::string& connectionString)
 {
@@ -33,6 +40,8 @@ void Make(benchmark::State& state, const std::string& connectionString)
 
 void NewArchiveFile(benchmark::State& state)
 {
+    FileBenchHost host;
+    SetUpgradeHost(&host);
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("condavero-bench-" + std::to_string(getpid()) + ".db");
     for (auto _ : state) {
@@ -42,20 +51,9 @@ void NewArchiveFile(benchmark::State& state)
         state.ResumeTiming();
     }
     std::filesystem::remove(path);
-}
-
-void NewArchiveMemory(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        Make(state, "Provider=SQLite;Data Source=:memory:");
-        state.ResumeTiming();
-    }
+    SetUpgradeHost(nullptr);
 }
 
 }  // namespace
 
 BENCHMARK(NewArchiveFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(NewArchiveMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-BENCHMARK_MAIN();

@@ -238,10 +238,25 @@ public:
         return std::make_unique<PostgresCursor>(Run(sql, params));
     }
 
+    // 0 when this session has made no identity value yet; inside a transaction the failed question is taken back
+    // to a savepoint, so that it does not break the transaction.
     std::int64_t LastInsertId() override
     {
-        const ResultSet rs = Fetch("select lastval()", {}, false);
-        return rs.Cells.empty() ? 0 : rs.Cells[0].ToInt64();
+        const bool inTransaction = InTransaction();
+        if (inTransaction)
+            Execute("savepoint condavero_lastval", {});
+        try {
+            const ResultSet rs = Fetch("select lastval()", {}, false);
+            if (inTransaction)
+                Execute("release savepoint condavero_lastval", {});
+            return rs.Cells.empty() ? 0 : rs.Cells[0].ToInt64();
+        } catch (const ESqlError& e) {
+            if (e.ConnectionLost() || e.SqlState() != "55000")
+                throw;
+            if (inTransaction)
+                Execute("rollback to savepoint condavero_lastval", {});
+            return 0;
+        }
     }
 
     void BeginTransaction() override { Execute("BEGIN", {}); }

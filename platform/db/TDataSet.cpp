@@ -781,7 +781,10 @@ void TDataSet::Post()
     const std::size_t stride = columns_.size();
     std::vector<db::Value> values;
     // The error hook may change the record before a retry, so each try takes the buffer afresh.
+    // A hook that cancelled or closed before asking for a retry ends the post quietly.
     const auto takeBuffer = [&] {
+        if (!Active() || buffer_.size() < stride)
+            Abort();
         values.assign(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(stride));
     };
     if (state_ == TDataSetState::dsInsert) {
@@ -799,10 +802,10 @@ void TDataSet::Post()
         order_.insert(order_.begin() + insertPos_, row);
         pos_ = insertPos_;
     } else {
-        const std::uint32_t row = order_[static_cast<std::size_t>(pos_)];
-        db::Value* original = cells_.data() + static_cast<std::size_t>(row) * stride;
+        db::Value* original = nullptr;
         WithErrorHook(OnPostError, [&] {
             takeBuffer();
+            original = cells_.data() + static_cast<std::size_t>(order_[static_cast<std::size_t>(pos_)]) * stride;
             std::vector<bool> changed(stride, false);
             for (std::size_t c = 0; c < stride; ++c)
                 changed[c] = assigned_[c] && !(values[c] == original[c]);
@@ -854,11 +857,18 @@ void TDataSet::Delete()
     CallEvent(BeforeDelete);
     CallEvent(BeforeScroll);
     const std::uint32_t row = order_[static_cast<std::size_t>(pos_)];
-    WithErrorHook(OnDeleteError,
-                  [&] { InternalDeleteRow(cells_.data() + static_cast<std::size_t>(row) * columns_.size()); });
+    const std::uint64_t epoch = epoch_;
+    WithErrorHook(OnDeleteError, [&] {
+        if (!Active() || epoch != epoch_ || state_ != TDataSetState::dsBrowse)
+            Abort();
+        InternalDeleteRow(cells_.data() + static_cast<std::size_t>(row) * columns_.size());
+    });
     live_[row] = 0;
-    order_.erase(order_.begin() + pos_);
-    Position(pos_);
+    const auto found = std::find(order_.begin(), order_.end(), row);
+    const int at = static_cast<int>(found - order_.begin());
+    if (found != order_.end())
+        order_.erase(found);
+    Position(at);
     if (!order_.empty())
         bof_ = eof_ = false;
     CalculateCurrent();

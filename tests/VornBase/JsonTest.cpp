@@ -17,15 +17,24 @@ using testing::WriteAll;
 
 std::string Shape(const clsXML& node)
 {
-    std::string text = Str(node.GetName()) + "[" + std::to_string(node.GetType()) + (node.IsQuoted() ? "q" : "")
-                       + "]";
-    if (!node.GetValue().IsEmpty())
-        text += "=" + Str(node.GetValue());
+    std::string text = Str(node.GetName());
+    text += '[';
+    text += std::to_string(node.GetType());
+    if (node.IsQuoted())
+        text += 'q';
+    text += ']';
+    if (!node.GetValue().IsEmpty()) {
+        text += '=';
+        text += Str(node.GetValue());
+    }
     if (node.ChildCount() > 0) {
         text += "(";
-        for (int i = 0; i < node.ChildCount(); ++i)
-            text += (i ? "," : "") + Shape(*node.ChildAt(i));
-        text += ")";
+        for (int i = 0; i < node.ChildCount(); ++i) {
+            if (i > 0)
+                text += ',';
+            text += Shape(*node.ChildAt(i));
+        }
+        text += ')';
     }
     return text;
 }

@@ -1,9 +1,12 @@
+#include "VornBase/clsCStrings.h"
+#include "VornBase/clsStrings.h"
 #include "VornBase/clsXML.h"
 
 #include "TextTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace vornbase {
@@ -18,20 +21,32 @@ using testing::WriteAll;
 // A compact picture of a tree: name[kind]{attributes}=value(children).
 std::string Shape(const clsXML& node)
 {
-    std::string text = Str(node.GetName()) + "[" + std::to_string(node.GetType()) + "]";
+    std::string text = Str(node.GetName());
+    text += '[';
+    text += std::to_string(node.GetType());
+    text += ']';
     if (!node.Attributes().empty()) {
-        text += "{";
-        for (const auto& attribute : node.Attributes())
-            text += Str(attribute.name) + "=" + Str(attribute.value) + ";";
-        text += "}";
+        text += '{';
+        for (const auto& attribute : node.Attributes()) {
+            text += Str(attribute.name);
+            text += '=';
+            text += Str(attribute.value);
+            text += ';';
+        }
+        text += '}';
     }
-    if (!node.GetValue().IsEmpty())
-        text += "=" + Str(node.GetValue());
+    if (!node.GetValue().IsEmpty()) {
+        text += '=';
+        text += Str(node.GetValue());
+    }
     if (node.ChildCount() > 0) {
         text += "(";
-        for (int i = 0; i < node.ChildCount(); ++i)
-            text += (i ? "," : "") + Shape(*node.ChildAt(i));
-        text += ")";
+        for (int i = 0; i < node.ChildCount(); ++i) {
+            if (i > 0)
+                text += ',';
+            text += Shape(*node.ChildAt(i));
+        }
+        text += ')';
     }
     return text;
 }
@@ -51,6 +66,8 @@ TEST(XmlReader, ParseTable)
         {"<a> one \r\n  two </a>", 1, "[0](a[3]=one two)"},
         {"<a>&lt;b&gt;</a>", 1, "[0](a[3]=<b>)"},
         {"<a>&#233;&#x41;&amp;&unknown;</a>", 1, "[0](a[3]=\xE9" "A&&unknown;)"},
+        // Entities between double quotes in text are decoded like any other.
+        {"<a>vite 3\" &amp; dado \"&lt;M4&gt;\"</a>", 1, "[0](a[3]=vite 3\" & dado \"<M4>\")"},
         {"<a><![CDATA[x]]><![CDATA[y]]></a>", 1, "[0](a[3]=xy)"},
         {"<a><![CDATA[<b>&amp;]]></a>", 1, "[0](a[3]=<b>&amp;)"},
         {"<a><b>1</b>tail</a>", 1, "[0](a[1](b[3]=tail))"},
@@ -89,12 +106,13 @@ TEST(XmlReader, NormalizeWhitespaceKeepsQuotedRuns)
 
 TEST(XmlReader, ParseAttributesReadsOnlyDoubleQuotes)
 {
-    clsXMLAttributes attributes;
-    EXPECT_EQ(clsXML::ParseAttributes("a x=\"1\" y='2' z=\"3\"", attributes), 2);
-    EXPECT_EQ(Str(attributes[0].name), "x");
-    EXPECT_EQ(Str(attributes[0].value), "1");
-    EXPECT_EQ(Str(attributes[1].name), "y");
-    EXPECT_EQ(Str(attributes[1].value), "3");
+    clsStrings attributes;
+    EXPECT_EQ(clsXML::ParseAttributes("a x=\"1\" y='2' z=\"3\" x=\"4\"", attributes), 3);
+    EXPECT_EQ(Str(*attributes.KeyAt(0)), "x");
+    EXPECT_EQ(Str(attributes.GetValueAt(0)), "1");
+    EXPECT_EQ(Str(*attributes.KeyAt(1)), "y");
+    EXPECT_EQ(Str(attributes.GetValueAt(1)), "3");
+    EXPECT_EQ(Str(attributes.GetValueAt(2)), "4");
     EXPECT_EQ(clsXML::ParseAttributes("a", attributes), 0);
 }
 
@@ -127,6 +145,21 @@ TEST(XmlReader, DirectivesAreIgnoredUnlessAsked)
     clsXML own;
     EXPECT_EQ(own.LoadFromFile(folder.File("main.xml").c_str(), false, nullptr, true), 1);
     EXPECT_EQ(Shape(own), "[0](r[1](a[1](x[3]=1)))");
+}
+
+TEST(XmlReader, IncludeFoundInAnIncludeFolder)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "shared");
+    std::filesystem::create_directories(folder.Path() / "doc");
+    WriteAll(folder.File("shared/part.xml"), "<?xml version=\"1.0\" encoding=\"utf-8\"?><w><p>caff\xC3\xA8</p></w>");
+    WriteAll(folder.File("doc/main.xml"), "<r><?zx include=\"part.xml\"?></r>");
+    clsCStrings folders;
+    folders.AddCopies(folder.File("shared").c_str(), 1);
+    clsXML doc;
+    EXPECT_EQ(doc.LoadFromFile(folder.File("doc/main.xml").c_str(), false, &folders, true), 1);
+    // With a declaration, the cut drops the declaration and the closing tag: the wrapper stays.
+    EXPECT_EQ(Shape(doc), "[0](r[1](w[1](p[3]=caff\xE8)))");
 }
 
 TEST(XmlReader, IncludeMissingFileIsAnError)
@@ -169,9 +202,9 @@ TEST(XmlReader, ClassDirective)
 TEST(XmlReader, ClassDirectiveForAMissingClass)
 {
     clsXML doc;
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     int result = doc.Parse("<r><?zx class=\"none:name=x\"?></r>", nullptr, true, false, true);
-    std::string written = ::testing::internal::GetCapturedStderr();
+    std::string written = ::testing::internal::GetCapturedStdout();
     EXPECT_LT(result, 0);
     EXPECT_EQ(written.rfind("** class not found at ", 0), 0u) << written;
 }

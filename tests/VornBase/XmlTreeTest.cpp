@@ -1,3 +1,4 @@
+#include "VornBase/clsCStrings.h"
 #include "VornBase/clsXML.h"
 
 #include "TextTestSupport.h"
@@ -127,11 +128,14 @@ TEST(XmlTree, FindNodeAndFindAllWalkInPreOrder)
     clsXML* deep = a->AddElement("x");
     clsXML* b = root.AddElement("x");
     EXPECT_EQ(root.FindNode("X"), deep);
-    std::vector<clsXML*> found;
+    clsXMLCollection found(0);
     EXPECT_EQ(root.FindAll("x", found, 2), 2);
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0], deep);
-    EXPECT_EQ(found[1], b);
+    ASSERT_EQ(found.Count(), 2);
+    EXPECT_EQ(found.GetItem(0), deep);
+    EXPECT_EQ(found.GetItem(1), b);
+    clsXMLCollection owning(1);
+    owning.Add(new clsXML());
+    EXPECT_EQ(root.FindAll("x", owning, 2), 1);
 }
 
 TEST(XmlTree, ListValues)
@@ -140,10 +144,12 @@ TEST(XmlTree, ListValues)
     clsXML* a = root.AddElement("ctx");
     a->AddValue("v1", "10")->SetAttribute("contextRef", "c1");
     a->AddValue("v2", "20");
-    clsXMLLines lines;
-    EXPECT_EQ(root.ListValues("p.", {clsString("contextRef")}, lines), 2);
-    EXPECT_EQ(Str(lines[0]), "p.v1:c1=10");
-    EXPECT_EQ(Str(lines[1]), "p.v2:=20");
+    clsCStrings names;
+    names.AddCopies("contextRef", 1);
+    clsCStrings lines;
+    EXPECT_EQ(root.ListValues("p.", names, lines), 2);
+    EXPECT_EQ(Str(*lines.GetItem(0)), "p.v1:c1=10");
+    EXPECT_EQ(Str(*lines.GetItem(1)), "p.v2:=20");
 }
 
 TEST(XmlTree, RemoveEmptyNodesBottomUp)

@@ -1,3 +1,4 @@
+#include "VornBase/clsCStrings.h"
 #include "VornBase/clsXML.h"
 
 #include "TextTestSupport.h"
@@ -24,10 +25,10 @@ TEST(XmlWriter, TheFourLineExample)
     a->AddEmptyElement("c");
     EXPECT_EQ(Str(doc.ToText()), "<a n=\"1\">\r\n\t<b>x&lt;y</b>\r\n\t<c/>\r\n</a>");
     EXPECT_EQ(Str(doc.ToText("", true)), "<a n=\"1\"><b>x&lt;y</b><c/></a>");
-    clsXMLLines lines;
+    clsCStrings lines;
     doc.WriteLines(lines, "", false, false, "");
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(Str(lines[1]), "\t<b>x&lt;y</b>");
+    ASSERT_EQ(lines.Count(), 4);
+    EXPECT_EQ(Str(*lines.GetItem(1)), "\t<b>x&lt;y</b>");
 }
 
 struct WriteCase {
@@ -127,6 +128,30 @@ TEST(XmlWriter, OutsideReaderReadsTheAccentedLetters)
                           "sys.exit(0 if d == 'perch\\u00e9 \\u20ac' else 1)\" "
                           + folder.File("out.xml");
     EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// The writer's output of an invoice read in is still a valid invoice, accented letters included.
+TEST(XmlWriter, InvoiceWrittenBackPassesTheSchema)
+{
+    if (std::system("xmllint --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint is not installed";
+    TempFolder folder;
+    for (const char* name : {"IT01234567890_FPR01.xml", "IT01234567890_FPR03.xml"}) {
+        clsXML doc;
+        ASSERT_GT(doc.LoadFromFile(std::string("../data/fatturapa/").append(name).c_str()), 0) << name;
+        clsXML* description = doc.FindNode("Descrizione");
+        ASSERT_NE(description, nullptr);
+        description->SetValue("Caff\xE8 & t\xE8 <speciale>");
+        const std::string out = folder.File(name);
+        ASSERT_TRUE(doc.SaveToFile(out.c_str()));
+        const std::string command = "xmllint --noout --nonet --schema "
+                                    "../data/fatturapa/xsd/Schema_del_file_xml_FatturaPA_versione_1.2.xsd "
+                                    + out + " > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << name << "\n" << ReadAll(out);
+        clsXML back;
+        ASSERT_GT(back.LoadFromFile(out.c_str()), 0);
+        EXPECT_EQ(Str(back.FindNode("Descrizione")->GetValue()), "Caff\xE8 & t\xE8 <speciale>");
+    }
 }
 
 } // namespace

@@ -99,6 +99,17 @@ TEST_P(ArchiveTest, ArchiveOfANewerProgramIsRefused)
     EXPECT_EQ(LeggiNumeroArchivio(), 2025127302);
 }
 
+TEST_P(ArchiveTest, AnArchiveOfTheProgramsOwnNumberAsksNothing)
+{
+    ASSERT_TRUE(CreaTabelleBase());
+    SetNumero(kNumeroProgramma);
+    EXPECT_TRUE(EseguiAggiornamento(kNumeroProgramma));
+    EXPECT_TRUE(Host.Questions.empty());
+    EXPECT_TRUE(Host.Errors.empty());
+    EXPECT_EQ(Host.ViewsCreated, 0);
+    EXPECT_FALSE(bChiudiProgramma);
+}
+
 TEST_P(ArchiveTest, TheUserConfirmsBeforeTheLaterUnits)
 {
     ASSERT_TRUE(CreaTabelleBase());
@@ -187,6 +198,21 @@ TEST_P(ArchiveTest, MigraContiCorrentiGivesEachCondominiumItsTwoAccounts)
     // Only the movement without a ledger entry is copied, onto the current account.
     EXPECT_EQ(Scalar("select count(*) from MovCC"), 1);
     EXPECT_EQ(Scalar("select idConto from MovCC"), Scalar("select idConto from Condomini where idCondominio=1"));
+}
+
+TEST_P(ArchiveTest, TheCertificationRetypeRunsOnlyAsTheFirstStepOfACall)
+{
+    ASSERT_TRUE(CreaTabelleBase());
+    ASSERT_TRUE(EseguiAggiornamento01(kNumeroBase));
+    ASSERT_TRUE(RunUnit(UpTo(Unita02(), "Aggiornamento 2015.877", "2015.877"), 41004));
+    ASSERT_EQ(LeggiNumeroArchivio(), 2015090877);
+    Connection.Execute("insert into Movimenti(Importo,IVA,Ritenuta) values(100,22,4)");
+    ASSERT_TRUE(RunUnit(UpTo(Unita02(), "Aggiornamento 2015.879", "2015.879"), 2015090877));
+    EXPECT_TRUE(Host.Errors.empty());
+    EXPECT_EQ(LeggiNumeroArchivio(), 2015090879);
+    // The new row had no certification fields: the step filled them from the entry.
+    EXPECT_EQ(Text("select CU01 from Movimenti"), "W");
+    EXPECT_EQ(Scalar("select count(*) from Movimenti where CU04=78 and CU08=78 and CU09=4 and CU03=0"), 1);
 }
 
 TEST_P(ArchiveTest, EntryNumbersLeadToTheirSteps)

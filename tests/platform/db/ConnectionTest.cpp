@@ -79,6 +79,7 @@ TEST_P(ConnectionTest, RollbackUndoesTheTransaction)
     Ddl("create table Nomi (idNome %ID%, Nome %TEXT%)");
     Connection.BeginTrans();
     EXPECT_TRUE(Connection.InTransaction());
+    EXPECT_EQ(Connection.LastInsertId(), 0) << "no identity yet, and the transaction goes on";
     Connection.Execute("insert into Nomi (Nome) values ('a')");
     Connection.RollbackTrans();
     EXPECT_FALSE(Connection.InTransaction());
