@@ -5,6 +5,7 @@
 
 namespace vornbase {
 
+class clsDateTime;
 class clsString;
 
 // Exact money amount: a signed 64-bit count of units of 10^-decimals, decimals 0..18 (2 unless chosen).
@@ -43,6 +44,9 @@ public:
     // Decimal mark ',' with comma, else '.'; the thousands mark is the other one. The decimal mark is always
     // written, also with 0 decimals.
     clsString ToString(bool comma, bool grouping) const;
+
+    // The date's day serial as the amount, at the amount's decimals; false, and nothing changed, when it fails.
+    [[nodiscard]] bool AssignDate(const clsDateTime& date);
 
 private:
     std::int64_t value_ = 0;

@@ -15,6 +15,8 @@ class clsString;
 class clsDateTime {
 public:
     clsDateTime() noexcept = default;
+    // The text up to its first zero byte, read by the text parser.
+    explicit clsDateTime(const clsString& text);
 
     // Named constructors; each starts from the empty date.
     // Mode 1: now; any other mode: empty. Then moved by days.

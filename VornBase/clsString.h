@@ -14,6 +14,11 @@ namespace vornbase {
 
 template <class T>
 class clsPCollection;
+class clsCompress;
+class clsCurrency;
+class clsDateTime;
+class clsFile;
+class clsStrings;
 struct ScrambleKey;
 class clsCStrings;
 
@@ -319,6 +324,33 @@ public:
     clsString TextKey16() const;
     clsString EscapeSeparator(char separator) const;
     int WordSignature() const;
+
+    // Syllables, module text, bridges to files, compression, dates and amounts
+    int Syllables(clsPCollection<int>& positions) const;
+    clsString& ModuleTextToXml(int flag);
+    explicit clsString(const clsDateTime& date);
+    explicit clsString(const clsCurrency& amount);
+    void GetCurrency(clsCurrency& target) const;
+    void GetDateTime(clsDateTime& target) const;
+    // n > 0 reads up to n bytes; true while the file can still be read (all n bytes came).
+    bool ReadFromFile(clsFile& file, int n);
+    // A varint length, then that many bytes.
+    bool ReadCounted(clsFile& file);
+    // Returns the bytes of the length varint (when written) plus the text's length.
+    int WriteToFile(clsFile& file, bool withLength) const;
+    // The bytes after the length are random too; the two terminating zero bytes stay.
+    void FillRandom(int n, int low, int high, bool setLength);
+    // Overwrites the whole buffer with random bytes, then frees it: for texts that held secrets.
+    void Wipe();
+    // On failure, or when onlyIfSmaller and the result is not shorter, the text stays as it was.
+    clsString& Compress(clsCompress& compressor, bool onlyIfSmaller, int mode);
+    clsString& CompressLZ(bool onlyIfSmaller, int level, int mode);
+    bool Uncompress(clsCompress& compressor);
+    bool UncompressLZ();
+    clsString ReplaceMap(const clsStrings& map) const;
+    int SplitSections(const clsPCollection<clsString>& markers, clsStrings& sections) const;
+    // yyyymmddhhnnss, "_", eight hexadecimal digits and, when given, "." and the extension.
+    static clsString MakeUniqueCode(const clsString& extension);
 
     // SQL literals, ranges and envelope chunks
     enum class SqlLiteralForm { SqlServer, Quoted };

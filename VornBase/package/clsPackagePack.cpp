@@ -1,0 +1,68 @@
+#include "VornBase/package/clsPackage.h"
+
+#include "VornBase/clsCStrings.h"
+#include "VornBase/clsCollection.h"
+#include "VornBase/clsFile.h"
+#include "VornBase/clsString.h"
+#include "VornBase/clsStrings.h"
+#include "VornBase/package/PackageBlocks.h"
+#include "VornBase/package/PackagePath.h"
+#include "VornBase/package/PackageWalk.h"
+#include "common/CercaFile.h"
+
+namespace vornbase {
+
+namespace {
+
+bool IsExcluded(const clsString& key, const clsCStrings& exclusions)
+{
+    const clsString name = key.ExtractFileName(false, false);
+    for (int i = 0; i < exclusions.Count(); ++i) {
+        const clsString* exclusion = exclusions.GetItem(i);
+        if (exclusion && exclusion->Length() == name.Length() && exclusion->Compare(name, false) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::int64_t clsPackage::PackFileList(const clsString& packageName, const clsString& baseFolder,
+                                      const clsString& names, int method, const clsString& password,
+                                      const clsCStrings& exclusions, ProgressCallback progress, void* userData,
+                                      PackageReport* report)
+{
+    const clsStrings list = clsStrings::InitSplit(names, ',');
+    return Pack(packageName, baseFolder, list, method, password, exclusions, progress, userData, report);
+}
+
+std::int64_t clsPackage::Pack(const clsString& packageName, const clsString& baseFolder, const clsStrings& names,
+                              int method, const clsString& password, const clsCStrings& exclusions,
+                              ProgressCallback progress, void* userData, PackageReport* report)
+{
+    clsCollection<clsFile, clsString> files(true);
+    for (int i = 0; i < names.Count(); ++i)
+        condavero::CercaFile(baseFolder, clsString(), names.GetValueAt(i), clsString(), true, files, clsString(),
+                             clsString(), nullptr, nullptr, false, false, false);
+    if (exclusions.Count() > 0) {
+        for (int i = files.Count() - 1; i >= 0; --i) {
+            const clsString* key = files.KeyAt(i);
+            if (key && IsExcluded(*key, exclusions))
+                files.RemoveAt(i);
+        }
+    }
+    PackageEntryHeader keyed;
+    SetKey(keyed, password);
+    std::vector<PackageSource> sources;
+    for (int i = 0; i < files.Count(); ++i) {
+        const clsString* key = files.KeyAt(i);
+        if (!key)
+            continue;
+        sources.push_back({std::string(key->Text(), std::size_t(key->Length())),
+                           PackageSystemPath(clsString::JoinedPath(baseFolder, *key))});
+    }
+    const PackageKeyWords key{keyed.Reserved16, keyed.Checksum, keyed.Reserved28};
+    return PackEntries(PackageSystemPath(packageName), sources, method, key, progress, userData, report);
+}
+
+} // namespace vornbase
