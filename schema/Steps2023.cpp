@@ -138,13 +138,13 @@ bool MigrateDetails()
             std::size_t end = text.find('\n', from);
             if (end == std::string::npos)
                 end = text.size();
-            std::string piece = text.substr(from, end - from);
-            if (!piece.empty() && piece.back() == '\r')
-                piece.pop_back();
+            std::string textLine = text.substr(from, end - from);
+            if (!textLine.empty() && textLine.back() == '\r')
+                textLine.pop_back();
             from = end + 1;
-            if (!piece.empty())
+            if (!textLine.empty())
                 inserts.push_back("insert into DettaglioVoci(idEsercizio,Ordine,Testo) values(" +
-                                  std::to_string(year) + "," + std::to_string(line) + "," + Testo(piece) + ")");
+                                  std::to_string(year) + "," + std::to_string(line) + "," + Testo(textLine) + ")");
         }
     }
     DbClose(data);
