@@ -370,6 +370,20 @@ TEST_P(LaterStepsTest, AnAdditionOfSeveralColumnsAddsAllOrNone)
     EXPECT_TRUE(EsisteColonna("Totali", "X"));
 }
 
+TEST_P(LaterStepsTest, TheMissingColumnRepairAddsOnlyWhatItsMarkersMiss)
+{
+    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    ASSERT_EQ(EliminaColonne("Assemblee", "idGruppo"), 1);
+    ASSERT_EQ(EliminaColonne("RateTotali", "ImportoSaldi"), 1);
+    RiparaColonneMancanti();
+    EXPECT_TRUE(EsisteColonna("Assemblee", "idGruppo"));
+    // The marker is there: its companion is taken as there too.
+    EXPECT_FALSE(EsisteColonna("RateTotali", "ImportoSaldi"));
+    const std::size_t columns = ColonneTabella("Condomini").size();
+    RiparaColonneMancanti();
+    EXPECT_EQ(ColonneTabella("Condomini").size(), columns);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, LaterStepsTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
 
 }  // namespace
