@@ -299,7 +299,7 @@ int clsCSV::WriteCatalogues(const clsString& path) const
     clsCollection<clsRecord, clsString> catalogues(true);
     if (BuildCatalogues(catalogues) == 0)
         return 0;
-    const std::string target = path.ToUtf8().ToStdString();
+    const std::string target = path.SystemPath();
     const std::size_t cut = target.find_last_of("/\\");
     const std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut);
     const std::string fileName = cut == std::string::npos ? target : target.substr(cut + 1);

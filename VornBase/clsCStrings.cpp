@@ -71,11 +71,6 @@ int LastIndex(int to, int count)
     return (to < 0 || to >= count) ? count - 1 : to;
 }
 
-std::string SystemPath(const clsString& name)
-{
-    return name.ToUtf8(1252).ToStdString();
-}
-
 } // namespace
 
 clsCStrings::~clsCStrings() = default;
@@ -149,7 +144,7 @@ bool clsCStrings::LoadFromFile(const clsString& fileName)
 
 bool clsCStrings::AppendFromFile(const clsString& fileName)
 {
-    std::FILE* file = std::fopen(SystemPath(fileName).c_str(), "rb");
+    std::FILE* file = std::fopen(fileName.SystemPath().c_str(), "rb");
     if (!file)
         return false;
     bool appended = true;
@@ -212,7 +207,7 @@ bool clsCStrings::SaveToFile(const clsString& fileName, const clsString& lineEnd
         return content.SaveToFile(fileName, overwrite);
     if (fileName.IsEmpty())
         return false;
-    std::FILE* file = std::fopen(SystemPath(fileName).c_str(), overwrite ? "wb" : "ab");
+    std::FILE* file = std::fopen(fileName.SystemPath().c_str(), overwrite ? "wb" : "ab");
     if (!file)
         return false;
     return std::fclose(file) == 0;

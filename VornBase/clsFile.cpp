@@ -66,7 +66,7 @@ bool clsFile::Open(const clsString& name, const char* mode)
     ownsStream_ = true;
     name_ = name;
     if (!name.IsEmpty() && mode)
-        stream_ = std::fopen(name.Text(), mode);
+        stream_ = std::fopen(name.SystemPath().c_str(), mode);
     return IsOk();
 }
 
@@ -91,7 +91,7 @@ bool clsFile::ReadInfo(const clsString& name)
     std::size_t nameStart = path.find_last_of("/\\:");
     name_ = FromView(nameStart == std::string_view::npos ? path : path.substr(nameStart + 1));
     struct stat info {};
-    if (!name.IsEmpty() && ::stat(name.Text(), &info) == 0 && (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode))) {
+    if (!name.IsEmpty() && ::stat(name.SystemPath().c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode))) {
         isDirectory_ = S_ISDIR(info.st_mode);
         isFile_ = S_ISREG(info.st_mode);
         modified_.SetFromTime(info.st_mtime);
@@ -349,7 +349,7 @@ bool clsString::FileExists() const
 {
     if (IsEmpty())
         return false;
-    std::ifstream file(Text(), std::ios::binary);
+    std::ifstream file(SystemPath(), std::ios::binary);
     return file.is_open();
 }
 
@@ -357,7 +357,7 @@ std::int64_t clsString::FileSize() const
 {
     if (IsEmpty())
         return -1;
-    std::ifstream file(Text(), std::ios::binary | std::ios::ate);
+    std::ifstream file(SystemPath(), std::ios::binary | std::ios::ate);
     if (!file.is_open())
         return -1;
     return static_cast<std::int64_t>(file.tellg());
@@ -365,12 +365,12 @@ std::int64_t clsString::FileSize() const
 
 bool clsString::RemoveFile() const
 {
-    return !IsEmpty() && std::remove(Text()) == 0;
+    return !IsEmpty() && std::remove(SystemPath().c_str()) == 0;
 }
 
 bool clsString::RenameFile(const clsString& newName) const
 {
-    return !IsEmpty() && !newName.IsEmpty() && std::rename(Text(), newName.Text()) == 0;
+    return !IsEmpty() && !newName.IsEmpty() && std::rename(SystemPath().c_str(), newName.SystemPath().c_str()) == 0;
 }
 
 bool clsString::ForceDirectories() const
@@ -381,18 +381,19 @@ bool clsString::ForceDirectories() const
     std::size_t slash = path.find_last_of("/\\");
     if (slash != std::string_view::npos && slash > 0)
         FromView(path.substr(0, slash)).ForceDirectories();
-    return ::mkdir(Text(), 0777) == 0;
+    return ::mkdir(SystemPath().c_str(), 0777) == 0;
 }
 
 bool clsString::CopyFileTo(const clsString& target) const
 {
     if (IsEmpty() || target.IsEmpty())
         return false;
-    std::FILE* source = std::fopen(Text(), "rb");
+    std::FILE* source = std::fopen(SystemPath().c_str(), "rb");
     if (!source)
         return false;
     // The copy is made under a temporary name, so a failed copy leaves no half-written target.
-    const std::string temporary = target.ToStdString() + ".tmp~";
+    const std::string systemTarget = target.SystemPath();
+    const std::string temporary = systemTarget + ".tmp~";
     std::FILE* copy = std::fopen(temporary.c_str(), "wb");
     if (!copy) {
         std::fclose(source);
@@ -411,7 +412,7 @@ bool clsString::CopyFileTo(const clsString& target) const
     }
     std::fclose(source);
     ok = std::fclose(copy) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), target.Text()) != 0) {
+    if (!ok || std::rename(temporary.c_str(), systemTarget.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
     }

@@ -81,12 +81,6 @@ bool IsContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// File names are held as Windows-1252 text; the file system wants UTF-8.
-std::string SystemPath(const clsString& name)
-{
-    return name.ToUtf8(1252).ToStdString();
-}
-
 bool WriteAll(int fd, const char* data, int length)
 {
     while (length > 0) {
@@ -381,7 +375,7 @@ int clsString::LoadFromFile(const clsString& name)
     if (name.IsEmpty()) {
         return 0;
     }
-    std::FILE* file = std::fopen(SystemPath(name).c_str(), "rb");
+    std::FILE* file = std::fopen(name.SystemPath().c_str(), "rb");
     if (!file) {
         return 0;
     }
@@ -409,7 +403,7 @@ bool clsString::SaveToFile(const clsString& name, bool overwrite) const
     if (name.IsEmpty()) {
         return false;
     }
-    const std::string path = SystemPath(name);
+    const std::string path = name.SystemPath();
     if (!overwrite) {
         std::FILE* file = std::fopen(path.c_str(), "ab+");
         if (!file) {

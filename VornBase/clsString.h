@@ -314,6 +314,8 @@ public:
     clsString& PrependFolder(const clsString& folder);
     clsString& AppendPath(const clsString& part);
     static clsString JoinedPath(const clsString& folder, const clsString& name);
+    // The name as the file system takes it: UTF-8, backslashes read as separators.
+    std::string SystemPath() const;
     clsString& ChangeExtension(const clsString& extension);
     clsString RemoveExtension() const;
     clsString ExtractFolder(char slash = '/') const;

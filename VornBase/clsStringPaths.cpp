@@ -174,4 +174,15 @@ void clsString::ReplaceInvalidFileChars(char replacement)
             Buffer()[i] = replacement;
 }
 
+std::string clsString::SystemPath() const
+{
+    std::string text = ToUtf8(1252).ToStdString();
+    for (char& c : text) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return text;
+}
+
 } // namespace vornbase

@@ -416,7 +416,7 @@ bool clsStrings::SaveToFile(const clsString& fileName, bool withKeys, bool escap
         return content.SaveToFile(fileName, overwrite);
     if (fileName.IsEmpty())
         return false;
-    std::FILE* file = std::fopen(fileName.ToUtf8(1252).ToStdString().c_str(), overwrite ? "wb" : "ab");
+    std::FILE* file = std::fopen(fileName.SystemPath().c_str(), overwrite ? "wb" : "ab");
     if (!file)
         return false;
     return std::fclose(file) == 0;

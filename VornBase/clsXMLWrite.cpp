@@ -216,7 +216,7 @@ bool WriteFile(const clsString& fileName, std::string_view bytes, bool overwrite
 {
     if (fileName.IsEmpty())
         return false;
-    std::string target = fileName.ToStdString();
+    std::string target = fileName.SystemPath();
     std::string temporary = overwrite ? target + ".tmp~" : target;
     std::FILE* file = std::fopen(temporary.c_str(), overwrite ? "wb" : "ab+");
     if (!file)

@@ -52,16 +52,6 @@ bool Matches(const std::string& pattern, const std::string& name)
     return p == pattern.size();
 }
 
-std::string SystemPath(const clsString& path)
-{
-    std::string text = path.ToUtf8().ToStdString();
-    for (char& c : text) {
-        if (c == '\\')
-            c = '/';
-    }
-    return text;
-}
-
 clsString ProgramText(const std::string& utf8)
 {
     clsString text;
@@ -131,7 +121,7 @@ int CercaFile(const clsString& folder, const clsString& prefix, const clsString&
 {
     const std::string patternText = pattern.ToUtf8().ToStdString();
     Search search{patternText, recursive, files, filter, userData};
-    search.Folder(SystemPath(folder), prefix);
+    search.Folder(folder.SystemPath(), prefix);
     return files.Count();
 }
 

@@ -36,7 +36,7 @@ bool SaveComplete(clsRecord& text, const clsString& path)
     if (!text.SaveToFile(path, true))
         return false;
     // A save is only done when the whole flow lies in the file: a bank given half a flow pays half of it.
-    const std::string systemPath = path.ToUtf8(1252).ToStdString();
+    const std::string systemPath = path.SystemPath();
     std::error_code error;
     const auto size = std::filesystem::file_size(systemPath, error);
     if (!error && size == static_cast<std::uintmax_t>(text.Length()))

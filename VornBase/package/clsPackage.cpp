@@ -3,22 +3,11 @@
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsString.h"
 #include "VornBase/package/PackageBlocks.h"
-#include "VornBase/package/PackagePath.h"
 #include "VornBase/package/PackageWalk.h"
 
 #include <exception>
 
 namespace vornbase {
-
-std::string PackageSystemPath(const clsString& path)
-{
-    std::string text = path.ToUtf8().ToStdString();
-    for (char& c : text) {
-        if (c == '\\')
-            c = '/';
-    }
-    return text;
-}
 
 namespace {
 
@@ -60,7 +49,7 @@ std::int64_t clsPackage::Unpack(const clsString& packageName, const clsString& t
     try {
         PackageEntryHeader keyed;
         SetKey(keyed, password);
-        const std::string target = PackageSystemPath(targetFolder);
+        const std::string target = targetFolder.SystemPath();
         auto resolve = [&](const std::string& name) -> std::optional<std::string> {
             std::vector<std::string> parts;
             if (!SplitEntryName(name, parts))
@@ -82,7 +71,7 @@ std::int64_t clsPackage::Unpack(const clsString& packageName, const clsString& t
             return path;
         };
         const PackageKeyWords key{keyed.Reserved16, keyed.Checksum, keyed.Reserved28};
-        return UnpackEntries(PackageSystemPath(packageName), key, resolve, report);
+        return UnpackEntries(packageName.SystemPath(), key, resolve, report);
     } catch (const std::exception&) {
         return -99;
     }

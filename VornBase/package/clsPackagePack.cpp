@@ -6,7 +6,6 @@
 #include "VornBase/clsString.h"
 #include "VornBase/clsStrings.h"
 #include "VornBase/package/PackageBlocks.h"
-#include "VornBase/package/PackagePath.h"
 #include "VornBase/package/PackageWalk.h"
 #include "common/CercaFile.h"
 
@@ -59,10 +58,10 @@ std::int64_t clsPackage::Pack(const clsString& packageName, const clsString& bas
         if (!key)
             continue;
         sources.push_back({std::string(key->Text(), std::size_t(key->Length())),
-                           PackageSystemPath(clsString::JoinedPath(baseFolder, *key))});
+                           clsString::JoinedPath(baseFolder, *key).SystemPath()});
     }
     const PackageKeyWords key{keyed.Reserved16, keyed.Checksum, keyed.Reserved28};
-    return PackEntries(PackageSystemPath(packageName), sources, method, key, progress, userData, report);
+    return PackEntries(packageName.SystemPath(), sources, method, key, progress, userData, report);
 }
 
 } // namespace vornbase

@@ -220,6 +220,25 @@ TEST(File, PathHelpers)
     EXPECT_TRUE(clsString(folder.File("empty.txt").c_str()).CopyFileTo(folder.File("empty2.txt").c_str()));
 }
 
+// Names are Windows-1252 text while the file system holds UTF-8: an accented name used to find no file.
+TEST(File, AccentedNamesAndBackslashesReachTheFileSystem)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.File("sub"));
+    WriteAll(folder.File("sub/ricevuta_\xC3\xA8.txt"), "1234");
+    const clsString name = (folder.File("sub") + "\\ricevuta_\xE8.txt").c_str();
+    EXPECT_TRUE(name.FileExists());
+    EXPECT_EQ(name.FileSize(), 4);
+    clsFile file(name);
+    EXPECT_TRUE(file.IsFile());
+    EXPECT_EQ(file.Size(), 4);
+    const clsString copy = (folder.File("sub") + "/copia_\xE8.txt").c_str();
+    EXPECT_TRUE(name.CopyFileTo(copy));
+    EXPECT_EQ(ReadAll(folder.File("sub/copia_\xC3\xA8.txt")), "1234");
+    EXPECT_TRUE(copy.RemoveFile());
+    EXPECT_FALSE(std::filesystem::exists(folder.File("sub/copia_\xC3\xA8.txt")));
+}
+
 TEST(File, ForceDirectories)
 {
     TempFolder folder;
