@@ -425,11 +425,7 @@ std::vector<SchemaIndex> SchemaIndexes(clsEngine& engine, const std::string& tab
             for (std::size_t row = 0; row < rs.RowCount(); ++row) {
                 const std::string name = logical(rs.Cells[row * width].ToString());
                 if (indexes.empty() || indexes.back().Name != name)
-                    indexes.push_back({name,
-                                       {},
-                                       rs.Cells[row * width + 2].ToString() == "true" ||
-                                           rs.Cells[row * width + 2].ToString() == "t" ||
-                                           rs.Cells[row * width + 2].ToString() == "1"});
+                    indexes.push_back({name, {}, rs.Cells[row * width + 2].ToBool()});
                 indexes.back().Columns.push_back(rs.Cells[row * width + 1].ToString());
             }
             return indexes;

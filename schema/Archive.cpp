@@ -77,7 +77,7 @@ bool CreaArchivio()
         result = EseguiAggiornamento02(numero) && result;
     numero = LeggiNumeroArchivio();
     if (Unsigned(numero) < Unsigned(kSogliaUnita03))
-        result = EseguiAggiornamento03(numero) && result;
+        result = EseguiPassiAggiornamento03(numero) == 1 && result;
     return RunUnit(PassiPropri(), LeggiNumeroArchivio()) && result;
 }
 
@@ -146,7 +146,7 @@ bool EseguiAggiornamento(std::int64_t numero)
         numero = schema::LeggiNumeroArchivio();
     }
     if (Unsigned(numero) < Unsigned(schema::kSogliaUnita03)) {
-        EseguiAggiornamento03(numero);
+        EseguiPassiAggiornamento03(numero);
         unit03Ran = true;
         numero = schema::LeggiNumeroArchivio();
     }

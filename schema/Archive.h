@@ -28,6 +28,7 @@ std::int64_t LeggiNumeroArchivio();
 
 const Unit& Unita01();
 const Unit& Unita02();
+const Unit& Unita03();
 // The procedure's own steps, entered with kSogliaUnita03.
 const Unit& PassiPropri();
 
@@ -36,7 +37,8 @@ const Unit& PassiPropri();
 bool EseguiAggiornamento(std::int64_t numero);
 bool EseguiAggiornamento01(std::int64_t numero);
 bool EseguiAggiornamento02(std::int64_t numero);
-bool EseguiAggiornamento03(std::int64_t numero);
+// The third unit: 1 when no step failed or the number leads to none, else the failure report's 0.
+int EseguiPassiAggiornamento03(std::int64_t numero);
 bool VerificaPostazioniConnesse();
 void MigraContiCorrenti();
 void AssegnaCausaleRitenuta();

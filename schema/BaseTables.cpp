@@ -29,6 +29,8 @@ std::vector<Op> BaseTables()
                "Indirizzo2 char(50), CAP char(5), Comune char(50), Provincia char(2), Telefono char(15), "
                "Cellulare char(15), Fax char(15), EMail char(40), CF char(16), Note blob(0,1)",
                "idx", "IdPersona"),
+        // A later step drops it by name before it widens Nominativo.
+        Index("idxCondNome", "Persone", "IdCondominio,Nominativo,IdPersona"),
         Create("Subentri",
                "IdSubentro autoinc, IdUnita integer, IdProprietario integer, IdAffittuario integer, UniDal date, "
                "UniAl date",

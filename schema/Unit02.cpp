@@ -1,5 +1,7 @@
 #include "schema/Unit02.h"
 
+#include "schema/LaterSteps.h"
+
 namespace schema {
 
 Unit MakeUnit02()
@@ -10,6 +12,8 @@ Unit MakeUnit02()
     for (std::vector<Step> (*part)() : {Unit02To2012, Unit02To2014, Unit02To2016})
         for (Step& step : part())
             unit.Steps.push_back(std::move(step));
+    for (Step& step : ComeSteps(CatalogoUnita02Da2016()))
+        unit.Steps.push_back(std::move(step));
     return unit;
 }
 

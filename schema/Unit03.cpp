@@ -1,18 +1,24 @@
 #include "schema/Unit03.h"
 
 #include "schema/Archive.h"
+#include "schema/LaterSteps.h"
 
 namespace schema {
 
 Unit MakePassiPropri()
 {
-    return Unit{{kSogliaUnita03}, {}};
+    return Unit{{kSogliaUnita03}, ComeSteps(CatalogoPassiPropri())};
+}
+
+const Unit& Unita03()
+{
+    static const Unit unit{{kSogliaUnita02}, ComeSteps(CatalogoUnita03())};
+    return unit;
 }
 
 }  // namespace schema
 
-bool EseguiAggiornamento03(std::int64_t)
+int EseguiPassiAggiornamento03(std::int64_t numero)
 {
-    // Its steps follow the second unit's last ones; until they are in the catalogue it knows no number.
-    return true;
+    return schema::RunUnit(schema::Unita03(), numero) ? 1 : 0;
 }

@@ -50,7 +50,7 @@ TEST_P(ArchiveTest, NewArchiveRunsEveryStepAndStoresTheLastNumber)
 {
     ASSERT_TRUE(CreaArchivio()) << (Host.Errors.empty() ? "" : Host.Errors.front());
     EXPECT_TRUE(Host.Errors.empty());
-    EXPECT_EQ(LeggiNumeroArchivio(), LastStored(Unita02()));
+    EXPECT_EQ(LeggiNumeroArchivio(), LastStored(PassiPropri()));
     // The steps leave their rows: the reasons of 4.0.1 and 2013.828/834, the titles of 2015.883.
     EXPECT_EQ(Scalar("select count(*) from Causali"), 9);
     EXPECT_EQ(Scalar("select count(*) from Titoli"), 3);
@@ -267,7 +267,9 @@ TEST(Catalogue, EveryStepCountsWhatItExpects)
 {
     for (const Unit* unit : {&Unita01(), &Unita02()}) {
         for (const Step& step : unit->Steps) {
-            if (!step.NoComparison) {
+            // A step written as one routine counts inside it.
+            const bool routine = step.Ops.front().Kind == OpKind::Action && step.Ops.front().Counted;
+            if (!step.NoComparison && !routine) {
                 EXPECT_EQ(CountedOps(step), step.Expected) << step.Label << " " << step.FailureLabel;
             }
         }
