@@ -75,20 +75,13 @@ std::string Words(int n)
     return words;
 }
 
-clsString FromStd(const std::string& text)
-{
-    clsString result;
-    result.AssignBytes(text.data(), static_cast<int>(text.size()));
-    return result;
-}
-
 } // namespace
 
 clsString NumberWords(int n, int)
 {
     if (n < 0)
         return clsString();
-    return FromStd(Words(n));
+    return clsString::FromStdString(Words(n));
 }
 
 clsString AmountInWords(double amount, int)
@@ -106,7 +99,7 @@ clsString AmountInWords(double amount, int)
     text += '/';
     text += static_cast<char>('0' + cents / 10);
     text += static_cast<char>('0' + cents % 10);
-    return FromStd(text);
+    return clsString::FromStdString(text);
 }
 
 } // namespace vornbase

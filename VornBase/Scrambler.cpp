@@ -1,8 +1,10 @@
 #include "VornBase/Scrambler.h"
 
+#include "VornBase/HexDigits.h"
 #include "VornBase/clsRandom.h"
 #include "VornBase/clsString.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -114,7 +116,7 @@ void clsString::ScrambleToHex(const clsString& keyText)
     Scramble(DerivedKey(k));
     std::swap(buffer_[0], buffer_[length_ - 1]);
     Scramble(DerivedKey(k ^ kConstants.secondPassMask));
-    static const char digits[] = "0123456789ABCDEF";
+    const char* digits = hex::kUpperDigits;
     std::string hex;
     hex.reserve(static_cast<std::size_t>(length_) * 2);
     for (int i = 0; i < length_; ++i) {
@@ -127,15 +129,8 @@ void clsString::ScrambleToHex(const clsString& keyText)
 
 void clsString::UnscrambleFromHex(const clsString& keyText)
 {
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return 0;
-    };
+    // A byte that is no hexadecimal digit counts as 0.
+    auto nibble = [](char c) { return std::max(hex::DigitValue(static_cast<unsigned char>(c)), 0); };
     std::string bytes;
     for (int i = 0; i + 1 < length_; i += 2)
         bytes += static_cast<char>((nibble(buffer_[i]) << 4) | nibble(buffer_[i + 1]));

@@ -1,5 +1,6 @@
 #include "VornBase/XmlTextCodec.h"
 
+#include "VornBase/HexDigits.h"
 #include "VornBase/clsString.h"
 
 namespace vornbase::xmltext {
@@ -30,17 +31,6 @@ void AppendUtf8(std::string& out, unsigned cp)
     }
 }
 
-int HexDigit(char c) noexcept
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The code point of an entity body ("lt", "#38", "#x26"), or -1 when it is not one we know.
 long EntityCodePoint(std::string_view body) noexcept
 {
@@ -57,15 +47,15 @@ long EntityCodePoint(std::string_view body) noexcept
     if (body.size() < 2 || body[0] != '#')
         return -1;
     long value = 0;
-    bool hex = body[1] == 'x' || body[1] == 'X';
-    std::size_t i = hex ? 2 : 1;
+    bool hexadecimal = body[1] == 'x' || body[1] == 'X';
+    std::size_t i = hexadecimal ? 2 : 1;
     if (i >= body.size())
         return -1;
     for (; i < body.size(); ++i) {
-        int d = hex ? HexDigit(body[i]) : (body[i] >= '0' && body[i] <= '9' ? body[i] - '0' : -1);
+        int d = hexadecimal ? hex::DigitValue(body[i]) : (body[i] >= '0' && body[i] <= '9' ? body[i] - '0' : -1);
         if (d < 0)
             return -1;
-        value = value * (hex ? 16 : 10) + d;
+        value = value * (hexadecimal ? 16 : 10) + d;
         if (value > 0x10FFFF)
             return -1;
     }
@@ -208,7 +198,6 @@ clsString DecodeUtf8Leniently(const clsString& text)
 
 void AppendJsonEscaped(std::string& out, std::string_view text)
 {
-    static const char hex[] = "0123456789abcdef";
     for (char c : text) {
         unsigned char u = static_cast<unsigned char>(c);
         switch (c) {
@@ -222,8 +211,8 @@ void AppendJsonEscaped(std::string& out, std::string_view text)
         default:
             if (u < 0x20) {
                 out += "\\u00";
-                out += hex[u >> 4];
-                out += hex[u & 15];
+                out += hex::kLowerDigits[u >> 4];
+                out += hex::kLowerDigits[u & 15];
             } else {
                 out += c;
             }
@@ -257,7 +246,7 @@ std::string UnescapeJson(std::string_view text)
                     return -1;
                 long v = 0;
                 for (std::size_t k = at; k < at + 4; ++k) {
-                    int d = HexDigit(text[k]);
+                    int d = hex::DigitValue(text[k]);
                     if (d < 0)
                         return -1;
                     v = v * 16 + d;

@@ -1,5 +1,7 @@
 #include "VornBase/clsCStrings.h"
 
+#include "VornBase/ListFile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -203,14 +205,7 @@ bool clsCStrings::SaveToFile(const clsString& fileName, const clsString& lineEnd
             content.Append(*item);
         content.Append(lineEnd);
     }
-    if (!content.IsEmpty())
-        return content.SaveToFile(fileName, overwrite);
-    if (fileName.IsEmpty())
-        return false;
-    std::FILE* file = std::fopen(fileName.SystemPath().c_str(), overwrite ? "wb" : "ab");
-    if (!file)
-        return false;
-    return std::fclose(file) == 0;
+    return SaveListText(content, fileName, overwrite);
 }
 
 void clsCStrings::RemoveEmpty(char c)

@@ -31,13 +31,6 @@ std::string PlainText(const clsString& text)
     return text.ToStdString();
 }
 
-clsString FromStd(const std::string& text)
-{
-    clsString result;
-    result.Assign(static_cast<int>(text.size()), text.data());
-    return result;
-}
-
 // The piece from position up to the separator; position moves past the separator and becomes -1 at the end.
 std::string NextPiece(const std::string& text, int& position, char separator)
 {
@@ -595,8 +588,8 @@ clsString clsDateTime::FormatTimestamp() const
 {
     if (IsEmpty())
         return clsString();
-    return FromStd(Digits(GetYear(), 4) + Digits(GetMonth(), 2) + Digits(GetDay(), 2) + Digits(GetHour(), 2) +
-                   Digits(GetMinute(), 2) + Digits(GetSecond(), 2));
+    return clsString::FromStdString(Digits(GetYear(), 4) + Digits(GetMonth(), 2) + Digits(GetDay(), 2) +
+                                    Digits(GetHour(), 2) + Digits(GetMinute(), 2) + Digits(GetSecond(), 2));
 }
 
 clsString clsDateTime::FormatDateYMD(char separator) const
@@ -604,7 +597,7 @@ clsString clsDateTime::FormatDateYMD(char separator) const
     if (IsEmpty())
         return clsString();
     const std::string mark = separator != 0 ? std::string(1, separator) : std::string();
-    return FromStd(Digits(GetYear(), 4) + mark + Digits(GetMonth(), 2) + mark + Digits(GetDay(), 2));
+    return clsString::FromStdString(Digits(GetYear(), 4) + mark + Digits(GetMonth(), 2) + mark + Digits(GetDay(), 2));
 }
 
 clsString clsDateTime::FormatDateDMY(bool shortYear) const
@@ -612,7 +605,7 @@ clsString clsDateTime::FormatDateDMY(bool shortYear) const
     if (IsEmpty())
         return clsString();
     const std::string year = shortYear ? Digits(GetYear() % 100, 2) : Digits(GetYear(), 4);
-    return FromStd(Digits(GetDay(), 2) + "/" + Digits(GetMonth(), 2) + "/" + year);
+    return clsString::FromStdString(Digits(GetDay(), 2) + "/" + Digits(GetMonth(), 2) + "/" + year);
 }
 
 clsString clsDateTime::FormatDateTime(bool withTime, char separator) const
@@ -623,21 +616,21 @@ clsString clsDateTime::FormatDateTime(bool withTime, char separator) const
     else if (separator != 0)
         mark = std::string(1, separator);
     if (IsEmpty())
-        return FromStd("00" + mark + "00" + mark + "0000");
+        return clsString::FromStdString("00" + mark + "00" + mark + "0000");
     std::string text = Digits(GetDay(), 2) + mark + Digits(GetMonth(), 2) + mark + Digits(GetYear(), 4);
     if (withTime) {
         if (separator != 0)
             text += ' ';
         text += FormatTime().ToStdString();
     }
-    return FromStd(text);
+    return clsString::FromStdString(text);
 }
 
 clsString clsDateTime::FormatDateDDMMYY() const
 {
     if (IsEmpty())
         return clsString();
-    return FromStd(Digits(GetDay(), 2) + Digits(GetMonth(), 2) + Digits(GetYear() % 100, 2));
+    return clsString::FromStdString(Digits(GetDay(), 2) + Digits(GetMonth(), 2) + Digits(GetYear() % 100, 2));
 }
 
 clsString clsDateTime::FormatSqlDateTime(bool digitsOnly) const
@@ -657,28 +650,40 @@ clsString clsDateTime::FormatSqlDateTime(bool digitsOnly) const
         }
         text = kept;
     }
-    return FromStd(text);
+    return clsString::FromStdString(text);
 }
 
 clsString clsDateTime::FormatTime() const
 {
     if (IsEmpty())
         return clsString();
-    std::string text = Digits(GetHour(), 2) + ":" + Digits(GetMinute(), 2) + ":" + Digits(GetSecond(), 2);
+    std::string text = Digits(GetHour(), 2);
+    text += ':';
+    text += Digits(GetMinute(), 2);
+    text += ':';
+    text += Digits(GetSecond(), 2);
     const int fraction = GetMilliseconds() % 1000;
-    if (fraction != 0)
-        text += "." + Digits(fraction, 3);
-    return FromStd(text);
+    if (fraction != 0) {
+        text += '.';
+        text += Digits(fraction, 3);
+    }
+    return clsString::FromStdString(text);
 }
 
 clsString clsDateTime::ToText() const
 {
     if (IsEmpty())
         return clsString();
-    std::string text = Digits(GetDay(), 2) + "/" + Digits(GetMonth(), 2) + "/" + Digits(GetYear(), 4);
-    if (!HasNoTime())
-        text += " " + FormatTime().ToStdString();
-    return FromStd(text);
+    std::string text = Digits(GetDay(), 2);
+    text += '/';
+    text += Digits(GetMonth(), 2);
+    text += '/';
+    text += Digits(GetYear(), 4);
+    if (!HasNoTime()) {
+        text += ' ';
+        text += FormatTime().ToStdString();
+    }
+    return clsString::FromStdString(text);
 }
 
 } // namespace vornbase

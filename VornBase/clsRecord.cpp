@@ -25,13 +25,6 @@ clsString PaddedLeft(const clsString& text, int width, char pad)
     return result;
 }
 
-clsString FromStd(const std::string& text)
-{
-    clsString result;
-    result.Assign(static_cast<int>(text.size()), text.data());
-    return result;
-}
-
 // A number's text padded left with zeros to width; a sign stays in front of the zeros.
 clsString ZeroPadded(const clsString& number, int width)
 {
@@ -43,7 +36,7 @@ clsString ZeroPadded(const clsString& number, int width)
 
 clsString Decimal(std::int64_t value)
 {
-    return FromStd(std::to_string(value));
+    return clsString::FromStdString(std::to_string(value));
 }
 
 // Leading blanks, an optional sign and decimal digits; 0 without digits.

@@ -177,6 +177,15 @@ std::string clsString::ToStdString() const
     return std::string(Text());
 }
 
+clsString clsString::FromStdString(const std::string& text)
+{
+    clsString result;
+    if (text.size() <= static_cast<size_t>(kMaxCapacity)) {
+        result.AssignBytes(text.data(), static_cast<int>(text.size()));
+    }
+    return result;
+}
+
 void clsString::Release() noexcept
 {
     buffer_.reset();

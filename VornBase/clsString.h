@@ -54,6 +54,8 @@ public:
     void SetFlag(std::uint8_t flag) noexcept { flag_ = flag; }
     // The text up to its first zero byte.
     std::string ToStdString() const;
+    // A copy of the bytes of a standard string, zero bytes included; empty when it exceeds the size limit.
+    static clsString FromStdString(const std::string& text);
 
     // Capacity
     bool Reserve(int size, bool keep = true, bool zeroNew = false, bool exact = false);
@@ -398,6 +400,7 @@ private:
     bool Owns(const void* bytes) const noexcept;
     void Release() noexcept;
     void ResetLength() noexcept;
+    unsigned char ByteAt(int index) const noexcept { return static_cast<unsigned char>(buffer_[index]); }
     void SetTerminatedLength(int length) noexcept
     {
         char* data = buffer_.get();

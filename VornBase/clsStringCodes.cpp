@@ -1,6 +1,7 @@
 // Digests, byte encodings, check characters, varints and cursor reads of clsString.
 #include "VornBase/clsString.h"
 
+#include "VornBase/HexDigits.h"
 #include "VornBase/clsRandom.h"
 
 #include <openssl/evp.h>
@@ -14,22 +15,10 @@ namespace vornbase {
 
 namespace {
 
-constexpr char kUpperDigits[] = "0123456789ABCDEF";
-constexpr char kLowerDigits[] = "0123456789abcdef";
+using hex::kLowerDigits;
+using hex::kUpperDigits;
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char kCheckAlphabet[] = "Z0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-clsString FromStd(const std::string& text)
-{
-    clsString result;
-    result.AssignBytes(text.data(), static_cast<int>(text.size()));
-    return result;
-}
-
-unsigned char ByteAt(const clsString& text, int index)
-{
-    return static_cast<unsigned char>(text.Buffer()[index]);
-}
 
 int Base64Value(unsigned char c)
 {
@@ -65,7 +54,7 @@ clsString clsString::MD5(bool lowerCase) const
     std::string hex;
     for (unsigned int i = 0; i < size; ++i)
         AppendHexByte(hex, digest[i], lowerCase);
-    return FromStd(hex);
+    return clsString::FromStdString(hex);
 }
 
 void clsString::ReverseBlocks(int n)
@@ -88,9 +77,9 @@ void clsString::EncodeBase64(int lineLength, const clsString& lineBreak)
     int groups = 0;
     for (int i = 0; i < length; i += 3) {
         const int left = length - i;
-        const unsigned b0 = ByteAt(*this, i);
-        const unsigned b1 = left > 1 ? ByteAt(*this, i + 1) : 0;
-        const unsigned b2 = left > 2 ? ByteAt(*this, i + 2) : 0;
+        const unsigned b0 = ByteAt(i);
+        const unsigned b1 = left > 1 ? ByteAt(i + 1) : 0;
+        const unsigned b2 = left > 2 ? ByteAt(i + 2) : 0;
         out += kBase64Alphabet[b0 >> 2];
         out += kBase64Alphabet[((b0 & 3) << 4) | (b1 >> 4)];
         out += left > 1 ? kBase64Alphabet[((b1 & 15) << 2) | (b2 >> 6)] : '=';
@@ -107,7 +96,7 @@ void clsString::DecodeBase64()
     std::string digits;
     digits.reserve(static_cast<std::size_t>(Length()));
     for (int i = 0; i < Length(); ++i) {
-        const unsigned char c = ByteAt(*this, i);
+        const unsigned char c = ByteAt(i);
         if (c != '\r' && c != '\n' && c != '=' && c != ' ' && c != '\t')
             digits += static_cast<char>(c);
     }
@@ -133,19 +122,19 @@ clsString clsString::ToHexText(const clsString& separator, bool lowerCase, bool 
     if (quoted)
         out += '"';
     for (int i = 0; i < Length(); ++i) {
-        AppendHexByte(out, ByteAt(*this, i), lowerCase);
+        AppendHexByte(out, ByteAt(i), lowerCase);
         out.append(separator.Text(), static_cast<std::size_t>(separator.Length()));
     }
     if (quoted)
         out += '"';
-    return FromStd(out);
+    return clsString::FromStdString(out);
 }
 
 std::uint64_t clsString::ParseHex() const
 {
     std::uint64_t value = 0;
     for (int i = 0; i < Length(); ++i) {
-        const unsigned char c = ByteAt(*this, i);
+        const unsigned char c = ByteAt(i);
         int digit = c - '0';
         if (c < '0' || c > '9')
             digit = (c >= 'a' && c <= 'z' ? c - 32 : c) - 55;
@@ -224,7 +213,7 @@ std::uint64_t clsString::ParseLetters() const
 {
     std::uint64_t value = 0;
     for (int i = 0; i < Length(); ++i) {
-        value = value * 26 + static_cast<std::uint64_t>(static_cast<int>(ByteAt(*this, i)) - 'A');
+        value = value * 26 + static_cast<std::uint64_t>(static_cast<int>(ByteAt(i)) - 'A');
         if (i + 1 < Length())
             ++value;
     }
@@ -235,8 +224,8 @@ std::uint16_t clsString::Checksum16() const
 {
     std::uint16_t sum = 0;
     for (int i = 0; i < Length(); i += 2) {
-        const unsigned high = i + 1 < Length() ? ByteAt(*this, i + 1) : 0;
-        sum ^= static_cast<std::uint16_t>(ByteAt(*this, i) | (high << 8));
+        const unsigned high = i + 1 < Length() ? ByteAt(i + 1) : 0;
+        sum ^= static_cast<std::uint16_t>(ByteAt(i) | (high << 8));
     }
     return sum;
 }
@@ -263,7 +252,7 @@ std::uint64_t clsString::ReadVarint(int& position) const
     std::uint64_t value = 0;
     int at = position;
     for (int shift = 0; at < Length(); shift += 7) {
-        const unsigned char byte = ByteAt(*this, at++);
+        const unsigned char byte = ByteAt(at++);
         // A value beyond 64 bits (an eleventh byte, or a tenth byte above 1) is malformed: nothing is read.
         if (shift > 63 || (shift == 63 && (byte & 127) > 1))
             return 0;
@@ -284,7 +273,7 @@ std::uint64_t clsString::ReadInt64(int& position) const
     // Assembled byte by byte: the first byte is the least significant on any processor.
     std::uint64_t value = 0;
     for (int i = 7; i >= 0; --i)
-        value = (value << 8) | ByteAt(*this, position + i);
+        value = (value << 8) | ByteAt(position + i);
     position += 8;
     return value;
 }
@@ -328,7 +317,7 @@ clsString clsString::NewGuidText(bool braces)
     }
     if (braces)
         text += '}';
-    return FromStd(text);
+    return clsString::FromStdString(text);
 }
 
 } // namespace vornbase

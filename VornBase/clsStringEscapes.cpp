@@ -1,6 +1,8 @@
 // Escapes of clsString for XML, JSON and URLs, and the compact derivations of a text.
 #include "VornBase/clsString.h"
 
+#include "VornBase/HexDigits.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +12,7 @@ namespace vornbase {
 
 namespace {
 
-constexpr char kUpperDigits[] = "0123456789ABCDEF";
+using hex::kUpperDigits;
 
 struct Entity {
     char text;
@@ -28,18 +30,6 @@ constexpr std::array<Entity, 7> kEntities = {{
     {'\r', "&#13;", 5},
     {'\n', "&#10;", 5},
 }};
-
-clsString FromStd(const std::string& text)
-{
-    clsString result;
-    result.AssignBytes(text.data(), static_cast<int>(text.size()));
-    return result;
-}
-
-unsigned char ByteAt(const clsString& text, int index)
-{
-    return static_cast<unsigned char>(text.Buffer()[index]);
-}
 
 // Unicode code point of each Windows-1252 byte, taken from the string's own UTF-8 conversion.
 const std::array<std::uint32_t, 256>& CodePoints()
@@ -84,33 +74,22 @@ bool ByteOfCodePoint(std::uint32_t point, unsigned char& byte)
     return false;
 }
 
-int HexValue(unsigned char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads the character reference whose "&#" starts at position; on success sets the code point and the position
 // after it (after its ";", which may be missing only at the end of the text).
 bool ReadCharacterReference(const char* text, int length, int& position, std::uint32_t& point)
 {
     int at = position + 2;
-    const bool hex = at < length && (text[at] == 'x' || text[at] == 'X');
-    if (hex)
+    const bool hexadecimal = at < length && (text[at] == 'x' || text[at] == 'X');
+    if (hexadecimal)
         ++at;
     const int first = at;
     std::uint32_t value = 0;
     for (; at < length; ++at) {
         const auto c = static_cast<unsigned char>(text[at]);
-        const int digit = hex ? HexValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        const int digit = hexadecimal ? hex::DigitValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
         if (digit < 0)
             break;
-        value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+        value = value * (hexadecimal ? 16 : 10) + static_cast<std::uint32_t>(digit);
         if (value > 0x10FFFF)
             return false;
     }
@@ -160,7 +139,7 @@ clsString clsString::EncodeEntities(bool quoted, bool numericHigh, bool basicOnl
     if (quoted)
         out += '"';
     for (int i = 0; i < Length(); ++i) {
-        const unsigned char c = ByteAt(*this, i);
+        const unsigned char c = ByteAt(i);
         bool replaced = false;
         for (std::size_t k = 0; k < tableSize && !replaced; ++k) {
             if (static_cast<unsigned char>(kEntities[k].text) == c) {
@@ -177,7 +156,7 @@ clsString clsString::EncodeEntities(bool quoted, bool numericHigh, bool basicOnl
     }
     if (quoted)
         out += '"';
-    return FromStd(out);
+    return clsString::FromStdString(out);
 }
 
 clsString clsString::DecodeEntities(bool insideQuotesToo) const
@@ -225,7 +204,7 @@ clsString clsString::DecodeEntities(bool insideQuotesToo) const
         if (!matched)
             ++i;
     }
-    return FromStd(out);
+    return clsString::FromStdString(out);
 }
 
 clsString clsString::EscapeJson(bool quoted) const
@@ -235,7 +214,7 @@ clsString clsString::EscapeJson(bool quoted) const
     if (quoted)
         out += '"';
     for (int i = 0; i < Length(); ++i) {
-        const unsigned char c = ByteAt(*this, i);
+        const unsigned char c = ByteAt(i);
         switch (c) {
         case '\b': out += "\\b"; continue;
         case '\t': out += "\\t"; continue;
@@ -258,7 +237,7 @@ clsString clsString::EscapeJson(bool quoted) const
     }
     if (quoted)
         out += '"';
-    return FromStd(out);
+    return clsString::FromStdString(out);
 }
 
 clsString clsString::UnescapeJson(bool stripQuotes) const
@@ -272,7 +251,7 @@ clsString clsString::UnescapeJson(bool stripQuotes) const
             return false;
         std::uint32_t value = 0;
         for (int k = at + 2; k < at + 6; ++k) {
-            const int digit = HexValue(static_cast<unsigned char>(text[k]));
+            const int digit = hex::DigitValue(static_cast<unsigned char>(text[k]));
             if (digit < 0)
                 return false;
             value = value * 16 + static_cast<std::uint32_t>(digit);
@@ -325,7 +304,7 @@ clsString clsString::UnescapeJson(bool stripQuotes) const
             out += '?';
         }
     }
-    return FromStd(out);
+    return clsString::FromStdString(out);
 }
 
 clsString clsString::UrlEncode() const
@@ -333,7 +312,7 @@ clsString clsString::UrlEncode() const
     std::string out;
     out.reserve(static_cast<std::size_t>(Length()) * 3);
     for (int i = 0; i < Length(); ++i) {
-        const unsigned char c = ByteAt(*this, i);
+        const unsigned char c = ByteAt(i);
         if (IsUrlSafe(c)) {
             out += static_cast<char>(c);
         } else {
@@ -342,7 +321,7 @@ clsString clsString::UrlEncode() const
             out += kUpperDigits[c & 15];
         }
     }
-    return FromStd(out);
+    return clsString::FromStdString(out);
 }
 
 clsString clsString::UrlDecode() const
@@ -355,17 +334,17 @@ clsString clsString::UrlDecode() const
         return (c >= 'a' && c <= 'z' ? c - 32 : c) - 55;
     };
     for (int i = 0; i < Length(); ++i) {
-        const unsigned char c = ByteAt(*this, i);
+        const unsigned char c = ByteAt(i);
         if (c != '%') {
             out += static_cast<char>(c);
             continue;
         }
         if (Length() - i < 3)
             break;
-        out += static_cast<char>((digit(ByteAt(*this, i + 1)) * 16 + digit(ByteAt(*this, i + 2))) & 255);
+        out += static_cast<char>((digit(ByteAt(i + 1)) * 16 + digit(ByteAt(i + 2))) & 255);
         i += 2;
     }
-    return FromStd(out);
+    return clsString::FromStdString(out);
 }
 
 clsString clsString::TextKey16() const
@@ -374,9 +353,9 @@ clsString clsString::TextKey16() const
     const int length = Length();
     if (length > 0) {
         const auto negate = [](int n) { return static_cast<unsigned char>(0u - static_cast<unsigned>(n)); };
-        auto h = static_cast<unsigned char>(ByteAt(*this, length - 1) ^ negate(length) ^ ByteAt(*this, 0));
+        auto h = static_cast<unsigned char>(ByteAt(length - 1) ^ negate(length) ^ ByteAt(0));
         for (int i = 0; i < length; ++i) {
-            const unsigned char c = ByteAt(*this, i);
+            const unsigned char c = ByteAt(i);
             key[i % 16] ^= static_cast<unsigned char>(c - h);
             h = static_cast<unsigned char>(h + (c ^ negate(i)));
             if (i % 4 != 0)
@@ -401,7 +380,7 @@ clsString clsString::EscapeSeparator(char separator) const
             out += c;
         }
     }
-    return FromStd(out);
+    return clsString::FromStdString(out);
 }
 
 int clsString::WordSignature() const

@@ -1,4 +1,5 @@
 #include "VornBase/Baseutils.h"
+#include "VornBase/HexDigits.h"
 #include "VornBase/clsString.h"
 
 #include <algorithm>
@@ -430,12 +431,11 @@ clsString clsString::FormatDouble(double value, int precision, bool grouping) {
 }
 
 clsString& clsString::AssignHex(unsigned value, bool trimZeros, int width) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
     const int digits = width <= 0 ? 8 : std::min(width, INT_MAX / 2);
     std::string text(static_cast<size_t>(digits), '0');
     unsigned rest = value;
     for (int i = digits - 1; i >= 0 && rest != 0; --i) {
-        text[static_cast<size_t>(i)] = kHexDigits[rest & 15U];
+        text[static_cast<size_t>(i)] = hex::kUpperDigits[rest & 15U];
         rest >>= 4;
     }
     if (trimZeros) {

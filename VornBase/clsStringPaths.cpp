@@ -17,13 +17,6 @@ std::string ToStd(const clsString& text)
     return std::string(text.Text(), static_cast<std::size_t>(text.Length()));
 }
 
-clsString FromStd(const std::string& text)
-{
-    clsString result;
-    result.AssignBytes(text.data(), static_cast<int>(text.size()));
-    return result;
-}
-
 // Position of the last byte that ends a folder part ("/", "\" or, for the name, ":"); -1 when none.
 int LastSeparator(const clsString& text, bool colonToo)
 {
@@ -114,7 +107,7 @@ clsString clsString::RemoveExtension() const
     const int dot = ExtensionDot(*this);
     if (dot < 0)
         return clsString();
-    return FromStd(ToStd(*this).substr(0, static_cast<std::size_t>(dot)));
+    return clsString::FromStdString(ToStd(*this).substr(0, static_cast<std::size_t>(dot)));
 }
 
 clsString clsString::ExtractFolder(char slash) const
@@ -127,7 +120,7 @@ clsString clsString::ExtractFolder(char slash) const
     const std::size_t last = path.rfind(slash);
     if (last == std::string::npos)
         return clsString();
-    return FromStd(path.substr(0, last));
+    return clsString::FromStdString(path.substr(0, last));
 }
 
 clsString clsString::ExtractFileName(bool keepExtension, bool withFolder) const
@@ -139,8 +132,8 @@ clsString clsString::ExtractFileName(bool keepExtension, bool withFolder) const
             name.resize(dot);
     }
     if (!withFolder)
-        return FromStd(name);
-    return JoinedPath(ExtractFolder('/'), FromStd(name));
+        return clsString::FromStdString(name);
+    return JoinedPath(ExtractFolder('/'), clsString::FromStdString(name));
 }
 
 void clsString::RejectDoubledSeparators()

@@ -1,9 +1,9 @@
 #include "VornBase/clsStrings.h"
 
+#include "VornBase/ListFile.h"
 #include "VornBase/clsRandom.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -412,14 +412,7 @@ bool clsStrings::SaveToFile(const clsString& fileName, bool withKeys, bool escap
         content.Append(escape ? Escaped(*value) : *value);
         content.AppendText("\r\n", 2);
     }
-    if (!content.IsEmpty())
-        return content.SaveToFile(fileName, overwrite);
-    if (fileName.IsEmpty())
-        return false;
-    std::FILE* file = std::fopen(fileName.SystemPath().c_str(), overwrite ? "wb" : "ab");
-    if (!file)
-        return false;
-    return std::fclose(file) == 0;
+    return SaveListText(content, fileName, overwrite);
 }
 
 clsIntegers::clsIntegers() : clsCollection(true, false, false, 0) {}

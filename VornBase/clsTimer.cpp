@@ -13,13 +13,6 @@ namespace {
 
 const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 
-clsString FromStd(const std::string& text)
-{
-    clsString result;
-    result.Assign(static_cast<int>(text.size()), text.data());
-    return result;
-}
-
 } // namespace
 
 std::int64_t GetTicks()
@@ -79,9 +72,13 @@ std::int64_t clsTimer::Lap()
 
 clsString clsTimer::Report() const
 {
-    const std::string figures = "\t" + std::to_string(count_) + "\t" + std::to_string(total_) + "\t" +
-                                std::to_string(GetTotal());
-    return name_ + FromStd(figures);
+    std::string figures = "\t";
+    figures += std::to_string(count_);
+    figures += '\t';
+    figures += std::to_string(total_);
+    figures += '\t';
+    figures += std::to_string(GetTotal());
+    return name_ + clsString::FromStdString(figures);
 }
 
 void clsTimer::WriteReport(const clsString& fileName)
@@ -100,9 +97,15 @@ clsString clsTimer::RateText(std::int64_t items, const clsString& unit) const
     const std::int64_t rate = elapsed + 1 != 0 ? items * 1000 / (elapsed + 1) : 0;
     clsString seconds;
     seconds.AssignDoubleDefault(static_cast<double>(elapsed) / 1000.0);
-    clsString text = FromStd("#" + std::to_string(items) + " items: ");
+    std::string head = "#";
+    head += std::to_string(items);
+    head += " items: ";
+    std::string tail = "s ";
+    tail += std::to_string(rate);
+    tail += ' ';
+    clsString text = clsString::FromStdString(head);
     text.Append(seconds);
-    text.Append(FromStd("s " + std::to_string(rate) + " "));
+    text.Append(clsString::FromStdString(tail));
     text.Append(unit);
     text.AppendText("/sec", 4);
     return text;

@@ -2,11 +2,11 @@
 #include "VornBase/clsCollection.h"
 #include "VornBase/clsRecord.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,22 +14,14 @@
 using vornbase::clsCSV;
 using vornbase::clsPCollection;
 using vornbase::clsString;
+using vornbase::testing::Bytes;
+using vornbase::testing::ReadAll;
+using vornbase::testing::Str;
+using vornbase::testing::TempFolder;
 
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
-
-clsString Text(const std::string& text)
-{
-    clsString result;
-    result.AssignBytes(text.data(), int(text.size()));
-    return result;
-}
-
-std::string Std(const clsString& text)
-{
-    return std::string(text.Text(), std::size_t(text.Length()));
-}
 
 Rows Cells(const clsCSV& table)
 {
@@ -38,7 +30,7 @@ Rows Cells(const clsCSV& table)
         rows.emplace_back();
         const auto* cells = table.GetRow(row);
         for (int i = 0; cells && i < cells->Count(); ++i)
-            rows.back().push_back(Std(table.GetCell(row, i)));
+            rows.back().push_back(Str(table.GetCell(row, i)));
     }
     return rows;
 }
@@ -70,7 +62,7 @@ TEST(CSVTest, ParseTable)
         {"", 0, {}},
     };
     for (const auto& row : cases) {
-        clsCSV table(Text(row.text), row.separator);
+        clsCSV table(Bytes(row.text), row.separator);
         EXPECT_EQ(Cells(table), row.rows) << row.text;
     }
 }
@@ -85,26 +77,26 @@ TEST(CSVTest, ParseAppendsToTheTable)
 TEST(CSVTest, WritingText)
 {
     clsCSV table(clsString("a,b\nc,d"), 0);
-    EXPECT_EQ(Std(table.ToText(';')), "a;b\r\nc;d\r\n");
-    EXPECT_EQ(Std(table.ToText(0)), "ab\r\ncd\r\n");
-    EXPECT_EQ(Std(table.GetRowText(1, '|')), "c|d");
-    EXPECT_EQ(Std(table.GetRowText(5, '|')), "");
+    EXPECT_EQ(Str(table.ToText(';')), "a;b\r\nc;d\r\n");
+    EXPECT_EQ(Str(table.ToText(0)), "ab\r\ncd\r\n");
+    EXPECT_EQ(Str(table.GetRowText(1, '|')), "c|d");
+    EXPECT_EQ(Str(table.GetRowText(5, '|')), "");
 
-    const auto path = std::filesystem::temp_directory_path() / ("csv-" + std::to_string(std::random_device{}()));
-    EXPECT_TRUE(table.SaveToFile(Text(path.string())));
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a\tb\r\nc\td\r\n");
+    const TempFolder temp;
+    const auto path = temp.Path() / "table.csv";
+    EXPECT_TRUE(table.SaveToFile(Bytes(path.string())));
+    EXPECT_EQ(ReadAll(path), "a\tb\r\nc\td\r\n");
     clsCSV loaded(';');
-    EXPECT_TRUE(loaded.LoadFromFile(Text(path.string())));
+    EXPECT_TRUE(loaded.LoadFromFile(Bytes(path.string())));
     EXPECT_EQ(Cells(loaded), (Rows{{"a\tb"}, {"c\td"}}));
 
     clsCSV empty;
-    EXPECT_FALSE(empty.SaveToFile(Text(path.string())));
+    EXPECT_FALSE(empty.SaveToFile(Bytes(path.string())));
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
-    EXPECT_FALSE(loaded.LoadFromFile(Text(path.string())));
+    EXPECT_FALSE(loaded.LoadFromFile(Bytes(path.string())));
     EXPECT_EQ(loaded.Count(), 0);
     std::filesystem::remove(path);
-    EXPECT_FALSE(loaded.LoadFromFile(Text(path.string())));
+    EXPECT_FALSE(loaded.LoadFromFile(Bytes(path.string())));
 }
 
 TEST(CSVTest, ColumnsByName)
@@ -112,10 +104,10 @@ TEST(CSVTest, ColumnsByName)
     clsCSV table(clsString("Data;Importo1;Importo;Causale\n01/01;1;2,50;Rata"), 0);
     EXPECT_EQ(table.FindColumn(clsString("IMPORTO")), 2);
     EXPECT_EQ(table.FindColumn(clsString("Import")), -1);
-    EXPECT_EQ(Std(table.GetCellByName(1, clsString("importo"))), "2,50");
-    EXPECT_EQ(Std(table.GetCellByName(1, clsString("Nessuna"))), "");
-    EXPECT_EQ(Std(table.GetCell(1, 9)), "");
-    EXPECT_EQ(Std(table.GetCell(7, 0)), "");
+    EXPECT_EQ(Str(table.GetCellByName(1, clsString("importo"))), "2,50");
+    EXPECT_EQ(Str(table.GetCellByName(1, clsString("Nessuna"))), "");
+    EXPECT_EQ(Str(table.GetCell(1, 9)), "");
+    EXPECT_EQ(Str(table.GetCell(7, 0)), "");
     EXPECT_EQ(table.GetColumnCount(), 4);
     EXPECT_EQ(clsCSV().GetColumnCount(), 0);
     EXPECT_EQ(clsCSV().FindColumn(clsString("x")), -1);
@@ -141,11 +133,11 @@ TEST(CSVTest, ColumnTextAndTable)
 {
     clsCSV table(clsString("id,it\nab,x\nc,yz"), 0);
     const clsString text = table.GetColumnText(1, 1, -1, '\0');
-    EXPECT_EQ(Std(text), std::string("x\0yz\0", 5));
+    EXPECT_EQ(Str(text), std::string("x\0yz\0", 5));
     const clsString bytes = table.GetColumnTable(1, 100, 1, -1);
     const std::string expected = std::string("\x01\0\0\0\x64\0\0\0\x02\0\0\0\x66\0\0\0", 16);
-    EXPECT_EQ(Std(bytes), expected);
-    EXPECT_EQ(Std(table.GetColumnText(0, 0, 2, ';')), "id;ab;");
+    EXPECT_EQ(Str(bytes), expected);
+    EXPECT_EQ(Str(table.GetColumnText(0, 0, 2, ';')), "id;ab;");
 }
 
 TEST(CSVTest, MapColumns)
@@ -195,9 +187,9 @@ TEST(CSVTest, MessageCatalogues)
     clsCSV table(clsString("#msgid;it;en\nSi;Si;Yes\nNo;No;No"), 0);
     vornbase::clsCollection<vornbase::clsRecord, clsString> catalogues(true);
     EXPECT_EQ(table.BuildCatalogues(catalogues), 2);
-    EXPECT_EQ(Std(*catalogues.KeyAt(0)), "it");
-    EXPECT_EQ(Std(*catalogues.KeyAt(1)), "en");
-    const std::string en = Std(*catalogues.GetAt(1));
+    EXPECT_EQ(Str(*catalogues.KeyAt(0)), "it");
+    EXPECT_EQ(Str(*catalogues.KeyAt(1)), "en");
+    const std::string en = Str(*catalogues.GetAt(1));
     const std::uint32_t header[] = {0x950412de, 0, 2, 28, 44, 0, 0};
     for (std::size_t i = 0; i < 7; ++i)
         EXPECT_EQ(Word(en, 4 * i), header[i]) << i;
@@ -213,14 +205,15 @@ TEST(CSVTest, MessageCatalogues)
 
 TEST(CSVTest, CataloguesAreWrittenPerLanguage)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("mo-" + std::to_string(std::random_device{}()));
+    const TempFolder temp;
+    const auto folder = temp.Path() / "mo";
     clsCSV table(clsString("#msgid;it;../x;en\nSi;Si;Z;Yes"), 0);
-    EXPECT_EQ(table.WriteCatalogues(Text((folder / "app.mo").string())), 2);
+    EXPECT_EQ(table.WriteCatalogues(Bytes((folder / "app.mo").string())), 2);
     EXPECT_TRUE(std::filesystem::exists(folder / "it/app.mo"));
     EXPECT_TRUE(std::filesystem::exists(folder / "en/app.mo"));
     EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "x"));
     std::filesystem::remove_all(folder);
-    EXPECT_EQ(clsCSV().WriteCatalogues(Text((folder / "app.mo").string())), 0);
+    EXPECT_EQ(clsCSV().WriteCatalogues(Bytes((folder / "app.mo").string())), 0);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsConfig.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,9 @@ using vornbase::clsCInts;
 using vornbase::clsConfig;
 using vornbase::clsCStrings;
 using vornbase::clsString;
+using vornbase::testing::ReadAll;
+using vornbase::testing::TempFolder;
+using vornbase::testing::WriteAll;
 
 namespace {
 
@@ -50,31 +53,6 @@ clsConfig ConfigOf(const Lines& lines)
         config.AddCopies(clsString(line.c_str()), 1);
     return config;
 }
-
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        path_ = std::filesystem::temp_directory_path() /
-                ("condavero-lists-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path_); }
-    clsString File(const char* name) const { return clsString((path_ / name).string().c_str()); }
-    void Write(const char* name, const std::string& bytes) const
-    {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-    }
-    std::string Read(const char* name) const
-    {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 } // namespace
 
@@ -151,7 +129,7 @@ TEST(CStrings, RemoveEmptyKeepsTheOrder)
 
 TEST(CStrings, FilesReadTheSameWhateverTheLineEnds)
 {
-    TemporaryFolder folder;
+    TempFolder folder;
     struct Case {
         std::string bytes;
         Lines lines;
@@ -165,24 +143,24 @@ TEST(CStrings, FilesReadTheSameWhateverTheLineEnds)
         {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
     };
     for (const auto& c : cases) {
-        folder.Write("lines.txt", c.bytes);
+        WriteAll(folder.Path() / "lines.txt", c.bytes);
         clsCStrings list = ListOf({"old"});
-        EXPECT_TRUE(list.LoadFromFile(folder.File("lines.txt")));
+        EXPECT_TRUE(list.LoadFromFile(folder.Name("lines.txt")));
         EXPECT_EQ(Items(list), c.lines);
     }
     clsCStrings list = ListOf({"old"});
-    EXPECT_TRUE(list.AppendFromFile(folder.File("lines.txt")));
+    EXPECT_TRUE(list.AppendFromFile(folder.Name("lines.txt")));
     EXPECT_EQ(list.Count(), 2);
-    EXPECT_FALSE(list.LoadFromFile(folder.File("missing.txt")));
+    EXPECT_FALSE(list.LoadFromFile(folder.Name("missing.txt")));
     EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(CStrings, ALongLineArrivesInPieces)
 {
-    TemporaryFolder folder;
-    folder.Write("long.txt", std::string(65535, 'a') + "\r\n" + std::string(65536, 'b') + "\n");
+    TempFolder folder;
+    WriteAll(folder.Path() / "long.txt", std::string(65535, 'a') + "\r\n" + std::string(65536, 'b') + "\n");
     clsCStrings list;
-    ASSERT_TRUE(list.LoadFromFile(folder.File("long.txt")));
+    ASSERT_TRUE(list.LoadFromFile(folder.Name("long.txt")));
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.GetItem(0)->Length(), 65535);
     EXPECT_EQ(list.GetItem(1)->Length(), 65535);
@@ -191,16 +169,16 @@ TEST(CStrings, ALongLineArrivesInPieces)
 
 TEST(CStrings, SaveToFileWritesOrAppends)
 {
-    TemporaryFolder folder;
+    TempFolder folder;
     clsCStrings list = ListOf({"a", "b"});
     list.InsertEmpty(1, 1);
-    EXPECT_TRUE(list.SaveToFile(folder.File("out.txt"), clsString("\r\n"), true));
-    EXPECT_EQ(folder.Read("out.txt"), "a\r\n\r\nb\r\n");
-    EXPECT_TRUE(ListOf({"c"}).SaveToFile(folder.File("out.txt"), clsString("\n"), false));
-    EXPECT_EQ(folder.Read("out.txt"), "a\r\n\r\nb\r\nc\n");
-    EXPECT_TRUE(clsCStrings().SaveToFile(folder.File("out.txt"), clsString("\n"), true));
-    EXPECT_EQ(folder.Read("out.txt"), "");
-    EXPECT_FALSE(list.SaveToFile(folder.File("no/such/folder.txt"), clsString("\n"), true));
+    EXPECT_TRUE(list.SaveToFile(folder.Name("out.txt"), clsString("\r\n"), true));
+    EXPECT_EQ(ReadAll(folder.Path() / "out.txt"), "a\r\n\r\nb\r\n");
+    EXPECT_TRUE(ListOf({"c"}).SaveToFile(folder.Name("out.txt"), clsString("\n"), false));
+    EXPECT_EQ(ReadAll(folder.Path() / "out.txt"), "a\r\n\r\nb\r\nc\n");
+    EXPECT_TRUE(clsCStrings().SaveToFile(folder.Name("out.txt"), clsString("\n"), true));
+    EXPECT_EQ(ReadAll(folder.Path() / "out.txt"), "");
+    EXPECT_FALSE(list.SaveToFile(folder.Name("no/such/folder.txt"), clsString("\n"), true));
 }
 
 TEST(CInts, SetTextReadsDecimalNumbers)

@@ -165,8 +165,11 @@ TEST(CollectionValue, Sort)
         std::vector<int> sorted = values;
         std::sort(sorted.begin(), sorted.end());
         std::string expected;
-        for (std::size_t i = 0; i < sorted.size(); ++i)
-            expected += (i > 0 ? "," : "") + std::to_string(sorted[i]);
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (i > 0)
+                expected += ',';
+            expected += std::to_string(sorted[i]);
+        }
         EXPECT_EQ(Render(collection), expected);
     }
 }

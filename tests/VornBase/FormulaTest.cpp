@@ -41,8 +41,11 @@ std::string Tree(const clsOper& node)
     if (node.Count() == 0)
         return text;
     text += "[";
-    for (int i = 0; i < node.Count(); ++i)
-        text += (i > 0 ? " " : "") + Tree(*node.GetItem(i));
+    for (int i = 0; i < node.Count(); ++i) {
+        if (i > 0)
+            text += ' ';
+        text += Tree(*node.GetItem(i));
+    }
     return text + "]";
 }
 

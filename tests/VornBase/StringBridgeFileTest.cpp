@@ -2,70 +2,47 @@
 #include "VornBase/clsString.h"
 #include "VornBase/clsVariant.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 using vornbase::clsFile;
 using vornbase::clsString;
 using vornbase::clsVariantString;
+using vornbase::testing::ReadAll;
+using vornbase::testing::Str;
+using vornbase::testing::TempFolder;
+using vornbase::testing::WriteAll;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class ScratchFile {
-public:
-    ScratchFile() : path_(fs::temp_directory_path() / ("strfile-" + std::to_string(std::random_device{}()))) {}
-    ~ScratchFile() { fs::remove(path_); }
-    clsString Name() const { return clsString(path_.string().c_str()); }
-    void Write(const std::string& bytes) const
-    {
-        std::ofstream(path_, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    }
-    std::string Read() const
-    {
-        std::ifstream in(path_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    fs::path path_;
-};
-
-std::string Std(const clsString& text)
-{
-    return std::string(text.Text(), std::size_t(text.Length()));
-}
-
 TEST(StringBridgeFileTest, CountedTextRoundTrip)
 {
-    ScratchFile scratch;
+    const TempFolder scratch;
     const std::string body(300, 'q');
     {
-        clsFile file(scratch.Name(), "wb");
+        clsFile file(scratch.Name("scratch.bin"), "wb");
         EXPECT_EQ(clsString(body.c_str()).WriteToFile(file, true), 302);
         EXPECT_EQ(clsString("abc").WriteToFile(file, false), 3);
         EXPECT_EQ(clsString().WriteToFile(file, true), 1);
     }
-    EXPECT_EQ(scratch.Read(), std::string("\xAC\x02") + body + "abc" + std::string(1, '\0'));
-    clsFile file(scratch.Name(), "rb");
+    EXPECT_EQ(ReadAll(scratch.Path() / "scratch.bin"), std::string("\xAC\x02") + body + "abc" + std::string(1, '\0'));
+    clsFile file(scratch.Name("scratch.bin"), "rb");
     clsString text;
     EXPECT_TRUE(text.ReadCounted(file));
-    EXPECT_EQ(Std(text), body);
+    EXPECT_EQ(Str(text), body);
     EXPECT_TRUE(text.ReadFromFile(file, 3));
-    EXPECT_EQ(Std(text), "abc");
+    EXPECT_EQ(Str(text), "abc");
     EXPECT_TRUE(text.ReadCounted(file));
     EXPECT_TRUE(text.IsEmpty());
 }
 
 TEST(StringBridgeFileTest, ReadingPastTheEnd)
 {
-    ScratchFile scratch;
-    scratch.Write("0123456789");
+    const TempFolder scratch;
+    WriteAll(scratch.Path() / "scratch.bin", "0123456789");
     const struct {
         int seek;
         int n;
@@ -79,41 +56,41 @@ TEST(StringBridgeFileTest, ReadingPastTheEnd)
         {3, -1, "", false},
     };
     for (const auto& row : rows) {
-        clsFile file(scratch.Name(), "rb");
+        clsFile file(scratch.Name("scratch.bin"), "rb");
         ASSERT_TRUE(file.Seek(row.seek));
         clsString text("previous");
         EXPECT_EQ(text.ReadFromFile(file, row.n), row.result) << row.seek << " " << row.n;
-        EXPECT_EQ(Std(text), row.text) << row.seek << " " << row.n;
+        EXPECT_EQ(Str(text), row.text) << row.seek << " " << row.n;
     }
 }
 
 TEST(StringBridgeFileTest, ForgedLengthReadsOnlyWhatIsThere)
 {
-    ScratchFile scratch;
-    scratch.Write("\xFF\xFF\xFF\xFF\x07" "abc");
-    clsFile file(scratch.Name(), "rb");
+    const TempFolder scratch;
+    WriteAll(scratch.Path() / "scratch.bin", "\xFF\xFF\xFF\xFF\x07" "abc");
+    clsFile file(scratch.Name("scratch.bin"), "rb");
     clsString text;
     EXPECT_FALSE(text.ReadCounted(file));
-    EXPECT_EQ(Std(text), "abc");
+    EXPECT_EQ(Str(text), "abc");
     EXPECT_LT(text.Capacity(), 1 << 20);
 }
 
 TEST(StringBridgeFileTest, VariantThroughAFile)
 {
-    ScratchFile scratch;
+    const TempFolder scratch;
     clsString buffer;
     {
-        clsFile file(scratch.Name(), "wb");
+        clsFile file(scratch.Name("scratch.bin"), "wb");
         EXPECT_EQ(clsVariantString(clsString("ab")).WriteToFile(file, buffer), 4);
         EXPECT_EQ(clsVariantString(clsString("xyz")).WriteToFile(file, buffer), 5);
     }
-    EXPECT_EQ(scratch.Read(), std::string("\x4D\x02" "ab" "\x4D\x03" "xyz"));
-    clsFile file(scratch.Name(), "rb");
+    EXPECT_EQ(ReadAll(scratch.Path() / "scratch.bin"), std::string("\x4D\x02" "ab" "\x4D\x03" "xyz"));
+    clsFile file(scratch.Name("scratch.bin"), "rb");
     clsVariantString value;
     EXPECT_EQ(value.ReadFromFile(file, buffer), 4);
-    EXPECT_EQ(Std(value.Text), "ab");
+    EXPECT_EQ(Str(value.Text), "ab");
     EXPECT_EQ(value.ReadFromFile(file, buffer), 5);
-    EXPECT_EQ(Std(value.Text), "xyz");
+    EXPECT_EQ(Str(value.Text), "xyz");
     EXPECT_EQ(value.ReadFromFile(file, buffer), 0);
     EXPECT_TRUE(value.Text.IsEmpty());
 
@@ -123,11 +100,11 @@ TEST(StringBridgeFileTest, VariantThroughAFile)
 
 TEST(StringBridgeFileTest, VariantReadRefusesOtherTypesAndCutValues)
 {
-    ScratchFile scratch;
+    const TempFolder scratch;
     for (const std::string& bytes : {std::string("\x4F\x02" "ab"), std::string("\x4D\x09" "ab"),
                                     std::string("\x4D\xFF\xFF\xFF\xFF\x0F" "ab")}) {
-        scratch.Write(bytes);
-        clsFile file(scratch.Name(), "rb");
+        WriteAll(scratch.Path() / "scratch.bin", bytes);
+        clsFile file(scratch.Name("scratch.bin"), "rb");
         clsString buffer;
         clsVariantString value(clsString("keep"));
         EXPECT_EQ(value.ReadFromFile(file, buffer), 0);

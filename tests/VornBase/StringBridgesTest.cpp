@@ -5,27 +5,25 @@
 #include "VornBase/clsString.h"
 #include "VornBase/clsStrings.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 using namespace vornbase;
+using vornbase::testing::Str;
 
 namespace {
 
-std::string Std(const clsString& text)
-{
-    return std::string(text.Text(), std::size_t(text.Length()));
-}
-
 TEST(StringBridgesTest, DatesAndAmountsAsText)
 {
-    EXPECT_EQ(Std(clsString(clsDateTime::InitFromParts(2024, 3, 5))), "05/03/2024");
-    EXPECT_EQ(Std(clsString(clsDateTime::InitFromParts(2024, 3, 5, 14, 30))), "05/03/2024 14:30:00");
-    EXPECT_EQ(Std(clsString(clsDateTime())), "");
-    EXPECT_EQ(Std(clsString(clsCurrency::InitFromDouble(-1234.5, 2))), "-1234.5");
-    EXPECT_EQ(Std(clsString(clsCurrency::InitFromDouble(7, 4))), "7");
+    EXPECT_EQ(Str(clsString(clsDateTime::InitFromParts(2024, 3, 5))), "05/03/2024");
+    EXPECT_EQ(Str(clsString(clsDateTime::InitFromParts(2024, 3, 5, 14, 30))), "05/03/2024 14:30:00");
+    EXPECT_EQ(Str(clsString(clsDateTime())), "");
+    EXPECT_EQ(Str(clsString(clsCurrency::InitFromDouble(-1234.5, 2))), "-1234.5");
+    EXPECT_EQ(Str(clsString(clsCurrency::InitFromDouble(7, 4))), "7");
 
     clsCurrency amount;
     clsString("12,34").GetCurrency(amount);
@@ -54,7 +52,7 @@ TEST(StringBridgesTest, CompressionInPlace)
     EXPECT_LT(text.Length(), 200);
     EXPECT_EQ(static_cast<unsigned char>(text.Buffer()[0]), 2);
     ASSERT_TRUE(text.UncompressLZ());
-    EXPECT_EQ(Std(text), plain);
+    EXPECT_EQ(Str(text), plain);
 
     std::mt19937 generator(3);
     std::string noise(300, '\0');
@@ -63,23 +61,23 @@ TEST(StringBridgesTest, CompressionInPlace)
     clsString random;
     random.AssignBytes(noise.data(), int(noise.size()));
     random.CompressLZ(true, 9, 2);
-    EXPECT_EQ(Std(random), noise);
+    EXPECT_EQ(Str(random), noise);
     random.CompressLZ(false, 9, 2);
     EXPECT_GT(random.Length(), 300);
 
     clsString notCompressed("plain text");
     EXPECT_FALSE(notCompressed.UncompressLZ());
-    EXPECT_EQ(Std(notCompressed), "plain text");
+    EXPECT_EQ(Str(notCompressed), "plain text");
     clsString badMode("abc");
     badMode.CompressLZ(false, 9, 1);
-    EXPECT_EQ(Std(badMode), "abc");
+    EXPECT_EQ(Str(badMode), "abc");
 
     clsCompress stored(0);
     clsString viaStored("abc");
     viaStored.Compress(stored, false, 0);
     EXPECT_EQ(viaStored.Length(), 19);
     ASSERT_TRUE(viaStored.Uncompress(stored));
-    EXPECT_EQ(Std(viaStored), "abc");
+    EXPECT_EQ(Str(viaStored), "abc");
 }
 
 TEST(StringBridgesTest, RandomFillAndWipe)
@@ -107,8 +105,8 @@ TEST(StringBridgesTest, ReplaceMapInOrder)
     map.AddEntry(clsString("MARIO"), clsString("Anna"));
     map.AddEntry(clsString("via"), clsString("Piazza"));
     const clsString text("Gentile NOME, via Roma");
-    EXPECT_EQ(Std(text.ReplaceMap(map)), "Gentile Anna, Piazza Roma");
-    EXPECT_EQ(Std(text), "Gentile NOME, via Roma");
+    EXPECT_EQ(Str(text.ReplaceMap(map)), "Gentile Anna, Piazza Roma");
+    EXPECT_EQ(Str(text), "Gentile NOME, via Roma");
 }
 
 TEST(StringBridgesTest, SplitSectionsAtMarkers)
@@ -119,22 +117,22 @@ TEST(StringBridgesTest, SplitSectionsAtMarkers)
     clsStrings sections;
     const clsString text("prima [TESTA]uno '[corpo]' due[corpo]tre[piede]quattro");
     EXPECT_EQ(text.SplitSections(markers, sections), 3);
-    EXPECT_EQ(Std(*sections.KeyAt(0)), "[testa]");
-    EXPECT_EQ(Std(sections.GetValueAt(0)), "uno '[corpo]' due");
-    EXPECT_EQ(Std(sections.GetValueAt(1)), "tre");
-    EXPECT_EQ(Std(*sections.KeyAt(2)), "[piede]");
-    EXPECT_EQ(Std(sections.GetValueAt(2)), "quattro");
+    EXPECT_EQ(Str(*sections.KeyAt(0)), "[testa]");
+    EXPECT_EQ(Str(sections.GetValueAt(0)), "uno '[corpo]' due");
+    EXPECT_EQ(Str(sections.GetValueAt(1)), "tre");
+    EXPECT_EQ(Str(*sections.KeyAt(2)), "[piede]");
+    EXPECT_EQ(Str(sections.GetValueAt(2)), "quattro");
 }
 
 TEST(StringBridgesTest, UniqueCodes)
 {
-    const std::string first = Std(clsString::MakeUniqueCode(clsString("pdf")));
-    const std::string second = Std(clsString::MakeUniqueCode(clsString("pdf")));
+    const std::string first = Str(clsString::MakeUniqueCode(clsString("pdf")));
+    const std::string second = Str(clsString::MakeUniqueCode(clsString("pdf")));
     ASSERT_EQ(first.size(), 27u);
     EXPECT_EQ(first[14], '_');
     EXPECT_EQ(first.substr(23), ".pdf");
     EXPECT_NE(first.substr(15, 8), second.substr(15, 8));
-    const std::string bare = Std(clsString::MakeUniqueCode(clsString()));
+    const std::string bare = Str(clsString::MakeUniqueCode(clsString()));
     EXPECT_EQ(bare.size(), 23u);
     EXPECT_EQ(bare.find('.'), std::string::npos);
 }

@@ -1,5 +1,7 @@
 #include "VornBase/clsString.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,22 +11,8 @@
 #include <string>
 
 using vornbase::clsString;
-
-namespace {
-
-clsString Bytes(const std::string& bytes)
-{
-    clsString text;
-    text.AssignBytes(bytes.data(), static_cast<int>(bytes.size()));
-    return text;
-}
-
-std::string Str(const clsString& text)
-{
-    return std::string(text.Text(), static_cast<std::size_t>(text.Length()));
-}
-
-} // namespace
+using vornbase::testing::Bytes;
+using vornbase::testing::Str;
 
 TEST(StringCodesTest, MD5)
 {

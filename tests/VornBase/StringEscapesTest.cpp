@@ -1,24 +1,16 @@
 #include "VornBase/clsString.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 using vornbase::clsString;
+using vornbase::testing::Bytes;
+using vornbase::testing::Str;
 
 namespace {
-
-clsString Bytes(const std::string& bytes)
-{
-    clsString text;
-    text.AssignBytes(bytes.data(), static_cast<int>(bytes.size()));
-    return text;
-}
-
-std::string Str(const clsString& text)
-{
-    return std::string(text.Text(), static_cast<std::size_t>(text.Length()));
-}
 
 std::string AllBytesFrom(int first)
 {

@@ -1,19 +1,13 @@
 #include "VornBase/clsString.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 using vornbase::clsString;
-
-namespace {
-
-std::string Str(const clsString& text)
-{
-    return std::string(text.Text(), static_cast<std::size_t>(text.Length()));
-}
-
-} // namespace
+using vornbase::testing::Str;
 
 TEST(StringPathsTest, PrependFolderJoinsWithSlash)
 {

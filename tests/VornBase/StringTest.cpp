@@ -1,5 +1,7 @@
 #include "VornBase/clsString.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -16,18 +18,10 @@ namespace vornbase {
 namespace {
 
 namespace fs = std::filesystem;
-
-clsString Bytes(const std::string& bytes)
-{
-    clsString s;
-    s.AssignBytes(bytes.data(), static_cast<int>(bytes.size()));
-    return s;
-}
-
-std::string Content(const clsString& s)
-{
-    return s.Buffer() ? std::string(s.Buffer(), static_cast<size_t>(s.Length())) : std::string();
-}
+using testing::Bytes;
+using testing::ReadAll;
+using testing::Str;
+using testing::TempFolder;
 
 // The text, checked to carry the zero byte the buffer always has after it.
 std::string Terminated(const clsString& s)
@@ -35,30 +29,7 @@ std::string Terminated(const clsString& s)
     if (s.Buffer()) {
         EXPECT_EQ(s.Buffer()[s.Length()], 0);
     }
-    return Content(s);
-}
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        path_ = fs::temp_directory_path() / ("string-test-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-    clsString Name(const std::string& leaf) const { return clsString((path_ / leaf).string().c_str()); }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadWhole(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return Str(s);
 }
 
 TEST(StringAssign, FlagsFoldTrimAndDropBlanks)
@@ -168,13 +139,13 @@ TEST(StringStorage, FlagFollowsCopiesButNotAssignments)
     clsString other;
     other = s;
     EXPECT_EQ(other.Flag(), 0);
-    EXPECT_EQ(Content(other), "abc");
+    EXPECT_EQ(Str(other), "abc");
     clsString moved(std::move(copy));
     EXPECT_EQ(moved.Flag(), 7);
-    EXPECT_EQ(Content(moved), "abc");
+    EXPECT_EQ(Str(moved), "abc");
     other = std::move(moved);
     EXPECT_EQ(other.Flag(), 0);
-    EXPECT_EQ(Content(other), "abc");
+    EXPECT_EQ(Str(other), "abc");
 }
 
 TEST(StringStorage, ReserveGrowth)
@@ -403,7 +374,7 @@ TEST(StringUtf8, EveryByteSurvivesTheRoundTrip)
     for (int b = 1; b < 256; ++b) {
         all += static_cast<char>(b);
     }
-    EXPECT_EQ(Content(Bytes(all).ToUtf8(1252).FromUtf8()), all);
+    EXPECT_EQ(Str(Bytes(all).ToUtf8(1252).FromUtf8()), all);
 }
 
 TEST(StringUtf8, DecodeAndAdvance)
@@ -454,17 +425,17 @@ TEST(StringFile, SaveAndLoad)
     const clsString name = folder.Name("data.bin");
     const std::string bytes("line\r\n\0\xE8 end", 12);
     EXPECT_TRUE(Bytes(bytes).SaveToFile(name, true));
-    EXPECT_EQ(ReadWhole(folder.Path() / "data.bin"), bytes);
+    EXPECT_EQ(ReadAll(folder.Path() / "data.bin"), bytes);
 
     clsString loaded;
     EXPECT_EQ(loaded.LoadFromFile(name), 12);
     EXPECT_EQ(Terminated(loaded), bytes);
 
     EXPECT_TRUE(clsString("+more").SaveToFile(name, false));
-    EXPECT_EQ(ReadWhole(folder.Path() / "data.bin"), bytes + "+more");
+    EXPECT_EQ(ReadAll(folder.Path() / "data.bin"), bytes + "+more");
 
     EXPECT_TRUE(clsString("new").SaveToFile(name, true));
-    EXPECT_EQ(ReadWhole(folder.Path() / "data.bin"), "new");
+    EXPECT_EQ(ReadAll(folder.Path() / "data.bin"), "new");
 }
 
 TEST(StringFile, EmptyTextTruncatesButReportsFailure)
@@ -522,7 +493,7 @@ TEST(StringFile, WriteFailureKeepsThePreviousFile)
         FileSizeLimit limit(1024);
         EXPECT_FALSE(large.SaveToFile(name, true));
     }
-    EXPECT_EQ(ReadWhole(folder.Path() / "kept.txt"), "previous");
+    EXPECT_EQ(ReadAll(folder.Path() / "kept.txt"), "previous");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
 

@@ -1,15 +1,18 @@
 #include "VornBase/clsStrings.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 using vornbase::clsIntegers;
 using vornbase::clsString;
+using vornbase::testing::ReadAll;
+using vornbase::testing::TempFolder;
+using vornbase::testing::WriteAll;
 using vornbase::clsStrings;
 
 namespace {
@@ -38,31 +41,6 @@ clsStrings MapOf(const Entries& entries)
     }
     return map;
 }
-
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        path_ = std::filesystem::temp_directory_path() /
-                ("condavero-map-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path_); }
-    clsString File(const char* name) const { return clsString((path_ / name).string().c_str()); }
-    void Write(const char* name, const std::string& bytes) const
-    {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-    }
-    std::string Read(const char* name) const
-    {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 } // namespace
 
@@ -229,27 +207,27 @@ TEST(StringMap, Constructors)
 
 TEST(StringMap, Files)
 {
-    TemporaryFolder folder;
-    folder.Write("ten.bin", "0123456789");
+    TempFolder folder;
+    WriteAll(folder.Path() / "ten.bin", "0123456789");
     clsStrings chunks;
-    EXPECT_TRUE(chunks.LoadFromFile(folder.File("ten.bin"), 4));
+    EXPECT_TRUE(chunks.LoadFromFile(folder.Name("ten.bin"), 4));
     EXPECT_EQ(EntriesOf(chunks), Entries({{noKey, "0123"}, {noKey, "4567"}, {noKey, "89"}}));
 
-    folder.Write("lines.txt", "uno\r\ndue\nire\r\n");
+    WriteAll(folder.Path() / "lines.txt", "uno\r\ndue\nire\r\n");
     clsStrings lines;
-    EXPECT_TRUE(lines.LoadFromFile(folder.File("lines.txt")));
+    EXPECT_TRUE(lines.LoadFromFile(folder.Name("lines.txt")));
     EXPECT_EQ(EntriesOf(lines), Entries({{noKey, "uno"}, {noKey, "due"}, {noKey, "ire"}}));
-    EXPECT_TRUE(lines.LoadFromFile(folder.File("missing.txt")));
+    EXPECT_TRUE(lines.LoadFromFile(folder.Name("missing.txt")));
     EXPECT_EQ(lines.Count(), 0);
 
     const clsStrings escaped = MapOf({{"a\\b", "x"}, {noKey, "say \"hi\""}});
-    EXPECT_TRUE(escaped.SaveToFile(folder.File("out.txt"), true, true, true, '='));
-    EXPECT_EQ(folder.Read("out.txt"), "\"a\\\\b\"=\"x\"\r\n=\"say \"\"hi\"\"\"\r\n");
-    EXPECT_TRUE(MapOf({{"k", "v"}}).SaveToFile(folder.File("out.txt"), false, false, false, '='));
-    EXPECT_EQ(folder.Read("out.txt"), "\"a\\\\b\"=\"x\"\r\n=\"say \"\"hi\"\"\"\r\nv\r\n");
-    EXPECT_TRUE(MapOf({{"k", "v"}}).SaveToFile(folder.File("out.txt"), true, false, true, 0));
-    EXPECT_EQ(folder.Read("out.txt"), "kv\r\n");
-    EXPECT_FALSE(MapOf({{"k", "v"}}).SaveToFile(folder.File("no/such/out.txt"), true, false, true, 0));
+    EXPECT_TRUE(escaped.SaveToFile(folder.Name("out.txt"), true, true, true, '='));
+    EXPECT_EQ(ReadAll(folder.Path() / "out.txt"), "\"a\\\\b\"=\"x\"\r\n=\"say \"\"hi\"\"\"\r\n");
+    EXPECT_TRUE(MapOf({{"k", "v"}}).SaveToFile(folder.Name("out.txt"), false, false, false, '='));
+    EXPECT_EQ(ReadAll(folder.Path() / "out.txt"), "\"a\\\\b\"=\"x\"\r\n=\"say \"\"hi\"\"\"\r\nv\r\n");
+    EXPECT_TRUE(MapOf({{"k", "v"}}).SaveToFile(folder.Name("out.txt"), true, false, true, 0));
+    EXPECT_EQ(ReadAll(folder.Path() / "out.txt"), "kv\r\n");
+    EXPECT_FALSE(MapOf({{"k", "v"}}).SaveToFile(folder.Name("no/such/out.txt"), true, false, true, 0));
 }
 
 TEST(IntegerMap, ValuesByName)

@@ -53,6 +53,7 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
+    vornbase::clsString Name(const std::string& name) const { return clsString(File(name).c_str()); }
 
 private:
     std::filesystem::path path_;

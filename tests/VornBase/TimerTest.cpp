@@ -1,5 +1,7 @@
 #include "VornBase/clsTimer.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +13,8 @@
 using vornbase::clsString;
 using vornbase::clsTimer;
 using vornbase::clsTSafeOutput;
+using vornbase::testing::ReadAll;
+using vornbase::testing::TempFolder;
 
 namespace {
 
@@ -28,22 +32,6 @@ protected:
 private:
     std::int64_t& now_;
 };
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    clsString text;
-    text.LoadFromFile(clsString(path.string().c_str()));
-    return std::string(text.Text(), static_cast<std::size_t>(text.Length()));
-}
-
-std::filesystem::path TemporaryFolder(const char* name)
-{
-    const auto seed = std::to_string(::testing::UnitTest::GetInstance()->random_seed());
-    auto folder = std::filesystem::temp_directory_path() / (std::string("condavero-") + name + "-" + seed);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 } // namespace
 
@@ -102,7 +90,8 @@ TEST(Timer, RateText)
 
 TEST(Timer, AppendsItsReportWhenDestroyed)
 {
-    const auto folder = TemporaryFolder("timer");
+    const TempFolder temp;
+    const auto& folder = temp.Path();
     const auto report = folder / "tempi.txt";
     {
         std::int64_t now = 40;
@@ -124,7 +113,6 @@ TEST(Timer, AppendsItsReportWhenDestroyed)
         silent.WriteReport();
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Timer, RealClockMovesForward)

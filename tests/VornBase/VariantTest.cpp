@@ -2,6 +2,8 @@
 #include "VornBase/clsDateTime.h"
 #include "VornBase/clsVariant.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,20 +14,10 @@ using vornbase::clsDateTime;
 using vornbase::clsString;
 using vornbase::clsVariant;
 using vornbase::clsVariantString;
+using vornbase::testing::Bytes;
+using vornbase::testing::Str;
 
 namespace {
-
-std::string Std(const clsString& text)
-{
-    return std::string(text.Text(), std::size_t(text.Length()));
-}
-
-clsString Bytes(const std::string& bytes)
-{
-    clsString text;
-    text.AssignBytes(bytes.data(), int(bytes.size()));
-    return text;
-}
 
 TEST(VariantTest, SerialisedForm)
 {
@@ -41,11 +33,11 @@ TEST(VariantTest, SerialisedForm)
         clsVariantString value(Bytes(row.text));
         clsString buffer;
         ASSERT_TRUE(value.Serialize(buffer));
-        EXPECT_EQ(Std(buffer), row.bytes);
+        EXPECT_EQ(Str(buffer), row.bytes);
         clsVariantString back(clsString("old"));
         int position = 0;
         EXPECT_TRUE(back.Deserialize(buffer, position));
-        EXPECT_EQ(Std(back.Text), row.text);
+        EXPECT_EQ(Str(back.Text), row.text);
         EXPECT_EQ(position, buffer.Length());
     }
 }
@@ -114,7 +106,7 @@ TEST(VariantTest, WritingOtherTypesAsText)
     };
     for (const auto& row : rows) {
         row.set(value);
-        EXPECT_EQ(Std(value.Text), row.text);
+        EXPECT_EQ(Str(value.Text), row.text);
     }
 }
 
@@ -137,13 +129,13 @@ TEST(VariantTest, AssignCloneAndSql)
 {
     clsVariantString value;
     value.Assign(clsVariantString(clsString("x")));
-    EXPECT_EQ(Std(value.Text), "x");
+    EXPECT_EQ(Str(value.Text), "x");
     const std::unique_ptr<clsVariant> copy(value.Clone());
     EXPECT_EQ(copy->TypeCode(), 77);
-    EXPECT_EQ(Std(copy->GetString()), "x");
+    EXPECT_EQ(Str(copy->GetString()), "x");
     value.SetOrClear(nullptr);
     EXPECT_TRUE(value.Text.IsEmpty());
-    EXPECT_EQ(Std(clsVariantString(clsString("l'anno")).SqlText()), "'l''anno'");
+    EXPECT_EQ(Str(clsVariantString(clsString("l'anno")).SqlText()), "'l''anno'");
 }
 
 } // namespace

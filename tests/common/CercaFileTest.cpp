@@ -4,37 +4,35 @@
 #include "VornBase/clsFile.h"
 #include "VornBase/clsString.h"
 
+#include "../VornBase/TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 using vornbase::clsCollection;
 using vornbase::clsFile;
 using vornbase::clsString;
+using vornbase::testing::TempFolder;
+using vornbase::testing::WriteAll;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
+// A temporary folder holding a small tree of files, each containing its own name.
+class Folder : public TempFolder {
 public:
-    Folder() : path_(fs::temp_directory_path() / ("cerca-" + std::to_string(std::random_device{}())))
+    Folder()
     {
         for (const char* name : {"a.xml", "b.XML", "c.txt", "README", "sub/d.xml", "sub/deep/e.xml", "other/f.txt"}) {
-            fs::create_directories((path_ / name).parent_path());
-            std::ofstream(path_ / name) << name;
+            fs::create_directories((Path() / name).parent_path());
+            WriteAll(Path() / name, name);
         }
     }
-    ~Folder() { fs::remove_all(path_); }
-    clsString Text() const { return clsString(path_.string().c_str()); }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
+    clsString Text() const { return clsString(Path().string().c_str()); }
 };
 
 std::vector<std::string> Keys(const clsCollection<clsFile, clsString>& files)

@@ -1,34 +1,21 @@
 #include "CbiTestSupport.h"
 
 #include <algorithm>
-#include <atomic>
-#include <fstream>
-#include <sstream>
-
-#include <unistd.h>
+#include <filesystem>
 
 namespace cbitest {
 
-TempFolder::TempFolder()
+vornbase::clsString FolderText(const TempFolder& folder)
 {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("cbi-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    return vornbase::clsString(folder.Path().string().c_str());
 }
 
-TempFolder::~TempFolder()
+std::vector<std::string> Files(const TempFolder& folder)
 {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-}
-
-std::vector<std::string> TempFolder::Files() const
-{
+    const auto& root = folder.Path();
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_))
-        names.push_back(entry.path().lexically_relative(path_).string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        names.push_back(entry.path().lexically_relative(root).string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -45,7 +32,7 @@ cbi::clsFlussoCBI* FixedFlow(cbi::clsCBI& writer)
 
 std::vector<std::string> Records(const vornbase::clsString& text)
 {
-    const std::string all(text.Text(), static_cast<std::size_t>(text.Length()));
+    const std::string all = Str(text);
     std::vector<std::string> records;
     std::size_t start = 0;
     while (start < all.size()) {
@@ -60,14 +47,6 @@ std::vector<std::string> Records(const vornbase::clsString& text)
     return records;
 }
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
 std::string At(const std::string& record, int first, int last)
 {
     if (first < 1 || static_cast<std::size_t>(first) > record.size())
@@ -75,9 +54,11 @@ std::string At(const std::string& record, int first, int last)
     return record.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
 }
 
-std::string Std(const vornbase::clsString& text)
+std::string Pad(const std::string& text, int width)
 {
-    return std::string(text.Text(), static_cast<std::size_t>(text.Length()));
+    std::string padded = text.substr(0, static_cast<std::size_t>(width));
+    padded.resize(static_cast<std::size_t>(width), ' ');
+    return padded;
 }
 
 std::string Spaces(int n)

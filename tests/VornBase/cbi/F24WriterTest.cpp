@@ -9,21 +9,15 @@
 #include <vector>
 
 using cbitest::At;
+using cbitest::Pad;
 using cbitest::Spaces;
-using cbitest::Std;
+using cbitest::Str;
 using cbitest::TempFolder;
 using vornbase::clsDateTime;
 using vornbase::clsIBAN;
 using vornbase::clsString;
 
 namespace {
-
-std::string Pad(const std::string& text, int width)
-{
-    std::string padded = text.substr(0, static_cast<std::size_t>(width));
-    padded.resize(static_cast<std::size_t>(width), ' ');
-    return padded;
-}
 
 clsIBAN Iban(const char* text)
 {
@@ -79,7 +73,7 @@ cbi::clsTributo* Tax(const char* code, int month, int year, int debit, int credi
 TEST(F24Writer, WritesEveryRecordOfAPaymentOfTwoTaxRows)
 {
     TempFolder folder;
-    F24Fixture fixture(folder.Text());
+    F24Fixture fixture(cbitest::FolderText(folder));
     fixture.AddPayment("80098765432", {Tax("1040", 1, 2025, 15000), Tax("1040", 2, 2025, 5000)});
     ASSERT_EQ(fixture.f24.WriteFlow(), 1);
     const std::string support = "F420240131093000";
@@ -108,13 +102,13 @@ TEST(F24Writer, WritesEveryRecordOfAPaymentOfTwoTaxRows)
         ASSERT_EQ(expected[i].size(), 120u) << "expected record " << i;
         EXPECT_EQ(records[i], expected[i]) << "record " << i;
     }
-    EXPECT_EQ(cbitest::ReadFile(folder.Path() / (support + ".cbi")), Std(fixture.f24.currentFlow->recordText));
+    EXPECT_EQ(cbitest::ReadAll(folder.Path() / (support + ".cbi")), Str(fixture.f24.currentFlow->recordText));
 }
 
 TEST(F24Writer, EachPaymentHasItsOwnNumberAndTotals)
 {
     TempFolder folder;
-    F24Fixture fixture(folder.Text());
+    F24Fixture fixture(cbitest::FolderText(folder));
     fixture.AddPayment("80098765432", {Tax("1040", 1, 2025, 15000)});
     fixture.AddPayment("80011112222", {Tax("1040", 1, 2025, 3000), Tax("1040", 2, 2025, 1000)});
     ASSERT_EQ(fixture.f24.WriteFlow(), 2);
@@ -154,7 +148,7 @@ TEST(F24Writer, SectionBalanceAndCredits)
     };
     for (const Row& row : rows) {
         TempFolder folder;
-        F24Fixture fixture(folder.Text());
+        F24Fixture fixture(cbitest::FolderText(folder));
         fixture.AddPayment("80098765432", {Tax("1040", 3, 2025, row.debit, row.credit)});
         ASSERT_EQ(fixture.f24.WriteFlow(), 1) << row.what;
         const std::vector<std::string> records = fixture.Written();
@@ -168,7 +162,7 @@ TEST(F24Writer, SectionBalanceAndCredits)
 TEST(F24Writer, PaymentWithoutTaxRowsHasZeroTotals)
 {
     TempFolder folder;
-    F24Fixture fixture(folder.Text());
+    F24Fixture fixture(cbitest::FolderText(folder));
     fixture.AddPayment("80098765432", {})->amount = 100;
     ASSERT_EQ(fixture.f24.WriteFlow(), 1);
     const std::vector<std::string> records = fixture.Written();
@@ -192,7 +186,7 @@ TEST(F24Writer, TheBirthDateIsWrittenOnlyWhenKnown)
     };
     for (const Row& row : rows) {
         TempFolder folder;
-        F24Fixture fixture(folder.Text());
+        F24Fixture fixture(cbitest::FolderText(folder));
         cbi::clsRigaF24* payment = fixture.AddPayment("RSSMRA70E03F205X", {Tax("1040", 1, 2025, 100)});
         payment->sex = row.sex;
         payment->birthDate = row.birth;
@@ -219,7 +213,7 @@ TEST(F24Writer, TheAccountPartsOfThePayerIban)
     };
     for (const Row& row : rows) {
         TempFolder folder;
-        F24Fixture fixture(folder.Text());
+        F24Fixture fixture(cbitest::FolderText(folder));
         fixture.AddPayment("80098765432", {Tax("1040", 1, 2025, 100)})->payerAccount.Assign(row.iban);
         ASSERT_EQ(fixture.f24.WriteFlow(), 1);
         const std::string record = fixture.Written()[5];
@@ -233,9 +227,9 @@ TEST(F24Writer, ReadsNothing)
     cbi::clsF24 f24("unused", clsDateTime(), clsIBAN(), clsIBAN());
     EXPECT_EQ(f24.ReadFlow(vornbase::clsCStrings::InitLines(" F4")), 0);
     EXPECT_EQ(f24.FlowKind(), 0);
-    EXPECT_EQ(Std(f24.recordCode), "F4");
-    EXPECT_EQ(Std(f24.flowType), "2");
-    EXPECT_EQ(Std(f24.flowQualifier), "$");
+    EXPECT_EQ(Str(f24.recordCode), "F4");
+    EXPECT_EQ(Str(f24.flowType), "2");
+    EXPECT_EQ(Str(f24.flowQualifier), "$");
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 using cbitest::At;
 using cbitest::Spaces;
-using cbitest::Std;
+using cbitest::Str;
 using cbitest::TempFolder;
 using vornbase::clsCStrings;
 using vornbase::clsString;
@@ -46,7 +46,7 @@ const std::vector<Debtor> debtors = {
 std::vector<std::string> WrittenFlow(bool privacy = false)
 {
     TempFolder folder;
-    cbi::clsMAV mav(folder.Text());
+    cbi::clsMAV mav(cbitest::FolderText(folder));
     mav.senderCode = "A1B2C";
     mav.companyCode = "12345";
     mav.creditorDescription = "CONDOMINIO VIA ROMA 1";
@@ -73,7 +73,7 @@ std::vector<std::string> WrittenFlow(bool privacy = false)
         mav.currentFlow->dispositions.AddValue(line);
     }
     EXPECT_EQ(mav.WriteFlow(), 2);
-    return cbitest::Records(clsString(cbitest::ReadFile(mav.currentFlow->filePath.Text()).c_str()));
+    return cbitest::Records(clsString(cbitest::ReadAll(mav.currentFlow->filePath.Text()).c_str()));
 }
 
 clsCStrings Lines(const std::vector<std::string>& records)
@@ -115,33 +115,33 @@ TEST(MavReader, AWrittenFlowReadsBackLineByLine)
     ASSERT_EQ(mav.flows.Count(), 2);
     EXPECT_EQ(mav.flows.GetAt(0)->dispositions.Count(), 0);
     EXPECT_EQ(mav.CountDispositions(), 2);
-    EXPECT_EQ(Std(mav.senderCode), "A1B2C");
-    EXPECT_EQ(Std(mav.creditorDescription), "CONDOMINIO VIA ROMA 1");
-    EXPECT_EQ(Std(mav.bankIban), "IT" "05428" "00000");
+    EXPECT_EQ(Str(mav.senderCode), "A1B2C");
+    EXPECT_EQ(Str(mav.creditorDescription), "CONDOMINIO VIA ROMA 1");
+    EXPECT_EQ(Str(mav.bankIban), "IT" "05428" "00000");
     const cbi::clsFlussoCBI& flow = *mav.flows.GetAt(1);
-    EXPECT_EQ(Std(flow.supportName), "IM20240131093000");
-    EXPECT_EQ(Std(flow.filePath), "/received/IM20240131093000.cbi");
+    EXPECT_EQ(Str(flow.supportName), "IM20240131093000");
+    EXPECT_EQ(Str(flow.filePath), "/received/IM20240131093000.cbi");
     EXPECT_EQ(flow.recordCounter, 16);
     EXPECT_EQ(flow.total, -3550);
-    EXPECT_EQ(Std(flow.totalAmount.ToString(false, false)), "-35.50");
+    EXPECT_EQ(Str(flow.totalAmount.ToString(false, false)), "-35.50");
     for (int i = 0; i < 2; ++i) {
         const Debtor& debtor = debtors[static_cast<std::size_t>(i)];
         const cbi::clsRigaIncassi* line = LineAt(mav, 1, i);
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->amount, -debtor.amount);
         EXPECT_EQ(line->id, debtor.id);
-        EXPECT_EQ(Std(line->debtorName), debtor.name);
-        EXPECT_EQ(Std(line->debtorFiscalCode), debtor.fiscalCode);
-        EXPECT_EQ(Std(line->address), debtor.address);
+        EXPECT_EQ(Str(line->debtorName), debtor.name);
+        EXPECT_EQ(Str(line->debtorFiscalCode), debtor.fiscalCode);
+        EXPECT_EQ(Str(line->address), debtor.address);
         EXPECT_EQ(line->postalCode, debtor.postalCode);
-        EXPECT_EQ(Std(line->town), debtor.town);
-        EXPECT_EQ(Std(line->province), debtor.province);
-        EXPECT_EQ(Std(line->addressLine2), debtor.addressLine2);
-        EXPECT_EQ(Std(line->description), debtor.description);
+        EXPECT_EQ(Str(line->town), debtor.town);
+        EXPECT_EQ(Str(line->province), debtor.province);
+        EXPECT_EQ(Str(line->addressLine2), debtor.addressLine2);
+        EXPECT_EQ(Str(line->description), debtor.description);
         EXPECT_EQ(line->debtorCode, debtor.debtorCode);
-        EXPECT_EQ(Std(line->formType), debtor.formType);
-        EXPECT_EQ(Std(line->causalCode), "07000");
-        EXPECT_EQ(Std(line->siaCode), "12345");
+        EXPECT_EQ(Str(line->formType), debtor.formType);
+        EXPECT_EQ(Str(line->causalCode), "07000");
+        EXPECT_EQ(Str(line->siaCode), "12345");
         EXPECT_EQ(line->dueDate, vornbase::clsDateTime::InitFromParts(2024, 2, 15));
         EXPECT_TRUE(line->paymentDate.IsEmpty());
         EXPECT_TRUE(line->valueDate.IsEmpty());
@@ -169,7 +169,7 @@ TEST(MavReader, ReadsDatesSignsAndAccountsOfARecord14)
     EXPECT_EQ(line->amount, 1000);
     EXPECT_EQ(line->paymentDate, vornbase::clsDateTime::InitFromParts(2025, 3, 14));
     EXPECT_EQ(line->valueDate, vornbase::clsDateTime::InitFromParts(2025, 3, 15));
-    EXPECT_EQ(Std(line->debtorAccount), "IT" "03069" "09606" "123456789012");
+    EXPECT_EQ(Str(line->debtorAccount), "IT" "03069" "09606" "123456789012");
     EXPECT_EQ(mav.flows.GetAt(1)->total, 3550);
 }
 
@@ -192,8 +192,8 @@ TEST(MavReader, ThePlaceSplitsAtItsLastBlank)
         records[4] = Replaced(records[4], 46, row.place + Spaces(25 - static_cast<int>(row.place.size())));
         cbi::clsMAV mav("/received");
         ASSERT_EQ(mav.ReadFlow(Lines(records)), -1) << row.place;
-        EXPECT_EQ(Std(LineAt(mav, 1, 0)->town), row.town) << row.place;
-        EXPECT_EQ(Std(LineAt(mav, 1, 0)->province), row.province) << row.place;
+        EXPECT_EQ(Str(LineAt(mav, 1, 0)->town), row.town) << row.place;
+        EXPECT_EQ(Str(LineAt(mav, 1, 0)->province), row.province) << row.place;
     }
 }
 
@@ -250,7 +250,7 @@ TEST(MavReader, ARecordAfterANewHeaderNeverFillsThePreviousFlow)
     records.push_back(flow[3]);
     cbi::clsMAV mav("/received");
     EXPECT_EQ(mav.ReadReportFlow(Lines(records)), 17);
-    EXPECT_EQ(Std(LineAt(mav, 1, 1)->debtorName), debtors[1].name);
+    EXPECT_EQ(Str(LineAt(mav, 1, 1)->debtorName), debtors[1].name);
 }
 
 TEST(MavReader, TwoFlowsOfOneFileAreCountedTogether)
@@ -263,8 +263,8 @@ TEST(MavReader, TwoFlowsOfOneFileAreCountedTogether)
     ASSERT_EQ(mav.ReadFlow(Lines(records)), -1);
     EXPECT_EQ(mav.flows.Count(), 3);
     EXPECT_EQ(mav.CountDispositions(), 4);
-    EXPECT_EQ(Std(mav.flows.GetAt(1)->totalAmount.ToString(false, false)), "-35.50");
-    EXPECT_EQ(Std(mav.flows.GetAt(2)->totalAmount.ToString(false, false)), "-35.50");
+    EXPECT_EQ(Str(mav.flows.GetAt(1)->totalAmount.ToString(false, false)), "-35.50");
+    EXPECT_EQ(Str(mav.flows.GetAt(2)->totalAmount.ToString(false, false)), "-35.50");
 }
 
 std::string OutcomeLine(const std::string& formType, const std::string& amount, char outcome,
@@ -321,7 +321,7 @@ TEST(MavReader, ReadsTheOutcomeLayout)
         EXPECT_EQ(line->amount, row.amount) << row.what;
         EXPECT_EQ(line->paymentDate, row.paid) << row.what;
         EXPECT_EQ(line->id, row.id) << row.what;
-        EXPECT_EQ(Std(line->causalCode), "07100") << row.what;
+        EXPECT_EQ(Str(line->causalCode), "07100") << row.what;
         EXPECT_EQ(flow.total, row.amount) << row.what;
     }
 }
@@ -340,7 +340,7 @@ TEST(MavReader, OutcomeLinesAddUpInOneFlow)
     EXPECT_EQ(flow.dispositions.Count(), 2);
     EXPECT_EQ(flow.recordCounter, 2);
     EXPECT_EQ(flow.dispositionCounter, 2);
-    EXPECT_EQ(Std(flow.totalAmount.ToString(false, false)), "30.00");
+    EXPECT_EQ(Str(flow.totalAmount.ToString(false, false)), "30.00");
     EXPECT_EQ(LineAt(mav, 1, 1)->id, 3);
 }
 

@@ -10,20 +10,14 @@
 #include <vector>
 
 using cbitest::At;
+using cbitest::Pad;
 using cbitest::Records;
 using cbitest::Spaces;
-using cbitest::Std;
+using cbitest::Str;
 using cbitest::TempFolder;
 using vornbase::clsString;
 
 namespace {
-
-std::string Pad(const std::string& text, int width)
-{
-    std::string padded = text.substr(0, static_cast<std::size_t>(width));
-    padded.resize(static_cast<std::size_t>(width), ' ');
-    return padded;
-}
 
 void FillCreditor(cbi::clsMAV& mav)
 {
@@ -73,7 +67,7 @@ struct MavFixture {
 TEST(MavWriter, WritesEveryRecordOfAFlowOfOneLine)
 {
     TempFolder folder;
-    MavFixture fixture(folder.Text());
+    MavFixture fixture(cbitest::FolderText(folder));
     AddLine(fixture.mav, 1000);
     ASSERT_EQ(fixture.mav.WriteFlow(), 1);
     const std::vector<std::string> records = fixture.Written();
@@ -102,22 +96,22 @@ TEST(MavWriter, WritesEveryRecordOfAFlowOfOneLine)
 TEST(MavWriter, TwoLinesGiveNumberedDispositionsAndTheTrailerTotals)
 {
     TempFolder folder;
-    MavFixture fixture(folder.Text());
+    MavFixture fixture(cbitest::FolderText(folder));
     AddLine(fixture.mav, 1000, 1);
     AddLine(fixture.mav, 2550, 2);
     ASSERT_EQ(fixture.mav.WriteFlow(), 2);
     const cbi::clsFlussoCBI& flow = *fixture.mav.currentFlow;
-    EXPECT_EQ(Std(flow.supportName), "IM20240131093000");
-    EXPECT_EQ(Std(flow.creationDate), "310124");
+    EXPECT_EQ(Str(flow.supportName), "IM20240131093000");
+    EXPECT_EQ(Str(flow.creationDate), "310124");
     EXPECT_EQ(flow.dispositionCounter, 2);
     EXPECT_EQ(flow.total, 3550);
-    EXPECT_EQ(Std(flow.totalAmount.ToString(false, false)), "35.50");
+    EXPECT_EQ(Str(flow.totalAmount.ToString(false, false)), "35.50");
 
     const std::filesystem::path path = folder.Path() / "IM20240131093000.cbi";
-    EXPECT_EQ(Std(flow.filePath), path.string());
-    EXPECT_EQ(folder.Files(), std::vector<std::string>{"IM20240131093000.cbi"});
-    const std::string content = cbitest::ReadFile(path);
-    EXPECT_EQ(content, Std(flow.recordText));
+    EXPECT_EQ(Str(flow.filePath), path.string());
+    EXPECT_EQ(cbitest::Files(folder), std::vector<std::string>{"IM20240131093000.cbi"});
+    const std::string content = cbitest::ReadAll(path);
+    EXPECT_EQ(content, Str(flow.recordText));
     ASSERT_EQ(content.size() % 122, 0u);
     for (std::size_t at = 0; at < content.size(); at += 122)
         EXPECT_EQ(content.substr(at + 120, 2), "\r\n") << "record at byte " << at;
@@ -143,7 +137,7 @@ TEST(MavWriter, TwoLinesGiveNumberedDispositionsAndTheTrailerTotals)
 TEST(MavWriter, TheSignFlagMovesCausalSignAndTotal)
 {
     TempFolder folder;
-    MavFixture fixture(folder.Text());
+    MavFixture fixture(cbitest::FolderText(folder));
     fixture.mav.sign = true;
     AddLine(fixture.mav, 1000);
     ASSERT_EQ(fixture.mav.WriteFlow(), 1);
@@ -157,7 +151,7 @@ TEST(MavWriter, TheSignFlagMovesCausalSignAndTotal)
 TEST(MavWriter, LinesWithoutAPositiveAmountAreSkippedWithoutAGap)
 {
     TempFolder folder;
-    MavFixture fixture(folder.Text());
+    MavFixture fixture(cbitest::FolderText(folder));
     AddLine(fixture.mav, 1000, 1);
     AddLine(fixture.mav, 0, 2);
     AddLine(fixture.mav, -500, 3);
@@ -173,15 +167,15 @@ TEST(MavWriter, LinesWithoutAPositiveAmountAreSkippedWithoutAGap)
 TEST(MavWriter, NoPositiveLineWritesNoFile)
 {
     TempFolder folder;
-    MavFixture fixture(folder.Text());
+    MavFixture fixture(cbitest::FolderText(folder));
     AddLine(fixture.mav, 0);
     EXPECT_EQ(fixture.mav.WriteFlow(), 0);
     const std::vector<std::string> records = fixture.Written();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(At(records[0], 2, 3), "IM");
-    EXPECT_TRUE(folder.Files().empty());
+    EXPECT_TRUE(cbitest::Files(folder).empty());
 
-    cbi::clsMAV empty(folder.Text());
+    cbi::clsMAV empty(cbitest::FolderText(folder));
     EXPECT_EQ(empty.WriteFlow(), 0);
     EXPECT_TRUE(empty.currentFlow->recordText.IsEmpty());
 }
@@ -190,14 +184,14 @@ TEST(MavWriter, NoPositiveLineWritesNoFile)
 TEST(MavWriter, WritingAgainGivesTheSameFlow)
 {
     TempFolder folder;
-    MavFixture fixture(folder.Text());
+    MavFixture fixture(cbitest::FolderText(folder));
     AddLine(fixture.mav, 1000);
     ASSERT_EQ(fixture.mav.WriteFlow(), 1);
-    const std::string first = Std(fixture.mav.currentFlow->recordText);
+    const std::string first = Str(fixture.mav.currentFlow->recordText);
     ASSERT_EQ(fixture.mav.WriteFlow(), 1);
-    EXPECT_EQ(Std(fixture.mav.currentFlow->recordText), first);
+    EXPECT_EQ(Str(fixture.mav.currentFlow->recordText), first);
     EXPECT_EQ(fixture.mav.currentFlow->total, 1000);
-    EXPECT_EQ(cbitest::ReadFile(folder.Path() / "IM20240131093000.cbi"), first);
+    EXPECT_EQ(cbitest::ReadAll(folder.Path() / "IM20240131093000.cbi"), first);
 }
 
 TEST(MavWriter, AFolderThatCannotBeWrittenFailsAndLeavesNoFile)
@@ -211,12 +205,12 @@ TEST(MavWriter, AFolderThatCannotBeWrittenFailsAndLeavesNoFile)
     EXPECT_EQ(fixture.mav.WriteFlow(), 0);
     EXPECT_EQ(fixture.mav.currentFlow->dispositionCounter, 0);
     EXPECT_EQ(fixture.mav.currentFlow->totalAmount.Value(), 0);
-    EXPECT_EQ(folder.Files(), std::vector<std::string>{"not-a-folder"});
+    EXPECT_EQ(cbitest::Files(folder), std::vector<std::string>{"not-a-folder"});
 
     MavFixture missing(clsString((folder.Path() / "missing").string().c_str()));
     AddLine(missing.mav, 1000);
     EXPECT_EQ(missing.mav.WriteFlow(), 0);
-    EXPECT_EQ(folder.Files(), std::vector<std::string>{"not-a-folder"});
+    EXPECT_EQ(cbitest::Files(folder), std::vector<std::string>{"not-a-folder"});
 }
 
 TEST(MavWriter, AnExistingFlowFileIsReplacedWhole)
@@ -224,11 +218,11 @@ TEST(MavWriter, AnExistingFlowFileIsReplacedWhole)
     TempFolder folder;
     const std::filesystem::path path = folder.Path() / "IM20240131093000.cbi";
     std::ofstream(path) << std::string(5000, 'x');
-    MavFixture fixture(folder.Text());
+    MavFixture fixture(cbitest::FolderText(folder));
     AddLine(fixture.mav, 1000);
     ASSERT_EQ(fixture.mav.WriteFlow(), 1);
-    EXPECT_EQ(cbitest::ReadFile(path), Std(fixture.mav.currentFlow->recordText));
-    EXPECT_EQ(folder.Files(), std::vector<std::string>{"IM20240131093000.cbi"});
+    EXPECT_EQ(cbitest::ReadAll(path), Str(fixture.mav.currentFlow->recordText));
+    EXPECT_EQ(cbitest::Files(folder), std::vector<std::string>{"IM20240131093000.cbi"});
 }
 
 // Text fields as the records carry them: cut, sliced, blank, and only with characters banks accept.
@@ -262,7 +256,7 @@ TEST(MavWriter, TextFieldsAreCutSlicedAndMadePlain)
     };
     for (const Row& row : rows) {
         TempFolder folder;
-        MavFixture fixture(folder.Text());
+        MavFixture fixture(cbitest::FolderText(folder));
         cbi::clsRigaIncassi* line = AddLine(fixture.mav, 1000);
         if (row.record == 2)
             fixture.mav.creditorDescription = row.text;
@@ -284,7 +278,7 @@ TEST(MavWriter, TextFieldsAreCutSlicedAndMadePlain)
 TEST(MavWriter, PrivacyLeavesTheFiscalCodeBlankAndEmptyAccountsGiveZeros)
 {
     TempFolder folder;
-    MavFixture fixture(folder.Text());
+    MavFixture fixture(cbitest::FolderText(folder));
     fixture.mav.privacy = true;
     fixture.mav.accountIban.Assign("");
     cbi::clsRigaIncassi* line = AddLine(fixture.mav, 1000);
@@ -311,7 +305,7 @@ TEST(MavWriter, TheFlowTypeFillsTheHeaderOnlyWhenItIsNotBlank)
     };
     for (const Row& row : rows) {
         TempFolder folder;
-        MavFixture fixture(folder.Text());
+        MavFixture fixture(cbitest::FolderText(folder));
         fixture.mav.flowType = row.type;
         fixture.mav.flowQualifier = "$";
         fixture.mav.vehicleIban.Assign("IT60X0542811101000000123456");
@@ -336,9 +330,9 @@ TEST(MavWriter, TheSupportNameComesFromTheClock)
 {
     const cbi::clsFlussoCBI flow("IM", "/flows");
     EXPECT_EQ(flow.supportName.Length(), 16);
-    EXPECT_EQ(Std(flow.supportName.Left(2)), "IM");
+    EXPECT_EQ(Str(flow.supportName.Left(2)), "IM");
     EXPECT_TRUE(flow.supportName.FromPosition(2).ContainsOnly("0123456789"));
-    EXPECT_EQ(Std(flow.filePath), "/flows/" + Std(flow.supportName) + ".cbi");
+    EXPECT_EQ(Str(flow.filePath), "/flows/" + Str(flow.supportName) + ".cbi");
     EXPECT_EQ(flow.creationDate.Length(), 6);
 }
 
@@ -348,14 +342,14 @@ TEST(MavWriter, FlowsMadeInTheSameSecondGetFilesOfTheirOwn)
     TempFolder folder;
     std::vector<std::string> paths;
     for (int i = 0; i < 3; ++i) {
-        cbi::clsMAV mav(folder.Text());
+        cbi::clsMAV mav(cbitest::FolderText(folder));
         FillCreditor(mav);
         AddLine(mav, 1000 + i);
         ASSERT_EQ(mav.WriteFlow(), 1);
-        paths.push_back(Std(mav.currentFlow->filePath));
-        EXPECT_EQ(cbitest::ReadFile(paths.back()), Std(mav.currentFlow->recordText));
+        paths.push_back(Str(mav.currentFlow->filePath));
+        EXPECT_EQ(cbitest::ReadAll(paths.back()), Str(mav.currentFlow->recordText));
     }
-    EXPECT_EQ(folder.Files().size(), 3u);
+    EXPECT_EQ(cbitest::Files(folder).size(), 3u);
     EXPECT_NE(paths[0], paths[1]);
     EXPECT_NE(paths[1], paths[2]);
 }
@@ -384,7 +378,7 @@ TEST(ReceiptLine, ToReportLine)
             line.valueDate = vornbase::clsDateTime::InitFromParts(2025, 3, 15);
             line.dueDate = vornbase::clsDateTime::InitFromParts(2025, 4, 1);
         }
-        EXPECT_EQ(Std(line.ToReportLine()), row.expected) << row.amount;
+        EXPECT_EQ(Str(line.ToReportLine()), row.expected) << row.amount;
     }
 }
 
@@ -395,31 +389,31 @@ TEST(ReceiptLine, ComposeCodeLine)
     line.debtorCode = 1;
     line.id = 1;
     ASSERT_TRUE(line.ComposeCodeLine("S1234", "IT60X0542811101000000123456", ""));
-    EXPECT_EQ(Std(line.amountDigits), "000000005");
-    EXPECT_EQ(Std(line.identificationCode), "MZZYZZZZZZY");
-    EXPECT_EQ(Std(line.identificationWithId), "MZZYZZZZZZYZZZZY");
-    EXPECT_EQ(Std(line.fullIdentification), "S1234MZZYZZZZZZYZZZZY");
-    const std::string first = Std(clsString().AssignChar(clsString("000000005").CheckChar()));
-    const std::string second = Std(clsString().AssignChar(clsString("S1234MZZYZZZZZZYZZZZY").CheckChar()));
-    const std::string third = Std(clsString().AssignChar(
+    EXPECT_EQ(Str(line.amountDigits), "000000005");
+    EXPECT_EQ(Str(line.identificationCode), "MZZYZZZZZZY");
+    EXPECT_EQ(Str(line.identificationWithId), "MZZYZZZZZZYZZZZY");
+    EXPECT_EQ(Str(line.fullIdentification), "S1234MZZYZZZZZZYZZZZY");
+    const std::string first = Str(clsString().AssignChar(clsString("000000005").CheckChar()));
+    const std::string second = Str(clsString().AssignChar(clsString("S1234MZZYZZZZZZYZZZZY").CheckChar()));
+    const std::string third = Str(clsString().AssignChar(
         clsString(("000000005" + first + "S1234MZZYZZZZZZYZZZZY" + second + "IT60X0542811101000000123456" + "1" +
                    "E")
                       .c_str())
             .CheckChar()));
-    EXPECT_EQ(Std(line.firstCheck), first);
-    EXPECT_EQ(Std(line.codeLine), ">000000005<" + first + ">S1234MZZYZZZZZZYZZZZY<" + second +
+    EXPECT_EQ(Str(line.firstCheck), first);
+    EXPECT_EQ(Str(line.codeLine), ">000000005<" + first + ">S1234MZZYZZZZZZYZZZZY<" + second +
                                       "+IT60X0542811101000000123456>1<E+" + third + "<");
 
     line.amount = 1234567890;
     ASSERT_TRUE(line.ComposeCodeLine("S1234", "ACC", "FORM77"));
-    EXPECT_EQ(Std(line.amountDigits), "1234567890");
-    EXPECT_EQ(Std(line.fullIdentification), "S1234FORM77ZZZZY");
-    EXPECT_EQ(Std(line.codeLine.Left(12)), ">1234567890<");
+    EXPECT_EQ(Str(line.amountDigits), "1234567890");
+    EXPECT_EQ(Str(line.fullIdentification), "S1234FORM77ZZZZY");
+    EXPECT_EQ(Str(line.codeLine.Left(12)), ">1234567890<");
 
-    const std::string before = Std(line.codeLine);
+    const std::string before = Str(line.codeLine);
     line.currency = "";
     EXPECT_FALSE(line.ComposeCodeLine("S1234", "ACC", ""));
-    EXPECT_EQ(Std(line.codeLine), before);
+    EXPECT_EQ(Str(line.codeLine), before);
     line.currency = "E";
     line.documentType = "";
     EXPECT_FALSE(line.ComposeCodeLine("S1234", "ACC", ""));

@@ -1,6 +1,6 @@
 #include "VornBase/package/PackageBlocks.h"
 
-#include "TempFolder.h"
+#include "ByteFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -144,11 +144,11 @@ TEST(PackageBlocksTest, ZlibBlockOnlyWhenItGains)
 TEST(PackageBlocksTest, EmptySourceGivesHeaderOnlyEntry)
 {
     TempFolder folder;
-    WriteAll(folder / "empty", {});
-    Package package(folder / "p");
+    WriteBytes(folder.File("empty"), {});
+    Package package(folder.File("p"));
     PackageEntryHeader header = KeyedHeader(0, 0, 0);
-    EXPECT_EQ(WritePackedFile(folder / "empty", package.handle, header, true, 3), 32u);
-    const Bytes bytes = ReadAll(folder / "p");
+    EXPECT_EQ(WritePackedFile(folder.File("empty"), package.handle, header, true, 3), 32u);
+    const Bytes bytes = ReadBytes(folder.File("p"));
     ASSERT_EQ(bytes.size(), 32u);
     EXPECT_EQ(LE32(bytes, 0), 1u | 2u | 8u);
     EXPECT_EQ(LE32(bytes, 4), 0u);
@@ -157,20 +157,20 @@ TEST(PackageBlocksTest, EmptySourceGivesHeaderOnlyEntry)
     EXPECT_EQ(LE32(bytes, 24), 0u);
 
     PackageEntryHeader reader = KeyedHeader(0, 0, 0);
-    EXPECT_EQ(ReadPackedFile(package.handle, folder / "out", reader, 3), 0);
-    EXPECT_TRUE(std::filesystem::exists(folder / "out"));
-    EXPECT_EQ(std::filesystem::file_size(folder / "out"), 0u);
+    EXPECT_EQ(ReadPackedFile(package.handle, folder.File("out"), reader, 3), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("out")));
+    EXPECT_EQ(std::filesystem::file_size(folder.File("out")), 0u);
 }
 
 TEST(PackageBlocksTest, LargeSourceIsCutIntoMegabyteChunks)
 {
     TempFolder folder;
     const Bytes content = RandomBytes(2500000, 1);
-    WriteAll(folder / "src", content);
-    Package package(folder / "p");
+    WriteBytes(folder.File("src"), content);
+    Package package(folder.File("p"));
     PackageEntryHeader header = KeyedHeader(11, 22, 33);
-    const std::uint64_t packed = WritePackedFile(folder / "src", package.handle, header, true, 3);
-    const Bytes bytes = ReadAll(folder / "p");
+    const std::uint64_t packed = WritePackedFile(folder.File("src"), package.handle, header, true, 3);
+    const Bytes bytes = ReadBytes(folder.File("p"));
     ASSERT_EQ(packed, bytes.size());
 
     // Random chunks do not shrink, so every block is stored raw with its chunk's length.
@@ -184,8 +184,8 @@ TEST(PackageBlocksTest, LargeSourceIsCutIntoMegabyteChunks)
     EXPECT_EQ(lengths, (std::vector<std::size_t>{1048576, 1048576, 402848}));
 
     PackageEntryHeader reader = KeyedHeader(11, 22, 33);
-    EXPECT_EQ(ReadPackedFile(package.handle, folder / "out", reader, 3), 2500000);
-    EXPECT_EQ(ReadAll(folder / "out"), content);
+    EXPECT_EQ(ReadPackedFile(package.handle, folder.File("out"), reader, 3), 2500000);
+    EXPECT_EQ(ReadBytes(folder.File("out")), content);
     EXPECT_EQ(reader.PackedSize, packed);
 }
 
@@ -193,26 +193,26 @@ TEST(PackageBlocksTest, EntriesRoundTripForEveryMethod)
 {
     TempFolder folder;
     const Bytes content = Join({Repeat(0, 1500000), RandomBytes(5000, 3), Repeat(0xDD, 700000)});
-    WriteAll(folder / "src", content);
+    WriteBytes(folder.File("src"), content);
     for (std::uint32_t method : {0u, 1u, 2u}) {
-        Package package(folder / "p", 2);
+        Package package(folder.File("p"), 2);
         PackageEntryHeader header = KeyedHeader(5, 6, 7, method);
-        const std::uint64_t packed = WritePackedFile(folder / "src", package.handle, header, true, 3);
+        const std::uint64_t packed = WritePackedFile(folder.File("src"), package.handle, header, true, 3);
         ASSERT_GT(packed, 0u) << method;
         if (method != 0) {
             EXPECT_LT(packed, content.size() / 2) << method;
         }
         PackageEntryHeader reader = KeyedHeader(5, 6, 7);
-        EXPECT_EQ(ReadPackedFile(package.handle, folder / "out", reader, 3), std::int64_t(content.size()))
+        EXPECT_EQ(ReadPackedFile(package.handle, folder.File("out"), reader, 3), std::int64_t(content.size()))
             << method;
-        EXPECT_EQ(ReadAll(folder / "out"), content) << method;
+        EXPECT_EQ(ReadBytes(folder.File("out")), content) << method;
     }
 }
 
 TEST(PackageBlocksTest, FailedReadsKeepTheExistingFile)
 {
     TempFolder folder;
-    WriteAll(folder / "src", Repeat('x', 5000));
+    WriteBytes(folder.File("src"), Repeat('x', 5000));
     const Bytes previous = {'o', 'l', 'd'};
     struct Row {
         const char* what;
@@ -227,20 +227,20 @@ TEST(PackageBlocksTest, FailedReadsKeepTheExistingFile)
     };
     for (const Row& row : rows) {
         {
-            Package package(folder / "p", 2);
+            Package package(folder.File("p"), 2);
             PackageEntryHeader header = KeyedHeader(5, 5, 5);
-            ASSERT_GT(WritePackedFile(folder / "src", package.handle, header, true, 3), 0u);
+            ASSERT_GT(WritePackedFile(folder.File("src"), package.handle, header, true, 3), 0u);
         }
         if (row.corruptAt > 0) {
-            Bytes bytes = ReadAll(folder / "p");
+            Bytes bytes = ReadBytes(folder.File("p"));
             bytes[row.corruptAt] ^= 0x10;
-            WriteAll(folder / "p", bytes);
+            WriteBytes(folder.File("p"), bytes);
         }
-        WriteAll(folder / "out", previous);
-        Package package(folder / "p", 0);
+        WriteBytes(folder.File("out"), previous);
+        Package package(folder.File("p"), 0);
         PackageEntryHeader reader = KeyedHeader(5, 5, row.keyWord);
-        EXPECT_EQ(ReadPackedFile(package.handle, folder / "out", reader, 3), row.expected) << row.what;
-        EXPECT_EQ(ReadAll(folder / "out"), previous) << row.what;
+        EXPECT_EQ(ReadPackedFile(package.handle, folder.File("out"), reader, 3), row.expected) << row.what;
+        EXPECT_EQ(ReadBytes(folder.File("out")), previous) << row.what;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 3) << row.what;
     }
 }
@@ -248,13 +248,13 @@ TEST(PackageBlocksTest, FailedReadsKeepTheExistingFile)
 TEST(PackageBlocksTest, HostileHeadersAreRefused)
 {
     TempFolder folder;
-    WriteAll(folder / "src", Repeat('x', 5000));
+    WriteBytes(folder.File("src"), Repeat('x', 5000));
     {
-        Package package(folder / "p", 2);
+        Package package(folder.File("p"), 2);
         PackageEntryHeader header = KeyedHeader(1, 2, 3);
-        ASSERT_GT(WritePackedFile(folder / "src", package.handle, header, true, 3), 0u);
+        ASSERT_GT(WritePackedFile(folder.File("src"), package.handle, header, true, 3), 0u);
     }
-    const Bytes good = ReadAll(folder / "p");
+    const Bytes good = ReadBytes(folder.File("p"));
     const struct {
         const char* what;
         std::size_t offset;
@@ -268,11 +268,11 @@ TEST(PackageBlocksTest, HostileHeadersAreRefused)
     for (const auto& row : rows) {
         Bytes bytes = good;
         std::memcpy(bytes.data() + row.offset, &row.value, 4);
-        WriteAll(folder / "p", bytes);
-        Package package(folder / "p", 0);
+        WriteBytes(folder.File("p"), bytes);
+        Package package(folder.File("p"), 0);
         PackageEntryHeader reader = KeyedHeader(1, 2, 3);
-        EXPECT_EQ(ReadPackedFile(package.handle, folder / "out", reader, 3), -1) << row.what;
-        EXPECT_FALSE(std::filesystem::exists(folder / "out")) << row.what;
+        EXPECT_EQ(ReadPackedFile(package.handle, folder.File("out"), reader, 3), -1) << row.what;
+        EXPECT_FALSE(std::filesystem::exists(folder.File("out"))) << row.what;
     }
 }
 
@@ -280,42 +280,42 @@ TEST(PackageBlocksTest, OlderEntryFormsAreRead)
 {
     TempFolder folder;
     const Bytes content = RandomBytes(3000, 4);
-    WriteAll(folder / "src", content);
+    WriteBytes(folder.File("src"), content);
     {
-        Package package(folder / "p", 2);
+        Package package(folder.File("p"), 2);
         PackageEntryHeader header = KeyedHeader(1, 2, 3);
-        ASSERT_GT(WritePackedFile(folder / "src", package.handle, header, true, 3), 0u);
+        ASSERT_GT(WritePackedFile(folder.File("src"), package.handle, header, true, 3), 0u);
     }
-    Bytes bytes = ReadAll(folder / "p");
+    Bytes bytes = ReadBytes(folder.File("p"));
     const std::uint32_t encoded = EncodePackagePosition(0);
     std::memcpy(bytes.data() + 4, &encoded, 4);
     // Without the checksum bit an entry is unscrambled whenever the key is not 0.
     const std::uint32_t flags = 8;
     std::memcpy(bytes.data(), &flags, 4);
-    WriteAll(folder / "p", bytes);
-    Package package(folder / "p", 0);
+    WriteBytes(folder.File("p"), bytes);
+    Package package(folder.File("p"), 0);
     PackageEntryHeader reader = KeyedHeader(1, 2, 3);
-    EXPECT_EQ(ReadPackedFile(package.handle, folder / "out", reader, 3), 3000);
-    EXPECT_EQ(ReadAll(folder / "out"), content);
+    EXPECT_EQ(ReadPackedFile(package.handle, folder.File("out"), reader, 3), 3000);
+    EXPECT_EQ(ReadBytes(folder.File("out")), content);
 }
 
 TEST(PackageBlocksTest, OffsetsBeyondFourGigabytes)
 {
     TempFolder folder;
     const Bytes content = RandomBytes(70000, 5);
-    WriteAll(folder / "src", content);
+    WriteBytes(folder.File("src"), content);
     const std::uint64_t position = (5ull << 30) + 12;
-    Package package(folder / "p");
+    Package package(folder.File("p"));
     PackageEntryHeader header = KeyedHeader(1, 2, 3);
     header.Position = position;
     // The package is sparse: only the entry's bytes use the disk.
-    const std::uint64_t packed = WritePackedFile(folder / "src", package.handle, header, false, 3);
+    const std::uint64_t packed = WritePackedFile(folder.File("src"), package.handle, header, false, 3);
     ASSERT_GT(packed, 0u);
-    EXPECT_EQ(std::filesystem::file_size(folder / "p"), position + packed);
+    EXPECT_EQ(std::filesystem::file_size(folder.File("p")), position + packed);
     PackageEntryHeader reader = KeyedHeader(1, 2, 3);
     reader.Position = position;
-    EXPECT_EQ(ReadPackedFile(package.handle, folder / "out", reader, 3), 70000);
-    EXPECT_EQ(ReadAll(folder / "out"), content);
+    EXPECT_EQ(ReadPackedFile(package.handle, folder.File("out"), reader, 3), 70000);
+    EXPECT_EQ(ReadBytes(folder.File("out")), content);
 
     PackageEntryHeader big;
     big.PackedSize = (6ull << 30) + 77;
@@ -330,17 +330,17 @@ TEST(PackageBlocksTest, OffsetsBeyondFourGigabytes)
 TEST(PackageBlocksTest, FirstByteLockExcludesAnotherHandle)
 {
     TempFolder folder;
-    Package first(folder / "p");
-    Package second(folder / "p");
+    Package first(folder.File("p"));
+    Package second(folder.File("p"));
     ASSERT_TRUE(LockWithRetry(first.handle, 1));
     EXPECT_FALSE(LockWithRetry(second.handle, 2));
-    WriteAll(folder / "src", Repeat('x', 10));
+    WriteBytes(folder.File("src"), Repeat('x', 10));
     PackageEntryHeader header;
-    EXPECT_EQ(WritePackedFile(folder / "src", second.handle, header, true, 1), 0u);
+    EXPECT_EQ(WritePackedFile(folder.File("src"), second.handle, header, true, 1), 0u);
     UnlockFirstByte(first.handle);
     EXPECT_TRUE(LockWithRetry(second.handle, 1));
-    EXPECT_EQ(OpenPackageFile(folder / "p", 3), InvalidPackageHandle);
-    EXPECT_EQ(OpenPackageFile(folder / "missing", 0), InvalidPackageHandle);
+    EXPECT_EQ(OpenPackageFile(folder.File("p"), 3), InvalidPackageHandle);
+    EXPECT_EQ(OpenPackageFile(folder.File("missing"), 0), InvalidPackageHandle);
 }
 
 TEST(PackageBlocksTest, ByteSumWraps)

@@ -4,7 +4,7 @@
 #include "VornBase/package/PackageWalk.h"
 #include "VornBase/package/clsPackage.h"
 
-#include "TempFolder.h"
+#include "ByteFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-clsString Text(const std::string& text)
-{
-    clsString result;
-    result.AssignBytes(text.data(), int(text.size()));
-    return result;
-}
 
 PackageKeyWords KeyOf(const char* password)
 {
@@ -57,35 +50,36 @@ TEST(PackageTest, KeyWordsFromThePassword)
 TEST(PackageTest, UnpackWritesUnderTheTargetAndListsOutputPaths)
 {
     TempFolder folder;
-    WriteAll(folder / "a", Bytes(4000, 'a'));
-    WriteAll(folder / "b", RandomBytes(3000, 1));
+    WriteBytes(folder.File("a"), Bytes(4000, 'a'));
+    WriteBytes(folder.File("b"), RandomBytes(3000, 1));
     const std::vector<PackageSource> sources = {
-        {"caff\xE8.txt", folder / "a"}, {"sub\\b.bin", folder / "b"}, {"..\\escape", folder / "a"}};
-    ASSERT_GT(PackEntries(folder / "p.pkg", sources, 2, KeyOf("segreto"), nullptr, nullptr, nullptr), 8);
-    fs::create_directories(folder / "out/sub");
+        {"caff\xE8.txt", folder.File("a")}, {"sub\\b.bin", folder.File("b")}, {"..\\escape", folder.File("a")}};
+    ASSERT_GT(PackEntries(folder.File("p.pkg"), sources, 2, KeyOf("segreto"), nullptr, nullptr, nullptr), 8);
+    fs::create_directories(folder.File("out/sub"));
 
     clsCStrings names;
     PackageReport report;
     const std::int64_t end =
-        clsPackage::Unpack(Text(folder / "p.pkg"), Text(folder / "out"), clsString("segreto"), &names, &report);
-    EXPECT_EQ(end, std::int64_t(fs::file_size(folder / "p.pkg")));
-    EXPECT_EQ(ReadAll(folder / "out/caff\xC3\xA8.txt"), Bytes(4000, 'a'));
-    EXPECT_EQ(ReadAll(folder / "out/sub/b.bin"), RandomBytes(3000, 1));
-    EXPECT_FALSE(fs::exists(folder / "escape"));
+        clsPackage::Unpack(folder.Name("p.pkg"), folder.Name("out"), clsString("segreto"), &names, &report);
+    EXPECT_EQ(end, std::int64_t(fs::file_size(folder.File("p.pkg"))));
+    EXPECT_EQ(ReadBytes(folder.File("out/caff\xC3\xA8.txt")), Bytes(4000, 'a'));
+    EXPECT_EQ(ReadBytes(folder.File("out/sub/b.bin")), RandomBytes(3000, 1));
+    EXPECT_FALSE(fs::exists(folder.File("escape")));
     EXPECT_EQ(report.Refused, (std::vector<std::string>{"..\\escape"}));
     ASSERT_EQ(names.Count(), 2);
-    EXPECT_EQ(names.GetValue(0), Text(folder / "out/caff\xE8.txt"));
-    EXPECT_EQ(names.GetValue(1), Text(folder / "out/sub/b.bin"));
+    EXPECT_EQ(names.GetValue(0), folder.Name("out/caff\xE8.txt"));
+    EXPECT_EQ(names.GetValue(1), folder.Name("out/sub/b.bin"));
 }
 
 TEST(PackageTest, UnpackResults)
 {
     TempFolder folder;
-    WriteAll(folder / "a", Bytes(100, 'a'));
-    ASSERT_GT(PackEntries(folder / "p.pkg", {{"a", folder / "a"}}, 2, KeyOf("giusta"), nullptr, nullptr, nullptr),
-              8);
-    WriteAll(folder / "bad.pkg", {'V', 'O', 'R', 'N', '0', '0', '0', '2'});
-    fs::create_directories(folder / "out");
+    WriteBytes(folder.File("a"), Bytes(100, 'a'));
+    ASSERT_GT(
+        PackEntries(folder.File("p.pkg"), {{"a", folder.File("a")}}, 2, KeyOf("giusta"), nullptr, nullptr, nullptr),
+        8);
+    WriteBytes(folder.File("bad.pkg"), {'V', 'O', 'R', 'N', '0', '0', '0', '2'});
+    fs::create_directories(folder.File("out"));
     const struct {
         const char* what;
         std::string package;
@@ -93,19 +87,20 @@ TEST(PackageTest, UnpackResults)
         std::int64_t expected;
         bool extracted;
     } rows[] = {
-        {"wrong password", folder / "p.pkg", "sbagliata", std::int64_t(fs::file_size(folder / "p.pkg")), false},
-        {"right password", folder / "p.pkg", "giusta", std::int64_t(fs::file_size(folder / "p.pkg")), true},
-        {"wrong magic", folder / "bad.pkg", "", -1, false},
-        {"missing package", folder / "none.pkg", "", -2, false},
+        {"wrong password", folder.File("p.pkg"), "sbagliata", std::int64_t(fs::file_size(folder.File("p.pkg"))),
+         false},
+        {"right password", folder.File("p.pkg"), "giusta", std::int64_t(fs::file_size(folder.File("p.pkg"))), true},
+        {"wrong magic", folder.File("bad.pkg"), "", -1, false},
+        {"missing package", folder.File("none.pkg"), "", -2, false},
     };
     for (const auto& row : rows) {
-        fs::remove(folder / "out/a");
+        fs::remove(folder.File("out/a"));
         PackageReport report;
-        EXPECT_EQ(clsPackage::Unpack(Text(row.package), Text(folder / "out"), clsString(row.password), nullptr,
-                                     &report),
+        EXPECT_EQ(clsPackage::Unpack(vornbase::testing::Bytes(row.package), folder.Name("out"),
+                                     clsString(row.password), nullptr, &report),
                   row.expected)
             << row.what;
-        EXPECT_EQ(fs::exists(folder / "out/a"), row.extracted) << row.what;
+        EXPECT_EQ(fs::exists(folder.File("out/a")), row.extracted) << row.what;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "VornBase/package/PackageWalk.h"
 
-#include "TempFolder.h"
+#include "ByteFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,9 @@ PackageResolver Into(const fs::path& target)
 
 Bytes Entry(const std::string& name, const Bytes& body)
 {
-    Bytes bytes(4);
+    Bytes bytes;
+    bytes.reserve(4 + name.size() + body.size());
+    bytes.resize(4);
     const std::uint32_t length = std::uint32_t(name.size());
     std::memcpy(bytes.data(), &length, 4);
     bytes.insert(bytes.end(), name.begin(), name.end());
@@ -71,14 +73,14 @@ TEST(PackageWalkTest, SplitEntryNameRefusesNamesThatLeaveTheFolder)
 TEST(PackageWalkTest, EmptyListGivesTheMagicAlone)
 {
     TempFolder folder;
-    EXPECT_EQ(PackEntries(folder / "p.pkg", {}, 2, {}, nullptr, nullptr, nullptr), 8);
-    const Bytes bytes = ReadAll(folder / "p.pkg");
+    EXPECT_EQ(PackEntries(folder.File("p.pkg"), {}, 2, {}, nullptr, nullptr, nullptr), 8);
+    const Bytes bytes = ReadBytes(folder.File("p.pkg"));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "VORN0001");
-    fs::create_directories(folder / "out");
+    fs::create_directories(folder.File("out"));
     PackageReport report;
-    EXPECT_EQ(UnpackEntries(folder / "p.pkg", {}, Into(folder / "out"), &report), 8);
+    EXPECT_EQ(UnpackEntries(folder.File("p.pkg"), {}, Into(folder.File("out")), &report), 8);
     EXPECT_TRUE(report.IsComplete());
-    EXPECT_TRUE(fs::is_empty(folder / "out"));
+    EXPECT_TRUE(fs::is_empty(folder.File("out")));
 }
 
 TEST(PackageWalkTest, TreePacksAndUnpacksByteIdentical)
@@ -96,45 +98,45 @@ TEST(PackageWalkTest, TreePacksAndUnpacksByteIdentical)
     };
     std::vector<PackageSource> sources;
     for (const auto& file : files) {
-        fs::create_directories(fs::path(folder / ("in/" + file.relative)).parent_path());
-        fs::create_directories(fs::path(folder / ("out/" + file.relative)).parent_path());
-        WriteAll(folder / ("in/" + file.relative), file.content);
-        sources.push_back({file.name, folder / ("in/" + file.relative)});
+        fs::create_directories(fs::path(folder.File("in/" + file.relative)).parent_path());
+        fs::create_directories(fs::path(folder.File("out/" + file.relative)).parent_path());
+        WriteBytes(folder.File("in/" + file.relative), file.content);
+        sources.push_back({file.name, folder.File("in/" + file.relative)});
     }
     std::vector<int> calls;
     auto progress = [](void* user, int index, int count) {
         static_cast<std::vector<int>*>(user)->push_back(index * 10 + count);
     };
     const PackageKeyWords key{1, 2, 3};
-    const std::int64_t length = PackEntries(folder / "p.pkg", sources, 2, key, progress, &calls, nullptr);
-    ASSERT_EQ(length, std::int64_t(fs::file_size(folder / "p.pkg")));
+    const std::int64_t length = PackEntries(folder.File("p.pkg"), sources, 2, key, progress, &calls, nullptr);
+    ASSERT_EQ(length, std::int64_t(fs::file_size(folder.File("p.pkg"))));
     EXPECT_EQ(calls, (std::vector<int>{4, 14, 24, 34}));
 
     PackageReport report;
-    EXPECT_EQ(UnpackEntries(folder / "p.pkg", key, Into(folder / "out"), &report), length);
+    EXPECT_EQ(UnpackEntries(folder.File("p.pkg"), key, Into(folder.File("out")), &report), length);
     EXPECT_TRUE(report.IsComplete());
     for (const auto& file : files)
-        EXPECT_EQ(ReadAll(folder / ("out/" + file.relative)), file.content) << file.name;
+        EXPECT_EQ(ReadBytes(folder.File("out/" + file.relative)), file.content) << file.name;
 }
 
 TEST(PackageWalkTest, CraftedNamesWriteNothingOutsideTheTarget)
 {
     TempFolder folder;
-    WriteAll(folder / "src", Bytes(100, 'x'));
-    const std::string outside = folder / "x";
+    WriteBytes(folder.File("src"), Bytes(100, 'x'));
+    const std::string outside = folder.File("x");
     const std::string names[] = {"../x", outside, "ok.txt", "sub\\..\\..\\x", "\\x"};
     std::vector<PackageSource> sources;
     for (const std::string& name : names)
-        sources.push_back({name, folder / "src"});
-    ASSERT_GT(PackEntries(folder / "p.pkg", sources, 2, {}, nullptr, nullptr, nullptr), 8);
+        sources.push_back({name, folder.File("src")});
+    ASSERT_GT(PackEntries(folder.File("p.pkg"), sources, 2, {}, nullptr, nullptr, nullptr), 8);
 
-    fs::create_directories(folder / "target/sub");
+    fs::create_directories(folder.File("target/sub"));
     PackageReport report;
-    const std::int64_t end = UnpackEntries(folder / "p.pkg", {}, Into(folder / "target/sub"), &report);
-    EXPECT_EQ(end, std::int64_t(fs::file_size(folder / "p.pkg")));
+    const std::int64_t end = UnpackEntries(folder.File("p.pkg"), {}, Into(folder.File("target/sub")), &report);
+    EXPECT_EQ(end, std::int64_t(fs::file_size(folder.File("p.pkg"))));
     EXPECT_FALSE(fs::exists(outside));
-    EXPECT_FALSE(fs::exists(folder / "target/x"));
-    EXPECT_TRUE(fs::exists(folder / "target/sub/ok.txt"));
+    EXPECT_FALSE(fs::exists(folder.File("target/x")));
+    EXPECT_TRUE(fs::exists(folder.File("target/sub/ok.txt")));
     EXPECT_EQ(report.Refused, (std::vector<std::string>{"../x", outside, "sub\\..\\..\\x", "\\x"}));
     EXPECT_FALSE(report.IsComplete());
 }
@@ -142,40 +144,40 @@ TEST(PackageWalkTest, CraftedNamesWriteNothingOutsideTheTarget)
 TEST(PackageWalkTest, WrongKeyDeletesEveryOutputAndKeepsExistingFiles)
 {
     TempFolder folder;
-    WriteAll(folder / "a", Bytes(3000, 'a'));
-    WriteAll(folder / "b", RandomBytes(3000, 9));
-    ASSERT_GT(PackEntries(folder / "p.pkg", {{"a", folder / "a"}, {"b", folder / "b"}}, 2, {1, 2, 3}, nullptr,
-                          nullptr, nullptr),
+    WriteBytes(folder.File("a"), Bytes(3000, 'a'));
+    WriteBytes(folder.File("b"), RandomBytes(3000, 9));
+    ASSERT_GT(PackEntries(folder.File("p.pkg"), {{"a", folder.File("a")}, {"b", folder.File("b")}}, 2, {1, 2, 3},
+                          nullptr, nullptr, nullptr),
               8);
-    fs::create_directories(folder / "out");
-    WriteAll(folder / "out/a", {'k', 'e', 'e', 'p'});
+    fs::create_directories(folder.File("out"));
+    WriteBytes(folder.File("out/a"), {'k', 'e', 'e', 'p'});
     PackageReport report;
-    UnpackEntries(folder / "p.pkg", {1, 2, 4}, Into(folder / "out"), &report);
+    UnpackEntries(folder.File("p.pkg"), {1, 2, 4}, Into(folder.File("out")), &report);
     EXPECT_EQ(report.Failed, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(ReadAll(folder / "out/a"), (Bytes{'k', 'e', 'e', 'p'}));
-    EXPECT_FALSE(fs::exists(folder / "out/b"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "out"), {}), 1);
+    EXPECT_EQ(ReadBytes(folder.File("out/a")), (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(fs::exists(folder.File("out/b")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.File("out")), {}), 1);
 }
 
 TEST(PackageWalkTest, MissingFoldersAndUnreadableFilesAreReported)
 {
     TempFolder folder;
-    WriteAll(folder / "a", Bytes(10, 'a'));
+    WriteBytes(folder.File("a"), Bytes(10, 'a'));
     const std::vector<PackageSource> sources = {
-        {"a", folder / "a"},
-        {"gone", folder / "gone"},
-        {"sub\\a", folder / "a"},
-        {std::string(300, 'n'), folder / "a"},
+        {"a", folder.File("a")},
+        {"gone", folder.File("gone")},
+        {"sub\\a", folder.File("a")},
+        {std::string(300, 'n'), folder.File("a")},
     };
     PackageReport packing;
-    const std::int64_t length = PackEntries(folder / "p.pkg", sources, 2, {}, nullptr, nullptr, &packing);
-    ASSERT_EQ(length, std::int64_t(fs::file_size(folder / "p.pkg")));
+    const std::int64_t length = PackEntries(folder.File("p.pkg"), sources, 2, {}, nullptr, nullptr, &packing);
+    ASSERT_EQ(length, std::int64_t(fs::file_size(folder.File("p.pkg"))));
     EXPECT_EQ(packing.Failed, (std::vector<std::string>{"gone", std::string(300, 'n')}));
 
-    fs::create_directories(folder / "out");
+    fs::create_directories(folder.File("out"));
     PackageReport report;
-    EXPECT_EQ(UnpackEntries(folder / "p.pkg", {}, Into(folder / "out"), &report), length);
-    EXPECT_EQ(ReadAll(folder / "out/a"), Bytes(10, 'a'));
+    EXPECT_EQ(UnpackEntries(folder.File("p.pkg"), {}, Into(folder.File("out")), &report), length);
+    EXPECT_EQ(ReadBytes(folder.File("out/a")), Bytes(10, 'a'));
     EXPECT_EQ(report.Failed, (std::vector<std::string>{"sub\\a"}));
 }
 
@@ -203,25 +205,26 @@ TEST(PackageWalkTest, DamagedPackagesStopTheWalk)
         {"name longer than 256 bytes", longName, 8},
         {"packed size smaller than a header", shortPacked, 13},
     };
-    fs::create_directories(folder / "out");
+    fs::create_directories(folder.File("out"));
     for (const auto& row : rows) {
-        WriteAll(folder / "p.pkg", row.bytes);
+        WriteBytes(folder.File("p.pkg"), row.bytes);
         PackageReport report;
-        EXPECT_EQ(UnpackEntries(folder / "p.pkg", {}, Into(folder / "out"), &report), row.expected) << row.what;
-        EXPECT_TRUE(fs::is_empty(folder / "out")) << row.what;
+        EXPECT_EQ(UnpackEntries(folder.File("p.pkg"), {}, Into(folder.File("out")), &report), row.expected)
+            << row.what;
+        EXPECT_TRUE(fs::is_empty(folder.File("out"))) << row.what;
         if (row.expected >= 0) {
             EXPECT_TRUE(report.Incomplete) << row.what;
         }
     }
-    EXPECT_EQ(UnpackEntries(folder / "missing.pkg", {}, Into(folder / "out"), nullptr), -2);
+    EXPECT_EQ(UnpackEntries(folder.File("missing.pkg"), {}, Into(folder.File("out")), nullptr), -2);
 }
 
 TEST(PackageWalkTest, FailedPackKeepsThePreviousPackage)
 {
     TempFolder folder;
-    WriteAll(folder / "p.pkg", {'o', 'l', 'd'});
-    EXPECT_EQ(PackEntries(folder / "nofolder/p.pkg", {}, 2, {}, nullptr, nullptr, nullptr), -1);
-    EXPECT_EQ(ReadAll(folder / "p.pkg"), (Bytes{'o', 'l', 'd'}));
+    WriteBytes(folder.File("p.pkg"), {'o', 'l', 'd'});
+    EXPECT_EQ(PackEntries(folder.File("nofolder/p.pkg"), {}, 2, {}, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(ReadBytes(folder.File("p.pkg")), (Bytes{'o', 'l', 'd'}));
 }
 
 } // namespace
