@@ -48,7 +48,9 @@ std::string clsEnginePostgreSQL::SqlConcat(const vornbase::clsCStrings& items)
     std::string out = "concat(";
     for (int i = 0; i < items.Count(); ++i) {
         const vornbase::clsString item = items.GetValue(i);
-        out += (i > 0 ? "," : "") + std::string(item.Text(), static_cast<std::size_t>(item.Length()));
+        if (i > 0)
+            out += ',';
+        out.append(item.Text(), static_cast<std::size_t>(item.Length()));
     }
     return out + ")";
 }

@@ -53,7 +53,10 @@ std::string clsEngineSQLite::SqlDate(db::TDateTime date, bool withTime)
     if (DateOutsideLiterals(date, literal))
         return literal;
     // The text form the data sets also store: a date without time has no time part.
-    return "'" + db::FormatIsoDateTime(date, withTime && db::HasTime(date)) + "'";
+    std::string text = db::FormatIsoDateTime(date, withTime && db::HasTime(date));
+    text.insert(text.begin(), '\'');
+    text.push_back('\'');
+    return text;
 }
 
 std::string clsEngineSQLite::SqlDayCount(const std::string& from, const std::string& to)

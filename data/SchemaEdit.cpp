@@ -312,8 +312,11 @@ std::string Text(const vornbase::clsString& text)
 std::string IdsOfSlice(const vornbase::clsCInts& ids, int from, int count)
 {
     std::string out;
-    for (int i = from; i < from + count && i < ids.Count(); ++i)
-        out += (i > from ? "," : "") + std::to_string(ids.GetValue(i));
+    for (int i = from; i < from + count && i < ids.Count(); ++i) {
+        if (i > from)
+            out += ',';
+        out += std::to_string(ids.GetValue(i));
+    }
     return out;
 }
 

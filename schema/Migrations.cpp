@@ -120,8 +120,11 @@ void AssegnaCausaleRitenuta()
             return;
         condavero::AvanzaProgresso();
         std::string ids;
-        for (; !query.Eof(); query.Next())
-            ids += (ids.empty() ? "" : ",") + std::to_string(query.GetInt("idMovCC"));
+        for (; !query.Eof(); query.Next()) {
+            if (!ids.empty())
+                ids += ',';
+            ids += std::to_string(query.GetInt("idMovCC"));
+        }
         query.Close();
         condavero::AvanzaProgresso();
         if (!ids.empty())

@@ -44,8 +44,11 @@ void PerIds(const std::string& sqlTemplate, const std::vector<int>& ids)
     const std::string marker = "#ids#";
     for (std::size_t from = 0; from < ids.size(); from += 50) {
         std::string list;
-        for (std::size_t i = from; i < ids.size() && i < from + 50; ++i)
-            list += (i > from ? "," : "") + std::to_string(ids[i]);
+        for (std::size_t i = from; i < ids.size() && i < from + 50; ++i) {
+            if (i > from)
+                list += ',';
+            list += std::to_string(ids[i]);
+        }
         std::string sql = sqlTemplate;
         for (std::size_t at = sql.find(marker); at != std::string::npos; at = sql.find(marker, at + list.size()))
             sql.replace(at, marker.size(), list);
@@ -330,8 +333,11 @@ void MoveCertificates()
     EliminaColonne("Movimenti", list);
     Servizi().Stato("Aggiorno i codici tributo sui conti...");
     std::string causes;
-    for (int id : Interi("select idCausale from Causali where bRitenuta=1"))
-        causes += (causes.empty() ? "" : ",") + std::to_string(id);
+    for (int id : Interi("select idCausale from Causali where bRitenuta=1")) {
+        if (!causes.empty())
+            causes += ',';
+        causes += std::to_string(id);
+    }
     if (causes.empty())
         return;
     db::TDataSet* data =

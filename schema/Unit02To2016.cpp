@@ -17,7 +17,10 @@ namespace {
 
 std::string TwoDigits(int n)
 {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    std::string text = std::to_string(n);
+    if (n < 10)
+        text.insert(0, 1, '0');
+    return text;
 }
 
 // The value between the first apostrophe after the word and the next one; empty when either is missing.

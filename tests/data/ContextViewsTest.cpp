@@ -39,8 +39,11 @@ protected:
         db::TDataSet* data = DbQuery("select " + column + " from " + view + " order by " + column, true);
         if (data == nullptr)
             return "<errore>";
-        for (; !data->Eof(); data->Next())
-            ids += (ids.empty() ? "" : ",") + data->Fields(0)->AsString();
+        for (; !data->Eof(); data->Next()) {
+            if (!ids.empty())
+                ids += ',';
+            ids += data->Fields(0)->AsString();
+        }
         DbClose(data);
         return ids;
     }
