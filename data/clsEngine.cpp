@@ -53,17 +53,18 @@ clsEngine::~clsEngine() = default;
 
 std::string clsEngine::SqlCurrency(db::Currency amount)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "%lf", static_cast<double>(amount.Val) / 10000.0);
-    std::string out(text);
-    const std::size_t point = out.find('.');
-    if (point != std::string::npos) {
-        while (out.back() == '0')
-            out.pop_back();
-        if (out.back() == '.')
-            out.pop_back();
-    }
-    return out == "-0" ? "0" : out;
+    // Written from the integer ten-thousandths: exact at any size and with a point whatever the locale.
+    const bool negative = amount.Val < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(amount.Val) : static_cast<std::uint64_t>(amount.Val);
+    std::string out = negative ? "-" : "";
+    out += std::to_string(magnitude / 10000);
+    std::string fraction = std::to_string(magnitude % 10000 + 10000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    if (!fraction.empty())
+        out += '.' + fraction;
+    return out;
 }
 
 bool clsEngine::CloseDataSet(db::TDataSet* dataSet)

@@ -67,6 +67,14 @@ int HexDigit(char c)
     return -1;
 }
 
+// A number as the server writes it ("NaN" and "Infinity" included); 0 when it is not one.
+double ParseFloat(const char* text, std::size_t length)
+{
+    double value = 0;
+    const auto result = std::from_chars(text, text + length, value);
+    return result.ec == std::errc() ? value : 0;
+}
+
 Value ReadCell(const PGresult* res, int row, int column, TFieldType type)
 {
     if (PQgetisnull(res, row, column))
@@ -85,12 +93,12 @@ Value ReadCell(const PGresult* res, int row, int column, TFieldType type)
         break;
     }
     case TFieldType::ftFloat:
-        return Value(std::strtod(text, nullptr));
+        return Value(ParseFloat(text, length));
     case TFieldType::ftBCD: {
         Currency c;
         if (Currency::FromText(std::string(text, length), c))
             return Value(c);
-        return Value(std::strtod(text, nullptr));
+        return Value(ParseFloat(text, length));
     }
     case TFieldType::ftDate:
     case TFieldType::ftDateTime: {
@@ -378,9 +386,10 @@ private:
         if (v.Is<bool>())
             return v.Get<bool>() ? "1" : "0";
         if (v.Is<double>()) {
+            // The shortest text that reads back to the same double, with a point whatever the locale.
             char buffer[40];
-            std::snprintf(buffer, sizeof buffer, "%.17g", v.Get<double>());
-            return buffer;
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, v.Get<double>());
+            return std::string(buffer, result.ptr);
         }
         if (v.Is<TDateTime>())
             return FormatIsoDateTime(v.Get<TDateTime>(), HasTime(v.Get<TDateTime>()));

@@ -12,7 +12,9 @@ namespace db {
 
 namespace {
 
-bool ParseInt(const std::string& text, std::int64_t& out)
+// The whole text, blanks around it and a leading plus sign aside, must be the number.
+template <class Number>
+bool ParseNumber(const std::string& text, Number& out)
 {
     std::size_t b = text.find_first_not_of(' ');
     std::size_t e = text.find_last_not_of(' ');
@@ -24,20 +26,18 @@ bool ParseInt(const std::string& text, std::int64_t& out)
     return ec == std::errc() && ptr == last;
 }
 
+bool ParseInt(const std::string& text, std::int64_t& out)
+{
+    return ParseNumber(text, out);
+}
+
 bool ParseDouble(const std::string& text, double& out)
 {
     std::string s = text;
     for (char& c : s)
         if (c == ',')
             c = '.';
-    std::size_t b = s.find_first_not_of(' ');
-    std::size_t e = s.find_last_not_of(' ');
-    if (b == std::string::npos)
-        return false;
-    const char* first = s.data() + b + (s[b] == '+' ? 1 : 0);
-    const char* last = s.data() + e + 1;
-    auto [ptr, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && ptr == last;
+    return ParseNumber(s, out);
 }
 
 [[noreturn]] void NotValid(const std::string& text, const char* kind)
@@ -47,9 +47,10 @@ bool ParseDouble(const std::string& text, double& out)
 
 std::string DoubleText(double v)
 {
+    // The printf "%.15g" form, whatever the process locale says about the decimal mark.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", v);
-    return buffer;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+    return std::string(buffer, result.ptr);
 }
 
 int Rank(const Value& v)

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <clocale>
+#include <string>
+
 namespace data::test {
 namespace {
 
@@ -24,9 +28,16 @@ TEST(EngineLiterals, AmountsAndIds)
         std::int64_t scaled;
         const char* text;
     } amounts[] = {{1234500, "123.45"}, {5, "0.0005"}, {-10000, "-1"}, {10000, "1"}, {-25000, "-2.5"},
-                   {0, "0"},            {-1, "-0.0001"}};
+                   {0, "0"},            {-1, "-0.0001"},
+                   // Exact at the ends of the range, where a double would round.
+                   {INT64_MAX, "922337203685477.5807"}, {INT64_MIN, "-922337203685477.5808"}};
     for (const auto& row : amounts)
         EXPECT_EQ(engine.SqlCurrency(db::Currency::FromScaled(row.scaled)), row.text) << row.scaled;
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "it_IT.UTF-8")) {
+        EXPECT_EQ(engine.SqlCurrency(db::Currency::FromScaled(1234500)), "123.45") << "a comma would break the SQL";
+        std::setlocale(LC_ALL, previous.c_str());
+    }
     EXPECT_EQ(engine.SqlId(0), "null");
     EXPECT_EQ(engine.SqlId(-3), "-3");
     EXPECT_EQ(engine.SqlInt(0), "0");

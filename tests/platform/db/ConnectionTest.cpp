@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace db::test {
 namespace {
 
@@ -91,6 +94,23 @@ TEST_P(ConnectionTest, RollbackUndoesTheTransaction)
     EXPECT_EQ(Connection.LastInsertId(), Count("select idNome from Nomi"));
     EXPECT_EQ(Connection.Execute("update Nomi set Nome = 'c'"), 1);
     EXPECT_EQ(Connection.Execute("update Nomi set Nome = 'c' where idNome = 9"), 0);
+}
+
+// Under a locale with a decimal comma, doubles went to the server as "0,1" and came back cut at the comma.
+TEST_P(ConnectionTest, DoublesRoundTripExactlyWhateverTheLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "it_IT.UTF-8"))
+        GTEST_SKIP() << "locale it_IT.UTF-8 non installato";
+    Ddl("create table Misure (idMisura %ID%, Valore double precision)");
+    const double values[] = {0.1 + 0.2, 1.5, -1234567.891, 1e-300};
+    for (double value : values)
+        Connection.Execute("insert into Misure (Valore) values (:v)", {{"v", Value(value)}});
+    const ResultSet rs = Connection.Query("select Valore from Misure order by idMisura", {});
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_EQ(rs.RowCount(), std::size(values));
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(rs.Cells[i].ToDouble(), values[i]) << i;
 }
 
 TEST_P(ConnectionTest, LostConnectionIsReportedNotTakenForAnEmptyResult)
