@@ -9,22 +9,12 @@ namespace db {
 
 namespace {
 
-std::vector<std::string> SplitFieldNames(const std::string& names)
+// Field names of a key list; a word after a name (as in "Nome DESC") is not part of it.
+std::vector<std::string> KeyNames(const std::string& names)
 {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= names.size()) {
-        std::size_t end = names.find(';', start);
-        if (end == std::string::npos)
-            end = names.size();
-        std::string name = names.substr(start, end - start);
-        const auto b = name.find_first_not_of(' ');
-        if (b != std::string::npos) {
-            name = name.substr(b, name.find_last_not_of(' ') - b + 1);
-            out.push_back(name.substr(0, name.find(' ')));
-        }
-        start = end + 1;
-    }
+    std::vector<std::string> out = TDataSet::SplitFieldNames(names);
+    for (std::string& name : out)
+        name.erase(std::min(name.find(' '), name.size()));
     return out;
 }
 
@@ -243,8 +233,8 @@ Driver& TCustomADODataSet::Connected()
 
 std::vector<std::string> TCustomADODataSet::DetailFieldNames() const
 {
-    const std::vector<std::string> masters = SplitFieldNames(MasterFields);
-    std::vector<std::string> details = SplitFieldNames(IndexFieldNames());
+    const std::vector<std::string> masters = KeyNames(MasterFields);
+    std::vector<std::string> details = KeyNames(IndexFieldNames());
     if (details.size() < masters.size())
         return masters;
     details.resize(masters.size());
@@ -257,7 +247,7 @@ std::vector<db::Value> TCustomADODataSet::MasterValues()
     TDataSet* master = masterLink_.DataSet();
     const bool ready = masterLink_.Active() && master != nullptr && !master->IsEmpty();
     if (isTable_ || !MasterFields.empty()) {
-        for (const std::string& name : SplitFieldNames(MasterFields))
+        for (const std::string& name : KeyNames(MasterFields))
             values.push_back(ready ? master->FieldByName(name)->Value() : db::Value());
         return values;
     }
@@ -455,7 +445,7 @@ void TCustomADODataSet::DoOnNewRecord()
 {
     TDataSet* master = masterLink_.DataSet();
     if (!MasterFields.empty() && masterLink_.Active() && master != nullptr && !master->IsEmpty()) {
-        const std::vector<std::string> masters = SplitFieldNames(MasterFields);
+        const std::vector<std::string> masters = KeyNames(MasterFields);
         const std::vector<std::string> details = DetailFieldNames();
         for (std::size_t i = 0; i < masters.size() && i < details.size(); ++i) {
             TField* detail = FieldByName(details[i]);

@@ -27,23 +27,6 @@ private:
     TDataSetState saved_;
 };
 
-std::vector<std::string> SplitNames(const std::string& names)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= names.size()) {
-        std::size_t end = names.find(';', start);
-        if (end == std::string::npos)
-            end = names.size();
-        std::string name = names.substr(start, end - start);
-        const auto b = name.find_first_not_of(' ');
-        if (b != std::string::npos)
-            out.push_back(name.substr(b, name.find_last_not_of(' ') - b + 1));
-        start = end + 1;
-    }
-    return out;
-}
-
 }  // namespace
 
 TDataSet::TDataSet() = default;
@@ -229,7 +212,7 @@ void TDataSet::Rebuild()
         bool Descending;
     };
     std::vector<Key> keys;
-    for (std::string name : SplitNames(indexFieldNames_)) {
+    for (std::string name : SplitFieldNames(indexFieldNames_)) {
         bool descending = false;
         const auto blank = name.find(' ');
         if (blank != std::string::npos) {
@@ -404,10 +387,27 @@ TField* TDataSet::AddLookupField(const std::string& name, TFieldType type, const
     return field;
 }
 
+std::vector<std::string> TDataSet::SplitFieldNames(const std::string& names)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        std::size_t end = names.find(';', start);
+        if (end == std::string::npos)
+            end = names.size();
+        std::string name = names.substr(start, end - start);
+        const auto b = name.find_first_not_of(' ');
+        if (b != std::string::npos)
+            out.push_back(name.substr(b, name.find_last_not_of(' ') - b + 1));
+        start = end + 1;
+    }
+    return out;
+}
+
 std::vector<TField*> TDataSet::FieldList(const std::string& names) const
 {
     std::vector<TField*> out;
-    for (const std::string& name : SplitNames(names))
+    for (const std::string& name : SplitFieldNames(names))
         out.push_back(FieldByName(name));
     return out;
 }

@@ -36,6 +36,8 @@ using TDataSetErrorEvent = std::function<void(TDataSet*, EDatabaseError& error, 
 // of IndexFieldNames, and the editing states with their events in the class library's order.
 class TDataSet {
 public:
+    // The names of a list separated by semicolons, each trimmed of blanks; empty entries are left out.
+    static std::vector<std::string> SplitFieldNames(const std::string& names);
     TDataSet();
     TDataSet(const TDataSet&) = delete;
     TDataSet& operator=(const TDataSet&) = delete;
