@@ -24,6 +24,13 @@ inline constexpr std::size_t PackageChunkSize = 1048576;
 inline constexpr std::uint32_t PackageFlagChecksum = 1;
 inline constexpr std::uint32_t PackageFlagScrambled = 2;
 inline constexpr std::uint32_t PackageFlagBlocksFollow = 8;
+// The field at offset 16 holds the CRC-32 of the whole uncompressed content. Entries written before it carry the
+// byte sum alone and are still read with that check.
+inline constexpr std::uint32_t PackageFlagCrc = 16;
+
+// Creates a file of a short temporary name in the folder of target, exclusively; the descriptor (-1 on failure)
+// and the name.
+int CreateTemporaryBeside(const std::string& target, std::string& name);
 
 // Handles are file descriptors; -1 is the invalid handle.
 using PackageHandle = int;
@@ -63,8 +70,8 @@ std::uint64_t WritePackedFile(const std::string& source, PackageHandle package, 
                               bool append, int lockAttempts);
 // Reads the 32-byte header stored at header.Position into header (true when the whole header was read).
 bool ReadEntryHeader(PackageHandle package, PackageEntryHeader& header);
-// Extracts one entry; returns the bytes written, 0 when not extracted, -1 when the entry is damaged or its
-// checksum fails. An existing output file is replaced only after a successful extraction, which extracted
+// Extracts one entry; returns the bytes written, 0 when not extracted, -1 when the entry is damaged (blocks that
+// do not decode, or reach beyond the end of the package) or its check fails. An existing output file is replaced only after a successful extraction, which extracted
 // reports (an empty file extracted also gives 0).
 std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, PackageEntryHeader& header,
                             int lockAttempts, bool* extracted = nullptr);
