@@ -7,7 +7,8 @@
 namespace vornbase {
 
 // The entry header of a package in memory. On disk it is eight 32-bit little-endian fields; before an
-// entry is written or read, Reserved16, Checksum and Reserved28 carry the three key words of the password.
+// entry is written or read, Reserved16, Checksum and Reserved28 carry the three key words of the password. Read
+// back from disk, Reserved16 holds the entry's CRC-32 when its flags say so.
 struct PackageEntryHeader {
     std::uint32_t Flags = 0;
     std::uint64_t Position = 0;
