@@ -413,17 +413,18 @@ bool clsDateTime::SetDouble(double value)
     Clear();
     if (!std::isfinite(value) || value < 0 || value >= static_cast<double>(std::numeric_limits<int>::max()))
         return false;
-    const double whole = std::trunc(value);
+    double whole = std::trunc(value);
+    // The time to the nearest millisecond: truncating each part would turn 21:13:27 into 21:13:26.999.
+    auto time = static_cast<std::int64_t>(std::llround((value - whole) * millisecondsPerDay));
+    if (time >= static_cast<std::int64_t>(millisecondsPerDay)) {
+        whole += 1;
+        time = 0;
+    }
     if (!SetDaySerial(static_cast<int>(whole)))
         return false;
-    const double hours = (value - whole) * 24;
-    const int hour = static_cast<int>(hours);
-    const double minutes = (hours - hour) * 60;
-    const int minute = static_cast<int>(minutes);
-    const int milliseconds = static_cast<int>((minutes - minute) * 60000);
-    SetHour(hour);
-    SetMinute(minute);
-    SetMilliseconds(milliseconds);
+    SetHour(static_cast<int>(time / 3600000));
+    SetMinute(static_cast<int>(time / 60000 % 60));
+    SetMilliseconds(static_cast<int>(time % 60000));
     return Validate();
 }
 

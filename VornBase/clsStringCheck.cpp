@@ -52,6 +52,12 @@ bool clsString::CheckVatNumber(char* check) const {
         return false;
     }
     const char* digits = number.Buffer();
+    // A letter or a blank typed among the digits would otherwise count as some digit and could pass the check.
+    for (int i = 0; i < 11; ++i) {
+        if (!IsDigit(digits[i])) {
+            return false;
+        }
+    }
     int sum = 0;
     for (int i = 0; i < 10; ++i) {
         const int value = digits[i] - '0';
@@ -65,8 +71,7 @@ bool clsString::CheckVatNumber(char* check) const {
     if (check) {
         *check = static_cast<char>(expected);
     }
-    const int last = IsDigit(digits[10]) ? digits[10] - '0' : 0;
-    return last == expected;
+    return digits[10] - '0' == expected;
 }
 
 bool clsString::CheckTaxCode(char* check) const {

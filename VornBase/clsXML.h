@@ -57,6 +57,7 @@ public:
                              const clsCStrings* includeFolders = nullptr, bool directives = false);
     virtual bool SaveToFile(const clsString& fileName, bool overwrite = true);
     virtual bool SaveJsonToFile(const clsString& fileName, bool overwrite = true);
+    // -1 when read (a missing file adds nothing); -2, adding nothing, for a file nested deeper than 1000 levels.
     virtual int LoadFormFile(const clsString& fileName);
     virtual bool ReadJsonTokens(const clsPCollection<clsString>& tokens, int& position);
     virtual bool ParseJson(const clsString& text);
@@ -133,6 +134,8 @@ public:
 private:
     // What few nodes have lives apart, so that a node stays small enough for the allocator's fast bins.
     struct Extras;
+    // What the directives of one document have brought in so far.
+    struct DirectiveBudget;
 
     clsXML* Adopt(std::unique_ptr<clsXML> child, bool keyFromName);
     const clsString& Key() const noexcept;
@@ -141,7 +144,7 @@ private:
     clsXMLAttributes& EditAttributes();
     bool ReadJsonLevel(const clsPCollection<clsString>& tokens, int& position, int depth);
     int ParseText(std::string_view text, const clsCStrings* includeFolders, bool clear, bool mergeById,
-                  bool directives, int depth);
+                  bool directives, int depth, DirectiveBudget& budget);
 
     clsXML* parent_ = nullptr;
     int type_ = kDocument;

@@ -1,6 +1,7 @@
 #include "VornBase/clsXML.h"
 
 #include "VornBase/XmlTextCodec.h"
+#include "VornBase/clsTimer.h"
 
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ using xmltext::View;
 namespace {
 
 constexpr std::size_t kMaxLine = 65535;
+// Deeper nesting of objects, collections and lists is refused, as by the XML reader: every walk of a tree is
+// recursive.
+constexpr std::size_t kMaxNesting = 1000;
 
 std::string_view TrimSet(std::string_view text, std::string_view set) noexcept
 {
@@ -66,10 +70,12 @@ class FormReader {
 public:
     explicit FormReader(clsXML& root) : root_(root) {}
 
-    void Read(const std::vector<std::string>& lines)
+    // False when the text nests deeper than the limit; the reading stops there.
+    bool Read(const std::vector<std::string>& lines)
     {
-        for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t i = 0; i < lines.size() && !tooDeep_; ++i)
             ReadLine(lines, i);
+        return !tooDeep_;
     }
 
 private:
@@ -83,6 +89,10 @@ private:
 
     void Push(clsXML* node, bool list)
     {
+        if (stack_.size() >= kMaxNesting) {
+            tooDeep_ = true;
+            return;
+        }
         stack_.push_back({current_, list});
         current_ = node;
     }
@@ -217,13 +227,25 @@ private:
     clsXML& root_;
     clsXML* current_ = nullptr;
     std::vector<Level> stack_;
+    bool tooDeep_ = false;
 };
 
 } // namespace
 
 int clsXML::LoadFormFile(const clsString& fileName)
 {
-    FormReader(*this).Read(ReadLines(fileName));
+    // Read apart, so that a refused file adds nothing.
+    clsXML read;
+    if (!FormReader(read).Read(ReadLines(fileName))) {
+        std::string line = "** form file nested deeper than " + std::to_string(kMaxNesting) + " levels: ";
+        line += View(fileName);
+        clsTSafeOutput::Shared().Print(line.c_str());
+        return -2;
+    }
+    for (auto& child : read.children_) {
+        child->parent_ = this;
+        children_.push_back(std::move(child));
+    }
     return -1;
 }
 

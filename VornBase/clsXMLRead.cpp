@@ -6,6 +6,7 @@
 #include "VornBase/clsTimer.h"
 #include "VornBase/clsStrings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -22,6 +23,11 @@ namespace {
 constexpr int kMaxIncludeDepth = 16;
 // Deeper element nesting is refused: every walk of a tree is recursive.
 constexpr int kMaxNesting = 1000;
+// What the directives of one document may bring in: nodes copied or made by class, merge and include directives,
+// files read and their bytes. Each directive can double a tree, so a few dozen would otherwise exhaust memory.
+constexpr std::size_t kMaxDirectiveNodes = 50000;
+constexpr std::size_t kMaxDirectiveFiles = 1000;
+constexpr std::size_t kMaxDirectiveBytes = 16u << 20;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
@@ -204,20 +210,26 @@ void CollectNamed(clsXML& node, const clsString& name, std::vector<clsXML*>& fou
         CollectNamed(*node.ChildAt(i), name, found);
 }
 
-// The field list of a table defined on a data module, read once per file.
-void AddFormFields(clsXML& current, const clsString& path, const clsString& table)
+// The field list of a table defined on a data module, read once per file; false for a file that was refused.
+bool AddFormFields(clsXML& current, const clsString& path, const clsString& table)
 {
+    struct FormTree {
+        std::unique_ptr<clsXML> tree;
+        bool refused = false;
+    };
     static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<clsXML>> cache;
+    static std::map<std::string, FormTree> cache;
     std::lock_guard<std::mutex> lock(mutex);
-    auto& tree = cache[path.ToStdString()];
-    if (!tree) {
-        tree = std::make_unique<clsXML>();
-        tree->LoadFormFile(path);
+    auto& entry = cache[path.ToStdString()];
+    if (!entry.tree) {
+        entry.tree = std::make_unique<clsXML>();
+        entry.refused = entry.tree->LoadFormFile(path) == -2;
     }
-    clsXML* tableNode = tree->FindByAttribute("name", table, "TTable", false);
+    if (entry.refused)
+        return false;
+    clsXML* tableNode = entry.tree->FindByAttribute("name", table, "TTable", false);
     if (!tableNode)
-        return;
+        return true;
     std::vector<clsXML*> names;
     CollectNamed(*tableNode, "FieldName", names);
     for (clsXML* fieldName : names) {
@@ -232,6 +244,7 @@ void AddFormFields(clsXML& current, const clsString& path, const clsString& tabl
         added->SetAttribute("id", id);
         added->SetAttribute("type", xmltext::ToString(FieldType(field->GetName())));
     }
+    return true;
 }
 
 // The XML document inside a signed envelope, or an empty text.
@@ -266,13 +279,92 @@ clsString EmbeddedDocument(clsString content)
     return xmltext::ToString(bytes.substr(start, close + closing.size() - start));
 }
 
+// Levels above the node, up to its root.
+int Depth(const clsXML* node)
+{
+    int depth = 0;
+    for (node = node->Parent(); node; node = node->Parent())
+        ++depth;
+    return depth;
+}
+
+// Levels below the node: 0 for a node without children.
+int Height(const clsXML& node)
+{
+    int height = 0;
+    for (int i = 0; i < node.ChildCount(); ++i)
+        height = std::max(height, 1 + Height(*node.ChildAt(i)));
+    return height;
+}
+
+std::size_t NodeCount(const clsXML& node)
+{
+    std::size_t count = 1;
+    for (int i = 0; i < node.ChildCount(); ++i)
+        count += NodeCount(*node.ChildAt(i));
+    return count;
+}
+
+bool IsWithin(const clsXML* node, const clsXML* ancestor)
+{
+    for (; node; node = node->Parent()) {
+        if (node == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void Report(const char* what, std::size_t position, std::string_view argument)
+{
+    std::string line = std::string("** ") + what + " at " + std::to_string(position) + ": ";
+    line += argument;
+    clsTSafeOutput::Shared().Print(line.c_str());
+}
+
 } // namespace
+
+struct clsXML::DirectiveBudget {
+    std::size_t nodes = 0;
+    std::size_t files = 0;
+    std::size_t bytes = 0;
+
+    // Counts what a directive brings below target; false, counting nothing, when the document's directives would
+    // then bring in too much or nest the tree too deeply.
+    bool Take(const clsXML& target, const clsXML& source)
+    {
+        const std::size_t count = NodeCount(source);
+        if (count > kMaxDirectiveNodes - nodes || Depth(&target) + Height(target) + Height(source) > kMaxNesting)
+            return false;
+        nodes += count;
+        return true;
+    }
+
+    // Counts a file read by a directive; false when there are too many, or too many bytes.
+    bool TakeFile(std::size_t size)
+    {
+        if (files >= kMaxDirectiveFiles || size > kMaxDirectiveBytes - bytes)
+            return false;
+        ++files;
+        bytes += size;
+        return true;
+    }
+
+    // Counts nodes an included document made; false when there are too many.
+    bool TakeNodes(std::size_t count)
+    {
+        if (count > kMaxDirectiveNodes - nodes)
+            return false;
+        nodes += count;
+        return true;
+    }
+};
 
 int clsXML::Parse(const clsString& text, const clsCStrings* includeFolders, bool clear, bool mergeById,
                   bool directives)
 {
     clsString storage;
-    return ParseText(Decoded(View(text), storage), includeFolders, clear, mergeById, directives, 0);
+    DirectiveBudget budget;
+    return ParseText(Decoded(View(text), storage), includeFolders, clear, mergeById, directives, 0, budget);
 }
 
 int clsXML::ParseAttributes(const clsString& tagText, clsStrings& attributes)
@@ -292,7 +384,7 @@ clsString clsXML::NormalizeWhitespace(const clsString& text)
 }
 
 int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, bool clear, bool mergeById,
-                      bool directives, int depth)
+                      bool directives, int depth, DirectiveBudget& budget)
 {
     if (clear)
         children_.clear();
@@ -304,7 +396,8 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
 
     clsXML* current = this;
     clsXML* last = nullptr;
-    int nesting = 0;
+    // Nesting counts from the root, so that included documents cannot go deeper than the limit either.
+    int nesting = Depth(this);
     std::size_t position = 0;
     std::size_t textStart = 0;
     clsXMLAttributes attributes;
@@ -381,9 +474,16 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
                     clsXML* classNode = current->Root()->FindPath(xmltext::ToString(path), keyName,
                                                                   xmltext::ToString(keyValue));
                     if (!classNode) {
-                        std::string line = "** class not found at " + std::to_string(gt) + ": ";
-                        line += argument;
-                        clsTSafeOutput::Shared().Print(line.c_str());
+                        Report("class not found", gt, argument);
+                        return errorAt(gt);
+                    }
+                    // A node taking over its own class, or an ancestor of it, would copy itself into itself.
+                    if (IsWithin(current, classNode)) {
+                        Report("class contains the node", gt, argument);
+                        return errorAt(gt);
+                    }
+                    if (!budget.Take(*current, *classNode)) {
+                        Report("class too large", gt, argument);
                         return errorAt(gt);
                     }
                     current->MergeClass(*classNode, keyName, false, false);
@@ -394,10 +494,15 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
                 clsString content;
                 if (path.IsEmpty() || content.LoadFromFile(path) <= 0 || depth >= kMaxIncludeDepth)
                     return errorAt(gt);
+                if (!budget.TakeFile(static_cast<std::size_t>(content.Length()))) {
+                    Report("too many files read", gt, argument);
+                    return errorAt(gt);
+                }
                 if (kind == "dfm") {
                     std::size_t bar = value.find('|');
                     std::string_view table = bar == std::string_view::npos ? std::string_view() : value.substr(bar + 1);
-                    AddFormFields(*current, path, xmltext::ToString(table));
+                    if (!AddFormFields(*current, path, xmltext::ToString(table)))
+                        return errorAt(gt);
                     continue;
                 }
                 clsString decodedFile;
@@ -409,11 +514,19 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
                     inner = file.substr(first + 1, lastLt - first - 1);
                 if (kind == "merge") {
                     clsXML tree(kDocument, current);
-                    tree.ParseText(inner, includeFolders, true, false, directives, depth + 1);
+                    tree.ParseText(inner, includeFolders, true, false, directives, depth + 1, budget);
+                    if (!budget.Take(*current, tree)) {
+                        Report("merge too large", gt, argument);
+                        return errorAt(gt);
+                    }
                     current->MergeChildren(tree, "id", false, false);
                 } else {
-                    current->ParseText(inner, includeFolders, true, false, directives, depth + 1);
+                    current->ParseText(inner, includeFolders, true, false, directives, depth + 1, budget);
                     last = nullptr;
+                    if (!budget.TakeNodes(NodeCount(*current) - 1)) {
+                        Report("include too large", gt, argument);
+                        return errorAt(gt);
+                    }
                 }
             }
             continue;

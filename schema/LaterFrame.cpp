@@ -4,6 +4,7 @@
 #include "common/Progress.h"
 #include "common/clsVCLApplication.h"
 #include "schema/SchemaOps.h"
+#include "schema/TipiIntervento.h"
 #include "schema/UpgradeHost.h"
 
 namespace schema {
@@ -34,15 +35,8 @@ ServiziAggiornamento Defaults()
     s.AggiornaMillesimiVoti = [](int, int) {};
     s.NormalizzaCodiciMovCU = [] {};
     s.ConvertiModuli = [] {};
-    // The columns of the intervention types belong to the schema: they are added here whatever else the
-    // program's routine does.
-    s.AggiornaTipiIntervento = [] {
-        if (!EsisteColonna("TipiIntervento", "TipoInt"))
-            AggiungiColonne("TipiIntervento", "TipoInt integer, SottoTipoInt integer, SuperBonus Bit");
-        Esegui("delete from TipiIntervento where idTipoIntervento not in(select idTipoIntervento from Lavori "
-               "where idTipoIntervento is not null)");
-        return 1;
-    };
+    // The coded columns and the standard types belong to the schema: a new archive and an upgraded one hold them.
+    s.AggiornaTipiIntervento = [] { return AggiornaTipiIntervento(); };
     s.RipristinaTipiCapitolo = [] {};
     s.RiordinaRate = [](int) {};
     return s;

@@ -1,6 +1,10 @@
 #include "VornBase/cbi/clsCBI.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <ctime>
 #include <filesystem>
@@ -62,6 +66,65 @@ clsDateTime NewCreationTime()
     return created;
 }
 
+clsDateTime OneSecondLater(clsDateTime time)
+{
+    int milliseconds = time.GetMilliseconds() + 1000;
+    int minute = time.GetMinute();
+    int hour = time.GetHour();
+    if (milliseconds >= 60000) {
+        milliseconds -= 60000;
+        if (++minute == 60) {
+            minute = 0;
+            if (++hour == 24) {
+                hour = 0;
+                time.NextDay();
+            }
+        }
+    }
+    time.SetHour(hour);
+    time.SetMinute(minute);
+    time.SetMilliseconds(milliseconds);
+    return time;
+}
+
+void NameFlow(clsFlussoCBI& flow, const clsString& recordCode, const clsDateTime& time)
+{
+    flow.nameTime = time;
+    flow.supportName = recordCode + time.FormatTimestamp();
+    flow.filePath = clsString::JoinedPath(flow.outputFolder, flow.supportName + ".cbi");
+}
+
+// Creates the flow's file exclusively, so that a flow of another program made in the same second keeps its own;
+// when the name is taken the flow takes the name of the next second. False when no file can be created.
+bool CreateFlowFile(clsFlussoCBI& flow, const clsString& recordCode)
+{
+    if (flow.fileCreated)
+        return true;
+    constexpr int attempts = 1000;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const std::string path = flow.filePath.SystemPath();
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            close(fd);
+            flow.fileCreated = true;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+        NameFlow(flow, recordCode, OneSecondLater(flow.nameTime));
+    }
+    return false;
+}
+
+void RemoveFlowFile(clsFlussoCBI& flow)
+{
+    if (!flow.fileCreated)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove(flow.filePath.SystemPath(), ignored);
+    flow.fileCreated = false;
+}
+
 } // namespace
 
 clsString BankText(const clsString& text)
@@ -114,10 +177,9 @@ clsFlussoCBI::clsFlussoCBI(const clsString& recordCode, const clsString& outputF
 }
 
 clsFlussoCBI::clsFlussoCBI(const clsString& recordCode, const clsString& outputFolder, const clsDateTime& created)
-    : outputFolder(outputFolder), creationDate(created.FormatDateDDMMYY()),
-      supportName(recordCode + created.FormatTimestamp()),
-      filePath(clsString::JoinedPath(outputFolder, supportName + ".cbi"))
+    : outputFolder(outputFolder), creationDate(created.FormatDateDDMMYY())
 {
+    NameFlow(*this, recordCode, created);
 }
 
 clsFlussoCBI::~clsFlussoCBI() = default;
@@ -165,6 +227,14 @@ int clsCBI::WriteFlow()
     flow->total = 0;
     flow->recordText.Clear();
     flow->totalAmount = vornbase::clsCurrency();
+    bool anyAmount = false;
+    for (int i = 0; i < flow->dispositions.Count(); ++i) {
+        const clsRigaCBI* line = flow->dispositions.GetAt(i);
+        anyAmount = anyAmount || (line != nullptr && line->amount > 0);
+    }
+    // The support name is settled before the records that carry it are written.
+    if (anyAmount && !CreateFlowFile(*flow, recordCode))
+        return 0;
     long long total = 0;
     bool headerWritten = false;
     for (int i = 0; i < flow->dispositions.Count(); ++i) {
@@ -183,6 +253,7 @@ int clsCBI::WriteFlow()
             // The flow's total must stay representable; such a flow is refused whole.
             flow->dispositionCounter = 0;
             flow->total = 0;
+            RemoveFlowFile(*flow);
             return 0;
         }
         flow->total = static_cast<int>(total);
@@ -194,6 +265,7 @@ int clsCBI::WriteFlow()
     WriteTrailer();
     if (!SaveComplete(flow->recordText, flow->filePath)) {
         // Nothing reached the bank's file: the caller must not count these dispositions as sent.
+        RemoveFlowFile(*flow);
         flow->dispositionCounter = 0;
         flow->total = 0;
         return 0;

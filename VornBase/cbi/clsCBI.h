@@ -80,6 +80,9 @@ public:
     // Progressive number of the disposition being written; the readers keep the last one read.
     int dispositionCounter = 0;
     vornbase::clsCollection<clsRigaCBI, vornbase::clsString> dispositions{true};
+    // The time the support name stands for, and whether this flow created the file of that name.
+    vornbase::clsDateTime nameTime;
+    bool fileCreated = false;
 };
 
 // The flow writer and reader shared by the MAV and F24 flows.

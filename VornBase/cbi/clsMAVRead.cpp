@@ -91,6 +91,13 @@ clsFlussoCBI* ReadFlowOf(const clsCBI& reader)
     return new clsFlussoCBI(reader.recordCode, reader.outputFolder, vornbase::clsDateTime::InitMode(1));
 }
 
+// An Italian IBAN known only by its bank, branch and account, as a flow carries it. Check digits and CIN hold
+// places that cannot be a real IBAN's ("00" and the digit 0), so that each part stays at its own position.
+void SetBankParts(vornbase::clsIBAN& iban, long long abi, long long cab, const clsString& account)
+{
+    iban.SetItalian(clsString("00"), clsString("0"), static_cast<int>(abi), static_cast<int>(cab), account);
+}
+
 void SetTotalAmount(clsFlussoCBI& flow)
 {
     (void)flow.totalAmount.SetScaled(flow.total, 2);
@@ -117,7 +124,7 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
     // Header and trailer name the sender, its bank and the flow; false for a support name that is no file name.
     const auto readIdentification = [this](const clsRecord& record) {
         senderCode = Field(record, 4, 5);
-        bankIban.SetItalian(clsString(), clsString(), static_cast<int>(Number(record, 9, 5)), 0, clsString());
+        SetBankParts(bankIban, Number(record, 9, 5), 0, clsString());
         const clsString supportName = Field(record, 20, 20);
         if (!IsPlainName(supportName))
             return false;
@@ -194,8 +201,7 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
                 return index;
             const bool debit = FieldIs(record, 47, 1, "-");
             receipt->amount = static_cast<int>(debit ? -amount : amount);
-            receipt->debtorAccount.SetItalian(clsString(), clsString(), static_cast<int>(Number(record, 48, 5)),
-                                              static_cast<int>(Number(record, 53, 5)), Field(record, 58, 12));
+            SetBankParts(receipt->debtorAccount, Number(record, 48, 5), Number(record, 53, 5), Field(record, 58, 12));
             receipt->siaCode = Field(record, 92, 5);
             if (!FieldIs(record, 97, 1, "4"))
                 return index;

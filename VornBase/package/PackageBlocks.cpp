@@ -3,6 +3,7 @@
 #include "VornBase/clsCompress.h"
 
 #include <fcntl.h>
+#include <zlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,20 +161,34 @@ std::uint64_t DeclaredSize(const std::uint8_t* block, std::size_t length)
     return UINT64_MAX;
 }
 
-// A temporary file beside the target, so that the target is replaced only by a complete file.
-int CreateTemporary(const std::string& target, std::string& name)
+std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* bytes, std::size_t length)
 {
+    uLong value = crc;
+    while (length > 0) {
+        const auto part = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
+        value = crc32(value, bytes, part);
+        bytes += part;
+        length -= part;
+    }
+    return std::uint32_t(value);
+}
+
+} // namespace
+
+int CreateTemporaryBeside(const std::string& target, std::string& name)
+{
+    // A short name, so that a target whose own name is as long as the file system allows still has one.
     static std::atomic<unsigned> counter{0};
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        name = folder + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
-
-} // namespace
 
 std::uint32_t ByteSum(const std::uint8_t* bytes, std::size_t length)
 {
@@ -440,6 +455,7 @@ std::uint64_t WritePackedFile(const std::string& source, PackageHandle package, 
 
     std::vector<std::uint8_t> chunk(PackageChunkSize);
     std::uint32_t sum = 0;
+    std::uint32_t crc = Crc32(0, nullptr, 0);
     std::uint64_t end = std::uint64_t(position) + PackageEntryHeaderSize;
     while (ok) {
         bool readFailed = false;
@@ -448,6 +464,7 @@ std::uint64_t WritePackedFile(const std::string& source, PackageHandle package, 
         if (n == 0 || !ok)
             break;
         sum += ByteSum(chunk.data(), n);
+        crc = Crc32(crc, chunk.data(), n);
         std::size_t length = n;
         std::uint8_t method = 0;
         const std::size_t packed = header.Method == 1   ? RleCompress(chunk.data(), n)
@@ -479,9 +496,10 @@ std::uint64_t WritePackedFile(const std::string& source, PackageHandle package, 
         header.UncompressedSize = packedSize;
 
     PackageEntryHeader stored = header;
-    stored.Flags = PackageFlagChecksum | PackageFlagBlocksFollow | (key != 0 ? PackageFlagScrambled : 0);
+    stored.Flags = PackageFlagChecksum | PackageFlagBlocksFollow | PackageFlagCrc
+                   | (key != 0 ? PackageFlagScrambled : 0);
     stored.PackedSize = packedSize;
-    stored.Reserved16 = 0;
+    stored.Reserved16 = crc;
     stored.Checksum = sum;
     EncodeEntryHeader(stored, headerBytes.data());
     ok = WriteAt(package, position, headerBytes.size(), headerBytes.data()) == headerBytes.size();
@@ -508,7 +526,7 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
         *extracted = false;
     const std::uint32_t key = PackageScrambleKey(header);
     std::string temporary;
-    const int out = CreateTemporary(output, temporary);
+    const int out = CreateTemporaryBeside(output, temporary);
     const bool locked = out >= 0 && LockWithRetry(package, lockAttempts);
     auto discard = [&] {
         if (locked)
@@ -535,14 +553,19 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
         discard();
         return 0;
     }
-    if (header.PackedSize < PackageEntryHeaderSize) {
+    struct stat info {};
+    const std::uint64_t fileSize = fstat(package, &info) == 0 ? std::uint64_t(info.st_size) : 0;
+    // An entry lies whole inside the package.
+    if (header.PackedSize < PackageEntryHeaderSize || position > fileSize
+        || header.PackedSize > fileSize - position) {
         discard();
         return -1;
     }
+    const bool hasCrc = (header.Flags & PackageFlagCrc) != 0;
 
     std::uint64_t consumed = PackageEntryHeaderSize;
     std::uint64_t at = position + PackageEntryHeaderSize;
-    if ((header.Flags & PackageFlagBlocksFollow) == 0) {
+    if ((header.Flags & PackageFlagBlocksFollow) == 0 && !hasCrc) {
         const std::uint64_t skip = header.Reserved16 >= 4 ? header.Reserved16 - 4 : 0;
         consumed += skip;
         at += skip;
@@ -555,6 +578,7 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
     thread_local clsCompressLZ work(9);
     raw.resize(PackageChunkSize);
     std::uint32_t sum = 0;
+    std::uint32_t crc = Crc32(0, nullptr, 0);
     std::int64_t written = 0;
     bool damaged = false;
     while (consumed < header.PackedSize && !damaged) {
@@ -601,9 +625,12 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
             break;
         }
         sum += ByteSum(data, size);
+        if (hasCrc)
+            crc = Crc32(crc, data, size);
         written += std::int64_t(size);
     }
-    if (damaged || ((header.Flags & PackageFlagChecksum) != 0 && sum != header.Checksum)) {
+    if (damaged || ((header.Flags & PackageFlagChecksum) != 0 && sum != header.Checksum)
+        || (hasCrc && crc != header.Reserved16)) {
         discard();
         return -1;
     }

@@ -7,7 +7,8 @@
 namespace vornbase {
 
 // The entry header of a package in memory. On disk it is eight 32-bit little-endian fields; before an
-// entry is written or read, Reserved16, Checksum and Reserved28 carry the three key words of the password.
+// entry is written or read, Reserved16, Checksum and Reserved28 carry the three key words of the password. Read
+// back from disk, Reserved16 holds the entry's CRC-32 when its flags say so.
 struct PackageEntryHeader {
     std::uint32_t Flags = 0;
     std::uint64_t Position = 0;
@@ -24,6 +25,13 @@ inline constexpr std::size_t PackageChunkSize = 1048576;
 inline constexpr std::uint32_t PackageFlagChecksum = 1;
 inline constexpr std::uint32_t PackageFlagScrambled = 2;
 inline constexpr std::uint32_t PackageFlagBlocksFollow = 8;
+// The field at offset 16 holds the CRC-32 of the whole uncompressed content. Entries written before it carry the
+// byte sum alone and are still read with that check.
+inline constexpr std::uint32_t PackageFlagCrc = 16;
+
+// Creates a file of a short temporary name in the folder of target, exclusively; the descriptor (-1 on failure)
+// and the name.
+int CreateTemporaryBeside(const std::string& target, std::string& name);
 
 // Handles are file descriptors; -1 is the invalid handle.
 using PackageHandle = int;
@@ -63,8 +71,8 @@ std::uint64_t WritePackedFile(const std::string& source, PackageHandle package, 
                               bool append, int lockAttempts);
 // Reads the 32-byte header stored at header.Position into header (true when the whole header was read).
 bool ReadEntryHeader(PackageHandle package, PackageEntryHeader& header);
-// Extracts one entry; returns the bytes written, 0 when not extracted, -1 when the entry is damaged or its
-// checksum fails. An existing output file is replaced only after a successful extraction, which extracted
+// Extracts one entry; returns the bytes written, 0 when not extracted, -1 when the entry is damaged (blocks that
+// do not decode, or reach beyond the end of the package) or its check fails. An existing output file is replaced only after a successful extraction, which extracted
 // reports (an empty file extracted also gives 0).
 std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, PackageEntryHeader& header,
                             int lockAttempts, bool* extracted = nullptr);

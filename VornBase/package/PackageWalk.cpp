@@ -73,8 +73,8 @@ std::int64_t PackEntries(const std::string& packagePath, const std::vector<Packa
                          PackageReport* report)
 {
     // An existing package of that name stays as it was until the new one is complete.
-    const std::string temporary = packagePath + ".~" + std::to_string(getpid()) + "-pack";
-    const PackageHandle package = OpenPackageFile(temporary, 2);
+    std::string temporary;
+    const PackageHandle package = CreateTemporaryBeside(packagePath, temporary);
     if (package == InvalidPackageHandle)
         return -1;
     auto abandon = [&] {
@@ -132,6 +132,8 @@ std::int64_t UnpackEntries(const std::string& packagePath, const PackageKeyWords
         ClosePackageFile(package);
         return -1;
     }
+    const off_t length = lseek(package, 0, SEEK_END);
+    const std::uint64_t size = length < 0 ? 0 : std::uint64_t(length);
     std::uint64_t offset = MagicLength;
     for (;;) {
         std::uint8_t lengthBytes[4];
@@ -156,16 +158,18 @@ std::int64_t UnpackEntries(const std::string& packagePath, const PackageKeyWords
             if (!extracted)
                 Note(report ? &report->Failed : nullptr, name);
         }
-        // The walk goes on by the packed size that the entry's own header gives.
-        header.Position = offset + 4 + std::uint64_t(nameLength);
-        if (!ReadEntryHeader(package, header) || header.PackedSize < PackageEntryHeaderSize) {
-            offset = header.Position;
+        // The walk goes on by the packed size that the entry's own header gives: always forward, and only to a
+        // place inside the package. An entry that says otherwise ends the walk; it was not extracted.
+        const std::uint64_t at = offset + 4 + std::uint64_t(nameLength);
+        header.Position = at;
+        if (!ReadEntryHeader(package, header) || header.PackedSize < PackageEntryHeaderSize || at > size
+            || header.PackedSize > size - at) {
+            offset = at;
             break;
         }
-        offset = header.Position + header.PackedSize;
+        offset = at + header.PackedSize;
     }
-    const std::int64_t end = SeekFile(package, -1) >= 0 ? std::int64_t(lseek(package, 0, SEEK_END)) : -1;
-    if (report && std::int64_t(offset) != end)
+    if (report && offset != size)
         report->Incomplete = true;
     ClosePackageFile(package);
     return std::int64_t(offset);

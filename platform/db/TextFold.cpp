@@ -1,5 +1,7 @@
 #include "platform/db/TextFold.h"
 
+#include <vector>
+
 namespace db {
 
 namespace {
@@ -51,37 +53,32 @@ void Append(std::string& out, char32_t c)
     }
 }
 
-bool LikeAt(std::string_view p, std::size_t pi, std::string_view t, std::size_t ti, char32_t escape, int depth)
+// One item of a LIKE pattern: a folded letter, or a wildcard.
+struct LikeItem {
+    enum Kind { Letter, AnyOne, AnyRun } kind;
+    char32_t letter;
+};
+
+std::vector<LikeItem> LikeItems(std::string_view pattern, char32_t escape)
 {
-    if (depth > 64)
-        return false;
-    while (pi < p.size()) {
-        char32_t pc = Next(p, pi);
-        if (pc == '%') {
-            while (pi < p.size() && p[pi] == '%')
-                ++pi;
-            if (pi == p.size())
-                return true;
-            for (std::size_t k = ti; k <= t.size();) {
-                if (LikeAt(p, pi, t, k, escape, depth + 1))
-                    return true;
-                if (k == t.size())
-                    break;
-                Next(t, k);
-            }
-            return false;
-        }
-        if (ti >= t.size())
-            return false;
-        const char32_t tc = Next(t, ti);
-        if (pc == '_')
+    std::vector<LikeItem> items;
+    for (std::size_t i = 0; i < pattern.size();) {
+        char32_t c = Next(pattern, i);
+        if (c == '%') {
+            // A run of % is one wildcard.
+            if (items.empty() || items.back().kind != LikeItem::AnyRun)
+                items.push_back({LikeItem::AnyRun, 0});
             continue;
-        if (escape != 0 && pc == escape && pi < p.size())
-            pc = Next(p, pi);
-        if (FoldCodePoint(pc) != FoldCodePoint(tc))
-            return false;
+        }
+        if (c == '_') {
+            items.push_back({LikeItem::AnyOne, 0});
+            continue;
+        }
+        if (escape != 0 && c == escape && i < pattern.size())
+            c = Next(pattern, i);
+        items.push_back({LikeItem::Letter, FoldCodePoint(c)});
     }
-    return ti == t.size();
+    return items;
 }
 
 // The plain letter of a folded accented Latin letter.
@@ -185,7 +182,35 @@ std::string FoldText(std::string_view text)
 
 bool LikeNoCase(std::string_view pattern, std::string_view text, char32_t escape)
 {
-    return LikeAt(pattern, 0, text, 0, escape, 0);
+    // The greedy wildcard match: on a mismatch only the last % takes one more letter, so the time is at most the
+    // product of the two lengths, whatever the number of %.
+    const std::vector<LikeItem> items = LikeItems(pattern, escape);
+    std::vector<char32_t> letters;
+    letters.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+        letters.push_back(FoldCodePoint(Next(text, i)));
+    std::size_t p = 0;
+    std::size_t t = 0;
+    std::size_t starItem = items.size();
+    std::size_t starLetter = 0;
+    while (t < letters.size()) {
+        if (p < items.size() && items[p].kind == LikeItem::AnyRun) {
+            starItem = p++;
+            starLetter = t;
+        } else if (p < items.size()
+                   && (items[p].kind == LikeItem::AnyOne || items[p].letter == letters[t])) {
+            ++p;
+            ++t;
+        } else if (starItem < items.size()) {
+            p = starItem + 1;
+            t = ++starLetter;
+        } else {
+            return false;
+        }
+    }
+    while (p < items.size() && items[p].kind == LikeItem::AnyRun)
+        ++p;
+    return p == items.size();
 }
 
 }  // namespace db

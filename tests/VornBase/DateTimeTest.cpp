@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using vornbase::clsDateTime;
@@ -279,6 +280,35 @@ TEST(DateTime, DoubleForm)
     EXPECT_TRUE(clsDateTime::InitFromDouble(-3).IsEmpty());
     EXPECT_EQ(clsDateTime::InitFromCurrency(vornbase::clsCurrency::InitFromDouble(730406, 0)),
               clsDateTime::InitFromParts(2000, 1, 1));
+}
+
+TEST(DateTime, DoubleFormRoundsToTheNearestMillisecond)
+{
+    const clsDateTime evening = clsDateTime::InitFromParts(2017, 2, 5, 21, 13, 27000);
+    EXPECT_EQ(clsDateTime::InitFromDouble(evening.ToDouble()).FormatTime().ToStdString(), "21:13:27");
+    // A fraction a hair below midnight is the next day at 00:00:00.
+    EXPECT_EQ(clsDateTime::InitFromDouble(730406.9999999999), clsDateTime::InitFromParts(2000, 1, 2));
+    EXPECT_EQ(clsDateTime::InitFromDouble(730406.0 + 1.0 / 86400000 * 0.6).GetMilliseconds(), 1);
+}
+
+TEST(DateTime, EveryWholeSecondRoundTripsThroughTheDoubleForm)
+{
+    std::mt19937 generator(1114);
+    std::uniform_int_distribution<int> year(1602, 9999);
+    std::uniform_int_distribution<int> month(1, 12);
+    std::uniform_int_distribution<int> hour(0, 23);
+    std::uniform_int_distribution<int> minute(0, 59);
+    std::uniform_int_distribution<int> second(0, 59);
+    for (int i = 0; i < 10000; ++i) {
+        const int y = year(generator);
+        const int m = month(generator);
+        const int d = std::uniform_int_distribution<int>(1, clsDateTime::DaysOfMonth(y, m))(generator);
+        const clsDateTime value =
+            clsDateTime::InitFromParts(y, m, d, hour(generator), minute(generator), second(generator) * 1000);
+        ASSERT_TRUE(value.IsValid());
+        const clsDateTime back = clsDateTime::InitFromDouble(value.ToDouble());
+        ASSERT_EQ(back, value) << value.ToText().ToStdString() << " read back as " << back.ToText().ToStdString();
+    }
 }
 
 TEST(DateTime, BytesOrderChronologically)

@@ -26,10 +26,14 @@ TEST(StringCheck, VatNumberTable) {
         {"IT", true, 0},
         {"1234567890", false, 0},
         {"123456789031", false, 0},
-        {"0000000000A", true, 0},
         {"00743110157", true, 7},
-        // Bytes below '0' weigh negatively; the check digit must still be 0..9.
-        {"        !!~", false, 7},
+        // Any character that is not a digit is refused, whatever the check digit would say.
+        {"0000000000A", false, 0},
+        {"        !!~", false, 0},
+        {"8665772023O", false, 0},
+        {"0393250404 ", false, 0},
+        {"11Z31413961", false, 0},
+        {"IT8665772023O", false, 0},
     };
     for (const CheckRow& row : rows) {
         char check = 99;
@@ -51,6 +55,9 @@ TEST(StringCheck, TaxCodeTable) {
         {"12345678903", true, 3},
         {"12345678904", false, 3},
         {"IT12345678904", false, 3},
+        {"8665772023O", false, 0},
+        {"0393250404 ", false, 0},
+        {"IT11Z31413961", false, 0},
         // Bytes below '0' weigh negatively; the check letter must still be a letter.
         {"               !", false, 'S'},
         {"RSS\xC8RA85T10A562M", true, 'M'},

@@ -384,6 +384,54 @@ TEST_P(LaterStepsTest, TheMissingColumnRepairAddsOnlyWhatItsMarkersMiss)
     EXPECT_EQ(ColonneTabella("Condomini").size(), columns);
 }
 
+TEST_P(LaterStepsTest, ANewArchiveHoldsTheThirtyStandardWorkTypes)
+{
+    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    const SeedCase cases[] = {
+        {"select count(*) from TipiIntervento", "30"},
+        {"select count(*) from TipiIntervento where SuperBonus=1", "9"},
+        {"select count(*) from TipiIntervento where SuperBonus=1 and TipoInt in(1,2,3,14,15,22,23,24,25)", "9"},
+        {"select count(distinct TipoInt) from TipiIntervento", "29"},
+        {"select SottoTipoInt from TipiIntervento where Nome like 'Facciata - Risparmio%'", "2"},
+        {"select Nome from TipiIntervento where TipoInt=30", "Bonus verde"},
+        {"select Nome from TipiIntervento where TipoInt=6",
+         "Intervento di sostituzione di impianti di climatizzazione invernale con caldaie a condensazione = classe A"},
+        {"select Nome from TipiIntervento where TipoInt=20",
+         "Intervento per l’installazione contestuale o successiva di sistemi di accumulo integrati negli impianti "
+         "solari"},
+        {"select count(*) from TipiIntervento where TipoInt=23 and Nome like '%qualit\xE0 media%'", "1"},
+    };
+    for (const SeedCase& c : cases)
+        EXPECT_EQ(Scalar(c.Query), c.Expected) << c.Query;
+}
+
+// Run again, the routine folds duplicates of a code and subtype into the first row, keeps the types works use and
+// restores the missing standard ones: the table ends in the same form every time.
+TEST_P(LaterStepsTest, TheWorkTypesRoutineFoldsDuplicatesAndRestoresTheList)
+{
+    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    const std::string kept = Scalar("select idTipoIntervento from TipiIntervento where TipoInt=5");
+    ASSERT_EQ(DbExecute("insert into TipiIntervento(Nome,TipoInt,SottoTipoInt,SuperBonus) values('Doppio',5,null,0)"),
+              1);
+    const std::string duplicate = Scalar("select idTipoIntervento from TipiIntervento where Nome='Doppio'");
+    ASSERT_EQ(DbExecute("insert into TipiIntervento(Nome,TipoInt,SottoTipoInt,SuperBonus) values('Proprio',99,0,0)"),
+              1);
+    ASSERT_EQ(DbExecute("insert into Lavori(Nome,idTipoIntervento) values('Facciata'," + duplicate + ")"), 1);
+    ASSERT_EQ(DbExecute("insert into Lavori(Nome,idTipoIntervento) values('Serramenti'," + kept + ")"), 1);
+    const std::string own = Scalar("select idTipoIntervento from TipiIntervento where TipoInt=99");
+    ASSERT_EQ(DbExecute("insert into Lavori(Nome,idTipoIntervento) values('Altro'," + own + ")"), 1);
+    ASSERT_EQ(DbExecute("delete from TipiIntervento where TipoInt=30"), 1);
+
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(Servizi().AggiornaTipiIntervento(), 1);
+        EXPECT_EQ(Scalar("select count(*) from TipiIntervento"), "31") << run;
+        EXPECT_EQ(Scalar("select count(*) from TipiIntervento where Nome='Doppio'"), "0") << run;
+        EXPECT_EQ(Scalar("select count(*) from TipiIntervento where TipoInt=30"), "1") << run;
+        EXPECT_EQ(Scalar("select count(*) from Lavori where idTipoIntervento=" + kept), "2") << run;
+        EXPECT_EQ(Scalar("select count(*) from Lavori where idTipoIntervento=" + own), "1") << run;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, LaterStepsTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
 
 }  // namespace

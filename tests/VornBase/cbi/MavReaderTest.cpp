@@ -43,7 +43,7 @@ const std::vector<Debtor> debtors = {
 };
 
 // The records of a MAV flow of the debtors above, written at the fixed time.
-std::vector<std::string> WrittenFlow(bool privacy = false)
+std::vector<std::string> WrittenFlow(bool privacy = false, const char* account = "IT60X0542811101000000123456")
 {
     TempFolder folder;
     cbi::clsMAV mav(cbitest::FolderText(folder));
@@ -51,7 +51,7 @@ std::vector<std::string> WrittenFlow(bool privacy = false)
     mav.companyCode = "12345";
     mav.creditorDescription = "CONDOMINIO VIA ROMA 1";
     mav.senderFiscalCode = "80012345678";
-    mav.accountIban.Assign("IT60X0542811101000000123456");
+    mav.accountIban.Assign(account);
     mav.privacy = privacy;
     cbitest::FixedFlow(mav);
     for (const Debtor& debtor : debtors) {
@@ -117,7 +117,9 @@ TEST(MavReader, AWrittenFlowReadsBackLineByLine)
     EXPECT_EQ(mav.CountDispositions(), 2);
     EXPECT_EQ(Str(mav.senderCode), "A1B2C");
     EXPECT_EQ(Str(mav.creditorDescription), "CONDOMINIO VIA ROMA 1");
-    EXPECT_EQ(Str(mav.bankIban), "IT" "05428" "00000");
+    EXPECT_EQ(Str(mav.bankIban), "IT" "00" "0" "05428" "00000");
+    EXPECT_EQ(mav.bankIban.GetABI(), 5428);
+    EXPECT_EQ(mav.bankIban.GetCAB(), 0);
     const cbi::clsFlussoCBI& flow = *mav.flows.GetAt(1);
     EXPECT_EQ(Str(flow.supportName), "IM20240131093000");
     EXPECT_EQ(Str(flow.filePath), "/received/IM20240131093000.cbi");
@@ -148,6 +150,30 @@ TEST(MavReader, AWrittenFlowReadsBackLineByLine)
     }
 }
 
+TEST(MavReader, TheAccountReadsBackThroughTheGetters)
+{
+    struct Row {
+        const char* iban;
+        int abi;
+        int cab;
+        const char* account;
+    } rows[] = {
+        {"IT47X5947640613681354537349", 59476, 40613, "681354537349"},
+        {"IT60X0542811101000000123456", 5428, 11101, "000000123456"},
+        {"IT02A0100503382000000218020", 1005, 3382, "000000218020"},
+    };
+    for (const Row& row : rows) {
+        cbi::clsMAV mav("/received");
+        ASSERT_EQ(mav.ReadFlow(Lines(WrittenFlow(false, row.iban))), -1) << row.iban;
+        const vornbase::clsIBAN& account = LineAt(mav, 1, 0)->debtorAccount;
+        EXPECT_EQ(account.GetABI(), row.abi) << row.iban;
+        EXPECT_EQ(account.GetCAB(), row.cab) << row.iban;
+        EXPECT_EQ(Str(account.GetAccount()), row.account) << row.iban;
+        EXPECT_EQ(Str(account.GetCountry()), "IT");
+        EXPECT_EQ(mav.bankIban.GetABI(), row.abi) << row.iban;
+    }
+}
+
 TEST(MavReader, PrivacyLeavesTheFiscalCodeEmpty)
 {
     cbi::clsMAV mav("/received");
@@ -169,7 +195,10 @@ TEST(MavReader, ReadsDatesSignsAndAccountsOfARecord14)
     EXPECT_EQ(line->amount, 1000);
     EXPECT_EQ(line->paymentDate, vornbase::clsDateTime::InitFromParts(2025, 3, 14));
     EXPECT_EQ(line->valueDate, vornbase::clsDateTime::InitFromParts(2025, 3, 15));
-    EXPECT_EQ(Str(line->debtorAccount), "IT" "03069" "09606" "123456789012");
+    EXPECT_EQ(Str(line->debtorAccount), "IT" "00" "0" "03069" "09606" "123456789012");
+    EXPECT_EQ(line->debtorAccount.GetABI(), 3069);
+    EXPECT_EQ(line->debtorAccount.GetCAB(), 9606);
+    EXPECT_EQ(Str(line->debtorAccount.GetAccount()), "123456789012");
     EXPECT_EQ(mav.flows.GetAt(1)->total, 3550);
 }
 

@@ -213,16 +213,34 @@ TEST(MavWriter, AFolderThatCannotBeWrittenFailsAndLeavesNoFile)
     EXPECT_EQ(cbitest::Files(folder), std::vector<std::string>{"not-a-folder"});
 }
 
-TEST(MavWriter, AnExistingFlowFileIsReplacedWhole)
+// A file of that name may be another program's flow: it stays, and this flow takes the name of the next second.
+TEST(MavWriter, AnExistingFlowFileIsKeptAndTheFlowTakesTheNextName)
 {
     TempFolder folder;
-    const std::filesystem::path path = folder.Path() / "IM20240131093000.cbi";
-    std::ofstream(path) << std::string(5000, 'x');
+    const std::filesystem::path taken = folder.Path() / "IM20240131093000.cbi";
+    std::ofstream(taken) << std::string(5000, 'x');
     MavFixture fixture(cbitest::FolderText(folder));
     AddLine(fixture.mav, 1000);
     ASSERT_EQ(fixture.mav.WriteFlow(), 1);
-    EXPECT_EQ(cbitest::ReadAll(path), Str(fixture.mav.currentFlow->recordText));
-    EXPECT_EQ(cbitest::Files(folder), std::vector<std::string>{"IM20240131093000.cbi"});
+    EXPECT_EQ(cbitest::ReadAll(taken), std::string(5000, 'x'));
+    EXPECT_EQ(Str(fixture.mav.currentFlow->supportName), "IM20240131093001");
+    const std::string written = Str(fixture.mav.currentFlow->recordText);
+    EXPECT_EQ(cbitest::ReadAll(folder.Path() / "IM20240131093001.cbi"), written);
+    EXPECT_EQ(At(Records(fixture.mav.currentFlow->recordText).front(), 20, 39), Pad("IM20240131093001", 20));
+    EXPECT_EQ(cbitest::Files(folder), (std::vector<std::string>{"IM20240131093000.cbi", "IM20240131093001.cbi"}));
+}
+
+TEST(MavWriter, TheNextNameCarriesIntoTheNextDay)
+{
+    TempFolder folder;
+    std::ofstream(folder.Path() / "IM20241231235959.cbi") << "x";
+    cbi::clsMAV mav(cbitest::FolderText(folder));
+    FillCreditor(mav);
+    mav.NewFlow(new cbi::clsFlussoCBI("IM", mav.outputFolder,
+                                      vornbase::clsDateTime::InitFromParts(2024, 12, 31, 23, 59, 59000)));
+    AddLine(mav, 1000);
+    ASSERT_EQ(mav.WriteFlow(), 1);
+    EXPECT_EQ(Str(mav.currentFlow->supportName), "IM20250101000000");
 }
 
 // Text fields as the records carry them: cut, sliced, blank, and only with characters banks accept.

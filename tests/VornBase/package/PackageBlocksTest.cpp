@@ -150,10 +150,12 @@ TEST(PackageBlocksTest, EmptySourceGivesHeaderOnlyEntry)
     EXPECT_EQ(WritePackedFile(folder.File("empty"), package.handle, header, true, 3), 32u);
     const Bytes bytes = ReadBytes(folder.File("p"));
     ASSERT_EQ(bytes.size(), 32u);
-    EXPECT_EQ(LE32(bytes, 0), 1u | 2u | 8u);
+    EXPECT_EQ(LE32(bytes, 0), 1u | 2u | 8u | 16u);
     EXPECT_EQ(LE32(bytes, 4), 0u);
     EXPECT_EQ(LE32(bytes, 8), 32u);
     EXPECT_EQ(LE32(bytes, 12), 32u);
+    // The CRC-32 of no bytes.
+    EXPECT_EQ(LE32(bytes, 16), 0u);
     EXPECT_EQ(LE32(bytes, 24), 0u);
 
     PackageEntryHeader reader = KeyedHeader(0, 0, 0);
