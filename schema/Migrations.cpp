@@ -5,6 +5,7 @@
 #include "common/Progress.h"
 #include "data/clsEngine.h"
 #include "data/clsSmartDataSet.h"
+#include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "schema/UpgradeStep.h"
 
@@ -33,15 +34,11 @@ void InTransaction(const std::function<void(clsEngine&)>& work)
         return;
     }
     try {
-        connection.BeginTrans();
+        clsTransaction scope(&connection);
         work(*sqlEngine);
-        connection.CommitTrans();
+        scope.Commit();
     } catch (const std::exception&) {
-        try {
-            connection.RollbackTrans();
-        } catch (const std::exception&) {
-            // The connection failed as well; nothing more to undo.
-        }
+        // The scope has undone the migration.
     }
 }
 
