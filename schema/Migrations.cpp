@@ -4,6 +4,7 @@
 
 #include "common/Progress.h"
 #include "data/clsEngine.h"
+#include "data/ScalarSelects.h"
 #include "data/clsSmartDataSet.h"
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
@@ -73,7 +74,7 @@ void MigraContiCorrenti()
         auto copy = [&](const std::string& reason, const std::string& kinds, const std::string& amount,
                         const std::string& date) {
             const int idCausale =
-                schema::SelectInt("select idCausale from Causali where lower(Nome) like '" + reason + "'");
+                SelectInt("select idCausale from Causali where lower(Nome) like '" + reason + "'");
             std::string sql = Replace(form, "#idCausale#", engine.SqlInt(idCausale));
             sql = Replace(sql, "#TipiCapitolo#", kinds);
             sql = Replace(sql, "#Importo#", amount);
@@ -104,7 +105,7 @@ void MigraContiCorrenti()
 void AssegnaCausaleRitenuta()
 {
     InTransaction([](clsEngine& engine) {
-        const int idCausale = schema::SelectInt("select idCausale from Causali where bRitenuta=" + engine.SqlTrue() +
+        const int idCausale = SelectInt("select idCausale from Causali where bRitenuta=" + engine.SqlTrue() +
                                                 " order by idCausale");
         if (idCausale == 0)
             return;

@@ -381,24 +381,6 @@ int StepExecute(const std::string& sql, bool progress)
     }
 }
 
-int SelectInt(const std::string& sql)
-{
-    clsSmartDataSet query(sql, false);
-    if (query.Eof() || query.GetDataSet()->FieldCount() == 0)
-        return 0;
-    const db::TField* field = query.GetDataSet()->Fields(0);
-    return field->IsNull() ? 0 : field->AsInteger();
-}
-
-std::string SelectString(const std::string& sql)
-{
-    clsSmartDataSet query(sql, false);
-    if (query.Eof() || query.GetDataSet()->FieldCount() == 0)
-        return std::string();
-    const db::TField* field = query.GetDataSet()->Fields(0);
-    return field->IsNull() ? std::string() : field->AsString();
-}
-
 int RunStep(const Step& step, clsEngine& engine)
 {
     if (engine.GetConnection() == nullptr)
