@@ -261,13 +261,15 @@ int FindDanglingIds(vornbase::clsCInts& list, const std::string& table, const st
                     const std::string& referencedColumn, bool notNull)
 {
     try {
-        vornbase::clsCInts existing;
-        LoadIntsFromSelect(existing, referenceColumn, referencedTable, referencedColumn);
+        // Read here rather than through the list loader: ids that cannot be read must not make every row dangling.
+        const std::string existing = referencedColumn.empty() ? referenceColumn : referencedColumn;
+        Query referenced = Open("select " + existing + " from " + referencedTable);
+        if (!referenced)
+            return list.Count();
         std::vector<int> ids;
-        ids.reserve(static_cast<std::size_t>(existing.Count()));
-        for (int i = 0; i < existing.Count(); ++i)
-            if (const int* id = existing.GetItem(i))
-                ids.push_back(*id);
+        const db::TField* field = referenced->FieldByName(existing);
+        for (; !referenced->Eof(); referenced->Next())
+            ids.push_back(field->IsNull() ? 0 : field->AsInteger());
         std::sort(ids.begin(), ids.end());
         Query query = Open("select " + idColumn + "," + referenceColumn + " from " + table +
                            (notNull ? " where " + referenceColumn + " is not null" : std::string()));
