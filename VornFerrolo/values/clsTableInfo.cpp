@@ -9,23 +9,24 @@ namespace {
 
 constexpr int DefaultWidth = 80;
 
-// Every piece between separators; none for the empty text. Single quotes protect separators when asked.
+// Every piece between separators, an empty one included, but none after a final separator; none for the empty
+// text. Single quotes protect separators when asked.
 std::vector<clsString> Split(const clsString& text, char separator, bool quoted = false)
 {
     std::vector<clsString> pieces;
-    if (text.IsEmpty())
-        return pieces;
     const char* bytes = text.Text();
     bool inside = false;
     int start = 0;
-    for (int i = 0; i <= text.Length(); ++i) {
-        if (i < text.Length() && quoted && bytes[i] == '\'')
+    for (int i = 0; i < text.Length(); ++i) {
+        if (quoted && bytes[i] == '\'')
             inside = !inside;
-        if (i == text.Length() || (bytes[i] == separator && !inside)) {
+        if (bytes[i] == separator && !inside) {
             pieces.push_back(text.Mid(start, i - start));
             start = i + 1;
         }
     }
+    if (start < text.Length())
+        pieces.push_back(text.Mid(start, text.Length() - start));
     return pieces;
 }
 
