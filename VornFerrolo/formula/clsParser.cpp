@@ -174,6 +174,11 @@ int clsParser::SetVariable(const clsString& name, const clsOperando& value)
     return 1;
 }
 
+int clsParser::SetTextVariable(const clsString& name, const clsString& value)
+{
+    return SetVariable(name, clsOperando::clsOperandoFromString(value));
+}
+
 int clsParser::AddVariable(const clsString& text)
 {
     const char* data = text.Text();
@@ -232,7 +237,7 @@ void clsParser::ClearVariables()
     scopes_.clear();
     scopeDepth_ = -1;
     PushVariables();
-    if (archive_ != nullptr && archive_->CurrentParser() == this) {
+    if (archive_ != nullptr && archive_->IsCurrentParser(this)) {
         archive_->LoadVariables();
     }
     PushVariables();

@@ -5,6 +5,7 @@
 
 #include "VornBase/clsStrings.h"
 #include "VornFerrolo/formula/clsOperando.h"
+#include "VornFerrolo/values/EngineServices.h"
 
 namespace ferrolo {
 
@@ -35,7 +36,7 @@ public:
 
 // The formula language: computes a formula text into a result text over scopes of variables, options,
 // substitutions and macros, in expression states that let computations nest.
-class clsParser {
+class clsParser : public ParserServices {
 public:
     // Nested expression states beyond this depth fail with error 1.
     static constexpr int MaxStates = 64;
@@ -48,7 +49,7 @@ public:
     explicit clsParser(clsParserArchive* archive = nullptr);
     clsParser(const clsParser&) = delete;
     clsParser& operator=(const clsParser&) = delete;
-    virtual ~clsParser();
+    ~clsParser() override;
 
     clsParserArchive* Archive() const noexcept { return archive_; }
     // The owner archive goes away or changes; the parser then computes literals only.
@@ -56,8 +57,9 @@ public:
 
     // Computing
     int Compute(const vornbase::clsString& formula, vornbase::clsString& result, bool substitute);
-    int Solve(const vornbase::clsString& formula, vornbase::clsString& result, bool substitute, bool newState);
-    vornbase::clsString SolveToString(const vornbase::clsString& formula, bool substitute, bool newState);
+    int Solve(const vornbase::clsString& formula, vornbase::clsString& result, bool substitute,
+              bool newState) override;
+    vornbase::clsString SolveToString(const vornbase::clsString& formula, bool substitute, bool newState) override;
     int GetError(vornbase::clsString& message) const;
     static const char* ErrorMessage(int code);
     int EnterState();
@@ -68,14 +70,15 @@ public:
     clsVariabili* FindVariable(const vornbase::clsString& name, int& number) const;
     bool ResolveName(const vornbase::clsString& name, clsOperando& value) const;
     int SetVariable(const vornbase::clsString& name, const clsOperando& value);
+    int SetTextVariable(const vornbase::clsString& name, const vornbase::clsString& value) override;
     int AddVariable(const vornbase::clsString& text);
     int AddVariables(const vornbase::clsStrings& texts);
     int SetVariables(const vornbase::clsStrings& lines);
     int SetGlobalVariable(const vornbase::clsString& name, const vornbase::clsString& value);
     void ClearVariables();
-    bool PushVariables();
-    bool PopVariables();
-    void LinkScopeRowSet(clsRowSet* rowSet);
+    bool PushVariables() override;
+    bool PopVariables() override;
+    void LinkScopeRowSet(clsRowSet* rowSet) override;
     int GetScopes(std::vector<clsVariabili*>& scopes) const;
     int ScopeDepth() const noexcept { return scopeDepth_; }
     int SetConstantsFromTable(const vornbase::clsString& table);

@@ -17,8 +17,8 @@ public:
     // The debug-log setting: bit 2 logs every formula computed.
     virtual int DebugLogMode() const = 0;
     virtual void DebugLog(const vornbase::clsString& text) = 0;
-    // The parser that computes the archive's formulas; variable loading fills only that one.
-    virtual clsParser* CurrentParser() = 0;
+    // Whether the parser computes the archive's formulas; variable loading fills only that one.
+    virtual bool IsCurrentParser(const clsParser* parser) const = 0;
     // Fills scope 0 of the current parser with the built-in and stored variables; 0 without a current parser.
     virtual int LoadVariables() = 0;
 
