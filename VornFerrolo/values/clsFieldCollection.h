@@ -2,7 +2,7 @@
 
 #include "VornFerrolo/values/clsField.h"
 
-#include <vector>
+#include <deque>
 
 namespace ferrolo {
 
@@ -51,7 +51,8 @@ private:
     T* Grow(int element);
     const T* At(int element) const;
 
-    std::vector<T> elements_;
+    // A deque, since a vector of bool holds no addressable elements.
+    std::deque<T> elements_;
 };
 
 extern template class clsFieldCollection<int>;
