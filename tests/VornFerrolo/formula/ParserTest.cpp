@@ -95,6 +95,8 @@ TEST_F(ParserTest, UnaryMinusAndWordOperatorsComputeAsWritten)
         {"2*(-5+3)", "-4"},
         {"MAX(2,-1)+3", "5"},
         {"NEG(2,-1)+3", "4"},
+        {"IF(1,-2,3)", "-2"},
+        {"IF(0,2,-3)*2", "-6"},
         {"(-2)^2", "4"},
         {"3*-2^2", "-12"},
         {"1 AND 0", "0"},
