@@ -39,8 +39,8 @@ public:
     virtual int NextObjectId() = 0;
     // Raises the counter to the id when it is greater (unsigned comparison); true when raised.
     virtual bool ReserveObjectId(int id) = 0;
-    // True when folder equals ancestor or lies below it.
-    virtual bool IsSubFolder(int folder, int ancestor) = 0;
+    // True when the first folder equals the second or is one of its ancestors.
+    virtual bool IsSubFolder(int folder, int other) = 0;
     // The int value of the field in the query's current row; 0 for a bad id.
     virtual int SqlGetIntFieldByName(int queryId, const vornbase::clsString& field, int element) = 0;
     // The record store: the record's data under the key; false when there is none.

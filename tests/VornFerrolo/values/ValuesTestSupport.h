@@ -62,3 +62,77 @@ private:
 };
 
 } // namespace valuestest
+
+#include "VornFerrolo/values/EngineServices.h"
+
+#include <map>
+
+namespace valuestest {
+
+// An archive in memory for the tests: an object-id counter, a parser that keeps text variables and answers
+// formulas from a table, and a record store.
+class FakeParser : public ferrolo::ParserServices {
+public:
+    int SetTextVariable(const vornbase::clsString& name, const vornbase::clsString& value) override
+    {
+        variables[Str(name)] = Str(value);
+        return name.IsEmpty() ? 0 : 1;
+    }
+    int Solve(const vornbase::clsString& formula, vornbase::clsString& result, bool, bool) override
+    {
+        const auto found = answers.find(Str(formula));
+        if (found == answers.end())
+            return 4;
+        result = found->second.c_str();
+        return 0;
+    }
+    vornbase::clsString SolveToString(const vornbase::clsString& formula, bool substitute, bool newState) override
+    {
+        vornbase::clsString result;
+        return Solve(formula, result, substitute, newState) == 0 ? result : vornbase::clsString();
+    }
+    bool PushVariables() override { return true; }
+    bool PopVariables() override { return true; }
+    void LinkScopeRowSet(ferrolo::clsRowSet*) override {}
+
+    std::map<std::string, std::string> variables;
+    std::map<std::string, std::string> answers;
+};
+
+class FakeArchive : public ferrolo::ArchiveServices {
+public:
+    ferrolo::ParserServices* CurrentParser() override { return withParser ? &parser : nullptr; }
+    int NextObjectId() override { return static_cast<int>(++counter); }
+    bool ReserveObjectId(int id) override
+    {
+        if (static_cast<unsigned>(id) <= counter)
+            return false;
+        counter = static_cast<unsigned>(id);
+        return true;
+    }
+    bool IsSubFolder(int folder, int other) override { return folder == other || folder == 1; }
+    int SqlGetIntFieldByName(int queryId, const vornbase::clsString& field, int) override
+    {
+        return queryId == 7 && Str(field) == "id" ? 42 : 0;
+    }
+    bool ReadStoreRecord(std::uint64_t key, vornbase::clsString& data) override
+    {
+        const auto found = store.find(key);
+        if (found == store.end())
+            return false;
+        data = vornbase::clsString::FromStdString(found->second);
+        return true;
+    }
+    bool WriteStoreRecord(std::uint64_t key, const vornbase::clsString& data) override
+    {
+        store[key] = Str(data);
+        return true;
+    }
+
+    unsigned counter = 0;
+    bool withParser = true;
+    FakeParser parser;
+    std::map<std::uint64_t, std::string> store;
+};
+
+} // namespace valuestest
