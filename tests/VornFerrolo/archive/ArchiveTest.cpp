@@ -36,7 +36,7 @@ std::unique_ptr<clsRowSet> Table(clsArchivio& archive, const char* name, const c
     return table;
 }
 
-std::string Run(clsArchivio& archive, const char* formula)
+std::string Compute(clsArchivio& archive, const char* formula)
 {
     clsString result;
     const int code = archive.GetParser()->Solve(clsString(formula), result, false, false);
@@ -51,10 +51,10 @@ TEST(Archive, AnEmptyArchiveHasSystemAndCurrentUserWithAWorkingParser)
     EXPECT_EQ(archive.GetSystemUser()->GetUserNumber(), 0);
     EXPECT_EQ(archive.GetCurrentUser()->GetUserNumber(), 1);
     EXPECT_EQ(archive.CurrentParser(), archive.GetCurrentUser());
-    EXPECT_EQ(Run(archive, "1+2*3"), "7");
-    EXPECT_EQ(Run(archive, "CR&LF=CRLF"), "1");
-    EXPECT_EQ(Run(archive, "TAB"), "\t");
-    EXPECT_EQ(Run(archive, "NULL&'x'"), "x");
+    EXPECT_EQ(Compute(archive, "1+2*3"), "7");
+    EXPECT_EQ(Compute(archive, "CR&LF=CRLF"), "1");
+    EXPECT_EQ(Compute(archive, "TAB"), "\t");
+    EXPECT_EQ(Compute(archive, "NULL&'x'"), "x");
 }
 
 TEST(Archive, LoginMakesTheNewUserCurrent)
@@ -62,7 +62,7 @@ TEST(Archive, LoginMakesTheNewUserCurrent)
     clsArchivio archive;
     EXPECT_EQ(archive.Login(), 2);
     EXPECT_EQ(archive.GetCurrentUser()->GetUserNumber(), 2);
-    EXPECT_EQ(Run(archive, "CRLF&''=CR&LF"), "1");
+    EXPECT_EQ(Compute(archive, "CRLF&''=CR&LF"), "1");
     EXPECT_TRUE(archive.SetUserId(1));
     EXPECT_EQ(archive.GetCurrentUser()->GetUserNumber(), 1);
     EXPECT_FALSE(archive.SetUserId(7));
@@ -102,13 +102,13 @@ TEST(Archive, StoredVariablesLoadSortedByNameAndInnerScopesHideThem)
     archive.AddRowSet(clsString("ZSYSVARS"),
                       Table(archive, "ZSYSVARS", "Name,Value", "TT", {"TOTAL|10", "CR|x", "Alpha|1", "alpha|2"}));
     EXPECT_EQ(archive.LoadVariables(), 1);
-    EXPECT_EQ(Run(archive, "total"), "10");
-    EXPECT_EQ(Run(archive, "CR"), "x");
-    EXPECT_EQ(Run(archive, "ALPHA"), "2");
+    EXPECT_EQ(Compute(archive, "total"), "10");
+    EXPECT_EQ(Compute(archive, "CR"), "x");
+    EXPECT_EQ(Compute(archive, "ALPHA"), "2");
     archive.GetParser()->SetVariable(clsString("Total"), ferrolo::clsOperando(3.0));
-    EXPECT_EQ(Run(archive, "TOTAL"), "3");
+    EXPECT_EQ(Compute(archive, "TOTAL"), "3");
     archive.GetParser()->ClearVariables();
-    EXPECT_EQ(Run(archive, "Total"), "10");
+    EXPECT_EQ(Compute(archive, "Total"), "10");
 }
 
 TEST(Archive, SetVarsWithoutKeepReloadsStoredVariables)
@@ -116,10 +116,10 @@ TEST(Archive, SetVarsWithoutKeepReloadsStoredVariables)
     clsArchivio archive;
     archive.AddRowSet(clsString("ZSYSVARS"), Table(archive, "ZSYSVARS", "Name,Value", "TT", {"K|7"}));
     archive.LoadVariables();
-    EXPECT_EQ(Run(archive, "FSET('mine',1)"), "1");
-    EXPECT_EQ(Run(archive, "FSETVARS('a=1',';',0)"), "1");
-    EXPECT_EQ(Run(archive, "FVAROK('mine')"), "0");
-    EXPECT_EQ(Run(archive, "K+a"), "8");
+    EXPECT_EQ(Compute(archive, "FSET('mine',1)"), "1");
+    EXPECT_EQ(Compute(archive, "FSETVARS('a=1',';',0)"), "1");
+    EXPECT_EQ(Compute(archive, "FVAROK('mine')"), "0");
+    EXPECT_EQ(Compute(archive, "K+a"), "8");
 }
 
 TEST(Archive, SetOptionReachesParserAndOptionsTable)
@@ -136,17 +136,17 @@ TEST(Archive, SetOptionReachesParserAndOptionsTable)
     EXPECT_STREQ(options->GetTextFieldByColumn(1, 0, 0).Text(), "false");
     EXPECT_STREQ(options->GetTextFieldByColumn(0, 1, 0).Text(), "mode");
     EXPECT_STREQ(options->GetTextFieldByColumn(1, 1, 0).Text(), "2");
-    EXPECT_EQ(Run(archive, "FGETOPT('MODE')"), "2");
+    EXPECT_EQ(Compute(archive, "FGETOPT('MODE')"), "2");
 }
 
 TEST(Archive, DebugLogKeepsTheLastHundredTextsInMemory)
 {
     clsArchivio archive;
-    EXPECT_EQ(Run(archive, "1+1"), "2");
+    EXPECT_EQ(Compute(archive, "1+1"), "2");
     EXPECT_TRUE(archive.DebugLogTexts().empty());
     archive.SetDebugLogMode(clsArchivio::LogFormulas);
     for (int i = 0; i < 105; ++i) {
-        Run(archive, (std::to_string(i) + "+0").c_str());
+        Compute(archive, (std::to_string(i) + "+0").c_str());
     }
     ASSERT_EQ(archive.DebugLogTexts().size(), 100U);
     EXPECT_STREQ(archive.DebugLogTexts().front().Text(), "5+0");
@@ -160,10 +160,10 @@ TEST(Archive, DebugLogIsWrittenOnlyIntoTheNamedFolder)
     std::filesystem::create_directories(folder);
     clsArchivio archive;
     archive.SetDebugLogMode(clsArchivio::LogFormulas | clsArchivio::LogSelects);
-    Run(archive, "1+1");
+    Compute(archive, "1+1");
     EXPECT_FALSE(std::filesystem::exists("ferrolo_log.txt"));
     archive.SetDebugLogFolder(clsString(folder.string().c_str()));
-    Run(archive, "2+2");
+    Compute(archive, "2+2");
     EXPECT_EQ(archive.SqlQuery(clsString("select * from X"), false, clsString()), -1);
     std::ifstream in(folder / "ferrolo_log.txt", std::ios::binary);
     std::stringstream text;
@@ -194,9 +194,9 @@ TEST(FormulaField, PublishesTheCurrentRowAndComputesOnEveryRead)
     ASSERT_NE(table, nullptr);
     table->SetCurrentRow(2);
     EXPECT_STREQ(table->GetTextFieldByColumn(1, 0, 0).Text(), "Rossi/2");
-    EXPECT_EQ(Run(archive, "Tab.$ROW_INDEX"), "2");
-    EXPECT_EQ(Run(archive, "Tab.Name"), "Rossi");
-    EXPECT_EQ(Run(archive, "FVAROK('Tab.Calc')"), "0");
+    EXPECT_EQ(Compute(archive, "Tab.$ROW_INDEX"), "2");
+    EXPECT_EQ(Compute(archive, "Tab.Name"), "Rossi");
+    EXPECT_EQ(Compute(archive, "FVAROK('Tab.Calc')"), "0");
     table->SetCurrentRow(1);
     EXPECT_STREQ(table->GetTextFieldByColumn(1, 2, 0).Text(), "Verdi/1");
     table->SetIntFieldByColumn(1, 1, 5, 0);
@@ -223,7 +223,7 @@ TEST(FormulaField, AFormulaReadingItselfStopsAtTheNestingLimit)
         archive.AddRowSet(clsString("L"), Table(archive, "L", "A,B", "T=", {"x|"}, "B=L.B&'x'")));
     loop->SetCurrentRow(0);
     archive.GetParser()->LinkScopeRowSet(loop);
-    const std::string text = Run(archive, "L.B");
+    const std::string text = Compute(archive, "L.B");
     EXPECT_FALSE(text.empty());
     EXPECT_LT(text.size(), static_cast<std::size_t>(ferrolo::clsParser::MaxStates));
     EXPECT_EQ(text.find_first_not_of('x'), std::string::npos);
