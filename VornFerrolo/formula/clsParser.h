@@ -122,7 +122,6 @@ private:
     int VariableFunction(clsExpressionState& state, int code, int n, int position);
 
     bool decimalComma_ = false;
-    bool keywordCase_ = false;
     int stateDepth_ = -1;
     clsExpressionState* state_ = nullptr;
     std::vector<std::unique_ptr<clsExpressionState>> states_;

@@ -3,6 +3,7 @@
 #include "FakeArchive.h"
 #include "VornFerrolo/formula/clsParser.h"
 #include "VornFerrolo/formula/clsVariabili.h"
+#include "VornFerrolo/values/clsRowSet.h"
 
 using ferrolo::clsOperando;
 using ferrolo::clsParser;
@@ -175,6 +176,73 @@ TEST_F(VariablesTest, MacrosAreNamedTexts)
     EXPECT_STREQ(parser.Macros().GetValue(clsString("M")).Text(), "2+2");
     parser.RemoveMacro(clsString("M"));
     EXPECT_EQ(parser.Macros().Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+std::unique_ptr<ferrolo::clsRowSet> Movements()
+{
+    auto table = std::make_unique<ferrolo::clsRowSet>(nullptr, ferrolo::clsRowSet::KindTable);
+    table->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Movimenti"), clsString("Importo,Data,Conto,Nota"),
+                                              clsString("CTLT"), clsString(), clsString(), clsString(), false,
+                                              nullptr, 0, -1, 0, false, clsString(), false, clsString(), clsString(),
+                                              clsString(), clsString()));
+    for (const char* amount : {"12.50", "7"}) {
+        const int row = table->NewDataRow(false);
+        table->SetTextFieldByColumn(0, row, clsString(amount), 0);
+    }
+    return table;
+}
+
+TEST(LinkedScope, ColumnsOfTheCurrentRowFollowTheEntries)
+{
+    auto table = Movements();
+    clsVariabili scope;
+    scope.SetVariable(clsString("b"), clsOperando(2.0));
+    scope.SetVariable(clsString("a"), clsOperando("1"));
+    scope.SetVariable(clsString("c"), clsOperando("3"));
+    scope.LinkRowSet(table.get());
+    EXPECT_STREQ(scope.Prefix().Text(), "Movimenti.");
+    EXPECT_EQ(scope.Total(), 7);
+    const int number = scope.IndexOf(clsString("movimenti.importo"));
+    EXPECT_EQ(number, 3);
+    table->SetCurrentRow(0);
+    EXPECT_STREQ(scope.GetVariable(number).ToString().Text(), "12.5");
+    table->SetCurrentRow(1);
+    EXPECT_STREQ(scope.GetVariable(number).ToString().Text(), "7");
+    EXPECT_EQ(scope.IndexOf(clsString("Movimenti.Nothing")), -1);
+    scope.SetVariable(clsString("Movimenti.Nothing"), clsOperando("n"));
+    EXPECT_EQ(scope.IndexOf(clsString("Movimenti.Nothing")), 3);
+    scope.ClearScope();
+    scope.SetVariable(clsString("b"), clsOperando(2.0));
+    scope.SetVariable(clsString("a"), clsOperando("1"));
+    scope.SetVariable(clsString("c"), clsOperando("3"));
+    scope.LinkRowSet(table.get());
+    EXPECT_STREQ(scope.ListVariables(clsString(";"), clsString(), false, true).Text(),
+                 "a;b;c;Importo;Data;Conto;Nota");
+    EXPECT_STREQ(scope.ListVariables(clsString(";"), clsString("o"), true, false).Text(),
+                 "Importo=7;Conto=0;Nota=");
+    scope.ClearScope();
+    EXPECT_EQ(scope.IndexOf(clsString("Movimenti.Importo")), -1);
+    EXPECT_TRUE(scope.Prefix().IsEmpty());
+}
+
+TEST(LinkedScope, TheParserSeesTheLinkedRowSet)
+{
+    auto table = Movements();
+    ferrolo::test::FakeArchive archive;
+    clsParser parser(&archive);
+    archive.parser = &parser;
+    parser.PushVariables();
+    parser.LinkScopeRowSet(table.get());
+    table->SetCurrentRow(0);
+    clsString result;
+    EXPECT_EQ(parser.Solve(clsString("Movimenti.Importo*2"), result, false, false), 0);
+    EXPECT_STREQ(result.Text(), "25");
+    parser.PopVariables();
+    EXPECT_EQ(parser.Solve(clsString("Movimenti.Importo"), result, false, false), 4);
 }
 
 } // namespace
