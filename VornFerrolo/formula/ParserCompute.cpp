@@ -416,14 +416,14 @@ int clsParser::ApplyEntry(clsExpressionState& state, const OperatorEntry& entry,
     state.topIndex = stack.Count() - 1;
     state.argumentBase = entry.depth;
     int n = state.topIndex - state.argumentBase + 1;
-    if (entry.code < 256) {
-        return ApplyOperator(state, entry, n);
-    }
-    if (n < 0) {
-        return Fail(state, 8, entry.position);
-    }
     int failed = 0;
     try {
+        if (entry.code < 256) {
+            return ApplyOperator(state, entry, n);
+        }
+        if (n < 0) {
+            return Fail(state, 8, entry.position);
+        }
         failed = ApplyFunction(state, entry, n, substitute);
     } catch (...) {
         return Fail(state, 1, 0);
