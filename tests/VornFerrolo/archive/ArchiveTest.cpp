@@ -57,6 +57,49 @@ TEST(Archive, AnEmptyArchiveHasSystemAndCurrentUserWithAWorkingParser)
     EXPECT_EQ(Compute(archive, "NULL&'x'"), "x");
 }
 
+// The formula language as the archive's own parser computes it.
+TEST(Archive, ParserComputesTheLanguage)
+{
+    struct Case {
+        const char* formula;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"1+2*3", "7"},
+        {"10\\4", "2"},
+        {"8-3-2", "3"},
+        {"1+2&3", "33"},
+        {"0x10+0x1", "17"},
+        {"12 #& 10", "8"},
+        {"~0", "18446744073709551615"},
+        {"NEG 2+1", "-3"},
+        {"IF('0',2,3)", "3"},
+        {"AVG(1,2,4)", "2.3333333333"},
+        {"ROUND(-2.5,0)", "-3"},
+        {"ROUNDUP(1.231,2)", "1.24"},
+        {"FCURR(1234.5)", "1,234.50"},
+        {"3*-2+1", "-5"},
+        {"2*(-5+3)", "-4"},
+        {"1 AND 0", "0"},
+        {"(1", "error 5"},
+        {"1 2", "error 6"},
+        {"*2", "error 16"},
+        {"0x10/0", "error 14"},
+        {"'abc", "error 17"},
+        {"FDPIC(1)", "1"},
+        {"FCURR(1234.5)", "1.234,50"},
+        {"FCURR(1234.567)", "1.234,57"},
+    };
+    clsArchivio archive;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Compute(archive, c.formula), c.result) << c.formula;
+    }
+    EXPECT_EQ(Compute(archive, "1+foo(2)"), "error 3");
+    clsString message;
+    EXPECT_EQ(archive.GetParser()->GetError(message), 3);
+    EXPECT_STREQ(message.Text(), "Unknown function: foo(2)");
+}
+
 TEST(Archive, LoginMakesTheNewUserCurrent)
 {
     clsArchivio archive;
