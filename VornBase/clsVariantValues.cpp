@@ -10,7 +10,7 @@ std::int64_t TruncateToInt64(double value) noexcept
 {
     if (std::isnan(value))
         return 0;
-    if (!(value > -0x1p63 - 1024 && value < 0x1p63))
+    if (!(value >= -0x1p63 && value < 0x1p63))
         return INT64_MIN;
     return static_cast<std::int64_t>(value);
 }

@@ -10,7 +10,8 @@
 #include <type_traits>
 
 // The conversions of one value of a field or array element: from text, int, unsigned 64-bit and double, its text
-// form, and the typed order. Shared by the single-value fields and the arrays.
+// form, and the typed order. Shared by the single-value fields and the arrays. An amount keeps its number of
+// decimals: numbers and texts are rounded half away from zero to it.
 namespace ferrolo::values {
 
 using vornbase::clsCurrency;
@@ -57,7 +58,7 @@ void FromText(const clsString& text, T& value)
     } else if constexpr (std::is_same_v<T, float>) {
         value = static_cast<float>(text.ToDouble(0));
     } else if constexpr (std::is_same_v<T, clsCurrency>) {
-        value = vornbase::CurrencyFromDouble(text.ToDouble(0), 2);
+        value = vornbase::CurrencyFromDouble(text.ToDouble(0), value.Decimals());
     } else {
         value.Assign(clsDateTime::InitFromText(text));
     }
@@ -80,7 +81,7 @@ void FromInt64(std::int64_t number, T& value)
     } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) {
         value = static_cast<T>(number);
     } else if constexpr (std::is_same_v<T, clsCurrency>) {
-        value = vornbase::CurrencyFromDouble(static_cast<double>(number), 2);
+        value = vornbase::CurrencyFromDouble(static_cast<double>(number), value.Decimals());
     } else if constexpr (std::is_same_v<T, clsDateTime>) {
         value.Assign(clsDateTime::InitFromRaw(static_cast<std::uint64_t>(number)));
     } else {
@@ -104,7 +105,7 @@ void FromUInt64(std::uint64_t number, T& value)
     } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) {
         value = static_cast<T>(number);
     } else if constexpr (std::is_same_v<T, clsCurrency>) {
-        value = vornbase::CurrencyFromDouble(static_cast<double>(number), 2);
+        value = vornbase::CurrencyFromDouble(static_cast<double>(number), value.Decimals());
     } else if constexpr (std::is_same_v<T, clsDateTime>) {
         value.Assign(clsDateTime::InitFromRaw(number));
     } else {
@@ -122,7 +123,7 @@ void FromDouble(double number, T& value)
     } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) {
         value = static_cast<T>(number);
     } else if constexpr (std::is_same_v<T, clsCurrency>) {
-        value = vornbase::CurrencyFromDouble(number, 2);
+        value = vornbase::CurrencyFromDouble(number, value.Decimals());
     } else if constexpr (std::is_same_v<T, clsDateTime>) {
         value.Assign(clsDateTime::InitFromDouble(number));
     } else {

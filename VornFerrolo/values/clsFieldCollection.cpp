@@ -90,7 +90,13 @@ void clsFieldCollection<T>::SetDouble(double number, int element)
 template <class T>
 void clsFieldCollection<T>::SetCurrency(const clsCurrency& amount, int element)
 {
-    SetFromText(values::CurrencyText(amount), element);
+    // An amount given to an amount is taken as it stands, with all its decimals.
+    if constexpr (std::is_same_v<T, clsCurrency>) {
+        if (T* value = Grow(element))
+            *value = amount;
+    } else {
+        SetFromText(values::CurrencyText(amount), element);
+    }
 }
 
 template <class T>
@@ -134,6 +140,11 @@ std::unique_ptr<vornbase::clsVariant> clsFieldCollection<T>::ToVariant(int eleme
 {
     if (!At(element))
         return nullptr;
+    if constexpr (std::is_same_v<T, clsCurrency>) {
+        auto variant = std::make_unique<vornbase::clsVariantCurrency>();
+        variant->SetCurrency(*At(element));
+        return variant;
+    }
     return values::MakeVariant<T>(GetText(element));
 }
 
@@ -177,6 +188,10 @@ double clsFieldCollection<T>::GetDouble(int element) const
 template <class T>
 clsCurrency clsFieldCollection<T>::GetCurrency(int element) const
 {
+    if constexpr (std::is_same_v<T, clsCurrency>) {
+        if (const T* value = At(element))
+            return *value;
+    }
     return vornbase::CurrencyFromDouble(GetText(element).ToDouble(0), 2);
 }
 

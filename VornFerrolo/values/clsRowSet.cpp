@@ -41,7 +41,6 @@ void clsRowSet::Clear()
     rows_.clear();
     source_ = nullptr;
     columnMap_.clear();
-    sortSpecification_.clear();
     elementSelection_.clear();
     info_ = clsTableInfo();
     current_ = -1;

@@ -189,7 +189,6 @@ private:
 
     ArchiveServices* archive_ = nullptr;
     std::vector<std::unique_ptr<clsRow>> rows_;
-    std::vector<int> sortSpecification_;
     std::vector<int> columnMap_;
     std::vector<int> elementSelection_;
     int current_ = -1;
@@ -197,8 +196,6 @@ private:
     clsString query_;
     clsString masterWhere_;
     std::vector<clsMaster> masters_;
-    clsString extraLinkedFields_;
-    bool passThrough_ = false;
     clsTableInfo info_;
     int queryId_ = -1;
     int kind_ = 0;

@@ -34,7 +34,7 @@ void clsTField<T>::SetFromText(const clsString& text, int)
 template <class T>
 void clsTField<T>::SetInt(int value, int)
 {
-    T converted{};
+    T converted = value_;
     values::FromInt(value, converted);
     SetValue(converted);
 }
@@ -54,7 +54,7 @@ void clsTField<T>::SetBool(bool value, int element)
 template <class T>
 void clsTField<T>::SetUInt64(std::uint64_t value, int)
 {
-    T converted{};
+    T converted = value_;
     values::FromUInt64(value, converted);
     SetValue(converted);
 }
@@ -62,7 +62,7 @@ void clsTField<T>::SetUInt64(std::uint64_t value, int)
 template <class T>
 void clsTField<T>::SetDouble(double value, int)
 {
-    T converted{};
+    T converted = value_;
     values::FromDouble(value, converted);
     SetValue(converted);
 }
@@ -70,7 +70,11 @@ void clsTField<T>::SetDouble(double value, int)
 template <class T>
 void clsTField<T>::SetCurrency(const clsCurrency& value, int element)
 {
-    SetFromText(values::CurrencyText(value), element);
+    // An amount given to an amount is taken as it stands, with all its decimals.
+    if constexpr (std::is_same_v<T, clsCurrency>)
+        SetValue(value);
+    else
+        SetFromText(values::CurrencyText(value), element);
 }
 
 template <class T>
@@ -108,6 +112,11 @@ clsString clsTField<T>::GetFormattedText(const clsString& format) const
 template <class T>
 std::unique_ptr<vornbase::clsVariant> clsTField<T>::ToVariant(int element) const
 {
+    if constexpr (std::is_same_v<T, clsCurrency>) {
+        auto variant = std::make_unique<vornbase::clsVariantCurrency>();
+        variant->SetCurrency(GetCurrency(element));
+        return variant;
+    }
     return values::MakeVariant<T>(GetText(element));
 }
 
@@ -150,6 +159,8 @@ double clsTField<T>::GetDouble(int element) const
 template <class T>
 clsCurrency clsTField<T>::GetCurrency(int element) const
 {
+    if constexpr (std::is_same_v<T, clsCurrency>)
+        return *GetValuePtr();
     return vornbase::CurrencyFromDouble(GetText(element).ToDouble(0), 2);
 }
 

@@ -200,6 +200,14 @@ void clsTableInfo::Define(clsRowSet* owner, const clsString& tableName, const cl
         }
         ++column;
     }
+    // "+" among the given letters is an autoincrement column too: it is stored as L.
+    for (int i = 0; i < FieldTypes.Length(); ++i) {
+        if (FieldTypes.Text()[i] == '+') {
+            FieldTypes.Buffer()[i] = 'L';
+            AutoIncIndex = i;
+            AutoIncValue = 0;
+        }
+    }
     ReadPairs(links, ',', true, true, LinkFields);
     ReadPairs(formulas, '\r', false, false, Formulas);
     if (FieldTypes.Length() != Fields.Count()) {

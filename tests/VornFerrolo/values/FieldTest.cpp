@@ -241,7 +241,7 @@ TEST(FieldTest, WritesConvertByTheValueType)
         {[] { return std::make_unique<clsTField<clsDateTime>>(); }, [](clsField& f) { f.SetInt(251914247, 0); },
          "15/03/2024"},
         {[] { return std::make_unique<clsTField<clsCurrency>>(); },
-         [](clsField& f) { f.SetCurrency(Amount(12345, 4), 0); }, "1.23"},
+         [](clsField& f) { f.SetCurrency(Amount(12345, 4), 0); }, "1.2345"},
         {[] { return std::make_unique<clsTField<char>>(); }, [](clsField& f) { f.SetInt(0, 0); }, ""},
     };
     for (const auto& row : rows) {
@@ -251,16 +251,36 @@ TEST(FieldTest, WritesConvertByTheValueType)
     }
 }
 
-TEST(FieldTest, CurrencyFieldKeepsItsDecimalsThroughSetValue)
+TEST(FieldTest, CurrencyFieldKeepsItsDecimals)
 {
     clsTField<clsCurrency> amount;
-    amount.SetValue(Amount(12345, 4));
-    EXPECT_EQ(amount.GetValuePtr()->Decimals(), 4);
-    EXPECT_EQ(amount.GetCurrency(0).Decimals(), 2);
+    amount.SetCurrency(Amount(12345, 4), 0);
+    EXPECT_EQ(amount.GetValuePtr()->Value(), 12345);
+    EXPECT_EQ(amount.GetCurrency(0).Decimals(), 4);
     EXPECT_EQ(amount.Clone()->Compare(&amount), 0);
     auto variant = amount.ToVariant(0);
     ASSERT_TRUE(variant);
-    EXPECT_EQ(variant->GetCurrency().Value(), 123);
+    EXPECT_EQ(variant->GetCurrency().Value(), 12345);
+    // Numbers and texts are rounded half away from zero to the field's decimals.
+    amount.SetDouble(2.00005, 0);
+    EXPECT_EQ(amount.GetValuePtr()->Value(), 20001);
+    amount.SetFromText("3,14159", 0);
+    EXPECT_EQ(amount.GetValuePtr()->Value(), 31416);
+    amount.SetInt(-7, 0);
+    EXPECT_EQ(Str(amount.GetText(0)), "-7");
+    EXPECT_EQ(amount.GetValuePtr()->Decimals(), 4);
+    // Another kind reads an amount through its text, with 2 decimals.
+    clsTField<double> number;
+    number.SetDouble(1.2345, 0);
+    EXPECT_EQ(number.GetCurrency(0).Value(), 123);
+
+    clsFieldCollection<clsCurrency> amounts;
+    amounts.SetCurrency(Amount(-5, 3), 1);
+    EXPECT_EQ(amounts.GetCurrency(1).Decimals(), 3);
+    EXPECT_EQ(amounts.GetCurrency(1).Value(), -5);
+    amounts.SetDouble(0.0125, 1);
+    EXPECT_EQ(amounts.GetCurrency(1).Value(), 13);
+    EXPECT_EQ(amounts.ToVariant(1)->GetCurrency().Decimals(), 3);
 }
 
 TEST(FieldTest, BoolAndCharAndDateReads)
