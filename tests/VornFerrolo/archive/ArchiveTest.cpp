@@ -8,7 +8,10 @@
 #include "VornFerrolo/archive/clsUser.h"
 #include "VornFerrolo/formula/clsOperando.h"
 #include "VornFerrolo/formula/clsParser.h"
+#include "VornBase/Scrambler.h"
+#include "VornBase/clsFile.h"
 #include "VornFerrolo/values/clsRowSet.h"
+#include "VornFerrolo/values/clsTFormulaField.h"
 
 using ferrolo::clsArchivio;
 using ferrolo::clsRowSet;
@@ -271,6 +274,68 @@ TEST(FormulaField, AFormulaReadingItselfStopsAtTheNestingLimit)
     EXPECT_LT(text.size(), static_cast<std::size_t>(ferrolo::clsParser::MaxStates));
     EXPECT_EQ(text.find_first_not_of('x'), std::string::npos);
     archive.GetParser()->LinkScopeRowSet(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The formula field's archive form goes through a file: written, then read into another field.
+TEST(FormulaField, StoresItsFormulaAndIgnoresValueWrites)
+{
+    clsArchivio archive;
+    clsRowSet* table = archive.GetRowSet(
+        archive.AddRowSet(clsString("T"), Table(archive, "T", "A,B", "T=", {"x|"}, "B=A+B")));
+    table->SetCurrentRow(0);
+    ferrolo::clsField* field = table->GetRow(0) != nullptr ? table->GetRow(0)->GetField(1) : nullptr;
+    ASSERT_NE(field, nullptr);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "ferrolo_formula_field.bin";
+    {
+        vornbase::clsFile out;
+        ASSERT_TRUE(out.Open(clsString(path.string().c_str()), "wb"));
+        EXPECT_TRUE(field->WriteBinary(vornbase::ScrambleKey{}, out));
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), std::string("\x03") + "A+B");
+
+    field->SetInt(5, 0);
+    field->SetFromText(clsString("5"), 0);
+    EXPECT_STREQ(field->GetText(0).Text(), "");
+    const std::unique_ptr<ferrolo::clsField> copy = field->Clone();
+    EXPECT_STREQ(copy->GetText(0).Text(), "5");
+
+    clsRowSet* other = archive.GetRowSet(
+        archive.AddRowSet(clsString("U"), Table(archive, "U", "A,B", "T=", {"x|"}, "B='old'")));
+    other->SetCurrentRow(0);
+    ferrolo::clsField* target = other->GetRow(0)->GetField(1);
+    EXPECT_STREQ(target->GetText(0).Text(), "old");
+    {
+        const std::string text = std::string("\x09") + "'new'&U.A";
+        std::ofstream rewrite(path, std::ios::binary | std::ios::trunc);
+        rewrite.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    {
+        vornbase::clsFile file;
+        ASSERT_TRUE(file.Open(clsString(path.string().c_str()), "rb"));
+        EXPECT_EQ(target->ReadBinary(vornbase::ScrambleKey{}, file), 1);
+    }
+    EXPECT_STREQ(target->GetText(0).Text(), "newx");
+    std::filesystem::remove(path);
+}
+
+TEST(FormulaField, WithoutRowSetOrArchiveTheValueIsEmpty)
+{
+    ferrolo::clsTFormulaField alone(nullptr, clsString("1+1"));
+    EXPECT_STREQ(alone.GetText(0).Text(), "");
+    clsRowSet table(nullptr, clsRowSet::KindTable);
+    table.SetTableInfo(clsTableInfo(nullptr, clsString("T"), clsString("B"), clsString("="), clsString(), clsString(),
+                                    clsString(), false, nullptr, 0, -1, 0, false, clsString(), false, clsString(),
+                                    clsString(), clsString(), clsString("B=1+1")));
+    table.NewDataRow(false);
+    table.SetCurrentRow(0);
+    EXPECT_STREQ(table.GetTextFieldByColumn(0, 0, 0).Text(), "");
 }
 
 } // namespace
