@@ -1,6 +1,7 @@
 #include "VornFerrolo/values/clsRowSet.h"
 
 #include "VornFerrolo/values/EngineServices.h"
+#include "VornFerrolo/values/clsLinkedField.h"
 #include "VornFerrolo/values/clsTField.h"
 
 #include "VornBase/Scrambler.h"
@@ -43,6 +44,7 @@ void clsRowSet::Clear()
     columnMap_.clear();
     elementSelection_.clear();
     info_ = clsTableInfo();
+    linkedFields_.clear();
     current_ = -1;
 }
 
@@ -592,6 +594,65 @@ bool clsRowSet::SetAutoincField(clsRow* row, bool takeNext)
     if (takeNext)
         NewAutoincValue();
     return row->SetIntValue(index, info_.AutoIncValue, 0);
+}
+
+// Lookup fields
+
+void clsRowSet::ReloadLinkedFields()
+{
+    linkedFields_.clear();
+    const clsString text = GetLinkedFields() + "," + extraLinkedFields_;
+    int position = 0;
+    while (position >= 0 && position < text.Length()) {
+        const clsString item = text.NextToken(',', position, false, false, 0);
+        if (!item.IsEmpty())
+            linkedFields_.push_back(std::make_unique<clsLinkedField>(this, item));
+    }
+}
+
+int clsRowSet::MergeLinkedFields(const clsString& text)
+{
+    extraLinkedFields_ = text;
+    ReloadLinkedFields();
+    return 0;
+}
+
+clsLinkedField* clsRowSet::FindLinkedField(const clsString& name) const
+{
+    for (const auto& field : linkedFields_) {
+        if (SameName(field->GetFieldName(), name))
+            return field.get();
+    }
+    return nullptr;
+}
+
+clsString clsRowSet::GetLinkedFieldValue(const clsString& name, const clsString& key)
+{
+    clsLinkedField* field = FindLinkedField(name);
+    return field ? field->GetValue(key) : clsString();
+}
+
+clsString clsRowSet::GetLinkedFieldKey(const clsString& name, const clsString& shown)
+{
+    clsLinkedField* field = FindLinkedField(name);
+    return field ? field->GetKey(shown) : clsString();
+}
+
+int clsRowSet::ReloadLinkedField(const clsString& name, int option)
+{
+    clsLinkedField* field = FindLinkedField(name);
+    return field ? field->Reload(option) : 0;
+}
+
+int clsRowSet::GetLinkedFieldValues(const clsString& name, vornbase::clsCStrings& values)
+{
+    values.Clear();
+    if (const clsLinkedField* field = FindLinkedField(name)) {
+        const vornbase::clsStrings& list = field->GetValues();
+        for (int i = 0; i < list.Count(); ++i)
+            values.Add(new clsString(list.GetValueAt(i)));
+    }
+    return values.Count();
 }
 
 // Master sources

@@ -16,6 +16,7 @@ class clsStrings;
 namespace ferrolo {
 
 class ArchiveServices;
+class clsLinkedField;
 
 // The engine's table and query result. A table owns data rows; a query holds references to rows of its source
 // table and a column map. Row index -3 is the current row; the cursor is -1 before the first row and -2 past the
@@ -150,6 +151,15 @@ public:
     int SetAutoInc(int index, int value);
     bool SetAutoincField(clsRow* row, bool takeNext);
 
+    // Lookup fields, built from the definitions of the table and the extra ones
+    void ReloadLinkedFields();
+    int MergeLinkedFields(const clsString& text);
+    clsString GetLinkedFieldValue(const clsString& name, const clsString& key);
+    clsString GetLinkedFieldKey(const clsString& name, const clsString& shown);
+    // The option is the row whose values fill the placeholders (-2 none).
+    int ReloadLinkedField(const clsString& name, int option);
+    int GetLinkedFieldValues(const clsString& name, vornbase::clsCStrings& values);
+
     // Master sources
     void ClearMasterSources();
     int AddMasterSource(const clsMaster& master);
@@ -184,6 +194,7 @@ private:
     int ResolveRow(int row) const;
     int ResolveElement(int column, int element) const;
     int FindFrom(bool fromCurrent) const;
+    clsLinkedField* FindLinkedField(const clsString& name) const;
     int Found(int row, bool move);
     std::uint32_t ReadTableBody(vornbase::clsFile& file, std::int32_t key, int version);
 
@@ -196,6 +207,8 @@ private:
     clsString query_;
     clsString masterWhere_;
     std::vector<clsMaster> masters_;
+    clsString extraLinkedFields_;
+    std::vector<std::unique_ptr<clsLinkedField>> linkedFields_;
     clsTableInfo info_;
     int queryId_ = -1;
     int kind_ = 0;

@@ -86,6 +86,25 @@ TEST_F(RowSetTest, PhysicalDeleteLeavesAnEmptySlot)
     EXPECT_FALSE(table.DeleteRow(9, false));
 }
 
+TEST_F(RowSetTest, ObjectIdsAndDeletion)
+{
+    Fill(table, 3);
+    auto* row = table.GetRow(1)->GetDataRow();
+    EXPECT_TRUE(row->SetObjectId(500));
+    EXPECT_EQ(table.GetRowIdObj(1), 500);
+    EXPECT_FALSE(row->SetObjectId(20));
+    EXPECT_EQ(table.NewObjectId(), 501);
+    EXPECT_TRUE(table.DeleteRows({0, 2}));
+    EXPECT_TRUE(table.GetDeleted(0));
+    EXPECT_FALSE(table.GetDeleted(1));
+    EXPECT_TRUE(table.RemoveRow(1));
+    EXPECT_EQ(table.GetRow(1), nullptr);
+    EXPECT_EQ(table.GetRowIdObj(1), 0);
+    table.TableInfo().UserTable = true;
+    EXPECT_TRUE(table.DeleteRow(2, false));
+    EXPECT_EQ(table.GetRow(2), nullptr);
+}
+
 TEST_F(RowSetTest, Cursor)
 {
     EXPECT_EQ(table.Next(), -2);

@@ -28,6 +28,14 @@ TEST(TableInfoTest, InlineDefinitions)
     EXPECT_EQ(Str(info.GetLinkedFields()), "c=ZSYSX.k:d");
 }
 
+TEST(TableInfoTest, PlusAmongTheTypeLettersIsTheAutoincrementColumn)
+{
+    const clsTableInfo info = Table("id,nome", "+T");
+    EXPECT_EQ(Str(info.FieldTypes), "LT");
+    EXPECT_EQ(info.AutoIncIndex, 0);
+    EXPECT_EQ(info.AutoIncValue, 0);
+}
+
 TEST(TableInfoTest, MismatchedTypesGiveTheEmptyDefinition)
 {
     const clsTableInfo info = Table("x,y", "L");

@@ -66,6 +66,8 @@ private:
 #include "VornFerrolo/values/EngineServices.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace valuestest {
 
@@ -115,6 +117,35 @@ public:
     {
         return queryId == 7 && Str(field) == "id" ? 42 : 0;
     }
+    // One query at a time over the rows of queryRows (key, shown); a statement is refused while refuseQueries.
+    int SqlQuery(const vornbase::clsString& select, bool, const vornbase::clsString&) override
+    {
+        statements.push_back(Str(select));
+        if (refuseQueries)
+            return -1;
+        queryRow = 0;
+        return 3;
+    }
+    bool SqlEof(int queryId) override { return queryId != 3 || queryRow >= queryRows.size(); }
+    int SqlNext(int queryId) override
+    {
+        if (queryId != 3 || queryRow >= queryRows.size())
+            return -1;
+        ++queryRow;
+        return queryRow < queryRows.size() ? static_cast<int>(queryRow) : -1;
+    }
+    vornbase::clsString SqlGetTextFieldByName(int queryId, const vornbase::clsString& field, int) override
+    {
+        if (queryId != 3 || queryRow >= queryRows.size())
+            return vornbase::clsString();
+        const auto& row = queryRows[queryRow];
+        return vornbase::clsString::FromStdString(Str(field) == "id" ? row.first : row.second);
+    }
+    int SqlClose(int queryId) override
+    {
+        ++closed;
+        return queryId == 3 ? 1 : 0;
+    }
     bool ReadStoreRecord(std::uint64_t key, vornbase::clsString& data) override
     {
         const auto found = store.find(key);
@@ -131,6 +162,11 @@ public:
 
     unsigned counter = 0;
     bool withParser = true;
+    std::vector<std::pair<std::string, std::string>> queryRows;
+    std::size_t queryRow = 0;
+    std::vector<std::string> statements;
+    bool refuseQueries = false;
+    int closed = 0;
     FakeParser parser;
     std::map<std::uint64_t, std::string> store;
 };
