@@ -216,13 +216,9 @@ int clsArchivio::SqlQuery(const clsString& select, bool, const clsString&)
     return -1;
 }
 
-int clsArchivio::SqlGetRowCount(int)
+bool clsArchivio::SqlEof(int)
 {
-    return -1;
-}
-
-void clsArchivio::SqlFirst(int)
-{
+    return true;
 }
 
 int clsArchivio::SqlNext(int)

@@ -64,8 +64,7 @@ public:
 
     // Queries of the engine's dialect: none runs in this archive yet, so every query id is bad.
     int SqlQuery(const vornbase::clsString& select, bool firstMatch, const vornbase::clsString& name) override;
-    int SqlGetRowCount(int queryId) override;
-    void SqlFirst(int queryId) override;
+    bool SqlEof(int queryId) override;
     int SqlNext(int queryId) override;
     vornbase::clsString SqlGetTextFieldByName(int queryId, const vornbase::clsString& field, int element) override;
     int SqlClose(int queryId) override;
