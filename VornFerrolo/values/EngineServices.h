@@ -43,10 +43,11 @@ public:
     virtual bool IsSubFolder(int folder, int other) = 0;
     // The int value of the field in the query's current row; 0 for a bad id.
     virtual int SqlGetIntFieldByName(int queryId, const vornbase::clsString& field, int element) = 0;
-    // Queries of the engine's dialect. SqlQuery returns the query's id, -1 when the text does not run; the
-    // cursor of a new query stands on its first row.
+    // Queries of the engine's dialect: SqlQuery gives the query's id, -1 when the text does not run; SqlNext gives
+    // the new row index, -1 past the last row or for a bad id.
     virtual int SqlQuery(const vornbase::clsString& select, bool firstMatch, const vornbase::clsString& name) = 0;
-    virtual bool SqlEof(int queryId) = 0;
+    virtual int SqlGetRowCount(int queryId) = 0;
+    virtual void SqlFirst(int queryId) = 0;
     virtual int SqlNext(int queryId) = 0;
     virtual vornbase::clsString SqlGetTextFieldByName(int queryId, const vornbase::clsString& field,
                                                       int element) = 0;

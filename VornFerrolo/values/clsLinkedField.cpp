@@ -112,10 +112,13 @@ int clsLinkedField::Reload(int row)
     const int query = archive->SqlQuery(BuildStatement(row), false, clsString());
     if (query < 0)
         return values_.Count();
-    while (!archive->SqlEof(query)) {
+    const int count = archive->SqlGetRowCount(query);
+    archive->SqlFirst(query);
+    for (int i = 0; i < count; ++i) {
         values_.AddEntry(archive->SqlGetTextFieldByName(query, keyField_, -1),
                          archive->SqlGetTextFieldByName(query, displayField_, -1));
-        archive->SqlNext(query);
+        if (archive->SqlNext(query) < 0)
+            break;
     }
     archive->SqlClose(query);
     loaded_ = true;

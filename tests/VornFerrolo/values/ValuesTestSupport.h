@@ -126,7 +126,8 @@ public:
         queryRow = 0;
         return 3;
     }
-    bool SqlEof(int queryId) override { return queryId != 3 || queryRow >= queryRows.size(); }
+    int SqlGetRowCount(int queryId) override { return queryId == 3 ? static_cast<int>(queryRows.size()) : -1; }
+    void SqlFirst(int) override { queryRow = 0; }
     int SqlNext(int queryId) override
     {
         if (queryId != 3 || queryRow >= queryRows.size())
