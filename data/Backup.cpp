@@ -58,8 +58,8 @@ clsString MakeBackupFolder(const clsEngine& engine, const clsString& stamp)
         return clsString();
     const clsString folder = engine.PrivateFolder() + "/Copie/" + stamp;
     std::error_code error;
-    std::filesystem::create_directories(folder.SystemPath(), error);
-    return std::filesystem::is_directory(folder.SystemPath(), error) ? folder : clsString();
+    fs::create_directories(folder.SystemPath(), error);
+    return fs::is_directory(folder.SystemPath(), error) ? folder : clsString();
 }
 
 condavero::clsVCLApplication* Application()
@@ -97,29 +97,6 @@ public:
 
 private:
     bool previous_;
-};
-
-// A private working folder under the temporary folder, removed with everything in it.
-class WorkFolder {
-public:
-    WorkFolder()
-    {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/condavero-ripristino-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    ~WorkFolder()
-    {
-        std::error_code error;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, error);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
 };
 
 bool IsPostgres(const db::TADOConnection& connection)
@@ -191,9 +168,9 @@ bool ListCandidates(const std::string& package, const std::string& work, const c
         // 7-Zip archives are not read.
         return false;
     } else {
-        listed.push_back({package, std::filesystem::path(package).filename().string()});
+        listed.push_back({package, fs::path(package).filename().string()});
     }
-    if (listed.empty() || !std::filesystem::exists(listed.front().Path))
+    if (listed.empty() || !fs::exists(listed.front().Path))
         return !listed.empty();
     const std::string target = work + "/package";
     std::vector<std::string> names;
@@ -210,7 +187,7 @@ bool ListCandidates(const std::string& package, const std::string& work, const c
 
 bool IsDatabaseBackup(const Candidate& file)
 {
-    const std::string extension = std::filesystem::path(file.Path).extension().string();
+    const std::string extension = fs::path(file.Path).extension().string();
     return db::FoldText(extension) == ".bak" && db::FoldText(file.Name).find("master") == std::string::npos;
 }
 
@@ -252,15 +229,15 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
             ? data::DumpPostgres(connection_->ConnectionString, backupFile.SystemPath(), log)
             : data::DumpSqliteFile(data::SqliteArchivePath(connection_->ConnectionString), backupFile.SystemPath());
     std::error_code error;
-    if (std::filesystem::exists(log, error) && std::filesystem::file_size(log, error) == 0)
-        std::filesystem::remove(log, error);
+    if (fs::exists(log, error) && fs::file_size(log, error) == 0)
+        fs::remove(log, error);
     if (!dumped)
         return clsString();
     vornbase::PackageReport report;
     const std::int64_t length = vornbase::clsPackage::PackFileList(packageFile, folder, clsString("*") + suffix + ".bak",
                                                                    2, password, exclusions, progress, userData, &report);
     if (length < 0 || !report.IsComplete()) {
-        std::filesystem::remove(packageFile.SystemPath(), error);
+        fs::remove(packageFile.SystemPath(), error);
         return clsString();
     }
     return packageFile;
@@ -272,7 +249,7 @@ bool clsEngineADO::RestoreDatabase(const clsString& package, const clsString& da
     if (name.empty() || db::FoldText(name) == "master" || connection_ == nullptr)
         return false;
     condavero::clsMouseWait wait;
-    const WorkFolder work;
+    const data::TemporaryFolder work("condavero-ripristino-");
     std::vector<Candidate> listed;
     if (work.Path().empty() || !ListCandidates(package.SystemPath(), work.Path(), password, listed))
         return false;
@@ -304,7 +281,7 @@ clsString clsEngine::BackupDossiers(const clsString& namePart, const clsString& 
         &report);
     if (length < 0 || !report.IsComplete()) {
         std::error_code error;
-        std::filesystem::remove(packageFile.SystemPath(), error);
+        fs::remove(packageFile.SystemPath(), error);
         return clsString();
     }
     return packageFile;

@@ -147,29 +147,6 @@ std::string ConnInfoQuoted(const std::string& value)
     return out + "'";
 }
 
-// A private folder under the temporary folder for the password file; removed with it.
-class PrivateFolder {
-public:
-    PrivateFolder()
-    {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/condavero-pg-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    ~PrivateFolder()
-    {
-        std::error_code error;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, error);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 bool WriteAll(int fd, const std::string& text)
 {
     std::size_t done = 0;
@@ -190,7 +167,7 @@ bool RunTool(std::vector<std::string> arguments, const PgTarget& target, const s
              bool connects = true)
 {
     std::vector<std::pair<std::string, std::string>> settings = target.Environment;
-    PrivateFolder folder;
+    const TemporaryFolder folder("condavero-pg-");
     if (connects && !target.Password.empty()) {
         if (folder.Path().empty())
             return false;
@@ -264,6 +241,20 @@ END $$;
 )";
 
 }  // namespace
+
+TemporaryFolder::TemporaryFolder(const std::string& prefix)
+{
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/" + prefix + "XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr)
+        path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    std::error_code error;
+    if (!path_.empty())
+        std::filesystem::remove_all(path_, error);
+}
 
 std::string SqliteArchivePath(const std::string& connectionString)
 {

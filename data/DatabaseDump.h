@@ -6,6 +6,20 @@
 
 namespace data {
 
+// A folder of its own (mode 0700) under the temporary folder, removed with everything in it; Path is empty when
+// it could not be made.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const std::string& prefix);
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder();
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // The file behind a SQLite connection string; empty for a database in memory.
 std::string SqliteArchivePath(const std::string& connectionString);
 
