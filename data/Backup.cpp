@@ -139,7 +139,9 @@ std::int64_t UnpackInto(const std::string& package, const std::string& target, c
         for (const std::string& part : parts) {
             clsString piece;
             piece.AssignBytes(part.data(), static_cast<int>(part.size()));
-            relative += (relative.empty() ? "" : "/") + piece.ToUtf8().ToStdString();
+            if (!relative.empty())
+                relative += '/';
+            relative += piece.ToUtf8().ToStdString();
         }
         std::error_code error;
         fs::create_directories(fs::path(target + "/" + relative).parent_path(), error);

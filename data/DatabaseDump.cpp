@@ -285,7 +285,10 @@ bool RestoreSqliteFile(const std::string& backup, const std::string& archive)
         return false;
     const std::filesystem::path archivePath(archive);
     const std::string folder = archivePath.parent_path().empty() ? "." : archivePath.parent_path().string();
-    const std::string aside = NewPrivateFile(folder, "." + archivePath.filename().string() + ".ripristino-");
+    std::string prefix = ".";
+    prefix += archivePath.filename().string();
+    prefix += ".ripristino-";
+    const std::string aside = NewPrivateFile(folder, prefix);
     if (aside.empty())
         return false;
     bool sound = Copy(backup, aside);

@@ -38,14 +38,16 @@ std::string Check(const std::string& path)
             sqlite3_stmt* statement = nullptr;
             if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
                 sqlite3_step(statement) == SQLITE_ROW)
-                result += (result.empty() ? "" : " ") +
-                          std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+                result += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
             else
-                result += " <failed>";
+                result += "<failed>";
+            result += ' ';
             sqlite3_finalize(statement);
         }
     }
     sqlite3_close(db);
+    if (!result.empty())
+        result.pop_back();
     return result;
 }
 
