@@ -185,7 +185,9 @@ bool RunTool(std::vector<std::string> arguments, const PgTarget& target, const s
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
         const std::string name = text.substr(0, text.find('='));
-        bool replaced = name == "PGPASSWORD" || name == "PGDATABASE" || name == "PGSERVICE";
+        // The connection's own parameters win over a service file; a password of ours over the session's.
+        bool replaced = name == "PGDATABASE" || name == "PGSERVICE" ||
+                        (name == "PGPASSWORD" && connects && !target.Password.empty());
         for (const auto& [variable, value] : settings)
             replaced = replaced || name == variable;
         if (!replaced)

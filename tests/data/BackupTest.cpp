@@ -328,6 +328,34 @@ TEST_P(BackupTest, ADamagedPackageRestoresNothingAndLeavesTheArchiveUntouched)
     }
 }
 
+// Several backup files in one package are restored in order; the result is the last one's.
+TEST_P(BackupTest, EveryBackupFileOfAPackageIsRestoredInTurn)
+{
+    const Snapshot before = Take();
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    const std::string whole = Content(package.substr(0, package.size() - 3) + "bak");
+    const std::string folder = Root + "/due";
+    fs::create_directories(folder);
+    const auto pack = [&](const std::string& first, const std::string& second) {
+        std::ofstream(folder + "/a.bak", std::ios::binary | std::ios::trunc) << first;
+        std::ofstream(folder + "/b.bak", std::ios::binary | std::ios::trunc) << second;
+        const std::string name = Root + "/due.dat";
+        EXPECT_GT(vornbase::clsPackage::PackFileList(clsString::FromStdString(name), clsString::FromStdString(folder),
+                                                     clsString("*.bak"), 2, clsString(), vornbase::clsCStrings(),
+                                                     nullptr, nullptr),
+                  0);
+        return name;
+    };
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    Change();
+    EXPECT_TRUE(Restore(pack(cut, whole)));
+    EXPECT_EQ(Take(), before);
+    Change();
+    EXPECT_FALSE(Restore(pack(whole, cut))) << "the result is the second file's";
+    EXPECT_EQ(Take(), before) << "the first file was restored whole";
+}
+
 TEST_P(BackupTest, NoDatabaseNameOrMasterRestoresNothing)
 {
     const std::string package = Backup();
