@@ -150,7 +150,7 @@ protected:
                            ", Nome " + (pg ? "citext" : "text collate nocase") +
                            ", Saldo numeric(19,4), Nato date, Foto " + (pg ? "bytea" : "blob") + ")");
         Connection.Execute("create index idxPersoneNome on Persone (Nome)");
-        db::Params params;
+        Connection.BeginTrans();
         for (int i = 1; i <= 300; ++i)
             Connection.Execute("insert into Persone (Nome, Saldo, Nato) values (:n, :s, :d)",
                                {{"n", db::Value(std::string("Persona l'") + std::to_string(i) + " Società")},
@@ -158,6 +158,7 @@ protected:
                                 {"d", db::Value(std::string("2001-02-") + (i % 28 < 9 ? "0" : "") +
                                                 std::to_string(i % 28 + 1))}});
         Connection.Execute("insert into Persone (Nome) values (null)");
+        Connection.CommitTrans();
         Connection.Execute("create table Vuota (x integer)");
     }
 
@@ -415,6 +416,27 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     EXPECT_EQ(Std(Engine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr)), "");
     EXPECT_TRUE(App->Messages.empty());
     EXPECT_EQ(App->Uploads.size(), 1u);
+}
+
+TEST_P(BackupTest, ABackupNotSentOpensItsFolder)
+{
+    const std::string tools = Root + "/tools";
+    fs::create_directories(tools);
+    {
+        std::ofstream script(tools + "/xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << tools << "/aperto.tmp\"\nmv \"" << tools
+               << "/aperto.tmp\" \"" << tools << "/aperto\"\n";
+    }
+    fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (tools + ":" + path).c_str(), 1);
+    const std::string package =
+        Std(Engine->BackupArchives(false, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_FALSE(package.empty());
+    for (int i = 0; i < 100 && !fs::exists(tools + "/aperto"); ++i)
+        usleep(50000);
+    EXPECT_EQ(Content(tools + "/aperto"), fs::path(package).parent_path().string());
 }
 
 TEST_P(BackupTest, AFailedBackupIsReportedAndLeavesNoPackage)
