@@ -63,4 +63,16 @@ void clsVCLApplication::ShowProgress(const vornbase::clsString&)
 {
 }
 
+void clsVCLApplication::UploadFileInParts(const vornbase::clsString&, const vornbase::clsString&,
+                                          const vornbase::clsString&, bool& success, int)
+{
+    success = false;
+}
+
+bool clsVCLApplication::SendSupportRequest(const vornbase::clsString&, vornbase::clsString&, vornbase::clsString&,
+                                           const vornbase::clsString&)
+{
+    return false;
+}
+
 }  // namespace condavero

@@ -31,8 +31,25 @@ public:
     virtual void ShowMessage(const vornbase::clsString& text, bool warning);
     virtual void ShowProgress(const vornbase::clsString& text);
 
+    // The installation's customer code; empty when it has none.
+    const vornbase::clsString& CustomerCode() const { return customerCode_; }
+    void SetCustomerCode(const vornbase::clsString& code) { customerCode_ = code; }
+    // Set while a long operation runs, so that waiting messages are spoken.
+    bool LongOperation = false;
+
+    // Sends the file to the maker's upload service in parts of partSize bytes (a smaller file in one part);
+    // success tells whether every part was accepted. Without the helper library nothing is sent.
+    virtual void UploadFileInParts(const vornbase::clsString& uploadText, const vornbase::clsString& file,
+                                   const vornbase::clsString& name, bool& success, int partSize);
+    // The support-request form: false when the user cancels. Without the form it counts as cancelled.
+    virtual bool SendSupportRequest(const vornbase::clsString& title, vornbase::clsString& description,
+                                    vornbase::clsString& email, const vornbase::clsString& prompt);
+    // The upload text handed to the upload of the archives.
+    virtual vornbase::clsString GetSupportCode() const { return vornbase::clsString(); }
+
 private:
     vornbase::clsString name_;
+    vornbase::clsString customerCode_;
     std::unique_ptr<settings::IniSettings> settings_;
 };
 

@@ -101,6 +101,22 @@ public:
     virtual clsParQuery* GetInsertQuery(const vornbase::clsString& table, const vornbase::clsString& fields);
     virtual int ClearParQueries();
 
+    // Backups go into the private folder's "Copie/<stamp>/"; results are package file names, empty on failure.
+    using BackupProgress = void (*)(void* userData, int index, int count);
+    vornbase::clsString BackupArchives(bool sendToSupport, bool keepClosed, const vornbase::clsString& password,
+                                       const vornbase::clsCStrings& exclusions, BackupProgress progress,
+                                       void* userData);
+    virtual vornbase::clsString BackupDatabase(const vornbase::clsString& namePart,
+                                               const vornbase::clsString& password,
+                                               const vornbase::clsCStrings& exclusions, BackupProgress progress,
+                                               void* userData);
+    vornbase::clsString BackupDossiers(const vornbase::clsString& namePart, const vornbase::clsString& password,
+                                       BackupProgress progress, void* userData);
+    // Restores the database from a package, a zip file or a backup file; the password opens a protected package.
+    // The connection is left disconnected.
+    virtual bool RestoreDatabase(const vornbase::clsString& package, const vornbase::clsString& database,
+                                 const vornbase::clsString& password);
+
     bool LoadSettings();
     bool CreateFolders();
     void TraceSql(const vornbase::clsString& text);

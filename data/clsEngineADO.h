@@ -28,6 +28,13 @@ public:
     void GetTableNames(std::vector<std::string>& names, bool systemTables) override;
     // The database named by the connection string's "Initial Catalog" entry (the exact name).
     virtual std::string GetDatabaseName();
+    // SQLite: the online backup of the archive file; PostgreSQL: pg_dump's custom format.
+    vornbase::clsString BackupDatabase(const vornbase::clsString& namePart, const vornbase::clsString& password,
+                                       const vornbase::clsCStrings& exclusions, BackupProgress progress,
+                                       void* userData) override;
+    // Each backup file is restored aside and swapped in whole: a failed restore leaves the database as it was.
+    bool RestoreDatabase(const vornbase::clsString& package, const vornbase::clsString& database,
+                         const vornbase::clsString& password) override;
 
 protected:
     // Called before each statement with a connection: an engine registers what its connection must offer.

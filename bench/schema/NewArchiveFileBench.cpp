@@ -1,0 +1,76 @@
+// The new archive file as the program makes it (schema::CreaFileArchivio) against the same archive in memory,
+// measured in turns within one run; the ratio is printed as a counter.
+#include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
+#include "schema/Archive.h"
+#include "schema/NuovoArchivio.h"
+#include "schema/UpgradeHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class TurnHost : public clsUpgradeHost {
+public:
+    std::string ProgramFolder() override { return std::filesystem::temp_directory_path().string() + "/"; }
+};
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void InMemory()
+{
+    db::TADOConnection connection("Provider=SQLite;Data Source=:memory:");
+    connection.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connection.ConnectionString);
+    engine->SetConnection(&connection);
+    sqlEngine = engine.get();
+    const bool made = schema::CreaArchivio();
+    sqlEngine = nullptr;
+    if (!made) {
+        std::fprintf(stderr, "bench: the archive in memory was not made\n");
+        std::exit(1);
+    }
+}
+
+void NewArchiveFileAgainstMemory(benchmark::State& state)
+{
+    TurnHost host;
+    SetUpgradeHost(&host);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("condavero-bench-nuovo-" + std::to_string(getpid()) + ".db"))
+                                 .string();
+    double memory = 0;
+    double file = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        InMemory();
+        memory += Seconds(start);
+        std::filesystem::remove(path);
+        start = std::chrono::steady_clock::now();
+        if (!schema::CreaFileArchivio(path)) {
+            std::fprintf(stderr, "bench: the archive file was not made\n");
+            std::exit(1);
+        }
+        file += Seconds(start);
+    }
+    std::filesystem::remove(path);
+    SetUpgradeHost(nullptr);
+    const double turns = static_cast<double>(state.iterations());
+    state.counters["memory_s"] = memory / turns;
+    state.counters["file_s"] = file / turns;
+    state.counters["file/memory"] = file / memory;
+}
+
+}  // namespace
+
+BENCHMARK(NewArchiveFileAgainstMemory)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,0 +1,41 @@
+#pragma once
+// The database's own backup files: SQLite's online backup of the archive file, PostgreSQL's pg_dump and
+// pg_restore with the connection's parameters (the password goes through a private password file, never on a
+// command line).
+#include <string>
+
+namespace data {
+
+// A folder of its own (mode 0700) under the temporary folder, removed with everything in it; Path is empty when
+// it could not be made.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const std::string& prefix);
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder();
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The file behind a SQLite connection string; empty for a database in memory.
+std::string SqliteArchivePath(const std::string& connectionString);
+
+// Copies the archive into target with the online backup; true when the copy is whole.
+bool DumpSqliteFile(const std::string& archive, const std::string& target);
+// Copies the backup into a new file beside the archive, checks it and renames it over the archive; on any
+// failure the archive stays as it was. The archive's connection must be closed.
+bool RestoreSqliteFile(const std::string& backup, const std::string& archive);
+
+// pg_dump in custom format of the connection's database into target; true when pg_dump succeeded. The tool's
+// messages go to logPath.
+bool DumpPostgres(const std::string& connectionString, const std::string& target, const std::string& logPath);
+// Restores the backup into database in one transaction: the tables, views and sequences of its public schema are
+// dropped and the backup's objects made again (the installation's extensions are left as they are). A failure
+// leaves the database as it was. The working files and the tools' messages go to workFolder.
+bool RestorePostgres(const std::string& connectionString, const std::string& database, const std::string& backup,
+                     const std::string& workFolder);
+
+}  // namespace data

@@ -1,0 +1,13 @@
+#pragma once
+// A new archive file: the one way the program and the set-up tool make one.
+#include <string>
+
+namespace schema {
+
+// Makes a new SQLite archive file at path with the base tables and every step (CreaArchivio). It is built under a
+// temporary name in the same folder with the disk's syncs off, synced once whole and then linked to its name, so
+// that path is at every moment either absent or a complete archive at kNumeroProgramma. False, with path left
+// absent, when path already exists or the archive could not be made whole.
+bool CreaFileArchivio(const std::string& path);
+
+}  // namespace schema

@@ -1,0 +1,145 @@
+// A new archive file: whole under its name or not there at all, even when the process is killed while it works.
+#include "schema/Archive.h"
+#include "schema/NuovoArchivio.h"
+#include "schema/UpgradeHost.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FolderHost : public clsUpgradeHost {
+public:
+    std::string ProgramFolder() override { return Folder + "/"; }
+    std::string Folder;
+};
+
+// "<number> <integrity>" of an archive file opened read-only; "" when it does not open as a database.
+std::string Check(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        for (const char* sql : {"select Numero from Versioni", "pragma integrity_check"}) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW)
+                result += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            else
+                result += "<failed>";
+            result += ' ';
+            sqlite3_finalize(statement);
+        }
+    }
+    sqlite3_close(db);
+    if (!result.empty())
+        result.pop_back();
+    return result;
+}
+
+class NewArchiveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = fs::temp_directory_path().string() + "/condavero-nuovo-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Root = pattern;
+        Host.Folder = Root;
+        SetUpgradeHost(&Host);
+    }
+    void TearDown() override
+    {
+        SetUpgradeHost(nullptr);
+        fs::remove_all(Root);
+    }
+
+    pid_t Start(const std::string& path)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            execl(NEW_ARCHIVE_HELPER, NEW_ARCHIVE_HELPER, path.c_str(), Root.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return child;
+    }
+
+    std::string Root;
+    FolderHost Host;
+};
+
+const std::string Complete = std::to_string(schema::kNumeroProgramma) + " ok";
+
+TEST_F(NewArchiveFileTest, TheFileIsACompleteArchiveAndNothingElseIsLeft)
+{
+    const std::string path = Root + "/condavero.db";
+    ASSERT_TRUE(schema::CreaFileArchivio(path));
+    EXPECT_EQ(Check(path), Complete);
+    for (const fs::directory_entry& entry : fs::directory_iterator(Root))
+        EXPECT_TRUE(entry.path() == path || entry.is_directory()) << entry.path();
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(path).permissions()), 0666 & ~mask)
+        << "the mode of a file made the ordinary way";
+}
+
+TEST_F(NewArchiveFileTest, AnExistingFileOrAMissingFolderMakesNothing)
+{
+    const std::string path = Root + "/esiste.db";
+    std::ofstream(path) << "dati dell'utente";
+    EXPECT_FALSE(schema::CreaFileArchivio(path));
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "dati dell'utente");
+    EXPECT_FALSE(schema::CreaFileArchivio(Root + "/manca/condavero.db"));
+    EXPECT_FALSE(fs::exists(Root + "/manca"));
+}
+
+// Killed at 20 random moments, the process leaves the name absent or a complete archive, never a partial one.
+TEST_F(NewArchiveFileTest, KilledAtAnyMomentTheNameIsAbsentOrComplete)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t whole = Start(Root + "/intero.db");
+    int status = 0;
+    ASSERT_EQ(waitpid(whole, &status, 0), whole);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto duration = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(Check(Root + "/intero.db"), Complete);
+
+    const unsigned seed = std::random_device()();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long long> moment(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 11 / 10);
+    int absent = 0;
+    int complete = 0;
+    for (int i = 0; i < 20; ++i) {
+        const std::string path = Root + "/ucciso" + std::to_string(i) + ".db";
+        const pid_t child = Start(path);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        if (!fs::exists(path)) {
+            ++absent;
+            continue;
+        }
+        EXPECT_EQ(Check(path), Complete) << "moment " << i << ", seed " << seed;
+        ++complete;
+    }
+    EXPECT_EQ(absent + complete, 20);
+    RecordProperty("absent", absent);
+    RecordProperty("complete", complete);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// Makes a new archive file, for the tests that kill the process while it works: new_archive_helper <file> <folder>.
+#include "schema/NuovoArchivio.h"
+#include "schema/UpgradeHost.h"
+
+#include <string>
+
+namespace {
+
+// The folders the first steps create go under the given folder.
+class FolderHost : public clsUpgradeHost {
+public:
+    explicit FolderHost(std::string folder) : folder_(std::move(folder)) {}
+    std::string ProgramFolder() override { return folder_ + "/"; }
+
+private:
+    std::string folder_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+    FolderHost host(argv[2]);
+    SetUpgradeHost(&host);
+    const bool made = schema::CreaFileArchivio(argv[1]);
+    SetUpgradeHost(nullptr);
+    return made ? 0 : 1;
+}
