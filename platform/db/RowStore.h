@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,7 +59,17 @@ public:
     // A new row of null cells, for a driver to fill.
     Cell* AddRow();
     // Copies bytes into the store's own memory.
-    const char* Copy(const char* bytes, std::size_t length);
+    const char* Copy(const char* bytes, std::size_t length)
+    {
+        if (length > room_)
+            NewChunk(length);
+        char* out = free_;
+        if (length > 0)
+            std::memcpy(out, bytes, length);
+        free_ += length;
+        room_ -= length;
+        return out;
+    }
     // Memory the cells point into (a driver's result) that must live as long as the store.
     void Keep(std::shared_ptr<const void> owner) { owners_.push_back(std::move(owner)); }
 
@@ -76,11 +87,17 @@ private:
     Cell* cells_ = nullptr;
     std::size_t rows_ = 0;
     std::size_t capacity_ = 0;
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    struct Chunk {
+        char* Bytes;
+        std::size_t Size;
+    };
+    void FreeChunks(std::size_t keep);
+    void NewChunk(std::size_t length);
+
+    std::vector<Chunk> chunks_;
     char* free_ = nullptr;
     std::size_t room_ = 0;
     std::size_t nextChunk_ = 4096;
-    std::size_t firstChunk_ = 0;
     std::vector<std::shared_ptr<const void>> owners_;
 };
 

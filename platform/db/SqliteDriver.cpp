@@ -128,29 +128,31 @@ TFieldType TypeFromStorage(int storage)
 // The cell of the current row as SQLite holds it; text and blobs point into SQLite's memory until the next step.
 RowStore::Cell StepCell(sqlite3_stmt* stmt, int column)
 {
+    // One look-up of the column's value serves its type and its content.
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
     RowStore::Cell cell;
     cell.Int = 0;
     cell.Length = 0;
-    switch (sqlite3_column_type(stmt, column)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         cell.Type = RowStore::Kind::Null;
         break;
     case SQLITE_INTEGER:
-        cell.Int = sqlite3_column_int64(stmt, column);
+        cell.Int = sqlite3_value_int64(value);
         cell.Type = RowStore::Kind::Int;
         break;
     case SQLITE_FLOAT:
-        cell.Float = sqlite3_column_double(stmt, column);
+        cell.Float = sqlite3_value_double(value);
         cell.Type = RowStore::Kind::Float;
         break;
     case SQLITE_BLOB:
-        cell.Bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-        cell.Length = static_cast<std::uint32_t>(sqlite3_column_bytes(stmt, column));
+        cell.Bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        cell.Length = static_cast<std::uint32_t>(sqlite3_value_bytes(value));
         cell.Type = RowStore::Kind::Blob;
         break;
     default:
-        cell.Bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        cell.Length = static_cast<std::uint32_t>(sqlite3_column_bytes(stmt, column));
+        cell.Bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell.Length = static_cast<std::uint32_t>(sqlite3_value_bytes(value));
         cell.Type = RowStore::Kind::Text;
         break;
     }

@@ -207,8 +207,10 @@ void TDataSet::Rebuild()
     if (filterExpression_ && filtered_)
         filterExpression_->Bind(*this);
     order_.clear();
+    order_.reserve(live_.size());
+    const bool filtering = filtered_ && (filterExpression_ || OnFilterRecord);
     for (std::uint32_t row = 0; row < live_.size(); ++row)
-        if (live_[row] != 0 && Accept(RowRef(row)))
+        if (live_[row] != 0 && (!filtering || Accept(RowRef(row))))
             order_.push_back(row);
     if (indexFieldNames_.empty())
         return;
@@ -312,7 +314,7 @@ db::Value TDataSet::FieldValue(const TField& field) const
     return record.Calc != nullptr ? record.Calc[field.slot_] : db::Value();
 }
 
-const RowStore::Cell* TDataSet::FieldCell(const TField& field) const
+const RowStore::Cell* TDataSet::RecordCell(const TField& field) const
 {
     if (field.slot_ < 0 || field.kind_ != TFieldKind::fkData)
         return nullptr;
