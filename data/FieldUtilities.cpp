@@ -163,15 +163,9 @@ bool IsNumericField(const db::TField* field)
 {
     if (field == nullptr)
         return false;
-    switch (field->DataType()) {
-    case db::TFieldType::ftInteger:
-    case db::TFieldType::ftLargeint:
-    case db::TFieldType::ftFloat:
-    case db::TFieldType::ftBCD:
-        return true;
-    default:
-        return false;
-    }
+    const db::TFieldType type = field->DataType();
+    return db::IsIntegerType(type) || type == db::TFieldType::ftFloat || type == db::TFieldType::ftBCD ||
+           type == db::TFieldType::ftCurrency;
 }
 
 bool CopyFieldAs(db::TDataSet* source, const std::string& sourceName, db::TDataSet* destination,
@@ -385,8 +379,7 @@ int GetAutoIncValue(db::TDataSet* dataSet, std::string& fieldName)
         return 0;
     const std::string name = IdentityColumn(*data);
     const db::TField* field = name.empty() ? nullptr : dataSet->FindField(name);
-    if (field == nullptr ||
-        (field->DataType() != db::TFieldType::ftInteger && field->DataType() != db::TFieldType::ftLargeint))
+    if (field == nullptr || !db::IsIntegerType(field->DataType()))
         return 0;
     fieldName = name;
     return GetFieldAsInt(dataSet, name);

@@ -118,6 +118,7 @@ protected:
         } else {
             Database = "condavero";
             Archive = Root + "/Archivi/condavero.db";
+            std::ofstream(Archive).close();
             Connection.ConnectionString = "Provider=SQLite;Data Source=" + Archive;
             Connection.Open();
         }
