@@ -25,6 +25,16 @@ public:
 
 }  // namespace
 
+// The sub-window of an MDI child; the child forgets it before it goes, since it then deletes the child.
+class TForm::FormSubWindow : public QMdiSubWindow {
+public:
+    ~FormSubWindow() override
+    {
+        if (auto* form = qobject_cast<TForm*>(widget()))
+            form->subWindow_ = nullptr;
+    }
+};
+
 TForm::TForm(QWidget* owner) : TWidget<QWidget>(owner)
 {
     setWindowFlag(Qt::Window);
@@ -163,8 +173,10 @@ void TForm::EnsureSubWindow()
     if (host == nullptr)
         return;
     const QSize size = this->size();
-    subWindow_ = host->ClientArea()->addSubWindow(this);
-    subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* window = new FormSubWindow;
+    window->setWidget(this);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    subWindow_ = host->ClientArea()->addSubWindow(window);
     subWindow_->resize(subWindow_->sizeHint().expandedTo(size));
 }
 
@@ -179,7 +191,8 @@ void TForm::Show()
         return;
     }
     show();
-    raise();
+    if (TApplication* app = Application(); app == nullptr || !app->Offscreen())
+        raise();
     activateWindow();
 }
 

@@ -91,6 +91,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class FormSubWindow;
     void EnsureSubWindow();
     void DoClose(bool fromWindow, bool& accepted);
     void CloseModal();
