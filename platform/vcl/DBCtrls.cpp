@@ -16,15 +16,8 @@ std::string Std(const QString& text)
 
 bool IsNumeric(db::TFieldType type)
 {
-    switch (type) {
-    case db::TFieldType::ftInteger:
-    case db::TFieldType::ftLargeint:
-    case db::TFieldType::ftFloat:
-    case db::TFieldType::ftBCD:
-        return true;
-    default:
-        return false;
-    }
+    return db::IsIntegerType(type) || type == db::TFieldType::ftFloat || type == db::TFieldType::ftBCD ||
+           type == db::TFieldType::ftCurrency;
 }
 
 bool IsTextKey(const QKeyEvent* event)
@@ -42,12 +35,12 @@ bool IsDeletingKey(const QKeyEvent* event)
 
 QString FieldDisplayText(const db::TField* field)
 {
-    return field == nullptr ? QString() : QString::fromStdString(field->AsString());
+    return field == nullptr ? QString() : QString::fromStdString(field->DisplayText());
 }
 
 QString FieldEditText(const db::TField* field)
 {
-    return field == nullptr ? QString() : QString::fromStdString(field->AsString());
+    return field == nullptr ? QString() : QString::fromStdString(field->EditText());
 }
 
 Qt::Alignment FieldAlignment(const db::TField* field)
@@ -386,7 +379,7 @@ void TDBCheckBox::Load()
     loading_ = true;
     if (field == nullptr || field->IsNull())
         setChecked(false);
-    else if (field->DataType() == db::TFieldType::ftString)
+    else if (db::IsTextType(field->DataType()))
         setChecked(QString::fromStdString(field->AsString()).compare(ValueChecked, Qt::CaseInsensitive) == 0);
     else
         setChecked(field->AsBoolean());
@@ -404,7 +397,7 @@ void TDBCheckBox::Toggled()
         return;
     }
     db::TField* field = link_.Field();
-    if (field->DataType() == db::TFieldType::ftString)
+    if (db::IsTextType(field->DataType()))
         field->SetAsString(Std(checked ? ValueChecked : ValueUnchecked));
     else
         field->SetAsBoolean(checked);

@@ -28,7 +28,8 @@ int DefaultWidth(const db::TField* field, const QFontMetrics& metrics)
 {
     int chars = 10;
     switch (field->DataType()) {
-    case db::TFieldType::ftString: chars = field->Size > 0 ? std::clamp(field->Size, 4, 40) : 20; break;
+    case db::TFieldType::ftString:
+    case db::TFieldType::ftMemo: chars = field->Size > 0 ? std::clamp(field->Size, 4, 40) : 20; break;
     case db::TFieldType::ftBoolean: chars = 5; break;
     case db::TFieldType::ftDateTime: chars = 16; break;
     default: break;

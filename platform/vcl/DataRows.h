@@ -3,15 +3,11 @@
 
 namespace vcl {
 
-// Runs `read` with the data set's fields on row `recNo`, without moving its cursor.
+// Runs `read` with the data set's fields on row `recNo`, without moving its cursor or firing an event.
 template <class Read> void ReadRow(db::TDataSet& set, int recNo, Read&& read)
 {
-    const db::TBookmark mark = set.GetBookmark();
-    set.DisableControls();
-    set.SetRecNo(recNo);
+    const db::TDisplayRecord row(set, recNo);
     read();
-    set.GotoBookmark(mark);
-    set.EnableControls();
 }
 
 }  // namespace vcl

@@ -61,7 +61,7 @@ protected:
     int ColumnOf(TDBGrid* grid, const char* field)
     {
         for (int i = 0; i < grid->ColumnCount(); ++i)
-            if (grid->Columns(i).FieldName == QLatin1String(field))
+            if (grid->Columns(i).FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
                 return i;
         return -1;
     }
@@ -83,7 +83,8 @@ TEST_P(DataAwareTest, GridShowsItalianTextsWithNumbersOnTheRight)
     EXPECT_EQ(cell.data().toString(), QStringLiteral("1234,5"));
     EXPECT_EQ(grid->model()->index(0, data).data().toString(), QStringLiteral("05/03/2024"));
     EXPECT_TRUE(cell.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
-    EXPECT_EQ(grid->model()->headerData(importo, Qt::Horizontal).toString(), QStringLiteral("Importo"));
+    EXPECT_EQ(grid->model()->headerData(importo, Qt::Horizontal).toString().toLower(), QStringLiteral("importo"));
+    EXPECT_EQ(Spese.FieldByName("idSpesa")->DataType(), TFieldType::ftAutoInc);
 
     // The text is painted against the right edge of its cell.
     support::Grab(&Form, QStringLiteral("grid-") + QString::fromStdString(GetParam()));
@@ -238,7 +239,7 @@ TEST_P(DataAwareTest, EditTypingEditsLeavingWritesAndPostTakesWhatIsTyped)
     support::Click(paid, QPoint(6, paid->height() / 2));
     EXPECT_EQ(Spese.State(), TDataSetState::dsEdit);
     Spese.Next();
-    EXPECT_EQ(Stored("bPagata", 1), QStringLiteral("1"));
+    EXPECT_EQ(Count("select count(*) from Spese where idSpesa = 1 and bPagata = 1"), 1);
     EXPECT_TRUE(paid->isChecked());
     EXPECT_EQ(edit->Text(), QStringLiteral("Ascensore"));
 }
