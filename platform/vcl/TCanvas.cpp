@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <cstdlib>
 #include <optional>
 
 namespace vcl {
@@ -91,9 +92,9 @@ QPen QtPen(const TPen& pen)
     QPen result(ColorToQColor(color));
     const int width = qMax(1, pen.Width());
     result.setWidth(width);
-    // A one-pixel line with flat ends leaves its end point unpainted, as GDI does; wide pens are round.
+    // One-pixel lines are drawn with both ends painted up to the point before GDI's end; wide pens are round.
     if (width == 1) {
-        result.setCapStyle(Qt::FlatCap);
+        result.setCapStyle(Qt::SquareCap);
         result.setJoinStyle(Qt::MiterJoin);
     } else {
         result.setCapStyle(Qt::RoundCap);
@@ -122,6 +123,38 @@ QPen QtPen(const TPen& pen)
 QRect QtRect(int left, int top, int right, int bottom)
 {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// The rectangle whose one-pixel outline covers [left, right) x [top, bottom).
+QRect OutlineRect(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left - 1, bottom - top - 1);
+}
+
+int Sign(int value)
+{
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
+}
+
+// GDI's thin line: every pixel from the start up to, not including, the end point.
+void ThinLine(QPainter& painter, QPoint from, QPoint to)
+{
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    if (dx == 0 && dy == 0)
+        return;
+    QPoint last;
+    if (std::abs(dx) >= std::abs(dy)) {
+        const int x = to.x() - Sign(dx);
+        last = QPoint(x, from.y() + MulDiv(x - from.x(), dy, dx));
+    } else {
+        const int y = to.y() - Sign(dy);
+        last = QPoint(from.x() + MulDiv(y - from.y(), dx, dy), y);
+    }
+    if (last == from)
+        painter.drawPoint(from);
+    else
+        painter.drawLine(from, last);
 }
 
 QPolygon QtPolygon(const std::vector<TPoint>& points)
@@ -261,7 +294,10 @@ void TCanvas::LineTo(int x, int y)
         return;
     ApplyPen();
     const ShapeMode mode(*painter_, pen_.Mode());
-    painter_->drawLine(from.X, from.Y, x, y);
+    if (qt_->pen.width() <= 1)
+        ThinLine(*painter_, QPoint(from.X, from.Y), QPoint(x, y));
+    else
+        painter_->drawLine(from.X, from.Y, x, y);
 }
 
 void TCanvas::Polyline(const std::vector<TPoint>& points)
@@ -270,7 +306,12 @@ void TCanvas::Polyline(const std::vector<TPoint>& points)
         return;
     ApplyPen();
     const ShapeMode mode(*painter_, pen_.Mode());
-    painter_->drawPolyline(QtPolygon(points));
+    if (qt_->pen.width() > 1) {
+        painter_->drawPolyline(QtPolygon(points));
+        return;
+    }
+    for (std::size_t i = 1; i < points.size(); ++i)
+        ThinLine(*painter_, QPoint(points[i - 1].X, points[i - 1].Y), QPoint(points[i].X, points[i].Y));
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points)
@@ -317,7 +358,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
             painter_->fillRect(QtRect(left, top, right - 1, bottom - 1), painter_->brush());
         return;
     }
-    painter_->drawRect(QtRect(left, top, right, bottom));
+    painter_->drawRect(OutlineRect(left, top, right, bottom));
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)
@@ -327,7 +368,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     ApplyPen();
     ApplyBrush(true);
     const ShapeMode mode(*painter_, pen_.Mode());
-    painter_->drawEllipse(QtRect(left, top, right, bottom));
+    painter_->drawEllipse(OutlineRect(left, top, right, bottom));
 }
 
 void TCanvas::DrawTextAt(QPainter& painter, int x, int y, const QString& text)
