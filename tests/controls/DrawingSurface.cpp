@@ -46,10 +46,12 @@ int Surface::Ink(int left, int top, int right, int bottom)
 
 vcl::TRect Surface::InkBounds()
 {
-    vcl::TRect bounds{image_.width(), image_.height(), 0, 0};
-    for (int y = 0; y < image_.height(); ++y) {
-        for (int x = 0; x < image_.width(); ++x) {
-            if (!Dark(x, y))
+    const QImage& image = Image();
+    vcl::TRect bounds{image.width(), image.height(), 0, 0};
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(line[x]) >= 128)
                 continue;
             bounds.Left = std::min(bounds.Left, x);
             bounds.Top = std::min(bounds.Top, y);
