@@ -308,3 +308,30 @@ TEST(CanvasTest, BitmapCanvasAndFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CanvasTest, MeasuredPartsAreAsWideAsTheirTexts)
+{
+    QImage image = WhiteImage(300, 40);
+    vcl::TCanvas canvas(&image);
+    canvas.Font().SetName(QStringLiteral("Verdana"));
+    canvas.Font().SetSize(10);
+    for (const QString& text : {QStringLiteral("AVATAR Tempo"), QStringLiteral("fiffa office"),
+                                QStringLiteral("Importo € 1.234,56"), QString()}) {
+        const vcl::TShapedText measured(canvas, text);
+        EXPECT_EQ(measured.Width(0, text.size()), canvas.TextWidth(text)) << text.toStdString();
+        for (int cut = 0; cut <= text.size(); ++cut)
+            EXPECT_EQ(measured.Width(0, cut), canvas.TextWidth(text, cut)) << text.toStdString() << " " << cut;
+    }
+    const vcl::TShapedText line(canvas, QStringLiteral("Scala B interno 4"));
+    canvas.TextOut(10, 5, line, 8, 7);
+    EXPECT_EQ(canvas.PenPos(), vcl::Point(10 + canvas.TextWidth(QStringLiteral("interno")), 5));
+    // The pen moves past a text by its width in the font it was written with.
+    const int written = canvas.TextWidth(QStringLiteral("ab"));
+    canvas.TextOut(10, 20, QStringLiteral("ab"));
+    canvas.Font().SetSize(20);
+    EXPECT_EQ(canvas.PenPos(), vcl::Point(10 + written, 20));
+}
+
+} // namespace
