@@ -205,13 +205,14 @@ void TControl::SetAlign(TAlign align)
     }
 }
 
-QColor TControl::Color() const
+TColor TControl::Color() const
 {
-    return self_->palette().color(self_->backgroundRole());
+    return QColorToColor(self_->palette().color(self_->backgroundRole()));
 }
 
-void TControl::SetColor(const QColor& color)
+void TControl::SetColor(TColor value)
 {
+    const QColor color = ColorToQColor(value);
     QPalette palette = self_->palette();
     palette.setColor(self_->backgroundRole(), color);
     palette.setColor(QPalette::Base, color);

@@ -1,5 +1,6 @@
 #pragma once
-#include <QColor>
+#include "platform/vcl/Graphics.h"
+
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -59,8 +60,8 @@ public:
     bool ShowHint = true;
     QFont Font() const { return self_->font(); }
     void SetFont(const QFont& font) { self_->setFont(font); }
-    QColor Color() const;
-    void SetColor(const QColor& color);
+    TColor Color() const;
+    void SetColor(TColor color);
     bool Visible() const { return !self_->isHidden(); }
     void SetVisible(bool visible) { self_->setVisible(visible); }
     bool Enabled() const { return self_->isEnabled(); }

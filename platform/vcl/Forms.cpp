@@ -25,6 +25,16 @@ public:
 
 }  // namespace
 
+// The sub-window of an MDI child; the child forgets it before it goes, since it then deletes the child.
+class TForm::FormSubWindow : public QMdiSubWindow {
+public:
+    ~FormSubWindow() override
+    {
+        if (auto* form = qobject_cast<TForm*>(widget()))
+            form->subWindow_ = nullptr;
+    }
+};
+
 TForm::TForm(QWidget* owner) : TWidget<QWidget>(owner)
 {
     setWindowFlag(Qt::Window);
@@ -143,10 +153,21 @@ void TForm::SetMenuBar(QMenuBar* menuBar)
 {
     menuBar_ = menuBar;
     menuBar->setParent(this);
-    const int height = menuBar->sizeHint().height();
-    setContentsMargins(0, height, 0, 0);
-    menuBar->setGeometry(0, 0, width(), height);
     menuBar->show();
+    PlaceMenuBar();
+}
+
+void TForm::PlaceMenuBar()
+{
+    if (menuBar_ == nullptr)
+        return;
+    const int height = menuBar_->heightForWidth(width()) > 0 ? menuBar_->heightForWidth(width())
+                                                              : menuBar_->sizeHint().height();
+    menuBar_->setGeometry(0, 0, width(), height);
+    if (contentsMargins().top() != height) {
+        setContentsMargins(0, height, 0, 0);
+        AlignControls(this);
+    }
 }
 
 void TForm::EnsureSubWindow()
@@ -163,8 +184,10 @@ void TForm::EnsureSubWindow()
     if (host == nullptr)
         return;
     const QSize size = this->size();
-    subWindow_ = host->ClientArea()->addSubWindow(this);
-    subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* window = new FormSubWindow;
+    window->setWidget(this);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    subWindow_ = host->ClientArea()->addSubWindow(window);
     subWindow_->resize(subWindow_->sizeHint().expandedTo(size));
 }
 
@@ -179,7 +202,8 @@ void TForm::Show()
         return;
     }
     show();
-    raise();
+    if (TApplication* app = Application(); app == nullptr || !app->Offscreen())
+        raise();
     activateWindow();
 }
 
@@ -332,6 +356,7 @@ bool TForm::event(QEvent* event)
 void TForm::showEvent(QShowEvent* event)
 {
     TWidget<QWidget>::showEvent(event);
+    PlaceMenuBar();
     Guarded(this, [&] {
         AfterConstruction();
         if (OnShow)
@@ -361,8 +386,7 @@ void TForm::closeEvent(QCloseEvent* event)
 void TForm::resizeEvent(QResizeEvent* event)
 {
     TWidget<QWidget>::resizeEvent(event);
-    if (menuBar_ != nullptr)
-        menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
+    PlaceMenuBar();
     if (OnResize)
         Guarded(this, [&] { OnResize(this); });
 }

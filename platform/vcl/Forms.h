@@ -91,7 +91,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class FormSubWindow;
     void EnsureSubWindow();
+    void PlaceMenuBar();
     void DoClose(bool fromWindow, bool& accepted);
     void CloseModal();
 
