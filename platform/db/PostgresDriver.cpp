@@ -65,84 +65,15 @@ TFieldType TypeOf(Oid oid)
     }
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// A number as the server writes it ("NaN" and "Infinity" included); 0 when it is not one.
-double ParseFloat(const char* text, std::size_t length)
-{
-    double value = 0;
-    const auto result = std::from_chars(text, text + length, value);
-    return result.ec == std::errc() ? value : 0;
-}
-
 Value ReadCell(const PGresult* res, int row, int column, TFieldType type)
 {
     if (PQgetisnull(res, row, column))
         return {};
-    const char* text = PQgetvalue(res, row, column);
-    const std::size_t length = static_cast<std::size_t>(PQgetlength(res, row, column));
-    switch (type) {
-    case TFieldType::ftBoolean:
-        return Value(text[0] == 't');
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc: {
-        std::int64_t v = 0;
-        auto [ptr, ec] = std::from_chars(text, text + length, v);
-        if (ec == std::errc() && ptr == text + length)
-            return Value(v);
-        break;
-    }
-    case TFieldType::ftFloat:
-        return Value(ParseFloat(text, length));
-    case TFieldType::ftBCD: {
-        Currency c;
-        if (Currency::FromText(std::string(text, length), c))
-            return Value(c);
-        return Value(ParseFloat(text, length));
-    }
-    case TFieldType::ftCurrency: {
-        // The server writes money in its own form ("$1,234.50"): the digits, the point and the sign are the amount.
-        std::string plain;
-        for (std::size_t i = 0; i < length; ++i)
-            if ((text[i] >= '0' && text[i] <= '9') || text[i] == '.' || text[i] == '-')
-                plain += text[i];
-        Currency c;
-        if (Currency::FromText(plain, c))
-            return Value(c);
-        break;
-    }
-    case TFieldType::ftDate:
-    case TFieldType::ftTime:
-    case TFieldType::ftDateTime: {
-        TDateTime d;
-        if (ParseDateTime(std::string(text, length), d))
-            return Value(d);
-        break;
-    }
-    case TFieldType::ftBlob: {
-        Blob blob;
-        if (length >= 2 && text[0] == '\\' && text[1] == 'x') {
-            for (std::size_t i = 2; i + 1 < length; i += 2)
-                blob.Bytes.push_back(static_cast<unsigned char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1])));
-            return Value(std::move(blob));
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return Value(std::string(text, length));
+    RowStore::Cell cell;
+    cell.Bytes = PQgetvalue(res, row, column);
+    cell.Length = static_cast<std::uint32_t>(PQgetlength(res, row, column));
+    cell.Type = RowStore::Kind::ServerText;
+    return CellValue(cell, type);
 }
 
 std::string TrimEnd(std::string s)
@@ -240,6 +171,30 @@ public:
             for (int c = 0; c < columns; ++c)
                 result.Cells.push_back(ReadCell(res.Res, r, c, result.Columns[static_cast<std::size_t>(c)].Type));
         return result;
+    }
+
+    // The rows stay in libpq's result, which the store keeps; cells point at the server's text of each value.
+    void FetchRows(const std::string& sql, const Params& params, RowStore& rows) override
+    {
+        const std::shared_ptr<const void> result(Run(sql, params),
+                                                 [](const void* r) { PQclear(static_cast<PGresult*>(const_cast<void*>(r))); });
+        const auto* res = static_cast<const PGresult*>(result.get());
+        std::vector<ColumnInfo> columns = Columns(res, true);
+        rows.Clear(true);
+        rows.Columns = std::move(columns);
+        rows.Keep(result);
+        const int count = PQnfields(res);
+        const int tuples = PQntuples(res);
+        for (int r = 0; r < tuples; ++r) {
+            RowStore::Cell* row = rows.AddRow();
+            for (int c = 0; c < count; ++c) {
+                if (PQgetisnull(res, r, c))
+                    continue;
+                row[c].Bytes = PQgetvalue(res, r, c);
+                row[c].Length = static_cast<std::uint32_t>(PQgetlength(res, r, c));
+                row[c].Type = RowStore::Kind::ServerText;
+            }
+        }
     }
 
     std::int64_t Execute(const std::string& sql, const Params& params) override
