@@ -70,8 +70,9 @@ void ShowText(QLabel* label, const clsString& text, bool highlighted)
         QPalette palette = label->palette();
         palette.setColor(QPalette::Window, colour);
         label->setPalette(palette);
-        label->setAutoFillBackground(true);
     }
+    // An opaque label repaints alone, without its window.
+    label->setAutoFillBackground(true);
     label->setText(caption);
     label->repaint();
 }

@@ -87,7 +87,7 @@ std::string FormattaImporto(Currency amount, int decimals, bool thousands)
         ++scaled;
     const auto power = static_cast<std::uint64_t>(kPowers[kept]);
     std::string whole = std::to_string(scaled / power);
-    std::string fraction = std::to_string(scaled % power);
+    std::string fraction = kept > 0 ? std::to_string(scaled % power) : std::string();
     fraction.insert(0, static_cast<std::size_t>(kept) - fraction.size(), '0');
     fraction.append(static_cast<std::size_t>(decimals - kept), '0');
     std::string text = (negative && scaled != 0 ? "-" : "") + (thousands ? Grouped(whole) : whole);
