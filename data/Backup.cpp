@@ -8,7 +8,7 @@
 #include "VornBase/package/PackageWalk.h"
 #include "VornBase/package/clsPackage.h"
 #include "common/Progress.h"
-#include "common/Shell.h"
+#include "common/UtilFiles.h"
 #include "common/clsVCLApplication.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DateTime.h"
@@ -82,17 +82,17 @@ void ShowMessage(const clsString& text, bool error)
 // Sets the application's long-operation flag while it lives.
 class LongOperation {
 public:
-    LongOperation() : previous_(Application() != nullptr && Application()->LongOperation)
+    LongOperation() : previous_(Application() != nullptr && Application()->bAttesa)
     {
         if (Application() != nullptr)
-            Application()->LongOperation = true;
+            Application()->bAttesa = true;
     }
     LongOperation(const LongOperation&) = delete;
     LongOperation& operator=(const LongOperation&) = delete;
     ~LongOperation()
     {
         if (Application() != nullptr)
-            Application()->LongOperation = previous_;
+            Application()->bAttesa = previous_;
     }
 
 private:
@@ -305,14 +305,15 @@ clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const c
                 clsString("Descrivere brevemente e chiaramente il problema, indicando ogni dato importante per "
                           "riprodurre l'errore e poterlo così risolvere velocemente.\r\n\r\nIndicare sempre "
                           "l'indirizzo email per la risposta.")
-                    .FromUtf8()))
+                    .FromUtf8(),
+                clsString(), true))
             return clsString();
         const clsString note = clsString("\r\n_________________________ ") + NowText() + "\r\n" + description +
                                "\r\nemail = " + email + "\r\n";
         std::ofstream out((ArchiveFolder() + "/a.txt").SystemPath(), std::ios::binary | std::ios::app);
         out.write(note.Text(), note.Length());
     }
-    const clsString namePart = application->Name() + "_" + application->CustomerCode();
+    const clsString namePart = application->Name + "_" + application->CustomerCode();
     const clsString result = BackupDatabase(namePart, password, exclusions, progress, userData);
     if (!result.IsEmpty()) {
         if (sendToSupport) {
@@ -323,7 +324,7 @@ clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const c
                                            4194304);
             ShowMessage(clsString(sent ? "Ho finito." : "Errore di connessione WEB"), !sent);
         } else if (!keepClosed) {
-            condavero::ApriConShell(result.ExtractFolder());
+            condavero::ApriConShellStr(result.ExtractFolder(), clsString());
         }
         if (CopyBackup()) {
             ShowProgress(clsString("Copio il backup in ") + BackupFolder());

@@ -10,6 +10,9 @@
 #include "platform/db/ADO.h"
 #include "platform/db/Driver.h"
 
+#include <QDesktopServices>
+#include <QObject>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -36,9 +39,10 @@ using vornbase::clsString;
 class TestApplication : public condavero::clsVCLApplication {
 public:
     using clsVCLApplication::clsVCLApplication;
-    void ShowMessage(const clsString& text, bool warning) override
+    bool ShowMessage(const clsString& text, bool warning, bool) override
     {
         Messages.push_back(std::string(warning ? "E:" : "I:") + Std(text));
+        return false;
     }
     void ShowProgress(const clsString& text) override { Progress.push_back(Std(text)); }
     void UploadFileInParts(const clsString&, const clsString& file, const clsString& name, bool& success,
@@ -47,7 +51,8 @@ public:
         Uploads.push_back(Std(name) + " " + std::to_string(partSize) + " " + Std(file));
         success = AcceptUpload;
     }
-    bool SendSupportRequest(const clsString&, clsString& description, clsString& email, const clsString&) override
+    bool SendSupportRequest(const clsString&, clsString& description, clsString& email, const clsString&,
+                            const clsString&, bool) override
     {
         ++Requests;
         description = clsString("La stampa non parte");
@@ -419,25 +424,25 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     EXPECT_EQ(App->Uploads.size(), 1u);
 }
 
+// Records what the desktop was asked to open.
+class FolderCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public slots:
+    void Open(const QUrl& url) { Urls << url; }
+};
+
 TEST_P(BackupTest, ABackupNotSentOpensItsFolder)
 {
-    const std::string tools = Root + "/tools";
-    fs::create_directories(tools);
-    {
-        std::ofstream script(tools + "/xdg-open");
-        script << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << tools << "/aperto.tmp\"\nmv \"" << tools
-               << "/aperto.tmp\" \"" << tools << "/aperto\"\n";
-    }
-    fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
-    const std::string path = std::getenv("PATH");
-    setenv("PATH", (tools + ":" + path).c_str(), 1);
+    FolderCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "Open");
     const std::string package =
         Std(Engine->BackupArchives(false, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
-    setenv("PATH", path.c_str(), 1);
+    QDesktopServices::unsetUrlHandler("file");
     ASSERT_FALSE(package.empty());
-    for (int i = 0; i < 100 && !fs::exists(tools + "/aperto"); ++i)
-        usleep(50000);
-    EXPECT_EQ(Content(tools + "/aperto"), fs::path(package).parent_path().string());
+    ASSERT_EQ(catcher.Urls.size(), 1);
+    EXPECT_EQ(catcher.Urls[0].toLocalFile().toStdString(), fs::path(package).parent_path().string());
 }
 
 TEST_P(BackupTest, AFailedBackupIsReportedAndLeavesNoPackage)
@@ -543,3 +548,5 @@ INSTANTIATE_TEST_SUITE_P(Databases, BackupTest, ::testing::Values("SQLite", "Pos
 }  // namespace
 
 }  // namespace data::test
+
+#include "BackupTest.moc"
