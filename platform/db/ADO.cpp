@@ -1,6 +1,7 @@
 #include "platform/db/ADO.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/ItalianFormats.h"
 #include "platform/db/TextFold.h"
 
 #include <algorithm>
@@ -33,17 +34,21 @@ std::string Numbered(char letter, std::size_t number)
     return name;
 }
 
-// Dates travel as text in the form of their column, so that SQLite keeps one form per column.
+// Dates and times travel as text in the form of their column, so that SQLite keeps one form per column.
 db::Value WriteValue(const db::Value& value, TFieldType type)
 {
-    if (!value.Is<TDateTime>() || (type != TFieldType::ftDate && type != TFieldType::ftDateTime))
+    if (!value.Is<TDateTime>())
         return value;
-    return db::Value(FormatIsoDateTime(value.Get<TDateTime>(), type == TFieldType::ftDateTime));
+    if (type == TFieldType::ftDate || type == TFieldType::ftDateTime)
+        return db::Value(FormatIsoDateTime(value.Get<TDateTime>(), type == TFieldType::ftDateTime));
+    if (type == TFieldType::ftTime)
+        return db::Value(formats::TimeText(value.Get<TDateTime>()));
+    return value;
 }
 
 void AssignWriteValue(db::Value& target, const db::Value& value, TFieldType type)
 {
-    if (value.Is<TDateTime>() && (type == TFieldType::ftDate || type == TFieldType::ftDateTime))
+    if (value.Is<TDateTime>())
         target = WriteValue(value, type);
     else
         target = value;

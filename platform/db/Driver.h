@@ -15,6 +15,8 @@ namespace db {
 struct ColumnInfo {
     std::string Name;
     TFieldType Type = TFieldType::ftUnknown;
+    // The declared width of a text column; 0 when it has none.
+    int Size = 0;
     // The table and column the value comes from; empty for expressions.
     std::string BaseTable;
     std::string BaseColumn;

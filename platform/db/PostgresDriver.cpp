@@ -23,6 +23,10 @@ constexpr Oid kInt4 = 23;
 constexpr Oid kOid = 26;
 constexpr Oid kFloat4 = 700;
 constexpr Oid kFloat8 = 701;
+constexpr Oid kMoney = 790;
+constexpr Oid kBpchar = 1042;
+constexpr Oid kVarchar = 1043;
+constexpr Oid kTime = 1083;
 constexpr Oid kDate = 1082;
 constexpr Oid kTimestamp = 1114;
 constexpr Oid kTimestampTz = 1184;
@@ -36,6 +40,7 @@ TFieldType TypeOf(Oid oid)
     case kInt8:
         return TFieldType::ftLargeint;
     case kInt2:
+        return TFieldType::ftSmallint;
     case kInt4:
     case kOid:
         return TFieldType::ftInteger;
@@ -44,6 +49,10 @@ TFieldType TypeOf(Oid oid)
         return TFieldType::ftFloat;
     case kNumeric:
         return TFieldType::ftBCD;
+    case kMoney:
+        return TFieldType::ftCurrency;
+    case kTime:
+        return TFieldType::ftTime;
     case kDate:
         return TFieldType::ftDate;
     case kTimestamp:
@@ -84,8 +93,10 @@ Value ReadCell(const PGresult* res, int row, int column, TFieldType type)
     switch (type) {
     case TFieldType::ftBoolean:
         return Value(text[0] == 't');
+    case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
-    case TFieldType::ftLargeint: {
+    case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc: {
         std::int64_t v = 0;
         auto [ptr, ec] = std::from_chars(text, text + length, v);
         if (ec == std::errc() && ptr == text + length)
@@ -100,7 +111,19 @@ Value ReadCell(const PGresult* res, int row, int column, TFieldType type)
             return Value(c);
         return Value(ParseFloat(text, length));
     }
+    case TFieldType::ftCurrency: {
+        // The server writes money in its own form ("$1,234.50"): the digits, the point and the sign are the amount.
+        std::string plain;
+        for (std::size_t i = 0; i < length; ++i)
+            if ((text[i] >= '0' && text[i] <= '9') || text[i] == '.' || text[i] == '-')
+                plain += text[i];
+        Currency c;
+        if (Currency::FromText(plain, c))
+            return Value(c);
+        break;
+    }
     case TFieldType::ftDate:
+    case TFieldType::ftTime:
     case TFieldType::ftDateTime: {
         TDateTime d;
         if (ParseDateTime(std::string(text, length), d))
@@ -140,15 +163,7 @@ struct ResultHandle {
 
 class PostgresCursor final : public Cursor {
 public:
-    explicit PostgresCursor(PGresult* res) : res_(res)
-    {
-        const int columns = PQnfields(res_.Res);
-        columns_.resize(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            columns_[static_cast<std::size_t>(c)].Name = PQfname(res_.Res, c);
-            columns_[static_cast<std::size_t>(c)].Type = TypeOf(PQftype(res_.Res, c));
-        }
-    }
+    PostgresCursor(PGresult* res, std::vector<ColumnInfo> columns) : res_(res), columns_(std::move(columns)) {}
 
     const std::vector<ColumnInfo>& Columns() const override { return columns_; }
 
@@ -193,22 +208,33 @@ public:
 
     ResultSet Query(const std::string& sql, const Params& params) override { return Fetch(sql, params, true); }
 
+    // The columns of a result; with `origins`, the table and column each comes from, and which are identities.
+    std::vector<ColumnInfo> Columns(const PGresult* res, bool origins)
+    {
+        const int count = PQnfields(res);
+        std::vector<ColumnInfo> columns(static_cast<std::size_t>(count));
+        for (int c = 0; c < count; ++c) {
+            ColumnInfo& info = columns[static_cast<std::size_t>(c)];
+            info.Name = PQfname(res, c);
+            const Oid type = PQftype(res, c);
+            info.Type = TypeOf(type);
+            if ((type == kVarchar || type == kBpchar) && PQfmod(res, c) > 4)
+                info.Size = PQfmod(res, c) - 4;
+            const Oid table = PQftable(res, c);
+            const int tableColumn = PQftablecol(res, c);
+            if (origins && table != InvalidOid && tableColumn > 0)
+                Origin(table, tableColumn, info);
+        }
+        return columns;
+    }
+
     ResultSet Fetch(const std::string& sql, const Params& params, bool origins)
     {
         ResultHandle res(Run(sql, params));
         ResultSet result;
         const int columns = PQnfields(res.Res);
         const int rows = PQntuples(res.Res);
-        result.Columns.resize(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            ColumnInfo& info = result.Columns[static_cast<std::size_t>(c)];
-            info.Name = PQfname(res.Res, c);
-            info.Type = TypeOf(PQftype(res.Res, c));
-            const Oid table = PQftable(res.Res, c);
-            const int tableColumn = PQftablecol(res.Res, c);
-            if (origins && table != InvalidOid && tableColumn > 0)
-                Origin(table, tableColumn, info);
-        }
+        result.Columns = Columns(res.Res, origins);
         result.Cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
@@ -228,11 +254,7 @@ public:
     {
         ResultHandle res(Run(sql, params));
         const int columns = PQnfields(res.Res);
-        std::vector<ColumnInfo> info(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            info[static_cast<std::size_t>(c)].Name = PQfname(res.Res, c);
-            info[static_cast<std::size_t>(c)].Type = TypeOf(PQftype(res.Res, c));
-        }
+        const std::vector<ColumnInfo> info = Columns(res.Res, false);
         std::vector<Value> cells(static_cast<std::size_t>(columns));
         for (int r = 0; r < PQntuples(res.Res); ++r) {
             for (int c = 0; c < columns; ++c)
@@ -243,7 +265,13 @@ public:
 
     std::unique_ptr<Cursor> OpenCursor(const std::string& sql, const Params& params) override
     {
-        return std::make_unique<PostgresCursor>(Run(sql, params));
+        PGresult* res = Run(sql, params);
+        try {
+            return std::make_unique<PostgresCursor>(res, Columns(res, true));
+        } catch (...) {
+            PQclear(res);
+            throw;
+        }
     }
 
     // 0 when this session has made no identity value yet; inside a transaction the failed question is taken back
@@ -413,25 +441,37 @@ private:
         auto found = tables_.find(table);
         if (found == tables_.end()) {
             TableInfo t;
+            // Identities: generated ones and the serial kind, whose default draws from a sequence.
             const ResultSet names =
-                Fetch("select c.relname::text, a.attnum, a.attname::text from pg_class c join pg_attribute a "
-                      "on a.attrelid = c.oid where c.oid = :o::oid and a.attnum > 0",
+                Fetch("select c.relname::text, a.attnum, a.attname::text, (a.attidentity <> '' or "
+                      "coalesce(pg_get_expr(d.adbin, d.adrelid), '') like 'nextval(%') from pg_class c "
+                      "join pg_attribute a on a.attrelid = c.oid left join pg_attrdef d on d.adrelid = a.attrelid "
+                      "and d.adnum = a.attnum where c.oid = :o::oid and a.attnum > 0",
                       {{"o", static_cast<std::int64_t>(table)}}, false);
             for (std::size_t r = 0; r < names.RowCount(); ++r) {
-                t.Name = names.Cells[r * 3].ToString();
-                t.Columns[static_cast<int>(names.Cells[r * 3 + 1].ToInt64())] = names.Cells[r * 3 + 2].ToString();
+                t.Name = names.Cells[r * 4].ToString();
+                t.Columns[static_cast<int>(names.Cells[r * 4 + 1].ToInt64())] = {names.Cells[r * 4 + 2].ToString(),
+                                                                                  names.Cells[r * 4 + 3].ToBool()};
             }
             found = tables_.emplace(table, std::move(t)).first;
         }
         info.BaseTable = found->second.Name;
         const auto col = found->second.Columns.find(column);
-        if (col != found->second.Columns.end())
-            info.BaseColumn = col->second;
+        if (col != found->second.Columns.end()) {
+            info.BaseColumn = col->second.Name;
+            if (col->second.Identity && IsIntegerType(info.Type))
+                info.Type = TFieldType::ftAutoInc;
+        }
     }
+
+    struct TableColumn {
+        std::string Name;
+        bool Identity = false;
+    };
 
     struct TableInfo {
         std::string Name;
-        std::map<int, std::string> Columns;
+        std::map<int, TableColumn> Columns;
     };
 
     PGconn* conn_ = nullptr;

@@ -5,12 +5,20 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
 namespace db {
 
 namespace {
+
+// The width in "varchar(50)"; 0 when there is none.
+int DeclaredWidth(const std::string& declared)
+{
+    const std::size_t open = declared.find('(');
+    return open == std::string::npos ? 0 : std::atoi(declared.c_str() + open + 1);
+}
 
 TFieldType TypeFromDeclaration(const char* declared)
 {
@@ -24,19 +32,82 @@ TFieldType TypeFromDeclaration(const char* declared)
         return TFieldType::ftDateTime;
     if (has("date"))
         return TFieldType::ftDate;
+    if (t == "time" || t.rfind("time(", 0) == 0)
+        return TFieldType::ftTime;
+    if (has("money") || has("currency"))
+        return TFieldType::ftCurrency;
     if (has("bigint") || has("int8"))
         return TFieldType::ftLargeint;
+    if (has("smallint") || has("tinyint") || has("int2"))
+        return TFieldType::ftSmallint;
     if (has("int"))
         return TFieldType::ftInteger;
-    if (has("char") || has("clob") || has("text"))
+    if (has("char"))
         return TFieldType::ftString;
+    if (has("clob") || has("text") || has("memo"))
+        return TFieldType::ftMemo;
     if (has("blob") || has("binary"))
         return TFieldType::ftBlob;
     if (has("real") || has("floa") || has("doub"))
         return TFieldType::ftFloat;
-    if (has("dec") || has("numeric") || has("money"))
+    if (has("dec") || has("numeric"))
         return TFieldType::ftBCD;
     return TFieldType::ftString;
+}
+
+// True when the column is the table's rowid under another name: the one "INTEGER PRIMARY KEY" column, SQLite's
+// identity.
+bool IsRowidAlias(sqlite3* db, const char* schema, const char* table, const char* column)
+{
+    const char* declared = nullptr;
+    const char* collation = nullptr;
+    int notNull = 0;
+    int primaryKey = 0;
+    int autoIncrement = 0;
+    if (sqlite3_table_column_metadata(db, schema, table, column, &declared, &collation, &notNull, &primaryKey,
+                                      &autoIncrement) != SQLITE_OK ||
+        primaryKey == 0)
+        return false;
+    if (autoIncrement != 0)
+        return true;
+    if (declared == nullptr || FoldText(declared) != "integer")
+        return false;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "select count(*) from pragma_table_info(?1, ?2) where pk > 0", -1, &stmt, nullptr) !=
+        SQLITE_OK)
+        return false;
+    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, schema != nullptr ? schema : "main", -1, SQLITE_STATIC);
+    const bool single = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 1;
+    sqlite3_finalize(stmt);
+    return single;
+}
+
+// The columns of a prepared statement; with `origins`, the table and column each comes from.
+std::vector<ColumnInfo> ReadColumns(sqlite3* db, sqlite3_stmt* stmt, bool origins)
+{
+    const int count = sqlite3_column_count(stmt);
+    std::vector<ColumnInfo> columns(static_cast<std::size_t>(count));
+    for (int c = 0; c < count; ++c) {
+        ColumnInfo& info = columns[static_cast<std::size_t>(c)];
+        info.Name = sqlite3_column_name(stmt, c);
+        const char* declared = sqlite3_column_decltype(stmt, c);
+        info.Type = TypeFromDeclaration(declared);
+        if (info.Type == TFieldType::ftString)
+            info.Size = DeclaredWidth(declared);
+        if (!origins)
+            continue;
+        const char* table = sqlite3_column_table_name(stmt, c);
+        const char* origin = sqlite3_column_origin_name(stmt, c);
+        if (table != nullptr)
+            info.BaseTable = table;
+        if (origin != nullptr)
+            info.BaseColumn = origin;
+        if (table != nullptr && origin != nullptr && IsIntegerType(info.Type) &&
+            IsRowidAlias(db, sqlite3_column_database_name(stmt, c), table, origin))
+            info.Type = TFieldType::ftAutoInc;
+    }
+    return columns;
 }
 
 TFieldType TypeFromStorage(int storage)
@@ -64,14 +135,15 @@ Value ReadCell(sqlite3_stmt* stmt, int column, TFieldType type)
             return Value(v != 0);
         if (type == TFieldType::ftFloat)
             return Value(static_cast<double>(v));
-        if (type == TFieldType::ftBCD && v < INT64_MAX / 10000 && v > INT64_MIN / 10000)
+        if ((type == TFieldType::ftBCD || type == TFieldType::ftCurrency) && v < INT64_MAX / 10000 &&
+            v > INT64_MIN / 10000)
             return Value(Currency::FromScaled(v * 10000));
         return Value(static_cast<std::int64_t>(v));
     }
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(stmt, column);
         Currency c;
-        if (type == TFieldType::ftBCD && Currency::FromDouble(v, c))
+        if ((type == TFieldType::ftBCD || type == TFieldType::ftCurrency) && Currency::FromDouble(v, c))
             return Value(c);
         if (type == TFieldType::ftBoolean)
             return Value(v != 0);
@@ -86,7 +158,7 @@ Value ReadCell(sqlite3_stmt* stmt, int column, TFieldType type)
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
         std::string s(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-        if (type == TFieldType::ftDate || type == TFieldType::ftDateTime) {
+        if (type == TFieldType::ftDate || type == TFieldType::ftDateTime || type == TFieldType::ftTime) {
             TDateTime d;
             if (ParseDateTime(s, d))
                 return Value(d);
@@ -98,15 +170,7 @@ Value ReadCell(sqlite3_stmt* stmt, int column, TFieldType type)
 
 class SqliteCursor final : public Cursor {
 public:
-    SqliteCursor(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt)
-    {
-        const int count = sqlite3_column_count(stmt_);
-        columns_.resize(static_cast<std::size_t>(count));
-        for (int c = 0; c < count; ++c) {
-            columns_[static_cast<std::size_t>(c)].Name = sqlite3_column_name(stmt_, c);
-            columns_[static_cast<std::size_t>(c)].Type = TypeFromDeclaration(sqlite3_column_decltype(stmt_, c));
-        }
-    }
+    SqliteCursor(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt), columns_(ReadColumns(db, stmt, true)) {}
     SqliteCursor(const SqliteCursor&) = delete;
     SqliteCursor& operator=(const SqliteCursor&) = delete;
     ~SqliteCursor() override { sqlite3_finalize(stmt_); }
@@ -187,16 +251,7 @@ public:
         Statement& statement = Prepare(sql, params);
         const int count = sqlite3_column_count(statement.Handle);
         if (!statement.ColumnsRead) {
-            statement.Columns.resize(static_cast<std::size_t>(count));
-            for (int c = 0; c < count; ++c) {
-                ColumnInfo& info = statement.Columns[static_cast<std::size_t>(c)];
-                info.Name = sqlite3_column_name(statement.Handle, c);
-                info.Type = TypeFromDeclaration(sqlite3_column_decltype(statement.Handle, c));
-                if (const char* table = sqlite3_column_table_name(statement.Handle, c))
-                    info.BaseTable = table;
-                if (const char* origin = sqlite3_column_origin_name(statement.Handle, c))
-                    info.BaseColumn = origin;
-            }
+            statement.Columns = ReadColumns(db_, statement.Handle, true);
             statement.ColumnsRead = true;
         }
         result.Columns = statement.Columns;
@@ -229,12 +284,7 @@ public:
     {
         Statement& statement = Prepare(sql, params);
         const int count = sqlite3_column_count(statement.Handle);
-        std::vector<ColumnInfo> columns(static_cast<std::size_t>(count));
-        for (int c = 0; c < count; ++c) {
-            columns[static_cast<std::size_t>(c)].Name = sqlite3_column_name(statement.Handle, c);
-            columns[static_cast<std::size_t>(c)].Type =
-                TypeFromDeclaration(sqlite3_column_decltype(statement.Handle, c));
-        }
+        const std::vector<ColumnInfo> columns = ReadColumns(db_, statement.Handle, false);
         std::vector<Value> cells(static_cast<std::size_t>(count));
         Step(statement, [&] {
             for (int c = 0; c < count; ++c)

@@ -76,6 +76,8 @@ void TDataSet::Close()
         return;
     CallEvent(BeforeClose);
     SetState(TDataSetState::dsInactive);
+    display_ = kNoDisplay;
+    ++epoch_;
     cursor_.reset();
     // A closed data set gives back the memory of its rows, not only their values.
     cells_ = {};
@@ -178,6 +180,7 @@ void TDataSet::BindFields()
             field = std::make_unique<TField>(this, columns_[c].Name, columns_[c].Type, TFieldKind::fkData);
         }
         field->slot_ = static_cast<int>(c);
+        field->Size = columns_[c].Size;
         fields_.push_back(std::move(field));
     }
     calcCount_ = 0;
@@ -262,6 +265,9 @@ TDataSet::RecordRef TDataSet::RowRef(std::uint32_t row)
 
 TDataSet::RecordRef TDataSet::ActiveRecord() const
 {
+    if (display_ >= 0 && display_ < static_cast<int>(order_.size()) &&
+        (state_ == TDataSetState::dsBrowse || state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert))
+        return const_cast<TDataSet*>(this)->RowRef(order_[static_cast<std::size_t>(display_)]);
     switch (state_) {
     case TDataSetState::dsEdit:
     case TDataSetState::dsInsert: {
@@ -774,11 +780,12 @@ void TDataSet::Post()
     CheckActive();
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
         return;
+    DataEvent(TDataEvent::deUpdateRecord);
     CallEvent(BeforePost);
     for (const auto& field : fields_)
         if (field->kind_ == TFieldKind::fkData && field->Required && !field->ReadOnly &&
             buffer_[static_cast<std::size_t>(field->slot_)].IsNull())
-            DatabaseError("Il campo '" + field->DisplayLabel() + "' deve avere un valore");
+            throw ERequiredFieldError("Il campo '" + field->DisplayLabel() + "' deve avere un valore", field->name_);
     const std::size_t stride = columns_.size();
     std::vector<db::Value> values;
     // The error hook may change the record before a retry, so each try takes the buffer afresh.
@@ -942,6 +949,35 @@ void TDataSet::Requery()
     DataEvent(TDataEvent::deDataSetChange);
     if (!order_.empty())
         CallEvent(AfterScroll);
+}
+
+// ---- display records
+
+TDisplayRecord::TDisplayRecord(TDataSet& dataSet, int recNo)
+    : dataSet_(dataSet), saved_(dataSet.display_), epoch_(dataSet.epoch_)
+{
+    dataSet.CheckActive();
+    const bool editing = dataSet.state_ == TDataSetState::dsEdit || dataSet.state_ == TDataSetState::dsInsert;
+    if (recNo == 0 || (recNo == dataSet.RecNo() && (editing || dataSet.forwardOnly_))) {
+        dataSet.display_ = TDataSet::kDisplayActive;
+        return;
+    }
+    dataSet.CheckBidirectional();
+    if (recNo < 0 || recNo > dataSet.RecordCount())
+        DatabaseError("Numero di record fuori dai limiti: " + std::to_string(recNo));
+    const int position = recNo - 1;
+    dataSet.display_ = position;
+    try {
+        dataSet.CalculateFields(dataSet.RowRef(dataSet.order_[static_cast<std::size_t>(position)]));
+    } catch (...) {
+        dataSet.display_ = saved_;
+        throw;
+    }
+}
+
+TDisplayRecord::~TDisplayRecord()
+{
+    dataSet_.display_ = dataSet_.epoch_ == epoch_ ? saved_ : TDataSet::kNoDisplay;
 }
 
 // ---- order and filter while open

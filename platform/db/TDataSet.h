@@ -17,7 +17,8 @@ class TDataSource;
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter };
 enum class TDataAction { daFail, daAbort, daRetry };
-enum class TDataEvent { deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deUpdateState };
+// deUpdateRecord asks the data-aware controls to write what they hold before a post.
+enum class TDataEvent { deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deUpdateState, deUpdateRecord };
 
 enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
 using TLocateOptions = unsigned;
@@ -31,6 +32,23 @@ struct TBookmark {
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
 using TFilterRecordEvent = std::function<void(TDataSet*, bool& accept)>;
 using TDataSetErrorEvent = std::function<void(TDataSet*, EDatabaseError& error, TDataAction& action)>;
+
+// While it lives, the data set's fields read the row at `recNo` (1-based, in the cursor's order) instead of the
+// active record; the cursor does not move and no event fires. A recNo of 0, or the active row while it is being
+// edited, reads the active record with its edits. Calculated and lookup fields are computed for that row. Display
+// records nest; closing or reading the data set again ends them.
+class TDisplayRecord {
+public:
+    TDisplayRecord(TDataSet& dataSet, int recNo);
+    TDisplayRecord(const TDisplayRecord&) = delete;
+    TDisplayRecord& operator=(const TDisplayRecord&) = delete;
+    ~TDisplayRecord();
+
+private:
+    TDataSet& dataSet_;
+    int saved_;
+    std::uint64_t epoch_;
+};
 
 // The data set: every row of its source held in memory, a cursor over the rows that pass the filter in the order
 // of IndexFieldNames, and the editing states with their events in the class library's order.
@@ -166,6 +184,11 @@ protected:
 
 private:
     friend class TDataSource;
+    friend class TDisplayRecord;
+
+    // What the fields read instead of the cursor's row: a position in the order, the active record, or nothing.
+    static constexpr int kNoDisplay = -1;
+    static constexpr int kDisplayActive = -2;
 
     struct RecordRef {
         db::Value* Data = nullptr;
@@ -207,6 +230,7 @@ private:
     std::vector<std::uint8_t> live_;
     std::vector<std::uint32_t> order_;
     int pos_ = -1;
+    int display_ = kNoDisplay;
     bool bof_ = true;
     bool eof_ = true;
     std::uint64_t epoch_ = 0;

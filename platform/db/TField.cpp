@@ -1,6 +1,7 @@
 #include "platform/db/TField.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/ItalianFormats.h"
 #include "platform/db/TDataSet.h"
 
 #include <climits>
@@ -50,6 +51,8 @@ std::string TField::AsString() const
     const db::Value& v = dataSet_->FieldValue(*this);
     if (type_ == TFieldType::ftDate && v.Is<TDateTime>())
         return FormatItalianDateTime(v.Get<TDateTime>(), false);
+    if (type_ == TFieldType::ftTime && v.Is<TDateTime>())
+        return formats::TimeText(v.Get<TDateTime>());
     return v.ToString();
 }
 
@@ -78,37 +81,171 @@ void TField::SetValue(db::Value value)
     dataSet_->SetFieldValue(*this, std::move(value), false);
 }
 
+std::string TField::DisplayText() const
+{
+    return FormatText(true);
+}
+
+std::string TField::EditText() const
+{
+    return FormatText(false);
+}
+
+// A cell whose value is not of the field's kind (SQLite keeps what it is given) shows its plain text.
+std::string TField::FormatText(bool display) const
+{
+    const db::Value& v = dataSet_->FieldValue(*this);
+    if (v.IsNull())
+        return {};
+    const std::string_view mask = display ? std::string_view(DisplayFormat) : std::string_view();
+    if (IsIntegerType(type_) && v.Is<std::int64_t>()) {
+        const std::int64_t n = v.Get<std::int64_t>();
+        constexpr std::int64_t exact = INT64_MAX / 10000;
+        if (mask.empty())
+            return std::to_string(n);
+        return n < exact && n > -exact ? formats::FormatCurrency(mask, Currency::FromScaled(n * 10000))
+                                       : formats::FormatFloat(mask, static_cast<double>(n));
+    }
+    switch (type_) {
+    case TFieldType::ftFloat:
+        if (v.Is<double>())
+            return formats::FormatFloat(mask, v.Get<double>());
+        break;
+    case TFieldType::ftBCD:
+        if (v.Is<Currency>())
+            return formats::FormatCurrency(mask, v.Get<Currency>());
+        break;
+    case TFieldType::ftCurrency:
+        if (v.Is<Currency>()) {
+            if (!mask.empty())
+                return formats::FormatCurrency(mask, v.Get<Currency>());
+            // Editing keeps every decimal the amount has, so that a text typed back loses nothing.
+            return display ? formats::MoneyText(v.Get<Currency>()) : formats::FormatCurrency("0.00##", v.Get<Currency>());
+        }
+        break;
+    case TFieldType::ftDate:
+        if (v.Is<TDateTime>())
+            return mask.empty() ? formats::DateText(v.Get<TDateTime>()) : formats::FormatDateTime(mask, v.Get<TDateTime>());
+        break;
+    case TFieldType::ftDateTime:
+        if (v.Is<TDateTime>())
+            return formats::FormatDateTime(mask, v.Get<TDateTime>());
+        break;
+    case TFieldType::ftTime:
+        if (v.Is<TDateTime>())
+            return mask.empty() ? formats::TimeText(v.Get<TDateTime>()) : formats::FormatDateTime(mask, v.Get<TDateTime>());
+        break;
+    case TFieldType::ftBoolean:
+        if (v.Is<bool>())
+            return v.Get<bool>() ? "Sì" : "No";
+        break;
+    case TFieldType::ftBlob:
+        if (display)
+            return "(BLOB)";
+        break;
+    default:
+        break;
+    }
+    return v.ToString();
+}
+
 void TField::SetText(const std::string& text)
 {
-    if (OnSetText)
+    if (OnSetText) {
         OnSetText(this, text);
-    else
+        return;
+    }
+    if (IsTextType(type_) || type_ == TFieldType::ftBlob || type_ == TFieldType::ftUnknown) {
         SetAsString(text);
+        return;
+    }
+    if (text.find_first_not_of(" \t") == std::string::npos) {
+        Clear();
+        return;
+    }
+    const auto refuse = [&](const char* kind) { DatabaseError("'" + text + "' non è " + kind + " valido"); };
+    if (IsIntegerType(type_)) {
+        std::int64_t n = 0;
+        if (!formats::ParseInteger(text, n))
+            refuse("un valore intero");
+        SetAsLargeInt(n);
+        return;
+    }
+    switch (type_) {
+    case TFieldType::ftFloat: {
+        double d = 0;
+        if (!formats::ParseFloat(text, d))
+            refuse("un valore in virgola mobile");
+        SetAsFloat(d);
+        break;
+    }
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency: {
+        Currency c;
+        if (!formats::ParseCurrency(text, c))
+            refuse("un importo");
+        SetAsCurrency(c);
+        break;
+    }
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime: {
+        TDateTime d;
+        if (!(type_ == TFieldType::ftDate ? formats::ParseDate(text, d) : formats::ParseDateTime(text, d)))
+            DatabaseError("'" + text + "' non è una data valida");
+        SetAsDateTime(d);
+        break;
+    }
+    case TFieldType::ftTime: {
+        TDateTime d;
+        if (!formats::ParseTime(text, d))
+            DatabaseError("'" + text + "' non è un'ora valida");
+        SetAsDateTime(d);
+        break;
+    }
+    case TFieldType::ftBoolean: {
+        bool b = false;
+        if (!formats::ParseBoolean(text, b))
+            refuse("un valore booleano");
+        SetAsBoolean(b);
+        break;
+    }
+    default:
+        SetAsString(text);
+        break;
+    }
 }
 
 db::Value ConvertForField(db::Value value, TFieldType type)
 {
     if (value.IsNull())
         return value;
-    if (type != TFieldType::ftString && type != TFieldType::ftUnknown && value.Is<std::string>() &&
+    if (!IsTextType(type) && type != TFieldType::ftUnknown && value.Is<std::string>() &&
         value.Get<std::string>().find_first_not_of(' ') == std::string::npos)
         return {};
     switch (type) {
     case TFieldType::ftString:
+    case TFieldType::ftMemo:
         if (value.Is<std::string>())
             return value;
         return db::Value(value.ToString());
+    case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc:
         return db::Value(value.ToInt64());
     case TFieldType::ftBoolean:
         return db::Value(value.ToBool());
     case TFieldType::ftFloat:
         return db::Value(value.ToDouble());
     case TFieldType::ftBCD:
+    case TFieldType::ftCurrency:
         return db::Value(value.ToCurrency());
     case TFieldType::ftDate:
         return db::Value(TDateTime{std::trunc(value.ToDateTime().Val)});
+    case TFieldType::ftTime: {
+        const double v = value.ToDateTime().Val;
+        return db::Value(TDateTime{std::fabs(v - std::trunc(v))});
+    }
     case TFieldType::ftDateTime:
         return db::Value(value.ToDateTime());
     case TFieldType::ftBlob:
