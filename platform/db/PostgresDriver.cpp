@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -65,84 +66,15 @@ TFieldType TypeOf(Oid oid)
     }
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// A number as the server writes it ("NaN" and "Infinity" included); 0 when it is not one.
-double ParseFloat(const char* text, std::size_t length)
-{
-    double value = 0;
-    const auto result = std::from_chars(text, text + length, value);
-    return result.ec == std::errc() ? value : 0;
-}
-
 Value ReadCell(const PGresult* res, int row, int column, TFieldType type)
 {
     if (PQgetisnull(res, row, column))
         return {};
-    const char* text = PQgetvalue(res, row, column);
-    const std::size_t length = static_cast<std::size_t>(PQgetlength(res, row, column));
-    switch (type) {
-    case TFieldType::ftBoolean:
-        return Value(text[0] == 't');
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc: {
-        std::int64_t v = 0;
-        auto [ptr, ec] = std::from_chars(text, text + length, v);
-        if (ec == std::errc() && ptr == text + length)
-            return Value(v);
-        break;
-    }
-    case TFieldType::ftFloat:
-        return Value(ParseFloat(text, length));
-    case TFieldType::ftBCD: {
-        Currency c;
-        if (Currency::FromText(std::string(text, length), c))
-            return Value(c);
-        return Value(ParseFloat(text, length));
-    }
-    case TFieldType::ftCurrency: {
-        // The server writes money in its own form ("$1,234.50"): the digits, the point and the sign are the amount.
-        std::string plain;
-        for (std::size_t i = 0; i < length; ++i)
-            if ((text[i] >= '0' && text[i] <= '9') || text[i] == '.' || text[i] == '-')
-                plain += text[i];
-        Currency c;
-        if (Currency::FromText(plain, c))
-            return Value(c);
-        break;
-    }
-    case TFieldType::ftDate:
-    case TFieldType::ftTime:
-    case TFieldType::ftDateTime: {
-        TDateTime d;
-        if (ParseDateTime(std::string(text, length), d))
-            return Value(d);
-        break;
-    }
-    case TFieldType::ftBlob: {
-        Blob blob;
-        if (length >= 2 && text[0] == '\\' && text[1] == 'x') {
-            for (std::size_t i = 2; i + 1 < length; i += 2)
-                blob.Bytes.push_back(static_cast<unsigned char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1])));
-            return Value(std::move(blob));
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return Value(std::string(text, length));
+    RowStore::Cell cell;
+    cell.Bytes = PQgetvalue(res, row, column);
+    cell.Length = static_cast<std::uint32_t>(PQgetlength(res, row, column));
+    cell.Type = RowStore::Kind::ServerText;
+    return CellValue(cell, type);
 }
 
 std::string TrimEnd(std::string s)
@@ -187,7 +119,22 @@ private:
 struct Prepared {
     std::string Name;
     std::vector<std::string> Names;
+    // The names the text spells with capitals, by their small-letter form.
+    std::vector<std::pair<std::string, std::string>> Spellings;
 };
+
+// A column name as the program spells it: a name in small letters (PostgreSQL's folding of an unquoted one) takes
+// the spelling of the statement's text, else the registered one.
+std::string Spelled(const char* name, const std::vector<std::pair<std::string, std::string>>& spellings)
+{
+    std::string text = name;
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        return text;
+    for (const auto& [lower, word] : spellings)
+        if (lower == text)
+            return word;
+    return NameSpelling(text);
+}
 
 class PostgresDriver final : public Driver {
 public:
@@ -211,11 +158,14 @@ public:
     // The columns of a result; with `origins`, the table and column each comes from, and which are identities.
     std::vector<ColumnInfo> Columns(const PGresult* res, bool origins)
     {
+        // Taken before the look-ups of origins run statements of their own.
+        const std::vector<std::pair<std::string, std::string>> spellings =
+            spellings_ != nullptr ? *spellings_ : std::vector<std::pair<std::string, std::string>>();
         const int count = PQnfields(res);
         std::vector<ColumnInfo> columns(static_cast<std::size_t>(count));
         for (int c = 0; c < count; ++c) {
             ColumnInfo& info = columns[static_cast<std::size_t>(c)];
-            info.Name = PQfname(res, c);
+            info.Name = Spelled(PQfname(res, c), spellings);
             const Oid type = PQftype(res, c);
             info.Type = TypeOf(type);
             if ((type == kVarchar || type == kBpchar) && PQfmod(res, c) > 4)
@@ -240,6 +190,30 @@ public:
             for (int c = 0; c < columns; ++c)
                 result.Cells.push_back(ReadCell(res.Res, r, c, result.Columns[static_cast<std::size_t>(c)].Type));
         return result;
+    }
+
+    // The rows stay in libpq's result, which the store keeps; cells point at the server's text of each value.
+    void FetchRows(const std::string& sql, const Params& params, RowStore& rows) override
+    {
+        const std::shared_ptr<const void> result(Run(sql, params),
+                                                 [](const void* r) { PQclear(static_cast<PGresult*>(const_cast<void*>(r))); });
+        const auto* res = static_cast<const PGresult*>(result.get());
+        std::vector<ColumnInfo> columns = Columns(res, true);
+        rows.Clear(true);
+        rows.Columns = std::move(columns);
+        rows.Keep(result);
+        const int count = PQnfields(res);
+        const int tuples = PQntuples(res);
+        for (int r = 0; r < tuples; ++r) {
+            RowStore::Cell* row = rows.AddRow();
+            for (int c = 0; c < count; ++c) {
+                if (PQgetisnull(res, r, c))
+                    continue;
+                row[c].Bytes = PQgetvalue(res, r, c);
+                row[c].Length = static_cast<std::uint32_t>(PQgetlength(res, r, c));
+                row[c].Type = RowStore::Kind::ServerText;
+            }
+        }
     }
 
     std::int64_t Execute(const std::string& sql, const Params& params) override
@@ -326,7 +300,7 @@ public:
                                                   "where table_schema = any(current_schemas(false)) order by 1",
                                    {}, false);
         for (const Value& v : rs.Cells)
-            names.push_back(v.ToString());
+            names.push_back(NameSpelling(v.ToString()));
         return names;
     }
 
@@ -346,6 +320,7 @@ private:
         std::string message = primary != nullptr ? primary : TrimEnd(PQerrorMessage(conn_));
         if (lost) {
             prepared_.clear();
+            spellings_ = nullptr;
             message = "Connessione al database persa: " + message;
         }
         throw ESqlError(message, 0, state != nullptr ? state : (lost ? "08006" : ""), lost);
@@ -360,7 +335,7 @@ private:
             if (prepared_.size() >= 256)
                 DropPrepared();
             ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Dollar);
-            Prepared p{std::string("c"), std::move(parsed.Names)};
+            Prepared p{std::string("c"), std::move(parsed.Names), SpellingsInText(sql)};
             p.Name += std::to_string(++counter_);
             ResultHandle res(PQprepare(conn_, p.Name.c_str(), parsed.Text.c_str(), 0, nullptr));
             if (PQresultStatus(res.Res) != PGRES_COMMAND_OK)
@@ -368,6 +343,7 @@ private:
             found = prepared_.emplace(sql, std::move(p)).first;
         }
         const Prepared& p = found->second;
+        spellings_ = &p.Spellings;
         std::vector<std::string> texts(p.Names.size());
         std::vector<const char*> values(p.Names.size(), nullptr);
         std::vector<int> lengths(p.Names.size(), 0);
@@ -434,6 +410,7 @@ private:
         for (const auto& [sql, p] : prepared_)
             Deallocate(p.Name);
         prepared_.clear();
+        spellings_ = nullptr;
     }
 
     void Origin(Oid table, int column, ColumnInfo& info)
@@ -477,6 +454,7 @@ private:
     PGconn* conn_ = nullptr;
     std::unordered_map<std::string, Prepared> prepared_;
     std::unordered_map<Oid, TableInfo> tables_;
+    const std::vector<std::pair<std::string, std::string>>* spellings_ = nullptr;
     unsigned long counter_ = 0;
 };
 

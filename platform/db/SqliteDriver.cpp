@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 
 namespace db {
@@ -124,48 +125,43 @@ TFieldType TypeFromStorage(int storage)
     }
 }
 
+// The cell of the current row as SQLite holds it; text and blobs point into SQLite's memory until the next step.
+RowStore::Cell StepCell(sqlite3_stmt* stmt, int column)
+{
+    // One look-up of the column's value serves its type and its content.
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    RowStore::Cell cell;
+    cell.Int = 0;
+    cell.Length = 0;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        cell.Type = RowStore::Kind::Null;
+        break;
+    case SQLITE_INTEGER:
+        cell.Int = sqlite3_value_int64(value);
+        cell.Type = RowStore::Kind::Int;
+        break;
+    case SQLITE_FLOAT:
+        cell.Float = sqlite3_value_double(value);
+        cell.Type = RowStore::Kind::Float;
+        break;
+    case SQLITE_BLOB:
+        cell.Bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        cell.Length = static_cast<std::uint32_t>(sqlite3_value_bytes(value));
+        cell.Type = RowStore::Kind::Blob;
+        break;
+    default:
+        cell.Bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell.Length = static_cast<std::uint32_t>(sqlite3_value_bytes(value));
+        cell.Type = RowStore::Kind::Text;
+        break;
+    }
+    return cell;
+}
+
 Value ReadCell(sqlite3_stmt* stmt, int column, TFieldType type)
 {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
-        if (type == TFieldType::ftBoolean)
-            return Value(v != 0);
-        if (type == TFieldType::ftFloat)
-            return Value(static_cast<double>(v));
-        if ((type == TFieldType::ftBCD || type == TFieldType::ftCurrency) && v < INT64_MAX / 10000 &&
-            v > INT64_MIN / 10000)
-            return Value(Currency::FromScaled(v * 10000));
-        return Value(static_cast<std::int64_t>(v));
-    }
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(stmt, column);
-        Currency c;
-        if ((type == TFieldType::ftBCD || type == TFieldType::ftCurrency) && Currency::FromDouble(v, c))
-            return Value(c);
-        if (type == TFieldType::ftBoolean)
-            return Value(v != 0);
-        return Value(v);
-    }
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
-        Blob blob;
-        blob.Bytes.assign(bytes, bytes + sqlite3_column_bytes(stmt, column));
-        return Value(std::move(blob));
-    }
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        std::string s(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-        if (type == TFieldType::ftDate || type == TFieldType::ftDateTime || type == TFieldType::ftTime) {
-            TDateTime d;
-            if (ParseDateTime(s, d))
-                return Value(d);
-        }
-        return Value(std::move(s));
-    }
-    }
+    return CellValue(StepCell(stmt, column), type);
 }
 
 class SqliteCursor final : public Cursor {
@@ -219,9 +215,17 @@ class SqliteDriver final : public Driver {
 public:
     explicit SqliteDriver(const std::string& path)
     {
+        // Opening never makes a missing archive: a mistyped path must not leave an empty one behind. New archives
+        // are made as files first, then opened.
+        const bool inMemory = path.empty() || path == ":memory:";
+        std::error_code error;
+        if (!inMemory && !std::filesystem::is_regular_file(std::filesystem::u8path(path), error))
+            throw ESqlError("L'archivio '" + path + "' non esiste", SQLITE_CANTOPEN, {});
         // A connection serves one thread at a time, so SQLite's own locking of each call is not needed.
         const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                       SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0) |
+                                           SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
         if (rc != SQLITE_OK) {
             const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             sqlite3_close(db_);
@@ -270,6 +274,51 @@ public:
             if (info.Type == TFieldType::ftUnknown)
                 info.Type = TFieldType::ftString;
         return result;
+    }
+
+    void FetchRows(const std::string& sql, const Params& params, RowStore& rows) override
+    {
+        Statement& statement = Prepare(sql, params);
+        if (!statement.ColumnsRead) {
+            statement.Columns = ReadColumns(db_, statement.Handle, true);
+            statement.ColumnsRead = true;
+        }
+        rows.Clear(true);
+        rows.Columns = statement.Columns;
+        const std::size_t count = rows.Columns.size();
+        Step(statement, [&] {
+            RowStore::Cell* row = rows.AddRow();
+            for (std::size_t c = 0; c < count; ++c) {
+                RowStore::Cell& cell = row[c];
+                cell = StepCell(statement.Handle, static_cast<int>(c));
+                if (cell.Type == RowStore::Kind::Text || cell.Type == RowStore::Kind::Blob)
+                    cell.Bytes = rows.Copy(cell.Bytes, cell.Length);
+            }
+        });
+        // A column without a declared type takes the type of its first value that is not null.
+        for (std::size_t c = 0; c < count; ++c) {
+            ColumnInfo& info = rows.Columns[c];
+            for (std::size_t r = 0; r < rows.RowCount() && info.Type == TFieldType::ftUnknown; ++r) {
+                switch (rows.At(r, c).Type) {
+                case RowStore::Kind::Int:
+                    info.Type = TFieldType::ftInteger;
+                    break;
+                case RowStore::Kind::Float:
+                    info.Type = TFieldType::ftFloat;
+                    break;
+                case RowStore::Kind::Blob:
+                    info.Type = TFieldType::ftBlob;
+                    break;
+                case RowStore::Kind::Text:
+                    info.Type = TFieldType::ftString;
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (info.Type == TFieldType::ftUnknown)
+                info.Type = TFieldType::ftString;
+        }
     }
 
     std::int64_t Execute(const std::string& sql, const Params& params) override
