@@ -270,7 +270,7 @@ bool clsVariantString::ReadValue(const clsString& buffer, int& position)
     return true;
 }
 
-clsString clsVariantString::SqlText() const
+clsString clsVariantString::GetLiteral() const
 {
     return Text.Quote('\'');
 }

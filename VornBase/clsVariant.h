@@ -66,7 +66,7 @@ public:
     virtual bool Deserialize(const clsString& buffer, int& position);
     virtual bool WriteValue(clsString& buffer) const = 0;
     virtual bool ReadValue(const clsString& buffer, int& position) = 0;
-    virtual clsString SqlText() const = 0;
+    virtual clsString GetLiteral() const = 0;
     virtual void SetOrClear(const clsVariant* source);
     virtual bool IsEqual(const clsVariant& other) const = 0;
     virtual bool IsGreater(const clsVariant& other) const = 0;
@@ -123,7 +123,7 @@ public:
     bool WriteValue(clsString& buffer) const override;
     // A length that runs past the end of the buffer empties the text and gives false.
     bool ReadValue(const clsString& buffer, int& position) override;
-    clsString SqlText() const override;
+    clsString GetLiteral() const override;
     bool IsEqual(const clsVariant& other) const override;
     bool IsGreater(const clsVariant& other) const override;
     bool IsLess(const clsVariant& other) const override;

@@ -43,6 +43,30 @@ bool CopyBytes(clsFile& file, clsString& buffer, std::int64_t n)
     return true;
 }
 
+// Copies a number's text: one TAB, then the bytes a number's text is made of. The first other byte is left in
+// the file for the next reader.
+bool CopyNumberText(clsFile& file, clsString& buffer)
+{
+    bool first = true;
+    for (;;) {
+        const int position = file.GetPosition();
+        const int byte = file.ReadByte();
+        if (byte < 0)
+            return true;
+        const bool part = (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || (first && byte == '\t');
+        if (!part)
+            return file.Seek(position);
+        buffer.AppendChar(static_cast<unsigned char>(byte));
+        first = false;
+    }
+}
+
+bool IsNumberCode(std::int64_t code)
+{
+    return code == clsVariant::TypeBool || code == clsVariant::TypeInt || code == clsVariant::TypeInt64
+           || code == clsVariant::TypeUInt64 || code == clsVariant::TypeDouble;
+}
+
 } // namespace
 
 int clsVariant::WriteToFile(clsFile& file, clsString& buffer) const
@@ -72,6 +96,8 @@ int clsVariant::ReadFromFile(clsFile& file, clsString& buffer)
         complete = CopyVarint(file, buffer) >= 0 && CopyVarint(file, buffer) >= 0;
     } else if (code == TypeDateTime) {
         complete = CopyVarint(file, buffer) >= 0;
+    } else if (IsNumberCode(code)) {
+        complete = CopyNumberText(file, buffer);
     }
     int position = 0;
     if (!complete || !Deserialize(buffer, position)) {

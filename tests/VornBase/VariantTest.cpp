@@ -135,7 +135,7 @@ TEST(VariantTest, AssignCloneAndSql)
     EXPECT_EQ(Str(copy->GetString()), "x");
     value.SetOrClear(nullptr);
     EXPECT_TRUE(value.Text.IsEmpty());
-    EXPECT_EQ(Str(clsVariantString(clsString("l'anno")).SqlText()), "'l''anno'");
+    EXPECT_EQ(Str(clsVariantString(clsString("l'anno")).GetLiteral()), "'l''anno'");
 }
 
 } // namespace

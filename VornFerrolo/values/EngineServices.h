@@ -1,0 +1,60 @@
+#pragma once
+
+#include "VornBase/clsString.h"
+
+#include <cstdint>
+
+namespace ferrolo {
+
+class clsRowSet;
+
+// What rows, row sets and formula fields ask of the formula parser (the archive's current user). The formula
+// library implements it; the values never see the parser itself.
+class ParserServices {
+public:
+    virtual ~ParserServices() = default;
+
+    // Stores a text variable in the innermost scope; 1 when stored, 0 for an empty name.
+    virtual int SetTextVariable(const vornbase::clsString& name, const vornbase::clsString& value) = 0;
+    // 0, an error code or -1; the result text receives the value.
+    virtual int Solve(const vornbase::clsString& formula, vornbase::clsString& result, bool substitute,
+                      bool newState) = 0;
+    // The result text, or the empty text when the formula does not compute.
+    virtual vornbase::clsString SolveToString(const vornbase::clsString& formula, bool substitute,
+                                              bool newState) = 0;
+    virtual bool PushVariables() = 0;
+    virtual bool PopVariables() = 0;
+    // The innermost scope shows the row set's current row.
+    virtual void LinkScopeRowSet(clsRowSet* rowSet) = 0;
+};
+
+// What the values ask of the archive that owns the row sets. The archive library implements it.
+class ArchiveServices {
+public:
+    virtual ~ArchiveServices() = default;
+
+    // The current user's parser; none without a current user.
+    virtual ParserServices* CurrentParser() = 0;
+    // Raises the object-id counter by one and returns it.
+    virtual int NextObjectId() = 0;
+    // Raises the counter to the id when it is greater (unsigned comparison); true when raised.
+    virtual bool ReserveObjectId(int id) = 0;
+    // True when the first folder equals the second or is one of its ancestors.
+    virtual bool IsSubFolder(int folder, int other) = 0;
+    // The int value of the field in the query's current row; 0 for a bad id.
+    virtual int SqlGetIntFieldByName(int queryId, const vornbase::clsString& field, int element) = 0;
+    // Queries of the engine's dialect: SqlQuery gives the query's id, -1 when the text does not run; SqlNext gives
+    // the new row index, -1 past the last row or for a bad id.
+    virtual int SqlQuery(const vornbase::clsString& select, bool firstMatch, const vornbase::clsString& name) = 0;
+    virtual int SqlGetRowCount(int queryId) = 0;
+    virtual void SqlFirst(int queryId) = 0;
+    virtual int SqlNext(int queryId) = 0;
+    virtual vornbase::clsString SqlGetTextFieldByName(int queryId, const vornbase::clsString& field,
+                                                      int element) = 0;
+    virtual int SqlClose(int queryId) = 0;
+    // The record store: the record's data under the key; false when there is none.
+    virtual bool ReadStoreRecord(std::uint64_t key, vornbase::clsString& data) = 0;
+    virtual bool WriteStoreRecord(std::uint64_t key, const vornbase::clsString& data) = 0;
+};
+
+} // namespace ferrolo

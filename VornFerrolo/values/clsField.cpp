@@ -1,0 +1,7 @@
+#include "VornFerrolo/values/clsField.h"
+
+namespace ferrolo {
+
+clsField::~clsField() = default;
+
+} // namespace ferrolo
