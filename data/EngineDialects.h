@@ -23,13 +23,14 @@ public:
     std::string TypeMoney() override { return "Decimal(19,2)"; }
     std::string TypeFloat() override { return "Float"; }
     std::string TypeBool() override { return "Bit"; }
-    std::string TypeAutoInc() override { return "INTEGER PRIMARY KEY"; }
+    std::string TypeAutoInc() override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
     std::string TypeDate() override { return "Date"; }
     std::string TypeDateTime() override { return "DateTime"; }
     std::string TypeTimestamp() override { return "DateTime"; }
     std::string TypeMemoBlob() override { return "BLOB"; }
     bool SetContext(int idCondominio, int idEsercizio, int idGestione) override;
     bool PrepareContextViews() override { return connection_ != nullptr; }
+    bool RaiseIdentity(const std::string& table, const std::string& column, int value) override;
     void SetConnection(db::TADOConnection* connection) override;
     void Disconnect() override;
 
@@ -62,8 +63,14 @@ public:
     std::string TypeMemoBlob() override { return "bytea"; }
     bool SetContext(int idCondominio, int idEsercizio, int idGestione) override;
     bool PrepareContextViews() override;
+    bool RaiseIdentity(const std::string& table, const std::string& column, int value) override;
 };
 
 // The date literal's common checks: the empty text for the date 0, "null" outside the years 1800 to 2200, else
 // nothing (the engine writes the literal).
 bool DateOutsideLiterals(db::TDateTime date, std::string& literal);
+
+// The counter of an SQLite table whose key is AUTOINCREMENT; -1 when it keeps none.
+std::int64_t SqliteSequence(db::TADOConnection& connection, const std::string& table);
+// Makes the counter at least the value (never lower); false when the table keeps no counter. Raises on failure.
+bool RaiseSqliteSequence(db::TADOConnection& connection, const std::string& table, std::int64_t value);

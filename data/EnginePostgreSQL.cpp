@@ -103,3 +103,24 @@ bool clsEnginePostgreSQL::PrepareContextViews()
     }
     return true;
 }
+
+bool clsEnginePostgreSQL::RaiseIdentity(const std::string& table, const std::string& column, int value)
+{
+    if (connection_ == nullptr)
+        return false;
+    // The sequence behind the column, found by the column's stored spelling; the counter never goes below the
+    // highest key nor below where it already is.
+    const std::string sql =
+        "select setval(q.s,greatest(:v,coalesce(pg_sequence_last_value(q.s::regclass),0),"
+        "(select coalesce(max(" + column + "),0) from " + table + ")),true) from (select "
+        "pg_get_serial_sequence(:t,a.attname) as s from pg_attribute a where a.attrelid=cast(:t as regclass) and "
+        "a.attnum>0 and lower(a.attname)=lower(:c)) q where q.s is not null";
+    try {
+        const db::ResultSet rs = connection_->Query(
+            sql, {{"v", db::Value(static_cast<std::int64_t>(value))}, {"t", db::Value(table)}, {"c", db::Value(column)}});
+        return rs.RowCount() == 1;
+    } catch (const std::exception& error) {
+        StatementFailed("query", sql, error.what());
+        return false;
+    }
+}

@@ -146,3 +146,43 @@ bool clsEngineSQLite::SetContext(int idCondominio, int idEsercizio, int idGestio
             (*context_)[i * 4 + b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(ids[i]) >> (24 - 8 * b));
     return true;
 }
+
+bool clsEngineSQLite::RaiseIdentity(const std::string& table, const std::string&, int value)
+{
+    if (connection_ == nullptr)
+        return false;
+    try {
+        return RaiseSqliteSequence(*connection_, table, value);
+    } catch (const std::exception& error) {
+        StatementFailed("execute", "sqlite_sequence " + table, error.what());
+        return false;
+    }
+}
+
+std::int64_t SqliteSequence(db::TADOConnection& connection, const std::string& table)
+{
+    const db::ResultSet kept = connection.Query(
+        "select count(*) from sqlite_master where type='table' and name='sqlite_sequence'");
+    if (kept.Cells.empty() || kept.Cells[0].ToInt64() == 0)
+        return -1;
+    const db::ResultSet seq = connection.Query("select seq from sqlite_sequence where name=:t collate nocase",
+                                               {{"t", db::Value(table)}});
+    return seq.Cells.empty() || seq.Cells[0].IsNull() ? 0 : seq.Cells[0].ToInt64();
+}
+
+bool RaiseSqliteSequence(db::TADOConnection& connection, const std::string& table, std::int64_t value)
+{
+    // Only a table declared AUTOINCREMENT reads the counter; SQLite keeps it under the table's declared name.
+    const db::ResultSet declared = connection.Query(
+        "select name from sqlite_master where type='table' and name=:t collate nocase and "
+        "sql like '%autoincrement%'",
+        {{"t", db::Value(table)}});
+    if (declared.Cells.empty())
+        return false;
+    const std::string name = declared.Cells[0].ToString();
+    if (connection.Execute("update sqlite_sequence set seq=max(seq,:v) where name=:t",
+                           {{"v", db::Value(value)}, {"t", db::Value(name)}}) == 0)
+        connection.Execute("insert into sqlite_sequence(name,seq) values(:t,:v)",
+                           {{"t", db::Value(name)}, {"v", db::Value(value)}});
+    return true;
+}

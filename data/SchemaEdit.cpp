@@ -2,7 +2,9 @@
 
 #include "common/Progress.h"
 #include "data/DbFunctions.h"
+#include "data/EngineDialects.h"
 #include "data/clsEngine.h"
+#include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "platform/db/Driver.h"
 
@@ -15,6 +17,9 @@
 #include <stdexcept>
 
 namespace {
+
+// An SQLite row key that never gives a deleted row's key again.
+constexpr const char* kRowKey = "INTEGER PRIMARY KEY AUTOINCREMENT";
 
 std::string Lower(std::string text)
 {
@@ -66,33 +71,11 @@ int Atomic(clsEngine& engine, const std::function<void(db::TADOConnection&)>& wo
     db::TADOConnection* connection = engine.GetConnection();
     if (connection == nullptr)
         return -1;
-    const bool nested = connection->InTransaction();
     try {
-        if (nested)
-            connection->Execute("SAVEPOINT schema_edit");
-        else
-            connection->BeginTrans();
-    } catch (const std::exception&) {
-        return -1;
-    }
-    try {
+        clsTransaction scope(connection);
         work(*connection);
-        if (nested)
-            connection->Execute("RELEASE SAVEPOINT schema_edit");
-        else
-            connection->CommitTrans();
-        return 1;
+        return scope.Commit() ? 1 : -1;
     } catch (const std::exception&) {
-        try {
-            if (nested) {
-                connection->Execute("ROLLBACK TO SAVEPOINT schema_edit");
-                connection->Execute("RELEASE SAVEPOINT schema_edit");
-            } else {
-                connection->RollbackTrans();
-            }
-        } catch (const std::exception&) {
-            // The connection itself failed; the failure is already the answer.
-        }
         return -1;
     }
 }
@@ -155,12 +138,16 @@ void RebuildSqliteTable(db::TADOConnection& connection, const std::string& table
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (kinds[i] == "view")
             connection.Execute("drop view \"" + names[i] + "\"");
+    // The counter survives the rebuild: a key once given is not given again.
+    const std::int64_t counter = SqliteSequence(connection, table);
     const std::string temporary = table + "__rebuild";
     connection.Execute("create table " + temporary + " (" + Join(definitions, ",") + ")");
     connection.Execute("insert into " + temporary + " (" + Join(copied, ",") + ") select " + Join(copied, ",") +
                        " from " + table);
     connection.Execute("drop table " + table);
     connection.Execute("alter table " + temporary + " rename to " + table);
+    if (counter > 0)
+        RaiseSqliteSequence(connection, table, counter);
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (kinds[i] != "view")
             connection.Execute(texts[i]);
@@ -171,7 +158,7 @@ void RebuildSqliteTable(db::TADOConnection& connection, const std::string& table
 
 std::string SqliteDefinition(const SqliteColumn& column, bool rowKey)
 {
-    std::string out = column.Name + " " + (rowKey ? std::string("INTEGER PRIMARY KEY") : column.Type);
+    std::string out = column.Name + " " + (rowKey ? std::string(kRowKey) : column.Type);
     if (!rowKey && TextAffinity(column.Type) && Compact(column.Type).find("collate") == std::string::npos)
         out += " COLLATE NOCASE";
     if (column.NotNull && !rowKey)
@@ -261,7 +248,7 @@ void AddIdentityColumn(clsEngine& engine, db::TADOConnection& connection, const 
         // The new column becomes the row key: the rebuild numbers the rows it copies.
         const std::vector<std::string> copied = Names(columns);
         std::vector<std::string> definitions = SqliteDefinitions(columns);
-        definitions.push_back(column + " INTEGER PRIMARY KEY");
+        definitions.push_back(column + " " + kRowKey);
         RebuildSqliteTable(connection, table, definitions, copied);
         return;
     }
@@ -488,7 +475,7 @@ int SchemaCreateTable(clsEngine& engine, const std::string& table,
         const bool identity = SchemaIsIdentityType(word);
         const bool wholeKey = keyColumns.size() == 1 && SameName(keyColumns[0], name);
         if (identity && wholeKey && !pg) {
-            definitions.push_back(name + " INTEGER PRIMARY KEY");
+            definitions.push_back(name + " " + kRowKey);
             keyInline = true;
         } else if (identity && !pg) {
             // A second counter beside the row key is not a row key; it follows the row number.

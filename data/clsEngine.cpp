@@ -176,6 +176,20 @@ void clsEngine::StartStatement()
     timer_.Lap();
 }
 
+void clsEngine::StatementFailed(const std::string& kind, const std::string& sql, const std::string& error)
+{
+    vornbase::clsString utf8;
+    utf8.AssignBytes(error.data(), static_cast<int>(error.size()));
+    const vornbase::clsString text = utf8.FromUtf8();
+    lastError_.assign(text.Text(), static_cast<std::size_t>(text.Length()));
+    lastErrorSql_ = sql;
+    if (!trace_)
+        return;
+    vornbase::clsString line;
+    line.AssignBytes(sql.data(), static_cast<int>(sql.size()));
+    TraceSql(vornbase::clsString("error\t") + vornbase::clsString(kind.c_str()) + "\t" + line + "\t" + text);
+}
+
 void clsEngine::TraceSql(const vornbase::clsString& text)
 {
     timer_.AddElapsed();

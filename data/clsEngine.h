@@ -67,6 +67,9 @@ public:
     virtual std::string TypeDateTime() = 0;
     virtual std::string TypeTimestamp() = 0;
     virtual std::string TypeMemoBlob() = 0;
+    // Makes the next key the identity column gives above the value (a counter never goes down, so that no key is
+    // given twice); false when the column keeps no counter or the database refuses.
+    virtual bool RaiseIdentity(const std::string& table, const std::string& column, int value) = 0;
 
     // The current condominium, financial year and management account, kept on the connection for the context
     // views; false when there is no connection or the database refuses it.
@@ -103,6 +106,11 @@ public:
     void TraceSql(const vornbase::clsString& text);
     vornbase::clsString UniqueName(const vornbase::clsString& prefix, const vornbase::clsString& extension);
 
+    // The database's text (Windows-1252) of the last statement that failed, and that statement; the failed
+    // operation itself still answers null or -1.
+    const std::string& LastError() const { return lastError_; }
+    const std::string& LastErrorSql() const { return lastErrorSql_; }
+
     void SetTrace(bool on) { trace_ = on; }
     bool GetTrace() const { return trace_; }
     const vornbase::clsCStrings& TraceLines() const { return traceLines_; }
@@ -125,6 +133,8 @@ public:
 protected:
     // Restarts the statement timer: a statement begins.
     void StartStatement();
+    // Keeps the failure as the last error and traces it (kind "query", "table" or "execute").
+    void StatementFailed(const std::string& kind, const std::string& sql, const std::string& error);
 
     vornbase::clsTimer timer_;
     db::TADOConnection* connection_ = nullptr;
@@ -146,6 +156,8 @@ private:
     vornbase::clsString connectionString_;
     vornbase::clsStrings connections_;
     vornbase::clsCStrings traceLines_;
+    std::string lastError_;
+    std::string lastErrorSql_;
     bool trace_ = false;
     bool copyBackup_ = false;
 };

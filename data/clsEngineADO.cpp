@@ -2,6 +2,7 @@
 
 #include "data/EngineDialects.h"
 #include "data/clsParQuery.h"
+#include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DbError.h"
 
@@ -138,51 +139,33 @@ std::int64_t clsEngineADO::RunStatements(const std::string& sql)
     if (statements.size() <= 1)
         return connection_->Execute(statements.empty() ? text : statements.front());
     // A batch is one unit: inside a caller's transaction through a savepoint, else in a transaction of its own.
-    const bool nested = connection_->InTransaction();
-    if (nested)
-        connection_->Execute("SAVEPOINT batch");
-    else
-        connection_->BeginTrans();
+    clsTransaction scope(connection_);
     std::int64_t changed = 0;
-    try {
-        for (const std::string& statement : statements)
-            changed += connection_->Execute(statement);
-    } catch (...) {
-        try {
-            if (nested) {
-                connection_->Execute("ROLLBACK TO SAVEPOINT batch");
-                connection_->Execute("RELEASE SAVEPOINT batch");
-            } else {
-                connection_->RollbackTrans();
-            }
-        } catch (const std::exception&) {
-            // The connection itself failed: the first failure is the one to report.
-        }
-        throw;
-    }
-    if (nested)
-        connection_->Execute("RELEASE SAVEPOINT batch");
-    else
-        connection_->CommitTrans();
+    for (const std::string& statement : statements)
+        changed += connection_->Execute(statement);
+    if (!scope.Commit())
+        throw db::EDatabaseError(scope.Error());
     return changed;
 }
 
 int clsEngineADO::Execute(const std::string& sql)
 {
-    int result = -1;
     StartStatement();
-    try {
-        if (connection_ != nullptr) {
-            BeforeStatement();
-            RunStatements(sql);
-            result = 1;
-        }
+    if (connection_ == nullptr) {
         if (GetTrace())
             TraceSql(vornbase::clsString("execute\t") + FromText(sql));
-    } catch (const std::exception&) {
-        result = -1;
+        return -1;
     }
-    return result;
+    try {
+        BeforeStatement();
+        RunStatements(sql);
+    } catch (const std::exception& error) {
+        StatementFailed("execute", sql, error.what());
+        return -1;
+    }
+    if (GetTrace())
+        TraceSql(vornbase::clsString("execute\t") + FromText(sql));
+    return 1;
 }
 
 int clsEngineADO::ExecuteCount(const std::string& sql)
@@ -193,7 +176,8 @@ int clsEngineADO::ExecuteCount(const std::string& sql)
     try {
         BeforeStatement();
         return static_cast<int>(RunStatements(sql));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        StatementFailed("execute", sql, error.what());
         return -1;
     }
 }
@@ -211,7 +195,8 @@ db::TDataSet* clsEngineADO::OpenQuery(const std::string& sql, bool)
         query->Open();
         if (GetTrace())
             TraceSql(vornbase::clsString("query\t") + FromText(sql));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        StatementFailed("query", sql, error.what());
         return nullptr;
     }
     return query.release();
@@ -230,7 +215,8 @@ db::TDataSet* clsEngineADO::OpenTable(const std::string& table, bool open)
             data->Open();
         if (GetTrace())
             TraceSql(vornbase::clsString("table\t") + FromText(table));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        StatementFailed("table", table, error.what());
         return nullptr;
     }
     return data.release();

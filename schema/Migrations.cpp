@@ -3,8 +3,10 @@
 #include "schema/Archive.h"
 
 #include "common/Progress.h"
+#include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "data/clsSmartDataSet.h"
+#include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "schema/UpgradeStep.h"
 
@@ -33,15 +35,11 @@ void InTransaction(const std::function<void(clsEngine&)>& work)
         return;
     }
     try {
-        connection.BeginTrans();
+        clsTransaction scope(&connection);
         work(*sqlEngine);
-        connection.CommitTrans();
+        scope.Commit();
     } catch (const std::exception&) {
-        try {
-            connection.RollbackTrans();
-        } catch (const std::exception&) {
-            // The connection failed as well; nothing more to undo.
-        }
+        // The scope has undone the migration.
     }
 }
 
@@ -75,8 +73,7 @@ void MigraContiCorrenti()
             "Movimenti.Derivato=0 and Movimenti.Tipo=1 and Capitoli.Tipo in(#TipiCapitolo#)";
         auto copy = [&](const std::string& reason, const std::string& kinds, const std::string& amount,
                         const std::string& date) {
-            const int idCausale =
-                schema::SelectInt("select idCausale from Causali where lower(Nome) like '" + reason + "'");
+            const int idCausale = SelectInt("select idCausale from Causali where lower(Nome) like '" + reason + "'");
             std::string sql = Replace(form, "#idCausale#", engine.SqlInt(idCausale));
             sql = Replace(sql, "#TipiCapitolo#", kinds);
             sql = Replace(sql, "#Importo#", amount);
@@ -107,7 +104,7 @@ void MigraContiCorrenti()
 void AssegnaCausaleRitenuta()
 {
     InTransaction([](clsEngine& engine) {
-        const int idCausale = schema::SelectInt("select idCausale from Causali where bRitenuta=" + engine.SqlTrue() +
+        const int idCausale = SelectInt("select idCausale from Causali where bRitenuta=" + engine.SqlTrue() +
                                                 " order by idCausale");
         if (idCausale == 0)
             return;

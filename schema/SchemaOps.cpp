@@ -3,6 +3,7 @@
 #include "data/DbFunctions.h"
 #include "data/SchemaEdit.h"
 #include "data/clsEngine.h"
+#include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "schema/UpgradeStep.h"
 
@@ -124,11 +125,10 @@ db::TDataSet* Interroga(const std::string& sql)
     if (!connection->InTransaction())
         return DbQuery(sql, true);
     try {
-        connection->Execute("SAVEPOINT interrogazione");
+        clsTransaction scope(connection);
         db::TDataSet* data = DbQuery(sql, true);
-        if (data == nullptr)
-            connection->Execute("ROLLBACK TO SAVEPOINT interrogazione");
-        connection->Execute("RELEASE SAVEPOINT interrogazione");
+        if (data != nullptr && !scope.Commit())
+            DbClose(data);
         return data;
     } catch (const std::exception&) {
         return nullptr;

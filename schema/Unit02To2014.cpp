@@ -4,6 +4,7 @@
 #include "schema/Unit02.h"
 
 #include "common/Progress.h"
+#include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "data/clsSmartDataSet.h"
 #include "schema/UpgradeHost.h"

@@ -3,10 +3,9 @@
 #include "common/Progress.h"
 #include "data/SchemaEdit.h"
 #include "data/clsEngine.h"
-#include "data/clsSmartDataSet.h"
+#include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
-#include "platform/db/TDataSet.h"
-#include "platform/db/TField.h"
+#include "platform/db/DbError.h"
 #include "schema/UpgradeHost.h"
 
 #include "VornBase/clsString.h"
@@ -75,35 +74,17 @@ vornbase::clsString Str(const std::string& text)
 }
 
 // Runs the work inside a savepoint of the step's transaction, so that a failed statement can be undone alone
-// and the transaction stays usable.
+// and the transaction stays usable. Work that a failed query left unusable counts as failed.
 int Guarded(clsEngine& engine, const std::function<int()>& work)
 {
     db::TADOConnection* connection = engine.GetConnection();
-    const bool nested = connection != nullptr && connection->InTransaction();
-    if (nested)
-        connection->Execute("SAVEPOINT step_op");
-    int result = -1;
-    try {
-        result = work();
-    } catch (...) {
-        if (nested) {
-            connection->Execute("ROLLBACK TO SAVEPOINT step_op");
-            connection->Execute("RELEASE SAVEPOINT step_op");
-        }
-        throw;
-    }
-    if (nested) {
-        if (result < 1)
-            connection->Execute("ROLLBACK TO SAVEPOINT step_op");
-        try {
-            connection->Execute("RELEASE SAVEPOINT step_op");
-        } catch (const std::exception&) {
-            // A query that failed inside the work left the transaction unusable: undo the work alone.
-            connection->Execute("ROLLBACK TO SAVEPOINT step_op");
-            connection->Execute("RELEASE SAVEPOINT step_op");
-        }
-    }
-    return result;
+    if (connection == nullptr || !connection->InTransaction())
+        return work();
+    clsTransaction scope(connection);
+    const int result = work();
+    if (result < 1)
+        return result;
+    return scope.Commit() ? result : -1;
 }
 
 int RunOp(const Op& op, clsEngine& engine)
@@ -397,45 +378,19 @@ int StepExecute(const std::string& sql, bool progress)
     }
 }
 
-int SelectInt(const std::string& sql)
-{
-    clsSmartDataSet query(sql, false);
-    if (query.Eof() || query.GetDataSet()->FieldCount() == 0)
-        return 0;
-    const db::TField* field = query.GetDataSet()->Fields(0);
-    return field->IsNull() ? 0 : field->AsInteger();
-}
-
-std::string SelectString(const std::string& sql)
-{
-    clsSmartDataSet query(sql, false);
-    if (query.Eof() || query.GetDataSet()->FieldCount() == 0)
-        return std::string();
-    const db::TField* field = query.GetDataSet()->Fields(0);
-    return field->IsNull() ? std::string() : field->AsString();
-}
-
 int RunStep(const Step& step, clsEngine& engine)
 {
-    db::TADOConnection* connection = engine.GetConnection();
-    if (connection == nullptr)
+    if (engine.GetConnection() == nullptr)
         return -1;
-    connection->BeginTrans();
+    clsTransaction scope(engine);
     int sum = 0;
-    try {
-        for (const Op& op : step.Ops) {
-            const int result = RunGuarded(op, engine);
-            if (op.Counted)
-                sum += result;
-        }
-    } catch (...) {
-        connection->RollbackTrans();
-        throw;
+    for (const Op& op : step.Ops) {
+        const int result = RunGuarded(op, engine);
+        if (op.Counted)
+            sum += result;
     }
-    if (step.NoComparison || sum == step.Expected)
-        connection->CommitTrans();
-    else
-        connection->RollbackTrans();
+    if ((step.NoComparison || sum == step.Expected) && !scope.Commit())
+        throw db::EDatabaseError(scope.Error());
     return sum;
 }
 

@@ -140,8 +140,4 @@ int RunGuarded(const Op& op, clsEngine& engine);
 // A statement inside a step: a failure leaves the step's transaction usable. 1 or -1.
 int StepExecute(const std::string& sql, bool progress = true);
 
-// The first field of the first row of a query: 0, or the empty text, when there is none.
-int SelectInt(const std::string& sql);
-std::string SelectString(const std::string& sql);
-
 }  // namespace schema

@@ -229,12 +229,16 @@ TEST_P(DialectTest, TraceNamesTheKindOfEachStatement)
     EXPECT_EQ(DbCloseVoid(untyped), 1);
     EXPECT_EQ(untyped, nullptr);
     const auto& lines = Engine->TraceLines();
-    ASSERT_EQ(lines.Count(), 3);
-    const char* endings[] = {"\texecute\tinsert into T (a) values(1)", "\tquery\tselect a from T", "\ttable\tT"};
-    for (int i = 0; i < 3; ++i) {
+    // The failed statement is traced with the database's error after it.
+    ASSERT_EQ(lines.Count(), 4);
+    const char* parts[] = {"\texecute\tinsert into T (a) values(1)",
+                           "\terror\texecute\tinsert into Nessuna values(1)\t", "\tquery\tselect a from T",
+                           "\ttable\tT"};
+    for (int i = 0; i < 4; ++i) {
         const std::string line = Std(lines.GetValue(i));
-        EXPECT_TRUE(line.ends_with(endings[i])) << line;
+        EXPECT_NE(line.find(parts[i]), std::string::npos) << line;
     }
+    EXPECT_FALSE(Std(lines.GetValue(1)).ends_with("\t"));
 }
 
 TEST_P(DialectTest, TableExistsMatchesTheExactName)

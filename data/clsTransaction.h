@@ -1,0 +1,48 @@
+#pragma once
+// One unit of work on a connection: a transaction of its own, or a savepoint inside the transaction already open,
+// so that scopes nest. A scope that ends without Commit (an early return, an exception) undoes its work alone.
+#include <string>
+
+class clsEngine;
+
+namespace db {
+class TADOConnection;
+}
+
+class clsTransaction {
+public:
+    // Without a connection the scope does nothing and Commit answers false.
+    explicit clsTransaction(db::TADOConnection* connection);
+    explicit clsTransaction(clsEngine& engine);
+    clsTransaction(const clsTransaction&) = delete;
+    clsTransaction& operator=(const clsTransaction&) = delete;
+    ~clsTransaction();
+
+    // Keeps the work: true when it is kept. A statement that failed inside and left the transaction unusable makes
+    // the commit fail: the work is then undone and Error() holds the database's text.
+    bool Commit();
+    // Undoes the work; nothing after Commit.
+    void Rollback();
+    bool Nested() const { return !savepoint_.empty(); }
+    bool Open() const { return open_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    void Undo() noexcept;
+
+    db::TADOConnection* connection_;
+    std::string savepoint_;
+    std::string error_;
+    bool open_ = false;
+};
+
+// Runs the work in a scope: kept when it answers true, undone when it answers false or raises (the exception
+// passes on).
+template <class Work>
+bool RunInTransaction(clsEngine& engine, Work&& work)
+{
+    clsTransaction scope(engine);
+    if (!work())
+        return false;
+    return scope.Commit();
+}
