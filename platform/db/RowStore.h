@@ -73,6 +73,10 @@ public:
     // Memory the cells point into (a driver's result) that must live as long as the store.
     void Keep(std::shared_ptr<const void> owner) { owners_.push_back(std::move(owner)); }
 
+    // What filled the columns, for a driver that fills the same store again.
+    std::uint64_t Source() const { return source_; }
+    void SetSource(std::uint64_t source) { source_ = source; }
+
     void AppendValues(const db::Value* values);
     void SetValue(std::size_t row, std::size_t column, const db::Value& value);
     // Copies a cell of another store, bytes included.
@@ -99,6 +103,7 @@ private:
     std::size_t room_ = 0;
     std::size_t nextChunk_ = 4096;
     std::vector<std::shared_ptr<const void>> owners_;
+    std::uint64_t source_ = 0;
 };
 
 // A cell read as a value of the type.

@@ -823,13 +823,13 @@ void TDataSet::Post()
             buffer_[static_cast<std::size_t>(field->slot_)].IsNull())
             throw ERequiredFieldError("Il campo '" + field->DisplayLabel() + "' deve avere un valore", field->name_);
     const std::size_t stride = rows_->Columns.size();
-    std::vector<db::Value> values;
+    const db::Value* values = nullptr;
     // The error hook may change the record before a retry, so each try takes the buffer afresh.
     // A hook that cancelled or closed before asking for a retry ends the post quietly.
     const auto takeBuffer = [&] {
         if (!Active() || buffer_.size() < stride)
             Abort();
-        values.assign(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(stride));
+        values = buffer_.data();
     };
     if (state_ == TDataSetState::dsInsert) {
         WithErrorHook(OnPostError, [&] {

@@ -179,10 +179,9 @@ protected:
     virtual std::unique_ptr<Cursor> InternalOpenCursor() { return nullptr; }
     // Writes a new row and appends it to `rows` as the database holds it (identity and defaults included); `values`
     // are the data cells, converted to their columns' types, `assigned` says which were set.
-    virtual void InternalInsertRow(const std::vector<db::Value>& values, const std::vector<bool>& assigned,
-                                   RowStore& rows) = 0;
+    virtual void InternalInsertRow(const db::Value* values, const std::vector<bool>& assigned, RowStore& rows) = 0;
     // Writes the changed cells of a stored row; its stored cells are the values it was read with.
-    virtual void InternalUpdateRow(const RowStore& rows, std::size_t row, const std::vector<db::Value>& values,
+    virtual void InternalUpdateRow(const RowStore& rows, std::size_t row, const db::Value* values,
                                    const std::vector<bool>& changed) = 0;
     virtual void InternalDeleteRow(const RowStore& rows, std::size_t row) = 0;
     // The data cells that identify a row (for Refresh); empty means all of them.
