@@ -144,8 +144,9 @@ int WordPriority(int code, int level)
     }
 }
 
-// A minus is unary when the nearest non-blank character before it, from the second character on, opens an
-// operand: ( * + , - /.
+// A minus is unary when the nearest non-blank character before it, from the second character on, is an operator
+// that waits for an operand on its right: ( , + - * / \ ^ ~ & =, a comparison or a # test (! % and | count only
+// right after #, elsewhere they belong to a token).
 bool IsUnaryMinus(const char* written, int position)
 {
     for (int k = position - 1; k >= 1; --k) {
@@ -153,7 +154,10 @@ bool IsUnaryMinus(const char* written, int position)
         if (IsBlankLike(c)) {
             continue;
         }
-        return c == '(' || c == '*' || c == '+' || c == ',' || c == '-' || c == '/';
+        if (c == '!' || c == '%' || c == '|') {
+            return written[k - 1] == '#';
+        }
+        return c != 0 && std::strchr("(,+-*/\\^~&=<>#", c) != nullptr;
     }
     return false;
 }

@@ -24,6 +24,7 @@ public:
 
     // Queries: an id, or -1 when the text does not run.
     virtual int SqlQuery(const vornbase::clsString& select, bool firstMatch, const vornbase::clsString& name) = 0;
+    // The number of rows; -1 for a bad id.
     virtual int SqlGetRowCount(int queryId) = 0;
     virtual void SqlFirst(int queryId) = 0;
     // The new row index, -1 past the last row or for a bad id.
