@@ -55,12 +55,25 @@ std::string Unquoted(const std::string& cell, char quote)
     return out;
 }
 
-std::vector<std::string> Split(const std::string& text, char separator)
+// The fields between separators; with a quote, a field that begins with it runs to its closing quote (doubled
+// quotes inside), so separators inside the quotes stay in the field.
+std::vector<std::string> Split(const std::string& text, char separator, char quote = 0)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (true) {
-        const std::size_t end = separator == 0 ? std::string::npos : text.find(separator, start);
+        std::size_t from = start;
+        if (quote != 0 && from < text.size() && text[from] == quote) {
+            for (++from; from < text.size(); ++from) {
+                if (text[from] != quote)
+                    continue;
+                if (from + 1 < text.size() && text[from + 1] == quote)
+                    ++from;
+                else
+                    break;
+            }
+        }
+        const std::size_t end = separator == 0 ? std::string::npos : text.find(separator, from);
         parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             break;
@@ -116,7 +129,7 @@ void TestoInGriglia(QTableWidget* grid, const clsString& text, int startRow, int
             line.erase(0, 1);
         else if (rowSep == '\n' && !line.empty() && line.back() == '\r')
             line.pop_back();
-        const std::vector<std::string> cells = Split(line, colSep);
+        const std::vector<std::string> cells = Split(line, colSep, quote);
         const int row = startRow + static_cast<int>(i);
         if (row >= grid->rowCount())
             grid->setRowCount(row + 1);
@@ -186,7 +199,7 @@ void RiempiListView(QTreeWidget* list, const vornbase::clsStrings& texts, char s
         return;
     TroncaListView(list, 0, false);
     for (int i = 0; i < texts.Count(); ++i) {
-        const std::vector<std::string> fields = Split(texts.GetValueAt(i).ToStdString(), separator);
+        const std::vector<std::string> fields = Split(texts.GetValueAt(i).ToStdString(), separator, quote);
         auto* item = new QTreeWidgetItem(list);
         if (list->columnCount() < static_cast<int>(fields.size()))
             list->setColumnCount(static_cast<int>(fields.size()));
