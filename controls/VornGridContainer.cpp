@@ -104,7 +104,7 @@ bool TVornGridContainer::TakesPart(QWidget* widget) const
 {
     // Windowed controls only: labels keep the place the form gave them.
     return widget != nullptr && widget->parentWidget() == this && vcl::AsControl(widget) != nullptr &&
-           qobject_cast<QLabel*>(widget) == nullptr;
+           dynamic_cast<vcl::TLabel*>(widget) == nullptr;
 }
 
 void TVornGridContainer::childEvent(QChildEvent* event)
