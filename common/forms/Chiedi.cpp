@@ -19,10 +19,21 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <string_view>
 
 namespace condavero {
 
 namespace {
+
+// Joins the pieces into one text.
+std::string Unisci(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (std::string_view piece : pieces)
+        text += piece;
+    return text;
+}
 
 QString Data(db::TDateTime date)
 {
@@ -378,8 +389,8 @@ void TfrmChiediDataImporto::Prepara()
     Conti.clear();
     ServiziApplicazione* servizi = Servizi();
     const int condominio = servizi != nullptr ? servizi->IdCondominio() : 0;
-    clsSmartDataSet conti("select idConto,Nome from Conti where idCondominio=" + std::to_string(condominio) +
-                              " order by Nome",
+    clsSmartDataSet conti(Unisci({"select idConto,Nome from Conti where idCondominio=", std::to_string(condominio),
+                                  " order by Nome"}),
                           false);
     while (!conti.Eof()) {
         lstConti->addItem(ToQt(conti.GetString("Nome")));
@@ -397,7 +408,8 @@ void TfrmChiediDataImporto::Conferma()
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok) {
-        MostraEccezione(EConvertError("'" + FromQt(txtImporto->Text()) + "' non è un valore in virgola mobile valido"));
+        MostraEccezione(
+            EConvertError(Unisci({"'", FromQt(txtImporto->Text()), "' non è un valore in virgola mobile valido"})));
         return;
     }
     Importo = db::Currency::FromScaled(static_cast<std::int64_t>(std::nearbyint(value * 10000.0)));

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
+#include <string_view>
 
 namespace condavero {
 
@@ -59,6 +61,15 @@ void SuEvento(QWidget* widget, QEvent::Type type, std::function<void()> action)
     widget->installEventFilter(new Filter(widget, type, std::move(action)));
 }
 
+// Joins the pieces into one text.
+std::string Unisci(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (std::string_view piece : pieces)
+        text += piece;
+    return text;
+}
+
 clsString Testo(const std::string& text)
 {
     return clsString::FromStdString(text);
@@ -76,7 +87,7 @@ clsString CodiceScheda(int id)
     clsString letters;
     letters.AssignLetters(static_cast<std::uint64_t>(std::max(id, 0)));
     const char check = static_cast<char>('A' + letters.Checksum16() % 26);
-    return Testo(std::string(1, check) + letters.ToStdString());
+    return Testo(Unisci({std::string_view(&check, 1), letters.ToStdString()}));
 }
 
 int IdDaCodiceScheda(const clsString& answer)
@@ -97,6 +108,20 @@ int IdDaCodiceScheda(const clsString& answer)
         id = id * 10 + (c - '0');
     }
     return id;
+}
+
+clsString CodificaOpzioni(const std::string& lines)
+{
+    clsString text = Testo(lines);
+    text.ScrambleToHex(Testo(kChiaveOpzioni));
+    return text;
+}
+
+std::string DecodificaOpzioni(const clsString& stored)
+{
+    clsString text = stored;
+    text.UnscrambleFromHex(Testo(kChiaveOpzioni));
+    return text.ToStdString();
 }
 
 TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_unique<db::TDataSource>())
@@ -230,7 +255,7 @@ void TfrmMdi::ApriDataSet()
             db::TCustomADODataSet* set = DataSetRegistrati[static_cast<std::size_t>(n)].second;
             if (n == 0)
                 datMaster->SetDataSet(set);
-            MostraAvanzamento(Testo(std::to_string(n + 1) + "/" + std::to_string(total) + " Apro " + set->Name), 0,
+            MostraAvanzamento(Testo(Unisci({std::to_string(n + 1), "/", std::to_string(total), " Apro ", set->Name})), 0,
                               false);
             UseDataSet(set);
         }
@@ -391,11 +416,10 @@ void TfrmMdi::CaricaOpzioni()
     clsVCLApplication* app = clsVCLApplication::Application();
     if (Name().isEmpty() || app == nullptr)
         return;
-    clsString text = app->ReadSetting(Testo("FormOptions." + FromQt(Name())), clsString());
-    if (text.Length() == 0)
+    const clsString stored = app->ReadSetting(Testo(Unisci({"FormOptions.", FromQt(Name())})), clsString());
+    if (stored.Length() == 0)
         return;
-    text.UnscrambleFromHex(Testo(kChiaveOpzioni));
-    const std::string all = text.ToStdString();
+    const std::string all = DecodificaOpzioni(stored);
     for (std::size_t start = 0; start < all.size();) {
         const std::size_t end = std::min(all.find('\n', start), all.size());
         const std::string line = all.substr(start, end - start);
@@ -414,7 +438,7 @@ void TfrmMdi::SalvaOpzioni()
     std::string widths;
     try {
         for (int i = 0; i < dbg->ColumnCount(); ++i)
-            widths += (i > 0 ? "\t" : "") + std::to_string(dbg->columnWidth(i));
+            widths += Unisci({i > 0 ? "\t" : "", std::to_string(dbg->columnWidth(i))});
     } catch (...) {
     }
     if (dbg->ColumnCount() > 0)
@@ -428,9 +452,7 @@ void TfrmMdi::SalvaOpzioni()
             all += '\n';
         all += key->ToStdString() + "=" + Opzioni.GetValueAt(i).ToStdString();
     }
-    clsString text = Testo(all);
-    text.ScrambleToHex(Testo(kChiaveOpzioni));
-    app->WriteSetting(Testo("FormOptions." + FromQt(Name())), text);
+    app->WriteSetting(Testo(Unisci({"FormOptions.", FromQt(Name())})), CodificaOpzioni(all));
 }
 
 int TfrmMdi::ChiediCodiceScheda()
@@ -451,14 +473,14 @@ bool TfrmMdi::ApriScheda(int id, bool bEsercizio, bool bGestione)
     if ((bEsercizio || bGestione) && ado != nullptr) {
         bApreScheda = true;
         db::TDataSet* query =
-            DbQuery("select * from " + ado->CommandText() + " where " + key + "=" + std::to_string(id), true);
+            DbQuery(Unisci({"select * from ", ado->CommandText(), " where ", key, "=", std::to_string(id)}), true);
         try {
             if (query != nullptr && !query->Eof()) {
                 int idEsercizio = bEsercizio ? query->FieldByName("idEsercizio")->AsInteger() : 0;
                 const int idGestione = bGestione ? query->FieldByName("idGestione")->AsInteger() : 0;
                 if (bGestione && !bEsercizio)
                     idEsercizio =
-                        SelectInt("select idEsercizio from Gestioni where idGestione=" + std::to_string(idGestione));
+                        SelectInt(Unisci({"select idEsercizio from Gestioni where idGestione=", std::to_string(idGestione)}));
                 ServiziApplicazione* servizi = Servizi();
                 if (servizi != nullptr && idEsercizio != 0)
                     LocateId(servizi->TabellaModulo("tblEsercizi"), "idEsercizio", idEsercizio);
@@ -527,7 +549,8 @@ void TfrmMdi::actDeleteExecute()
         for (std::size_t at = name.find("tbl"); at != std::string::npos; at = name.find("tbl"))
             name.erase(at, 3);
         const std::string question =
-            "Sei proprio sicuro di voler CANCELLARE COMPLETAMENTE la scheda selezionata dall'archivio '" + name + "'?";
+            Unisci({"Sei proprio sicuro di voler CANCELLARE COMPLETAMENTE la scheda selezionata dall'archivio '", name,
+                    "'?"});
         if (MostraMessageBox(question, true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES)
             master->Delete();
     });

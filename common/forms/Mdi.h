@@ -39,6 +39,10 @@ vornbase::clsString CodiceScheda(int id);
 // The id a typed code or number names; 0 for a wrong check letter or no number.
 int IdDaCodiceScheda(const vornbase::clsString& answer);
 
+// The form options as stored: "name=value" lines scrambled under the build key, and back.
+vornbase::clsString CodificaOpzioni(const std::string& lines);
+std::string DecodificaOpzioni(const vornbase::clsString& stored);
+
 class TfrmMdi : public TfrmDefaultForm {
 public:
     explicit TfrmMdi(QWidget* owner = nullptr);
