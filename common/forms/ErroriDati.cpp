@@ -76,7 +76,7 @@ std::string TestLetturaCampi()
         MostraMessaggio(vornbase::clsString::FromStdString(line), false, false);
         all += (all.empty() ? "" : "\r\n") + line;
     }
-    const std::string folder = CartellaProgramma() + "/log";
+    const std::string folder = CartellaProgramma() + "log";
     QDir().mkpath(QString::fromStdString(folder));
     const std::string path = folder + "/TestFieldAsName.txt";
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

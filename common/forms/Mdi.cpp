@@ -176,7 +176,7 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
         button->setFont(QFont(QStringLiteral("Verdana"), 8));
         button->SetTransparent(true);
         button->SetShowCaption(true);
-        button->SetPictureBorder(-2);
+        button->SetPictureBorder(2);
         button->SetAction(action);
         button->SetAutoSize(true);
         button->SetTabOrder(static_cast<int>(Pulsanti.size()));

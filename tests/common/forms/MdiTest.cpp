@@ -193,6 +193,49 @@ TEST_P(MdiTest, RefusedPostAndDeleteAreShown)
     Connection.Execute("alter table CondominiAltrove rename to Condomini");
 }
 
+TEST_P(MdiTest, CodeSearchWithTag2MovesYearAndAccountFirst)
+{
+    const std::string condominio = std::to_string(Scalar("select min(idCondominio) from Condomini"));
+    for (const char* anno : {"2023", "2024"})
+        Connection.Execute("insert into Esercizi (idCondominio, Descrizione) values (" + condominio + ", '" + anno + "')");
+    const std::string esercizio = std::to_string(Scalar("select idEsercizio from Esercizi where Descrizione='2024'"));
+    for (const char* nome : {"Ordinaria", "Straordinaria"})
+        Connection.Execute("insert into Gestioni (idCondominio, idEsercizio, Descrizione) values (" + condominio + ", " +
+                           esercizio + ", '" + nome + "')");
+    const int gestione = static_cast<int>(Scalar("select idGestione from Gestioni where Descrizione='Straordinaria'"));
+    Connection.Execute("insert into Parametri (idCondominio, idEsercizio, idGestione, Codice) values (" + condominio +
+                       ", " + esercizio + ", " + std::to_string(gestione) + ", 'A')");
+    Connection.Execute("insert into Parametri (idCondominio, Codice) values (" + condominio + ", 'B')");
+    const int parametro = static_cast<int>(Scalar("select idParametro from Parametri where Codice='A'"));
+
+    db::TADOTable esercizi;
+    db::TADOTable gestioni;
+    for (auto [table, name] : {std::pair{&esercizi, "Esercizi"}, std::pair{&gestioni, "Gestioni"}}) {
+        table->SetConnection(&Connection);
+        table->SetTableName(name);
+        table->Open();
+    }
+    Contesto->Tabelle["tblEsercizi"] = &esercizi;
+    Contesto->Tabelle["tblGestioni"] = &gestioni;
+    db::TADOTable parametri;
+    parametri.SetConnection(&Connection);
+    parametri.SetTableName("Parametri");
+    parametri.Name = "tblParametri";
+    TfrmProva form(&parametri);
+    form.AfterConstruction();
+    support::Activate(&form);
+    parametri.Last();
+    form.txtId->Tag = 2;
+    support::Answer([&](vcl::TModalCall& call) {
+        call.Value = QString::number(parametro);
+        return vcl::IDOK;
+    });
+    form.txtIdClick();
+    EXPECT_EQ(parametri.FieldByName("Codice")->AsString(), "A");
+    EXPECT_EQ(esercizi.FieldByName("Descrizione")->AsString(), "2024");
+    EXPECT_EQ(gestioni.FieldByName("idGestione")->AsInteger(), gestione);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, MdiTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
 
 }  // namespace
