@@ -38,12 +38,13 @@ TVornGridContainer::TVornGridContainer(QWidget* parent) : TPanel(parent)
 {
     setMouseTracking(true);
     watchStart_ = Now();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    focus_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
 TVornGridContainer::~TVornGridContainer()
 {
     destroying_ = true;
+    disconnect(focus_);
 }
 
 void TVornGridContainer::SetClock(std::function<std::int64_t()> milliseconds)

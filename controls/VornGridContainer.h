@@ -140,6 +140,7 @@ private:
     std::vector<int> heights_;
     std::vector<QPointer<QWidget>> controls_;
     std::recursive_mutex lock_;
+    QMetaObject::Connection focus_;
     std::function<std::int64_t()> clock_;
     std::int64_t watchStart_ = 0;
     int scrollLeft_ = 0;
