@@ -91,9 +91,9 @@ void PaintSmartFrame(vcl::TCanvas& canvas, int frameFlags, int left, int top, in
 void DrawSmartFrame(vcl::TCanvas* canvas, int frameFlags, int left, int top, int right, int bottom, int xOffset,
                     int yOffset, int shadowSize, int shadowColor, int fill, int extraFlags)
 {
-    const clsPushCanvas saved(canvas);
     if (canvas == nullptr || (frameFlags & anyFrameBit) == 0)
         return;
+    const clsPushCanvas saved(canvas);
     try {
         PaintSmartFrame(*canvas, frameFlags, left, top, right, bottom, xOffset, yOffset, shadowSize, shadowColor,
                         fill, extraFlags);

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -98,26 +99,26 @@ struct Area {
     int bottom;
 };
 
-// The longest prefix of the text (at least one character) whose width does not exceed the available width,
-// by bisection over prefix widths; the bracket is first found around the proportional estimate.
-int FittingPrefix(vcl::TCanvas& canvas, const QString& text, int available)
+// The longest prefix (at least one character) of the n characters whose width does not exceed the available
+// width, by bisection over the prefix widths; the bracket is first found around the proportional estimate.
+template <class Measure>
+int FittingPrefix(const Measure& widthOf, int n, int available)
 {
-    const int n = static_cast<int>(text.size());
-    const int whole = canvas.TextWidth(text);
+    const int whole = widthOf(n);
     if (whole <= available || n <= 1)
         return n;
     int estimate = whole > 0 ? static_cast<int>(static_cast<long long>(n) * std::max(available, 0) / whole) : 1;
     estimate = std::clamp(estimate, 1, n - 1);
     int low = 1;
     int high = n;
-    const int first = canvas.TextWidth(text, estimate);
+    const int first = widthOf(estimate);
     if (first == available)
         return estimate;
     int step = std::max(2, estimate / 16);
     if (first < available) {
         low = estimate;
         for (int probe = estimate + step; probe < n; probe += step, step *= 2) {
-            const int width = canvas.TextWidth(text, probe);
+            const int width = widthOf(probe);
             if (width == available)
                 return probe;
             if (width > available) {
@@ -129,7 +130,7 @@ int FittingPrefix(vcl::TCanvas& canvas, const QString& text, int available)
     } else {
         high = estimate;
         for (int probe = estimate - step; probe > 1; probe -= step, step *= 2) {
-            const int width = canvas.TextWidth(text, probe);
+            const int width = widthOf(probe);
             if (width == available)
                 return probe;
             if (width < available) {
@@ -141,7 +142,7 @@ int FittingPrefix(vcl::TCanvas& canvas, const QString& text, int available)
     }
     while (high - low > 1) {
         const int middle = low + (high - low) / 2;
-        const int width = canvas.TextWidth(text, middle);
+        const int width = widthOf(middle);
         if (width == available)
             return middle;
         if (width < available)
@@ -197,24 +198,30 @@ void PlainText(vcl::TCanvas& canvas, std::string& text, bool& blank, const Area&
         const std::string bytes = ProssimoElemento(text, "\n", position);
         const QString line = DrawingText(bytes.data(), static_cast<int>(bytes.size()));
         const int length = static_cast<int>(bytes.size());
+        // The paragraph is measured once; a line is as wide as the distance between its ends.
+        std::optional<vcl::TShapedText> shaped;
+        const auto shapedLine = [&]() -> const vcl::TShapedText& {
+            if (!shaped)
+                shaped.emplace(canvas, line);
+            return *shaped;
+        };
         int offset = 0;
+        const auto widthOf = [&](int count) { return shapedLine().Width(offset, count); };
         int x = left;
         do {
-            const QString rest = offset == 0 ? line : line.mid(offset);
             int count = length - offset;
             if (!(frameFlags & singleLine) && count > 0) {
-                count = FittingPrefix(canvas, rest, available);
+                count = FittingPrefix(widthOf, count, available);
                 if (count < length - offset && count > 1 && !(frameFlags & noWordBreak))
                     count = BreakBack(std::string_view(bytes).substr(static_cast<std::size_t>(offset)), count);
             }
-            const QString piece = count == rest.size() ? rest : rest.left(count);
             int step = lineHeight;
             if (!alternating) {
                 height += lineHeight;
                 if (frameFlags & alignRight)
-                    x = right - canvas.TextWidth(piece);
+                    x = right - widthOf(count);
                 if (frameFlags & alignCentre)
-                    x = left + (right - left - canvas.TextWidth(piece)) / 2;
+                    x = left + (right - left - widthOf(count)) / 2;
             } else {
                 const bool odd = paragraph % 2 == 1;
                 if (frameFlags & alternateHalf)
@@ -227,11 +234,11 @@ void PlainText(vcl::TCanvas& canvas, std::string& text, bool& blank, const Area&
                     x = left;
                 } else {
                     height += step;
-                    x = right - canvas.TextWidth(piece);
+                    x = right - widthOf(count);
                 }
             }
             if (!measureOnly)
-                canvas.TextOut(x, y, piece);
+                canvas.TextOut(x, y, shapedLine(), offset, count);
             y += step;
             offset += count;
             if (stopAfterFirst)

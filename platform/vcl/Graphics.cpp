@@ -152,7 +152,13 @@ void TFont::Assign(const TFont& source)
     color_ = source.color_;
     style_ = source.style_;
     orientation_ = source.orientation_;
-    height_ = source.pixelsPerInch_ == pixelsPerInch_ ? source.height_ : PointsToPixels(source.Size(), pixelsPerInch_);
+    if (source.pixelsPerInch_ == pixelsPerInch_) {
+        // The same content: the stamp goes with it.
+        height_ = source.height_;
+        revision_ = source.revision_;
+        return;
+    }
+    height_ = PointsToPixels(source.Size(), pixelsPerInch_);
     Changed();
 }
 
@@ -211,6 +217,9 @@ QFont TFont::ToQFont() const
 {
     QFont font;
     font.setFamilies({MappedFontFamily(name_)});
+    // GDI's TextOut neither kerns nor joins ligatures; without shaping a text is as wide as its characters.
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setBold(style_.Contains(fsBold));
     font.setItalic(style_.Contains(fsItalic));
     font.setUnderline(style_.Contains(fsUnderline));
@@ -235,7 +244,7 @@ void TBrush::Assign(const TBrush& source)
 {
     color_ = source.color_;
     style_ = source.style_;
-    revision_ = NextGraphicsRevision();
+    revision_ = source.revision_;
 }
 
 void TBrush::SetColor(TColor color)
@@ -258,7 +267,7 @@ void TPen::Assign(const TPen& source)
     width_ = source.width_;
     style_ = source.style_;
     mode_ = source.mode_;
-    revision_ = NextGraphicsRevision();
+    revision_ = source.revision_;
 }
 
 void TPen::SetColor(TColor color)

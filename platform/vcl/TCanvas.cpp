@@ -7,7 +7,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
+#include <QFontMetricsF>
 
+#include <array>
+#include <cstdlib>
 #include <optional>
 
 namespace vcl {
@@ -17,6 +20,9 @@ struct TCanvas::QtState {
     unsigned fontRevision = 0;
     QFont font;
     std::optional<QFontMetrics> metrics;
+    std::optional<QFontMetricsF> exactMetrics;
+    // Advances of the first 256 characters, measured when first needed (negative: not yet).
+    std::array<double, 256> advances;
     bool painterFontValid = false;
     bool penValid = false;
     unsigned penRevision = 0;
@@ -91,9 +97,9 @@ QPen QtPen(const TPen& pen)
     QPen result(ColorToQColor(color));
     const int width = qMax(1, pen.Width());
     result.setWidth(width);
-    // A one-pixel line with flat ends leaves its end point unpainted, as GDI does; wide pens are round.
+    // One-pixel lines are drawn with both ends painted up to the point before GDI's end; wide pens are round.
     if (width == 1) {
-        result.setCapStyle(Qt::FlatCap);
+        result.setCapStyle(Qt::SquareCap);
         result.setJoinStyle(Qt::MiterJoin);
     } else {
         result.setCapStyle(Qt::RoundCap);
@@ -122,6 +128,38 @@ QPen QtPen(const TPen& pen)
 QRect QtRect(int left, int top, int right, int bottom)
 {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// The rectangle whose one-pixel outline covers [left, right) x [top, bottom).
+QRect OutlineRect(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left - 1, bottom - top - 1);
+}
+
+int Sign(int value)
+{
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
+}
+
+// GDI's thin line: every pixel from the start up to, not including, the end point.
+void ThinLine(QPainter& painter, QPoint from, QPoint to)
+{
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    if (dx == 0 && dy == 0)
+        return;
+    QPoint last;
+    if (std::abs(dx) >= std::abs(dy)) {
+        const int x = to.x() - Sign(dx);
+        last = QPoint(x, from.y() + MulDiv(x - from.x(), dy, dx));
+    } else {
+        const int y = to.y() - Sign(dy);
+        last = QPoint(from.x() + MulDiv(y - from.y(), dx, dy), y);
+    }
+    if (last == from)
+        painter.drawPoint(from);
+    else
+        painter.drawLine(from, last);
 }
 
 QPolygon QtPolygon(const std::vector<TPoint>& points)
@@ -212,13 +250,31 @@ void TCanvas::Release()
 const QFontMetrics& TCanvas::Metrics()
 {
     if (!qt_->fontValid || qt_->fontRevision != font_.Revision()) {
+        // A pending pen advance is measured in the font it was written with.
+        if (!penAdvance_.isEmpty() && qt_->metrics) {
+            penPos_.X += qt_->metrics->horizontalAdvance(penAdvance_);
+            penAdvance_.clear();
+        }
         qt_->font = font_.ToQFont();
         qt_->metrics.emplace(qt_->font, device_);
+        qt_->exactMetrics.emplace(qt_->font, device_);
+        qt_->advances.fill(-1.0);
         qt_->fontRevision = font_.Revision();
         qt_->fontValid = true;
         qt_->painterFontValid = false;
     }
     return *qt_->metrics;
+}
+
+double TCanvas::Advance(QChar c)
+{
+    Metrics();
+    if (c.unicode() >= qt_->advances.size())
+        return qt_->exactMetrics->horizontalAdvance(c);
+    double& advance = qt_->advances[c.unicode()];
+    if (advance < 0)
+        advance = qt_->exactMetrics->horizontalAdvance(c);
+    return advance;
 }
 
 void TCanvas::ApplyFont()
@@ -248,20 +304,38 @@ void TCanvas::ApplyBrush(bool forShape)
         painter_->setBrush(QBrush(ColorToQColor(brush_.Color()), QtBrushStyle(brush_.Style())));
 }
 
+TPoint TCanvas::PenPos()
+{
+    if (!penAdvance_.isEmpty()) {
+        penPos_.X += TextWidth(penAdvance_);
+        penAdvance_.clear();
+    }
+    return penPos_;
+}
+
+void TCanvas::SetPenPos(TPoint position)
+{
+    penAdvance_.clear();
+    penPos_ = position;
+}
+
 void TCanvas::MoveTo(int x, int y)
 {
-    penPos_ = TPoint{x, y};
+    SetPenPos(TPoint{x, y});
 }
 
 void TCanvas::LineTo(int x, int y)
 {
-    const TPoint from = penPos_;
+    const TPoint from = PenPos();
     penPos_ = TPoint{x, y};
     if (!Painter())
         return;
     ApplyPen();
     const ShapeMode mode(*painter_, pen_.Mode());
-    painter_->drawLine(from.X, from.Y, x, y);
+    if (qt_->pen.width() <= 1)
+        ThinLine(*painter_, QPoint(from.X, from.Y), QPoint(x, y));
+    else
+        painter_->drawLine(from.X, from.Y, x, y);
 }
 
 void TCanvas::Polyline(const std::vector<TPoint>& points)
@@ -270,7 +344,12 @@ void TCanvas::Polyline(const std::vector<TPoint>& points)
         return;
     ApplyPen();
     const ShapeMode mode(*painter_, pen_.Mode());
-    painter_->drawPolyline(QtPolygon(points));
+    if (qt_->pen.width() > 1) {
+        painter_->drawPolyline(QtPolygon(points));
+        return;
+    }
+    for (std::size_t i = 1; i < points.size(); ++i)
+        ThinLine(*painter_, QPoint(points[i - 1].X, points[i - 1].Y), QPoint(points[i].X, points[i].Y));
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points)
@@ -317,7 +396,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
             painter_->fillRect(QtRect(left, top, right - 1, bottom - 1), painter_->brush());
         return;
     }
-    painter_->drawRect(QtRect(left, top, right, bottom));
+    painter_->drawRect(OutlineRect(left, top, right, bottom));
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)
@@ -327,44 +406,54 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     ApplyPen();
     ApplyBrush(true);
     const ShapeMode mode(*painter_, pen_.Mode());
-    painter_->drawEllipse(QtRect(left, top, right, bottom));
+    painter_->drawEllipse(OutlineRect(left, top, right, bottom));
 }
 
-void TCanvas::DrawTextAt(QPainter& painter, int x, int y, const QString& text)
+// Fills the text cell with the brush unless it is clear, then paints in the font's colour, the origin at the
+// cell's top-left corner and turned by the font's orientation.
+template <class Paint>
+void TCanvas::DrawTextAt(int x, int y, int width, const Paint& paint)
 {
     const QFontMetrics& metrics = Metrics();
     ApplyFont();
-    if (brush_.Style() != bsClear) {
-        const QRect cell(x, y, metrics.horizontalAdvance(text), metrics.height());
-        if (font_.Orientation() == 0) {
-            painter.fillRect(cell, ColorToQColor(brush_.Color()));
-        } else {
-            painter.save();
-            painter.translate(x, y);
-            painter.rotate(-font_.Orientation() / 10.0);
-            painter.fillRect(cell.translated(-x, -y), ColorToQColor(brush_.Color()));
-            painter.restore();
-        }
-    }
-    painter.setPen(ColorToQColor(font_.Color()));
-    if (font_.Orientation() == 0) {
-        painter.drawText(x, y + metrics.ascent(), text);
-    } else {
+    QPainter& painter = *painter_;
+    const bool rotated = font_.Orientation() != 0;
+    if (rotated) {
         painter.save();
         painter.translate(x, y);
         painter.rotate(-font_.Orientation() / 10.0);
-        painter.drawText(0, metrics.ascent(), text);
-        painter.restore();
+    } else {
+        painter.translate(x, y);
     }
-    qt_->penValid = false;
+    if (brush_.Style() != bsClear)
+        painter.fillRect(QRect(0, 0, width, metrics.height()), ColorToQColor(brush_.Color()));
+    painter.setPen(ColorToQColor(font_.Color()));
+    paint(painter, metrics.ascent());
+    if (rotated)
+        painter.restore();
+    else
+        painter.translate(-x, -y);
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
     if (!Painter())
         return;
-    DrawTextAt(*painter_, x, y, text);
-    penPos_ = TPoint{x + TextWidth(text), y};
+    const int width = brush_.Style() != bsClear ? TextWidth(text) : 0;
+    DrawTextAt(x, y, width, [&text](QPainter& painter, int ascent) { painter.drawText(0, ascent, text); });
+    penPos_ = TPoint{x, y};
+    penAdvance_ = text;
+}
+
+void TCanvas::TextOut(int x, int y, const TShapedText& text, int from, int length)
+{
+    if (length <= 0 || !Painter())
+        return;
+    const QString part = from == 0 && length == text.Text().size() ? text.Text() : text.Text().mid(from, length);
+    const int width = text.Width(from, length);
+    DrawTextAt(x, y, width, [&part](QPainter& painter, int ascent) { painter.drawText(0, ascent, part); });
+    penPos_ = TPoint{x + width, y};
+    penAdvance_.clear();
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text)
@@ -378,7 +467,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text)
         painter_->fillRect(clip, ColorToQColor(brush_.Color()));
     const TBrushStyle style = brush_.Style();
     brush_.SetStyle(bsClear);
-    DrawTextAt(*painter_, x, y, text);
+    DrawTextAt(x, y, 0, [&text](QPainter& painter, int ascent) { painter.drawText(0, ascent, text); });
     brush_.SetStyle(style);
     painter_->restore();
     qt_->painterFontValid = false;
@@ -421,6 +510,22 @@ void TCanvas::SetPixel(int x, int y, TColor color)
     if (!Painter())
         return;
     painter_->fillRect(QRect(x, y, 1, 1), ColorToQColor(color));
+}
+
+TShapedText::TShapedText(TCanvas& canvas, const QString& text) : text_(text)
+{
+    offsets_.reserve(static_cast<std::size_t>(text.size()) + 1);
+    double offset = 0;
+    offsets_.push_back(offset);
+    for (const QChar c : text) {
+        offset += canvas.Advance(c);
+        offsets_.push_back(offset);
+    }
+}
+
+int TShapedText::Width(int from, int length) const
+{
+    return qRound(offsets_[static_cast<std::size_t>(from + length)] - offsets_[static_cast<std::size_t>(from)]);
 }
 
 } // namespace vcl

@@ -17,6 +17,8 @@ class QPainter;
 
 namespace vcl {
 
+class TShapedText;
+
 class TCanvas {
 public:
     // Paints on the device; the painter begins at the first drawing and ends with Release or the canvas.
@@ -33,8 +35,8 @@ public:
     const TFont& Font() const { return font_; }
     const TBrush& Brush() const { return brush_; }
     const TPen& Pen() const { return pen_; }
-    TPoint PenPos() const { return penPos_; }
-    void SetPenPos(TPoint position) { penPos_ = position; }
+    TPoint PenPos();
+    void SetPenPos(TPoint position);
 
     QPaintDevice* Device() const { return device_; }
     int PixelsPerInchX() const;
@@ -58,6 +60,8 @@ public:
     void TextOut(int x, int y, const QString& text);
     // As TextOut, clipped to the rectangle, whose background is filled when the brush is not clear.
     void TextRect(const TRect& rect, int x, int y, const QString& text);
+    // TextOut of the characters [from, from + length) of a shaped text, without shaping them again.
+    void TextOut(int x, int y, const TShapedText& text, int from, int length);
     // Width of the first length characters (all with -1) and height of the text cell, in device pixels.
     int TextWidth(const QString& text, int length = -1);
     int TextHeight(const QString& text);
@@ -73,10 +77,14 @@ private:
     struct QtState;
 
     const QFontMetrics& Metrics();
+    double Advance(QChar c);
     void ApplyFont();
     void ApplyPen();
     void ApplyBrush(bool forShape);
-    void DrawTextAt(QPainter& painter, int x, int y, const QString& text);
+    template <class Paint>
+    void DrawTextAt(int x, int y, int width, const Paint& paint);
+
+    friend class TShapedText;
 
     QPaintDevice* device_ = nullptr;
     QPainter* painter_ = nullptr;
@@ -86,6 +94,23 @@ private:
     TBrush brush_;
     TPen pen_;
     TPoint penPos_;
+    // The text last written by TextOut: the pen position moves past it when it is next read.
+    QString penAdvance_;
+};
+
+// One text measured once in the canvas's current font on its device: the widths of its parts. Canvas text
+// has neither kerning nor ligatures, as GDI's, so a part is as wide as the sum of its characters.
+class TShapedText {
+public:
+    TShapedText(TCanvas& canvas, const QString& text);
+
+    // The width of the characters [from, from + length).
+    int Width(int from, int length) const;
+    const QString& Text() const { return text_; }
+
+private:
+    QString text_;
+    std::vector<double> offsets_;
 };
 
 } // namespace vcl
