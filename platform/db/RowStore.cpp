@@ -184,7 +184,7 @@ void RowStore::Clear(bool keepMemory)
     nextChunk_ = 4096;
 }
 
-RowStore::Cell* RowStore::AddRow()
+RowStore::Cell* RowStore::AddRow(bool blank)
 {
     const std::size_t width = Columns.size();
     const std::size_t need = (rows_ + 1) * width;
@@ -215,7 +215,7 @@ RowStore::Cell* RowStore::AddRow()
         capacity_ = capacity;
     }
     Cell* row = cells_ + rows_ * width;
-    for (std::size_t c = 0; c < width; ++c) {
+    for (std::size_t c = 0; blank && c < width; ++c) {
         row[c].Int = 0;
         row[c].Length = 0;
         row[c].Type = Kind::Null;

@@ -56,8 +56,9 @@ public:
     // The value exactly as the database holds it, for a condition that must find the row again.
     db::Value Stored(std::size_t row, std::size_t column) const;
 
-    // A new row of null cells, for a driver to fill.
-    Cell* AddRow();
+    // A new row of null cells, for a driver to fill; with `blank` false the cells are left for the caller to write
+    // every one.
+    Cell* AddRow(bool blank = true);
     // Copies bytes into the store's own memory.
     const char* Copy(const char* bytes, std::size_t length)
     {

@@ -293,7 +293,7 @@ public:
         }
         const std::size_t count = rows.Columns.size();
         Step(statement, [&] {
-            RowStore::Cell* row = rows.AddRow();
+            RowStore::Cell* row = rows.AddRow(false);
             for (std::size_t c = 0; c < count; ++c) {
                 RowStore::Cell& cell = row[c];
                 cell = StepCell(statement.Handle, static_cast<int>(c));

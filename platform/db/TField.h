@@ -47,6 +47,7 @@ public:
     void SetAsInteger(int value) { SetValue(db::Value(value)); }
     void SetAsLargeInt(std::int64_t value) { SetValue(db::Value(value)); }
     void SetAsString(const std::string& value) { SetValue(db::Value(value)); }
+    void SetAsString(std::string&& value) { SetValue(db::Value(std::move(value))); }
     void SetAsFloat(double value) { SetValue(db::Value(value)); }
     void SetAsCurrency(Currency value) { SetValue(db::Value(value)); }
     void SetAsDateTime(TDateTime value) { SetValue(db::Value(value)); }
