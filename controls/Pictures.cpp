@@ -17,7 +17,9 @@
 
 #include <emf2svg.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace condavero {
@@ -154,6 +156,33 @@ int DrawMetaFile(vcl::TCanvas* canvas, const vornbase::clsString& fileName, cons
         renderer.render(painter, QRectF(rect.Left, rect.Top, rect.Width(), rect.Height()));
     }
     return 1;
+}
+
+void LoadMetaFile(const vornbase::clsString& fileName, vcl::TBitmap& bitmap)
+{
+    QFile file(SystemName(fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("Impossibile aprire il metafile " + fileName.ToStdString());
+    }
+    const QByteArray header = file.read(40);
+    if (header.size() < 40) {
+        throw std::runtime_error("Il file non e' un metafile EMF: " + fileName.ToStdString());
+    }
+    const auto at = [&header](int offset) {
+        qint32 value = 0;
+        std::memcpy(&value, header.constData() + offset, sizeof value);
+        return value;
+    };
+    // The frame is in hundredths of a millimetre.
+    const auto pixels = [](qint64 hundredths) {
+        return static_cast<int>(std::clamp<qint64>(hundredths * 96 / 2540, 1, 4000));
+    };
+    const int width = pixels(static_cast<qint64>(at(32)) - at(24));
+    const int height = pixels(static_cast<qint64>(at(36)) - at(28));
+    vcl::TBitmap drawn;
+    drawn.SetSize(width, height);
+    DrawMetaFile(&drawn.Canvas(), fileName, vcl::Rect(0, 0, width, height));
+    bitmap.Assign(drawn);
 }
 
 std::unique_ptr<vcl::TGraphic> LoadImageA(const vornbase::clsString& bytes)

@@ -26,6 +26,8 @@ void PixelStretchBitmap(vcl::TCanvas* canvas, const QImage& bitmap, int x, int y
 // Draws an EMF file stretched into the rectangle and returns 1; throws std::runtime_error when the file cannot be
 // read, is too large, is not an EMF (WMF included) or cannot be converted.
 int DrawMetaFile(vcl::TCanvas* canvas, const vornbase::clsString& fileName, const vcl::TRect& rect);
+// The EMF file as a bitmap of its frame's size at 96 dpi, at most 4000 pixels a side; throws as DrawMetaFile.
+void LoadMetaFile(const vornbase::clsString& fileName, vcl::TBitmap& bitmap);
 // A bitmap from BMP or JPEG bytes; none for other formats. A failed load gives the graphic as it stands.
 std::unique_ptr<vcl::TGraphic> LoadImageA(const vornbase::clsString& bytes);
 // Saves what the control shows into the stream: in the format given ("JPG", "PNG"...) or as BMP. Throws

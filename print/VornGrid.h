@@ -138,12 +138,11 @@ public:
     int ChangeClickedCell() override;
     GTableCell* ClickedCell() const { return clickedCell_; }
     void Click();
-    void DblClick();
+    void DblClick() override;
     int GetFreeCellPage();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

@@ -272,14 +272,14 @@ void TVornGrid::Click()
 
 void TVornGrid::DblClick()
 {
-    GTableCell* cell = GetCellAt(mouseX_, mouseY_);
-    if (cell == nullptr) {
-        return;
+    if (GTableCell* cell = GetCellAt(mouseX_, mouseY_)) {
+        clickedCell_ = cell;
+        SetStyleEditor(cell->ResolveStyle(), cell->Text);
+        if (OnDblClickCell) {
+            OnDblClickCell(this, cell);
+        }
     }
-    clickedCell_ = cell;
-    if (OnDblClickCell) {
-        OnDblClickCell(this, cell);
-    }
+    TVornPrinter::DblClick();
 }
 
 int TVornGrid::GetFreeCellPage()
@@ -304,20 +304,21 @@ void TVornGrid::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void TVornGrid::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    TVornPrinter::mouseDoubleClickEvent(event);
-    DblClick();
-}
-
 void TVornGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    if (OnMouseMoveOnCell) {
+    if (GetCellCursor() != nullptr || OnMouseMoveOnCell) {
         try {
             if (GTableCell* cell = GetCellAt(static_cast<int>(event->position().x()),
                                              static_cast<int>(event->position().y()))) {
                 clickedCell_ = cell;
-                OnMouseMoveOnCell(this, cell);
+                if (QWidget* cursor = GetCellCursor()) {
+                    cursor->setGeometry(x() + cell->Rect.Left, y() + cell->Rect.Top, cell->Rect.Width(),
+                                        cell->Rect.Height());
+                    cursor->setVisible(true);
+                }
+                if (OnMouseMoveOnCell) {
+                    OnMouseMoveOnCell(this, cell);
+                }
             }
         } catch (...) {
             // Moving over the page never fails.

@@ -2,6 +2,7 @@
 
 #include "print/PrintText.h"
 #include "print/VornStyle.h"
+#include "print/VornStyleEditor.h"
 
 #include "controls/DrawShapes.h"
 #include "controls/DrawUnits.h"
@@ -41,7 +42,51 @@ int ZoomConvert(int dmm, int step, int dpi, double zoom)
 
 TVornPrinter::TVornPrinter(QWidget* parent) : QWidget(parent), remarkFont_(std::make_unique<vcl::TFont>()) {}
 
-TVornPrinter::~TVornPrinter() = default;
+TVornPrinter::~TVornPrinter()
+{
+    if (TVornStyleEditor* editor = GetVornStyleEditor()) {
+        editor->SetVornStyle(nullptr);
+    }
+}
+
+void TVornPrinter::SetVornStyleEditor(TVornStyleEditor* editor)
+{
+    styleEditor_ = editor;
+    styleEditorAlive_ = editor;
+}
+
+TVornStyleEditor* TVornPrinter::GetVornStyleEditor() const
+{
+    return styleEditorAlive_.isNull() ? nullptr : styleEditor_;
+}
+
+void TVornPrinter::SetStyleEditor(TVornStyle* style, const vornbase::clsString& text)
+{
+    if (TVornStyleEditor* editor = GetVornStyleEditor()) {
+        editor->SetVornStyle(style);
+        editor->SetText(text);
+        editor->update();
+    }
+}
+
+void TVornPrinter::DblClick()
+{
+    TVornStyleEditor* editor = GetVornStyleEditor();
+    if (editor == nullptr) {
+        return;
+    }
+    if (!cellCursor_.isNull()) {
+        editor->setGeometry(cellCursor_->geometry());
+    }
+    editor->setVisible(true);
+    editor->update();
+}
+
+void TVornPrinter::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    DblClick();
+}
 
 int TVornPrinter::GetPageWidthPixels() const
 {

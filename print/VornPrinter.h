@@ -9,6 +9,7 @@
 #include "VornBase/clsString.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <climits>
@@ -32,6 +33,7 @@ class TCanvas;
 namespace condavero {
 
 class TVornStyle;
+class TVornStyleEditor;
 class TVornPdfOutput;
 
 // The record handed to the page callback of a print run.
@@ -117,6 +119,15 @@ public:
     int MarginBottomPx() const { return marginBottomPx_; }
     const vcl::TRect& PageFrameRect() const { return pageFrameRect_; }
     const vcl::TRect& InsideRect() const { return insideRect_; }
+
+    // The style editor shows the style with the text when one is attached.
+    virtual void SetStyleEditor(TVornStyle* style, const vornbase::clsString& text);
+    // Neither control is owned; one destroyed first is forgotten.
+    void SetVornStyleEditor(TVornStyleEditor* editor);
+    TVornStyleEditor* GetVornStyleEditor() const;
+    // A control the devices move over the cell under the mouse.
+    void SetCellCursor(QWidget* cursor) { cellCursor_ = cursor; }
+    QWidget* GetCellCursor() const { return cellCursor_; }
 
     // Pagination and navigation.
     virtual int GetContentWidthDmm() { return 0; }
@@ -238,6 +249,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Shows the attached style editor over the cell cursor, or where it stands.
+    virtual void DblClick();
 
     void ComputeMargins();
     // Draws the current page on the component's own picture.
@@ -296,6 +310,9 @@ private:
     int mousePreviousX_ = 0;
     int mousePreviousY_ = 0;
     QImage picture_;
+    TVornStyleEditor* styleEditor_ = nullptr;
+    QPointer<QWidget> styleEditorAlive_;
+    QPointer<QWidget> cellCursor_;
 };
 
 } // namespace condavero

@@ -3,6 +3,7 @@
 #include "print/PrintText.h"
 #include "print/VornStyle.h"
 
+#include "controls/Pictures.h"
 #include "VornBase/clsXML.h"
 
 #include <QFileInfo>
@@ -136,11 +137,14 @@ vcl::TBitmap* TVornPrinter::GetBackground(const clsString& fileName)
     const QString name = ToQString(fileName);
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (name.isEmpty() || !QFileInfo::exists(name) ||
-        (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg") && suffix != QLatin1String("bmp"))) {
+        (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg") && suffix != QLatin1String("bmp") &&
+         suffix != QLatin1String("emf"))) {
         return nullptr;
     }
     auto bitmap = std::make_unique<vcl::TBitmap>();
-    if (!bitmap->LoadFromFile(name)) {
+    if (suffix == QLatin1String("emf")) {
+        LoadMetaFile(fileName, *bitmap);
+    } else if (!bitmap->LoadFromFile(name)) {
         throw std::runtime_error("Immagine non leggibile: " + key);
     }
     vcl::TBitmap* result = bitmap.get();

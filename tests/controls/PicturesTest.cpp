@@ -94,6 +94,22 @@ TEST(Pictures, DrawMetaFileStretchesAnEmf)
     EXPECT_EQ(target.pixelColor(3, 3), QColor(Qt::white));
 }
 
+TEST(Pictures, LoadMetaFileGivesABitmapOfTheFrameSize)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("logo.emf"));
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(SmallEmf());
+    }
+    vcl::TBitmap bitmap;
+    condavero::LoadMetaFile(clsString(name.toUtf8().constData()), bitmap);
+    // 26.45 mm at 96 dpi
+    EXPECT_EQ(bitmap.Width(), 99);
+    EXPECT_EQ(bitmap.Image().pixelColor(50, 50), QColor(Qt::red));
+}
+
 TEST(Pictures, PaintPictureAlignsToThePictureSize)
 {
     QImage target(400, 300, QImage::Format_ARGB32_Premultiplied);
