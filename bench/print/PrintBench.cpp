@@ -46,7 +46,9 @@ int main(int argc, char** argv)
     grid.PageHeightDmm = 2970;
     grid.PageLeftMargin = grid.PageRightMargin = grid.PageTopMargin = grid.PageBottomMargin = 50;
     const int style = grid.NeedStyle("Testo", 0x154);
-    grid.SetColumnsWidthDmm(kColumns, 2000 / kColumns);
+    // 400 Dmm for the names, 200 for each amount: one page across.
+    grid.SetColumnsWidthDmm(kColumns, 200);
+    grid.SetColumnWidthDmm(0, 400);
     grid.SelectFirstCell();
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {

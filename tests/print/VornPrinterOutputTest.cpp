@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -244,9 +245,24 @@ TEST(VornPrinterOutput, SaveEmfWritesOneSvgPage)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("pag9.svg"))));
 }
 
-TEST(PrinterUtils, RichTextIntoPdfAt600Dpi)
+TEST(PrinterUtils, PrinterSetupGoesThroughTheDialogSeam)
 {
     EXPECT_TRUE(condavero::ExecutePrinterSetup(nullptr));
+    QPrinter printer;
+    QPageSetupDialog dialog(&printer);
+    QString kind;
+    support::Answer([&kind](vcl::TModalCall& call) {
+        kind = call.Kind;
+        return vcl::IDOK;
+    });
+    EXPECT_TRUE(condavero::ExecutePrinterSetup(&dialog));
+    EXPECT_EQ(kind, QStringLiteral("PrintDialog"));
+    support::AnswerWith(0);
+    EXPECT_FALSE(condavero::ExecutePrinterSetup(&dialog));
+}
+
+TEST(PrinterUtils, RichTextIntoPdfAt600Dpi)
+{
     QTemporaryDir dir;
     QTextDocument document;
     QString html;
