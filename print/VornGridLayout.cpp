@@ -226,11 +226,18 @@ void TVornGrid::Compute(vcl::TCanvas* canvas)
             RegisterRecord(cell->Page, cell->Record);
         }
     }
+    // A row cell's page comes from this layout, not from the page it was last drawn on, so that a print run
+    // files every record's pages where they now stand.
     for (const auto& row : rows_) {
         for (const auto& cell : row->Cells) {
-            if (cell->Page != Unset) {
-                RegisterRecord(cell->Page, cell->Record);
+            if (cell->Record == 0 || row->VPage < 0) {
+                continue;
             }
+            const GTableColumn* column = cell->ColumnIndex >= 0 && cell->ColumnIndex < GetColumns()
+                                             ? columns_[static_cast<std::size_t>(cell->ColumnIndex)].get()
+                                             : nullptr;
+            const int hpage = column != nullptr && column->HPage >= 0 ? column->HPage : 0;
+            RegisterRecord(row->VPage * horizontalPages_ + hpage, cell->Record);
         }
     }
 }

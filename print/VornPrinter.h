@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class QLabel;
 class QPrinter;
 
 namespace vornbase {
@@ -72,6 +73,8 @@ public:
     vornbase::clsString PrintTitle;
     vornbase::clsString IniSectionDefault;
     vornbase::clsString IniFileName;
+    // Receives "page/last" while pages print; not owned.
+    QPointer<QLabel> CaptionLabel;
 
     int GetRealPageWidth() const { return PageOrientation != 0 ? PageHeightDmm : PageWidthDmm; }
     int GetRealPageHeight() const { return PageOrientation != 0 ? PageWidthDmm : PageHeightDmm; }

@@ -7,6 +7,8 @@
 #include "platform/vcl/TCanvas.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QThread>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -137,6 +139,11 @@ int TVornPrinter::PrintPages(const clsString& title, QPrinter* printer, TVornPdf
             int prev = -1;
             int j = 0;
             for (; r < last; ++r) {
+                if (!CaptionLabel.isNull()) {
+                    CaptionLabel->setText(QStringLiteral("%1/%2").arg(r + 1).arg(last));
+                    CaptionLabel->repaint();
+                    QThread::msleep(1);
+                }
                 clsString message = DecimalText(r + 1) + "/" + last;
                 if (pdf != nullptr) {
                     message = message + " -> " + FromQString(QFileInfo(pdf->FileName).fileName());

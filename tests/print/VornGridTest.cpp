@@ -7,6 +7,8 @@
 #include "tests/support/GuiTest.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -438,4 +440,46 @@ TEST(GridOutput, AThreePageGridReadsBackInOrder)
     EXPECT_GT(three, two);
     EXPECT_EQ(text.count(QStringLiteral("Perché € 1.234,56")), 3);
     EXPECT_EQ(text.count(QStringLiteral("Riparto spese")), 3);
+}
+
+TEST(GridOutput, RowRecordsSplitThePdfByLayoutPages)
+{
+    QTemporaryDir dir;
+    TVornGrid grid;
+    A4(grid);
+    grid.SetColumnWidthDmm(0, 1000);
+    const int records[] = {5, 5, 8, 9};
+    grid.SelectFirstCell();
+    for (int i = 0; i < 4; ++i) {
+        grid.AddCell(clsString("Condomino ") + records[i], -1)->Record = records[i];
+        if (i < 3) {
+            grid.SelectNextPage();
+        }
+    }
+    QLabel label;
+    grid.CaptionLabel = &label;
+    TVornPdfOutput pdf;
+    pdf.FileName = dir.filePath(QStringLiteral("avvisi.pdf"));
+    ASSERT_EQ(grid.PrintAll(&pdf, 0, false, true, {}, nullptr), 4);
+    EXPECT_EQ(label.text(), QStringLiteral("4/4"));
+    EXPECT_EQ(grid.PageRecords, (std::vector<int>{5, 5, 8, 9}));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("avvisi.pdf"), QStringLiteral("avvisi_pag_3.pdf"),
+                           QStringLiteral("avvisi_pag_4.pdf")}));
+    EXPECT_TRUE(PdfText(dir.filePath(QStringLiteral("avvisi_pag_4.pdf"))).contains(QStringLiteral("Condomino 9")));
+}
+
+TEST(GridContent, ColumnsShareTheLastLayoutWidth)
+{
+    DmmSurface surface;
+    TVornGrid grid;
+    grid.PageWidthDmm = 1600;
+    grid.PageHeightDmm = 2970;
+    grid.SetColumnsWidthDmm(4, 10);
+    grid.SetCanvas(surface.Canvas(), 0, 0);
+    grid.Compute(surface.Canvas());
+    grid.SetColumnsWidthDmm(0, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(grid.GetColumnWidthDmm(i), 400) << i;
+    }
 }
