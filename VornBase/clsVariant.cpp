@@ -4,6 +4,7 @@
 #include "VornBase/clsDateTime.h"
 
 #include <optional>
+#include <string>
 
 namespace vornbase {
 
@@ -201,7 +202,8 @@ void clsVariantString::SetInt64(std::int64_t value)
 
 void clsVariantString::SetUInt64(std::uint64_t value)
 {
-    Text = Rounded(double(value));
+    // Exact digits: above 2^53 a double would change the number.
+    Text = clsString(std::to_string(value).c_str());
 }
 
 void clsVariantString::SetLong(std::int32_t value)

@@ -1,0 +1,109 @@
+// A 10,000-row, 8-column grid laid out and written to PDF against plain QPainter calls writing the same texts
+// into the same places of a QPdfWriter. One run of each; an optional argument keeps the grid's PDF there.
+#include "print/PrintOutput.h"
+#include "print/VornGrid.h"
+#include "print/VornStyle.h"
+
+#include "controls/DrawTextCodec.h"
+
+#include <QApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kColumns = 8;
+
+struct Placed {
+    int Page;
+    vcl::TRect Rect;
+    QString Text;
+};
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir dir;
+    const QString gridFile = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("griglia.pdf"));
+
+    condavero::TVornGrid grid;
+    grid.PageWidthDmm = 2100;
+    grid.PageHeightDmm = 2970;
+    grid.PageLeftMargin = grid.PageRightMargin = grid.PageTopMargin = grid.PageBottomMargin = 50;
+    const int style = grid.NeedStyle("Testo", 0x154);
+    // 400 Dmm for the names, 200 for each amount: one page across.
+    grid.SetColumnsWidthDmm(kColumns, 200);
+    grid.SetColumnWidthDmm(0, 400);
+    grid.SelectFirstCell();
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            vornbase::clsString text = c == 0 ? vornbase::clsString("Condomino ") + r : vornbase::clsString("1.234,") + c;
+            grid.AddCell(text, style);
+        }
+        if (r + 1 < kRows) {
+            grid.SelectNextRow();
+        }
+    }
+    grid.SetHeader("Riparto spese - pagina #PAGE# di #MAXPAGE#", style, "");
+
+    auto start = std::chrono::steady_clock::now();
+    condavero::TVornPdfOutput pdf;
+    pdf.FileName = gridFile;
+    const int pages = grid.PrintAll(&pdf, 0, false, false, {}, nullptr);
+    const double gridSeconds = Seconds(start);
+
+    std::vector<std::vector<Placed>> byPage(static_cast<std::size_t>(grid.TotalPages()));
+    for (int r = 0; r < grid.GetRows(); ++r) {
+        for (const auto& cell : grid.Row(r)->Cells) {
+            if (cell->Page >= 0 && cell->Page < grid.TotalPages()) {
+                byPage[static_cast<std::size_t>(cell->Page)].push_back(
+                    {cell->Page, cell->Rect, condavero::DrawingText(cell->Text)});
+            }
+        }
+    }
+    for (std::size_t p = 0; p < byPage.size(); ++p) {
+        byPage[p].push_back({static_cast<int>(p), grid.HeaderRow().Cells[0]->Rect,
+                             QStringLiteral("Riparto spese - pagina %1 di %2").arg(p + 1).arg(byPage.size())});
+    }
+
+    start = std::chrono::steady_clock::now();
+    {
+        QPdfWriter writer(dir.filePath(QStringLiteral("piano.pdf")));
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(10);
+        painter.setFont(font);
+        for (std::size_t p = 0; p < byPage.size(); ++p) {
+            if (p > 0) {
+                writer.newPage();
+            }
+            for (const Placed& placed : byPage[p]) {
+                const QRect rect(placed.Rect.Left, placed.Rect.Top, placed.Rect.Width(), placed.Rect.Height());
+                painter.drawRect(rect);
+                painter.drawText(rect.adjusted(24, 24, -24, -24), Qt::AlignLeft | Qt::AlignTop, placed.Text);
+            }
+        }
+    }
+    const double plainSeconds = Seconds(start);
+    std::printf("pages %d; grid to PDF %.2f s; plain QPainter %.2f s; ratio %.2f\n", pages, gridSeconds, plainSeconds,
+                gridSeconds / plainSeconds);
+    return 0;
+}
