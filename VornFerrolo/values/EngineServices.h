@@ -28,10 +28,26 @@ public:
     virtual void LinkScopeRowSet(clsRowSet* rowSet) = 0;
 };
 
-// What the values ask of the archive that owns the row sets. The archive library implements it.
-class ArchiveServices {
+// The archive's queries of the engine's dialect, as rows and the parser read them.
+class QueryServices {
 public:
-    virtual ~ArchiveServices() = default;
+    virtual ~QueryServices() = default;
+
+    // The id of a new query; -1 when the text does not run.
+    virtual int SqlQuery(const vornbase::clsString& select, bool firstMatch, const vornbase::clsString& name) = 0;
+    // The number of rows; -1 for a bad id.
+    virtual int SqlGetRowCount(int queryId) = 0;
+    virtual void SqlFirst(int queryId) = 0;
+    // The new row index, -1 past the last row or for a bad id.
+    virtual int SqlNext(int queryId) = 0;
+    virtual vornbase::clsString SqlGetTextFieldByName(int queryId, const vornbase::clsString& field,
+                                                      int element) = 0;
+    virtual int SqlClose(int queryId) = 0;
+};
+
+// What the values ask of the archive that owns the row sets. The archive library implements it.
+class ArchiveServices : public QueryServices {
+public:
 
     // The current user's parser; none without a current user.
     virtual ParserServices* CurrentParser() = 0;
@@ -43,15 +59,6 @@ public:
     virtual bool IsSubFolder(int folder, int other) = 0;
     // The int value of the field in the query's current row; 0 for a bad id.
     virtual int SqlGetIntFieldByName(int queryId, const vornbase::clsString& field, int element) = 0;
-    // Queries of the engine's dialect: SqlQuery gives the query's id, -1 when the text does not run; SqlNext gives
-    // the new row index, -1 past the last row or for a bad id.
-    virtual int SqlQuery(const vornbase::clsString& select, bool firstMatch, const vornbase::clsString& name) = 0;
-    virtual int SqlGetRowCount(int queryId) = 0;
-    virtual void SqlFirst(int queryId) = 0;
-    virtual int SqlNext(int queryId) = 0;
-    virtual vornbase::clsString SqlGetTextFieldByName(int queryId, const vornbase::clsString& field,
-                                                      int element) = 0;
-    virtual int SqlClose(int queryId) = 0;
     // The record store: the record's data under the key; false when there is none.
     virtual bool ReadStoreRecord(std::uint64_t key, vornbase::clsString& data) = 0;
     virtual bool WriteStoreRecord(std::uint64_t key, const vornbase::clsString& data) = 0;
