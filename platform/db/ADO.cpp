@@ -1,6 +1,7 @@
 #include "platform/db/ADO.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/ItalianFormats.h"
 #include "platform/db/TextFold.h"
 
 #include <algorithm>
@@ -33,17 +34,21 @@ std::string Numbered(char letter, std::size_t number)
     return name;
 }
 
-// Dates travel as text in the form of their column, so that SQLite keeps one form per column.
+// Dates and times travel as text in the form of their column, so that SQLite keeps one form per column.
 db::Value WriteValue(const db::Value& value, TFieldType type)
 {
-    if (!value.Is<TDateTime>() || (type != TFieldType::ftDate && type != TFieldType::ftDateTime))
+    if (!value.Is<TDateTime>())
         return value;
-    return db::Value(FormatIsoDateTime(value.Get<TDateTime>(), type == TFieldType::ftDateTime));
+    if (type == TFieldType::ftDate || type == TFieldType::ftDateTime)
+        return db::Value(FormatIsoDateTime(value.Get<TDateTime>(), type == TFieldType::ftDateTime));
+    if (type == TFieldType::ftTime)
+        return db::Value(formats::TimeText(value.Get<TDateTime>()));
+    return value;
 }
 
 void AssignWriteValue(db::Value& target, const db::Value& value, TFieldType type)
 {
-    if (value.Is<TDateTime>() && (type == TFieldType::ftDate || type == TFieldType::ftDateTime))
+    if (value.Is<TDateTime>())
         target = WriteValue(value, type);
     else
         target = value;
@@ -295,13 +300,14 @@ std::unique_ptr<Cursor> TCustomADODataSet::InternalOpenCursor()
     return driver.OpenCursor(sql, params);
 }
 
-ResultSet TCustomADODataSet::InternalFetch()
+void TCustomADODataSet::InternalFetch(RowStore& rows)
 {
     Driver& driver = Connected();
     std::string sql;
     Params params;
     BuildStatement(sql, params);
-    ResultSet rs = driver.Query(sql, params);
+    driver.FetchRows(sql, params, rows);
+    const RowStore& rs = rows;
     updateTable_.clear();
     writableSlots_.clear();
     keySlots_.clear();
@@ -345,25 +351,36 @@ ResultSet TCustomADODataSet::InternalFetch()
             keySlots_.push_back(slot);
         }
     }
-    return rs;
 }
 
-std::string TCustomADODataSet::KeyCondition(const db::Value* original, Params& params) const
+std::string TCustomADODataSet::RowCondition(const RowStore& rows, std::size_t row, const std::vector<int>& slots,
+                                            Params& params) const
 {
     if (keySlots_.empty())
         DatabaseError("Impossibile aggiornare '" + updateTable_ + "': manca la chiave primaria tra i campi");
     std::string where;
-    for (std::size_t k = 0; k < keySlots_.size(); ++k) {
-        const ColumnInfo& column = Columns()[static_cast<std::size_t>(keySlots_[k])];
-        const std::string name = Numbered('k', k);
-        where += (k == 0 ? " where " : " and ") + (column.BaseColumn.empty() ? column.Name : column.BaseColumn) +
-                 "=:" + name;
-        params.emplace_back(name, original[keySlots_[k]]);
-    }
+    const auto condition = [&](int slot, char letter) {
+        const db::Value original = rows.Stored(row, static_cast<std::size_t>(slot));
+        where += where.empty() ? " where " : " and ";
+        where += WriteName(slot);
+        if (original.IsNull()) {
+            where += " is null";
+            return;
+        }
+        const std::string name = Numbered(letter, static_cast<std::size_t>(slot));
+        where += "=:" + name;
+        params.emplace_back(name, WriteValue(original, Columns()[static_cast<std::size_t>(slot)].Type));
+    };
+    for (int slot : keySlots_)
+        condition(slot, 'k');
+    // The values the row was read with: when another workstation changed one of them meanwhile, no row matches.
+    for (int slot : slots)
+        if (std::find(keySlots_.begin(), keySlots_.end(), slot) == keySlots_.end())
+            condition(slot, 'o');
     return where;
 }
 
-void TCustomADODataSet::InternalInsertRow(std::vector<db::Value>& values, const std::vector<bool>& assigned)
+void TCustomADODataSet::InternalInsertRow(const db::Value* values, const std::vector<bool>& assigned, RowStore& rows)
 {
     Driver& driver = Connected();
     if (updateTable_.empty() || writableSlots_.empty())
@@ -399,10 +416,18 @@ void TCustomADODataSet::InternalInsertRow(std::vector<db::Value>& values, const 
         if (assigned[static_cast<std::size_t>(slot)])
             AssignWriteValue(insertParams_[next++].second, values[static_cast<std::size_t>(slot)],
                              Columns()[static_cast<std::size_t>(slot)].Type);
-    ResultSet rs = driver.Query(insertSql_, insertParams_);
-    if (rs.RowCount() == 1)
-        for (std::size_t i = 0; i < writableSlots_.size() && i < rs.Columns.size(); ++i)
-            values[static_cast<std::size_t>(writableSlots_[i])] = std::move(rs.Cells[i]);
+    driver.FetchRows(insertSql_, insertParams_, inserted_);
+    // The row as the database holds it: identity and defaults from the statement, the rest as set.
+    rows.AddRow();
+    const std::size_t row = rows.RowCount() - 1;
+    const bool returned = inserted_.RowCount() == 1 && inserted_.ColumnCount() == writableSlots_.size();
+    std::size_t writable = 0;
+    for (std::size_t c = 0; c < Columns().size(); ++c) {
+        if (returned && writable < writableSlots_.size() && writableSlots_[writable] == static_cast<int>(c))
+            rows.CopyCell(rows.MutableRow(row)[c], inserted_.At(0, writable++));
+        else
+            rows.SetValue(row, c, values[c]);
+    }
 }
 
 const std::string& TCustomADODataSet::WriteName(int slot) const
@@ -411,14 +436,16 @@ const std::string& TCustomADODataSet::WriteName(int slot) const
     return column.BaseColumn.empty() ? column.Name : column.BaseColumn;
 }
 
-void TCustomADODataSet::InternalUpdateRow(const db::Value* original, std::vector<db::Value>& values,
+void TCustomADODataSet::InternalUpdateRow(const RowStore& rows, std::size_t row, const db::Value* values,
                                           const std::vector<bool>& changed)
 {
     std::string assignments;
     Params params;
+    std::vector<int> slots;
     for (int slot : writableSlots_) {
         if (!changed[static_cast<std::size_t>(slot)])
             continue;
+        slots.push_back(slot);
         const ColumnInfo& column = Columns()[static_cast<std::size_t>(slot)];
         const std::string name = Numbered('p', static_cast<std::size_t>(slot));
         assignments += (assignments.empty() ? "" : ",") +
@@ -427,18 +454,18 @@ void TCustomADODataSet::InternalUpdateRow(const db::Value* original, std::vector
     }
     if (assignments.empty())
         return;
-    const std::string where = KeyCondition(original, params);
+    const std::string where = RowCondition(rows, row, slots, params);
     const std::string sql = "update " + CheckedName(updateTable_) + " set " + assignments + where;
     if (Connected().Execute(sql, params) == 0)
         DatabaseError("Il record da aggiornare non esiste più: forse un altro utente lo ha cambiato o cancellato");
 }
 
-void TCustomADODataSet::InternalDeleteRow(const db::Value* original)
+void TCustomADODataSet::InternalDeleteRow(const RowStore& rows, std::size_t row)
 {
     Params params;
-    const std::string where = KeyCondition(original, params);
+    const std::string where = RowCondition(rows, row, writableSlots_, params);
     if (Connected().Execute("delete from " + CheckedName(updateTable_) + where, params) == 0)
-        DatabaseError("Il record da cancellare non esiste più: forse un altro utente lo ha cancellato");
+        DatabaseError("Il record da cancellare non esiste più: forse un altro utente lo ha cambiato o cancellato");
 }
 
 void TCustomADODataSet::DoOnNewRecord()

@@ -99,13 +99,13 @@ public:
 
 protected:
     explicit TCustomADODataSet(bool isTable);
-    ResultSet InternalFetch() override;
+    void InternalFetch(RowStore& rows) override;
     bool ForwardOnly() const override { return CursorType == TCursorType::ctOpenForwardOnly; }
     std::unique_ptr<Cursor> InternalOpenCursor() override;
-    void InternalInsertRow(std::vector<db::Value>& values, const std::vector<bool>& assigned) override;
-    void InternalUpdateRow(const db::Value* original, std::vector<db::Value>& values,
+    void InternalInsertRow(const db::Value* values, const std::vector<bool>& assigned, RowStore& rows) override;
+    void InternalUpdateRow(const RowStore& rows, std::size_t row, const db::Value* values,
                            const std::vector<bool>& changed) override;
-    void InternalDeleteRow(const db::Value* original) override;
+    void InternalDeleteRow(const RowStore& rows, std::size_t row) override;
     std::vector<int> KeySlots() const override { return keySlots_; }
     void DoOnNewRecord() override;
 
@@ -128,7 +128,9 @@ private:
     std::vector<db::Value> MasterValues();
     void BuildStatement(std::string& sql, Params& params);
     const std::string& WriteName(int slot) const;
-    std::string KeyCondition(const db::Value* original, Params& params) const;
+    // The condition that finds a stored row again: its key, and the values it was read with in `slots`.
+    std::string RowCondition(const RowStore& rows, std::size_t row, const std::vector<int>& slots,
+                             Params& params) const;
     void MasterChanged();
 
     bool isTable_;
@@ -142,6 +144,7 @@ private:
     std::string insertSql_;
     std::vector<bool> insertAssigned_;
     Params insertParams_;
+    RowStore inserted_;
 };
 
 class TADOQuery : public TCustomADODataSet {

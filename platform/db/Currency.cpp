@@ -15,7 +15,7 @@ bool Currency::FromDouble(double value, Currency& result)
     return true;
 }
 
-bool Currency::FromText(const std::string& text, Currency& result)
+bool Currency::FromText(std::string_view text, Currency& result)
 {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')

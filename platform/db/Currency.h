@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace db {
 
@@ -12,7 +13,7 @@ public:
     // Rounds half away from zero at the fourth decimal; false when the value does not fit.
     static bool FromDouble(double value, Currency& result);
     // Reads "-123.4567" (a point or a comma as decimal mark); false on anything else or on overflow.
-    static bool FromText(const std::string& text, Currency& result);
+    static bool FromText(std::string_view text, Currency& result);
     double ToDouble() const { return static_cast<double>(Val) / 10000.0; }
     // Shortest decimal text with a point: 12.3456, 12.3, 12, -0.5.
     std::string ToString() const;

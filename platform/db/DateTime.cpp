@@ -135,6 +135,13 @@ bool ParseDateTime(const std::string& text, TDateTime& result)
     const std::string s = text.substr(begin, end - begin);
     DateParts p;
     std::size_t pos = 0;
+    // A time alone ("10:30", "10:30:00.5") is that time of day zero.
+    if (s.find_first_of("/-") == std::string::npos && s.find(':') != std::string::npos) {
+        if (!ParseTime(s, pos, p) || pos != s.size())
+            return false;
+        result = TDateTime{(p.Hour * 3600000.0 + p.Minute * 60000.0 + p.Second * 1000.0 + p.Millisecond) / 86400000.0};
+        return true;
+    }
     if (s.size() >= 10 && s[4] == '-') {
         if (!Digits(s, pos, 4, 4, p.Year) || s[pos++] != '-' || !Digits(s, pos, 2, 2, p.Month) || s[pos++] != '-' ||
             !Digits(s, pos, 2, 2, p.Day))

@@ -25,7 +25,8 @@ DateParts DecodeDateTime(TDateTime value);
 // The local date and time of the machine.
 TDateTime Now();
 bool HasTime(TDateTime value);
-// Reads "yyyy-mm-dd", "yyyy-mm-dd hh:nn[:ss[.zzz]]" (a blank or a T between) and "dd/mm/yyyy[ hh:nn[:ss]]".
+// Reads "yyyy-mm-dd", "yyyy-mm-dd hh:nn[:ss[.zzz]]" (a blank or a T between), "dd/mm/yyyy[ hh:nn[:ss]]" and a time
+// alone "hh:nn[:ss[.zzz]]" (on day zero).
 bool ParseDateTime(const std::string& text, TDateTime& result);
 // "yyyy-mm-dd" or "yyyy-mm-dd hh:nn:ss": the text form both databases store and accept.
 std::string FormatIsoDateTime(TDateTime value, bool withTime);

@@ -10,6 +10,11 @@ ESqlError::ESqlError(const std::string& message, int nativeError, std::string sq
 {
 }
 
+ERequiredFieldError::ERequiredFieldError(const std::string& message, std::string fieldName)
+    : EDatabaseError(message), fieldName_(std::move(fieldName))
+{
+}
+
 EAbort::EAbort() : std::runtime_error("Operazione annullata") {}
 
 void Abort()

@@ -10,6 +10,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A required field left without a value when the record is posted.
+class ERequiredFieldError : public EDatabaseError {
+public:
+    ERequiredFieldError(const std::string& message, std::string fieldName);
+    const std::string& FieldName() const { return fieldName_; }
+
+private:
+    std::string fieldName_;
+};
+
 // An error reported by the database server or library, with its own text and codes.
 class ESqlError : public EDatabaseError {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/CellVector.h"
 #include "platform/db/FieldType.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/Value.h"
 
 #include <cstdint>
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace db {
-
-struct ColumnInfo {
-    std::string Name;
-    TFieldType Type = TFieldType::ftUnknown;
-    // The table and column the value comes from; empty for expressions.
-    std::string BaseTable;
-    std::string BaseColumn;
-};
 
 // A fetched result: the columns and the cells of every row, row after row.
 struct ResultSet {
@@ -56,6 +49,8 @@ public:
     virtual ~Driver() = default;
     // Runs a statement and fetches every row it returns (none for statements that return no rows).
     virtual ResultSet Query(const std::string& sql, const Params& params) = 0;
+    // Runs a statement and keeps every row it returns in the driver's compact form, with the columns' origins.
+    virtual void FetchRows(const std::string& sql, const Params& params, RowStore& rows) = 0;
     // Runs a statement and returns the number of rows it changed.
     virtual std::int64_t Execute(const std::string& sql, const Params& params) = 0;
     // Calls `row` with the cells of each row, without keeping them.
@@ -85,6 +80,15 @@ std::unique_ptr<Driver> OpenPostgresDriver(const std::string& conninfo);
 
 // Splits "a=1;b=2" into pairs; names keep their case, blanks around names and values are removed.
 std::vector<std::pair<std::string, std::string>> SplitConnectionString(const std::string& text);
+
+// PostgreSQL gives the names of columns and tables written without quotes in small letters. The program keeps the
+// schema's spelling ("Nome", not "nome"): a result column takes the spelling its statement's text gives the name,
+// else one registered here by a higher layer (the archive schema knows every table and column).
+void RegisterNameSpellings(const std::vector<std::string>& names);
+// The registered spelling of a name PostgreSQL gave in small letters; the name itself when none is known.
+std::string NameSpelling(const std::string& name);
+// The names a statement's text spells with capitals, by their small-letter form.
+std::vector<std::pair<std::string, std::string>> SpellingsInText(const std::string& sql);
 
 // True for a plain SQL name (letters, digits, _ and one dot between two names): such names can be written unquoted.
 bool IsPlainSqlName(const std::string& name);

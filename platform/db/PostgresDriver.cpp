@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,10 @@ constexpr Oid kInt4 = 23;
 constexpr Oid kOid = 26;
 constexpr Oid kFloat4 = 700;
 constexpr Oid kFloat8 = 701;
+constexpr Oid kMoney = 790;
+constexpr Oid kBpchar = 1042;
+constexpr Oid kVarchar = 1043;
+constexpr Oid kTime = 1083;
 constexpr Oid kDate = 1082;
 constexpr Oid kTimestamp = 1114;
 constexpr Oid kTimestampTz = 1184;
@@ -36,6 +41,7 @@ TFieldType TypeOf(Oid oid)
     case kInt8:
         return TFieldType::ftLargeint;
     case kInt2:
+        return TFieldType::ftSmallint;
     case kInt4:
     case kOid:
         return TFieldType::ftInteger;
@@ -44,6 +50,10 @@ TFieldType TypeOf(Oid oid)
         return TFieldType::ftFloat;
     case kNumeric:
         return TFieldType::ftBCD;
+    case kMoney:
+        return TFieldType::ftCurrency;
+    case kTime:
+        return TFieldType::ftTime;
     case kDate:
         return TFieldType::ftDate;
     case kTimestamp:
@@ -56,70 +66,15 @@ TFieldType TypeOf(Oid oid)
     }
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// A number as the server writes it ("NaN" and "Infinity" included); 0 when it is not one.
-double ParseFloat(const char* text, std::size_t length)
-{
-    double value = 0;
-    const auto result = std::from_chars(text, text + length, value);
-    return result.ec == std::errc() ? value : 0;
-}
-
 Value ReadCell(const PGresult* res, int row, int column, TFieldType type)
 {
     if (PQgetisnull(res, row, column))
         return {};
-    const char* text = PQgetvalue(res, row, column);
-    const std::size_t length = static_cast<std::size_t>(PQgetlength(res, row, column));
-    switch (type) {
-    case TFieldType::ftBoolean:
-        return Value(text[0] == 't');
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint: {
-        std::int64_t v = 0;
-        auto [ptr, ec] = std::from_chars(text, text + length, v);
-        if (ec == std::errc() && ptr == text + length)
-            return Value(v);
-        break;
-    }
-    case TFieldType::ftFloat:
-        return Value(ParseFloat(text, length));
-    case TFieldType::ftBCD: {
-        Currency c;
-        if (Currency::FromText(std::string(text, length), c))
-            return Value(c);
-        return Value(ParseFloat(text, length));
-    }
-    case TFieldType::ftDate:
-    case TFieldType::ftDateTime: {
-        TDateTime d;
-        if (ParseDateTime(std::string(text, length), d))
-            return Value(d);
-        break;
-    }
-    case TFieldType::ftBlob: {
-        Blob blob;
-        if (length >= 2 && text[0] == '\\' && text[1] == 'x') {
-            for (std::size_t i = 2; i + 1 < length; i += 2)
-                blob.Bytes.push_back(static_cast<unsigned char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1])));
-            return Value(std::move(blob));
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return Value(std::string(text, length));
+    RowStore::Cell cell;
+    cell.Bytes = PQgetvalue(res, row, column);
+    cell.Length = static_cast<std::uint32_t>(PQgetlength(res, row, column));
+    cell.Type = RowStore::Kind::ServerText;
+    return CellValue(cell, type);
 }
 
 std::string TrimEnd(std::string s)
@@ -140,15 +95,7 @@ struct ResultHandle {
 
 class PostgresCursor final : public Cursor {
 public:
-    explicit PostgresCursor(PGresult* res) : res_(res)
-    {
-        const int columns = PQnfields(res_.Res);
-        columns_.resize(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            columns_[static_cast<std::size_t>(c)].Name = PQfname(res_.Res, c);
-            columns_[static_cast<std::size_t>(c)].Type = TypeOf(PQftype(res_.Res, c));
-        }
-    }
+    PostgresCursor(PGresult* res, std::vector<ColumnInfo> columns) : res_(res), columns_(std::move(columns)) {}
 
     const std::vector<ColumnInfo>& Columns() const override { return columns_; }
 
@@ -172,7 +119,22 @@ private:
 struct Prepared {
     std::string Name;
     std::vector<std::string> Names;
+    // The names the text spells with capitals, by their small-letter form.
+    std::vector<std::pair<std::string, std::string>> Spellings;
 };
+
+// A column name as the program spells it: a name in small letters (PostgreSQL's folding of an unquoted one) takes
+// the spelling of the statement's text, else the registered one.
+std::string Spelled(const char* name, const std::vector<std::pair<std::string, std::string>>& spellings)
+{
+    std::string text = name;
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        return text;
+    for (const auto& [lower, word] : spellings)
+        if (lower == text)
+            return word;
+    return NameSpelling(text);
+}
 
 class PostgresDriver final : public Driver {
 public:
@@ -193,27 +155,65 @@ public:
 
     ResultSet Query(const std::string& sql, const Params& params) override { return Fetch(sql, params, true); }
 
+    // The columns of a result; with `origins`, the table and column each comes from, and which are identities.
+    std::vector<ColumnInfo> Columns(const PGresult* res, bool origins)
+    {
+        // Taken before the look-ups of origins run statements of their own.
+        const std::vector<std::pair<std::string, std::string>> spellings =
+            spellings_ != nullptr ? *spellings_ : std::vector<std::pair<std::string, std::string>>();
+        const int count = PQnfields(res);
+        std::vector<ColumnInfo> columns(static_cast<std::size_t>(count));
+        for (int c = 0; c < count; ++c) {
+            ColumnInfo& info = columns[static_cast<std::size_t>(c)];
+            info.Name = Spelled(PQfname(res, c), spellings);
+            const Oid type = PQftype(res, c);
+            info.Type = TypeOf(type);
+            if ((type == kVarchar || type == kBpchar) && PQfmod(res, c) > 4)
+                info.Size = PQfmod(res, c) - 4;
+            const Oid table = PQftable(res, c);
+            const int tableColumn = PQftablecol(res, c);
+            if (origins && table != InvalidOid && tableColumn > 0)
+                Origin(table, tableColumn, info);
+        }
+        return columns;
+    }
+
     ResultSet Fetch(const std::string& sql, const Params& params, bool origins)
     {
         ResultHandle res(Run(sql, params));
         ResultSet result;
         const int columns = PQnfields(res.Res);
         const int rows = PQntuples(res.Res);
-        result.Columns.resize(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            ColumnInfo& info = result.Columns[static_cast<std::size_t>(c)];
-            info.Name = PQfname(res.Res, c);
-            info.Type = TypeOf(PQftype(res.Res, c));
-            const Oid table = PQftable(res.Res, c);
-            const int tableColumn = PQftablecol(res.Res, c);
-            if (origins && table != InvalidOid && tableColumn > 0)
-                Origin(table, tableColumn, info);
-        }
+        result.Columns = Columns(res.Res, origins);
         result.Cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
                 result.Cells.push_back(ReadCell(res.Res, r, c, result.Columns[static_cast<std::size_t>(c)].Type));
         return result;
+    }
+
+    // The rows stay in libpq's result, which the store keeps; cells point at the server's text of each value.
+    void FetchRows(const std::string& sql, const Params& params, RowStore& rows) override
+    {
+        const std::shared_ptr<const void> result(Run(sql, params),
+                                                 [](const void* r) { PQclear(static_cast<PGresult*>(const_cast<void*>(r))); });
+        const auto* res = static_cast<const PGresult*>(result.get());
+        std::vector<ColumnInfo> columns = Columns(res, true);
+        rows.Clear(true);
+        rows.Columns = std::move(columns);
+        rows.Keep(result);
+        const int count = PQnfields(res);
+        const int tuples = PQntuples(res);
+        for (int r = 0; r < tuples; ++r) {
+            RowStore::Cell* row = rows.AddRow();
+            for (int c = 0; c < count; ++c) {
+                if (PQgetisnull(res, r, c))
+                    continue;
+                row[c].Bytes = PQgetvalue(res, r, c);
+                row[c].Length = static_cast<std::uint32_t>(PQgetlength(res, r, c));
+                row[c].Type = RowStore::Kind::ServerText;
+            }
+        }
     }
 
     std::int64_t Execute(const std::string& sql, const Params& params) override
@@ -228,11 +228,7 @@ public:
     {
         ResultHandle res(Run(sql, params));
         const int columns = PQnfields(res.Res);
-        std::vector<ColumnInfo> info(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            info[static_cast<std::size_t>(c)].Name = PQfname(res.Res, c);
-            info[static_cast<std::size_t>(c)].Type = TypeOf(PQftype(res.Res, c));
-        }
+        const std::vector<ColumnInfo> info = Columns(res.Res, false);
         std::vector<Value> cells(static_cast<std::size_t>(columns));
         for (int r = 0; r < PQntuples(res.Res); ++r) {
             for (int c = 0; c < columns; ++c)
@@ -243,7 +239,13 @@ public:
 
     std::unique_ptr<Cursor> OpenCursor(const std::string& sql, const Params& params) override
     {
-        return std::make_unique<PostgresCursor>(Run(sql, params));
+        PGresult* res = Run(sql, params);
+        try {
+            return std::make_unique<PostgresCursor>(res, Columns(res, true));
+        } catch (...) {
+            PQclear(res);
+            throw;
+        }
     }
 
     // 0 when this session has made no identity value yet; inside a transaction the failed question is taken back
@@ -298,7 +300,7 @@ public:
                                                   "where table_schema = any(current_schemas(false)) order by 1",
                                    {}, false);
         for (const Value& v : rs.Cells)
-            names.push_back(v.ToString());
+            names.push_back(NameSpelling(v.ToString()));
         return names;
     }
 
@@ -318,6 +320,7 @@ private:
         std::string message = primary != nullptr ? primary : TrimEnd(PQerrorMessage(conn_));
         if (lost) {
             prepared_.clear();
+            spellings_ = nullptr;
             message = "Connessione al database persa: " + message;
         }
         throw ESqlError(message, 0, state != nullptr ? state : (lost ? "08006" : ""), lost);
@@ -332,7 +335,7 @@ private:
             if (prepared_.size() >= 256)
                 DropPrepared();
             ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Dollar);
-            Prepared p{std::string("c"), std::move(parsed.Names)};
+            Prepared p{std::string("c"), std::move(parsed.Names), SpellingsInText(sql)};
             p.Name += std::to_string(++counter_);
             ResultHandle res(PQprepare(conn_, p.Name.c_str(), parsed.Text.c_str(), 0, nullptr));
             if (PQresultStatus(res.Res) != PGRES_COMMAND_OK)
@@ -340,6 +343,7 @@ private:
             found = prepared_.emplace(sql, std::move(p)).first;
         }
         const Prepared& p = found->second;
+        spellings_ = &p.Spellings;
         std::vector<std::string> texts(p.Names.size());
         std::vector<const char*> values(p.Names.size(), nullptr);
         std::vector<int> lengths(p.Names.size(), 0);
@@ -406,6 +410,7 @@ private:
         for (const auto& [sql, p] : prepared_)
             Deallocate(p.Name);
         prepared_.clear();
+        spellings_ = nullptr;
     }
 
     void Origin(Oid table, int column, ColumnInfo& info)
@@ -413,30 +418,43 @@ private:
         auto found = tables_.find(table);
         if (found == tables_.end()) {
             TableInfo t;
+            // Identities: generated ones and the serial kind, whose default draws from a sequence.
             const ResultSet names =
-                Fetch("select c.relname::text, a.attnum, a.attname::text from pg_class c join pg_attribute a "
-                      "on a.attrelid = c.oid where c.oid = :o::oid and a.attnum > 0",
+                Fetch("select c.relname::text, a.attnum, a.attname::text, (a.attidentity <> '' or "
+                      "coalesce(pg_get_expr(d.adbin, d.adrelid), '') like 'nextval(%') from pg_class c "
+                      "join pg_attribute a on a.attrelid = c.oid left join pg_attrdef d on d.adrelid = a.attrelid "
+                      "and d.adnum = a.attnum where c.oid = :o::oid and a.attnum > 0",
                       {{"o", static_cast<std::int64_t>(table)}}, false);
             for (std::size_t r = 0; r < names.RowCount(); ++r) {
-                t.Name = names.Cells[r * 3].ToString();
-                t.Columns[static_cast<int>(names.Cells[r * 3 + 1].ToInt64())] = names.Cells[r * 3 + 2].ToString();
+                t.Name = names.Cells[r * 4].ToString();
+                t.Columns[static_cast<int>(names.Cells[r * 4 + 1].ToInt64())] = {names.Cells[r * 4 + 2].ToString(),
+                                                                                  names.Cells[r * 4 + 3].ToBool()};
             }
             found = tables_.emplace(table, std::move(t)).first;
         }
         info.BaseTable = found->second.Name;
         const auto col = found->second.Columns.find(column);
-        if (col != found->second.Columns.end())
-            info.BaseColumn = col->second;
+        if (col != found->second.Columns.end()) {
+            info.BaseColumn = col->second.Name;
+            if (col->second.Identity && IsIntegerType(info.Type))
+                info.Type = TFieldType::ftAutoInc;
+        }
     }
+
+    struct TableColumn {
+        std::string Name;
+        bool Identity = false;
+    };
 
     struct TableInfo {
         std::string Name;
-        std::map<int, std::string> Columns;
+        std::map<int, TableColumn> Columns;
     };
 
     PGconn* conn_ = nullptr;
     std::unordered_map<std::string, Prepared> prepared_;
     std::unordered_map<Oid, TableInfo> tables_;
+    const std::vector<std::pair<std::string, std::string>>* spellings_ = nullptr;
     unsigned long counter_ = 0;
 };
 

@@ -5,12 +5,21 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 
 namespace db {
 
 namespace {
+
+// The width in "varchar(50)"; 0 when there is none.
+int DeclaredWidth(const std::string& declared)
+{
+    const std::size_t open = declared.find('(');
+    return open == std::string::npos ? 0 : std::atoi(declared.c_str() + open + 1);
+}
 
 TFieldType TypeFromDeclaration(const char* declared)
 {
@@ -24,19 +33,82 @@ TFieldType TypeFromDeclaration(const char* declared)
         return TFieldType::ftDateTime;
     if (has("date"))
         return TFieldType::ftDate;
+    if (t == "time" || t.rfind("time(", 0) == 0)
+        return TFieldType::ftTime;
+    if (has("money") || has("currency"))
+        return TFieldType::ftCurrency;
     if (has("bigint") || has("int8"))
         return TFieldType::ftLargeint;
+    if (has("smallint") || has("tinyint") || has("int2"))
+        return TFieldType::ftSmallint;
     if (has("int"))
         return TFieldType::ftInteger;
-    if (has("char") || has("clob") || has("text"))
+    if (has("char"))
         return TFieldType::ftString;
+    if (has("clob") || has("text") || has("memo"))
+        return TFieldType::ftMemo;
     if (has("blob") || has("binary"))
         return TFieldType::ftBlob;
     if (has("real") || has("floa") || has("doub"))
         return TFieldType::ftFloat;
-    if (has("dec") || has("numeric") || has("money"))
+    if (has("dec") || has("numeric"))
         return TFieldType::ftBCD;
     return TFieldType::ftString;
+}
+
+// True when the column is the table's rowid under another name: the one "INTEGER PRIMARY KEY" column, SQLite's
+// identity.
+bool IsRowidAlias(sqlite3* db, const char* schema, const char* table, const char* column)
+{
+    const char* declared = nullptr;
+    const char* collation = nullptr;
+    int notNull = 0;
+    int primaryKey = 0;
+    int autoIncrement = 0;
+    if (sqlite3_table_column_metadata(db, schema, table, column, &declared, &collation, &notNull, &primaryKey,
+                                      &autoIncrement) != SQLITE_OK ||
+        primaryKey == 0)
+        return false;
+    if (autoIncrement != 0)
+        return true;
+    if (declared == nullptr || FoldText(declared) != "integer")
+        return false;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "select count(*) from pragma_table_info(?1, ?2) where pk > 0", -1, &stmt, nullptr) !=
+        SQLITE_OK)
+        return false;
+    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, schema != nullptr ? schema : "main", -1, SQLITE_STATIC);
+    const bool single = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 1;
+    sqlite3_finalize(stmt);
+    return single;
+}
+
+// The columns of a prepared statement; with `origins`, the table and column each comes from.
+std::vector<ColumnInfo> ReadColumns(sqlite3* db, sqlite3_stmt* stmt, bool origins)
+{
+    const int count = sqlite3_column_count(stmt);
+    std::vector<ColumnInfo> columns(static_cast<std::size_t>(count));
+    for (int c = 0; c < count; ++c) {
+        ColumnInfo& info = columns[static_cast<std::size_t>(c)];
+        info.Name = sqlite3_column_name(stmt, c);
+        const char* declared = sqlite3_column_decltype(stmt, c);
+        info.Type = TypeFromDeclaration(declared);
+        if (info.Type == TFieldType::ftString)
+            info.Size = DeclaredWidth(declared);
+        if (!origins)
+            continue;
+        const char* table = sqlite3_column_table_name(stmt, c);
+        const char* origin = sqlite3_column_origin_name(stmt, c);
+        if (table != nullptr)
+            info.BaseTable = table;
+        if (origin != nullptr)
+            info.BaseColumn = origin;
+        if (table != nullptr && origin != nullptr && IsIntegerType(info.Type) &&
+            IsRowidAlias(db, sqlite3_column_database_name(stmt, c), table, origin))
+            info.Type = TFieldType::ftAutoInc;
+    }
+    return columns;
 }
 
 TFieldType TypeFromStorage(int storage)
@@ -53,60 +125,48 @@ TFieldType TypeFromStorage(int storage)
     }
 }
 
+// The cell of the current row as SQLite holds it; text and blobs point into SQLite's memory until the next step.
+RowStore::Cell StepCell(sqlite3_stmt* stmt, int column)
+{
+    // One look-up of the column's value serves its type and its content.
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    RowStore::Cell cell;
+    cell.Int = 0;
+    cell.Length = 0;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        cell.Type = RowStore::Kind::Null;
+        break;
+    case SQLITE_INTEGER:
+        cell.Int = sqlite3_value_int64(value);
+        cell.Type = RowStore::Kind::Int;
+        break;
+    case SQLITE_FLOAT:
+        cell.Float = sqlite3_value_double(value);
+        cell.Type = RowStore::Kind::Float;
+        break;
+    case SQLITE_BLOB:
+        cell.Bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        cell.Length = static_cast<std::uint32_t>(sqlite3_value_bytes(value));
+        cell.Type = RowStore::Kind::Blob;
+        break;
+    default:
+        cell.Bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell.Length = static_cast<std::uint32_t>(sqlite3_value_bytes(value));
+        cell.Type = RowStore::Kind::Text;
+        break;
+    }
+    return cell;
+}
+
 Value ReadCell(sqlite3_stmt* stmt, int column, TFieldType type)
 {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
-        if (type == TFieldType::ftBoolean)
-            return Value(v != 0);
-        if (type == TFieldType::ftFloat)
-            return Value(static_cast<double>(v));
-        if (type == TFieldType::ftBCD && v < INT64_MAX / 10000 && v > INT64_MIN / 10000)
-            return Value(Currency::FromScaled(v * 10000));
-        return Value(static_cast<std::int64_t>(v));
-    }
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(stmt, column);
-        Currency c;
-        if (type == TFieldType::ftBCD && Currency::FromDouble(v, c))
-            return Value(c);
-        if (type == TFieldType::ftBoolean)
-            return Value(v != 0);
-        return Value(v);
-    }
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
-        Blob blob;
-        blob.Bytes.assign(bytes, bytes + sqlite3_column_bytes(stmt, column));
-        return Value(std::move(blob));
-    }
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        std::string s(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-        if (type == TFieldType::ftDate || type == TFieldType::ftDateTime) {
-            TDateTime d;
-            if (ParseDateTime(s, d))
-                return Value(d);
-        }
-        return Value(std::move(s));
-    }
-    }
+    return CellValue(StepCell(stmt, column), type);
 }
 
 class SqliteCursor final : public Cursor {
 public:
-    SqliteCursor(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt)
-    {
-        const int count = sqlite3_column_count(stmt_);
-        columns_.resize(static_cast<std::size_t>(count));
-        for (int c = 0; c < count; ++c) {
-            columns_[static_cast<std::size_t>(c)].Name = sqlite3_column_name(stmt_, c);
-            columns_[static_cast<std::size_t>(c)].Type = TypeFromDeclaration(sqlite3_column_decltype(stmt_, c));
-        }
-    }
+    SqliteCursor(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt), columns_(ReadColumns(db, stmt, true)) {}
     SqliteCursor(const SqliteCursor&) = delete;
     SqliteCursor& operator=(const SqliteCursor&) = delete;
     ~SqliteCursor() override { sqlite3_finalize(stmt_); }
@@ -149,15 +209,25 @@ struct Statement {
     // The columns as the statement declares them, read once.
     std::vector<ColumnInfo> Columns;
     bool ColumnsRead = false;
+    // Tells this statement from any other the connection prepared.
+    std::uint64_t Serial = 0;
 };
 
 class SqliteDriver final : public Driver {
 public:
     explicit SqliteDriver(const std::string& path)
     {
+        // Opening never makes a missing archive: a mistyped path must not leave an empty one behind. New archives
+        // are made as files first, then opened.
+        const bool inMemory = path.empty() || path == ":memory:";
+        std::error_code error;
+        if (!inMemory && !std::filesystem::is_regular_file(std::filesystem::u8path(path), error))
+            throw ESqlError("L'archivio '" + path + "' non esiste", SQLITE_CANTOPEN, {});
         // A connection serves one thread at a time, so SQLite's own locking of each call is not needed.
         const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                       SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0) |
+                                           SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
         if (rc != SQLITE_OK) {
             const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             sqlite3_close(db_);
@@ -187,16 +257,7 @@ public:
         Statement& statement = Prepare(sql, params);
         const int count = sqlite3_column_count(statement.Handle);
         if (!statement.ColumnsRead) {
-            statement.Columns.resize(static_cast<std::size_t>(count));
-            for (int c = 0; c < count; ++c) {
-                ColumnInfo& info = statement.Columns[static_cast<std::size_t>(c)];
-                info.Name = sqlite3_column_name(statement.Handle, c);
-                info.Type = TypeFromDeclaration(sqlite3_column_decltype(statement.Handle, c));
-                if (const char* table = sqlite3_column_table_name(statement.Handle, c))
-                    info.BaseTable = table;
-                if (const char* origin = sqlite3_column_origin_name(statement.Handle, c))
-                    info.BaseColumn = origin;
-            }
+            statement.Columns = ReadColumns(db_, statement.Handle, true);
             statement.ColumnsRead = true;
         }
         result.Columns = statement.Columns;
@@ -217,6 +278,55 @@ public:
         return result;
     }
 
+    void FetchRows(const std::string& sql, const Params& params, RowStore& rows) override
+    {
+        Statement& statement = Prepare(sql, params);
+        if (!statement.ColumnsRead) {
+            statement.Columns = ReadColumns(db_, statement.Handle, true);
+            statement.ColumnsRead = true;
+        }
+        rows.Clear(true);
+        // A store filled by the same statement again (rows appended one by one) keeps its columns.
+        if (rows.Source() != statement.Serial) {
+            rows.Columns = statement.Columns;
+            rows.SetSource(statement.Serial);
+        }
+        const std::size_t count = rows.Columns.size();
+        Step(statement, [&] {
+            RowStore::Cell* row = rows.AddRow(false);
+            for (std::size_t c = 0; c < count; ++c) {
+                RowStore::Cell& cell = row[c];
+                cell = StepCell(statement.Handle, static_cast<int>(c));
+                if (cell.Type == RowStore::Kind::Text || cell.Type == RowStore::Kind::Blob)
+                    cell.Bytes = rows.Copy(cell.Bytes, cell.Length);
+            }
+        });
+        // A column without a declared type takes the type of its first value that is not null.
+        for (std::size_t c = 0; c < count; ++c) {
+            ColumnInfo& info = rows.Columns[c];
+            for (std::size_t r = 0; r < rows.RowCount() && info.Type == TFieldType::ftUnknown; ++r) {
+                switch (rows.At(r, c).Type) {
+                case RowStore::Kind::Int:
+                    info.Type = TFieldType::ftInteger;
+                    break;
+                case RowStore::Kind::Float:
+                    info.Type = TFieldType::ftFloat;
+                    break;
+                case RowStore::Kind::Blob:
+                    info.Type = TFieldType::ftBlob;
+                    break;
+                case RowStore::Kind::Text:
+                    info.Type = TFieldType::ftString;
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (info.Type == TFieldType::ftUnknown)
+                info.Type = TFieldType::ftString;
+        }
+    }
+
     std::int64_t Execute(const std::string& sql, const Params& params) override
     {
         Statement& statement = Prepare(sql, params);
@@ -229,12 +339,7 @@ public:
     {
         Statement& statement = Prepare(sql, params);
         const int count = sqlite3_column_count(statement.Handle);
-        std::vector<ColumnInfo> columns(static_cast<std::size_t>(count));
-        for (int c = 0; c < count; ++c) {
-            columns[static_cast<std::size_t>(c)].Name = sqlite3_column_name(statement.Handle, c);
-            columns[static_cast<std::size_t>(c)].Type =
-                TypeFromDeclaration(sqlite3_column_decltype(statement.Handle, c));
-        }
+        const std::vector<ColumnInfo> columns = ReadColumns(db_, statement.Handle, false);
         std::vector<Value> cells(static_cast<std::size_t>(count));
         Step(statement, [&] {
             for (int c = 0; c < count; ++c)
@@ -393,6 +498,14 @@ private:
 
     Statement& Prepare(const std::string& sql, const Params& params)
     {
+        // A statement run again at once (rows appended one after another) skips the look-up.
+        if (last_ != cache_.end() && last_->first == sql) {
+            Statement& statement = last_->second;
+            sqlite3_reset(statement.Handle);
+            sqlite3_clear_bindings(statement.Handle);
+            BindAll(statement.Handle, statement.Names, params);
+            return statement;
+        }
         auto found = cache_.find(sql);
         if (found == cache_.end()) {
             if (cache_.size() >= 128)
@@ -411,8 +524,10 @@ private:
                 throw ESqlError("Più di un'istruzione SQL in un solo testo", SQLITE_MISUSE, {});
             }
             statement.Names = std::move(parsed.Names);
+            statement.Serial = ++serial_;
             found = cache_.emplace(sql, std::move(statement)).first;
         }
+        last_ = found;
         Statement& statement = found->second;
         sqlite3_reset(statement.Handle);
         sqlite3_clear_bindings(statement.Handle);
@@ -473,6 +588,7 @@ private:
             }
             sqlite3_finalize(it->second.Handle);
             it = cache_.erase(it);
+            last_ = cache_.end();
         }
     }
 
@@ -498,6 +614,8 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, Statement> cache_;
+    std::unordered_map<std::string, Statement>::iterator last_ = cache_.end();
+    std::uint64_t serial_ = 0;
 };
 
 }  // namespace

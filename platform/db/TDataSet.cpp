@@ -11,7 +11,6 @@ namespace db {
 
 namespace {
 
-const db::Value kNull;
 const char* const kForwardOnly = "Operazione non ammessa su un cursore che va solo in avanti";
 
 // Restores the state a calculation or a filter borrowed, also when its event raises.
@@ -54,7 +53,7 @@ void TDataSet::Open()
             Rebuild();
         } catch (...) {
             state_ = TDataSetState::dsInactive;
-            cells_.clear();
+            rows_ = std::make_unique<RowStore>();
             throw;
         }
         pos_ = order_.empty() ? -1 : 0;
@@ -76,9 +75,12 @@ void TDataSet::Close()
         return;
     CallEvent(BeforeClose);
     SetState(TDataSetState::dsInactive);
+    display_ = kNoDisplay;
+    ++epoch_;
     cursor_.reset();
     // A closed data set gives back the memory of its rows, not only their values.
-    cells_ = {};
+    rows_ = std::make_unique<RowStore>();
+    forwardRow_ = {};
     calcCells_ = {};
     live_ = {};
     order_ = {};
@@ -100,13 +102,13 @@ void TDataSet::SetActive(bool active)
 
 void TDataSet::Fetch()
 {
-    ResultSet rs = InternalFetch();
-    columns_ = std::move(rs.Columns);
+    // A failed reading leaves the rows held so far.
+    auto rows = std::make_unique<RowStore>();
+    InternalFetch(*rows);
+    rows_ = std::move(rows);
     BindFields();
-    cells_ = std::move(rs.Cells);
-    const std::size_t rows = columns_.empty() ? 0 : cells_.size() / columns_.size();
-    live_.assign(rows, 1);
-    calcCells_.assign(rows * static_cast<std::size_t>(calcCount_), db::Value());
+    live_.assign(rows_->RowCount(), 1);
+    calcCells_.assign(rows_->RowCount() * static_cast<std::size_t>(calcCount_), db::Value());
 }
 
 void TDataSet::OpenForward()
@@ -114,9 +116,10 @@ void TDataSet::OpenForward()
     cursor_ = InternalOpenCursor();
     if (!cursor_)
         DatabaseError(kForwardOnly);
-    columns_ = cursor_->Columns();
+    rows_ = std::make_unique<RowStore>();
+    rows_->Columns = cursor_->Columns();
     BindFields();
-    cells_.assign(columns_.size(), db::Value());
+    forwardRow_.assign(rows_->Columns.size(), db::Value());
     calcCells_.assign(static_cast<std::size_t>(calcCount_), db::Value());
     spareCalc_ = calcCells_;
     live_.assign(1, 1);
@@ -142,9 +145,9 @@ void TDataSet::OpenForward()
 bool TDataSet::FetchForward()
 {
     while (cursor_->Fetch(spare_)) {
-        if (!Accept({spare_.data(), spareCalc_.empty() ? nullptr : spareCalc_.data()}))
+        if (!Accept({-1, spare_.data(), spareCalc_.empty() ? nullptr : spareCalc_.data()}))
             continue;
-        std::move(spare_.begin(), spare_.end(), cells_.begin());
+        std::swap(forwardRow_, spare_);
         std::swap(calcCells_, spareCalc_);
         ++fetched_;
         return true;
@@ -166,18 +169,20 @@ void TDataSet::BindFields()
     for (auto& field : fields_)
         (field->kind_ == TFieldKind::fkData ? data : calculated).push_back(std::move(field));
     fields_.clear();
-    for (std::size_t c = 0; c < columns_.size(); ++c) {
+    const std::vector<ColumnInfo>& columns = rows_->Columns;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
         auto found = std::find_if(data.begin(), data.end(), [&](const std::unique_ptr<TField>& f) {
-            return f && CompareTextNoCase(f->name_, columns_[c].Name) == 0;
+            return f && CompareTextNoCase(f->name_, columns[c].Name) == 0;
         });
         std::unique_ptr<TField> field;
         if (found != data.end()) {
             field = std::move(*found);
-            field->type_ = columns_[c].Type;
+            field->type_ = columns[c].Type;
         } else {
-            field = std::make_unique<TField>(this, columns_[c].Name, columns_[c].Type, TFieldKind::fkData);
+            field = std::make_unique<TField>(this, columns[c].Name, columns[c].Type, TFieldKind::fkData);
         }
         field->slot_ = static_cast<int>(c);
+        field->Size = columns[c].Size;
         fields_.push_back(std::move(field));
     }
     calcCount_ = 0;
@@ -202,8 +207,10 @@ void TDataSet::Rebuild()
     if (filterExpression_ && filtered_)
         filterExpression_->Bind(*this);
     order_.clear();
+    order_.reserve(live_.size());
+    const bool filtering = filtered_ && (filterExpression_ || OnFilterRecord);
     for (std::uint32_t row = 0; row < live_.size(); ++row)
-        if (live_[row] != 0 && Accept(RowRef(row)))
+        if (live_[row] != 0 && (!filtering || Accept(RowRef(row))))
             order_.push_back(row);
     if (indexFieldNames_.empty())
         return;
@@ -224,11 +231,17 @@ void TDataSet::Rebuild()
             DatabaseError("Il campo '" + name + "' non è un campo dei dati e non può ordinare le righe");
         keys.push_back({field->slot_, descending});
     }
-    const std::size_t stride = columns_.size();
+    // Each key is read once per row, not at each comparison.
+    std::vector<std::vector<db::Value>> values(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        values[k].resize(live_.size());
+        for (std::uint32_t row : order_)
+            values[k][row] = rows_->Get(row, static_cast<std::size_t>(keys[k].Slot));
+    }
     std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        for (const Key& key : keys) {
-            const int c = CompareValues(cells_[a * stride + static_cast<std::size_t>(key.Slot)],
-                                        cells_[b * stride + static_cast<std::size_t>(key.Slot)], true);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const Key& key = keys[k];
+            const int c = CompareValues(values[k][a], values[k][b], true);
             if (c != 0)
                 return key.Descending ? c > 0 : c < 0;
         }
@@ -254,7 +267,10 @@ bool TDataSet::Accept(RecordRef record)
 TDataSet::RecordRef TDataSet::RowRef(std::uint32_t row)
 {
     RecordRef ref;
-    ref.Data = cells_.data() + static_cast<std::size_t>(row) * columns_.size();
+    if (forwardOnly_)
+        ref.Data = forwardRow_.data();
+    else
+        ref.Row = row;
     const std::size_t calc = static_cast<std::size_t>(calcCount_);
     ref.Calc = calc > 0 ? calcCells_.data() + static_cast<std::size_t>(row) * calc : nullptr;
     return ref;
@@ -262,11 +278,14 @@ TDataSet::RecordRef TDataSet::RowRef(std::uint32_t row)
 
 TDataSet::RecordRef TDataSet::ActiveRecord() const
 {
+    if (display_ >= 0 && display_ < static_cast<int>(order_.size()) &&
+        (state_ == TDataSetState::dsBrowse || state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert))
+        return const_cast<TDataSet*>(this)->RowRef(order_[static_cast<std::size_t>(display_)]);
     switch (state_) {
     case TDataSetState::dsEdit:
     case TDataSetState::dsInsert: {
         auto* self = const_cast<TDataSet*>(this);
-        return {self->buffer_.data(), self->buffer_.data() + columns_.size()};
+        return {-1, self->buffer_.data(), self->buffer_.data() + rows_->Columns.size()};
     }
     case TDataSetState::dsCalcFields:
     case TDataSetState::dsFilter:
@@ -280,22 +299,45 @@ TDataSet::RecordRef TDataSet::ActiveRecord() const
     }
 }
 
-const db::Value& TDataSet::FieldValue(const TField& field) const
+db::Value TDataSet::FieldValue(const TField& field) const
 {
-    const RecordRef record = ActiveRecord();
     if (field.slot_ < 0)
-        return kNull;
-    if (field.kind_ == TFieldKind::fkData)
-        return record.Data != nullptr ? record.Data[field.slot_] : kNull;
-    return record.Calc != nullptr ? record.Calc[field.slot_] : kNull;
+        return {};
+    const RecordRef record = ActiveRecord();
+    if (field.kind_ == TFieldKind::fkData) {
+        if (record.Data != nullptr)
+            return record.Data[field.slot_];
+        if (record.Row >= 0)
+            return rows_->Get(static_cast<std::size_t>(record.Row), static_cast<std::size_t>(field.slot_));
+        return {};
+    }
+    return record.Calc != nullptr ? record.Calc[field.slot_] : db::Value();
 }
 
-const db::Value& TDataSet::RowValue(std::uint32_t row, const TField& field) const
+const RowStore::Cell* TDataSet::RecordCell(const TField& field) const
+{
+    if (field.slot_ < 0 || field.kind_ != TFieldKind::fkData)
+        return nullptr;
+    const RecordRef record = ActiveRecord();
+    if (record.Data != nullptr || record.Row < 0)
+        return nullptr;
+    return &rows_->At(static_cast<std::size_t>(record.Row), static_cast<std::size_t>(field.slot_));
+}
+
+db::Value TDataSet::RowValue(std::uint32_t row, const TField& field) const
 {
     if (field.kind_ == TFieldKind::fkData)
-        return cells_[static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(field.slot_)];
+        return rows_->Get(row, static_cast<std::size_t>(field.slot_));
     return calcCells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(calcCount_) +
                       static_cast<std::size_t>(field.slot_)];
+}
+
+void TDataSet::LoadRecord(RecordRef record, std::vector<db::Value>& values) const
+{
+    values.clear();
+    const std::size_t width = rows_->Columns.size();
+    for (std::size_t c = 0; c < width; ++c)
+        values.push_back(record.Data != nullptr ? record.Data[c] : rows_->Get(static_cast<std::size_t>(record.Row), c));
 }
 
 void TDataSet::CalculateFields(RecordRef record)
@@ -326,7 +368,7 @@ void TDataSet::CalculateCurrent()
     if (calcCount_ == 0)
         return;
     const RecordRef record = ActiveRecord();
-    if (record.Data != nullptr)
+    if (record.Valid())
         CalculateFields(record);
 }
 
@@ -716,10 +758,10 @@ void TDataSet::Edit()
     CallEvent(BeforeEdit);
     WithErrorHook(OnEditError, [] {});
     const RecordRef record = ActiveRecord();
-    buffer_.assign(record.Data, record.Data + columns_.size());
+    LoadRecord(record, buffer_);
     if (calcCount_ > 0)
         buffer_.insert(buffer_.end(), record.Calc, record.Calc + calcCount_);
-    assigned_.assign(columns_.size(), false);
+    assigned_.assign(rows_->Columns.size(), false);
     modified_ = false;
     SetState(TDataSetState::dsEdit);
     DataEvent(TDataEvent::deRecordChange);
@@ -745,8 +787,8 @@ void TDataSet::BeginInsertAppend(bool append)
     CallEvent(BeforeScroll);
     prevPos_ = pos_;
     insertPos_ = append || pos_ < 0 ? static_cast<int>(order_.size()) : pos_;
-    buffer_.assign(columns_.size() + static_cast<std::size_t>(calcCount_), db::Value());
-    assigned_.assign(columns_.size(), false);
+    buffer_.assign(rows_->Columns.size() + static_cast<std::size_t>(calcCount_), db::Value());
+    assigned_.assign(rows_->Columns.size(), false);
     SetState(TDataSetState::dsInsert);
     try {
         DoOnNewRecord();
@@ -778,24 +820,25 @@ void TDataSet::Post()
     for (const auto& field : fields_)
         if (field->kind_ == TFieldKind::fkData && field->Required && !field->ReadOnly &&
             buffer_[static_cast<std::size_t>(field->slot_)].IsNull())
-            DatabaseError("Il campo '" + field->DisplayLabel() + "' deve avere un valore");
-    const std::size_t stride = columns_.size();
-    std::vector<db::Value> values;
+            throw ERequiredFieldError("Il campo '" + field->DisplayLabel() + "' deve avere un valore", field->name_);
+    const std::size_t stride = rows_->Columns.size();
+    const db::Value* values = nullptr;
     // The error hook may change the record before a retry, so each try takes the buffer afresh.
     // A hook that cancelled or closed before asking for a retry ends the post quietly.
     const auto takeBuffer = [&] {
         if (!Active() || buffer_.size() < stride)
             Abort();
-        values.assign(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(stride));
+        values = buffer_.data();
     };
     if (state_ == TDataSetState::dsInsert) {
         WithErrorHook(OnPostError, [&] {
             takeBuffer();
-            InternalInsertRow(values, assigned_);
+            const std::size_t before = rows_->RowCount();
+            InternalInsertRow(values, assigned_, *rows_);
+            if (rows_->RowCount() != before + 1)
+                DatabaseError("Il record inserito non è stato letto");
         });
         const auto row = static_cast<std::uint32_t>(live_.size());
-        for (std::size_t c = 0; c < stride; ++c)
-            cells_.push_back(ConvertForField(std::move(values[c]), columns_[c].Type));
         for (int c = 0; c < calcCount_; ++c)
             calcCells_.push_back(buffer_[stride + static_cast<std::size_t>(c)]);
         live_.push_back(1);
@@ -803,17 +846,19 @@ void TDataSet::Post()
         order_.insert(order_.begin() + insertPos_, row);
         pos_ = insertPos_;
     } else {
-        db::Value* original = nullptr;
+        std::size_t row = 0;
+        std::vector<bool> changed(stride, false);
         WithErrorHook(OnPostError, [&] {
             takeBuffer();
-            original = cells_.data() + static_cast<std::size_t>(order_[static_cast<std::size_t>(pos_)]) * stride;
-            std::vector<bool> changed(stride, false);
+            row = order_[static_cast<std::size_t>(pos_)];
             for (std::size_t c = 0; c < stride; ++c)
-                changed[c] = assigned_[c] && !(values[c] == original[c]);
-            InternalUpdateRow(original, values, changed);
+                changed[c] = assigned_[c] && !(values[c] == rows_->Get(row, c));
+            InternalUpdateRow(*rows_, row, values, changed);
         });
+        // Unchanged cells keep what the database gave, so that a later update finds the row by them.
         for (std::size_t c = 0; c < stride; ++c)
-            original[c] = ConvertForField(std::move(values[c]), columns_[c].Type);
+            if (changed[c])
+                rows_->SetValue(row, c, values[c]);
     }
     buffer_.clear();
     modified_ = false;
@@ -862,7 +907,7 @@ void TDataSet::Delete()
     WithErrorHook(OnDeleteError, [&] {
         if (!Active() || epoch != epoch_ || state_ != TDataSetState::dsBrowse)
             Abort();
-        InternalDeleteRow(cells_.data() + static_cast<std::size_t>(row) * columns_.size());
+        InternalDeleteRow(*rows_, row);
     });
     live_[row] = 0;
     const auto found = std::find(order_.begin(), order_.end(), row);
@@ -897,8 +942,7 @@ void TDataSet::Refresh()
     std::vector<db::Value> key;
     if (pos_ >= 0)
         for (int slot : slots)
-            key.push_back(cells_[order_[static_cast<std::size_t>(pos_)] * columns_.size() +
-                                 static_cast<std::size_t>(slot)]);
+            key.push_back(rows_->Get(order_[static_cast<std::size_t>(pos_)], static_cast<std::size_t>(slot)));
     const int oldPos = pos_;
     Fetch();
     ++epoch_;
@@ -908,8 +952,7 @@ void TDataSet::Refresh()
         for (std::size_t i = 0; i < order_.size(); ++i) {
             bool same = true;
             for (std::size_t k = 0; k < slots.size() && same; ++k)
-                same = CompareValues(cells_[order_[i] * columns_.size() + static_cast<std::size_t>(slots[k])], key[k],
-                                     false) == 0;
+                same = CompareValues(rows_->Get(order_[i], static_cast<std::size_t>(slots[k])), key[k], false) == 0;
             if (same) {
                 pos_ = static_cast<int>(i);
                 break;
@@ -942,6 +985,35 @@ void TDataSet::Requery()
     DataEvent(TDataEvent::deDataSetChange);
     if (!order_.empty())
         CallEvent(AfterScroll);
+}
+
+// ---- display records
+
+TDisplayRecord::TDisplayRecord(TDataSet& dataSet, int recNo)
+    : dataSet_(dataSet), saved_(dataSet.display_), epoch_(dataSet.epoch_)
+{
+    dataSet.CheckActive();
+    const bool editing = dataSet.state_ == TDataSetState::dsEdit || dataSet.state_ == TDataSetState::dsInsert;
+    if (recNo == 0 || (recNo == dataSet.RecNo() && (editing || dataSet.forwardOnly_))) {
+        dataSet.display_ = TDataSet::kDisplayActive;
+        return;
+    }
+    dataSet.CheckBidirectional();
+    if (recNo < 0 || recNo > dataSet.RecordCount())
+        DatabaseError("Numero di record fuori dai limiti: " + std::to_string(recNo));
+    const int position = recNo - 1;
+    dataSet.display_ = position;
+    try {
+        dataSet.CalculateFields(dataSet.RowRef(dataSet.order_[static_cast<std::size_t>(position)]));
+    } catch (...) {
+        dataSet.display_ = saved_;
+        throw;
+    }
+}
+
+TDisplayRecord::~TDisplayRecord()
+{
+    dataSet_.display_ = dataSet_.epoch_ == epoch_ ? saved_ : TDataSet::kNoDisplay;
 }
 
 // ---- order and filter while open

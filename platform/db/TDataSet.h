@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Driver.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/TField.h"
 
 #include <cstdint>
@@ -31,6 +32,23 @@ struct TBookmark {
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
 using TFilterRecordEvent = std::function<void(TDataSet*, bool& accept)>;
 using TDataSetErrorEvent = std::function<void(TDataSet*, EDatabaseError& error, TDataAction& action)>;
+
+// While it lives, the data set's fields read the row at `recNo` (1-based, in the cursor's order) instead of the
+// active record; the cursor does not move and no event fires. A recNo of 0, or the active row while it is being
+// edited, reads the active record with its edits. Calculated and lookup fields are computed for that row. Display
+// records nest; closing or reading the data set again ends them.
+class TDisplayRecord {
+public:
+    TDisplayRecord(TDataSet& dataSet, int recNo);
+    TDisplayRecord(const TDisplayRecord&) = delete;
+    TDisplayRecord& operator=(const TDisplayRecord&) = delete;
+    ~TDisplayRecord();
+
+private:
+    TDataSet& dataSet_;
+    int saved_;
+    std::uint64_t epoch_;
+};
 
 // The data set: every row of its source held in memory, a cursor over the rows that pass the filter in the order
 // of IndexFieldNames, and the editing states with their events in the class library's order.
@@ -138,38 +156,57 @@ public:
     TDataSetErrorEvent OnDeleteError;
 
     // Used by TField.
-    const db::Value& FieldValue(const TField& field) const;
+    db::Value FieldValue(const TField& field) const;
+    // The stored cell a data field reads on a row held in the store; null when it reads a value (an edited record,
+    // a calculated field, a forward-only row).
+    const RowStore::Cell* FieldCell(const TField& field) const
+    {
+        // Browsing the stored rows is the common case: it needs no look at the record.
+        if (state_ == TDataSetState::dsBrowse && display_ == kNoDisplay && !forwardOnly_ && pos_ >= 0 &&
+            field.slot_ >= 0 && field.kind_ == TFieldKind::fkData)
+            return &rows_->At(order_[static_cast<std::size_t>(pos_)], static_cast<std::size_t>(field.slot_));
+        return RecordCell(field);
+    }
     // `internal` writes past ReadOnly (link fields, values the database gives back).
     void SetFieldValue(TField& field, db::Value value, bool internal);
 
 protected:
-    // Reads every row of the source.
-    virtual ResultSet InternalFetch() = 0;
+    // Reads every row of the source into `rows` (columns included).
+    virtual void InternalFetch(RowStore& rows) = 0;
     // A forward-only data set walks a cursor and holds the current row alone: no way back, no count, no editing.
     virtual bool ForwardOnly() const { return false; }
     virtual std::unique_ptr<Cursor> InternalOpenCursor() { return nullptr; }
-    // Writes a new row; `values` are the data cells, `assigned` says which were set; the database's own values
-    // (identity, defaults) may be written back into `values`.
-    virtual void InternalInsertRow(std::vector<db::Value>& values, const std::vector<bool>& assigned) = 0;
-    virtual void InternalUpdateRow(const db::Value* original, std::vector<db::Value>& values,
+    // Writes a new row and appends it to `rows` as the database holds it (identity and defaults included); `values`
+    // are the data cells, converted to their columns' types, `assigned` says which were set.
+    virtual void InternalInsertRow(const db::Value* values, const std::vector<bool>& assigned, RowStore& rows) = 0;
+    // Writes the changed cells of a stored row; its stored cells are the values it was read with.
+    virtual void InternalUpdateRow(const RowStore& rows, std::size_t row, const db::Value* values,
                                    const std::vector<bool>& changed) = 0;
-    virtual void InternalDeleteRow(const db::Value* original) = 0;
+    virtual void InternalDeleteRow(const RowStore& rows, std::size_t row) = 0;
     // The data cells that identify a row (for Refresh); empty means all of them.
     virtual std::vector<int> KeySlots() const { return {}; }
     // Fills a new record: the base calls OnNewRecord.
     virtual void DoOnNewRecord();
     // Reads the rows again from the first one, as when the master of a detail set moves.
     void Requery();
-    const std::vector<ColumnInfo>& Columns() const { return columns_; }
+    const std::vector<ColumnInfo>& Columns() const { return rows_->Columns; }
     TField* DataField(int slot) const;
     void DataEvent(TDataEvent event, TField* field = nullptr);
 
 private:
     friend class TDataSource;
+    friend class TDisplayRecord;
 
+    // What the fields read instead of the cursor's row: a position in the order, the active record, or nothing.
+    static constexpr int kNoDisplay = -1;
+    static constexpr int kDisplayActive = -2;
+
+    // A record: a stored row, or values (the edit buffer, the forward-only row), with its calculated cells.
     struct RecordRef {
+        std::int64_t Row = -1;
         db::Value* Data = nullptr;
         db::Value* Calc = nullptr;
+        bool Valid() const { return Data != nullptr || Row >= 0; }
     };
 
     void Fetch();
@@ -184,7 +221,9 @@ private:
     void CalculateCurrent();
     RecordRef RowRef(std::uint32_t row);
     RecordRef ActiveRecord() const;
-    const db::Value& RowValue(std::uint32_t row, const TField& field) const;
+    db::Value RowValue(std::uint32_t row, const TField& field) const;
+    void LoadRecord(RecordRef record, std::vector<db::Value>& values) const;
+    const RowStore::Cell* RecordCell(const TField& field) const;
     bool RowMatches(std::uint32_t row, const std::vector<TField*>& fields, const std::vector<db::Value>& values,
                     TLocateOptions options) const;
     std::vector<TField*> FieldList(const std::string& names) const;
@@ -196,23 +235,24 @@ private:
     void Position(int pos);
     void CallEvent(const TDataSetNotifyEvent& event) { if (event) event(this); }
     template <class Operation> void WithErrorHook(const TDataSetErrorEvent& hook, Operation&& operation);
-    int Stride() const { return static_cast<int>(columns_.size()); }
+    int Stride() const { return static_cast<int>(rows_->Columns.size()); }
 
     TDataSetState state_ = TDataSetState::dsInactive;
     std::vector<std::unique_ptr<TField>> fields_;
-    std::vector<ColumnInfo> columns_;
     int calcCount_ = 0;
-    CellVector<db::Value> cells_;
+    std::unique_ptr<RowStore> rows_ = std::make_unique<RowStore>();
     CellVector<db::Value> calcCells_;
     std::vector<std::uint8_t> live_;
     std::vector<std::uint32_t> order_;
     int pos_ = -1;
+    int display_ = kNoDisplay;
     bool bof_ = true;
     bool eof_ = true;
     std::uint64_t epoch_ = 0;
 
     bool forwardOnly_ = false;
     std::unique_ptr<Cursor> cursor_;
+    std::vector<db::Value> forwardRow_;
     std::vector<db::Value> spare_;
     CellVector<db::Value> spareCalc_;
     int fetched_ = 0;

@@ -34,7 +34,12 @@ public:
     Currency AsCurrency() const;
     TDateTime AsDateTime() const;
     bool AsBoolean() const;
-    std::string Text() const { return AsString(); }
+    // What a grid or a label shows: DisplayFormat applied when set, else the Italian forms (1234,5; 1.234,50 € for
+    // money; 05/03/2024; Sì or No).
+    std::string DisplayText() const;
+    // What an edit shows for typing: the Italian forms without thousands or currency sign, which SetText reads back.
+    std::string EditText() const;
+    std::string Text() const { return EditText(); }
 
     // Setters convert to the field's type; they need the data set in edit or insert state (calculated fields: while
     // the data set calculates).
@@ -42,12 +47,14 @@ public:
     void SetAsInteger(int value) { SetValue(db::Value(value)); }
     void SetAsLargeInt(std::int64_t value) { SetValue(db::Value(value)); }
     void SetAsString(const std::string& value) { SetValue(db::Value(value)); }
+    void SetAsString(std::string&& value) { SetValue(db::Value(std::move(value))); }
     void SetAsFloat(double value) { SetValue(db::Value(value)); }
     void SetAsCurrency(Currency value) { SetValue(db::Value(value)); }
     void SetAsDateTime(TDateTime value) { SetValue(db::Value(value)); }
     void SetAsBoolean(bool value) { SetValue(db::Value(value)); }
     void Clear() { SetValue(db::Value()); }
-    // Text typed by the user: through OnSetText when assigned, else as AsString.
+    // Text typed by the user: through OnSetText when assigned, else read in the Italian forms of EditText (a blank
+    // text clears every field but a text one); a text the field's type cannot take raises EDatabaseError.
     void SetText(const std::string& text);
 
     std::string DisplayLabel() const { return displayLabel_.empty() ? name_ : displayLabel_; }
@@ -56,6 +63,7 @@ public:
     bool ReadOnly = false;
     bool Visible = true;
     bool Required = false;
+    // A FormatFloat mask for number fields ("#,##0.00"), a FormatDateTime mask for date and time fields.
     std::string DisplayFormat;
     int Size = 0;
     int Tag = 0;
@@ -72,6 +80,8 @@ public:
 
 private:
     friend class TDataSet;
+
+    std::string FormatText(bool display) const;
 
     TDataSet* dataSet_;
     std::string name_;

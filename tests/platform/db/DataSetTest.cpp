@@ -590,7 +590,7 @@ TEST_P(DataSetTest, RowGoneUnderTheDataSetIsReportedToTheDeleteHook)
         action = TDataAction::daAbort;
     };
     EXPECT_THROW(Persone.Delete(), EAbort);
-    EXPECT_EQ(reported, "Il record da cancellare non esiste più: forse un altro utente lo ha cancellato");
+    EXPECT_EQ(reported, "Il record da cancellare non esiste più: forse un altro utente lo ha cambiato o cancellato");
     EXPECT_EQ(Persone.RecordCount(), 5) << "the row stays until the data set is read again";
     Persone.Edit();
     Persone.FieldByName("Nome")->SetAsString("Verdi");
