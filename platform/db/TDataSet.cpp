@@ -816,6 +816,7 @@ void TDataSet::Post()
     CheckActive();
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
         return;
+    DataEvent(TDataEvent::deUpdateRecord);
     CallEvent(BeforePost);
     for (const auto& field : fields_)
         if (field->kind_ == TFieldKind::fkData && field->Required && !field->ReadOnly &&

@@ -1,75 +1,121 @@
 #include "platform/settings/IniSettings.h"
 
-#include <cstdio>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
-#include <vector>
 
 namespace settings {
 
 namespace {
 
 // Top-level values go into the group QSettings also uses for them.
-const char* const kTopGroup = "General";
+const QString kTopGroup = QStringLiteral("General");
 
-std::string GroupName(const std::string& group)
+QString Escape(const QString& value)
 {
-    return group.empty() ? kTopGroup : group;
-}
-
-std::string Escape(const std::string& value)
-{
-    std::string out;
+    QString out;
     out.reserve(value.size());
-    for (char c : value) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
+    for (QChar c : value) {
+        switch (c.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
         default: out += c;
         }
     }
     return out;
 }
 
-std::string Unescape(const std::string& text)
+QString Unescape(const QString& text)
 {
-    std::string out;
+    QString out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\\') || i + 1 == text.size()) {
             out += text[i];
             continue;
         }
-        const char c = text[++i];
-        out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+        const QChar c = text[++i];
+        out += c == QLatin1Char('t') ? QChar('\t') : c == QLatin1Char('n') ? QChar('\n')
+                                                   : c == QLatin1Char('r') ? QChar('\r') : c;
     }
     return out;
 }
 
-std::vector<std::string> Lines(const std::string& path)
+// Lines end at LF; one CR before it belongs to the line end. A line is a group only when it ends in ']' then.
+bool ReadIni(QIODevice& device, QSettings::SettingsMap& map)
 {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+    const QByteArray data = device.readAll();
+    QString group;
+    for (QByteArray line : data.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.size() >= 2 && line.startsWith('[') && line.endsWith(']')) {
+            group = QString::fromUtf8(line.mid(1, line.size() - 2));
+            if (group == kTopGroup)
+                group.clear();
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QString name = QString::fromUtf8(line.left(eq));
+        const QString key = group.isEmpty() ? name : group + QLatin1Char('/') + name;
+        map.insert(key, Unescape(QString::fromUtf8(line.mid(eq + 1))));
     }
-    return lines;
+    return true;
 }
 
-bool IsGroupLine(const std::string& line, std::string* name)
+bool WriteIni(QIODevice& device, const QSettings::SettingsMap& map)
 {
-    if (line.size() < 2 || line.front() != '[' || line.back() != ']')
-        return false;
-    if (name != nullptr)
-        *name = line.substr(1, line.size() - 2);
-    return true;
+    // The map is sorted by key, so each group's values come together; top-level values first.
+    QByteArray out;
+    const auto section = [&](bool topLevel) {
+        QString current;
+        bool started = false;
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            const qsizetype slash = it.key().lastIndexOf(QLatin1Char('/'));
+            if ((slash < 0) != topLevel)
+                continue;
+            const QString group = topLevel ? kTopGroup : it.key().left(slash);
+            if (!started || group != current) {
+                if (!out.isEmpty())
+                    out += '\n';
+                out += '[' + group.toUtf8() + "]\n";
+                current = group;
+                started = true;
+            }
+            out += it.key().mid(slash + 1).toUtf8() + '=' + Escape(it.value().toString()).toUtf8() + '\n';
+        }
+    };
+    section(true);
+    section(false);
+    return device.write(out) == out.size();
+}
+
+QSettings::Format Format()
+{
+    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("ini"), ReadIni, WriteIni);
+    return format;
+}
+
+QString Key(const std::string& group, const std::string& name)
+{
+    QString path = QString::fromStdString(group);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (path == kTopGroup)
+        path.clear();
+    const QString value = QString::fromStdString(name);
+    return path.isEmpty() ? value : path + QLatin1Char('/') + value;
 }
 
 }  // namespace
@@ -86,80 +132,46 @@ std::string IniSettings::DefaultPath(const std::string& applicationName)
     return base + "/Vorn/" + applicationName + ".ini";
 }
 
+std::optional<IniSettings::Location> IniSettings::KeyLocation(const std::string& keyPath)
+{
+    QStringList parts = QString::fromStdString(keyPath).split(QRegularExpression(QStringLiteral("[\\\\/]")),
+                                                               Qt::SkipEmptyParts);
+    if (parts.size() < 3 || parts[0].compare(QLatin1String("Software"), Qt::CaseInsensitive) != 0 ||
+        parts[1].compare(QLatin1String("Vorn"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QString application = parts[2];
+    parts.erase(parts.begin(), parts.begin() + 3);
+    return Location{DefaultPath(application.toStdString()), parts.join(QLatin1Char('/')).toStdString()};
+}
+
 std::optional<std::string> IniSettings::Read(const std::string& group, const std::string& name) const
 {
-    const std::string wanted = GroupName(group);
-    std::string current;
-    for (const std::string& line : Lines(path_)) {
-        if (IsGroupLine(line, &current))
-            continue;
-        if (current != wanted)
-            continue;
-        const std::size_t eq = line.find('=');
-        if (eq != std::string::npos && line.compare(0, eq, name) == 0 && eq == name.size())
-            return Unescape(line.substr(eq + 1));
-    }
-    return std::nullopt;
+    QSettings store(QString::fromStdString(path_), Format());
+    store.sync();
+    const QVariant value = store.value(Key(group, name));
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString().toStdString();
 }
 
 bool IniSettings::Write(const std::string& group, const std::string& name, const std::string& value) const
 {
-    if (name.empty() || name.find_first_of("=\r\n[") != std::string::npos)
+    if (name.empty() || name.find_first_of("=\r\n[]/\\") != std::string::npos)
         return false;
-    const std::string wanted = GroupName(group);
-    const std::string entry = name + "=" + Escape(value);
-    std::vector<std::string> lines = Lines(path_);
-    std::string current;
-    bool done = false;
-    std::size_t groupEnd = std::string::npos;
-    for (std::size_t i = 0; i < lines.size() && !done; ++i) {
-        if (IsGroupLine(lines[i], &current))
-            continue;
-        if (current != wanted)
-            continue;
-        groupEnd = i + 1;
-        const std::size_t eq = lines[i].find('=');
-        if (eq == name.size() && lines[i].compare(0, eq, name) == 0) {
-            lines[i] = entry;
-            done = true;
-        }
-    }
-    if (!done) {
-        if (groupEnd == std::string::npos) {
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                if (IsGroupLine(lines[i], &current) && current == wanted)
-                    groupEnd = i + 1;
-        }
-        if (groupEnd == std::string::npos) {
-            if (!lines.empty() && !lines.back().empty())
-                lines.emplace_back();
-            lines.push_back("[" + wanted + "]");
-            lines.push_back(entry);
-        } else {
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(groupEnd), entry);
-        }
-    }
-    std::error_code error;
-    const std::filesystem::path target(path_);
-    if (target.has_parent_path())
-        std::filesystem::create_directories(target.parent_path(), error);
-    const std::string temporary = path_ + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines)
-            out << line << '\n';
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    QSettings store(QString::fromStdString(path_), Format());
+    store.sync();
+    const QString key = Key(group, name);
+    const QVariant old = store.value(key);
+    store.setValue(key, QString::fromStdString(value));
+    store.sync();
+    if (store.status() == QSettings::NoError)
+        return true;
+    // The file stays as it was: so does what this process reads of it.
+    if (old.isValid())
+        store.setValue(key, old);
+    else
+        store.remove(key);
+    return false;
 }
 
 }  // namespace settings

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +84,74 @@ TEST_F(IniSettingsTest, UnwritableFolderFailsAndLeavesNoFile)
     const settings::IniSettings store(File());
     EXPECT_FALSE(store.Write("", "A", "1"));
     EXPECT_FALSE(store.Read("", "A"));
+}
+
+TEST_F(IniSettingsTest, AwkwardTextsRoundTripAndCarriageReturnsStay)
+{
+    const std::string texts[] = {
+        "riga\r\nriga", "a\tb", "a=b", "x;y", "1,5", "\"citato\"", "C:\\Vorn\\", "caff\xc3\xa8", "\xe2\x82\xac 12,50",
+        "fine\r", "\r\r", " spazi ", "@Variant(0)", "[Gruppo]",
+    };
+    const settings::IniSettings store(File());
+    int n = 0;
+    for (const std::string& text : texts)
+        ASSERT_TRUE(store.Write("Prove", "v" + std::to_string(n++), text)) << text;
+    // Two more saves: nothing is lost or added on the way.
+    ASSERT_TRUE(store.Write("", "Altro", "1"));
+    ASSERT_TRUE(store.Write("", "Altro", "2"));
+    n = 0;
+    for (const std::string& text : texts)
+        EXPECT_EQ(settings::IniSettings(File()).Read("Prove", "v" + std::to_string(n++)), text) << text;
+}
+
+TEST_F(IniSettingsTest, GroupLineEndingInTwoCarriageReturnsNeverBecomesAGroup)
+{
+    std::filesystem::create_directories(folder_ / "sub");
+    std::ofstream(File(), std::ios::binary) << "[General]\r\nA=1\r\n[Gruppo]\r\r\nB=2\r\n";
+    const settings::IniSettings store(File());
+    EXPECT_FALSE(store.Read("Gruppo", "B"));
+    EXPECT_EQ(store.Read("", "A"), "1");
+    ASSERT_TRUE(store.Write("", "C", "3"));
+    ASSERT_TRUE(store.Write("", "C", "4"));
+    EXPECT_FALSE(store.Read("Gruppo", "B"));
+    std::ifstream in(File(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("[Gruppo]"), std::string::npos) << text;
+}
+
+TEST_F(IniSettingsTest, FolderThatCannotBeWrittenFailsAndTheFileStays)
+{
+    // Nobody, not even root, creates files in /proc.
+    const settings::IniSettings proc("/proc/version");
+    std::ifstream before("/proc/version");
+    const std::string kept((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(proc.Write("", "A", "1"));
+    std::ifstream after("/proc/version");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), kept);
+
+    if (geteuid() == 0)
+        return;
+    const settings::IniSettings store(File());
+    ASSERT_TRUE(store.Write("", "A", "1"));
+    std::filesystem::permissions(folder_ / "sub", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(store.Write("", "A", "2"));
+    EXPECT_EQ(store.Read("", "A"), "1");
+    std::filesystem::permissions(folder_ / "sub", std::filesystem::perms::owner_all);
+}
+
+TEST(IniSettingsKeys, RegistryKeysMapToTheApplicationFileAndItsGroups)
+{
+    const auto main = settings::IniSettings::KeyLocation("\\Software\\Vorn\\Condavero\\");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->Path, settings::IniSettings::DefaultPath("Condavero"));
+    EXPECT_EQ(main->Group, "");
+    const auto server = settings::IniSettings::KeyLocation("Software\\Vorn\\Palvero\\Server\\");
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server->Path, settings::IniSettings::DefaultPath("Palvero"));
+    EXPECT_EQ(server->Group, "Server");
+    EXPECT_EQ(settings::IniSettings::KeyLocation("\\Software\\Vorn\\Condavero\\Finestre\\Principale")->Group,
+              "Finestre/Principale");
+    EXPECT_FALSE(settings::IniSettings::KeyLocation("\\Software\\Altro\\X"));
 }
 
 TEST(IniSettingsPath, FollowsTheUserConfigFolder)

@@ -1,0 +1,220 @@
+#include "platform/vcl/Application.h"
+
+#include "platform/db/DbError.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <clocale>
+#include <stdexcept>
+
+namespace vcl {
+
+// OnMessage sees every event before its receiver.
+class TApplication::MessageFilter : public QObject {
+public:
+    explicit MessageFilter(TApplication* app) : QObject(app), app_(app) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!app_->OnMessage)
+            return false;
+        bool handled = false;
+        app_->Guard(watched, [&] { app_->OnMessage(watched, event, handled); });
+        return handled;
+    }
+
+private:
+    TApplication* app_;
+};
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Numbers in C library calls keep the decimal point whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    filter_ = new MessageFilter(this);
+    installEventFilter(filter_);
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { Idle(); });
+}
+
+TApplication::~TApplication()
+{
+    removeEventFilter(filter_);
+}
+
+TApplication* Application()
+{
+    return qobject_cast<TApplication*>(QCoreApplication::instance());
+}
+
+void TApplication::AfterCreate(TForm* form)
+{
+    if (mainForm_ == nullptr)
+        mainForm_ = form;
+    form->AfterConstruction();
+}
+
+void TApplication::Run()
+{
+    terminated_ = false;
+    if (mainForm_ != nullptr)
+        mainForm_->Show();
+    if (!terminated_)
+        exec();
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    quit();
+}
+
+void TApplication::ProcessMessages()
+{
+    processEvents(QEventLoop::AllEvents);
+    sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TApplication::Idle()
+{
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    Guard(this, [&] {
+        UpdateActionLists();
+        bool done = true;
+        if (OnIdle)
+            OnIdle(this, done);
+    });
+    running = false;
+}
+
+void TApplication::HandleException(QObject* sender)
+{
+    try {
+        throw;
+    } catch (const db::EAbort&) {
+    } catch (const std::exception& error) {
+        if (OnException)
+            OnException(sender, error);
+        else
+            ShowException(error);
+    } catch (...) {
+        const std::runtime_error error("Errore sconosciuto");
+        if (OnException)
+            OnException(sender, error);
+        else
+            ShowException(error);
+    }
+}
+
+void TApplication::ShowException(const std::exception& error)
+{
+    MessageBox(QString::fromUtf8(error.what()), Title.isEmpty() ? applicationName() : Title, MB_OK | MB_ICONERROR);
+}
+
+bool TApplication::Offscreen() const
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+int TApplication::Modal(TModalCall& call, const std::function<int()>& show)
+{
+    if (!answers_.empty()) {
+        const Queued next = std::move(answers_.front());
+        answers_.pop_front();
+        return next.Answer(call);
+    }
+    if (Offscreen()) {
+        unanswered_.push_back(call);
+        return call.Cancel;
+    }
+    return show();
+}
+
+void TApplication::QueueAnswer(TModalAnswer answer, const QString& label)
+{
+    answers_.push_back({std::move(answer), label});
+}
+
+std::vector<TModalCall> TApplication::TakeUnanswered()
+{
+    return std::exchange(unanswered_, {});
+}
+
+QStringList TApplication::TakeUnusedAnswers()
+{
+    QStringList labels;
+    for (const Queued& queued : answers_)
+        labels.push_back(queued.Label.isEmpty() ? QStringLiteral("(senza nome)") : queued.Label);
+    answers_.clear();
+    return labels;
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(receiver);
+        return false;
+    }
+}
+
+void TScreen::SetCursor(TCursor cursor)
+{
+    if (cursor == cursor_)
+        return;
+    static const std::pair<TCursor, Qt::CursorShape> shapes[] = {
+        {crArrow, Qt::ArrowCursor}, {crCross, Qt::CrossCursor}, {crIBeam, Qt::IBeamCursor},
+        {crSizeAll, Qt::SizeAllCursor}, {crSizeNESW, Qt::SizeBDiagCursor}, {crSizeNS, Qt::SizeVerCursor},
+        {crSizeNWSE, Qt::SizeFDiagCursor}, {crSizeWE, Qt::SizeHorCursor}, {crHourGlass, Qt::WaitCursor},
+        {crDrag, Qt::DragCopyCursor}, {crNo, Qt::ForbiddenCursor}, {crSQLWait, Qt::WaitCursor},
+        {crHandPoint, Qt::PointingHandCursor}, {crAppStart, Qt::BusyCursor}, {crHelp, Qt::WhatsThisCursor},
+    };
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    for (const auto& [vcl, qt] : shapes)
+        if (vcl == cursor)
+            shape = qt;
+    if (cursor_ != crDefault && cursor == crDefault)
+        QGuiApplication::restoreOverrideCursor();
+    else if (cursor_ == crDefault)
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+    else
+        QGuiApplication::changeOverrideCursor(QCursor(shape));
+    cursor_ = cursor;
+}
+
+TForm* TScreen::ActiveForm() const
+{
+    return qobject_cast<TForm*>(QApplication::activeWindow());
+}
+
+QWidget* TScreen::ActiveControl() const
+{
+    return QApplication::focusWidget();
+}
+
+std::vector<TForm*> TScreen::Forms() const
+{
+    std::vector<TForm*> forms;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TForm*>(widget))
+            forms.push_back(form);
+    return forms;
+}
+
+TScreen* Screen()
+{
+    static TScreen screen;
+    return &screen;
+}
+
+}  // namespace vcl

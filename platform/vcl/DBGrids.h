@@ -1,0 +1,101 @@
+#pragma once
+#include "platform/db/TDataSource.h"
+#include "platform/vcl/Controls.h"
+
+#include <QTableView>
+
+#include <memory>
+#include <vector>
+
+namespace vcl {
+
+class TCanvas;
+class TDBGrid;
+
+// A column of the grid: the field it shows, its title and width.
+class TColumn {
+public:
+    QString FieldName;
+    QString Title;
+    int Width = 64;
+    // Zero: as the field says (numbers right).
+    Qt::Alignment Alignment;
+    bool ReadOnly = false;
+    bool Visible = true;
+    // The field of the grid's data set; null when the set is closed or has no such field.
+    db::TField* Field() const { return field_; }
+
+private:
+    friend class TDBGrid;
+    db::TField* field_ = nullptr;
+};
+
+enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
+using TGridDrawState = unsigned;
+
+using TDrawColumnCellEvent =
+    std::function<void(QObject* sender, TCanvas& canvas, const TRect& rect, int dataCol, TColumn& column,
+                       TGridDrawState state)>;
+
+// The data-aware grid: a row per record, a column per field. The current row is the data set's record; moving it
+// posts; typing in a cell puts the set in edit, leaving the cell writes the field, Escape cancels.
+class TDBGrid : public TWidget<QTableView> {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget* parent);
+    ~TDBGrid() override;
+
+    db::TDataSource* DataSource() const;
+    void SetDataSource(db::TDataSource* source);
+    // The columns placed in code; without any, one per visible field of the data set.
+    TColumn& AddColumn(const QString& fieldName, const QString& title = QString(), int width = 0);
+    void ClearColumns();
+    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    TColumn& Columns(int index) { return *columns_[static_cast<std::size_t>(index)]; }
+    db::TField* SelectedField() const;
+    int SelectedIndex() const;
+
+    bool ReadOnly = false;
+    // The default drawing of a cell is left out when false; OnDrawColumnCell then paints it all.
+    bool DefaultDrawing = true;
+    TDrawColumnCellEvent OnDrawColumnCell;
+    TNotifyEvent OnCellClick;
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnColEnter;
+
+    // Draws one cell; the fields read the cell's row. Derived grids override it; the base paints the default text
+    // (when DefaultDrawing) and calls OnDrawColumnCell.
+    virtual void DrawColumnCell(TCanvas& canvas, const TRect& rect, int dataCol, TColumn& column,
+                                TGridDrawState state);
+    // The default text of the cell, in the column's alignment.
+    void DefaultDrawColumnCell(TCanvas& canvas, const TRect& rect, int dataCol, TColumn& column,
+                               TGridDrawState state);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool TakesTabs() const override { return false; }
+
+private:
+    class Model;
+    class Delegate;
+    class Link;
+    friend class Model;
+    friend class Delegate;
+    friend class Link;
+
+    void BindColumns();
+    void DataChanged(db::TDataEvent event, db::TField* field);
+    void SyncCurrent();
+    bool Editing() const;
+    db::TDataSet* DataSet() const;
+
+    std::unique_ptr<Link> link_;
+    Model* model_;
+    std::vector<std::unique_ptr<TColumn>> columns_;
+    bool ownColumns_ = false;
+    bool syncing_ = false;
+    int lastColumn_ = 0;
+};
+
+}  // namespace vcl

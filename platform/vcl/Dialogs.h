@@ -1,0 +1,75 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vcl {
+
+// Windows' message box styles.
+enum : int {
+    MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5, MB_ICONERROR = 0x10, MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
+    MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40, MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200,
+};
+
+// The message box: returns the id of the button pressed (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7...).
+int MessageBox(const QString& text, const QString& caption, int flags);
+void ShowMessage(const QString& text);
+// The text typed, or `defaultValue` when cancelled.
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue);
+// True when confirmed; `value` then holds the text typed.
+bool InputQuery(const QString& caption, const QString& prompt, QString& value);
+// True when a folder was chosen; `directory` then holds it.
+bool SelectDirectory(const QString& caption, const QString& root, QString& directory);
+
+// The file dialogs. Filter is the class library's: "Descrizione|*.ext;*.ext2|Altro|*.*".
+class TOpenDialog {
+public:
+    virtual ~TOpenDialog() = default;
+    bool Execute(QWidget* parent = nullptr);
+
+    QString Title;
+    QString FileName;
+    QStringList Files;
+    QString Filter;
+    int FilterIndex = 1;
+    QString InitialDir;
+    QString DefaultExt;
+    bool AllowMultiSelect = false;
+    bool OverwritePrompt = false;
+
+protected:
+    virtual bool Saving() const { return false; }
+};
+
+class TSaveDialog : public TOpenDialog {
+protected:
+    bool Saving() const override { return true; }
+};
+
+class TPrintDialog {
+public:
+    bool Execute(QWidget* parent = nullptr);
+    QString PrinterName;
+    int Copies = 1;
+};
+
+class TFontDialog {
+public:
+    bool Execute(QWidget* parent = nullptr);
+    QFont Font;
+};
+
+class TColorDialog {
+public:
+    bool Execute(QWidget* parent = nullptr);
+    QColor Color;
+};
+
+// The filter of the class library as Qt writes it: "Descrizione (*.ext *.ext2);;Altro (*.*)".
+QString QtFilter(const QString& filter);
+
+}  // namespace vcl

@@ -1,0 +1,394 @@
+#include "platform/vcl/Forms.h"
+
+#include "platform/vcl/Application.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+namespace vcl {
+
+namespace {
+
+// The MDI client: the rest of the form once its aligned bars are placed.
+class TMdiClient : public TWidget<QMdiArea> {
+public:
+    explicit TMdiClient(QWidget* parent) : TWidget<QMdiArea>(parent)
+    {
+        setObjectName(QStringLiteral("ClientArea"));
+        SetTabStop(false);
+        SetAlign(alClient);
+    }
+};
+
+}  // namespace
+
+// The sub-window of an MDI child; the child forgets it before it goes, since it then deletes the child.
+class TForm::FormSubWindow : public QMdiSubWindow {
+public:
+    ~FormSubWindow() override
+    {
+        if (auto* form = qobject_cast<TForm*>(widget()))
+            form->subWindow_ = nullptr;
+    }
+};
+
+TForm::TForm(QWidget* owner) : TWidget<QWidget>(owner)
+{
+    setWindowFlag(Qt::Window);
+    SetTabStop(false);
+}
+
+TForm::~TForm()
+{
+    BeforeDestruction();
+    if (subWindow_ != nullptr && subWindow_->widget() == this)
+        subWindow_->deleteLater();
+}
+
+void TForm::AfterConstruction()
+{
+    if (created_)
+        return;
+    created_ = true;
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TForm::BeforeDestruction()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    if (OnDestroy)
+        Guarded(this, [&] { OnDestroy(this); });
+}
+
+void TForm::SetClientWidth(int width)
+{
+    const QMargins m = contentsMargins();
+    resize(width + m.left() + m.right(), height());
+}
+
+void TForm::SetClientHeight(int height)
+{
+    const QMargins m = contentsMargins();
+    resize(width(), height + m.top() + m.bottom());
+}
+
+void TForm::SetFormStyle(TFormStyle style)
+{
+    formStyle_ = style;
+    if (style == fsMDIForm && mdiArea_ == nullptr) {
+        auto* area = new TMdiClient(this);
+        mdiArea_ = area;
+        connect(area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
+            auto* child = window != nullptr ? qobject_cast<TForm*>(window->widget()) : nullptr;
+            if (child != nullptr && child->OnActivate)
+                Guarded(child, [&] { child->OnActivate(child); });
+        });
+    }
+    if (style == fsStayOnTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+TWindowState TForm::WindowState() const
+{
+    const QWidget* frame = subWindow_ != nullptr ? static_cast<const QWidget*>(subWindow_) : this;
+    if (frame->isMinimized())
+        return wsMinimized;
+    return frame->isMaximized() ? wsMaximized : wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state)
+{
+    QWidget* frame = subWindow_ != nullptr ? static_cast<QWidget*>(subWindow_) : this;
+    switch (state) {
+    case wsMinimized: frame->showMinimized(); break;
+    case wsMaximized: frame->showMaximized(); break;
+    default: frame->showNormal(); break;
+    }
+}
+
+void TForm::SetModalResult(int result)
+{
+    modalResult_ = result;
+    if (modal_ && result != mrNone)
+        CloseModal();
+}
+
+QWidget* TForm::ActiveControl() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && isAncestorOf(focus))
+        return focus;
+    return focusWidget();
+}
+
+void TForm::SetActiveControl(QWidget* control)
+{
+    if (control != nullptr)
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+std::vector<TForm*> TForm::MDIChildren() const
+{
+    std::vector<TForm*> children;
+    if (mdiArea_ != nullptr)
+        for (QMdiSubWindow* window : mdiArea_->subWindowList())
+            if (auto* form = qobject_cast<TForm*>(window->widget()))
+                children.push_back(form);
+    return children;
+}
+
+TForm* TForm::ActiveMDIChild() const
+{
+    QMdiSubWindow* window = mdiArea_ != nullptr ? mdiArea_->activeSubWindow() : nullptr;
+    return window != nullptr ? qobject_cast<TForm*>(window->widget()) : nullptr;
+}
+
+void TForm::SetMenuBar(QMenuBar* menuBar)
+{
+    menuBar_ = menuBar;
+    menuBar->setParent(this);
+    menuBar->show();
+    PlaceMenuBar();
+}
+
+void TForm::PlaceMenuBar()
+{
+    if (menuBar_ == nullptr)
+        return;
+    const int height = menuBar_->heightForWidth(width()) > 0 ? menuBar_->heightForWidth(width())
+                                                              : menuBar_->sizeHint().height();
+    menuBar_->setGeometry(0, 0, width(), height);
+    if (contentsMargins().top() != height) {
+        setContentsMargins(0, height, 0, 0);
+        AlignControls(this);
+    }
+}
+
+void TForm::EnsureSubWindow()
+{
+    if (formStyle_ != fsMDIChild || subWindow_ != nullptr)
+        return;
+    TForm* host = nullptr;
+    if (TApplication* app = Application(); app != nullptr && app->MainForm() != nullptr &&
+                                           app->MainForm()->FormStyle() == fsMDIForm)
+        host = app->MainForm();
+    for (QWidget* w = parentWidget(); host == nullptr && w != nullptr; w = w->parentWidget())
+        if (auto* form = qobject_cast<TForm*>(w); form != nullptr && form->FormStyle() == fsMDIForm)
+            host = form;
+    if (host == nullptr)
+        return;
+    const QSize size = this->size();
+    auto* window = new FormSubWindow;
+    window->setWidget(this);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    subWindow_ = host->ClientArea()->addSubWindow(window);
+    subWindow_->resize(subWindow_->sizeHint().expandedTo(size));
+}
+
+void TForm::Show()
+{
+    AfterConstruction();
+    EnsureSubWindow();
+    if (subWindow_ != nullptr) {
+        subWindow_->show();
+        show();
+        subWindow_->mdiArea()->setActiveSubWindow(subWindow_);
+        return;
+    }
+    show();
+    if (TApplication* app = Application(); app == nullptr || !app->Offscreen())
+        raise();
+    activateWindow();
+}
+
+int TForm::ShowModal()
+{
+    AfterConstruction();
+    modalResult_ = mrNone;
+    modal_ = true;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    activateWindow();
+    TModalCall call;
+    call.Kind = QStringLiteral("ShowModal");
+    call.Caption = Caption();
+    call.Window = this;
+    call.Cancel = mrCancel;
+    const auto run = [this] {
+        QEventLoop loop;
+        modalLoop_ = &loop;
+        if (modal_)
+            loop.exec();
+        modalLoop_ = nullptr;
+        return modalResult_;
+    };
+    TApplication* app = Application();
+    const int answer = app != nullptr ? app->Modal(call, run) : run();
+    if (modal_) {
+        modalResult_ = modalResult_ != mrNone ? modalResult_ : answer;
+        if (modalResult_ == mrNone)
+            modalResult_ = mrCancel;
+        CloseModal();
+        if (modal_) {
+            modal_ = false;
+            hide();
+        }
+    }
+    setWindowModality(Qt::NonModal);
+    return modalResult_;
+}
+
+void TForm::CloseModal()
+{
+    if (!CloseQuery()) {
+        modalResult_ = mrNone;
+        return;
+    }
+    TCloseAction action = caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == caNone) {
+        modalResult_ = mrNone;
+        return;
+    }
+    modal_ = false;
+    hide();
+    if (modalLoop_ != nullptr)
+        modalLoop_->quit();
+    if (action == caFree)
+        Release();
+}
+
+bool TForm::CloseQuery()
+{
+    bool canClose = true;
+    for (TForm* child : MDIChildren())
+        if (!child->CloseQuery())
+            return false;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::Close()
+{
+    if (modal_) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    bool accepted = false;
+    DoClose(false, accepted);
+}
+
+void TForm::DoClose(bool fromWindow, bool& accepted)
+{
+    accepted = false;
+    if (closing_ || !CloseQuery())
+        return;
+    TCloseAction action = formStyle_ == fsMDIChild ? caMinimize : caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == caNone)
+        return;
+    TApplication* app = Application();
+    if (app != nullptr && app->MainForm() == this) {
+        accepted = true;
+        app->Terminate();
+        if (action == caFree)
+            Release();
+        else if (!fromWindow)
+            hide();
+        return;
+    }
+    switch (action) {
+    case caMinimize:
+        SetWindowState(wsMinimized);
+        return;
+    case caFree:
+        accepted = true;
+        Release();
+        break;
+    default:
+        accepted = true;
+        break;
+    }
+    if (!fromWindow) {
+        closing_ = true;
+        if (subWindow_ != nullptr)
+            subWindow_->hide();
+        hide();
+        closing_ = false;
+    }
+}
+
+void TForm::Release()
+{
+    hide();
+    if (subWindow_ != nullptr)
+        subWindow_->deleteLater();
+    else
+        deleteLater();
+}
+
+bool TForm::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (subWindow_ == nullptr && OnActivate)
+            Guarded(this, [&] { OnActivate(this); });
+        break;
+    case QEvent::WindowDeactivate:
+        if (subWindow_ == nullptr && OnDeactivate)
+            Guarded(this, [&] { OnDeactivate(this); });
+        break;
+    default:
+        break;
+    }
+    return TWidget<QWidget>::event(event);
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    TWidget<QWidget>::showEvent(event);
+    PlaceMenuBar();
+    Guarded(this, [&] {
+        AfterConstruction();
+        if (OnShow)
+            OnShow(this);
+    });
+}
+
+void TForm::hideEvent(QHideEvent* event)
+{
+    TWidget<QWidget>::hideEvent(event);
+    if (OnHide)
+        Guarded(this, [&] { OnHide(this); });
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    if (modal_) {
+        event->ignore();
+        Guarded(this, [&] { SetModalResult(mrCancel); });
+        return;
+    }
+    bool accepted = false;
+    Guarded(this, [&] { DoClose(true, accepted); });
+    event->setAccepted(accepted);
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    TWidget<QWidget>::resizeEvent(event);
+    PlaceMenuBar();
+    if (OnResize)
+        Guarded(this, [&] { OnResize(this); });
+}
+
+}  // namespace vcl

@@ -1,0 +1,302 @@
+#include "DbFixture.h"
+
+#include "platform/db/DateTime.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QTest>
+#include <QLineEdit>
+
+using namespace vcl;
+
+namespace db::test {
+namespace {
+
+class DataAwareTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        Ddl("create table Tipi (idTipo %ID%, Nome %TEXT%)");
+        Ddl("create table Spese (idSpesa %ID%, Descrizione %TEXT%, Importo float, Data %DATE%, idTipo integer, "
+            "Note %TEXT%, bPagata %BOOL%)");
+        for (const char* tipo : {"Luce", "Acqua", "Gas"})
+            Connection.Execute("insert into Tipi (Nome) values (:n)", {{"n", Value(tipo)}});
+        const TDateTime march5 = EncodeDateTime({2024, 3, 5});
+        Connection.Execute("insert into Spese (Descrizione, Importo, Data, idTipo, bPagata) "
+                           "values ('Pulizie', 1234.5, :d, 2, 0)",
+                           {{"d", Value(march5)}});
+        Connection.Execute("insert into Spese (Descrizione, Importo, Data, idTipo, bPagata) "
+                           "values ('Ascensore', 80, :d, 1, 1)",
+                           {{"d", Value(march5)}});
+        Spese.SetConnection(&Connection);
+        Spese.SetSQL("select * from Spese order by idSpesa");
+        Source.SetDataSet(&Spese);
+        Form.resize(600, 400);
+    }
+
+    QString Stored(const std::string& column, int id)
+    {
+        const ResultSet rs = Connection.Query("select " + column + " from Spese where idSpesa = :id", {{"id", Value(id)}});
+        return rs.Cells.empty() ? QString() : QString::fromStdString(rs.Cells[0].ToString());
+    }
+
+    TDBGrid* Grid()
+    {
+        auto* grid = new TDBGrid(&Form);
+        grid->setObjectName(QStringLiteral("grdSpese"));
+        grid->SetAlign(alClient);
+        grid->SetDataSource(&Source);
+        return grid;
+    }
+
+    int ColumnOf(TDBGrid* grid, const char* field)
+    {
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+            if (grid->Columns(i).FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    TADOQuery Spese;
+    TDataSource Source;
+    TForm Form;
+};
+
+TEST_P(DataAwareTest, GridShowsItalianTextsWithNumbersOnTheRight)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int importo = ColumnOf(grid, "Importo");
+    const int data = ColumnOf(grid, "Data");
+    ASSERT_GE(importo, 0);
+    const QModelIndex cell = grid->model()->index(0, importo);
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("1234,5"));
+    EXPECT_EQ(grid->model()->index(0, data).data().toString(), QStringLiteral("05/03/2024"));
+    EXPECT_TRUE(cell.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    EXPECT_EQ(grid->model()->headerData(importo, Qt::Horizontal).toString().toLower(), QStringLiteral("importo"));
+    EXPECT_EQ(Spese.FieldByName("idSpesa")->DataType(), TFieldType::ftAutoInc);
+
+    // The text is painted against the right edge of its cell.
+    support::Grab(&Form, QStringLiteral("grid-") + QString::fromStdString(GetParam()));
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect rect = grid->visualRect(grid->model()->index(1, importo));
+    const QRgb background = image.pixel(rect.left() + 1, rect.center().y());
+    int leftmost = rect.right();
+    int rightmost = rect.left();
+    for (int x = rect.left(); x < rect.right(); ++x)
+        for (int y = rect.top() + 1; y < rect.bottom(); ++y)
+            if (image.pixel(x, y) != background) {
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+    EXPECT_GE(rightmost, rect.right() - 8);
+    EXPECT_GT(leftmost, rect.center().x());
+}
+
+TEST_P(DataAwareTest, CellEditedThenLeftForTheNextRowIsPostedAndEscapeRestores)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int descrizione = ColumnOf(grid, "Descrizione");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, descrizione));
+    QTest::keyClick(grid, 'L');
+    EXPECT_EQ(Spese.State(), TDataSetState::dsEdit);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    QTest::keyClicks(editor, QStringLiteral("uce scale"));
+    QTest::keyClick(editor, Qt::Key_Down);
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Spese.RecNo(), 2);
+    EXPECT_EQ(Stored("Descrizione", 1), QStringLiteral("Luce scale"));
+    EXPECT_EQ(grid->model()->index(0, descrizione).data().toString(), QStringLiteral("Luce scale"));
+
+    // Escape in the cell: the set is cancelled and the old text is back.
+    QTest::keyClick(grid, 'G');
+    editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, QStringLiteral("as"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(grid->model()->index(1, descrizione).data().toString(), QStringLiteral("Ascensore"));
+
+    // A value already written into the field: Escape in the grid cancels the record.
+    QTest::keyClick(grid, 'G');
+    editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, QStringLiteral("as"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "Gas");
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "Ascensore");
+    EXPECT_EQ(Stored("Descrizione", 2), QStringLiteral("Ascensore"));
+}
+
+TEST_P(DataAwareTest, DownFromTheLastRowAppendsAndLeavingItPosts)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int descrizione = ColumnOf(grid, "Descrizione");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, descrizione));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(Spese.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    // An untouched new row takes no second one.
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+
+    QTest::keyClick(grid, 'T');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("elefono"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Count("select count(*) from Spese where Descrizione = 'Telefono'"), 1);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->model()->index(2, descrizione).data().toString(), QStringLiteral("Telefono"));
+
+    // Escape drops a new row; Ctrl+Delete asks, then deletes.
+    grid->setCurrentIndex(grid->model()->index(2, descrizione));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    support::AnswerWith(IDOK, QStringLiteral("conferma eliminazione"));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Count("select count(*) from Spese"), 2);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+}
+
+TEST_P(DataAwareTest, PaintingAThousandRowsMovesNoCursor)
+{
+    Connection.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 998) "
+                       "insert into Spese (Descrizione, Importo, idTipo) select 'Riga', i * 1.5, 1 from n");
+    Spese.Open();
+    ASSERT_EQ(Spese.RecordCount(), 1000);
+    Spese.SetRecNo(500);
+    int scrolls = 0;
+    Spese.BeforeScroll = [&](TDataSet*) { ++scrolls; };
+    Spese.AfterScroll = [&](TDataSet*) { ++scrolls; };
+    int changes = 0;
+    Source.OnDataChange = [&](TDataSource*, TField*) { ++changes; };
+    TDBGrid* grid = Grid();
+    grid->SetAlign(alNone);
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    grid->resize(500, grid->horizontalHeader()->height() + 1000 * rowHeight + 8);
+    const QImage image = grid->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(grid->rowAt(999 * rowHeight + 2), 999);
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(Spese.RecNo(), 500);
+}
+
+TEST_P(DataAwareTest, LookupComboShowsTheListTextAndWritesTheKey)
+{
+    TADOQuery tipi;
+    tipi.SetConnection(&Connection);
+    tipi.SetSQL("select * from Tipi order by idTipo");
+    TDataSource tipiSource(&tipi);
+    tipi.Open();
+    Spese.Open();
+    auto* combo = new TDBLookupComboBox(&Form);
+    combo->SetListSource(&tipiSource);
+    combo->SetKeyField(QStringLiteral("idTipo"));
+    combo->SetListField(QStringLiteral("Nome"));
+    combo->SetDataSource(&Source);
+    combo->SetDataField(QStringLiteral("idTipo"));
+    support::Activate(&Form);
+    EXPECT_EQ(combo->Text(), QStringLiteral("Acqua"));
+    Spese.Next();
+    EXPECT_EQ(combo->Text(), QStringLiteral("Luce"));
+
+    const int gas = combo->findText(QStringLiteral("Gas"));
+    combo->setCurrentIndex(gas);
+    emit combo->activated(gas);
+    EXPECT_EQ(Spese.State(), TDataSetState::dsEdit);
+    Spese.Post();
+    EXPECT_EQ(Stored("idTipo", 2), QStringLiteral("3"));
+    EXPECT_EQ(tipi.RecNo(), 1);
+}
+
+TEST_P(DataAwareTest, EditTypingEditsLeavingWritesAndPostTakesWhatIsTyped)
+{
+    Spese.Open();
+    auto* edit = new TDBEdit(&Form);
+    edit->SetDataSource(&Source);
+    edit->SetDataField(QStringLiteral("Descrizione"));
+    auto* other = new TDBEdit(&Form);
+    other->SetBounds(0, 40, 100, 22);
+    other->SetDataSource(&Source);
+    other->SetDataField(QStringLiteral("Note"));
+    auto* text = new TDBText(&Form);
+    text->SetBounds(0, 80, 100, 22);
+    text->SetDataSource(&Source);
+    text->SetDataField(QStringLiteral("Importo"));
+    auto* paid = new TDBCheckBox(&Form);
+    paid->SetBounds(0, 120, 100, 22);
+    paid->SetDataSource(&Source);
+    paid->SetDataField(QStringLiteral("bPagata"));
+    support::Activate(&Form);
+    EXPECT_EQ(edit->Text(), QStringLiteral("Pulizie"));
+    EXPECT_EQ(text->text(), QStringLiteral("1234,5"));
+    EXPECT_FALSE(paid->isChecked());
+
+    support::Type(edit, QStringLiteral(" scale"));
+    EXPECT_EQ(Spese.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "Pulizie");
+    other->setFocus();
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "Pulizie scale");
+
+    // Escape gives back the field's text; a post takes what the focused control holds.
+    support::Type(other, QStringLiteral("x"));
+    support::Key(other, Qt::Key_Escape);
+    EXPECT_EQ(other->Text(), QString());
+    support::Type(other, QStringLiteral("Nota"));
+    Spese.Post();
+    EXPECT_EQ(Stored("Descrizione", 1), QStringLiteral("Pulizie scale"));
+    EXPECT_EQ(Stored("Note", 1), QStringLiteral("Nota"));
+
+    support::Click(paid, QPoint(6, paid->height() / 2));
+    EXPECT_EQ(Spese.State(), TDataSetState::dsEdit);
+    Spese.Next();
+    EXPECT_EQ(Count("select count(*) from Spese where idSpesa = 1 and bPagata = 1"), 1);
+    EXPECT_TRUE(paid->isChecked());
+    EXPECT_EQ(edit->Text(), QStringLiteral("Ascensore"));
+}
+
+TEST_P(DataAwareTest, MemoKeepsLineEnds)
+{
+    Spese.Open();
+    auto* memo = new TDBMemo(&Form);
+    memo->SetDataSource(&Source);
+    memo->SetDataField(QStringLiteral("Note"));
+    support::Activate(&Form);
+    support::Type(memo, QStringLiteral("prima"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("seconda"));
+    Spese.Post();
+    EXPECT_EQ(Stored("Note", 1), QStringLiteral("prima\r\nseconda"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, DataAwareTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace db::test
