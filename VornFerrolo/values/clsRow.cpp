@@ -4,6 +4,7 @@
 #include "VornFerrolo/values/clsFieldCollection.h"
 #include "VornFerrolo/values/clsRowSet.h"
 #include "VornFerrolo/values/clsTField.h"
+#include "VornFerrolo/values/clsTFormulaField.h"
 
 #include "VornBase/Baseutils.h"
 #include "VornBase/Scrambler.h"
@@ -238,10 +239,13 @@ clsRowData::~clsRowData()
     values_.clear();
 }
 
-clsField* clsRowData::NewField(char type, [[maybe_unused]] const clsString& formula)
+clsField* clsRowData::NewField(char type, const clsString& formula)
 {
     SetChanged();
-    values_.push_back(MakeField(type));
+    if (type == '=')
+        values_.push_back(std::make_unique<clsTFormulaField>(this, formula));
+    else
+        values_.push_back(MakeField(type));
     return values_.back().get();
 }
 

@@ -1,0 +1,277 @@
+#include "VornFerrolo/archive/clsArchivio.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "VornFerrolo/archive/clsUser.h"
+#include "VornFerrolo/values/clsRowSet.h"
+
+namespace ferrolo {
+
+using vornbase::clsString;
+
+clsArchivio::clsArchivio()
+{
+    const int system = Login();
+    systemUser_ = system >= 0 ? users_[static_cast<std::size_t>(system)].get() : nullptr;
+    Login();
+}
+
+clsArchivio::~clsArchivio()
+{
+    currentUser_ = nullptr;
+    systemUser_ = nullptr;
+    users_.clear();
+    rowSets_.clear();
+}
+
+int clsArchivio::Login()
+{
+    const int number = GetUserCount();
+    users_.push_back(std::make_unique<clsUser>(this, number));
+    currentUser_ = users_.back().get();
+    LoadVariables();
+    return number;
+}
+
+bool clsArchivio::SetUserId(int id)
+{
+    currentUser_ = id >= 0 && id < GetUserCount() ? users_[static_cast<std::size_t>(id)].get() : nullptr;
+    return currentUser_ != nullptr;
+}
+
+clsParser* clsArchivio::GetParser() const noexcept
+{
+    return currentUser_;
+}
+
+ParserServices* clsArchivio::CurrentParser()
+{
+    return currentUser_;
+}
+
+bool clsArchivio::IsCurrentParser(const clsParser* parser) const
+{
+    return parser != nullptr && parser == currentUser_;
+}
+
+int clsArchivio::AddRowSet(const clsString& name, std::unique_ptr<clsRowSet> rowSet)
+{
+    clsUser* owner = rowSet != nullptr && rowSet->GetKind() == 2 ? currentUser_ : systemUser_;
+    if (rowSet == nullptr || owner == nullptr) {
+        return -1;
+    }
+    owner->AddTable(name, rowSet.get());
+    rowSets_.push_back(std::move(rowSet));
+    return GetRowSetCount() - 1;
+}
+
+clsRowSet* clsArchivio::FindRowSet(const clsString& name, bool ownOnly) const
+{
+    if (name.IsEmpty() || currentUser_ == nullptr) {
+        return nullptr;
+    }
+    if (clsRowSet* own = currentUser_->FindTable(name)) {
+        return own;
+    }
+    if (!ownOnly && systemUser_ != nullptr && systemUser_ != currentUser_) {
+        return systemUser_->FindTable(name);
+    }
+    return nullptr;
+}
+
+clsRowSet* clsArchivio::GetRowSet(int id) const
+{
+    return id >= 0 && id < GetRowSetCount() ? rowSets_[static_cast<std::size_t>(id)].get() : nullptr;
+}
+
+int clsArchivio::NextObjectId()
+{
+    return static_cast<int>(++objectIdCounter_);
+}
+
+bool clsArchivio::ReserveObjectId(int id)
+{
+    const auto value = static_cast<std::uint32_t>(id);
+    if (value <= objectIdCounter_) {
+        return false;
+    }
+    objectIdCounter_ = value;
+    return true;
+}
+
+void clsArchivio::SetOption(const clsString& name, const clsString& value)
+{
+    if (currentUser_ != nullptr) {
+        currentUser_->SetOption(name, value);
+    }
+    clsRowSet* options = FindRowSet(clsString("ZSYSOPTIONS"));
+    if (options == nullptr) {
+        return;
+    }
+    const clsString nameField("Name");
+    int row = options->FindRowByStrName(nameField, name, false, true);
+    if (row < 0) {
+        row = options->NewDataRow(false);
+        options->SetCurrentRow(row);
+    }
+    if (row < 0) {
+        return;
+    }
+    options->SetTextFieldByName(nameField, row, name, 0);
+    options->SetTextFieldByName(clsString("Value"), row, value, 0);
+}
+
+int clsArchivio::LoadVariables()
+{
+    if (currentUser_ == nullptr) {
+        return 0;
+    }
+    const char cr[] = {13, 0};
+    const char lf[] = {10, 0};
+    const char crlf[] = {13, 10, 0};
+    const char tab[] = {9, 0};
+    currentUser_->SetGlobalVariable(clsString("CR"), clsString(cr));
+    currentUser_->SetGlobalVariable(clsString("LF"), clsString(lf));
+    currentUser_->SetGlobalVariable(clsString("CRLF"), clsString(crlf));
+    currentUser_->SetGlobalVariable(clsString("TAB"), clsString(tab));
+    currentUser_->SetGlobalVariable(clsString("NULL"), clsString());
+    const clsRowSet* variables = FindRowSet(clsString("ZSYSVARS"));
+    if (variables == nullptr || variables->GetFieldCount() < 2) {
+        return 1;
+    }
+    // The rows as the select "order by Name" gives them: deleted and hidden ones left out, equal names in row order.
+    struct Pair {
+        clsString name;
+        clsString value;
+        clsString key;
+    };
+    std::vector<Pair> pairs;
+    const int keyColumn = variables->TableInfo().GetFieldIndex(clsString("Name"));
+    for (int row = 0; row < variables->GetRowCount(); ++row) {
+        if (variables->GetRow(row) == nullptr || variables->GetDeleted(row) || variables->GetHidden(row)) {
+            continue;
+        }
+        pairs.push_back(Pair{variables->GetTextFieldByColumn(0, row, -1), variables->GetTextFieldByColumn(1, row, -1),
+                             keyColumn >= 0 ? variables->GetTextFieldByColumn(keyColumn, row, -1) : clsString()});
+    }
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const Pair& a, const Pair& b) { return vornbase::CompareStrings(a.key, b.key) < 0; });
+    for (const Pair& pair : pairs) {
+        if (!pair.name.IsEmpty()) {
+            currentUser_->SetGlobalVariable(pair.name, pair.value);
+        }
+    }
+    return 1;
+}
+
+void clsArchivio::DebugLog(const clsString& text)
+{
+    while (static_cast<int>(debugLog_.size()) >= DebugLogLimit) {
+        debugLog_.pop_front();
+    }
+    debugLog_.push_back(text);
+    WriteDebugLog();
+}
+
+bool clsArchivio::WriteDebugLog() const
+{
+    if (debugFolder_.IsEmpty()) {
+        return false;
+    }
+    namespace fs = std::filesystem;
+    const fs::path target = fs::path(clsString::JoinedPath(debugFolder_, clsString("ferrolo_log.txt")).SystemPath());
+    fs::path temporary = target;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return false;
+        }
+        std::error_code ignored;
+        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, ignored);
+        for (const clsString& line : debugLog_) {
+            out.write(line.Text(), line.Length());
+            out.write("\r\n", 2);
+        }
+        if (!out.flush()) {
+            return false;
+        }
+    }
+    std::error_code failed;
+    fs::rename(temporary, target, failed);
+    if (failed) {
+        fs::remove(temporary, failed);
+        return false;
+    }
+    return true;
+}
+
+int clsArchivio::SqlQuery(const clsString& select, bool, const clsString&)
+{
+    if ((debugFlags_ & LogSelects) != 0) {
+        DebugLog(select);
+    }
+    return -1;
+}
+
+bool clsArchivio::SqlEof(int)
+{
+    return true;
+}
+
+int clsArchivio::SqlNext(int)
+{
+    return -1;
+}
+
+clsString clsArchivio::SqlGetTextFieldByName(int, const clsString&, int)
+{
+    return clsString();
+}
+
+int clsArchivio::SqlClose(int)
+{
+    return 0;
+}
+
+int clsArchivio::SqlGetIntFieldByName(int, const clsString&, int)
+{
+    return 0;
+}
+
+bool clsArchivio::IsSubFolder(int folder, int ancestor)
+{
+    clsRowSet* folders = FindRowSet(clsString("ZSYSFOLDERS"));
+    const clsString code("Code");
+    const clsString parent("Parent");
+    // The walk up ends at 0; a damaged tree that loops ends after as many steps as it has rows.
+    int steps = folders != nullptr ? folders->GetRowCount() + 1 : 1;
+    for (int current = folder; steps-- > 0;) {
+        if (current == ancestor) {
+            return true;
+        }
+        if (current == 0 || folders == nullptr) {
+            return false;
+        }
+        const int row = folders->FindRowByIntName(code, current, false, false);
+        if (row < 0) {
+            return false;
+        }
+        current = folders->GetIntFieldByName(parent, row, 0);
+    }
+    return false;
+}
+
+bool clsArchivio::ReadStoreRecord(std::uint64_t, clsString&)
+{
+    return false;
+}
+
+bool clsArchivio::WriteStoreRecord(std::uint64_t, const clsString&)
+{
+    return false;
+}
+
+} // namespace ferrolo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "VornBase/clsStrings.h"
+#include "VornFerrolo/formula/clsParser.h"
+
+namespace ferrolo {
+
+class clsArchivio;
+class clsRowSet;
+
+// One login of an archive: a formula parser of its own, with its own tables, queries and options.
+class clsUser : public clsParser {
+public:
+    clsUser(clsArchivio* archive, int number);
+    ~clsUser() override;
+
+    clsArchivio* GetArchive() const noexcept { return archive_; }
+    int GetUserNumber() const noexcept { return number_; }
+
+    // Tables by name (letter case ignored); the archive owns the row sets.
+    clsRowSet* FindTable(const vornbase::clsString& name) const;
+    // Replaces a table of the same name.
+    void AddTable(const vornbase::clsString& name, clsRowSet* rowSet);
+    int GetTableCount() const noexcept { return static_cast<int>(tables_.size()); }
+
+    std::vector<int>& QueryIds() noexcept { return queryIds_; }
+    vornbase::clsStrings& Options() noexcept { return options_; }
+
+private:
+    struct Table {
+        vornbase::clsString name;
+        clsRowSet* rowSet;
+    };
+
+    clsArchivio* archive_;
+    int number_;
+    std::vector<Table> tables_;
+    std::vector<int> queryIds_;
+    vornbase::clsStrings options_;
+};
+
+} // namespace ferrolo

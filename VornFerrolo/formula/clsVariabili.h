@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "VornFerrolo/formula/clsOperando.h"
+
+namespace ferrolo {
+
+class clsRowSet;
+
+// One level of formula variables: named operands in name order (letter case ignored), plus optionally a row set
+// whose current row shows as variables named by its table name and ".". Variables are numbered: the entries
+// first, then the linked row set's columns.
+class clsVariabili {
+public:
+    clsVariabili() = default;
+
+    void LinkRowSet(clsRowSet* rowSet);
+    clsRowSet* LinkedRowSet() const noexcept { return rowSet_; }
+    const vornbase::clsString& Prefix() const noexcept { return prefix_; }
+    void ClearScope();
+
+    int SetVariable(const vornbase::clsString& name, const clsOperando& value);
+    int IndexOf(const vornbase::clsString& name) const;
+    int IndexOf(const char* name, int length) const;
+    clsOperando GetVariable(int number) const;
+    // GetVariable into an operand the caller keeps.
+    void ReadVariable(int number, clsOperando& target) const;
+    vornbase::clsString NameAt(int number) const;
+    int Total() const;
+    int EntryCount() const noexcept { return static_cast<int>(entries_.size()); }
+    vornbase::clsString ListVariables(const vornbase::clsString& separator, const vornbase::clsString& filter,
+                                      bool withValues, bool all) const;
+
+private:
+    struct Entry {
+        vornbase::clsString name;
+        clsOperando value;
+    };
+    // Position of the first entry not below the name.
+    int LowerBound(const char* name, int length) const;
+    int ColumnOf(const char* name, int length) const;
+
+    std::vector<Entry> entries_;
+    clsRowSet* rowSet_ = nullptr;
+    vornbase::clsString prefix_;
+};
+
+// Names compare with ASCII letters folded to capitals, the shorter first when one begins the other.
+int CompareNames(const char* a, int aLength, const char* b, int bLength);
+
+} // namespace ferrolo

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include "FakeArchive.h"
+#include "VornFerrolo/formula/clsParser.h"
+#include "VornFerrolo/formula/clsVariabili.h"
+#include "VornFerrolo/values/clsRowSet.h"
+
+using ferrolo::clsOperando;
+using ferrolo::clsParser;
+using ferrolo::clsVariabili;
+using vornbase::clsString;
+
+namespace {
+
+TEST(Scope, OneEntryPerNameWhateverTheCase)
+{
+    clsVariabili scope;
+    scope.SetVariable(clsString("TOTAL"), clsOperando(1.0));
+    scope.SetVariable(clsString("Total"), clsOperando(2.0));
+    EXPECT_EQ(scope.EntryCount(), 1);
+    const int number = scope.IndexOf(clsString("total"));
+    EXPECT_EQ(number, 0);
+    EXPECT_STREQ(scope.NameAt(number).Text(), "TOTAL");
+    EXPECT_EQ(scope.GetVariable(number).ToDouble(), 2);
+    EXPECT_EQ(scope.IndexOf(clsString("tota")), -1);
+    EXPECT_EQ(scope.IndexOf(clsString("TOTALS")), -1);
+    EXPECT_EQ(scope.GetVariable(5).GetKind(), clsOperando::TextKind);
+}
+
+TEST(Scope, NumbersFollowNameOrderAndListingHonoursTheFilter)
+{
+    clsVariabili scope;
+    scope.SetVariable(clsString("b"), clsOperando("2"));
+    scope.SetVariable(clsString("C"), clsOperando(3.0));
+    scope.SetVariable(clsString("a"), clsOperando("1"));
+    EXPECT_EQ(scope.IndexOf(clsString("A")), 0);
+    EXPECT_EQ(scope.IndexOf(clsString("c")), 2);
+    EXPECT_EQ(scope.Total(), 3);
+    EXPECT_STREQ(scope.ListVariables(clsString(";"), clsString(), false, true).Text(), "a;b;C");
+    EXPECT_STREQ(scope.ListVariables(clsString(";"), clsString(), true, true).Text(), "a=1;b=2;C=3");
+    EXPECT_STREQ(scope.ListVariables(clsString(","), clsString("B"), false, false).Text(), "b");
+    scope.ClearScope();
+    EXPECT_EQ(scope.Total(), 0);
+    EXPECT_EQ(scope.IndexOf(clsString("a")), -1);
+    EXPECT_TRUE(scope.Prefix().IsEmpty());
+}
+
+class VariablesTest : public ::testing::Test {
+protected:
+    VariablesTest() { archive.parser = &parser; }
+
+    std::string Run(const char* formula)
+    {
+        clsString result;
+        const int code = parser.Solve(clsString(formula), result, false, false);
+        return code == 0 ? std::string(result.Text()) : "error " + std::to_string(code);
+    }
+
+    ferrolo::test::FakeArchive archive;
+    clsParser parser{&archive};
+};
+
+TEST_F(VariablesTest, ScopesOpenAndCloseAroundVariables)
+{
+    parser.SetVariable(clsString("z"), clsOperando(1.0));
+    parser.PushVariables();
+    parser.SetVariable(clsString("z"), clsOperando(2.0));
+    parser.SetVariable(clsString("y"), clsOperando(3.0));
+    EXPECT_EQ(Run("z+y"), "5");
+    EXPECT_TRUE(parser.PopVariables());
+    EXPECT_EQ(Run("z"), "1");
+    EXPECT_EQ(Run("y"), "error 4");
+    EXPECT_TRUE(parser.PopVariables());
+    EXPECT_EQ(parser.ScopeDepth(), 0);
+    EXPECT_FALSE(parser.PopVariables());
+}
+
+TEST_F(VariablesTest, PushSetPopLeavesTheNameUnknown)
+{
+    parser.PushVariables();
+    parser.SetVariable(clsString("z"), clsOperando(1.0));
+    parser.PopVariables();
+    EXPECT_EQ(Run("z"), "error 4");
+}
+
+TEST_F(VariablesTest, InnerScopeHidesStoredVariable)
+{
+    archive.variables = {{"TOTAL", "10"}};
+    parser.ClearVariables();
+    EXPECT_EQ(Run("total"), "10");
+    parser.SetVariable(clsString("Total"), clsOperando(3.0));
+    EXPECT_EQ(Run("TOTAL"), "3");
+    std::vector<clsVariabili*> scopes;
+    EXPECT_EQ(parser.GetScopes(scopes), 2);
+    EXPECT_STREQ(scopes[0]->NameAt(scopes[0]->IndexOf(clsString("total"))).Text(), "TOTAL");
+}
+
+TEST_F(VariablesTest, ClearVariablesReloadsOnlyForTheArchiveParser)
+{
+    archive.variables = {{"V", "1"}};
+    parser.ClearVariables();
+    EXPECT_EQ(archive.loads, 1);
+    EXPECT_EQ(parser.ScopeDepth(), 1);
+    clsParser other(&archive);
+    EXPECT_EQ(archive.loads, 1);
+    clsString result;
+    EXPECT_EQ(other.Solve(clsString("V"), result, false, false), 4);
+}
+
+TEST_F(VariablesTest, AddVariableStoresTextOrComputedValue)
+{
+    EXPECT_EQ(parser.AddVariable(clsString("x=5")), 1);
+    EXPECT_EQ(Run("x+1"), "6");
+    EXPECT_EQ(Run("x&1"), "51");
+    EXPECT_EQ(parser.AddVariable(clsString("?y=2*3")), 1);
+    EXPECT_EQ(Run("y&''"), "6");
+    EXPECT_EQ(parser.AddVariable(clsString("=4")), 0);
+    EXPECT_EQ(parser.AddVariable(clsString("?=4")), 0);
+    EXPECT_EQ(parser.AddVariable(clsString("q")), 1);
+    EXPECT_EQ(Run("q"), "");
+    EXPECT_EQ(parser.AddVariable(clsString("'a=b'=7")), 1);
+    EXPECT_EQ(Run("FVAR('''a=b''')"), "7");
+    vornbase::clsStrings lines;
+    lines.AddString(clsString("m=1"));
+    lines.AddString(clsString("n=2"));
+    EXPECT_EQ(parser.SetVariables(lines), 2);
+    EXPECT_EQ(Run("m+n"), "3");
+    EXPECT_EQ(Run("x"), "error 4");
+}
+
+TEST_F(VariablesTest, DollarNamesWithAPointLoseTheirInnerDollars)
+{
+    parser.SetVariable(clsString("$Tab.ROW"), clsOperando(4.0));
+    EXPECT_EQ(Run("$Tab.$ROW"), "4");
+    EXPECT_EQ(Run("$$Tab.ROW"), "4");
+}
+
+TEST_F(VariablesTest, SetGlobalVariableWritesScopeZero)
+{
+    parser.PushVariables();
+    parser.SetGlobalVariable(clsString("G"), clsString("x"));
+    parser.PopVariables();
+    parser.PopVariables();
+    EXPECT_EQ(Run("G"), "x");
+    EXPECT_EQ(parser.SetVariable(clsString(), clsOperando(1.0)), 0);
+}
+
+TEST_F(VariablesTest, OptionsKeepTheFtField)
+{
+    EXPECT_STREQ(parser.FtField().Text(), "@0");
+    parser.SetOption(clsString("ft_field"), clsString("Importo"));
+    EXPECT_STREQ(parser.FtField().Text(), "Importo");
+    EXPECT_STREQ(parser.GetOption(clsString("FT_FIELD")).Text(), "Importo");
+    parser.SetOption(clsString("other"), clsString("1"));
+    EXPECT_STREQ(parser.FtField().Text(), "Importo");
+}
+
+TEST_F(VariablesTest, ConstantsFromATableLandInTheInnermostScope)
+{
+    archive.table = {{"K1", "10"}, {"K2", "abc"}};
+    EXPECT_EQ(parser.SetConstantsFromTable(clsString("COSTANTI")), 1);
+    ASSERT_EQ(archive.queries.size(), 1U);
+    EXPECT_STREQ(archive.queries[0].Text(), "select * from COSTANTI");
+    EXPECT_EQ(archive.closed, 1);
+    EXPECT_EQ(Run("K1&K2"), "10abc");
+    archive.table.clear();
+    EXPECT_EQ(parser.SetConstantsFromTable(clsString("NONE")), 1);
+    EXPECT_EQ(archive.closed, 1);
+}
+
+TEST_F(VariablesTest, MacrosAreNamedTexts)
+{
+    parser.SetMacro(clsString("M"), clsString("1+1"));
+    parser.SetMacro(clsString("m"), clsString("2+2"));
+    EXPECT_EQ(parser.Macros().Count(), 1);
+    EXPECT_STREQ(parser.Macros().GetValue(clsString("M")).Text(), "2+2");
+    parser.RemoveMacro(clsString("M"));
+    EXPECT_EQ(parser.Macros().Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+std::unique_ptr<ferrolo::clsRowSet> Movements()
+{
+    auto table = std::make_unique<ferrolo::clsRowSet>(nullptr, ferrolo::clsRowSet::KindTable);
+    table->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Movimenti"), clsString("Importo,Data,Conto,Nota"),
+                                              clsString("CTLT"), clsString(), clsString(), clsString(), false,
+                                              nullptr, 0, -1, 0, false, clsString(), false, clsString(), clsString(),
+                                              clsString(), clsString()));
+    for (const char* amount : {"12.50", "7"}) {
+        const int row = table->NewDataRow(false);
+        table->SetTextFieldByColumn(0, row, clsString(amount), 0);
+    }
+    return table;
+}
+
+TEST(LinkedScope, ColumnsOfTheCurrentRowFollowTheEntries)
+{
+    auto table = Movements();
+    clsVariabili scope;
+    scope.SetVariable(clsString("b"), clsOperando(2.0));
+    scope.SetVariable(clsString("a"), clsOperando("1"));
+    scope.SetVariable(clsString("c"), clsOperando("3"));
+    scope.LinkRowSet(table.get());
+    EXPECT_STREQ(scope.Prefix().Text(), "Movimenti.");
+    EXPECT_EQ(scope.Total(), 7);
+    const int number = scope.IndexOf(clsString("movimenti.importo"));
+    EXPECT_EQ(number, 3);
+    table->SetCurrentRow(0);
+    EXPECT_STREQ(scope.GetVariable(number).ToString().Text(), "12.5");
+    table->SetCurrentRow(1);
+    EXPECT_STREQ(scope.GetVariable(number).ToString().Text(), "7");
+    EXPECT_EQ(scope.IndexOf(clsString("Movimenti.Nothing")), -1);
+    scope.SetVariable(clsString("Movimenti.Nothing"), clsOperando("n"));
+    EXPECT_EQ(scope.IndexOf(clsString("Movimenti.Nothing")), 3);
+    scope.ClearScope();
+    scope.SetVariable(clsString("b"), clsOperando(2.0));
+    scope.SetVariable(clsString("a"), clsOperando("1"));
+    scope.SetVariable(clsString("c"), clsOperando("3"));
+    scope.LinkRowSet(table.get());
+    EXPECT_STREQ(scope.ListVariables(clsString(";"), clsString(), false, true).Text(),
+                 "a;b;c;Importo;Data;Conto;Nota");
+    EXPECT_STREQ(scope.ListVariables(clsString(";"), clsString("o"), true, false).Text(),
+                 "Importo=7;Conto=0;Nota=");
+    scope.ClearScope();
+    EXPECT_EQ(scope.IndexOf(clsString("Movimenti.Importo")), -1);
+    EXPECT_TRUE(scope.Prefix().IsEmpty());
+}
+
+TEST(LinkedScope, TheParserSeesTheLinkedRowSet)
+{
+    auto table = Movements();
+    ferrolo::test::FakeArchive archive;
+    clsParser parser(&archive);
+    archive.parser = &parser;
+    parser.PushVariables();
+    parser.LinkScopeRowSet(table.get());
+    table->SetCurrentRow(0);
+    clsString result;
+    EXPECT_EQ(parser.Solve(clsString("Movimenti.Importo*2"), result, false, false), 0);
+    EXPECT_STREQ(result.Text(), "25");
+    parser.PopVariables();
+    EXPECT_EQ(parser.Solve(clsString("Movimenti.Importo"), result, false, false), 4);
+}
+
+} // namespace
