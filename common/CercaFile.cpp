@@ -1,5 +1,7 @@
 #include "common/CercaFile.h"
 
+#include "common/UtilFiles.h"
+
 #include "VornBase/clsCollection.h"
 #include "VornBase/clsFile.h"
 #include "VornBase/clsString.h"
@@ -8,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@ using vornbase::clsFile;
 using vornbase::clsString;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 char Folded(char c)
 {
@@ -65,8 +70,12 @@ struct Search {
     clsCollection<clsFile, clsString>& files;
     CercaFileFilter filter;
     void* userData;
+    clsString prefix;
+    std::string copyTarget;
+    bool deleteFiles;
 
-    void Folder(const std::string& path, const clsString& prefix)
+    // relative: the path below the first folder, parts joined by '/'.
+    void Folder(const std::string& path, const std::string& relative)
     {
         DIR* dir = opendir(path.c_str());
         if (!dir)
@@ -95,34 +104,91 @@ struct Search {
             }
             if (!S_ISREG(info.st_mode) || !Matches(pattern, name))
                 continue;
-            Add(full, name, prefix);
+            Add(full, relative.empty() ? name : relative + "/" + name);
         }
         for (const std::string& name : subfolders)
-            Folder(path + "/" + name, prefix + ProgramText(name) + "\\");
+            Folder(path + "/" + name, relative.empty() ? name : relative + "/" + name);
     }
 
-    void Add(const std::string& full, const std::string& name, const clsString& prefix)
+    clsString Key(const std::string& relative) const
+    {
+        const clsString name = ProgramText(relative);
+        if (prefix.Length() > 0)
+            return clsString::FromStdString(UnisciPercorso(prefix.ToStdString(), name.ToStdString()));
+        std::string key = name.ToStdString();
+        std::replace(key.begin(), key.end(), '/', '\\');
+        return clsString::FromStdString(key);
+    }
+
+    void Add(const std::string& full, const std::string& relative)
     {
         // The entry's date, size and kind come from the file object's own reading of the path.
         auto* file = new clsFile();
         file->ReadInfo(ProgramText(full));
-        const clsString key = prefix + ProgramText(name);
-        if ((filter && !filter(userData, *file, key)) || files.Add(&key, file) < 0)
+        const clsString key = Key(relative);
+        if ((filter && !filter(userData, *file, key)) || files.Add(&key, file) < 0) {
             delete file;
+            return;
+        }
+        // A file whose copy failed is never deleted.
+        if (!copyTarget.empty() && !CopyInto(full, copyTarget + "/" + relative))
+            return;
+        if (deleteFiles) {
+            std::error_code error;
+            fs::remove(full, error);
+        }
+    }
+
+    // Through a temporary name, so that a failed copy leaves no half file under the real name.
+    static bool CopyInto(const std::string& source, const std::string& target)
+    {
+        std::error_code error;
+        fs::create_directories(fs::path(target).parent_path(), error);
+        const std::string temporary = target + ".~copia";
+        if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error)) {
+            fs::remove(temporary, error);
+            return false;
+        }
+        fs::rename(temporary, target, error);
+        if (error) {
+            fs::remove(temporary, error);
+            return false;
+        }
+        return true;
     }
 };
 
 } // namespace
 
 int CercaFile(const clsString& folder, const clsString& prefix, const clsString& pattern,
-              const clsString& /*destination*/, bool recursive, clsCollection<clsFile, clsString>& files,
+              const clsString& copyTarget, bool recursive, clsCollection<clsFile, clsString>& files,
               const clsString& /*text1*/, const clsString& /*text2*/, CercaFileFilter filter, void* userData,
-              bool /*flag1*/, bool /*flag2*/, bool /*flag3*/)
+              bool deleteFiles, bool /*flag2*/, bool /*flag3*/)
 {
     const std::string patternText = pattern.ToUtf8().ToStdString();
-    Search search{patternText, recursive, files, filter, userData};
-    search.Folder(folder.SystemPath(), prefix);
+    Search search{patternText, recursive, files, filter, userData, prefix, std::string(), deleteFiles};
+    if (copyTarget.Length() > 0)
+        search.copyTarget = copyTarget.SystemPath();
+    search.Folder(folder.SystemPath(), std::string());
     return files.Count();
+}
+
+int CercaFile(const clsString& folder, const clsString& nameBase, const clsString& mask, bool recurse,
+              FileList& files, bool deleteFiles)
+{
+    return CercaFile(folder, nameBase, mask, clsString(), recurse, files, clsString(), clsString(), nullptr,
+                     nullptr, deleteFiles, false, false);
+}
+
+int ElencaFile(FileList& files, const clsString& folder, const clsString& mask, bool recurse)
+{
+    return CercaFile(folder, folder, mask, recurse, files, false);
+}
+
+int ContaFile(const clsString& folder, const clsString& mask, bool recurse)
+{
+    FileList files(true);
+    return CercaFile(folder, folder, mask, recurse, files, true);
 }
 
 } // namespace condavero

@@ -1,31 +1,197 @@
 #include "common/Progress.h"
 
+#include "common/QtText.h"
+#include "common/UtilFiles.h"
 #include "common/clsVCLApplication.h"
+
+#include "VornBase/clsString.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
 
 namespace condavero {
 
-// There is no main window yet: the texts go to the application object only and the bar has nothing to move.
-void MostraAvanzamento(const vornbase::clsString& text, int, bool)
+using vornbase::clsString;
+
+namespace {
+
+struct Status {
+    QPointer<QWidget> mainWindow;
+    QPointer<QLabel> labels[2];
+    QPointer<QProgressBar> bar;
+    QPointer<QWidget> registro;
+    std::function<std::int64_t()> clock;
+    // Start times of the stopwatches; -1 until their first use.
+    std::int64_t repaintStart = -1;
+    std::int64_t waitStart = -1;
+    std::int64_t advanceStart = -1;
+    int repaints = 0;
+    bool running = false;
+};
+
+Status& State()
 {
-    if (clsVCLApplication* application = clsVCLApplication::Application())
-        application->ShowProgress(text);
+    static Status status;
+    return status;
 }
 
-void AvanzaProgresso()
+std::int64_t Now()
 {
+    Status& status = State();
+    if (status.clock)
+        return status.clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-bool MostraEsito(bool result)
+// Milliseconds on the stopwatch, started at its first reading.
+std::int64_t Elapsed(std::int64_t& start, std::int64_t now)
 {
-    if (!result) {
-        MostraAvanzamento(vornbase::clsString("Errore"));
-        return result;
+    if (start < 0)
+        start = now;
+    return now - start;
+}
+
+void ShowText(QLabel* label, const clsString& text, bool highlighted)
+{
+    const QString caption = ToQt(text);
+    const QPalette::ColorRole role = highlighted ? QPalette::ToolTipBase : QPalette::Base;
+    const QColor colour = label->palette().color(role);
+    if (label->text() == caption && label->palette().color(QPalette::Window) == colour)
+        return;
+    if (label->palette().color(QPalette::Window) != colour) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, colour);
+        label->setPalette(palette);
     }
-    vornbase::clsString text("Condavero");
+    // An opaque label repaints alone, without its window.
+    label->setAutoFillBackground(true);
+    label->setText(caption);
+    label->repaint();
+}
+
+}  // namespace
+
+void ImpostaDestinazioneStato(QWidget* mainWindow, QLabel* lblStato0, QLabel* lblStato1, QProgressBar* barStato)
+{
+    Status& status = State();
+    status.mainWindow = mainWindow;
+    status.labels[0] = lblStato0;
+    status.labels[1] = lblStato1;
+    status.bar = barStato;
+}
+
+void ImpostaRegistroStato(QWidget* frmRegistro)
+{
+    State().registro = frmRegistro;
+}
+
+void ImpostaOrologioStato(std::function<std::int64_t()> milliseconds)
+{
+    Status& status = State();
+    status.clock = std::move(milliseconds);
+    status.repaintStart = -1;
+    status.waitStart = -1;
+    status.advanceStart = -1;
+    status.repaints = 0;
+}
+
+void MostraAvanzamento(const clsString& text, int panel, bool highlighted)
+{
+    Status& status = State();
+    if (status.running)
+        return;
+    status.running = true;
+    try {
+        const std::int64_t now = Now();
+        clsVCLApplication* application = clsVCLApplication::Application();
+        if (application != nullptr && application->bAttesa &&
+            Elapsed(status.waitStart, now) > std::max(application->VoceAttesa, 5000)) {
+            application->Speak(clsString(), true);
+            application->Speak("attendi...", false);
+            status.waitStart = now;
+        }
+        if (status.mainWindow) {
+            if (QLabel* label = status.labels[panel > 0 ? 1 : 0])
+                ShowText(label, text, highlighted);
+        }
+        if (Elapsed(status.repaintStart, now) > 1000) {
+            if (status.mainWindow)
+                status.mainWindow->repaint();
+            if (status.registro)
+                status.registro->repaint();
+            status.repaintStart = now;
+            if (++status.repaints > 5) {
+                status.repaints = 0;
+                QThread::msleep(50);
+            }
+            if (application != nullptr)
+                application->PostStatusToWindow(text);
+        }
+    } catch (...) {
+    }
+    status.running = false;
+}
+
+int AvanzaProgresso()
+{
+    try {
+        Status& status = State();
+        if (!status.mainWindow)
+            return 0;
+        const std::int64_t now = Now();
+        if (Elapsed(status.advanceStart, now) > 1000) {
+            if (QProgressBar* bar = status.bar) {
+                const int next = bar->value() + 1;
+                bar->setValue(next > bar->maximum() ? 1 : next);
+                bar->repaint();
+            }
+            status.advanceStart = now;
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+bool MostraPercentuale(int done, int total)
+{
+    Status& status = State();
+    if (!status.mainWindow)
+        return true;
+    std::string text;
+    if (total != 0)
+        text = std::to_string(static_cast<long long>(done) * 100 / total) + "%";
+    text += " (" + std::to_string(done) + "/" + std::to_string(total) + ")";
+    MostraAvanzamento(clsString::FromStdString(text), 0, false);
+    if (QProgressBar* bar = status.bar) {
+        bar->setMaximum(total);
+        bar->setValue(done);
+    }
+    if (QApplication::instance() != nullptr)
+        QApplication::processEvents();
+    return true;
+}
+
+bool MostraEsito(bool ok)
+{
+    clsString version = clsString::FromStdString(VersioneFile(true));
     if (clsVCLApplication* application = clsVCLApplication::Application())
-        text = text + " " + application->Name();
-    MostraAvanzamento(text);
-    return result;
+        version = application->Version;
+    MostraAvanzamento(ok ? clsString("Condavero ") + version : clsString("Errore"), 0, false);
+    return ok;
+}
+
+int EmettiBeep()
+{
+    clsVCLApplication* application = clsVCLApplication::Application();
+    return application != nullptr ? application->Beep() : 0;
 }
 
 }  // namespace condavero

@@ -74,7 +74,7 @@ TEST(CercaFileTest, PrefixFilterAndEntryInformation)
     auto onlySub = [](void*, const clsFile&, const clsString& key) { return key.Text()[0] == 'p'; };
     condavero::CercaFile(folder.Text(), clsString("p\\"), clsString("*.xml"), clsString(), false, files, clsString(),
                          clsString(), onlySub, nullptr, false, false, false);
-    EXPECT_EQ(Keys(files), (std::vector<std::string>{"p\\a.xml", "p\\b.XML"}));
+    EXPECT_EQ(Keys(files), (std::vector<std::string>{"p/a.xml", "p/b.XML"}));
     ASSERT_NE(files.GetAt(0), nullptr);
     EXPECT_EQ(files.GetAt(0)->Size(), 5);
     EXPECT_TRUE(files.GetAt(0)->IsFile());
