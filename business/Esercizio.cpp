@@ -11,6 +11,7 @@
 #include "VornBase/clsDateTime.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -103,6 +104,15 @@ void CompletaNuovoCondominio(db::TDataSet* esercizi, db::TDataSet* tabelle, db::
         const int gestione = SelectInt("select idGestione from Gestioni where idEsercizio=" + id + " order by 1");
         if (tabelle != nullptr &&
             SelectInt("select count(idTabella) from Tabelle where idEsercizio=" + id) == 0) {
+            // The list may show the context's view, which takes no rows: the rows go to the table itself.
+            auto* lista = dynamic_cast<db::TCustomADODataSet*>(tabelle);
+            std::unique_ptr<db::TADOTable> proprie;
+            if (lista != nullptr && lista->CommandText() != "Tabelle") {
+                proprie = std::make_unique<db::TADOTable>();
+                proprie->SetConnection(lista->Connection());
+                proprie->SetTableName("Tabelle");
+                tabelle = proprie.get();
+            }
             tabelle->Open();
             for (const auto& [nome, tipo, fissa] :
                  {std::tuple{"Saldi Esercizio Precedente", "S", true}, std::tuple{"Versamento Rate", "R", false}}) {
@@ -114,6 +124,8 @@ void CompletaNuovoCondominio(db::TDataSet* esercizi, db::TDataSet* tabelle, db::
                 SetFieldAsBool(tabelle, "LetturaFissa", fissa);
                 tabelle->Post();
             }
+            if (proprie != nullptr && lista->Active())
+                lista->Refresh();
         }
         if (gestione == 0 && gestioni != nullptr) {
             gestioni->Open();

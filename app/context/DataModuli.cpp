@@ -14,6 +14,7 @@
 #include "common/UtilDialogs.h"
 #include "common/UtilText.h"
 #include "common/Utilitiescomuni.h"
+#include "data/ContextViews.h"
 #include "data/DataModules.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
@@ -491,6 +492,8 @@ bool TdamCondavero::ApriArchivi()
                 bool riuscito = true;
                 if (!aperta) {
                     riuscito = schema::CreaArchivio();
+                    if (riuscito)
+                        CreaVisteContesto();
                     tblAggiornamento->Open();
                 }
                 tblAggiornamento->First();

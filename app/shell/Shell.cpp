@@ -7,6 +7,7 @@
 #include "schema/Archive.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <utility>
@@ -31,7 +32,13 @@ void ConfiguraConnessioneSql(db::TADOConnection& connessione)
     const QString cartella = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                              "/Vorn/Condavero/Archivi";
     QDir().mkpath(cartella);
-    connessione.ConnectionString = "Provider=SQLite;Data Source=" + (cartella + "/condavero.db").toStdString();
+    const QString archivio = cartella + "/condavero.db";
+    // An empty file is an empty database; the start then makes the archive in it.
+    if (!QFile::exists(archivio)) {
+        QFile file(archivio);
+        file.open(QIODevice::WriteOnly);
+    }
+    connessione.ConnectionString = "Provider=SQLite;Data Source=" + archivio.toStdString();
 }
 
 void MostraNotizieAvvio() {}
