@@ -18,6 +18,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <cstdio>
@@ -185,8 +186,28 @@ public:
     bool bConfermato = false;
 };
 
-std::unique_ptr<TfrmChiediOperatore> frmChiediOperatore;
-std::unique_ptr<TfrmChiediValore> frmChiediValore;
+TfrmChiediOperatore* frmChiediOperatore = nullptr;
+TfrmChiediValore* frmChiediValore = nullptr;
+
+// The dialog of the variable, made on first use and kept until the application ends.
+template <class Form> Form& Dialogo(Form*& variabile)
+{
+    if (variabile == nullptr) {
+        variabile = new Form();
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QObject::destroyed, [&variabile] {
+                delete variabile;
+                variabile = nullptr;
+            });
+    }
+    return *variabile;
+}
+
+template <class Form> void Libera(Form*& variabile)
+{
+    delete variabile;
+    variabile = nullptr;
+}
 
 }  // namespace
 
@@ -195,9 +216,7 @@ bool ChiediOperatore(clsString& nome, clsString& codifica, clsString& password, 
 {
     codifica = clsString();
     try {
-        if (frmChiediOperatore == nullptr)
-            frmChiediOperatore = std::make_unique<TfrmChiediOperatore>();
-        TfrmChiediOperatore& form = *frmChiediOperatore;
+        TfrmChiediOperatore& form = Dialogo(frmChiediOperatore);
         form.SoloPassword = soloPassword;
         form.lblOperatore->setText(condavero::ToQt(etichetta));
         form.Nome = nome;
@@ -206,7 +225,7 @@ bool ChiediOperatore(clsString& nome, clsString& codifica, clsString& password, 
         form.bConfermato = false;
         condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
         if (app == nullptr || !app->ShowForm(&form, true, false)) {
-            frmChiediOperatore.reset();
+            Libera(frmChiediOperatore);
             return false;
         }
         if (!form.bConfermato) {
@@ -225,9 +244,7 @@ bool ChiediOperatore(clsString& nome, clsString& codifica, clsString& password, 
 clsString ChiediValore(const clsString& titolo, const clsString& prompt, const clsString& proposte)
 {
     try {
-        if (frmChiediValore == nullptr)
-            frmChiediValore = std::make_unique<TfrmChiediValore>();
-        TfrmChiediValore& form = *frmChiediValore;
+        TfrmChiediValore& form = Dialogo(frmChiediValore);
         form.SetCaption(condavero::ToQt(titolo));
         const int a = prompt.FindChar('\r');
         form.lbl->setText(condavero::ToQt(a < 0 ? prompt : prompt.Left(a)));
@@ -239,7 +256,7 @@ clsString ChiediValore(const clsString& titolo, const clsString& prompt, const c
         form.bConfermato = false;
         condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
         if (app == nullptr || !app->ShowForm(&form, true, false)) {
-            frmChiediValore.reset();
+            Libera(frmChiediValore);
             return clsString();
         }
         return form.bConfermato ? condavero::FromQtString(form.cmb->Text()) : clsString();
