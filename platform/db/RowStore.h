@@ -83,6 +83,8 @@ public:
     // Copies a cell of another store, bytes included.
     void CopyCell(Cell& target, const Cell& source);
     Cell* MutableRow(std::size_t row) { return cells_ + row * Columns.size(); }
+    // Forgets the rows from `count` on.
+    void Truncate(std::size_t count) { rows_ = count < rows_ ? count : rows_; }
     // Forgets the rows; with `keepMemory` the room stays for the next ones.
     void Clear(bool keepMemory = false);
 

@@ -835,9 +835,15 @@ void TDataSet::Post()
         WithErrorHook(OnPostError, [&] {
             takeBuffer();
             const std::size_t before = rows_->RowCount();
-            InternalInsertRow(values, assigned_, *rows_);
-            if (rows_->RowCount() != before + 1)
-                DatabaseError("Il record inserito non è stato letto");
+            try {
+                InternalInsertRow(values, assigned_, *rows_);
+                if (rows_->RowCount() != before + 1)
+                    DatabaseError("Il record inserito non è stato letto");
+            } catch (...) {
+                // The rows held stay one for each row of the data set.
+                rows_->Truncate(before);
+                throw;
+            }
         });
         const auto row = static_cast<std::uint32_t>(live_.size());
         for (int c = 0; c < calcCount_; ++c)

@@ -192,6 +192,9 @@ TEST_P(FieldTextTest, DisplayAndEditTextsInItalian)
         EXPECT_EQ(F(c.Field)->EditText(), c.Edit) << c.Field;
         EXPECT_EQ(F(c.Field)->Text(), c.Edit) << c.Field;
     }
+    // PostgreSQL keeps the program's yes-no columns as smallint 0/1: there they read as small integers.
+    EXPECT_EQ(F("Attivo")->DisplayText(), IsPostgres() ? "1" : "Sì");
+    EXPECT_EQ(F("Attivo")->DataType(), IsPostgres() ? TFieldType::ftSmallint : TFieldType::ftBoolean);
     const std::pair<const char*, const char*> masks[][2] = {
         {{"Reale", "#,##0.00"}, {"1.234,50", ""}},
         {{"Intero", "000000"}, {"001234", ""}},
