@@ -122,14 +122,12 @@ QString Key(const std::string& group, const std::string& name)
 
 std::string IniSettings::DefaultPath(const std::string& applicationName)
 {
-    std::string base;
+    const std::string file = "/Vorn/" + applicationName + ".ini";
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != 0)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0)
-        base = std::string(home) + "/.config";
-    else
-        base = ".";
-    return base + "/Vorn/" + applicationName + ".ini";
+        return xdg + file;
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0)
+        return home + ("/.config" + file);
+    return "." + file;
 }
 
 std::optional<IniSettings::Location> IniSettings::KeyLocation(const std::string& keyPath)

@@ -63,6 +63,7 @@ TEST(FormTest, EventsComeInTheClassLibraryOrderAndCloseQueryCanRefuse)
     form->Show();
     support::Activate(form);
     EXPECT_EQ(log, (std::vector<std::string>{"Create", "Show", "Activate"}));
+    EXPECT_EQ(Screen()->ActiveForm(), form.data());
 
     log.clear();
     form->Close();
