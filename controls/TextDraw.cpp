@@ -198,7 +198,7 @@ void PlainText(vcl::TCanvas& canvas, std::string& text, bool& blank, const Area&
         const std::string bytes = ProssimoElemento(text, "\n", position);
         const QString line = DrawingText(bytes.data(), static_cast<int>(bytes.size()));
         const int length = static_cast<int>(bytes.size());
-        // The paragraph is shaped once; a line's width is the distance between its ends.
+        // The paragraph is measured once; a line is as wide as the distance between its ends.
         std::optional<vcl::TShapedText> shaped;
         const auto shapedLine = [&]() -> const vcl::TShapedText& {
             if (!shaped)

@@ -1,13 +1,16 @@
 #include "controls/DrawUnits.h"
 #include "controls/TextDraw.h"
+#include "controls/clsBarCode.h"
 #include "tests/controls/DrawingSurface.h"
 #include "VornBase/clsCStrings.h"
+#include "VornBase/clsCollection.h"
 #include "VornBase/clsString.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -402,6 +405,44 @@ TEST(TextDrawTest, DrawWritesTheNonEmptyLinesAtTheirPitch)
     EXPECT_EQ(surface.Ink(0, 16, 100, 32), 0);
     EXPECT_GT(surface.Ink(0, 32, 100, 48), 0);
     condavero::Draw(nullptr, lines, 6);
+}
+
+} // namespace
+
+namespace {
+
+// A drawer that spoils the canvas and fails half-way.
+class FailingDrawer : public condavero::clsBarCode {
+public:
+    FailingDrawer() : clsBarCode(nullptr) {}
+    void Draw(vcl::TCanvas* canvas, const vcl::TRect&, bool, int, int, int, int) override
+    {
+        canvas->Font().SetSize(30);
+        canvas->Pen().SetColor(vcl::clLime);
+        canvas->Brush().SetColor(vcl::clRed);
+        canvas->FillRect(vcl::Rect(0, 0, 5, 5));
+        throw std::runtime_error("disegno fallito");
+    }
+    vornbase::clsString Encode() override { return Text; }
+};
+
+TEST(TextDrawTest, AFailureKeepsTheHeightSoFarDrawsNoFrameAndRestoresTheCanvas)
+{
+    const vornbase::clsString name("clsBarCodeEAN39");
+    condavero::BarCodeRenderers().Add(&name, new FailingDrawer);
+    Surface surface(100, 60);
+    vcl::TCanvas* canvas = surface.Canvas();
+    const int depth = condavero::PushedCanvasStates();
+    const int height = Draw(surface, "123", vcl::Rect(10, 10, 90, 50), 0x554, 0x2 | (2 << 2));
+    condavero::BarCodeRenderers().Remove(&name);
+    EXPECT_EQ(height, CellAt(canvas).topInset + LineHeight(surface));
+    EXPECT_EQ(surface.At(2, 2), vcl::clRed);
+    EXPECT_FALSE(surface.Dark(10, 30));
+    EXPECT_EQ(canvas->Font().Size(), 10);
+    EXPECT_EQ(canvas->Pen().Color(), vcl::clBlack);
+    EXPECT_EQ(canvas->Brush().Color(), vcl::clWhite);
+    EXPECT_EQ(condavero::PushedCanvasStates(), depth);
+    EXPECT_EQ(condavero::BarCodeRenderers().Find(&name), -1);
 }
 
 } // namespace
