@@ -216,9 +216,13 @@ int clsArchivio::SqlQuery(const clsString& select, bool, const clsString&)
     return -1;
 }
 
-bool clsArchivio::SqlEof(int)
+int clsArchivio::SqlGetRowCount(int)
 {
-    return true;
+    return -1;
+}
+
+void clsArchivio::SqlFirst(int)
+{
 }
 
 int clsArchivio::SqlNext(int)

@@ -64,7 +64,8 @@ public:
 
     // Queries of the engine's dialect: none runs in this archive yet, so every query id is bad.
     int SqlQuery(const vornbase::clsString& select, bool firstMatch, const vornbase::clsString& name) override;
-    bool SqlEof(int queryId) override;
+    int SqlGetRowCount(int queryId) override;
+    void SqlFirst(int queryId) override;
     int SqlNext(int queryId) override;
     vornbase::clsString SqlGetTextFieldByName(int queryId, const vornbase::clsString& field, int element) override;
     int SqlClose(int queryId) override;

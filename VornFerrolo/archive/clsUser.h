@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "VornBase/clsStrings.h"
 #include "VornFerrolo/formula/clsParser.h"
 
 namespace ferrolo {
@@ -23,10 +22,6 @@ public:
     clsRowSet* FindTable(const vornbase::clsString& name) const;
     // Replaces a table of the same name.
     void AddTable(const vornbase::clsString& name, clsRowSet* rowSet);
-    int GetTableCount() const noexcept { return static_cast<int>(tables_.size()); }
-
-    std::vector<int>& QueryIds() noexcept { return queryIds_; }
-    vornbase::clsStrings& Options() noexcept { return options_; }
 
 private:
     struct Table {
@@ -37,8 +32,6 @@ private:
     clsArchivio* archive_;
     int number_;
     std::vector<Table> tables_;
-    std::vector<int> queryIds_;
-    vornbase::clsStrings options_;
 };
 
 } // namespace ferrolo

@@ -283,16 +283,16 @@ int clsParser::SetConstantsFromTable(const clsString& table)
     if (query < 0) {
         return 1;
     }
-    const clsString nameField("Nome");
-    const clsString valueField("Valore");
-    while (!archive_->SqlEof(query)) {
-        clsString text = archive_->SqlGetTextFieldByName(query, nameField, -1);
-        text.AppendChar('=');
-        text.Append(archive_->SqlGetTextFieldByName(query, valueField, -1));
-        AddVariable(text);
-        if (archive_->SqlNext(query) < 0) {
-            break;
-        }
+    if (archive_->SqlGetRowCount(query) > 0) {
+        archive_->SqlFirst(query);
+        const clsString nameField("Nome");
+        const clsString valueField("Valore");
+        do {
+            clsString text = archive_->SqlGetTextFieldByName(query, nameField, -1);
+            text.AppendChar('=');
+            text.Append(archive_->SqlGetTextFieldByName(query, valueField, -1));
+            AddVariable(text);
+        } while (archive_->SqlNext(query) >= 0);
     }
     archive_->SqlClose(query);
     return 1;

@@ -52,8 +52,6 @@ public:
     ~clsParser() override;
 
     clsParserArchive* Archive() const noexcept { return archive_; }
-    // The owner archive goes away or changes; the parser then computes literals only.
-    void SetArchive(clsParserArchive* archive) noexcept { archive_ = archive; }
 
     // Computing
     int Compute(const vornbase::clsString& formula, vornbase::clsString& result, bool substitute);
@@ -95,7 +93,6 @@ public:
 
     // Flags
     bool DecimalComma() const noexcept { return decimalComma_; }
-    void SetDecimalComma(bool on) noexcept { decimalComma_ = on; }
     bool SmartExpression() const noexcept { return smartExpression_; }
     void SetSmartExpression(bool on) noexcept { smartExpression_ = on; }
 

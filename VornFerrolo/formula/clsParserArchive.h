@@ -22,10 +22,11 @@ public:
     // Fills scope 0 of the current parser with the built-in and stored variables; 0 without a current parser.
     virtual int LoadVariables() = 0;
 
-    // Queries: an id, or -1 when the text does not run; a new query stands on its first row.
+    // Queries: an id, or -1 when the text does not run.
     virtual int SqlQuery(const vornbase::clsString& select, bool firstMatch, const vornbase::clsString& name) = 0;
-    // True past the last row and for a bad id.
-    virtual bool SqlEof(int queryId) = 0;
+    // The number of rows; -1 for a bad id.
+    virtual int SqlGetRowCount(int queryId) = 0;
+    virtual void SqlFirst(int queryId) = 0;
     // The new row index, -1 past the last row or for a bad id.
     virtual int SqlNext(int queryId) = 0;
     virtual vornbase::clsString SqlGetTextFieldByName(int queryId, const vornbase::clsString& field,

@@ -28,10 +28,10 @@ public:
     int SqlQuery(const vornbase::clsString& select, bool, const vornbase::clsString&) override
     {
         queries.push_back(select);
-        row = 0;
         return table.empty() ? -1 : 0;
     }
-    bool SqlEof(int) override { return row >= static_cast<int>(table.size()); }
+    int SqlGetRowCount(int) override { return static_cast<int>(table.size()); }
+    void SqlFirst(int) override { row = 0; }
     int SqlNext(int) override { return ++row < static_cast<int>(table.size()) ? row : -1; }
     vornbase::clsString SqlGetTextFieldByName(int, const vornbase::clsString& field, int) override
     {
