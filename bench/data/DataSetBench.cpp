@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -258,20 +259,26 @@ void DataSetInsertPostgres(benchmark::State& state)
     DataSetInsert(state, g_pg);
 }
 
-// Keeps the time of each run so that the ratios can be printed after the table.
+// Keeps the best time of each benchmark's repetitions, so that the ratios printed after the table compare the
+// quietest runs of both sides on a busy machine.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double time = run.GetAdjustedRealTime();
+            if (times_.count(name) == 0 || time < times_[name])
+                times_[name] = time;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintRatios() const
     {
-        std::printf("\nData set speed as a share of the raw calls (target: at least 0.80):\n");
+        std::printf("\nData set speed as a share of the raw calls, best of each side's runs (target: at least 0.80):\n");
         const char* pairs[][2] = {{"ScanSqlite", "DataSet"},   {"ScanSqlite", "Forward"},
                                   {"InsertSqlite", "DataSet"}, {"ScanPostgres", "DataSet"},
                                   {"ScanPostgres", "Forward"}, {"InsertPostgres", "DataSet"}};
@@ -304,12 +311,14 @@ int main(int argc, char** argv)
                                          ("condavero-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     g_sqlitePath = (folder / "bench.db").string();
+    // Opening never creates a database file: it is made empty first.
+    std::ofstream(g_sqlitePath).close();
     {
         db::TADOConnection sqlite("Provider=SQLite;Data Source=" + g_sqlitePath);
         FillDatabase(sqlite, false);
     }
     const auto register_ = [](const char* name, void (*function)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
     };
     register_("RawScanSqlite", RawScanSqlite);
     register_("DataSetScanSqlite", DataSetScanSqlite);

@@ -380,8 +380,7 @@ std::string TCustomADODataSet::RowCondition(const RowStore& rows, std::size_t ro
     return where;
 }
 
-void TCustomADODataSet::InternalInsertRow(const std::vector<db::Value>& values, const std::vector<bool>& assigned,
-                                          RowStore& rows)
+void TCustomADODataSet::InternalInsertRow(const db::Value* values, const std::vector<bool>& assigned, RowStore& rows)
 {
     Driver& driver = Connected();
     if (updateTable_.empty() || writableSlots_.empty())
@@ -421,11 +420,14 @@ void TCustomADODataSet::InternalInsertRow(const std::vector<db::Value>& values, 
     // The row as the database holds it: identity and defaults from the statement, the rest as set.
     rows.AddRow();
     const std::size_t row = rows.RowCount() - 1;
-    for (std::size_t c = 0; c < values.size(); ++c)
-        rows.SetValue(row, c, values[c]);
-    if (inserted_.RowCount() == 1)
-        for (std::size_t i = 0; i < writableSlots_.size() && i < inserted_.ColumnCount(); ++i)
-            rows.CopyCell(rows.MutableRow(row)[writableSlots_[i]], inserted_.At(0, i));
+    const bool returned = inserted_.RowCount() == 1 && inserted_.ColumnCount() == writableSlots_.size();
+    std::size_t writable = 0;
+    for (std::size_t c = 0; c < Columns().size(); ++c) {
+        if (returned && writable < writableSlots_.size() && writableSlots_[writable] == static_cast<int>(c))
+            rows.CopyCell(rows.MutableRow(row)[c], inserted_.At(0, writable++));
+        else
+            rows.SetValue(row, c, values[c]);
+    }
 }
 
 const std::string& TCustomADODataSet::WriteName(int slot) const
@@ -434,7 +436,7 @@ const std::string& TCustomADODataSet::WriteName(int slot) const
     return column.BaseColumn.empty() ? column.Name : column.BaseColumn;
 }
 
-void TCustomADODataSet::InternalUpdateRow(const RowStore& rows, std::size_t row, const std::vector<db::Value>& values,
+void TCustomADODataSet::InternalUpdateRow(const RowStore& rows, std::size_t row, const db::Value* values,
                                           const std::vector<bool>& changed)
 {
     std::string assignments;

@@ -102,9 +102,8 @@ protected:
     void InternalFetch(RowStore& rows) override;
     bool ForwardOnly() const override { return CursorType == TCursorType::ctOpenForwardOnly; }
     std::unique_ptr<Cursor> InternalOpenCursor() override;
-    void InternalInsertRow(const std::vector<db::Value>& values, const std::vector<bool>& assigned,
-                           RowStore& rows) override;
-    void InternalUpdateRow(const RowStore& rows, std::size_t row, const std::vector<db::Value>& values,
+    void InternalInsertRow(const db::Value* values, const std::vector<bool>& assigned, RowStore& rows) override;
+    void InternalUpdateRow(const RowStore& rows, std::size_t row, const db::Value* values,
                            const std::vector<bool>& changed) override;
     void InternalDeleteRow(const RowStore& rows, std::size_t row) override;
     std::vector<int> KeySlots() const override { return keySlots_; }

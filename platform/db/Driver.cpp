@@ -3,7 +3,10 @@
 #include "platform/db/DbError.h"
 #include "platform/db/TextFold.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
+#include <mutex>
 
 namespace db {
 
@@ -39,7 +42,70 @@ std::string ConnInfoValue(const std::string& v)
     return out + "'";
 }
 
+std::string AsciiLower(std::string name)
+{
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+struct SpellingRegistry {
+    std::mutex Lock;
+    std::map<std::string, std::string> Names;
+};
+
+SpellingRegistry& Registry()
+{
+    static SpellingRegistry registry;
+    return registry;
+}
+
 }  // namespace
+
+void RegisterNameSpellings(const std::vector<std::string>& names)
+{
+    SpellingRegistry& registry = Registry();
+    const std::lock_guard<std::mutex> lock(registry.Lock);
+    for (const std::string& name : names)
+        if (IsPlainSqlName(name) && name.find('.') == std::string::npos)
+            registry.Names[AsciiLower(name)] = name;
+}
+
+std::string NameSpelling(const std::string& name)
+{
+    SpellingRegistry& registry = Registry();
+    const std::lock_guard<std::mutex> lock(registry.Lock);
+    const auto found = registry.Names.find(name);
+    return found != registry.Names.end() ? found->second : name;
+}
+
+std::vector<std::pair<std::string, std::string>> SpellingsInText(const std::string& sql)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t end = sql.find(c, i + 1);
+            i = end == std::string::npos ? sql.size() : end + 1;
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            const std::size_t end = sql.find('\n', i);
+            i = end == std::string::npos ? sql.size() : end;
+        } else if (IdentStart(c) && (i == 0 || (!IdentChar(sql[i - 1]) && sql[i - 1] != ':'))) {
+            std::size_t end = i;
+            while (end < sql.size() && IdentChar(sql[end]))
+                ++end;
+            std::string word = sql.substr(i, end - i);
+            std::string lower = AsciiLower(word);
+            if (lower != word && std::none_of(out.begin(), out.end(), [&](const auto& p) { return p.first == lower; }))
+                out.emplace_back(std::move(lower), std::move(word));
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
 
 ParsedSql ParseSqlParameters(const std::string& sql, Placeholder style)
 {

@@ -81,6 +81,15 @@ std::unique_ptr<Driver> OpenPostgresDriver(const std::string& conninfo);
 // Splits "a=1;b=2" into pairs; names keep their case, blanks around names and values are removed.
 std::vector<std::pair<std::string, std::string>> SplitConnectionString(const std::string& text);
 
+// PostgreSQL gives the names of columns and tables written without quotes in small letters. The program keeps the
+// schema's spelling ("Nome", not "nome"): a result column takes the spelling its statement's text gives the name,
+// else one registered here by a higher layer (the archive schema knows every table and column).
+void RegisterNameSpellings(const std::vector<std::string>& names);
+// The registered spelling of a name PostgreSQL gave in small letters; the name itself when none is known.
+std::string NameSpelling(const std::string& name);
+// The names a statement's text spells with capitals, by their small-letter form.
+std::vector<std::pair<std::string, std::string>> SpellingsInText(const std::string& sql);
+
 // True for a plain SQL name (letters, digits, _ and one dot between two names): such names can be written unquoted.
 bool IsPlainSqlName(const std::string& name);
 

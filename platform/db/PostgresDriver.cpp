@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -118,7 +119,22 @@ private:
 struct Prepared {
     std::string Name;
     std::vector<std::string> Names;
+    // The names the text spells with capitals, by their small-letter form.
+    std::vector<std::pair<std::string, std::string>> Spellings;
 };
+
+// A column name as the program spells it: a name in small letters (PostgreSQL's folding of an unquoted one) takes
+// the spelling of the statement's text, else the registered one.
+std::string Spelled(const char* name, const std::vector<std::pair<std::string, std::string>>& spellings)
+{
+    std::string text = name;
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        return text;
+    for (const auto& [lower, word] : spellings)
+        if (lower == text)
+            return word;
+    return NameSpelling(text);
+}
 
 class PostgresDriver final : public Driver {
 public:
@@ -142,11 +158,14 @@ public:
     // The columns of a result; with `origins`, the table and column each comes from, and which are identities.
     std::vector<ColumnInfo> Columns(const PGresult* res, bool origins)
     {
+        // Taken before the look-ups of origins run statements of their own.
+        const std::vector<std::pair<std::string, std::string>> spellings =
+            spellings_ != nullptr ? *spellings_ : std::vector<std::pair<std::string, std::string>>();
         const int count = PQnfields(res);
         std::vector<ColumnInfo> columns(static_cast<std::size_t>(count));
         for (int c = 0; c < count; ++c) {
             ColumnInfo& info = columns[static_cast<std::size_t>(c)];
-            info.Name = PQfname(res, c);
+            info.Name = Spelled(PQfname(res, c), spellings);
             const Oid type = PQftype(res, c);
             info.Type = TypeOf(type);
             if ((type == kVarchar || type == kBpchar) && PQfmod(res, c) > 4)
@@ -281,7 +300,7 @@ public:
                                                   "where table_schema = any(current_schemas(false)) order by 1",
                                    {}, false);
         for (const Value& v : rs.Cells)
-            names.push_back(v.ToString());
+            names.push_back(NameSpelling(v.ToString()));
         return names;
     }
 
@@ -301,6 +320,7 @@ private:
         std::string message = primary != nullptr ? primary : TrimEnd(PQerrorMessage(conn_));
         if (lost) {
             prepared_.clear();
+            spellings_ = nullptr;
             message = "Connessione al database persa: " + message;
         }
         throw ESqlError(message, 0, state != nullptr ? state : (lost ? "08006" : ""), lost);
@@ -315,7 +335,7 @@ private:
             if (prepared_.size() >= 256)
                 DropPrepared();
             ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Dollar);
-            Prepared p{std::string("c"), std::move(parsed.Names)};
+            Prepared p{std::string("c"), std::move(parsed.Names), SpellingsInText(sql)};
             p.Name += std::to_string(++counter_);
             ResultHandle res(PQprepare(conn_, p.Name.c_str(), parsed.Text.c_str(), 0, nullptr));
             if (PQresultStatus(res.Res) != PGRES_COMMAND_OK)
@@ -323,6 +343,7 @@ private:
             found = prepared_.emplace(sql, std::move(p)).first;
         }
         const Prepared& p = found->second;
+        spellings_ = &p.Spellings;
         std::vector<std::string> texts(p.Names.size());
         std::vector<const char*> values(p.Names.size(), nullptr);
         std::vector<int> lengths(p.Names.size(), 0);
@@ -389,6 +410,7 @@ private:
         for (const auto& [sql, p] : prepared_)
             Deallocate(p.Name);
         prepared_.clear();
+        spellings_ = nullptr;
     }
 
     void Origin(Oid table, int column, ColumnInfo& info)
@@ -432,6 +454,7 @@ private:
     PGconn* conn_ = nullptr;
     std::unordered_map<std::string, Prepared> prepared_;
     std::unordered_map<Oid, TableInfo> tables_;
+    const std::vector<std::pair<std::string, std::string>>* spellings_ = nullptr;
     unsigned long counter_ = 0;
 };
 

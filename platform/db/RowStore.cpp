@@ -1,5 +1,6 @@
 #include "platform/db/RowStore.h"
 
+#include "platform/db/CellVector.h"
 #include "platform/db/DbError.h"
 
 #include <sys/mman.h>
@@ -164,10 +165,9 @@ void RowStore::Clear(bool keepMemory)
     owners_.clear();
     rows_ = 0;
     if (keepMemory) {
-        if (chunks_.size() > 1)
-            chunks_.resize(1);
-        free_ = chunks_.empty() ? nullptr : chunks_[0].get();
-        room_ = chunks_.empty() ? 0 : firstChunk_;
+        FreeChunks(1);
+        free_ = chunks_.empty() ? nullptr : chunks_[0].Bytes;
+        room_ = chunks_.empty() ? 0 : chunks_[0].Size;
         return;
     }
     const std::size_t bytes = capacity_ * sizeof(Cell);
@@ -178,7 +178,7 @@ void RowStore::Clear(bool keepMemory)
     cells_ = nullptr;
     rows_ = 0;
     capacity_ = 0;
-    chunks_.clear();
+    FreeChunks(0);
     free_ = nullptr;
     room_ = 0;
     nextChunk_ = 4096;
@@ -224,25 +224,23 @@ RowStore::Cell* RowStore::AddRow()
     return row;
 }
 
-const char* RowStore::Copy(const char* bytes, std::size_t length)
+void RowStore::NewChunk(std::size_t length)
 {
     if (length > UINT32_MAX)
         DatabaseError("Valore troppo grande per un campo");
-    if (length > room_) {
-        const std::size_t size = std::max(length, nextChunk_);
-        chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        if (chunks_.size() == 1)
-            firstChunk_ = size;
-        free_ = chunks_.back().get();
-        room_ = size;
-        nextChunk_ = std::min(nextChunk_ * 2, kMaxChunk);
+    const std::size_t size = std::max(length, nextChunk_);
+    chunks_.push_back({static_cast<char*>(AllocateCells(size)), size});
+    free_ = chunks_.back().Bytes;
+    room_ = size;
+    nextChunk_ = std::min(nextChunk_ * 2, kMaxChunk);
+}
+
+void RowStore::FreeChunks(std::size_t keep)
+{
+    while (chunks_.size() > keep) {
+        FreeCells(chunks_.back().Bytes, chunks_.back().Size);
+        chunks_.pop_back();
     }
-    char* out = free_;
-    if (length > 0)
-        std::memcpy(out, bytes, length);
-    free_ += length;
-    room_ -= length;
-    return out;
 }
 
 void RowStore::SetCell(Cell& cell, const db::Value& value)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,9 +59,23 @@ public:
     // A new row of null cells, for a driver to fill.
     Cell* AddRow();
     // Copies bytes into the store's own memory.
-    const char* Copy(const char* bytes, std::size_t length);
+    const char* Copy(const char* bytes, std::size_t length)
+    {
+        if (length > room_)
+            NewChunk(length);
+        char* out = free_;
+        if (length > 0)
+            std::memcpy(out, bytes, length);
+        free_ += length;
+        room_ -= length;
+        return out;
+    }
     // Memory the cells point into (a driver's result) that must live as long as the store.
     void Keep(std::shared_ptr<const void> owner) { owners_.push_back(std::move(owner)); }
+
+    // What filled the columns, for a driver that fills the same store again.
+    std::uint64_t Source() const { return source_; }
+    void SetSource(std::uint64_t source) { source_ = source; }
 
     void AppendValues(const db::Value* values);
     void SetValue(std::size_t row, std::size_t column, const db::Value& value);
@@ -76,12 +91,19 @@ private:
     Cell* cells_ = nullptr;
     std::size_t rows_ = 0;
     std::size_t capacity_ = 0;
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    struct Chunk {
+        char* Bytes;
+        std::size_t Size;
+    };
+    void FreeChunks(std::size_t keep);
+    void NewChunk(std::size_t length);
+
+    std::vector<Chunk> chunks_;
     char* free_ = nullptr;
     std::size_t room_ = 0;
     std::size_t nextChunk_ = 4096;
-    std::size_t firstChunk_ = 0;
     std::vector<std::shared_ptr<const void>> owners_;
+    std::uint64_t source_ = 0;
 };
 
 // A cell read as a value of the type.

@@ -128,29 +128,31 @@ TFieldType TypeFromStorage(int storage)
 // The cell of the current row as SQLite holds it; text and blobs point into SQLite's memory until the next step.
 RowStore::Cell StepCell(sqlite3_stmt* stmt, int column)
 {
+    // One look-up of the column's value serves its type and its content.
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
     RowStore::Cell cell;
     cell.Int = 0;
     cell.Length = 0;
-    switch (sqlite3_column_type(stmt, column)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         cell.Type = RowStore::Kind::Null;
         break;
     case SQLITE_INTEGER:
-        cell.Int = sqlite3_column_int64(stmt, column);
+        cell.Int = sqlite3_value_int64(value);
         cell.Type = RowStore::Kind::Int;
         break;
     case SQLITE_FLOAT:
-        cell.Float = sqlite3_column_double(stmt, column);
+        cell.Float = sqlite3_value_double(value);
         cell.Type = RowStore::Kind::Float;
         break;
     case SQLITE_BLOB:
-        cell.Bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-        cell.Length = static_cast<std::uint32_t>(sqlite3_column_bytes(stmt, column));
+        cell.Bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        cell.Length = static_cast<std::uint32_t>(sqlite3_value_bytes(value));
         cell.Type = RowStore::Kind::Blob;
         break;
     default:
-        cell.Bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        cell.Length = static_cast<std::uint32_t>(sqlite3_column_bytes(stmt, column));
+        cell.Bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell.Length = static_cast<std::uint32_t>(sqlite3_value_bytes(value));
         cell.Type = RowStore::Kind::Text;
         break;
     }
@@ -207,6 +209,8 @@ struct Statement {
     // The columns as the statement declares them, read once.
     std::vector<ColumnInfo> Columns;
     bool ColumnsRead = false;
+    // Tells this statement from any other the connection prepared.
+    std::uint64_t Serial = 0;
 };
 
 class SqliteDriver final : public Driver {
@@ -282,7 +286,11 @@ public:
             statement.ColumnsRead = true;
         }
         rows.Clear(true);
-        rows.Columns = statement.Columns;
+        // A store filled by the same statement again (rows appended one by one) keeps its columns.
+        if (rows.Source() != statement.Serial) {
+            rows.Columns = statement.Columns;
+            rows.SetSource(statement.Serial);
+        }
         const std::size_t count = rows.Columns.size();
         Step(statement, [&] {
             RowStore::Cell* row = rows.AddRow();
@@ -490,6 +498,14 @@ private:
 
     Statement& Prepare(const std::string& sql, const Params& params)
     {
+        // A statement run again at once (rows appended one after another) skips the look-up.
+        if (last_ != cache_.end() && last_->first == sql) {
+            Statement& statement = last_->second;
+            sqlite3_reset(statement.Handle);
+            sqlite3_clear_bindings(statement.Handle);
+            BindAll(statement.Handle, statement.Names, params);
+            return statement;
+        }
         auto found = cache_.find(sql);
         if (found == cache_.end()) {
             if (cache_.size() >= 128)
@@ -508,8 +524,10 @@ private:
                 throw ESqlError("Più di un'istruzione SQL in un solo testo", SQLITE_MISUSE, {});
             }
             statement.Names = std::move(parsed.Names);
+            statement.Serial = ++serial_;
             found = cache_.emplace(sql, std::move(statement)).first;
         }
+        last_ = found;
         Statement& statement = found->second;
         sqlite3_reset(statement.Handle);
         sqlite3_clear_bindings(statement.Handle);
@@ -570,6 +588,7 @@ private:
             }
             sqlite3_finalize(it->second.Handle);
             it = cache_.erase(it);
+            last_ = cache_.end();
         }
     }
 
@@ -595,6 +614,8 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, Statement> cache_;
+    std::unordered_map<std::string, Statement>::iterator last_ = cache_.end();
+    std::uint64_t serial_ = 0;
 };
 
 }  // namespace

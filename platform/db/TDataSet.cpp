@@ -207,8 +207,10 @@ void TDataSet::Rebuild()
     if (filterExpression_ && filtered_)
         filterExpression_->Bind(*this);
     order_.clear();
+    order_.reserve(live_.size());
+    const bool filtering = filtered_ && (filterExpression_ || OnFilterRecord);
     for (std::uint32_t row = 0; row < live_.size(); ++row)
-        if (live_[row] != 0 && Accept(RowRef(row)))
+        if (live_[row] != 0 && (!filtering || Accept(RowRef(row))))
             order_.push_back(row);
     if (indexFieldNames_.empty())
         return;
@@ -312,7 +314,7 @@ db::Value TDataSet::FieldValue(const TField& field) const
     return record.Calc != nullptr ? record.Calc[field.slot_] : db::Value();
 }
 
-const RowStore::Cell* TDataSet::FieldCell(const TField& field) const
+const RowStore::Cell* TDataSet::RecordCell(const TField& field) const
 {
     if (field.slot_ < 0 || field.kind_ != TFieldKind::fkData)
         return nullptr;
@@ -821,13 +823,13 @@ void TDataSet::Post()
             buffer_[static_cast<std::size_t>(field->slot_)].IsNull())
             throw ERequiredFieldError("Il campo '" + field->DisplayLabel() + "' deve avere un valore", field->name_);
     const std::size_t stride = rows_->Columns.size();
-    std::vector<db::Value> values;
+    const db::Value* values = nullptr;
     // The error hook may change the record before a retry, so each try takes the buffer afresh.
     // A hook that cancelled or closed before asking for a retry ends the post quietly.
     const auto takeBuffer = [&] {
         if (!Active() || buffer_.size() < stride)
             Abort();
-        values.assign(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(stride));
+        values = buffer_.data();
     };
     if (state_ == TDataSetState::dsInsert) {
         WithErrorHook(OnPostError, [&] {

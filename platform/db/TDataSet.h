@@ -160,7 +160,14 @@ public:
     db::Value FieldValue(const TField& field) const;
     // The stored cell a data field reads on a row held in the store; null when it reads a value (an edited record,
     // a calculated field, a forward-only row).
-    const RowStore::Cell* FieldCell(const TField& field) const;
+    const RowStore::Cell* FieldCell(const TField& field) const
+    {
+        // Browsing the stored rows is the common case: it needs no look at the record.
+        if (state_ == TDataSetState::dsBrowse && display_ == kNoDisplay && !forwardOnly_ && pos_ >= 0 &&
+            field.slot_ >= 0 && field.kind_ == TFieldKind::fkData)
+            return &rows_->At(order_[static_cast<std::size_t>(pos_)], static_cast<std::size_t>(field.slot_));
+        return RecordCell(field);
+    }
     // `internal` writes past ReadOnly (link fields, values the database gives back).
     void SetFieldValue(TField& field, db::Value value, bool internal);
 
@@ -172,10 +179,9 @@ protected:
     virtual std::unique_ptr<Cursor> InternalOpenCursor() { return nullptr; }
     // Writes a new row and appends it to `rows` as the database holds it (identity and defaults included); `values`
     // are the data cells, converted to their columns' types, `assigned` says which were set.
-    virtual void InternalInsertRow(const std::vector<db::Value>& values, const std::vector<bool>& assigned,
-                                   RowStore& rows) = 0;
+    virtual void InternalInsertRow(const db::Value* values, const std::vector<bool>& assigned, RowStore& rows) = 0;
     // Writes the changed cells of a stored row; its stored cells are the values it was read with.
-    virtual void InternalUpdateRow(const RowStore& rows, std::size_t row, const std::vector<db::Value>& values,
+    virtual void InternalUpdateRow(const RowStore& rows, std::size_t row, const db::Value* values,
                                    const std::vector<bool>& changed) = 0;
     virtual void InternalDeleteRow(const RowStore& rows, std::size_t row) = 0;
     // The data cells that identify a row (for Refresh); empty means all of them.
@@ -218,6 +224,7 @@ private:
     RecordRef ActiveRecord() const;
     db::Value RowValue(std::uint32_t row, const TField& field) const;
     void LoadRecord(RecordRef record, std::vector<db::Value>& values) const;
+    const RowStore::Cell* RecordCell(const TField& field) const;
     bool RowMatches(std::uint32_t row, const std::vector<TField*>& fields, const std::vector<db::Value>& values,
                     TLocateOptions options) const;
     std::vector<TField*> FieldList(const std::string& names) const;

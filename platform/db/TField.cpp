@@ -4,6 +4,7 @@
 #include "platform/db/ItalianFormats.h"
 #include "platform/db/TDataSet.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -23,8 +24,13 @@ int TField::Index() const
     return -1;
 }
 
+// The readers below take a stored cell straight when its kind is the field's own, and go through the converted
+// value otherwise, with the same result.
+
 bool TField::IsNull() const
 {
+    if (const RowStore::Cell* cell = dataSet_->FieldCell(*this))
+        return cell->Type == RowStore::Kind::Null;
     return dataSet_->FieldValue(*this).IsNull();
 }
 
@@ -35,7 +41,7 @@ db::Value TField::Value() const
 
 int TField::AsInteger() const
 {
-    const std::int64_t v = dataSet_->FieldValue(*this).ToInt64();
+    const std::int64_t v = AsLargeInt();
     if (v > INT_MAX || v < INT_MIN)
         DatabaseError("'" + std::to_string(v) + "' non è un valore intero valido");
     return static_cast<int>(v);
@@ -43,11 +49,27 @@ int TField::AsInteger() const
 
 std::int64_t TField::AsLargeInt() const
 {
+    if (const RowStore::Cell* cell = dataSet_->FieldCell(*this); cell != nullptr && IsIntegerType(type_)) {
+        if (cell->Type == RowStore::Kind::Int)
+            return cell->Int;
+        std::int64_t v = 0;
+        const std::string_view text = cell->View();
+        if (cell->Type == RowStore::Kind::ServerText &&
+            std::from_chars(text.data(), text.data() + text.size(), v).ptr == text.data() + text.size())
+            return v;
+    }
     return dataSet_->FieldValue(*this).ToInt64();
 }
 
 std::string TField::AsString() const
 {
+    if (const RowStore::Cell* cell = dataSet_->FieldCell(*this)) {
+        if ((cell->Type == RowStore::Kind::Text && (IsTextType(type_) || type_ == TFieldType::ftUnknown)) ||
+            (cell->Type == RowStore::Kind::ServerText && IsTextType(type_)))
+            return std::string(cell->View());
+        if (cell->Type == RowStore::Kind::Int && IsIntegerType(type_))
+            return std::to_string(cell->Int);
+    }
     const db::Value& v = dataSet_->FieldValue(*this);
     if (type_ == TFieldType::ftDate && v.Is<TDateTime>())
         return FormatItalianDateTime(v.Get<TDateTime>(), false);
@@ -58,6 +80,34 @@ std::string TField::AsString() const
 
 double TField::AsFloat() const
 {
+    if (const RowStore::Cell* cell = dataSet_->FieldCell(*this)) {
+        const bool amount = type_ == TFieldType::ftBCD || type_ == TFieldType::ftCurrency;
+        Currency c;
+        switch (cell->Type) {
+        case RowStore::Kind::Float:
+            if (type_ == TFieldType::ftFloat)
+                return cell->Float;
+            if (amount && Currency::FromDouble(cell->Float, c))
+                return c.ToDouble();
+            break;
+        case RowStore::Kind::Int:
+            if (IsIntegerType(type_) || type_ == TFieldType::ftFloat || amount)
+                return static_cast<double>(cell->Int);
+            break;
+        case RowStore::Kind::ServerText: {
+            const std::string_view text = cell->View();
+            double v = 0;
+            if (type_ == TFieldType::ftFloat &&
+                std::from_chars(text.data(), text.data() + text.size(), v).ptr == text.data() + text.size())
+                return v;
+            if (amount && Currency::FromText(text, c))
+                return c.ToDouble();
+            break;
+        }
+        default:
+            break;
+        }
+    }
     return dataSet_->FieldValue(*this).ToDouble();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/DataRows.h"
 #include "platform/vcl/TCanvas.h"
 
@@ -388,8 +389,13 @@ int TDBGrid::Model::VisibleIndex(const TColumn* column) const
 void TDBGrid::DataChanged(db::TDataEvent event, db::TField*)
 {
     switch (event) {
-    case db::TDataEvent::deDataSetChange:
     case db::TDataEvent::deUpdateState:
+        // A new record's place is known once the data set tells of the change that follows.
+        if (DataSet()->State() == db::TDataSetState::dsInsert && model_->InsertRow() < 0)
+            break;
+        BindColumns();
+        break;
+    case db::TDataEvent::deDataSetChange:
         BindColumns();
         break;
     case db::TDataEvent::deDataSetScroll:
@@ -411,7 +417,7 @@ void TDBGrid::SyncCurrent()
     const int row = model_->ActiveRow();
     if (row < 0 || model_->columnCount(QModelIndex()) == 0)
         return;
-    const int column = std::max(currentIndex().column(), 0);
+    const int column = currentIndex().isValid() ? currentIndex().column() : std::max(lastColumn_, 0);
     const QModelIndex target = model_->index(row, column);
     if (target == currentIndex())
         return;
@@ -424,6 +430,8 @@ void TDBGrid::SyncCurrent()
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     TWidget<QTableView>::currentChanged(current, previous);
+    if (current.isValid())
+        lastColumn_ = current.column();
     if (syncing_ || !current.isValid())
         return;
     if (previous.isValid() && current.row() == previous.row()) {
@@ -449,11 +457,31 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
 
 void TDBGrid::keyPressEvent(QKeyEvent* event)
 {
+    db::TDataSet* set = DataSet();
+    const bool active = set != nullptr && set->Active();
+    const bool canModify = active && !ReadOnly && set->CanModify();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    bool handled = true;
     if (event->key() == Qt::Key_Escape && Editing()) {
-        Guarded(this, [&] { DataSet()->Cancel(); });
-        return;
+        Guarded(this, [&] { set->Cancel(); });
+    } else if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier && canModify) {
+        Guarded(this, [&] { set->Insert(); });
+    } else if (event->key() == Qt::Key_Down && modifiers == Qt::NoModifier && canModify &&
+               currentIndex().row() == model_->rowCount(QModelIndex()) - 1) {
+        // Down from the last row appends one, unless that row is a new one still untouched.
+        if (set->State() != db::TDataSetState::dsInsert || set->Modified())
+            Guarded(this, [&] { set->Append(); });
+    } else if (event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier && canModify && !set->IsEmpty()) {
+        Guarded(this, [&] {
+            if (MessageBox(QStringLiteral("Eliminare il record?"), QStringLiteral("Conferma"),
+                           MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+                set->Delete();
+        });
+    } else {
+        handled = false;
     }
-    TWidget<QTableView>::keyPressEvent(event);
+    if (!handled)
+        TWidget<QTableView>::keyPressEvent(event);
 }
 
 db::TField* TDBGrid::SelectedField() const

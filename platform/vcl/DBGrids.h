@@ -95,6 +95,7 @@ private:
     std::vector<std::unique_ptr<TColumn>> columns_;
     bool ownColumns_ = false;
     bool syncing_ = false;
+    int lastColumn_ = 0;
 };
 
 }  // namespace vcl

@@ -153,10 +153,21 @@ void TForm::SetMenuBar(QMenuBar* menuBar)
 {
     menuBar_ = menuBar;
     menuBar->setParent(this);
-    const int height = menuBar->sizeHint().height();
-    setContentsMargins(0, height, 0, 0);
-    menuBar->setGeometry(0, 0, width(), height);
     menuBar->show();
+    PlaceMenuBar();
+}
+
+void TForm::PlaceMenuBar()
+{
+    if (menuBar_ == nullptr)
+        return;
+    const int height = menuBar_->heightForWidth(width()) > 0 ? menuBar_->heightForWidth(width())
+                                                              : menuBar_->sizeHint().height();
+    menuBar_->setGeometry(0, 0, width(), height);
+    if (contentsMargins().top() != height) {
+        setContentsMargins(0, height, 0, 0);
+        AlignControls(this);
+    }
 }
 
 void TForm::EnsureSubWindow()
@@ -345,6 +356,7 @@ bool TForm::event(QEvent* event)
 void TForm::showEvent(QShowEvent* event)
 {
     TWidget<QWidget>::showEvent(event);
+    PlaceMenuBar();
     Guarded(this, [&] {
         AfterConstruction();
         if (OnShow)
@@ -374,8 +386,7 @@ void TForm::closeEvent(QCloseEvent* event)
 void TForm::resizeEvent(QResizeEvent* event)
 {
     TWidget<QWidget>::resizeEvent(event);
-    if (menuBar_ != nullptr)
-        menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
+    PlaceMenuBar();
     if (OnResize)
         Guarded(this, [&] { OnResize(this); });
 }

@@ -93,6 +93,7 @@ protected:
 private:
     class FormSubWindow;
     void EnsureSubWindow();
+    void PlaceMenuBar();
     void DoClose(bool fromWindow, bool& accepted);
     void CloseModal();
 

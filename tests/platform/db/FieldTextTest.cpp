@@ -259,6 +259,29 @@ TEST_P(FieldTextTest, RequiredFieldErrorIsItsOwnKind)
     Tipi.Cancel();
 }
 
+TEST_P(FieldTextTest, NamesKeepTheSchemaSpelling)
+{
+    TADOQuery query;
+    query.SetConnection(&Connection);
+    query.SetSQL("select idTipo, Nome, t.Nome as NomeCompleto, count(*) as \"quoted\" from Tipi t "
+                 "group by idTipo, Nome");
+    query.Open();
+    EXPECT_EQ(query.GetFieldNames(), (std::vector<std::string>{"idTipo", "Nome", "NomeCompleto", "quoted"}));
+    EXPECT_EQ(query.FieldByName("NomeCompleto")->DisplayLabel(), "NomeCompleto");
+
+    // Names the text does not spell come from the names a higher layer registered.
+    RegisterNameSpellings({"Tipi", "Piccolo", "Momento"});
+    TADOTable table;
+    table.SetConnection(&Connection);
+    table.SetTableName("tipi");
+    table.Open();
+    EXPECT_EQ(table.Fields(1)->FieldName(), "Piccolo");
+    EXPECT_EQ(table.FieldByName("momento")->FieldName(), "Momento");
+    std::vector<std::string> tables;
+    Connection.GetTableNames(tables);
+    EXPECT_EQ(tables, std::vector<std::string>{"Tipi"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, FieldTextTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 class DisplayRecordTest : public DbTest {

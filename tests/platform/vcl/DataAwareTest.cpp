@@ -4,6 +4,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
@@ -143,6 +144,43 @@ TEST_P(DataAwareTest, CellEditedThenLeftForTheNextRowIsPostedAndEscapeRestores)
     EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "Ascensore");
     EXPECT_EQ(Stored("Descrizione", 2), QStringLiteral("Ascensore"));
+}
+
+TEST_P(DataAwareTest, DownFromTheLastRowAppendsAndLeavingItPosts)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int descrizione = ColumnOf(grid, "Descrizione");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, descrizione));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(Spese.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    // An untouched new row takes no second one.
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+
+    QTest::keyClick(grid, 'T');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("elefono"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Count("select count(*) from Spese where Descrizione = 'Telefono'"), 1);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->model()->index(2, descrizione).data().toString(), QStringLiteral("Telefono"));
+
+    // Escape drops a new row; Ctrl+Delete asks, then deletes.
+    grid->setCurrentIndex(grid->model()->index(2, descrizione));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    support::AnswerWith(IDOK, QStringLiteral("conferma eliminazione"));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Count("select count(*) from Spese"), 2);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
 }
 
 TEST_P(DataAwareTest, PaintingAThousandRowsMovesNoCursor)

@@ -1,0 +1,117 @@
+// Paging through 10^4 rows: the data-aware grid over a data set against a plain QTableView over a
+// QStandardItemModel holding the same texts. Each page is painted before the next PageDown.
+#include "platform/db/ADO.h"
+#include "platform/db/DateTime.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBGrids.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 10000;
+
+struct Fixture {
+    db::TADOConnection Connection{"Provider=SQLite;Data Source=:memory:"};
+    db::TADOQuery Query;
+    db::TDataSource Source{&Query};
+    std::unique_ptr<vcl::TDBGrid> Grid;
+    std::unique_ptr<QStandardItemModel> Model;
+    std::unique_ptr<QTableView> Table;
+};
+
+Fixture* g_fixture = nullptr;
+
+void Build(Fixture& f)
+{
+    f.Connection.Execute("create table Rate (idRata integer primary key, Condomino text, Importo float, "
+                         "Scadenza date, Numero integer)");
+    f.Connection.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 10000) "
+                         "insert into Rate (Condomino, Importo, Scadenza, Numero) "
+                         "select 'Condomino ' || i, i * 12.75, date('2024-01-01', '+' || (i % 365) || ' days'), i % 12 "
+                         "from n");
+    f.Query.SetConnection(&f.Connection);
+    f.Query.SetSQL("select * from Rate order by idRata");
+    f.Query.Open();
+    f.Grid = std::make_unique<vcl::TDBGrid>(nullptr);
+    f.Grid->SetDataSource(&f.Source);
+    f.Grid->resize(800, 600);
+    f.Grid->show();
+
+    // The same texts, alignments and widths in a standard model.
+    QAbstractItemModel* gridModel = f.Grid->model();
+    f.Model = std::make_unique<QStandardItemModel>(kRows, gridModel->columnCount());
+    for (int c = 0; c < gridModel->columnCount(); ++c)
+        f.Model->setHorizontalHeaderItem(c, new QStandardItem(gridModel->headerData(c, Qt::Horizontal).toString()));
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < gridModel->columnCount(); ++c) {
+            const QModelIndex index = gridModel->index(r, c);
+            auto* item = new QStandardItem(index.data().toString());
+            item->setData(index.data(Qt::TextAlignmentRole), Qt::TextAlignmentRole);
+            f.Model->setItem(r, c, item);
+        }
+    f.Table = std::make_unique<QTableView>();
+    f.Table->setModel(f.Model.get());
+    f.Table->verticalHeader()->hide();
+    f.Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    f.Table->verticalHeader()->setDefaultSectionSize(f.Grid->verticalHeader()->defaultSectionSize());
+    for (int c = 0; c < gridModel->columnCount(); ++c)
+        f.Table->setColumnWidth(c, f.Grid->columnWidth(c));
+    f.Table->resize(800, 600);
+    f.Table->show();
+}
+
+int Page(QAbstractItemView& view)
+{
+    view.setCurrentIndex(view.model()->index(0, 0));
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    int pages = 0;
+    while (view.currentIndex().row() < kRows - 1) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &key);
+        view.viewport()->render(&image);
+        ++pages;
+    }
+    return pages;
+}
+
+void DBGridPaging(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Page(*g_fixture->Grid));
+    if (g_fixture->Query.RecNo() != kRows)
+        state.SkipWithError("the data set did not follow the grid");
+}
+
+void DBGridPaging_Reference(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Page(*g_fixture->Table));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    vcl::TApplication app(argc, argv);
+    Fixture fixture;
+    Build(fixture);
+    g_fixture = &fixture;
+    benchmark::RegisterBenchmark("DBGridPaging", DBGridPaging)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("DBGridPaging_Reference", DBGridPaging_Reference)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
