@@ -2,6 +2,7 @@
 
 #include "common/Utilitiescomuni.h"
 #include "data/FieldReaders.h"
+#include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/TDataSet.h"
@@ -17,6 +18,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -61,15 +63,23 @@ std::string IdentityColumn(db::TCustomADODataSet& data)
     // No rows: only the description of the columns and where they come from.
     const std::string sql = table ? "select * from " + data.CommandText() + " limit 0"
                                   : "select * from (" + data.CommandText() + ") q limit 0";
-    const db::ResultSet rs = connection->Query(sql, data.Parameters.ToParams());
-    for (const db::ColumnInfo& column : rs.Columns) {
-        const std::string base = table ? data.CommandText() : column.BaseTable;
-        if (base.empty())
-            continue;
-        const std::vector<std::string> key = connection->GetDriver().PrimaryKey(base);
-        const std::string& name = column.BaseColumn.empty() ? column.Name : column.BaseColumn;
-        if (key.size() == 1 && db::CompareTextNoCase(key.front(), name) == 0)
-            return column.Name;
+    try {
+        // Inside a caller's transaction a failure must not spoil it.
+        std::optional<clsTransaction> guard;
+        if (connection->InTransaction())
+            guard.emplace(connection);
+        const db::ResultSet rs = connection->Query(sql, data.Parameters.ToParams());
+        for (const db::ColumnInfo& column : rs.Columns) {
+            const std::string base = table ? data.CommandText() : column.BaseTable;
+            if (base.empty())
+                continue;
+            const std::vector<std::string> key = connection->GetDriver().PrimaryKey(base);
+            const std::string& name = column.BaseColumn.empty() ? column.Name : column.BaseColumn;
+            if (key.size() == 1 && db::CompareTextNoCase(key.front(), name) == 0)
+                return column.Name;
+        }
+    } catch (const std::exception&) {
+        // A text that cannot be described has no identity key to give.
     }
     return {};
 }
@@ -374,7 +384,9 @@ int GetAutoIncValue(db::TDataSet* dataSet, std::string& fieldName)
     if (data == nullptr)
         return 0;
     const std::string name = IdentityColumn(*data);
-    if (name.empty() || dataSet->FindField(name) == nullptr)
+    const db::TField* field = name.empty() ? nullptr : dataSet->FindField(name);
+    if (field == nullptr ||
+        (field->DataType() != db::TFieldType::ftInteger && field->DataType() != db::TFieldType::ftLargeint))
         return 0;
     fieldName = name;
     return GetFieldAsInt(dataSet, name);

@@ -3,8 +3,8 @@
 #include "schema/Archive.h"
 
 #include "common/Progress.h"
-#include "data/clsEngine.h"
 #include "data/ScalarSelects.h"
+#include "data/clsEngine.h"
 #include "data/clsSmartDataSet.h"
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
@@ -73,8 +73,7 @@ void MigraContiCorrenti()
             "Movimenti.Derivato=0 and Movimenti.Tipo=1 and Capitoli.Tipo in(#TipiCapitolo#)";
         auto copy = [&](const std::string& reason, const std::string& kinds, const std::string& amount,
                         const std::string& date) {
-            const int idCausale =
-                SelectInt("select idCausale from Causali where lower(Nome) like '" + reason + "'");
+            const int idCausale = SelectInt("select idCausale from Causali where lower(Nome) like '" + reason + "'");
             std::string sql = Replace(form, "#idCausale#", engine.SqlInt(idCausale));
             sql = Replace(sql, "#TipiCapitolo#", kinds);
             sql = Replace(sql, "#Importo#", amount);

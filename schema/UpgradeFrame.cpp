@@ -3,12 +3,9 @@
 #include "common/Progress.h"
 #include "data/SchemaEdit.h"
 #include "data/clsEngine.h"
-#include "data/clsSmartDataSet.h"
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DbError.h"
-#include "platform/db/TDataSet.h"
-#include "platform/db/TField.h"
 #include "schema/UpgradeHost.h"
 
 #include "VornBase/clsString.h"

@@ -162,6 +162,13 @@ TEST_P(FieldUtilitiesTest, RefreshReturnsToTheSameRecord)
         EXPECT_NE(GetAutoIncValue(data.get(), key), 0);
         EXPECT_EQ(db::CompareTextNoCase(key, "idPersona"), 0) << key;
     }
+    for (const char* sql : {"select Nome, Numero from Persone", "select idPersona+0 as idPersona from Persone"}) {
+        Data data(DbQuery(sql, false));
+        data->Next();
+        std::string key;
+        EXPECT_EQ(GetAutoIncValue(data.get(), key), 0) << sql;
+        EXPECT_EQ(key, "") << sql;
+    }
     Data closed(DbTable("Persone", false));
     RefreshDataSet(closed.get());
     EXPECT_TRUE(closed->Active());
