@@ -11,9 +11,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 
 namespace condavero {
 
@@ -21,9 +22,22 @@ using vornbase::clsString;
 
 namespace {
 
+// The label shows a new text at once when it last changed at least this long ago; a text that comes sooner
+// waits and is shown when the event loop next runs (or by the next call past the interval), so the label always
+// ends on the latest text while a fast loop pays almost nothing per row.
+constexpr std::int64_t kLabelInterval = 50;
+
+struct Label {
+    QPointer<QLabel> widget;
+    clsString pending;
+    bool highlighted = false;
+    bool waiting = false;
+    std::int64_t shownAt = -1000000;
+};
+
 struct Status {
     QPointer<QWidget> mainWindow;
-    QPointer<QLabel> labels[2];
+    Label labels[2];
     QPointer<QProgressBar> bar;
     QPointer<QWidget> registro;
     std::function<std::int64_t()> clock;
@@ -33,6 +47,7 @@ struct Status {
     std::int64_t advanceStart = -1;
     int repaints = 0;
     bool running = false;
+    bool flushQueued = false;
 };
 
 Status& State()
@@ -46,9 +61,10 @@ std::int64_t Now()
     Status& status = State();
     if (status.clock)
         return status.clock();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    // The coarse clock is a few ticks of the scheduler accurate and costs almost nothing to read.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 // Milliseconds on the stopwatch, started at its first reading.
@@ -59,22 +75,49 @@ std::int64_t Elapsed(std::int64_t& start, std::int64_t now)
     return now - start;
 }
 
-void ShowText(QLabel* label, const clsString& text, bool highlighted)
+void Show(Label& label, std::int64_t now)
 {
-    const QString caption = ToQt(text);
-    const QPalette::ColorRole role = highlighted ? QPalette::ToolTipBase : QPalette::Base;
-    const QColor colour = label->palette().color(role);
-    if (label->text() == caption && label->palette().color(QPalette::Window) == colour)
+    label.waiting = false;
+    label.shownAt = now;
+    QLabel* widget = label.widget;
+    if (widget == nullptr)
         return;
-    if (label->palette().color(QPalette::Window) != colour) {
-        QPalette palette = label->palette();
+    const QString caption = ToQt(label.pending);
+    const QColor colour = widget->palette().color(label.highlighted ? QPalette::ToolTipBase : QPalette::Base);
+    if (widget->text() == caption && widget->palette().color(QPalette::Window) == colour)
+        return;
+    if (widget->palette().color(QPalette::Window) != colour) {
+        QPalette palette = widget->palette();
         palette.setColor(QPalette::Window, colour);
-        label->setPalette(palette);
+        widget->setPalette(palette);
     }
     // An opaque label repaints alone, without its window.
-    label->setAutoFillBackground(true);
-    label->setText(caption);
-    label->repaint();
+    widget->setAutoFillBackground(true);
+    widget->setText(caption);
+    widget->repaint();
+}
+
+void ShowWaiting(std::int64_t now)
+{
+    for (Label& label : State().labels) {
+        if (label.waiting)
+            Show(label, now);
+    }
+}
+
+void QueueFlush()
+{
+    Status& status = State();
+    if (status.flushQueued || QCoreApplication::instance() == nullptr)
+        return;
+    status.flushQueued = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        State().flushQueued = false;
+        try {
+            ShowWaiting(Now());
+        } catch (...) {
+        }
+    });
 }
 
 }  // namespace
@@ -83,8 +126,10 @@ void ImpostaDestinazioneStato(QWidget* mainWindow, QLabel* lblStato0, QLabel* lb
 {
     Status& status = State();
     status.mainWindow = mainWindow;
-    status.labels[0] = lblStato0;
-    status.labels[1] = lblStato1;
+    status.labels[0] = Label();
+    status.labels[0].widget = lblStato0;
+    status.labels[1] = Label();
+    status.labels[1].widget = lblStato1;
     status.bar = barStato;
 }
 
@@ -119,12 +164,20 @@ void MostraAvanzamento(const clsString& text, int panel, bool highlighted)
             status.waitStart = now;
         }
         if (status.mainWindow) {
-            if (QLabel* label = status.labels[panel > 0 ? 1 : 0])
-                ShowText(label, text, highlighted);
+            Label& label = status.labels[panel > 0 ? 1 : 0];
+            label.pending = text;
+            label.highlighted = highlighted;
+            label.waiting = true;
+            if (now - label.shownAt >= kLabelInterval)
+                Show(label, now);
+            else
+                QueueFlush();
         }
         if (Elapsed(status.repaintStart, now) > 1000) {
-            if (status.mainWindow)
+            if (status.mainWindow) {
+                ShowWaiting(now);
                 status.mainWindow->repaint();
+            }
             if (status.registro)
                 status.registro->repaint();
             status.repaintStart = now;

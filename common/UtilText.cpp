@@ -35,11 +35,15 @@ std::int64_t HalfUp(std::int64_t value, std::int64_t unit)
     return (r * 2 >= unit ? q + 1 : q) * unit;
 }
 
-std::string Grouped(std::string digits)
+std::string Grouped(const std::string& digits)
 {
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), 1, '.');
-    return digits;
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += '.';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 }  // namespace
@@ -87,10 +91,16 @@ std::string FormattaImporto(Currency amount, int decimals, bool thousands)
         ++scaled;
     const auto power = static_cast<std::uint64_t>(kPowers[kept]);
     std::string whole = std::to_string(scaled / power);
-    std::string fraction = kept > 0 ? std::to_string(scaled % power) : std::string();
-    fraction.insert(0, static_cast<std::size_t>(kept) - fraction.size(), '0');
-    fraction.append(static_cast<std::size_t>(decimals - kept), '0');
-    std::string text = (negative && scaled != 0 ? "-" : "") + (thousands ? Grouped(whole) : whole);
+    std::string fraction;
+    if (kept > 0) {
+        const std::string digits = std::to_string(scaled % power);
+        fraction = std::string(static_cast<std::size_t>(kept) - digits.size(), '0') + digits;
+    }
+    fraction += std::string(static_cast<std::size_t>(decimals - kept), '0');
+    std::string text;
+    if (negative && scaled != 0)
+        text += '-';
+    text += thousands ? Grouped(whole) : whole;
     if (decimals > 0)
         text += "," + fraction;
     if (minusCharacter != 0) {

@@ -167,7 +167,6 @@ clsVCLApplication::clsVCLApplication(const clsString& name, const std::string& s
 void clsVCLApplication::Construct()
 {
     Helper = std::make_unique<clsVornCall>();
-    listener_ = std::make_unique<Listener>();
     if (registered == nullptr)
         registered = this;
     const clsString none;
@@ -241,6 +240,8 @@ bool clsVCLApplication::PostStatusToWindow(const clsString& text)
 {
     if (ListenerWindow.Length() == 0)
         return false;
+    if (!listener_)
+        listener_ = std::make_unique<Listener>();
     if (listener_->Send(ToQt(ListenerWindow), ToQt(text)))
         return true;
     // Not found once, it is not sought again in this run.

@@ -9,6 +9,8 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -85,6 +87,13 @@ TEST_F(MessaggioTest, AnswersOfAQuestionAndOfANotice)
         {"notice, conferma", false, ClickOk, 1},
         {"notice, a click on the text", false, [](TfrmMessaggio& f) { support::Click(f.lblMessaggio); }, 1},
         {"notice, Enter", false, [](TfrmMessaggio& f) { support::Key(&f, Qt::Key_Return); }, 0},
+        {"notice, copied to the clipboard", false,
+         [](TfrmMessaggio& f) {
+             support::Click(f.lblCopia);
+             EXPECT_EQ(QGuiApplication::clipboard()->text(), "Confermi?");
+             ClickOk(f);
+         },
+         1},
     };
     for (const auto& row : rows) {
         Shown shown;

@@ -136,10 +136,29 @@ TEST_F(ProgressTest, PanelsPercentagesAndOutcome)
     EXPECT_EQ(label0_->text(), " (0/0)");
     EXPECT_EQ(bar_->maximum(), 0);
 
+    now_ += 100;
     EXPECT_FALSE(condavero::MostraEsito(false));
     EXPECT_EQ(label0_->text(), "Errore");
+    now_ += 100;
     EXPECT_TRUE(condavero::MostraEsito(true));
     EXPECT_EQ(label0_->text(), "Condavero 2025.12.7.301");
+}
+
+TEST_F(ProgressTest, TextsFasterThanTheLabelArriveWhenTheLoopRuns)
+{
+    condavero::MostraAvanzamento("riga 1");
+    EXPECT_EQ(label0_->text(), "riga 1");
+    now_ += 10;
+    condavero::MostraAvanzamento("riga 2");
+    now_ += 10;
+    condavero::MostraAvanzamento("riga 3", 0, true);
+    EXPECT_EQ(label0_->text(), "riga 1") << "within 50 ms the label waits";
+    support::ProcessEvents();
+    EXPECT_EQ(label0_->text(), "riga 3") << "the latest text, once the loop runs";
+    EXPECT_EQ(label0_->palette().color(QPalette::Window), label0_->palette().color(QPalette::ToolTipBase));
+    now_ += 60;
+    condavero::MostraAvanzamento("riga 4");
+    EXPECT_EQ(label0_->text(), "riga 4");
 }
 
 TEST_F(ProgressTest, TheBarMovesOnceASecondAndWraps)
