@@ -1,0 +1,92 @@
+// Paging through 10^4 rows: the striped grid, whose cells TextDraw paints, against the platform's plain data
+// grid on the same data set. Each page is painted before the next PageDown. One run each.
+#include "controls/VornDBGrid.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBGrids.h"
+
+#include <QImage>
+#include <QKeyEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 10000;
+
+struct Fixture {
+    db::TADOConnection Connection{"Provider=SQLite;Data Source=:memory:"};
+    db::TADOQuery Query;
+    db::TDataSource Source{&Query};
+    std::unique_ptr<condavero::TVornDBGrid> Striped;
+    std::unique_ptr<vcl::TDBGrid> Plain;
+};
+
+Fixture* g_fixture = nullptr;
+void Build(Fixture& f)
+{
+    f.Connection.Execute("create table Rate (idRata integer primary key, Condomino text, Importo numeric(18,4), "
+                         "Scadenza date, Numero integer)");
+    f.Connection.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 10000) "
+                         "insert into Rate (Condomino, Importo, Scadenza, Numero) "
+                         "select 'Condomino ' || i, i * 12.75, date('2024-01-01', '+' || (i % 365) || ' days'), i % 12 "
+                         "from n");
+    f.Query.SetConnection(&f.Connection);
+    f.Query.SetSQL("select * from Rate order by idRata");
+    f.Query.Open();
+    f.Striped = std::make_unique<condavero::TVornDBGrid>(nullptr);
+    f.Striped->SetStripes();
+    f.Plain = std::make_unique<vcl::TDBGrid>(nullptr);
+    for (vcl::TDBGrid* grid : {static_cast<vcl::TDBGrid*>(f.Striped.get()), f.Plain.get()}) {
+        grid->SetDataSource(&f.Source);
+        grid->resize(800, 600);
+        grid->show();
+    }
+}
+
+int Page(vcl::TDBGrid& grid)
+{
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QImage image(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    int pages = 0;
+    while (grid.currentIndex().row() < kRows - 1) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(&grid, &key);
+        grid.viewport()->render(&image);
+        ++pages;
+    }
+    return pages;
+}
+
+void Run(benchmark::State& state, vcl::TDBGrid& grid)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Page(grid));
+    if (g_fixture->Query.RecNo() != kRows)
+        state.SkipWithError("the data set did not follow the grid");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    vcl::TApplication app(argc, argv);
+    Fixture fixture;
+    Build(fixture);
+    g_fixture = &fixture;
+    benchmark::RegisterBenchmark("VornDBGridPaging",
+                                 [](benchmark::State& state) { Run(state, *g_fixture->Striped); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("VornDBGridPaging_Reference",
+                                 [](benchmark::State& state) { Run(state, *g_fixture->Plain); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

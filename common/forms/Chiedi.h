@@ -1,0 +1,168 @@
+#pragma once
+// The ask dialogs: small modal forms that ask, in the middle of a command, a period, a date, a date with an
+// amount and an account, a minimum and a maximum, one value, or a supplier's withholding. Each is created on first
+// use and kept for the next one.
+#include "common/forms/DefaultForm.h"
+
+#include "platform/db/Currency.h"
+#include "platform/db/DateTime.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <QLabel>
+
+#include <functional>
+#include <vector>
+
+namespace vcl {
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TListBox;
+class TMemo;
+class TRadioButton;
+}  // namespace vcl
+
+namespace condavero {
+
+class TVornGridContainer;
+
+// A text that takes a place in a grid container.
+class TStaticText : public vcl::TWidget<QLabel> {
+public:
+    TStaticText(QWidget* parent, const QString& caption);
+};
+
+// An up and a down arrow beside a date; a click moves the date one day.
+class TUpDown : public vcl::TWidget<QWidget> {
+public:
+    explicit TUpDown(QWidget* parent);
+    vcl::TButton* Su = nullptr;
+    vcl::TButton* Giu = nullptr;
+    std::function<void(int step)> OnClick;
+};
+
+// The date read from a "dd/mm/yyyy" text; false when it holds no date.
+bool LeggiDataTesto(const QString& text, db::TDateTime& date);
+
+class TfrmChiedi : public TfrmDefaultForm {
+public:
+    explicit TfrmChiedi(QWidget* owner = nullptr);
+
+    // Shows the dialog modally (through the rights check when asked) and gives bConfermato.
+    bool Mostra(bool controllaDiritti);
+    // The confirm button and F10: members check their values first.
+    virtual void Conferma();
+    void Annulla();
+
+    vcl::TPanel* tlbConferma = nullptr;
+    vcl::TButton* cmdChiediOk = nullptr;
+    vcl::TButton* cmdChiediAnnulla = nullptr;
+    TVornGridContainer* vgcMain = nullptr;
+    bool bConfermato = false;
+
+protected:
+    // What the member shows when it is shown.
+    virtual void Prepara() {}
+    void ConfermaBase();
+    vcl::TEdit* NuovaData(QWidget* parent, const QString& name);
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class TfrmChiediDalAl : public TfrmChiedi {
+public:
+    explicit TfrmChiediDalAl(QWidget* owner = nullptr);
+    void Conferma() override;
+    // The preset of that index (0 "Oggi" ... 8 "Sempre").
+    void rdgImpostaClick(int index);
+    void Freccia(vcl::TEdit* edit, int step);
+
+    vcl::TPanel* panDate = nullptr;
+    vcl::TEdit* txtDal = nullptr;
+    vcl::TEdit* txtAl = nullptr;
+    TUpDown* updDal = nullptr;
+    TUpDown* updAl = nullptr;
+    vcl::TGroupBox* rdgImposta = nullptr;
+    std::vector<vcl::TRadioButton*> Preimpostazioni;
+    db::TDateTime Dal;
+    db::TDateTime Al;
+};
+
+class TfrmChiediData : public TfrmChiedi {
+public:
+    explicit TfrmChiediData(QWidget* owner = nullptr);
+    void Conferma() override;
+
+    vcl::TEdit* txtData = nullptr;
+    db::TDateTime Data;
+
+protected:
+    void Prepara() override;
+};
+
+class TfrmChiediDataImporto : public TfrmChiediData {
+public:
+    explicit TfrmChiediDataImporto(QWidget* owner = nullptr);
+    void Conferma() override;
+
+    vcl::TEdit* txtImporto = nullptr;
+    vcl::TListBox* lstConti = nullptr;
+    vcl::TMemo* memNote = nullptr;
+    db::Currency Importo;
+    int idConto = 0;
+    std::vector<int> Conti;
+
+protected:
+    void Prepara() override;
+};
+
+class TfrmChiediMinMax : public TfrmChiedi {
+public:
+    explicit TfrmChiediMinMax(QWidget* owner = nullptr);
+    void Conferma() override;
+
+    vcl::TEdit* txtMin = nullptr;
+    vcl::TEdit* txtMax = nullptr;
+    db::Currency Minimo;
+    db::Currency Massimo;
+};
+
+class TfrmChiediPercentuali : public TfrmChiedi {
+public:
+    explicit TfrmChiediPercentuali(QWidget* owner = nullptr);
+    // The flat-rate rule: a stamp duty empties the percentages and fills the missing codes.
+    void RegolaForfettari();
+
+    vcl::TEdit* txtPercRitenuta = nullptr;
+    vcl::TEdit* txtPercIVA = nullptr;
+    vcl::TEdit* txtPercCassa = nullptr;
+    vcl::TCheckBox* ckRitenutaSuCassa = nullptr;
+    vcl::TEdit* txtBollo = nullptr;
+    vcl::TEdit* txtCodiceCU06 = nullptr;
+    vcl::TEdit* txtCodiceBollo = nullptr;
+};
+
+class TfrmChiediValore : public TfrmChiedi {
+public:
+    explicit TfrmChiediValore(QWidget* owner = nullptr);
+    void ImpostaRichiesta(const QString& caption, const QString& prompt, const QString& choices);
+
+    TStaticText* lbl = nullptr;
+    vcl::TComboBox* cmb = nullptr;
+    TStaticText* lblAiuto = nullptr;
+};
+
+// The kept dialogs, created on first use.
+TfrmChiediDalAl* frmChiediDalAl();
+TfrmChiediData* frmChiediData();
+TfrmChiediDataImporto* frmChiediDataImporto();
+TfrmChiediMinMax* frmChiediMinMax();
+
+// The period; the two dates change only when confirmed.
+bool ChiediPeriodo(db::TDateTime& dal, db::TDateTime& al);
+bool ChiediData(const QString& caption, db::TDateTime& data);
+bool ChiediDataImporto(const QString& caption, const QString& note, db::TDateTime& data, db::Currency& importo,
+                       int& conto);
+bool ChiediMinMax(db::Currency& minimo, db::Currency& massimo);
+
+}  // namespace condavero

@@ -1,0 +1,199 @@
+#include "FormsFixture.h"
+
+#include "common/Messaggio.h"
+#include "common/QtText.h"
+#include "common/forms/ErroriDati.h"
+#include "common/forms/Mdi.h"
+#include "controls/VornDBGrid.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QStringList>
+
+using namespace condavero;
+
+namespace formstest {
+namespace {
+
+TEST(CodiceSchedaTest, CodesAndTheirSearch)
+{
+    const std::pair<int, const char*> codes[] = {{1, "OB"}, {26, "NAA"}, {123, "SDT"}, {1000, "UALM"}};
+    for (const auto& [id, code] : codes) {
+        EXPECT_EQ(CodiceScheda(id).ToStdString(), code);
+        EXPECT_EQ(IdDaCodiceScheda(vornbase::clsString::FromStdString(code)), id) << code;
+    }
+    const std::pair<const char*, int> searches[] = {{"sdt", 123}, {"ADT", 0}, {"N", 0}, {"123", 123}, {"12abc", 12},
+                                                    {"", 0}, {"?", 0}};
+    for (const auto& [answer, id] : searches)
+        EXPECT_EQ(IdDaCodiceScheda(vornbase::clsString::FromStdString(answer)), id) << answer;
+}
+
+// A record card over the condominiums, as the business forms build one.
+class TfrmProva : public TfrmMDIScheda {
+public:
+    explicit TfrmProva(db::TADOTable* table) : table_(table) { SetName(QStringLiteral("frmProva")); }
+    void FormCreate() override
+    {
+        RegistraDataSet(table_);
+        TfrmMDIScheda::FormCreate();
+    }
+    void RiordinaRiga(int step) override { Spostamenti.push_back(step); }
+    std::vector<int> Spostamenti;
+
+private:
+    db::TADOTable* table_;
+};
+
+class MdiTest : public FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* nome : {"Via Roma 1", "Corso Italia 7", "Piazza Duomo 3"})
+            Connection.Execute(std::string("insert into Condomini (Nome) values ('") + nome + "')");
+        Condomini.SetConnection(&Connection);
+        Condomini.SetTableName("Condomini");
+        Condomini.Name = "tblCondomini";
+        Condomini.OnPostError = MostraErroreDati;
+    }
+
+    std::unique_ptr<TfrmProva> Apri()
+    {
+        auto form = std::make_unique<TfrmProva>(&Condomini);
+        form->AfterConstruction();
+        support::Activate(form.get());
+        return form;
+    }
+
+    // Answers the next box with `result`, keeping its text.
+    void RispondiBox(int result, std::vector<QString>& texts)
+    {
+        support::Answer([result, &texts](vcl::TModalCall& call) {
+            auto* dialog = dynamic_cast<TfrmMessaggio*>(call.Window);
+            texts.push_back(dialog != nullptr ? dialog->lblMessaggio->Caption() : call.Text);
+            return result;
+        });
+    }
+
+    db::TADOTable Condomini;
+};
+
+TEST_P(MdiTest, RecordCardOpensItsDataSetsAndKeepsItsWidths)
+{
+    Env->App->WriteSetting(vornbase::clsString::FromStdString("FormOptions.frmProva"),
+                           CodificaOpzioni("dbg.GridWidths=120\t0"));
+    std::unique_ptr<TfrmProva> form = Apri();
+    EXPECT_TRUE(Condomini.Active());
+    EXPECT_EQ(Condomini.Tag, 1) << "opened through the shared opening";
+    ASSERT_NE(form->txtId->Field(), nullptr);
+    EXPECT_EQ(QString::fromStdString(form->txtId->Field()->FieldName()).toLower(), QStringLiteral("idcondominio"));
+    const int first = Condomini.FieldByName("IdCondominio")->AsInteger();
+    EXPECT_EQ(form->lblIdHex->Caption(), ToQt(CodiceScheda(first)));
+
+    const int columns = form->dbg->ColumnCount();
+    ASSERT_GT(columns, 2);
+    EXPECT_EQ(form->dbg->columnWidth(0), 120);
+    const std::string stored =
+        DecodificaOpzioni(Env->App->ReadSetting(vornbase::clsString::FromStdString("FormOptions.frmProva"), {}));
+    const QStringList widths = QString::fromStdString(stored).section(QLatin1Char('='), 1).split(QLatin1Char('\t'));
+    EXPECT_EQ(widths.size(), columns) << stored;
+    EXPECT_EQ(widths.value(0), QStringLiteral("120"));
+    EXPECT_GE(widths.value(1).toInt(), 15) << "a stored 0 takes the width of the field's type";
+    support::Grab(form.get(), QStringLiteral("frm-mdi-scheda"));
+
+    // The record code search moves to the record it names.
+    Condomini.Last();
+    const int last = Condomini.FieldByName("IdCondominio")->AsInteger();
+    Condomini.First();
+    support::Answer([&](vcl::TModalCall& call) {
+        call.Value = ToQt(CodiceScheda(last)).toLower();
+        return vcl::IDOK;
+    });
+    form->txtIdClick();
+    EXPECT_EQ(Condomini.FieldByName("IdCondominio")->AsInteger(), last);
+
+    // Stato 2 locks budget entries and instalments, not actual ones; 5 locks those too.
+    Contesto->Stato = 2;
+    Contesto->Tabelle["tblRate"] = &Condomini;
+    EXPECT_TRUE(form->SchedaBloccata());
+    Contesto->Tabelle.clear();
+    Contesto->Tabelle["tblMovimentiPreventivo"] = &Condomini;
+    EXPECT_TRUE(form->SchedaBloccata());
+    Contesto->Tabelle.clear();
+    Contesto->Tabelle["tblMovimentiConsuntivo"] = &Condomini;
+    EXPECT_FALSE(form->SchedaBloccata());
+    Contesto->Stato = 5;
+    EXPECT_TRUE(form->SchedaBloccata());
+    const int count = Condomini.RecordCount();
+    form->actInserisciExecute();
+    EXPECT_EQ(Condomini.State(), db::TDataSetState::dsBrowse) << "a locked card inserts nothing";
+    EXPECT_EQ(Condomini.RecordCount(), count);
+    Contesto->Tabelle.clear();
+
+    // The move question comes once per opening; No leaves it to be asked again.
+    std::vector<QString> questions;
+    RispondiBox(vcl::IDNO, questions);
+    form->SpostaRiga(1);
+    RispondiBox(vcl::IDYES, questions);
+    form->SpostaRiga(1);
+    form->SpostaRiga(-1);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions.front(), QStringLiteral("Vuoi spostare la riga?\n\nNB: potrebbero venire rinumerate tutte!"));
+    EXPECT_EQ(form->Spostamenti, std::vector<int>({1, -1}));
+
+    // Enter on the last column of the last record appends.
+    Condomini.Last();
+    form->dbg->setFocus();
+    form->dbg->setCurrentIndex(form->dbg->model()->index(Condomini.RecNo() - 1, columns - 1));
+    QChar enter(13);
+    form->dbgKeyPress(form->dbg, enter);
+    EXPECT_EQ(Condomini.State(), db::TDataSetState::dsInsert);
+    form->actCancelExecute();
+    EXPECT_EQ(Condomini.RecordCount(), count);
+
+    form.reset();
+    EXPECT_EQ(Condomini.Tag, 0) << "released on destroy";
+    EXPECT_FALSE(Condomini.Active());
+}
+
+TEST_P(MdiTest, RefusedPostAndDeleteAreShown)
+{
+    std::unique_ptr<TfrmProva> form = Apri();
+    std::vector<QString> texts;
+    RispondiBox(vcl::IDNO, texts);
+    form->actDeleteExecute();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], QStringLiteral("Sei proprio sicuro di voler CANCELLARE COMPLETAMENTE la scheda selezionata "
+                                       "dall'archivio 'Condomini'?"));
+    EXPECT_EQ(Count("select count(*) from Condomini"), 3);
+
+    Connection.Execute("alter table Condomini rename to CondominiAltrove");
+    Condomini.Edit();
+    Condomini.FieldByName("Nome")->SetAsString("Via Verdi 2");
+    texts.clear();
+    RispondiBox(vcl::IDOK, texts);
+    form->actConfermaExecute();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Verificare i dati inseriti\n\n"))) << texts[0].toStdString();
+    EXPECT_GT(texts[0].size(), 28);
+    EXPECT_EQ(Condomini.State(), db::TDataSetState::dsEdit) << "the post is abandoned, the record stays in edit";
+
+    form->actCancelExecute();
+    texts.clear();
+    RispondiBox(vcl::IDYES, texts);
+    RispondiBox(vcl::IDOK, texts);
+    form->actDeleteExecute();
+    ASSERT_EQ(texts.size(), 2u) << "the question, then the error";
+    EXPECT_FALSE(texts[1].isEmpty());
+    EXPECT_EQ(Condomini.RecordCount(), 3);
+    Connection.Execute("alter table CondominiAltrove rename to Condomini");
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, MdiTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
+
+}  // namespace
+}  // namespace formstest
