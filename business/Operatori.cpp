@@ -4,13 +4,13 @@
 #include "common/Messaggio.h"
 #include "common/QtText.h"
 #include "common/UtilDialogs.h"
+#include "common/forms/Chiedi.h"
+#include "common/forms/ChiediOperatore.h"
 #include "common/Utilitiescomuni.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngine.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
 
 #include "VornBase/Scrambler.h"
 
@@ -19,10 +19,8 @@
 #include <openssl/rand.h>
 
 #include <QCoreApplication>
-#include <QLineEdit>
 
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 
 using vornbase::clsString;
@@ -70,124 +68,8 @@ void Deriva(const std::string& ingresso, const unsigned char* sale, int iterazio
         throw std::runtime_error("PBKDF2 non disponibile");
 }
 
-// The modal operator dialog; one instance kept for the run.
-class TfrmChiediOperatore : public vcl::TForm {
-public:
-    TfrmChiediOperatore()
-    {
-        setObjectName("frmChiediOperatore");
-        SetCaption("Operatore");
-        lblOperatore = new vcl::TLabel(this);
-        lblOperatore->setObjectName("lblOperatore");
-        lblOperatore->setGeometry(12, 14, 90, 20);
-        txtOperatore = new vcl::TEdit(this);
-        txtOperatore->setObjectName("txtOperatore");
-        txtOperatore->setGeometry(110, 12, 200, 22);
-        auto* lblPassword = new vcl::TLabel(this);
-        lblPassword->setObjectName("lblPassword");
-        lblPassword->setText("Password");
-        lblPassword->setGeometry(12, 44, 90, 20);
-        txtPassword = new vcl::TEdit(this);
-        txtPassword->setObjectName("txtPassword");
-        txtPassword->setEchoMode(QLineEdit::Password);
-        txtPassword->setGeometry(110, 42, 200, 22);
-        chkMostra = new vcl::TCheckBox(this);
-        chkMostra->setObjectName("chkMostraPassword");
-        chkMostra->setText("mostra password");
-        chkMostra->setGeometry(110, 70, 200, 20);
-        chkMostra->OnClick = [this](QObject*) {
-            txtPassword->setEchoMode(chkMostra->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
-        };
-        cmdOk = new vcl::TButton(this);
-        cmdOk->setObjectName("cmdOk");
-        cmdOk->setText("OK");
-        cmdOk->setGeometry(110, 100, 95, 26);
-        cmdOk->OnClick = [this](QObject*) { Conferma(); };
-        auto* cmdAnnulla = new vcl::TButton(this);
-        cmdAnnulla->setObjectName("cmdAnnulla");
-        cmdAnnulla->setText("annulla");
-        cmdAnnulla->setGeometry(215, 100, 95, 26);
-        cmdAnnulla->OnClick = [this](QObject*) {
-            Password = clsString();
-            Codifica = clsString();
-            SetModalResult(vcl::mrCancel);
-        };
-        connect(txtPassword, &QLineEdit::returnPressed, this, [this] { Conferma(); });
-        SetClientWidth(324);
-        SetClientHeight(138);
-        OnShow = [this](QObject*) {
-            txtOperatore->SetText(condavero::ToQt(Nome));
-            txtPassword->SetText(condavero::ToQt(Password));
-            SetCaption(SoloPassword ? "Inserisci la password" : "Inserisci l'operatore e la password");
-            lblOperatore->setVisible(!SoloPassword);
-            txtOperatore->setVisible(!SoloPassword);
-            SetActiveControl(SoloPassword ? static_cast<QWidget*>(txtPassword) : txtOperatore);
-        };
-    }
-
-    void Conferma()
-    {
-        Nome = condavero::FromQtString(txtOperatore->Text());
-        Password = condavero::FromQtString(txtPassword->Text());
-        Codifica = CodificaPasswordOperatore(Nome, Password);
-        txtPassword->SetText(QString());
-        bConfermato = true;
-        SetModalResult(vcl::mrOk);
-    }
-
-    vcl::TLabel* lblOperatore = nullptr;
-    vcl::TEdit* txtOperatore = nullptr;
-    vcl::TEdit* txtPassword = nullptr;
-    vcl::TCheckBox* chkMostra = nullptr;
-    vcl::TButton* cmdOk = nullptr;
-    clsString Nome;
-    clsString Codifica;
-    clsString Password;
-    bool SoloPassword = false;
-    bool bConfermato = false;
-};
-
-class TfrmChiediValore : public vcl::TForm {
-public:
-    TfrmChiediValore()
-    {
-        setObjectName("frmChiediValore");
-        SetCaption("Inserisci il dato richiesto");
-        lbl = new vcl::TLabel(this);
-        lbl->setObjectName("lbl");
-        lbl->setGeometry(12, 10, 300, 20);
-        lblAiuto = new vcl::TLabel(this);
-        lblAiuto->setObjectName("lblAiuto");
-        lblAiuto->setGeometry(12, 32, 300, 20);
-        cmb = new vcl::TComboBox(this);
-        cmb->setObjectName("cmb");
-        cmb->setEditable(true);
-        cmb->setGeometry(12, 56, 300, 22);
-        auto* cmdOk = new vcl::TButton(this);
-        cmdOk->setObjectName("cmdOk");
-        cmdOk->setText("OK");
-        cmdOk->setGeometry(112, 90, 95, 26);
-        cmdOk->OnClick = [this](QObject*) {
-            bConfermato = true;
-            SetModalResult(vcl::mrOk);
-        };
-        auto* cmdAnnulla = new vcl::TButton(this);
-        cmdAnnulla->setObjectName("cmdAnnulla");
-        cmdAnnulla->setText("annulla");
-        cmdAnnulla->setGeometry(217, 90, 95, 26);
-        cmdAnnulla->OnClick = [this](QObject*) { SetModalResult(vcl::mrCancel); };
-        SetClientWidth(324);
-        SetClientHeight(128);
-    }
-
-    vcl::TLabel* lbl = nullptr;
-    vcl::TLabel* lblAiuto = nullptr;
-    vcl::TComboBox* cmb = nullptr;
-    bool bConfermato = false;
-};
-
-TfrmChiediOperatore* frmChiediOperatore = nullptr;
-TfrmChiediValore* frmChiediValore = nullptr;
+condavero::TfrmChiediOperatore* frmChiediOperatore = nullptr;
+condavero::TfrmChiediValore* frmChiediValore = nullptr;
 
 // The dialog of the variable, made on first use and kept until the application ends.
 template <class Form> Form& Dialogo(Form*& variabile)
@@ -203,10 +85,18 @@ template <class Form> Form& Dialogo(Form*& variabile)
     return *variabile;
 }
 
-template <class Form> void Libera(Form*& variabile)
+// A dialog the operator may not use is freed.
+template <class Form> bool Rifiutato(Form*& variabile)
 {
+    condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
+    if (app == nullptr)
+        return false;
+    const clsString diritto = app->GetFormRight(variabile);
+    if (diritto.Compare(clsString("*")) == 0 || diritto.FindChar('W') >= 0 || diritto.FindChar('R') >= 0)
+        return false;
     delete variabile;
     variabile = nullptr;
+    return true;
 }
 
 }  // namespace
@@ -216,26 +106,19 @@ bool ChiediOperatore(clsString& nome, clsString& codifica, clsString& password, 
 {
     codifica = clsString();
     try {
-        TfrmChiediOperatore& form = Dialogo(frmChiediOperatore);
-        form.SoloPassword = soloPassword;
+        condavero::TfrmChiediOperatore& form = Dialogo(frmChiediOperatore);
+        form.bSoloPassword = soloPassword;
         form.lblOperatore->setText(condavero::ToQt(etichetta));
-        form.Nome = nome;
+        form.Operatore = nome;
         form.Password = password;
-        form.Codifica = clsString();
-        form.bConfermato = false;
-        condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
-        if (app == nullptr || !app->ShowForm(&form, true, false)) {
-            Libera(frmChiediOperatore);
+        form.PasswordCodificata = clsString();
+        const bool confermato = form.Mostra(true);
+        if (!confermato && Rifiutato(frmChiediOperatore))
             return false;
-        }
-        if (!form.bConfermato) {
-            password = clsString();
-            return false;
-        }
-        nome = form.Nome;
-        codifica = form.Codifica;
+        nome = form.Operatore;
+        codifica = form.PasswordCodificata;
         password = form.Password;
-        return true;
+        return confermato;
     } catch (const std::exception&) {
         return false;
     }
@@ -244,22 +127,12 @@ bool ChiediOperatore(clsString& nome, clsString& codifica, clsString& password, 
 clsString ChiediValore(const clsString& titolo, const clsString& prompt, const clsString& proposte)
 {
     try {
-        TfrmChiediValore& form = Dialogo(frmChiediValore);
-        form.SetCaption(condavero::ToQt(titolo));
-        const int a = prompt.FindChar('\r');
-        form.lbl->setText(condavero::ToQt(a < 0 ? prompt : prompt.Left(a)));
-        form.lblAiuto->setText(a < 0 ? QString() : condavero::ToQt(prompt.Mid(a + 1)));
-        const QStringList voci = condavero::ToQt(proposte).split('\r', Qt::SkipEmptyParts);
-        form.cmb->addItems(voci);
-        if (!voci.isEmpty())
-            form.cmb->SetText(voci.first());
-        form.bConfermato = false;
-        condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
-        if (app == nullptr || !app->ShowForm(&form, true, false)) {
-            Libera(frmChiediValore);
+        condavero::TfrmChiediValore& form = Dialogo(frmChiediValore);
+        form.ImpostaRichiesta(condavero::ToQt(titolo), condavero::ToQt(prompt), condavero::ToQt(proposte));
+        const bool confermato = form.Mostra(true);
+        if (!confermato && Rifiutato(frmChiediValore))
             return clsString();
-        }
-        return form.bConfermato ? condavero::FromQtString(form.cmb->Text()) : clsString();
+        return confermato ? condavero::FromQtString(form.cmb->Text()) : clsString();
     } catch (const std::exception&) {
         return clsString();
     }

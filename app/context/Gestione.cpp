@@ -1,5 +1,6 @@
 #include "app/context/Gestione.h"
 
+#include "app/context/Servizi.h"
 #include "app/shell/Scelte.h"
 #include "app/shell/Shell.h"
 #include "business/Avanzamento.h"
@@ -23,6 +24,12 @@
 using vornbase::clsString;
 
 clsGestione Gestione;
+
+namespace {
+
+ServiziGestione servizi;
+
+}  // namespace
 
 namespace {
 
@@ -78,6 +85,10 @@ clsGestione::~clsGestione() = default;
 void clsGestione::Costruisci()
 {
     SiteAddress = ReadSetting(clsString("IndirizzoWEB"), clsString());
+    if (Application() == this) {
+        condavero::RegistraServizi(&servizi);
+        condavero::InstallaCodificaPasswordOperatore(&::CodificaPasswordOperatore);
+    }
     SimboloValuta = clsString("\x80");
     DataLavoro = std::floor(db::Now().Val);
     if (ValoriParametri.Count() == 0)

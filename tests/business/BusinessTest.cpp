@@ -66,7 +66,7 @@ TEST(PromptTest, TheValueDialogOffersTheProposalsAndGivesTheConfirmedText)
             EXPECT_EQ(cmb->count(), 2);
             EXPECT_EQ(cmb->currentText(), "uno");
             EXPECT_EQ(call.Window->findChild<QLabel*>("lblAiuto")->text(), "aiuto");
-            support::Click(call.Window->findChild<QWidget*>("cmdOk"));
+            support::Click(call.Window->findChild<QWidget*>("cmdChiediOk"));
             return 1;
         },
         "valore");
@@ -84,7 +84,7 @@ TEST(PromptTest, ACancelledOperatorDialogGivesTheNameBackAndEmptiesTheRest)
         [](vcl::TModalCall& call) {
             EXPECT_EQ(call.Window->windowTitle(), "Inserisci l'operatore e la password");
             call.Window->findChild<QLineEdit*>("txtOperatore")->setText("Bruno");
-            support::Click(call.Window->findChild<QWidget*>("cmdAnnulla"));
+            support::Click(call.Window->findChild<QWidget*>("cmdChiediAnnulla"));
             return 2;
         },
         "annulla");
@@ -98,7 +98,7 @@ TEST(PromptTest, ACancelledOperatorDialogGivesTheNameBackAndEmptiesTheRest)
             EXPECT_EQ(call.Window->windowTitle(), "Inserisci la password");
             EXPECT_FALSE(call.Window->findChild<QLineEdit*>("txtOperatore")->isVisible());
             call.Window->findChild<QLineEdit*>("txtPassword")->setText("nuova");
-            support::Click(call.Window->findChild<QWidget*>("cmdOk"));
+            support::Click(call.Window->findChild<QWidget*>("cmdChiediOk"));
             return 1;
         },
         "password");

@@ -272,7 +272,7 @@ void RispondiLogin(const QString& nome, const QString& password)
         [nome, password](vcl::TModalCall& call) {
             call.Window->findChild<QLineEdit*>("txtOperatore")->setText(nome);
             call.Window->findChild<QLineEdit*>("txtPassword")->setText(password);
-            support::Click(call.Window->findChild<QWidget*>("cmdOk"));
+            support::Click(call.Window->findChild<QWidget*>("cmdChiediOk"));
             return 1;
         },
         "login");
