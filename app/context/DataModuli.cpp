@@ -374,8 +374,13 @@ constexpr Lookup kLookupEsercizio[] = {
 TdamCondavero::TdamCondavero() : db::TDataModule("damCondavero")
 {
     damCondavero = this;
-    Dichiara();
-    DataModuleCreate();
+    try {
+        Dichiara();
+        DataModuleCreate();
+    } catch (...) {
+        damCondavero = nullptr;
+        throw;
+    }
     bAttivo = true;
 }
 
@@ -735,7 +740,12 @@ void TdamCondavero::tblParametriBeforePost(db::TDataSet* ds)
 TdamCondominio::TdamCondominio() : db::TDataModule("damCondominio")
 {
     damCondominio = this;
-    Dichiara();
+    try {
+        Dichiara();
+    } catch (...) {
+        damCondominio = nullptr;
+        throw;
+    }
     condavero::MostraAvanzamento(clsString("Collegamento archivi Condominio..."));
     if (!bArchiviChiusi && !DbOpenDataModule(this, true))
         bArchiviChiusi = true;
@@ -858,8 +868,13 @@ void TdamCondominio::tblGestioniBeforePost(db::TDataSet* ds)
 TdamEsercizio::TdamEsercizio() : db::TDataModule("damEsercizio")
 {
     damEsercizio = this;
-    Dichiara();
-    DataModuleCreate();
+    try {
+        Dichiara();
+        DataModuleCreate();
+    } catch (...) {
+        damEsercizio = nullptr;
+        throw;
+    }
 }
 
 TdamEsercizio::~TdamEsercizio()
@@ -1041,9 +1056,12 @@ void TdamEsercizio::FiltraMovimenti(int tipo, bool perCapitolo, int tabella, boo
 
 clsModuliDati::clsModuliDati()
 {
-    new TdamCondavero();
-    new TdamCondominio();
+    // A module whose creation fails leaves the ones made before it to the caller's unwinding.
+    std::unique_ptr<TdamCondavero> condavero(new TdamCondavero());
+    std::unique_ptr<TdamCondominio> condominio(new TdamCondominio());
     new TdamEsercizio();
+    static_cast<void>(condominio.release());
+    static_cast<void>(condavero.release());
 }
 
 clsModuliDati::~clsModuliDati()
