@@ -149,8 +149,10 @@ void CalcolaCampiMovimento(db::TDataSet* ds)
         CacheCondavero.CampoLookup(ds, "idTabella", "calTabella", "Tabelle", "Nome", "idTabella", "Capitoli",
                                    "idCapitolo");
         std::string numero = std::to_string(GetFieldAsInt(ds, "Numero"));
-        if (const int derivato = GetFieldAsInt(ds, "Derivato"); derivato != 0)
-            numero += "/" + std::to_string(derivato);
+        if (const int derivato = GetFieldAsInt(ds, "Derivato"); derivato != 0) {
+            numero += '/';
+            numero += std::to_string(derivato);
+        }
         Scrivi(ds, "calNumero", numero.c_str());
         if (GetFieldAsInt(ds, "Tipo") != 1 || ds->FindField("calDaPagareNetto") == nullptr)
             return;
