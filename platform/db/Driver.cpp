@@ -195,7 +195,7 @@ std::string PostgresConnInfo(const std::string& connectionString)
         {"data source", "host"}, {"server", "host"}, {"initial catalog", "dbname"}, {"database", "dbname"},
         {"user id", "user"},     {"uid", "user"},    {"password", "password"},      {"pwd", "password"},
         {"port", "port"},        {"host", "host"},   {"dbname", "dbname"},          {"user", "user"},
-        {"sslmode", "sslmode"},  {"connect_timeout", "connect_timeout"}};
+        {"sslmode", "sslmode"},  {"connect_timeout", "connect_timeout"}, {"options", "options"}};
     std::string conninfo;
     for (const auto& [name, value] : SplitConnectionString(connectionString)) {
         const std::string key = FoldText(name);

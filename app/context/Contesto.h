@@ -1,0 +1,29 @@
+#pragma once
+// The switch of the current context: the ids and options of the new context into the application object, the
+// context on the connection, the eight tables re-pointed at the views of the context.
+class clsGestione;
+
+namespace db {
+class TDataSet;
+}
+
+namespace vornbase {
+class clsString;
+}
+
+// A null data set keeps the one given before. False when a database or field error stopped the switch (the steps
+// done stay) and when the financial-year data module does not exist yet.
+bool ImpostaContesto(clsGestione& app, db::TDataSet* condomini, db::TDataSet* esercizi, db::TDataSet* gestioni);
+// True when either id changed.
+bool ImpostaEsercizioGestione(clsGestione& app, int idEsercizio, int idGestione);
+void CaricaTipiCapitolo(clsGestione& app);
+// Sets the command text, keeping the data set open or closed as it was.
+void ImpostaTestoComando(clsGestione& app, db::TDataSet* dataSet, const char* testo);
+// Speaks what changed since the last announcement.
+void AnnunciaContesto(clsGestione& app);
+// Rebuilds the placeholder table of the application object.
+void EspandiMacro(clsGestione& app);
+// The last ids a switch saw, -1 at start (tests and the year opening read them).
+void UltimiIdContesto(int& idCondominio, int& idEsercizio, int& idGestione);
+// Back to the state of a new run (tests).
+void AzzeraUltimiIdContesto();

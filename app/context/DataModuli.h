@@ -1,0 +1,137 @@
+#pragma once
+// The three data modules of the program: the main one (connection, archive start-up and global tables), the
+// condominium's and the financial year's. Each is created once, in that order, and destroyed in reverse.
+#include "VornBase/clsString.h"
+#include "platform/db/TDataModule.h"
+
+#include <string>
+
+namespace db {
+class TADOConnection;
+class TADOQuery;
+class TADOTable;
+class TCustomADODataSet;
+class TDataSet;
+class TDataSource;
+}  // namespace db
+
+// Set when the archive cannot be opened or the program is about to close by itself; while it is set the data
+// modules open nothing.
+extern bool bArchiviChiusi;
+// The search text of the condominium list.
+extern vornbase::clsString FiltroCondomini;
+
+class TdamCondavero : public db::TDataModule {
+public:
+    TdamCondavero();
+    ~TdamCondavero() override;
+
+    // Connects, checks and brings the archive up to date, opens the marked tables; whether the connection is up.
+    bool ApriArchivi();
+    void FiltraCondomini(const vornbase::clsString& testo);
+
+    db::TADOConnection* dbCondavero = nullptr;
+    db::TADOTable* tblFornitori = nullptr;
+    db::TADOTable* tblCondomini = nullptr;
+    db::TDataSource* datCondomini = nullptr;
+    db::TADOTable* tblDefaults = nullptr;
+    db::TADOTable* tblParametri = nullptr;
+    db::TADOTable* tblAggiornamento = nullptr;
+    db::TADOTable* tblOperatori = nullptr;
+    db::TADOTable* tblAliasMobile = nullptr;
+    db::TADOTable* tblAllegatiCondominio = nullptr;
+
+    bool bAttivo = false;
+    bool bSoloFornitoriCondominio = false;
+    vornbase::clsString TipoFascicoloPredefinito;
+    int UltimoCondominio = -1;
+
+private:
+    void Dichiara();
+    void DataModuleCreate();
+    void tblCondominiNewRecord(db::TDataSet* dataSet);
+    void tblCondominiBeforePost(db::TDataSet* dataSet);
+    void tblCondominiAfterPost(db::TDataSet* dataSet);
+    void tblCondominiBeforeScroll(db::TDataSet* dataSet);
+    void tblCondominiAfterScroll(db::TDataSet* dataSet);
+    void tblCondominiFilterRecord(db::TDataSet* dataSet, bool& accetta);
+    void tblDefaultsBeforePost(db::TDataSet* dataSet);
+    void tblDefaultsAfterPost(db::TDataSet* dataSet);
+    void tblParametriNewRecord(db::TDataSet* dataSet);
+    void tblParametriBeforePost(db::TDataSet* dataSet);
+};
+
+class TdamCondominio : public db::TDataModule {
+public:
+    TdamCondominio();
+    ~TdamCondominio() override;
+
+    db::TADOTable* tblEsercizi = nullptr;
+    db::TDataSource* datEsercizi = nullptr;
+    db::TADOTable* tblGestioni = nullptr;
+    db::TDataSource* datGestioni = nullptr;
+    db::TADOTable* tblGruppi = nullptr;
+    db::TADOTable* tblPersone = nullptr;
+    db::TADOTable* tblConti = nullptr;
+    db::TADOTable* tblMovCC = nullptr;
+    db::TADOTable* tblLavori = nullptr;
+
+    bool bDaVerificare = false;
+    bool bDaAltriEsercizi = false;
+    char cFiltroStatoLavori = 0;
+    int nFiltroRigheEstratto = 1;
+
+private:
+    void Dichiara();
+    void tblEserciziAfterScroll(db::TDataSet* dataSet);
+    void tblGestioniBeforePost(db::TDataSet* dataSet);
+};
+
+class TdamEsercizio : public db::TDataModule {
+public:
+    TdamEsercizio();
+    ~TdamEsercizio() override;
+
+    // Re-links an entry cursor (type 1 actual, else budget): by chapter or plainly, for a table (>0), for the
+    // chapters without one (<0) or all (0), keeping it open when asked, with or without derived entries.
+    void FiltraMovimenti(int tipo, bool perCapitolo, int tabella, bool mantieniAperto, bool mostraDerivati);
+
+    db::TADOTable* tblTabelle = nullptr;
+    db::TDataSource* datTabelle = nullptr;
+    db::TADOTable* tblLetture = nullptr;
+    db::TADOTable* tblCapitoli = nullptr;
+    db::TADOTable* tblCapConti = nullptr;
+    db::TADOQuery* sqlFiltroMovCons = nullptr;
+    db::TADOQuery* sqlFiltroMovPrev = nullptr;
+    db::TADOTable* tblMovimentiConsuntivo = nullptr;
+    db::TADOTable* tblMovimentiPreventivo = nullptr;
+    db::TADOTable* tblRegistro = nullptr;
+
+    vornbase::clsString sFiltroTipiCapitolo;
+    int idFiltroTabella = 0;
+    bool bRegistrazioneAutomatica = false;
+    bool bNoChiediRitenuta = false;
+    bool bCreazioneTabelle = false;
+    bool bDaVerificare = false;
+    bool bDaAltriEsercizi = false;
+
+private:
+    void Dichiara();
+    void DataModuleCreate();
+};
+
+extern TdamCondavero* damCondavero;
+extern TdamCondominio* damCondominio;
+extern TdamEsercizio* damEsercizio;
+
+// The three modules in the start's order; the destructor frees them in reverse.
+class clsModuliDati {
+public:
+    clsModuliDati();
+    clsModuliDati(const clsModuliDati&) = delete;
+    clsModuliDati& operator=(const clsModuliDati&) = delete;
+    ~clsModuliDati();
+};
+
+// True while the three context cursors are being moved to a management account.
+bool UltimaSceltaSospesa();

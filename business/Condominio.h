@@ -1,0 +1,20 @@
+#pragma once
+// Last choices of the context cursors, the return to the last condominium, the calculated fields of management
+// accounts and ledger entries, and the unit defaults remembered between new units.
+namespace db {
+class TDataSet;
+}
+
+// Records the detail row of the master row under the kind ("CE", "EG").
+void SalvaUltimo(const char* tipo, db::TDataSet* master, const char* chiaveMaster, db::TDataSet* dettaglio,
+                 const char* chiaveDettaglio);
+// Moves the detail to the recorded row, or to its last row; nothing while the context cursors are being moved.
+void RipristinaUltimaScelta(const char* tipo, db::TDataSet* master, const char* chiaveMaster, db::TDataSet* dettaglio,
+                            const char* chiaveDettaglio);
+void SalvaUltimaScelta();
+// After the login: the condominium of the setting "Condominio" made current, else the last one.
+void RipristinaUltimoCondominio();
+// Forgets the type and group remembered for the next new unit.
+void DimenticaUltimaUnita();
+void CalcolaCampiGestione(db::TDataSet* dataSet);
+void CalcolaCampiMovimento(db::TDataSet* dataSet);

@@ -1,0 +1,171 @@
+#include "ArchivioFixture.h"
+
+#include "app/context/Contesto.h"
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/shell/Shell.h"
+#include "common/QtText.h"
+#include "data/ContextViews.h"
+#include "data/DbFunctions.h"
+#include "schema/Archive.h"
+#include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QLabel>
+
+#include <cstdio>
+#include <fstream>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace contesto::test {
+
+std::string Utf8(const vornbase::clsString& text)
+{
+    return text.ToUtf8().ToStdString();
+}
+
+std::string BackendName(const ::testing::TestParamInfo<std::string>& info)
+{
+    return info.param;
+}
+
+void RispondiMessaggio(std::vector<std::string>& messaggi, int risultato)
+{
+    support::Answer(
+        [&messaggi, risultato](vcl::TModalCall& call) {
+            QString testo = call.Text;
+            if (call.Window != nullptr)
+                if (auto* label = call.Window->findChild<QLabel*>("lblMessaggio"))
+                    testo = label->text();
+            messaggi.push_back(testo.toStdString());
+            return risultato;
+        },
+        "messaggio");
+}
+
+void ArchivioTest::SetUp()
+{
+    static int counter = 0;
+    ++counter;
+    if (IsPostgres()) {
+        const char* pg = std::getenv("CONDAVERO_PG");
+        if (pg == nullptr || *pg == 0)
+            GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
+        Schema = "ctx" + std::to_string(getpid()) + "_" + std::to_string(counter);
+        db::TADOConnection admin(pg);
+        admin.Open();
+        admin.Execute("create schema " + Schema);
+        ConnectionString = std::string(pg) + ";options=-c search_path=" + Schema + ",public";
+    } else {
+        File = ::testing::TempDir() + "contesto_" + std::to_string(getpid()) + "_" + std::to_string(counter) + ".db";
+        std::remove(File.c_str());
+        // An empty file is an empty database: the start makes the archive in it.
+        std::fclose(std::fopen(File.c_str(), "wb"));
+        ConnectionString = "Provider=SQLite;Data Source=" + File;
+    }
+    bArchiviChiusi = false;
+    FiltroCondomini = vornbase::clsString();
+    AzzeraUltimiIdContesto();
+    Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
+    Gestione.Opzioni = clsOpzioniRicalcolo();
+    Gestione.Opzioni.bIntestazione = false;
+    Gestione.RigheLog.Clear();
+    Gestione.NomeOperatore = vornbase::clsString();
+    Gestione.Rights.Clear();
+    Gestione.DataSetCondomini = Gestione.DataSetEsercizi = Gestione.DataSetGestioni = nullptr;
+    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(ConnectionString.c_str()));
+    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
+    Gestione.WriteSetting(vornbase::clsString("Condominio"), vornbase::clsString());
+    ImpostaAvvioConfigurazione([this](const vornbase::clsString&) { ++SetupAvviato; });
+    Engine = NewEngineADO(ConnectionString);
+    sqlEngine = Engine.get();
+}
+
+void ArchivioTest::TearDown()
+{
+    Stop();
+    sqlEngine = nullptr;
+    Engine.reset();
+    ImpostaAvvioConfigurazione(nullptr);
+    if (!Schema.empty()) {
+        db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
+        admin.Open();
+        admin.Execute("drop schema " + Schema + " cascade");
+    }
+    if (!File.empty())
+        std::remove(File.c_str());
+}
+
+namespace {
+
+void CreaIn(clsEngineADO& engine, const std::string& connectionString)
+{
+    db::TADOConnection connessione(connectionString);
+    connessione.Open();
+    engine.SetConnection(&connessione);
+    const bool fatto = schema::CreaArchivio();
+    if (fatto)
+        CreaVisteContesto();
+    engine.SetConnection(nullptr);
+    ASSERT_TRUE(fatto);
+}
+
+}  // namespace
+
+void ArchivioTest::PreparaArchivio(const std::function<void(db::TADOConnection&)>& poi)
+{
+    if (IsPostgres()) {
+        CreaIn(*Engine, ConnectionString);
+    } else {
+        static const std::string modello = [this] {
+            const std::string nome = ::testing::TempDir() + "contesto_modello_" + std::to_string(getpid()) + ".db";
+            std::fclose(std::fopen(nome.c_str(), "wb"));
+            CreaIn(*Engine, "Provider=SQLite;Data Source=" + nome);
+            std::atexit([] { std::remove((::testing::TempDir() + "contesto_modello_" + std::to_string(getpid()) + ".db").c_str()); });
+            return nome;
+        }();
+        std::ifstream da(modello, std::ios::binary);
+        std::ofstream a(File, std::ios::binary | std::ios::trunc);
+        a << da.rdbuf();
+    }
+    if (poi) {
+        db::TADOConnection connessione(ConnectionString);
+        connessione.Open();
+        poi(connessione);
+    }
+}
+
+void ArchivioTest::Start()
+{
+    Moduli = std::make_unique<clsModuliDati>();
+}
+
+void ArchivioTest::Stop()
+{
+    Moduli.reset();
+}
+
+std::string ArchivioTest::Text(const std::string& sql)
+{
+    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+    if (righe == nullptr || righe->IsEmpty())
+        return "<none>";
+    const db::TField* field = righe->Fields(0);
+    return field->IsNull() ? "<null>" : field->AsString();
+}
+
+long long ArchivioTest::Int(const std::string& sql)
+{
+    const std::string text = Text(sql);
+    return text == "<none>" || text == "<null>" ? 0 : std::atoll(text.c_str());
+}
+
+void ArchivioTest::Exec(const std::string& sql)
+{
+    ASSERT_EQ(DbExecute(sql), 1) << sql << ": " << sqlEngine->LastError();
+}
+
+}  // namespace contesto::test
