@@ -573,9 +573,9 @@ void GTableRow::UpdateMaxWidths(vcl::TCanvas* canvas, std::vector<int>& widths)
     }
 }
 
-void GTableRow::ApplyWidths(const clsString& specification)
+void GTableRow::ApplyWidths(const clsString& widthList)
 {
-    if (specification.IsEmpty()) {
+    if (widthList.IsEmpty()) {
         return;
     }
     const int total = Known(WidthDmm);
@@ -583,13 +583,13 @@ void GTableRow::ApplyWidths(const clsString& specification)
     GTableCell* rest = nullptr;
     int position = 0;
     int start = 0;
-    while (start <= specification.Length() && position < CellCount()) {
-        int end = specification.FindChar(',', start);
+    while (start <= widthList.Length() && position < CellCount()) {
+        int end = widthList.FindChar(',', start);
         if (end < 0) {
-            end = specification.Length();
+            end = widthList.Length();
         }
         clsString token;
-        token.AssignBytes(specification.Text() + start, end - start);
+        token.AssignBytes(widthList.Text() + start, end - start);
         GTableCell* cell = Cells[static_cast<std::size_t>(position)].get();
         const char last = token.IsEmpty() ? 0 : token.Text()[token.Length() - 1];
         int width = 0;

@@ -147,7 +147,7 @@ public:
     int ComputeHeight(vcl::TCanvas* canvas);
     void UpdateMaxWidths(vcl::TCanvas* canvas, std::vector<int>& widths);
     // Comma-separated widths: Dmm, "n%" of the row, "?" for the rest.
-    void ApplyWidths(const vornbase::clsString& specification);
+    void ApplyWidths(const vornbase::clsString& widthList);
     void ApplyHeaderStyles(const vornbase::clsString& styleName);
     bool MoveCell(int from, int to);
 
