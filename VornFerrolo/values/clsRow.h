@@ -22,6 +22,11 @@ class clsTableInfo;
 // A list of constant values, owned.
 using FieldList = std::vector<std::unique_ptr<clsField>>;
 
+// The value for a type letter; a text for any letter that names no other kind (a formula column included).
+std::unique_ptr<clsField> MakeField(char type);
+// Values of two types are never equal: they order by type letter. Same types compare by their typed order.
+int CompareTyped(const clsField* a, char typeA, const clsField* b, char typeB);
+
 // The object id taken from the archive's counter (-1 without an archive) and the key in the record store.
 class clsFerroloId {
 public:
