@@ -232,10 +232,13 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                                 + " order by " + rightOrder;
     const int query = archive_->SqlQuery(statement, false, clsString());
     clsRowSet* right = archive_->GetQueryRowSet(query);
+    // A right table that does not open is a failure, not an empty join.
+    if (!right) {
+        Clear();
+        return -1;
+    }
     try {
-        if (!right) {
-            Clear();
-        } else {
+        {
             right->info_.SetPrefix(qualifier, true);
             std::vector<std::unique_ptr<clsRow>> left;
             for (auto& row : rows_) {

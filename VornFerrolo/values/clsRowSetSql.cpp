@@ -252,9 +252,9 @@ int clsRowSet::SelectWithJoins(const clsString& statement, const clsString& list
                                const clsString& joins, const clsString& where, const clsString& having,
                                const clsString& order, bool deleteRows, bool firstOnly)
 {
-    // The having part takes the where part's place only when the statement has no where part.
-    const clsString firstWhere = where.IsEmpty() ? having : where;
-    const int found = RunSelect(list, table, firstWhere, order, deleteRows, firstOnly);
+    // The first table is filtered by the having part, in its own field names; the where and order-by parts name
+    // the joined fields with their tables, so they work on the joined result.
+    const int found = RunSelect(list, table, having, clsString(), deleteRows, firstOnly);
     query_ = statement;
     if (found <= 0)
         return found;
