@@ -159,6 +159,8 @@ public:
     clsField* NewField(char type, const clsString& formula);
     // Reserves the id in the archive and takes it; true when the archive's counter was raised.
     bool SetObjectId(int id);
+    // Room for that many values, so that appending them does not move the list.
+    void ReserveValues(int count) { values_.reserve(static_cast<std::size_t>(count)); }
 
     clsField* GetField(int column) const override;
     clsField* FieldAt(int column) const override;

@@ -1,6 +1,7 @@
 #include "VornFerrolo/values/clsRowSet.h"
 
 #include "VornFerrolo/values/EngineServices.h"
+#include "VornFerrolo/values/RowKeys.h"
 #include "VornFerrolo/values/SqlText.h"
 
 #include "VornBase/clsCStrings.h"
@@ -71,22 +72,19 @@ int clsRowSet::Sort(const clsString& fields)
         PackRows();
         // Each row's key values are read once; the stable sort keeps rows with equal keys in their order.
         const std::size_t width = spec.size();
-        std::vector<const clsField*> keys(rows_.size() * width);
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            for (std::size_t k = 0; k < width; ++k)
-                keys[i * width + k] = rows_[i]->GetField(std::abs(spec[k]) - 1);
+        std::vector<rowkeys::Key> keys(rows_.size() * width);
+        std::deque<std::string> texts;
+        for (std::size_t k = 0; k < width; ++k) {
+            const int column = std::abs(spec[k]) - 1;
+            const char type = GetFieldTypeByColumn(column);
+            for (std::size_t i = 0; i < rows_.size(); ++i)
+                keys[i * width + k] = rowkeys::Read(rows_[i]->GetField(column), type, texts);
         }
         std::vector<std::size_t> order(rows_.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             for (std::size_t k = 0; k < width; ++k) {
-                const clsField* x = keys[a * width + k];
-                const clsField* y = keys[b * width + k];
-                int c = 0;
-                if (!x || !y)
-                    c = x ? 1 : (y ? -1 : 0);
-                else
-                    c = x->CompareSameType(y);
+                const int c = rowkeys::Compare(keys[a * width + k], keys[b * width + k]);
                 if (c != 0)
                     return spec[k] < 0 ? c > 0 : c < 0;
             }
@@ -265,11 +263,29 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                         rightRows.push_back(row);
                 }
                 const int total = GetFieldCount();
-                auto compare = [&](const clsRow* a, const clsRow* b) {
-                    for (std::size_t k = 0; k < leftColumns.size(); ++k) {
-                        const int c = CompareTyped(a->GetField(leftColumns[k]), info_.FieldTypes.Text()[leftColumns[k]],
-                                                   b->GetField(rightColumns[k]),
-                                                   right->info_.FieldTypes.Text()[rightColumns[k]]);
+                const std::size_t width = leftColumns.size();
+                std::vector<char> leftTypes;
+                std::vector<char> rightTypes;
+                for (std::size_t k = 0; k < width; ++k) {
+                    leftTypes.push_back(GetFieldTypeByColumn(leftColumns[k]));
+                    rightTypes.push_back(right->GetFieldTypeByColumn(rightColumns[k]));
+                }
+                std::vector<rowkeys::Key> leftKeys(left.size() * width);
+                std::deque<std::string> texts;
+                std::vector<rowkeys::Key> rightKeys(rightRows.size() * width);
+                for (std::size_t k = 0; k < width; ++k) {
+                    for (std::size_t i = 0; i < left.size(); ++i)
+                        leftKeys[i * width + k] = rowkeys::Read(left[i]->GetField(leftColumns[k]), leftTypes[k], texts);
+                    for (std::size_t j = 0; j < rightRows.size(); ++j)
+                        rightKeys[j * width + k] = rowkeys::Read(rightRows[j]->GetField(rightColumns[k]),
+                                                                  rightTypes[k], texts);
+                }
+                // Keys of two types are never equal: they order by type letter.
+                auto compare = [&](std::size_t i, std::size_t j) {
+                    for (std::size_t k = 0; k < width; ++k) {
+                        const int c = leftTypes[k] != rightTypes[k]
+                                          ? (leftTypes[k] < rightTypes[k] ? -1 : 1)
+                                          : rowkeys::Compare(leftKeys[i * width + k], rightKeys[j * width + k]);
                         if (c != 0)
                             return c;
                     }
@@ -277,6 +293,7 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                 };
                 auto emit = [&](const clsRow* a, const clsRow* b) {
                     auto row = std::make_unique<clsRowData>(this, false);
+                    row->ReserveValues(total);
                     for (int c = 0; c < total; ++c) {
                         const clsRow* from = c < offset ? a : b;
                         const clsField* value = from ? from->GetField(c < offset ? c : c - offset) : nullptr;
@@ -284,11 +301,12 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                     }
                     rows_.push_back(std::move(row));
                 };
+                rows_.reserve(left.size() + (kind == 2 ? rightRows.size() : 0));
                 // Both lists are sorted by their keys: equal keys meet as runs.
                 std::size_t l = 0;
                 std::size_t r = 0;
                 while (l < left.size() || r < rightRows.size()) {
-                    const int c = l >= left.size() ? 1 : (r >= rightRows.size() ? -1 : compare(left[l].get(), rightRows[r]));
+                    const int c = l >= left.size() ? 1 : (r >= rightRows.size() ? -1 : compare(l, r));
                     if (c < 0) {
                         if (kind == 1)
                             emit(left[l].get(), nullptr);
@@ -299,10 +317,10 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                         ++r;
                     } else {
                         std::size_t lEnd = l;
-                        while (lEnd < left.size() && compare(left[lEnd].get(), rightRows[r]) == 0)
+                        while (lEnd < left.size() && compare(lEnd, r) == 0)
                             ++lEnd;
                         std::size_t rEnd = r;
-                        while (rEnd < rightRows.size() && compare(left[l].get(), rightRows[rEnd]) == 0)
+                        while (rEnd < rightRows.size() && compare(l, rEnd) == 0)
                             ++rEnd;
                         if (kind == 2) {
                             for (std::size_t j = r; j < rEnd; ++j)

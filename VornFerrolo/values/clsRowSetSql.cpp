@@ -1,9 +1,12 @@
 #include "VornFerrolo/values/clsRowSet.h"
 
 #include "VornFerrolo/values/EngineServices.h"
+#include "VornFerrolo/values/RowKeys.h"
 #include "VornFerrolo/values/SqlText.h"
 
 #include <cctype>
+#include <deque>
+#include <string>
 
 namespace ferrolo {
 
@@ -66,6 +69,8 @@ struct WhereProgram {
     bool hasFormula = false;
 
     bool Compile(const clsString& condition, const clsTableInfo& table);
+    // Comparisons of a number field with a constant of its type compare plain keys.
+    void PrepareKeys(const clsTableInfo& table);
     bool Test(const clsRow& row, const clsTableInfo& table, ParserServices* parser);
 
 private:
@@ -75,7 +80,29 @@ private:
     char TypeOf(int operand, const clsTableInfo& table) const;
 
     int pending_ = 0;
+    std::vector<char> direct_;
+    std::vector<rowkeys::Key> constantKeys_;
+    std::deque<std::string> texts_;
 };
+
+void WhereProgram::PrepareKeys(const clsTableInfo& table)
+{
+    constexpr int plain = ConditionNegate | ConditionEqual | ConditionLess | ConditionGreater;
+    direct_.assign(operators.size(), 0);
+    constantKeys_.resize(operators.size());
+    for (std::size_t i = 0; i < operators.size(); ++i) {
+        const int left = operands[2 * i];
+        const int right = operands[2 * i + 1];
+        if (left < 0 || right >= 0 || (operators[i] & ~plain) != 0)
+            continue;
+        const auto k = static_cast<std::size_t>(-right - 1);
+        const char type = TypeOf(left, table);
+        if (!formulas[k].IsEmpty() || type != constantTypes[k] || std::string("LIHFSU").find(type) == std::string::npos)
+            continue;
+        constantKeys_[i] = rowkeys::Read(constants[k].get(), type, texts_);
+        direct_[i] = constantKeys_[i].kind != rowkeys::Key::Field ? type : 0;
+    }
+}
 
 void WhereProgram::AddOperand(int operand)
 {
@@ -171,6 +198,15 @@ bool WhereProgram::CompareOne(const clsRow& row, const clsTableInfo& table, int 
     const int left = operands[static_cast<std::size_t>(2 * comparison)];
     const int right = operands[static_cast<std::size_t>(2 * comparison + 1)];
     const int flags = operators[static_cast<std::size_t>(comparison)];
+    if (const char type = direct_[static_cast<std::size_t>(comparison)]) {
+        const rowkeys::Key key = rowkeys::Read(row.GetField(left), type, texts_);
+        if (key.kind == rowkeys::Key::Missing)
+            return false;
+        const int c = rowkeys::Compare(key, constantKeys_[static_cast<std::size_t>(comparison)]);
+        const bool holds = ((flags & ConditionLess) && c < 0) || ((flags & ConditionEqual) && c == 0)
+                           || ((flags & ConditionGreater) && c > 0);
+        return (flags & ConditionNegate) ? !holds : holds;
+    }
     for (int operand : {left, right}) {
         if (operand >= 0)
             continue;
@@ -399,6 +435,7 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     WhereProgram program;
     if (!program.Compile(condition, table))
         return false;
+    program.PrepareKeys(table);
     const int savedCurrent = searched->current_;
     if (program.hasFormula && parser)
         parser->PushVariables();

@@ -1,0 +1,130 @@
+#include "VornFerrolo/values/RowKeys.h"
+
+#include "VornFerrolo/values/clsTField.h"
+
+#include <algorithm>
+#include <cstring>
+#include <typeinfo>
+
+namespace ferrolo::rowkeys {
+
+namespace {
+
+// The value of a field of exactly that class; none for another class (a formula field included).
+template <class T>
+const T* ValueOf(const clsField* value)
+{
+    if (typeid(*value) != typeid(clsTField<T>))
+        return nullptr;
+    return static_cast<const clsTField<T>*>(value)->GetValuePtr();
+}
+
+template <class T>
+int Order(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+Key Read(const clsField* value, char type, std::deque<std::string>& store)
+{
+    Key key;
+    key.integer = 0;
+    if (!value)
+        return key;
+    key.kind = Key::Int;
+    switch (type) {
+    case 'L':
+        if (const int* v = ValueOf<int>(value)) {
+            key.integer = *v;
+            return key;
+        }
+        break;
+    case 'I':
+        if (const short* v = ValueOf<short>(value)) {
+            key.integer = *v;
+            return key;
+        }
+        break;
+    case 'H':
+        if (const char* v = ValueOf<char>(value)) {
+            key.integer = static_cast<signed char>(*v);
+            return key;
+        }
+        break;
+    case 'U':
+        if (const std::uint64_t* v = ValueOf<std::uint64_t>(value)) {
+            key.kind = Key::Unsigned;
+            key.unsignedInteger = *v;
+            return key;
+        }
+        break;
+    case 'F':
+        if (const double* v = ValueOf<double>(value)) {
+            key.kind = Key::Real;
+            key.real = *v;
+            return key;
+        }
+        break;
+    case 'S':
+        if (const float* v = ValueOf<float>(value)) {
+            key.kind = Key::Real;
+            key.real = *v;
+            return key;
+        }
+        break;
+    case 'T':
+        if (const clsString* v = ValueOf<clsString>(value)) {
+            std::string& folded = store.emplace_back();
+            for (int i = 0; i < v->Length(); ++i) {
+                const char c = v->Text()[i];
+                if (c == 0)
+                    break;
+                folded.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+            }
+            key.kind = Key::Text;
+            key.folded = folded.data();
+            key.foldedLength = static_cast<std::int32_t>(folded.size());
+            key.length = v->Length();
+            return key;
+        }
+        break;
+    default:
+        break;
+    }
+    key.kind = Key::Field;
+    key.field = value;
+    return key;
+}
+
+int Compare(const Key& a, const Key& b)
+{
+    if (a.kind == Key::Missing || b.kind == Key::Missing)
+        return a.kind == b.kind ? 0 : (a.kind == Key::Missing ? -1 : 1);
+    if (a.kind != b.kind)
+        return a.kind < b.kind ? -1 : 1;
+    switch (a.kind) {
+    case Key::Int:
+        return Order(a.integer, b.integer);
+    case Key::Unsigned:
+        return Order(a.unsignedInteger, b.unsignedInteger);
+    case Key::Real:
+        return Order(a.real, b.real);
+    case Key::Text: {
+        // As the texts compare without regard to case: the folded bytes, a text ending first is the smaller, and
+        // texts equal up to a zero byte order by length.
+        const std::int32_t n = std::min(a.foldedLength, b.foldedLength);
+        const int c = n > 0 ? std::memcmp(a.folded, b.folded, static_cast<std::size_t>(n)) : 0;
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        if (a.foldedLength != b.foldedLength)
+            return a.foldedLength < b.foldedLength ? -1 : 1;
+        return Order(a.length, b.length);
+    }
+    default:
+        return a.field->CompareSameType(b.field);
+    }
+}
+
+} // namespace ferrolo::rowkeys
