@@ -27,7 +27,7 @@ int Order(T a, T b)
 
 } // namespace
 
-Key Read(const clsField* value, char type, std::deque<std::string>& store)
+Key Read(const clsField* value, char type, std::string& store)
 {
     Key key;
     key.integer = 0;
@@ -76,16 +76,13 @@ Key Read(const clsField* value, char type, std::deque<std::string>& store)
         break;
     case 'T':
         if (const clsString* v = ValueOf<clsString>(value)) {
-            std::string& folded = store.emplace_back();
-            for (int i = 0; i < v->Length(); ++i) {
-                const char c = v->Text()[i];
-                if (c == 0)
-                    break;
-                folded.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
-            }
+            const std::size_t offset = store.size();
+            const char* text = v->Text();
+            for (int i = 0; i < v->Length() && text[i] != 0; ++i)
+                store.push_back(text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i]);
             key.kind = Key::Text;
-            key.folded = folded.data();
-            key.foldedLength = static_cast<std::int32_t>(folded.size());
+            key.unsignedInteger = offset;
+            key.foldedLength = static_cast<std::int32_t>(store.size() - offset);
             key.length = v->Length();
             return key;
         }
@@ -96,6 +93,14 @@ Key Read(const clsField* value, char type, std::deque<std::string>& store)
     key.kind = Key::Field;
     key.field = value;
     return key;
+}
+
+void Finish(std::vector<Key>& keys, const std::string& store)
+{
+    for (Key& key : keys) {
+        if (key.kind == Key::Text)
+            key.folded = store.data() + key.unsignedInteger;
+    }
 }
 
 int Compare(const Key& a, const Key& b)

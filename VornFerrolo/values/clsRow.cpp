@@ -729,7 +729,7 @@ int clsRowReference::Map(int column) const
 
 clsField* clsRowReference::GetField(int column) const
 {
-    return target_ ? target_->GetField(Map(column)) : nullptr;
+    return target_ ? target_->clsRowData::GetField(Map(column)) : nullptr;
 }
 
 clsField* clsRowReference::FieldAt(int column) const

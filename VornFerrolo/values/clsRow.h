@@ -139,6 +139,8 @@ public:
 
     // The value's element count; -1 when there is none.
     int GetElementCount(int column) const;
+    // The marks the row itself carries (a reference shows its target's marks through IsDeleted and IsHidden).
+    int OwnFlags() const noexcept { return flags_; }
     std::uint64_t GetBlobId() const noexcept { return blobId_; }
     void SetBlobId(std::uint64_t id) noexcept { blobId_ = id; }
 

@@ -49,7 +49,14 @@ public:
     void SetColumnMap(std::vector<int> map) { columnMap_ = std::move(map); }
     void SetElementSelection(std::vector<int> selection) { elementSelection_ = std::move(selection); }
     // The source field a column shows: the column itself with an empty map, -1 outside the map.
-    int MapColumn(int column) const;
+    int MapColumn(int column) const
+    {
+        if (columnMap_.empty())
+            return column;
+        if (column < 0 || static_cast<std::size_t>(column) >= columnMap_.size())
+            return -1;
+        return columnMap_[static_cast<std::size_t>(column)];
+    }
 
     // The table definition
     clsTableInfo& TableInfo() noexcept { return info_; }

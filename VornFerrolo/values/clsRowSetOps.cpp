@@ -73,27 +73,39 @@ int clsRowSet::Sort(const clsString& fields)
         // Each row's key values are read once; the stable sort keeps rows with equal keys in their order.
         const std::size_t width = spec.size();
         std::vector<rowkeys::Key> keys(rows_.size() * width);
-        std::deque<std::string> texts;
+        std::string texts;
         for (std::size_t k = 0; k < width; ++k) {
             const int column = std::abs(spec[k]) - 1;
             const char type = GetFieldTypeByColumn(column);
             for (std::size_t i = 0; i < rows_.size(); ++i)
                 keys[i * width + k] = rowkeys::Read(rows_[i]->GetField(column), type, texts);
         }
-        std::vector<std::size_t> order(rows_.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            for (std::size_t k = 0; k < width; ++k) {
-                const int c = rowkeys::Compare(keys[a * width + k], keys[b * width + k]);
+        rowkeys::Finish(keys, texts);
+        // The first key travels with its row's index, so that most comparisons read neither the rows nor the
+        // other keys; equal keys keep their rows' order, which the index decides.
+        struct Entry {
+            rowkeys::Key first;
+            std::size_t index;
+        };
+        std::vector<Entry> order(rows_.size());
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            order[i] = Entry{keys[i * width], i};
+        const bool firstDescending = spec[0] < 0;
+        std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+            int c = rowkeys::Compare(a.first, b.first);
+            if (c != 0)
+                return firstDescending ? c > 0 : c < 0;
+            for (std::size_t k = 1; k < width; ++k) {
+                c = rowkeys::Compare(keys[a.index * width + k], keys[b.index * width + k]);
                 if (c != 0)
                     return spec[k] < 0 ? c > 0 : c < 0;
             }
-            return false;
+            return a.index < b.index;
         });
         std::vector<std::unique_ptr<clsRow>> sorted;
         sorted.reserve(rows_.size());
-        for (std::size_t index : order)
-            sorted.push_back(std::move(rows_[index]));
+        for (const Entry& entry : order)
+            sorted.push_back(std::move(rows_[entry.index]));
         rows_ = std::move(sorted);
     }
     current_ = 0;
@@ -271,15 +283,18 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                     rightTypes.push_back(right->GetFieldTypeByColumn(rightColumns[k]));
                 }
                 std::vector<rowkeys::Key> leftKeys(left.size() * width);
-                std::deque<std::string> texts;
+                std::string leftTexts;
+                std::string rightTexts;
                 std::vector<rowkeys::Key> rightKeys(rightRows.size() * width);
                 for (std::size_t k = 0; k < width; ++k) {
                     for (std::size_t i = 0; i < left.size(); ++i)
-                        leftKeys[i * width + k] = rowkeys::Read(left[i]->GetField(leftColumns[k]), leftTypes[k], texts);
+                        leftKeys[i * width + k] = rowkeys::Read(left[i]->GetField(leftColumns[k]), leftTypes[k], leftTexts);
                     for (std::size_t j = 0; j < rightRows.size(); ++j)
                         rightKeys[j * width + k] = rowkeys::Read(rightRows[j]->GetField(rightColumns[k]),
-                                                                  rightTypes[k], texts);
+                                                                  rightTypes[k], rightTexts);
                 }
+                rowkeys::Finish(leftKeys, leftTexts);
+                rowkeys::Finish(rightKeys, rightTexts);
                 // Keys of two types are never equal: they order by type letter.
                 auto compare = [&](std::size_t i, std::size_t j) {
                     for (std::size_t k = 0; k < width; ++k) {

@@ -5,7 +5,6 @@
 #include "VornFerrolo/values/SqlText.h"
 
 #include <cctype>
-#include <deque>
 #include <string>
 
 namespace ferrolo {
@@ -82,7 +81,7 @@ private:
     int pending_ = 0;
     std::vector<char> direct_;
     std::vector<rowkeys::Key> constantKeys_;
-    std::deque<std::string> texts_;
+    std::string texts_;
 };
 
 void WhereProgram::PrepareKeys(const clsTableInfo& table)
@@ -439,9 +438,16 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     const int savedCurrent = searched->current_;
     if (program.hasFormula && parser)
         parser->PushVariables();
+    // The matches are gathered first, so that the row list grows once.
+    std::vector<clsRowData*> matches;
+    // A row set without a source holds its own rows, whose marks need no call.
+    const bool ownRows = searched->source_ == nullptr;
     for (int i = 0; i < count; ++i) {
         clsRow* row = searched->rows_[static_cast<std::size_t>(i)].get();
-        if (!row || row->IsDeleted() || row->IsHidden())
+        if (!row)
+            continue;
+        if (ownRows ? (row->OwnFlags() & (clsRow::FlagDeleted | clsRow::FlagHidden)) != 0
+                    : (row->IsDeleted() || row->IsHidden()))
             continue;
         if (program.hasFormula && parser) {
             searched->current_ = i;
@@ -459,10 +465,13 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
         if (deleteRows)
             searched->DeleteRow(i, false);
         else
-            AddRowReference(row->GetDataRow());
+            matches.push_back(row->GetDataRow());
         if (firstOnly)
             break;
     }
+    rows_.reserve(rows_.size() + matches.size());
+    for (clsRowData* match : matches)
+        AddRowReference(match);
     if (program.hasFormula && parser) {
         parser->LinkScopeRowSet(nullptr);
         parser->PopVariables();

@@ -20,9 +20,8 @@ clsTField<T>::~clsTField() = default;
 template <class T>
 std::unique_ptr<clsField> clsTField<T>::Clone() const
 {
-    auto copy = std::make_unique<clsTField<T>>();
-    copy->value_ = value_;
-    return copy;
+    // A plain value of the same kind holding this value (a formula field gives its stored text).
+    return std::make_unique<clsTField<T>>(static_cast<const clsTField<T>&>(*this));
 }
 
 template <class T>

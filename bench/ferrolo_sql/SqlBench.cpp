@@ -1,11 +1,12 @@
-// The engine's own SQL against SQLite in memory: the same statements over the same rows, the best of a few runs
-// each, and their ratios. Both sides read the result's rows.
+// The engine's own SQL against SQLite in memory: the same statements over the same rows, run in turns, the best
+// run of each and their ratios. Both sides read the result's rows.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sqlite3.h>
@@ -37,16 +38,21 @@ double Seconds(std::chrono::steady_clock::duration duration)
     return std::chrono::duration<double>(duration).count();
 }
 
-template <class F>
-double Best(int runs, F run)
+// The best time of each of two runs, taken in turns so that both meet the same machine load.
+template <class F, class G>
+std::pair<double, double> BestOfEach(int runs, F first, G second)
 {
-    double best = 1e9;
+    double bestFirst = 1e9;
+    double bestSecond = 1e9;
     for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
+        auto start = std::chrono::steady_clock::now();
+        first();
+        bestFirst = std::min(bestFirst, Seconds(std::chrono::steady_clock::now() - start));
+        start = std::chrono::steady_clock::now();
+        second();
+        bestSecond = std::min(bestSecond, Seconds(std::chrono::steady_clock::now() - start));
     }
-    return best;
+    return {bestFirst, bestSecond};
 }
 
 clsRowSet* AddTable(clsArchivio& archive, const char* name, const char* fields, const char* types)
@@ -108,7 +114,7 @@ int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::stoi(argv[1]) : 100000;
     const int joinCount = argc > 2 ? std::stoi(argv[2]) : 10000;
-    const int runs = 5;
+    const int runs = 21;
     std::mt19937 random(7);
     const char* syllables[] = {"ro", "ma", "ne", "ri", "bi", "an", "chi", "fer", "ver", "di", "co", "sta"};
 
@@ -196,13 +202,13 @@ int main(int argc, char** argv)
     const char* joinSql = "select * from A left join B on A.K=B.K";
     int engineRows = 0;
     int sqliteRows = 0;
-    const double engineSelect = Best(runs, [&] { engineRows = EngineRows(archive, select, 2, 3); });
-    const double sqliteSelect = Best(runs, [&] { sqliteRows = SqliteRows(db, select, 2, 3); });
+    const auto [engineSelect, sqliteSelect] = BestOfEach(
+        runs, [&] { engineRows = EngineRows(archive, select, 2, 3); }, [&] { sqliteRows = SqliteRows(db, select, 2, 3); });
     std::printf("%s\n  %d rows: engine %.2f ms (%d rows), SQLite %.2f ms (%d rows), ratio %.2f (target 1.5)\n",
                 select, count, engineSelect * 1000, engineRows, sqliteSelect * 1000, sqliteRows,
                 engineSelect / sqliteSelect);
-    const double engineJoin = Best(runs, [&] { engineRows = EngineRows(archive, joinSql, 2, 5); });
-    const double sqliteJoin = Best(runs, [&] { sqliteRows = SqliteRows(db, joinSql, 2, 5); });
+    const auto [engineJoin, sqliteJoin] = BestOfEach(
+        runs, [&] { engineRows = EngineRows(archive, joinSql, 2, 5); }, [&] { sqliteRows = SqliteRows(db, joinSql, 2, 5); });
     std::printf("%s\n  %d x %d rows: engine %.2f ms (%d rows), SQLite %.2f ms (%d rows), ratio %.2f (target 2)\n",
                 joinSql, joinCount, joinCount, engineJoin * 1000, engineRows, sqliteJoin * 1000, sqliteRows,
                 engineJoin / sqliteJoin);
