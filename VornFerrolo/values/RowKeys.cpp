@@ -2,8 +2,6 @@
 
 #include "VornFerrolo/values/clsTField.h"
 
-#include <algorithm>
-#include <cstring>
 #include <typeinfo>
 
 namespace ferrolo::rowkeys {
@@ -17,12 +15,6 @@ const T* ValueOf(const clsField* value)
     if (typeid(*value) != typeid(clsTField<T>))
         return nullptr;
     return static_cast<const clsTField<T>*>(value)->GetValuePtr();
-}
-
-template <class T>
-int Order(T a, T b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 } // namespace
@@ -100,35 +92,6 @@ void Finish(std::vector<Key>& keys, const std::string& store)
     for (Key& key : keys) {
         if (key.kind == Key::Text)
             key.folded = store.data() + key.unsignedInteger;
-    }
-}
-
-int Compare(const Key& a, const Key& b)
-{
-    if (a.kind == Key::Missing || b.kind == Key::Missing)
-        return a.kind == b.kind ? 0 : (a.kind == Key::Missing ? -1 : 1);
-    if (a.kind != b.kind)
-        return a.kind < b.kind ? -1 : 1;
-    switch (a.kind) {
-    case Key::Int:
-        return Order(a.integer, b.integer);
-    case Key::Unsigned:
-        return Order(a.unsignedInteger, b.unsignedInteger);
-    case Key::Real:
-        return Order(a.real, b.real);
-    case Key::Text: {
-        // As the texts compare without regard to case: the folded bytes, a text ending first is the smaller, and
-        // texts equal up to a zero byte order by length.
-        const std::int32_t n = std::min(a.foldedLength, b.foldedLength);
-        const int c = n > 0 ? std::memcmp(a.folded, b.folded, static_cast<std::size_t>(n)) : 0;
-        if (c != 0)
-            return c < 0 ? -1 : 1;
-        if (a.foldedLength != b.foldedLength)
-            return a.foldedLength < b.foldedLength ? -1 : 1;
-        return Order(a.length, b.length);
-    }
-    default:
-        return a.field->CompareSameType(b.field);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "VornFerrolo/values/clsField.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,43 @@ struct Key {
 Key Read(const clsField* value, char type, std::string& store);
 // Points the text keys into the store, once every key has been read.
 void Finish(std::vector<Key>& keys, const std::string& store);
+template <class T>
+int Order(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 // -1, 0 or 1 for two keys read from columns of one type letter; a missing value orders first.
-int Compare(const Key& a, const Key& b);
+inline int Compare(const Key& a, const Key& b)
+{
+    if (a.kind != b.kind) {
+        if (a.kind == Key::Missing || b.kind == Key::Missing)
+            return a.kind == Key::Missing ? -1 : 1;
+        return a.kind < b.kind ? -1 : 1;
+    }
+    switch (a.kind) {
+    case Key::Missing:
+        return 0;
+    case Key::Int:
+        return Order(a.integer, b.integer);
+    case Key::Unsigned:
+        return Order(a.unsignedInteger, b.unsignedInteger);
+    case Key::Real:
+        return Order(a.real, b.real);
+    case Key::Text: {
+        // As the texts compare without regard to case: the folded bytes, a text ending first is the smaller, and
+        // texts equal up to a zero byte order by length.
+        const std::int32_t n = std::min(a.foldedLength, b.foldedLength);
+        const int c = n > 0 ? std::memcmp(a.folded, b.folded, static_cast<std::size_t>(n)) : 0;
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        if (a.foldedLength != b.foldedLength)
+            return a.foldedLength < b.foldedLength ? -1 : 1;
+        return Order(a.length, b.length);
+    }
+    default:
+        return a.field->CompareSameType(b.field);
+    }
+}
 
 } // namespace ferrolo::rowkeys

@@ -70,33 +70,40 @@ int clsRowSet::Sort(const clsString& fields)
     sortSpec_ = spec;
     if (!spec.empty() && rows_.size() >= 2) {
         PackRows();
-        // Each row's key values are read once; the stable sort keeps rows with equal keys in their order.
-        const std::size_t width = spec.size();
-        std::vector<rowkeys::Key> keys(rows_.size() * width);
-        std::string texts;
-        for (std::size_t k = 0; k < width; ++k) {
-            const int column = std::abs(spec[k]) - 1;
-            const char type = GetFieldTypeByColumn(column);
-            for (std::size_t i = 0; i < rows_.size(); ++i)
-                keys[i * width + k] = rowkeys::Read(rows_[i]->GetField(column), type, texts);
-        }
-        rowkeys::Finish(keys, texts);
-        // The first key travels with its row's index, so that most comparisons read neither the rows nor the
-        // other keys; equal keys keep their rows' order, which the index decides.
+        // Each row's key values are read once. The first key travels with its row's index, so that most
+        // comparisons read neither the rows nor the other keys; equal keys keep their rows' order, which the index
+        // decides.
         struct Entry {
             rowkeys::Key first;
             std::size_t index;
         };
+        const std::size_t width = spec.size();
         std::vector<Entry> order(rows_.size());
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            order[i] = Entry{keys[i * width], i};
+        std::vector<rowkeys::Key> others(rows_.size() * (width - 1));
+        std::string texts;
+        for (std::size_t k = 0; k < width; ++k) {
+            const int column = std::abs(spec[k]) - 1;
+            const char type = GetFieldTypeByColumn(column);
+            for (std::size_t i = 0; i < rows_.size(); ++i) {
+                const rowkeys::Key key = rowkeys::Read(rows_[i]->GetField(column), type, texts);
+                if (k == 0)
+                    order[i] = Entry{key, i};
+                else
+                    others[i * (width - 1) + k - 1] = key;
+            }
+        }
+        for (Entry& entry : order) {
+            if (entry.first.kind == rowkeys::Key::Text)
+                entry.first.folded = texts.data() + entry.first.unsignedInteger;
+        }
+        rowkeys::Finish(others, texts);
         const bool firstDescending = spec[0] < 0;
         std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
             int c = rowkeys::Compare(a.first, b.first);
             if (c != 0)
                 return firstDescending ? c > 0 : c < 0;
             for (std::size_t k = 1; k < width; ++k) {
-                c = rowkeys::Compare(keys[a.index * width + k], keys[b.index * width + k]);
+                c = rowkeys::Compare(others[a.index * (width - 1) + k - 1], others[b.index * (width - 1) + k - 1]);
                 if (c != 0)
                     return spec[k] < 0 ? c > 0 : c < 0;
             }
@@ -251,11 +258,8 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
         {
             right->info_.SetPrefix(qualifier, true);
             std::vector<std::unique_ptr<clsRow>> left;
-            for (auto& row : rows_) {
-                if (row)
-                    left.push_back(std::move(row));
-            }
-            rows_.clear();
+            left.swap(rows_);
+            left.erase(std::remove(left.begin(), left.end(), nullptr), left.end());
             const int offset = GetFieldCount();
             for (int i = 0; i < right->GetFieldCount(); ++i)
                 info_.AddField(right->GetFieldName(i), right->GetFieldTypeByColumn(i), false);
@@ -269,11 +273,8 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                                    && std::none_of(rightColumns.begin(), rightColumns.end(),
                                                    [](int c) { return c < 0; });
             if (keysFound) {
-                std::vector<clsRow*> rightRows;
-                for (int i = 0; i < right->GetRowCount(); ++i) {
-                    if (clsRow* row = right->GetRow(i))
-                        rightRows.push_back(row);
-                }
+                right->PackRows();
+                const std::vector<std::unique_ptr<clsRow>>& rightRows = right->rows_;
                 const int total = GetFieldCount();
                 const std::size_t width = leftColumns.size();
                 std::vector<char> leftTypes;
@@ -328,7 +329,7 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                         ++l;
                     } else if (c > 0) {
                         if (kind == 2)
-                            emit(nullptr, rightRows[r]);
+                            emit(nullptr, rightRows[r].get());
                         ++r;
                     } else {
                         std::size_t lEnd = l;
@@ -340,11 +341,11 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                         if (kind == 2) {
                             for (std::size_t j = r; j < rEnd; ++j)
                                 for (std::size_t i = l; i < lEnd; ++i)
-                                    emit(left[i].get(), rightRows[j]);
+                                    emit(left[i].get(), rightRows[j].get());
                         } else {
                             for (std::size_t i = l; i < lEnd; ++i)
                                 for (std::size_t j = r; j < rEnd; ++j)
-                                    emit(left[i].get(), rightRows[j]);
+                                    emit(left[i].get(), rightRows[j].get());
                         }
                         l = lEnd;
                         r = rEnd;
