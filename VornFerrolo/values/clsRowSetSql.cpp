@@ -603,7 +603,8 @@ int clsRowSet::Update(const clsString& statement)
 int clsRowSet::Reload()
 {
     current_ = -1;
-    if (query_.IsEmpty() || query_.FirstChar() != 's')
+    // A select written in capitals reloads as well.
+    if (query_.IsEmpty() || (query_.FirstChar() != 's' && query_.FirstChar() != 'S'))
         return -1;
     const clsString text = query_;
     return Select(text, false, false);

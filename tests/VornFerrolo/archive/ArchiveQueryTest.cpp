@@ -8,8 +8,6 @@
 #include "VornFerrolo/values/clsLinkedField.h"
 #include "VornFerrolo/values/clsTField.h"
 
-#include <fstream>
-
 using namespace sqltest;
 using ferrolo::clsLinkedField;
 using vornbase::clsCStrings;
@@ -282,4 +280,68 @@ TEST(BlobId, ReadsAndWritesEightBytes)
     vornbase::clsFile none;
     EXPECT_FALSE(closed.ReadFromFile(none));
     std::remove(name.c_str());
+}
+
+TEST(ArchiveQueries, DetailQueriesFollowTheirMasterRow)
+{
+    clsArchivio archive;
+    AddTable(archive, "A", "Id,Name", "LT", {"1|uno", "2|due"});
+    AddTable(archive, "B", "AId,Val", "LT", {"1|x", "2|y", "2|z", "1|w"});
+    const int master = archive.SqlQuery(clsString("select * from A"), false, clsString());
+    const int detail = archive.SqlQuery(clsString("select * from B"), false, clsString());
+    ASSERT_EQ(archive.SqlAddMasterSource(detail, ferrolo::clsMaster(master, clsString("Id"), clsString("AId"))), 0);
+    EXPECT_EQ(archive.SqlReloadFromMasterSources(detail, clsString("select * from B order by Val"), clsString()), 2);
+    EXPECT_EQ(Str(archive.SqlGetQuery(detail)), "select * from B where AId=1 order by Val");
+    EXPECT_EQ(Column(*archive.GetRowSet(detail), "Val"), "w,x");
+    archive.SqlNext(master);
+    EXPECT_EQ(archive.SqlReloadFromMasterSources(detail, clsString("select * from B"), clsString("Val#'z'")), 1);
+    EXPECT_EQ(Str(archive.SqlGetQueryWhere(detail)), "Val#'z' and AId=2");
+    // A new detail row takes the master's key.
+    const int row = archive.SqlNewDataRow(detail, false);
+    EXPECT_EQ(archive.GetRowSet(detail)->GetIntFieldByName(clsString("AId"), row, 0), 2);
+    EXPECT_EQ(archive.FindRowSet(clsString("B"))->GetRowCount(), 5);
+
+    std::vector<vornbase::clsStrings> records;
+    EXPECT_EQ(archive.SqlGetRecords(master, clsString("Name,DummyROWID"), records), 2);
+    EXPECT_EQ(Str(records[1].GetValue(clsString("Name"))), "due");
+    EXPECT_TRUE(archive.SqlEof(master));
+}
+
+TEST(ArchiveQueries, ExecuteSetsTheModifiedFlag)
+{
+    clsArchivio archive;
+    AddT(archive);
+    EXPECT_FALSE(archive.GetModified());
+    EXPECT_TRUE(archive.SqlExecute(clsString("delete from T where Id=1"), false));
+    EXPECT_TRUE(archive.GetModified());
+    EXPECT_FALSE(archive.SqlExecute(clsString("delete T"), false));
+    EXPECT_EQ(archive.GetRowSetCount(), 1);
+}
+
+// What a script's query loop asks of the archive, through the parser's own view of it.
+TEST(ArchiveQueries, TheParserOpensAndWalksAQuery)
+{
+    clsArchivio archive;
+    AddTable(archive, "C", "Name", "T", {"uno", "due", "tre"});
+    ferrolo::clsParser& parser = *archive.GetParser();
+    ferrolo::clsParserArchive& queries = *parser.Archive();
+    const int id = queries.SqlQuery(clsString("select * from C"), false, clsString());
+    ASSERT_GE(id, 0);
+    std::vector<std::string> lines;
+    queries.SqlFirst(id);
+    queries.SqlAddVariables(id, clsString("q"));
+    while (!queries.SqlEof(id)) {
+        lines.push_back(Str(parser.SolveToString(clsString("q.Name & ';'"), false, true)));
+        if (queries.SqlNext(id) < 0) {
+            break;
+        }
+        queries.SqlAddVariables(id, clsString("q"));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"uno;", "due;", "tre;"}));
+    const int copy = queries.SqlDuplicateRow(id, 0, false);
+    EXPECT_EQ(copy, 3);
+    queries.SqlSetCurrentRow(id, copy);
+    queries.SqlSetTextFieldByName(id, clsString("Name"), clsString("quattro"), -1);
+    EXPECT_EQ(Column(*archive.FindRowSet(clsString("C")), "Name"), "uno,due,tre,quattro");
+    EXPECT_EQ(queries.SqlClose(id), 1);
 }

@@ -191,6 +191,8 @@ TEST(SqlDialect, ReloadRunsTheQueryTextAgain)
     ASSERT_EQ(query.Execute(clsString("select * from T where Tipo=2"), 0, false), 2);
     t->SetTextFieldByColumn(1, 0, clsString("2"), 0);
     EXPECT_EQ(query.Reload(), 3);
+    ASSERT_EQ(query.Execute(clsString("SELECT * FROM T WHERE Tipo=2"), 0, false), 3);
+    EXPECT_EQ(query.Reload(), 3);
     clsRowSet table(&archive, clsRowSet::KindTable);
     EXPECT_EQ(table.Reload(), -1);
 }
