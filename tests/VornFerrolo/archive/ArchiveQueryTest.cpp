@@ -1,5 +1,9 @@
 #include "SqlTestSupport.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsFile.h"
 #include "VornBase/clsStrings.h"

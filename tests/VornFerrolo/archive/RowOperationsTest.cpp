@@ -1,5 +1,9 @@
 #include "SqlTestSupport.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "VornBase/clsCStrings.h"
 #include "VornFerrolo/values/clsSqlRowSet.h"
 
