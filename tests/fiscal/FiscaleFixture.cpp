@@ -1,5 +1,6 @@
 #include "FiscaleFixture.h"
 
+#include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngineADO.h"
@@ -37,6 +38,9 @@ std::string FiscaleTest::Utf8(const clsString& text)
     return text.ToUtf8().ToStdString();
 }
 
+FiscaleTest::FiscaleTest() = default;
+FiscaleTest::~FiscaleTest() = default;
+
 void FiscaleTest::SetUp()
 {
     ArchivioTest::SetUp();
@@ -67,8 +71,8 @@ void FiscaleTest::Condominio(int id, const std::string& nome, const std::string&
                              const std::string& valori)
 {
     const std::string i = std::to_string(id);
-    Exec("insert into Condomini(idCondominio,Nome,CF,bProva,Ordine" + altre + ") values(" + i + "," + Testo(nome) +
-         "," + Testo(cf) + ",0,0" + valori + ")");
+    Exec("insert into Condomini(idCondominio,Nome,CF,bProva,Ordine,idAmministratore" + altre + ") values(" + i + "," +
+         Testo(nome) + "," + Testo(cf) + ",0,0,900" + valori + ")");
     Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione) values(" + i + "0," + i + ",'Esercizio 2024')");
     Exec("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione) values(" + i + "0," + i + "," + i +
          "0,'Ordinaria')");

@@ -51,7 +51,7 @@ TEST(ClsCUTest, ClosingPadsToTheControlCharacterAndNeverWritesPastIt)
     record.AddPadded(89, clsString("D"));
     record.AddNpText(clsString("DA002002"), clsString("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD"));
     // 40 characters: 16, then "+" and 15, then "+" and the last 9.
-    EXPECT_EQ(Utf8(record.Mid(89, 72)), "DA002002ABCDEFGHIJKLMNOPDA002002+QRSTUVWXYZ01234DA002002+56789ABCD       ");
+    EXPECT_EQ(Utf8(record.Mid(89, 72)), "DA002002ABCDEFGHIJKLMNOPDA002002+QRSTUVWXYZ01234DA002002+56789ABCD      ");
     ASSERT_TRUE(cu.ChiudiRecord(record));
     EXPECT_EQ(record.Length(), 1898);
     EXPECT_EQ(Utf8(record.Mid(1881, 17)), std::string(16, ' ') + "A");
