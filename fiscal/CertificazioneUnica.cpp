@@ -120,11 +120,14 @@ private:
     clsCU& cu_;
     clsSmartDataSet& dati_;
     FunzioneErrore errore_;
+    // The day the file is built, the same in every certification.
+    const clsDateTime oggi_ = fiscale::Oggi();
 
     bool haCondominio_ = false;
     int idCondominio_ = 0;
     clsString condCF_;
     clsRecordADE* recordB_ = nullptr;
+    vornbase::clsRecord campiCondominio_;
     int hCondominio_ = 0;
 
     bool haFornitore_ = false;
@@ -147,6 +150,7 @@ private:
 clsRecordADE& ScrittoreCU::NuovoRecord()
 {
     auto* record = new clsRecordADE;
+    record->Reserve(fiscale::kLunghezzaRecord + 2, true, false, true);
     cu_.Records.Add(record);
     return *record;
 }
@@ -226,6 +230,21 @@ void ScrittoreCU::ApriCondominio()
     b.AddBlanks(89);
     b.AddPadded(1, clsString("0"));
     cu_.ChiudiRecord(b);
+
+    // The withholding agent's fields open every certification of the condominium.
+    campiCondominio_.Clear();
+    campiCondominio_.AddNpString(clsString("DA001001"), condCF_);
+    campiCondominio_.AddNpText(clsString("DA001002"), nome);
+    campiCondominio_.AddNpText(clsString("DA001004"), dati_.GetStringUpper("CondComune"));
+    campiCondominio_.AddNpString(clsString("DA001005"), dati_.GetStringUpper("CondProvincia"));
+    campiCondominio_.AddNpText(clsString("DA001006"), dati_.GetStringUpper("CondCAP"));
+    campiCondominio_.AddNpString(clsString("DA001007"), dati_.GetStringUpper("CondIndirizzo"));
+    campiCondominio_.AddNpString(clsString("DA001008"), Cifre(dati_.GetString("CondTelefono")));
+    campiCondominio_.AddNpText(clsString("DA001009"), dati_.GetStringUpper("CondEMail"));
+    clsString attivita = dati_.GetStringUpper("CondAttivit");
+    attivita.RemoveChars(clsString("."));
+    campiCondominio_.AddNpText(clsString("DA001010"), attivita);
+    campiCondominio_.AddNpText(clsString("DA001011"), clsString("001"));
 }
 
 void ScrittoreCU::ScriviRiga()
@@ -287,18 +306,7 @@ void ScrittoreCU::ScriviRecordD(const DatiRiga& riga)
     d.AddBlanks(4);
     d.AddPadded(1, clsString("0"));
 
-    d.AddNpString(clsString("DA001001"), condCF_);
-    d.AddNpText(clsString("DA001002"), dati_.GetStringUpper("Condominio"));
-    d.AddNpText(clsString("DA001004"), dati_.GetStringUpper("CondComune"));
-    d.AddNpString(clsString("DA001005"), dati_.GetStringUpper("CondProvincia"));
-    d.AddNpText(clsString("DA001006"), dati_.GetStringUpper("CondCAP"));
-    d.AddNpString(clsString("DA001007"), dati_.GetStringUpper("CondIndirizzo"));
-    d.AddNpString(clsString("DA001008"), Cifre(dati_.GetString("CondTelefono")));
-    d.AddNpText(clsString("DA001009"), dati_.GetStringUpper("CondEMail"));
-    clsString attivita = dati_.GetStringUpper("CondAttivit");
-    attivita.RemoveChars(clsString("."));
-    d.AddNpText(clsString("DA001010"), attivita);
-    d.AddNpText(clsString("DA001011"), clsString("001"));
+    d.Append(campiCondominio_);
     d.AddNpString(clsString("DA002001"), riga.ForCF);
 
     const char iniziale = riga.ForCF.FirstChar();
@@ -310,11 +318,11 @@ void ScrittoreCU::ScriviRecordD(const DatiRiga& riga)
         const clsDateTime nascita = dati_.GetDateValue("ForNascitaData", 0);
         const clsString comune = dati_.GetStringUpper("ForNascitaComune");
         const clsString provincia = dati_.GetStringUpper("ForNascitaProvincia");
-        const clsString prefisso = clsString("Fornitore \"") + riga.Fornitore + "\" - CF=" + riga.ForCF;
+        const auto prefisso = [&riga] { return clsString("Fornitore \"") + riga.Fornitore + "\" - CF=" + riga.ForCF; };
         if (cognome.IsEmpty() || nome.IsEmpty())
-            Errore("Anomalia", prefisso + " - mancano cognome e/o nome");
+            Errore("Anomalia", prefisso() + " - mancano cognome e/o nome");
         if (sesso.IsEmpty() || nascita.IsEmpty() || comune.IsEmpty() || provincia.IsEmpty())
-            Errore("Avviso", prefisso + " - verifica data e luogo di nascita");
+            Errore("Avviso", prefisso() + " - verifica data e luogo di nascita");
         d.AddNpText(clsString("DA002002"), cognome);
         d.AddNpText(clsString("DA002003"), nome);
         d.AddNpText(clsString("DA002004"), sesso);
@@ -332,7 +340,7 @@ void ScrittoreCU::ScriviRecordD(const DatiRiga& riga)
         d.AddNpText(clsString("DA002042"), dati_.GetStringUpper("ForViaEstero"));
         d.AddNpText(clsString("DA002043"), dati_.GetStringUpper("ForCodiceStatoEstero"));
     }
-    d.AddNpDate(clsString("DA003001"), fiscale::Oggi());
+    d.AddNpDate(clsString("DA003001"), oggi_);
     d.AddNpFlag(clsString("DA003002"), true);
     cu_.ChiudiRecord(d);
 }

@@ -15,6 +15,7 @@
 #include <openssl/rand.h>
 
 #include <cmath>
+#include <utility>
 
 using vornbase::clsRecordADE;
 using vornbase::clsString;
@@ -216,13 +217,30 @@ bool clsCU::ControllaRecord(vornbase::clsCStrings& righe)
 
 void clsCU::ChiudiFile(int& contatore, const clsString& chiave)
 {
-    vornbase::clsCStrings righe;
-    if (ControllaRecord(righe)) {
-        ++contatore;
-        File.AddEntry(chiave, righe.GetText(clsString("\r\n")) + "\r\n");
-    } else {
+    // The check of ControllaRecord, joined straight from the records: a file of 200 lines is not copied twice.
+    bool valido = true;
+    int dimensione = 0;
+    for (int i = 0; i < Records.Count(); ++i)
+        if (const clsRecordADE* record = Records.GetItem(i)) {
+            valido = valido && RecordValido(*record);
+            dimensione += record->Length() + 2;
+        }
+    if (!valido) {
+        vornbase::clsCStrings righe;
+        ControllaRecord(righe);
         AggiungiErrore("ERRORE", clsString("Il file ") + chiave + " non \xE8" +
                                      " stato creato: contiene righe errate da correggere.");
+    } else {
+        ++contatore;
+        clsString testo;
+        testo.Reserve(dimensione, false, false, true);
+        for (int i = 0; i < Records.Count(); ++i)
+            if (const clsRecordADE* record = Records.GetItem(i)) {
+                testo.Append(*record);
+                testo.Append(clsString("\r\n"));
+            }
+        // A plain add (two files may share a key); the text is handed over, not copied.
+        File.AddRef(chiave, new clsString(std::move(testo)));
     }
     RimuoviRecordDopoIntestazione();
 }

@@ -1,6 +1,6 @@
 // The Certificazione Unica file of 200 condominiums, 20 suppliers each and two rows per supplier, against reading
-// the same data set alone (every column the writer reads). One run of each after a warming read; prints both times
-// and their ratio.
+// the same data set alone (every column the writer reads). Three alternating turns after a warming read; prints the
+// best times and their ratio, and what writing as many bytes of new memory costs on this machine.
 #include "fiscal/clsCU.h"
 
 #include "data/clsEngineADO.h"
@@ -13,10 +13,14 @@
 
 #include <QListWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +94,18 @@ double Leggi(const vornbase::clsString& sql)
     return tempo;
 }
 
+// Writes blocks of new memory as large as the files, as the writer's final texts do.
+double PrimoTocco(std::size_t dimensione, int blocchi)
+{
+    const auto inizio = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<char[]>> memoria;
+    for (int i = 0; i < blocchi; ++i) {
+        memoria.emplace_back(new char[dimensione]);
+        std::memset(memoria.back().get(), ' ', dimensione);
+    }
+    return Secondi(inizio);
+}
+
 void ScegliTutti(vcl::TApplication& app)
 {
     app.QueueAnswer([](vcl::TModalCall& call) {
@@ -117,24 +133,39 @@ int main(int argc, char** argv)
     }
     Riempi(connessione);
 
-    clsCU cu(0, vornbase::clsString("01234567897"));
-    cu.Dal = db::EncodeDateTime({2024, 1, 1}).Val;
-    cu.Al = db::EncodeDateTime({2024, 12, 31}).Val;
-    ScegliTutti(app);
-    const vornbase::clsString sql = cu.ApriCompensiPercipienti(false);
+    // Three turns of each, alternating after a warming read; the best of each counts.
+    vornbase::clsString sql;
+    {
+        clsCU cu(0, vornbase::clsString("01234567897"));
+        ScegliTutti(app);
+        sql = cu.ApriCompensiPercipienti(false);
+    }
     Leggi(sql);
-    const double lettura = Leggi(sql);
-
-    ScegliTutti(app);
-    const auto inizio = std::chrono::steady_clock::now();
-    const int file = cu.CreaFileCU();
-    const double scrittura = Secondi(inizio);
-    if (file != kCondomini) {
-        std::fprintf(stderr, "bench: %d entries instead of %d\n", file, kCondomini);
-        return 1;
+    double lettura = 1e9;
+    double scrittura = 1e9;
+    std::size_t byte = 0;
+    for (int turno = 0; turno < 3; ++turno) {
+        lettura = std::min(lettura, Leggi(sql));
+        clsCU cu(0, vornbase::clsString("01234567897"));
+        cu.Dal = db::EncodeDateTime({2024, 1, 1}).Val;
+        cu.Al = db::EncodeDateTime({2024, 12, 31}).Val;
+        ScegliTutti(app);
+        const auto inizio = std::chrono::steady_clock::now();
+        const int file = cu.CreaFileCU();
+        scrittura = std::min(scrittura, Secondi(inizio));
+        if (file != kCondomini) {
+            std::fprintf(stderr, "bench: %d entries instead of %d\n", file, kCondomini);
+            return 1;
+        }
+        byte = 0;
+        for (int i = 0; i < cu.File.Count(); ++i)
+            byte += static_cast<std::size_t>(cu.File.GetValueAt(i).Length());
     }
     std::printf("rows %d: data set read %.3f s, CreaFileCU %.3f s, ratio %.2f (target at most 1.5)\n",
                 kCondomini * kFornitori * 2, lettura, scrittura, scrittura / lettura);
+    // The files are new memory: on a virtual machine the first touch of their pages can weigh on the ratio.
+    std::printf("first touch of %.1f MB of new memory in %d blocks: %.3f s\n", static_cast<double>(byte) / 1e6,
+                kCondomini, PrimoTocco(byte / kCondomini, kCondomini));
     sqlEngine = nullptr;
     return 0;
 }
