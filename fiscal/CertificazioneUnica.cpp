@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 using vornbase::clsDateTime;
 using vornbase::clsRecordADE;
@@ -98,7 +99,8 @@ struct DatiRiga {
 class ScrittoreCU {
 public:
     using FunzioneErrore = std::function<void(const char*, const clsString&)>;
-    ScrittoreCU(clsCU& cu, clsSmartDataSet& dati, FunzioneErrore errore) : cu_(cu), dati_(dati), errore_(std::move(errore))
+    ScrittoreCU(clsCU& cu, clsSmartDataSet& dati, FunzioneErrore errore)
+        : cu_(cu), dati_(dati), errore_(std::move(errore))
     {
     }
 
@@ -385,11 +387,16 @@ void ScrittoreCU::ScriviRecordH(const DatiRiga& riga)
     h.AddNpInt(clsString("AU001006"), riga.CU06);
     h.AddNpAmount(clsString("AU001007"), Euro(Centesimi(cu07)));
     h.AddNpAmount(clsString("AU001008"), Euro(Centesimi(cu08)));
-    static const char* const kPunti[] = {"09", "10", "11", "12", "13", "14", "15", "16", "17",
-                                         "18", "19", "20", "21", "34", "35"};
-    for (const char* punto : kPunti)
-        h.AddNpAmount(clsString("AU001") + "0" + punto,
-                      Euro(Centesimi(dati_.GetFloat(std::string("SumCU") + punto))));
+    // Points 9 to 21, 34 and 35: the column of the sum and the field's code, made once.
+    static const std::vector<std::pair<std::string, clsString>> kPunti = [] {
+        std::vector<std::pair<std::string, clsString>> punti;
+        for (const char* punto :
+             {"09", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "34", "35"})
+            punti.emplace_back(std::string("SumCU") + punto, clsString("AU0010") + punto);
+        return punti;
+    }();
+    for (const auto& [colonna, codice] : kPunti)
+        h.AddNpAmount(codice, Euro(Centesimi(dati_.GetFloat(colonna))));
     if (modulo_ != 1)
         cu_.ChiudiRecord(h);
 }
@@ -453,8 +460,9 @@ int clsCU::CreaFileCU()
     if (dati.Eof())
         return 0;
 
-    ScrittoreCU scrittore(*this, dati,
-                          [this](const char* chiave, const clsString& messaggio) { AggiungiErrore(chiave, messaggio); });
+    ScrittoreCU scrittore(*this, dati, [this](const char* chiave, const clsString& messaggio) {
+        AggiungiErrore(chiave, messaggio);
+    });
     while (true) {
         const bool fine = dati.Eof();
         const int id = fine ? 0 : dati.GetInt("idCondominio");

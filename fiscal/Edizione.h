@@ -1,5 +1,5 @@
 #pragma once
-// The edition of the revenue agency's specifications that this release writes: the 2025 files of tax year 2024.
+// The edition of the revenue agency's technical rules that this release writes: the 2025 files of tax year 2024.
 
 namespace fiscale {
 

@@ -71,7 +71,8 @@ db::TDataSet* clsCU::ApriRitenuteDaVersare()
     if (!Accorpa)
         sql += ",Movimenti.idMovimento";
     sql += " from Movimenti left join MovCU on Movimenti.idMovimento=MovCU.idMovimento left join Gestioni on "
-           "Movimenti.idGestione=Gestioni.idGestione left join Condomini on Gestioni.idCondominio=Condomini.idCondominio "
+           "Movimenti.idGestione=Gestioni.idGestione left join Condomini on "
+           "Gestioni.idCondominio=Condomini.idCondominio "
            "left join Conti on Condomini.idConto=Conti.idConto left join Fornitori on "
            "Fornitori.idFornitore=Movimenti.idFornitore left join TipoFornitori on "
            "Fornitori.idTipo=TipoFornitori.idTipoFornitore where Movimenti.idFornitore is not null and "
@@ -135,7 +136,8 @@ clsString clsCU::ApriCompensiPercipienti(bool soloCondomini)
         colonne;
     sql += " from Movimenti";
     sql += " left join MovCU on Movimenti.idMovimento=MovCU.idMovimento left join Gestioni on "
-           "Movimenti.idGestione=Gestioni.idGestione left join Condomini on Gestioni.idCondominio=Condomini.idCondominio "
+           "Movimenti.idGestione=Gestioni.idGestione left join Condomini on "
+           "Gestioni.idCondominio=Condomini.idCondominio "
            "left join Conti as Cnti on Condomini.idConto=Cnti.idConto left join Fornitori on "
            "Movimenti.idFornitore=Fornitori.idFornitore where Movimenti.idFornitore is not null";
     sql += FiltriCondominio(idCondominio, idAmministratore);
@@ -217,7 +219,8 @@ int clsCU::EsportaErroriCodiciTributo()
         "select Condomini.Nome as Condominio,Gestioni.Descrizione as Gestione,Esercizi.Descrizione as "
         "Esercizio,Movimenti.Numero from MovCU inner join Movimenti on MovCU.idMovimento=Movimenti.idMovimento inner "
         "join Gestioni on Movimenti.idGestione=Gestioni.idGestione inner join Esercizi on "
-        "Gestioni.idEsercizio=Esercizi.idEsercizio inner join Condomini on Esercizi.idCondominio=Condomini.idCondominio "
+        "Gestioni.idEsercizio=Esercizi.idEsercizio inner join Condomini on "
+        "Esercizi.idCondominio=Condomini.idCondominio "
         "where MovCU.CU00 is null and MovCU.CU06 is null and Condomini.bProva<>" +
         Vero() + FiltriCondominio(idCondominio, idAmministratore) + " and Movimenti.DataPagamento" +
         CondizionePeriodo();

@@ -158,6 +158,11 @@ std::string Spazi(const std::string& testo, int larghezza)
     return pieno;
 }
 
+std::string Tratto(const std::string& riga, const Campo& campo)
+{
+    return riga.substr(static_cast<std::size_t>(campo.Colonna - 1), static_cast<std::size_t>(campo.Larghezza));
+}
+
 // Every line is 1898 bytes and CR LF; each record's positions and non-positional fields are as expected.
 void Percorri(const std::string& file, const std::vector<RecordAtteso>& attesi)
 {
@@ -169,8 +174,7 @@ void Percorri(const std::string& file, const std::vector<RecordAtteso>& attesi)
         ASSERT_EQ(riga.substr(1898), "\r\n");
         EXPECT_EQ(riga[1897], 'A');
         for (const Campo& campo : attesi[r].Posizioni)
-            EXPECT_EQ(riga.substr(static_cast<std::size_t>(campo.Colonna - 1), static_cast<std::size_t>(campo.Larghezza)),
-                      Spazi(campo.Atteso, campo.Larghezza))
+            EXPECT_EQ(Tratto(riga, campo), Spazi(campo.Atteso, campo.Larghezza))
                 << "colonne " << campo.Colonna << "-" << campo.Colonna + campo.Larghezza - 1;
         if (riga[0] != 'D' && riga[0] != 'H')
             continue;
@@ -403,8 +407,8 @@ TEST_P(CertificazioneUnicaTest, TwoCleanCondominiumsGiveTwoFilesOrOne)
         ScegliTuttiIFornitori();
         ASSERT_EQ(cu.CreaFileCU(), 3);
         EXPECT_EQ(Utf8(*cu.File.KeyAt(2)), "#errori#");
-        EXPECT_EQ(Errori(cu), (std::vector<std::string>{
-                                  "------: Beta", "ERRORE: Codice fiscale mancante o errato per il fornitore: VERDI SNC"}));
+        EXPECT_EQ(Errori(cu), (std::vector<std::string>{"------: Beta", "ERRORE: Codice fiscale mancante o errato "
+                                                                         "per il fornitore: VERDI SNC"}));
     }
 }
 
@@ -479,9 +483,9 @@ TEST_P(CertificazioneUnicaTest, IntermediaryModesAndReplacements)
         EXPECT_EQ(alfa.substr(1900 + 401, 8), "00000000");
         EXPECT_EQ(alfa.substr(1900 + 90, 2), "01");
         const std::string d = alfa.substr(2 * 1900, 1900);
-        for (const Campo& campo : RecordD("97000000014", "RSSMRA85T10A562S", 1, 201, "12345678901234567", "000007", "A"))
-            EXPECT_EQ(d.substr(static_cast<std::size_t>(campo.Colonna - 1), static_cast<std::size_t>(campo.Larghezza)),
-                      Spazi(campo.Atteso, campo.Larghezza))
+        const std::string protocollo = "12345678901234567";
+        for (const Campo& campo : RecordD("97000000014", "RSSMRA85T10A562S", 1, 201, protocollo, "000007", "A"))
+            EXPECT_EQ(Tratto(d, campo), Spazi(campo.Atteso, campo.Larghezza))
                 << campo.Colonna;
         EXPECT_EQ(alfa.substr(3 * 1900, 1), "Z");
 

@@ -162,6 +162,9 @@ TEST(ClsCUTest, TheSoftwareIdentificationNamesVersionInstallationAndFlow)
             c = ' ';
     EXPECT_EQ(Utf8(cu.IdentificativoSoftware(7)), "CONDAVERO " + versione + " 0A1B2C3D F[7]");
 
+    Gestione.WriteSetting(clsString("CFProduttore"), clsString("01234567897"));
+    EXPECT_EQ(Utf8(fiscale::CFProduttoreImpostato()), "01234567897");
+
     // A code that is not 8 upper-case hexadecimal digits is drawn anew, once.
     for (const char* guasto : {"", "0a1b2c3d", "0A1B2C3", "0A1B2C3G"}) {
         Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString(guasto));

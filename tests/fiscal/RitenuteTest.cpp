@@ -295,11 +295,12 @@ TEST_P(RitenuteTest, TaxCodesAreFilledFiftyAtATimeAndMissingOnesListed)
     // The list of the movements without code: message, question, file, opened.
     ASSERT_EQ(messaggi.size(), 1u);
     EXPECT_EQ(messaggi[0], "Ci sono delle Ritenute da verificare perch\xC3\xA9 non hanno il Codice Tributo.");
-    EXPECT_EQ(domanda, "Vuoi aprire l'elenco degli errori con un foglio di calcolo?\n\nS\xC3\xAC: lo apre come file .csv "
-                       "per Excel, Open Office Calc ecc.\n\nNo: lo apre come file di testo");
+    EXPECT_EQ(domanda, "Vuoi aprire l'elenco degli errori con un foglio di calcolo?\n\nS\xC3\xAC: lo apre come file "
+                       ".csv per Excel, Open Office Calc ecc.\n\nNo: lo apre come file di testo");
     const std::string csv = Cartella + "/Flussi/ErroriCodiciTributo.csv";
-    const std::string atteso = "\"Condominio\";\"Esercizio\";\"Gestione\";\"Movimento N.\";\"Messaggio\"\r\n"
-                               "\"Cond \"\"Aurora\"\"\";\"Esercizio 2024\";\"Ordinaria\";7;\"codice tributo mancante\"\r\n";
+    const std::string atteso =
+        "\"Condominio\";\"Esercizio\";\"Gestione\";\"Movimento N.\";\"Messaggio\"\r\n"
+        "\"Cond \"\"Aurora\"\"\";\"Esercizio 2024\";\"Ordinaria\";7;\"codice tributo mancante\"\r\n";
     EXPECT_EQ(Leggi(csv), atteso);
     ASSERT_EQ(apertura.Urls.size(), 1);
     EXPECT_EQ(apertura.Urls[0].toLocalFile().toStdString(), csv);
