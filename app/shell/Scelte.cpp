@@ -93,6 +93,40 @@ int ScegliGestione(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsStri
     return scelta;
 }
 
+int ScegliFornitore(db::TDataSet* dataSet, int idTipo, vornbase::clsCInts* ids, const clsString& filtro, bool tutti,
+                    const clsString& campoChiave)
+{
+    std::string sql = "select Fornitori.idFornitore,Fornitori.Ditta,TipoFornitori.Tipo,Fornitori.CF,Fornitori.PIVA "
+                      "from Fornitori left join TipoFornitori on Fornitori.idTipo=TipoFornitori.idTipoFornitore";
+    if (idTipo != 0 && !tutti)
+        sql += " where Fornitori.idTipo=" + std::to_string(idTipo);
+    std::unique_ptr<db::TDataSet> righe(DbQuery(sql + " order by Fornitori.Ordine,Fornitori.Ditta", false));
+    if (righe == nullptr)
+        return 0;
+    std::vector<int> idRighe;
+    QStringList voci;
+    for (righe->First(); !righe->Eof(); righe->Next()) {
+        const QString ditta = condavero::ToQt(GetFieldAsString(righe.get(), "Ditta"));
+        if (!filtro.IsEmpty() && !ditta.contains(condavero::ToQt(filtro), Qt::CaseInsensitive))
+            continue;
+        idRighe.push_back(GetFieldAsInt(righe.get(), "idFornitore"));
+        voci << ditta + " - " + condavero::ToQt(GetFieldAsString(righe.get(), "Tipo")) + " - " +
+                    condavero::ToQt(GetFieldAsString(righe.get(), "CF")) + " - " +
+                    condavero::ToQt(GetFieldAsString(righe.get(), "PIVA"));
+    }
+    const std::vector<int> scelte = Scegli("Scegli il Fornitore", voci, ids != nullptr);
+    if (scelte.empty())
+        return 0;
+    if (ids != nullptr)
+        for (int riga : scelte)
+            ids->AddCopies(idRighe[static_cast<std::size_t>(riga)], 1);
+    const int scelta = idRighe[static_cast<std::size_t>(scelte.front())];
+    const std::string campo = campoChiave.IsEmpty() ? std::string("idFornitore") : campoChiave.ToStdString();
+    if (dataSet != nullptr && dataSet->FindField(campo) != nullptr && IsEditing(dataSet))
+        SetFieldAsInt(dataSet, campo, scelta);
+    return scelta;
+}
+
 int ScegliDaElenco(db::TDataSet*, const clsString&, const vornbase::clsStrings& elenco, bool, const clsString& titolo)
 {
     QStringList voci;
