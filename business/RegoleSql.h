@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers of the business rules: statements that say whether they ran, ids read from a query, id lists run
+// through a "#ids#" template, and the class library's refusal.
+#include <string>
+#include <vector>
+
+namespace vornbase {
+class clsString;
+}
+
+namespace regole {
+
+std::string Id(int id);
+// True when the statement ran.
+bool Esegui(const std::string& sql);
+// The template with "#ids#" replaced by slices of 50 ids; true when every slice ran (and for no id).
+bool EseguiPerIds(const std::string& modello, const std::vector<int>& ids);
+// The first column of every row, 0 and null left out, without repeats, in the order read. A query that cannot be
+// opened raises.
+std::vector<int> LeggiIds(const std::string& sql);
+// The ids joined with ",".
+std::string Elenco(const std::vector<int>& ids);
+// Raises the refusal with the text (Windows-1252).
+[[noreturn]] void Rifiuta(const char* testo);
+[[noreturn]] void Rifiuta(const vornbase::clsString& testo);
+[[noreturn]] void Rifiuta(const std::string& testo);
+
+}  // namespace regole

@@ -1,0 +1,5 @@
+#include "dossiers/Mittente.h"
+
+void ImpostaMittenteFascicolo(db::TDataSet*)
+{
+}

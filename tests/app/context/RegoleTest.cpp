@@ -1,0 +1,407 @@
+#include "ArchivioFixture.h"
+
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "business/Anagrafica.h"
+#include "business/Cancellazioni.h"
+#include "business/RegoleCapitoli.h"
+#include "business/RegoleRegistri.h"
+#include "business/Subentri.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "data/clsEngine.h"
+#include "platform/db/ADO.h"
+#include "platform/db/DbError.h"
+#include "platform/vcl/Dialogs.h"
+#include "tests/support/GuiTest.h"
+
+#include "VornBase/clsDateTime.h"
+
+#include <QListWidget>
+
+namespace contesto::test {
+namespace {
+
+using vornbase::clsString;
+
+// Answers the next picker with the row (-1: cancel).
+void Scegli(int riga)
+{
+    support::Answer(
+        [riga](vcl::TModalCall& call) {
+            if (riga < 0)
+                return static_cast<int>(vcl::mrCancel);
+            auto* lista = call.Window != nullptr ? call.Window->findChild<QListWidget*>("lstScelte") : nullptr;
+            if (lista == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            lista->setCurrentRow(riga);
+            return static_cast<int>(vcl::mrOk);
+        },
+        "picker");
+}
+
+void Rispondi(int risposta)
+{
+    support::AnswerWith(risposta, "domanda");
+}
+
+void Digita(const QString& testo, bool conferma = true)
+{
+    support::Answer(
+        [testo, conferma](vcl::TModalCall& call) {
+            call.Value = testo;
+            return conferma ? vcl::IDOK : vcl::IDCANCEL;
+        },
+        "input");
+}
+
+std::string Data(int anno, int mese, int giorno)
+{
+    vornbase::clsDateTime data;
+    data.SetParts(anno, mese, giorno);
+    return sqlEngine->SqlDate(db::TDateTime{data.ToDouble()}, false);
+}
+
+class RegoleTest : public ArchivioTest {
+protected:
+    // Condominium 1 (year 2 of 2024, account 3) and condominium 4 (year 5, account 6), the first made current.
+    void Archivio(const std::vector<std::string>& righe = {})
+    {
+        PreparaArchivio([&righe](db::TADOConnection& c) {
+            for (const char* sql : {
+                     "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+                     "insert into Condomini(idCondominio,Nome) values(4,'Secondo')",
+                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+                     "values(2,1,'Esercizio A','2024-01-01','2024-12-31')",
+                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+                     "values(5,4,'Esercizio B','2024-01-01','2024-12-31')",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
+                     "values(3,1,2,'Ordinaria A',1)",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
+                     "values(6,4,5,'Ordinaria B',1)",
+                 })
+                c.Execute(sql);
+            for (const std::string& sql : righe)
+                c.Execute(sql);
+        });
+        Start();
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+    }
+};
+
+TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
+{
+    Archivio({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(20,2,'Generale','M')",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(21,2,'Acqua','L')",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(22,2,'Personali','E')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'ROSSI MARIO')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'ROSSI MARIO')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(52,1,'VERDI ANNA')",
+              "insert into Gruppi(idGruppo,idCondominio,Nome) values(40,1,'Fabbricato')",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome) values(41,1,40,'Scala B')"});
+    for (int i = 1; i <= 12; ++i)
+        Exec("insert into Unita(idCondominio,Interno,Ordine) values(1,'" + std::to_string(i) + "'," +
+             std::to_string(i) + ")");
+
+    db::TDataSet* persone = damCondominio->tblPersone;
+    persone->Open();
+    persone->Append();
+    SetFieldAsString(persone, "Nominativo", "BIANCHI LUCA");
+    SetFieldAsString(persone, "CodiceFreccia", "12AB-3");
+    persone->Post();
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where Nominativo='BIANCHI LUCA'"), "12AB3000000");
+
+    ASSERT_TRUE(Gestione.GeneraCodiciFreccia(0));
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=50"), "ROSSIMARIOX");
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=51"), "ROSSIMARIO2");
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where Nominativo='BIANCHI LUCA'"), "12AB3000000");
+
+    db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
+    unita->Open();
+    unita->Append();
+    EXPECT_EQ(Utf8(GetFieldAsString(unita, "Interno")), "13");
+    unita->Post();
+    const int nuova = GetFieldAsInt(unita, "idUnita");
+    ASSERT_NE(nuova, 0);
+    // One row per thousandths or readings table and kind: the personal table has none.
+    EXPECT_EQ(Int("select count(*) from Letture where idUnita=" + std::to_string(nuova)), 4);
+
+    db::TDataSet* subentri = damCondominio->FindComponent<db::TADOTable>("tblSubentri");
+    subentri->Open();
+    subentri->Append();
+    SetFieldAsInt(subentri, "idProprietario", 50);
+    SetFieldAsInt(subentri, "idAffittuario", 50);
+    subentri->Post();
+    const int primo = GetFieldAsInt(subentri, "idSubentro");
+    EXPECT_EQ(Text("select idAffittuario from Subentri where idSubentro=" + std::to_string(primo)), "<null>");
+    subentri->Append();
+    vornbase::clsDateTime marzo;
+    marzo.SetParts(2024, 3, 1);
+    SetFieldAsDateTime(subentri, "UniDal", marzo.ToDouble());
+    SetFieldAsInt(subentri, "idProprietario", 52);
+    subentri->Post();
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=" + std::to_string(primo) +
+                  " and UniAl=" + Data(2024, 2, 29)),
+              1);
+    EXPECT_EQ(Int("select idProprietarioUni from Unita where idUnita=" + std::to_string(nuova)), 52);
+    EXPECT_EQ(Text("select Sigla from Unita where idUnita=" + std::to_string(nuova)), "13:VERDI ANNA");
+
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idPersona) values(2,3,1,1,0,1,51)");
+    persone->Close();
+    persone->Open();
+    ASSERT_TRUE(LocateId(persone, "idPersona", 51));
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(persone->Delete(), std::runtime_error);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Non puoi cancellare 'ROSSI MARIO', perché ha 1 Movimenti personali intestati!");
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=51"), 1);
+
+    db::TDataSet* gruppi = damCondominio->tblGruppi;
+    gruppi->Open();
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", 41));
+    EXPECT_EQ(Utf8(GetFieldAsString(gruppi, "calPath")), "Scala B [Fabbricato]");
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", 40));
+    EXPECT_EQ(Utf8(GetFieldAsString(gruppi, "calPath")), "Fabbricato");
+}
+
+TEST_P(RegoleTest, MetersFollowTheReadingTypesOnce)
+{
+    Archivio({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(20,2,'Acqua','L',1)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(21,2,'Gas','L',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,bIgnoraSubentro) "
+              "values(60,30,50,'2024-01-01',0)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,bIgnoraSubentro) "
+              "values(61,30,50,'2024-06-01',1)",
+              "insert into Letture(idEsercizio,idTabella,idUnita,Tipo) values(2,20,30,3)",
+              "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) values(2,3,0,7,0,1)"});
+    EXPECT_EQ(MaxTipoLetture(), 3);
+    AggiornaContatoriCondominio(1);
+    EXPECT_EQ(Int("select count(*) from Contatori where idSubentro=60 and idTabella=20"), 4);
+    EXPECT_EQ(Int("select count(*) from Contatori where idSubentro=60 and idTabella=21"), 4);
+    EXPECT_EQ(Int("select count(*) from Contatori where idSubentro=61"), 0);
+    EXPECT_EQ(Text("select Valore from ContatoriGestione where idGestione=3 and Contatore='M0'"), "7");
+    EXPECT_EQ(Int("select count(*) from ContatoriGestione where idGestione=3 and Contatore='M1'"), 0);
+    AggiornaContatoriCondominio(1);
+    EXPECT_EQ(Int("select count(*) from Contatori"), 8);
+    Exec("update Contatori set Contatore=5 where idSubentro=60 and idTabella=20 and Tipo=1");
+    CancellaContatoriAZero(20, 1);
+    CancellaContatoriAZero(21, 1);
+    EXPECT_EQ(Int("select count(*) from Contatori where Tipo=1"), 1);
+}
+
+TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)
+{
+    Archivio({"insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',2)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,1,'2',1)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(70,2,'A','U','P')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(71,2,'B','U','P')",
+              "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore) values(71,70,1)"});
+    db::TDataSet* tabelle = damEsercizio->tblTabelle;
+    tabelle->Open();
+    tabelle->Append();
+    SetFieldAsString(tabelle, "Nome", "Generale");
+    tabelle->Post();
+    const int tabella = GetFieldAsInt(tabelle, "idTabella");
+    ASSERT_NE(tabella, 0);
+    EXPECT_EQ(Int("select Somma from Tabelle where idTabella=" + std::to_string(tabella)), 1000);
+    EXPECT_EQ(Int("select count(*) from Letture where idTabella=" + std::to_string(tabella)), 4);
+    EXPECT_EQ(Int("select count(*) from Capitoli where idTabella=" + std::to_string(tabella)), 0);
+    tabelle->Edit();
+    SetFieldAsString(tabelle, "Tipo", "E");
+    tabelle->Post();
+    EXPECT_EQ(Int("select Somma from Tabelle where idTabella=" + std::to_string(tabella)), 0);
+    EXPECT_EQ(Int("select count(*) from Letture where idTabella=" + std::to_string(tabella)), 0);
+    EXPECT_EQ(Text("select Nome from Capitoli where idTabella=" + std::to_string(tabella)), "Spese personali");
+    EXPECT_EQ(Text("select Tipo from Capitoli where idTabella=" + std::to_string(tabella)), "U");
+
+    // A fixed table: the budget share of a unit becomes its actual share too.
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,LetturaFissa) values(20,2,'Scale','M',1)");
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,LetturaFissa) values(21,2,'Ascensore','M',0)");
+    for (int t : {20, 21})
+        for (int k : {0, 1})
+            for (const auto& [u, o] : {std::pair{30, 9}, std::pair{31, 9}})
+                Exec("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Ordine,Lettura) values(2," +
+                     std::to_string(t) + "," + std::to_string(u) + "," + std::to_string(k) + "," + std::to_string(o) +
+                     ",0)");
+    tabelle->Close();
+    tabelle->Open();
+    ASSERT_TRUE(LocateId(tabelle, "idTabella", 20));
+    db::TDataSet* letture = damEsercizio->tblLetture;
+    letture->SetFiltered(false);
+    letture->Open();
+    ASSERT_TRUE(letture->Locate("idUnita;Tipo", {db::Value(30), db::Value(0)}));
+    letture->Edit();
+    SetFieldAsInt(letture, "Lettura", 125);
+    letture->Post();
+    EXPECT_EQ(Int("select Lettura from Letture where idTabella=20 and idUnita=30 and Tipo=1"), 125);
+
+    EXPECT_EQ(RiordinaLetture(1, 2, 21, -1), 1);
+    EXPECT_EQ(Int("select Ordine from Letture where idTabella=21 and idUnita=30 and Tipo=0"), 2);
+    EXPECT_EQ(Int("select Ordine from Letture where idTabella=21 and idUnita=31 and Tipo=1"), 1);
+    EXPECT_EQ(Int("select Ordine from Letture where idTabella=20 and idUnita=30 and Tipo=0"), 9);
+
+    db::TDataSet* periodi = damEsercizio->FindComponent<db::TADOTable>("tblPeriodi");
+    ASSERT_TRUE(LocateId(tabelle, "idTabella", 20));
+    periodi->Open();
+    periodi->Append();
+    vornbase::clsDateTime dal;
+    dal.SetParts(2024, 1, 1);
+    vornbase::clsDateTime al;
+    al.SetParts(2024, 1, 31);
+    SetFieldAsDateTime(periodi, "Dal", dal.ToDouble());
+    SetFieldAsDateTime(periodi, "Al", al.ToDouble());
+    EXPECT_EQ(GetFieldAsInt(periodi, "Valore"), 31);
+    // An end before the start is refused at the field: the end stays as it was.
+    vornbase::clsDateTime prima;
+    prima.SetParts(2023, 12, 31);
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(SetFieldAsDateTime(periodi, "Al", prima.ToDouble()), std::runtime_error);
+    EXPECT_EQ(Messaggi.back(), "Date non valide");
+    EXPECT_DOUBLE_EQ(GetFieldAsDateTime(periodi, "Al", 0).ToDouble(), al.ToDouble());
+    periodi->Post();
+    EXPECT_EQ(Int("select Valore from Periodi where idTabella=20"), 31);
+
+    db::TDataSet* capitoli = damEsercizio->tblCapitoli;
+    capitoli->Open();
+    ASSERT_TRUE(LocateId(capitoli, "idCapitolo", 70));
+    db::TDataSet* derivati = damEsercizio->FindComponent<db::TADOTable>("tblCapitoliDerivati");
+    derivati->Open();
+    derivati->Append();
+    SetFieldAsInt(derivati, "IdDerivato", 71);
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(derivati->Post(), db::EAbort);
+    EXPECT_EQ(Messaggi.back(), "Non puoi suddividere su questo Capitolo!\n\n(ricorsione infinita)");
+    EXPECT_EQ(derivati->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Int("select count(*) from CapitoliDerivati where idCapitolo=70"), 0);
+}
+
+TEST_P(RegoleTest, ChaptersTakeTheirDefaultsTypesSharesAndOrder)
+{
+    Archivio({"insert into Gruppi(idGruppo,idCondominio,Nome,bPrincipale) values(40,1,'Condominio',1)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(20,2,'Generale','M')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,idTabella) values(70,2,'Uno','U',5,20)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,idTabella) values(71,2,'Due','U',1,20)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,idTabella) values(72,2,'Tre','U',1,20)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,idTabella) values(73,2,'Quattro','U',2,20)",
+              "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore) values(73,70,1)",
+              "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idCapitolo) "
+              "values(2,3,1,1,0,1,72)"});
+    db::TDataSet* capitoli = damEsercizio->tblCapitoli;
+    capitoli->Open();
+    capitoli->Append();
+    EXPECT_EQ(GetFieldAsInt(capitoli, "Ordine"), 6);
+    EXPECT_EQ(GetFieldAsInt(capitoli, "idGruppo"), 40);
+    SetFieldAsInt(capitoli, "idTabella", 20);
+    Digita(QString(), false);
+    capitoli->Post();
+    const int nuovo = GetFieldAsInt(capitoli, "idCapitolo");
+    EXPECT_EQ(Text("select Nome from Capitoli where idCapitolo=" + std::to_string(nuovo)), "Capitolo #5");
+
+    ASSERT_TRUE(LocateId(capitoli, "idCapitolo", 73));
+    capitoli->Edit();
+    SetFieldAsString(capitoli, "Competenza", "O");
+    capitoli->Post();
+    EXPECT_EQ(Text("select Tipo from Capitoli where idCapitolo=73"), "D");
+    EXPECT_EQ(Text("select Competenza from Capitoli where idCapitolo=73"), "O");
+    EXPECT_EQ(Int("select ValPro+ValAff+ValUsu from Capitoli where idCapitolo=73"), 0);
+    EXPECT_EQ(Text("select idGruppo from Capitoli where idCapitolo=73"), "<null>");
+
+    capitoli->Append();
+    SetFieldAsString(capitoli, "Nome", "Mastro");
+    SetFieldAsString(capitoli, "Tipo", "C");
+    capitoli->Post();
+    const int mastro = GetFieldAsInt(capitoli, "idCapitolo");
+    const std::string dove = " from Capitoli where idCapitolo=" + std::to_string(mastro);
+    EXPECT_EQ(Text("select Competenza" + dove), "P");
+    EXPECT_EQ(Int("select ValPro" + dove), 1);
+    EXPECT_EQ(Int("select ValAff+ValUsu" + dove), 0);
+    EXPECT_EQ(Text("select idGruppo" + dove), "<null>");
+
+    for (int risposte : {1, 2}) {
+        ASSERT_TRUE(LocateId(capitoli, "idCapitolo", 72));
+        Rispondi(risposte == 1 ? vcl::IDNO : vcl::IDYES);
+        if (risposte == 2)
+            Rispondi(vcl::IDNO);
+        EXPECT_THROW(capitoli->Delete(), std::runtime_error);
+        EXPECT_EQ(Int("select count(*) from Capitoli where idCapitolo=72"), 1);
+        EXPECT_EQ(Int("select count(*) from Movimenti where idCapitolo=72"), 1);
+    }
+
+    EXPECT_EQ(CreaCapitoliTabellaPersonale('M', 20), 0);
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(21,2,'Versamenti','R')");
+    EXPECT_NE(CreaCapitoliTabellaPersonale('R', 21), 0);
+    EXPECT_EQ(Text("select Nome from Capitoli where idTabella=21 and Tipo='R'"), "Versamento Rate");
+    EXPECT_EQ(Text("select Nome from Capitoli where idTabella=21 and Tipo='V'"), "Versamento Unico Rate");
+    EXPECT_EQ(Int("select count(*) from Capitoli where idTabella=21"), 2);
+
+    Exec("update Capitoli set Ordine=1");
+    RiordinaCapitoli(2);
+    // Equal paths and order: by name, then by id.
+    EXPECT_EQ(Int("select Ordine from Capitoli where idCapitolo=" + std::to_string(nuovo)), 1);
+    EXPECT_EQ(Int("select Ordine from Capitoli where idCapitolo=71"), 2);
+}
+
+TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
+{
+    Archivio({"insert into Rate(idRata,idGestione,Data,NumeroRata) values(80,3,'2024-03-31',1)",
+              "insert into Rate(idRata,idGestione,Data,NumeroRata) values(81,3,'2024-01-31',1)",
+              "insert into Rate(idRata,idGestione,Data,NumeroRata) values(82,3,'2024-06-30',1)",
+              "insert into Rate(idRata,idGestione,Data,NumeroRata) values(83,6,'2024-05-31',9)",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(60,30,50,'2024-01-01')",
+              "insert into Mav(idMav,idGestione,Descrizione) values(90,3,'Flusso')",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idRigaMAV) "
+              "values(95,2,3,1,1,0,1,91)",
+              "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona,idMovimento) values(91,90,3,50,95)",
+              "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona) values(92,90,3,50)"});
+    RiordinaRate(0);
+    EXPECT_EQ(Int("select NumeroRata from Rate where idRata=80"), 2);
+    EXPECT_EQ(Int("select NumeroRata from Rate where idRata=81"), 1);
+    EXPECT_EQ(Int("select NumeroRata from Rate where idRata=82"), 3);
+    EXPECT_EQ(Int("select NumeroRata from Rate where idRata=83"), 1);
+
+    Exec("delete from Rate where idRata in(80,82)");
+    db::TDataSet* rate = damEsercizio->FindComponent<db::TADOTable>("tblRate");
+    rate->Open();
+    rate->Append();
+    EXPECT_EQ(Int("select count(*) from Rate where idGestione=3"), 1);
+    vornbase::clsDateTime febbraio;
+    febbraio.SetParts(2024, 2, 29);
+    EXPECT_DOUBLE_EQ(GetFieldAsDateTime(rate, "Data", 0).ToDouble(), febbraio.ToDouble());
+    EXPECT_EQ(GetFieldAsInt(rate, "NumeroRata"), 2);
+    rate->Cancel();
+
+    db::TDataSet* totali = damEsercizio->FindComponent<db::TADOTable>("tblRateTotali");
+    totali->Open();
+    totali->Append();
+    SetFieldAsInt(totali, "idPersona", 50);
+    SetFieldAsInt(totali, "idRata", 81);
+    SetFieldAsInt(totali, "idUnita", 30);
+    SetFieldAsCurrency(totali, "ImportoPreventivo", db::Currency::FromScaled(-1000000));
+    SetFieldAsCurrency(totali, "ImportoSaldi", db::Currency::FromScaled(-200000));
+    totali->Post();
+    EXPECT_EQ(Int("select Rata from RateTotali where idRata=81"), 120);
+
+    db::TDataSet* mav = damEsercizio->FindComponent<db::TADOTable>("tblMAV");
+    mav->Open();
+    db::TDataSet* righe = damEsercizio->FindComponent<db::TADOTable>("tblRigheMAV");
+    righe->Open();
+    ASSERT_TRUE(LocateId(righe, "idRigaMav", 91));
+    righe->Edit();
+    SetFieldAsInt(righe, "idPersona", 0);
+    EXPECT_THROW(righe->Post(), std::runtime_error);
+    ASSERT_TRUE(LocateId(righe, "idRigaMav", 91));
+    righe->Delete();
+    EXPECT_EQ(Text("select idRigaMAV from Movimenti where idMovimento=95"), "<null>");
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=95"), 1);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Databases, RegoleTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace contesto::test
