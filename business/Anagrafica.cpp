@@ -174,7 +174,7 @@ void InizializzaSubentro(db::TDataSet* ds)
             if (IsFieldNull(esercizi, da))
                 ClearField(ds, a);
             else
-                SetFieldAsDateTime(ds, a, GetFieldAsDateTime(esercizi, da, 0).ToDouble());
+                SetFieldAsDateTime(ds, a, regole::DataCampo(esercizi, da));
         SetFieldAsBool(ds, "bIgnoraSubentro", false);
     } catch (const std::exception&) {
         // The defaults stop at the one that failed.
@@ -209,7 +209,7 @@ void AggiornaDatiSubentro(db::TDataSet* ds)
     try {
         const int ordine = SelectInt("select Ordine from Unita where idUnita=" + Id(unita));
         CreaContatoriSubentro(Gestione.idCondominio, unita, subentro, MaxTipoLetture(), ordine);
-        const double dal = std::floor(GetFieldAsDateTime(ds, "UniDal", 0).ToDouble());
+        const double dal = std::floor(regole::DataCampo(ds, "UniDal"));
         const std::string giorno = DbDate(db::TDateTime{dal - 1}, false);
         std::unique_ptr<db::TDataSet> precedente(
             DbQuery("select idSubentro,idProprietario,idAffittuario,idUsufruttuario,UniDal from Subentri where UniDal<=" +

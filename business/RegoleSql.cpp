@@ -51,6 +51,13 @@ std::vector<int> LeggiIds(const std::string& sql)
     return ids;
 }
 
+double DataCampo(db::TDataSet* dataSet, const std::string& campo)
+{
+    if (IsFieldNull(dataSet, campo))
+        return 0;
+    return dataSet->FieldByName(campo)->AsDateTime().Val;
+}
+
 std::string Elenco(const std::vector<int>& ids)
 {
     std::string testo;

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace db {
+class TDataSet;
+}
+
 namespace vornbase {
 class clsString;
 }
@@ -18,6 +22,8 @@ bool EseguiPerIds(const std::string& modello, const std::vector<int>& ids);
 // The first column of every row, 0 and null left out, without repeats, in the order read. A query that cannot be
 // opened raises.
 std::vector<int> LeggiIds(const std::string& sql);
+// The date (the class library's day count) of the field; 0 for a null field or a missing or closed data set.
+double DataCampo(db::TDataSet* dataSet, const std::string& campo);
 // The ids joined with ",".
 std::string Elenco(const std::vector<int>& ids);
 // Raises the refusal with the text (Windows-1252).

@@ -150,8 +150,8 @@ void AggiornaSubentri(int idCondominio, int idPersona, int idUnita)
                 ultima = unita;
                 const std::string sigla = ComponiSiglaUnita(GetFieldAsString(r, "Interno").ToStdString(),
                                                             nome(proprietario), nome(affittuario), nome(usufruttuario));
-                const double dal = std::floor(GetFieldAsDateTime(r, "UniDal", 0).ToDouble());
-                const double data = std::floor(GetFieldAsDateTime(r, "DataSubentro", 0).ToDouble());
+                const double dal = std::floor(regole::DataCampo(r, "UniDal"));
+                const double data = std::floor(regole::DataCampo(r, "DataSubentro"));
                 if (proprietario != GetFieldAsInt(r, "idProprietarioUni") ||
                     affittuario != GetFieldAsInt(r, "idAffittuarioUni") ||
                     usufruttuario != GetFieldAsInt(r, "idUsufruttuarioUni") || dal != data ||

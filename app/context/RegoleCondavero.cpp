@@ -199,13 +199,9 @@ void NuovoFascicolo(TdamCondavero& modulo, db::TDataSet* ds)
 
 void NuovoFlusso(db::TDataSet* ds)
 {
-    const int anno = condavero::AnnoData(db::Now()) - 1;
-    vornbase::clsDateTime dal;
-    dal.SetParts(anno, 1, 1);
-    vornbase::clsDateTime al;
-    al.SetParts(anno, 12, 31);
-    SetFieldAsDateTime(ds, "Dal", dal.ToDouble());
-    SetFieldAsDateTime(ds, "Al", al.ToDouble());
+    const db::TDateTime annoScorso{condavero::InizioAnno(db::Now()).Val - 1};
+    SetFieldAsDateTime(ds, "Dal", condavero::InizioAnno(annoScorso).Val);
+    SetFieldAsDateTime(ds, "Al", std::floor(annoScorso.Val));
     SetFieldAsInt(ds, "Modo", 1);
     for (const char* campo : {"Singolo", "Accorpa", "ForzaturaManuale"})
         SetFieldAsBool(ds, campo, false);
@@ -252,19 +248,17 @@ void ControllaFlusso(db::TDataSet* ds)
 void ControllaFattura(db::TDataSet* ds)
 {
     // Each link must name a row of the one above it: the year of the condominium, the chapter, account and entry
-    // of the year.
+    // of that year.
+    if (GetFieldAsInt(ds, "idEsercizio") != 0 &&
+        SelectInt("select idEsercizio from Esercizi where idEsercizio=" + Id(GetFieldAsInt(ds, "idEsercizio")) +
+                  " and idCondominio=" + Id(GetFieldAsInt(ds, "idCondominio"))) == 0)
+        ClearField(ds, "idEsercizio");
     const std::string esercizio = Id(GetFieldAsInt(ds, "idEsercizio"));
-    const std::pair<const char*, std::string> controlli[] = {
-        {"idEsercizio", "select idEsercizio from Esercizi where idEsercizio=" + esercizio +
-                            " and idCondominio=" + Id(GetFieldAsInt(ds, "idCondominio"))},
-        {"idCapitolo", "select idCapitolo from Capitoli where idCapitolo=" + Id(GetFieldAsInt(ds, "idCapitolo")) +
-                           " and idEsercizio=" + esercizio},
-        {"idGestione", "select idGestione from Gestioni where idGestione=" + Id(GetFieldAsInt(ds, "idGestione")) +
-                           " and idEsercizio=" + esercizio},
-        {"idMovimento", "select idMovimento from Movimenti where idMovimento=" + Id(GetFieldAsInt(ds, "idMovimento")) +
-                            " and idEsercizio=" + esercizio}};
-    for (const auto& [campo, sql] : controlli)
-        if (GetFieldAsInt(ds, campo) != 0 && SelectInt(sql) == 0)
+    for (const auto& [campo, tabella] : {std::pair{"idCapitolo", "Capitoli"}, std::pair{"idGestione", "Gestioni"},
+                                         std::pair{"idMovimento", "Movimenti"}})
+        if (const int id = GetFieldAsInt(ds, campo);
+            id != 0 && SelectInt(std::string("select ") + campo + " from " + tabella + " where " + campo + "=" +
+                                 Id(id) + " and idEsercizio=" + esercizio) == 0)
             ClearField(ds, campo);
 }
 

@@ -199,7 +199,7 @@ void TestoSubentro(db::TDataSet* ds)
         return clsString(SelectString("select Nominativo from Persone where idPersona=" + Id(persona)).c_str()).Trim();
     };
     clsString testo = GetFieldAsString(riga.get(), "Interno") + ": " +
-                      condavero::TestoDataBreve(db::TDateTime{GetFieldAsDateTime(riga.get(), "UniDal", 0).ToDouble()})
+                      condavero::TestoDataBreve(db::TDateTime{regole::DataCampo(riga.get(), "UniDal")})
                           .c_str() +
                       " " + nome(GetFieldAsInt(riga.get(), "idProprietario"));
     if (const clsString affittuario = nome(GetFieldAsInt(riga.get(), "idAffittuario")); !affittuario.IsEmpty())
@@ -254,15 +254,15 @@ void TdamEsercizio::LegaRegoleEsercizio()
         if (!ChiediPasswordTabelle())
             regole::Rifiuta("Funzione non disponibile.");
         // A period that ends before it starts would count negative days.
-        if (!IsFieldNull(ds, "Al") && std::floor(GetFieldAsDateTime(ds, "Al", 0).ToDouble()) <
-                                          std::floor(GetFieldAsDateTime(ds, "Dal", 0).ToDouble()))
+        if (!IsFieldNull(ds, "Al") && std::floor(regole::DataCampo(ds, "Al")) <
+                                          std::floor(regole::DataCampo(ds, "Dal")))
             regole::Rifiuta("Date non valide");
     };
     regole::SuValidazione(periodi, "Al", [periodi](db::TField* field) {
         double dal = 0;
         double al = 0;
         try {
-            dal = std::floor(GetFieldAsDateTime(periodi, "Dal", 0).ToDouble());
+            dal = std::floor(regole::DataCampo(periodi, "Dal"));
             al = field->IsNull() ? 0 : std::floor(field->AsDateTime().Val);
         } catch (const std::exception&) {
             regole::Errore(std::string("Date non valide o mancanti"));
@@ -351,7 +351,7 @@ void TdamEsercizio::LegaRegoleEsercizio()
         if (id == 0)
             return;
         if (!regole::Conferma("Cancello la Rata del " +
-                                  condavero::TestoData(db::TDateTime{GetFieldAsDateTime(ds, "Data", 0).ToDouble()}),
+                                  condavero::TestoData(db::TDateTime{regole::DataCampo(ds, "Data")}),
                               false) ||
             !regole::Esegui("delete from RateTotali where idRata=" + Id(id)))
             regole::Rifiuta("Cancellazione annullata.");

@@ -13,7 +13,10 @@
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DbError.h"
+#include "common/UtilDate.h"
+#include "data/clsEngineADO.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
 #include "tests/support/GuiTest.h"
 
 #include "VornBase/clsDateTime.h"
@@ -56,11 +59,21 @@ void Digita(const QString& testo, bool conferma = true)
         "input");
 }
 
-std::string Data(int anno, int mese, int giorno)
+double Giorno(int anno, int mese, int giorno)
 {
     vornbase::clsDateTime data;
     data.SetParts(anno, mese, giorno);
-    return sqlEngine->SqlDate(db::TDateTime{data.ToDouble()}, false);
+    return condavero::TestoInData(data, false).Val;
+}
+
+std::string Data(int anno, int mese, int giorno)
+{
+    return sqlEngine->SqlDate(db::TDateTime{Giorno(anno, mese, giorno)}, false);
+}
+
+double DataCampo(db::TDataSet* dataSet, const char* campo)
+{
+    return dataSet->FieldByName(campo)->AsDateTime().Val;
 }
 
 class RegoleTest : public ArchivioTest {
@@ -136,9 +149,7 @@ TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
     const int primo = GetFieldAsInt(subentri, "idSubentro");
     EXPECT_EQ(Text("select idAffittuario from Subentri where idSubentro=" + std::to_string(primo)), "<null>");
     subentri->Append();
-    vornbase::clsDateTime marzo;
-    marzo.SetParts(2024, 3, 1);
-    SetFieldAsDateTime(subentri, "UniDal", marzo.ToDouble());
+    SetFieldAsDateTime(subentri, "UniDal", Giorno(2024, 3, 1));
     SetFieldAsInt(subentri, "idProprietario", 52);
     subentri->Post();
     EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=" + std::to_string(primo) +
@@ -247,20 +258,14 @@ TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)
     ASSERT_TRUE(LocateId(tabelle, "idTabella", 20));
     periodi->Open();
     periodi->Append();
-    vornbase::clsDateTime dal;
-    dal.SetParts(2024, 1, 1);
-    vornbase::clsDateTime al;
-    al.SetParts(2024, 1, 31);
-    SetFieldAsDateTime(periodi, "Dal", dal.ToDouble());
-    SetFieldAsDateTime(periodi, "Al", al.ToDouble());
+    SetFieldAsDateTime(periodi, "Dal", Giorno(2024, 1, 1));
+    SetFieldAsDateTime(periodi, "Al", Giorno(2024, 1, 31));
     EXPECT_EQ(GetFieldAsInt(periodi, "Valore"), 31);
     // An end before the start is refused at the field: the end stays as it was.
-    vornbase::clsDateTime prima;
-    prima.SetParts(2023, 12, 31);
     RispondiMessaggio(Messaggi);
-    EXPECT_THROW(SetFieldAsDateTime(periodi, "Al", prima.ToDouble()), std::runtime_error);
+    EXPECT_THROW(SetFieldAsDateTime(periodi, "Al", Giorno(2023, 12, 31)), std::runtime_error);
     EXPECT_EQ(Messaggi.back(), "Date non valide");
-    EXPECT_DOUBLE_EQ(GetFieldAsDateTime(periodi, "Al", 0).ToDouble(), al.ToDouble());
+    EXPECT_DOUBLE_EQ(DataCampo(periodi, "Al"), Giorno(2024, 1, 31));
     periodi->Post();
     EXPECT_EQ(Int("select Valore from Periodi where idTabella=20"), 31);
 
@@ -369,9 +374,7 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     rate->Open();
     rate->Append();
     EXPECT_EQ(Int("select count(*) from Rate where idGestione=3"), 1);
-    vornbase::clsDateTime febbraio;
-    febbraio.SetParts(2024, 2, 29);
-    EXPECT_DOUBLE_EQ(GetFieldAsDateTime(rate, "Data", 0).ToDouble(), febbraio.ToDouble());
+    EXPECT_DOUBLE_EQ(DataCampo(rate, "Data"), Giorno(2024, 2, 29));
     EXPECT_EQ(GetFieldAsInt(rate, "NumeroRata"), 2);
     rate->Cancel();
 
@@ -398,6 +401,245 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     righe->Delete();
     EXPECT_EQ(Text("select idRigaMAV from Movimenti where idMovimento=95"), "<null>");
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=95"), 1);
+}
+
+TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
+{
+    Archivio({"insert into Fornitori(idFornitore,Ditta,CF) values(100,'Vecchia','RSSMRA80A01H501U')",
+              "insert into Fornitori(idFornitore,Ditta,CF) values(101,'Nuova','RSSMRA80A01H501U')",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,100)",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(4,100)",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(4,101)",
+              "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idFornitore) "
+              "values(2,3,1,1,0,1,100)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo) values(70,2,'Pulizie','U')",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) "
+              "values(96,2,3,1,2,0,1)",
+              "insert into FattureElettroniche(idFatturaElettronica,idCondominio,idEsercizio,idGestione,idCapitolo,"
+              "idFornitore) values(110,1,2,3,70,100)",
+              "insert into FattureElettroniche(idFatturaElettronica,idCondominio,idEsercizio,idGestione,idCapitolo) "
+              "values(111,4,2,3,70)",
+              "insert into Mav(idMav,idGestione,Descrizione) values(90,3,'Flusso')",
+              "insert into RigheMav(idMav,idGestione,idPersona) values(90,3,50)",
+              "insert into RigheMav(idMav,idGestione,idPersona) values(90,3,50)",
+              "insert into RigheMav(idMav,idGestione,idPersona) values(90,3,51)",
+              "insert into Fascicoli(idFascicolo,Descrizione,Tipo) values(120,'Invio','E')"});
+
+    db::TDataSet* tipi = damCondavero->FindComponent<db::TADOTable>("tblTipoFornitori");
+    tipi->Open();
+    tipi->Append();
+    SetFieldAsString(tipi, "Tipo", "Professionista");
+    SetFieldAsString(tipi, "CodiceTributo", "1020");
+    tipi->Post();
+    EXPECT_EQ(Int("select Limite from TipoFornitori where Tipo='Professionista'"), 500);
+
+    db::TDataSet* fascicoli = damCondavero->FindComponent<db::TADOTable>("tblFascicoli");
+    fascicoli->Open();
+    ASSERT_TRUE(LocateId(fascicoli, "idFascicolo", 120));
+    fascicoli->Edit();
+    SetFieldAsInt(fascicoli, "SpedOra", 2359);
+    for (int ora : {2360, 1260}) {
+        RispondiMessaggio(Messaggi);
+        EXPECT_THROW(SetFieldAsInt(fascicoli, "SpedOra", ora), std::runtime_error) << ora;
+        EXPECT_EQ(GetFieldAsInt(fascicoli, "SpedOra"), 2359);
+    }
+    fascicoli->Cancel();
+
+    db::TDataSet* contenuti = damCondavero->FindComponent<db::TADOTable>("tblContenutiFascicolo");
+    contenuti->Open();
+    for (int volta = 0; volta < 2; ++volta) {
+        contenuti->Append();
+        SetFieldAsString(contenuti, "Formato", "M");
+        SetFieldAsInt(contenuti, "idMAV", 90);
+        contenuti->Post();
+    }
+    EXPECT_EQ(Int("select count(*) from DestinatariFascicolo where idFascicolo=120"), 2);
+    EXPECT_EQ(Int("select count(distinct idPersona) from DestinatariFascicolo where idFascicolo=120"), 2);
+
+    db::TDataSet* flussi = damCondavero->FindComponent<db::TADOTable>("tblFlussi");
+    flussi->Open();
+    flussi->Append();
+    vornbase::clsDateTime oggi;
+    oggi.SetNow();
+    const int anno = oggi.GetYear() - 1;
+    EXPECT_DOUBLE_EQ(DataCampo(flussi, "Dal"), Giorno(anno, 1, 1));
+    EXPECT_DOUBLE_EQ(DataCampo(flussi, "Al"), Giorno(anno, 12, 31));
+    flussi->Cancel();
+
+    db::TDataSet* celle = damCondavero->FindComponent<db::TADOTable>("tblCelleModulo");
+    db::TDataSet* moduli = damCondavero->FindComponent<db::TADOTable>("tblModuli");
+    moduli->Open();
+    moduli->Append();
+    SetFieldAsString(moduli, "Nome", "Prova");
+    moduli->Post();
+    celle->Open();
+    celle->Append();
+    SetFieldAsString(celle, "Testo", "A\r\nB");
+    celle->Post();
+    EXPECT_EQ(Text("select Testo from CelleModulo"), "A\nB");
+    EXPECT_EQ(Int("select W from CelleModulo"), 100);
+
+    for (int volta = 0; volta < 2; ++volta) {
+        RispondiMessaggio(Messaggi);
+        EXPECT_EQ(AggiungiFornitoreCondominio(101, 1), 1);
+        EXPECT_EQ(Messaggi.back(), "Fatto!");
+    }
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idCondominio=1 and idFornitore=101"), 1);
+
+    // The deleted supplier's references move to the replacement; no link of it is left behind.
+    db::TDataSet* fornitori = damCondavero->tblFornitori;
+    fornitori->Close();
+    fornitori->Open();
+    ASSERT_TRUE(LocateId(fornitori, "idFornitore", 100));
+    // One question, the only other supplier taken without a list, one confirmation.
+    Rispondi(vcl::IDYES);
+    Rispondi(vcl::IDYES);
+    fornitori->Delete();
+    EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100"), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idFornitore=101"), 1);
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=100"), 0);
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101"), 2);
+    EXPECT_EQ(Int("select idFornitore from FattureElettroniche where idFatturaElettronica=110"), 101);
+
+    db::TDataSet* fatture = damCondavero->FindComponent<db::TADOTable>("tblFattureElettroniche");
+    fatture->Open();
+    ASSERT_TRUE(LocateId(fatture, "idFatturaElettronica", 110));
+    fatture->Edit();
+    SetFieldAsInt(fatture, "idMovimento", 96);
+    for (const char* campo : {"idCondominio", "idFornitore", "idEsercizio", "idGestione", "idCapitolo"})
+        EXPECT_THROW(SetFieldAsInt(fatture, campo, 4), std::runtime_error) << campo;
+    SetFieldAsString(fatture, "Numero", "12");
+    fatture->Post();
+    EXPECT_EQ(Int("select idMovimento from FattureElettroniche where idFatturaElettronica=110"), 96);
+    // A year that is not the condominium's is no link: it goes, and the links below it with it.
+    ASSERT_TRUE(LocateId(fatture, "idFatturaElettronica", 111));
+    fatture->Edit();
+    fatture->Post();
+    EXPECT_EQ(Text("select idEsercizio from FattureElettroniche where idFatturaElettronica=111"), "<null>");
+    EXPECT_EQ(Text("select idCapitolo from FattureElettroniche where idFatturaElettronica=111"), "<null>");
+}
+
+TEST_P(RegoleTest, APostAndAllItsRulesWriteAreOneUnitOfWork)
+{
+    Archivio({"insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(20,2,'Generale','M')"});
+    db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
+    unita->Open();
+    // The rules after the post write the readings rows, then fail.
+    const auto regola = unita->AfterPost;
+    unita->AfterPost = [regola](db::TDataSet* ds) {
+        regola(ds);
+        throw db::EDatabaseError("guasto simulato");
+    };
+    unita->Append();
+    SetFieldAsString(unita, "Interno", "2");
+    EXPECT_THROW(unita->Post(), db::EDatabaseError);
+    EXPECT_EQ(unita->State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(Utf8(GetFieldAsString(unita, "Interno")), "2");
+    EXPECT_EQ(Int("select count(*) from Unita"), 1);
+    EXPECT_EQ(Int("select count(*) from Letture"), 0);
+    EXPECT_EQ(unita->RecordCount(), 1);
+    unita->AfterPost = regola;
+    unita->Post();
+    EXPECT_EQ(Int("select count(*) from Unita"), 2);
+    EXPECT_EQ(Int("select count(*) from Letture"), 2);
+
+    // The same for a change and for a deletion.
+    ASSERT_TRUE(LocateId(unita, "idUnita", 30));
+    unita->AfterPost = [](db::TDataSet*) {
+        DbExecute("delete from Letture");
+        throw db::EDatabaseError("guasto simulato");
+    };
+    unita->Edit();
+    SetFieldAsString(unita, "Interno", "1B");
+    EXPECT_THROW(unita->Post(), db::EDatabaseError);
+    EXPECT_EQ(unita->State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(Text("select Interno from Unita where idUnita=30"), "1");
+    EXPECT_EQ(Int("select count(*) from Letture"), 2);
+    unita->Cancel();
+    EXPECT_EQ(Utf8(GetFieldAsString(unita, "Interno")), "1");
+    unita->AfterDelete = [](db::TDataSet*) { throw db::EDatabaseError("guasto simulato"); };
+    const int righe = unita->RecordCount();
+    EXPECT_THROW(unita->Delete(), db::EDatabaseError);
+    EXPECT_EQ(unita->RecordCount(), righe);
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita=30"), 1);
+    EXPECT_EQ(GetFieldAsInt(unita, "idUnita"), 30);
+}
+
+TEST_P(RegoleTest, CascadesHappenWholeOrNotAtAll)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) "
+              "values(95,2,3,1,1,0,1)",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idMovimentoBase) "
+              "values(96,2,3,1,1,1,1,95)",
+              "insert into Rate(idRata,idGestione,Data,NumeroRata) values(80,3,'2024-03-31',1)",
+              "insert into RateTotali(idRata,idGestione,idMovimento) values(80,3,95)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome) values(40,1,'A')",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome) values(41,1,40,'B')",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome) values(42,1,41,'C')",
+              "insert into GruppiUnita(idGruppo,idUnita) values(42,30)"});
+    Exec("drop table Solleciti");
+    EXPECT_FALSE(CancellaDatiGestione(3));
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 2);
+    EXPECT_EQ(Int("select count(*) from Rate"), 1);
+    EXPECT_EQ(Int("select idMovimento from RateTotali"), 95);
+    EXPECT_FALSE(CancellaDatiGestione(0));
+
+    // A group that is its own ancestor does not make the walk go round for ever.
+    Exec("update Gruppi set idBase=42 where idGruppo=40");
+    EXPECT_TRUE(CancellaSottogruppi(40));
+    EXPECT_EQ(Int("select count(*) from Gruppi"), 1);
+    EXPECT_EQ(Int("select count(*) from GruppiUnita"), 0);
+    EXPECT_TRUE(CancellaSottogruppi(0));
+}
+
+TEST_P(RegoleTest, TheMainGroupsTreeStaysInsideItsCondominium)
+{
+    Archivio({"insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,bPrincipale) values(40,1,'Condominio',1,1)",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine) values(41,1,40,'Scala A',1)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine) values(43,1,'Box',2)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,bPrincipale) values(44,4,'Altro',1,1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,4,'1',1)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(41,30)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(44,31)"});
+    // Eleven root groups: the eleventh root's path begins with the second root's path and a digit.
+    for (int i = 0; i < 10; ++i)
+        Exec("insert into Gruppi(idCondominio,Nome,Ordine) values(1,'Vuoto" + std::to_string(i) + "'," +
+             std::to_string(3 + i) + ")");
+    EXPECT_EQ(AggiornaGruppi(1), 1);
+    EXPECT_EQ(Int("select idGruppoUni from Unita where idUnita=30"), 41);
+    EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=30"), 2);
+    EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=30 and idGruppoExp in(40,41)"), 2);
+    EXPECT_EQ(Int("select count(*) from Gruppi where bDerivatoPrincipale=1 and idCondominio=1"), 2);
+    EXPECT_EQ(AggiornaGruppi(0), 1);
+    EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=31"), 1);
+    EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=30"), 2);
+}
+
+TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Verdi')"});
+    db::TDataSet* eccezioni = damEsercizio->FindComponent<db::TADOTable>("tblEccezioni");
+    eccezioni->Open();
+    eccezioni->Append();
+    EXPECT_EQ(GetFieldAsInt(eccezioni, "ProPro"), 1);
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(eccezioni->Post(), std::runtime_error);
+    EXPECT_EQ(Messaggi.back(), "Devi indicare il Subentro!");
+    eccezioni->Cancel();
+    EXPECT_EQ(Int("select count(*) from Eccezioni"), 0);
+
+    db::TDataSet* esenzioni = damEsercizio->FindComponent<db::TADOTable>("tblEsenzioniRiparto");
+    esenzioni->Open();
+    esenzioni->Append();
+    EXPECT_EQ(GetFieldAsInt(esenzioni, "EszQuota"), 100);
+    Scegli(-1);
+    EXPECT_THROW(esenzioni->Post(), std::runtime_error);
+    Scegli(1);
+    esenzioni->Post();
+    EXPECT_EQ(Int("select idPersona from EsenzioniRiparto"), 51);
 }
 
 }  // namespace
