@@ -77,16 +77,15 @@ void AggiornaDatiUnita(db::TDataSet* ds, bool subentri)
     const int unita = GetFieldAsInt(ds, "idUnita");
     if (unita == 0)
         return;
-    try {
+    // The steps after a failing one are skipped.
+    regole::Tenta([&] {
         Gestione.AggiornaLettureUnita(unita, 0, 1);
         AggiornaGruppoPrincipaleUnita(ds);
         if (subentri)
             AggiornaSubentri(0, 0, unita);
         RicordaUltimaUnita(GetFieldAsInt(ds, "idTipoUnita"), GetFieldAsInt(ds, "idGruppoUni"));
         CacheCondavero.Aggiorna(false);
-    } catch (const std::exception&) {
-        // The steps after the failing one are skipped.
-    }
+    });
 }
 
 void CalcolaCampiUnita(db::TDataSet* ds)
@@ -206,7 +205,8 @@ void AggiornaDatiSubentro(db::TDataSet* ds)
     const int unita = GetFieldAsInt(ds, "idUnita");
     if (subentro == 0 || unita == 0)
         return;
-    try {
+    // The steps after a failing one are skipped.
+    regole::Tenta([&] {
         const int ordine = SelectInt("select Ordine from Unita where idUnita=" + Id(unita));
         CreaContatoriSubentro(Gestione.idCondominio, unita, subentro, MaxTipoLetture(), ordine);
         const double dal = std::floor(regole::DataCampo(ds, "UniDal"));
@@ -225,9 +225,7 @@ void AggiornaDatiSubentro(db::TDataSet* ds)
             }
         }
         AggiornaSubentri(0, 0, unita);
-    } catch (const std::exception&) {
-        // The steps after the failing one are skipped.
-    }
+    });
 }
 
 void CalcolaCampiSubentro(db::TDataSet* ds)
@@ -318,4 +316,43 @@ void CancellaContatoriAZero(int idTabella, int tipo)
     if (idTabella == 0)
         return;
     EseguiSql("delete from Contatori where idTabella=" + Id(idTabella) + " and Tipo=" + Id(tipo) + " and Contatore=0.0");
+}
+
+int DestinatariAssemblea(int idAssemblea, std::vector<int>& destinatari)
+{
+    destinatari.clear();
+    const int condominio = SelectInt("select idCondominio from Assemblee where idAssemblea=" + Id(idAssemblea));
+    if (condominio == 0)
+        return 0;
+    bool pro = false;
+    bool aff = false;
+    bool usu = false;
+    {
+        std::unique_ptr<db::TDataSet> tipi(
+            DbQuery("select TipoDelibere.bInviaPro,TipoDelibere.bInviaAff,TipoDelibere.bInviaUsu from DelibereAssemblea "
+                    "left join TipoDelibere on DelibereAssemblea.idTipoDelibera=TipoDelibere.idTipoDelibere where "
+                    "DelibereAssemblea.idAssemblea=" +
+                        Id(idAssemblea),
+                    true));
+        for (; tipi != nullptr && !tipi->Eof(); tipi->Next()) {
+            pro = pro || GetFieldAsBool(tipi.get(), "bInviaPro");
+            aff = aff || GetFieldAsBool(tipi.get(), "bInviaAff");
+            usu = usu || GetFieldAsBool(tipi.get(), "bInviaUsu");
+        }
+    }
+    if (!aff && !usu)
+        pro = true;
+    std::string condizione;
+    for (const auto& [vero, testo] : {std::pair{pro, "PersoneAssemblea.idPersona=Unita.idProprietarioUni"},
+                                      std::pair{aff, "PersoneAssemblea.idPersona=Unita.idAffittuarioUni"},
+                                      std::pair{usu, "PersoneAssemblea.idPersona=Unita.idUsufruttuarioUni"}})
+        if (vero)
+            condizione += (condizione.empty() ? "" : " or ") + std::string(testo);
+    destinatari = regole::LeggiIds(
+        "select distinct PersoneAssemblea.idPersona,Persone.Ordine,Persone.Nominativo from PersoneAssemblea left join "
+        "Unita on " +
+        condizione +
+        " left join Persone on PersoneAssemblea.idPersona=Persone.idPersona where PersoneAssemblea.idAssemblea=" +
+        Id(idAssemblea) + " and Unita.idCondominio=" + Id(condominio) + " order by Persone.Ordine,Persone.Nominativo");
+    return static_cast<int>(destinatari.size());
 }

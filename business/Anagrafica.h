@@ -1,6 +1,8 @@
 #pragma once
 // The rules of the registry of a condominium: units, persons, ownership periods, groups and the meters of the
 // periods. Each takes the data set of its event, on the row concerned.
+#include <vector>
+
 namespace db {
 class TDataSet;
 }
@@ -20,6 +22,9 @@ void InizializzaSubentro(db::TDataSet* dataSet);
 void ControllaSubentro(db::TDataSet* dataSet);
 void AggiornaDatiSubentro(db::TDataSet* dataSet);
 void CalcolaCampiSubentro(db::TDataSet* dataSet);
+// The participants of the meeting its resolutions are sent to (owners, tenants, usufructuaries of the meeting's
+// condominium as the resolution types say), in the persons' order; their count.
+int DestinatariAssemblea(int idAssemblea, std::vector<int>& destinatari);
 // The address check of a person. Least form until the registry forms: it asks nothing and changes nothing.
 void VerificaIndirizzoPersona(int idPersona);
 

@@ -213,13 +213,15 @@ int CreaCapitoliTabellaPersonale(char tipoTabella, int idTabella)
         capitoli->Post();
         return GetFieldAsInt(capitoli, "idCapitolo");
     };
-    try {
-        if (!capitoli->Active())
-            capitoli->Open();
-        primo = aggiungi(nome, lettera == 'E' ? 'U' : lettera);
-        if (lettera == 'R')
-            aggiungi("Versamento Unico Rate", 'V');
-    } catch (const std::exception&) {
+    if (!regole::Tenta([&] {
+            if (!capitoli->Active())
+                capitoli->Open();
+            primo = aggiungi(nome, lettera == 'E' ? 'U' : lettera);
+            if (lettera == 'R')
+                aggiungi("Versamento Unico Rate", 'V');
+        })) {
+        // The scope undid every chapter of the table.
+        primo = 0;
         if (capitoli->Active())
             capitoli->Cancel();
     }

@@ -2,6 +2,8 @@
 
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
+#include "data/clsEngine.h"
+#include "data/clsTransaction.h"
 #include "platform/db/TDataSet.h"
 
 #include "VornBase/clsString.h"
@@ -49,6 +51,17 @@ std::vector<int> LeggiIds(const std::string& sql)
             ids.push_back(id);
     }
     return ids;
+}
+
+bool Tenta(const std::function<void()>& passo)
+{
+    try {
+        clsTransaction scopo(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr);
+        passo();
+        return !scopo.Open() || scopo.Commit();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 double DataCampo(db::TDataSet* dataSet, const std::string& campo)

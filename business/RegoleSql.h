@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the business rules: statements that say whether they ran, ids read from a query, id lists run
 // through a "#ids#" template, and the class library's refusal.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ std::vector<int> LeggiIds(const std::string& sql);
 double DataCampo(db::TDataSet* dataSet, const std::string& campo);
 // The ids joined with ",".
 std::string Elenco(const std::vector<int>& ids);
+// Runs a step whose failure the rule drops: in a scope of its own inside the caller's, so that a failed statement
+// undoes the step alone and the caller's work goes on. True when the step ran whole.
+bool Tenta(const std::function<void()>& passo);
 // Raises the refusal with the text (Windows-1252).
 [[noreturn]] void Rifiuta(const char* testo);
 [[noreturn]] void Rifiuta(const vornbase::clsString& testo);

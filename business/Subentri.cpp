@@ -93,7 +93,8 @@ void AggiornaSubentri(int idCondominio, int idPersona, int idUnita)
 {
     condavero::clsMouseWait attesa;
     Stato("Aggiornamento subentri...");
-    try {
+    // A failure drops what was not yet written; the final status still shows.
+    regole::Tenta([&] {
         Stato("elenca le persone...");
         std::map<int, std::string> nomi;
         {
@@ -185,9 +186,7 @@ void AggiornaSubentri(int idCondominio, int idPersona, int idUnita)
                 Esegui("update Persone set bCoPersone=" + sqlEngine->SqlTrue() + " where idPersona in(" +
                        regole::Elenco(master) + ")");
         }
-    } catch (const std::exception&) {
-        // What was not yet written is dropped; the final status still shows.
-    }
+    });
     condavero::MostraEsito(true);
 }
 

@@ -366,6 +366,10 @@ void TdamEsercizio::LegaRegoleEsercizio()
         if (const int id = GetFieldAsInt(ds, "idMav"); id != 0 && !regole::Esegui("delete from RigheMav where idMav=" + Id(id)))
             regole::Rifiuta("Cancellazione annullata.");
     };
+    regole::Calcolato(mav, "calDataRata");
+    mav->OnCalcFields = [](db::TDataSet* ds) {
+        CacheCondavero.CampoLookup(ds, "idRata", "calDataRata", "Rate", "Data", "idRata");
+    };
     righeMav->OnNewRecord = [](db::TDataSet* ds) { SetFieldAsString(ds, "TipoBollettino", "M"); };
     righeMav->BeforePost = [](db::TDataSet* ds) {
         if (GetFieldAsInt(ds, "idMovimento") != 0) {

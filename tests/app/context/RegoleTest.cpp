@@ -227,6 +227,10 @@ TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)
     EXPECT_EQ(Int("select count(*) from Letture where idTabella=" + std::to_string(tabella)), 0);
     EXPECT_EQ(Text("select Nome from Capitoli where idTabella=" + std::to_string(tabella)), "Spese personali");
     EXPECT_EQ(Text("select Tipo from Capitoli where idTabella=" + std::to_string(tabella)), "U");
+    tabelle->Edit();
+    SetFieldAsString(tabelle, "Nome", "Personali");
+    tabelle->Post();
+    EXPECT_EQ(Int("select count(*) from Capitoli where idTabella=" + std::to_string(tabella)), 1);
 
     // A fixed table: the budget share of a unit becomes its actual share too.
     Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,LetturaFissa) values(20,2,'Scale','M',1)");
@@ -640,6 +644,181 @@ TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
     Scegli(1);
     esenzioni->Post();
     EXPECT_EQ(Int("select idPersona from EsenzioniRiparto"), 51);
+}
+
+TEST(RegoleNomiTest, LabelsAndTypeLetters)
+{
+    const struct {
+        const char* Interno;
+        const char* Proprietario;
+        const char* Affittuario;
+        const char* Usufruttuario;
+        std::string Sigla;
+    } casi[] = {
+        {"5", "A", "", "B", "5:A:B"},
+        {"5", "A", "C", "", "5:A/C"},
+        {"5", "A", "C", "B", "5:A:B/C"},
+        {"7", std::string(70, 'x').c_str(), "", "", "7:" + std::string(58, 'x')},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(ComponiSiglaUnita(caso.Interno, caso.Proprietario, caso.Affittuario, caso.Usufruttuario), caso.Sigla);
+    EXPECT_TRUE(TipoTabellaPersonale('s'));
+    EXPECT_FALSE(TipoTabellaPersonale('M'));
+    EXPECT_FALSE(TipoTabellaPersonale(0));
+    EXPECT_TRUE(TipoTabellaRipartizione('E'));
+    EXPECT_FALSE(TipoTabellaRipartizione('S'));
+    EXPECT_EQ(NomeTipoTabella('X'), "???X");
+    EXPECT_EQ(NomeTipoTabella('S'), "Saldi Esercizio Prec.");
+    EXPECT_EQ(NomeCompetenza('O'), "Personale");
+}
+
+TEST_P(RegoleTest, OwnershipPeriodsGiveHoldersLabelsAndRoles)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(50,1,'Anna',3)",
+              "insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(51,1,'Bruno',1)",
+              "insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(52,1,'Carla',1)",
+              "insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(53,1,'Dario',1)",
+              "insert into Persone(idPersona,idCondominio,Nominativo,Tipo,NomePrivacy) values(54,1,'Zeta',1,'   ')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,1,'2',2)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(32,1,'3',3)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
+              "values(60,30,50,'2019-01-01','2023-05-31')",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,idAffittuario,UniDal,UniAl) "
+              "values(61,30,51,52,'2023-06-01','2023-01-01')",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,idAffittuario,idUsufruttuario,UniDal) "
+              "values(62,31,50,51,53,'2020-01-01')"});
+    AggiornaSubentri(1, 0, 0);
+    EXPECT_EQ(Int("select idProprietarioUni from Unita where idUnita=30"), 51);
+    EXPECT_EQ(Int("select idAffittuarioUni from Unita where idUnita=30"), 52);
+    EXPECT_EQ(Int("select idUsufruttuarioUni from Unita where idUnita=30"), 0);
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita=30 and DataSubentro=" + Data(2023, 6, 1)), 1);
+    EXPECT_EQ(Text("select Sigla from Unita where idUnita=30"), "1:Bruno/Carla");
+    EXPECT_EQ(Text("select Sigla from Unita where idUnita=31"), "2:Anna:Dario/Bruno");
+    EXPECT_EQ(Text("select Sigla from Unita where idUnita=32"), "3");
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=61 and UniAl=" + Data(2023, 6, 1)), 1);
+    const std::pair<int, int> ruoli[] = {{50, 1}, {51, 3}, {52, 2}, {53, 4}, {54, 1}};
+    for (const auto& [persona, tipo] : ruoli)
+        EXPECT_EQ(Int("select Tipo from Persone where idPersona=" + std::to_string(persona)), tipo) << persona;
+
+    // Freccia codes from the names: the first blank of the name decides the cut.
+    const std::pair<const char*, const char*> codici[] = {{"ABCDE FGHIJ", "ABCDEFGHIJX"},
+                                                          {"ABCDEFG HIJKLMNO", "ABCDEHIJKLM"},
+                                                          {"ABCDEFGHI JKLM", "ABCDEFGJKLM"},
+                                                          {"ABCDE FGHIJKLMNO", "ABCDEFGHIJK"},
+                                                          {"D'ARCO ELISABETTA", "DARCOLISABE"}};
+    int id = 70;
+    for (const auto& [nome, codice] : codici)
+        Exec("insert into Persone(idPersona,idCondominio,Nominativo) values(" + std::to_string(id++) + ",1," +
+             sqlEngine->SqlString(clsString(nome)) + ")");
+    ASSERT_TRUE(Gestione.GeneraCodiciFreccia(0));
+    id = 70;
+    for (const auto& [nome, codice] : codici)
+        EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=" + std::to_string(id++)), codice) << nome;
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=54"), "ZETAXXXXXXX");
+    ASSERT_TRUE(Gestione.GeneraCodiciFreccia(54));
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=54"), "ZETAXXXXXXX");
+}
+
+TEST_P(RegoleTest, TheTablesPasswordIsAskedKeptAsAHashAndRemembered)
+{
+    Archivio();
+    ASSERT_EQ(Int("select count(*) from Defaults"), 1);
+    Exec("update Defaults set TabellePassword='segreta'");
+    DimenticaPasswordTabelle();
+    Digita("segreta");
+    Rispondi(vcl::IDNO);
+    EXPECT_TRUE(ChiediPasswordTabelle());
+    const std::string registrata = Text("select TabellePassword from Defaults");
+    EXPECT_EQ(registrata.rfind("$pbkdf2", 0), 0u) << registrata;
+    for (const char* sbagliata : {"Segreta", " segreta", ""}) {
+        Digita(sbagliata);
+        EXPECT_FALSE(ChiediPasswordTabelle()) << sbagliata;
+    }
+    db::TDataSet* tabelle = damEsercizio->tblTabelle;
+    tabelle->Open();
+    tabelle->Append();
+    SetFieldAsString(tabelle, "Nome", "Generale");
+    Digita("altra");
+    EXPECT_THROW(tabelle->Post(), std::runtime_error);
+    EXPECT_EQ(tabelle->State(), db::TDataSetState::dsInsert);
+    Digita("segreta");
+    Rispondi(vcl::IDYES);
+    tabelle->Post();
+    // Remembered for the session: no box any more.
+    EXPECT_TRUE(ChiediPasswordTabelle());
+    Exec("update Defaults set TabellePassword='nuova'");
+    Digita("nuova");
+    Rispondi(vcl::IDNO);
+    EXPECT_TRUE(ChiediPasswordTabelle());
+    DimenticaPasswordTabelle();
+}
+
+TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Bianchi')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,1,'2',2)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(60,31,51,'2024-01-01')",
+              "insert into Letture(idEsercizio,idTabella,idUnita,Tipo) values(2,20,31,0)",
+              "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idUnita) values(2,3,1,1,0,1,30)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome,bPrincipale) values(40,1,'Condominio',1)",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome) values(41,1,40,'Scala')"});
+    db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
+    unita->Open();
+    ASSERT_TRUE(LocateId(unita, "idUnita", 30));
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(unita->Delete(), std::runtime_error);
+    EXPECT_EQ(Messaggi.back(), "Non puoi cancellare questa Unità Immobiliare perché ha 1 Movimenti ad essa collegati!");
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita=30"), 1);
+    ASSERT_TRUE(LocateId(unita, "idUnita", 31));
+    unita->Delete();
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita=31"), 0);
+    EXPECT_EQ(Int("select count(*) from Subentri where idUnita=31"), 0);
+    EXPECT_EQ(Int("select count(*) from Letture where idUnita=31"), 0);
+
+    db::TDataSet* gruppi = damCondominio->tblGruppi;
+    gruppi->Open();
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", 41));
+    gruppi->Edit();
+    SetFieldAsBool(gruppi, "bPrincipale", true);
+    SetFieldAsInt(gruppi, "idBase", 41);
+    gruppi->Post();
+    EXPECT_EQ(Int("select bPrincipale from Gruppi where idGruppo=41"), 0);
+    EXPECT_EQ(Text("select idBase from Gruppi where idGruppo=41"), "<null>");
+    Rispondi(vcl::IDNO);
+    EXPECT_THROW(gruppi->Delete(), std::runtime_error);
+    EXPECT_EQ(Int("select count(*) from Gruppi"), 2);
+
+    db::TDataSet* persone = damCondominio->tblPersone;
+    persone->Open();
+    ASSERT_TRUE(LocateId(persone, "idPersona", 50));
+    db::TDataSet* coPersone = damCondominio->FindComponent<db::TADOTable>("tblCoPersone");
+    coPersone->Open();
+    coPersone->Append();
+    SetFieldAsInt(coPersone, "idPersonaSlave", 50);
+    EXPECT_THROW(coPersone->Post(), db::EAbort);
+    EXPECT_EQ(coPersone->State(), db::TDataSetState::dsBrowse);
+    coPersone->Append();
+    SetFieldAsInt(coPersone, "idPersonaSlave", 51);
+    coPersone->Post();
+    EXPECT_EQ(Int("select count(*) from CoPersone"), 1);
+    EXPECT_EQ(Int("select bCoPersone from Persone where idPersona=50"), 1);
+
+    // The period of 51 was deleted with its unit: the person may go now, after Yes.
+    ASSERT_TRUE(LocateId(persone, "idPersona", 51));
+    Rispondi(vcl::IDYES);
+    persone->Delete();
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=51"), 0);
+    EXPECT_EQ(Int("select count(*) from CoPersone"), 0);
+
+    Rispondi(vcl::IDNO);
+    EXPECT_TRUE(Gestione.ChiudiGestione());
+    Rispondi(vcl::IDYES);
+    EXPECT_TRUE(Gestione.ChiudiGestione());
+    // The recalculation is not there yet: nothing is closed on its word.
+    EXPECT_EQ(Int("select Stato from Gestioni where idGestione=3"), 1);
 }
 
 }  // namespace
