@@ -196,8 +196,9 @@ void AggiornaFlagCoPersone(int idPersona)
         return;
     const int n = SelectInt("select count(*) from CoPersone where idPersonaMaster=" + Id(idPersona));
     const std::string flag = n >= 1 ? sqlEngine->SqlTrue() : sqlEngine->SqlFalse();
-    EseguiSql("update Persone set bCoPersone=" + flag + " where idPersona=" + Id(idPersona) + " and bCoPersone<>" +
-              flag);
+    // A flag never written (null) is written too.
+    EseguiSql("update Persone set bCoPersone=" + flag + " where idPersona=" + Id(idPersona) + " and (bCoPersone<>" +
+              flag + " or bCoPersone is null)");
 }
 
 int AggiornaPercorsiCapitoli(int idEsercizio)

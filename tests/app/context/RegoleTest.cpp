@@ -649,16 +649,16 @@ TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
 TEST(RegoleNomiTest, LabelsAndTypeLetters)
 {
     const struct {
-        const char* Interno;
-        const char* Proprietario;
-        const char* Affittuario;
-        const char* Usufruttuario;
+        std::string Interno;
+        std::string Proprietario;
+        std::string Affittuario;
+        std::string Usufruttuario;
         std::string Sigla;
     } casi[] = {
         {"5", "A", "", "B", "5:A:B"},
         {"5", "A", "C", "", "5:A/C"},
         {"5", "A", "C", "B", "5:A:B/C"},
-        {"7", std::string(70, 'x').c_str(), "", "", "7:" + std::string(58, 'x')},
+        {"7", std::string(70, 'x'), "", "", "7:" + std::string(58, 'x')},
     };
     for (const auto& caso : casi)
         EXPECT_EQ(ComponiSiglaUnita(caso.Interno, caso.Proprietario, caso.Affittuario, caso.Usufruttuario), caso.Sigla);
@@ -722,9 +722,7 @@ TEST_P(RegoleTest, OwnershipPeriodsGiveHoldersLabelsAndRoles)
 
 TEST_P(RegoleTest, TheTablesPasswordIsAskedKeptAsAHashAndRemembered)
 {
-    Archivio();
-    ASSERT_EQ(Int("select count(*) from Defaults"), 1);
-    Exec("update Defaults set TabellePassword='segreta'");
+    Archivio({"insert into Defaults(TabellePassword) values('segreta')"});
     DimenticaPasswordTabelle();
     Digita("segreta");
     Rispondi(vcl::IDNO);
@@ -785,7 +783,7 @@ TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
     SetFieldAsBool(gruppi, "bPrincipale", true);
     SetFieldAsInt(gruppi, "idBase", 41);
     gruppi->Post();
-    EXPECT_EQ(Int("select bPrincipale from Gruppi where idGruppo=41"), 0);
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=41 and bPrincipale=0"), 1);
     EXPECT_EQ(Text("select idBase from Gruppi where idGruppo=41"), "<null>");
     Rispondi(vcl::IDNO);
     EXPECT_THROW(gruppi->Delete(), std::runtime_error);
@@ -804,7 +802,8 @@ TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
     SetFieldAsInt(coPersone, "idPersonaSlave", 51);
     coPersone->Post();
     EXPECT_EQ(Int("select count(*) from CoPersone"), 1);
-    EXPECT_EQ(Int("select bCoPersone from Persone where idPersona=50"), 1);
+    EXPECT_EQ(Text("select idPersonaMaster from CoPersone"), "50");
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=50 and bCoPersone=1"), 1);
 
     // The period of 51 was deleted with its unit: the person may go now, after Yes.
     ASSERT_TRUE(LocateId(persone, "idPersona", 51));
