@@ -543,10 +543,21 @@ TEST_P(RegoleTest, APostAndAllItsRulesWriteAreOneUnitOfWork)
     EXPECT_EQ(Int("select count(*) from Unita"), 1);
     EXPECT_EQ(Int("select count(*) from Letture"), 0);
     EXPECT_EQ(unita->RecordCount(), 1);
+    // Rules that read the rows again before failing: the rows are read once more after the undo.
+    unita->AfterPost = [](db::TDataSet* ds) {
+        RefreshDataSet(ds);
+        throw db::EDatabaseError("guasto simulato");
+    };
+    EXPECT_THROW(unita->Post(), db::EDatabaseError);
+    EXPECT_EQ(unita->State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(Utf8(GetFieldAsString(unita, "Interno")), "2");
+    EXPECT_EQ(Int("select count(*) from Unita"), 1);
+    EXPECT_EQ(unita->RecordCount(), 1);
     unita->AfterPost = regola;
     unita->Post();
     EXPECT_EQ(Int("select count(*) from Unita"), 2);
     EXPECT_EQ(Int("select count(*) from Letture"), 2);
+    EXPECT_EQ(unita->RecordCount(), 2);
 
     // The same for a change and for a deletion.
     ASSERT_TRUE(LocateId(unita, "idUnita", 30));
