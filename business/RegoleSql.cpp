@@ -74,8 +74,11 @@ double DataCampo(db::TDataSet* dataSet, const std::string& campo)
 std::string Elenco(const std::vector<int>& ids)
 {
     std::string testo;
-    for (int id : ids)
-        testo += (testo.empty() ? "" : ",") + std::to_string(id);
+    for (int id : ids) {
+        if (!testo.empty())
+            testo += ',';
+        testo += std::to_string(id);
+    }
     return testo;
 }
 
