@@ -469,6 +469,7 @@ bool TdamCondavero::ApriArchivi()
     const int client = std::atoi(Gestione.ReadSetting(clsString("Client"), clsString()).ToStdString().c_str());
     ConfiguraConnessioneSql(*dbCondavero);
     sqlEngine->SetConnection(dbCondavero);
+    schema::RegistraGrafieArchivio();
     if (client != 0) {
         dbCondavero->Open();
     } else {
