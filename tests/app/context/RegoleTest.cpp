@@ -23,6 +23,8 @@
 
 #include <QListWidget>
 
+#include <tuple>
+
 namespace contesto::test {
 namespace {
 
@@ -829,6 +831,40 @@ TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
     EXPECT_TRUE(Gestione.ChiudiGestione());
     // The recalculation is not there yet: nothing is closed on its word.
     EXPECT_EQ(Int("select Stato from Gestioni where idGestione=3"), 1);
+}
+
+TEST_P(RegoleTest, ItemsAndStandardTables)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo) values(30,1,'Conto',0)",
+              "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,idConto) values(90,1,2,'Banca','F',30)",
+              "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,idConto) values(91,4,5,'Banca','F',30)"});
+    ASSERT_TRUE(AggiungiTabella(damEsercizio->tblTabelle, "Saldi Esercizio Precedente", 'S', ".", true));
+    EXPECT_EQ(Text("select Codice from Tabelle where Nome='Saldi Esercizio Precedente'"), "SaldiEsercizioPr");
+    EXPECT_EQ(Int("select Larghezza from Tabelle where Nome='Saldi Esercizio Precedente'"), -1);
+
+    db::TDataSet* voci = damEsercizio->FindComponent<db::TADOTable>("tblVoci");
+    voci->Open();
+    voci->Append();
+    EXPECT_EQ(Utf8(GetFieldAsString(voci, "Tipo")), "A");
+    SetFieldAsString(voci, "Nome", "Cassa");
+    SetFieldAsString(voci, "Tipo", "F");
+    SetFieldAsInt(voci, "idConto", 30);
+    voci->Post();
+    const int voce = GetFieldAsInt(voci, "idVoce");
+    // The account of another item of the year is refused; that of another year's item is not.
+    EXPECT_EQ(Text("select idConto from Voci where idVoce=" + std::to_string(voce)), "<null>");
+    Exec("update Voci set idConto=null where idVoce=90");
+    ASSERT_TRUE(LocateId(voci, "idVoce", voce));
+    const std::tuple<int, int, int> casi[] = {{1, 250, 1}, {-1, 250, -1}, {1, 0, 1}, {-1, 0, -1}, {0, 0, 0}};
+    for (const auto& [segno, finale, attPass] : casi) {
+        voci->Edit();
+        SetFieldAsInt(voci, "idConto", 30);
+        SetFieldAsInt(voci, "Segno", segno);
+        SetFieldAsInt(voci, "Finale", finale);
+        voci->Post();
+        EXPECT_EQ(Int("select AttPass from Voci where idVoce=" + std::to_string(voce)), attPass) << segno << " " << finale;
+    }
+    EXPECT_EQ(Int("select idConto from Voci where idVoce=" + std::to_string(voce)), 30);
 }
 
 }  // namespace
