@@ -51,11 +51,11 @@ void InizializzaUnita(db::TDataSet* ds)
         SetFieldAsInt(ds, "Ordine", SelectInt("select max(Ordine) from Unita where idCondominio=" + Condominio()) + 1);
         SetFieldAsString(
             ds, "Interno",
-            std::to_string(SelectInt("select max(cast(interno as integer)) from Unita where idCondominio=" +
-                                     Condominio()) +
-                           1));
+            std::to_string(
+                SelectInt("select max(cast(interno as integer)) from Unita where idCondominio=" + Condominio()) + 1));
         SetFieldAsInt(ds, "NumGruppi", 0);
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&) {
         // The defaults stop at the one that failed.
     }
 }
@@ -103,8 +103,8 @@ void VerificaCancellazioneUnita(db::TDataSet* ds)
         regole::Rifiuta("Si \xE8 verificato un errore. Impossibile proseguire con l'operazione.");
     const int n = SelectInt("select count(idMovimento) from Movimenti where idUnita=" + Id(unita));
     const std::string domanda =
-        n == 0 ? "Sei sicuro di voler cancellare l'Unit\xE0 Immobiliare " + GetFieldAsString(ds, "Sigla").ToStdString() +
-                     "?"
+        n == 0 ? "Sei sicuro di voler cancellare l'Unit\xE0 Immobiliare " +
+                     GetFieldAsString(ds, "Sigla").ToStdString() + "?"
                : "Ci sono " + Id(n) +
                      " Movimenti registrati per questa Unit\xE0 Immobiliare. Cancellando l'Unit\xE0 anche essi "
                      "verranno CANCELLATI. Confermi la CANCELLAZIONE???";
@@ -131,7 +131,8 @@ void InizializzaPersona(db::TDataSet* ds)
         for (const char* campo : {"TipoInvio1", "TipoInvio2", "TipoInvio3", "TipoInvioAltMCerta"})
             if (ds->FindField(campo) != nullptr)
                 SetFieldAsString(ds, campo, "*");
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&) {
         condavero::EmettiBeep();
     }
 }
@@ -175,7 +176,8 @@ void InizializzaSubentro(db::TDataSet* ds)
             else
                 SetFieldAsDateTime(ds, a, regole::DataCampo(esercizi, da));
         SetFieldAsBool(ds, "bIgnoraSubentro", false);
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&) {
         // The defaults stop at the one that failed.
     }
 }
@@ -211,10 +213,10 @@ void AggiornaDatiSubentro(db::TDataSet* ds)
         CreaContatoriSubentro(Gestione.idCondominio, unita, subentro, MaxTipoLetture(), ordine);
         const double dal = std::floor(regole::DataCampo(ds, "UniDal"));
         const std::string giorno = DbDate(db::TDateTime{dal - 1}, false);
-        std::unique_ptr<db::TDataSet> precedente(
-            DbQuery("select idSubentro,idProprietario,idAffittuario,idUsufruttuario,UniDal from Subentri where UniDal<=" +
-                        giorno + " and idUnita=" + Id(unita) + " order by UniDal desc",
-                    false));
+        std::unique_ptr<db::TDataSet> precedente(DbQuery(
+            "select idSubentro,idProprietario,idAffittuario,idUsufruttuario,UniDal from Subentri where UniDal<=" +
+                giorno + " and idUnita=" + Id(unita) + " order by UniDal desc",
+            false));
         if (precedente != nullptr && !precedente->IsEmpty()) {
             EseguiSql("update Subentri set UniAl=" + giorno +
                       " where idSubentro=" + Id(GetFieldAsInt(precedente.get(), "idSubentro")));
@@ -235,9 +237,7 @@ void CalcolaCampiSubentro(db::TDataSet* ds)
     CacheCondavero.CampoLookup(ds, "idUsufruttuario", "calUsufruttuario", "Persone", "Nominativo", "idPersona");
 }
 
-void VerificaIndirizzoPersona(int)
-{
-}
+void VerificaIndirizzoPersona(int) {}
 
 void CalcolaPercorsoGruppo(db::TDataSet* ds)
 {
@@ -315,7 +315,8 @@ void CancellaContatoriAZero(int idTabella, int tipo)
 {
     if (idTabella == 0)
         return;
-    EseguiSql("delete from Contatori where idTabella=" + Id(idTabella) + " and Tipo=" + Id(tipo) + " and Contatore=0.0");
+    EseguiSql("delete from Contatori where idTabella=" + Id(idTabella) + " and Tipo=" + Id(tipo) +
+              " and Contatore=0.0");
 }
 
 int DestinatariAssemblea(int idAssemblea, std::vector<int>& destinatari)
@@ -328,12 +329,12 @@ int DestinatariAssemblea(int idAssemblea, std::vector<int>& destinatari)
     bool aff = false;
     bool usu = false;
     {
-        std::unique_ptr<db::TDataSet> tipi(
-            DbQuery("select TipoDelibere.bInviaPro,TipoDelibere.bInviaAff,TipoDelibere.bInviaUsu from DelibereAssemblea "
-                    "left join TipoDelibere on DelibereAssemblea.idTipoDelibera=TipoDelibere.idTipoDelibere where "
-                    "DelibereAssemblea.idAssemblea=" +
-                        Id(idAssemblea),
-                    true));
+        std::unique_ptr<db::TDataSet> tipi(DbQuery(
+            "select TipoDelibere.bInviaPro,TipoDelibere.bInviaAff,TipoDelibere.bInviaUsu from DelibereAssemblea "
+            "left join TipoDelibere on DelibereAssemblea.idTipoDelibera=TipoDelibere.idTipoDelibere where "
+            "DelibereAssemblea.idAssemblea=" +
+                Id(idAssemblea),
+            true));
         for (; tipi != nullptr && !tipi->Eof(); tipi->Next()) {
             pro = pro || GetFieldAsBool(tipi.get(), "bInviaPro");
             aff = aff || GetFieldAsBool(tipi.get(), "bInviaAff");

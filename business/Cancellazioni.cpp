@@ -39,7 +39,8 @@ template <class Lavoro> bool Unita(Lavoro&& lavoro)
         return false;
     try {
         return RunInTransaction(*sqlEngine, lavoro);
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&) {
         return false;
     }
 }
@@ -64,8 +65,8 @@ bool Sottogruppi(int idGruppo, std::set<int>& visti)
 bool DatiMovimento(int id)
 {
     const std::string condizione = " where idMovimento=" + Id(id);
-    if (!Esegui("delete from Movimenti where (idMovimentoBase=" + Id(id) + " and Derivato<>0) or idMovimentoBaseSpese=" +
-                Id(id)))
+    if (!Esegui("delete from Movimenti where (idMovimentoBase=" + Id(id) +
+                " and Derivato<>0) or idMovimentoBaseSpese=" + Id(id)))
         return false;
     if (!CancellaDa({"MovimentiTipi", "MovCC"}, condizione))
         return false;
@@ -79,9 +80,9 @@ bool DatiMovimento(int id)
 bool DatiUnita(int id)
 {
     const std::string condizione = "idUnita=" + Id(id);
-    return CancellaDa({"Subentri", "Subalterni", "Letture", "Importi", "SaldiTabelle", "Solleciti", "Totali",
-                       "GruppiUnita"},
-                      " where " + condizione) &&
+    return CancellaDa(
+               {"Subentri", "Subalterni", "Letture", "Importi", "SaldiTabelle", "Solleciti", "Totali", "GruppiUnita"},
+               " where " + condizione) &&
            CancellaMovimenti(condizione) && CancellaAllegati(5, id);
 }
 
@@ -126,8 +127,7 @@ bool DatiEsercizio(int id)
 bool DatiAssemblea(int id)
 {
     const std::string condizione = " where idAssemblea=" + Id(id);
-    return CancellaDa({"PersoneAssemblea", "DelibereAssemblea", "VotoDelibera"}, condizione) &&
-           CancellaAllegati(7, id);
+    return CancellaDa({"PersoneAssemblea", "DelibereAssemblea", "VotoDelibera"}, condizione) && CancellaAllegati(7, id);
 }
 
 }  // namespace

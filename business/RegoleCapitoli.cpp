@@ -91,7 +91,8 @@ void ControllaCapitolo(db::TDataSet* ds)
                        .c_str();
         SetFieldAsClsString(ds, "Nome", nome);
     }
-    const char tipoTabella = SelectChar("select Tipo from Tabelle where idTabella=" + Id(GetFieldAsInt(ds, "idTabella")));
+    const char tipoTabella =
+        SelectChar("select Tipo from Tabelle where idTabella=" + Id(GetFieldAsInt(ds, "idTabella")));
     const int id = GetFieldAsInt(ds, "idCapitolo");
     if (id != 0 && SelectInt("select count(idCapitoloDerivato) from CapitoliDerivati where idCapitolo=" + Id(id)) > 0)
         SetFieldAsString(ds, "Tipo", "D");
@@ -103,27 +104,32 @@ void ControllaCapitolo(db::TDataSet* ds)
     const bool segnoNullo = IsFieldNull(ds, "Segno");
     if (tipo == 'E' || tipo == 'Z') {
         SetFieldAsInt(ds, "Segno", 1);
-    } else if (tipo == 'D' || tipo == 'M') {
+    }
+    else if (tipo == 'D' || tipo == 'M') {
         if (segnoNullo)
             SetFieldAsInt(ds, "Segno", -1);
         if (competenza != 'I' && !(tipo == 'D' && competenza == 'O'))
             SetFieldAsString(ds, "Competenza", "I");
         ClearField(ds, "idGruppo");
-    } else if (tipo == 'C') {
+    }
+    else if (tipo == 'C') {
         if (segnoNullo)
             SetFieldAsInt(ds, "Segno", 0);
         SetFieldAsString(ds, "Competenza", "I");
         ClearField(ds, "idGruppo");
         ClearField(ds, "idVoce");
-    } else if (tipo == 'I') {
+    }
+    else if (tipo == 'I') {
         SetFieldAsInt(ds, "Segno", -1);
         SetFieldAsString(ds, "Competenza", "O");
         ClearField(ds, "idGruppo");
-    } else if (In(tipo, "AORSBPV")) {
+    }
+    else if (In(tipo, "AORSBPV")) {
         SetFieldAsInt(ds, "Segno", 1);
         SetFieldAsString(ds, "Competenza", "O");
         ClearField(ds, "idGruppo");
-    } else {
+    }
+    else {
         SetFieldAsInt(ds, "Segno", -1);
     }
     if (TipoTabellaPersonale(tipoTabella)) {
@@ -195,9 +201,9 @@ int CreaCapitoliTabellaPersonale(char tipoTabella, int idTabella)
     if (idTabella == 0 || damEsercizio == nullptr || damEsercizio->tblCapitoli == nullptr ||
         !TipoTabellaPersonale(tipoTabella))
         return 0;
-    static constexpr const char* kNomi[][2] = {{"A", "Acconto Rate"},       {"E", "Spese personali"},
-                                               {"I", "Interessi di Mora"},  {"O", "Acconto saldo"},
-                                               {"R", "Versamento Rate"},    {"S", "Saldi esercizio precedente"}};
+    static constexpr const char* kNomi[][2] = {{"A", "Acconto Rate"},      {"E", "Spese personali"},
+                                               {"I", "Interessi di Mora"}, {"O", "Acconto saldo"},
+                                               {"R", "Versamento Rate"},   {"S", "Saldi esercizio precedente"}};
     const char lettera = static_cast<char>(std::toupper(static_cast<unsigned char>(tipoTabella)));
     const char* nome = "";
     for (const auto& voce : kNomi)
@@ -248,11 +254,10 @@ void RiordinaRate(int idGestione)
     Stato("Riordino le scadenze delle Rate: attendi!");
     std::vector<std::pair<int, int>> numeri;
     {
-        std::unique_ptr<db::TDataSet> righe(
-            DbQuery("select idRata,idGestione,Data from Rate" +
-                        (idGestione != 0 ? " where idGestione=" + Id(idGestione) : std::string()) +
-                        " order by idGestione,Data",
-                    true));
+        std::unique_ptr<db::TDataSet> righe(DbQuery(
+            "select idRata,idGestione,Data from Rate" +
+                (idGestione != 0 ? " where idGestione=" + Id(idGestione) : std::string()) + " order by idGestione,Data",
+            true));
         int gestione = -1;
         int contatore = 0;
         for (; righe != nullptr && !righe->Eof(); righe->Next()) {
@@ -338,17 +343,20 @@ void ControllaVoce(db::TDataSet* ds)
     const char tipo = PrimoCarattereCampo(ds, "Tipo");
     const int conto = GetFieldAsInt(ds, "idConto");
     if ((tipo == 'F' || tipo == 'O') && conto != 0) {
-        const bool altra = SelectInt("select idVoce from Voci where idConto=" + Id(conto) + " and idVoce!=" +
-                                     Id(GetFieldAsInt(ds, "idVoce")) + " and idEsercizio=" +
-                                     Id(GetFieldAsInt(ds, "idEsercizio"))) != 0;
+        const bool altra = SelectInt("select idVoce from Voci where idConto=" + Id(conto) +
+                                     " and idVoce!=" + Id(GetFieldAsInt(ds, "idVoce")) +
+                                     " and idEsercizio=" + Id(GetFieldAsInt(ds, "idEsercizio"))) != 0;
         if (altra || SelectInt("select idConto from Conti where idConto=" + Id(conto)) == 0) {
             ClearField(ds, "idConto");
             if (auto* app = condavero::clsVCLApplication::Application())
-                app->Speak(clsString("Hai gi\xE0 associato questo Conto ad un'altra Voce oppure il Conto non esiste!"), true);
-        } else {
+                app->Speak(clsString("Hai gi\xE0 associato questo Conto ad un'altra Voce oppure il Conto non esiste!"),
+                           true);
+        }
+        else {
             SetFieldAsBool(ds, "Manuale", false);
         }
-    } else if (tipo != 'F' && tipo != 'O') {
+    }
+    else if (tipo != 'F' && tipo != 'O') {
         ClearField(ds, "idConto");
     }
     const int segno = GetFieldAsInt(ds, "Segno");
@@ -374,7 +382,8 @@ bool AggiungiTabella(db::TDataSet* ds, const std::string& nome, char tipo, const
         SetFieldAsInt(ds, "Larghezza", -1);
         ds->Post();
         return true;
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&) {
         return false;
     }
 }
@@ -400,9 +409,9 @@ bool TipoTabellaRipartizione(char tipo)
 std::string NomeTipoTabella(char tipo)
 {
     static constexpr const char* kNomi[][2] = {
-        {"M", "Millesimale"},       {"L", "Lettura"},         {"E", "Esclusiva"},
-        {"S", "Saldi Esercizio Prec."}, {"A", "Acconto Rate"}, {"O", "Acconto saldo"},
-        {"R", "Versamento Rate"},   {"I", "Interessi di Mora"}, {"C", "Calcolata"}};
+        {"M", "Millesimale"},           {"L", "Lettura"},           {"E", "Esclusiva"},
+        {"S", "Saldi Esercizio Prec."}, {"A", "Acconto Rate"},      {"O", "Acconto saldo"},
+        {"R", "Versamento Rate"},       {"I", "Interessi di Mora"}, {"C", "Calcolata"}};
     for (const auto& voce : kNomi)
         if (voce[0][0] == tipo)
             return voce[1];

@@ -30,9 +30,9 @@ void CancellaCelleModulo(db::TDataSet* ds)
 
 void InizializzaCellaModulo(db::TDataSet* ds)
 {
-    for (const auto& [campo, valore] : {std::pair{"X", 0}, std::pair{"Y", 0}, std::pair{"W", 100}, std::pair{"H", 70},
-                                        std::pair{"Pagina", 0}, std::pair{"Copia", 0}, std::pair{"Ordine", 0},
-                                        std::pair{"Caratteri", 0}})
+    for (const auto& [campo, valore] :
+         {std::pair{"X", 0}, std::pair{"Y", 0}, std::pair{"W", 100}, std::pair{"H", 70}, std::pair{"Pagina", 0},
+          std::pair{"Copia", 0}, std::pair{"Ordine", 0}, std::pair{"Caratteri", 0}})
         SetFieldAsInt(ds, campo, valore);
 }
 
@@ -51,9 +51,9 @@ int AggiungiFornitoreCondominio(int idFornitore, int idCondominio)
         std::vector<int> condomini;
         if (idCondominio != 0)
             condomini.push_back(idCondominio);
-        else if (const int scelto = ScegliDaQuery(nullptr, std::string(),
-                                                  "select idCondominio,Nome from Condomini order by Nome",
-                                                  clsString("Scegli il Condominio"));
+        else if (const int scelto =
+                     ScegliDaQuery(nullptr, std::string(), "select idCondominio,Nome from Condomini order by Nome",
+                                   clsString("Scegli il Condominio"));
                  scelto != 0)
             condomini.push_back(scelto);
         for (int condominio : condomini)
@@ -68,7 +68,8 @@ int AggiungiFornitoreCondominio(int idFornitore, int idCondominio)
                 RefreshDataSet(fornitori);
         condavero::MostraMessaggio(clsString("Fatto!"), false, false);
         return 1;
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&) {
         condavero::MostraMessaggio(clsString("Errore nell'aggiunta del Fornitore."), true, false);
         return 0;
     }

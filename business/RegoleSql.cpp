@@ -59,7 +59,8 @@ bool Tenta(const std::function<void()>& passo)
         clsTransaction scopo(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr);
         passo();
         return !scopo.Open() || scopo.Commit();
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&) {
         return false;
     }
 }

@@ -156,10 +156,11 @@ void AggiornaSubentri(int idCondominio, int idPersona, int idUnita)
                 if (proprietario != GetFieldAsInt(r, "idProprietarioUni") ||
                     affittuario != GetFieldAsInt(r, "idAffittuarioUni") ||
                     usufruttuario != GetFieldAsInt(r, "idUsufruttuarioUni") || dal != data ||
-                    sigla != (IsFieldNull(r, "Sigla") ? std::string("\x01") : GetFieldAsString(r, "Sigla").ToStdString()))
-                    comandi.push_back("update Unita set idProprietarioUni=" + Id(proprietario) +
-                                      ",idAffittuarioUni=" + Id(affittuario) + ",idUsufruttuarioUni=" +
-                                      Id(usufruttuario) + ",DataSubentro=" + DbDateOrNull(db::TDateTime{dal}, false) +
+                    sigla !=
+                        (IsFieldNull(r, "Sigla") ? std::string("\x01") : GetFieldAsString(r, "Sigla").ToStdString()))
+                    comandi.push_back("update Unita set idProprietarioUni=" + Id(proprietario) + ",idAffittuarioUni=" +
+                                      Id(affittuario) + ",idUsufruttuarioUni=" + Id(usufruttuario) +
+                                      ",DataSubentro=" + DbDateOrNull(db::TDateTime{dal}, false) +
                                       ",Sigla=" + condavero::StringaSql(sigla) + " where idUnita=" + Id(unita));
             }
         }
@@ -170,18 +171,17 @@ void AggiornaSubentri(int idCondominio, int idPersona, int idUnita)
         const std::vector<int> soloProprietari = Meno(Meno(proprietari, affittuari), usufruttuari);
         const std::vector<int> soloAffittuari = Meno(Meno(affittuari, proprietari), usufruttuari);
         const std::vector<int> soloUsufruttuari = Meno(Meno(usufruttuari, proprietari), affittuari);
-        const std::vector<int> misti = Meno(Meno(Meno(Unione(Unione(proprietari, affittuari), usufruttuari),
-                                                      soloProprietari),
-                                                 soloAffittuari),
-                                            soloUsufruttuari);
+        const std::vector<int> misti =
+            Meno(Meno(Meno(Unione(Unione(proprietari, affittuari), usufruttuari), soloProprietari), soloAffittuari),
+                 soloUsufruttuari);
         for (const auto& [tipo, elenco] : {std::pair{1, &soloProprietari}, std::pair{2, &soloAffittuari},
                                            std::pair{4, &soloUsufruttuari}, std::pair{3, &misti}}) {
             regole::EseguiPerIds("update Persone set Tipo=" + Id(tipo) + " where idPersona in(#ids#)", *elenco);
             condavero::AvanzaProgresso();
         }
         if (idCondominio != 0) {
-            const std::vector<int> master = regole::LeggiIds(
-                "select idPersonaMaster from CoPersone where idCondominio=" + Id(idCondominio));
+            const std::vector<int> master =
+                regole::LeggiIds("select idPersonaMaster from CoPersone where idCondominio=" + Id(idCondominio));
             if (!master.empty())
                 Esegui("update Persone set bCoPersone=" + sqlEngine->SqlTrue() + " where idPersona in(" +
                        regole::Elenco(master) + ")");
@@ -238,11 +238,11 @@ int AggiornaGruppi(int idCondominio)
         };
         std::vector<Principale> principali;
         {
-            std::unique_ptr<db::TDataSet> righe(
-                DbQuery("select idGruppo,idBase,idCondominio,Path from Gruppi where bPrincipale=" +
-                            sqlEngine->SqlTrue() + (idCondominio != 0 ? " and idCondominio=" + Id(idCondominio) : "") +
-                            " order by idCondominio,idBase,idGruppo",
-                        false));
+            std::unique_ptr<db::TDataSet> righe(DbQuery(
+                "select idGruppo,idBase,idCondominio,Path from Gruppi where bPrincipale=" + sqlEngine->SqlTrue() +
+                    (idCondominio != 0 ? " and idCondominio=" + Id(idCondominio) : "") +
+                    " order by idCondominio,idBase,idGruppo",
+                false));
             if (righe == nullptr)
                 return 0;
             // NULL parents first, as the original database orders them.
@@ -268,13 +268,12 @@ int AggiornaGruppi(int idCondominio)
                 continue;
             }
             ultimo = p.Condominio;
-            std::unique_ptr<db::TDataSet> righe(
-                DbQuery("select Gruppi.idGruppo,GruppiUnita.idUnita from Gruppi left join GruppiUnita on "
-                        "Gruppi.idGruppo=GruppiUnita.idGruppo where Gruppi.idCondominio=" +
-                            Id(p.Condominio) + " and (Gruppi.Path=" + condavero::StringaSql(p.Percorso) +
-                            " or Gruppi.Path like " + condavero::StringaSql(p.Percorso + ".%") +
-                            ") order by Gruppi.idGruppo",
-                        true));
+            std::unique_ptr<db::TDataSet> righe(DbQuery(
+                "select Gruppi.idGruppo,GruppiUnita.idUnita from Gruppi left join GruppiUnita on "
+                "Gruppi.idGruppo=GruppiUnita.idGruppo where Gruppi.idCondominio=" +
+                    Id(p.Condominio) + " and (Gruppi.Path=" + condavero::StringaSql(p.Percorso) +
+                    " or Gruppi.Path like " + condavero::StringaSql(p.Percorso + ".%") + ") order by Gruppi.idGruppo",
+                true));
             std::vector<int> albero;
             std::vector<int> unita;
             int corrente = 0;
@@ -283,9 +282,8 @@ int AggiornaGruppi(int idCondominio)
                 const int gruppo = fine ? 0 : GetFieldAsInt(righe.get(), "idGruppo");
                 if (fine || gruppo != corrente) {
                     if (corrente != 0 && !unita.empty())
-                        regole::EseguiPerIds("update Unita set idGruppoUni=" + Id(corrente) +
-                                                 " where idUnita in(#ids#)",
-                                             unita);
+                        regole::EseguiPerIds(
+                            "update Unita set idGruppoUni=" + Id(corrente) + " where idUnita in(#ids#)", unita);
                     unita.clear();
                     if (fine)
                         break;
@@ -295,9 +293,8 @@ int AggiornaGruppi(int idCondominio)
                 Aggiungi(unita, GetFieldAsInt(righe.get(), "idUnita"));
                 righe->Next();
             }
-            regole::EseguiPerIds("update Gruppi set bDerivatoPrincipale=" + sqlEngine->SqlTrue() +
-                                     " where idGruppo in(#ids#)",
-                                 albero);
+            regole::EseguiPerIds(
+                "update Gruppi set bDerivatoPrincipale=" + sqlEngine->SqlTrue() + " where idGruppo in(#ids#)", albero);
         }
         regole::EseguiPerIds("update Gruppi set bPrincipale=" + sqlEngine->SqlFalse() + " where idGruppo in(#ids#)",
                              senzaMarchio);
@@ -311,7 +308,8 @@ int AggiornaGruppi(int idCondominio)
                   "(Gruppi.Path=Gruppi2.Path or Gruppi.Path like Gruppi2.Path || '.%')" +
                   (idCondominio != 0 ? " where Unita.idCondominio=" + Id(idCondominio) : std::string()));
         return VerificaGruppi(idCondominio);
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&) {
         condavero::MostraAvanzamento(clsString("errore"), 0, true);
         return 0;
     }

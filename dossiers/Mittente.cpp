@@ -1,5 +1,3 @@
 #include "dossiers/Mittente.h"
 
-void ImpostaMittenteFascicolo(db::TDataSet*)
-{
-}
+void ImpostaMittenteFascicolo(db::TDataSet*) {}

@@ -5,9 +5,7 @@ bool RicalcolaGestione(clsOpzioniRicalcolo&)
     return false;
 }
 
-void AggiornaPagamenti(int, int)
-{
-}
+void AggiornaPagamenti(int, int) {}
 
 int VerificaGruppi(int)
 {

@@ -29,7 +29,8 @@ void RipostaUnita(db::TDataSet* unita)
             unita->Edit();
             unita->Post();
         }
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&) {
         // The unit's holders stay as they were.
     }
 }
@@ -54,7 +55,8 @@ void ControllaGruppo(db::TDataSet* ds)
                 SetFieldAsBool(ds, "bDerivatoPrincipale",
                                SelectBool("select bDerivatoPrincipale from Gruppi where idGruppo=" + Id(base)));
         }
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&) {
         // The group is posted as it is.
     }
 }
@@ -133,7 +135,8 @@ void TdamCondominio::LegaRegoleAnagrafica()
         if (unita->State() == db::TDataSetState::dsInsert) {
             try {
                 unita->Post();
-            } catch (const std::exception&) {
+            }
+            catch (const std::exception&) {
                 // The period waits for its unit.
             }
         }
@@ -164,7 +167,8 @@ void TdamCondominio::LegaRegoleAnagrafica()
         SetFieldAsInt(ds, "idCondominio", GetFieldAsInt(tblGruppi, "idCondominio"));
     };
 
-    const char* nomiPersone[] = {"tblPersone", "tblProprietari", "tblAffittuari", "tblUsufruttuari", "tblPersoneCoView"};
+    const char* nomiPersone[] = {"tblPersone", "tblProprietari", "tblAffittuari", "tblUsufruttuari",
+                                 "tblPersoneCoView"};
     std::vector<db::TADOTable*> persone;
     for (const char* nome : nomiPersone)
         persone.push_back(regole::Tabella(*this, nome));

@@ -48,7 +48,7 @@ namespace {
 
 // The lists of dossier dispatch types and of fiscal flow types, key and description.
 constexpr const char* kTipiInvioFascicolo[][2] = {
-    {"P", "Posta con MultiInvio"}, {"X", "MultiBox"},          {"C", "MultiCerta"},
+    {"P", "Posta con MultiInvio"}, {"X", "MultiBox"},           {"C", "MultiCerta"},
     {"M", "email MultiInvio"},     {"E", "PEC con MultiInvio"}, {"S", "SMS con MultiInvio"},
     {"U", "Flusso fiscale"},       {"L", "email smtps"},        {"D", "PEC smtps"}};
 constexpr const char* kTipiFlusso[][2] = {{"1", "certificazione unica ritenute d'acconto"},
@@ -84,8 +84,8 @@ void ControllaFornitore(db::TDataSet* ds)
         avvisi += "Il Codice Fiscale \xE8 errato o mancante!\n\n";
     if (!rappresentante.IsEmpty() && !rappresentante.CheckTaxCode(nullptr))
         avvisi += "Il Codice Fiscale del Rappresentante \xE8 errato!\n\n";
-    const std::string altri = "select count(idFornitore) from Fornitori where idFornitore<>" +
-                              Id(GetFieldAsInt(ds, "idFornitore"));
+    const std::string altri =
+        "select count(idFornitore) from Fornitori where idFornitore<>" + Id(GetFieldAsInt(ds, "idFornitore"));
     if (!cf.IsEmpty())
         if (const int n = SelectInt(altri + " and CF=" + sqlEngine->SqlString(cf)); n > 0)
             avvisi += "Ci sono altri " + Id(n) + " Fornitori con lo stesso Codice Fiscale!\n\n";
@@ -106,8 +106,8 @@ bool SostituisciFornitore(db::TDataSet* ds)
 {
     const int id = GetFieldAsInt(ds, "idFornitore");
     const std::string ditta = GetFieldAsString(ds, "Ditta").ToStdString();
-    static constexpr const char* kTabelle[] = {"Movimenti",           "Scadenze",    "FornitoriCondominio",
-                                               "DestinatariFascicolo", "Manutenzioni", "FattureElettroniche"};
+    static constexpr const char* kTabelle[] = {
+        "Movimenti", "Scadenze", "FornitoriCondominio", "DestinatariFascicolo", "Manutenzioni", "FattureElettroniche"};
     int sostituto = 0;
     for (const char* tabella : kTabelle) {
         if (SelectInt(std::string("select count(idFornitore) as n from ") + tabella + " where idFornitore=" + Id(id)) ==
@@ -128,8 +128,8 @@ bool SostituisciFornitore(db::TDataSet* ds)
                                   true))
                 return false;
         }
-        std::string sql = std::string("update ") + tabella + " set idFornitore=" + Id(sostituto) +
-                          " where idFornitore=" + Id(id);
+        std::string sql =
+            std::string("update ") + tabella + " set idFornitore=" + Id(sostituto) + " where idFornitore=" + Id(id);
         if (std::string(tabella) == "FornitoriCondominio") {
             const std::vector<int> gia =
                 regole::LeggiIds("select idCondominio from FornitoriCondominio where idFornitore=" + Id(sostituto));
@@ -149,16 +149,16 @@ bool SostituisciFornitore(db::TDataSet* ds)
 void NuovoFascicolo(TdamCondavero& modulo, db::TDataSet* ds)
 {
     try {
-        const clsString email(
-            SelectString("select email from Fornitori where idFornitore=" +
-                         Id(GetFieldAsInt(modulo.tblDefaults, "idAmministratore")))
-                .c_str());
+        const clsString email(SelectString("select email from Fornitori where idFornitore=" +
+                                           Id(GetFieldAsInt(modulo.tblDefaults, "idAmministratore")))
+                                  .c_str());
         std::string tipo = modulo.TipoFascicoloPredefinito.ToStdString();
         if (tipo.empty()) {
             vornbase::clsStrings elenco;
             for (const auto& voce : kTipiInvioFascicolo)
                 elenco.AddEntry(clsString(voce[0]), clsString(voce[1]));
-            const int scelta = ScegliDaElenco(nullptr, clsString(), elenco, false, clsString("Scegli il tipo di Fascicolo"));
+            const int scelta =
+                ScegliDaElenco(nullptr, clsString(), elenco, false, clsString("Scegli il tipo di Fascicolo"));
             if (scelta < 0)
                 throw std::runtime_error("nessun tipo");
             tipo = kTipiInvioFascicolo[scelta][0];
@@ -191,7 +191,8 @@ void NuovoFascicolo(TdamCondavero& modulo, db::TDataSet* ds)
         SetFieldAsId(ds, "idCondominio", Gestione.idCondominio);
         SetFieldAsString(ds, "PersonalizzaTipo", "=");
         ImpostaMittenteFascicolo(ds);
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&) {
         ds->Cancel();
         db::Abort();
     }
@@ -241,8 +242,9 @@ void ControllaFlusso(db::TDataSet* ds)
     if (GetFieldAsString(ds, "Descrizione").IsEmpty())
         SetFieldAsClsString(
             ds, "Descrizione",
-            ChiediValore(clsString("Creazione Flusso"), clsString("Inserisci la descrizione del Flusso Fiscale."),
-                         clsString(("Flusso fiscale " + Descrizione(kTipiFlusso, Id(GetFieldAsInt(ds, "Tipo")))).c_str())));
+            ChiediValore(
+                clsString("Creazione Flusso"), clsString("Inserisci la descrizione del Flusso Fiscale."),
+                clsString(("Flusso fiscale " + Descrizione(kTipiFlusso, Id(GetFieldAsInt(ds, "Tipo")))).c_str())));
 }
 
 void ControllaFattura(db::TDataSet* ds)
@@ -305,7 +307,8 @@ void TdamCondavero::LegaRegoleCondavero()
                 RefreshDataSet(ds);
                 if (auto* banche = FindComponent<db::TADOQuery>("sqlBanca"); banche != nullptr && banche->Active())
                     RefreshDataSet(banche);
-                CacheCondavero.Memorizza(clsCacheCondavero::TipoTabella("Fornitori"), id, GetFieldAsString(ds, "Ditta"));
+                CacheCondavero.Memorizza(clsCacheCondavero::TipoTabella("Fornitori"), id,
+                                         GetFieldAsString(ds, "Ditta"));
                 if (id == 0 || Gestione.idCondominio == 0 ||
                     SelectInt("select idFornitore from FornitoriCondominio where idFornitore=" + Id(id) +
                               " and idCondominio=" + Id(Gestione.idCondominio)) != 0)
@@ -325,7 +328,8 @@ void TdamCondavero::LegaRegoleCondavero()
                     else if (risposta == vcl::IDNO)
                         SceltaFornitoriCondominio = 2;
                 }
-            } catch (const std::exception&) {
+            }
+            catch (const std::exception&) {
                 // The supplier stays saved.
             }
         };
@@ -337,9 +341,10 @@ void TdamCondavero::LegaRegoleCondavero()
         };
     tblFornitori->OnFilterRecord = [this](db::TDataSet* ds, bool& accetta) {
         const int id = GetFieldAsInt(ds, "idFornitore");
-        accetta = !bSoloFornitoriCondominio || id == 0 ||
-                  SelectInt("select idFornitore from FornitoriCondominio where idCondominio=" +
-                            Id(Gestione.idCondominio) + " and idFornitore=" + Id(id)) != 0;
+        accetta =
+            !bSoloFornitoriCondominio || id == 0 ||
+            SelectInt("select idFornitore from FornitoriCondominio where idCondominio=" + Id(Gestione.idCondominio) +
+                      " and idFornitore=" + Id(id)) != 0;
     };
     tipoFornitori->OnNewRecord = [](db::TDataSet* ds) {
         SetFieldAsBool(ds, "Unico", true);
@@ -407,10 +412,12 @@ void TdamCondavero::LegaRegoleCondavero()
     contenuti->BeforePost = [](db::TDataSet* ds) {
         const char formato = GetFieldAsString(ds, "Formato").IsEmpty() ? 0 : GetFieldAsString(ds, "Formato").Text()[0];
         if ((formato == '8' || formato == 'M') && !GetFieldAsString(ds, "Documento").IsEmpty()) {
-            regole::Errore(std::string("I bollettini vengono creati da MultiInvio e non devi specificare il Documento!"));
+            regole::Errore(
+                std::string("I bollettini vengono creati da MultiInvio e non devi specificare il Documento!"));
             ClearField(ds, "Documento");
-        } else if ((formato == 'D' || formato == 'F') &&
-                   !QFileInfo::exists(QString::fromUtf8(GetFieldAsString(ds, "Documento").ToUtf8().Text()))) {
+        }
+        else if ((formato == 'D' || formato == 'F') &&
+                 !QFileInfo::exists(QString::fromUtf8(GetFieldAsString(ds, "Documento").ToUtf8().Text()))) {
             regole::Errore(std::string("Devi indicare un Documento esistente!"));
             ds->Cancel();
             db::Abort();
@@ -556,7 +563,8 @@ void TdamCondavero::LegaRegoleCondavero()
                     if (testo[i] == '\n' && i + 1 < testo.size() && testo[i + 1] == '\r') {
                         memorizzato += '\t';
                         ++i;
-                    } else {
+                    }
+                    else {
                         memorizzato += testo[i];
                     }
                 }
@@ -586,7 +594,8 @@ void TdamCondavero::LegaRegoleCondavero()
             SetFieldAsInt(ds, "Ordine", SelectInt("select max(Ordine) from TipoStoria") + 1);
             SetFieldAsBool(ds, "bRegistroNomine", false);
             SetFieldAsBool(ds, "Fatturare", false);
-        } catch (const std::exception&) {
+        }
+        catch (const std::exception&) {
             // The defaults stop at the one that failed.
         }
     };
@@ -597,7 +606,7 @@ void TdamCondavero::LegaRegoleCondavero()
     };
     regole::Calcolato(tipiIntervento, "calTipo");
     tipiIntervento->OnCalcFields = [](db::TDataSet* ds) {
-        SetFieldAsClsString(ds, "calTipo", clsString(Id(GetFieldAsInt(ds, "TipoInt")).c_str()) + ": " +
-                                               GetFieldAsString(ds, "Nome"));
+        SetFieldAsClsString(ds, "calTipo",
+                            clsString(Id(GetFieldAsInt(ds, "TipoInt")).c_str()) + ": " + GetFieldAsString(ds, "Nome"));
     };
 }

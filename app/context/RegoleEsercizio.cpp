@@ -39,9 +39,9 @@ void NuovaTabella(db::TDataSet* ds)
 {
     SetFieldAsString(ds, "Tipo", "M");
     SetFieldAsString(ds, "UM", "Millesimi");
-    for (const auto& [campo, valore] : {std::pair{"LetturaFissa", true}, std::pair{"Bilancio", true},
-                                        std::pair{"Raffronto", true}, std::pair{"StampaMillesimi", true},
-                                        std::pair{"bInvertiSegno", false}, std::pair{"bTabellaPro", false}})
+    for (const auto& [campo, valore] :
+         {std::pair{"LetturaFissa", true}, std::pair{"Bilancio", true}, std::pair{"Raffronto", true},
+          std::pair{"StampaMillesimi", true}, std::pair{"bInvertiSegno", false}, std::pair{"bTabellaPro", false}})
         SetFieldAsBool(ds, campo, valore);
     for (const auto& [campo, valore] :
          {std::pair{"RipartoSubentri", 0}, std::pair{"Icona", 0}, std::pair{"Larghezza", 180},
@@ -64,13 +64,16 @@ void ControllaTabella(db::TDataSet* ds)
         SetFieldAsInt(ds, "Somma", 0);
         SetFieldAsBool(ds, "StampaMillesimi", false);
         SetFieldAsInt(ds, "OrdineCalcolo", 0);
-    } else if (tipo == 'C') {
+    }
+    else if (tipo == 'C') {
         if (GetFieldAsInt(ds, "OrdineCalcolo") <= 0)
             SetFieldAsInt(ds, "OrdineCalcolo", 1);
-    } else if (tipo == 'M') {
+    }
+    else if (tipo == 'M') {
         SetFieldAsInt(ds, "Somma", 1000);
         SetFieldAsInt(ds, "OrdineCalcolo", 0);
-    } else if (tipo == 'L') {
+    }
+    else if (tipo == 'L') {
         SetFieldAsInt(ds, "OrdineCalcolo", 0);
     }
 }
@@ -114,9 +117,11 @@ void ControllaDerivato(db::TDataSet* ds)
             if (competenza == 'I' || competenza == 'O')
                 regole::Rifiuta("Non puoi suddividere su Capitoli con Competenza personale o Indefinita!");
         }
-    } catch (const db::EAbort&) {
+    }
+    catch (const db::EAbort&) {
         throw;
-    } catch (const std::exception& errore) {
+    }
+    catch (const std::exception& errore) {
         // The row is dropped: a new one is cancelled, a changed one goes back to what is stored.
         regole::Errore(clsString(errore.what()));
         ds->Cancel();
@@ -140,15 +145,18 @@ void ControllaVoceCE(db::TDataSet* ds)
             }
             SetFieldAsInt(ds, "idContoCE", conto);
         }
-        if (SelectInt("select idContoCE from VociCE where idContoCE=" + Id(conto) + " and idEsercizio=" +
-                      Id(GetFieldAsInt(ds, "idEsercizio")) + " and idVoceCE<>" + Id(id) + " and TipoVoceCE=" +
-                      sqlEngine->SqlString(clsString(std::string(1, tipo).c_str()))) != 0) {
-            regole::Errore(std::string("Il saldo del conto iniziale/finale pu\xF2 essere assegnato ad una sola Voce dello stesso "
-                           "tipo!"));
+        if (SelectInt("select idContoCE from VociCE where idContoCE=" + Id(conto) +
+                      " and idEsercizio=" + Id(GetFieldAsInt(ds, "idEsercizio")) + " and idVoceCE<>" + Id(id) +
+                      " and TipoVoceCE=" + sqlEngine->SqlString(clsString(std::string(1, tipo).c_str()))) != 0) {
+            regole::Errore(
+                std::string("Il saldo del conto iniziale/finale pu\xF2 essere assegnato ad una sola Voce dello stesso "
+                            "tipo!"));
             ClearField(ds, "idContoCE");
         }
-    } else if (GetFieldAsInt(ds, "idContoCE") != 0) {
-        regole::Errore(std::string("Il saldo del conto/cassa pu\xF2 essere assegnato solo alle voci di tipo \"Saldo conto...\"!"));
+    }
+    else if (GetFieldAsInt(ds, "idContoCE") != 0) {
+        regole::Errore(
+            std::string("Il saldo del conto/cassa pu\xF2 essere assegnato solo alle voci di tipo \"Saldo conto...\"!"));
         ClearField(ds, "idContoCE");
     }
 }
@@ -199,9 +207,8 @@ void TestoSubentro(db::TDataSet* ds)
         return clsString(SelectString("select Nominativo from Persone where idPersona=" + Id(persona)).c_str()).Trim();
     };
     clsString testo = GetFieldAsString(riga.get(), "Interno") + ": " +
-                      condavero::TestoDataBreve(db::TDateTime{regole::DataCampo(riga.get(), "UniDal")})
-                          .c_str() +
-                      " " + nome(GetFieldAsInt(riga.get(), "idProprietario"));
+                      condavero::TestoDataBreve(db::TDateTime{regole::DataCampo(riga.get(), "UniDal")}).c_str() + " " +
+                      nome(GetFieldAsInt(riga.get(), "idProprietario"));
     if (const clsString affittuario = nome(GetFieldAsInt(riga.get(), "idAffittuario")); !affittuario.IsEmpty())
         testo += clsString(" | ") + affittuario + " (aff)";
     if (const clsString usufruttuario = nome(GetFieldAsInt(riga.get(), "idUsufruttuario")); !usufruttuario.IsEmpty())
@@ -239,8 +246,8 @@ void TdamEsercizio::LegaRegoleEsercizio()
         if (SelectInt("select count(*) from Capitoli where idTabella=" + Id(id)) == 0)
             CreaCapitoliTabellaPersonale(tipo, id);
         if (GetFieldAsBool(ds, "bTabellaPro"))
-            EseguiSql("update Tabelle set bTabellaPro=" + sqlEngine->SqlFalse() + " where idEsercizio=" +
-                      Id(GetFieldAsInt(ds, "idEsercizio")) + " and idTabella<>" + Id(id));
+            EseguiSql("update Tabelle set bTabellaPro=" + sqlEngine->SqlFalse() +
+                      " where idEsercizio=" + Id(GetFieldAsInt(ds, "idEsercizio")) + " and idTabella<>" + Id(id));
         RefreshDataSet(ds);
         LocateId(ds, "idTabella", id);
     };
@@ -254,8 +261,8 @@ void TdamEsercizio::LegaRegoleEsercizio()
         if (!ChiediPasswordTabelle())
             regole::Rifiuta("Funzione non disponibile.");
         // A period that ends before it starts would count negative days.
-        if (!IsFieldNull(ds, "Al") && std::floor(regole::DataCampo(ds, "Al")) <
-                                          std::floor(regole::DataCampo(ds, "Dal")))
+        if (!IsFieldNull(ds, "Al") &&
+            std::floor(regole::DataCampo(ds, "Al")) < std::floor(regole::DataCampo(ds, "Dal")))
             regole::Rifiuta("Date non valide");
     };
     regole::SuValidazione(periodi, "Al", [periodi](db::TField* field) {
@@ -264,7 +271,8 @@ void TdamEsercizio::LegaRegoleEsercizio()
         try {
             dal = std::floor(regole::DataCampo(periodi, "Dal"));
             al = field->IsNull() ? 0 : std::floor(field->AsDateTime().Val);
-        } catch (const std::exception&) {
+        }
+        catch (const std::exception&) {
             regole::Errore(std::string("Date non valide o mancanti"));
             return;
         }
@@ -309,9 +317,10 @@ void TdamEsercizio::LegaRegoleEsercizio()
 
     derivati->OnNewRecord = [](db::TDataSet* ds) {
         SetFieldAsInt(ds, "Valore", 1);
-        SetFieldAsInt(ds, "Ordine", SelectInt("select max(Ordine) from CapitoliDerivati where idCapitolo=" +
-                                              Id(GetFieldAsInt(ds, "IdCapitolo"))) +
-                                        1);
+        SetFieldAsInt(ds, "Ordine",
+                      SelectInt("select max(Ordine) from CapitoliDerivati where idCapitolo=" +
+                                Id(GetFieldAsInt(ds, "IdCapitolo"))) +
+                          1);
         SetFieldAsInt(ds, "Importo", 0);
     };
     derivati->BeforePost = ControllaDerivato;
@@ -322,7 +331,8 @@ void TdamEsercizio::LegaRegoleEsercizio()
             if (auto* struttura = FindComponent<db::TADOQuery>("sqlStrutturaCapitoli");
                 struttura != nullptr && struttura->Active())
                 struttura->Refresh();
-        } catch (const std::exception&) {
+        }
+        catch (const std::exception&) {
             // The structure list stays as it was.
         }
     };
@@ -335,8 +345,9 @@ void TdamEsercizio::LegaRegoleEsercizio()
     };
     regole::Calcolato(voci, "DeltaSaldi");
     voci->OnCalcFields = [](db::TDataSet* ds) {
-        SetFieldAsCurrency(ds, "DeltaSaldi",
-                           db::Currency::FromScaled(GetFieldAsCurrency(ds, "Finale").Val - GetFieldAsCurrency(ds, "Iniziale").Val));
+        SetFieldAsCurrency(
+            ds, "DeltaSaldi",
+            db::Currency::FromScaled(GetFieldAsCurrency(ds, "Finale").Val - GetFieldAsCurrency(ds, "Iniziale").Val));
     };
     vociCE->OnNewRecord = InizializzaVoceCE;
     vociCE->BeforePost = ControllaVoceCE;
@@ -350,9 +361,8 @@ void TdamEsercizio::LegaRegoleEsercizio()
         const int id = GetFieldAsInt(ds, "idRata");
         if (id == 0)
             return;
-        if (!regole::Conferma("Cancello la Rata del " +
-                                  condavero::TestoData(db::TDateTime{regole::DataCampo(ds, "Data")}),
-                              false) ||
+        if (!regole::Conferma(
+                "Cancello la Rata del " + condavero::TestoData(db::TDateTime{regole::DataCampo(ds, "Data")}), false) ||
             !regole::Esegui("delete from RateTotali where idRata=" + Id(id)))
             regole::Rifiuta("Cancellazione annullata.");
     };
@@ -363,7 +373,8 @@ void TdamEsercizio::LegaRegoleEsercizio()
     };
 
     mav->BeforeDelete = [](db::TDataSet* ds) {
-        if (const int id = GetFieldAsInt(ds, "idMav"); id != 0 && !regole::Esegui("delete from RigheMav where idMav=" + Id(id)))
+        if (const int id = GetFieldAsInt(ds, "idMav");
+            id != 0 && !regole::Esegui("delete from RigheMav where idMav=" + Id(id)))
             regole::Rifiuta("Cancellazione annullata.");
     };
     regole::Calcolato(mav, "calDataRata");
@@ -379,7 +390,8 @@ void TdamEsercizio::LegaRegoleEsercizio()
         }
     };
     righeMav->BeforeDelete = [](db::TDataSet* ds) {
-        if (!regole::Esegui("update Movimenti set idRigaMAV=null where idRigaMAV=" + Id(GetFieldAsInt(ds, "idRigaMav"))))
+        if (!regole::Esegui("update Movimenti set idRigaMAV=null where idRigaMAV=" +
+                            Id(GetFieldAsInt(ds, "idRigaMav"))))
             regole::Rifiuta("Cancellazione annullata.");
     };
 

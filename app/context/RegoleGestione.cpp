@@ -55,7 +55,8 @@ std::string CodiceDaNome(const std::string& nome)
         const auto spazio = nome.find(' ');
         if (spazio == std::string::npos || spazio <= 5) {
             lettere.resize(11);
-        } else {
+        }
+        else {
             const long resto = static_cast<long>(lettere.size()) - static_cast<long>(spazio);
             if (resto >= 6)
                 lettere = lettere.substr(0, 5) + lettere.substr(spazio, 6);
@@ -82,7 +83,8 @@ bool clsGestione::ChiudiGestione()
         if (RicalcolaGestione(opzioni))
             EseguiSql("update Gestioni set Stato=" + Id(7) + " where idGestione=" + Id(idGestione));
         return true;
-    } catch (const std::exception& errore) {
+    }
+    catch (const std::exception& errore) {
         return Fallito(*this, "Errore durante la chiusura della Gestione", errore);
     }
 }
@@ -93,13 +95,14 @@ bool clsGestione::AggiornaLettureTabella(int idTabella, int tipoDa, int tipoA)
         condavero::AvanzaProgresso();
         const char tipo = SelectChar("select Tipo from Tabelle where idTabella=" + Id(idTabella));
         if (TipoTabellaPersonale(tipo)) {
-            const bool lette = SelectInt("select count(Lettura) from Letture where idTabella=" + Id(idTabella) +
-                                         " and Lettura>0") > 0;
-            if (!lette || condavero::MostraMessageBox("Cancello le letture o i millesimi di questa tabella?", false,
-                                                      vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION,
-                                                      std::string()) == vcl::IDYES)
+            const bool lette =
+                SelectInt("select count(Lettura) from Letture where idTabella=" + Id(idTabella) + " and Lettura>0") > 0;
+            if (!lette ||
+                condavero::MostraMessageBox("Cancello le letture o i millesimi di questa tabella?", false,
+                                            vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES)
                 EseguiSql("delete from Letture where idTabella=" + Id(idTabella));
-        } else if (SelectInt("select count(idUnita) from Unita  where idCondominio=" + Id(idCondominio)) > 0) {
+        }
+        else if (SelectInt("select count(idUnita) from Unita  where idCondominio=" + Id(idCondominio)) > 0) {
             for (int k = tipoDa; k <= tipoA; ++k) {
                 std::unique_ptr<db::TDataSet> unita(DbQuery("select idUnita,Ordine from Unita where idCondominio=" +
                                                                 Id(idCondominio) + " order by Ordine,idUnita",
@@ -118,7 +121,8 @@ bool clsGestione::AggiornaLettureTabella(int idTabella, int tipoDa, int tipoA)
         }
         condavero::AvanzaProgresso();
         return true;
-    } catch (const std::exception& errore) {
+    }
+    catch (const std::exception& errore) {
         return Fallito(*this, "Errore durante la creazione delle Letture/Millesimi della Tabella", errore);
     }
 }
@@ -130,11 +134,13 @@ bool clsGestione::AggiornaLettureUnita(int idUnita, int tipoDa, int tipoA)
         for (int k = tipoDa; k <= tipoA; ++k)
             if (SelectInt("select count(idUnita) from Letture where idUnita=" + Id(idUnita) + " and Tipo=" + Id(k)) ==
                 0)
-                EseguiSql("insert into Letture(idTabella,idEsercizio,idUnita,Tipo,Ordine) select idTabella,idEsercizio," +
-                          DbId(idUnita) + "," + DbInt(k) + "," + DbInt(ordine) + " from Tabelle where idEsercizio=" +
-                          Id(idEsercizio) + " and Tipo in('M','L')");
+                EseguiSql(
+                    "insert into Letture(idTabella,idEsercizio,idUnita,Tipo,Ordine) select idTabella,idEsercizio," +
+                    DbId(idUnita) + "," + DbInt(k) + "," + DbInt(ordine) +
+                    " from Tabelle where idEsercizio=" + Id(idEsercizio) + " and Tipo in('M','L')");
         return true;
-    } catch (const std::exception& errore) {
+    }
+    catch (const std::exception& errore) {
         return Fallito(*this, "Errore durante la creazione delle Letture/Millesimi dell'Unit\xE0 Immobiliare", errore);
     }
 }
@@ -156,8 +162,8 @@ bool clsGestione::GeneraCodiciFreccia(int idPersona)
         }
         for (persone->First(); !persone->Eof(); persone->Next()) {
             const int id = GetFieldAsInt(persone.get(), "idPersona");
-            if (id == 0 || (idPersona != 0 ? id != idPersona
-                                           : !GetFieldAsString(persone.get(), "CodiceFreccia").IsEmpty()))
+            if (id == 0 ||
+                (idPersona != 0 ? id != idPersona : !GetFieldAsString(persone.get(), "CodiceFreccia").IsEmpty()))
                 continue;
             clsString nome = GetFieldAsString(persone.get(), "NomePrivacy");
             if (nome.IsEmpty() && !persone->FieldByName("Nominativo")->IsNull()) {
@@ -177,7 +183,8 @@ bool clsGestione::GeneraCodiciFreccia(int idPersona)
             usati.insert(codice);
         }
         return true;
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&) {
         return false;
     }
 }

@@ -59,7 +59,8 @@ int ScegliDaQuery(db::TDataSet* dataSet, const std::string& campo, const std::st
     int scelta = 0;
     if (ids.size() == 1) {
         scelta = ids.front();
-    } else if (!ids.empty()) {
+    }
+    else if (!ids.empty()) {
         TfrmScegliRecord form(condavero::ToQt(titolo));
         form.lstScelte->addItems(voci);
         if (form.ShowModal() == vcl::mrOk && form.lstScelte->currentRow() >= 0)
@@ -115,8 +116,8 @@ int ScegliUnitaPerPersona(db::TDataSet* dataSet, int idPersona)
     const std::string p = Id(idPersona);
     return ScegliDaQuery(dataSet, "idUnita",
                          "select idUnita,Sigla from Unita where idUnita in(select idUnita from Subentri where "
-                         "idProprietario=" + p + " or idAffittuario=" + p + " or idUsufruttuario=" + p +
-                             ") order by Ordine,idUnita",
+                         "idProprietario=" +
+                             p + " or idAffittuario=" + p + " or idUsufruttuario=" + p + ") order by Ordine,idUnita",
                          clsString("Scegli l'Unit\xE0"));
 }
 

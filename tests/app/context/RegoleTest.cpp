@@ -767,15 +767,16 @@ TEST_P(RegoleTest, TheTablesPasswordIsAskedKeptAsAHashAndRemembered)
 
 TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
 {
-    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
-              "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Bianchi')",
-              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
-              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,1,'2',2)",
-              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(60,31,51,'2024-01-01')",
-              "insert into Letture(idEsercizio,idTabella,idUnita,Tipo) values(2,20,31,0)",
-              "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idUnita) values(2,3,1,1,0,1,30)",
-              "insert into Gruppi(idGruppo,idCondominio,Nome,bPrincipale) values(40,1,'Condominio',1)",
-              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome) values(41,1,40,'Scala')"});
+    Archivio(
+        {"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Bianchi')",
+         "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+         "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,1,'2',2)",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(60,31,51,'2024-01-01')",
+         "insert into Letture(idEsercizio,idTabella,idUnita,Tipo) values(2,20,31,0)",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idUnita) values(2,3,1,1,0,1,30)",
+         "insert into Gruppi(idGruppo,idCondominio,Nome,bPrincipale) values(40,1,'Condominio',1)",
+         "insert into Gruppi(idGruppo,idCondominio,idBase,Nome) values(41,1,40,'Scala')"});
     db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
     unita->Open();
     ASSERT_TRUE(LocateId(unita, "idUnita", 30));
@@ -862,7 +863,8 @@ TEST_P(RegoleTest, ItemsAndStandardTables)
         SetFieldAsInt(voci, "Segno", segno);
         SetFieldAsInt(voci, "Finale", finale);
         voci->Post();
-        EXPECT_EQ(Int("select AttPass from Voci where idVoce=" + std::to_string(voce)), attPass) << segno << " " << finale;
+        EXPECT_EQ(Int("select AttPass from Voci where idVoce=" + std::to_string(voce)), attPass)
+            << segno << " " << finale;
     }
     EXPECT_EQ(Int("select idConto from Voci where idVoce=" + std::to_string(voce)), 30);
 }
