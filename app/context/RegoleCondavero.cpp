@@ -46,23 +46,16 @@ using vornbase::clsString;
 
 namespace {
 
-// The lists of dossier dispatch types and of fiscal flow types, key and description.
-constexpr const char* kTipiInvioFascicolo[][2] = {
-    {"P", "Posta con MultiInvio"}, {"X", "MultiBox"},           {"C", "MultiCerta"},
-    {"M", "email MultiInvio"},     {"E", "PEC con MultiInvio"}, {"S", "SMS con MultiInvio"},
-    {"U", "Flusso fiscale"},       {"L", "email smtps"},        {"D", "PEC smtps"}};
-constexpr const char* kTipiFlusso[][2] = {{"1", "certificazione unica ritenute d'acconto"},
-                                          {"2", "modello 770"},
-                                          {"3", "certificazione detrazioni"},
-                                          {"5", "F24 versamento ritenute DizadUZI"},
-                                          {"4", "F24 versamento ritenute bancario"}};
-
-template <std::size_t N> std::string Descrizione(const char* const (&elenco)[N][2], const std::string& chiave)
+std::string Descrizione(const vornbase::clsStrings& elenco, const std::string& chiave)
 {
-    for (const auto& voce : elenco)
-        if (chiave == voce[0])
-            return voce[1];
-    return std::string();
+    return elenco.GetValue(clsString(chiave.c_str())).ToStdString();
+}
+
+// The key of the entry the user picks from the list; empty when none.
+std::string ScegliChiave(const vornbase::clsStrings& elenco, const char* titolo)
+{
+    const int scelta = ScegliDaElenco(nullptr, clsString(), elenco, false, clsString(titolo));
+    return scelta >= 0 && scelta < elenco.Count() ? elenco.GetKeyAt(scelta, clsString()).ToStdString() : std::string();
 }
 
 void ControllaFornitore(db::TDataSet* ds)
@@ -154,14 +147,9 @@ void NuovoFascicolo(TdamCondavero& modulo, db::TDataSet* ds)
                                   .c_str());
         std::string tipo = modulo.TipoFascicoloPredefinito.ToStdString();
         if (tipo.empty()) {
-            vornbase::clsStrings elenco;
-            for (const auto& voce : kTipiInvioFascicolo)
-                elenco.AddEntry(clsString(voce[0]), clsString(voce[1]));
-            const int scelta =
-                ScegliDaElenco(nullptr, clsString(), elenco, false, clsString("Scegli il tipo di Fascicolo"));
-            if (scelta < 0)
+            tipo = ScegliChiave(TipiInvioFascicolo, "Scegli il tipo di Fascicolo");
+            if (tipo.empty())
                 throw std::runtime_error("nessun tipo");
-            tipo = kTipiInvioFascicolo[scelta][0];
         }
         if (tipo == "P") {
             const int posta = ScegliTipoPosta();
@@ -171,7 +159,7 @@ void NuovoFascicolo(TdamCondavero& modulo, db::TDataSet* ds)
         }
         if (GetFieldAsString(ds, "Descrizione").IsEmpty()) {
             const std::string proposta =
-                Descrizione(kTipiInvioFascicolo, tipo) + " del " + condavero::TestoDataBreve(db::Now());
+                Descrizione(TipiInvioFascicolo, tipo) + " del " + condavero::TestoDataBreve(db::Now());
             SetFieldAsClsString(ds, "Descrizione",
                                 ChiediValore(clsString("Creazione Fascicolo"),
                                              clsString("Inserisci la descrizione del Fascicolo."),
@@ -218,11 +206,8 @@ void NuovoFlusso(db::TDataSet* ds)
 void ControllaFlusso(db::TDataSet* ds)
 {
     if (GetFieldAsInt(ds, "Tipo") == 0) {
-        vornbase::clsStrings elenco;
-        for (const auto& voce : kTipiFlusso)
-            elenco.AddEntry(clsString(voce[0]), clsString(voce[1]));
-        const int scelta = ScegliDaElenco(nullptr, clsString(), elenco, false, clsString("Scegli il tipo di flusso"));
-        SetFieldAsInt(ds, "Tipo", scelta >= 0 ? std::atoi(kTipiFlusso[scelta][0]) : 1);
+        const std::string chiave = ScegliChiave(TipiFlusso, "Scegli il tipo di flusso");
+        SetFieldAsInt(ds, "Tipo", chiave.empty() ? 1 : std::atoi(chiave.c_str()));
     }
     if (GetFieldAsInt(ds, "idIntermediario") != 0 && IsFieldNull(ds, "DataImpegno")) {
         db::TDateTime data{std::floor(db::Now().Val)};
@@ -244,7 +229,7 @@ void ControllaFlusso(db::TDataSet* ds)
             ds, "Descrizione",
             ChiediValore(
                 clsString("Creazione Flusso"), clsString("Inserisci la descrizione del Flusso Fiscale."),
-                clsString(("Flusso fiscale " + Descrizione(kTipiFlusso, Id(GetFieldAsInt(ds, "Tipo")))).c_str())));
+                clsString(("Flusso fiscale " + Descrizione(TipiFlusso, Id(GetFieldAsInt(ds, "Tipo")))).c_str())));
 }
 
 void ControllaFattura(db::TDataSet* ds)
