@@ -140,6 +140,22 @@ void DimenticaUltimaUnita()
     gruppoUltimaUnita = 0;
 }
 
+void RicordaUltimaUnita(int tipo, int gruppo)
+{
+    tipoUltimaUnita = tipo;
+    gruppoUltimaUnita = gruppo;
+}
+
+int UltimoTipoUnita()
+{
+    return tipoUltimaUnita;
+}
+
+int UltimoGruppoUnita()
+{
+    return gruppoUltimaUnita;
+}
+
 void CalcolaCampiGestione(db::TDataSet* ds)
 {
     static constexpr const char* kStati[][2] = {

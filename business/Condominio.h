@@ -25,5 +25,9 @@ int CondominioDaCodiceFiscale(const vornbase::clsString& codice);
 void RipristinaUltimoCondominio();
 // Forgets the type and group remembered for the next new unit.
 void DimenticaUltimaUnita();
+// The type and group of the last unit posted, for the next new one.
+void RicordaUltimaUnita(int tipo, int gruppo);
+int UltimoTipoUnita();
+int UltimoGruppoUnita();
 void CalcolaCampiGestione(db::TDataSet* dataSet);
 void CalcolaCampiMovimento(db::TDataSet* dataSet);

@@ -2,6 +2,7 @@
 
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
+#include "platform/db/DbError.h"
 
 #include <exception>
 
@@ -81,4 +82,28 @@ void clsTransaction::Undo() noexcept
     } catch (const std::exception&) {
         // The connection itself failed: there is nothing left to undo on it.
     }
+}
+
+namespace {
+
+class clsScopoPost : public db::TWorkScope {
+public:
+    explicit clsScopoPost(db::TADOConnection& connection) : scope_(&connection) {}
+    void Commit() override
+    {
+        if (!scope_.Commit())
+            throw db::EDatabaseError(scope_.Error().empty() ? "Operazione annullata" : scope_.Error());
+    }
+
+private:
+    clsTransaction scope_;
+};
+
+}  // namespace
+
+void PostInTransazione(db::TADOConnection& connection)
+{
+    connection.WorkScope = [](db::TADOConnection& c) -> std::unique_ptr<db::TWorkScope> {
+        return std::make_unique<clsScopoPost>(c);
+    };
 }

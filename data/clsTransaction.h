@@ -36,6 +36,10 @@ private:
     bool open_ = false;
 };
 
+// Makes every post and delete of the data sets on the connection one unit of work with what their events write:
+// a failure undoes it all and leaves the data set as it was before.
+void PostInTransazione(db::TADOConnection& connection);
+
 // Runs the work in a scope: kept when it answers true, undone when it answers false or raises (the exception
 // passes on).
 template <class Work>

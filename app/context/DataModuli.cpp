@@ -21,6 +21,7 @@
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
+#include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DbError.h"
 #include "platform/vcl/Application.h"
@@ -402,6 +403,7 @@ TdamCondavero::~TdamCondavero()
 void TdamCondavero::Dichiara()
 {
     dbCondavero = Add<db::TADOConnection>("dbCondavero", kAllAvvio);
+    PostInTransazione(*dbCondavero);
     DichiaraTabelle(*this, dbCondavero, kTabelleCondavero, std::size(kTabelleCondavero));
     DichiaraQuery(*this, dbCondavero,
                   {"sqlBanca",
@@ -450,6 +452,7 @@ void TdamCondavero::Dichiara()
     tblAliasMobile->OnFilterRecord = [](db::TDataSet* ds, bool& accetta) {
         accetta = IsFieldNull(ds, "idCondominio") || GetFieldAsInt(ds, "idCondominio") == Gestione.idCondominio;
     };
+    LegaRegoleCondavero();
 }
 
 void TdamCondavero::DataModuleCreate()
@@ -846,6 +849,7 @@ void TdamCondominio::Dichiara()
     for (const char* campo : {"calStato", "calRicalcolo", "calToGes", "calTipoPreventivo", "calTipoConsuntivo"})
         CampoCalcolato(tblGestioni, campo);
     tblGestioni->OnCalcFields = [](db::TDataSet* ds) { CalcolaCampiGestione(ds); };
+    LegaRegoleAnagrafica();
 }
 
 void TdamCondominio::tblEserciziAfterScroll(db::TDataSet* ds)
@@ -973,6 +977,7 @@ void TdamEsercizio::Dichiara()
         movimenti->OnCalcFields = campiMovimento;
         movimenti->OnFilterRecord = [](db::TDataSet* ds, bool& accetta) { accetta = GetFieldAsInt(ds, "Derivato") == 0; };
     }
+    LegaRegoleEsercizio();
 }
 
 void TdamEsercizio::DataModuleCreate()

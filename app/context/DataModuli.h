@@ -29,6 +29,9 @@ extern vornbase::clsString FiltroCondomini;
 extern const vornbase::clsStrings TipiFlusso;
 extern const vornbase::clsStrings TipiInvioFascicolo;
 
+// Set by the instalments form while it creates instalments: posting one does not renumber the due dates.
+extern bool bCreazioneRate;
+
 class TdamCondavero : public db::TDataModule {
 public:
     TdamCondavero();
@@ -67,6 +70,13 @@ private:
     void tblDefaultsAfterPost(db::TDataSet* dataSet);
     void tblParametriNewRecord(db::TDataSet* dataSet);
     void tblParametriBeforePost(db::TDataSet* dataSet);
+
+public:
+    // Rules of suppliers, causali, dossiers, flows, e-invoices, operators, deadlines, modules and lookup types
+    // (RegoleCondavero.cpp).
+    void LegaRegoleCondavero();
+    // How posted suppliers join the current condominium: 0 ask and offer to stop asking, 1 without asking, 2 ask.
+    int SceltaFornitoriCondominio = 0;
 };
 
 class TdamCondominio : public db::TDataModule {
@@ -93,6 +103,10 @@ private:
     void Dichiara();
     void tblEserciziAfterScroll(db::TDataSet* dataSet);
     void tblGestioniBeforePost(db::TDataSet* dataSet);
+
+public:
+    // Rules of units, ownership periods, groups, persons and co-persons (RegoleAnagrafica.cpp).
+    void LegaRegoleAnagrafica();
 };
 
 class TdamEsercizio : public db::TDataModule {
@@ -126,6 +140,11 @@ public:
 private:
     void Dichiara();
     void DataModuleCreate();
+
+public:
+    // Rules of tables, periods, readings, chapters, items, due dates, MAV, exceptions and exemptions
+    // (RegoleEsercizio.cpp).
+    void LegaRegoleEsercizio();
 };
 
 extern TdamCondavero* damCondavero;

@@ -62,6 +62,13 @@ public:
     void SegnalaRicalcolo(int livello, const vornbase::clsString& messaggio);
     vornbase::clsString UltimaRigaLog() const;
 
+    // Closing of the current management account, readings rows of a table or a unit (kinds from the first to the
+    // last, both included), and the Freccia codes of the persons (0: every person of the condominium without one).
+    bool ChiudiGestione();
+    bool AggiornaLettureTabella(int idTabella, int tipoDa, int tipoA);
+    bool AggiornaLettureUnita(int idUnita, int tipoDa, int tipoA);
+    bool GeneraCodiciFreccia(int idPersona);
+
     // Operator login: true when the program may go on.
     bool AccessoOperatore();
     void RegistraRichiestaAssistenza(const vornbase::clsString& titolo, const vornbase::clsString& email,

@@ -485,6 +485,13 @@ void TCustomADODataSet::InternalDeleteRow(const RowStore& rows, std::size_t row)
         DatabaseError("Il record da cancellare non esiste più: forse un altro utente lo ha cambiato o cancellato");
 }
 
+std::unique_ptr<TWorkScope> TCustomADODataSet::BeginWork()
+{
+    if (connection_ == nullptr || !connection_->WorkScope)
+        return nullptr;
+    return connection_->WorkScope(*connection_);
+}
+
 void TCustomADODataSet::DoOnNewRecord()
 {
     TDataSet* master = masterLink_.DataSet();

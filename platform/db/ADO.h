@@ -2,6 +2,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDataSource.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
 
     std::string ConnectionString;
     int Tag = 0;
+    // When set, every post and delete of the data sets on the connection runs in the scope it gives.
+    std::function<std::unique_ptr<TWorkScope>(TADOConnection&)> WorkScope;
 
 private:
     friend class TCustomADODataSet;
@@ -108,6 +111,7 @@ protected:
     void InternalDeleteRow(const RowStore& rows, std::size_t row) override;
     std::vector<int> KeySlots() const override { return keySlots_; }
     void DoOnNewRecord() override;
+    std::unique_ptr<TWorkScope> BeginWork() override;
 
 private:
     friend class TADOConnection;

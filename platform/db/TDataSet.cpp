@@ -811,11 +811,111 @@ void TDataSet::DoOnNewRecord()
     CallEvent(OnNewRecord);
 }
 
+struct TDataSet::Saved {
+    TDataSetState State = TDataSetState::dsBrowse;
+    std::uint64_t Epoch = 0;
+    std::vector<db::Value> Buffer;
+    std::vector<bool> Assigned;
+    bool Modified = false;
+    int Pos = -1;
+    int InsertPos = 0;
+    int PrevPos = -1;
+    bool Bof = true;
+    bool Eof = true;
+    std::size_t Rows = 0;
+    std::size_t Live = 0;
+    std::vector<std::uint32_t> Order;
+    std::int64_t Row = -1;
+    std::vector<RowStore::Cell> Cells;
+};
+
+TDataSet::Saved TDataSet::SaveForWork() const
+{
+    Saved saved;
+    saved.State = state_;
+    saved.Epoch = epoch_;
+    saved.Buffer = buffer_;
+    saved.Assigned = assigned_;
+    saved.Modified = modified_;
+    saved.Pos = pos_;
+    saved.InsertPos = insertPos_;
+    saved.PrevPos = prevPos_;
+    saved.Bof = bof_;
+    saved.Eof = eof_;
+    saved.Rows = rows_->RowCount();
+    saved.Live = live_.size();
+    saved.Order = order_;
+    if (state_ != TDataSetState::dsInsert && pos_ >= 0 && !forwardOnly_) {
+        // The cells keep pointing into the store's memory, which lives until the rows are read again.
+        saved.Row = order_[static_cast<std::size_t>(pos_)];
+        const RowStore::Cell* cells = &rows_->At(static_cast<std::size_t>(saved.Row), 0);
+        saved.Cells.assign(cells, cells + rows_->Columns.size());
+    }
+    return saved;
+}
+
+void TDataSet::RestoreAfterWork(const Saved& saved)
+{
+    // A failure before the row was written leaves the record as the events left it.
+    if (!Active() || !written_)
+        return;
+    if (epoch_ != saved.Epoch) {
+        // The rows were read again inside the work: read them once more as the database now holds them.
+        state_ = TDataSetState::dsBrowse;
+        buffer_.clear();
+        Refresh();
+    } else {
+        rows_->Truncate(saved.Rows);
+        live_.resize(saved.Live);
+        calcCells_.resize(saved.Live * static_cast<std::size_t>(calcCount_));
+        if (saved.Row >= 0 && static_cast<std::size_t>(saved.Row) < saved.Live) {
+            std::copy(saved.Cells.begin(), saved.Cells.end(), rows_->MutableRow(static_cast<std::size_t>(saved.Row)));
+            live_[static_cast<std::size_t>(saved.Row)] = 1;
+        }
+        order_ = saved.Order;
+        pos_ = saved.Pos;
+        bof_ = saved.Bof;
+        eof_ = saved.Eof;
+    }
+    if (saved.State == TDataSetState::dsEdit || saved.State == TDataSetState::dsInsert) {
+        if (saved.State == TDataSetState::dsEdit && epoch_ != saved.Epoch && pos_ < 0)
+            return;
+        buffer_ = saved.Buffer;
+        assigned_ = saved.Assigned;
+        modified_ = saved.Modified;
+        insertPos_ = saved.InsertPos;
+        prevPos_ = saved.PrevPos;
+        SetState(saved.State);
+    } else {
+        CalculateCurrent();
+    }
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
 void TDataSet::Post()
 {
     CheckActive();
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
         return;
+    std::unique_ptr<TWorkScope> work = BeginWork();
+    if (!work) {
+        PostRecord();
+        return;
+    }
+    const Saved saved = SaveForWork();
+    written_ = false;
+    try {
+        PostRecord();
+        work->Commit();
+    } catch (...) {
+        work.reset();
+        RestoreAfterWork(saved);
+        throw;
+    }
+}
+
+void TDataSet::PostRecord()
+{
     DataEvent(TDataEvent::deUpdateRecord);
     CallEvent(BeforePost);
     for (const auto& field : fields_)
@@ -845,6 +945,7 @@ void TDataSet::Post()
                 throw;
             }
         });
+        written_ = true;
         const auto row = static_cast<std::uint32_t>(live_.size());
         for (int c = 0; c < calcCount_; ++c)
             calcCells_.push_back(buffer_[stride + static_cast<std::size_t>(c)]);
@@ -862,6 +963,7 @@ void TDataSet::Post()
                 changed[c] = assigned_[c] && !(values[c] == rows_->Get(row, c));
             InternalUpdateRow(*rows_, row, values, changed);
         });
+        written_ = true;
         // Unchanged cells keep what the database gave, so that a later update finds the row by them.
         for (std::size_t c = 0; c < stride; ++c)
             if (changed[c])
@@ -907,6 +1009,25 @@ void TDataSet::Delete()
     if (state_ == TDataSetState::dsEdit)
         Cancel();
     CheckCanModify();
+    std::unique_ptr<TWorkScope> work = BeginWork();
+    if (!work) {
+        DeleteRecord();
+        return;
+    }
+    const Saved saved = SaveForWork();
+    written_ = false;
+    try {
+        DeleteRecord();
+        work->Commit();
+    } catch (...) {
+        work.reset();
+        RestoreAfterWork(saved);
+        throw;
+    }
+}
+
+void TDataSet::DeleteRecord()
+{
     CallEvent(BeforeDelete);
     CallEvent(BeforeScroll);
     const std::uint32_t row = order_[static_cast<std::size_t>(pos_)];
@@ -916,6 +1037,7 @@ void TDataSet::Delete()
             Abort();
         InternalDeleteRow(*rows_, row);
     });
+    written_ = true;
     live_[row] = 0;
     const auto found = std::find(order_.begin(), order_.end(), row);
     const int at = static_cast<int>(found - order_.begin());

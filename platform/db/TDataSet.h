@@ -31,6 +31,15 @@ struct TBookmark {
 };
 
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
+
+// The unit of work a post or a delete runs in, together with everything its events write: kept by Commit, undone
+// when it ends without.
+class TWorkScope {
+public:
+    virtual ~TWorkScope() = default;
+    // Raises when the work cannot be kept (it is then undone).
+    virtual void Commit() = 0;
+};
 using TFilterRecordEvent = std::function<void(TDataSet*, bool& accept)>;
 using TDataSetErrorEvent = std::function<void(TDataSet*, EDatabaseError& error, TDataAction& action)>;
 
@@ -188,6 +197,9 @@ protected:
     virtual std::vector<int> KeySlots() const { return {}; }
     // Fills a new record: the base calls OnNewRecord.
     virtual void DoOnNewRecord();
+    // The unit of work of a post or a delete; none by default. When the work fails the data set is put back as it
+    // was before: the edited record stays in edit, a deleted row stays.
+    virtual std::unique_ptr<TWorkScope> BeginWork() { return nullptr; }
     // Reads the rows again from the first one, as when the master of a detail set moves.
     void Requery();
     const std::vector<ColumnInfo>& Columns() const { return rows_->Columns; }
@@ -212,6 +224,14 @@ private:
 
     void Fetch();
     void OpenForward();
+    void PostRecord();
+    void DeleteRecord();
+    // What a failed unit of work puts back.
+    struct Saved;
+    Saved SaveForWork() const;
+    void RestoreAfterWork(const Saved& saved);
+    // Whether the post or delete under way has written its row.
+    bool written_ = false;
     bool FetchForward();
     void CheckBidirectional() const;
     void Reapply();

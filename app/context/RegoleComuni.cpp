@@ -1,0 +1,57 @@
+#include "app/context/RegoleComuni.h"
+
+#include "common/Messaggio.h"
+#include "common/UtilDialogs.h"
+#include "platform/db/ADO.h"
+#include "platform/db/TDataModule.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+
+#include "VornBase/clsString.h"
+
+#include <stdexcept>
+
+namespace regole {
+
+void Calcolato(db::TDataSet* dataSet, const char* nome)
+{
+    if (dataSet->FindField(nome) == nullptr)
+        dataSet->AddCalcField(nome, db::TFieldType::ftString);
+}
+
+db::TADOTable* Tabella(const db::TDataModule& modulo, const char* nome)
+{
+    auto* tabella = modulo.FindComponent<db::TADOTable>(nome);
+    if (tabella == nullptr)
+        throw std::logic_error(std::string("Tabella non dichiarata: ") + nome);
+    return tabella;
+}
+
+bool Conferma(const std::string& testo, bool secondoPredefinito)
+{
+    return condavero::MostraMessageBox(testo, secondoPredefinito, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION,
+                                       std::string()) == vcl::IDYES;
+}
+
+void Errore(const vornbase::clsString& testo)
+{
+    condavero::MostraMessaggio(testo, true, false);
+}
+
+void Errore(const std::string& testo)
+{
+    Errore(vornbase::clsString(testo.c_str()));
+}
+
+void SuValidazione(db::TDataSet* dataSet, const char* campo, std::function<void(db::TField*)> gestore)
+{
+    auto prima = dataSet->AfterOpen;
+    dataSet->AfterOpen = [prima, campo, gestore](db::TDataSet* ds) {
+        if (db::TField* field = ds->FindField(campo))
+            field->OnValidate = gestore;
+        if (prima)
+            prima(ds);
+    };
+}
+
+}  // namespace regole

@@ -1,0 +1,14 @@
+#pragma once
+// The rules of print modules and their cells, and the link of suppliers to condominiums.
+namespace db {
+class TDataSet;
+}
+
+void InizializzaModulo(db::TDataSet* dataSet);
+void CancellaCelleModulo(db::TDataSet* dataSet);
+void InizializzaCellaModulo(db::TDataSet* dataSet);
+// The cell's text trimmed and without carriage returns.
+void ControllaCellaModulo(db::TDataSet* dataSet);
+// Links the supplier to the condominium (0: those the user chooses) once; 1 when done, 0 for supplier 0 or on an
+// error.
+int AggiungiFornitoreCondominio(int idFornitore, int idCondominio);

@@ -1,0 +1,24 @@
+#pragma once
+// Ownership periods and person roles, and the groups of units: the unit's current holders and label from its
+// latest period, each person's role, the co-person flags, the tree paths of chapters, groups and sections, the
+// main group's tree with each unit's group and the expanded membership table.
+#include <string>
+#include <vector>
+
+// 0 for an id means no restriction.
+void AggiornaSubentri(int idCondominio, int idPersona, int idUnita);
+// Marks the person exactly when it has co-person rows; 0 does nothing.
+void AggiornaFlagCoPersone(int idPersona);
+// Interno ":" owner, ":" usufructuary and "/" tenant when not empty, cut to 60 characters.
+std::string ComponiSiglaUnita(const std::string& interno, const std::string& proprietario,
+                              const std::string& affittuario, const std::string& usufruttuario);
+// The result of the group check; 0 when the condominium has no main group or on an error. 0: every condominium.
+int AggiornaGruppi(int idCondominio);
+// Each returns 1; 0 means every row of the table.
+int AggiornaPercorsiCapitoli(int idEsercizio);
+int AggiornaPercorsiGruppi(int idCondominio);
+int AggiornaPercorsiSezioni(int idCondominio);
+// The unit's count of memberships (less the one being deleted with the flag); 0: every unit of the condominium.
+void AggiornaNumGruppi(int idUnita, bool menoUno);
+// The index of the value, added at the end when absent.
+int AggiungiSeAssente(std::vector<int>& elenco, int valore);

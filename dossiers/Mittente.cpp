@@ -1,0 +1,3 @@
+#include "dossiers/Mittente.h"
+
+void ImpostaMittenteFascicolo(db::TDataSet*) {}
