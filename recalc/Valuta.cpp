@@ -128,12 +128,15 @@ std::vector<db::Currency> DividiPerPesi(db::Currency amount, const std::vector<d
         total += w;
     if (weights.empty() || total == 0)
         return shares;
+    std::size_t last = weights.size() - 1;
+    while (weights[last] == 0)
+        --last;
     Wide assigned = 0;
-    for (std::size_t i = 0; i + 1 < weights.size(); ++i) {
+    for (std::size_t i = 0; i < last; ++i) {
         shares[i] = ArrotondaScala(ProporzioneReale(amount, weights[i], total), decimals);
         assigned += shares[i].Val;
     }
-    shares.back() = Stretta(static_cast<Wide>(amount.Val) - assigned);
+    shares[last] = Stretta(static_cast<Wide>(amount.Val) - assigned);
     return shares;
 }
 

@@ -22,7 +22,8 @@ db::Currency ValutaDaReale(double value);
 // To the given decimals (0 to 4), halves away from zero: how a decimal column of that scale stores a value.
 db::Currency ArrotondaScala(db::Currency amount, int decimals);
 // The amount divided by the weights, each share rounded to the given decimals (halves away from zero), the last
-// share taking what the others leave, so that the shares add up to the amount. Weights summing to 0 give zeros.
+// share of non-zero weight taking what the others leave, so that the shares add up to the amount. Weights summing
+// to 0 give zeros.
 std::vector<db::Currency> DividiPerPesi(db::Currency amount, const std::vector<double>& weights, int decimals);
 
 }  // namespace recalc

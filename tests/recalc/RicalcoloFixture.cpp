@@ -46,7 +46,7 @@ void RicalcoloTest::Base()
 {
     Sql({"insert into Condomini(idCondominio,Nome) values(1,'Primo')",
          "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-         "values(2,1,'2024','2024-01-01','2024-12-31')",
+         "values(2,1,'2023','2023-01-01','2023-12-31')",
          "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)",
          "insert into Persone(idPersona,idCondominio,Nominativo) values(101,1,'Uno')",
          "insert into Persone(idPersona,idCondominio,Nominativo) values(102,1,'Due')",
@@ -54,9 +54,9 @@ void RicalcoloTest::Base()
          "insert into Unita(idUnita,idCondominio,Sigla) values(1,1,'A1')",
          "insert into Unita(idUnita,idCondominio,Sigla) values(2,1,'A2')",
          "insert into Unita(idUnita,idCondominio,Sigla) values(3,1,'A3')",
-         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(1,1,101,'2024-01-01','2024-12-31')",
-         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(2,2,102,'2024-01-01','2024-12-31')",
-         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(3,3,103,'2024-01-01','2024-12-31')",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(1,1,101,'2023-01-01','2023-12-31')",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(2,2,102,'2023-01-01','2023-12-31')",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(3,3,103,'2023-01-01','2023-12-31')",
          "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(10,1,'0','Tutti',10)",
          "insert into GruppiUnita(idGruppo,idUnita) values(10,1)",
          "insert into GruppiUnita(idGruppo,idUnita) values(10,2)",
@@ -84,8 +84,8 @@ void RicalcoloTest::Contesto(const std::string& listaTipi)
     g.TestoIdCondominio = vornbase::clsString("1");
     g.TestoIdEsercizio = vornbase::clsString("2");
     g.TestoIdGestione = vornbase::clsString("3");
-    g.Inizio = g.InizioGes = k1Gen2024;
-    g.Fine = g.FineGes = k31Dic2024;
+    g.Inizio = g.InizioGes = k1Gen2023;
+    g.Fine = g.FineGes = k31Dic2023;
     g.Opzioni = clsOpzioniRicalcolo();
     g.Opzioni.bIntestazione = true;
     g.Opzioni.bPreventivo = listaTipi != "1";

@@ -14,16 +14,16 @@
 
 namespace recalc::test {
 
-// Day numbers of 2024.
-inline constexpr double k1Gen2024 = 45292;
-inline constexpr double k31Dic2024 = 45657;
+// Day numbers of 2023.
+inline constexpr double k1Gen2023 = 44927;
+inline constexpr double k31Dic2023 = 45291;
 
 class RicalcoloTest : public contesto::test::ArchivioTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Condominium 1, year 2 (2024), management account 3; units 1, 2, 3 ("A1", "A2", "A3") of owners 101, 102,
+    // Condominium 1, year 2 (2023), management account 3; units 1, 2, 3 ("A1", "A2", "A3") of owners 101, 102,
     // 103, all year; group 10 with path "0" holding the three units; table 20 ('M') with budget and actual
     // readings 500, 300, 200; chapter 30 ('U', table 20, group 10, shares 100/0/0, sign 1).
     void Base();
