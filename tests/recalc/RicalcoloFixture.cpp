@@ -96,6 +96,8 @@ void RicalcoloTest::Contesto(const std::string& listaTipi)
         g.Opzioni.FiltroImporti = vornbase::clsString((" and Importi.Tipo in (" + listaTipi + ")").c_str());
     }
     g.RigheLog.Clear();
+    g.TipiCapitolo.clear();
+    g.idCapitoloRate = g.idCapitoloAcconti = 0;
 }
 
 long long RicalcoloTest::Importo(const std::string& sql)
@@ -111,6 +113,18 @@ std::string RicalcoloTest::Log() const
     std::string out;
     for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
         out += Gestione.RigheLog.GetItem(i)->ToStdString() + "\n";
+    return out;
+}
+
+}  // namespace recalc::test
+
+namespace recalc::test {
+
+std::string RicalcoloTest::Utf8Log() const
+{
+    std::string out;
+    for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
+        out += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
     return out;
 }
 

@@ -33,6 +33,8 @@ protected:
     // The amount of the first row as ten-thousandths.
     long long Importo(const std::string& sql);
     std::string Log() const;
+    // The log in UTF-8.
+    std::string Utf8Log() const;
 
     std::unique_ptr<db::TADOConnection> Connessione;
 };
