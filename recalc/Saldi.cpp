@@ -416,9 +416,11 @@ int RicalcolaSaldi(clsGestione& g)
         std::vector<Saldo> lista;
         {
             const std::string chiavi = "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo";
-            // The working shares hold the final ones to the ten-thousandth (SaldoUsu keeps cents only).
+            // The working shares hold the final ones to the ten-thousandth (SaldoUsu keeps cents only). Ordered by
+            // the persons too, so that the rows of one balance are consecutive and make one record.
             recalc::Righe r("select " + chiavi + ",idProprietario,idAffittuario,idUsufruttuario,X,Y,Z "
-                            "from SubentriSaldi where " + filtro + " order by " + chiavi);
+                            "from SubentriSaldi where " + filtro + " order by " + chiavi +
+                            ",idProprietario,idAffittuario,idUsufruttuario");
             for (; !r.Eof(); r.Next()) {
                 Saldo s;
                 int i = 0;
