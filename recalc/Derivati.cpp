@@ -411,8 +411,10 @@ void DividiCapitoliDerivati(clsGestione& g, const clsMovimento& b, int idCapitol
             std::string testata = "idUnita\tSigla";
             std::string linea = Id(u) + "\t" + sigla;
             for (int k = 0; k < uscita.Count(); ++k) {
-                testata += "\t" + uscita.GetKeyAt(k, clsString()).ToStdString();
-                linea += "\t" + uscita.GetValueAt(k).ToStdString();
+                testata += '\t';
+                testata += uscita.GetKeyAt(k, clsString()).ToStdString();
+                linea += '\t';
+                linea += uscita.GetValueAt(k).ToStdString();
             }
             if (tabella.empty())
                 tabella = testata;

@@ -101,9 +101,13 @@ void ApplicaEsenzioniPersonali(clsGestione& g, const std::string& condizione)
         return;
     std::string esentate;
     std::set<int> gia;
-    for (const Coppia& c : coppie)
-        if (c.Riga != 0 && gia.insert(c.Riga).second)
-            esentate += (esentate.empty() ? "" : ",") + std::to_string(c.Riga);
+    for (const Coppia& c : coppie) {
+        if (c.Riga == 0 || !gia.insert(c.Riga).second)
+            continue;
+        if (!esentate.empty())
+            esentate += ',';
+        esentate += std::to_string(c.Riga);
+    }
     const char* colonne[3] = {"X", "Y", "Z"};
     vornbase::clsCStrings istruzioni;
     for (const Coppia& c : coppie) {

@@ -109,9 +109,14 @@ std::string SelezionaTesto(const std::string& sql)
 
 std::string SenzaPiuMeno(std::string sql)
 {
-    for (std::size_t p = sql.find("+-"); p != std::string::npos; p = sql.find("+-", p))
-        sql.replace(p, 2, "-");
-    return sql;
+    std::string out;
+    out.reserve(sql.size());
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        if (sql[i] == '+' && i + 1 < sql.size() && sql[i + 1] == '-')
+            continue;
+        out.push_back(sql[i]);
+    }
+    return out;
 }
 
 }  // namespace recalc

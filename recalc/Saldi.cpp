@@ -228,8 +228,11 @@ void RicalcolaSaldiPersonali(clsGestione& g, const clsOpzioniRicalcolo& o)
                 if (importi[k].Val == 0)
                     continue;
                 std::string quote;
-                for (int j = 0; j < 3; ++j)
-                    quote += (j ? "," : "") + (j == k ? DbCurrency(importi[k]) : std::string("0"));
+                for (int j = 0; j < 3; ++j) {
+                    if (j != 0)
+                        quote += ',';
+                    quote += j == k ? DbCurrency(importi[k]) : std::string("0");
+                }
                 istruzioni.AddCopies(
                     clsString::FromStdString("insert into SubentriSaldi(Tipo,idGestione,idLavoro,idUnita,idTabella,"
                                              "idGruppo," + std::string(ruoli[k]) + ",X,Y,Z) values(" + valori +
@@ -292,7 +295,9 @@ int RicalcolaSaldi(clsGestione& g)
                 DividiCoobbligati(g, filtro, ruolo);
             std::string ids;
             for (std::size_t i = 0; i < masters.size(); ++i) {
-                ids += (ids.empty() ? "" : ",") + std::to_string(masters[i]);
+                if (!ids.empty())
+                    ids += ',';
+                ids += std::to_string(masters[i]);
                 if ((i + 1) % 50 == 0 || i + 1 == masters.size()) {
                     recalc::Esegui("delete from SubentriSaldi where idGestione=" + G + " and (idProprietario in(" +
                                    ids + ") or idAffittuario in(" + ids + ") or idUsufruttuario in(" + ids +

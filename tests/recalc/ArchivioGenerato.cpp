@@ -134,13 +134,13 @@ void GeneraArchivio(const DimensioniArchivio& d)
                "99,2,'Personali','U',20,0,0,0,1)");
     for (int m = 1; m <= d.Movimenti; ++m) {
         const int tipo = m % 3 == 0 ? 0 : 1;
-        const std::string importo = S(1 + caso.Fino(999)) + "." + S(10 + caso.Fino(90));
+        const std::string importo = S(1 + caso.Fino(d.ImportoMassimo - 1)) + "." + S(10 + caso.Fino(90));
         std::string competenza = "null,null";
         if (caso.Fino(4) == 0) {
             const int dal = caso.Fino(300);
             competenza = Giorno(dal) + "," + Giorno(dal + caso.Fino(365 - dal));
         }
-        if (m % 25 == 0) {
+        if (d.Personali != 0 && m % d.Personali == 0) {
             const int u = 1 + caso.Fino(d.Unita);
             r.Aggiungi("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,idUnita,"
                        "idPersona) values(2,3," + S(tipo) + "," + S(m) + ",0,99," + importo + "," + S(u) + "," +

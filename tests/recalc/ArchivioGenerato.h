@@ -14,6 +14,10 @@ struct DimensioniArchivio {
     int Capitoli = 5;
     // One unit in this many is sold on 1 July.
     int Venduta = 10;
+    // Entry amounts go from 1.00 to this many euro.
+    int ImportoMassimo = 1000;
+    // One entry in this many is charged to a unit and its owner; 0 for none.
+    int Personali = 25;
 };
 
 // Condominium 1, year 2 (2023), management account 3. Raises on a statement that fails.
