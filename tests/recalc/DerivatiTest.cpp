@@ -142,6 +142,15 @@ TEST_P(DerivatiTest, PaymentsFollowTheInstalmentsAndTheCoPersons)
     EXPECT_EQ(Derivati("idMovimentoBase=2 and idUnita=3"), 2000000);
     EXPECT_EQ(Int("select idCapitolo from Movimenti where idMovimentoBase=2"), 46);
 
+    // Once earlier payments cover every instalment, a payment goes wholly to the unit of the last one.
+    Sql({"delete from Movimenti where Derivato<>0"});
+    Movimento(6, 6, 1, 46, "200", ",idPersona,idUnita,DataPagamento", ",102,2,'2023-01-10'");
+    Movimento(7, 7, 1, 45, "75", ",idPersona,DataPagamento", ",102,'2023-12-01'");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'V','P','B'"), 1) << Log();
+    EXPECT_EQ(Derivati("idMovimentoBase=7 and idUnita=1"), 750000);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimentoBase=7"), 1);
+    Sql({"delete from Movimenti where idMovimento in(6,7) or Derivato<>0"});
+
     // Co-persons 201 and 202 of 101 share its payment 1 to 2; the units are the master's.
     Sql({"update Persone set bCoPersone=1 where idPersona=101",
          "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore,Somma) values(1,101,201,1,3)",

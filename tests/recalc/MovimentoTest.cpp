@@ -138,3 +138,27 @@ TEST(DividiTitoli, SharesOfTheChapterAndTheRoleOfThePerson)
 }
 
 }  // namespace
+
+#include "recalc/Rate.h"
+
+namespace {
+
+TEST(Rata, AddingAKindRecomputesItsTotals)
+{
+    clsRata r;
+    r.Aggiungi(3, 1.00, 2.00, 3.00);
+    EXPECT_EQ(r.TotaleVoce[3], 6.00);
+    EXPECT_EQ(r.Totale, 6.00);
+    clsRata altra;
+    altra.Aggiungi(0, 5, 0, 0);
+    r.Somma(altra);
+    r.Sottrai(altra);
+    EXPECT_EQ(r.Totale, 6.00);
+    clsRateUnita unita;
+    clsRatePersona& p = unita.Persona(7, 4);
+    EXPECT_EQ(p.Scadenze.size(), 4u);
+    EXPECT_EQ(&unita.Persona(7, 4), &p);
+    EXPECT_EQ(p.Scadenze[3].Totale, 0);
+}
+
+}  // namespace
