@@ -207,3 +207,8 @@ vornbase::clsString clsEngine::UniqueName(const vornbase::clsString& prefix, con
     counter = (counter + 1) % 1000;
     return privateFolder_ + "/" + prefix + StampNow() + "_" + number + "." + extension;
 }
+
+std::string clsEngine::SqlRound(const std::string& expression, int decimals)
+{
+    return "round(cast((" + expression + ") as numeric)," + std::to_string(decimals) + ")";
+}

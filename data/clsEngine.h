@@ -46,6 +46,9 @@ public:
     virtual std::string SqlDate(db::TDateTime date, bool withTime) = 0;
     // Days from the first date to the second, both included.
     virtual std::string SqlDayCount(const std::string& from, const std::string& to) = 0;
+    // The expression rounded to that many decimals as an exact number, so that every database stores the same
+    // value.
+    virtual std::string SqlRound(const std::string& expression, int decimals);
     virtual std::string SqlTrue() = 0;
     virtual std::string SqlFalse() = 0;
     virtual std::string SqlAddColumnPrefix() = 0;

@@ -64,6 +64,10 @@ public:
     int LeaveState();
     int StateDepth() const noexcept { return stateDepth_; }
 
+    // Runs a script of named queries, loops, assignments and output lines; the result of the last Solve that a
+    // command ran, 0 when none ran. Output lines are appended.
+    int ExecuteScript(const vornbase::clsStrings& lines, vornbase::clsStrings& output);
+
     // Variables
     clsVariabili* FindVariable(const vornbase::clsString& name, int& number) const;
     bool ResolveName(const vornbase::clsString& name, clsOperando& value) const;

@@ -1,0 +1,51 @@
+#pragma once
+// What every recalculation step shares: one transaction per step, statements that raise when they fail, queries
+// that raise when they do not open, and the step's error lines.
+#include "data/clsSmartDataSet.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class clsGestione;
+
+namespace db {
+class TDataSet;
+}
+namespace vornbase {
+class clsCStrings;
+class clsString;
+}  // namespace vornbase
+
+namespace recalc {
+
+inline constexpr int kLivelloAvviso = 1;
+inline constexpr int kLivelloErrore = 2;
+
+// Runs the work in one transaction (a savepoint inside an open one). The work answers 1 to keep what it wrote;
+// 0 undoes it. An exception undoes it too and logs `errore` then its message at level errore; the answer is then 0.
+int EseguiPasso(clsGestione& gestione, const char* errore, const std::function<int()>& lavoro);
+
+// The statement, or an exception naming the database's error.
+void Esegui(const std::string& sql);
+// The list in batches of at most the engine's batch size (one by one without one); raises at the first failure.
+void EseguiLista(const vornbase::clsCStrings& statements);
+
+// A select opened forward-only that raises when it does not open.
+class Righe : public clsSmartDataSet {
+public:
+    explicit Righe(const std::string& sql);
+    ~Righe() override;
+
+private:
+    std::unique_ptr<db::TDataSet> owned_;
+};
+
+// "select x from ..." answered by one value; the neutral value without a row; raises when it does not open.
+int SelezionaIntero(const std::string& sql);
+std::string SelezionaTesto(const std::string& sql);
+
+// Every "+-" of the statement made "-".
+std::string SenzaPiuMeno(std::string sql);
+
+}  // namespace recalc

@@ -1,0 +1,468 @@
+// Balances by ownership period, partial and personal balances, final balances per table.
+#include "recalc/Ricalcolo.h"
+
+#include "VornBase/clsCStrings.h"
+#include "app/context/Gestione.h"
+#include "business/Avanzamento.h"
+#include "business/SommeCoPersone.h"
+#include "common/UtilText.h"
+#include "data/DbFunctions.h"
+#include "data/clsEngine.h"
+#include "data/clsParQuery.h"
+#include "recalc/Passo.h"
+#include "recalc/Valuta.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <tuple>
+
+using vornbase::clsString;
+
+namespace {
+
+void Progresso(const char* testo)
+{
+    ScriviLogRicalcolo(clsString(testo));
+}
+
+// The six keys of a balance, 0 for null.
+using Chiave = std::tuple<int, int, int, int, int, int>;
+
+Chiave ChiaveDi(clsSmartDataSet& r)
+{
+    return {r.GetInt("Tipo"), r.GetInt("idGestione"), r.GetInt("idLavoro"), r.GetInt("idUnita"),
+            r.GetInt("idTabella"), r.GetInt("idGruppo")};
+}
+
+db::Currency Reale(clsSmartDataSet& r, const char* nome)
+{
+    return recalc::ValutaDaReale(r.GetFloat(nome));
+}
+
+// The rounding remainder of the division by period: the last period of a unit's total takes what the rounded
+// shares leave, when what they leave is a rounding residue and not a period left uncovered.
+void QuadraPeriodi(clsGestione& g)
+{
+    const std::string G = std::to_string(g.idGestione);
+    const std::string L = g.Opzioni.ListaTipi.ToStdString();
+    std::map<Chiave, std::array<db::Currency, 3>> totali;
+    {
+        recalc::Righe r("select Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,sum(TotalePro) as P,"
+                        "sum(TotaleAff) as A,sum(TotaleUsu) as U from Totali where idPersona is null and idGestione=" +
+                        G + " and Tipo in(" + L + ") group by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo");
+        for (; !r.Eof(); r.Next())
+            totali[ChiaveDi(r)] = {r.GetCurrency("P"), r.GetCurrency("A"), r.GetCurrency("U")};
+    }
+    struct Periodi {
+        std::array<db::Currency, 3> Somma{};
+        int Righe = 0;
+        int Ultima = 0;
+    };
+    std::map<Chiave, Periodi> periodi;
+    {
+        recalc::Righe r("select idSubentroSaldo,Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,X,Y,Z from "
+                        "SubentriSaldi where DataDal is not null and idGestione=" + G + " and Tipo in(" + L +
+                        ") order by DataDal,DataAl,idSubentroSaldo");
+        for (; !r.Eof(); r.Next()) {
+            Periodi& p = periodi[ChiaveDi(r)];
+            p.Somma[0].Val += Reale(r, "X").Val;
+            p.Somma[1].Val += Reale(r, "Y").Val;
+            p.Somma[2].Val += Reale(r, "Z").Val;
+            ++p.Righe;
+            p.Ultima = r.GetInt("idSubentroSaldo");
+        }
+    }
+    vornbase::clsCStrings istruzioni;
+    const char* colonne[3] = {"X", "Y", "Z"};
+    for (const auto& [chiave, p] : periodi) {
+        const auto t = totali.find(chiave);
+        if (t == totali.end())
+            continue;
+        std::string set;
+        for (int i = 0; i < 3; ++i) {
+            const std::int64_t resto = t->second[i].Val - p.Somma[i].Val;
+            if (resto == 0 || std::llabs(resto) > p.Righe)
+                continue;
+            set += std::string(set.empty() ? "" : ",") + colonne[i] + "=" + colonne[i] + "+" +
+                   DbCurrency(db::Currency::FromScaled(resto));
+        }
+        if (!set.empty())
+            istruzioni.AddCopies(clsString::FromStdString(recalc::SenzaPiuMeno(
+                                     "update SubentriSaldi set " + set + " where idSubentroSaldo=" +
+                                     std::to_string(p.Ultima))),
+                                 1);
+    }
+    recalc::EseguiLista(istruzioni);
+}
+
+// The balance rows of a master split among its co-persons by their weights, exactly, the last co-person taking
+// the rest; role 0 owner, 1 tenant, 2 usufructuary.
+void DividiCoobbligati(clsGestione& g, const std::string& filtro, int ruolo)
+{
+    static const char* persona[3] = {"Proprietario", "Affittuario", "Usufruttuario"};
+    const std::string colonna = std::string("id") + persona[ruolo];
+    std::map<int, std::vector<std::pair<int, double>>> gruppi;
+    {
+        recalc::Righe r("select idPersonaMaster,idPersonaSlave,Valore from CoPersone where idCondominio=" +
+                        std::to_string(g.idCondominio) + " order by idPersonaMaster,idPersonaSlave");
+        for (; !r.Eof(); r.Next())
+            gruppi[r.GetInt("idPersonaMaster")].emplace_back(r.GetInt("idPersonaSlave"), r.GetFloat("Valore"));
+    }
+    clsParQuery* insert = sqlEngine->GetInsertQuery(
+        clsString("SubentriSaldi"),
+        clsString("Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,DataDal,DataAl,idProprietario,idAffittuario,"
+                  "idUsufruttuario,idCoProprietario,idCoAffittuario,idCoUsufruttuario,X,Y,Z"));
+    vornbase::clsCStrings istruzioni;
+    recalc::Righe r("select * from SubentriSaldi where " + filtro + " and " + colonna +
+                    " in (select idPersonaMaster from CoPersone where idCondominio=" + std::to_string(g.idCondominio) +
+                    ")");
+    for (; !r.Eof(); r.Next()) {
+        const auto gruppo = gruppi.find(r.GetInt(colonna));
+        if (gruppo == gruppi.end())
+            continue;
+        std::vector<double> pesi;
+        for (const auto& membro : gruppo->second)
+            pesi.push_back(membro.second);
+        const std::vector<db::Currency> x = recalc::DividiPerPesi(Reale(r, "X"), pesi, 4);
+        const std::vector<db::Currency> y = recalc::DividiPerPesi(Reale(r, "Y"), pesi, 4);
+        const std::vector<db::Currency> z = recalc::DividiPerPesi(Reale(r, "Z"), pesi, 4);
+        for (std::size_t i = 0; i < pesi.size(); ++i) {
+            for (const char* c : {"Tipo", "idGestione"})
+                insert->SetParamIntText(clsString(c), r.GetInt(c));
+            for (const char* c : {"idLavoro", "idUnita", "idTabella", "idGruppo", "idProprietario", "idAffittuario",
+                                  "idUsufruttuario"})
+                insert->SetParamId(clsString(c), r.GetInt(c));
+            insert->SetParamId(clsString(colonna.c_str()), gruppo->second[i].first);
+            for (int k = 0; k < 3; ++k)
+                insert->SetParamId(clsString((std::string("idCo") + persona[k]).c_str()),
+                                   k == ruolo ? gruppo->first : 0);
+            insert->SetParamDateOrNull(clsString("DataDal"), r.GetDateTime("DataDal", 0));
+            insert->SetParamDateOrNull(clsString("DataAl"), r.GetDateTime("DataAl", 0));
+            insert->SetParamCurrency(clsString("X"), x[i]);
+            insert->SetParamCurrency(clsString("Y"), y[i]);
+            insert->SetParamCurrency(clsString("Z"), z[i]);
+            istruzioni.AddCopies(clsString::FromStdString(insert->Statement()), 1);
+        }
+    }
+    recalc::EseguiLista(istruzioni);
+}
+
+struct Saldo {
+    std::array<int, 9> Chiave{};
+    db::Currency Importi[3];
+};
+
+}  // namespace
+
+int RicalcolaSaldiParziali(clsGestione& g, const std::string& num, const std::string& den,
+                           const std::string& condizione, bool perLetture)
+{
+    Progresso("Ricalcolo Saldi parziali...");
+    try {
+        const std::string G = std::to_string(g.idGestione);
+        // The division is done in reals (two whole day counts would divide as integers) and every sum is rounded
+        // to four decimals, so that both databases store the same value.
+        const std::string fattore = num != den ? "*(" + num + ")*1.0/(" + den + ")" : std::string();
+        const auto somma = [&](const char* totale, const char* nome) {
+            const std::string peso = perLetture ? std::string() : "*Periodi4.Valore";
+            return sqlEngine->SqlRound(std::string("sum(Totali.") + totale + peso + fattore + ")", 4) + " as " + nome;
+        };
+        std::string sql =
+            "insert into SubentriSaldi(Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idProprietario,"
+            "idAffittuario,idUsufruttuario,DataDal,DataAl,X,Y,Z) select Totali.Tipo,Totali.idGestione,"
+            "Totali.idLavoro,Subentri.idUnita,Totali.idTabella,Totali.idGruppo,Subentri.idProprietario,"
+            "Subentri.idAffittuario,Subentri.idUsufruttuario,Subentri.UniDal,Subentri.UniAl," +
+            somma("TotalePro", "sumX") + "," + somma("TotaleAff", "sumY") + "," + somma("TotaleUsu", "sumZ") +
+            " from Subentri inner join Totali on Totali.idGestione=" + G +
+            " and Totali.idPersona is null and Subentri.idUnita=Totali.idUnita and (TotalePro<>0.0 or "
+            "TotaleAff<>0.0 or TotaleUsu<>0.0) inner join Tabelle on Totali.idTabella=Tabelle.idTabella";
+        if (perLetture)
+            sql += " inner join Esercizi on Tabelle.idEsercizio=Esercizi.idEsercizio inner join Contatori on "
+                   "Subentri.idSubentro=Contatori.idSubentro and Totali.idTabella=Contatori.idTabella and "
+                   "Contatori.Tipo=Totali.Tipo inner join SommaContatori on Totali.idUnita=SommaContatori.idUnita "
+                   "and Totali.idTabella=SommaContatori.idTabella and SommaContatori.Tipo=Totali.Tipo and "
+                   "SommaContatori.SommaContatore<>0.0";
+        else
+            sql += " inner join Periodi4 on Totali.idTabella=Periodi4.idTabella and (Totali.idGruppo=Periodi4.idGruppo "
+                   "or (Totali.idGruppo is null and Periodi4.idGruppo=0)) and Totali.idGestione=Periodi4.idGestione "
+                   "and Totali.Tipo=Periodi4.Tipo";
+        sql += " where Totali.idPersona is null and Totali.idGestione=" + G + " and Totali.Tipo in(" +
+               g.Opzioni.ListaTipi.ToStdString() + ")";
+        sql += perLetture ? " and Tabelle.RipartoSubentri=1" : " and coalesce(Tabelle.RipartoSubentri,0)<>1";
+        sql += condizione;
+        sql += " group by Totali.Tipo,Totali.idGestione,Totali.idLavoro,Subentri.idUnita,Totali.idTabella,"
+               "Totali.idGruppo,Subentri.UniDal,Subentri.UniAl,Subentri.idProprietario,Subentri.idAffittuario,"
+               "Subentri.idUsufruttuario";
+        recalc::Esegui(sql);
+        return 1;
+    } catch (const std::exception& e) {
+        g.LogRicalcolo(recalc::kLivelloErrore, clsString(e.what()));
+        g.LogRicalcolo(recalc::kLivelloErrore,
+                       clsString("Errore nel Ricalcolo Saldi Parziali\n\n[") + condizione.c_str() + "]");
+        return 0;
+    }
+}
+
+void RicalcolaSaldiPersonali(clsGestione& g, const clsOpzioniRicalcolo& o)
+{
+    Progresso("Ricalcolo Saldi Personali...");
+    if (o.ListaTipi.IsEmpty())
+        return;
+    const std::string G = std::to_string(g.idGestione);
+    vornbase::clsCStrings istruzioni;
+    {
+        recalc::Righe r("select Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,sum(TotalePro) as "
+                        "TotPro,sum(TotaleAff) as TotAff,sum(TotaleUsu) as TotUsu from Totali where (Totali.idPersona "
+                        "is not null or Totali.idGruppo is null) and idGestione=" + G + " and Totali.Tipo in(" +
+                        o.ListaTipi.ToStdString() +
+                        ") group by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona");
+        for (; !r.Eof(); r.Next()) {
+            std::string valori = std::to_string(r.GetInt("Tipo")) + "," + G + ",";
+            for (const char* c : {"idLavoro", "idUnita", "idTabella", "idGruppo", "idPersona"})
+                valori += r.GetIdCondition(c, false) + ",";
+            const db::Currency importi[3] = {r.GetCurrency("TotPro"), r.GetCurrency("TotAff"),
+                                             r.GetCurrency("TotUsu")};
+            static const char* ruoli[3] = {"idProprietario", "idAffittuario", "idUsufruttuario"};
+            for (int k = 0; k < 3; ++k) {
+                if (importi[k].Val == 0)
+                    continue;
+                std::string quote;
+                for (int j = 0; j < 3; ++j) {
+                    if (j != 0)
+                        quote += ',';
+                    quote += j == k ? DbCurrency(importi[k]) : std::string("0");
+                }
+                istruzioni.AddCopies(
+                    clsString::FromStdString("insert into SubentriSaldi(Tipo,idGestione,idLavoro,idUnita,idTabella,"
+                                             "idGruppo," + std::string(ruoli[k]) + ",X,Y,Z) values(" + valori +
+                                             quote + ")"),
+                    1);
+            }
+        }
+    }
+    recalc::EseguiLista(istruzioni);
+    if (o.bSoloSaldiPersonali)
+        recalc::Esegui("update SubentriSaldi set SaldoPro=X,SaldoAff=Y,SaldoUsu=Z where idGestione=" + G +
+                       " and Tipo=0");
+}
+
+int RicalcolaSaldi(clsGestione& g)
+{
+    Progresso("Ricalcolo Saldi...");
+    const clsOpzioniRicalcolo& o = g.Opzioni;
+    if (g.idEsercizio == 0 || (!o.bPreventivo && !o.bConsuntivo))
+        return 1;
+    return recalc::EseguiPasso(g, "Errore nel Ricalcolo Saldi", [&] {
+        const std::string G = std::to_string(g.idGestione);
+        const std::string L = o.ListaTipi.ToStdString();
+        const std::string filtro = "idGestione=" + G + " and SubentriSaldi.Tipo in(" + L + ")";
+        bool riuscito = true;
+        recalc::Esegui("delete from SubentriSaldi where " + filtro);
+        if (recalc::SelezionaIntero("select distinct idGestione from Totali where idGestione=" + G) != 0) {
+            const std::string den = DbDayCount("Dal", "Al");
+            if (RicalcolaSaldiParziali(g, den, den,
+                                       " and (Dal between UniDal and UniAl) and (Al between UniDal and UniAl)", false) &&
+                RicalcolaSaldiParziali(g, DbDayCount("UniDal", "UniAl"), den,
+                                       " and (UniDal between Dal and Al) and (UniAl between Dal and Al) and not "
+                                       "(UniDal=Dal and UniAl=Al)",
+                                       false) &&
+                RicalcolaSaldiParziali(g, DbDayCount("Dal", "UniAl"), den,
+                                       " and (UniDal<Dal) and (UniAl>=Dal) and (UniAl<Al)", false))
+                RicalcolaSaldiParziali(g, DbDayCount("UniDal", "Al"), den,
+                                       " and (UniDal>Dal) and (UniDal<=Al) and (UniAl>Al)", false);
+            riuscito = RicalcolaSaldiParziali(g, "Contatori.Contatore", "SommaContatori.SommaContatore", "", true) != 0;
+            if (riuscito)
+                QuadraPeriodi(g);
+            RicalcolaSaldiPersonali(g, o);
+        }
+        Progresso("Pulizia Saldi Parziali... 1/4");
+        if (riuscito)
+            recalc::Esegui("delete from SubentriSaldi where idGestione is null");
+        recalc::Esegui("update SubentriSaldi set idProprietario=null where idProprietario=0 and " + filtro);
+        Progresso("Pulizia Saldi Parziali... 2/4");
+        recalc::Esegui("update SubentriSaldi set idAffittuario=null where idAffittuario=0 and " + filtro);
+        Progresso("Pulizia Saldi Parziali... 3/4");
+        recalc::Esegui("update SubentriSaldi set idUsufruttuario=null where idUsufruttuario=0 and " + filtro);
+        Progresso("Pulizia Saldi Parziali... 4/4");
+        recalc::Esegui("delete from SubentriSaldi where idProprietario is null and idAffittuario is null and "
+                       "idUsufruttuario is null and " + filtro);
+
+        Progresso("Ricalcolo Coobbligati...");
+        std::vector<int> masters;
+        if (RicalcolaSommeCoPersone(g.idCondominio, masters) != 0 && !masters.empty()) {
+            for (int ruolo = 0; ruolo < 3; ++ruolo)
+                DividiCoobbligati(g, filtro, ruolo);
+            std::string ids;
+            for (std::size_t i = 0; i < masters.size(); ++i) {
+                if (!ids.empty())
+                    ids += ',';
+                ids += std::to_string(masters[i]);
+                if ((i + 1) % 50 == 0 || i + 1 == masters.size()) {
+                    recalc::Esegui("delete from SubentriSaldi where idGestione=" + G + " and (idProprietario in(" +
+                                   ids + ") or idAffittuario in(" + ids + ") or idUsufruttuario in(" + ids +
+                                   ")) and " + filtro);
+                    ids.clear();
+                }
+            }
+        }
+
+        ApplicaEsenzioniPersonali(g, filtro);
+
+        Progresso("Applico le eccezioni di riparto...");
+        bool applica = true;
+        vornbase::clsCStrings eccezioni;
+        {
+            recalc::Righe r("select Eccezioni.*,Subentri.idUnita,Subentri.idProprietario,Subentri.idAffittuario,"
+                            "Subentri.idUsufruttuario from Eccezioni inner join Subentri on "
+                            "Eccezioni.idSubentro=Subentri.idSubentro where Eccezioni.idEsercizio=" +
+                            std::to_string(g.idEsercizio) + " and (Eccezioni.idGestione is null or "
+                            "Eccezioni.idGestione=" + G + ") and Subentri.UniAl>=" +
+                            DbDate(db::TDateTime{g.InizioGes}, false) + " and Subentri.UniDal<=" +
+                            DbDate(db::TDateTime{g.FineGes}, false) +
+                            " order by Eccezioni.idSubentro,coalesce(Eccezioni.idTabella,0),"
+                            "coalesce(Eccezioni.idGestione,0),Eccezioni.idEccezione");
+            bool primo = true;
+            std::array<int, 3> precedente{};
+            static const char* quote[9] = {"ProPro", "ProAff", "ProUsu", "AffPro", "AffAff",
+                                           "AffUsu", "UsuPro", "UsuAff", "UsuUsu"};
+            for (; !r.Eof(); r.Next()) {
+                const int idEccezione = r.GetInt("idEccezione");
+                const std::array<int, 3> chiave{r.GetInt("idSubentro"), r.GetInt("idTabella"), r.GetInt("idGestione")};
+                if (!primo && chiave == precedente) {
+                    // A duplicate is left out and reported; the user decides which one to keep.
+                    g.LogRicalcolo(recalc::kLivelloAvviso,
+                                   clsString("Eccezione di Riparto N.") + idEccezione +
+                                       " non applicata: ripete un'eccezione precedente dello stesso subentro e tabella");
+                    continue;
+                }
+                primo = false;
+                precedente = chiave;
+                ScriviLogRicalcolo(clsString("Eccezione N.") + idEccezione);
+                const int unita = r.GetInt("idUnita");
+                const int persone[3] = {r.GetInt("idProprietario"), r.GetInt("idAffittuario"),
+                                        r.GetInt("idUsufruttuario")};
+                double m[3][3];
+                double somma[3] = {0, 0, 0};
+                for (int s = 0; s < 3; ++s)
+                    for (int d = 0; d < 3; ++d) {
+                        m[s][d] = r.GetFloat(quote[s * 3 + d]);
+                        somma[s] += m[s][d];
+                    }
+                bool valida = true;
+                for (int s = 0; s < 3 && valida; ++s)
+                    valida = somma[s] > 0 && m[s][0] >= 0 && m[s][1] >= 0 && m[s][2] >= 0;
+                if (!valida) {
+                    applica = false;
+                    riuscito = false;
+                    g.LogRicalcolo(recalc::kLivelloErrore,
+                                   clsString("Errata impostazione dell'Eccezione di Riparto: ") +
+                                       recalc::SelezionaTesto("select Sigla from Unita where idUnita=" +
+                                                              std::to_string(unita))
+                                           .c_str() +
+                                       "\n\nLa somma delle quote di riparto delle eccezioni \xE8 zero.");
+                    continue;
+                }
+                if (!applica)
+                    continue;
+                std::string sql = "select idSubentroSaldo,X,Y,Z from SubentriSaldi where idUnita=" +
+                                  std::to_string(unita) + " and (idProprietario=" + std::to_string(persone[0]) +
+                                  " or idCoProprietario=" + std::to_string(persone[0]) + ")";
+                sql += persone[1] != 0 ? " and (idAffittuario=" + std::to_string(persone[1]) + " or idCoAffittuario=" +
+                                             std::to_string(persone[1]) + ")"
+                                       : std::string(" and idAffittuario is null");
+                sql += persone[2] != 0 ? " and (idUsufruttuario=" + std::to_string(persone[2]) +
+                                             " or idCoUsufruttuario=" + std::to_string(persone[2]) + ")"
+                                       : std::string(" and idUsufruttuario is null");
+                if (chiave[1] != 0)
+                    sql += " and idTabella=" + std::to_string(chiave[1]);
+                recalc::Righe saldi(sql + " and " + filtro);
+                for (; !saldi.Eof(); saldi.Next()) {
+                    const db::Currency vecchi[3] = {Reale(saldi, "X"), Reale(saldi, "Y"), Reale(saldi, "Z")};
+                    db::Currency nuovi[3];
+                    // Each source share goes to the destinations by its row of quotas, exactly.
+                    for (int s = 0; s < 3; ++s) {
+                        const std::vector<db::Currency> parti =
+                            recalc::DividiPerPesi(vecchi[s], {m[s][0], m[s][1], m[s][2]}, 4);
+                        for (int d = 0; d < 3; ++d)
+                            nuovi[d].Val += parti[d].Val;
+                    }
+                    eccezioni.AddCopies(
+                        clsString::FromStdString("update SubentriSaldi set X=" + DbCurrency(nuovi[0]) + ",Y=" +
+                                                 DbCurrency(nuovi[1]) + ",Z=" + DbCurrency(nuovi[2]) +
+                                                 " where idSubentroSaldo=" +
+                                                 std::to_string(saldi.GetInt("idSubentroSaldo"))),
+                        1);
+                }
+            }
+        }
+        if (applica)
+            recalc::EseguiLista(eccezioni);
+        else
+            g.LogRicalcolo(recalc::kLivelloErrore,
+                           clsString("A causa degli errori, nessuna eccezione \xE8 stata applicata."));
+        // A refused exception leaves the balances of the step as they were.
+        if (!riuscito)
+            return 0;
+
+        Progresso("Assegnamento totali parziali...");
+        for (const char* c : {"X", "Y", "Z"})
+            recalc::Esegui(std::string("update SubentriSaldi set ") + c + "=0 where idGestione=" + G + " and " + c +
+                           " is null");
+        recalc::Esegui("delete from SubentriSaldi where idGestione=" + G + " and X=0 and Y=0 and Z=0");
+        recalc::Esegui("update SubentriSaldi set Z=Z+Y,Y=0 where idAffittuario is null and Y<>0 and " + filtro);
+        recalc::Esegui("update SubentriSaldi set X=X+Z,Z=0 where idUsufruttuario is null and Z<>0 and " + filtro);
+        recalc::Esegui("update SubentriSaldi set SaldoPro=" + sqlEngine->SqlRound("X", 4) + ",SaldoAff=" +
+                       sqlEngine->SqlRound("Y", 4) + ",SaldoUsu=" + sqlEngine->SqlRound("Z", 2) + " where " + filtro);
+
+        Progresso("Assegnamento totali finali...");
+        recalc::Esegui("delete from SaldiTabelle where idGestione=" + G + " and SaldiTabelle.Tipo in(" + L + ")");
+        recalc::Esegui("delete from SubentriSaldi where idGestione=" + G + " and (SaldoPro is null) and " + filtro);
+        std::vector<Saldo> lista;
+        {
+            const std::string chiavi = "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo";
+            // The working shares hold the final ones to the ten-thousandth (SaldoUsu keeps cents only). Ordered by
+            // the persons too, so that the rows of one balance are consecutive and make one record.
+            recalc::Righe r("select " + chiavi + ",idProprietario,idAffittuario,idUsufruttuario,X,Y,Z "
+                            "from SubentriSaldi where " + filtro + " order by " + chiavi +
+                            ",idProprietario,idAffittuario,idUsufruttuario");
+            for (; !r.Eof(); r.Next()) {
+                Saldo s;
+                int i = 0;
+                for (const char* c : {"Tipo", "idGestione", "idLavoro", "idUnita", "idTabella", "idGruppo",
+                                      "idProprietario", "idAffittuario", "idUsufruttuario"})
+                    s.Chiave[i++] = r.GetInt(c);
+                if (lista.empty() || lista.back().Chiave != s.Chiave)
+                    lista.push_back(s);
+                Saldo& ultimo = lista.back();
+                ultimo.Importi[0].Val += Reale(r, "X").Val;
+                ultimo.Importi[1].Val += Reale(r, "Y").Val;
+                ultimo.Importi[2].Val += Reale(r, "Z").Val;
+            }
+        }
+        clsParQuery* insert = sqlEngine->GetInsertQuery(
+            clsString("SaldiTabelle"), clsString("Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,"
+                                                 "ProAff"));
+        vornbase::clsCStrings finali;
+        for (const Saldo& s : lista) {
+            for (int ruolo = 0; ruolo < 3; ++ruolo) {
+                if (s.Importi[ruolo].Val == 0 || s.Chiave[6 + ruolo] == 0)
+                    continue;
+                insert->SetParamIntText(clsString("Tipo"), s.Chiave[0]);
+                insert->SetParamId(clsString("idGestione"), s.Chiave[1]);
+                insert->SetParamId(clsString("idLavoro"), s.Chiave[2]);
+                insert->SetParamId(clsString("idUnita"), s.Chiave[3]);
+                insert->SetParamId(clsString("idTabella"), s.Chiave[4]);
+                insert->SetParamId(clsString("idGruppo"), s.Chiave[5]);
+                insert->SetParamId(clsString("idPersona"), s.Chiave[6 + ruolo]);
+                // Saldo keeps cents, halves away from zero as the column stores them; X the exact amount.
+                insert->SetParamCurrency(clsString("Saldo"), recalc::ArrotondaScala(s.Importi[ruolo], 2));
+                insert->SetParamCurrency(clsString("X"), s.Importi[ruolo]);
+                insert->SetParamIntText(clsString("ProAff"), ruolo);
+                finali.AddCopies(clsString::FromStdString(insert->Statement()), 1);
+            }
+        }
+        recalc::EseguiLista(finali);
+        return 1;
+    });
+}

@@ -1,0 +1,118 @@
+#include "ArchivioGenerato.h"
+#include "RicalcoloFixture.h"
+
+#include "app/context/Gestione.h"
+#include "data/DbFunctions.h"
+#include "data/clsSmartDataSet.h"
+#include "platform/db/TDataSet.h"
+#include "recalc/Ricalcolo.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace recalc::test {
+namespace {
+
+// The rows of each database, kept to compare the second with the first.
+std::map<std::string, std::vector<std::pair<std::string, double>>>& Righe()
+{
+    static std::map<std::string, std::vector<std::pair<std::string, double>>> righe;
+    return righe;
+}
+
+class ArchivioGeneratoTest : public RicalcoloTest {
+protected:
+    // Rows of a select whose last column is an amount, the others its key.
+    std::vector<std::pair<std::string, double>> Leggi(const std::string& sql)
+    {
+        std::vector<std::pair<std::string, double>> out;
+        std::unique_ptr<db::TDataSet> ds(DbQuery(sql, false));
+        EXPECT_NE(ds, nullptr) << sql;
+        if (ds == nullptr)
+            return out;
+        clsSmartDataSet r(ds.get());
+        const int n = ds->FieldCount();
+        for (; !r.Eof(); r.Next()) {
+            std::string chiave;
+            for (int i = 0; i + 1 < n; ++i)
+                chiave += (ds->Fields(i)->IsNull() ? std::string("-") : ds->Fields(i)->AsString()) + "|";
+            out.emplace_back(chiave, ds->Fields(n - 1)->IsNull() ? 0.0 : ds->Fields(n - 1)->AsFloat());
+        }
+        return out;
+    }
+    double Somma(const std::string& sql)
+    {
+        const auto righe = Leggi(sql);
+        return righe.empty() ? 0 : righe[0].second;
+    }
+};
+
+TEST_P(ArchivioGeneratoTest, EveryStepAddsUpAndBothDatabasesAgree)
+{
+    GeneraArchivio(DimensioniArchivio{});
+    Contesto("0,1");
+    ASSERT_EQ(RicalcolaSommeLetture(Gestione), 1) << Log();
+    ASSERT_EQ(CaricaLettureSomma(Gestione), 1);
+    ASSERT_EQ(RicalcolaPeriodi(Gestione), 1) << Log();
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    ASSERT_EQ(RicalcolaTotali(Gestione), 1) << Log();
+    ASSERT_EQ(RicalcolaSaldi(Gestione), 1) << Log();
+
+    // The allocation holds every entry, signed: expenses charge, income credits.
+    for (const char* tipo : {"0", "1"}) {
+        const double movimenti = Somma(std::string("select sum(case when Capitoli.Tipo='E' then Importo else -Importo end) "
+                                                   "from Movimenti inner join Capitoli on Movimenti.idCapitolo="
+                                                   "Capitoli.idCapitolo where Movimenti.Tipo=") + tipo);
+        const double importi = Somma(std::string("select sum(ImportoPro+ImportoAff+ImportoUsu) from Importi where Tipo=") + tipo);
+        EXPECT_NEAR(importi, movimenti, 1e-6) << tipo;
+        const double saldi = Somma(std::string("select sum(X) from SaldiTabelle where Tipo=") + tipo);
+        EXPECT_NEAR(saldi, movimenti, 1e-6) << tipo;
+    }
+    // Totals equal allocations per key.
+    const auto importi = Leggi("select Tipo,idTabella,idGruppo,idUnita,idPersona,ImportoPro+ImportoAff+ImportoUsu from "
+                               "Importi order by Tipo,idTabella,idGruppo,idUnita,idPersona");
+    const auto totali = Leggi("select Tipo,idTabella,idGruppo,case when idGruppo is null then idUnita end,idPersona,"
+                              "sum(TotalePro+TotaleAff+TotaleUsu) from Totali group by Tipo,idTabella,idGruppo,case when "
+                              "idGruppo is null then idUnita end,idPersona order by Tipo,idTabella,idGruppo,4,idPersona");
+    ASSERT_EQ(importi.size(), totali.size());
+    for (std::size_t i = 0; i < importi.size(); ++i)
+        EXPECT_NEAR(importi[i].second, totali[i].second, 1e-6) << importi[i].first;
+    // The period shares of each table and group add up to its totals.
+    const auto quote = Leggi("select Tipo,idTabella,sum(X+Y+Z) from SubentriSaldi group by Tipo,idTabella order by "
+                             "Tipo,idTabella");
+    const auto perTabella = Leggi("select Tipo,idTabella,sum(TotalePro+TotaleAff+TotaleUsu) from Totali group by "
+                                  "Tipo,idTabella order by Tipo,idTabella");
+    ASSERT_EQ(quote.size(), perTabella.size());
+    for (std::size_t i = 0; i < quote.size(); ++i)
+        EXPECT_NEAR(quote[i].second, perTabella[i].second, 1e-6) << quote[i].first;
+    EXPECT_GT(Int("select count(*) from SubentriSaldi where idCoProprietario=1003"), 0);
+    EXPECT_GT(Int("select count(*) from SubentriSaldi where bEsentato=1"), 0);
+
+    auto righe = Leggi("select Tipo,idUnita,idTabella,idGruppo,idPersona,ProAff,X from SaldiTabelle order by "
+                       "Tipo,idUnita,idTabella,coalesce(idGruppo,0),idPersona,ProAff");
+    const auto saldi = Leggi("select Tipo,idUnita,idTabella,idGruppo,idProprietario,idAffittuario,DataDal,X+Y+Z from "
+                             "SubentriSaldi order by Tipo,idUnita,idTabella,coalesce(idGruppo,0),coalesce(idProprietario,0),"
+                             "coalesce(idAffittuario,0),coalesce(DataDal,'1900-01-01'),8");
+    righe.insert(righe.end(), saldi.begin(), saldi.end());
+    Righe()[GetParam()] = righe;
+    const auto& altri = Righe();
+    if (IsPostgres() && altri.count("SQLite") != 0) {
+        const auto& sqlite = altri.at("SQLite");
+        for (std::size_t i = 0; i < std::min(sqlite.size(), righe.size()); ++i)
+            if (sqlite[i].first != righe[i].first) {
+                ADD_FAILURE() << i << " " << sqlite[i].first << " / " << righe[i].first;
+                break;
+            }
+        ASSERT_EQ(sqlite.size(), righe.size());
+        for (std::size_t i = 0; i < righe.size(); ++i)
+            EXPECT_NEAR(sqlite[i].second, righe[i].second, 0.0001) << righe[i].first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, ArchivioGeneratoTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace recalc::test
