@@ -67,9 +67,9 @@ int clsParser::ExecuteScript(const vornbase::clsStrings& lines, vornbase::clsStr
         const auto it = queries.find(Nome{name});
         return it == queries.end() ? nullptr : it->second.get();
     };
-    const auto pubblica = [this, archive](int query, const clsString& prefix) {
+    const auto pubblica = [archive](int query, const clsString& prefix) {
         if (archive != nullptr && query >= 0)
-            archive->SqlAddVariables(query, *this, prefix);
+            archive->SqlAddVariables(query, prefix);
     };
     const auto calcola = [this, &result](const clsString& formula) {
         clsString value;
@@ -145,7 +145,8 @@ int clsParser::ExecuteScript(const vornbase::clsStrings& lines, vornbase::clsStr
                 continue;
             if (Uguale(command, "copy")) {
                 pubblica(query->Main(), name + "$");
-                const int copy = archive->SqlDuplicateRow(query->Second());
+                const int copy =
+                    archive->SqlDuplicateRow(query->Second(), archive->SqlGetCurrentRow(query->Second()), false);
                 if (copy >= 0)
                     archive->SqlSetCurrentRow(query->Second(), copy);
                 pubblica(query->Second(), name);
@@ -153,7 +154,7 @@ int clsParser::ExecuteScript(const vornbase::clsStrings& lines, vornbase::clsStr
                 archive->SqlSetCurrentRow(query->Second(), row);
             } else {
                 pubblica(query->Second(), name + "$");
-                archive->SqlNewDataRow(query->Second());
+                archive->SqlNewDataRow(query->Second(), false);
                 pubblica(query->Second(), name);
             }
         } else if (Uguale(command, "set")) {

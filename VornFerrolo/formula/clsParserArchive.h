@@ -17,18 +17,6 @@ public:
     // Fills scope 0 of the current parser with the built-in and stored variables; 0 without a current parser.
     virtual int LoadVariables() = 0;
 
-    // The cursor and row calls of script queries. Without an archive that opens queries every query id is
-    // negative and these do nothing: no row, past the end.
-    virtual int SqlGetCurrentRow(int) { return -1; }
-    virtual void SqlSetCurrentRow(int, int) {}
-    virtual bool SqlEof(int) { return true; }
-    // The new row index of the copy, or -1.
-    virtual int SqlDuplicateRow(int) { return -1; }
-    virtual int SqlNewDataRow(int) { return -1; }
-    virtual void SqlSetTextFieldByName(int, const vornbase::clsString&, const vornbase::clsString&, int) {}
-    // Publishes the current row as variables of the parser named prefix.column and prefix.$ROW_INDEX.
-    virtual void SqlAddVariables(int, clsParser&, const vornbase::clsString&) {}
-
 protected:
     clsParserArchive() = default;
     clsParserArchive(const clsParserArchive&) = default;

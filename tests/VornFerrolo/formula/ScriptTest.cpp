@@ -18,10 +18,12 @@ vornbase::clsStrings Righe(std::initializer_list<const char*> testi)
 class ScriptArchive : public ferrolo::test::FakeArchive {
 public:
     int SqlGetCurrentRow(int) override { return row < static_cast<int>(table.size()) ? row : -1; }
-    void SqlAddVariables(int, ferrolo::clsParser& p, const clsString& prefix) override
+    int SqlAddVariables(int, const clsString& prefix) override
     {
-        if (row < static_cast<int>(table.size()))
-            p.SetTextVariable(prefix + ".Name", clsString(table[static_cast<std::size_t>(row)].first));
+        if (row >= static_cast<int>(table.size()))
+            return -1;
+        parser->SetTextVariable(prefix + ".Name", clsString(table[static_cast<std::size_t>(row)].first));
+        return 1;
     }
 };
 
