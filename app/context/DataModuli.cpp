@@ -441,6 +441,7 @@ void TdamCondavero::Dichiara()
     tblAliasMobile->OnFilterRecord = [](db::TDataSet* ds, bool& accetta) {
         accetta = IsFieldNull(ds, "idCondominio") || GetFieldAsInt(ds, "idCondominio") == Gestione.idCondominio;
     };
+    LegaRegoleConti();
 }
 
 void TdamCondavero::DataModuleCreate()
@@ -836,6 +837,7 @@ void TdamCondominio::Dichiara()
     for (const char* campo : {"calStato", "calRicalcolo", "calToGes", "calTipoPreventivo", "calTipoConsuntivo"})
         CampoCalcolato(tblGestioni, campo);
     tblGestioni->OnCalcFields = [](db::TDataSet* ds) { CalcolaCampiGestione(ds); };
+    LegaRegoleConti();
 }
 
 void TdamCondominio::tblEserciziAfterScroll(db::TDataSet* ds)
@@ -963,6 +965,7 @@ void TdamEsercizio::Dichiara()
         movimenti->OnCalcFields = campiMovimento;
         movimenti->OnFilterRecord = [](db::TDataSet* ds, bool& accetta) { accetta = GetFieldAsInt(ds, "Derivato") == 0; };
     }
+    LegaRegoleMovimenti();
 }
 
 void TdamEsercizio::DataModuleCreate()

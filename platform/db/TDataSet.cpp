@@ -816,6 +816,83 @@ void TDataSet::Post()
     CheckActive();
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
         return;
+    bool written = false;
+    if (!PostScope) {
+        PostWork(written);
+        return;
+    }
+    const TDataSetState state = state_;
+    const std::vector<db::Value> buffer = buffer_;
+    const std::vector<bool> assigned = assigned_;
+    const bool modified = modified_;
+    const int insertPos = insertPos_;
+    const int prevPos = prevPos_;
+    const std::vector<db::Value> key = state == TDataSetState::dsEdit ? CurrentKey() : std::vector<db::Value>();
+    try {
+        PostScope(this, [this, &written] { PostWork(written); });
+    } catch (...) {
+        if (written && Active()) {
+            // The write was undone: the record goes back to what the user was editing.
+            buffer_.clear();
+            SetState(TDataSetState::dsBrowse);
+            Reread(state == TDataSetState::dsEdit ? key : std::vector<db::Value>());
+            if (state == TDataSetState::dsInsert) {
+                prevPos_ = std::min(prevPos, static_cast<int>(order_.size()) - 1);
+                insertPos_ = std::clamp(insertPos, 0, static_cast<int>(order_.size()));
+            }
+            buffer_ = buffer;
+            assigned_ = assigned;
+            modified_ = modified;
+            SetState(state);
+            CalculateCurrent();
+            DataEvent(TDataEvent::deDataSetChange);
+        }
+        throw;
+    }
+}
+
+std::vector<db::Value> TDataSet::CurrentKey() const
+{
+    std::vector<db::Value> key;
+    if (pos_ < 0)
+        return key;
+    std::vector<int> slots = KeySlots();
+    if (slots.empty())
+        for (int c = 0; c < Stride(); ++c)
+            slots.push_back(c);
+    for (int slot : slots)
+        key.push_back(rows_->Get(order_[static_cast<std::size_t>(pos_)], static_cast<std::size_t>(slot)));
+    return key;
+}
+
+void TDataSet::Reread(const std::vector<db::Value>& key)
+{
+    const int oldPos = pos_;
+    Fetch();
+    ++epoch_;
+    Rebuild();
+    Position(oldPos);
+    if (!key.empty()) {
+        std::vector<int> slots = KeySlots();
+        if (slots.empty())
+            for (int c = 0; c < Stride(); ++c)
+                slots.push_back(c);
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            bool same = true;
+            for (std::size_t k = 0; k < slots.size() && same; ++k)
+                same = CompareValues(rows_->Get(order_[i], static_cast<std::size_t>(slots[k])), key[k], false) == 0;
+            if (same) {
+                pos_ = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    if (!order_.empty())
+        bof_ = eof_ = false;
+}
+
+void TDataSet::PostWork(bool& written)
+{
     DataEvent(TDataEvent::deUpdateRecord);
     CallEvent(BeforePost);
     for (const auto& field : fields_)
@@ -845,6 +922,7 @@ void TDataSet::Post()
                 throw;
             }
         });
+        written = true;
         const auto row = static_cast<std::uint32_t>(live_.size());
         for (int c = 0; c < calcCount_; ++c)
             calcCells_.push_back(buffer_[stride + static_cast<std::size_t>(c)]);
@@ -862,6 +940,7 @@ void TDataSet::Post()
                 changed[c] = assigned_[c] && !(values[c] == rows_->Get(row, c));
             InternalUpdateRow(*rows_, row, values, changed);
         });
+        written = true;
         // Unchanged cells keep what the database gave, so that a later update finds the row by them.
         for (std::size_t c = 0; c < stride; ++c)
             if (changed[c])
@@ -907,6 +986,29 @@ void TDataSet::Delete()
     if (state_ == TDataSetState::dsEdit)
         Cancel();
     CheckCanModify();
+    bool written = false;
+    if (!DeleteScope) {
+        DeleteWork(written);
+        return;
+    }
+    const std::vector<db::Value> key = CurrentKey();
+    try {
+        DeleteScope(this, [this, &written] { DeleteWork(written); });
+    } catch (...) {
+        if (written && Active()) {
+            // The deletion was undone: the row is there again and current.
+            buffer_.clear();
+            SetState(TDataSetState::dsBrowse);
+            Reread(key);
+            CalculateCurrent();
+            DataEvent(TDataEvent::deDataSetChange);
+        }
+        throw;
+    }
+}
+
+void TDataSet::DeleteWork(bool& written)
+{
     CallEvent(BeforeDelete);
     CallEvent(BeforeScroll);
     const std::uint32_t row = order_[static_cast<std::size_t>(pos_)];
@@ -916,6 +1018,7 @@ void TDataSet::Delete()
             Abort();
         InternalDeleteRow(*rows_, row);
     });
+    written = true;
     live_[row] = 0;
     const auto found = std::find(order_.begin(), order_.end(), row);
     const int at = static_cast<int>(found - order_.begin());

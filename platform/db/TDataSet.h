@@ -33,6 +33,8 @@ struct TBookmark {
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
 using TFilterRecordEvent = std::function<void(TDataSet*, bool& accept)>;
 using TDataSetErrorEvent = std::function<void(TDataSet*, EDatabaseError& error, TDataAction& action)>;
+// Runs the work of a post or a delete (its events and its write) as one unit; it raises when the unit was undone.
+using TDataSetScopeEvent = std::function<void(TDataSet*, const std::function<void()>& work)>;
 
 // While it lives, the data set's fields read the row at `recNo` (1-based, in the cursor's order) instead of the
 // active record; the cursor does not move and no event fires. A recNo of 0, or the active row while it is being
@@ -155,6 +157,10 @@ public:
     TDataSetErrorEvent OnPostError;
     TDataSetErrorEvent OnEditError;
     TDataSetErrorEvent OnDeleteError;
+    // With a scope, a post or delete whose unit was undone after its write reads the rows again and leaves the
+    // record as it was before: in insert or edit with the values typed, or, for a delete, still there.
+    TDataSetScopeEvent PostScope;
+    TDataSetScopeEvent DeleteScope;
 
     // Used by TField.
     db::Value FieldValue(const TField& field) const;
@@ -232,6 +238,11 @@ private:
     void CheckActive() const;
     void CheckCanModify() const;
     void BeginInsertAppend(bool append);
+    void PostWork(bool& written);
+    void DeleteWork(bool& written);
+    // After an undone unit: the rows read again, the cursor on the row with those key cells (any when empty).
+    void Reread(const std::vector<db::Value>& key);
+    std::vector<db::Value> CurrentKey() const;
     void Scrolled();
     void Position(int pos);
     void CallEvent(const TDataSetNotifyEvent& event) { if (event) event(this); }

@@ -1,0 +1,36 @@
+#pragma once
+// What the posting rules share: statements that must succeed (a refused one raises, so the post or deletion they
+// belong to is undone whole), money arithmetic in ten-thousandths, today's date.
+#include "platform/db/Currency.h"
+#include "platform/db/DateTime.h"
+
+#include "VornBase/clsString.h"
+
+#include <string>
+
+// Runs the statement; a refusal raises the database's error.
+void EseguiRegola(const std::string& sql);
+// Product and quotient of amounts, truncated toward zero; the quotient by zero raises.
+db::Currency ProdottoImporti(db::Currency a, db::Currency b);
+db::Currency QuozienteImporti(db::Currency dividendo, db::Currency divisore);
+db::Currency ImportoIntero(int valore);
+// To cents, halves away from zero (a credit note rounds as its opposite).
+db::Currency CentesimiSimmetrici(db::Currency importo);
+db::TDateTime Oggi();
+// The whole days of the date.
+db::TDateTime SoloData(db::TDateTime data);
+db::TDateTime SoloData(double data);
+// The text without leading and trailing blanks.
+vornbase::clsString SenzaSpazi(vornbase::clsString testo);
+
+namespace db {
+class TDataSet;
+}
+
+// Makes each post and deletion of the data set, with everything its rules write, one transaction: undone whole
+// when anything fails, the record then left as it was before (in edit for a post).
+void LegaTransazione(db::TDataSet* dataSet);
+// Adds a calculated text field the data set does not have yet (before it is opened).
+void CampoCalcolatoRegola(db::TDataSet* dataSet, const char* nome);
+// The whole days of a date field; 0 when empty or missing.
+db::TDateTime DataCampo(db::TDataSet* dataSet, const std::string& campo);
