@@ -60,11 +60,11 @@ std::string Id(int id)
 // out of the balances.
 db::Currency ImportoConSegno(db::TDataSet* dataSet)
 {
-    if (GetFieldAsBool(dataSet, "IgnoraMovCC"))
+    if (CampoBool(dataSet, "IgnoraMovCC"))
         return {};
     const db::Currency segno = SelectCurrency("select Segno from Causali where idCausale=" +
-                                              Id(GetFieldAsInt(dataSet, "idCausale")));
-    return ProdottoImporti(GetFieldAsCurrency(dataSet, "Importo"), segno);
+                                              Id(CampoInt(dataSet, "idCausale")));
+    return ProdottoImporti(CampoImporto(dataSet, "Importo"), segno);
 }
 
 void SpostaSaldo(int idConto, db::Currency delta)
@@ -96,10 +96,10 @@ void RimuoviCacheMovCC(const std::string& nomeDataSet)
 
 bool InizializzaMovCC(db::TDataSet* dataSet)
 {
-    SetFieldAsInt(dataSet, "idCondominio", Gestione.idCondominio);
-    SetFieldAsDateTime(dataSet, "Data", Oggi().Val);
-    SetFieldAsBool(dataSet, "Verificato", false);
-    SetFieldAsBool(dataSet, "IgnoraMovCC", false);
+    ImpostaInt(dataSet, "idCondominio", Gestione.idCondominio);
+    ImpostaData(dataSet, "Data", Oggi());
+    ImpostaBool(dataSet, "Verificato", false);
+    ImpostaBool(dataSet, "IgnoraMovCC", false);
     return true;
 }
 
@@ -112,34 +112,34 @@ bool ControllaMovCC(db::TDataSet* dataSet)
         ~Rilascio() { bControlloMovCC = false; }
     } rilascio;
     const bool conCausale = dataSet->FindField("idCausale") != nullptr;
-    if (GetFieldAsInt(dataSet, "idConto") == 0)
+    if (CampoInt(dataSet, "idConto") == 0)
         ScegliConto(dataSet, nullptr, clsString());
-    if (conCausale && GetFieldAsInt(dataSet, "idCausale") == 0)
+    if (conCausale && CampoInt(dataSet, "idCausale") == 0)
         ScegliCausale(dataSet, nullptr, clsString(), false);
     // New rows get the same checks as stored ones.
     EditRecord(dataSet);
     const db::TDateTime data = DataCampo(dataSet, "Data");
     if (dataSet->FindField("Data") != nullptr && !IsFieldNull(dataSet, "Data"))
-        SetFieldAsDateTime(dataSet, "Data", data.Val);
+        ImpostaData(dataSet, "Data", data);
     const std::string testoData = IsFieldNull(dataSet, "Data") ? std::string() : DbDate(data, false);
     if (!testoData.empty() && dataSet->FindField("idEsercizioReg") != nullptr)
-        SetFieldAsId(dataSet, "idEsercizioReg",
+        ImpostaId(dataSet, "idEsercizioReg",
                      SelectInt("select idEsercizio from Esercizi where idCondominio=" +
-                               Id(GetFieldAsInt(dataSet, "idCondominio")) + " and Inizio<=" + testoData +
+                               Id(CampoInt(dataSet, "idCondominio")) + " and Inizio<=" + testoData +
                                " and Fine>=" + testoData));
     if (conCausale) {
-        const int causale = GetFieldAsInt(dataSet, "idCausale");
+        const int causale = CampoInt(dataSet, "idCausale");
         if (causale == 0)
             throw std::runtime_error("Non posso registrarlo senza la causale!");
         if (dataSet->FindField("CodiceTributoF24") != nullptr &&
             SelectBool("select bRitenuta from Causali where idCausale=" + Id(causale)) &&
-            SenzaSpazi(GetFieldAsString(dataSet, "CodiceTributoF24")).IsEmpty()) {
+            SenzaSpazi(CampoTesto(dataSet, "CodiceTributoF24")).IsEmpty()) {
             const QString codice = vcl::InputBox(QStringLiteral("Condavero"), QStringLiteral("Codice tributo"), QString());
-            SetFieldAsClsString(dataSet, "CodiceTributoF24", condavero::FromQtString(codice));
+            ImpostaTesto(dataSet, "CodiceTributoF24", condavero::FromQtString(codice));
         }
     }
-    const int id = GetFieldAsInt(dataSet, "idMovCC");
-    if (id != 0 && dataSet->FindField("idMovCCGiro") != nullptr && GetFieldAsInt(dataSet, "idMovCCGiro") == id)
+    const int id = CampoInt(dataSet, "idMovCC");
+    if (id != 0 && dataSet->FindField("idMovCCGiro") != nullptr && CampoInt(dataSet, "idMovCCGiro") == id)
         ClearField(dataSet, "idMovCCGiro");
     return true;
 }
@@ -148,7 +148,7 @@ bool RicordaMovCCPrecedente(db::TDataSet* dataSet)
 {
     try {
         clsCacheMovCC& voce = VoceCache(dataSet->Name);
-        voce.idConto = GetFieldAsInt(dataSet, "idConto");
+        voce.idConto = CampoInt(dataSet, "idConto");
         voce.ImportoConSegno = ImportoConSegno(dataSet);
     } catch (const std::exception&) {
         // The update after the post then works with what was remembered before.
@@ -163,16 +163,16 @@ bool AggiornaSaldoContiMovCC(db::TDataSet* dataSet, int idMovimento)
     const db::Currency importoPrecedente = voce.ImportoConSegno;
     // What is remembered serves this post alone.
     voce = clsCacheMovCC();
-    const int id = GetFieldAsInt(dataSet, "idMovCC");
-    const int conto = GetFieldAsInt(dataSet, "idConto");
-    const int causale = GetFieldAsInt(dataSet, "idCausale");
+    const int id = CampoInt(dataSet, "idMovCC");
+    const int conto = CampoInt(dataSet, "idConto");
+    const int causale = CampoInt(dataSet, "idCausale");
     const db::TDateTime data = DataCampo(dataSet, "Data");
     std::unique_ptr<db::TDataSet> causali(DbQuery("select * from Causali where idCausale=" + Id(causale), false));
     if (causali != nullptr && !causali->IsEmpty()) {
         const db::Currency nuovo =
-            GetFieldAsBool(dataSet, "IgnoraMovCC")
+            CampoBool(dataSet, "IgnoraMovCC")
                 ? db::Currency()
-                : ProdottoImporti(GetFieldAsCurrency(dataSet, "Importo"), GetFieldAsCurrency(causali.get(), "Segno"));
+                : ProdottoImporti(CampoImporto(dataSet, "Importo"), GetFieldAsCurrency(causali.get(), "Segno"));
         if (precedente == conto) {
             SpostaSaldo(conto, db::Currency::FromScaled(nuovo.Val - importoPrecedente.Val));
         } else {
@@ -181,7 +181,7 @@ bool AggiornaSaldoContiMovCC(db::TDataSet* dataSet, int idMovimento)
         }
         const int giro = GetFieldAsInt(causali.get(), "idCausaleGiro");
         if (giro != 0 && giro != causale && id != 0) {
-            const std::string importo = DbCurrency(GetFieldAsCurrency(dataSet, "Importo"));
+            const std::string importo = DbCurrency(CampoImporto(dataSet, "Importo"));
             const int gemello = SelectInt("select idMovCC from MovCC where idMovCCGiro=" + Id(id));
             if (gemello != 0) {
                 EseguiRegola("update MovCC set idCausale=" + Id(giro) + ",idMovCCGiro=" + Id(id) +
@@ -192,12 +192,15 @@ bool AggiornaSaldoContiMovCC(db::TDataSet* dataSet, int idMovimento)
                        destinazione != 0) {
                 EseguiRegola("insert into MovCC(idCondominio,idConto,idMovCCGiro,idCausale,Data,Importo,Verificato,"
                              "IgnoraMovCC,Descrizione) values(" +
-                             Id(GetFieldAsInt(dataSet, "idCondominio")) + "," + Id(destinazione) + "," + Id(id) + "," +
+                             Id(CampoInt(dataSet, "idCondominio")) + "," + Id(destinazione) + "," + Id(id) + "," +
                              Id(giro) + "," + DbDate(data, false) + "," + importo + "," + sqlEngine->SqlFalse() + "," +
-                             sqlEngine->SqlFalse() + "," + DbString(GetFieldAsString(dataSet, "Descrizione")) + ")");
+                             sqlEngine->SqlFalse() + "," + DbString(CampoTesto(dataSet, "Descrizione")) + ")");
                 if (const int nuovoGemello = SelectInt("select idMovCC from MovCC where idMovCCGiro=" + Id(id));
-                    nuovoGemello != 0)
+                    nuovoGemello != 0) {
                     EseguiRegola("update MovCC set idMovCCGiro=" + Id(nuovoGemello) + " where idMovCC=" + Id(id));
+                    // The row read back with its link, so that a later change or deletion finds it as stored.
+                    dataSet->Refresh();
+                }
                 AggiornaSaldiConti(0, destinazione);
             }
         }
@@ -209,14 +212,17 @@ bool AggiornaSaldoContiMovCC(db::TDataSet* dataSet, int idMovimento)
 
 void CancellaMovCCCollegati(db::TDataSet* dataSet)
 {
-    const int id = GetFieldAsInt(dataSet, "idMovCC");
+    RimuoviCacheMovCC(dataSet->Name);
+    // A bank-statement movement only links a registration: deleting it touches none.
+    if (dataSet->FindField("idMovBanca") != nullptr)
+        return;
+    const int id = CampoInt(dataSet, "idMovCC");
     if (id == 0)
         return;
     EseguiRegola("update Scadenze set idMovCC=NULL,Segnala=" + sqlEngine->SqlTrue() + " where idMovCC=" + Id(id));
-    RimuoviCacheMovCC(dataSet->Name);
     // The row leaves its account's balance with what it put there.
-    SpostaSaldo(GetFieldAsInt(dataSet, "idConto"), db::Currency::FromScaled(-ImportoConSegno(dataSet).Val));
-    int altro = GetFieldAsInt(dataSet, "idMovCCGiro");
+    SpostaSaldo(CampoInt(dataSet, "idConto"), db::Currency::FromScaled(-ImportoConSegno(dataSet).Val));
+    int altro = CampoInt(dataSet, "idMovCCGiro");
     if (altro == 0)
         altro = SelectInt("select idMovCC from MovCC where idMovCCGiro=" + Id(id));
     if (altro == 0 || altro == id)

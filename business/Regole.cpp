@@ -2,6 +2,8 @@
 
 #include "common/UtilText.h"
 #include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
 #include "platform/db/TDataSet.h"
@@ -90,4 +92,73 @@ void CampoCalcolatoRegola(db::TDataSet* dataSet, const char* nome)
 {
     if (dataSet->FindField(nome) == nullptr)
         dataSet->AddCalcField(nome, db::TFieldType::ftString);
+}
+
+namespace {
+
+bool Ha(db::TDataSet* dataSet, const std::string& campo)
+{
+    return dataSet != nullptr && dataSet->FindField(campo) != nullptr;
+}
+
+}  // namespace
+
+int CampoInt(db::TDataSet* dataSet, const std::string& campo)
+{
+    return Ha(dataSet, campo) ? GetFieldAsInt(dataSet, campo) : 0;
+}
+
+bool CampoBool(db::TDataSet* dataSet, const std::string& campo)
+{
+    return Ha(dataSet, campo) && GetFieldAsBool(dataSet, campo);
+}
+
+db::Currency CampoImporto(db::TDataSet* dataSet, const std::string& campo)
+{
+    return Ha(dataSet, campo) ? GetFieldAsCurrency(dataSet, campo) : db::Currency();
+}
+
+vornbase::clsString CampoTesto(db::TDataSet* dataSet, const std::string& campo)
+{
+    return Ha(dataSet, campo) ? GetFieldAsString(dataSet, campo) : vornbase::clsString();
+}
+
+void ImpostaInt(db::TDataSet* dataSet, const std::string& campo, int valore)
+{
+    if (Ha(dataSet, campo))
+        SetFieldAsInt(dataSet, campo, valore);
+}
+
+void ImpostaId(db::TDataSet* dataSet, const std::string& campo, int valore)
+{
+    if (Ha(dataSet, campo))
+        SetFieldAsId(dataSet, campo, valore);
+}
+
+void ImpostaBool(db::TDataSet* dataSet, const std::string& campo, bool valore)
+{
+    if (Ha(dataSet, campo))
+        SetFieldAsBool(dataSet, campo, valore);
+}
+
+void ImpostaData(db::TDataSet* dataSet, const std::string& campo, db::TDateTime valore)
+{
+    if (Ha(dataSet, campo))
+        SetFieldAsDateTime(dataSet, campo, valore.Val);
+}
+
+void ImpostaTesto(db::TDataSet* dataSet, const std::string& campo, const vornbase::clsString& valore)
+{
+    if (Ha(dataSet, campo))
+        SetFieldAsClsString(dataSet, campo, valore);
+}
+
+void RileggiRiga(db::TDataSet* dataSet, const std::string& chiave)
+{
+    const int id = CampoInt(dataSet, chiave);
+    if (id == 0)
+        return;
+    dataSet->Refresh();
+    if (!LocateId(dataSet, chiave, id))
+        throw db::EDatabaseError("Il record da cancellare non \xC3\xA8 pi\xC3\xB9 nell'archivio");
 }

@@ -34,3 +34,17 @@ void LegaTransazione(db::TDataSet* dataSet);
 void CampoCalcolatoRegola(db::TDataSet* dataSet, const char* nome);
 // The whole days of a date field; 0 when empty or missing.
 db::TDateTime DataCampo(db::TDataSet* dataSet, const std::string& campo);
+// Field access that treats a field the data set lacks as 0 or empty and does not write it (one rule serves data
+// sets over different tables).
+int CampoInt(db::TDataSet* dataSet, const std::string& campo);
+bool CampoBool(db::TDataSet* dataSet, const std::string& campo);
+db::Currency CampoImporto(db::TDataSet* dataSet, const std::string& campo);
+vornbase::clsString CampoTesto(db::TDataSet* dataSet, const std::string& campo);
+void ImpostaInt(db::TDataSet* dataSet, const std::string& campo, int valore);
+void ImpostaId(db::TDataSet* dataSet, const std::string& campo, int valore);
+void ImpostaBool(db::TDataSet* dataSet, const std::string& campo, bool valore);
+void ImpostaData(db::TDataSet* dataSet, const std::string& campo, db::TDateTime valore);
+void ImpostaTesto(db::TDataSet* dataSet, const std::string& campo, const vornbase::clsString& valore);
+// Reads the current row again before it is deleted (the rules may have written it since it was read), back on the
+// row with the same key; raises when the row is gone.
+void RileggiRiga(db::TDataSet* dataSet, const std::string& chiave);

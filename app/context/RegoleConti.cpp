@@ -41,14 +41,15 @@ void IbanConto(db::TDataSet* dataSet)
 
 void CampiRegistrazione(db::TDataSet* dataSet)
 {
-    CacheCondavero.CampoLookup(dataSet, "idCausale", "calCausale", "Causali", "Nome", "idCausale");
-    if (const int movimento = GetFieldAsInt(dataSet, "idMovimento"); movimento != 0) {
+    if (dataSet->FindField("idCausale") != nullptr)
+        CacheCondavero.CampoLookup(dataSet, "idCausale", "calCausale", "Causali", "Nome", "idCausale");
+    if (const int movimento = CampoInt(dataSet, "idMovimento"); movimento != 0) {
         const vornbase::clsStrings& dati = CacheCondavero.DatiMovimento(movimento);
         for (const char* campo : {"calMovimento", "calPersona", "calUnita", "calEsercizio", "calGestione", "calFornitore"})
             if (dataSet->FindField(campo) != nullptr)
                 SetFieldAsClsString(dataSet, campo, dati.GetValue(clsString(campo)));
     }
-    if (const int giro = GetFieldAsInt(dataSet, "idMovCCGiro"); giro != 0 && dataSet->FindField("calGiroconto")) {
+    if (const int giro = CampoInt(dataSet, "idMovCCGiro"); giro != 0 && dataSet->FindField("calGiroconto")) {
         const int conto = CacheCondavero.IdCollegato("MovCC", "idMovCC", giro, "idConto");
         if (conto != 0) {
             SetFieldAsClsString(dataSet, "calGiroconto",

@@ -62,7 +62,10 @@ void TdamEsercizio::LegaRegoleMovimenti()
             ControllaObbligatori(ds);
         };
         movimenti->AfterPost = [](db::TDataSet* ds) { AggiornaDatiMovimento(ds); };
-        movimenti->BeforeDelete = [](db::TDataSet* ds) { PreparaCancellazioneMovimento(ds); };
+        movimenti->BeforeDelete = [](db::TDataSet* ds) {
+            RileggiRiga(ds, "idMovimento");
+            PreparaCancellazioneMovimento(ds);
+        };
         LegaTransazione(movimenti);
     }
 
@@ -75,7 +78,10 @@ void TdamEsercizio::LegaRegoleMovimenti()
     registrazioni->BeforeEdit = [](db::TDataSet* ds) { RicordaMovCCPrecedente(ds); };
     registrazioni->BeforePost = [](db::TDataSet* ds) { ControllaMovCC(ds); };
     registrazioni->AfterPost = [](db::TDataSet* ds) { AggiornaSaldoContiMovCC(ds, GetFieldAsInt(ds, "idMovimento")); };
-    registrazioni->BeforeDelete = [](db::TDataSet* ds) { CancellaMovCCCollegati(ds); };
+    registrazioni->BeforeDelete = [](db::TDataSet* ds) {
+        RileggiRiga(ds, "idMovCC");
+        CancellaMovCCCollegati(ds);
+    };
     LegaTransazione(registrazioni);
 
     const auto movimentoRitenuta = [this](db::TDataSet* ds) {
