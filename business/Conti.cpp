@@ -284,6 +284,12 @@ int RegistraPagamentoScadenza(int idScadenza)
     return nuovo;
 }
 
+void RegistraSuSaldo(int idConto, int idCausale, db::Currency importo)
+{
+    SpostaSaldo(idConto,
+                ProdottoImporti(importo, SelectCurrency("select Segno from Causali where idCausale=" + Id(idCausale))));
+}
+
 db::Currency CalcolaSaldoConto(int idConto, db::TDateTime data, bool memorizza)
 {
     const std::string fine = DbDateOrMax(SoloData(data), false);

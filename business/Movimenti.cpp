@@ -71,13 +71,14 @@ void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, con
     SetFieldAsInt(dataSet, "Derivato", 0);
     SetFieldAsInt(dataSet, "Tipo", tipo);
     if (app != nullptr) {
-        if (app->DataLavoro < app->InizioGes)
+        const db::TDateTime inizio = DataContesto(app->InizioGes);
+        if (app->DataLavoro < inizio.Val)
             app->DataLavoro = Oggi().Val;
         SetFieldAsInt(dataSet, "idGestione", app->idGestione);
         SetFieldAsInt(dataSet, "idEsercizio", app->idEsercizio);
         SetFieldAsId(dataSet, "idLavoro", app->idLavoro);
         if (data == nullptr)
-            SetFieldAsDateTime(dataSet, "Data", tipo == 0 ? app->InizioGes : app->DataLavoro);
+            SetFieldAsDateTime(dataSet, "Data", tipo == 0 ? inizio.Val : app->DataLavoro);
     }
     if (data != nullptr)
         SetFieldAsDateTime(dataSet, "Data", data->Val);

@@ -4,6 +4,7 @@
 #include "app/context/Gestione.h"
 #include "app/shell/ScelteRegistrazioni.h"
 #include "business/AggiornaPagamenti.h"
+#include "business/Conti.h"
 #include "business/Regole.h"
 #include "common/Progress.h"
 #include "common/QtText.h"
@@ -79,6 +80,9 @@ bool InserisciMovCC(int idEsercizio, int idMovimento, int idConto, int idCausale
         (codiceTributo.IsEmpty() ? std::string("NULL") : DbString(codiceTributo)) + "," + DbString(descrizione) + "," +
         sqlEngine->SqlFalse() + "," + sqlEngine->SqlFalse() + ")";
     const bool fatto = EseguiSql(sql) > 0;
+    // The account's stored balance follows the new registration.
+    if (fatto)
+        RegistraSuSaldo(idConto, idCausale, importo);
     if (fatto && aggiorna && damEsercizio != nullptr)
         if (auto* registrazioni = damEsercizio->FindComponent<db::TADOTable>("tblMovCCMovCons");
             registrazioni != nullptr && registrazioni->Active())

@@ -1,6 +1,7 @@
 #include "business/Regole.h"
 
 #include "common/UtilText.h"
+#include "VornBase/clsDateTime.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
@@ -161,4 +162,12 @@ void RileggiRiga(db::TDataSet* dataSet, const std::string& chiave)
     dataSet->Refresh();
     if (!LocateId(dataSet, chiave, id))
         throw db::EDatabaseError("Il record da cancellare non \xC3\xA8 pi\xC3\xB9 nell'archivio");
+}
+
+db::TDateTime DataContesto(double seriale)
+{
+    if (seriale == 0)
+        return {};
+    const vornbase::clsDateTime data = vornbase::clsDateTime::InitFromDouble(seriale);
+    return db::EncodeDateTime({data.GetYear(), data.GetMonth(), data.GetDay()});
 }

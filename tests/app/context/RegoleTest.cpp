@@ -18,6 +18,7 @@
 #include "tests/support/GuiTest.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include <cmath>
@@ -45,16 +46,18 @@ void Scegli(std::vector<std::string>& titoli, int riga)
         "scelta");
 }
 
-// Confirms the next ask dialog as it stands, recording its caption.
-void Conferma(std::vector<std::string>& titoli)
+// Confirms the next date-and-amount dialog with the date typed, recording its caption.
+void ConfermaData(std::vector<std::string>& titoli, const QString& data)
 {
     support::Answer(
-        [&titoli](vcl::TModalCall& call) {
+        [&titoli, data](vcl::TModalCall& call) {
             titoli.push_back(call.Window->windowTitle().toStdString());
+            if (!data.isEmpty())
+                call.Window->findChild<QLineEdit*>("txtData")->setText(data);
             support::Click(call.Window->findChild<QWidget*>("cmdChiediOk"));
             return 1;
         },
-        "conferma");
+        "data e importo");
 }
 
 db::TDateTime Giorno(int anno, int mese, int giorno)
@@ -130,6 +133,11 @@ protected:
     }
     long long Saldo(int conto) { return Int("select Saldo*10000 from Conti where idConto=" + std::to_string(conto)); }
     long long Calcolato(int conto) { return CalcolaSaldoConto(conto, db::TDateTime(), false).Val; }
+
+    static db::TDateTime DataCampoTest(db::TDataSet* dataSet, const char* campo)
+    {
+        return db::TDateTime{std::floor(dataSet->FieldByName(campo)->AsDateTime().Val)};
+    }
 
     std::vector<std::string> Titoli;
 };
@@ -353,6 +361,224 @@ TEST_P(RegoleTest, AccountsStatementsAndBalancesFromTheRegistrations)
     Exec("update MovCC set idMovimento=500,idEsercizio=7 where idConto=31");
     EXPECT_EQ(CorreggiEsercizioCollegati(), 2);
     EXPECT_EQ(Int("select count(*) from MovCC where idEsercizio=2"), 120);
+}
+
+TEST_P(RegoleTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
+{
+    Archivio();
+    db::TADOTable* preventivo = Preventivo();
+    preventivo->Append();
+    EXPECT_EQ(DataCampoTest(preventivo, "Data"), Giorno(2025, 2, 1));
+    SetFieldAsInt(preventivo, "idCapitolo", 10);
+    SetFieldAsCurrency(preventivo, "Importo", db::Currency::FromScaled(1000000));
+    preventivo->Post();
+    EXPECT_EQ(GetFieldAsInt(preventivo, "Numero"), 1);
+    EXPECT_EQ(GetFieldAsInt(preventivo, "Tipo"), 0);
+
+    db::TADOTable* consuntivo = Consuntivo();
+    consuntivo->Append();
+    EXPECT_EQ(DataCampoTest(consuntivo, "Data").Val, std::floor(db::Now().Val));
+    EXPECT_TRUE(IsFieldNull(consuntivo, "idLavoro"));
+    SetFieldAsInt(consuntivo, "idCapitolo", 10);
+    SetFieldAsInt(consuntivo, "idUnita", 80);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(500000));
+    consuntivo->Post();
+    const int primo = GetFieldAsInt(consuntivo, "idMovimento");
+    ASSERT_NE(primo, 0);
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "Numero"), 1);
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M1'"), 1);
+    // No person: the unit goes.
+    EXPECT_EQ(Int("select count(*) from Movimenti where idUnita is not null"), 0);
+
+    // A budget entry loses a previous-balance chapter with the message; a master account is refused on all.
+    preventivo->Append();
+    SetFieldAsInt(preventivo, "idCapitolo", 11);
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(preventivo->Post(), db::ERequiredFieldError);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Il Capitolo \"Saldo precedente\" non può essere usato in questo contesto."});
+    EXPECT_EQ(preventivo->State(), db::TDataSetState::dsInsert);
+    preventivo->Cancel();
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 12);
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(consuntivo->Post(), db::ERequiredFieldError);
+    EXPECT_EQ(Messaggi.back(), "Il Capitolo \"Mastro\" non può essere usato in questo contesto.");
+    consuntivo->Cancel();
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 11);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(10000));
+    consuntivo->Post();
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "Numero"), 2);
+    EXPECT_EQ(Messaggi.size(), 2u);
+
+    // Without withholding rows the withholding total is 0.
+    Exec("update Movimenti set Ritenuta=5 where idMovimento=" + std::to_string(primo));
+    EXPECT_TRUE(AggiornaRitenutaMovimento(primo));
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(primo)), 0);
+    EXPECT_FALSE(AggiornaRitenutaMovimento(0));
+
+    // A duplicate keeps withholding rows and derived amounts, not number, dates or payments, asking nothing more.
+    Exec("update Movimenti set NumeroDocumento='F1',DataDocumento='2025-03-01',Pagato=3 where idMovimento=" +
+         std::to_string(primo));
+    Exec("insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(" + std::to_string(primo) + ",2,'1040',1)");
+    Exec("insert into ImportiDerivati(idMovimento,idCapitolo,Importo) values(" + std::to_string(primo) + ",10,4)");
+    consuntivo->Refresh();
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", primo));
+    support::AnswerWith(vcl::IDYES, "duplico");
+    ASSERT_TRUE(DuplicaMovimento(consuntivo));
+    const int copia = GetFieldAsInt(consuntivo, "idMovimento");
+    ASSERT_NE(copia, primo);
+    const std::string dove = " where idMovimento=" + std::to_string(copia);
+    EXPECT_EQ(Int("select Numero from Movimenti" + dove), 3);
+    EXPECT_EQ(Text("select NumeroDocumento from Movimenti" + dove), "<null>");
+    EXPECT_EQ(Text("select DataDocumento from Movimenti" + dove), "<null>");
+    EXPECT_EQ(Int("select Pagato*10000 from Movimenti" + dove), 0);
+    EXPECT_EQ(Int("select Importo*10000 from Movimenti" + dove), 500000);
+    EXPECT_EQ(Int("select count(*) from MovCU" + dove), 1);
+    EXPECT_EQ(Int("select count(*) from ImportiDerivati" + dove), 1);
+
+    // A registration under a derived entry is refused; a declined extraction gives 0.
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data) "
+         "values(2,3,1,1,1," + std::to_string(primo) + ",10,2,'2025-03-01')");
+    damEsercizio->FiltraMovimenti(1, false, 0, true, true);
+    consuntivo->Refresh();
+    ASSERT_TRUE(LocateText(consuntivo, "Derivato", "1"));
+    db::TADOTable* registrazioni = Tabella(damEsercizio, "tblMovCCMovCons");
+    try {
+        registrazioni->Append();
+        ADD_FAILURE() << "registrazione accettata";
+    } catch (const std::runtime_error& errore) {
+        EXPECT_STREQ(errore.what(), "Le registrazioni vanno inserite nel Movimento principale (quello senza /1, /2 "
+                                    "ecc.), non nel derivato");
+    }
+    EXPECT_EQ(registrazioni->State(), db::TDataSetState::dsBrowse);
+    support::AnswerWith(vcl::IDNO, "estraggo");
+    EXPECT_EQ(EstraiMovimentiDerivati(primo), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimentoBase=" + std::to_string(primo)), 1);
+
+    // Deleting an entry deletes its derived entries.
+    damEsercizio->FiltraMovimenti(1, false, 0, true, false);
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", primo));
+    consuntivo->Delete();
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=" + std::to_string(primo) +
+                  " or idMovimentoBase=" + std::to_string(primo)),
+              0);
+}
+
+TEST_P(RegoleTest, CollectionExpensesPaymentsAndWithholding)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Ritenuta,Data) values(600,2,3,1,50,0,15,50,1000,200,'2025-03-05')",
+              "insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(600,2,'1040',200)",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Data) values(601,2,3,1,51,0,10,50,1220,'2025-03-05')"});
+    EXPECT_EQ(Utf8(CodiceTributoFornitore(50)), "1040");
+
+    // Collection expenses taken off the entry and charged once.
+    db::TADOTable* consuntivo = Consuntivo();
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 14);
+    SetFieldAsInt(consuntivo, "idPersona", 70);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(1000000));
+    consuntivo->Post();
+    const int incasso = GetFieldAsInt(consuntivo, "idMovimento");
+    EXPECT_EQ(GetFieldAsCurrency(consuntivo, "Importo").Val, 980000);
+    const std::string spese = "select count(*) from Movimenti where idCapitolo=13 and Importo=2 and idPersona=70 and "
+                              "idMovimentoBaseSpese=" + std::to_string(incasso);
+    EXPECT_EQ(Int(spese), 1);
+    consuntivo->Edit();
+    SetFieldAsString(consuntivo, "NoteBrevi", "di nuovo");
+    consuntivo->Post();
+    EXPECT_EQ(Int(spese), 1);
+    EXPECT_EQ(Int("select Importo*10000 from Movimenti where idMovimento=" + std::to_string(incasso)), 980000);
+
+    // Payment of 800.00 on 20/03/2025 and its withholding of 200.00 on 16/04/2025.
+    consuntivo->Refresh();
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 600));
+    ConfermaData(Titoli, QStringLiteral("20/03/2025"));
+    ConfermaData(Titoli, QString());
+    damEsercizio->RegistraMovimentoCC(30);
+    EXPECT_EQ(Titoli, (std::vector<std::string>{"Registro il pagamento o l'incasso", "Versamento ritenuta"}));
+    EXPECT_EQ(Int("select Importo*10000 from MovCC where idMovimento=600 and idCausale=40 and Data='2025-03-20' "
+                  "and CodiceTributoF24 is null"),
+              8000000);
+    EXPECT_EQ(Int("select count(*) from MovCC where idMovimento=600 and idCausale=44 and Data='2025-04-16' and "
+                  "CodiceTributoF24='1040' and Importo=200"),
+              1);
+    EXPECT_EQ(Saldo(30), -10000000);
+    EXPECT_EQ(Int("select PagatoRit*10000 from Movimenti where idMovimento=600"), 2000000);
+
+    // Withholding values from the supplier's type, asked of nobody while the automatic flag holds.
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 601));
+    db::TADOTable* ritenute = Tabella(damEsercizio, "tblMovCU");
+    damEsercizio->bNoChiediRitenuta = true;
+    EXPECT_TRUE(ChiediPercentualiRitenuta(ritenute, consuntivo));
+    damEsercizio->bNoChiediRitenuta = false;
+    const std::string riga = " from MovCU where idMovimento=601";
+    EXPECT_EQ(Int("select count(*)" + riga), 1);
+    EXPECT_EQ(Int("select Imponibile*10000" + riga), 10000000);
+    EXPECT_EQ(Int("select IVA*10000" + riga), 2200000);
+    EXPECT_EQ(Int("select ContributoCassa*10000" + riga), 384600);
+    EXPECT_EQ(Int("select CU04*10000" + riga), 9615400);
+    EXPECT_EQ(Int("select CU08*10000" + riga), 9615400);
+    EXPECT_EQ(Int("select CU09*10000" + riga), 1923100);
+    EXPECT_EQ(Text("select CU00" + riga), "1040");
+    EXPECT_EQ(Text("select CU01" + riga), "A");
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=601"), 1923100);
+}
+
+TEST_P(RegoleTest, AFailureInTheWithholdingPaymentsUndoesThePostWhole)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Ritenuta,Data) values(600,2,3,1,50,0,15,50,1000,200,'2025-03-05')",
+              "insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(600,2,'1040',200)"});
+    if (IsPostgres()) {
+        Exec("create function guasto() returns trigger language plpgsql as $$ begin if new.codicetributof24 is not "
+             "null then raise exception 'guasto iniettato'; end if; return new; end $$");
+        Exec("create trigger guasto before insert on MovCC for each row execute function guasto()");
+    } else {
+        sqlEngine->GetConnection()->Execute("create trigger guasto before insert on MovCC when "
+                                            "new.CodiceTributoF24 is not null begin select "
+                                            "raise(abort,'guasto iniettato'); end");
+    }
+    const long long contatore = Int("select count(*) from ContatoriGestione");
+    db::TADOTable* consuntivo = Consuntivo();
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 600));
+    consuntivo->Edit();
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(12000000));
+    ConfermaData(Titoli, QStringLiteral("20/03/2025"));
+    ConfermaData(Titoli, QString());
+    EXPECT_ANY_THROW(consuntivo->Post());
+    EXPECT_EQ(Titoli.size(), 2u);
+    EXPECT_EQ(consuntivo->State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(GetFieldAsCurrency(consuntivo, "Importo").Val, 12000000);
+    EXPECT_EQ(Int("select Importo*10000 from Movimenti where idMovimento=600"), 10000000);
+    EXPECT_EQ(Int("select count(*) from MovCC"), 0);
+    EXPECT_EQ(Saldo(30), 0);
+    EXPECT_EQ(Int("select count(*) from ContatoriGestione"), contatore);
+
+    // A new entry whose payment fails leaves no row and stays in insert with what was typed.
+    consuntivo->Cancel();
+    if (IsPostgres()) {
+        Exec("create function guasto2() returns trigger language plpgsql as $$ begin raise exception 'guasto'; "
+             "end $$");
+        Exec("create trigger guasto2 before insert on MovCC for each row execute function guasto2()");
+    } else {
+        sqlEngine->GetConnection()->Execute(
+            "create trigger guasto2 before insert on MovCC begin select raise(abort,'guasto'); end");
+    }
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 15);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(70000));
+    ConfermaData(Titoli, QString());
+    EXPECT_ANY_THROW(consuntivo->Post());
+    EXPECT_EQ(Titoli.size(), 3u);
+    EXPECT_EQ(consuntivo->State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(GetFieldAsCurrency(consuntivo, "Importo").Val, 70000);
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "idCapitolo"), 15);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 1);
+    EXPECT_EQ(Int("select count(*) from ContatoriGestione"), contatore);
+    consuntivo->Cancel();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, RegoleTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
