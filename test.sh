@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
 build=${BUILD_DIR:-build/debug}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCONDAVERO_SANITIZE=ON >/dev/null
+# Benches are built by run.sh in Release; line tables are enough debug information for the sanitizers' reports.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCONDAVERO_SANITIZE=ON -DCONDAVERO_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build "$build"
 jobs=$(nproc 2>/dev/null || echo 2)
 root=$(pwd)

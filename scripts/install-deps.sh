@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libpq-dev postgresql postgresql-contrib
   libzip-dev libmuparser-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libemf2svg-dev libgl-dev fonts-dejavu-core fonts-liberation2 xvfb xauth zbar-tools poppler-utils
+  python3-stdnum
 )
 
 missing=()

@@ -64,6 +64,22 @@ bool SameValues(const std::vector<db::Value>& a, const std::vector<db::Value>& b
     return true;
 }
 
+// The one table every column of a view comes from, when it differs from the name read: the rows are written there,
+// since SQLite cannot write through a view. Empty when the name is the table itself or the columns mix tables.
+std::string SingleBaseTable(const RowStore& rows, const std::string& name)
+{
+    std::string table;
+    for (const ColumnInfo& column : rows.Columns) {
+        if (column.BaseTable.empty() || column.BaseColumn.empty())
+            return {};
+        if (table.empty())
+            table = column.BaseTable;
+        else if (CompareTextNoCase(table, column.BaseTable) != 0)
+            return {};
+    }
+    return CompareTextNoCase(table, name) == 0 ? std::string() : table;
+}
+
 }  // namespace
 
 // ---- connection
@@ -312,10 +328,11 @@ void TCustomADODataSet::InternalFetch(RowStore& rows)
     writableSlots_.clear();
     keySlots_.clear();
     insertSql_.clear();
+    const std::string viewTable = isTable_ ? SingleBaseTable(rs, commandText_) : std::string();
     for (std::size_t c = 0; c < rs.Columns.size(); ++c) {
         const ColumnInfo& column = rs.Columns[c];
         if (isTable_) {
-            updateTable_ = commandText_;
+            updateTable_ = viewTable.empty() ? commandText_ : viewTable;
         } else if (updateTable_.empty() && !column.BaseTable.empty() && !column.BaseColumn.empty()) {
             updateTable_ = column.BaseTable;
         }

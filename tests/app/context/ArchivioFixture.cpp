@@ -10,6 +10,7 @@
 #include "schema/Archive.h"
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
+#include "platform/db/Driver.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
@@ -46,6 +47,31 @@ void RispondiMessaggio(std::vector<std::string>& messaggi, int risultato)
         "messaggio");
 }
 
+namespace {
+
+std::string ConCatalogo(const std::string& connectionString, const std::string& catalogo)
+{
+    std::string out;
+    for (const auto& [name, value] : db::SplitConnectionString(connectionString))
+        if (name != "Initial Catalog")
+            out += name + "=" + value + ";";
+    return out + "Initial Catalog=" + catalogo;
+}
+
+void CreaIn(clsEngineADO& engine, const std::string& connectionString)
+{
+    db::TADOConnection connessione(connectionString);
+    connessione.Open();
+    engine.SetConnection(&connessione);
+    const bool fatto = schema::CreaArchivio();
+    if (fatto)
+        CreaVisteContesto();
+    engine.SetConnection(nullptr);
+    ASSERT_TRUE(fatto);
+}
+
+}  // namespace
+
 void ArchivioTest::SetUp()
 {
     static int counter = 0;
@@ -54,11 +80,14 @@ void ArchivioTest::SetUp()
         const char* pg = std::getenv("CONDAVERO_PG");
         if (pg == nullptr || *pg == 0)
             GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
-        Schema = "ctx" + std::to_string(getpid()) + "_" + std::to_string(counter);
+        Database = "ctx" + std::to_string(getpid()) + "_" + std::to_string(counter);
         db::TADOConnection admin(pg);
         admin.Open();
-        admin.Execute("create schema " + Schema);
-        ConnectionString = std::string(pg) + ";options=-c search_path=" + Schema + ",public";
+        admin.Execute("create database " + Database);
+        ConnectionString = ConCatalogo(pg, Database);
+        db::TADOConnection nuova(ConnectionString);
+        nuova.Open();
+        nuova.Execute("create extension if not exists citext");
     } else {
         File = ::testing::TempDir() + "contesto_" + std::to_string(getpid()) + "_" + std::to_string(counter) + ".db";
         std::remove(File.c_str());
@@ -90,35 +119,48 @@ void ArchivioTest::TearDown()
     sqlEngine = nullptr;
     Engine.reset();
     ImpostaAvvioConfigurazione(nullptr);
-    if (!Schema.empty()) {
+    if (!Database.empty()) {
         db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
         admin.Open();
-        admin.Execute("drop schema " + Schema + " cascade");
+        admin.Execute("drop database if exists " + Database + " with (force)");
     }
     if (!File.empty())
         std::remove(File.c_str());
 }
 
-namespace {
-
-void CreaIn(clsEngineADO& engine, const std::string& connectionString)
-{
-    db::TADOConnection connessione(connectionString);
-    connessione.Open();
-    engine.SetConnection(&connessione);
-    const bool fatto = schema::CreaArchivio();
-    if (fatto)
-        CreaVisteContesto();
-    engine.SetConnection(nullptr);
-    ASSERT_TRUE(fatto);
-}
-
-}  // namespace
 
 void ArchivioTest::PreparaArchivio(const std::function<void(db::TADOConnection&)>& poi)
 {
     if (IsPostgres()) {
-        CreaIn(*Engine, ConnectionString);
+        // The archive is made once per run in a database of its own; each test's database is a copy of it.
+        static const std::string modello = [this] {
+            const char* pg = std::getenv("CONDAVERO_PG");
+            const std::string nome = "ctx" + std::to_string(getpid()) + "_modello";
+            db::TADOConnection admin(pg);
+            admin.Open();
+            admin.Execute("create database " + nome);
+            const std::string stringa = ConCatalogo(pg, nome);
+            {
+                db::TADOConnection nuova(stringa);
+                nuova.Open();
+                nuova.Execute("create extension if not exists citext");
+            }
+            CreaIn(*Engine, stringa);
+            std::atexit([] {
+                try {
+                    db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
+                    admin.Open();
+                    admin.Execute("drop database if exists ctx" + std::to_string(getpid()) + "_modello with (force)");
+                } catch (const std::exception&) {
+                    // The cluster is thrown away after the run.
+                }
+            });
+            return nome;
+        }();
+        db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
+        admin.Open();
+        admin.Execute("drop database " + Database + " with (force)");
+        admin.Execute("create database " + Database + " template " + modello);
     } else {
         static const std::string modello = [this] {
             const std::string nome = ::testing::TempDir() + "contesto_modello_" + std::to_string(getpid()) + ".db";

@@ -18,7 +18,7 @@ class TDataSet;
 
 namespace contesto::test {
 
-// An empty database of its own for each test (an SQLite file, or a schema of the PostgreSQL cluster named by
+// An empty database of its own for each test (an SQLite file, or a database of the PostgreSQL cluster named by
 // CONDAVERO_PG), the setting "SQL-Server" pointing at it and the global engine over it. Start() creates the three
 // data modules as the program does.
 class ArchivioTest : public ::testing::TestWithParam<std::string> {
@@ -28,8 +28,8 @@ protected:
     bool IsPostgres() const { return GetParam() == "PostgreSQL"; }
     // The data modules, as the program's start creates them; the dialogs of the start must be answered before.
     void Start();
-    // The whole archive in the test's database, made once per run on SQLite and copied; `poi` runs on it before
-    // the start.
+    // The whole archive in the test's database, made once per run and copied (a file, or a template database);
+    // `poi` runs on it before the start.
     void PreparaArchivio(const std::function<void(db::TADOConnection&)>& poi = {});
     void Stop();
     // First column of the first row as text; "<none>" without a row.
@@ -38,7 +38,7 @@ protected:
     void Exec(const std::string& sql);
 
     std::string ConnectionString;
-    std::string Schema;
+    std::string Database;
     std::string File;
     std::unique_ptr<clsEngineADO> Engine;
     std::unique_ptr<clsModuliDati> Moduli;

@@ -502,6 +502,36 @@ TEST_P(DataSetTest, QueryEditsItsBaseTable)
     EXPECT_TRUE(query.IsEmpty());
 }
 
+TEST_P(DataSetTest, TableSetOverAViewWritesItsTable)
+{
+    Ddl("create view PersoneUno as select * from Persone where Tipo = 1");
+    TADOTable uno;
+    uno.SetConnection(&Connection);
+    uno.SetTableName("PersoneUno");
+    uno.Open();
+    ASSERT_EQ(uno.RecordCount(), 4);
+
+    uno.Append();
+    uno.FieldByName("Tipo")->SetAsInteger(1);
+    uno.FieldByName("Nome")->SetAsString("Verdi");
+    uno.Post();
+    const int nuovo = uno.FieldByName("idPersona")->AsInteger();
+    EXPECT_GT(nuovo, 5);
+    EXPECT_EQ(Count("select count(*) from Persone where Nome = 'Verdi' and Tipo = 1 and idPersona = :i",
+                    {{"i", Value(nuovo)}}),
+              1);
+
+    ASSERT_TRUE(uno.Locate("idPersona", {Value(4)}));
+    uno.Edit();
+    uno.FieldByName("Nome")->SetAsString("Neri");
+    uno.Post();
+    EXPECT_EQ(Count("select count(*) from Persone where Nome = 'Neri' and idPersona = 4"), 1);
+
+    uno.Delete();
+    EXPECT_EQ(Count("select count(*) from Persone where idPersona = 4"), 0);
+    EXPECT_EQ(Count("select count(*) from Persone"), 5);
+}
+
 TEST_P(DataSetTest, DataSourceTellsOfChanges)
 {
     TDataSource source(&Persone);
