@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace db::test {
@@ -630,6 +631,67 @@ TEST_P(DataSetTest, RowGoneUnderTheDataSetIsReportedToTheDeleteHook)
     Persone.Refresh();
     EXPECT_EQ(Persone.RecordCount(), 4);
     EXPECT_EQ(Persone.FieldByName("idPersona")->AsInteger(), 2);
+}
+
+TEST_P(DataSetTest, AnUndoneUnitLeavesTheRecordAsItWasBeforeThePostOrTheDeletion)
+{
+    // The unit: a transaction around the work, rolled back when the work raises.
+    const auto unita = [this](TDataSet*, const std::function<void()>& lavoro) {
+        Connection.BeginTrans();
+        try {
+            lavoro();
+        } catch (...) {
+            Connection.RollbackTrans();
+            throw;
+        }
+        Connection.CommitTrans();
+    };
+    Persone.PostScope = unita;
+    Persone.DeleteScope = unita;
+    bool guasto = true;
+    Persone.AfterPost = [&](TDataSet*) {
+        Connection.Execute("update Persone set Tipo=9 where idPersona=1");
+        if (guasto)
+            throw std::runtime_error("guasto");
+    };
+    Persone.AfterDelete = Persone.AfterPost;
+    Persone.Open();
+
+    // A new row: nothing stored, still in insert with the values typed.
+    Persone.Append();
+    Persone.FieldByName("Nome")->SetAsString("Verdi");
+    EXPECT_THROW(Persone.Post(), std::runtime_error);
+    EXPECT_EQ(Persone.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(Persone.FieldByName("Nome")->AsString(), "Verdi");
+    EXPECT_EQ(Count("select count(*) from Persone"), 5);
+    EXPECT_EQ(Count("select count(*) from Persone where Tipo=9"), 0);
+    EXPECT_EQ(Persone.RecordCount(), 5);
+    Persone.Cancel();
+
+    // An edited row: the database keeps the old value, the record stays in edit with the new one.
+    ASSERT_TRUE(Persone.Locate("idPersona", {Value(3)}));
+    Persone.Edit();
+    Persone.FieldByName("Nome")->SetAsString("Neri");
+    EXPECT_THROW(Persone.Post(), std::runtime_error);
+    EXPECT_EQ(Persone.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Persone.FieldByName("idPersona")->AsInteger(), 3);
+    EXPECT_EQ(Persone.FieldByName("Nome")->AsString(), "Neri");
+    EXPECT_EQ(Count("select count(*) from Persone where Nome='Neri'"), 0);
+    Persone.Cancel();
+    EXPECT_EQ(Persone.FieldByName("Nome")->AsString(), "Rossi");
+
+    // A deleted row comes back, current.
+    EXPECT_THROW(Persone.Delete(), std::runtime_error);
+    EXPECT_EQ(Persone.RecordCount(), 5);
+    EXPECT_EQ(Persone.FieldByName("idPersona")->AsInteger(), 3);
+    EXPECT_EQ(Count("select count(*) from Persone"), 5);
+
+    // A unit that succeeds keeps everything.
+    guasto = false;
+    Persone.Edit();
+    Persone.FieldByName("Nome")->SetAsString("Neri");
+    Persone.Post();
+    EXPECT_EQ(Count("select count(*) from Persone where Nome='Neri' or Tipo=9"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DataSetTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
