@@ -254,6 +254,8 @@ int RegistraPagamentoScadenza(int idScadenza)
     const int movimento = GetFieldAsInt(scadenze, "idMovimento");
     if (movimento == 0 || !MostraMovimento(movimento, 0))
         return 0;
+    // The deadlines as stored now: a deleted registration may have freed this one.
+    scadenzeMov->Refresh();
     if (!LocateId(scadenzeMov, "idScadenza", idScadenza))
         return 0;
     db::TDataSet* movimenti = damEsercizio->tblMovimentiConsuntivo;

@@ -19,6 +19,8 @@ bool MostraMovimento(int idMovimento, int)
     if (gestione != Gestione.idGestione)
         Gestione.ImpostaGestioneCorrente(gestione);
     db::TADOTable* movimenti = damEsercizio->tblMovimentiConsuntivo;
+    if (!damEsercizio->sqlFiltroMovCons->Active())
+        damEsercizio->sqlFiltroMovCons->Open();
     if (!movimenti->Active())
         movimenti->Open();
     if (!LocateId(movimenti, "idMovimento", idMovimento)) {

@@ -15,6 +15,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "schema/LaterFrame.h"
 #include "tests/support/GuiTest.h"
 
 #include <QLabel>
@@ -202,6 +203,20 @@ TEST_P(RegoleTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeepTheirTran
     EXPECT_EQ(CercaCacheMovCC("tblMovCC")->idConto, 31);
     banca->Cancel();
 
+    // Without a causal (the picker cancelled) the row is refused and stays in insert.
+    movcc->Append();
+    SetFieldAsInt(movcc, "idConto", 30);
+    Scegli(Titoli, -1);
+    try {
+        movcc->Post();
+        ADD_FAILURE() << "registrazione senza causale accettata";
+    } catch (const std::runtime_error& errore) {
+        EXPECT_STREQ(errore.what(), "Non posso registrarlo senza la causale!");
+    }
+    EXPECT_EQ(movcc->State(), db::TDataSetState::dsInsert);
+    movcc->Cancel();
+    Titoli.clear();
+
     // A first transfer asks the other account; a later edit updates the twin without asking.
     movcc->Append();
     SetFieldAsInt(movcc, "idConto", 30);
@@ -302,6 +317,10 @@ TEST_P(RegoleTest, AccountsStatementsAndBalancesFromTheRegistrations)
     EXPECT_EQ(CalcolaSaldoConto(33, db::TDateTime(), false).Val, 850000);
     EXPECT_EQ(CalcolaSaldoConti(db::TDateTime(), 1, 1).Val, 850000);
     AggiornaSaldiConti(7, 33);
+    EXPECT_EQ(Saldo(33), 850000);
+    // The upgrade steps reach the same routines.
+    Exec("update Conti set Saldo=0");
+    schema::Servizi().AggiornaSaldiConti(1, 0);
     EXPECT_EQ(Saldo(33), 850000);
     EXPECT_EQ(Saldo(31), 0);
 
@@ -452,6 +471,8 @@ TEST_P(RegoleTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
                                     "ecc.), non nel derivato");
     }
     EXPECT_EQ(registrazioni->State(), db::TDataSetState::dsBrowse);
+    damEsercizio->AggiornaPagamentiMovimento();
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "idMovimento"), primo);
     support::AnswerWith(vcl::IDNO, "estraggo");
     EXPECT_EQ(EstraiMovimentiDerivati(primo), 0);
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimentoBase=" + std::to_string(primo)), 1);
@@ -579,6 +600,167 @@ TEST_P(RegoleTest, AFailureInTheWithholdingPaymentsUndoesThePostWhole)
     EXPECT_EQ(Int("select count(*) from Movimenti"), 1);
     EXPECT_EQ(Int("select count(*) from ContatoriGestione"), contatore);
     consuntivo->Cancel();
+}
+
+TEST_P(RegoleTest, WithholdingRowsFromTheSupplierType)
+{
+    std::vector<std::string> righe = {
+        "insert into TipoFornitori(IdTipoFornitore,Tipo,CodiceTributo,CausaleCU01,PercRitenuta,PercIVA,PercCassa,"
+        "bRitenutaSuCassa,Bollo) values(61,'Sulla cassa','1040','A',20,22,4,1,0)",
+        "insert into TipoFornitori(IdTipoFornitore,Tipo,CodiceTributo,CausaleCU01,PercRitenuta,PercIVA,PercCassa,"
+        "bRitenutaSuCassa,Bollo) values(62,'Senza IVA','1040','A',20,0,0,0,0)",
+        "insert into TipoFornitori(IdTipoFornitore,Tipo,CodiceTributo,CausaleCU01,PercRitenuta,PercIVA,PercCassa,"
+        "bRitenutaSuCassa,Bollo,CodiceCU06,CodiceBollo) values(63,'Forfettari','1040','A',0,0,0,0,2,24,8)",
+        "insert into Fornitori(idFornitore,Ditta,idTipo,CodiceTributoFornitore) values(51,'Cassa',61,'1038')",
+        "insert into Fornitori(idFornitore,Ditta,idTipo) values(52,'Esente',62)",
+        "insert into Fornitori(idFornitore,Ditta,idTipo) values(53,'Forfettario',63)",
+        "insert into Fornitori(idFornitore,Ditta) values(54,'Senza tipo')",
+    };
+    struct Caso {
+        int Movimento, Fornitore;
+        long long Importo, Imponibile, IVA, Cassa, CU04, CU07, CU08, CU09;
+        const char* Codice;
+    };
+    const Caso casi[] = {
+        {701, 50, 1220, 10000000, 2200000, 384600, 9615400, 0, 9615400, 1923100, "1040"},
+        {702, 51, 1220, 10000000, 2200000, 384600, 9615400, 0, 10000000, 2000000, "1038"},
+        {703, 52, 500, 5000000, 0, 0, 5000000, 0, 5000000, 1000000, "1040"},
+        {704, 53, 500, 0, 0, 0, 5000000, 4980000, 0, 0, "1040"},
+        {705, 50, -1220, -10000000, -2200000, -384600, -9615400, 0, -9615400, -1923100, "1040"},
+    };
+    for (const Caso& caso : casi)
+        righe.push_back("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,"
+                        "idFornitore,Importo,Data) values(" +
+                        std::to_string(caso.Movimento) + ",2,3,1," + std::to_string(caso.Movimento) + ",0,10," +
+                        std::to_string(caso.Fornitore) + "," + std::to_string(caso.Importo) + ",'2025-03-05')");
+    righe.push_back("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,"
+                    "idFornitore,Importo,Data) values(706,2,3,1,706,0,10,54,100,'2025-03-05')");
+    Archivio(righe);
+    db::TADOTable* consuntivo = Consuntivo();
+    db::TADOTable* ritenute = Tabella(damEsercizio, "tblMovCU");
+    damEsercizio->bNoChiediRitenuta = true;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Movimento);
+        ASSERT_TRUE(LocateId(consuntivo, "idMovimento", caso.Movimento));
+        EXPECT_TRUE(ChiediPercentualiRitenuta(ritenute, consuntivo));
+        const std::string riga = " from MovCU where idMovimento=" + std::to_string(caso.Movimento) +
+                                 " order by idMovCU";
+        EXPECT_EQ(Int("select Imponibile*10000" + riga), caso.Imponibile);
+        EXPECT_EQ(Int("select IVA*10000" + riga), caso.IVA);
+        EXPECT_EQ(Int("select ContributoCassa*10000" + riga), caso.Cassa);
+        EXPECT_EQ(Int("select CU04*10000" + riga), caso.CU04);
+        EXPECT_EQ(Int("select CU07*10000" + riga), caso.CU07);
+        EXPECT_EQ(Int("select CU08*10000" + riga), caso.CU08);
+        EXPECT_EQ(Int("select CU09*10000" + riga), caso.CU09);
+        EXPECT_EQ(Text("select CU00" + riga), caso.Codice);
+    }
+    // The flat-rate supplier gets a second row with the stamp duty and its code.
+    EXPECT_EQ(Int("select count(*) from MovCU where idMovimento=704"), 2);
+    EXPECT_EQ(Int("select CU06 from MovCU where idMovimento=704 and CU07=2"), 8);
+    EXPECT_EQ(Int("select CU06 from MovCU where idMovimento=704 and CU07=498"), 24);
+    damEsercizio->bNoChiediRitenuta = false;
+
+    // No type: nothing written. Asked and cancelled: nothing written either.
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 706));
+    EXPECT_FALSE(ChiediPercentualiRitenuta(ritenute, consuntivo));
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 701));
+    Exec("delete from MovCU where idMovimento=701");
+    ritenute->Refresh();
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            EXPECT_EQ(call.Window->findChild<QLineEdit*>("txtPercRitenuta")->text(), "20,00");
+            return 2;
+        },
+        "percentuali");
+    EXPECT_TRUE(ChiediPercentualiRitenuta(ritenute, consuntivo));
+    EXPECT_EQ(Int("select count(*) from MovCU where idMovimento=701"), 0);
+
+    // A withholding row posted by hand: causal in capitals, an old year and a zero code left empty.
+    ritenute->Append();
+    SetFieldAsString(ritenute, "CU01", "w");
+    SetFieldAsInt(ritenute, "CU02", 2014);
+    SetFieldAsInt(ritenute, "CU06", 0);
+    SetFieldAsCurrency(ritenute, "CU09", db::Currency::FromScaled(500000));
+    ritenute->Post();
+    EXPECT_EQ(Text("select CU01 from MovCU where idMovimento=701"), "W");
+    EXPECT_EQ(Text("select CU02 from MovCU where idMovimento=701"), "<null>");
+    EXPECT_EQ(Text("select CU06 from MovCU where idMovimento=701"), "<null>");
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=701"), 500000);
+    ritenute->Delete();
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=701"), 0);
+}
+
+TEST_P(RegoleTest, TheWithholdingDateIsTheSixteenthOfTheNextMonthOnAWorkingDay)
+{
+    struct Caso {
+        db::TDateTime Pagamento, Atteso;
+    };
+    for (const Caso& caso : {Caso{Giorno(2025, 3, 20), Giorno(2025, 4, 16)}, Caso{Giorno(2025, 5, 20), Giorno(2025, 6, 16)},
+                             Caso{Giorno(2025, 10, 2), Giorno(2025, 11, 17)}, Caso{Giorno(2025, 7, 31), Giorno(2025, 8, 16)},
+                             Caso{Giorno(2025, 12, 5), Giorno(2026, 1, 16)}})
+        EXPECT_EQ(DataVersamentoRitenuta(caso.Pagamento), caso.Atteso) << caso.Pagamento.Val;
+}
+
+TEST_P(RegoleTest, TheDeadlinePaymentIsRegisteredOnceAndAgainAfterItsRegistrationIsDeleted)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Data,NumeroDocumento,DataDocumento) values(600,2,3,1,50,0,10,50,1000,'2025-03-05','F7','2025-03-01')",
+              "insert into Scadenze(idScadenza,idCondominio,idMovimento,Importo,Data,Segnala) "
+              "values(90,1,600,1000,'2025-05-31',1)",
+              "insert into Scadenze(idScadenza,idCondominio,idMovimento,Importo,Data,Segnala) "
+              "values(91,1,600,0,'2025-06-30',1)",
+              "delete from Defaults", "insert into Defaults(bAvvisoDocDuplicati) values(1)"});
+    const std::string domanda = "Registro il pagamento della scadenza di 1.000,00 euro per il movimento numero 50 "
+                                "'Pulizie'?";
+    RispondiMessaggio(Messaggi, vcl::IDYES);
+    Scegli(Titoli, 0);
+    Scegli(Titoli, 3);
+    const int registrazione = RegistraPagamentoScadenza(90);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{domanda});
+    ASSERT_NE(registrazione, 0);
+    EXPECT_EQ(Titoli, (std::vector<std::string>{"Scegli il Conto ", "Scegli la Causale "}));
+    const std::string dove = " from MovCC where idMovCC=" + std::to_string(registrazione);
+    EXPECT_EQ(Int("select Importo*10000" + dove), 10000000);
+    EXPECT_EQ(Int("select count(*)" + dove + " and Data='2025-05-31'"), 1);
+    EXPECT_EQ(Int("select idMovimento" + dove), 600);
+    EXPECT_EQ(Int("select idScadenza from Scadenze where Segnala=0 and idMovCC=" + std::to_string(registrazione)), 90);
+    EXPECT_EQ(Saldo(30), -10000000);
+    EXPECT_EQ(Int("select Pagato*10000 from Movimenti where idMovimento=600"), 10000000);
+
+    // A deadline already paid gives 0.
+    RispondiMessaggio(Messaggi, vcl::IDYES);
+    EXPECT_EQ(RegistraPagamentoScadenza(90), 0);
+
+    // Deleting the registration frees the deadline; paying it again makes a new one.
+    db::TADOTable* registrazioni = Tabella(damEsercizio, "tblMovCCMovCons");
+    ASSERT_TRUE(LocateId(registrazioni, "idMovCC", registrazione));
+    registrazioni->Delete();
+    EXPECT_EQ(Text("select idMovCC from Scadenze where idScadenza=90"), "<null>");
+    EXPECT_EQ(Int("select count(*) from Scadenze where idScadenza=90 and Segnala=1"), 1);
+    EXPECT_EQ(Saldo(30), 0);
+    RispondiMessaggio(Messaggi, vcl::IDYES);
+    Scegli(Titoli, 0);
+    Scegli(Titoli, 3);
+    EXPECT_NE(RegistraPagamentoScadenza(90), 0);
+
+    // A deadline of zero asks first.
+    RispondiMessaggio(Messaggi, vcl::IDYES);
+    RispondiMessaggio(Messaggi, vcl::IDNO);
+    EXPECT_EQ(RegistraPagamentoScadenza(91), 0);
+    EXPECT_EQ(Messaggi.back(), "Registro il pagamento a zero?");
+
+    // The same supplier document registered twice is announced, and the second entry stays.
+    db::TADOTable* consuntivo = damEsercizio->tblMovimentiConsuntivo;
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 10);
+    SetFieldAsInt(consuntivo, "idFornitore", 50);
+    SetFieldAsString(consuntivo, "NumeroDocumento", "F7");
+    SetFieldAsDateTime(consuntivo, "DataDocumento", Giorno(2025, 3, 1).Val);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(10000));
+    RispondiMessaggio(Messaggi);
+    consuntivo->Post();
+    EXPECT_EQ(Messaggi.back().substr(0, 95), "Avviso: hai già registrato il documento di questo Fornitore:\n\ndocumento Numero F7 del 01/03/25");
+    EXPECT_EQ(Int("select count(*) from Movimenti where NumeroDocumento='F7'"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, RegoleTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
