@@ -233,6 +233,8 @@ TEST_P(RegoleTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeepTheirTran
     EXPECT_EQ(Int("select idCausale from MovCC where idMovCC=(" + gemello + ")"), 43);
     EXPECT_EQ(Saldo(30), -700000);
     EXPECT_EQ(Saldo(31), 700000);
+    EXPECT_EQ(Utf8(GetFieldAsString(movcc, "calGiroconto")), "Cassa");
+    EXPECT_EQ(Utf8(GetFieldAsString(movcc, "calCausale")), "Giroconto uscita");
     movcc->Edit();
     SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(800000));
     movcc->Post();
@@ -361,6 +363,28 @@ TEST_P(RegoleTest, AccountsStatementsAndBalancesFromTheRegistrations)
         EXPECT_FALSE(GetFieldAsBool(righeEstratto, "bIgnoraRiga"));
     }
 
+    // The rows still to register: a registered one leaves the list.
+    damCondominio->nFiltroRigheEstratto = 1;
+    righeEstratto->SetFiltered(true);
+    const int daRegistrare = righeEstratto->RecordCount();
+    righeEstratto->First();
+    righeEstratto->Edit();
+    SetFieldAsInt(righeEstratto, "idMovimento", 1);
+    righeEstratto->Post();
+    righeEstratto->Refresh();
+    EXPECT_EQ(righeEstratto->RecordCount(), daRegistrare - 1);
+    damCondominio->nFiltroRigheEstratto = 2;
+    righeEstratto->SetFiltered(false);
+    righeEstratto->SetFiltered(true);
+    EXPECT_EQ(righeEstratto->RecordCount(), 1);
+
+    // Registrations whose causal is missing or deleted.
+    Exec("insert into MovCC(idCondominio,idConto,idCausale,Data,Importo) values(1,32,999,'2025-01-01',1)");
+    Exec("insert into MovCC(idCondominio,idConto,Data,Importo) values(1,32,'2025-01-02',1)");
+    const std::string anomalie = Utf8(SqlAnomalieMovCC(1, true));
+    EXPECT_EQ(Int("select count(*) from (" + anomalie.substr(0, anomalie.find(" order by")) + ") anomalie"), 2);
+    Exec("delete from MovCC where idConto=32");
+
     // Deleting the statement frees its 120 registered rows and deletes its rows.
     DbSetTrace(false);
     ASSERT_TRUE(LocateId(estratti, "idEstratto", 90));
@@ -476,6 +500,13 @@ TEST_P(RegoleTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     support::AnswerWith(vcl::IDNO, "estraggo");
     EXPECT_EQ(EstraiMovimentiDerivati(primo), 0);
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimentoBase=" + std::to_string(primo)), 1);
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data) "
+         "values(2,3,1,1,2," + std::to_string(primo) + ",10,3,'2025-03-01')");
+    support::AnswerWith(vcl::IDYES, "estraggo");
+    Scegli(Titoli, 1);
+    EXPECT_EQ(EstraiMovimentiDerivati(primo), 1);
+    EXPECT_EQ(Titoli.back(), "quali Movimenti estrarre?");
+    EXPECT_EQ(Int("select count(*) from Movimenti where Derivato=0 and Importo=3 and idMovimentoBase is null"), 1);
 
     // Deleting an entry deletes its derived entries.
     damEsercizio->FiltraMovimenti(1, false, 0, true, false);
