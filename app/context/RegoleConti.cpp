@@ -3,6 +3,7 @@
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
+#include "business/AggiornaPagamenti.h"
 #include "business/Conti.h"
 #include "business/PagamentiMovimenti.h"
 #include "business/Regole.h"
@@ -18,6 +19,8 @@
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsRecord.h"
 #include "VornBase/clsStrings.h"
+
+#include <memory>
 
 using vornbase::clsString;
 
@@ -119,7 +122,17 @@ void TdamCondominio::LegaRegoleConti()
         registrazioni->BeforeEdit = [](db::TDataSet* ds) { RicordaMovCCPrecedente(ds); };
         registrazioni->BeforePost = [](db::TDataSet* ds) { ControllaMovCC(ds); };
         registrazioni->AfterPost = [](db::TDataSet* ds) { AggiornaSaldoContiMovCC(ds, 0); };
-        registrazioni->BeforeDelete = [](db::TDataSet* ds) { CancellaMovCCCollegati(ds); };
+        // The entry a deleted registration paid has its payments recomputed without it.
+        auto pagato = std::make_shared<int>(0);
+        registrazioni->BeforeDelete = [pagato](db::TDataSet* ds) {
+            *pagato = CampoInt(ds, "idMovimento");
+            CancellaMovCCCollegati(ds);
+        };
+        registrazioni->AfterDelete = [pagato](db::TDataSet*) {
+            if (*pagato != 0)
+                AggiornaPagamenti(Gestione, *pagato, 0);
+            *pagato = 0;
+        };
         for (const char* campo : {"calCausale", "calMovimento", "calPersona", "calUnita", "calEsercizio",
                                   "calGestione", "calFornitore", "calGiroconto", "calContoGiro"})
             CampoCalcolatoRegola(registrazioni, campo);

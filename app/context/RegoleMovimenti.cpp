@@ -18,6 +18,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 
+#include <memory>
 #include <stdexcept>
 
 using vornbase::clsString;
@@ -78,9 +79,17 @@ void TdamEsercizio::LegaRegoleMovimenti()
     registrazioni->BeforeEdit = [](db::TDataSet* ds) { RicordaMovCCPrecedente(ds); };
     registrazioni->BeforePost = [](db::TDataSet* ds) { ControllaMovCC(ds); };
     registrazioni->AfterPost = [](db::TDataSet* ds) { AggiornaSaldoContiMovCC(ds, GetFieldAsInt(ds, "idMovimento")); };
-    registrazioni->BeforeDelete = [](db::TDataSet* ds) {
+    // The entry a deleted registration paid has its payments recomputed without it.
+    auto pagato = std::make_shared<int>(0);
+    registrazioni->BeforeDelete = [pagato](db::TDataSet* ds) {
         RileggiRiga(ds, "idMovCC");
+        *pagato = GetFieldAsInt(ds, "idMovimento");
         CancellaMovCCCollegati(ds);
+    };
+    registrazioni->AfterDelete = [pagato](db::TDataSet*) {
+        if (*pagato != 0)
+            AggiornaPagamenti(Gestione, *pagato, 0);
+        *pagato = 0;
     };
     LegaTransazione(registrazioni);
 

@@ -769,6 +769,7 @@ TEST_P(RegoleTest, TheDeadlinePaymentIsRegisteredOnceAndAgainAfterItsRegistratio
     EXPECT_EQ(Text("select idMovCC from Scadenze where idScadenza=90"), "<null>");
     EXPECT_EQ(Int("select count(*) from Scadenze where idScadenza=90 and Segnala=1"), 1);
     EXPECT_EQ(Saldo(30), 0);
+    EXPECT_EQ(Int("select Pagato*10000 from Movimenti where idMovimento=600"), 0);
     RispondiMessaggio(Messaggi, vcl::IDYES);
     Scegli(Titoli, 0);
     Scegli(Titoli, 3);
