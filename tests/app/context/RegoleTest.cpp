@@ -2,6 +2,7 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "app/context/clsCacheCondavero.h"
 #include "business/Conti.h"
 #include "business/Movimenti.h"
 #include "business/PagamentiMovimenti.h"
@@ -109,6 +110,8 @@ protected:
             for (const std::string& sql : righe)
                 c.Execute(sql);
         });
+        // The lookup cache lives for the process: ids of other tests' archives must not answer here.
+        CacheCondavero.Aggiorna(true);
         Start();
         ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
     }
