@@ -3,12 +3,16 @@
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
+#include "common/UtilDialogs.h"
 #include "common/Utilitiescomuni.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
+#include "data/clsEngine.h"
 #include "platform/db/ADO.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 
 #include <cstdlib>
 #include <string>
@@ -86,6 +90,28 @@ void SalvaUltimaScelta()
         return;
     SalvaUltimo("CE", damCondavero->tblCondomini, "idCondominio", damCondominio->tblEsercizi, "idEsercizio");
     SalvaUltimo("EG", damCondominio->tblEsercizi, "idEsercizio", damCondominio->tblGestioni, "idGestione");
+}
+
+void RicalcolaDimensioneCondomini(int limite)
+{
+    if (sqlEngine == nullptr ||
+        condavero::MostraMessageBox("Ricalcolo la dimensione di tutti i Condom\xECni?", false,
+                                    vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return;
+    const std::string soglia = std::to_string(limite);
+    DbExecute("update Condomini set bProva=" + sqlEngine->SqlFalse() + " where bProva is null");
+    DbExecute("update Condomini set NumeroUnita=(select count(*) from Unita where "
+              "Unita.idCondominio=Condomini.idCondominio and Unita.DataCessazione is null)");
+    DbExecute("update Condomini set Dimensione=0 where NumeroUnita<=" + soglia);
+    DbExecute("update Condomini set Dimensione=1 where NumeroUnita>" + soglia);
+}
+
+int CondominioDaCodiceFiscale(const clsString& codice)
+{
+    if (codice.Length() == 0 || sqlEngine == nullptr)
+        return 0;
+    return SelectInt("select idCondominio from Condomini where CF=" + sqlEngine->SqlString(codice) +
+                     " order by idCondominio");
 }
 
 void RipristinaUltimoCondominio()

@@ -1,8 +1,13 @@
 #pragma once
-// Last choices of the context cursors, the return to the last condominium, the calculated fields of management
-// accounts and ledger entries, and the unit defaults remembered between new units.
+// Last choices of the context cursors, the return to the last condominium, the size classes and the fiscal-code
+// lookup of the condominiums, the calculated fields of management accounts and ledger entries, and the unit
+// defaults remembered between new units.
 namespace db {
 class TDataSet;
+}
+
+namespace vornbase {
+class clsString;
 }
 
 // Records the detail row of the master row under the kind ("CE", "EG").
@@ -12,6 +17,10 @@ void SalvaUltimo(const char* tipo, db::TDataSet* master, const char* chiaveMaste
 void RipristinaUltimaScelta(const char* tipo, db::TDataSet* master, const char* chiaveMaster, db::TDataSet* dettaglio,
                             const char* chiaveDettaglio);
 void SalvaUltimaScelta();
+// After the user's yes: recounts the active units of every condominium and makes those above the limit large.
+void RicalcolaDimensioneCondomini(int limite);
+// The condominium with that fiscal code (the lowest id when several have it); 0 when none or the code is empty.
+int CondominioDaCodiceFiscale(const vornbase::clsString& codice);
 // After the login: the condominium of the setting "Condominio" made current, else the last one.
 void RipristinaUltimoCondominio();
 // Forgets the type and group remembered for the next new unit.

@@ -123,6 +123,12 @@ std::vector<std::string> Strings(const db::ResultSet& rs, std::size_t column)
     return out;
 }
 
+bool SqliteTableEmpty(db::TADOConnection& connection, const std::string& table)
+{
+    const db::ResultSet rows = connection.Query("select exists(select 1 from " + table + ")");
+    return !rows.Cells.empty() && rows.Cells[0].ToInt64() == 0;
+}
+
 // Rebuilds an SQLite table from a new list of column definitions, copying the named columns; its indexes,
 // triggers and the views of the database are created again. Raises on failure.
 void RebuildSqliteTable(db::TADOConnection& connection, const std::string& table,
@@ -140,12 +146,21 @@ void RebuildSqliteTable(db::TADOConnection& connection, const std::string& table
             connection.Execute("drop view \"" + names[i] + "\"");
     // The counter survives the rebuild: a key once given is not given again.
     const std::int64_t counter = SqliteSequence(connection, table);
-    const std::string temporary = table + "__rebuild";
-    connection.Execute("create table " + temporary + " (" + Join(definitions, ",") + ")");
-    connection.Execute("insert into " + temporary + " (" + Join(copied, ",") + ") select " + Join(copied, ",") +
-                       " from " + table);
-    connection.Execute("drop table " + table);
-    connection.Execute("alter table " + temporary + " rename to " + table);
+    if (SqliteTableEmpty(connection, table)) {
+        // Nothing to copy: made again under its name (as the rename would write it), without the rename's
+        // reading of the whole schema.
+        connection.Execute("drop table " + table);
+        connection.Execute("create table \"" + table + "\" (" + Join(definitions, ",") + ")");
+        // The counter row that the copy's insert would have left.
+        RaiseSqliteSequence(connection, table, 0);
+    } else {
+        const std::string temporary = table + "__rebuild";
+        connection.Execute("create table " + temporary + " (" + Join(definitions, ",") + ")");
+        connection.Execute("insert into " + temporary + " (" + Join(copied, ",") + ") select " +
+                           Join(copied, ",") + " from " + table);
+        connection.Execute("drop table " + table);
+        connection.Execute("alter table " + temporary + " rename to " + table);
+    }
     if (counter > 0)
         RaiseSqliteSequence(connection, table, counter);
     for (std::size_t i = 0; i < kinds.size(); ++i)
@@ -154,6 +169,83 @@ void RebuildSqliteTable(db::TADOConnection& connection, const std::string& table
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (kinds[i] == "view")
             connection.Execute(texts[i]);
+}
+
+// Whether the statement holds the name as a whole word, letter case ignored.
+bool NamesIdentifier(const std::string& sql, const std::string& name)
+{
+    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    const std::string text = Lower(sql);
+    const std::string lowered = Lower(name);
+    for (std::size_t pos = text.find(lowered); pos != std::string::npos; pos = text.find(lowered, pos + 1))
+        if ((pos == 0 || !word(text[pos - 1])) &&
+            (pos + lowered.size() == text.size() || !word(text[pos + lowered.size()])))
+            return true;
+    return false;
+}
+
+// An empty SQLite table that no view or trigger of another table names is made again from its edited text instead
+// of being altered in place: SQLite reads its whole schema again after each ALTER, a create reads only the new
+// table. The edited text is what the ALTERs give in a database of its own that holds only this table, so it is the
+// text the ALTERs would have left. False when the table does not qualify (the caller alters it); raises on failure.
+bool RecreateEmptySqliteTable(db::TADOConnection& connection, const std::string& table,
+                              const std::vector<std::string>& alters)
+{
+    const db::ResultSet own = connection.Query(
+        "select name,sql from sqlite_master where type='table' and name=:t collate nocase", {{"t", db::Value(table)}});
+    if (own.RowCount() != 1)
+        return false;
+    const std::string name = own.Cells[0].ToString();
+    // Its indexes and its own triggers are made again after it.
+    std::vector<std::string> dependents = Strings(
+        connection.Query("select sql from sqlite_master where type='index' and tbl_name=:t collate nocase and "
+                         "sql is not null order by rowid",
+                         {{"t", db::Value(name)}}),
+        0);
+    const db::ResultSet others =
+        connection.Query("select type,tbl_name,sql from sqlite_master where type in('view','trigger') order by rowid");
+    for (std::size_t row = 0; row < others.RowCount(); ++row) {
+        const std::string sql = others.Cells[row * 3 + 2].ToString();
+        if (others.Cells[row * 3].ToString() == "trigger" && SameName(others.Cells[row * 3 + 1].ToString(), name))
+            dependents.push_back(sql);
+        else if (NamesIdentifier(sql, name))
+            return false;
+    }
+    if (!SqliteTableEmpty(connection, table))
+        return false;
+    // One scratch database per thread, kept open: a new one costs more than the work. Its transaction is always
+    // rolled back, so it holds nothing between calls.
+    thread_local db::TADOConnection scratch("Provider=SQLite;Data Source=:memory:");
+    if (!scratch.Connected())
+        scratch.Open();
+    scratch.BeginTrans();
+    db::ResultSet edited;
+    try {
+        scratch.Execute(own.Cells[1].ToString());
+        for (const std::string& alter : alters)
+            scratch.Execute(alter);
+        edited = scratch.Query("select sql from sqlite_master where type='table' and name=:t",
+                               {{"t", db::Value(name)}});
+    } catch (const std::exception&) {
+        scratch.RollbackTrans();
+        throw;
+    }
+    scratch.RollbackTrans();
+    if (edited.RowCount() != 1)
+        throw std::runtime_error("no edited table");
+    // Dropping the table drops its counter row: it comes back as it was, so a key once given is not given again.
+    const db::ResultSet counter =
+        SqliteSequence(connection, name) < 0
+            ? db::ResultSet()
+            : connection.Query("select name,seq from sqlite_sequence where name=:t", {{"t", db::Value(name)}});
+    connection.Execute("drop table \"" + name + "\"");
+    connection.Execute(edited.Cells[0].ToString());
+    for (const std::string& dependent : dependents)
+        connection.Execute(dependent);
+    for (std::size_t row = 0; row < counter.RowCount(); ++row)
+        connection.Execute("insert into sqlite_sequence(name,seq) values(:t,:v)",
+                           {{"t", counter.Cells[row * 2]}, {"v", counter.Cells[row * 2 + 1]}});
+    return true;
 }
 
 std::string SqliteDefinition(const SqliteColumn& column, bool rowKey)
@@ -442,6 +534,16 @@ int SchemaAddColumns(clsEngine& engine, const std::string& table,
                      const std::vector<std::pair<std::string, std::string>>& columns)
 {
     return Atomic(engine, [&](db::TADOConnection& connection) {
+        if (!SchemaIsPostgres(engine) && std::none_of(columns.begin(), columns.end(), [](const auto& column) {
+                return SchemaIsIdentityType(column.second);
+            })) {
+            std::vector<std::string> alters;
+            for (const auto& [name, word] : columns)
+                alters.push_back("alter table " + table + " add column " + name + " " +
+                                 SchemaColumnType(engine, word));
+            if (RecreateEmptySqliteTable(connection, table, alters))
+                return;
+        }
         for (const auto& [name, word] : columns) {
             if (SchemaIsIdentityType(word))
                 AddIdentityColumn(engine, connection, table, name, false);
@@ -455,12 +557,17 @@ int SchemaAddColumns(clsEngine& engine, const std::string& table,
 int SchemaDropColumns(clsEngine& engine, const std::string& table, const std::vector<std::string>& columns)
 {
     return Atomic(engine, [&](db::TADOConnection& connection) {
+        std::vector<std::string> alters;
         for (const std::string& column : columns) {
             if (!SchemaColumnExists(engine, table, column))
                 throw std::runtime_error("no such column");
             DropIndexesOf(engine, connection, table, column);
-            connection.Execute("alter table " + table + " drop column " + column);
+            alters.push_back("alter table " + table + " drop column " + column);
         }
+        if (!SchemaIsPostgres(engine) && RecreateEmptySqliteTable(connection, table, alters))
+            return;
+        for (const std::string& alter : alters)
+            connection.Execute(alter);
     });
 }
 

@@ -26,6 +26,10 @@ bool CreaArchivio();
 // Versioni.Numero sign-extended; 0 when it cannot be read or is null.
 std::int64_t LeggiNumeroArchivio();
 
+// Makes the driver show table and column names as the archive's definitions spell them, on databases that fold
+// unquoted names (PostgreSQL): the first spelling of a name wins, as SQLite keeps it.
+void RegistraGrafieArchivio();
+
 const Unit& Unita01();
 const Unit& Unita02();
 const Unit& Unita03();

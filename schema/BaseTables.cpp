@@ -5,8 +5,6 @@
 
 namespace schema {
 
-namespace {
-
 // The tables an archive holds before its first step, in the words of the older file-based archives, as the first
 // steps find them: the base columns the program reads, and the columns, indexes and tables that the first steps
 // drop or change.
@@ -130,8 +128,6 @@ std::vector<Op> BaseTables()
         Sql("insert into Versioni(Numero) values(" + std::to_string(kNumeroBase) + ")"),
     };
 }
-
-}  // namespace
 
 bool CreaTabelleBase()
 {

@@ -112,6 +112,9 @@ Step Aggiornamento(const std::string& version, const std::string& failureLabel, 
 // Any progress label.
 Step Labelled(const std::string& label, const std::string& failureLabel, int expected, std::vector<Op> ops);
 
+// The operations that make the tables of an archive before its first step.
+std::vector<Op> BaseTables();
+
 struct Unit {
     // The entry numbers of the first step.
     std::vector<std::int64_t> FirstEntries;

@@ -1,6 +1,8 @@
 #include "VornFerrolo/archive/clsArchivio.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -11,25 +13,75 @@ namespace ferrolo {
 
 using vornbase::clsString;
 
-clsArchivio::clsArchivio()
+namespace {
+
+// The build date and time of the engine, as the compiler writes them.
+const char BuildStamp[] = __DATE__ " " __TIME__;
+
+} // namespace
+
+clsArchivio::clsArchivio() : arraySeparator_("\n")
 {
-    const int system = Login();
-    systemUser_ = system >= 0 ? users_[static_cast<std::size_t>(system)].get() : nullptr;
-    Login();
+    // The identity: two draws of the standard generator, seeded from the clock.
+    std::srand(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(std::rand()));
+    const auto high = static_cast<std::uint32_t>(std::rand());
+    const auto low = static_cast<std::uint32_t>(std::rand());
+    archiveId_ = (high << 16) ^ low;
+    archiveIdText_.AssignHex(archiveId_, false, 8);
+    Reset();
 }
 
 clsArchivio::~clsArchivio()
 {
+    ClearUsers();
+    // Row sets go one at a time, so that none is reached while the list is being destroyed.
+    while (!rowSets_.empty()) {
+        std::unique_ptr<clsRowSet> last = std::move(rowSets_.back());
+        rowSets_.pop_back();
+    }
+}
+
+int clsArchivio::Reset()
+{
+    ClearUsers();
+    modified_ = false;
+    corrupted_ = false;
+    const int system = Login();
+    systemUser_ = system >= 0 ? users_[static_cast<std::size_t>(system)].get() : nullptr;
+    Login();
+    return 1;
+}
+
+void clsArchivio::ClearUsers()
+{
     currentUser_ = nullptr;
     systemUser_ = nullptr;
-    users_.clear();
-    rowSets_.clear();
+    // One at a time: a user closes its queries through the archive while it is freed.
+    while (!users_.empty()) {
+        std::unique_ptr<clsUser> last = std::move(users_.back());
+        users_.pop_back();
+        last.reset();
+    }
+}
+
+void clsArchivio::Clear()
+{
+    ClearUsers();
+    while (!rowSets_.empty()) {
+        std::unique_ptr<clsRowSet> last = std::move(rowSets_.back());
+        rowSets_.pop_back();
+    }
+    Reset();
 }
 
 int clsArchivio::Login()
 {
     const int number = GetUserCount();
-    users_.push_back(std::make_unique<clsUser>(this, number));
+    try {
+        users_.push_back(std::make_unique<clsUser>(this, number));
+    } catch (...) {
+        return -1;
+    }
     currentUser_ = users_.back().get();
     LoadVariables();
     return number;
@@ -39,6 +91,30 @@ bool clsArchivio::SetUserId(int id)
 {
     currentUser_ = id >= 0 && id < GetUserCount() ? users_[static_cast<std::size_t>(id)].get() : nullptr;
     return currentUser_ != nullptr;
+}
+
+bool clsArchivio::RemoveUser(int id)
+{
+    if (id == -2) {
+        currentUser_ = nullptr;
+        for (int i = GetUserCount() - 1; i >= 0; --i) {
+            if (users_[static_cast<std::size_t>(i)].get() != systemUser_) {
+                std::unique_ptr<clsUser> user = std::move(users_[static_cast<std::size_t>(i)]);
+                user.reset();
+            }
+        }
+        return true;
+    }
+    if (id < 0 || id >= GetUserCount() || users_[static_cast<std::size_t>(id)] == nullptr
+        || users_[static_cast<std::size_t>(id)].get() == systemUser_) {
+        return false;
+    }
+    if (users_[static_cast<std::size_t>(id)].get() == currentUser_) {
+        currentUser_ = nullptr;
+    }
+    std::unique_ptr<clsUser> user = std::move(users_[static_cast<std::size_t>(id)]);
+    user.reset();
+    return true;
 }
 
 clsParser* clsArchivio::GetParser() const noexcept
@@ -79,6 +155,36 @@ clsRowSet* clsArchivio::FindRowSet(const clsString& name, bool ownOnly) const
         return systemUser_->FindTable(name);
     }
     return nullptr;
+}
+
+clsRowSet* clsArchivio::GetQueryRowSet(int queryId) const
+{
+    return GetRowSet(queryId);
+}
+
+clsRowSet* clsArchivio::FindRowSetById(unsigned objectId) const
+{
+    if (objectId == 0) {
+        return nullptr;
+    }
+    for (const auto& rowSet : rowSets_) {
+        if (rowSet != nullptr && static_cast<unsigned>(rowSet->GetIdObj()) == objectId) {
+            return rowSet.get();
+        }
+    }
+    return nullptr;
+}
+
+unsigned clsArchivio::GetTableId(const clsString& name) const
+{
+    const clsRowSet* table = FindRowSet(name);
+    return table != nullptr ? static_cast<unsigned>(table->GetIdObj()) : 0;
+}
+
+int clsArchivio::GetUserRelease(clsString& built) const
+{
+    built = BuildStamp;
+    return userRelease_;
 }
 
 clsRowSet* clsArchivio::GetRowSet(int id) const
@@ -206,43 +312,6 @@ bool clsArchivio::WriteDebugLog() const
         return false;
     }
     return true;
-}
-
-int clsArchivio::SqlQuery(const clsString& select, bool, const clsString&)
-{
-    if ((debugFlags_ & LogSelects) != 0) {
-        DebugLog(select);
-    }
-    return -1;
-}
-
-int clsArchivio::SqlGetRowCount(int)
-{
-    return -1;
-}
-
-void clsArchivio::SqlFirst(int)
-{
-}
-
-int clsArchivio::SqlNext(int)
-{
-    return -1;
-}
-
-clsString clsArchivio::SqlGetTextFieldByName(int, const clsString&, int)
-{
-    return clsString();
-}
-
-int clsArchivio::SqlClose(int)
-{
-    return 0;
-}
-
-int clsArchivio::SqlGetIntFieldByName(int, const clsString&, int)
-{
-    return 0;
 }
 
 bool clsArchivio::IsSubFolder(int folder, int ancestor)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "VornBase/clsStrings.h"
 #include "VornFerrolo/formula/clsParser.h"
 
 namespace ferrolo {
@@ -13,6 +14,7 @@ class clsRowSet;
 class clsUser : public clsParser {
 public:
     clsUser(clsArchivio* archive, int number);
+    // Closes through the archive every query the user opened.
     ~clsUser() override;
 
     clsArchivio* GetArchive() const noexcept { return archive_; }
@@ -22,6 +24,20 @@ public:
     clsRowSet* FindTable(const vornbase::clsString& name) const;
     // Replaces a table of the same name.
     void AddTable(const vornbase::clsString& name, clsRowSet* rowSet);
+    // Drops every entry of the row set; the number dropped.
+    int RemoveTable(const clsRowSet* rowSet);
+    // Renames every entry of the row set; the number renamed.
+    int RenameTable(const clsRowSet* rowSet, const vornbase::clsString& name);
+    // The row sets in the order they were added.
+    std::vector<clsRowSet*> Tables() const;
+
+    // The ids of the queries this user opened and has not closed.
+    void AddQueryId(int id) { queryIds_.push_back(id); }
+    bool RemoveQueryId(int id);
+    const std::vector<int>& QueryIds() const noexcept { return queryIds_; }
+
+    // The option values of this login.
+    vornbase::clsStrings& UserOptions() noexcept { return options_; }
 
 private:
     struct Table {
@@ -32,6 +48,8 @@ private:
     clsArchivio* archive_;
     int number_;
     std::vector<Table> tables_;
+    std::vector<int> queryIds_;
+    vornbase::clsStrings options_;
 };
 
 } // namespace ferrolo

@@ -6,6 +6,7 @@
 
 namespace ferrolo {
 
+class clsField;
 class clsRowSet;
 
 // What rows, row sets and formula fields ask of the formula parser (the archive's current user). The formula
@@ -43,6 +44,28 @@ public:
     virtual vornbase::clsString SqlGetTextFieldByName(int queryId, const vornbase::clsString& field,
                                                       int element) = 0;
     virtual int SqlClose(int queryId) = 0;
+
+    // The rest of the query calls; each answers as for a bad id unless the archive overrides it.
+    // True past the last row and for a bad id.
+    virtual bool SqlEof(int queryId);
+    // The current row index, negative when there is none.
+    virtual int SqlGetCurrentRow(int queryId);
+    virtual int SqlSetCurrentRow(int queryId, int row);
+    virtual vornbase::clsString SqlGetTextFieldByColumn(int queryId, int column, int element);
+    // The column of the name, -1 when absent or for a bad id.
+    virtual int SqlGetFieldColumn(int queryId, const vornbase::clsString& field);
+    // The first row whose low field is at most the value and whose high field at least; -2 when none.
+    virtual int SqlFindRowByRange(int queryId, const vornbase::clsString& low, const vornbase::clsString& high,
+                                  const clsField& value, bool move);
+    virtual void SqlSetTextFieldByName(int queryId, const vornbase::clsString& field,
+                                       const vornbase::clsString& text, int element);
+    // The new row's index, made current; -1 for a bad id.
+    virtual int SqlNewDataRow(int queryId, bool hidden);
+    virtual int SqlDuplicateRow(int queryId, int row, bool hidden);
+    // Publishes the current row as formula variables; -1 for a bad id.
+    virtual int SqlAddVariables(int queryId, const vornbase::clsString& prefix);
+    // The int of the first field of the first row; the value when nothing runs.
+    virtual int QueryInt(const vornbase::clsString& select, int value, bool store);
 };
 
 // What the values ask of the archive that owns the row sets. The archive library implements it.
@@ -51,6 +74,12 @@ public:
 
     // The current user's parser; none without a current user.
     virtual ParserServices* CurrentParser() = 0;
+    // The current user's table of that name, else the system user's unless own-only; none when absent.
+    virtual clsRowSet* FindRowSet(const vornbase::clsString& name, bool ownOnly = false) const;
+    // The row set of an open query; none for a bad id.
+    virtual clsRowSet* GetQueryRowSet(int queryId) const;
+    // Marks the archive changed.
+    virtual void SetModified();
     // Raises the object-id counter by one and returns it.
     virtual int NextObjectId() = 0;
     // Raises the counter to the id when it is greater (unsigned comparison); true when raised.

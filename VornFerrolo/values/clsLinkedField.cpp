@@ -21,6 +21,23 @@ clsString Until(const clsString& text, int& position, char mark)
     return piece;
 }
 
+// A plain decimal number: an optional sign, digits and at most one point.
+bool IsNumber(const clsString& text)
+{
+    int digits = 0;
+    int points = 0;
+    for (int i = 0; i < text.Length(); ++i) {
+        const char c = text.Text()[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else if (!(i == 0 && (c == '-' || c == '+')))
+            return false;
+    }
+    return digits > 0 && points <= 1;
+}
+
 bool SameText(const clsString& a, const clsString& b)
 {
     return a.Length() == b.Length() && a.Compare(b, false) == 0;
@@ -44,9 +61,9 @@ clsLinkedField::clsLinkedField(clsRowSet* rowSet, const clsString& definition) :
     displayField_ = Until(definition, position, ',');
 }
 
-clsString clsLinkedField::BuildWhere(int row) const
+bool clsLinkedField::BuildWhere(int row, clsString& where) const
 {
-    clsString where;
+    where.Clear();
     const clsString& text = whereTemplate_;
     int position = 0;
     while (position < text.Length()) {
@@ -65,23 +82,37 @@ clsString clsLinkedField::BuildWhere(int row) const
             break;
         if (row == -2) {
             where.AppendText("=0");
-        } else if (placeholder.FirstChar() == '@') {
+            position = close + 1;
+            continue;
+        }
+        clsString value;
+        if (placeholder.FirstChar() == '@') {
             ArchiveServices* archive = rowSet_ ? rowSet_->GetArchive() : nullptr;
             ParserServices* parser = archive ? archive->CurrentParser() : nullptr;
             if (parser)
-                where.Append(parser->SolveToString(placeholder, false, false));
+                value = parser->SolveToString(placeholder, false, false);
         } else if (rowSet_) {
-            where.Append(rowSet_->GetTextFieldByName(placeholder, row, -1));
+            value = rowSet_->GetTextFieldByName(placeholder, row, -1);
         }
+        // A value between quotes gets its quotes doubled; one outside quotes must be a number, so that no value
+        // can change the condition.
+        if (where.CountChar('\'') % 2 == 1)
+            where.Append(value.Replaced(clsString("'"), clsString("''")));
+        else if (IsNumber(value))
+            where.Append(value);
+        else
+            return false;
         position = close + 1;
     }
-    return where;
+    return true;
 }
 
 clsString clsLinkedField::BuildStatement(int row) const
 {
     clsString statement = clsString("select ") + keyField_ + "," + displayField_ + " from " + table_;
-    const clsString where = BuildWhere(row);
+    clsString where;
+    if (!BuildWhere(row, where))
+        return clsString();
     if (!where.IsEmpty())
         statement = statement + " where " + where;
     return statement + " order by " + displayField_;
@@ -107,9 +138,10 @@ int clsLinkedField::Reload(int row)
         return values_.Count();
     }
     ArchiveServices* archive = rowSet_ ? rowSet_->GetArchive() : nullptr;
-    if (!archive)
+    const clsString statement = BuildStatement(row);
+    if (!archive || statement.IsEmpty())
         return values_.Count();
-    const int query = archive->SqlQuery(BuildStatement(row), false, clsString());
+    const int query = archive->SqlQuery(statement, false, clsString());
     if (query < 0)
         return values_.Count();
     const int count = archive->SqlGetRowCount(query);

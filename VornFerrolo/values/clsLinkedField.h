@@ -21,14 +21,14 @@ public:
     clsString GetValue(const clsString& key);
     // The key of the first entry showing the text, letter case ignored; empty when there is none.
     clsString GetKey(const clsString& shown);
-    // The select a reload runs for the row.
+    // The select a reload runs for the row; empty when a value outside quotes is not a number.
     clsString BuildStatement(int row) const;
 
     const clsString& GetFieldName() const noexcept { return fieldName_; }
     const vornbase::clsStrings& GetValues() const noexcept { return values_; }
 
 private:
-    clsString BuildWhere(int row) const;
+    bool BuildWhere(int row, clsString& where) const;
 
     clsRowSet* rowSet_ = nullptr;
     bool loaded_ = false;

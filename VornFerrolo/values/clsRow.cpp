@@ -24,7 +24,28 @@ constexpr int MarkerRowWithoutId = 'U';
 constexpr int MarkerHeight = 0xB0;
 constexpr int MarkerEnd = 0xAA;
 
-// The value for a type letter; a text for any letter that names no other kind.
+// One varint of at most 32 bits from the bytes; false when they end inside it.
+bool TakeVarint(const char* bytes, int length, int& at, std::uint32_t& value)
+{
+    value = 0;
+    for (int shift = 0; at < length && shift <= 28; shift += 7) {
+        const auto byte = static_cast<unsigned char>(bytes[at++]);
+        value |= std::uint32_t{byte & 0x7Fu} << shift;
+        if ((byte & 0x80) == 0)
+            return true;
+    }
+    return false;
+}
+
+int LeadingInteger(const clsString& text)
+{
+    int value = 0;
+    text.GetInt(value);
+    return value;
+}
+
+} // namespace
+
 std::unique_ptr<clsField> MakeField(char type)
 {
     switch (type) {
@@ -51,27 +72,17 @@ std::unique_ptr<clsField> MakeField(char type)
     }
 }
 
-// One varint of at most 32 bits from the bytes; false when they end inside it.
-bool TakeVarint(const char* bytes, int length, int& at, std::uint32_t& value)
-{
-    value = 0;
-    for (int shift = 0; at < length && shift <= 28; shift += 7) {
-        const auto byte = static_cast<unsigned char>(bytes[at++]);
-        value |= std::uint32_t{byte & 0x7Fu} << shift;
-        if ((byte & 0x80) == 0)
-            return true;
-    }
-    return false;
-}
 
-int LeadingInteger(const clsString& text)
+int CompareTyped(const clsField* a, char typeA, const clsField* b, char typeB)
 {
-    int value = 0;
-    text.GetInt(value);
-    return value;
+    if (typeA != typeB)
+        return typeA < typeB ? -1 : 1;
+    if (!a)
+        return b ? -1 : 0;
+    if (!b)
+        return 1;
+    return a->CompareSameType(b);
 }
-
-} // namespace
 
 // Row
 
@@ -718,7 +729,7 @@ int clsRowReference::Map(int column) const
 
 clsField* clsRowReference::GetField(int column) const
 {
-    return target_ ? target_->GetField(Map(column)) : nullptr;
+    return target_ ? target_->clsRowData::GetField(Map(column)) : nullptr;
 }
 
 clsField* clsRowReference::FieldAt(int column) const

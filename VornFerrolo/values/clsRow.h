@@ -22,6 +22,11 @@ class clsTableInfo;
 // A list of constant values, owned.
 using FieldList = std::vector<std::unique_ptr<clsField>>;
 
+// The value for a type letter; a text for any letter that names no other kind (a formula column included).
+std::unique_ptr<clsField> MakeField(char type);
+// Values of two types are never equal: they order by type letter. Same types compare by their typed order.
+int CompareTyped(const clsField* a, char typeA, const clsField* b, char typeB);
+
 // The object id taken from the archive's counter (-1 without an archive) and the key in the record store.
 class clsFerroloId {
 public:
@@ -134,6 +139,8 @@ public:
 
     // The value's element count; -1 when there is none.
     int GetElementCount(int column) const;
+    // The marks the row itself carries (a reference shows its target's marks through IsDeleted and IsHidden).
+    int OwnFlags() const noexcept { return flags_; }
     std::uint64_t GetBlobId() const noexcept { return blobId_; }
     void SetBlobId(std::uint64_t id) noexcept { blobId_ = id; }
 
@@ -154,6 +161,8 @@ public:
     clsField* NewField(char type, const clsString& formula);
     // Reserves the id in the archive and takes it; true when the archive's counter was raised.
     bool SetObjectId(int id);
+    // Room for that many values, so that appending them does not move the list.
+    void ReserveValues(int count) { values_.reserve(static_cast<std::size_t>(count)); }
 
     clsField* GetField(int column) const override;
     clsField* FieldAt(int column) const override;

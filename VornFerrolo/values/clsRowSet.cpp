@@ -48,15 +48,6 @@ void clsRowSet::Clear()
     current_ = -1;
 }
 
-int clsRowSet::MapColumn(int column) const
-{
-    if (columnMap_.empty())
-        return column;
-    if (column < 0 || static_cast<std::size_t>(column) >= columnMap_.size())
-        return -1;
-    return columnMap_[static_cast<std::size_t>(column)];
-}
-
 // The table definition
 
 int clsRowSet::GetFieldCount() const { return info_.GetFieldCount(); }

@@ -16,6 +16,7 @@ class clsStrings;
 namespace ferrolo {
 
 class ArchiveServices;
+class ParserServices;
 class clsLinkedField;
 
 // The engine's table and query result. A table owns data rows; a query holds references to rows of its source
@@ -48,7 +49,14 @@ public:
     void SetColumnMap(std::vector<int> map) { columnMap_ = std::move(map); }
     void SetElementSelection(std::vector<int> selection) { elementSelection_ = std::move(selection); }
     // The source field a column shows: the column itself with an empty map, -1 outside the map.
-    int MapColumn(int column) const;
+    int MapColumn(int column) const
+    {
+        if (columnMap_.empty())
+            return column;
+        if (column < 0 || static_cast<std::size_t>(column) >= columnMap_.size())
+            return -1;
+        return columnMap_[static_cast<std::size_t>(column)];
+    }
 
     // The table definition
     clsTableInfo& TableInfo() noexcept { return info_; }
@@ -183,6 +191,64 @@ public:
     void SetAllFieldValues(const vornbase::clsCStrings& values);
     void GetAllFieldValues(vornbase::clsCStrings& values) const;
 
+    // The engine's SQL dialect. Select: the row count, -1 when the statement cannot run, -3 for a join
+    // without "on".
+    int Select(const clsString& statement, bool deleteRows, bool firstOnly);
+    int Delete(const clsString& statement);
+    int Insert(const clsString& statement);
+    int Update(const clsString& statement);
+    // The select list, from, where and order-by parts of the select run on the source table.
+    int RunSelect(const clsString& list, const clsString& from, const clsString& where, const clsString& order,
+                  bool deleteRows, bool firstOnly);
+    // The rows of the source (of the row set itself with the filter option) that meet the condition.
+    bool SelectWhere(const clsString& condition, bool deleteRows, bool firstOnly, bool filter);
+    // Appends one row to the named table; 1, or -1 for an unknown table.
+    int AddRecords(const clsString& table, const clsString& fields, const clsString& values);
+    // Runs the query text again: its row count, -1 when it is not a select or fails.
+    int Reload();
+    int ReloadFromMasterSources(const clsString& select, const clsString& condition);
+
+    // Row operations
+    int Sort(const clsString& fields);
+    // The number of row slots left; -1, and nothing changed, when the formula cannot be computed.
+    int FilterRows(const clsString& formula);
+    // The number of rows for which the formula holds; -1 when it cannot be computed.
+    int CountRows(const clsString& formula, bool stopAtFirst);
+    int DistinctRows(const clsString& keys, const clsString& mergeField, const clsString& separator, bool allRows,
+                     const std::vector<int>& rows);
+    int MergeColumn(const clsString& mergeField, const clsString& separator, bool allRows,
+                    const std::vector<int>& rows);
+    // Kind 1 left, 2 right, 3 inner; the rows of the joined result, -1 on failure.
+    int Join(int kind, const clsString& list, const clsString& leftKeys, const clsString& rightKeys,
+             const clsString& rightTable);
+    int SearchByValues(const clsString& field, const vornbase::clsCStrings& values, std::vector<int>& ids,
+                       int flags) const;
+    int MergeFrom(const clsRowSet& other, bool copyId);
+    bool MoveRow(int from, int to, const clsString& orderField);
+    bool ClearRows();
+    void ClearRowsWithSource();
+
+    // Text exchange and column operations; mode 0 separates cells with TAB, 1 with ";".
+    int SaveToList(vornbase::clsCStrings& lines, bool trim, int mode, const clsString& lineBreak, bool chosen,
+                   const std::vector<int>& rows, bool header) const;
+    // 0 when the file is not written.
+    int SaveToTxt(const clsString& file, bool trim, int mode, const clsString& lineBreak, bool chosen,
+                  const std::vector<int>& rows, bool header) const;
+    int MergeFromList(const vornbase::clsCStrings& lines, bool trim, const clsString& lineBreak, bool header,
+                      bool replace, bool cross);
+    // -1, and nothing changed, when the file cannot be read.
+    int MergeFromTxt(const clsString& file, bool trim, const clsString& lineBreak, bool header, bool replace,
+                     bool cross);
+    int AddField(const clsString& name, char type, const clsString& formula, bool temporary);
+    int UpdateField(const clsString& name, const clsString& formula, bool allRows, bool quote, bool numbering,
+                    const std::vector<int>& rows);
+    int SplitColumn(const clsString& name, char separator, bool allRows, const std::vector<int>& rows);
+    int ExchangeFields(int a, int b);
+    int MoveField(int from, int to);
+    int RemoveField(const clsString& name);
+    bool RenameField(const clsString& oldName, const clsString& newName);
+    bool TrimAll();
+
     // The table record of the archive file
     int WriteTable(vornbase::clsFile& file, std::int32_t key, bool definitionOnly, bool changedOnly);
     std::uint32_t LoadTable(vornbase::clsFile& file, std::int32_t key, int version, bool skipDamaged);
@@ -191,6 +257,15 @@ public:
     bool ReadRowChanges(vornbase::clsFile& file, std::int32_t key);
 
 private:
+    // The rows worked on: every slot, or the listed ones.
+    std::vector<int> ChosenRows(bool allRows, const std::vector<int>& rows) const;
+    // The row set that holds the data; the row set itself for a table.
+    clsRowSet* DataRowSet();
+    void PackRows();
+    ParserServices* Parser() const;
+    int SelectWithJoins(const clsString& statement, const clsString& list, const clsString& table,
+                        const clsString& joins, const clsString& where, const clsString& having,
+                        const clsString& order, bool deleteRows, bool firstOnly);
     int ResolveRow(int row) const;
     int ResolveElement(int column, int element) const;
     int FindFrom(bool fromCurrent) const;
@@ -200,6 +275,8 @@ private:
 
     ArchiveServices* archive_ = nullptr;
     std::vector<std::unique_ptr<clsRow>> rows_;
+    // Field index + 1 per sort field, negated when descending.
+    std::vector<int> sortSpec_;
     std::vector<int> columnMap_;
     std::vector<int> elementSelection_;
     int current_ = -1;

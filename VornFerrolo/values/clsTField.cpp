@@ -20,9 +20,8 @@ clsTField<T>::~clsTField() = default;
 template <class T>
 std::unique_ptr<clsField> clsTField<T>::Clone() const
 {
-    auto copy = std::make_unique<clsTField<T>>();
-    copy->value_ = value_;
-    return copy;
+    // A plain value of the same kind holding this value (a formula field gives its stored text).
+    return std::make_unique<clsTField<T>>(static_cast<const clsTField<T>&>(*this));
 }
 
 template <class T>
@@ -126,9 +125,12 @@ clsString clsTField<T>::GetText(int) const
     return values::TextOf(*GetValuePtr());
 }
 
+// A read of the value's own kind takes the value itself; a read into another kind goes through its text.
 template <class T>
 int clsTField<T>::GetInt(int element) const
 {
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, short>)
+        return *GetValuePtr();
     return values::LeadingInteger(GetText(element));
 }
 
@@ -141,18 +143,24 @@ char clsTField<T>::GetChar(int element) const
 template <class T>
 bool clsTField<T>::GetBool(int element) const
 {
+    if constexpr (std::is_same_v<T, bool>)
+        return *GetValuePtr();
     return GetText(element).ToBool(false);
 }
 
 template <class T>
 std::uint64_t clsTField<T>::GetUInt64(int element) const
 {
+    if constexpr (std::is_same_v<T, std::uint64_t>)
+        return *GetValuePtr();
     return GetText(element).ToUInt64Base(10);
 }
 
 template <class T>
 double clsTField<T>::GetDouble(int element) const
 {
+    if constexpr (std::is_same_v<T, double>)
+        return *GetValuePtr();
     return GetText(element).ToDouble(0);
 }
 

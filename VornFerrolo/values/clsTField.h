@@ -11,6 +11,8 @@ class clsTField : public clsField {
 public:
     // The initial value: empty text, 0 with 2 decimals, empty date, zero or false.
     clsTField();
+    clsTField(const clsTField&) = default;
+    clsTField& operator=(const clsTField&) = default;
     ~clsTField() override;
 
     std::unique_ptr<clsField> Clone() const override;

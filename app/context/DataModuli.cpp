@@ -28,6 +28,7 @@
 #include "schema/Archive.h"
 
 #include "VornBase/clsDateTime.h"
+#include "VornBase/clsStrings.h"
 
 #include <cmath>
 #include <memory>
@@ -36,6 +37,14 @@ using vornbase::clsString;
 
 bool bArchiviChiusi = false;
 clsString FiltroCondomini;
+const vornbase::clsStrings TipiFlusso = vornbase::clsStrings::InitSplitText(
+    "1=certificazione unica ritenute d'acconto,2=modello 770,3=certificazione detrazioni,"
+    "5=F24 versamento ritenute DizadUZI,4=F24 versamento ritenute bancario",
+    ',', 2);
+const vornbase::clsStrings TipiInvioFascicolo = vornbase::clsStrings::InitSplitText(
+    "P=Posta con MultiInvio,X=MultiBox,C=MultiCerta,M=email MultiInvio,E=PEC con MultiInvio,S=SMS con MultiInvio,"
+    "U=Flusso fiscale,L=email smtps,D=PEC smtps",
+    ',', 2);
 TdamCondavero* damCondavero = nullptr;
 TdamCondominio* damCondominio = nullptr;
 TdamEsercizio* damEsercizio = nullptr;
@@ -160,8 +169,8 @@ constexpr Tabella kTabelleCondavero2[] = {
     {"tblCausaliView", "Causali", "", "", "", kAllAvvio},
     {"tblFascicoli", "Fascicoli", "", "", "", kAllAvvio},
     {"tblContenutiFascicolo", "ContenutiFascicolo", "datFascicoli", "idFascicolo", "idFascicolo;Ordine", kAllAvvio},
-    {"tblDestinatariComuniFascicolo", "DestinatariFascicolo", "datFascicoli", "idFascicolo", "idFascicolo",
-     kAllAvvio},
+    {"tblDestinatariComuniFascicolo", "DestinatariFascicolo", "datFascicoli", "idFascicolo",
+     "idFascicolo;Ordine;idPersona", kAllAvvio},
     {"tblPersoneDestinatari", "Persone", "datFascicoli", "idCondominio", "IdCondominio;Ordine;Nominativo", 0},
     {"tblFornitoriDestinatari", "Fornitori", "", "", "Ditta", kAllAvvio},
     {"tblDestinatariAllegatiFascicolo", "DestinatariFascicolo", "datContenutiFascicolo",
@@ -189,7 +198,7 @@ constexpr Tabella kTabelleCondavero2[] = {
     {"tblZTipiCapitolo", "z_TipiCapitolo", "", "", "OrdineTipo", kAllAvvio},
     {"tblAllegati", "Allegati", "", "", "", 0},
     {"tblZTipiPosta", "z_TipiPosta", "", "", "OrdineTipo", kAllAvvio},
-    {"tblAliasMobile", "AliasMobile", "", "", "", kAllAvvio},
+    {"tblAliasMobile", "AliasMobile", "", "", "Ordine;Descrizione;idAliasMobile", kAllAvvio},
 };
 
 // Data sets left without the shared error handler.
@@ -467,6 +476,7 @@ bool TdamCondavero::ApriArchivi()
     const int client = std::atoi(Gestione.ReadSetting(clsString("Client"), clsString()).ToStdString().c_str());
     ConfiguraConnessioneSql(*dbCondavero);
     sqlEngine->SetConnection(dbCondavero);
+    schema::RegistraGrafieArchivio();
     if (client != 0) {
         dbCondavero->Open();
     } else {

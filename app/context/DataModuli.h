@@ -15,11 +15,19 @@ class TDataSet;
 class TDataSource;
 }  // namespace db
 
+namespace vornbase {
+class clsStrings;
+}
+
 // Set when the archive cannot be opened or the program is about to close by itself; while it is set the data
 // modules open nothing.
 extern bool bArchiviChiusi;
 // The search text of the condominium list.
 extern vornbase::clsString FiltroCondomini;
+// The flow types under their code of Flussi.Tipo and the dossier dispatch types under their letter of
+// Fascicoli.Tipo, in the order they are offered.
+extern const vornbase::clsStrings TipiFlusso;
+extern const vornbase::clsStrings TipiInvioFascicolo;
 
 class TdamCondavero : public db::TDataModule {
 public:

@@ -10,6 +10,7 @@
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "schema/TestoVersione.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "tests/support/GuiTest.h"
 
@@ -203,6 +204,83 @@ TEST_P(EsercizioTest, TheAccountsStateTextsAndTheEntryNumber)
     EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calToGes")), "A");
     EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calTipoConsuntivo")), "1");
 }
+
+class CondominiTest : public db::test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        Ddl("create table Condomini (idCondominio %ID%, Nome %TEXT%, CF %TEXT%, bProva %BOOL%, NumeroUnita integer, "
+            "Dimensione integer)");
+        Ddl("create table Unita (idUnita %ID%, idCondominio integer, DataCessazione %DATE%)");
+        Engine = NewEngineADO(Connection.ConnectionString);
+        Engine->SetConnection(&Connection);
+        sqlEngine = Engine.get();
+    }
+    void TearDown() override
+    {
+        sqlEngine = nullptr;
+        Engine.reset();
+        DbTest::TearDown();
+    }
+    // Adds a condominium with that many units still in being and that many ceased.
+    void Condominio(const char* nome, const char* cf, int unita, int cessate, const char* prova)
+    {
+        Connection.Execute(std::string("insert into Condomini(Nome,CF,bProva,NumeroUnita) values('") + nome + "'," +
+                           cf + "," + prova + ",99)");
+        const std::int64_t id = Count("select max(idCondominio) from Condomini");
+        for (int i = 0; i < unita + cessate; ++i)
+            Connection.Execute("insert into Unita(idCondominio,DataCessazione) values(" + std::to_string(id) + "," +
+                               (i < unita ? "null" : "'2024-05-31'") + ")");
+    }
+    std::unique_ptr<clsEngineADO> Engine;
+};
+
+TEST_P(CondominiTest, TheRecountMakesLargeOnlyAboveTheLimitAfterTheUsersYes)
+{
+    Condominio("Trenta", "'80012345678'", 30, 4, "null");
+    Condominio("Trentuno", "null", 31, 0, "1");
+    Condominio("Vuoto", "null", 0, 2, "null");
+    QString domanda;
+    support::Answer(
+        [&domanda](vcl::TModalCall& call) {
+            domanda = call.Text;
+            return vcl::IDNO;
+        },
+        "no");
+    RicalcolaDimensioneCondomini(30);
+    EXPECT_EQ(domanda, QString::fromUtf8("Ricalcolo la dimensione di tutti i Condom\u00ecni?"));
+    EXPECT_EQ(Count("select count(*) from Condomini where NumeroUnita=99 and Dimensione is null"), 3);
+
+    support::AnswerWith(vcl::IDYES, "s\u00ec");
+    RicalcolaDimensioneCondomini(30);
+    const std::string riga = "select NumeroUnita*10+Dimensione from Condomini where Nome=";
+    EXPECT_EQ(Count(riga + "'Trenta'"), 300);
+    EXPECT_EQ(Count(riga + "'Trentuno'"), 311);
+    EXPECT_EQ(Count(riga + "'Vuoto'"), 0);
+    EXPECT_EQ(Count("select count(*) from Condomini where bProva is null"), 0);
+    EXPECT_EQ(Count("select count(*) from Condomini where bProva=" + Engine->SqlTrue()), 1);
+}
+
+TEST_P(CondominiTest, TheFiscalCodeFindsTheCondominium)
+{
+    Condominio("Primo", "'80012345678'", 0, 0, "null");
+    Condominio("Secondo", "'97654321098'", 0, 0, "null");
+    Condominio("Terzo", "'80012345678'", 0, 0, "null");
+    Condominio("Apice", "'O''Brien'", 0, 0, "null");
+    EXPECT_EQ(CondominioDaCodiceFiscale(clsString("97654321098")), 2);
+    EXPECT_EQ(CondominioDaCodiceFiscale(clsString("80012345678")), 1);
+    EXPECT_EQ(CondominioDaCodiceFiscale(clsString("O'Brien")), 4);
+    EXPECT_EQ(CondominioDaCodiceFiscale(clsString("12345678901")), 0);
+    EXPECT_EQ(CondominioDaCodiceFiscale(clsString("")), 0);
+    // Without a table the query fails and counts as none.
+    Connection.Execute("drop table Condomini");
+    EXPECT_EQ(CondominioDaCodiceFiscale(clsString("80012345678")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, CondominiTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
 
 INSTANTIATE_TEST_SUITE_P(Databases, EsercizioTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
 

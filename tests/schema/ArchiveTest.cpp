@@ -55,6 +55,15 @@ TEST_P(ArchiveTest, NewArchiveRunsEveryStepAndStoresTheLastNumber)
     EXPECT_EQ(Scalar("select count(*) from Causali"), 9);
     EXPECT_EQ(Scalar("select count(*) from Titoli"), 3);
     EXPECT_EQ(Scalar("select count(*) from Versioni"), 1);
+
+    // A table read by name shows its columns as the definitions spell them, also where the database folds them.
+    RegistraGrafieArchivio();
+    db::TADOTable persone;
+    persone.SetConnection(&Connection);
+    persone.SetTableName("Persone");
+    persone.Open();
+    for (const char* nome : {"IdPersona", "IdCondominio", "Nominativo", "CF"})
+        EXPECT_EQ(persone.FieldByName(nome)->FieldName(), nome);
 }
 
 TEST_P(ArchiveTest, AnArchiveLeftAtAMiddleStepResumesFromThatStep)

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -69,6 +70,15 @@ protected:
 
     pid_t Start(const std::string& path)
     {
+        // Under AddressSanitizer, filling every new block costs most of the helper's time and tells nothing about
+        // what is tested here: the file's name against its content. Read by the helper only, at its start.
+        static const bool set = [] {
+            const char* options = std::getenv("ASAN_OPTIONS");
+            std::string asan = options != nullptr && *options != 0 ? std::string(options) + ":" : std::string();
+            asan += "max_malloc_fill_size=0";
+            return setenv("ASAN_OPTIONS", asan.c_str(), 1) == 0;
+        }();
+        (void)set;
         const pid_t child = fork();
         if (child == 0) {
             execl(NEW_ARCHIVE_HELPER, NEW_ARCHIVE_HELPER, path.c_str(), Root.c_str(), static_cast<char*>(nullptr));

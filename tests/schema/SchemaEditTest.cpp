@@ -190,6 +190,56 @@ TEST_P(SchemaEditTest, OldTypeWordsBecomeTheTypesOfTheDatabase)
     EXPECT_TRUE(SchemaColumnExists(*Engine, "Vecchia", "Cifra"));
 }
 
+// An empty table is made again rather than altered: it must end as the ALTERs leave a table with rows, keeping its
+// counter, its indexes and its own triggers.
+TEST_P(SchemaEditTest, AnEmptyTableEndsAsTheAlteredOneWithItsCounterIndexesAndTriggers)
+{
+    for (const char* table : {"Vuota", "Piena"}) {
+        ASSERT_EQ(SchemaCreateTable(*Engine, table,
+                                    {{"idRiga", "autoinc"}, {"Nome", "char(10)"}, {"Valore", "decimal(7,2)"}}, "idx",
+                                    {"idRiga"}),
+                  1);
+        ASSERT_EQ(SchemaCreateIndex(*Engine, "idxNome", table, {"Nome"}, false), 1);
+        Connection.Execute(std::string("insert into ") + table + "(Nome) values('Rossi')");
+    }
+    Connection.Execute("delete from Vuota");
+    if (!IsPostgres())
+        Connection.Execute("create trigger Vuota__nome after insert on Vuota begin "
+                           "update Vuota set Nome=upper(new.Nome) where idRiga=new.idRiga; end");
+    for (const char* table : {"Vuota", "Piena"}) {
+        EXPECT_EQ(SchemaAddColumns(*Engine, table, {{"Nota", "varchar(20)"}, {"Quota", "decimal(9,2)"}}), 1);
+        EXPECT_EQ(SchemaDropColumns(*Engine, table, {"Valore"}), 1);
+        EXPECT_EQ(Lower(SchemaColumns(*Engine, table)),
+                  (std::vector<std::string>{"idriga", "nome", "nota", "quota"}));
+        ASSERT_EQ(SchemaIndexes(*Engine, table).size(), 1u);
+        EXPECT_EQ(Lower({SchemaIndexes(*Engine, table)[0].Name}), (std::vector<std::string>{"idxnome"}));
+    }
+    EXPECT_EQ(SchemaAddColumns(*Engine, "Vuota", {{"Nota", "integer"}}), -1);
+    EXPECT_EQ(SchemaDropColumns(*Engine, "Vuota", {"Manca"}), -1);
+    Connection.Execute("insert into Vuota(Nome,Quota) values('bianchi',1.5)");
+    EXPECT_EQ(Scalar("select idRiga from Vuota"), 2);
+    if (IsPostgres())
+        return;
+    EXPECT_EQ(Text("select Nome from Vuota"), "BIANCHI");
+    const std::string vuota = Text("select sql from sqlite_master where name='Vuota'");
+    std::string piena = Text("select sql from sqlite_master where name='Piena'");
+    piena.replace(piena.find("Piena"), 5, "Vuota");
+    EXPECT_EQ(vuota, piena);
+}
+
+// A view keeps an empty table from being made again: the column it reads is not dropped, and it stays readable.
+TEST_P(SchemaEditTest, AViewOverAnEmptyTableKeepsTheColumnsItReads)
+{
+    ASSERT_EQ(SchemaCreateTable(*Engine, "Base", {{"idBase", "autoinc"}, {"Nome", "char(10)"}, {"Nota", "integer"}},
+                                "idx", {"idBase"}),
+              1);
+    Connection.Execute("create view VistaBase as select idBase,Nota from Base");
+    EXPECT_EQ(SchemaDropColumns(*Engine, "Base", {"Nota"}), -1);
+    EXPECT_EQ(SchemaAddColumns(*Engine, "Base", {{"Testo", "varchar(20)"}}), 1);
+    Connection.Execute("insert into Base(Nome,Nota,Testo) values('Rossi',7,'x')");
+    EXPECT_EQ(Scalar("select Nota from VistaBase"), 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, SchemaEditTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
 
 }  // namespace schema::test

@@ -11,6 +11,8 @@
 #include "data/FieldUtilities.h"
 #include "common/UtilText.h"
 
+#include "VornBase/clsStrings.h"
+
 #include <QDate>
 
 namespace contesto::test {
@@ -150,6 +152,48 @@ TEST_P(AvvioTest, AnEmptyMinusSignKeepsTheMinus)
     });
     Start();
     EXPECT_EQ(condavero::FormattaImporto(db::Currency::FromScaled(-12500), 2, false), "-1,25");
+}
+
+TEST(ElenchiTest, FlowAndDispatchTypesKeepTheirCodesAndOrder)
+{
+    const auto voci = [](const vornbase::clsStrings& elenco) {
+        std::vector<std::string> testi;
+        for (int i = 0; i < elenco.Count(); ++i)
+            testi.push_back(Utf8(elenco.GetKeyAt(i, vornbase::clsString())) + "=" + Utf8(elenco.GetValueAt(i)));
+        return testi;
+    };
+    EXPECT_EQ(voci(TipiFlusso), (std::vector<std::string>{"1=certificazione unica ritenute d'acconto",
+                                                         "2=modello 770", "3=certificazione detrazioni",
+                                                         "5=F24 versamento ritenute DizadUZI",
+                                                         "4=F24 versamento ritenute bancario"}));
+    ASSERT_EQ(TipiInvioFascicolo.Count(), 9);
+    EXPECT_EQ(voci(TipiInvioFascicolo).front(), "P=Posta con MultiInvio");
+    EXPECT_EQ(voci(TipiInvioFascicolo).back(), "D=PEC smtps");
+    EXPECT_EQ(Utf8(TipiInvioFascicolo.GetValue(vornbase::clsString("u"))), "Flusso fiscale");
+}
+
+TEST_P(AvvioTest, RecipientsAndAliasesFollowTheirIndexes)
+{
+    PreparaArchivio([](db::TADOConnection& c) {
+        c.Execute("insert into Fascicoli(Descrizione) values('F')");
+        for (const char* valori : {"2,5", "1,9", "1,7"})
+            c.Execute(std::string("insert into DestinatariFascicolo(idFascicolo,Ordine,idPersona) "
+                                  "select max(idFascicolo),") +
+                      valori + " from Fascicoli");
+        for (const char* valori : {"'b',2", "'c',1", "'a',1"})
+            c.Execute(std::string("insert into AliasMobile(Descrizione,Ordine) values(") + valori + ")");
+    });
+    Start();
+    const auto colonna = [](db::TDataSet* ds, const char* campo) {
+        std::vector<std::string> valori;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            valori.push_back(Utf8(GetFieldAsString(ds, campo)));
+        return valori;
+    };
+    EXPECT_EQ(colonna(damCondavero->FindComponent<db::TADOTable>("tblDestinatariComuniFascicolo"), "idPersona"),
+              (std::vector<std::string>{"7", "9", "5"}));
+    damCondavero->tblAliasMobile->SetFiltered(false);
+    EXPECT_EQ(colonna(damCondavero->tblAliasMobile, "Descrizione"), (std::vector<std::string>{"a", "c", "b"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, AvvioTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -1,0 +1,46 @@
+#include "VornFerrolo/values/clsSqlRowSet.h"
+
+#include "VornFerrolo/values/SqlText.h"
+
+#include <cctype>
+
+namespace ferrolo {
+
+using namespace sqltext;
+
+clsSqlRowSet::clsSqlRowSet(ArchiveServices* archive) : clsRowSet(archive, KindQuery)
+{
+}
+
+clsSqlRowSet::~clsSqlRowSet() = default;
+
+int clsSqlRowSet::Execute(const clsString& statement, int, bool firstOnly)
+{
+    if (statement.IsEmpty())
+        return -1;
+    try {
+        clsString text = Normalized(statement);
+        if (StartsWithNoCase(text, "select*")) {
+            text.InsertChar(7, ' ');
+            text.InsertChar(6, ' ');
+        }
+        int end = 0;
+        while (end < text.Length() && std::isalpha(static_cast<unsigned char>(text.Text()[end])))
+            ++end;
+        const clsString word = text.Left(end);
+        if (SameNoCase(word, "select"))
+            return Select(text, false, firstOnly);
+        if (SameNoCase(word, "delete"))
+            return Delete(text);
+        if (SameNoCase(word, "insert"))
+            return Insert(text);
+        if (SameNoCase(word, "update"))
+            return Update(text);
+        return -1;
+    } catch (...) {
+        Clear();
+        return -1;
+    }
+}
+
+} // namespace ferrolo
