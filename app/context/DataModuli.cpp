@@ -453,6 +453,8 @@ void TdamCondavero::Dichiara()
         accetta = IsFieldNull(ds, "idCondominio") || GetFieldAsInt(ds, "idCondominio") == Gestione.idCondominio;
     };
     LegaRegoleCondavero();
+
+    LegaRegoleConti();
 }
 
 void TdamCondavero::DataModuleCreate()
@@ -850,6 +852,8 @@ void TdamCondominio::Dichiara()
         CampoCalcolato(tblGestioni, campo);
     tblGestioni->OnCalcFields = [](db::TDataSet* ds) { CalcolaCampiGestione(ds); };
     LegaRegoleAnagrafica();
+
+    LegaRegoleConti();
 }
 
 void TdamCondominio::tblEserciziAfterScroll(db::TDataSet* ds)
@@ -978,6 +982,8 @@ void TdamEsercizio::Dichiara()
         movimenti->OnFilterRecord = [](db::TDataSet* ds, bool& accetta) { accetta = GetFieldAsInt(ds, "Derivato") == 0; };
     }
     LegaRegoleEsercizio();
+
+    LegaRegoleMovimenti();
 }
 
 void TdamEsercizio::DataModuleCreate()

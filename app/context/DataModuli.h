@@ -77,6 +77,9 @@ public:
     void LegaRegoleCondavero();
     // How posted suppliers join the current condominium: 0 ask and offer to stop asking, 1 without asking, 2 ask.
     int SceltaFornitoriCondominio = 0;
+
+    // The account routines the archive upgrade calls.
+    void LegaRegoleConti();
 };
 
 class TdamCondominio : public db::TDataModule {
@@ -107,6 +110,9 @@ private:
 public:
     // Rules of units, ownership periods, groups, persons and co-persons (RegoleAnagrafica.cpp).
     void LegaRegoleAnagrafica();
+
+    // Rules of accounts, registrations and bank statements.
+    void LegaRegoleConti();
 };
 
 class TdamEsercizio : public db::TDataModule {
@@ -117,6 +123,13 @@ public:
     // Re-links an entry cursor (type 1 actual, else budget): by chapter or plainly, for a table (>0), for the
     // chapters without one (<0) or all (0), keeping it open when asked, with or without derived entries.
     void FiltraMovimenti(int tipo, bool perCapitolo, int tabella, bool mantieniAperto, bool mostraDerivati);
+    // The withholding total and the payments of the current actual entry (of its base entry for a derived one);
+    // never raises.
+    void AggiornaPagamentiMovimento();
+    // Registers the payment of the current actual entry on the account (0: the registration routine chooses).
+    void RegistraMovimentoCC(int idConto);
+    // Rules of the entries, their registrations and withholding rows.
+    void LegaRegoleMovimenti();
 
     db::TADOTable* tblTabelle = nullptr;
     db::TDataSource* datTabelle = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace db::test {
@@ -630,6 +631,74 @@ TEST_P(DataSetTest, RowGoneUnderTheDataSetIsReportedToTheDeleteHook)
     Persone.Refresh();
     EXPECT_EQ(Persone.RecordCount(), 4);
     EXPECT_EQ(Persone.FieldByName("idPersona")->AsInteger(), 2);
+}
+
+TEST_P(DataSetTest, AnUndoneUnitLeavesTheRecordAsItWasBeforeThePostOrTheDeletion)
+{
+    // The unit: a transaction around the work, rolled back unless committed.
+    class Unita : public TWorkScope {
+    public:
+        explicit Unita(TADOConnection& connection) : connection_(connection) { connection_.BeginTrans(); }
+        ~Unita() override
+        {
+            if (!committed_)
+                connection_.RollbackTrans();
+        }
+        void Commit() override
+        {
+            connection_.CommitTrans();
+            committed_ = true;
+        }
+
+    private:
+        TADOConnection& connection_;
+        bool committed_ = false;
+    };
+    Connection.WorkScope = [](TADOConnection& c) -> std::unique_ptr<TWorkScope> { return std::make_unique<Unita>(c); };
+    bool guasto = true;
+    Persone.AfterPost = [&](TDataSet*) {
+        Connection.Execute("update Persone set Tipo=9 where idPersona=1");
+        if (guasto)
+            throw std::runtime_error("guasto");
+    };
+    Persone.AfterDelete = Persone.AfterPost;
+    Persone.Open();
+
+    // A new row: nothing stored, still in insert with the values typed.
+    Persone.Append();
+    Persone.FieldByName("Nome")->SetAsString("Verdi");
+    EXPECT_THROW(Persone.Post(), std::runtime_error);
+    EXPECT_EQ(Persone.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(Persone.FieldByName("Nome")->AsString(), "Verdi");
+    EXPECT_EQ(Count("select count(*) from Persone"), 5);
+    EXPECT_EQ(Count("select count(*) from Persone where Tipo=9"), 0);
+    EXPECT_EQ(Persone.RecordCount(), 5);
+    Persone.Cancel();
+
+    // An edited row: the database keeps the old value, the record stays in edit with the new one.
+    ASSERT_TRUE(Persone.Locate("idPersona", {Value(3)}));
+    Persone.Edit();
+    Persone.FieldByName("Nome")->SetAsString("Neri");
+    EXPECT_THROW(Persone.Post(), std::runtime_error);
+    EXPECT_EQ(Persone.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Persone.FieldByName("idPersona")->AsInteger(), 3);
+    EXPECT_EQ(Persone.FieldByName("Nome")->AsString(), "Neri");
+    EXPECT_EQ(Count("select count(*) from Persone where Nome='Neri'"), 0);
+    Persone.Cancel();
+    EXPECT_EQ(Persone.FieldByName("Nome")->AsString(), "Rossi");
+
+    // A deleted row comes back, current.
+    EXPECT_THROW(Persone.Delete(), std::runtime_error);
+    EXPECT_EQ(Persone.RecordCount(), 5);
+    EXPECT_EQ(Persone.FieldByName("idPersona")->AsInteger(), 3);
+    EXPECT_EQ(Count("select count(*) from Persone"), 5);
+
+    // A unit that succeeds keeps everything.
+    guasto = false;
+    Persone.Edit();
+    Persone.FieldByName("Nome")->SetAsString("Neri");
+    Persone.Post();
+    EXPECT_EQ(Count("select count(*) from Persone where Nome='Neri' or Tipo=9"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DataSetTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
