@@ -46,6 +46,8 @@ public:
     virtual std::string SqlDate(db::TDateTime date, bool withTime) = 0;
     // Days from the first date to the second, both included.
     virtual std::string SqlDayCount(const std::string& from, const std::string& to) = 0;
+    // The date (without its time) moved by a whole number of days, which may be negative.
+    virtual std::string SqlAddDays(const std::string& date, const std::string& days) = 0;
     virtual std::string SqlTrue() = 0;
     virtual std::string SqlFalse() = 0;
     virtual std::string SqlAddColumnPrefix() = 0;
