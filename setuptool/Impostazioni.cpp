@@ -8,6 +8,7 @@
 #include "data/clsEngine.h"
 #include "platform/settings/IniSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -87,6 +88,7 @@ bool CompletaImpostazioni(clsEngine& engine, const clsString& applicazione)
     scritto = scritto && ScriviImpostazioni(engine);
     if (scritto) {
         engine.CreateFolders();
+        QDir().mkpath(condavero::ToQt(engine.BackupFolder()));
         engine.ResetEngineFiles();
         scritto = Scrivi(*app, "Setup", Adesso());
     }

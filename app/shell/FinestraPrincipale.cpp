@@ -273,17 +273,16 @@ void TfrmMain::CreaMenu()
         if (azione == nullptr)
             continue;
         const Comando* comando = CercaComando(voce.Testo);
-        vcl::TMenuItem* item = livelli.back()->Add(QString(), azione);
-        // A menu item with a text of its own shows it in place of its command's caption.
-        if (comando != nullptr && comando->CaptionMenu != nullptr) {
-            item->deleteLater();
-            livelli.back()->SubMenu()->removeAction(azione);
-            QAction* proprio = livelli.back()->SubMenu()->addAction(Testo(comando->CaptionMenu));
-            proprio->setToolTip(azione->toolTip());
-            proprio->setEnabled(azione->isEnabled());
-            proprio->setVisible(azione->isVisible());
-            connect(proprio, &QAction::triggered, azione, [azione] { azione->Execute(); });
+        if (comando == nullptr || comando->CaptionMenu == nullptr) {
+            livelli.back()->Add(QString(), azione);
+            continue;
         }
+        // A menu item with a text of its own shows it in place of its command's caption.
+        QAction* proprio = livelli.back()->SubMenu()->addAction(Testo(comando->CaptionMenu));
+        proprio->setToolTip(azione->toolTip());
+        proprio->setEnabled(azione->isEnabled());
+        proprio->setVisible(azione->isVisible());
+        connect(proprio, &QAction::triggered, azione, [azione] { azione->Execute(); });
     }
     SetMenuBar(mnu);
 }
