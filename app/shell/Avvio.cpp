@@ -104,6 +104,7 @@ int WinMain(vcl::TApplication& app)
     }
     try {
         bArchiviChiusi = false;
+        bChiudiProgramma = false;
         vornbase::clsRandom::Shared().Seed(0);
         MotoreAvvio motore;
         sqlEngine = NewEngineADO(Gestione.ReadSetting(clsString("SQL-Server"), clsString()).ToStdString()).release();
@@ -122,7 +123,9 @@ int WinMain(vcl::TApplication& app)
         motore.consegnato = true;
         principale->Show();
         std::unique_ptr<clsModuliDati> moduli = std::make_unique<clsModuliDati>();
-        if (!app.Terminated())
+        // A start that decided to end (refused login or consent, archive not opened, set-up tool started) has
+        // closed the archives: the loop is not entered.
+        if (!bArchiviChiusi && !bChiudiProgramma)
             app.Run();
         moduli.reset();
         ChiudiTutteLeForm();

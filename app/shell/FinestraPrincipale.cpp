@@ -237,11 +237,9 @@ void TfrmMain::CreaComandi()
                 abilitata = true;
             break;
         }
-        if (comando.Nascosto) {
-            azione->SetVisible(false);
-            if (nome != "actStampaGridDefaults")
-                abilitata = false;
-        }
+        // Of the commands whose menu entries are hidden, only the styles stay usable.
+        if (comando.Nascosto && nome != "actStampaGridDefaults")
+            abilitata = false;
         azione->SetEnabled(abilitata);
         addAction(azione);
     }
@@ -273,15 +271,19 @@ void TfrmMain::CreaMenu()
         if (azione == nullptr)
             continue;
         const Comando* comando = CercaComando(voce.Testo);
-        if (comando == nullptr || comando->CaptionMenu == nullptr) {
+        if (comando == nullptr || (comando->CaptionMenu == nullptr && !comando->Nascosto)) {
             livelli.back()->Add(QString(), azione);
             continue;
         }
-        // A menu item with a text of its own shows it in place of its command's caption.
-        QAction* proprio = livelli.back()->SubMenu()->addAction(Testo(comando->CaptionMenu));
+        // A menu item with a text of its own shows it in place of its command's caption; a hidden one exists but
+        // is not shown.
+        QAction* proprio = livelli.back()->SubMenu()->addAction(
+            Testo(comando->CaptionMenu != nullptr ? comando->CaptionMenu : comando->Caption));
+        proprio->setObjectName(QString::fromLatin1(comando->Nome) + QStringLiteral("Menu"));
+        proprio->setParent(this);
         proprio->setToolTip(azione->toolTip());
         proprio->setEnabled(azione->isEnabled());
-        proprio->setVisible(azione->isVisible());
+        proprio->setVisible(!comando->Nascosto);
         connect(proprio, &QAction::triggered, azione, [azione] { azione->Execute(); });
     }
     SetMenuBar(mnu);

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdlib>
@@ -98,11 +99,16 @@ protected:
         Rimuovi(cartellaProgramma_);
     }
 
-    // Runs the program; once its loop runs, the main window is looked at and closed.
+    // Runs the program; once its own message loop runs (not a dialog's), the main window is looked at and closed.
     Osservato Avvia()
     {
         Osservato visto;
-        QTimer::singleShot(0, [&visto] {
+        QTimer guardia;
+        guardia.setInterval(10);
+        QObject::connect(&guardia, &QTimer::timeout, [&visto, &guardia] {
+            if (QThread::currentThread()->loopLevel() != 1)
+                return;
+            guardia.stop();
             visto.Finestra = frmMain != nullptr;
             if (frmMain == nullptr)
                 return;
@@ -110,7 +116,9 @@ protected:
             visto.Titolo = frmMain->Caption().toStdString();
             frmMain->Close();
         });
+        guardia.start();
         EXPECT_EQ(WinMain(*vcl::Application()), 0);
+        guardia.stop();
         support::ProcessEvents();
         return visto;
     }
@@ -141,8 +149,11 @@ protected:
         Messaggi.clear();
         Passi.clear();
         const std::string stampo = Impostazione("Setup");
+        // The start window shows at every start; its consent is not asked again.
+        RispondiNotizie();
         const Osservato secondo = Avvia();
         EXPECT_TRUE(secondo.Visibile);
+        EXPECT_TRUE(QString::fromStdString(secondo.Titolo).endsWith(" T:")) << secondo.Titolo;
         EXPECT_TRUE(Messaggi.empty());
         EXPECT_TRUE(Passi.empty()) << Passi.front();
         EXPECT_EQ(Impostazione("Setup"), stampo);

@@ -103,12 +103,13 @@ TEST_F(FabbricaTest, TheHistoryStepsBackAndForthOverTheFormsOpened)
     EXPECT_EQ(PosizioneStorico, 2);
     const std::vector<std::string> tre = {"frmCondomini", "frmPersone", "frmUnita"};
     EXPECT_EQ(Storia(), tre);
-    const std::vector<std::pair<void (TfrmMain::*)(), int>> passi = {
-        {&TfrmMain::cmdToolsPrevFormClick, 1}, {&TfrmMain::cmdToolsPrevFormClick, 0},
-        {&TfrmMain::cmdToolsNextFormClick, 1}, {&TfrmMain::cmdToolsNextFormClick, 2},
-        {&TfrmMain::cmdToolsNextFormClick, 2}};
-    for (const auto& [passo, posizione] : passi) {
-        (principale_->*passo)();
+    // Back, back, forward three times: the last step finds nothing after the current form.
+    const std::vector<std::pair<bool, int>> passi = {{false, 1}, {false, 0}, {true, 1}, {true, 2}, {true, 2}};
+    for (const auto& [avanti, posizione] : passi) {
+        if (avanti)
+            principale_->cmdToolsNextFormClick();
+        else
+            principale_->cmdToolsPrevFormClick();
         EXPECT_EQ(PosizioneStorico, posizione);
         EXPECT_EQ(Storia(), tre);
         EXPECT_EQ(Attiva(), IstanzaForm(StoricoForm.GetValue(posizione)));

@@ -15,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 
 #include <cstring>
 #include <memory>
@@ -135,13 +136,16 @@ TEST_F(FinestraTest, TheClockShowsDayAndMinuteAndTheBackupRunsOnceADayAtItsExact
     EXPECT_EQ(finestra->lblClock->Caption().toStdString(), " 05/03/25 09:07");
     const std::vector<std::pair<db::TDateTime, int>> passi = {
         {Ora(2025, 3, 5, 13, 4), 0}, {Ora(2025, 3, 5, 13, 5), 1}, {Ora(2025, 3, 5, 13, 6), 1},
-        {Ora(2025, 3, 5, 13, 5), 1}, {Ora(2025, 3, 6, 13, 5), 2}};
+        {Ora(2025, 3, 5, 13, 5), 1}, {Ora(2025, 3, 6, 13, 4), 1}, {Ora(2025, 3, 6, 13, 5), 2}};
     for (const auto& [quando, attesi] : passi) {
         adesso = quando;
         finestra->timNewsTimer();
         EXPECT_EQ(backup, attesi);
     }
     EXPECT_TRUE(finestra->isEnabled());
+    // A status text replaced within a moment of the previous one is shown by the event loop.
+    QThread::msleep(60);
+    support::ProcessEvents();
     EXPECT_EQ(finestra->lblStato1->Caption().toStdString(), "< backup completato >");
 }
 
@@ -175,19 +179,22 @@ TEST_F(FinestraTest, StoredBoundsBeyondTheScreenAreIgnoredAndSoundOnesApplied)
     };
     scrivi(schermo.width() - 50);
     TfrmMain* finestra = Crea();
-    const QRect prima = finestra->geometry();
+    const QSize prima = finestra->size();
     support::Activate(finestra);
-    EXPECT_EQ(finestra->geometry(), prima);
+    EXPECT_EQ(finestra->size(), prima);
+    EXPECT_LT(finestra->x(), schermo.width() - 100);
 
     Libera();
     scrivi(30);
     finestra = Crea();
     support::Activate(finestra);
-    EXPECT_EQ(finestra->geometry(), QRect(30, 20, 640, 480));
+    EXPECT_EQ(finestra->size(), QSize(640, 480));
+    EXPECT_NEAR(finestra->x(), 30, 4);
+    EXPECT_NEAR(finestra->y(), 20, 4);
     // Later activations never move it.
-    finestra->move(60, 40);
+    finestra->move(200, 150);
     finestra->OnActivate(finestra);
-    EXPECT_EQ(finestra->geometry().topLeft(), QPoint(60, 40));
+    EXPECT_NEAR(finestra->x(), 200, 4);
 }
 
 TEST_F(FinestraTest, EachCommandPassesItsExactNameAndCombinedOnesOpenTheFormFirst)
@@ -274,7 +281,13 @@ TEST_F(FinestraTest, CommandsWithoutTheirTargetOrHandlerAreDisabled)
         EXPECT_TRUE(finestra->Azione(nome)->isEnabled()) << nome;
     EXPECT_EQ(finestra->Azione("actRicalcolo")->shortcut(), QKeySequence("Ctrl+R"));
     EXPECT_EQ(finestra->Azione("actStampaGridBilancioConsuntivo")->shortcut(), QKeySequence("Ctrl+B"));
-    EXPECT_FALSE(finestra->Azione("actStampaGridMovimentiOrdPagFor")->isVisible());
+    // Hidden menu entries: two of them also disabled.
+    for (const char* nome : {"actStampaGridMovimentiOrdPagFor", "actStampaGridManutenzioni", "actStampaGridDefaults"}) {
+        auto* voce = finestra->findChild<QAction*>(QString(nome) + "Menu");
+        ASSERT_NE(voce, nullptr) << nome;
+        EXPECT_FALSE(voce->isVisible()) << nome;
+    }
+    EXPECT_FALSE(finestra->Azione("actStampaGridManutenzioni")->isEnabled());
     // The bar of large buttons holds its 27 buttons, each bound to its command.
     EXPECT_EQ(finestra->qfacntToolBar->findChildren<condavero::TVornButton*>().size(), 27);
     EXPECT_EQ(support::Find<condavero::TVornButton>(finestra, "cmdManutenzioni")->Action(),

@@ -49,7 +49,7 @@ protected:
             "select CodiceTipo,OrdineTipo,bStampaSezioneNeiBilanci from z_TipiCapitolo order by OrdineTipo", false));
         std::string testo;
         for (righe->First(); !righe->Eof(); righe->Next())
-            testo += righe->Fields(0)->AsString() + righe->Fields(1)->AsString() + ":" + righe->Fields(2)->AsString() +
+            testo += righe->Fields(0)->AsString() + righe->Fields(1)->AsString() + ":" + std::to_string(righe->Fields(2)->AsInteger()) +
                      " ";
         return testo;
     }
@@ -57,7 +57,8 @@ protected:
     std::unique_ptr<db::TADOConnection> connessione_;
 };
 
-TEST_P(RoutineArchivioTest, TheStandardChapterTypesFillWhatIsMissing)
+// One archive for both routines: each archive costs seconds to make, and the two read different tables.
+TEST_P(RoutineArchivioTest, StandardChapterTypesFillWhatIsMissingAndDeadlinesAreSignalledFromTheirWarningDay)
 {
     Exec("delete from z_TipiCapitolo");
     RipristinaTipiCapitolo();
@@ -71,10 +72,7 @@ TEST_P(RoutineArchivioTest, TheStandardChapterTypesFillWhatIsMissing)
     RipristinaTipiCapitolo();
     EXPECT_EQ(Tipi(), "U3:0 E7:0 R8:1 V9:1 O10:1 P11:1 A12:1 B13:1 I14:1 S15:1 F16:1 Z17:1 D18:1 M19:1 C20:1 ");
     EXPECT_EQ(Text("select NomeTipo from z_TipiCapitolo where CodiceTipo='U'"), "Spesa");
-}
 
-TEST_P(RoutineArchivioTest, ADeadlineIsSignalledFromItsWarningDayToItsDay)
-{
     const db::TDateTime oggi{std::floor(db::Now().Val)};
     const auto inserisci = [this](int id, double giorno, int avviso, bool segnala) {
         Exec("insert into Scadenze(idScadenza,idCondominio,Data,AvvisoGiorni,Segnala) values(" + std::to_string(id) +

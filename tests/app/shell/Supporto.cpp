@@ -3,6 +3,7 @@
 #include "tests/support/GuiTest.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace shell::test {
 
@@ -15,6 +16,12 @@ void Rispondi(std::vector<std::string>& messaggi, int risultato)
                 if (auto* label = call.Window->findChild<QLabel*>("lblMessaggio"))
                     testo = label->text();
             messaggi.push_back(testo.toStdString());
+            // A confirmation is the OK button's click; a plain box takes the result as its answer.
+            if (risultato == 1 && call.Window != nullptr)
+                if (auto* ok = call.Window->findChild<QPushButton*>("cmdOk")) {
+                    ok->click();
+                    return risultato;
+                }
             return risultato;
         },
         "messaggio");
@@ -24,7 +31,7 @@ void RispondiNotizie()
 {
     support::Answer(
         [](vcl::TModalCall& call) {
-            EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB");
+            EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB") << call.Kind.toStdString() << ": " << call.Text.toStdString();
             if (call.Window != nullptr)
                 support::Activate(call.Window);
             return 1;
