@@ -36,7 +36,6 @@
 #include <QToolButton>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -100,9 +99,13 @@ QString Due(int numero)
     return QString::asprintf("%02d", numero);
 }
 
-void Backup(void*, int, int) {}
+// The progress of the automatic backup: "37% (3/8)" in the status.
+void AvanzamentoBackup(void*, int fatti, int totale)
+{
+    condavero::MostraPercentuale(fatti, totale);
+}
 
-// Every form's reference is a process-wide one; the wait lets a closing form finish its events.
+// The close waits a moment after stopping the clock, so that a tick in progress ends first.
 void Attendi(int millisecondi)
 {
     QThread::msleep(static_cast<unsigned long>(millisecondi));
@@ -591,7 +594,7 @@ void TfrmMain::timNewsTimer()
                             if (BackupAutomatico)
                                 BackupAutomatico();
                             else
-                                sqlEngine->BackupArchives(false, false, clsString(), vornbase::EmptyStrings(), &Backup,
+                                sqlEngine->BackupArchives(false, false, clsString(), vornbase::EmptyStrings(), &AvanzamentoBackup,
                                                           nullptr);
                         } catch (...) {
                             setEnabled(true);

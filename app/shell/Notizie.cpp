@@ -8,7 +8,9 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -35,15 +37,19 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
     setFixedSize(560, 400);
     KeyPreview = false;
 
-    lblDati = new vcl::TPanel(this);
+    lblDati = new vcl::TLabel(this);
     lblDati->SetName(QStringLiteral("lblDati"));
     lblDati->SetCaption(QStringLiteral("...verifico la presenza di aggiornamenti..."));
     lblDati->SetHint(QStringLiteral("clicca per aprire il sito di Condavero"));
     lblDati->SetHeight(40);
     lblDati->SetAlign(vcl::alTop);
+    lblDati->setAlignment(Qt::AlignCenter);
+    lblDati->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    lblDati->setCursor(Qt::PointingHandCursor);
     QFont grassetto = lblDati->font();
     grassetto.setBold(true);
     lblDati->setFont(grassetto);
+    lblDati->OnClick = [this](QObject*) { Close(); };
 
     auto* piede = new vcl::TPanel(this);
     piede->SetName(QStringLiteral("panPiede"));
@@ -62,6 +68,9 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
     cmdApri->SetName(QStringLiteral("cmdApri"));
     cmdApri->SetCaption(kApri);
     cmdApri->SetDefault(true);
+    if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
+        if (const QPixmap* logo = app->GetImage(64))
+            cmdApri->setIcon(QIcon(*logo));
     cmdApri->SetBounds(356, 8, 192, 30);
     QPalette blu = cmdApri->palette();
     blu.setColor(QPalette::ButtonText, QColor(0, 0, 0xc0));

@@ -24,7 +24,7 @@ public:
     // Opens a link of the news: only web addresses (http and https); anything else is ignored.
     static bool ApriCollegamento(const QUrl& indirizzo);
 
-    vcl::TPanel* lblDati = nullptr;
+    vcl::TLabel* lblDati = nullptr;
     QTextBrowser* rtf = nullptr;
     vcl::TButton* cmdAggiorna = nullptr;
     vcl::TButton* cmdManuale = nullptr;

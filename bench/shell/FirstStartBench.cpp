@@ -71,6 +71,8 @@ int main(int argc, char** argv)
     vcl::TApplication app(argc, argv);
     InstallaServiziAggiornamento();
     RegistraFormShell();
+    // A first run, not counted, loads the fonts and the windowing once for both.
+    PrimoAvvio(app, casa, "Provider=SQLite;Data Source=:memory:");
     const double memoria = PrimoAvvio(app, casa, "Provider=SQLite;Data Source=:memory:");
     const double file = PrimoAvvio(app, casa, "");
     std::printf("primo avvio, archivio in memoria: %.3f s\n", memoria);
