@@ -404,10 +404,13 @@ void TfrmMain::CreaPannelloStato()
     auto* strumenti = new vcl::TPanel(panStatus);
     strumenti->SetName(QStringLiteral("panTools"));
     strumenti->SetBevelOuter(vcl::bvNone);
-    strumenti->SetWidth(6 * 24 + 4);
+    strumenti->SetWidth(6 * 26 + 8);
     strumenti->SetAlign(vcl::alRight);
     tlbTools->setParent(strumenti);
     tlbTools->setGeometry(0, 0, strumenti->Width(), 24);
+    tlbTools->setMovable(false);
+    tlbTools->setFloatable(false);
+    tlbTools->setStyleSheet(QStringLiteral("QToolBar { border: 0px; spacing: 2px; }"));
     barStatoGestione = new vcl::TProgressBar(panStatus);
     barStatoGestione->SetName(QStringLiteral("barStatoGestione"));
     barStatoGestione->setOrientation(Qt::Vertical);

@@ -5,6 +5,7 @@
 #include "common/UtilFiles.h"
 #include "common/clsVCLApplication.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
@@ -41,8 +42,7 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
     lblDati->SetName(QStringLiteral("lblDati"));
     lblDati->SetCaption(QStringLiteral("...verifico la presenza di aggiornamenti..."));
     lblDati->SetHint(QStringLiteral("clicca per aprire il sito di Condavero"));
-    lblDati->SetHeight(40);
-    lblDati->SetAlign(vcl::alTop);
+    lblDati->SetBounds(0, 0, 560, 40);
     lblDati->setAlignment(Qt::AlignCenter);
     lblDati->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     lblDati->setCursor(Qt::PointingHandCursor);
@@ -54,8 +54,7 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
     auto* piede = new vcl::TPanel(this);
     piede->SetName(QStringLiteral("panPiede"));
     piede->SetBevelOuter(vcl::bvNone);
-    piede->SetHeight(76);
-    piede->SetAlign(vcl::alBottom);
+    piede->SetBounds(0, 324, 560, 76);
     cmdAggiorna = new vcl::TButton(piede);
     cmdAggiorna->SetName(QStringLiteral("cmdAggiorna"));
     cmdAggiorna->SetCaption(QStringLiteral("Aggiorna ") + NomeProdotto());
@@ -88,12 +87,7 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
     rtf->setOpenLinks(false);
     rtf->setOpenExternalLinks(false);
     rtf->setPlainText(QStringLiteral("attendi..."));
-    auto* corpo = new vcl::TPanel(this);
-    corpo->SetName(QStringLiteral("panCorpo"));
-    corpo->SetBevelOuter(vcl::bvNone);
-    corpo->SetAlign(vcl::alClient);
-    rtf->setParent(corpo);
-    rtf->setGeometry(8, 8, 544, 268);
+    rtf->setGeometry(8, 48, 544, 268);
 
     tim = new vcl::TTimer(this);
     tim->setObjectName(QStringLiteral("tim"));
@@ -102,6 +96,12 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
     tim->OnTimer = [this](QObject*) { timTimer(); };
 
     OnActivate = [this](QObject*) { VerificaAvvio(); };
+    // Centred on the main window.
+    OnShow = [this](QObject*) {
+        if (vcl::TApplication* app = vcl::Application())
+            if (vcl::TForm* principale = app->MainForm(); principale != nullptr && principale != this)
+                move(principale->geometry().center() - rect().center());
+    };
     OnClose = [this](QObject*, vcl::TCloseAction& azione) {
         FormClose();
         azione = vcl::caHide;
@@ -141,6 +141,8 @@ void TfrmNotizieDalWEB::VerificaAvvio()
             lblDati->SetCaption(QStringLiteral("Stai usando ") + NomeProdotto() + " " +
                                 QString::fromStdString(condavero::VersioneFile(true)));
             tim->SetEnabled(true);
+            if (rtf->toPlainText() == QLatin1String("attendi..."))
+                rtf->setPlainText(QStringLiteral("Nessuna notizia dal sito di ") + NomeProdotto() + ".");
         }
     } catch (...) {
         // The window stays usable.
