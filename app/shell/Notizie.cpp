@@ -34,7 +34,7 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
 {
     setObjectName(QStringLiteral("frmNotizieDalWEB"));
     SetCaption(QStringLiteral("Notizie dal WEB"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlag(Qt::Dialog);
     setFixedSize(560, 400);
     KeyPreview = false;
 
@@ -97,11 +97,9 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
 
     OnActivate = [this](QObject*) { VerificaAvvio(); };
     // Centred on the main window.
-    OnShow = [this](QObject*) {
-        if (vcl::TApplication* app = vcl::Application())
-            if (vcl::TForm* principale = app->MainForm(); principale != nullptr && principale != this)
-                move(principale->geometry().center() - rect().center());
-    };
+    if (vcl::TApplication* app = vcl::Application())
+        if (vcl::TForm* principale = app->MainForm(); principale != nullptr && principale != this)
+            move(principale->geometry().center() - rect().center());
     OnClose = [this](QObject*, vcl::TCloseAction& azione) {
         FormClose();
         azione = vcl::caHide;
