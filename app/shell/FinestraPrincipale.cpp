@@ -289,6 +289,10 @@ void TfrmMain::CreaMenu()
         proprio->setVisible(!comando->Nascosto);
         connect(proprio, &QAction::triggered, azione, [azione] { azione->Execute(); });
     }
+    // Sixteen menus fit the window's design width.
+    QFont menu = mnu->font();
+    menu.setPointSizeF(menu.pointSizeF() * 0.85);
+    mnu->setFont(menu);
     SetMenuBar(mnu);
 }
 
