@@ -9,7 +9,6 @@
 #include "platform/db/Driver.h"
 #include "schema/NuovoArchivio.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -92,15 +91,16 @@ void AllineaMotore(const std::string& stringa)
     sqlEngine->LoadSettings();
 }
 
-// A missing embedded archive is made whole under a temporary name; a half-made one never carries the real name.
+// A missing archive file is made whole under a temporary name (a half-made one never carries the real name), in
+// a folder that exists: a mistyped folder is reported when the connection opens, not filled with a new archive.
 void CreaArchivioMancante(const std::string& stringa)
 {
     if (EPostgres(stringa))
         return;
     const std::string file = ValoreConnessione(stringa, "data source");
-    if (file.empty() || file == ":memory:" || QFile::exists(QString::fromStdString(file)))
+    if (file.empty() || file == ":memory:" || QFile::exists(QString::fromStdString(file)) ||
+        !QFileInfo(QFileInfo(QString::fromStdString(file)).path()).isDir())
         return;
-    QDir().mkpath(QFileInfo(QString::fromStdString(file)).path());
     schema::CreaFileArchivio(file);
 }
 
