@@ -36,6 +36,11 @@ std::string clsEnginePostgreSQL::SqlDayCount(const std::string& from, const std:
     return "(cast((" + to + ") as date)-cast((" + from + ") as date)+1)";
 }
 
+std::string clsEnginePostgreSQL::SqlAddDays(const std::string& date, const std::string& days)
+{
+    return "(cast((" + date + ") as date)+(" + days + "))";
+}
+
 std::string clsEnginePostgreSQL::SqlDateToText(const std::string& date, bool iso)
 {
     return "to_char(" + AsTimestamp(date) + (iso ? ",'YYYY-MM-DD')" : ",'DD/MM/YYYY')");

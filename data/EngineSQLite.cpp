@@ -64,6 +64,11 @@ std::string clsEngineSQLite::SqlDayCount(const std::string& from, const std::str
     return "(cast(julianday(date(" + to + ")) - julianday(date(" + from + ")) as integer)+1)";
 }
 
+std::string clsEngineSQLite::SqlAddDays(const std::string& date, const std::string& days)
+{
+    return "date(" + date + ",(" + days + ")||' days')";
+}
+
 std::string clsEngineSQLite::SqlDateToText(const std::string& date, bool iso)
 {
     return iso ? "strftime('%Y-%m-%d'," + date + ")" : "strftime('%d/%m/%Y'," + date + ")";

@@ -49,6 +49,9 @@ public:
     // The expression rounded to that many decimals as an exact number, so that every database stores the same
     // value.
     virtual std::string SqlRound(const std::string& expression, int decimals);
+
+    // The date (without its time) moved by a whole number of days, which may be negative.
+    virtual std::string SqlAddDays(const std::string& date, const std::string& days) = 0;
     virtual std::string SqlTrue() = 0;
     virtual std::string SqlFalse() = 0;
     virtual std::string SqlAddColumnPrefix() = 0;

@@ -4,6 +4,7 @@
 #include "data/clsEngine.h"
 #include "data/clsSmartDataSet.h"
 #include "platform/db/TDataSet.h"
+#include "schema/LaterFrame.h"
 #include "schema/TestoVersione.h"
 #include "schema/Unit01.h"
 #include "schema/Unit02.h"
@@ -37,6 +38,38 @@ Unit MakeUnit01()
     return unit;
 }
 
+// While a new archive is made nobody is asked anything: its steps take their default answers and say nothing;
+// errors, the program folder and the business routines stay the program's.
+class clsSenzaDomande : public clsUpgradeHost {
+public:
+    clsSenzaDomande() : programma_(UpgradeHost()), servizi_(Servizi())
+    {
+        SetUpgradeHost(this);
+        Servizi().Domanda = [](const std::string&) { return false; };
+        Servizi().Messaggio = [](const std::string&) {};
+    }
+    ~clsSenzaDomande() override
+    {
+        Servizi().Domanda = servizi_.Domanda;
+        Servizi().Messaggio = servizi_.Messaggio;
+        SetUpgradeHost(&programma_);
+    }
+    void ShowError(const vornbase::clsString& text) override { programma_.ShowError(text); }
+    void CloseMainWindow() override { programma_.CloseMainWindow(); }
+    void CreateContextViews() override { programma_.CreateContextViews(); }
+    std::string ProgramFolder() override { return programma_.ProgramFolder(); }
+    int RinumeraRegistroCC(bool allYears) override { return programma_.RinumeraRegistroCC(allYears); }
+    void AggiornaSubentri(int idCondominio, int second, int third) override
+    {
+        programma_.AggiornaSubentri(idCondominio, second, third);
+    }
+    int AggiornaGruppi(int idCondominio) override { return programma_.AggiornaGruppi(idCondominio); }
+
+private:
+    clsUpgradeHost& programma_;
+    ServiziAggiornamento servizi_;
+};
+
 }  // namespace
 
 const Unit& Unita01()
@@ -69,6 +102,7 @@ std::int64_t LeggiNumeroArchivio()
 
 bool CreaArchivio()
 {
+    const clsSenzaDomande senzaDomande;
     if (!CreaTabelleBase())
         return false;
     bool result = EseguiAggiornamento01(LeggiNumeroArchivio());

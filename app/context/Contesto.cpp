@@ -5,6 +5,7 @@
 #include "app/context/clsCacheCondavero.h"
 #include "app/shell/Shell.h"
 #include "business/Condominio.h"
+#include "business/Principale.h"
 #include "common/Utilitiescomuni.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"

@@ -5,6 +5,8 @@
 #include "app/context/clsCacheCondavero.h"
 #include "app/shell/Scelte.h"
 #include "app/shell/Shell.h"
+#include "business/Connessione.h"
+#include "business/Principale.h"
 #include "business/Condominio.h"
 #include "business/Esercizio.h"
 #include "business/Operatori.h"

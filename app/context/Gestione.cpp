@@ -2,7 +2,9 @@
 
 #include "app/context/Servizi.h"
 #include "app/shell/Scelte.h"
+#include "app/shell/Fabbrica.h"
 #include "app/shell/Shell.h"
+#include "business/Principale.h"
 #include "business/Avanzamento.h"
 #include "business/Operatori.h"
 #include "common/Messaggio.h"
@@ -98,6 +100,30 @@ void clsGestione::Costruisci()
         }
 }
 
+void clsGestione::OnStart()
+{
+    ApriForm(clsString("frmCondomini"));
+    const db::TDateTime adesso = db::Now();
+    const std::int64_t oggi = static_cast<std::int64_t>(std::floor(adesso.Val));
+    if (ReadSetting(clsString("LastRun"), clsString()).ToInt64(0) != oggi)
+        WriteSetting(clsString("LastRun"), clsString(std::to_string(oggi).c_str()));
+    if (condavero::clsVCLApplication* app = Application())
+        app->Speak(Saluto(db::DecodeDateTime(adesso).Hour), false);
+    AggiornaTitoloPrincipale();
+}
+
+clsString clsGestione::Saluto(int ora)
+{
+    const char* frase = ora < 8 ? "un buon mattino"
+                        : ora < 16 ? "un buon giorno"
+                        : ora < 18 ? "un buon pomeriggio"
+                        : ora < 22 ? "una buona sera"
+                                   : "una buona notte";
+    return clsString("Condavero ti augura ") + frase +
+           ". Per l'assistente vocale interattivo, premi F1. Ric\xF2rdati di fare regolarmente il backup degli "
+           "archivi sul server.";
+}
+
 bool clsGestione::ShowMessage(const clsString& text, bool warning, bool question)
 {
     return condavero::MostraMessaggio(text, warning, question) == 1;
@@ -115,7 +141,7 @@ int clsGestione::ConfigureVoiceAssistant()
         vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string());
     VoceAttiva = risposta == vcl::IDYES;
     WriteSetting(clsString("VoceAttiva"), clsString(VoceAttiva ? "1" : "0"));
-    ApriForm("frmChiediAssistente");
+    ApriForm(clsString("frmChiediAssistente"));
     if (VoceAttiva)
         condavero::MostraMessaggio(clsString("La voce \xE8 attiva"), false, false);
     return VoceAttiva ? 1 : 0;

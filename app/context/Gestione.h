@@ -33,6 +33,11 @@ public:
     explicit clsGestione(const std::string& settingsPath);
     ~clsGestione() override;
 
+    // The start hook: opens the condominium list, records the day of the start, greets the user.
+    void OnStart() override;
+    // "Condavero ti augura " and the phrase of the hour (0 to 23), then the reminders.
+    static vornbase::clsString Saluto(int ora);
+
     // Framework answers.
     bool ShowMessage(const vornbase::clsString& text, bool warning, bool question = false) override;
     void ShowProgress(const vornbase::clsString& text) override;

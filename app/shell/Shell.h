@@ -1,26 +1,17 @@
 #pragma once
-// What the application object and the data modules need of the main window. Least forms until the main window
-// exists: with no main window there is nothing to refresh, close, enable or show.
+// What the application object and the data modules need of the main window; with no main window there is
+// nothing to show, close or enable.
 #include "VornBase/clsString.h"
 
 #include <functional>
 
 class QPixmap;
 
-namespace db {
-class TADOConnection;
-}
-
-// Sets the connection string of a connection that is not connected: the setting "SQL-Server", else the embedded
-// archive in the archive folder (a missing archive file is made then). It does not connect.
-void ConfiguraConnessioneSql(db::TADOConnection& connessione);
+// The start window, run through the main window.
 void MostraNotizieAvvio();
-void AggiornaTitoloPrincipale();
-void ChiudiAltreFinestre();
-void VerificaScadenze();
-void ApriForm(const char* nome);
+// The program's logo, 64 by 64.
 QPixmap* ImmagineLogo64();
-// Closes the entry forms that are open and not opening a record of another context.
+// Closes the entry forms that are open and not opening a record of another context (none exists yet).
 void ChiudiFormMovimenti();
 void ChiudiFormGruppi();
 void AbilitaFinestraPrincipale();

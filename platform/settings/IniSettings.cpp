@@ -13,7 +13,12 @@ namespace settings {
 namespace {
 
 // Top-level values go into the group QSettings also uses for them.
-const QString kTopGroup = QStringLiteral("General");
+// A function, not a global: the program's application object reads its settings while the globals of the program
+// are still being built, and a global text here could still be empty then (the group would be read as a group).
+QString TopGroup()
+{
+    return QStringLiteral("General");
+}
 
 QString Escape(const QString& value)
 {
@@ -57,7 +62,7 @@ bool ReadIni(QIODevice& device, QSettings::SettingsMap& map)
             line.chop(1);
         if (line.size() >= 2 && line.startsWith('[') && line.endsWith(']')) {
             group = QString::fromUtf8(line.mid(1, line.size() - 2));
-            if (group == kTopGroup)
+            if (group == TopGroup())
                 group.clear();
             continue;
         }
@@ -82,7 +87,7 @@ bool WriteIni(QIODevice& device, const QSettings::SettingsMap& map)
             const qsizetype slash = it.key().lastIndexOf(QLatin1Char('/'));
             if ((slash < 0) != topLevel)
                 continue;
-            const QString group = topLevel ? kTopGroup : it.key().left(slash);
+            const QString group = topLevel ? TopGroup() : it.key().left(slash);
             if (!started || group != current) {
                 if (!out.isEmpty())
                     out += '\n';
@@ -112,7 +117,7 @@ QString Key(const std::string& group, const std::string& name)
         path.remove(0, 1);
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
-    if (path == kTopGroup)
+    if (path == TopGroup())
         path.clear();
     const QString value = QString::fromStdString(name);
     return path.isEmpty() ? value : path + QLatin1Char('/') + value;

@@ -222,6 +222,12 @@ int TImageList::AddResource(const QString& resource)
     return Count() - 1;
 }
 
+int TImageList::Add(const QIcon& icon)
+{
+    icons_.push_back(icon);
+    return Count() - 1;
+}
+
 QIcon TImageList::Icon(int index) const
 {
     return index >= 0 && index < Count() ? icons_[index] : QIcon();

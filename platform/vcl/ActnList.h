@@ -134,6 +134,8 @@ public:
     int Height() const { return height_; }
     // Appends the PNG at `resource` (":/images/nuovo.png"); -1 when it cannot be read.
     int AddResource(const QString& resource);
+    // Appends a picture made in code.
+    int Add(const QIcon& icon);
     int Count() const { return static_cast<int>(icons_.size()); }
     QIcon Icon(int index) const;
 

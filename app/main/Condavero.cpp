@@ -1,0 +1,18 @@
+// The main program Condavero.
+#include "app/context/Gestione.h"
+#include "app/shell/Avvio.h"
+#include "app/shell/Registrazioni.h"
+#include "platform/vcl/Application.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    vcl::TApplication app(argc, argv);
+    Gestione.ReadCommandLine(std::vector<std::string>(argv, argv + argc));
+    InstallaServiziAggiornamento();
+    // Forms and reports reached by name: each subsystem adds its own here.
+    RegistraFormShell();
+    return WinMain(app);
+}

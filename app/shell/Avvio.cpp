@@ -1,0 +1,140 @@
+#include "app/shell/Avvio.h"
+
+#include "VornBase/clsRandom.h"
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/shell/Fabbrica.h"
+#include "app/shell/FinestraPrincipale.h"
+#include "app/shell/Shell.h"
+#include "business/Subentri.h"
+#include "business/TipiCapitolo.h"
+#include "common/Messaggio.h"
+#include "common/Progress.h"
+#include "common/QtText.h"
+#include "common/UtilDialogs.h"
+#include "common/UtilFiles.h"
+#include "data/clsEngineADO.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "schema/LaterFrame.h"
+#include "schema/UpgradeHost.h"
+#include "setuptool/Impostazioni.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cmath>
+#include <memory>
+
+using vornbase::clsString;
+
+namespace {
+
+class clsUpgradeHostProgramma : public clsUpgradeHost {
+public:
+    void ShowError(const clsString& text) override { condavero::MostraMessaggio(text, true, false); }
+    bool Confirm(const clsString& text) override { return condavero::MostraMessaggio(text, false, true) == 1; }
+    Answer Ask(const clsString& text) override
+    {
+        switch (condavero::MostraMessageBox(text.ToStdString(), false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION,
+                                            std::string())) {
+        case vcl::IDYES: return Answer::Yes;
+        case vcl::IDNO: return Answer::No;
+        default: return Answer::Cancel;
+        }
+    }
+    void CloseMainWindow() override
+    {
+        bArchiviChiusi = true;
+        if (frmMain != nullptr)
+            frmMain->Close();
+        else
+            TerminaApplicazione();
+    }
+    std::string ProgramFolder() override { return condavero::CartellaProgramma(); }
+    void AggiornaSubentri(int idCondominio, int second, int third) override
+    {
+        ::AggiornaSubentri(idCondominio, second, third);
+    }
+    int AggiornaGruppi(int idCondominio) override { return ::AggiornaGruppi(idCondominio); }
+};
+
+clsUpgradeHostProgramma hostProgramma;
+
+// The engine of the start: freed here unless the main window took it over.
+struct MotoreAvvio {
+    ~MotoreAvvio()
+    {
+        if (!consegnato) {
+            delete sqlEngine;
+            sqlEngine = nullptr;
+        }
+    }
+    bool consegnato = false;
+};
+
+}  // namespace
+
+void InstallaServiziAggiornamento()
+{
+    SetUpgradeHost(&hostProgramma);
+    schema::ServiziAggiornamento& servizi = schema::Servizi();
+    servizi.Stato = [](const std::string& testo) { condavero::MostraAvanzamento(clsString(testo.c_str())); };
+    servizi.Domanda = [](const std::string& testo) {
+        return condavero::MostraMessageBox(testo, false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) ==
+               vcl::IDYES;
+    };
+    servizi.Messaggio = [](const std::string& testo) { condavero::MostraMessaggio(clsString(testo.c_str()), false, false); };
+    servizi.Oggi = [] { return db::TDateTime{std::floor(db::Now().Val)}; };
+    servizi.RipristinaTipiCapitolo = [] { RipristinaTipiCapitolo(); };
+}
+
+bool StrumentoConfigurazioneInstallato()
+{
+    const QFileInfo strumento(QString::fromStdString(condavero::CartellaProgramma() + "Quarnevolo"));
+    return strumento.isFile() && strumento.isExecutable();
+}
+
+int WinMain(vcl::TApplication& app)
+{
+    // Either Shift key held at launch hands over to the set-up tool.
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
+        AvviaStrumentoConfigurazione(clsString());
+        return 0;
+    }
+    try {
+        bArchiviChiusi = false;
+        bChiudiProgramma = false;
+        vornbase::clsRandom::Shared().Seed(0);
+        MotoreAvvio motore;
+        sqlEngine = NewEngineADO(Gestione.ReadSetting(clsString("SQL-Server"), clsString()).ToStdString()).release();
+        if (!sqlEngine->LoadSettings()) {
+            if (StrumentoConfigurazioneInstallato()) {
+                AvviaStrumentoConfigurazione(clsString("okclick"));
+                return 0;
+            }
+            if (!CompletaImpostazioni(*sqlEngine, clsString("Condavero")))
+                return 0;
+            sqlEngine->LoadSettings();
+        }
+        sqlEngine->CreateFolders();
+        app.Title = QStringLiteral("Condavero");
+        std::unique_ptr<TfrmMain> principale(app.CreateForm<TfrmMain>());
+        motore.consegnato = true;
+        principale->Show();
+        std::unique_ptr<clsModuliDati> moduli = std::make_unique<clsModuliDati>();
+        // A start that decided to end (refused login or consent, archive not opened, set-up tool started) has
+        // closed the archives: the loop is not entered.
+        if (!bArchiviChiusi && !bChiudiProgramma)
+            app.Run();
+        moduli.reset();
+        ChiudiTutteLeForm();
+        if (app.MainForm() == principale.get())
+            app.SetMainForm(nullptr);
+    } catch (const std::exception& errore) {
+        ChiudiTutteLeForm();
+        app.SetMainForm(nullptr);
+        condavero::MostraEccezione(errore);
+    }
+    return 0;
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The program's one top-level window: the MDI parent of every record form, with the menus, the bar of large
+// buttons, the status panel and the commands.
+#include "platform/db/DateTime.h"
+#include "platform/vcl/Forms.h"
+
+#include <functional>
+#include <map>
+
+class QToolButton;
+class QToolBar;
+
+namespace vcl {
+class TAction;
+class TActionList;
+class TImageList;
+class TLabel;
+class TMainMenu;
+class TPanel;
+class TProgressBar;
+class TTimer;
+}  // namespace vcl
+
+namespace condavero {
+class TVornButton;
+class TVornGridContainer;
+}  // namespace condavero
+
+class TfrmMain : public vcl::TForm {
+public:
+    explicit TfrmMain(QWidget* owner = nullptr);
+    ~TfrmMain() override;
+
+    // The start window: news, privacy consent, first-run question; the program ends without the consent.
+    void MostraNotizie();
+    // Says that the program will close and closes it.
+    void ChiudiProgramma();
+    void NuovoCondominioExecute();
+    // Runs the handler of the command of that name; false when there is none or it is disabled.
+    bool EseguiComando(const char* nome);
+    vcl::TAction* Azione(const char* nome) const;
+
+    void timNewsTimer();
+    void lblStato1Click();
+    void cmdToolsClearCacheClick();
+    void cmdToolsScreenShotClick();
+    void cmdToolsPrevFormClick();
+    void cmdToolsNextFormClick();
+
+    // The picture of the recalculation and balance-sheet buttons: highlighted when the figures need work.
+    void ImpostaAvvisoRicalcolo(bool daRicalcolare);
+    void ImpostaAvvisoPatrimoniale(bool daVerificare);
+
+    // The clock the timer reads; tests move it. Empty: the real clock.
+    std::function<db::TDateTime()> Orologio;
+    // The daily automatic backup; tests count it. Empty: the engine's backup of the archives.
+    std::function<void()> BackupAutomatico;
+
+    bool bNuovoCondominio = false;
+    bool bCreazioneFacilitata = false;
+
+    vcl::TActionList* act = nullptr;
+    vcl::TMainMenu* mnu = nullptr;
+    vcl::TImageList* img = nullptr;
+    condavero::TVornGridContainer* qfacntToolBar = nullptr;
+    vcl::TPanel* panStatus = nullptr;
+    vcl::TProgressBar* barStato = nullptr;
+    vcl::TLabel* lblStato0 = nullptr;
+    vcl::TLabel* lblStato1 = nullptr;
+    vcl::TProgressBar* barStatoGestione = nullptr;
+    QToolBar* tlbTools = nullptr;
+    QToolButton* cmdToolsPrevForm = nullptr;
+    QToolButton* cmdToolsScreenShot = nullptr;
+    QToolButton* cmdToolsNextForm = nullptr;
+    QToolButton* cmdToolsClearCache = nullptr;
+    QToolButton* cmdToolsAssistenza = nullptr;
+    QToolButton* cmdToolVoice = nullptr;
+    vcl::TLabel* lblClock = nullptr;
+    vcl::TTimer* timNews = nullptr;
+    condavero::TVornButton* cmdRicalcolo = nullptr;
+    condavero::TVornButton* cmdPatrimoniale = nullptr;
+
+private:
+    void CreaComandi();
+    void CreaMenu();
+    void CreaBarraPulsanti();
+    void CreaPannelloStato();
+    void Esegui(const char* nome);
+    void ApriFormComando(const char* form);
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormClose();
+    void FormDestroy();
+    db::TDateTime Adesso() const;
+
+    std::map<QString, void (TfrmMain::*)()> handlers_;
+    bool primaAttivazione_ = true;
+    int ultimoMinuto_ = 100;
+    int giornoBackup_ = 0;
+    bool orologioInCorso_ = false;
+    bool tickInCorso_ = false;
+    bool chiusa_ = false;
+    int immagineRicalcolo_ = -1;
+    int immaginePatrimoniale_ = -1;
+    int avvisoRicalcolo_ = -1;
+    int avvisoPatrimoniale_ = -1;
+
+    void actEserciziExecute();
+    void actGestioniExecute();
+    void actMovimentiConsuntivoExecute();
+    void actMovimentiPreventivoExecute();
+    void actAperturaExecute();
+    void actFlussiFiscaliExecute();
+    void actRicalcoloExecute();
+    void actRinumeraProgressiviExecute();
+    void actAssistenteVocaleExecute();
+    void ScadenzeVerificaExecute();
+    void actCambiaPasswordExecute();
+    void actLezioniExecute();
+    void HelpAbout1Execute();
+    void AiutoHtmlExecute();
+    void EsciExecute();
+    void WindowArrange1Execute();
+    void WindowCascade1Execute();
+    void WindowMinimizeAll1Execute();
+    void WindowTileHorizontal1Execute();
+    void WindowTileVertical1Execute();
+    void EditCut1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Execute();
+};
+
+extern TfrmMain* frmMain;

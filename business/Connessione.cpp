@@ -1,0 +1,148 @@
+#include "business/Connessione.h"
+
+#include "VornBase/clsStrings.h"
+#include "app/shell/Fabbrica.h"
+#include "app/shell/Scelte.h"
+#include "common/clsVCLApplication.h"
+#include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
+#include "platform/db/Driver.h"
+#include "schema/NuovoArchivio.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+using vornbase::clsString;
+
+namespace {
+
+// The names the set-up tool gives the two entries of the stored login.
+constexpr const char* kVoceUtente = "user";
+constexpr const char* kVocePassword = "password";
+
+std::string Minuscolo(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string ValoreConnessione(const std::string& stringa, const std::string& nome)
+{
+    for (const auto& [chiave, valore] : db::SplitConnectionString(stringa))
+        if (Minuscolo(chiave) == nome)
+            return valore;
+    return {};
+}
+
+// Sets each pair by name (ignoring case), replacing it where present, else adding it.
+std::string ImpostaCoppie(const std::string& stringa, const std::vector<std::pair<std::string, std::string>>& nuove)
+{
+    std::vector<std::pair<std::string, std::string>> coppie = db::SplitConnectionString(stringa);
+    for (const auto& [nome, valore] : nuove) {
+        bool trovata = false;
+        for (auto& coppia : coppie)
+            if (Minuscolo(coppia.first) == Minuscolo(nome)) {
+                coppia.second = valore;
+                trovata = true;
+            }
+        if (!trovata)
+            coppie.emplace_back(nome, valore);
+    }
+    std::string testo;
+    for (const auto& [nome, valore] : coppie)
+        testo += (testo.empty() ? "" : ";") + nome + "=" + valore;
+    return testo;
+}
+
+bool EPostgres(const std::string& stringa)
+{
+    const std::string provider = Minuscolo(ValoreConnessione(stringa, "provider"));
+    return provider == "postgresql" || provider == "postgres";
+}
+
+clsString CartellaArchivi()
+{
+    if (sqlEngine != nullptr && !sqlEngine->ArchiveFolder().IsEmpty())
+        return sqlEngine->ArchiveFolder();
+    return clsString(
+        (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Vorn/Condavero/Archivi")
+            .toUtf8()
+            .constData())
+        .FromUtf8();
+}
+
+// The global engine must speak the dialect of the database the string names.
+void AllineaMotore(const std::string& stringa)
+{
+    std::unique_ptr<clsEngineADO> motore = NewEngineADO(stringa);
+    if (sqlEngine != nullptr && typeid(*sqlEngine) == typeid(*motore))
+        return;
+    delete sqlEngine;
+    sqlEngine = motore.release();
+    sqlEngine->LoadSettings();
+}
+
+// A missing archive file is made whole under a temporary name (a half-made one never carries the real name), in
+// a folder that exists: a mistyped folder is reported when the connection opens, not filled with a new archive.
+void CreaArchivioMancante(const std::string& stringa)
+{
+    if (EPostgres(stringa))
+        return;
+    const std::string file = ValoreConnessione(stringa, "data source");
+    if (file.empty() || file == ":memory:" || QFile::exists(QString::fromStdString(file)) ||
+        !QFileInfo(QFileInfo(QString::fromStdString(file)).path()).isDir())
+        return;
+    schema::CreaFileArchivio(file);
+}
+
+}  // namespace
+
+void ConfiguraConnessioneSql(db::TADOConnection& connessione)
+{
+    condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
+    if (!connessione.Connected() && app != nullptr) {
+        const auto leggi = [app](const char* nome) { return app->ReadSetting(clsString(nome), clsString()); };
+        std::string candidato = leggi("SQL-Server").ToStdString();
+        vornbase::clsStrings voci;
+        voci.Split(leggi("Connections"), '\t', 2);
+        if (voci.Count() > 0) {
+            int posizione = 0;
+            if (voci.Count() >= 2) {
+                vornbase::clsStrings nomi;
+                for (int i = 0; i < voci.Count(); ++i)
+                    nomi.AddString(voci.GetKeyAt(i, clsString()));
+                posizione = ScegliDaElenco(nullptr, clsString(), nomi, false, clsString("Seleziona la connessione"));
+                if (posizione < 0 || posizione >= voci.Count())
+                    posizione = 0;
+            }
+            NomeConnessione = voci.GetKeyAt(posizione, clsString());
+            candidato = voci.GetValueAt(posizione).ToStdString();
+        } else if (candidato.empty()) {
+            candidato = "Provider=SQLite;Data Source=" + (CartellaArchivi() + "/condavero.db").ToStdString();
+            app->WriteSetting(clsString("SQL-Server"), clsString(candidato.c_str()));
+        }
+        vornbase::clsStrings login;
+        if (app->UnscrambleToLines(leggi("SQL-User"), login)) {
+            const clsString utente = login.GetValue(clsString(kVoceUtente));
+            const clsString password = login.GetValue(clsString(kVocePassword));
+            if (!utente.IsEmpty() && !password.IsEmpty())
+                candidato = ImpostaCoppie(candidato, {{"User ID", utente.ToStdString()},
+                                                      {"Password", password.ToStdString()}});
+            login.WipeAndClear();
+        }
+        AllineaMotore(candidato);
+        CreaArchivioMancante(candidato);
+        connessione.ConnectionString = candidato;
+    }
+    if (sqlEngine != nullptr)
+        sqlEngine->SetConnection(&connessione);
+}

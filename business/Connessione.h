@@ -1,0 +1,12 @@
+#pragma once
+// The connection of the global data module: which database, with which login.
+namespace db {
+class TADOConnection;
+}
+
+// Chooses the connection string of a connection that is not connected: a named connection of "Connections" (the
+// user picks when there are several; a cancel takes the first), else "SQL-Server", else the embedded archive in
+// the archive folder (stored in "SQL-Server"; a missing file is made whole). The stored login "SQL-User" gives the
+// user and password. A string for another database than the global engine's replaces the engine (its settings
+// loaded again). Hands the connection to the engine; it does not connect.
+void ConfiguraConnessioneSql(db::TADOConnection& connessione);

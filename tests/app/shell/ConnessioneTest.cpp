@@ -1,0 +1,129 @@
+#include "Supporto.h"
+
+#include "app/context/Gestione.h"
+#include "app/shell/Fabbrica.h"
+#include "app/shell/FinestraPrincipale.h"
+#include "business/Connessione.h"
+#include "business/Principale.h"
+#include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
+#include "platform/settings/IniSettings.h"
+#include "platform/vcl/Forms.h"
+#include "tests/support/GuiTest.h"
+
+#include "VornBase/clsStrings.h"
+
+#include <QFile>
+
+#include <memory>
+#include <string>
+
+namespace shell::test {
+namespace {
+
+using vornbase::clsString;
+
+class ConnessioneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* nome : {"SQL-Server", "Connections", "SQL-User"})
+            Gestione.WriteSetting(clsString(nome), clsString());
+        NomeConnessione = clsString();
+        sqlEngine = NewEngineADO("Provider=SQLite").release();
+    }
+
+    void TearDown() override
+    {
+        delete sqlEngine;
+        sqlEngine = nullptr;
+        NomeConnessione = clsString();
+        for (const char* nome : {"SQL-Server", "Connections", "SQL-User"})
+            Gestione.WriteSetting(clsString(nome), clsString());
+    }
+
+    static void Imposta(const char* nome, const std::string& valore)
+    {
+        ASSERT_TRUE(Gestione.WriteSetting(clsString(nome), clsString(valore.c_str())));
+    }
+
+    // The login as the set-up tool stores it.
+    static void Login(const char* utente, const char* password)
+    {
+        vornbase::clsStrings righe;
+        righe.AddEntry(clsString("date"), clsString("2025-03-05 09:07:00"));
+        righe.AddEntry(clsString("user"), clsString(utente));
+        righe.AddEntry(clsString("password"), clsString(password));
+        Gestione.WriteSetting(clsString("SQL-User"), Gestione.ScrambleLines(righe));
+    }
+
+    static std::string Configura()
+    {
+        db::TADOConnection connessione;
+        ConfiguraConnessioneSql(connessione);
+        EXPECT_EQ(sqlEngine->GetConnection(), &connessione);
+        sqlEngine->SetConnection(nullptr);
+        return connessione.ConnectionString;
+    }
+};
+
+TEST_F(ConnessioneTest, OneNamedConnectionIsTakenWithoutAskingAndNamedInTheCaption)
+{
+    Imposta("Connections", "Ufficio=Provider=SQLite;Data Source=:memory:");
+    Imposta("SQL-Server", "Provider=SQLite;Data Source=/non/usata.db");
+    EXPECT_EQ(Configura(), "Provider=SQLite;Data Source=:memory:");
+    EXPECT_EQ(NomeConnessione.ToStdString(), "Ufficio");
+    auto* principale = new TfrmMain();
+    AggiornaTitoloPrincipale();
+    EXPECT_TRUE(principale->Caption().endsWith(" T:Ufficio")) << principale->Caption().toStdString();
+    // The main window frees the engine with itself.
+    delete principale;
+    EXPECT_EQ(sqlEngine, nullptr);
+    sqlEngine = NewEngineADO("Provider=SQLite").release();
+}
+
+TEST_F(ConnessioneTest, TwoNamedConnectionsAndACancelledChoiceTakeTheFirst)
+{
+    Imposta("Connections", "Prima=Provider=SQLite;Data Source=:memory:\tSeconda=Provider=SQLite;Data Source=x");
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            EXPECT_EQ(call.Caption.toStdString(), "Seleziona la connessione");
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "scelta");
+    EXPECT_EQ(Configura(), "Provider=SQLite;Data Source=:memory:");
+    EXPECT_EQ(NomeConnessione.ToStdString(), "Prima");
+}
+
+TEST_F(ConnessioneTest, AStoredLoginReplacesTheUserAndAnEmptyPasswordChangesNothing)
+{
+    const std::string base =
+        "Provider=PostgreSQL;Data Source=/nessuna/cartella;Initial Catalog=condavero;User ID=condavero";
+    Imposta("SQL-Server", base);
+    Login("mario", "");
+    EXPECT_EQ(Configura(), base);
+    // A string for the other database gave the program the engine of that database.
+    EXPECT_EQ(sqlEngine->SqlAddDays("d", "1"), "(cast((d) as date)+(1))");
+
+    const std::string password = "Segreto-77";
+    Login("mario", password.c_str());
+    const std::string stringa = Configura();
+    EXPECT_EQ(stringa, "Provider=PostgreSQL;Data Source=/nessuna/cartella;Initial Catalog=condavero;User ID=mario;"
+                       "Password=" + password);
+    // The password is in no setting and in no error text.
+    QFile impostazioni(QString::fromStdString(settings::IniSettings::DefaultPath("Condavero")));
+    ASSERT_TRUE(impostazioni.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(impostazioni.readAll().contains(password.c_str()));
+    db::TADOConnection connessione(stringa);
+    try {
+        connessione.Open();
+        ADD_FAILURE() << "la connessione non doveva aprirsi";
+    } catch (const std::exception& errore) {
+        EXPECT_EQ(std::string(errore.what()).find(password), std::string::npos) << errore.what();
+        EXPECT_EQ(condavero::clsVCLApplication::TranslateDatabaseError(errore).ToStdString().find(password),
+                  std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace shell::test

@@ -1,0 +1,300 @@
+#include "Supporto.h"
+
+#include "app/context/Gestione.h"
+#include "app/shell/Comandi.h"
+#include "app/shell/Fabbrica.h"
+#include "app/shell/FabbricaStampe.h"
+#include "app/shell/FinestraPrincipale.h"
+#include "controls/VornButton.h"
+#include "controls/VornGridContainer.h"
+#include "data/clsEngineADO.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/StdCtrls.h"
+#include "print/Anteprima.h"
+#include "tests/support/GuiTest.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace shell::test {
+namespace {
+
+using vornbase::clsString;
+
+class StampaVuota : public clsStampaBaseCondavero {
+public:
+    StampaVuota(TfrmAnteprima* anteprima, int id, QString nome)
+        : clsStampaBaseCondavero(anteprima, true, id), nome_(std::move(nome))
+    {
+    }
+    QString NomeStampa() const override { return nome_; }
+
+private:
+    QString nome_;
+};
+
+db::TDateTime Ora(int anno, int mese, int giorno, int ore, int minuti)
+{
+    db::DateParts parti;
+    parti.Year = anno;
+    parti.Month = mese;
+    parti.Day = giorno;
+    parti.Hour = ore;
+    parti.Minute = minuti;
+    return db::EncodeDateTime(parti);
+}
+
+class FinestraTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AzzeraRegistroForm();
+        AzzeraRegistroStampe();
+        Gestione.Rights.Clear();
+        Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
+        for (const char* nome : {"OraBackup", "Main.State", "Main.Left", "Main.Top", "Main.Width", "Main.Height"})
+            Gestione.WriteSetting(clsString(nome), clsString());
+    }
+
+    void TearDown() override
+    {
+        vcl::Application()->SetMainForm(nullptr);
+        delete principale_;
+        AzzeraRegistroForm();
+        AzzeraRegistroStampe();
+        Gestione.Rights.Clear();
+        Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
+    }
+
+    TfrmMain* Crea()
+    {
+        principale_ = new TfrmMain();
+        principale_->AfterConstruction();
+        vcl::Application()->SetMainForm(principale_);
+        return principale_;
+    }
+
+    void Libera()
+    {
+        vcl::Application()->SetMainForm(nullptr);
+        delete principale_;
+        principale_ = nullptr;
+    }
+
+    // Every form and report of the commands bound to a routine that records its name.
+    void RegistraTutto()
+    {
+        std::size_t numero = 0;
+        const Comando* comandi = ElencoComandi(numero);
+        for (std::size_t i = 0; i < numero; ++i) {
+            for (const char* nome : {comandi[i].Destinazione, comandi[i].Stampa}) {
+                if (nome == nullptr)
+                    continue;
+                RegistraForm(clsString(nome), [this, nome] {
+                    Aperti.push_back(nome);
+                    return nullptr;
+                });
+                RegistraStampa(clsString(nome), [this, nome](TfrmAnteprima* anteprima, int id) {
+                    Aperti.push_back(nome);
+                    return std::make_unique<StampaVuota>(anteprima, id, nome);
+                });
+            }
+        }
+        for (const char* nome : {"frmCondomini", "frmEsercizi", "frmGestioni"})
+            RegistraForm(clsString(nome), [this, nome] {
+                Aperti.push_back(nome);
+                return nullptr;
+            });
+    }
+
+    TfrmMain* principale_ = nullptr;
+    std::vector<std::string> Aperti;
+    std::vector<std::string> Messaggi;
+};
+
+TEST_F(FinestraTest, TheClockShowsDayAndMinuteAndTheBackupRunsOnceADayAtItsExactTime)
+{
+    Gestione.WriteSetting(clsString("OraBackup"), clsString("13:05"));
+    sqlEngine = NewEngineADO("Provider=SQLite").release();
+    sqlEngine->LoadSettings();
+    TfrmMain* finestra = Crea();
+    db::TDateTime adesso = Ora(2025, 3, 5, 9, 7);
+    int backup = 0;
+    finestra->Orologio = [&adesso] { return adesso; };
+    finestra->BackupAutomatico = [&backup, finestra] {
+        EXPECT_FALSE(finestra->isEnabled());
+        ++backup;
+    };
+    finestra->timNewsTimer();
+    EXPECT_EQ(finestra->lblClock->Caption().toStdString(), " 05/03/25 09:07");
+    const std::vector<std::pair<db::TDateTime, int>> passi = {
+        {Ora(2025, 3, 5, 13, 4), 0}, {Ora(2025, 3, 5, 13, 5), 1}, {Ora(2025, 3, 5, 13, 6), 1},
+        {Ora(2025, 3, 5, 13, 5), 1}, {Ora(2025, 3, 6, 13, 4), 1}, {Ora(2025, 3, 6, 13, 5), 2}};
+    for (const auto& [quando, attesi] : passi) {
+        adesso = quando;
+        finestra->timNewsTimer();
+        EXPECT_EQ(backup, attesi);
+    }
+    EXPECT_TRUE(finestra->isEnabled());
+    // A status text replaced within a moment of the previous one is shown by the event loop.
+    QThread::msleep(60);
+    support::ProcessEvents();
+    EXPECT_EQ(finestra->lblStato1->Caption().toStdString(), "< backup completato >");
+}
+
+TEST_F(FinestraTest, ABackupTimeWithoutItsLeadingZeroNeverRuns)
+{
+    Gestione.WriteSetting(clsString("OraBackup"), clsString("9:05"));
+    sqlEngine = NewEngineADO("Provider=SQLite").release();
+    sqlEngine->LoadSettings();
+    TfrmMain* finestra = Crea();
+    int backup = 0;
+    db::TDateTime adesso = Ora(2025, 3, 5, 9, 4);
+    finestra->Orologio = [&adesso] { return adesso; };
+    finestra->BackupAutomatico = [&backup] { ++backup; };
+    for (int minuto : {4, 5, 6}) {
+        adesso = Ora(2025, 3, 5, 9, minuto);
+        finestra->timNewsTimer();
+    }
+    EXPECT_EQ(backup, 0);
+    EXPECT_EQ(finestra->lblClock->Caption().toStdString(), " 05/03/25 09:06");
+}
+
+TEST_F(FinestraTest, StoredBoundsBeyondTheScreenAreIgnoredAndSoundOnesApplied)
+{
+    const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+    const auto scrivi = [](int sinistra) {
+        Gestione.WriteSetting(clsString("Main.State"), clsString("0"));
+        Gestione.WriteSetting(clsString("Main.Left"), clsString(std::to_string(sinistra).c_str()));
+        Gestione.WriteSetting(clsString("Main.Top"), clsString("20"));
+        Gestione.WriteSetting(clsString("Main.Width"), clsString("640"));
+        Gestione.WriteSetting(clsString("Main.Height"), clsString("480"));
+    };
+    scrivi(schermo.width() - 50);
+    TfrmMain* finestra = Crea();
+    const QSize prima = finestra->size();
+    support::Activate(finestra);
+    EXPECT_EQ(finestra->size(), prima);
+    EXPECT_LT(finestra->x(), schermo.width() - 100);
+
+    Libera();
+    scrivi(30);
+    finestra = Crea();
+    support::Activate(finestra);
+    EXPECT_EQ(finestra->size(), QSize(640, 480));
+    EXPECT_NEAR(finestra->x(), 30, 4);
+    EXPECT_NEAR(finestra->y(), 20, 4);
+    // Later activations never move it.
+    finestra->move(200, 150);
+    finestra->OnActivate(finestra);
+    EXPECT_NEAR(finestra->x(), 200, 4);
+}
+
+TEST_F(FinestraTest, EachCommandPassesItsExactNameAndCombinedOnesOpenTheFormFirst)
+{
+    RegistraTutto();
+    Gestione.idCondominio = 1;
+    Gestione.idEsercizio = 2;
+    Gestione.idGestione = 3;
+    TfrmMain* finestra = Crea();
+    std::size_t numero = 0;
+    const Comando* comandi = ElencoComandi(numero);
+    int provati = 0;
+    for (std::size_t i = 0; i < numero; ++i) {
+        const Comando& comando = comandi[i];
+        if (comando.Genere == GenereComando::Successivo || comando.Genere == GenereComando::Proprio)
+            continue;
+        if (comando.Nascosto && std::strcmp(comando.Nome, "actStampaGridDefaults") != 0)
+            continue;
+        Aperti.clear();
+        EXPECT_TRUE(finestra->EseguiComando(comando.Nome)) << comando.Nome;
+        std::vector<std::string> attesi = {comando.Destinazione};
+        if (comando.Genere == GenereComando::FormEStampa)
+            attesi.push_back(comando.Stampa);
+        EXPECT_EQ(Aperti, attesi) << comando.Nome;
+        ++provati;
+    }
+    EXPECT_GT(provati, 140);
+    const std::vector<std::pair<const char*, const char*>> propri = {
+        {"actMovimentiPreventivo", "frmMovimentiPreventivo"}, {"actMovimentiConsuntivo", "frmMovimentiConsuntivo"},
+        {"actRicalcolo", "frmRicalcolo"}, {"actRinumeraProgressivi", "frmRinumera"}, {"actApertura", "frmApertura"},
+        {"actFlussiFiscali", "frmFlussi"}, {"actStampaRitenute", "frmFlussi"},
+        {"actAssistenteVocale", "frmChiediAssistente"}};
+    for (const auto& [nome, form] : propri) {
+        Aperti.clear();
+        EXPECT_TRUE(finestra->EseguiComando(nome)) << nome;
+        EXPECT_EQ(Aperti, std::vector<std::string>{form}) << nome;
+    }
+}
+
+TEST_F(FinestraTest, TheActualEntriesFallBackToTheAccountsTheYearsAndTheCondominiums)
+{
+    RegistraTutto();
+    TfrmMain* finestra = Crea();
+    const std::vector<std::tuple<int, int, int, const char*>> casi = {
+        {1, 2, 3, "frmMovimentiConsuntivo"}, {1, 2, 0, "frmGestioni"}, {1, 0, 0, "frmEsercizi"}, {0, 0, 0, "frmCondomini"}};
+    for (const auto& [condominio, esercizio, gestione, form] : casi) {
+        Gestione.idCondominio = condominio;
+        Gestione.idEsercizio = esercizio;
+        Gestione.idGestione = gestione;
+        Aperti.clear();
+        finestra->EseguiComando("actMovimentiConsuntivo");
+        EXPECT_EQ(Aperti, std::vector<std::string>{form}) << condominio << esercizio << gestione;
+    }
+}
+
+TEST_F(FinestraTest, ACombinedCommandOpensItsReportEvenWhenTheFormIsRefused)
+{
+    RegistraForm(clsString("frmAssemblee"), [this] {
+        Aperti.push_back("frmAssemblee");
+        auto* form = new vcl::TForm();
+        form->SetFormStyle(vcl::fsMDIChild);
+        return form;
+    });
+    RegistraStampa(clsString("clsStampaGridAssemblee"), [this](TfrmAnteprima* anteprima, int id) {
+        Aperti.push_back("clsStampaGridAssemblee");
+        return std::make_unique<StampaVuota>(anteprima, id, "clsStampaGridAssemblee");
+    });
+    Gestione.Rights.AddEntry(clsString("Assemblee"), clsString("-"));
+    TfrmMain* finestra = Crea();
+    Rispondi(Messaggi, 1);
+    EXPECT_TRUE(finestra->EseguiComando("actStampaGridAssemblee"));
+    EXPECT_EQ(Aperti, (std::vector<std::string>{"frmAssemblee", "clsStampaGridAssemblee"}));
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Non sei abilitato all'uso di \"Assemblee\"");
+    EXPECT_NE(AnteprimaCorrente(), nullptr);
+}
+
+TEST_F(FinestraTest, CommandsWithoutTheirTargetOrHandlerAreDisabled)
+{
+    TfrmMain* finestra = Crea();
+    for (const char* nome : {"actPersone", "actStampaGridBilancioConsuntivo", "actBackup", "actEsporta", "actSito"})
+        EXPECT_FALSE(finestra->Azione(nome)->isEnabled()) << nome;
+    for (const char* nome : {"Esci", "HelpAbout1", "ScadenzeVerifica", "WindowCascade1"})
+        EXPECT_TRUE(finestra->Azione(nome)->isEnabled()) << nome;
+    EXPECT_EQ(finestra->Azione("actRicalcolo")->shortcut(), QKeySequence("Ctrl+R"));
+    EXPECT_EQ(finestra->Azione("actStampaGridBilancioConsuntivo")->shortcut(), QKeySequence("Ctrl+B"));
+    // Hidden menu entries: two of them also disabled.
+    for (const char* nome : {"actStampaGridMovimentiOrdPagFor", "actStampaGridManutenzioni", "actStampaGridDefaults"}) {
+        auto* voce = finestra->findChild<QAction*>(QString(nome) + "Menu");
+        ASSERT_NE(voce, nullptr) << nome;
+        EXPECT_FALSE(voce->isVisible()) << nome;
+    }
+    EXPECT_FALSE(finestra->Azione("actStampaGridManutenzioni")->isEnabled());
+    // The bar of large buttons holds its 27 buttons, each bound to its command.
+    EXPECT_EQ(finestra->qfacntToolBar->findChildren<condavero::TVornButton*>().size(), 27);
+    EXPECT_EQ(support::Find<condavero::TVornButton>(finestra, "cmdManutenzioni")->Action(),
+              finestra->Azione("Manutenzioni"));
+    support::Activate(finestra);
+    support::Grab(finestra, "frm-main");
+}
+
+}  // namespace
+}  // namespace shell::test
