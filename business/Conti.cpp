@@ -3,6 +3,7 @@
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/ScelteRegistrazioni.h"
+#include "app/shell/Fabbrica.h"
 #include "app/shell/Shell.h"
 #include "business/AggiornaPagamenti.h"
 #include "business/MostraMovimento.h"
@@ -237,7 +238,7 @@ int RegistraPagamentoScadenza(int idScadenza)
 {
     if (damCondavero == nullptr || damEsercizio == nullptr || damCondominio == nullptr)
         return 0;
-    ApriForm("frmMovimentiConsuntivo");
+    ApriForm(vornbase::clsString("frmMovimentiConsuntivo"));
     auto* scadenze = damCondavero->FindComponent<db::TADOTable>("tblScadenze");
     auto* scadenzeMov = damEsercizio->FindComponent<db::TADOTable>("tblScadenzeMov");
     auto* registrazioni = damEsercizio->FindComponent<db::TADOTable>("tblMovCCMovCons");
