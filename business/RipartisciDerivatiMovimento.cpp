@@ -1,14 +1,8 @@
 #include "business/RipartisciDerivatiMovimento.h"
 
-#include "business/Regole.h"
+#include "recalc/Ricalcolo.h"
 
-#include <string>
-
-int RipartisciDerivatiMovimento(clsGestione&, int idMovimento, int, bool cancellaVecchi, int& conta)
+int RipartisciDerivatiMovimento(clsGestione& app, int idMovimento, int idCapitolo, bool cancellaVecchi, int& conta)
 {
-    conta = 0;
-    if (cancellaVecchi && idMovimento != 0)
-        EseguiRegola("delete from Movimenti where idMovimentoBase=" + std::to_string(idMovimento) +
-                     " and Derivato<>0");
-    return 1;
+    return DividiMovimento(app, idMovimento, idCapitolo, cancellaVecchi, conta);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Rebuilds the derived entries of one entry for its chapter. Least form until the recalculation's own: it deletes
-// the entries derived from it before (when asked) and derives none.
+// Rebuilds the derived entries of one entry for its chapter, through the recalculation's split.
 class clsGestione;
 
-// 1 when done; `conta` receives the number of entries derived.
+// 1 when done, 0 when the split was refused; `conta` receives the number of entries derived.
 int RipartisciDerivatiMovimento(clsGestione& app, int idMovimento, int idCapitolo, bool cancellaVecchi, int& conta);

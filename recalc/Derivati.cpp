@@ -56,38 +56,54 @@ std::string Due(db::Currency amount)
     return condavero::FormattaImporto(amount, 2, false);
 }
 
+// The undivided entries of the management account that pass the condition, with their chapter's type and name.
+std::vector<clsMovimento> MovimentiDaDividere(clsGestione& g, const std::string& condizione)
+{
+    std::vector<clsMovimento> movimenti;
+    recalc::Righe r(
+        "select Movimenti.Importo,Movimenti.Ritenuta,Movimenti.Pagato,Movimenti.PagatoEse,"
+        "Movimenti.PagatoRit,Movimenti.PagatoritEse,Movimenti.PagatoGes,Movimenti.PagatoritGes,"
+        "Movimenti.Acconti,Movimenti.AccontiEse,Movimenti.AccontiGes,Movimenti.idCapitolo,Movimenti.idLavoro,"
+        "Movimenti.Data,Movimenti.DataPagamento,Movimenti.DataPagRit,Movimenti.ParametriScript,"
+        "Movimenti.MovDataDal,Movimenti.MovDataAl,Movimenti.idMovimento,Movimenti.Numero,Movimenti.idPersona,"
+        "Movimenti.idUnita,Movimenti.idRata,Movimenti.NoteBrevi,Movimenti.Tipo,Movimenti.bNonRipartire,"
+        "Movimenti.bIgnora,Movimenti.bNoCC,Movimenti.bNoStato,Movimenti.bNoAC,Movimenti.bForzaCertificazione,"
+        "Movimenti.idFornitore,Movimenti.idTipoDoc,Movimenti.DataDocumento,Movimenti.NumeroDocumento,"
+        "Movimenti.MeseF24,Movimenti.AnnoF24,Capitoli.Tipo as TipoCapitolo,Capitoli.idCapDerivato,"
+        "Capitoli.Nome as Capitolo from Movimenti inner join Capitoli on "
+        "Movimenti.idCapitolo=Capitoli.idCapitolo and Movimenti.idGestione=" + Id(g.idGestione) +
+        " and Movimenti.Derivato=0 and " + condizione + " order by Movimenti.idMovimento");
+    for (; !r.Eof(); r.Next())
+        if (r.GetInt("idCapitolo") != 0)
+            movimenti.emplace_back(static_cast<clsSmartDataSet*>(&r));
+    return movimenti;
+}
+
 }  // namespace
 
 int AggiornaMovimentiDerivati(clsGestione& g, const std::string& tipi)
 {
     ScriviLogRicalcolo(clsString("Aggiornamento Movimenti Derivati (") + tipi.c_str() + ")");
     return recalc::EseguiPasso(g, "Errore nell'aggiornamento dei Movimenti Derivati", [&] {
-        std::vector<clsMovimento> movimenti;
-        {
-            recalc::Righe r(
-                "select Movimenti.Importo,Movimenti.Ritenuta,Movimenti.Pagato,Movimenti.PagatoEse,"
-                "Movimenti.PagatoRit,Movimenti.PagatoritEse,Movimenti.PagatoGes,Movimenti.PagatoritGes,"
-                "Movimenti.Acconti,Movimenti.AccontiEse,Movimenti.AccontiGes,Movimenti.idCapitolo,Movimenti.idLavoro,"
-                "Movimenti.Data,Movimenti.DataPagamento,Movimenti.DataPagRit,Movimenti.ParametriScript,"
-                "Movimenti.MovDataDal,Movimenti.MovDataAl,Movimenti.idMovimento,Movimenti.Numero,Movimenti.idPersona,"
-                "Movimenti.idUnita,Movimenti.idRata,Movimenti.NoteBrevi,Movimenti.Tipo,Movimenti.bNonRipartire,"
-                "Movimenti.bIgnora,Movimenti.bNoCC,Movimenti.bNoStato,Movimenti.bNoAC,Movimenti.bForzaCertificazione,"
-                "Movimenti.idFornitore,Movimenti.idTipoDoc,Movimenti.DataDocumento,Movimenti.NumeroDocumento,"
-                "Movimenti.MeseF24,Movimenti.AnnoF24,Capitoli.Tipo as TipoCapitolo,Capitoli.idCapDerivato,"
-                "Capitoli.Nome as Capitolo from Movimenti inner join Capitoli on "
-                "Movimenti.idCapitolo=Capitoli.idCapitolo and Movimenti.idGestione=" + Id(g.idGestione) +
-                " and Movimenti.Derivato=0 and Capitoli.Tipo in(" + tipi + ") order by Movimenti.idMovimento");
-            for (; !r.Eof(); r.Next())
-                if (r.GetInt("idCapitolo") != 0)
-                    movimenti.emplace_back(static_cast<clsSmartDataSet*>(&r));
-        }
-        for (const clsMovimento& m : movimenti) {
+        for (const clsMovimento& m : MovimentiDaDividere(g, "Capitoli.Tipo in(" + tipi + ")")) {
             int contatore = 0;
             std::vector<int> pila;
             GeneraDerivatiMovimento(g, m, m.idCapitolo, false, contatore, pila);
         }
         return 1;
     });
+}
+
+int DividiMovimento(clsGestione& g, int idMovimento, int idCapitolo, bool cancella, int& contatore)
+{
+    contatore = 0;
+    int risultato = 1;
+    for (const clsMovimento& m : MovimentiDaDividere(g, "Movimenti.idMovimento=" + Id(idMovimento))) {
+        std::vector<int> pila;
+        if (GeneraDerivatiMovimento(g, m, idCapitolo != 0 ? idCapitolo : m.idCapitolo, cancella, contatore, pila) == 0)
+            risultato = 0;
+    }
+    return risultato;
 }
 
 int GeneraDerivatiMovimento(clsGestione& g, const clsMovimento& m, int idCapitolo, bool cancella, int& contatore,

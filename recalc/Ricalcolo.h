@@ -40,6 +40,9 @@ void RicalcolaSaldiPersonali(clsGestione& gestione, const clsOpzioniRicalcolo& o
 void ApplicaEsenzioniPersonali(clsGestione& gestione, const std::string& condizione);
 
 int AggiornaMovimentiDerivati(clsGestione& gestione, const std::string& tipi);
+// The derived entries of one undivided entry of the management account, for the chapter (0: its own), the old ones
+// deleted first when asked; `contatore` receives the number derived. 0 when the split was refused.
+int DividiMovimento(clsGestione& gestione, int idMovimento, int idCapitolo, bool cancella, int& contatore);
 // The guarded split of one entry: a chapter met again on its own path is refused (0).
 int GeneraDerivatiMovimento(clsGestione& gestione, const clsMovimento& movimento, int idCapitolo, bool cancella,
                             int& contatore, std::vector<int>& pila);
@@ -74,7 +77,8 @@ int& AccontiDivisi(const clsGestione& gestione);
 // built: no account is ever reported recalculated, so nothing is closed on their word.
 // Recalculates the current management account with the options; true when the run completed. Least form: false.
 bool RicalcolaGestione(clsOpzioniRicalcolo& opzioni);
-// Recomputes the paid amounts of one entry (0: all of the chapter, or of the account). Least form: nothing.
+// Recomputes the paid amounts of one entry (0: all of the chapter, or of the account). Least form: the paid
+// amounts and dates from the registrations only.
 void AggiornaPagamenti(int idMovimento, int idCapitolo);
 // The check of unit groups and ownership periods of the condominium (0: all); 1 when sound. Least form: 1.
 int VerificaGruppi(int idCondominio);

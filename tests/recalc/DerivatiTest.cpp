@@ -1,6 +1,7 @@
 #include "RicalcoloFixture.h"
 
 #include "app/context/Gestione.h"
+#include "business/RipartisciDerivatiMovimento.h"
 #include "recalc/Ricalcolo.h"
 
 namespace recalc::test {
@@ -80,6 +81,28 @@ TEST_P(DerivatiTest, QuotasAddUpAndAQuotaTotalOfOneKeepsFourDecimals)
     EXPECT_EQ(Derivati("idMovimentoBase=2 and idCapitolo=50"), 500100);
     EXPECT_EQ(Derivati("idMovimentoBase=2 and idCapitolo=51"), 500000);
     EXPECT_EQ(Log().find("arrotondamento eccessivo"), std::string::npos) << Log();
+}
+
+TEST_P(DerivatiTest, OneEntryPostedIsSplitAloneAndASecondSplitReplacesTheFirst)
+{
+    Base();
+    Capitolo(40, "Diviso", "D");
+    Capitolo(50, "Uno", "U");
+    Capitolo(51, "Due", "U");
+    Derivato(40, 50, "3", "0", 1);
+    Derivato(40, 51, "1", "0", 2);
+    Movimento(1, 1, 1, 40, "100");
+    Movimento(2, 2, 1, 40, "200");
+    Contesto("1");
+    for (int volta = 0; volta < 2; ++volta) {
+        int conta = 0;
+        ASSERT_EQ(RipartisciDerivatiMovimento(Gestione, 1, 40, true, conta), 1) << Log();
+        EXPECT_EQ(conta, 2);
+        EXPECT_EQ(Int("select count(*) from Movimenti where Derivato<>0 and idMovimentoBase=1"), 2);
+        EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=50"), 750000);
+        EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=51"), 250000);
+        EXPECT_EQ(Int("select count(*) from Movimenti where Derivato<>0 and idMovimentoBase=2"), 0);
+    }
 }
 
 TEST_P(DerivatiTest, AManualSplitThatDoesNotAddUpIsReported)
