@@ -349,3 +349,17 @@ TEST(ArchiveQueries, TheParserOpensAndWalksAQuery)
     EXPECT_EQ(Column(*archive.FindRowSet(clsString("C")), "Name"), "uno,due,tre,quattro");
     EXPECT_EQ(queries.SqlClose(id), 1);
 }
+
+TEST(ArchiveQueries, AChapterScriptLoopsOverTheRowsOfItsQuery)
+{
+    clsArchivio archive;
+    AddTable(archive, "C", "Name", "T", {"uno", "due", "tre"});
+    vornbase::clsStrings script;
+    for (const char* line : {"query q as 'select * from C'", "loop on q", "print q.Name & ';'", "next q"})
+        script.AddString(clsString(line));
+    vornbase::clsStrings output;
+    EXPECT_EQ(archive.GetParser()->ExecuteScript(script, output), 0);
+    ASSERT_EQ(output.Count(), 3);
+    EXPECT_EQ(Str(output.GetValueAt(0)), "uno;");
+    EXPECT_EQ(Str(output.GetValueAt(2)), "tre;");
+}
