@@ -442,7 +442,8 @@ bool ChiediPasswordTabelle()
     };
     if (!passwordSessione.IsEmpty() && giusta(passwordSessione))
         return true;
-    const clsString digitata = condavero::FromQtString(vcl::InputBox(kNomeProdotto, "Inserire la password", QString()));
+    const clsString digitata =
+        condavero::FromQtString(vcl::InputBox(kNomeProdotto, "Inserire la password", QString(), true));
     if (digitata.IsEmpty() || !giusta(digitata))
         return false;
     if (!codificata)

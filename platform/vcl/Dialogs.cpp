@@ -83,12 +83,13 @@ void ShowMessage(const QString& text)
     MessageBox(text, Application() != nullptr ? Application()->Title : QString(), MB_OK);
 }
 
-bool InputQuery(const QString& caption, const QString& prompt, QString& value)
+bool InputQuery(const QString& caption, const QString& prompt, QString& value, bool masked)
 {
     TModalCall call = Call("InputBox", caption, prompt, value, IDCANCEL);
     const int result = Show(call, [&] {
         bool ok = false;
-        const QString text = QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, value, &ok);
+        const QLineEdit::EchoMode echo = masked ? QLineEdit::Password : QLineEdit::Normal;
+        const QString text = QInputDialog::getText(nullptr, caption, prompt, echo, value, &ok);
         call.Value = text;
         return ok ? IDOK : IDCANCEL;
     });
@@ -98,10 +99,10 @@ bool InputQuery(const QString& caption, const QString& prompt, QString& value)
     return true;
 }
 
-QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue)
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue, bool masked)
 {
     QString value = defaultValue;
-    return InputQuery(caption, prompt, value) ? value : defaultValue;
+    return InputQuery(caption, prompt, value, masked) ? value : defaultValue;
 }
 
 bool SelectDirectory(const QString& caption, const QString& root, QString& directory)

@@ -18,10 +18,10 @@ enum : int {
 // The message box: returns the id of the button pressed (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7...).
 int MessageBox(const QString& text, const QString& caption, int flags);
 void ShowMessage(const QString& text);
-// The text typed, or `defaultValue` when cancelled.
-QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue);
+// The text typed, or `defaultValue` when cancelled; `masked` hides what is typed (passwords).
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue, bool masked = false);
 // True when confirmed; `value` then holds the text typed.
-bool InputQuery(const QString& caption, const QString& prompt, QString& value);
+bool InputQuery(const QString& caption, const QString& prompt, QString& value, bool masked = false);
 // True when a folder was chosen; `directory` then holds it.
 bool SelectDirectory(const QString& caption, const QString& root, QString& directory);
 
