@@ -275,8 +275,6 @@ private:
 
     ArchiveServices* archive_ = nullptr;
     std::vector<std::unique_ptr<clsRow>> rows_;
-    // Field index + 1 per sort field, negated when descending.
-    std::vector<int> sortSpec_;
     std::vector<int> columnMap_;
     std::vector<int> elementSelection_;
     int current_ = -1;

@@ -54,7 +54,7 @@ clsRowSet* clsRowSet::DataRowSet()
 
 int clsRowSet::Sort(const clsString& fields)
 {
-    std::vector<int> spec;
+    std::vector<int> keys;
     for (const clsString& token : SplitList(fields, ',', true)) {
         if (token.IsEmpty())
             continue;
@@ -65,10 +65,9 @@ int clsRowSet::Sort(const clsString& fields)
         const int index = GetFieldIndex(name);
         if (index < 0)
             return 0;
-        spec.push_back(SameNoCase(rest, "desc") ? -(index + 1) : index + 1);
+        keys.push_back(SameNoCase(rest, "desc") ? -(index + 1) : index + 1);
     }
-    sortSpec_ = spec;
-    if (!spec.empty() && rows_.size() >= 2) {
+    if (!keys.empty() && rows_.size() >= 2) {
         PackRows();
         // Each row's key values are read once. The first key travels with its row's index, so that most
         // comparisons read neither the rows nor the other keys; equal keys keep their rows' order, which the index
@@ -77,12 +76,12 @@ int clsRowSet::Sort(const clsString& fields)
             rowkeys::Key first;
             std::size_t index;
         };
-        const std::size_t width = spec.size();
+        const std::size_t width = keys.size();
         std::vector<Entry> order(rows_.size());
         std::vector<rowkeys::Key> others(rows_.size() * (width - 1));
         std::string texts;
         for (std::size_t k = 0; k < width; ++k) {
-            const int column = std::abs(spec[k]) - 1;
+            const int column = std::abs(keys[k]) - 1;
             const char type = GetFieldTypeByColumn(column);
             for (std::size_t i = 0; i < rows_.size(); ++i) {
                 const rowkeys::Key key = rowkeys::Read(rows_[i]->GetField(column), type, texts);
@@ -97,7 +96,7 @@ int clsRowSet::Sort(const clsString& fields)
                 entry.first.folded = texts.data() + entry.first.unsignedInteger;
         }
         rowkeys::Finish(others, texts);
-        const bool firstDescending = spec[0] < 0;
+        const bool firstDescending = keys[0] < 0;
         std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
             int c = rowkeys::Compare(a.first, b.first);
             if (c != 0)
@@ -105,7 +104,7 @@ int clsRowSet::Sort(const clsString& fields)
             for (std::size_t k = 1; k < width; ++k) {
                 c = rowkeys::Compare(others[a.index * (width - 1) + k - 1], others[b.index * (width - 1) + k - 1]);
                 if (c != 0)
-                    return spec[k] < 0 ? c > 0 : c < 0;
+                    return keys[k] < 0 ? c > 0 : c < 0;
             }
             return a.index < b.index;
         });

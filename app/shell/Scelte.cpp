@@ -1,4 +1,5 @@
 #include "app/shell/Scelte.h"
+#include "app/shell/ListaScelte.h"
 
 #include "common/QtText.h"
 #include "common/clsVCLApplication.h"
@@ -19,34 +20,29 @@
 
 using vornbase::clsString;
 
-namespace {
+TfrmScegli::TfrmScegli(const QString& titolo, bool multipla, int larghezza)
+{
+    setObjectName("frmScegli");
+    SetCaption(titolo);
+    lstScelte = new vcl::TListBox(this);
+    lstScelte->setObjectName("lstScelte");
+    lstScelte->setSelectionMode(multipla ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    lstScelte->setGeometry(8, 8, larghezza, 220);
+    auto* cmdOk = new vcl::TButton(this);
+    cmdOk->setObjectName("cmdOk");
+    cmdOk->setText("OK");
+    cmdOk->setGeometry(larghezza - 192, 236, 95, 26);
+    cmdOk->OnClick = [this](QObject*) { SetModalResult(vcl::mrOk); };
+    auto* cmdAnnulla = new vcl::TButton(this);
+    cmdAnnulla->setObjectName("cmdAnnulla");
+    cmdAnnulla->setText("annulla");
+    cmdAnnulla->setGeometry(larghezza - 87, 236, 95, 26);
+    cmdAnnulla->OnClick = [this](QObject*) { SetModalResult(vcl::mrCancel); };
+    SetClientWidth(larghezza + 16);
+    SetClientHeight(270);
+}
 
-// The list picker: one or several rows of a list, OK or cancel.
-class TfrmScegli : public vcl::TForm {
-public:
-    explicit TfrmScegli(const QString& titolo, bool multipla)
-    {
-        setObjectName("frmScegli");
-        SetCaption(titolo);
-        lstScelte = new vcl::TListBox(this);
-        lstScelte->setObjectName("lstScelte");
-        lstScelte->setSelectionMode(multipla ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
-        lstScelte->setGeometry(8, 8, 300, 220);
-        auto* cmdOk = new vcl::TButton(this);
-        cmdOk->setObjectName("cmdOk");
-        cmdOk->setText("OK");
-        cmdOk->setGeometry(108, 236, 95, 26);
-        cmdOk->OnClick = [this](QObject*) { SetModalResult(vcl::mrOk); };
-        auto* cmdAnnulla = new vcl::TButton(this);
-        cmdAnnulla->setObjectName("cmdAnnulla");
-        cmdAnnulla->setText("annulla");
-        cmdAnnulla->setGeometry(213, 236, 95, 26);
-        cmdAnnulla->OnClick = [this](QObject*) { SetModalResult(vcl::mrCancel); };
-        SetClientWidth(316);
-        SetClientHeight(270);
-    }
-    vcl::TListBox* lstScelte = nullptr;
-};
+namespace {
 
 // The rows chosen, in list order; empty when cancelled.
 std::vector<int> Scegli(const QString& titolo, const QStringList& voci, bool multipla)

@@ -1,4 +1,5 @@
 #include "app/shell/ScelteRegistrazioni.h"
+#include "app/shell/ListaScelte.h"
 
 #include "app/context/Gestione.h"
 #include "common/QtText.h"
@@ -19,32 +20,6 @@
 using vornbase::clsString;
 
 namespace {
-
-class TfrmScegliRighe : public vcl::TForm {
-public:
-    TfrmScegliRighe(const QString& titolo, bool multipla)
-    {
-        setObjectName("frmScegli");
-        SetCaption(titolo);
-        lstScelte = new vcl::TListBox(this);
-        lstScelte->setObjectName("lstScelte");
-        lstScelte->setSelectionMode(multipla ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
-        lstScelte->setGeometry(8, 8, 400, 220);
-        auto* cmdOk = new vcl::TButton(this);
-        cmdOk->setObjectName("cmdOk");
-        cmdOk->setText("OK");
-        cmdOk->setGeometry(208, 236, 95, 26);
-        cmdOk->OnClick = [this](QObject*) { SetModalResult(vcl::mrOk); };
-        auto* cmdAnnulla = new vcl::TButton(this);
-        cmdAnnulla->setObjectName("cmdAnnulla");
-        cmdAnnulla->setText("annulla");
-        cmdAnnulla->setGeometry(313, 236, 95, 26);
-        cmdAnnulla->OnClick = [this](QObject*) { SetModalResult(vcl::mrCancel); };
-        SetClientWidth(416);
-        SetClientHeight(270);
-    }
-    vcl::TListBox* lstScelte = nullptr;
-};
 
 struct Riga {
     int Id = 0;
@@ -77,7 +52,7 @@ int Scegli(db::TDataSet* dataSet, vornbase::clsCInts* ids, const std::string& ca
     if (righe.size() == 1 && ids == nullptr) {
         scelte.push_back(righe.front().Id);
     } else if (!righe.empty()) {
-        TfrmScegliRighe form(titolo, ids != nullptr);
+        TfrmScegli form(titolo, ids != nullptr, 400);
         for (const Riga& riga : righe)
             form.lstScelte->addItem(riga.Testo);
         if (form.ShowModal() != vcl::mrOk)

@@ -1,4 +1,5 @@
 #include "app/shell/ScelteRegistro.h"
+#include "app/shell/ListaScelte.h"
 
 #include "common/QtText.h"
 #include "common/clsVCLApplication.h"
@@ -16,35 +17,6 @@
 
 using vornbase::clsString;
 
-namespace {
-
-class TfrmScegliRecord : public vcl::TForm {
-public:
-    explicit TfrmScegliRecord(const QString& titolo)
-    {
-        setObjectName("frmScegli");
-        SetCaption(titolo);
-        lstScelte = new vcl::TListBox(this);
-        lstScelte->setObjectName("lstScelte");
-        lstScelte->setGeometry(8, 8, 300, 220);
-        auto* cmdOk = new vcl::TButton(this);
-        cmdOk->setObjectName("cmdOk");
-        cmdOk->setText("OK");
-        cmdOk->setGeometry(108, 236, 95, 26);
-        cmdOk->OnClick = [this](QObject*) { SetModalResult(vcl::mrOk); };
-        auto* cmdAnnulla = new vcl::TButton(this);
-        cmdAnnulla->setObjectName("cmdAnnulla");
-        cmdAnnulla->setText("annulla");
-        cmdAnnulla->setGeometry(213, 236, 95, 26);
-        cmdAnnulla->OnClick = [this](QObject*) { SetModalResult(vcl::mrCancel); };
-        SetClientWidth(316);
-        SetClientHeight(270);
-    }
-    vcl::TListBox* lstScelte = nullptr;
-};
-
-}  // namespace
-
 int ScegliDaQuery(db::TDataSet* dataSet, const std::string& campo, const std::string& sql, const clsString& titolo)
 {
     std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
@@ -61,7 +33,7 @@ int ScegliDaQuery(db::TDataSet* dataSet, const std::string& campo, const std::st
         scelta = ids.front();
     }
     else if (!ids.empty()) {
-        TfrmScegliRecord form(condavero::ToQt(titolo));
+        TfrmScegli form(condavero::ToQt(titolo), false);
         form.lstScelte->addItems(voci);
         if (form.ShowModal() == vcl::mrOk && form.lstScelte->currentRow() >= 0)
             scelta = ids[static_cast<std::size_t>(form.lstScelte->currentRow())];
