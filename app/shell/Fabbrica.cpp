@@ -96,11 +96,7 @@ constexpr VoceForm kForm[] = {
 
 std::string Chiave(const clsString& nome)
 {
-    std::string chiave = nome.ToStdString();
-    for (char& c : chiave)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return chiave;
+    return nome.Lower().ToStdString();
 }
 
 const VoceForm* Cerca(const clsString& nome)

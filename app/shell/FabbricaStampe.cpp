@@ -59,11 +59,7 @@ constexpr const char* kStampe[] = {
 
 std::string Chiave(const clsString& nome)
 {
-    std::string chiave = nome.ToStdString();
-    for (char& c : chiave)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return chiave;
+    return nome.Lower().ToStdString();
 }
 
 std::map<std::string, CreaStampa>& Creatori()
