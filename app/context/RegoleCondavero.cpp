@@ -541,7 +541,18 @@ void TdamCondavero::LegaRegoleCondavero()
     moduli->BeforeDelete = CancellaCelleModulo;
     auto primaModuli = moduli->AfterOpen;
     moduli->AfterOpen = [primaModuli](db::TDataSet* ds) {
-        if (db::TField* configurazione = ds->FindField("Configurazione"))
+        if (db::TField* configurazione = ds->FindField("Configurazione")) {
+            // Stored lines are kept apart by TAB; shown and typed with LF CR.
+            configurazione->OnGetText = [](const db::TField* field, std::string& testo, bool) {
+                std::string mostrato;
+                for (char c : field->AsString()) {
+                    if (c == '\t')
+                        mostrato += "\n\r";
+                    else
+                        mostrato += c;
+                }
+                testo = std::move(mostrato);
+            };
             configurazione->OnSetText = [](db::TField* field, const std::string& testo) {
                 std::string memorizzato;
                 for (std::size_t i = 0; i < testo.size(); ++i) {
@@ -555,6 +566,7 @@ void TdamCondavero::LegaRegoleCondavero()
                 }
                 field->SetAsString(memorizzato);
             };
+        }
         if (primaModuli)
             primaModuli(ds);
     };

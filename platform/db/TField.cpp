@@ -133,12 +133,18 @@ void TField::SetValue(db::Value value)
 
 std::string TField::DisplayText() const
 {
-    return FormatText(true);
+    std::string text = FormatText(true);
+    if (OnGetText)
+        OnGetText(this, text, true);
+    return text;
 }
 
 std::string TField::EditText() const
 {
-    return FormatText(false);
+    std::string text = FormatText(false);
+    if (OnGetText)
+        OnGetText(this, text, false);
+    return text;
 }
 
 // A cell whose value is not of the field's kind (SQLite keeps what it is given) shows its plain text.

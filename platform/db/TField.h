@@ -68,6 +68,8 @@ public:
     int Size = 0;
     int Tag = 0;
     std::function<void(TField*, const std::string&)> OnSetText;
+    // Replaces what DisplayText (display true) and EditText (display false) give; text holds the formatted value.
+    std::function<void(const TField*, std::string& text, bool display)> OnGetText;
     std::function<void(TField*)> OnValidate;
     std::function<void(TField*)> OnChange;
 

@@ -477,7 +477,13 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     moduli->Open();
     moduli->Append();
     SetFieldAsString(moduli, "Nome", "Prova");
+    moduli->FieldByName("Configurazione")->SetText("pagina=A4\n\rcopie=2");
     moduli->Post();
+    EXPECT_EQ(Text("select Configurazione from Moduli where Nome='Prova'"), "pagina=A4\tcopie=2");
+    for (bool mostrato : {true, false}) {
+        const db::TField* configurazione = moduli->FieldByName("Configurazione");
+        EXPECT_EQ(mostrato ? configurazione->DisplayText() : configurazione->EditText(), "pagina=A4\n\rcopie=2");
+    }
     celle->Open();
     celle->Append();
     SetFieldAsString(celle, "Testo", "A\r\nB");
