@@ -112,13 +112,20 @@ bool clsArchivio::ReleaseFolderCode()
     if (highest < 0) {
         return false;
     }
+    clsRowSet* folders = FindRowSet(clsString("ZSYSFOLDERS"));
+    // Above every folder code too: a code of an empty folder would merge the two folders.
+    for (int row = 0; folders != nullptr && row < folders->GetRowCount(); ++row) {
+        if (folders->GetRow(row) != nullptr) {
+            highest = std::max(highest, folders->GetIntFieldByName(clsString("Code"), row, 0));
+        }
+    }
     const int code = highest + 1;
     for (const auto& rowSet : rowSets_) {
         if (rowSet != nullptr && rowSet->GetFolderId() == TrashFolder) {
             rowSet->TableInfo().FolderId = code;
         }
     }
-    if (clsRowSet* folders = FindRowSet(clsString("ZSYSFOLDERS"))) {
+    if (folders != nullptr) {
         for (const char* name : {"Code", "Parent"}) {
             const clsString field(name);
             for (int row = 0; row < folders->GetRowCount(); ++row) {
