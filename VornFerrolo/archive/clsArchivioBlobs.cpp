@@ -158,10 +158,15 @@ bool clsArchivio::WriteBlobFile(clsRowSet& table, clsFerrBlob& blob)
 bool clsArchivio::ReadBlobFile(clsRowSet& table, clsFerrBlob& blob, clsString& data)
 {
     data.Clear();
-    std::ifstream in(GetBlobFilePath(blob.id).SystemPath(), std::ios::binary);
-    if (in) {
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        data.Assign(static_cast<int>(bytes.size()), bytes.data());
+    // A file that cannot be read gives empty data.
+    try {
+        std::ifstream in(GetBlobFilePath(blob.id).SystemPath(), std::ios::binary);
+        if (in) {
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            data.Assign(static_cast<int>(bytes.size()), bytes.data());
+        }
+    } catch (...) {
+        data.Clear();
     }
     if (table.GetIntFieldByName(clsString("CryptCode"), clsRowSet::CurrentRowIndex, 0) != 0) {
         data.UnscrambleFromHex(BlobKey(table));

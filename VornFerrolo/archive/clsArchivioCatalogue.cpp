@@ -138,10 +138,10 @@ void clsArchivio::LoadOptions()
     }
     // Defaults of the formula language, in memory only.
     if (GetOption(clsString("FT_FIELD")).IsEmpty()) {
-        options.AddEntry(clsString("FT_FIELD"), clsString("@0"));
+        options.AddEntry(clsString("FT_FIELD"), clsString("@0"), true);
     }
     if (GetOption(clsString("FT_FIELDS")).IsEmpty()) {
-        options.AddEntry(clsString("FT_FIELDS"), clsString("Valore,NuovoValore"));
+        options.AddEntry(clsString("FT_FIELDS"), clsString("Valore,NuovoValore"), true);
     }
     options.Sort();
 }
