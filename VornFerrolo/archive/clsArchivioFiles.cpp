@@ -284,7 +284,11 @@ int clsArchivio::ReadArchive(const clsString& fileName, clsLoadArchive& options)
         blobFolder_ = options;
         key_ = options.key;
         useSystemTrash_ = options.useSystemTrash;
-        Clear();
+        // The users were just made anew and hold nothing: only the row sets go.
+        while (!rowSets_.empty()) {
+            std::unique_ptr<clsRowSet> last = std::move(rowSets_.back());
+            rowSets_.pop_back();
+        }
         deletedObjects_.clear();
         fileName_.Clear();
         if (!file_->Open(fileName, "rb")) {
@@ -298,13 +302,11 @@ int clsArchivio::ReadArchive(const clsString& fileName, clsLoadArchive& options)
             clsFile& file = *file_;
             if (file.ReadVarint() != FileMagic) {
                 file.Close();
-                Clear();
                 return 7;
             }
             version = static_cast<std::int32_t>(file.ReadVarint());
             if (version > FormatVersion) {
                 file.Close();
-                Clear();
                 MarkDamaged(clsString("Needs new Ferrolo engine!"));
                 return 0;
             }
@@ -330,7 +332,6 @@ int clsArchivio::ReadArchive(const clsString& fileName, clsLoadArchive& options)
             if (version < 10) {
                 file.ReadVarint();
             }
-            Reset();
             const std::uint32_t slots = file.ReadVarint();
             if (file.ReadVarint() == 0) {
                 key_ = 0;
