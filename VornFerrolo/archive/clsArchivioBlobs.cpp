@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "VornBase/clsFerrBlob.h"
+#include "VornFerrolo/archive/AtomicFile.h"
 #include "VornFerrolo/archive/FerroloKeys.h"
 #include "VornFerrolo/values/clsRowSet.h"
 
@@ -35,10 +36,13 @@ int FindBlobRow(clsRowSet& table, int id)
 // Writes the bytes under a temporary name in the same folder, then renames it into place.
 bool WriteWhole(const fs::path& target, const clsString& bytes)
 {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
+    const fs::path temporary = atomicfile::MakeBeside(target);
+    const int fd = temporary.empty() ? -1 : ::open(temporary.c_str(), O_WRONLY | O_TRUNC);
     if (fd < 0) {
+        if (!temporary.empty()) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+        }
         return false;
     }
     bool ok = true;
@@ -51,10 +55,10 @@ bool WriteWhole(const fs::path& target, const clsString& bytes)
     ok = ::close(fd) == 0 && ok;
     std::error_code failed;
     if (ok) {
-        fs::rename(pattern, target, failed);
+        fs::rename(temporary, target, failed);
     }
     if (!ok || failed) {
-        fs::remove(pattern, failed);
+        fs::remove(temporary, failed);
         return false;
     }
     return true;

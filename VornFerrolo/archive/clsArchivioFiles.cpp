@@ -8,11 +8,10 @@
 #include <string>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "VornBase/clsFile.h"
+#include "VornFerrolo/archive/AtomicFile.h"
 #include "VornFerrolo/archive/FerroloKeys.h"
 #include "VornFerrolo/archive/SystemTables.h"
 #include "VornFerrolo/archive/clsUser.h"
@@ -32,29 +31,10 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t DeletedSlot = 0xFFFFFFFF;
 
-bool SyncPath(const fs::path& path, int flags)
-{
-    const int fd = ::open(path.c_str(), flags);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
 // A file beside the target that is removed unless it was renamed into place.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const fs::path& target)
-    {
-        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd >= 0) {
-            ::close(fd);
-            path_ = pattern;
-        }
-    }
+    explicit TemporaryFile(const fs::path& target) : path_(atomicfile::MakeBeside(target)) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile()
@@ -96,7 +76,7 @@ bool KeepBackup(const fs::path& target, const fs::path& backup)
     if (!fs::copy_file(target, backup, fs::copy_options::none, failed) || failed) {
         return false;
     }
-    return SyncPath(backup, O_RDONLY);
+    return atomicfile::Sync(backup);
 }
 
 bool ListHolds(const std::vector<clsString>& names, const clsString& name)
@@ -189,7 +169,7 @@ int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool 
         if (temporary.Path().empty()
             || WriteArchiveTo(clsString::FromStdString(temporary.Path().string()), folderMode, changesOnly, filter)
                    != 1
-            || !SyncPath(temporary.Path(), O_RDONLY)) {
+            || !atomicfile::Sync(temporary.Path())) {
             return 0;
         }
         // The old file of a damaged load is kept whatever the caller asked.
@@ -205,7 +185,7 @@ int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool 
             return 0;
         }
         temporary.Kept();
-        SyncPath(target.has_parent_path() ? target.parent_path() : fs::path("."), O_RDONLY | O_DIRECTORY);
+        atomicfile::Sync(atomicfile::FolderOf(target), true);
     } catch (...) {
         file_->Close();
         return 0;
