@@ -217,8 +217,11 @@ bool clsFile::ReadScrambledString(const ScrambleKey& key, clsString& text)
     if (!stream_)
         return false;
     std::uint32_t length = ReadVarint();
-    // A length cut off by the end of the file, or one beyond what the file still holds, is refused.
-    if (std::feof(stream_) || length > static_cast<std::uint64_t>(Remaining()) || length > 0x7FFFFFF0u)
+    // A length cut off by the end of the file, or one beyond what the file still holds, is refused. A short text
+    // is read without asking the file's size: a short read refuses it as well.
+    constexpr std::uint32_t shortText = 4096;
+    if (std::feof(stream_) || (length > shortText && length > static_cast<std::uint64_t>(Remaining()))
+        || length > 0x7FFFFFF0u)
         return false;
     if (length == 0)
         return IsOk();

@@ -17,7 +17,9 @@ fs::path FolderOf(const fs::path& target)
 
 fs::path MakeBeside(const fs::path& target)
 {
-    std::string pattern = (FolderOf(target) / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name(".");
+    name.append(target.filename().string()).append(".XXXXXX");
+    std::string pattern = (FolderOf(target) / name).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return {};

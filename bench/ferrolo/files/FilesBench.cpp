@@ -50,8 +50,11 @@ std::vector<Row> MakeRows()
         char day[16];
         std::snprintf(day, sizeof day, "20%02d-%02d-%02d", 20 + static_cast<int>(random() % 7),
                       1 + static_cast<int>(random() % 12), 1 + static_cast<int>(random() % 28));
-        rows.push_back(Row{std::string(names[random() % 8]) + " " + std::to_string(i), cities[random() % 6],
-                           "C" + std::to_string(random() % 100000), i, static_cast<int>(random() % 1000),
+        std::string name(names[random() % 8]);
+        name.append(" ").append(std::to_string(i));
+        std::string code("C");
+        code.append(std::to_string(random() % 100000));
+        rows.push_back(Row{name, cities[random() % 6], code, i, static_cast<int>(random() % 1000),
                            static_cast<long long>(random() % 10000000), static_cast<long long>(random() % 1000000),
                            day});
     }
@@ -60,7 +63,9 @@ std::vector<Row> MakeRows()
 
 std::string Cents(long long cents)
 {
-    return std::to_string(cents / 100) + "." + (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%02lld", cents / 100, cents % 100);
+    return text;
 }
 
 void FillArchive(clsArchivio& archive, const std::vector<Row>& rows)
@@ -154,7 +159,7 @@ int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("bench_ferrolo_files_" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() / std::string("bench_ferrolo_files_").append(std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string archiveFile = (folder / "rate.qfa").string();
     const std::string sqliteFile = (folder / "rate.sqlite").string();
