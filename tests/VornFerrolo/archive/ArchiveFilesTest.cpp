@@ -351,6 +351,11 @@ TEST(ArchiveLoad, DamageNewerVersionsAndForeignFiles)
     // A name through a plain file is no file at all; a folder is no archive.
     EXPECT_EQ(Load(archive, folder.Name("text.qfa/inner.qfa")), 1);
     EXPECT_EQ(Load(archive, clsString(folder.Path().string().c_str())), 7);
+    // A name that is there but cannot be opened is damage, not an empty archive a save would write over.
+    std::filesystem::create_symlink(folder.Path() / "loop-b", folder.Path() / "loop-a");
+    std::filesystem::create_symlink(folder.Path() / "loop-a", folder.Path() / "loop-b");
+    EXPECT_EQ(Load(archive, folder.Name("loop-a")), 0);
+    EXPECT_TRUE(archive.IsCorrupted());
 }
 
 TEST(ArchiveLoad, RowIdsRaiseTheCounterAndChangeBlocksUpdateRows)
