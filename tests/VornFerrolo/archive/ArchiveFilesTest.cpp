@@ -181,11 +181,11 @@ TEST(ArchiveFile, SavingToAnotherFileKeepsTheArchiveBound)
     EXPECT_EQ(ReadBytes(folder.Name("copy.qfa")).size(), ReadBytes(folder.Name("own.qfa")).size());
     // A save keeps the file's permissions.
     namespace fs = std::filesystem;
-    fs::permissions(folder.Name("own.qfa").Text(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(folder.Name("own.qfa").Text(), kept);
     EXPECT_EQ(archive.SaveToCurrentFile(false, true), 1);
     EXPECT_FALSE(archive.GetModified());
-    EXPECT_EQ(fs::status(folder.Name("own.qfa").Text()).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(folder.Name("own.qfa").Text()).permissions(), kept);
     EXPECT_EQ(folder.Files(), (std::vector<std::string>{"copy.qfa", "own.qfa"}));
 }
 
