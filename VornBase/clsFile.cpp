@@ -5,7 +5,6 @@
 #include "VornBase/clsCollection.h"
 #include "VornBase/clsTimer.h"
 
-#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -22,7 +21,8 @@ namespace vornbase {
 
 namespace {
 
-std::atomic<bool> olderDateForm{false};
+// Per thread: two archives read at once on two threads keep their own date forms.
+thread_local bool olderDateForm = false;
 
 constexpr int kCopyBlock = 32768;
 constexpr int kMaxVarintBytes = 5;
@@ -72,10 +72,12 @@ bool clsFile::Open(const clsString& name, const char* mode)
 
 bool clsFile::Close()
 {
+    // A write that failed only when the buffer went out is reported here.
+    bool ok = true;
     if (stream_ && ownsStream_)
-        std::fclose(stream_);
+        ok = std::fclose(stream_) == 0;
     stream_ = nullptr;
-    return true;
+    return ok;
 }
 
 bool clsFile::IsOk() const
@@ -215,8 +217,11 @@ bool clsFile::ReadScrambledString(const ScrambleKey& key, clsString& text)
     if (!stream_)
         return false;
     std::uint32_t length = ReadVarint();
-    // A length cut off by the end of the file, or one beyond what the file still holds, is refused.
-    if (std::feof(stream_) || length > static_cast<std::uint64_t>(Remaining()) || length > 0x7FFFFFF0u)
+    // A length cut off by the end of the file, or one beyond what the file still holds, is refused. A short text
+    // is read without asking the file's size: a short read refuses it as well.
+    constexpr std::uint32_t shortText = 4096;
+    if (std::feof(stream_) || (length > shortText && length > static_cast<std::uint64_t>(Remaining()))
+        || length > 0x7FFFFFF0u)
         return false;
     if (length == 0)
         return IsOk();

@@ -379,6 +379,10 @@ public:
     void Decipher();
     static clsString DecipherText(const char* text);
     void ScrambleBlocks(const ScrambleKey& key, std::uint64_t& check);
+    // A keyed stream cipher: the same call enciphers and deciphers in place. The check value depends on the key
+    // and the data and is the same on both sides.
+    static void CipherWithCheck(void* buffer, int length, std::uint32_t key1, std::uint32_t key2,
+                                std::uint64_t& check);
 
     // Paths: the text names a file or folder
     bool FileExists() const;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "VornBase/clsFile.h"
+#include "VornFerrolo/archive/clsPlev.h"
 #include "VornFerrolo/archive/clsUser.h"
 #include "VornFerrolo/values/clsRowSet.h"
 
@@ -20,7 +22,8 @@ const char BuildStamp[] = __DATE__ " " __TIME__;
 
 } // namespace
 
-clsArchivio::clsArchivio() : arraySeparator_("\n")
+clsArchivio::clsArchivio()
+    : arraySeparator_("\n"), file_(std::make_unique<vornbase::clsFile>()), store_(std::make_unique<vornplev::clsPlev>())
 {
     // The identity: two draws of the standard generator, seeded from the clock.
     std::srand(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(std::rand()));
@@ -29,10 +32,12 @@ clsArchivio::clsArchivio() : arraySeparator_("\n")
     archiveId_ = (high << 16) ^ low;
     archiveIdText_.AssignHex(archiveId_, false, 8);
     Reset();
+    CreateSystemTables();
 }
 
 clsArchivio::~clsArchivio()
 {
+    store_->Close();
     ClearUsers();
     // Row sets go one at a time, so that none is reached while the list is being destroyed.
     while (!rowSets_.empty()) {
@@ -207,28 +212,6 @@ bool clsArchivio::ReserveObjectId(int id)
     return true;
 }
 
-void clsArchivio::SetOption(const clsString& name, const clsString& value)
-{
-    if (currentUser_ != nullptr) {
-        currentUser_->SetOption(name, value);
-    }
-    clsRowSet* options = FindRowSet(clsString("ZSYSOPTIONS"));
-    if (options == nullptr) {
-        return;
-    }
-    const clsString nameField("Name");
-    int row = options->FindRowByStrName(nameField, name, false, true);
-    if (row < 0) {
-        row = options->NewDataRow(false);
-        options->SetCurrentRow(row);
-    }
-    if (row < 0) {
-        return;
-    }
-    options->SetTextFieldByName(nameField, row, name, 0);
-    options->SetTextFieldByName(clsString("Value"), row, value, 0);
-}
-
 int clsArchivio::LoadVariables()
 {
     if (currentUser_ == nullptr) {
@@ -238,43 +221,32 @@ int clsArchivio::LoadVariables()
     const char lf[] = {10, 0};
     const char crlf[] = {13, 10, 0};
     const char tab[] = {9, 0};
-    currentUser_->SetGlobalVariable(clsString("CR"), clsString(cr));
-    currentUser_->SetGlobalVariable(clsString("LF"), clsString(lf));
-    currentUser_->SetGlobalVariable(clsString("CRLF"), clsString(crlf));
-    currentUser_->SetGlobalVariable(clsString("TAB"), clsString(tab));
-    currentUser_->SetGlobalVariable(clsString("NULL"), clsString());
-    const clsRowSet* variables = FindRowSet(clsString("ZSYSVARS"));
-    if (variables == nullptr || variables->GetFieldCount() < 2) {
+    clsUser* user = currentUser_;
+    user->SetGlobalVariable(clsString("CR"), clsString(cr));
+    user->SetGlobalVariable(clsString("LF"), clsString(lf));
+    user->SetGlobalVariable(clsString("CRLF"), clsString(crlf));
+    user->SetGlobalVariable(clsString("TAB"), clsString(tab));
+    user->SetGlobalVariable(clsString("NULL"), clsString());
+    if (FindRowSet(clsString("ZSYSVARS")) == nullptr) {
         return 1;
     }
-    // The rows as the select "order by Name" gives them: deleted and hidden ones left out, equal names in row order.
-    struct Pair {
-        clsString name;
-        clsString value;
-        clsString key;
-    };
-    std::vector<Pair> pairs;
-    const int keyColumn = variables->TableInfo().GetFieldIndex(clsString("Name"));
-    for (int row = 0; row < variables->GetRowCount(); ++row) {
-        if (variables->GetRow(row) == nullptr || variables->GetDeleted(row) || variables->GetHidden(row)) {
-            continue;
-        }
-        pairs.push_back(Pair{variables->GetTextFieldByColumn(0, row, -1), variables->GetTextFieldByColumn(1, row, -1),
-                             keyColumn >= 0 ? variables->GetTextFieldByColumn(keyColumn, row, -1) : clsString()});
+    const int query = SqlQuery(clsString("select * from ZSYSVARS order by Name"), false, clsString());
+    if (query < 0) {
+        return 1;
     }
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [](const Pair& a, const Pair& b) { return vornbase::CompareStrings(a.key, b.key) < 0; });
-    for (const Pair& pair : pairs) {
-        if (!pair.name.IsEmpty()) {
-            currentUser_->SetGlobalVariable(pair.name, pair.value);
+    for (SqlFirst(query); !SqlEof(query); SqlNext(query)) {
+        const clsString name = SqlGetTextFieldByColumn(query, 0, -1);
+        if (!name.IsEmpty()) {
+            user->SetGlobalVariable(name, SqlGetTextFieldByColumn(query, 1, -1));
         }
     }
+    SqlClose(query);
     return 1;
 }
 
-void clsArchivio::DebugLog(const clsString& text)
+void clsArchivio::LogQuery(const clsString& text)
 {
-    while (static_cast<int>(debugLog_.size()) >= DebugLogLimit) {
+    while (static_cast<int>(debugLog_.size()) > DebugLogLimit) {
         debugLog_.pop_front();
     }
     debugLog_.push_back(text);
@@ -314,7 +286,7 @@ bool clsArchivio::WriteDebugLog() const
     return true;
 }
 
-bool clsArchivio::IsSubFolder(int folder, int ancestor)
+bool clsArchivio::IsSubFolder(int ancestor, int folder)
 {
     clsRowSet* folders = FindRowSet(clsString("ZSYSFOLDERS"));
     const clsString code("Code");
@@ -337,14 +309,23 @@ bool clsArchivio::IsSubFolder(int folder, int ancestor)
     return false;
 }
 
-bool clsArchivio::ReadStoreRecord(std::uint64_t, clsString&)
+bool clsArchivio::ReadStoreRecord(std::uint64_t key, clsString& data)
 {
-    return false;
+    vornplev::clsPlevData record;
+    record.id = key;
+    if (!store_->Get(record)) {
+        return false;
+    }
+    data = record.content;
+    return true;
 }
 
-bool clsArchivio::WriteStoreRecord(std::uint64_t, const clsString&)
+bool clsArchivio::WriteStoreRecord(std::uint64_t key, const clsString& data)
 {
-    return false;
+    vornplev::clsPlevData record;
+    record.id = key;
+    record.content = data;
+    return store_->Put(record);
 }
 
 } // namespace ferrolo

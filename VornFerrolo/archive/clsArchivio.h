@@ -13,8 +13,14 @@
 
 namespace vornbase {
 class clsCStrings;
+class clsFerrBlob;
+class clsFile;
 class clsStrings;
 } // namespace vornbase
+
+namespace vornplev {
+class clsPlev;
+} // namespace vornplev
 
 namespace ferrolo {
 
@@ -28,7 +34,7 @@ class clsUser;
 // the debug log. User 0 is the system user, which holds the archive's own tables.
 class clsArchivio : public ArchiveServices, public clsParserArchive {
 public:
-    // The debug log keeps this many texts.
+    // The query log drops its oldest text when it holds more than this many.
     static constexpr int DebugLogLimit = 100;
     // Debug-log bits: every select, every formula.
     static constexpr int LogSelects = 1;
@@ -38,6 +44,21 @@ public:
     static constexpr int FormatVersion = 38;
     // The folder of removed tables.
     static constexpr int TrashFolder = 6;
+    // Markers of the archive file.
+    static constexpr std::uint32_t FileMagic = 0x11AA22BB;
+    static constexpr std::uint32_t FileEnd = 0x33774400;
+
+    // Options of a load; the text itself is the blob folder.
+    class clsLoadArchive : public vornbase::clsString {
+    public:
+        using TableHook = void (*)(clsRowSet* rowSet, bool& veto, void* userData);
+        int key = 0;
+        bool recover = false;
+        bool createSystemTables = false;
+        bool useSystemTrash = false;
+        TableHook tableHook = nullptr;
+        void* userData = nullptr;
+    };
 
     // An empty archive: system user 0 and current user 1.
     clsArchivio();
@@ -94,15 +115,88 @@ public:
     const vornbase::clsString& GetArraySeparator() const noexcept { return arraySeparator_; }
     void SetArraySeparator(const vornbase::clsString& separator) { arraySeparator_ = separator; }
 
-    // Options and variables
-    void SetOption(const vornbase::clsString& name, const vornbase::clsString& value);
-    int LoadVariables() override;
+    // Files: saving, loading and upgrading
+    int WriteArchive(bool folderMode, bool changesOnly, const vornbase::clsString& filter);
+    int Save(const vornbase::clsString& fileName, int userRelease, int key, bool backup, bool folderMode,
+             bool changesOnly, const vornbase::clsString& filter);
+    int CopyToQfa(const vornbase::clsString& fileName, bool changesOnly);
+    int SaveToCurrentFile(bool backup, bool changesOnly);
+    // 1 loaded (a missing file loads empty), 7 not an archive file, 0 damaged or of a newer format.
+    int LoadArchive(const vornbase::clsString& fileName, clsLoadArchive& options);
+    int LoadArchiveFile(const vornbase::clsString& fileName);
+    bool ReadChangeBlock();
+    bool New(const vornbase::clsString& fileName, const vornbase::clsString& blobFolder, int key, bool backup);
+    void CreateSystemTables();
+    const vornbase::clsString& GetFileName() const noexcept { return fileName_; }
+    int GetKey() const noexcept { return key_; }
+    const vornbase::clsString& GetBlobFolder() const noexcept { return blobFolder_; }
+    void SetBlobFolder(const vornbase::clsString& folder) { blobFolder_ = folder; }
+    // The text of the last load error; empty when none.
+    const vornbase::clsString& GetLastError() const noexcept { return lastError_; }
+    // ODBC links are not made here: false.
+    bool LinkODBC();
 
-    // Debug log: the texts stay in memory; with a folder named they are also written to its "ferrolo_log.txt".
+    // Options and folders
+    void LoadOptions();
+    vornbase::clsString GetOption(const vornbase::clsString& name);
+    void SetOption(const vornbase::clsString& name, const vornbase::clsString& value, bool memoryOnly = false);
+    int GetOptions(vornbase::clsStrings& options) const;
+    int AddFolder(const vornbase::clsString& name, int code, int parent);
+    int GetFolderId(const vornbase::clsString& name);
+    bool FoldersContains(const vornbase::clsString& folders, const vornbase::clsString& table);
+    int ListTables(vornbase::clsStrings& names, int folder, bool onlyCorrupted, bool recursive);
+
+    // Substitutions, variables and per-user tables
+    int LoadSubstitutions();
+    int LoadVariables() override;
+    int ListVariables(vornbase::clsCStrings& lines) const;
+    int CreateUserTables(const vornbase::clsString& names);
+    bool DeleteUserTables();
+
+    // Table maintenance
+    int CreateTable(const clsTableInfo& definition);
+    bool CreateTables(const vornbase::clsCStrings& texts);
+    int DuplicateTable(const vornbase::clsString& source, const vornbase::clsString& name, bool create);
+    int MoveTable(const vornbase::clsString& table, const vornbase::clsString& folder);
+    int MoveTables(const vornbase::clsString& from, const vornbase::clsString& to);
+    bool ReleaseFolderCode();
+    bool RemoveTableById(unsigned objectId);
+    int SqlSetSourceTableInfo(int id, const clsTableInfo& definition);
+    void SetIntFields(const vornbase::clsString& table, const vornbase::clsString& field,
+                      const vornbase::clsString& condition, int value);
+    void SetTextFields(const vornbase::clsString& table, const vornbase::clsString& field,
+                       const vornbase::clsString& condition, const vornbase::clsString& text);
+    void SetTextFieldsByPrimaryKey(const vornbase::clsString& table, const vornbase::clsString& field,
+                                   const vornbase::clsCStrings& keys, const vornbase::clsString& text);
+    int DuplicateRecords(const vornbase::clsString& table, const vornbase::clsString& keyField,
+                         const vornbase::clsString& keyValue, const vornbase::clsString& newKeyValue,
+                         const vornbase::clsString& idField, std::vector<int>& ids,
+                         const vornbase::clsString& extraField, int extraValue, bool hidden);
+    int DuplicateRecord(const vornbase::clsString& table, const vornbase::clsString& keyField,
+                        const vornbase::clsString& keyValue, const vornbase::clsString& extraField, int extraValue,
+                        bool hidden);
+    int ListRecords(const vornbase::clsString& table, const vornbase::clsString& field,
+                    const vornbase::clsString& value, const vornbase::clsString& idField, std::vector<int>& ids,
+                    const vornbase::clsString& order);
+    int GetStatistic(int kind) const;
+    vornbase::clsString GetTableFolderPath(const vornbase::clsString& table);
+    int MergeArchive(const vornbase::clsString& fileName, const vornbase::clsString& tables);
+    bool RaiseObjectId(int value) { return ReserveObjectId(value); }
+    void CleanDeletedObjectsList() { deletedObjects_.clear(); }
+
+    // Blobs: one row of ZSYSBLOBS and one file of the blob folder each.
+    int SetBlob(vornbase::clsFerrBlob& blob);
+    std::unique_ptr<vornbase::clsFerrBlob> GetBlob(int id);
+    vornbase::clsString GetBlobFileName(int id);
+    int DeleteBlob(int id);
+    vornbase::clsString GetBlobFilePath(int id) const;
+
+    // Query log: the texts stay in memory; with a folder named they are also written to its "ferrolo_log.txt".
     int DebugLogMode() const override { return debugFlags_; }
     void SetDebugLogMode(int flags) noexcept { debugFlags_ = flags; }
     void SetDebugLogFolder(const vornbase::clsString& folder) { debugFolder_ = folder; }
-    void DebugLog(const vornbase::clsString& text) override;
+    void LogQuery(const vornbase::clsString& text);
+    void DebugLog(const vornbase::clsString& text) override { LogQuery(text); }
     const std::deque<vornbase::clsString>& DebugLogTexts() const noexcept { return debugLog_; }
 
     // Query lifecycle. A query's id is its index in the row-set list; a name already held is refused.
@@ -282,14 +376,29 @@ public:
     int SqlMoveRow(int id, int row, int position, const vornbase::clsString& field);
     int MoveRow(const vornbase::clsString& table, int row, int position, const vornbase::clsString& field);
 
-    // Folders of ZSYSFOLDERS
-    bool IsSubFolder(int folder, int ancestor) override;
+    // Whether the folder lies in the ancestor or is it; walks up ZSYSFOLDERS.
+    bool IsSubFolder(int ancestor, int folder) override;
 
-    // The record store is not linked: nothing is found and nothing is written.
+    // The record store: nothing is ever indexed, so nothing is found and nothing is written.
     bool ReadStoreRecord(std::uint64_t key, vornbase::clsString& data) override;
     bool WriteStoreRecord(std::uint64_t key, const vornbase::clsString& data) override;
+    vornplev::clsPlev& GetStore() const noexcept { return *store_; }
+
+protected:
+    // The blob files; the current row of the table is the blob's row.
+    virtual bool WriteBlobFile(clsRowSet& table, vornbase::clsFerrBlob& blob);
+    virtual bool ReadBlobFile(clsRowSet& table, vornbase::clsFerrBlob& blob, vornbase::clsString& data);
+    virtual bool RemoveBlobFile(clsRowSet& table);
 
 private:
+    // Writes the archive into the file whose name is given; 0 when a table or the file cannot be written.
+    int WriteArchiveTo(const vornbase::clsString& path, bool folderMode, bool changesOnly,
+                       const vornbase::clsString& filter);
+    int ReadArchive(const vornbase::clsString& fileName, clsLoadArchive& options);
+    void UpgradeTable(clsRowSet& table, int version);
+    void UpgradeArchive(int version);
+    void MarkDamaged(const vornbase::clsString& error);
+    vornbase::clsString BlobKey(const clsRowSet& table) const;
     bool WriteDebugLog() const;
     // Frees the row set at the slot: its name entries go, queries reading it are emptied, trailing slots dropped.
     void FreeRowSet(int id);
@@ -313,6 +422,14 @@ private:
     bool corrupted_ = false;
     bool useSystemTrash_ = false;
     vornbase::clsString arraySeparator_;
+    vornbase::clsString fileName_;
+    vornbase::clsString blobFolder_;
+    vornbase::clsString lastError_;
+    // The file whose load met damage: a save over it keeps it as a backup.
+    vornbase::clsString damagedFile_;
+    int key_ = 0;
+    std::unique_ptr<vornbase::clsFile> file_;
+    std::unique_ptr<vornplev::clsPlev> store_;
 };
 
 } // namespace ferrolo

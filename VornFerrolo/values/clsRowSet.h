@@ -32,6 +32,8 @@ public:
     static constexpr std::uint32_t RecordStart = 0x12435687;
     static constexpr std::uint32_t RecordEnd = 0xBACDFE00;
     static constexpr std::uint32_t RecordSkip = 0x78685A4B;
+    // The archive's end marker, met where a table record could begin.
+    static constexpr std::uint32_t ArchiveEnd = 0x33774400;
 
     clsRowSet(ArchiveServices* archive, int kind);
     clsRowSet(const clsRowSet&) = delete;

@@ -104,7 +104,7 @@ int clsRowSet::WriteTable(vornbase::clsFile& file, std::int32_t key, bool defini
         ok = ok && text(info_.OrderBy);
     for (int i = 0; i < fieldCount && ok; ++i) {
         const int width = info_.GetColWidth(i);
-        ok = WriteInt(file, static_cast<std::uint32_t>(width > MaxWidth ? DefaultWidth : width));
+        ok = WriteInt(file, static_cast<std::uint32_t>(width < 1 || width > MaxWidth ? DefaultWidth : width));
     }
     if (flags & HasAutoIncrement) {
         ok = ok && WriteInt(file, static_cast<std::uint32_t>(info_.AutoIncIndex))
@@ -257,10 +257,11 @@ std::uint32_t clsRowSet::ReadTableBody(vornbase::clsFile& file, std::int32_t key
 std::uint32_t clsRowSet::LoadTable(vornbase::clsFile& file, std::int32_t key, int version, bool skipDamaged)
 {
     const std::uint32_t result = ReadTable(file, key, version);
-    const bool damaged = result != RecordStart && result != RecordSkip;
+    const bool damaged = result != RecordStart && result != RecordSkip && result != ArchiveEnd;
     info_.Corrupted = damaged ? 1 : 0;
+    // Files before version 23 could hold a damaged blob table: it is skipped even without recovery.
     const bool blobs = info_.TableName.Length() == 9 && info_.TableName.Compare("ZSYSBLOBS", false) == 0;
-    if (!damaged || !(skipDamaged || (version < 23 && !blobs)))
+    if (!damaged || !(skipDamaged || (version < 23 && blobs)))
         return result;
     // Look for the end marker one byte further at each attempt.
     for (int start = file.GetPosition(); start >= 0 && encoding::BytesLeft(file) > 0; ++start) {

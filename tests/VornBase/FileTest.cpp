@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace vornbase {
 namespace {
@@ -157,6 +158,17 @@ TEST(File, OlderDateForm)
     EXPECT_EQ(date.GetYear(), 2000);
     EXPECT_EQ(date.GetMonth(), 1);
     EXPECT_EQ(date.GetDay(), 1);
+}
+
+TEST(File, OlderDateFormBelongsToItsThread)
+{
+    clsFile::SetOlderDateForm(true);
+    bool seen = true;
+    std::thread other([&seen] { seen = clsFile::OlderDateForm(); });
+    other.join();
+    EXPECT_FALSE(seen);
+    EXPECT_TRUE(clsFile::OlderDateForm());
+    clsFile::SetOlderDateForm(false);
 }
 
 // Regression: a length field read from the file must never size an allocation beyond the file.

@@ -70,13 +70,14 @@ TEST(ArchiveQueries, NamedQueriesAndSlots)
 TEST(ArchiveQueries, AFreedUserClosesItsQueries)
 {
     clsArchivio archive;
+    const int tables = archive.GetRowSetCount() + 1;
     AddT(archive);
     const int a = archive.SqlQuery(clsString("select * from T"), false, clsString());
     const int b = archive.SqlQuery(clsString("select * from T"), false, clsString());
     EXPECT_TRUE(archive.RemoveUser(1));
     EXPECT_EQ(archive.GetRowSet(a), nullptr);
     EXPECT_EQ(archive.GetRowSet(b), nullptr);
-    EXPECT_EQ(archive.GetRowSetCount(), 1);
+    EXPECT_EQ(archive.GetRowSetCount(), tables);
 }
 
 TEST(ArchiveQueries, CursorAndFieldsThroughTheQueryId)
@@ -168,6 +169,7 @@ TEST(ArchiveQueries, EveryCallOnAClosedIdGivesItsDefault)
 TEST(ArchiveQueries, SingleValueQueries)
 {
     clsArchivio archive;
+    const int tables = archive.GetRowSetCount() + 1;
     clsRowSet* t = AddT(archive);
     EXPECT_EQ(archive.QueryInt(clsString("select Id from T order by Id desc"), -5, false), 6);
     EXPECT_EQ(archive.QueryInt(clsString("select Id from T where Id=99"), -5, false), 0);
@@ -176,7 +178,7 @@ TEST(ArchiveQueries, SingleValueQueries)
     EXPECT_EQ(Str(t->GetTextFieldByName(clsString("Tipo"), 1, 0)), "70");
     EXPECT_EQ(archive.QueryDouble(clsString("select Importo from T where Id=3"), 0, false), 25.0);
     EXPECT_EQ(Str(archive.QueryStr(clsString("select Nome from T where Id=4"), clsString(), false)), "Bianchi");
-    EXPECT_EQ(archive.GetRowSetCount(), 1);
+    EXPECT_EQ(archive.GetRowSetCount(), tables);
 }
 
 TEST(ArchiveRecords, AddRecordsQuotesTextsAndReadsCommasAsPoints)
@@ -314,12 +316,16 @@ TEST(ArchiveQueries, DetailQueriesFollowTheirMasterRow)
 TEST(ArchiveQueries, ExecuteSetsTheModifiedFlag)
 {
     clsArchivio archive;
+    // A new archive is modified: its system tables were just made. A reset clears the flag.
+    EXPECT_TRUE(archive.GetModified());
+    archive.Reset();
+    const int tables = archive.GetRowSetCount() + 1;
     AddT(archive);
     EXPECT_FALSE(archive.GetModified());
     EXPECT_TRUE(archive.SqlExecute(clsString("delete from T where Id=1"), false));
     EXPECT_TRUE(archive.GetModified());
     EXPECT_FALSE(archive.SqlExecute(clsString("delete T"), false));
-    EXPECT_EQ(archive.GetRowSetCount(), 1);
+    EXPECT_EQ(archive.GetRowSetCount(), tables);
 }
 
 // What a script's query loop asks of the archive, through the parser's own view of it.

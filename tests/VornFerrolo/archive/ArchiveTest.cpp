@@ -127,7 +127,7 @@ TEST(Archive, FindRowSetFallsBackToTheSystemUser)
     EXPECT_EQ(archive.FindRowSet(clsString("ZSYSOPTIONS"), true), nullptr);
     EXPECT_EQ(archive.FindRowSet(clsString()), nullptr);
     EXPECT_EQ(archive.FindRowSet(clsString("NONE")), nullptr);
-    EXPECT_EQ(archive.GetRowSet(5), nullptr);
+    EXPECT_EQ(archive.GetRowSet(archive.GetRowSetCount()), nullptr);
 }
 
 TEST(Archive, ObjectIdsOnlyGrow)
@@ -185,7 +185,7 @@ TEST(Archive, SetOptionReachesParserAndOptionsTable)
     EXPECT_EQ(Compute(archive, "FGETOPT('MODE')"), "2");
 }
 
-TEST(Archive, DebugLogKeepsTheLastHundredTextsInMemory)
+TEST(Archive, QueryLogKeepsTheLastHundredAndOneTexts)
 {
     clsArchivio archive;
     EXPECT_EQ(Compute(archive, "1+1"), "2");
@@ -194,8 +194,8 @@ TEST(Archive, DebugLogKeepsTheLastHundredTextsInMemory)
     for (int i = 0; i < 105; ++i) {
         Compute(archive, (std::to_string(i) + "+0").c_str());
     }
-    ASSERT_EQ(archive.DebugLogTexts().size(), 100U);
-    EXPECT_STREQ(archive.DebugLogTexts().front().Text(), "5+0");
+    ASSERT_EQ(archive.DebugLogTexts().size(), 101U);
+    EXPECT_STREQ(archive.DebugLogTexts().front().Text(), "4+0");
     EXPECT_STREQ(archive.DebugLogTexts().back().Text(), "104+0");
 }
 
@@ -225,10 +225,10 @@ TEST(Archive, FoldersFollowTheirParents)
     clsArchivio archive;
     archive.AddRowSet(clsString("ZSYSFOLDERS"), Table(archive, "ZSYSFOLDERS", "Code,Name,Parent", "LTL",
                                                       {"1|Root|0", "2|Sub|1", "3|Leaf|2", "4|Loop|5", "5|Loop|4"}));
-    EXPECT_TRUE(archive.IsSubFolder(3, 1));
+    EXPECT_TRUE(archive.IsSubFolder(1, 3));
     EXPECT_TRUE(archive.IsSubFolder(2, 2));
-    EXPECT_FALSE(archive.IsSubFolder(1, 3));
-    EXPECT_FALSE(archive.IsSubFolder(4, 1));
+    EXPECT_FALSE(archive.IsSubFolder(3, 1));
+    EXPECT_FALSE(archive.IsSubFolder(1, 4));
 }
 
 TEST(FormulaField, PublishesTheCurrentRowAndComputesOnEveryRead)

@@ -232,8 +232,14 @@ TEST(TableRecordTest, BadTypeLetters)
                                 .Int(80)
                                 .Int(clsRowSet::RecordEnd)
                                 .bytes;
+    // Before version 23 only a damaged blob table is skipped without being asked.
+    clsRowSet old(&archive, clsRowSet::KindTable);
+    EXPECT_EQ(Load(old, bad, 20, false, 0), 0u);
+    EXPECT_TRUE(old.IsCorrupted());
+    std::string blobs = bad;
+    blobs.replace(blobs.find(std::string("\x01T", 2)), 2, std::string("\x09ZSYSBLOBS", 10));
     clsRowSet skipped(&archive, clsRowSet::KindTable);
-    EXPECT_EQ(Load(skipped, bad, 20, false, 0), clsRowSet::RecordEnd);
+    EXPECT_EQ(Load(skipped, blobs, 20, false, 0), clsRowSet::RecordEnd);
     EXPECT_TRUE(skipped.IsCorrupted());
     clsRowSet kept(&archive, clsRowSet::KindTable);
     EXPECT_EQ(Load(kept, bad, 38, false, 0), 0u);
@@ -272,8 +278,10 @@ TEST(TableRecordTest, DamagedRecordsAreRefusedAtOnce)
     EXPECT_EQ(back.GetRowCount(), 0);
 
     clsRowSet tooOld(&archive, clsRowSet::KindTable);
-    EXPECT_EQ(Load(tooOld, whole, 6), clsRowSet::RecordEnd);
+    EXPECT_EQ(Load(tooOld, whole, 6), 0u);
     EXPECT_TRUE(tooOld.IsCorrupted());
+    clsRowSet tooOldSkipped(&archive, clsRowSet::KindTable);
+    EXPECT_EQ(Load(tooOldSkipped, whole, 6, true), clsRowSet::RecordEnd);
     clsRowSet end(&archive, clsRowSet::KindTable);
     EXPECT_EQ(Load(end, "", 38), 0u);
     clsRowSet skip(&archive, clsRowSet::KindTable);
