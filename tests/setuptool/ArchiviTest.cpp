@@ -66,6 +66,8 @@ protected:
             QDir().mkpath(QString::fromStdString(data_));
             stringa_ = NuovoSqlite(data_ + "/" + nome_ + ".db");
         }
+        // A restore takes only an archive of the program: one with its table of versions.
+        Esegui(stringa_, "create table Versioni (Numero int)");
         Esegui(stringa_, "create table t (x int)");
         Esegui(stringa_, "insert into t values (1)");
         Esegui(stringa_, "insert into t values (2)");

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <fstream>
+
 namespace setuptool::test {
 namespace {
 

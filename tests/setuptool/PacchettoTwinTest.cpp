@@ -45,8 +45,9 @@ TEST(PacchettoTwin, FileStartsWithMagicAndBodyIsBase64InLinesOf76)
     while (inizio < corpo.size()) {
         const std::size_t fine = corpo.find("\r\n", inizio);
         const std::string riga = corpo.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
-        if (fine != std::string::npos)
+        if (fine != std::string::npos) {
             EXPECT_EQ(riga.size(), 76u) << "riga " << righe;
+        }
         EXPECT_EQ(riga.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
                   std::string::npos);
         ++righe;
