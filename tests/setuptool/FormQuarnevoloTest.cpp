@@ -104,7 +104,6 @@ TEST_F(QuarnevoloTest, NoSavesWithoutStarting)
 {
     Programma("Condavero");
     TfrmMainQuarnevolo& form = Apri();
-    const std::string timbro = Impostazione("Setup");
     form.ckCopyBackup->SetChecked(false);
     form.txtCodiceOperatore->SetText(QStringLiteral("OP7"));
     Rispondi(vcl::IDNO);
@@ -132,21 +131,21 @@ TEST_F(QuarnevoloTest, UnwritableSettingsAreNamedAndNothingStarts)
 {
     Programma("Condavero");
     TfrmMainQuarnevolo& form = Apri();
-    const std::string timbro = Impostazione("Setup");
+    // A folder in place of the settings file: no write can replace it, whoever runs the test.
     const QString cartella = QString::fromStdString(config_ + "/Vorn");
-    QFile(cartella).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(cartella + QStringLiteral("/nuovo")).dir().mkdir(QStringLiteral("prova"))) {
-        GTEST_SKIP() << "la cartella resta scrivibile (utente root)";
-    }
-    form.txtCodiceOperatore->SetText(QStringLiteral("cambiato"));
+    const QString file = cartella + QStringLiteral("/Condavero.ini");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/bloccato")));
     Rispondi(vcl::IDOK);
     form.cmdOk->Click();
     ASSERT_EQ(testi_.size(), 1);
-    EXPECT_TRUE(testi_.front().contains(cartella)) << testi_.front().toStdString();
+    EXPECT_TRUE(testi_.front().startsWith(QStringLiteral("Non posso salvare l'impostazione Archivi nella cartella ") +
+                                          cartella))
+        << testi_.front().toStdString();
     EXPECT_TRUE(form.isVisible());
     QTest::qWait(300);
     EXPECT_TRUE(Avvii(0).empty());
-    EXPECT_EQ(Impostazione("Setup"), timbro);
+    QDir(file).removeRecursively();
 }
 
 TEST_F(QuarnevoloTest, FolderThatCannotBeMadeIsNamed)
