@@ -69,7 +69,8 @@ std::string StringaConCredenziali(const std::string& stringa, const std::string&
                                   const std::string& password)
 {
     std::vector<std::pair<std::string, std::string>> coppie = db::SplitConnectionString(stringa);
-    for (const auto& [nome, valore] : {std::pair<std::string, std::string>{"User ID", utente}, {"Password", password}}) {
+    const std::pair<std::string, std::string> credenziali[] = {{"User ID", utente}, {"Password", password}};
+    for (const auto& [nome, valore] : credenziali) {
         bool trovata = false;
         for (auto& coppia : coppie)
             if (db::FoldText(coppia.first) == db::FoldText(nome)) {

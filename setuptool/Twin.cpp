@@ -21,7 +21,6 @@
 #include "schema/NuovoArchivio.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
@@ -34,7 +33,8 @@ using vornbase::clsString;
 
 namespace {
 
-constexpr vornbase::ScrambleKey kChiaveTwin{static_cast<std::int32_t>(0x6D2A91C5), static_cast<std::int32_t>(0x1F83B47E)};
+constexpr vornbase::ScrambleKey kChiaveTwin{static_cast<std::int32_t>(0x6D2A91C5),
+                                            static_cast<std::int32_t>(0x1F83B47E)};
 constexpr char kMagia[] = "twin\x01";
 constexpr int kLunghezzaMagia = 5;
 
@@ -103,13 +103,17 @@ int LeggiFileTwin(const clsString& contenuto, vornbase::clsStrings& voci, const 
 
 std::string TestoAvanzamento(std::int64_t percentuale, std::int64_t millisecondi)
 {
-    std::int64_t secondi = millisecondi / 1000;
-    std::string testo = std::to_string(percentuale) + "% ";
+    const std::int64_t secondi = millisecondi / 1000;
+    std::string testo = std::to_string(percentuale);
+    testo += "% ";
     const std::int64_t parti[] = {secondi / 86400, secondi / 3600 % 24, secondi / 60 % 60, secondi % 60};
     const char* nomi[] = {" giorni", " ore", " minuti", " secondi"};
     for (int i = 0; i < 4; ++i)
-        if (parti[i] != 0)
-            testo += " " + std::to_string(parti[i]) + nomi[i];
+        if (parti[i] != 0) {
+            testo += ' ';
+            testo += std::to_string(parti[i]);
+            testo += nomi[i];
+        }
     return testo;
 }
 
@@ -137,7 +141,10 @@ int EseguiIstruzioni(clsEngine& motore, const clsString& script, const std::stri
     }
     const std::int64_t n = static_cast<std::int64_t>(righe.size());
     const std::int64_t passo = n / 100;
-    stato("#" + std::to_string(n) + " commands");
+    std::string intestazione = "#";
+    intestazione += std::to_string(n);
+    intestazione += " commands";
+    stato(intestazione);
     std::int64_t somma = 0;
     std::int64_t conta = 0;
     for (std::int64_t j = 0; j < n; ++j) {
@@ -204,20 +211,16 @@ bool TfrmMainQuarnevolo::CreaDatabaseMancante()
         if (catalogo.empty())
             return true;
         // The new database is made from a connection to the server's own one, then given citext.
-        std::string server = stringa;
-        for (const char* voce : {"Initial Catalog=", "initial catalog="}) {
-            const std::size_t da = server.find(voce);
-            if (da != std::string::npos) {
-                const std::size_t fine = server.find(';', da);
-                server.replace(da, (fine == std::string::npos ? server.size() : fine) - da,
-                               std::string(voce) + "postgres");
-            }
-        }
+        std::string server;
+        for (const auto& [nome, valore] : db::SplitConnectionString(stringa))
+            server += (server.empty() ? "" : ";") + nome + "=" +
+                      (db::FoldText(nome) == "initial catalog" ? std::string("postgres") : valore);
         try {
             db::TADOConnection amministrazione(server);
             amministrazione.Open();
             const db::ResultSet esiste =
-                amministrazione.Query("select 1 from pg_database where datname = :nome", {{"nome", db::Value(catalogo)}});
+                amministrazione.Query("select 1 from pg_database where datname = :nome",
+                                      {{"nome", db::Value(catalogo)}});
             if (esiste.RowCount() == 0) {
                 std::string nome = "\"";
                 for (char c : catalogo)
@@ -301,10 +304,10 @@ void TfrmMainQuarnevolo::cmdCreaArchivioClick(QObject* sender)
     for (int i = 0; i < voci.Count(); ++i) {
         const clsString nome = voci.GetKeyAt(i, clsString());
         const clsString testo = voci.GetValueAt(i);
-        const int punto = nome.ToStdString().rfind('.') == std::string::npos
-                              ? -1
-                              : static_cast<int>(nome.ToStdString().rfind('.'));
-        const std::string estensione = punto < 0 ? std::string() : db::FoldText(nome.ToStdString().substr(punto + 1));
+        const std::string testoNome = nome.ToStdString();
+        const std::size_t punto = testoNome.rfind('.');
+        const std::string estensione =
+            punto == std::string::npos ? std::string() : db::FoldText(testoNome.substr(punto + 1));
         if (estensione == "tws") {
             vornbase::clsCStrings errori;
             const std::string istruzione = testo.ToStdString();

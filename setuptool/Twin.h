@@ -19,7 +19,8 @@ vornbase::ScrambleKey ChiaveTwin();
 // "twin", the byte 1 and the body of the entries.
 vornbase::clsString FileTwin(const vornbase::clsStrings& voci, const vornbase::ScrambleKey& chiave);
 // The entries of a bundle file's bytes: their number, -1 without the magic, -2 when the body does not decode.
-int LeggiFileTwin(const vornbase::clsString& contenuto, vornbase::clsStrings& voci, const vornbase::ScrambleKey& chiave);
+int LeggiFileTwin(const vornbase::clsString& contenuto, vornbase::clsStrings& voci,
+                  const vornbase::ScrambleKey& chiave);
 
 // "<percent>% " and the duration's days, hours, minutes and seconds that are not zero.
 std::string TestoAvanzamento(std::int64_t percentuale, std::int64_t millisecondi);

@@ -279,7 +279,8 @@ TEST_F(QuarnevoloTest, ConnectionTest)
     form.memStringaConnessione->SetText(QString::fromStdString(sbagliata));
     Rispondi(vcl::IDOK);
     form.cmdVerificaConnessione->Click();
-    EXPECT_TRUE(testi_.back().contains(QStringLiteral("\"non_esiste_qui\" does not exist"))) << testi_.back().toStdString();
+    EXPECT_TRUE(testi_.back().contains(QStringLiteral("\"non_esiste_qui\" does not exist")))
+        << testi_.back().toStdString();
     EXPECT_FALSE(testi_.back().startsWith(QStringLiteral("Connessione al database")));
     EXPECT_EQ(form.mem->Text(), testi_.back());
 }

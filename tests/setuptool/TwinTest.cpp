@@ -74,7 +74,8 @@ TEST_P(Istruzioni, ThreeLinesWithTheSecondFailing)
     vornbase::clsCStrings errori;
     std::vector<std::string> stati;
     const int somma = EseguiIstruzioni(
-        *motore_, clsString("create table t (x varchar(10));\rinsert into manca values (1)\rinsert into t values (chr(65));;"),
+        *motore_,
+        clsString("create table t (x varchar(10));\rinsert into manca values (1)\rinsert into t values (chr(65));;"),
         funzioneChar, errori, [&](const std::string& testo) { stati.push_back(testo); });
     EXPECT_EQ(somma, 1);
     ASSERT_GE(stati.size(), 3u);
