@@ -49,11 +49,15 @@ std::string Istruzione(const char* inizio, std::size_t lunghezza, const std::str
         ++primo;
     testo.erase(0, primo);
     if (funzioneChar != "CHR(") {
-        std::size_t da = 0;
-        while ((da = db::FoldText(testo).find("chr(", da)) != std::string::npos) {
-            testo.replace(da, 4, funzioneChar);
-            da += funzioneChar.size();
-        }
+        const auto chr = [&testo](std::size_t at) {
+            const auto lettera = [&](std::size_t i, char minuscola) { return (testo[at + i] | 0x20) == minuscola; };
+            return lettera(0, 'c') && lettera(1, 'h') && lettera(2, 'r') && testo[at + 3] == '(';
+        };
+        for (std::size_t da = 0; da + 4 <= testo.size(); ++da)
+            if (chr(da)) {
+                testo.replace(da, 4, funzioneChar);
+                da += funzioneChar.size() - 1;
+            }
     }
     return testo;
 }

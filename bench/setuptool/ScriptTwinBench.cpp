@@ -1,6 +1,6 @@
 // A data script of 20,000 lines run through the set-up tool's statement runner (status line included) against the
 // same statements in a plain loop over the engine, each on a new SQLite file. One run of each; prints both and
-// the ratio loop / runner (target: at least 0.9).
+// the ratios loop / runner on the clock and on the processor (target: at least 0.9).
 #include "setuptool/FormQuarnevolo.h"
 
 #include "VornBase/clsString.h"
@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -39,11 +40,26 @@ std::string Istruzione(int i)
            std::to_string(i) + ".25)";
 }
 
-template <class Azione> double Secondi(Azione&& azione)
+// The process's processor seconds: on a machine shared with other work they vary far less than the clock's.
+double Processore()
+{
+    timespec adesso{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &adesso);
+    return static_cast<double>(adesso.tv_sec) + static_cast<double>(adesso.tv_nsec) / 1e9;
+}
+
+struct Tempi {
+    double Orologio = 0;
+    double Processore = 0;
+};
+
+template <class Azione> Tempi Misura(Azione&& azione)
 {
     const auto inizio = std::chrono::steady_clock::now();
+    const double processore = Processore();
     azione();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count(),
+            Processore() - processore};
 }
 
 std::int64_t Conta(db::TADOConnection& connessione)
@@ -72,7 +88,7 @@ int main(int argc, char** argv)
     motore->SetConnection(&connessione);
     connessione.Open();
     connessione.Execute("pragma synchronous=off");
-    const double ciclo = Secondi([&] {
+    const Tempi ciclo = Misura([&] {
         for (int i = 0; i < kRighe; ++i)
             motore->Execute(Istruzione(i));
     });
@@ -82,12 +98,14 @@ int main(int argc, char** argv)
     if (!form.Connetti())
         return 1;
     form.dbADO->Execute("pragma synchronous=off");
-    const double twin = Secondi([&] { form.EseguiScriptTwin(vornbase::clsString::FromStdString(script)); });
+    const Tempi twin = Misura([&] { form.EseguiScriptTwin(vornbase::clsString::FromStdString(script)); });
 
     const bool uguali = Conta(connessione) == kRighe && Conta(*form.dbADO) == kRighe &&
                         form.txtStato->Text() == QStringLiteral("ok");
-    std::printf("righe %d: ciclo %.3f s, EseguiScriptTwin %.3f s, rapporto ciclo/twin %.2f (almeno 0.90)%s\n", kRighe,
-                ciclo, twin, ciclo / twin, uguali ? "" : "  RISULTATI DIVERSI");
+    std::printf("righe %d: ciclo %.3f s (processore %.3f s), EseguiScriptTwin %.3f s (processore %.3f s), rapporto "
+                "ciclo/twin %.2f, sul processore %.2f (almeno 0.90)%s\n",
+                kRighe, ciclo.Orologio, ciclo.Processore, twin.Orologio, twin.Processore,
+                ciclo.Orologio / twin.Orologio, ciclo.Processore / twin.Processore, uguali ? "" : "  RISULTATI DIVERSI");
     connessione.Close();
     form.dbADO->Close();
     QDir(QString::fromStdString(cartella)).removeRecursively();
