@@ -39,31 +39,71 @@ clsString CartellaBaseApplicazione(const clsString& applicazione)
            applicazione + "/";
 }
 
-bool ScriviImpostazioni(const clsEngine& engine)
+ValoriImpostazioni ValoriDelMotore(const clsEngine& engine)
+{
+    ValoriImpostazioni valori;
+    valori.Archivi = engine.ArchiveFolder();
+    valori.Net = engine.NetFolder();
+    valori.Priv = engine.PrivateFolder();
+    valori.Logs = engine.LogFolder();
+    valori.Backup = engine.BackupFolder();
+    valori.OraBackup = engine.BackupTime();
+    valori.CodiceBackup = engine.BackupCode();
+    valori.CodiceOperatore = engine.OperatorCode();
+    valori.Moduli = engine.ModuleFolder();
+    valori.Flussi = engine.FlowsFolder();
+    valori.Fascicoli = engine.DossiersFolder();
+    valori.CopiaBackup = engine.CopyBackup();
+    valori.SqlServer = engine.ConnectionString();
+    valori.Connessioni = engine.Connections();
+    return valori;
+}
+
+bool ScriviValoriImpostazioni(const ValoriImpostazioni& valori, clsString* nonScritta)
 {
     condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
     if (app == nullptr)
         return false;
-    const std::vector<std::pair<const char*, clsString>> valori = {
-        {"Archivi", engine.ArchiveFolder()},
-        {"Net", engine.NetFolder()},
-        {"Priv", engine.PrivateFolder()},
-        {"Logs", engine.LogFolder()},
-        {"Backup", engine.BackupFolder()},
-        {"OraBackup", engine.BackupTime()},
-        {"CodiceBackup", engine.BackupCode()},
-        {"CodiceOperatore", engine.OperatorCode()},
-        {"Moduli", engine.ModuleFolder()},
-        {"Flussi", engine.FlowsFolder()},
-        {"Fascicoli", engine.DossiersFolder()},
-        {"CopiaBackup", clsString(engine.CopyBackup() ? "1" : "0")},
-        {"SQL-Server", engine.ConnectionString()},
-        {"Connections", engine.Connections().Join(clsString("\t"), true, true, clsString("="))},
+    const std::vector<std::pair<const char*, clsString>> coppie = {
+        {"Archivi", valori.Archivi},
+        {"Net", valori.Net},
+        {"Priv", valori.Priv},
+        {"Logs", valori.Logs},
+        {"Backup", valori.Backup},
+        {"OraBackup", valori.OraBackup},
+        {"CodiceBackup", valori.CodiceBackup},
+        {"CodiceOperatore", valori.CodiceOperatore},
+        {"Moduli", valori.Moduli},
+        {"Flussi", valori.Flussi},
+        {"Fascicoli", valori.Fascicoli},
+        {"CopiaBackup", clsString(valori.CopiaBackup ? "1" : "0")},
+        {"SQL-Server", valori.SqlServer},
+        {"Connections", valori.Connessioni.Join(clsString("\t"), true, true, clsString("="))},
     };
-    for (const auto& [nome, valore] : valori)
-        if (!Scrivi(*app, nome, valore))
+    for (const auto& [nome, valore] : coppie)
+        if (!Scrivi(*app, nome, valore)) {
+            if (nonScritta != nullptr)
+                *nonScritta = clsString(nome);
             return false;
+        }
     return true;
+}
+
+bool ScriviImpostazioni(const clsEngine& engine)
+{
+    return ScriviValoriImpostazioni(ValoriDelMotore(engine));
+}
+
+clsString CartellaImpostazioni(const clsString& applicazione)
+{
+    return condavero::FromQtString(
+        QFileInfo(QString::fromStdString(settings::IniSettings::DefaultPath(applicazione.ToStdString()))).path());
+}
+
+bool ScriviTimbroSetup()
+{
+    condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
+    return app != nullptr && Scrivi(*app, "Setup", Adesso());
 }
 
 bool CompletaImpostazioni(clsEngine& engine, const clsString& applicazione)
@@ -90,14 +130,12 @@ bool CompletaImpostazioni(clsEngine& engine, const clsString& applicazione)
         engine.CreateFolders();
         QDir().mkpath(condavero::ToQt(engine.BackupFolder()));
         engine.ResetEngineFiles();
-        scritto = Scrivi(*app, "Setup", Adesso());
+        scritto = ScriviTimbroSetup();
     }
     if (!scritto) {
         // A program whose settings cannot be kept would ask the same things at every start.
-        const QString cartella =
-            QFileInfo(QString::fromStdString(settings::IniSettings::DefaultPath(applicazione.ToStdString()))).path();
         condavero::MostraMessaggio(clsString("Impossibile salvare le impostazioni nella cartella ") +
-                                       condavero::FromQtString(cartella) +
+                                       CartellaImpostazioni(applicazione) +
                                        ".\n\nVerifica che la cartella sia scrivibile e riavvia il programma.",
                                    true, false);
     }

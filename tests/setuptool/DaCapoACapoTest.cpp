@@ -1,0 +1,84 @@
+// The two real programs: Condavero hands over to the set-up tool beside it, and the tool's save starts the
+// application beside it. Each real program is linked into a folder of its own beside a stand-in of the other.
+#include "Prove.h"
+
+#include "common/UtilFiles.h"
+#include "common/clsVCLApplication.h"
+#include "platform/settings/IniSettings.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace setuptool::test {
+namespace {
+
+using vornbase::clsString;
+
+// The real program as `nome` in the folder: a hard link, a copy where links cannot be made.
+bool Collega(const std::string& programma, const std::string& cartella, const std::string& nome)
+{
+    std::error_code errore;
+    const std::filesystem::path destinazione = std::filesystem::path(cartella) / nome;
+    std::filesystem::remove(destinazione, errore);
+    std::filesystem::create_hard_link(programma, destinazione, errore);
+    if (errore)
+        std::filesystem::copy_file(programma, destinazione, errore);
+    return !errore;
+}
+
+class DaCapoACapo : public QuarnevoloTest {
+protected:
+    void SetUp() override
+    {
+        QuarnevoloTest::SetUp();
+        // Beside the built programs, so that a hard link is possible.
+        reale_ = std::string(CARTELLA_PROVE) + "/reali_" + std::to_string(getpid()) + "/";
+        QDir(QString::fromStdString(reale_)).removeRecursively();
+        QDir().mkpath(QString::fromStdString(reale_));
+    }
+    void TearDown() override
+    {
+        QuarnevoloTest::TearDown();
+        QDir(QString::fromStdString(reale_)).removeRecursively();
+    }
+    std::string reale_;
+};
+
+TEST_F(DaCapoACapo, CondaveroWithoutSettingsStartsTheToolBesideIt)
+{
+    ASSERT_TRUE(Collega(CONDAVERO_PROGRAMMA, reale_, "Condavero"));
+    // The stand-in tool records in the program folder of the fixture.
+    const std::string strumento = reale_ + "Quarnevolo";
+    std::ofstream(strumento) << "#!/bin/sh\necho \"Quarnevolo $*\" >> \"" << programma_ << "avvii.txt\"\n";
+    std::filesystem::permissions(strumento, std::filesystem::perms::owner_all);
+    QProcess condavero;
+    condavero.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    condavero.start(QString::fromStdString(reale_ + "Condavero"), QStringList());
+    ASSERT_TRUE(condavero.waitForFinished(120000)) << condavero.readAllStandardError().toStdString();
+    EXPECT_EQ(condavero.exitCode(), 0);
+    EXPECT_EQ(Avvii(1), std::vector<std::string>{"Quarnevolo okclick"});
+}
+
+TEST_F(DaCapoACapo, StartSetupToolStartsTheToolWhoseSaveStartsTheApplication)
+{
+    ASSERT_TRUE(Collega(QUARNEVOLO_PROGRAMMA, reale_, "Quarnevolo"));
+    const std::string applicazione = reale_ + "Condavero";
+    std::ofstream(applicazione) << "#!/bin/sh\necho \"Condavero $*\" >> \"" << programma_ << "avvii.txt\"\n";
+    std::filesystem::permissions(applicazione, std::filesystem::perms::owner_all);
+    condavero::ImpostaCartellaProgramma(reale_);
+    ASSERT_TRUE(condavero::clsVCLApplication::StartSetupTool(clsString("okclick")));
+    std::vector<std::string> avvii;
+    for (int attesa = 0; attesa < 60 && avvii.empty(); ++attesa)
+        avvii = Avvii(1);
+    EXPECT_EQ(avvii, std::vector<std::string>{"Condavero "});
+    const settings::IniSettings impostazioni(settings::IniSettings::DefaultPath("Condavero"));
+    EXPECT_EQ(impostazioni.Read(std::string(), "Setup").value_or(std::string()).size(), 14u);
+}
+
+}  // namespace
+}  // namespace setuptool::test
