@@ -160,7 +160,6 @@ void SpeakTitle(const clsString& titolo)
 TfrmFormScelta::TfrmFormScelta(QWidget* owner) : TfrmDefaultForm(owner)
 {
     SetName(QStringLiteral("frmFormScelta"));
-    HelpKeyword = QStringLiteral("FormScelta");
     SetCaption(QStringLiteral("Scelta"));
     int x = 4;
     cmdTlbConferma = Bottone(this, "cmdTlbConferma", "ok", "conferma la scelta", x);

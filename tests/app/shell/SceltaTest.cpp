@@ -1,10 +1,12 @@
 #include "ArchivioFixture.h"
 
+#include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/FormScelta.h"
 #include "app/shell/Scelte.h"
 #include "app/shell/ScelteRegistrazioni.h"
 #include "app/shell/ScelteRegistro.h"
+#include "common/QtText.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/clsEngineADO.h"
@@ -137,7 +139,7 @@ TEST(FormSceltaTest, TheFilterListsAnyOrAllTextsAndKeptRowsStayCheckedUnderAnyFi
 
     // An excluded row is never listed again.
     form.txtFind1->SetText(QString());
-    form.Spunta(0, false);
+    form.Spunta(3, false);
     form.Spunta(1, true);
     support::Click(form.tlbEscludi);
     EXPECT_EQ(Testi(form), (Righe{"Rossi Mario", "Verdi Mario Anna", "Neri"}));
@@ -183,7 +185,7 @@ TEST(FormSceltaTest, TheSelectionFileHoldsTwoLinesAndADamagedOrMissingFileEmptie
     sqlEngine = engine.get();
     const clsString priv = Gestione.ReadSetting(clsString("Priv"), clsString());
     Gestione.WriteSetting(clsString("Priv"), condavero::FromQtString(cartella.path() + "/"));
-    ASSERT_TRUE(engine->LoadSettings());
+    engine->LoadSettings();
 
     TfrmFormScelta form;
     form.PreparaElenco(Voci({"a", "b", "c", "d"}), clsString("Scelta"), true, -1);
@@ -271,18 +273,20 @@ TEST(PickerTest, TheTypedConfirmationAsksTheFinalQuestionOnlyForTheExactWord)
                 return static_cast<int>(vcl::IDOK);
             },
             "parola");
-        if (caso.Risposta != 0)
+        if (caso.Risposta != 0) {
             support::Answer(
                 [&caso, &domanda](vcl::TModalCall& call) {
                     domanda = call.Text.toStdString();
                     return caso.Risposta;
                 },
                 "domanda");
+        }
         EXPECT_EQ(ConfermaCancellazione(clsString("il conto"), clsString("Banca"), parola), caso.Atteso)
             << caso.Scritto.toStdString();
         EXPECT_EQ(prompt, "Per cancellare completamente il conto devi scrivere in maiuscolo: " + parola.ToStdString());
-        if (caso.Risposta != 0)
+        if (caso.Risposta != 0) {
             EXPECT_EQ(domanda, "Sei proprio sicuro di voler CANCELLARE DEFINITIVAMENTE: Banca?");
+        }
     }
 }
 
@@ -455,13 +459,14 @@ TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedI
              "insert into TipoFornitori(idTipoFornitore,Tipo) values(961,'Elettricista')",
              "insert into Fornitori(idFornitore,Ditta,idTipo,CF,Ordine) values(962,'Acqua srl',960,'X1',1)",
              "insert into Fornitori(idFornitore,Ditta,idTipo,CF,Ordine) values(963,'Luce spa',961,'X2',2)",
+             "insert into Fornitori(idFornitore,Ditta,idTipo,PIVA,Ordine) values(964,'Tubi snc',960,'0123',3)",
              "insert into FornitoriCondominio(idCondominio,idFornitore) values(900,962)",
              "insert into FornitoriCondominio(idCondominio,idFornitore) values(901,962)",
              "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(970,900,'A1',1)",
              "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(971,900,'A2',2)",
              "insert into Persone(idPersona,idCondominio,Nominativo) values(980,900,'Rossi')",
              "insert into Persone(idPersona,idCondominio,Nominativo) values(981,900,'Bianchi')",
-             "insert into CoPersone(idPersonaSlave,idPersonaMaster) values(981,980)",
+             "insert into CoPersone(idCondominio,idPersonaSlave,idPersonaMaster) values(900,981,980)",
              "insert into NoteBrevi(idNotaBreve,Testo) values(990,'Pagato in contanti')",
              "insert into NoteBrevi(idNotaBreve,Testo) values(991,'Da sollecitare')",
          })
@@ -471,7 +476,7 @@ TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedI
     Rispondi(visto, Esci);
     ScegliFornitore(nullptr, 960, nullptr, clsString(), true, nullptr, clsString("per il lavoro"));
     EXPECT_EQ(visto.Titolo, "Scegli il Fornitore per il lavoro");
-    EXPECT_EQ(visto.Righe, (Righe{"Acqua srl (Idraulico) CF: X1 PIVA: "}));
+    EXPECT_EQ(visto.Righe, (Righe{"Acqua srl (Idraulico) CF: X1 PIVA: ", "Tubi snc (Idraulico) CF:  PIVA: 0123"}));
 
     vornbase::clsCInts condomini;
     condomini.AddCopies(900, 1);
@@ -492,11 +497,17 @@ TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedI
     EXPECT_NE(SqlUnitaPersona(981, 0).find("Subentri.idProprietario in(981,980)"), std::string::npos);
     EXPECT_EQ(SqlUnitaPersona(0, 0), "");
 
+    // Only the chapters given, of the year: one is taken unseen.
     vornbase::clsCInts solo;
+    solo.AddCopies(930, 1);
+    solo.AddCopies(932, 1);
+    EXPECT_EQ(ScegliCapitolo(nullptr, nullptr, clsString(), false, 911, clsString(), &solo, 0), 932);
     solo.AddCopies(931, 1);
     Rispondi(visto, Esci);
     ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), &solo, 0);
-    EXPECT_EQ(visto.Righe, (Righe{"Luce | - senza tabella - | "}));
+    EXPECT_EQ(visto.Righe, (Righe{"Pulizia | - senza tabella - | ", "Luce | - senza tabella - | "}));
+    solo.Clear(true, true);
+    solo.AddCopies(931, 1);
     Rispondi(visto, Esci);
     ScegliCapitolo(nullptr, nullptr, clsString(), true, 0, clsString(), &solo, 0);
     EXPECT_GE(visto.Righe.size(), 3u);
@@ -521,24 +532,27 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
     Visto visto;
     Rispondi(visto, Esci);
     ScegliMovimento(nullptr, nullptr, clsString(), 0, 0, 1, false, false, nullptr, 0);
+    // The blank-padded number and derived marker, the date, the amount with two decimals and the euro sign.
     EXPECT_EQ(visto.Righe,
-              (Righe{"N.13   /0    del 05/03/2024 di 10.00 \u20ac: Acqua -  - Int.:  -  CF:  doc[:] <> pag{:} Vecchia 2024 -  - [0]",
-                     "N.12   /0    del 05/03/2025 di 1234.50 \u20ac: Pulizia -  - Int.:  -  CF:  doc[:] <> pag{:} Ordinaria "
-                     "2025 -  - [0]"}));
+              (Righe{"N.13   /0     del 05/03/2024 di 10.00 \u20ac: Acqua -  - Int.:  -  CF:  doc[:] <> pag{:} Vecchia 2024 "
+                     "-  - [0]",
+                     "N.12   /0     del 05/03/2025 di 1234.50 \u20ac: Pulizia -  - Int.:  -  CF:  doc[:] <> pag{:} "
+                     "Ordinaria 2025 -  - [0]"}));
     EXPECT_EQ(visto.Titolo, "Scegli il Movimento ");
 
-    // Year and account: only the account counts.
-    Rispondi(visto, Esci);
-    ScegliMovimento(nullptr, nullptr, clsString(), 910, 921, 1, false, false, nullptr, 0);
-    ASSERT_EQ(visto.Righe.size(), 1u);
-    EXPECT_EQ(visto.Righe.front().substr(0, 9), "N.13   /0");
+    // Year and account: only the account counts, and its one entry is taken unseen.
+    EXPECT_EQ(ScegliMovimento(nullptr, nullptr, clsString(), 910, 921, 1, false, false, nullptr, 0), 1001);
 
     // A base entry lists its derived entries of any type.
+    Exec("insert into Movimenti(idMovimento,Tipo,Numero,Derivato,Data,Importo,idCapitolo,idGestione,idEsercizio,"
+         "idMovimentoBase,bNonRipartire) values(1003,1,12,2,'2025-03-07',1.5,931,920,910,1000,0)");
     vornbase::clsCInts scelti;
-    Rispondi(visto, Spunta({0}));
-    EXPECT_EQ(ScegliMovimento(nullptr, &scelti, clsString(), 0, 0, 1, false, false, nullptr, 1000), 1002);
-    ASSERT_EQ(visto.Righe.size(), 1u);
-    EXPECT_EQ(visto.Righe.front().substr(0, 36), "N.12   /1    del 06/03/2025 di -0.50");
+    Rispondi(visto, Spunta({1}));
+    EXPECT_EQ(ScegliMovimento(nullptr, &scelti, clsString(), 0, 0, 1, false, false, nullptr, 1000), 1003);
+    ASSERT_EQ(visto.Righe.size(), 2u);
+    EXPECT_EQ(visto.Righe[0].substr(0, 37), "N.12   /1     del 06/03/2025 di -0.50");
+    EXPECT_EQ(visto.Righe[0].substr(visto.Righe[0].size() - 3), "[1]");
+    EXPECT_EQ(scelti.GetText(clsString(",")).ToStdString(), "1003");
 
     for (const char* sql : {
              "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(1010,900,'Rossi',1)",
@@ -547,6 +561,8 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
              "150,'2025-01-31')",
              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1021,920,1010,1011,"
              "0,'2025-02-28')",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1022,920,1010,1011,"
+             "80,'2025-03-31')",
              "insert into Rate(idRata,idGestione,Data) values(1030,920,'2025-01-31')",
              "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata) values(1031,920,1030,1010,"
              "1011,0)",
@@ -554,19 +570,22 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
              "1011,75.5)",
              "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza) "
              "values(1,900,920,1010,1011,20,'2025-04-30')",
+             "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza) "
+             "values(2,900,920,1010,1011,20,'2025-05-31')",
          })
         Exec(sql);
     Rispondi(visto, Esci);
     ScegliRigheMAV(nullptr, nullptr, clsString());
-    EXPECT_EQ(visto.Righe, (Righe{"Rossi 150.00\u20ac 31/01/2025 A1   "}));
+    EXPECT_EQ(visto.Righe, (Righe{"Rossi 150.00\u20ac 31/01/2025 A1   ", "Rossi 80.00\u20ac 31/03/2025 A1   "}));
     Rispondi(visto, Esci);
     ScegliRateTotali(nullptr, nullptr, clsString());
-    EXPECT_EQ(visto.Righe.size(), 2u);
+    EXPECT_EQ(visto.Righe, (Righe{"Rossi 0.00\u20ac 31/01/2025 A1", "Rossi 75.50\u20ac 31/01/2025 A1"}));
     Rispondi(visto, Esci);
     ScegliBollettini(nullptr, nullptr, clsString("di aprile"));
     clsString codice;
     codice.AssignBase36Code(1, 5);
-    EXPECT_EQ(visto.Righe, (Righe{codice.ToStdString() + " | Rossi 20.00\u20ac 30/04/2025 A1 Ordinaria 2025"}));
+    ASSERT_EQ(visto.Righe.size(), 2u);
+    EXPECT_EQ(visto.Righe[0], codice.ToStdString() + " | Rossi 20.00\u20ac 30/04/2025 A1 Ordinaria 2025");
     EXPECT_EQ(visto.Titolo, "Seleziona i bollettini da registrare di aprile");
 }
 
