@@ -498,8 +498,9 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     fornitori->Close();
     fornitori->Open();
     ASSERT_TRUE(LocateId(fornitori, "idFornitore", 100));
-    // One question, the only other supplier taken without a list, one confirmation.
+    // One question, the replacement picked among every supplier, one confirmation.
     Rispondi(vcl::IDYES);
+    Scegli(0);
     Rispondi(vcl::IDYES);
     fornitori->Delete();
     EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100"), 0);
