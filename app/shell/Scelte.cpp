@@ -16,8 +16,6 @@
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsStrings.h"
 
-#include <QTextEdit>
-
 #include <memory>
 
 using vornbase::clsString;

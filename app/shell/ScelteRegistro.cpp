@@ -46,8 +46,11 @@ std::string Data(const std::string& colonna)
 std::string Elenco(const vornbase::clsCInts& ids)
 {
     std::string testo;
-    for (int i = 0; i < ids.Count(); ++i)
-        testo += (i > 0 ? "," : "") + Id(ids.GetValue(i));
+    for (int i = 0; i < ids.Count(); ++i) {
+        if (i > 0)
+            testo += ',';
+        testo += Id(ids.GetValue(i));
+    }
     return testo;
 }
 
@@ -127,8 +130,11 @@ std::string SqlUnitaPersona(int idPersona, int idUnita)
         condizione = "=" + Id(idPersona);
     } else {
         condizione = " in(";
-        for (std::size_t i = 0; i < persone.size(); ++i)
-            condizione += (i > 0 ? "," : "") + Id(persone[i]);
+        for (std::size_t i = 0; i < persone.size(); ++i) {
+            if (i > 0)
+                condizione += ',';
+            condizione += Id(persone[i]);
+        }
         condizione += ")";
     }
     return "select distinct Subentri.idUnita,Sigla,Unita.Ordine from Subentri left join Unita on "

@@ -120,7 +120,7 @@ TEST(FormSceltaTest, TheFilterListsAnyOrAllTextsAndKeptRowsStayCheckedUnderAnyFi
                                  clsString("Persone"), true, -1),
               4);
     EXPECT_EQ(form.Caption().toStdString(), "Persone");
-    EXPECT_TRUE(form.cmdTlbTutti->Visible() || !form.isVisible());
+    EXPECT_FALSE(form.cmdTlbTutti->isHidden());
     support::Type(form.txtFind1, "MARIO");
     EXPECT_EQ(Testi(form), (Righe{"Rossi Mario", "Verdi Mario Anna"}));
     support::Type(form.txtFind2, "anna");
@@ -423,6 +423,12 @@ TEST_P(PickerArchivioTest, TheCoreWritesTheChosenIdAndLeavesCancelsAndFailuresWi
     EXPECT_EQ(visto.Titolo, "Scegli il Conto da saldare");
     EXPECT_EQ(scelti.GetText(clsString(",")).ToStdString(), "940,941");
     movcc->Post();
+
+    // Confirming the id the field already holds still puts the record in edit.
+    Rispondi(visto, SelezionaEConferma(0));
+    EXPECT_EQ(ScegliConto(movcc.get(), nullptr, clsString()), 940);
+    EXPECT_EQ(movcc->State(), db::TDataSetState::dsEdit);
+    movcc->Cancel();
 
     // "azzera": the field null, the answer 0, the list empty.
     Rispondi(visto, [](TfrmFormScelta& form) { support::Click(form.cmdTlbAzzera); });
