@@ -176,6 +176,29 @@ TEST(FormSceltaTest, SingleChoiceKeepsOneCheckAndOkTakesTheSelectedRowOrNothing)
     EXPECT_FALSE(form.bConfermato);
 }
 
+TEST(FormSceltaTest, NavigationMovesTheSelectionAndEnterInAFindBoxConfirms)
+{
+    TfrmFormScelta form;
+    form.PreparaElenco(Voci({"uno", "due", "tre"}), clsString("Scelta"), false, -1);
+    support::Click(form.cmdTlbFine);
+    EXPECT_EQ(form.Selezionata(), 2);
+    support::Click(form.cmdTlbAvanti);
+    EXPECT_EQ(form.Selezionata(), 2);
+    support::Click(form.cmdTlbIndietro);
+    EXPECT_EQ(form.Selezionata(), 1);
+    support::Click(form.cmdTlbInizio);
+    EXPECT_EQ(form.Selezionata(), 0);
+    form.ckListClick(1);
+    EXPECT_EQ(form.lblId->Caption().toStdString(), "1: 1");
+
+    support::Type(form.txtFind1, "tr");
+    ASSERT_EQ(Testi(form), (Righe{"tre"}));
+    form.Seleziona(0);
+    support::Key(form.txtFind1, Qt::Key_Return);
+    EXPECT_EQ(form.Scelti, std::vector<int>{2});
+    EXPECT_TRUE(form.bConfermato);
+}
+
 TEST(FormSceltaTest, TheSelectionFileHoldsTwoLinesAndADamagedOrMissingFileEmptiesBothLists)
 {
     QTemporaryDir cartella;
