@@ -192,7 +192,7 @@ void ControllaSubentro(db::TDataSet* ds)
         return;
     }
     for (int volta = 0; volta < 3; ++volta)
-        if (const int scelto = ScegliPersona(nullptr, std::string(), Gestione.idCondominio, clsString("Proprietario"));
+        if (const int scelto = ScegliPersona(nullptr, nullptr, nullptr, clsString("Proprietario"));
             scelto != 0) {
             SetFieldAsInt(ds, "idProprietario", scelto);
             ControllaSubentro(ds);

@@ -2,7 +2,7 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
-#include "app/shell/ScelteRegistrazioni.h"
+#include "app/shell/ScelteRegistro.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/Shell.h"
 #include "business/AggiornaPagamenti.h"

@@ -4,6 +4,7 @@
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
 #include "app/shell/ScelteRegistrazioni.h"
+#include "app/shell/ScelteRegistro.h"
 #include "business/AggiornaPagamenti.h"
 #include "business/CancellaDipendentiMovimento.h"
 #include "business/Conti.h"
@@ -186,7 +187,7 @@ bool AggiornaRitenutaMovimento(int idMovimento)
 void ControllaMovimento(db::TDataSet* dataSet, int, int, int)
 {
     if (GetFieldAsInt(dataSet, "idCapitolo") == 0)
-        ScegliCapitolo(dataSet, nullptr, clsString(), false, 0, clsString("idCapitolo"), clsString(), 0);
+        ScegliCapitolo(dataSet, nullptr, clsString(), false, 0, clsString("idCapitolo"), nullptr, 0);
     if (const int capitolo = GetFieldAsInt(dataSet, "idCapitolo"); capitolo != 0) {
         clsFlagsCapitolo flags;
         flags.Carica(capitolo);
@@ -201,7 +202,7 @@ void ControllaMovimento(db::TDataSet* dataSet, int, int, int)
         if (GetFieldAsInt(dataSet, "idPersona") == 0) {
             ClearField(dataSet, "idUnita");
             if (flags.bChiediPersona)
-                ScegliPersona(dataSet, nullptr, clsString(), clsString("Scegli la Persona"));
+                ScegliPersona(dataSet, nullptr, nullptr, clsString("Scegli la Persona"));
         }
         if (flags.Tipo == 'V' || flags.Tipo == 'P' || flags.Tipo == 'B')
             ClearField(dataSet, "idUnita");
@@ -227,11 +228,8 @@ int EstraiMovimentiDerivati(int idMovimentoBase)
                                     vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
         return 0;
     vornbase::clsCInts scelti;
-    ScegliMovimenti(clsString(("select idMovimento,Numero" + std::string(" as Movimento from Movimenti where "
-                                                                          "idMovimentoBase=") +
-                               Id(idMovimentoBase) + " order by Derivato,idMovimento")
-                                  .c_str()),
-                    &scelti, clsString("quali Movimenti estrarre?"));
+    ScegliMovimento(nullptr, &scelti, clsString("quali Movimenti estrarre?"), 0, 0, 1, false, false, nullptr,
+                    idMovimentoBase);
     if (scelti.Count() == 0)
         return 0;
     clsTransaction scope(*sqlEngine);

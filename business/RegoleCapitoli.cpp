@@ -166,7 +166,7 @@ void ControllaCapitolo(db::TDataSet* ds)
         quote(0, 0, 0);
     }
     if (!In(tipo, "DMC") && GetFieldAsInt(ds, "idTabella") == 0)
-        ScegliTabella(ds, "idTabella", Gestione.idEsercizio, clsString(" per il Capitolo: ") + nome);
+        ScegliTabella(ds, nullptr, clsString(" per il Capitolo: ") + nome);
     if (id != 0)
         AggiornaPagamenti(0, id);
 }

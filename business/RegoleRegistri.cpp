@@ -52,8 +52,7 @@ int AggiungiFornitoreCondominio(int idFornitore, int idCondominio)
         if (idCondominio != 0)
             condomini.push_back(idCondominio);
         else if (const int scelto =
-                     ScegliDaQuery(nullptr, std::string(), "select idCondominio,Nome from Condomini order by Nome",
-                                   clsString("Scegli il Condominio"));
+                     ScegliCondominio(nullptr, nullptr, clsString(), nullptr, 0);
                  scelto != 0)
             condomini.push_back(scelto);
         for (int condominio : condomini)

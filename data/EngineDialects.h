@@ -16,6 +16,8 @@ public:
     std::string SqlDate(db::TDateTime date, bool withTime) override;
     std::string SqlDayCount(const std::string& from, const std::string& to) override;
     std::string SqlAddDays(const std::string& date, const std::string& days) override;
+    std::string SqlIntToText(const std::string& expression, int width) override;
+    std::string SqlAmountToText(const std::string& expression) override;
     std::string SqlDateToText(const std::string& date, bool iso) override;
     std::string SqlConcat(const vornbase::clsCStrings& items) override;
     std::string SqlDatePart(const std::string& part, const std::string& date) override;
@@ -50,6 +52,8 @@ public:
     std::string SqlDate(db::TDateTime date, bool withTime) override;
     std::string SqlDayCount(const std::string& from, const std::string& to) override;
     std::string SqlAddDays(const std::string& date, const std::string& days) override;
+    std::string SqlIntToText(const std::string& expression, int width) override;
+    std::string SqlAmountToText(const std::string& expression) override;
     std::string SqlDateToText(const std::string& date, bool iso) override;
     std::string SqlConcat(const vornbase::clsCStrings& items) override;
     std::string SqlDatePart(const std::string& part, const std::string& date) override;

@@ -41,6 +41,18 @@ std::string clsEnginePostgreSQL::SqlAddDays(const std::string& date, const std::
     return "(cast((" + date + ") as date)+(" + days + "))";
 }
 
+std::string clsEnginePostgreSQL::SqlIntToText(const std::string& expression, int width)
+{
+    // format pads without cutting, and a null stays null only through the case.
+    return "(case when (" + expression + ") is null then null else format('%-" + std::to_string(width) +
+           "s',cast((" + expression + ") as bigint)) end)";
+}
+
+std::string clsEnginePostgreSQL::SqlAmountToText(const std::string& expression)
+{
+    return "cast(round(cast((" + expression + ") as numeric),2) as text)";
+}
+
 std::string clsEnginePostgreSQL::SqlDateToText(const std::string& date, bool iso)
 {
     return "to_char(" + AsTimestamp(date) + (iso ? ",'YYYY-MM-DD')" : ",'DD/MM/YYYY')");

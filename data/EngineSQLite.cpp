@@ -69,6 +69,19 @@ std::string clsEngineSQLite::SqlAddDays(const std::string& date, const std::stri
     return "date(" + date + ",(" + days + ")||' days')";
 }
 
+std::string clsEngineSQLite::SqlIntToText(const std::string& expression, int width)
+{
+    // printf reads a null as 0: the case keeps it null.
+    return "(case when (" + expression + ") is null then null else printf('%-" + std::to_string(width) + "d',(" +
+           expression + ")) end)";
+}
+
+std::string clsEngineSQLite::SqlAmountToText(const std::string& expression)
+{
+    return "(case when (" + expression + ") is null then null else printf('%.2f',round((" + expression +
+           "),2)) end)";
+}
+
 std::string clsEngineSQLite::SqlDateToText(const std::string& date, bool iso)
 {
     return iso ? "strftime('%Y-%m-%d'," + date + ")" : "strftime('%d/%m/%Y'," + date + ")";

@@ -52,6 +52,10 @@ public:
 
     // The date (without its time) moved by a whole number of days, which may be negative.
     virtual std::string SqlAddDays(const std::string& date, const std::string& days) = 0;
+    // An integer as text padded with blanks on the right to the width (longer numbers kept whole); null stays null.
+    virtual std::string SqlIntToText(const std::string& expression, int width) = 0;
+    // An amount as text with two decimals and a point ("1234.50", "-0.05"); null stays null.
+    virtual std::string SqlAmountToText(const std::string& expression) = 0;
     virtual std::string SqlTrue() = 0;
     virtual std::string SqlFalse() = 0;
     virtual std::string SqlAddColumnPrefix() = 0;

@@ -4,7 +4,7 @@
 #include "fiscal/Edizione.h"
 
 #include "VornBase/clsCStrings.h"
-#include "app/shell/Scelte.h"
+#include "app/shell/ScelteRegistro.h"
 #include "common/Messaggio.h"
 #include "common/Progress.h"
 #include "common/UtilDialogs.h"
@@ -100,7 +100,7 @@ clsString clsCU::ApriCompensiPercipienti(bool soloCondomini)
             if (const clsSostituzioneADE* voce = Sostituzioni.GetAt(i))
                 fornitori.AddCopies(voce->idFornitore, 1);
     } else {
-        ScegliFornitore(nullptr, 0, &fornitori, clsString(), true, clsString("idFornitore"));
+        ScegliFornitore(nullptr, 0, &fornitori, clsString("idFornitore"), true, nullptr, clsString());
     }
     if (fornitori.Count() == 0)
         return clsString();

@@ -738,8 +738,10 @@ void TdamCondavero::tblDefaultsAfterPost(db::TDataSet*)
 void TdamCondavero::tblParametriNewRecord(db::TDataSet* ds)
 {
     vornbase::clsStrings elenco(Gestione.DescrizioniParametri);
-    const int scelta = ScegliDaElenco(ds, clsString(), elenco, false, clsString("Scegli il Parametro predefinito"));
-    if (scelta < 0 || scelta >= Gestione.ValoriParametri.Count())
+    bool scelto = false;
+    const int scelta = ScegliDaElenco(nullptr, clsString(), elenco, false, clsString("Scegli il Parametro predefinito"),
+                                      nullptr, true, -1, &scelto);
+    if (!scelto || scelta >= Gestione.ValoriParametri.Count())
         return;
     SetFieldAsClsString(ds, "Codice", Gestione.ValoriParametri.GetKeyAt(scelta, clsString()));
     SetFieldAsClsString(ds, "Valore", Gestione.ValoriParametri.GetValueAt(scelta));

@@ -1,7 +1,7 @@
 #include "app/context/Gestione.h"
 
 #include "app/context/Servizi.h"
-#include "app/shell/Scelte.h"
+#include "app/shell/ScelteRegistro.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/Shell.h"
 #include "business/Principale.h"
@@ -176,7 +176,7 @@ clsString clsGestione::ScegliGestioni(vornbase::clsCInts* ids, bool scegli)
         return clsString();
     ids->Clear(true, true);
     if (scegli)
-        ScegliGestione(nullptr, ids, clsString("o le gestioni"), 0, clsString());
+        ScegliGestione(nullptr, ids, clsString("o le gestioni"), 0, nullptr);
     else
         LoadIntsFromQuery(*ids, "select idGestione from Gestioni where idEsercizio=" + Std(TestoIdEsercizio));
     return ids->GetText(clsString(","));

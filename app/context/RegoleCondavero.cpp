@@ -54,8 +54,9 @@ std::string Descrizione(const vornbase::clsStrings& elenco, const std::string& c
 // The key of the entry the user picks from the list; empty when none.
 std::string ScegliChiave(const vornbase::clsStrings& elenco, const char* titolo)
 {
-    const int scelta = ScegliDaElenco(nullptr, clsString(), elenco, false, clsString(titolo));
-    return scelta >= 0 && scelta < elenco.Count() ? elenco.GetKeyAt(scelta, clsString()).ToStdString() : std::string();
+    bool scelto = false;
+    const int scelta = ScegliDaElenco(nullptr, clsString(), elenco, false, clsString(titolo), nullptr, true, -1, &scelto);
+    return scelto && scelta < elenco.Count() ? elenco.GetKeyAt(scelta, clsString()).ToStdString() : std::string();
 }
 
 void ControllaFornitore(db::TDataSet* ds)
@@ -112,7 +113,7 @@ bool SostituisciFornitore(db::TDataSet* ds)
                                       ditta + "?",
                                   true))
                 return false;
-            sostituto = ScegliFornitore(id);
+            sostituto = ScegliFornitore(nullptr, 0, nullptr, clsString(), true, nullptr, clsString());
             if (sostituto == 0 || sostituto == id)
                 return false;
             const std::string nuovo = SelectString("select Ditta from Fornitori where idFornitore=" + Id(sostituto));
@@ -147,12 +148,12 @@ void NuovoFascicolo(TdamCondavero& modulo, db::TDataSet* ds)
                                   .c_str());
         std::string tipo = modulo.TipoFascicoloPredefinito.ToStdString();
         if (tipo.empty()) {
-            tipo = ScegliChiave(TipiInvioFascicolo, "Scegli il tipo di Fascicolo");
+            tipo = ScegliTipoFascicolo().ToStdString();
             if (tipo.empty())
                 throw std::runtime_error("nessun tipo");
         }
         if (tipo == "P") {
-            const int posta = ScegliTipoPosta();
+            const int posta = ScegliTipoInvio(nullptr);
             if (posta == 0)
                 throw std::runtime_error("nessun tipo di invio");
             SetFieldAsInt(ds, "idTipoPosta", posta);

@@ -99,7 +99,7 @@ void ControllaDerivato(db::TDataSet* ds)
 {
     try {
         if (GetFieldAsInt(ds, "IdDerivato") == 0)
-            ScegliCapitolo(ds, "IdDerivato", Gestione.idEsercizio, clsString(" sul quale suddividere"));
+            ScegliCapitolo(ds, nullptr, clsString(" sul quale suddividere"), false, 0, clsString("IdDerivato"), nullptr, 0);
         if (GetFieldAsCurrency(ds, "Importo").Val != 0)
             SetFieldAsInt(ds, "Valore", 0);
         const int base = GetFieldAsInt(ds, "IdCapitolo");
@@ -138,7 +138,7 @@ void ControllaVoceCE(db::TDataSet* ds)
     if (tipo == 'F' || tipo == 'I') {
         int conto = GetFieldAsInt(ds, "idContoCE");
         if (conto == 0) {
-            conto = ScegliConto(Gestione.idCondominio);
+            conto = ScegliConto(nullptr, nullptr, clsString());
             if (conto == 0) {
                 ds->Cancel();
                 db::Abort();
@@ -177,11 +177,11 @@ void NuovaRata(db::TDataSet* ds)
 void ControllaRataPersona(db::TDataSet* ds)
 {
     if (GetFieldAsInt(ds, "idPersona") == 0)
-        ScegliPersona(ds, "idPersona", Gestione.idCondominio, clsString("Scegli la Persona"));
+        ScegliPersona(ds, nullptr, nullptr, clsString("Scegli la Persona"));
     else if (GetFieldAsInt(ds, "idRata") == 0)
-        ScegliRate(ds, Gestione.idGestione);
+        ScegliRate(ds, nullptr, nullptr);
     else if (GetFieldAsInt(ds, "idUnita") == 0)
-        ScegliUnitaPerPersona(ds, GetFieldAsInt(ds, "idPersona"));
+        ScegliUnitaPerPersona(ds, nullptr);
     std::int64_t somma = 0;
     for (const char* campo :
          {"ImportoPreventivo", "ImportoSaldi", "ImportoAcconti", "ImportoAccontiSaldi", "Arrotondamento", "ArrRata"})
@@ -412,7 +412,7 @@ void TdamEsercizio::LegaRegoleEsercizio()
     esenzioni->OnNewRecord = [](db::TDataSet* ds) { SetFieldAsInt(ds, "EszQuota", 100); };
     esenzioni->BeforePost = [](db::TDataSet* ds) {
         if (GetFieldAsInt(ds, "idPersona") == 0)
-            ScegliPersona(ds, "idPersona", Gestione.idCondominio, clsString("Scegli la Persona"));
+            ScegliPersona(ds, nullptr, nullptr, clsString("Scegli la Persona"));
         // An exemption belongs to a person: without one it would exempt nobody.
         if (GetFieldAsInt(ds, "idPersona") == 0)
             regole::Rifiuta("Devi indicare la Persona esente!");

@@ -1,135 +1,193 @@
 #include "app/shell/Scelte.h"
-#include "app/shell/ListaScelte.h"
+#include "app/shell/FormScelta.h"
 
+#include "business/TipiCapitolo.h"
 #include "common/QtText.h"
+#include "common/UtilDialogs.h"
 #include "common/clsVCLApplication.h"
-#include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "platform/db/TDataSet.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsStrings.h"
 
-#include <QListWidget>
-#include <QTextEdit>
-
 #include <memory>
 
 using vornbase::clsString;
 
-TfrmScegli::TfrmScegli(const QString& titolo, bool multipla, int larghezza)
-{
-    setObjectName("frmScegli");
-    SetCaption(titolo);
-    lstScelte = new vcl::TListBox(this);
-    lstScelte->setObjectName("lstScelte");
-    lstScelte->setSelectionMode(multipla ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
-    lstScelte->setGeometry(8, 8, larghezza, 220);
-    auto* cmdOk = new vcl::TButton(this);
-    cmdOk->setObjectName("cmdOk");
-    cmdOk->setText("OK");
-    cmdOk->setGeometry(larghezza - 192, 236, 95, 26);
-    cmdOk->OnClick = [this](QObject*) { SetModalResult(vcl::mrOk); };
-    auto* cmdAnnulla = new vcl::TButton(this);
-    cmdAnnulla->setObjectName("cmdAnnulla");
-    cmdAnnulla->setText("annulla");
-    cmdAnnulla->setGeometry(larghezza - 87, 236, 95, 26);
-    cmdAnnulla->OnClick = [this](QObject*) { SetModalResult(vcl::mrCancel); };
-    SetClientWidth(larghezza + 16);
-    SetClientHeight(270);
-}
-
 namespace {
 
-// The rows chosen, in list order; empty when cancelled.
-std::vector<int> Scegli(const QString& titolo, const QStringList& voci, bool multipla)
+// The form of one picker: made when there is none, freed and forgotten at the end.
+class FormDelPicker {
+public:
+    FormDelPicker()
+    {
+        if (frmFormScelta == nullptr)
+            frmFormScelta = vcl::Application() != nullptr ? vcl::Application()->CreateForm<TfrmFormScelta>()
+                                                          : new TfrmFormScelta();
+    }
+    ~FormDelPicker()
+    {
+        delete frmFormScelta;
+        frmFormScelta = nullptr;
+    }
+    FormDelPicker(const FormDelPicker&) = delete;
+    FormDelPicker& operator=(const FormDelPicker&) = delete;
+    TfrmFormScelta& operator*() const { return *frmFormScelta; }
+};
+
+// Shows the form; false when the operator may not use it.
+bool Mostra(TfrmFormScelta& form)
 {
-    TfrmScegli form(titolo, multipla);
-    form.lstScelte->addItems(voci);
-    if (form.ShowModal() != vcl::mrOk)
-        return {};
-    std::vector<int> scelte;
-    for (int i = 0; i < form.lstScelte->count(); ++i)
-        if (form.lstScelte->item(i)->isSelected())
-            scelte.push_back(i);
-    return scelte;
+    if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
+        return app->ShowForm(&form, true, false);
+    form.ShowModal();
+    return true;
+}
+
+void CopiaScelti(const TfrmFormScelta& form, vornbase::clsCInts* ids)
+{
+    if (ids == nullptr)
+        return;
+    ids->Clear(true, true);
+    for (int id : form.Scelti)
+        ids->AddCopies(id, 1);
 }
 
 }  // namespace
 
-int ScegliGestione(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso, int idEsercizio,
-                   const clsString&)
+int ScegliDaQuery(db::TDataSet* dataSet, const std::string& sql, const clsString& colonne, const clsString& campoChiave,
+                  const clsString& campo, const clsString& titolo, vornbase::clsCInts* ids, bool unaSola,
+                  int preselezionato, ferrolo::clsArchivio* archivio)
 {
-    if (idEsercizio == 0)
-        idEsercizio = GetFieldAsInt(dataSet, "idEsercizio");
-    std::unique_ptr<db::TDataSet> righe(DbQuery(
-        "select idGestione,Descrizione,Ordine,idGestione from Gestioni where idEsercizio=" + std::to_string(idEsercizio) +
-            " order by Ordine,Descrizione",
-        false));
-    if (righe == nullptr)
+    try {
+        const FormDelPicker picker;
+        TfrmFormScelta& form = *picker;
+        form.PreparaQuery(sql, colonne, campoChiave, titolo, unaSola, ids != nullptr, preselezionato, archivio);
+        if (!(unaSola && form.bConfermato && form.Scelti.size() == 1) && !Mostra(form))
+            return 0;
+        const int id = form.Scelti.empty() ? 0 : form.Scelti.front();
+        CopiaScelti(form, ids);
+        if (dataSet != nullptr && (form.bAzzera || (form.bConfermato && id != 0))) {
+            const std::string nome = campo.ToStdString();
+            dataSet->DisableControls();
+            try {
+                EditRecord(dataSet);
+                SetFieldAsId(dataSet, nome, form.bAzzera ? 0 : id);
+            } catch (...) {
+                dataSet->EnableControls();
+                throw;
+            }
+            dataSet->EnableControls();
+            if (vcl::Application() != nullptr)
+                vcl::Application()->ProcessMessages();
+        }
+        return form.bAzzera ? 0 : id;
+    } catch (const std::exception&) {
         return 0;
-    std::vector<int> idRighe;
-    QStringList voci;
-    for (righe->First(); !righe->Eof(); righe->Next()) {
-        idRighe.push_back(GetFieldAsInt(righe.get(), "idGestione"));
-        voci << condavero::ToQt(GetFieldAsString(righe.get(), "Descrizione"));
     }
-    const std::vector<int> scelte = Scegli("Scegli la Gestione " + condavero::ToQt(suffisso), voci, ids != nullptr);
-    if (scelte.empty())
-        return 0;
-    if (ids != nullptr)
-        for (int riga : scelte)
-            ids->AddCopies(idRighe[static_cast<std::size_t>(riga)], 1);
-    const int scelta = idRighe[static_cast<std::size_t>(scelte.front())];
-    if (dataSet != nullptr && dataSet->FindField("idGestione") != nullptr && IsEditing(dataSet))
-        SetFieldAsInt(dataSet, "idGestione", scelta);
-    return scelta;
 }
 
-int ScegliFornitore(db::TDataSet* dataSet, int idTipo, vornbase::clsCInts* ids, const clsString& filtro, bool tutti,
-                    const clsString& campoChiave)
+int ScegliDaElenco(db::TDataSet* dataSet, const clsString& campo, const vornbase::clsStrings& elenco, bool comeTesto,
+                   const clsString& titolo, vornbase::clsCInts* ids, bool, int preselezionato, bool* scelto)
 {
-    std::string sql = "select Fornitori.idFornitore,Fornitori.Ditta,TipoFornitori.Tipo,Fornitori.CF,Fornitori.PIVA "
-                      "from Fornitori left join TipoFornitori on Fornitori.idTipo=TipoFornitori.idTipoFornitore";
-    if (idTipo != 0 && !tutti)
-        sql += " where Fornitori.idTipo=" + std::to_string(idTipo);
-    std::unique_ptr<db::TDataSet> righe(DbQuery(sql + " order by Fornitori.Ordine,Fornitori.Ditta", false));
-    if (righe == nullptr)
+    if (scelto != nullptr)
+        *scelto = false;
+    try {
+        const FormDelPicker picker;
+        TfrmFormScelta& form = *picker;
+        form.PreparaElenco(elenco, titolo, ids != nullptr, preselezionato);
+        if (!Mostra(form))
+            return 0;
+        const int posizione = form.Scelti.empty() ? 0 : form.Scelti.front();
+        CopiaScelti(form, ids);
+        if (dataSet != nullptr && (form.bAzzera || (form.bConfermato && posizione != 0))) {
+            const std::string nome = campo.ToStdString();
+            const int valore = form.bAzzera ? 0 : posizione;
+            if (comeTesto) {
+                const std::string testo = std::to_string(valore);
+                if (GetFieldAsString(dataSet, nome).ToStdString() != testo) {
+                    EditRecord(dataSet);
+                    SetFieldAsString(dataSet, nome, testo);
+                }
+            } else if (GetFieldAsInt(dataSet, nome) != valore) {
+                EditRecord(dataSet);
+                SetFieldAsId(dataSet, nome, valore);
+            }
+            RefreshDataSet(dataSet);
+        }
+        if (scelto != nullptr)
+            *scelto = form.bConfermato && !form.bAzzera;
+        return form.bAzzera ? 0 : posizione;
+    } catch (const std::exception&) {
         return 0;
-    std::vector<int> idRighe;
-    QStringList voci;
-    for (righe->First(); !righe->Eof(); righe->Next()) {
-        const QString ditta = condavero::ToQt(GetFieldAsString(righe.get(), "Ditta"));
-        if (!filtro.IsEmpty() && !ditta.contains(condavero::ToQt(filtro), Qt::CaseInsensitive))
+    }
+}
+
+bool ConfermaCancellazione(const clsString& cosa, const clsString& descrizione, const clsString& parola)
+{
+    const QString scritto = vcl::InputBox(QStringLiteral("CANCELLAZIONE DATI"),
+                                          QStringLiteral("Per cancellare completamente ") + condavero::ToQt(cosa) +
+                                              QStringLiteral(" devi scrivere in maiuscolo: ") + condavero::ToQt(parola),
+                                          QStringLiteral("ATTENZIONE!!!"));
+    if (scritto != condavero::ToQt(parola))
+        return false;
+    const std::string domanda =
+        "Sei proprio sicuro di voler CANCELLARE DEFINITIVAMENTE: " + descrizione.ToStdString() + "?";
+    return condavero::MostraMessageBox(domanda, true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) ==
+           vcl::IDYES;
+}
+
+clsString ScegliTipiCapitolo()
+{
+    vornbase::clsStrings elenco;
+    for (int i = 0; i < NumeroTipiCapitolo(); ++i) {
+        vornbase::clsStrings parti = vornbase::clsStrings::InitSplit(TipoCapitolo(i), ':');
+        elenco.AddString(parti.GetValueAt(0) + ": " + parti.GetValueAt(1) + " (" + parti.GetValueAt(2) + ")");
+    }
+    vornbase::clsCInts scelti;
+    ScegliDaElenco(nullptr, clsString(), elenco, true, clsString("Scegli il tipo di Capitolo"), &scelti, true, -1);
+    clsString tipi;
+    for (int i = 0; i < scelti.Count(); ++i) {
+        const clsString voce = elenco.GetValueAt(scelti.GetValue(i));
+        if (voce.IsEmpty())
             continue;
-        idRighe.push_back(GetFieldAsInt(righe.get(), "idFornitore"));
-        voci << ditta + " - " + condavero::ToQt(GetFieldAsString(righe.get(), "Tipo")) + " - " +
-                    condavero::ToQt(GetFieldAsString(righe.get(), "CF")) + " - " +
-                    condavero::ToQt(GetFieldAsString(righe.get(), "PIVA"));
+        tipi = tipi + clsString(voce.Left(1)).ToSqlLiteral() + ",";
     }
-    const std::vector<int> scelte = Scegli("Scegli il Fornitore", voci, ids != nullptr);
-    if (scelte.empty())
-        return 0;
-    if (ids != nullptr)
-        for (int riga : scelte)
-            ids->AddCopies(idRighe[static_cast<std::size_t>(riga)], 1);
-    const int scelta = idRighe[static_cast<std::size_t>(scelte.front())];
-    const std::string campo = campoChiave.IsEmpty() ? std::string("idFornitore") : campoChiave.ToStdString();
-    if (dataSet != nullptr && dataSet->FindField(campo) != nullptr && IsEditing(dataSet))
-        SetFieldAsInt(dataSet, campo, scelta);
-    return scelta;
+    return tipi.IsEmpty() ? tipi : tipi.Left(tipi.Length() - 1);
 }
 
-int ScegliDaElenco(db::TDataSet*, const clsString&, const vornbase::clsStrings& elenco, bool, const clsString& titolo)
+int ScegliTraStatiGestione(const clsString& nome)
 {
-    QStringList voci;
-    for (int i = 0; i < elenco.Count(); ++i)
-        voci << condavero::ToQt(elenco.GetValueAt(i));
-    const std::vector<int> scelte = Scegli(condavero::ToQt(titolo), voci, false);
-    return scelte.empty() ? -1 : scelte.front();
+    vornbase::clsStrings stati;
+    for (int stato = 0; !NomeStatoGestione(stato).IsEmpty(); ++stato)
+        stati.AddString(NomeStatoGestione(stato));
+    return ScegliDaElenco(nullptr, clsString(), stati, true,
+                          clsString("Scegli lo stato attuale della Gestione: ") + nome, nullptr, true, -1);
+}
+
+clsString ScegliTipoFascicolo()
+{
+    const vornbase::clsStrings tipi = vornbase::clsStrings::InitSplitText(
+        "P=Posta;X=MultiBox;C=MultiCerta;M=eMail MultiInvio;E=PEC;S=SMS;U=Flusso fiscale;"
+        "A=Archiviazione remota degli archivi;L=email smtps;D=PEC smtps;",
+        ';', 2);
+    bool scelto = false;
+    const int posizione = ScegliDaElenco(nullptr, clsString(), tipi, true, clsString("Scegli il tipo di Fascicolo"),
+                                         nullptr, true, -1, &scelto);
+    return scelto ? tipi.GetKeyAt(posizione, clsString()) : clsString();
+}
+
+bool CercaComune(const clsString&, clsString& comune, clsString& provincia)
+{
+    comune = clsString();
+    provincia = clsString();
+    return false;
 }
 
 bool ChiediRichiestaAssistenza(const clsString& titolo, clsString& descrizione, clsString& email, const clsString& nota,

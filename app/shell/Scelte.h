@@ -1,9 +1,17 @@
 #pragma once
-// The pickers: each passes the framework's modal seam and gives the chosen id, 0 when cancelled.
+// The picker core: the selection form over an SQL text or a prepared list, each call on a fresh form shown through
+// the application's rights and the framework's modal seam; the typed confirmation of a deletion; the pickers of
+// fixed code lists.
 #include "VornBase/clsString.h"
+
+#include <string>
 
 namespace db {
 class TDataSet;
+}
+
+namespace ferrolo {
+class clsArchivio;
 }
 
 namespace vornbase {
@@ -11,18 +19,32 @@ class clsCInts;
 class clsStrings;
 }  // namespace vornbase
 
-// A management account of the year (0: the current one); with a list the user may choose several, which fill it.
-int ScegliGestione(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso, int idEsercizio,
-                   const vornbase::clsString& extra);
-// The suppliers ordered by Ordine and Ditta, of one type when idTipo is not 0 (all with tutti): with a list several
-// can be chosen and their ids are appended to it (a cancelled picker leaves it as it was); with a target in edit
-// state the chosen id is written into its key field. The chosen id, 0 when cancelled. The filter text narrows the
-// list to the suppliers whose name contains it.
-int ScegliFornitore(db::TDataSet* dataSet, int idTipo, vornbase::clsCInts* ids, const vornbase::clsString& filtro,
-                    bool tutti, const vornbase::clsString& campoChiave);
-// The position chosen in the list (its values shown), -1 when cancelled.
+// The rows of the SQL (display columns joined by " | ", the integer key column as id): the first id chosen, 0 for
+// none, a cancel, a refused form or a failure. A list, when given, receives every id chosen (empty after a cancel).
+// With a data set, a confirmed id (or a cleared choice, as 0) goes into its field and the record stays in edit.
+// An SQL that fails lists nothing. The engine archive is kept for the engine's archives, which come later.
+int ScegliDaQuery(db::TDataSet* dataSet, const std::string& sql, const vornbase::clsString& colonne,
+                  const vornbase::clsString& campoChiave, const vornbase::clsString& campo,
+                  const vornbase::clsString& titolo, vornbase::clsCInts* ids = nullptr, bool unaSola = true,
+                  int preselezionato = 0, ferrolo::clsArchivio* archivio = nullptr);
+// The position chosen in the list, 0 also for no choice: `scelto`, when given, tells them apart. With a data set
+// the choice goes into the field, as the position's text with `comeTesto`, and the data set is refreshed.
 int ScegliDaElenco(db::TDataSet* dataSet, const vornbase::clsString& campo, const vornbase::clsStrings& elenco,
-                   bool comeTesto, const vornbase::clsString& titolo);
+                   bool comeTesto, const vornbase::clsString& titolo, vornbase::clsCInts* ids = nullptr,
+                   bool unaSola = true, int preselezionato = -1, bool* scelto = nullptr);
+// True only when the user typed the word exactly and then answered yes to the final question.
+bool ConfermaCancellazione(const vornbase::clsString& cosa, const vornbase::clsString& descrizione,
+                           const vornbase::clsString& parola);
+
+// The chapter types ticked as an SQL in-list ("'U','E'"); empty when none.
+vornbase::clsString ScegliTipiCapitolo();
+// The state chosen for the management account; 0 ("indefinito") also when none.
+int ScegliTraStatiGestione(const vornbase::clsString& nome);
+// The letter of the dossier type chosen; empty when none.
+vornbase::clsString ScegliTipoFascicolo();
+// The municipality of a cadastral code: false and empty texts while the engine's tax-data archive is not built.
+bool CercaComune(const vornbase::clsString& codice, vornbase::clsString& comune, vornbase::clsString& provincia);
+
 // The support-request form: true with the edited description and e-mail when the user sends it.
 bool ChiediRichiestaAssistenza(const vornbase::clsString& titolo, vornbase::clsString& descrizione,
                                vornbase::clsString& email, const vornbase::clsString& nota, bool mostraEmail);

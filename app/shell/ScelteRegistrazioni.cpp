@@ -1,76 +1,21 @@
 #include "app/shell/ScelteRegistrazioni.h"
-#include "app/shell/ListaScelte.h"
+#include "app/shell/Scelte.h"
 
 #include "app/context/Gestione.h"
-#include "common/QtText.h"
-#include "data/DbFunctions.h"
-#include "data/FieldReaders.h"
-#include "data/FieldUtilities.h"
-#include "platform/db/TDataSet.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "data/clsEngine.h"
 
 #include "VornBase/clsCStrings.h"
 
-#include <QListWidget>
-
-#include <memory>
-#include <vector>
+#include <initializer_list>
+#include <string>
 
 using vornbase::clsString;
 
 namespace {
 
-struct Riga {
-    int Id = 0;
-    QString Testo;
-};
-
-std::vector<Riga> Righe(const std::string& sql, const char* chiave, std::initializer_list<const char*> colonne)
+const clsGestione* Contesto()
 {
-    std::vector<Riga> righe;
-    std::unique_ptr<db::TDataSet> query(DbQuery(sql, false));
-    if (query == nullptr)
-        return righe;
-    for (query->First(); !query->Eof(); query->Next()) {
-        Riga riga{GetFieldAsInt(query.get(), chiave), QString()};
-        for (const char* colonna : colonne) {
-            if (!riga.Testo.isEmpty())
-                riga.Testo += QStringLiteral(" | ");
-            riga.Testo += condavero::ToQt(GetFieldAsString(query.get(), colonna));
-        }
-        righe.push_back(riga);
-    }
-    return righe;
-}
-
-// The picker core: one row is taken as it is; the choice goes into the list and the data set's field.
-int Scegli(db::TDataSet* dataSet, vornbase::clsCInts* ids, const std::string& campo, const QString& titolo,
-           const std::vector<Riga>& righe)
-{
-    std::vector<int> scelte;
-    if (righe.size() == 1 && ids == nullptr) {
-        scelte.push_back(righe.front().Id);
-    } else if (!righe.empty()) {
-        TfrmScegli form(titolo, ids != nullptr, 400);
-        for (const Riga& riga : righe)
-            form.lstScelte->addItem(riga.Testo);
-        if (form.ShowModal() != vcl::mrOk)
-            return 0;
-        for (int i = 0; i < form.lstScelte->count(); ++i)
-            if (form.lstScelte->item(i)->isSelected())
-                scelte.push_back(righe[static_cast<std::size_t>(i)].Id);
-    }
-    if (scelte.empty())
-        return 0;
-    if (ids != nullptr)
-        for (int id : scelte)
-            ids->AddCopies(id, 1);
-    if (dataSet != nullptr && !campo.empty() && dataSet->FindField(campo) != nullptr) {
-        EditRecord(dataSet);
-        SetFieldAsInt(dataSet, campo, scelte.front());
-    }
-    return scelte.front();
+    return dynamic_cast<const clsGestione*>(condavero::clsVCLApplication::Application());
 }
 
 std::string Id(int id)
@@ -78,65 +23,150 @@ std::string Id(int id)
     return std::to_string(id);
 }
 
+std::string Concat(std::initializer_list<std::string> pezzi)
+{
+    vornbase::clsCStrings elenco;
+    for (const std::string& pezzo : pezzi)
+        elenco.Add(new clsString(pezzo.c_str()));
+    return sqlEngine->SqlConcat(elenco);
+}
+
+std::string Data(const std::string& colonna)
+{
+    return sqlEngine->SqlDateToText(colonna, false);
+}
+
+std::string Intero(const std::string& colonna, int larghezza)
+{
+    return sqlEngine->SqlIntToText(colonna, larghezza);
+}
+
+std::string Importo(const std::string& colonna)
+{
+    return sqlEngine->SqlAmountToText(colonna);
+}
+
+// A text literal of the engine (the euro sign is the code page's 0x80).
+std::string Testo(const char* testo)
+{
+    return sqlEngine->SqlString(clsString(testo));
+}
+
+// The amount, its euro sign and the date of a receipt row: "<nominativo> <importo>€ <data> <unità>".
+std::string Incasso(const std::string& importo, const std::string& data)
+{
+    return Concat({"Persone.Nominativo", "' '", Importo(importo), Testo("\x80 "), Data(data), "' '", "Unita.Sigla"});
+}
+
 }  // namespace
 
-int ScegliConto(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso)
+int ScegliMovimento(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso, int idEsercizio,
+                    int idGestione, int tipo, bool senzaFattura, bool senzaRigaEstratto, ferrolo::clsArchivio* archivio,
+                    int idMovimentoBase)
 {
-    return Scegli(dataSet, ids, "idConto", condavero::ToQt(clsString("Scegli il Conto ") + suffisso),
-                  Righe("select idConto,Nome,Saldo,IBAN from Conti where idCondominio=" + Id(Gestione.idCondominio) +
-                            " order by Nome",
-                        "idConto", {"Nome", "Saldo", "IBAN"}));
+    const clsGestione* contesto = Contesto();
+    if (contesto == nullptr)
+        return 0;
+    const std::string primo = idMovimentoBase != 0 ? "Movimenti.idMovimentoBase=" + Id(idMovimentoBase)
+                                                   : "Movimenti.Tipo=" + Id(tipo);
+    const std::string esercizio =
+        idEsercizio != 0 && idGestione == 0 ? " and Movimenti.idEsercizio=" + Id(idEsercizio) : std::string();
+    const std::string gestione = idGestione != 0 ? " and Movimenti.idGestione=" + Id(idGestione) : std::string();
+    const std::string movimento = Concat(
+        {"'N.'", Intero("Movimenti.Numero", 5), "'/'", Intero("Movimenti.Derivato", 5), "' del '", Data("Movimenti.Data"), "' di '",
+         Importo("Movimenti.Importo"), Testo(" \x80: "), "Capitoli.Nome", "' - '", "Persone.Nominativo", "' - Int.: '",
+         "Unita.Interno", "' - '", "Fornitori.Ditta", "' CF: '", "Fornitori.CF", "' doc['", "Movimenti.NumeroDocumento",
+         "':'", Data("Movimenti.DataDocumento"), "'] <'", "Movimenti.NoteBrevi", "'> pag{'", Importo("Movimenti.Pagato"), "':'",
+         Data("Movimenti.DataPagamento"), "'} '", "Gestioni.Descrizione", "' '", "Esercizi.Descrizione", "' - '", "Lavori.Nome",
+         "' - ['", Intero("Movimenti.bNonRipartire", 1), "']'"});
+    std::string sql =
+        "select " + movimento +
+        " as Movimento,Movimenti.Importo,Movimenti.idMovimento,Movimenti.Data,Movimenti.Numero,Movimenti.bNonRipartire "
+        "from Movimenti left join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo left join Gestioni on "
+        "Movimenti.idGestione=Gestioni.idGestione left join Esercizi on Gestioni.idEsercizio=Esercizi.idEsercizio left "
+        "join Persone on Movimenti.idPersona=Persone.idPersona left join Unita on Movimenti.idUnita=Unita.idUnita left "
+        "join Fornitori on Movimenti.idFornitore=Fornitori.idFornitore left join Lavori on "
+        "Movimenti.idLavoro=Lavori.idLavoro where " +
+        primo + " and Esercizi.idCondominio=" + Id(contesto->idCondominio) + esercizio + gestione;
+    if (senzaFattura)
+        sql += " and Movimenti.idFatturaElettronica is null and Capitoli.Tipo not in('V','P','B','R','A','O','F','Z')";
+    if (senzaRigaEstratto)
+        sql += " and Movimenti.idRigaEstratto is null and Capitoli.Tipo not in('S','F','Z')";
+    sql += " order by Movimenti.Data,Movimenti.Numero";
+    return ScegliDaQuery(dataSet, sql, clsString("Movimento"), clsString("idMovimento"), clsString("idMovimento"),
+                         clsString("Scegli il Movimento ") + suffisso, ids, true, 0, archivio);
 }
 
-int ScegliCausale(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso, bool soloPositive)
+int ScegliFatturaElettronica(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso)
 {
-    return Scegli(dataSet, ids, "idCausale", condavero::ToQt(clsString("Scegli la Causale ") + suffisso),
-                  Righe(std::string("select idCausale,Nome,Segno from Causali") + (soloPositive ? " where Segno>0" : "") +
-                            " order by Nome",
-                        "idCausale", {"Nome", "Segno"}));
+    const std::string fattura =
+        Concat({"'N.'", "FattureElettroniche.Numero", "' del '", Data("FattureElettroniche.Data"), "' di '",
+                Importo("FattureElettroniche.Importo"), Testo(" \x80: "),
+                "Fornitori.Ditta", "' CF: '", "Fornitori.CF", "' - '", "Capitoli.Nome", "' - '", "Condomini.Nome",
+                "' - '", "Gestioni.Descrizione", "' - '", "Esercizi.Descrizione"});
+    const std::string sql =
+        "select " + fattura +
+        " as Fattura,Condomini.Ordine,Condomini.Nome,FattureElettroniche.Data,FattureElettroniche.idFatturaElettronica "
+        "from FattureElettroniche left join Condomini on FattureElettroniche.idCondominio=Condomini.idCondominio left "
+        "join Capitoli on FattureElettroniche.idCapitolo=Capitoli.idCapitolo left join Gestioni on "
+        "FattureElettroniche.idGestione=Gestioni.idGestione left join Esercizi on "
+        "FattureElettroniche.idEsercizio=Esercizi.idEsercizio left join Fornitori on "
+        "FattureElettroniche.idFornitore=Fornitori.idFornitore order by "
+        "Condomini.Ordine,Condomini.Nome,FattureElettroniche.Data,FattureElettroniche.idFatturaElettronica";
+    return ScegliDaQuery(dataSet, sql, clsString("Fattura"), clsString("idFatturaElettronica"),
+                         clsString("idFatturaElettronica"), clsString("Scegli la Fattura Elettronica ") + suffisso, ids);
 }
 
-int ScegliCapitolo(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso, bool tuttiEsercizi,
-                   int idEsercizio, const clsString& campo, const clsString& extra, int)
+int ScegliRigheMAV(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso)
 {
-    std::string sql = "select idCapitolo,Nome,Ordine from Capitoli";
-    if (!tuttiEsercizi) {
-        sql += " where idEsercizio=" + Id(idEsercizio != 0 ? idEsercizio : Gestione.idEsercizio);
-        if (!extra.IsEmpty())
-            sql += " and " + extra.ToStdString();
-    }
-    sql += " order by Ordine,Nome";
-    return Scegli(dataSet, ids, campo.IsEmpty() ? std::string("idCapitolo") : campo.ToStdString(),
-                  condavero::ToQt(clsString("Scegli il Capitolo ") + suffisso), Righe(sql, "idCapitolo", {"Nome"}));
+    const clsGestione* contesto = Contesto();
+    if (contesto == nullptr)
+        return 0;
+    const std::string rata =
+        Concat({Incasso("RigheMAV.Importo", "RigheMAV.Scadenza"), "' '", "RigheMAV.FrecciaCodice", "' '",
+                "RigheMAV.CodiceIdentificativo", "' '", "RigheMAV.FrecciaStringa"});
+    const std::string sql =
+        "select idRigaMAV," + rata +
+        " as Rata,Persone.Ordine,Persone.Nominativo,RigheMAV.Scadenza from RigheMAV left join Persone on "
+        "RigheMAV.idPersona=Persone.idPersona left join Unita on RigheMAV.idUnita=Unita.idUnita where "
+        "RigheMAV.idGestione=" +
+        Id(contesto->idGestione) +
+        " and RigheMAV.idMovimento is NULL and RigheMAV.Importo<>0 order by "
+        "Persone.Ordine,Persone.Nominativo,RigheMAV.Scadenza";
+    return ScegliDaQuery(dataSet, sql, clsString("Rata"), clsString("idRigaMAV"), clsString("idRigaMAV"),
+                         clsString("Seleziona gli incassi da registrare") + suffisso, ids);
 }
 
-int ScegliPersona(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& extra, const clsString& titolo)
+int ScegliRateTotali(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso)
 {
-    std::string sql = "select idPersona,Nominativo,Ordine from Persone where idCondominio=" + Id(Gestione.idCondominio);
-    if (!extra.IsEmpty())
-        sql += " and " + extra.ToStdString();
-    sql += " order by Ordine,Nominativo";
-    return Scegli(dataSet, ids, "idPersona", condavero::ToQt(titolo), Righe(sql, "idPersona", {"Nominativo"}));
+    const clsGestione* contesto = Contesto();
+    if (contesto == nullptr)
+        return 0;
+    const std::string sql =
+        "select idTotaleRata," + Incasso("RateTotali.Rata", "Rate.Data") +
+        " as Rata,Persone.Ordine,Persone.Nominativo,Rate.Data from RateTotali left join Rate on "
+        "RateTotali.idRata=Rate.idRata left join Persone on RateTotali.idPersona=Persone.idPersona left join Unita on "
+        "RateTotali.idUnita=Unita.idUnita where RateTotali.idGestione=" +
+        Id(contesto->idGestione) + " and RateTotali.idMovimento is NULL order by Persone.Ordine,Persone.Nominativo,Rate.Data";
+    return ScegliDaQuery(dataSet, sql, clsString("Rata"), clsString("idTotaleRata"), clsString("idTotaleRata"),
+                         clsString("Seleziona gli incassi da registrare") + suffisso, ids);
 }
 
-int ScegliUnitaPerPersona(db::TDataSet* dataSet, vornbase::clsCInts* ids)
+int ScegliBollettini(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso)
 {
-    const int persona = dataSet != nullptr ? GetFieldAsInt(dataSet, "idPersona") : 0;
-    std::string sql;
-    if (persona != 0)
-        sql = "select distinct Unita.idUnita,Unita.Sigla,Unita.Ordine from Subentri inner join Unita on "
-              "Subentri.idUnita=Unita.idUnita where (Subentri.idProprietario=" + Id(persona) +
-              " or Subentri.idAffittuario=" + Id(persona) + " or Subentri.idUsufruttuario=" + Id(persona) +
-              ") order by Unita.Ordine,Unita.Sigla";
-    else
-        sql = "select idUnita,Sigla,Ordine from Unita where Unita.idCondominio=" + Id(Gestione.idCondominio) +
-              " order by Ordine,Sigla";
-    return Scegli(dataSet, ids, "idUnita", QStringLiteral("Scegli l'unità immobiliare"),
-                  Righe(sql, "idUnita", {"Sigla"}));
-}
-
-int ScegliMovimenti(const clsString& sql, vornbase::clsCInts* ids, const clsString& testo)
-{
-    return Scegli(nullptr, ids, std::string(), condavero::ToQt(testo),
-                  Righe(sql.ToStdString(), "idMovimento", {"Movimento"}));
+    const clsGestione* contesto = Contesto();
+    if (contesto == nullptr)
+        return 0;
+    const std::string rata = Concat({Incasso("Bollettini.Importo", "Bollettini.Scadenza"), "' '",
+                                     "Gestioni.Descrizione", "' '", "Esercizi.Descrizione"});
+    const std::string sql =
+        "select idBollettino," + rata +
+        " as Rata,Persone.Ordine,Persone.Nominativo,Bollettini.Scadenza from Bollettini left join Persone on "
+        "Bollettini.idPersona=Persone.idPersona left join Unita on Bollettini.idUnita=Unita.idUnita left join Gestioni "
+        "on Bollettini.idGestione=Gestioni.idGestione left join Esercizi on Gestioni.idEsercizio=Esercizi.idEsercizio "
+        "where Bollettini.idCondominio=" +
+        Id(contesto->idCondominio) + " and Bollettini.idMovimento is NULL order by "
+        "Persone.Ordine,Persone.Nominativo,Bollettini.Scadenza";
+    return ScegliDaQuery(dataSet, sql, clsString("idBollettino,Rata"), clsString("idBollettino"),
+                         clsString("idBollettino"), clsString("Seleziona i bollettini da registrare ") + suffisso, ids);
 }

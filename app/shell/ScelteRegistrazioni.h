@@ -1,27 +1,32 @@
 #pragma once
-// The pickers of accounts, causali, chapters, persons, units and entries that the posting rules ask. Each passes
-// the framework's modal seam and gives the chosen id, 0 when cancelled; a list of one row is taken without asking.
-// Given a data set, the choice is written into its field with the record left in edit.
+// The pickers of ledger entries, incoming e-invoices and receipts to register: each row is one text composed in SQL
+// (number, date, amount, counterparts), read the same on every database. Each gives the first id chosen, 0 for none
+// or without the program's context.
 #include "VornBase/clsString.h"
 
 namespace db {
 class TDataSet;
 }
 
+namespace ferrolo {
+class clsArchivio;
+}
+
 namespace vornbase {
 class clsCInts;
 }
 
-int ScegliConto(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);
-int ScegliCausale(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso,
-                  bool soloPositive);
-// The chapters of the year (0: the current one), written into the field (empty: "idCapitolo").
-int ScegliCapitolo(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso,
-                   bool tuttiEsercizi, int idEsercizio, const vornbase::clsString& campo,
-                   const vornbase::clsString& extra, int preselezionato);
-int ScegliPersona(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& extra,
-                  const vornbase::clsString& titolo);
-// The units the record's person holds (every unit of the condominium without a person).
-int ScegliUnitaPerPersona(db::TDataSet* dataSet, vornbase::clsCInts* ids);
-// Entries chosen from the query's rows (idMovimento and a text column named Movimento) into the list.
-int ScegliMovimenti(const vornbase::clsString& sql, vornbase::clsCInts* ids, const vornbase::clsString& testo);
+// The entries of the current condominium of that type (0 budget, 1 actual), or the entries derived from the base
+// entry when it is not 0; of the management account when given, else of the year when given. The two flags leave
+// out the entries an e-invoice or a bank-statement row may not be linked to.
+int ScegliMovimento(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso,
+                    int idEsercizio, int idGestione, int tipo, bool senzaFattura, bool senzaRigaEstratto,
+                    ferrolo::clsArchivio* archivio, int idMovimentoBase);
+// The incoming e-invoices of every condominium.
+int ScegliFatturaElettronica(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);
+// The flow rows of the current management account not yet registered, amount 0 left out.
+int ScegliRigheMAV(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);
+// The instalments of the current management account not yet registered.
+int ScegliRateTotali(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);
+// The payment slips of the current condominium not yet registered, each shown after its payment code.
+int ScegliBollettini(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);

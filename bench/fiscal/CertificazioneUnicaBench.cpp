@@ -11,7 +11,7 @@
 #include "platform/vcl/Forms.h"
 #include "schema/Archive.h"
 
-#include <QListWidget>
+#include <QPushButton>
 
 #include <algorithm>
 #include <chrono>
@@ -109,7 +109,7 @@ double PrimoTocco(std::size_t dimensione, int blocchi)
 void ScegliTutti(vcl::TApplication& app)
 {
     app.QueueAnswer([](vcl::TModalCall& call) {
-        call.Window->findChild<QListWidget*>("lstScelte")->selectAll();
+        call.Window->findChild<QPushButton*>("cmdTlbTuttiOk")->click();
         return static_cast<int>(vcl::mrOk);
     });
 }

@@ -155,6 +155,30 @@ TEST_P(DialectTest, ConcatTakesMissingValuesAsEmpty)
     EXPECT_EQ(Scalar("select " + Engine->SqlConcat(items)), "ab");
 }
 
+TEST_P(DialectTest, IntegersAndAmountsReadAsTheSameTextOnEveryDatabase)
+{
+    const struct {
+        std::string Espressione;
+        std::string Testo;
+    } casi[] = {
+        {Engine->SqlIntToText("12", 5), "12   "},
+        {Engine->SqlIntToText("-3", 5), "-3   "},
+        {Engine->SqlIntToText("1234567", 5), "1234567"},
+        {Engine->SqlIntToText("0", 1), "0"},
+        {Engine->SqlIntToText("null", 5), "<null>"},
+        {Engine->SqlAmountToText("1234.5"), "1234.50"},
+        {Engine->SqlAmountToText("-0.5"), "-0.50"},
+        {Engine->SqlAmountToText("100000"), "100000.00"},
+        {Engine->SqlAmountToText("2.675"), "2.68"},
+        {Engine->SqlAmountToText("1.005"), "1.01"},
+        {Engine->SqlAmountToText("-2.675"), "-2.68"},
+        {Engine->SqlAmountToText("-0.001"), "0.00"},
+        {Engine->SqlAmountToText("null"), "<null>"},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(Scalar("select " + caso.Espressione), caso.Testo) << caso.Espressione;
+}
+
 TEST_P(DialectTest, TypesMakeATableThatHoldsItsValues)
 {
     ASSERT_EQ(DbExecute("create table Tipi (idTipi " + Engine->TypeAutoInc() + ", Testo " + Engine->TypeText() +

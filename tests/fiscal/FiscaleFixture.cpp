@@ -10,7 +10,6 @@
 
 #include "VornBase/clsCStrings.h"
 
-#include <QListWidget>
 
 #include <cstdio>
 #include <filesystem>
@@ -102,9 +101,8 @@ void FiscaleTest::ScegliTuttiIFornitori()
 {
     support::Answer(
         [](vcl::TModalCall& call) {
-            auto* elenco = call.Window->findChild<QListWidget*>("lstScelte");
-            EXPECT_EQ(call.Window->windowTitle(), "Scegli il Fornitore");
-            elenco->selectAll();
+            EXPECT_EQ(call.Window->windowTitle(), "Scegli il Fornitore ");
+            support::Click(call.Window->findChild<QWidget*>("cmdTlbTuttiOk"));
             return static_cast<int>(vcl::mrOk);
         },
         "fornitori");

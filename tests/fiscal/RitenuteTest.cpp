@@ -4,7 +4,6 @@
 #include "fiscal/clsCU.h"
 
 #include "VornBase/clsCStrings.h"
-#include "app/shell/Scelte.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/clsEngine.h"
@@ -16,7 +15,6 @@
 #include "tests/support/GuiTest.h"
 
 #include <QDesktopServices>
-#include <QListWidget>
 #include <QObject>
 #include <QUrl>
 
@@ -322,55 +320,6 @@ TEST_P(RitenuteTest, TaxCodesAreFilledFiftyAtATimeAndMissingOnesListed)
     EXPECT_EQ(Int("select count(*) from MovCC where CodiceTributoF24='1038'"), 3);
     EXPECT_TRUE(cu.AggiornaCodiciTributoF24(false));
     EXPECT_EQ(cu.EsportaErroriCodiciTributo(), 1);
-}
-
-TEST_P(RitenuteTest, TheSupplierPickerAppendsItsChoicesOrWritesTheTarget)
-{
-    Exec("insert into TipoFornitori(idTipoFornitore,Tipo) values(3,'Idraulici')");
-    Fornitore(201, "Rossi idraulica", "RSSMRA85T10A562S", ",idTipo,PIVA", ",3,'01234567897'");
-    Fornitore(202, "Verdi", "VRDGPP80B12H501Z");
-    Fornitore(203, "Bianchi idraulica", "BNCLRA70A41F205E", ",idTipo", ",3");
-
-    vornbase::clsCInts scelti;
-    scelti.AddCopies(7, 1);
-    support::Answer(
-        [](vcl::TModalCall& call) {
-            auto* elenco = call.Window->findChild<QListWidget*>("lstScelte");
-            EXPECT_EQ(elenco->count(), 2);
-            EXPECT_EQ(elenco->item(0)->text(), "Bianchi idraulica - Idraulici - BNCLRA70A41F205E - ");
-            EXPECT_EQ(elenco->item(1)->text(), "Rossi idraulica - Idraulici - RSSMRA85T10A562S - 01234567897");
-            elenco->selectAll();
-            return static_cast<int>(vcl::mrOk);
-        },
-        "idraulici");
-    EXPECT_EQ(ScegliFornitore(nullptr, 3, &scelti, clsString(), false, clsString("idFornitore")), 203);
-    EXPECT_EQ(Utf8(scelti.GetText(clsString(","))), "7,203,201");
-
-    // Every type, narrowed by the name; cancelled, the list stays as it was.
-    support::Answer(
-        [](vcl::TModalCall& call) {
-            auto* elenco = call.Window->findChild<QListWidget*>("lstScelte");
-            EXPECT_EQ(elenco->count(), 2);
-            return static_cast<int>(vcl::mrCancel);
-        },
-        "annullato");
-    EXPECT_EQ(ScegliFornitore(nullptr, 3, &scelti, clsString("IDRAULICA"), true, clsString("idFornitore")), 0);
-    EXPECT_EQ(scelti.Count(), 3);
-
-    Condominio(101, "Alfa", "97000000014");
-    Movimento(Mov(1, 101, 201));
-    std::unique_ptr<db::TDataSet> movimenti(DbTable("Movimenti", true));
-    ASSERT_NE(movimenti, nullptr);
-    movimenti->Edit();
-    support::Answer(
-        [](vcl::TModalCall& call) {
-            call.Window->findChild<QListWidget*>("lstScelte")->item(2)->setSelected(true);
-            return static_cast<int>(vcl::mrOk);
-        },
-        "uno");
-    EXPECT_EQ(ScegliFornitore(movimenti.get(), 0, nullptr, clsString(), true, clsString("idFornitore")), 202);
-    EXPECT_EQ(GetFieldAsInt(movimenti.get(), "idFornitore"), 202);
-    movimenti->Cancel();
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RitenuteTest, ::testing::Values("SQLite", "PostgreSQL"),

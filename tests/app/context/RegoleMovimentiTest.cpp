@@ -21,7 +21,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 
 #include <cmath>
 #include <random>
@@ -40,9 +40,9 @@ void Scegli(std::vector<std::string>& titoli, int riga)
             titoli.push_back(call.Caption.toStdString());
             if (riga < 0)
                 return static_cast<int>(vcl::mrCancel);
-            auto* lista = call.Window->findChild<QListWidget*>("lstScelte");
-            lista->item(riga)->setSelected(true);
-            support::Click(call.Window->findChild<QWidget*>("cmdOk"));
+            auto* lista = call.Window->findChild<QListView*>("ckList");
+            lista->setCurrentIndex(lista->model()->index(riga, 0));
+            support::Click(call.Window->findChild<QWidget*>("cmdTlbConferma"));
             return static_cast<int>(vcl::mrOk);
         },
         "scelta");
@@ -508,7 +508,7 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     support::AnswerWith(vcl::IDYES, "estraggo");
     Scegli(Titoli, 1);
     EXPECT_EQ(EstraiMovimentiDerivati(primo), 1);
-    EXPECT_EQ(Titoli.back(), "quali Movimenti estrarre?");
+    EXPECT_EQ(Titoli.back(), "Scegli il Movimento quali Movimenti estrarre?");
     EXPECT_EQ(Int("select count(*) from Movimenti where Derivato=0 and Importo=3 and idMovimentoBase is null"), 1);
 
     // Deleting an entry deletes its derived entries.

@@ -21,7 +21,7 @@
 
 #include "VornBase/clsDateTime.h"
 
-#include <QListWidget>
+#include <QListView>
 
 #include <tuple>
 
@@ -37,10 +37,11 @@ void Scegli(int riga)
         [riga](vcl::TModalCall& call) {
             if (riga < 0)
                 return static_cast<int>(vcl::mrCancel);
-            auto* lista = call.Window != nullptr ? call.Window->findChild<QListWidget*>("lstScelte") : nullptr;
+            auto* lista = call.Window != nullptr ? call.Window->findChild<QListView*>("ckList") : nullptr;
             if (lista == nullptr)
                 return static_cast<int>(vcl::mrCancel);
-            lista->setCurrentRow(riga);
+            lista->setCurrentIndex(lista->model()->index(riga, 0));
+            support::Click(call.Window->findChild<QWidget*>("cmdTlbConferma"));
             return static_cast<int>(vcl::mrOk);
         },
         "picker");
@@ -503,8 +504,9 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     fornitori->Close();
     fornitori->Open();
     ASSERT_TRUE(LocateId(fornitori, "idFornitore", 100));
-    // One question, the only other supplier taken without a list, one confirmation.
+    // One question, the replacement picked among every supplier, one confirmation.
     Rispondi(vcl::IDYES);
+    Scegli(0);
     Rispondi(vcl::IDYES);
     fornitori->Delete();
     EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100"), 0);

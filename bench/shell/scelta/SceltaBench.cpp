@@ -1,0 +1,98 @@
+// The selection form over 100,000 rows of an in-memory SQLite table, one run each:
+// - loading the rows into the form against a forward-only read of the same query (target: ratio >= 0.7);
+// - one keystroke in the first find box against a plain case-folded substring scan of the same texts (target: <= 2x).
+#include "app/shell/FormScelta.h"
+#include "data/DbFunctions.h"
+#include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include "VornBase/clsString.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRighe = 100000;
+
+double Secondi(std::chrono::steady_clock::time_point inizio)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+const char* const kNomi[] = {"Rossi", "Bianchi", "Verdi", "Neri", "Gialli", "Esposito", "Romano", "Colombo"};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vcl::TApplication app(argc, argv);
+    db::TADOConnection connessione("Provider=SQLite;Data Source=:memory:");
+    connessione.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO("Provider=SQLite");
+    sqlEngine = engine.get();
+    engine->SetConnection(&connessione);
+    DbExecute("create table Righe(idRiga integer primary key, Nome text, Via text, Importo decimal(19,2))");
+    DbExecute("begin");
+    for (int i = 1; i <= kRighe; ++i)
+        DbExecute("insert into Righe values(" + std::to_string(i) + ",'" + kNomi[i % 8] + " " + std::to_string(i * 7919 % 100003) +
+                  "','Via " + kNomi[(i / 8) % 8] + " " + std::to_string(i % 300) + "'," + std::to_string(i % 5000) +
+                  ".25)");
+    DbExecute("commit");
+    const std::string sql = "select idRiga,Nome,Via,Importo from Righe order by idRiga";
+
+    auto inizio = std::chrono::steady_clock::now();
+    std::vector<QString> testi;
+    {
+        std::unique_ptr<db::TDataSet> query(DbQuery(sql, true));
+        db::TField* campi[] = {query->FindField("Nome"), query->FindField("Via"), query->FindField("Importo")};
+        db::TField* chiave = query->FindField("idRiga");
+        long long somma = 0;
+        for (query->First(); !query->Eof(); query->Next()) {
+            QString testo;
+            for (db::TField* campo : campi)
+                testo += QString::fromStdString(campo->AsString());
+            somma += chiave->AsInteger();
+            testi.push_back(std::move(testo));
+        }
+        if (somma == 0)
+            std::puts("?");
+    }
+    const double lettura = Secondi(inizio);
+
+    TfrmFormScelta form;
+    inizio = std::chrono::steady_clock::now();
+    const int elencate = form.PreparaQuery(sql, vornbase::clsString("Nome,Via,Importo"), vornbase::clsString("idRiga"),
+                                           vornbase::clsString("Scelta"), true, true, 0, nullptr);
+    const double caricamento = Secondi(inizio);
+
+    const QString cerca = QStringLiteral("ROSSI 1");
+    inizio = std::chrono::steady_clock::now();
+    int trovate = 0;
+    for (const QString& testo : testi)
+        if (testo.contains(cerca, Qt::CaseInsensitive))
+            ++trovate;
+    const double scansione = Secondi(inizio);
+
+    inizio = std::chrono::steady_clock::now();
+    form.txtFind1->setText(cerca);
+    const double filtro = Secondi(inizio);
+
+    std::printf("righe %d (elencate %d)\n", kRighe, elencate);
+    std::printf("lettura forward-only %.3f s, caricamento nel form %.3f s, rapporto %.2f (>= 0.7)\n", lettura,
+                caricamento, lettura / caricamento);
+    std::printf("scansione %.4f s (%d), filtro di un tasto %.4f s (%d), rapporto %.2f (<= 2)\n", scansione, trovate,
+                filtro, form.Elencate(), filtro / scansione);
+    engine->SetConnection(nullptr);
+    sqlEngine = nullptr;
+    return 0;
+}
