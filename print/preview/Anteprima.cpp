@@ -557,27 +557,21 @@ void TfrmAnteprima::hbarChange()
 
 bool TfrmAnteprima::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type tipo = event->type();
+    const bool mouse = tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseMove ||
+                       tipo == QEvent::MouseButtonRelease;
     auto* dispositivo = qobject_cast<QWidget*>(watched);
-    if (dispositivo != nullptr && (watched == grd || watched == word)) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint punto = dispositivo->mapTo(panGrid, mouse->position().toPoint());
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton) {
-                OffsetX = dispositivo->x() - punto.x();
-                OffsetY = dispositivo->y() - punto.y();
-                Trascina = true;
-            }
-            break;
-        case QEvent::MouseMove:
-            if (Trascina && (mouse->buttons() & Qt::LeftButton) != 0)
-                dispositivo->move(punto.x() + OffsetX, punto.y() + OffsetY);
-            break;
-        case QEvent::MouseButtonRelease:
+    if (mouse && dispositivo != nullptr && (watched == grd || watched == word)) {
+        const auto* evento = static_cast<QMouseEvent*>(event);
+        const QPoint punto = dispositivo->mapTo(panGrid, evento->position().toPoint());
+        if (tipo == QEvent::MouseButtonPress && evento->button() == Qt::LeftButton) {
+            OffsetX = dispositivo->x() - punto.x();
+            OffsetY = dispositivo->y() - punto.y();
+            Trascina = true;
+        } else if (tipo == QEvent::MouseMove && Trascina && (evento->buttons() & Qt::LeftButton) != 0) {
+            dispositivo->move(punto.x() + OffsetX, punto.y() + OffsetY);
+        } else if (tipo == QEvent::MouseButtonRelease) {
             Trascina = false;
-            break;
-        default:
-            break;
         }
     }
     return TfrmDefaultForm::eventFilter(watched, event);

@@ -1,0 +1,307 @@
+#include "ArchivioFixture.h"
+#include "PrintTestDevice.h"
+
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/shell/FabbricaStampe.h"
+#include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
+#include "print/GridElements.h"
+#include "print/VornGrid.h"
+#include "print/preview/Anteprima.h"
+#include "print/preview/OpzioniStampa.h"
+#include "print/preview/StampaBase.h"
+#include "tests/support/GuiTest.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <string>
+#include <vector>
+
+namespace stampa::test {
+namespace {
+
+using contesto::test::ArchivioTest;
+using vornbase::clsString;
+
+class Apertura : public QObject {
+    Q_OBJECT
+public slots:
+    void Apri(const QUrl& url) { Urls.push_back(url); }
+
+public:
+    std::vector<QUrl> Urls;
+};
+
+constexpr const char* kTestata = "#condominio#\n#titolostampa# (pag.#N#)#datastampa#\n#gestione# - CF:#cond_cf#";
+
+// A list of thirty rows, ten to a page, under the standard header and footer.
+class StampaElenco : public clsStampaBaseCondavero {
+public:
+    StampaElenco(TfrmAnteprima* anteprima, int id) : clsStampaBaseCondavero(anteprima, kGriglia, id) {}
+    clsString NomeModulo() override { return clsString("Elenco di prova"); }
+    void CreaRighe() override
+    {
+        Griglia->DestroyRows();
+        const int larghezze[] = {300, 1100, 400};
+        Griglia->SetColumnsWidthDmm(3, larghezze);
+        Griglia->SetColumnStyle(2, Stili[StileImporti]);
+        StampaTestataTitolo(clsString("Elenco dei condomini"));
+        StampaPiedeGriglia();
+        for (int i = 1; i <= 30; ++i) {
+            Griglia->AddRow(clsString::FromStdString(std::to_string(i) + ";Condomino numero " + std::to_string(i) +
+                                                     ";1.234," + std::to_string(10 + i)),
+                            ';');
+            if (i % 10 == 1 && i > 1)
+                Griglia->Row(Griglia->GetRows() - 1)->PageBreak = true;
+        }
+        ImpostaTitoloAnteprima(clsString("Elenco dei condomini"));
+    }
+};
+
+class AnteprimaTest : public ArchivioTest {
+protected:
+    void SetUp() override
+    {
+        ArchivioTest::SetUp();
+        if (IsSkipped())
+            return;
+        PreparaArchivio([](db::TADOConnection& c) {
+            for (const char* sql : {
+                     "insert into Condomini(idCondominio,Nome,Indirizzo,Comune) values(1,'Condominio Aurora',"
+                     "'Via Roma 1','Torino')",
+                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,ArrRate) "
+                     "values(2,1,'Esercizio 2026','2026-01-01','2026-12-31',0)",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
+                     "values(4,1,2,'Straordinaria tetto',1)",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
+                     "values(3,1,2,'Ordinaria',1)",
+                 })
+                c.Execute(sql);
+        });
+        Gestione.idCondominio = 1;
+        Gestione.idEsercizio = 2;
+        Gestione.idGestione = 3;
+        Gestione.NomeCondominio = clsString("Condominio Aurora");
+        Gestione.DescrizioneEsercizio = clsString("Esercizio 2026");
+        Gestione.DescrizioneGestione = clsString("Ordinaria");
+        Gestione.CFCondominio = clsString("80012345678");
+        Gestione.TestoHeader = clsString(kTestata);
+        Gestione.TestoFooter = clsString("Studio Bianchi amministrazioni");
+        Gestione.TabellaMacro.Clear(true);
+        Gestione.SfondoHeader = Gestione.FirmaLogo = clsString();
+        Gestione.SiteAddress = clsString();
+        Gestione.WriteSetting(clsString("Priv"), clsString::FromStdString(Cartella.path().toStdString() + "/Priv"));
+        Gestione.WriteSetting(clsString("Archivi"),
+                              clsString::FromStdString(Cartella.path().toStdString() + "/Archivi"));
+        Engine->LoadSettings();
+        Engine->CreateFolders();
+        Connessione = std::make_unique<db::TADOConnection>(ConnectionString);
+        Connessione->Open();
+        Engine->SetConnection(Connessione.get());
+        if (Int("select count(*) from Defaults") == 0)
+            Exec("insert into Defaults(StampaData) values(0)");
+        Exec("update Defaults set StampaData=0,StampaRemark=0,UsaDataStampa=null");
+        AzzeraRegistroStampe();
+        InstallaAnteprima(NuovaAnteprima);
+        RegistraStampa(clsString("clsStampaGridCapitoli"),
+                       [](TfrmAnteprima* a, int id) { return std::make_unique<StampaElenco>(a, id); });
+    }
+
+    void TearDown() override
+    {
+        AzzeraRegistroStampe();
+        InstallaAnteprima(nullptr);
+        Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
+        if (Engine != nullptr)
+            Engine->SetConnection(nullptr);
+        Connessione.reset();
+        ArchivioTest::TearDown();
+    }
+
+    TfrmAnteprima* Apri()
+    {
+        EXPECT_TRUE(ApriStampa(clsString("clsStampaGridCapitoli"), 0));
+        return dynamic_cast<TfrmAnteprima*>(AnteprimaCorrente());
+    }
+
+    // The next input box is answered with the text.
+    static void Scrivi(const QString& testo)
+    {
+        support::Answer([testo](vcl::TModalCall& call) {
+            call.Value = testo;
+            return static_cast<int>(vcl::IDOK);
+        });
+    }
+
+    QTemporaryDir Cartella;
+    std::unique_ptr<db::TADOConnection> Connessione;
+};
+
+TEST_P(AnteprimaTest, AGridReportIsShownNavigatedWrittenToPdfAndPictures)
+{
+    TfrmAnteprima* anteprima = Apri();
+    ASSERT_NE(anteprima, nullptr);
+    EXPECT_TRUE(anteprima->isVisible());
+    EXPECT_EQ(anteprima->Dispositivo, anteprima->grd);
+    EXPECT_EQ(anteprima->lblPagina->Caption(), QStringLiteral("Pagina 1 di 3"));
+    EXPECT_EQ(anteprima->Caption(), QStringLiteral("Elenco dei condomini"));
+
+    const std::pair<const char*, int> risposte[] = {{"0", 1}, {"-1", 1}, {"x", 1}, {"99", 3}, {"2", 2}, {"", 1}};
+    for (const auto& [risposta, pagina] : risposte) {
+        Scrivi(QString::fromLatin1(risposta));
+        anteprima->lblPaginaClick();
+        EXPECT_EQ(anteprima->Dispositivo->Page() + 1, pagina) << risposta;
+    }
+    anteprima->actFineExecute();
+    EXPECT_EQ(anteprima->lblPagina->Caption(), QStringLiteral("Pagina 3 di 3"));
+    anteprima->actAvantiExecute();
+    EXPECT_EQ(anteprima->Dispositivo->Page(), 2) << "past the last page the page stays";
+    anteprima->actInizioExecute();
+    support::Grab(anteprima, QStringLiteral("anteprima-griglia"));
+
+    // PDF: the chosen name, A4, every row, the expanded header and the page numbers, opened once.
+    Apertura apertura;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &apertura, "Apri");
+    const QString pdf = Cartella.path() + QStringLiteral("/elenco.pdf");
+    support::Answer([pdf](vcl::TModalCall& call) {
+        EXPECT_EQ(call.Kind, QStringLiteral("SaveDialog"));
+        call.Value = pdf;
+        return static_cast<int>(vcl::IDOK);
+    });
+    std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
+    anteprima->actPDFExecute();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(apertura.Urls.size(), 1u);
+    EXPECT_EQ(apertura.Urls[0].toLocalFile(), pdf);
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0], "Stampa Completata\nHo stampato 3 pagine");
+    const QString testo = PdfText(pdf);
+    for (int i = 1; i <= 30; ++i)
+        EXPECT_TRUE(testo.contains(QStringLiteral("Condomino numero %1 ").arg(i)) ||
+                    testo.contains(QStringLiteral("Condomino numero %1\n").arg(i)))
+            << i;
+    EXPECT_TRUE(testo.contains(QStringLiteral("1.234,40")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("Condominio Aurora")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("Elenco dei condomini (pag.1a)"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("(pag.3a)")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("Esercizio 2026 - CF:80012345678")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("Studio Bianchi amministrazioni")));
+    EXPECT_FALSE(testo.contains(QLatin1Char('#'))) << "no placeholder is left";
+    const QString info = PdfInfo(pdf);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("595.276 x 841.89 pts")) || info.contains(QStringLiteral("595 x 842")))
+        << info.toStdString();
+    EXPECT_EQ(Int("select count(*) from StoricoStampe"), 1) << "the print is recorded";
+
+    // Pictures: the chosen name without its extension, one JPEG a page.
+    support::Answer([this](vcl::TModalCall& call) {
+        EXPECT_EQ(call.Caption, QStringLiteral("Esporta come immagine..."));
+        EXPECT_EQ(call.Value, QStringLiteral("Elenco di prova"));
+        call.Value = Cartella.path() + QStringLiteral("/x.emf");
+        return static_cast<int>(vcl::IDOK);
+    });
+    contesto::test::RispondiMessaggio(messaggi);
+    anteprima->actExportImageExecute();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_GT(QFileInfo(Cartella.path() + QStringLiteral("/x%1.jpg").arg(i)).size(), 1000) << i;
+    EXPECT_FALSE(QFileInfo::exists(Cartella.path() + QStringLiteral("/x4.jpg")));
+    ASSERT_EQ(messaggi.size(), 2u);
+    EXPECT_EQ(messaggi[1], "Esportazione di 3 pagine completata!");
+    EXPECT_EQ(anteprima->Dispositivo->Page(), 0);
+
+    // After printing: the page text of the run.
+    const std::tuple<int, int, bool, const char*> corse[] = {
+        {1, 3, false, "Stampa Completata\nHo stampato 3 pagine"},
+        {2, 2, false, "Stampa Completata\nHo stampato una pagina"},
+        {3, 2, false, "Stampa Completata\nHo stampato nessuna pagina"},
+        {3, 1, true, "Stampa Interrotta\nHo stampato ... nessuna pagina. La stampante \u00e8 accesa?"},
+    };
+    for (const auto& [prima, ultima, interrotta, atteso] : corse) {
+        messaggi.clear();
+        contesto::test::RispondiMessaggio(messaggi);
+        anteprima->grdAfterPrint(anteprima->Dispositivo, prima, ultima, interrotta);
+        ASSERT_EQ(messaggi.size(), 1u);
+        EXPECT_EQ(messaggi[0], atteso);
+    }
+    EXPECT_EQ(anteprima->TitoloStampa(), QStringLiteral("Stampa di Condavero"))
+        << "the module has neither title nor name of its own";
+
+    // The grid tab shows the rows; search marks the cells holding the text.
+    anteprima->txtCerca->SetText(QStringLiteral("numero 2"));
+    anteprima->actCercaExecute();
+    EXPECT_NE(anteprima->grd->CheckedCell(), nullptr);
+    anteprima->tbsGrigliaShow();
+    EXPECT_GE(anteprima->grdGriglia->rowCount(), 30);
+}
+
+TEST_P(AnteprimaTest, PrintingAsksTheOptionsThenThePrinter)
+{
+    TfrmAnteprima* anteprima = Apri();
+    ASSERT_NE(anteprima, nullptr);
+    support::Answer([](vcl::TModalCall& call) {
+        auto* opzioni = dynamic_cast<TfrmStampa*>(call.Window);
+        EXPECT_NE(opzioni, nullptr);
+        if (opzioni == nullptr)
+            return static_cast<int>(vcl::mrCancel);
+        EXPECT_EQ(opzioni->txtToPage->Text(), QStringLiteral("3"));
+        opzioni->rdgSelezione->SetChecked(true);
+        opzioni->txtToPage->SetText(QString());
+        opzioni->txtCopies->SetText(QStringLiteral("2"));
+        opzioni->cmdTlbConfermaClick();
+        return static_cast<int>(vcl::mrOk);
+    });
+    support::Answer([](vcl::TModalCall& call) {
+        EXPECT_EQ(call.Kind, QStringLiteral("PrintDialog"));
+        return static_cast<int>(vcl::IDCANCEL);
+    });
+    anteprima->actStampaExecute(false);
+    ASSERT_NE(frmStampa, nullptr);
+    EXPECT_TRUE(frmStampa->SoloSelezione);
+    EXPECT_EQ(frmStampa->AllaPagina, 0);
+    EXPECT_EQ(frmStampa->Copie, 2);
+    EXPECT_EQ(Int("select count(*) from StoricoStampe"), 0) << "a cancelled print records nothing";
+}
+
+TEST(OpzioniStampa, CopiesAreAtLeastOneAndAnEmptyRangeEndIsZero)
+{
+    TfrmStampa opzioni;
+    const std::pair<const char*, int> copie[] = {{"0", 1}, {"-3", 1}, {"x", 1}, {"", 1}, {"1", 1}, {"4", 4}};
+    for (const auto& [testo, attese] : copie) {
+        opzioni.ImpostaPagine(1, 7);
+        EXPECT_EQ(opzioni.txtToPage->Text(), QStringLiteral("7"));
+        EXPECT_FALSE(opzioni.txtFromPage->isEnabled());
+        opzioni.txtCopies->SetText(QString::fromLatin1(testo));
+        opzioni.cmdTlbConfermaClick();
+        EXPECT_TRUE(opzioni.Confermato);
+        EXPECT_FALSE(opzioni.SoloSelezione);
+        EXPECT_EQ(opzioni.Copie, attese) << testo;
+    }
+    opzioni.rdgSelezione->SetChecked(true);
+    opzioni.rdgSelezioneClick();
+    EXPECT_TRUE(opzioni.txtToPage->isEnabled());
+    opzioni.txtFromPage->SetText(QStringLiteral("y"));
+    opzioni.txtToPage->SetText(QString());
+    opzioni.cmdTlbConfermaClick();
+    EXPECT_TRUE(opzioni.SoloSelezione);
+    EXPECT_EQ(opzioni.DallaPagina, 1);
+    EXPECT_EQ(opzioni.AllaPagina, 0);
+    opzioni.cmdTlbAnnullaClick();
+    EXPECT_FALSE(opzioni.Confermato);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, AnteprimaTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace stampa::test
+
+#include "AnteprimaTest.moc"
