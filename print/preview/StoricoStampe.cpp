@@ -12,10 +12,11 @@ TfrmStoricoStampe* frmStoricoStampe = nullptr;
 
 namespace {
 
+// Data and Note are named with their table: Moduli has a Note column too.
 constexpr const char* kSql =
-    "select Data,Condomini.Nome as Condominio,Esercizi.Descrizione as Esercizio,\n"
+    "select StoricoStampe.Data,Condomini.Nome as Condominio,Esercizi.Descrizione as Esercizio,\n"
     "Gestioni.Descrizione as Gestione,Unita.Sigla as Unita,\n"
-    "Persone.Nominativo as Persona,Moduli.Nome as Modulo,Note\n"
+    "Persone.Nominativo as Persona,Moduli.Nome as Modulo,StoricoStampe.Note\n"
     "from StoricoStampe \n"
     "left join Condomini on StoricoStampe.idCondominio=Condomini.idCondominio\n"
     "left join Esercizi on StoricoStampe.idEsercizio=Esercizi.idEsercizio\n"
@@ -23,7 +24,7 @@ constexpr const char* kSql =
     "left join Unita on StoricoStampe.idUnita=Unita.idUnita\n"
     "left join Persone on StoricoStampe.idPersona=Persone.idPersona\n"
     "left join Moduli on StoricoStampe.idModulo=Moduli.idModulo\n"
-    "order by Data";
+    "order by StoricoStampe.Data";
 
 }  // namespace
 
