@@ -199,7 +199,8 @@ int clsStampaBaseCondavero::Variante()
 
 void clsStampaBaseCondavero::ImpostaStili()
 {
-    EspandiMacro(Gestione);
+    if (sqlEngine != nullptr)
+        EspandiMacro(Gestione);
     ScegliDispositivo();
     if (Dispositivo == nullptr)
         return;
@@ -423,6 +424,8 @@ std::string IdStorico(int id)
 
 bool clsStampaBaseCondavero::ContaStorico(int modulo, const vornbase::clsDateTime& data)
 {
+    if (sqlEngine == nullptr)
+        return false;
     return SelectInt("select count(idStoricoStampe) from StoricoStampe  where idModulo=" + std::to_string(modulo) +
                      " and Data=" + DbDateOrMin(Giorno(data), false) +
                      " and Tag=" + std::to_string(Tag) + " and idGestione=" + std::to_string(Gestione.idGestione)) == 0;
