@@ -16,6 +16,8 @@
 #include "tests/support/GuiTest.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -67,7 +69,9 @@ TEST_P(AnteprimaTest, AGridReportIsShownNavigatedWrittenToPdfAndPictures)
     // PDF: the chosen name, A4, every row, the expanded header and the page numbers, opened once.
     Apertura apertura;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &apertura, "Apri");
-    const QString pdf = Cartella.path() + QStringLiteral("/elenco.pdf");
+    QDir().mkpath(support::ScreensDir());
+    const QString pdf = support::ScreensDir() + QStringLiteral("/anteprima-elenco.pdf");
+    QFile::remove(pdf);
     support::Answer([pdf](vcl::TModalCall& call) {
         EXPECT_EQ(call.Kind, QStringLiteral("SaveDialog"));
         call.Value = pdf;

@@ -347,6 +347,21 @@ TEST_P(StampaBaseTest, ADamagedOrHostilePackagePrintsBareAndWritesNothingOutside
     ASSERT_EQ(Messaggi.size(), 2u);
     EXPECT_EQ(Messaggi[0], "Non riesco a scaricare la grafica del modulo F24 nuovo!");
     EXPECT_EQ(Messaggi[1].rfind("Mancano gli sfondi per la creazione del modulo F24 nuovo", 0), 0u);
+
+    // A module row that cannot be inserted is tried once more, then the build stops with a message.
+    if (IsPostgres()) {
+        Connessione->Execute("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutato'; "
+                             "end $$ language plpgsql");
+        Connessione->Execute("create trigger rifiuta before insert on Moduli for each row execute function rifiuta()");
+    } else {
+        Connessione->Execute("create trigger rifiuta before insert on Moduli begin select raise(abort,'rifiutato'); end");
+    }
+    Messaggi.clear();
+    contesto::test::RispondiMessaggio(Messaggi);
+    report->Record = {{{"#valore#", "abcd"}}};
+    report->CreaPagineModulo(clsString("Modulo nuovo"));
+    EXPECT_EQ(Messaggi, (std::vector<std::string>{"Non riesco a registrare il modulo di stampa Modulo nuovo!"}));
+    EXPECT_TRUE(anteprima->word->Cells.empty());
 }
 
 TEST_P(StampaBaseTest, TheHistoryKeepsOneSummaryRowADayPerAccountAndTheKeysOfTheReport)
