@@ -16,6 +16,7 @@
 #include "data/DbFunctions.h"
 #include "data/ScalarSelects.h"
 
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
     vcl::TApplication application(argc, argv);
     QTemporaryDir cartella;
     const std::string stringa = "Provider=SQLite;Data Source=" + cartella.filePath(QStringLiteral("bench.db")).toStdString();
+    // An empty file is an empty database.
+    QFile(cartella.filePath(QStringLiteral("bench.db"))).open(QIODevice::WriteOnly);
     db::TADOConnection connessione(stringa);
     connessione.Open();
     std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
@@ -100,6 +103,7 @@ int main(int argc, char** argv)
 
     auto inizio = std::chrono::steady_clock::now();
     report->CreaPagineModulo(vornbase::clsString("Bench"));
+    const double costruzione = Secondi(inizio);
     condavero::TVornPdfOutput pdf;
     pdf.FileName = argc > 1 ? QString::fromLocal8Bit(argv[1]) : cartella.filePath(QStringLiteral("moduli.pdf"));
     const int pagine = documento->PrintAll(&pdf, 0, false, false, {}, nullptr);
@@ -135,8 +139,9 @@ int main(int argc, char** argv)
         }
     }
     const double piano = Secondi(inizio);
-    std::printf("records %d, pages %d, cells %zu; module pages to PDF %.2f s; plain QPainter %.2f s; ratio %.2f\n",
-                kRecord, pagine, documento->Cells.size(), moduli, piano, moduli / piano);
+    std::printf("records %d, pages %d, cells %zu; module pages to PDF %.2f s (built in %.2f s); plain QPainter "
+                "%.2f s; ratio %.2f\n",
+                kRecord, pagine, documento->Cells.size(), moduli, costruzione, piano, moduli / piano);
     sqlEngine = nullptr;
     engine->SetConnection(nullptr);
     return 0;
