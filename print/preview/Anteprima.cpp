@@ -612,8 +612,7 @@ void TfrmAnteprima::actStampaExecute(bool soloPagina)
             if (frmStampa->SoloSelezione) {
                 intervallo = true;
                 prima = frmStampa->DallaPagina;
-                // An empty last page prints to the end.
-                ultima = frmStampa->AllaPagina > 0 ? frmStampa->AllaPagina : totale;
+                ultima = frmStampa->UltimaPagina(totale);
             }
         }
         vcl::TPrintDialog prnt;

@@ -21,6 +21,8 @@ public:
     void cmdTlbConfermaClick();
     void cmdTlbAnnullaClick();
     void rdgSelezioneClick();
+    // The last page of the range: the one typed, or the report's last when the box was left empty.
+    int UltimaPagina(int totale) const { return AllaPagina > 0 ? AllaPagina : totale; }
 
     bool Confermato = false;
     bool SoloSelezione = false;

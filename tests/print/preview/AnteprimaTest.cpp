@@ -195,6 +195,10 @@ TEST(OpzioniStampa, CopiesAreAtLeastOneAndAnEmptyRangeEndIsZero)
     EXPECT_TRUE(opzioni.SoloSelezione);
     EXPECT_EQ(opzioni.DallaPagina, 1);
     EXPECT_EQ(opzioni.AllaPagina, 0);
+    EXPECT_EQ(opzioni.UltimaPagina(7), 7) << "an empty last page prints to the end";
+    opzioni.txtToPage->SetText(QStringLiteral("5"));
+    opzioni.cmdTlbConfermaClick();
+    EXPECT_EQ(opzioni.UltimaPagina(7), 5);
     opzioni.cmdTlbAnnullaClick();
     EXPECT_FALSE(opzioni.Confermato);
 }

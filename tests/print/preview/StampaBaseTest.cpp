@@ -146,6 +146,7 @@ TEST_P(StampaBaseTest, StandardStylesVariablesTitleHeaderNotesAndBreakKeys)
     report->StampaTestataGriglia(clsString("Bilancio"), false, false, true, vornbase::EmptyInts());
     EXPECT_TRUE(anteprima->grd->HeaderRow().Cells.empty() || anteprima->grd->HeaderRow().Cells.front()->Text.IsEmpty());
     EXPECT_EQ(Utf8(anteprima->grd->Remark), "www.condavero.example");
+    EXPECT_EQ(report->StampaTestataModulo(clsString("Bilancio"), false, true, vornbase::EmptyInts()), nullptr);
 
     // Notes: the one that overwrites drops those before it; the level chooses 0 and its own.
     report->StampaNote();
@@ -266,6 +267,15 @@ TEST_P(StampaBaseTest, ModulePagesFillTheCellsOfEachRecordOverTheBackgrounds)
     }
     EXPECT_EQ(sfondi, 4);
     EXPECT_EQ(report->idModulo, std::stoi(modulo));
+
+    // The header cell of a page document: every page, across the top, numbered.
+    const condavero::clsCell* testata =
+        report->StampaTestataModulo(clsString("Avviso di pagamento"), false, true, vornbase::EmptyInts());
+    ASSERT_NE(testata, nullptr);
+    EXPECT_EQ(testata->Options, 0x9290);
+    EXPECT_NE(Utf8(testata->Text).find("Avviso di pagamento (pag.#N#)"), std::string::npos);
+    EXPECT_NE(report->StampaPiedeModulo(), nullptr);
+    EXPECT_EQ(documento->Cells.back()->Options, 0xC2A0);
 
     // Output page 5 with two background pages takes module page 3.
     report->PagineSfondo = 2;
