@@ -286,11 +286,12 @@ int clsCell::Draw(clsCanvasVornPrinter* adaptor, int page, bool layout, bool noF
                 canvas->StretchDraw(box, *Picture);
         }
         if (drawn || layout) {
-            result = TextDraw(canvas, text, textRect, noFrames ? (textFlags & static_cast<int>(0xFF0FFC03)) : textFlags,
-                              adaptor->MarginLeft + xInset + indentLeft, adaptor->MarginTop + yInset + indentTop,
-                              adaptor->MarginRight + xInset - indentRight, adaptor->MarginBottom + yInset - indentBottom,
-                              layout, shadowSize, shadowColor, background, noFrames ? (extraFlags & ~1) : extraFlags, 0,
-                              0);
+            const int flags = noFrames ? (textFlags & static_cast<int>(0xFF0FFC03)) : textFlags;
+            const int extra = noFrames ? (extraFlags & ~1) : extraFlags;
+            result = TextDraw(canvas, text, textRect, flags, adaptor->MarginLeft + xInset + indentLeft,
+                              adaptor->MarginTop + yInset + indentTop, adaptor->MarginRight + xInset - indentRight,
+                              adaptor->MarginBottom + yInset - indentBottom, layout, shadowSize, shadowColor,
+                              background, extra, 0, 0);
         } else {
             result = PixelRect.Height();
         }

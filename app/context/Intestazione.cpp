@@ -94,7 +94,8 @@ db::Currency DifferenzaSaldiRiparto(clsGestione& app, int tipo)
         "select sum(importopro+importoaff+importousu) from importi where idGestione=" + ges +
         " and Tipo=" + std::to_string(tipo));
     const db::Currency saldi = SelectCurrency(
-        "select sum(SaldiTabelle.saldo) from Tabelle inner join SaldiTabelle on Tabelle.idTabella=SaldiTabelle.idTabella"
+        "select sum(SaldiTabelle.saldo) from Tabelle inner join SaldiTabelle on "
+        "Tabelle.idTabella=SaldiTabelle.idTabella"
         " where Tabelle.idEsercizio=" + std::to_string(app.idEsercizio) +
         " and (Tabelle.Tipo<>'C' or Tabelle.TipoCalcolo='S') and SaldiTabelle.idGestione=" + ges +
         " and SaldiTabelle.Tipo=" + std::to_string(tipo));

@@ -134,7 +134,8 @@ void TfrmAnteprima::CreaComandi()
     actPubblica = actGrid->Add(QStringLiteral("actPubblica"), QStringLiteral("pubblica"));
     actPubblica->SetHint(QStringLiteral("pubblica la stampa sul sito del condominio"));
     actPubblica->SetEnabled(false);
-    actCopia = azione("actCopia", "copia", "Copia le righe della stampa negli appunti", &TfrmAnteprima::actCopiaExecute);
+    actCopia =
+        azione("actCopia", "copia", "Copia le righe della stampa negli appunti", &TfrmAnteprima::actCopiaExecute);
     actPersonalizza = actGrid->Add(QStringLiteral("actPersonalizza"), QStringLiteral("parametri"));
     actPersonalizza->SetHint(QStringLiteral("Personalizza la stampa"));
     actPersonalizza->SetEnabled(false);
@@ -384,8 +385,9 @@ bool TfrmAnteprima::myLoadConfiguration(vornbase::clsXML* radice, const clsStrin
     if (sqlEngine == nullptr)
         return false;
     try {
-        clsString testo = clsString::FromStdString(
-            SelectString("select Configurazione from Moduli where Nome=" + condavero::StringaSqlSeparata(nome.ToStdString(), false)));
+        const std::string nomeSql = condavero::StringaSqlSeparata(nome.ToStdString(), false);
+        clsString testo =
+            clsString::FromStdString(SelectString("select Configurazione from Moduli where Nome=" + nomeSql));
         // Module files are not read here: a module without configuration takes the defaults when shown.
         if (testo.IsEmpty())
             return false;
@@ -536,7 +538,8 @@ void TfrmAnteprima::lblPaginaClick()
     if (Dispositivo == nullptr)
         return;
     const int totale = Dispositivo->TotalPages();
-    const QString risposta = vcl::InputBox(QStringLiteral("Condavero"), QStringLiteral("Scegli la pagina (1-%1)").arg(totale),
+    const QString risposta = vcl::InputBox(QStringLiteral("Condavero"),
+                                           QStringLiteral("Scegli la pagina (1-%1)").arg(totale),
                                            QString::number(Dispositivo->Page() + 1));
     const int pagina = std::clamp(Intero(risposta, 1), 1, std::max(1, totale));
     Dispositivo->ShowPage(pagina - 1);

@@ -318,7 +318,8 @@ int clsStampaBaseCondavero::RiempiPaginaModulo(int modulo, int pagina, TVornWord
                 vcl::Rect(left, top, left + GetFieldAsInt(celle.get(), "w"), top + GetFieldAsInt(celle.get(), "h"));
             const int stile = documento->NeedStyle(GetFieldAsString(celle.get(), "Stile"), 1364);
             bool persona = false;
-            clsString testo = clsString::FromStdString(TestoCella(GetFieldAsString(celle.get(), "Testo"), grezzo, persona));
+            clsString testo =
+                clsString::FromStdString(TestoCella(GetFieldAsString(celle.get(), "Testo"), grezzo, persona));
             bool ignora = false;
             const clsString sfondo =
                 clsString::FromStdString(TestoCella(GetFieldAsString(celle.get(), "Sfondo"), grezzo, ignora));

@@ -70,7 +70,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
     QTemporaryDir cartella;
-    const std::string stringa = "Provider=SQLite;Data Source=" + cartella.filePath(QStringLiteral("bench.db")).toStdString();
+    const std::string stringa =
+        "Provider=SQLite;Data Source=" + cartella.filePath(QStringLiteral("bench.db")).toStdString();
     // An empty file is an empty database.
     QFile(cartella.filePath(QStringLiteral("bench.db"))).open(QIODevice::WriteOnly);
     db::TADOConnection connessione(stringa);

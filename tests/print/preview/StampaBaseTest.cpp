@@ -364,7 +364,8 @@ TEST_P(StampaBaseTest, ADamagedOrHostilePackagePrintsBareAndWritesNothingOutside
                              "end $$ language plpgsql");
         Connessione->Execute("create trigger rifiuta before insert on Moduli for each row execute function rifiuta()");
     } else {
-        Connessione->Execute("create trigger rifiuta before insert on Moduli begin select raise(abort,'rifiutato'); end");
+        Connessione->Execute(
+            "create trigger rifiuta before insert on Moduli begin select raise(abort,'rifiutato'); end");
     }
     Messaggi.clear();
     contesto::test::RispondiMessaggio(Messaggi);
@@ -394,8 +395,8 @@ TEST_P(StampaBaseTest, TheHistoryKeepsOneSummaryRowADayPerAccountAndTheKeysOfThe
     report->RegistraStorico();
     EXPECT_EQ(Int("select count(*) from StoricoStampe where Note is null"), 1);
     EXPECT_EQ(Text("select Note from StoricoStampe where Note is not null"), "Sollecito dell'anno: 12,50");
-    EXPECT_EQ(Int("select count(*) from StoricoStampe where Note is not null and idPersona is null and idUnita is null"),
-              1)
+    EXPECT_EQ(
+        Int("select count(*) from StoricoStampe where Note is not null and idPersona is null and idUnita is null"), 1)
         << "keys never set are written as null";
     EXPECT_EQ(Int("select count(*) from StoricoStampe where idGestione=3 and idCondominio=1 and idEsercizio=2"), 2);
 
