@@ -1,5 +1,6 @@
 #include "print/VornPrinter.h"
 
+#include "print/PageCells.h"
 #include "print/PrintText.h"
 #include "print/VornStyle.h"
 #include "print/VornStyleEditor.h"
@@ -250,6 +251,8 @@ void TVornPrinter::SetCanvas(vcl::TCanvas* canvas, int width, int height)
             style->Pen->SetWidth(std::max(1, DmmToPixelY(style->PenWidthDmm)));
         }
     }
+    canvasAdaptor_ = std::make_unique<clsCanvasVornPrinter>(this);
+    canvasAdaptor_->Set(canvas, pageFrameRect_, insideRect_);
 }
 
 void TVornPrinter::ResetCanvas(vcl::TCanvas* canvas)

@@ -36,6 +36,7 @@ namespace condavero {
 class TVornStyle;
 class TVornStyleEditor;
 class TVornPdfOutput;
+class clsCanvasVornPrinter;
 
 // The record handed to the page callback of a print run.
 struct clsPrintRecord {
@@ -122,6 +123,8 @@ public:
     int MarginBottomPx() const { return marginBottomPx_; }
     const vcl::TRect& PageFrameRect() const { return pageFrameRect_; }
     const vcl::TRect& InsideRect() const { return insideRect_; }
+    // Made again by every SetCanvas: the canvas, the page's content area and the inside margins, for page cells.
+    clsCanvasVornPrinter* CanvasAdaptor() const { return canvasAdaptor_.get(); }
 
     // The style editor shows the style with the text when one is attached.
     virtual void SetStyleEditor(TVornStyle* style, const vornbase::clsString& text);
@@ -292,6 +295,7 @@ private:
     int marginBottomPx_ = 0;
     vcl::TRect pageFrameRect_;
     vcl::TRect insideRect_;
+    std::unique_ptr<clsCanvasVornPrinter> canvasAdaptor_;
 
     std::vector<std::unique_ptr<TVornStyle>> styles_;
     std::vector<std::pair<vornbase::clsString, vornbase::clsString>> variables_;

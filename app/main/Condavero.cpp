@@ -1,8 +1,12 @@
 // The main program Condavero.
 #include "app/context/Gestione.h"
 #include "app/shell/Avvio.h"
+#include "app/shell/Fabbrica.h"
+#include "app/shell/FabbricaStampe.h"
 #include "app/shell/Registrazioni.h"
 #include "platform/vcl/Application.h"
+#include "print/preview/Anteprima.h"
+#include "print/preview/StoricoStampe.h"
 
 #include <string>
 #include <vector>
@@ -14,5 +18,7 @@ int main(int argc, char** argv)
     InstallaServiziAggiornamento();
     // Forms and reports reached by name: each subsystem adds its own here.
     RegistraFormShell();
+    InstallaAnteprima(NuovaAnteprima);
+    RegistraForm(vornbase::clsString("frmStoricoStampe"), NuovoStoricoStampe);
     return WinMain(app);
 }

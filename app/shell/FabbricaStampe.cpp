@@ -1,7 +1,7 @@
 #include "app/shell/FabbricaStampe.h"
 
 #include "common/Messaggio.h"
-#include "print/Anteprima.h"
+#include "platform/vcl/Forms.h"
 
 #include <QPointer>
 
@@ -68,7 +68,13 @@ std::map<std::string, CreaStampa>& Creatori()
     return creatori;
 }
 
-QPointer<TfrmAnteprima> frmAnteprima;
+QPointer<vcl::TForm> frmAnteprima;
+
+CreaAnteprima& Anteprima()
+{
+    static CreaAnteprima crea;
+    return crea;
+}
 
 }  // namespace
 
@@ -106,7 +112,12 @@ int NumeroNomiStampa()
     return static_cast<int>(std::size(kStampe));
 }
 
-TfrmAnteprima* AnteprimaCorrente()
+void InstallaAnteprima(CreaAnteprima crea)
+{
+    Anteprima() = std::move(crea);
+}
+
+vcl::TForm* AnteprimaCorrente()
 {
     return frmAnteprima.data();
 }
@@ -115,22 +126,19 @@ bool ApriStampa(const clsString& nome, int id)
 {
     delete frmAnteprima.data();
     frmAnteprima = nullptr;
+    if (!Anteprima())
+        return false;
+    if (!StampaRegistrata(nome)) {
+        condavero::MostraMessaggio(clsString("Questa stampa non \xE8 disponibile.\n\nmodulo: ") + nome, true, false);
+        return true;
+    }
     try {
-        auto* anteprima = new TfrmAnteprima();
-        anteprima->AfterConstruction();
-        frmAnteprima = anteprima;
+        frmAnteprima = Anteprima()(Creatori()[Chiave(nome)], id);
     } catch (...) {
         // No preview: nothing is shown.
     }
     if (frmAnteprima.isNull())
         return false;
-    if (!StampaRegistrata(nome)) {
-        condavero::MostraMessaggio(clsString("Questa stampa non \xE8 disponibile.\n\nmodulo: ") + nome, true, false);
-        delete frmAnteprima.data();
-        frmAnteprima = nullptr;
-        return true;
-    }
-    frmAnteprima->ImpostaStampa(Creatori()[Chiave(nome)](frmAnteprima.data(), id));
     frmAnteprima->Show();
     frmAnteprima->raise();
     return true;

@@ -8,7 +8,17 @@
 class TfrmAnteprima;
 class clsStampaBaseCondavero;
 
+namespace vcl {
+class TForm;
+}
+
 using CreaStampa = std::function<std::unique_ptr<clsStampaBaseCondavero>(TfrmAnteprima* anteprima, int id)>;
+// Makes a preview, builds the report in it with the routine and the id and hands the report over; the preview,
+// not yet shown, or null when none could be made.
+using CreaAnteprima = std::function<vcl::TForm*(const CreaStampa& crea, int id)>;
+
+// The preview the factory shows; the program installs it at start.
+void InstallaAnteprima(CreaAnteprima crea);
 
 // Binds a report class name of the table to the routine that builds the report; false for a name it does not hold.
 bool RegistraStampa(const vornbase::clsString& nome, CreaStampa crea);
@@ -21,4 +31,4 @@ int NumeroNomiStampa();
 // and leaves no preview. False only when no preview could be made.
 bool ApriStampa(const vornbase::clsString& nome, int id);
 // The preview on screen; null when there is none.
-TfrmAnteprima* AnteprimaCorrente();
+vcl::TForm* AnteprimaCorrente();

@@ -5,7 +5,8 @@
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/FinestraPrincipale.h"
 #include "data/clsEngine.h"
-#include "print/Anteprima.h"
+#include "print/preview/Anteprima.h"
+#include "print/preview/StampaBase.h"
 #include "tests/support/GuiTest.h"
 
 #include <QApplication>
@@ -22,12 +23,12 @@ using vornbase::clsString;
 class StampaProva : public clsStampaBaseCondavero {
 public:
     StampaProva(TfrmAnteprima* anteprima, int id, QString nome, int& vive)
-        : clsStampaBaseCondavero(anteprima, true, id), nome_(std::move(nome)), vive_(vive)
+        : clsStampaBaseCondavero(anteprima, kGriglia, id), nome_(std::move(nome)), vive_(vive)
     {
         ++vive_;
     }
     ~StampaProva() override { --vive_; }
-    QString NomeStampa() const override { return nome_; }
+    clsString NomeModulo() override { return clsString::FromStdString(nome_.toStdString()); }
 
 private:
     QString nome_;
@@ -41,6 +42,12 @@ int Anteprime()
         if (dynamic_cast<TfrmAnteprima*>(finestra) != nullptr)
             ++numero;
     return numero;
+}
+
+clsStampaBaseCondavero* Stampa()
+{
+    auto* anteprima = dynamic_cast<TfrmAnteprima*>(AnteprimaCorrente());
+    return anteprima != nullptr ? anteprima->Stampa() : nullptr;
 }
 
 std::vector<std::string> Storia()
@@ -58,6 +65,7 @@ protected:
     {
         AzzeraRegistroForm();
         AzzeraRegistroStampe();
+        InstallaAnteprima(NuovaAnteprima);
         Gestione.Rights.Clear();
         for (const char* nome : {"frmCondomini", "frmPersone", "frmUnita"})
             RegistraForm(clsString(nome), [this, nome] {
@@ -193,11 +201,11 @@ TEST_F(FabbricaTest, EachPrintReplacesThePreviewAndItsReport)
         });
     EXPECT_TRUE(ApriStampa(clsString("clsstampagridcapitoli"), 0));
     ASSERT_NE(AnteprimaCorrente(), nullptr);
-    EXPECT_EQ(AnteprimaCorrente()->Stampa()->NomeStampa(), "clsStampaGridCapitoli");
+    EXPECT_EQ(Stampa()->Modulo.ToStdString(), "clsStampaGridCapitoli");
     EXPECT_TRUE(ApriStampa(clsString("clsStampaGridTabelle"), 7));
     ASSERT_NE(AnteprimaCorrente(), nullptr);
-    EXPECT_EQ(AnteprimaCorrente()->Stampa()->NomeStampa(), "clsStampaGridTabelle");
-    EXPECT_EQ(AnteprimaCorrente()->Stampa()->Id, 7);
+    EXPECT_EQ(Stampa()->Modulo.ToStdString(), "clsStampaGridTabelle");
+    EXPECT_EQ(Stampa()->Parametro, 7);
     EXPECT_EQ(vive, 1);
     EXPECT_EQ(Anteprime(), 1);
 

@@ -10,7 +10,8 @@
 #include "data/clsEngineADO.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/StdCtrls.h"
-#include "print/Anteprima.h"
+#include "print/preview/Anteprima.h"
+#include "print/preview/StampaBase.h"
 #include "tests/support/GuiTest.h"
 
 #include <QGuiApplication>
@@ -31,10 +32,10 @@ using vornbase::clsString;
 class StampaVuota : public clsStampaBaseCondavero {
 public:
     StampaVuota(TfrmAnteprima* anteprima, int id, QString nome)
-        : clsStampaBaseCondavero(anteprima, true, id), nome_(std::move(nome))
+        : clsStampaBaseCondavero(anteprima, kGriglia, id), nome_(std::move(nome))
     {
     }
-    QString NomeStampa() const override { return nome_; }
+    clsString NomeModulo() override { return clsString::FromStdString(nome_.toStdString()); }
 
 private:
     QString nome_;
@@ -57,6 +58,7 @@ protected:
     {
         AzzeraRegistroForm();
         AzzeraRegistroStampe();
+        InstallaAnteprima(NuovaAnteprima);
         Gestione.Rights.Clear();
         Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
         for (const char* nome : {"OraBackup", "Main.State", "Main.Left", "Main.Top", "Main.Width", "Main.Height"})

@@ -1,0 +1,149 @@
+// 1,000 records filling two module pages of 30 placeholder cells each, built and written to PDF, against plain
+// QPainter calls writing the same texts into the same places of a QPdfWriter. One run of each, on an SQLite
+// archive of its own; an optional argument keeps the module PDF there.
+#include "app/context/Gestione.h"
+#include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/Application.h"
+#include "print/PageCells.h"
+#include "print/PrintOutput.h"
+#include "print/VornWord.h"
+#include "print/preview/Anteprima.h"
+#include "print/preview/StampaBase.h"
+#include "schema/Archive.h"
+
+#include "controls/DrawTextCodec.h"
+#include "data/DbFunctions.h"
+#include "data/ScalarSelects.h"
+
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kRecord = 1000;
+constexpr int kCelle = 30;
+
+double Secondi(std::chrono::steady_clock::time_point inizio)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+class StampaBench : public clsStampaBaseCondavero {
+public:
+    explicit StampaBench(TfrmAnteprima* anteprima) : clsStampaBaseCondavero(anteprima, kDocumento, 0) {}
+    vornbase::clsString NomeModulo() override { return vornbase::clsString("Bench"); }
+    bool ApriRecord() override
+    {
+        record_ = 0;
+        return true;
+    }
+    bool ProssimoRecord() override
+    {
+        if (record_ >= kRecord)
+            return false;
+        ++record_;
+        for (int c = 0; c < kCelle; ++c)
+            Variabili.Put(vornbase::clsString::FromStdString("#campo" + std::to_string(c) + "#"),
+                          vornbase::clsString::FromStdString("Rata " + std::to_string(record_) + " - " +
+                                                             std::to_string(c) + ",50"));
+        AggiungiPagineModulo(record_);
+        return true;
+    }
+
+private:
+    int record_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vcl::TApplication application(argc, argv);
+    QTemporaryDir cartella;
+    const std::string stringa =
+        "Provider=SQLite;Data Source=" + cartella.filePath(QStringLiteral("bench.db")).toStdString();
+    // An empty file is an empty database.
+    QFile(cartella.filePath(QStringLiteral("bench.db"))).open(QIODevice::WriteOnly);
+    db::TADOConnection connessione(stringa);
+    connessione.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
+    engine->SetConnection(&connessione);
+    sqlEngine = engine.get();
+    if (!schema::CreaArchivio()) {
+        std::printf("archivio non creato\n");
+        return 1;
+    }
+    DbExecute("insert into Moduli(Nome,Sistema) values('Bench',1)");
+    const std::string modulo = std::to_string(SelectInt("select idModulo from Moduli where Nome='Bench'"));
+    for (int pagina = 1; pagina <= 2; ++pagina)
+        for (int c = 0; c < kCelle; ++c)
+            DbExecute("insert into CelleModulo(idModulo,x,y,w,h,Stile,Testo,Ordine,Caratteri,Pagina,Copia) values(" +
+                      modulo + "," + std::to_string(100 + (c % 2) * 1000) + "," + std::to_string(150 + (c / 2) * 170) +
+                      ",900,120,'campo','#campo" + std::to_string(c) + "#'," + std::to_string(c) + ",0," +
+                      std::to_string(pagina) + ",0)");
+
+    TfrmAnteprima anteprima;
+    anteprima.AfterConstruction();
+    auto stampa = std::make_unique<StampaBench>(&anteprima);
+    StampaBench* report = stampa.get();
+    anteprima.ImpostaStampa(std::move(stampa));
+    condavero::TVornWord* documento = anteprima.word;
+    documento->SetVarStr(vornbase::clsString("Pagine"), vornbase::clsString("2"));
+    // The end-of-print message is not part of the measure.
+    documento->OnAfterPrint = nullptr;
+
+    auto inizio = std::chrono::steady_clock::now();
+    report->CreaPagineModulo(vornbase::clsString("Bench"));
+    const double costruzione = Secondi(inizio);
+    condavero::TVornPdfOutput pdf;
+    pdf.FileName = argc > 1 ? QString::fromLocal8Bit(argv[1]) : cartella.filePath(QStringLiteral("moduli.pdf"));
+    const int pagine = documento->PrintAll(&pdf, 0, false, false, {}, nullptr);
+    const double moduli = Secondi(inizio);
+
+    // The same texts at the same places, at the print resolution the run used.
+    inizio = std::chrono::steady_clock::now();
+    {
+        QPdfWriter writer(cartella.filePath(QStringLiteral("piano.pdf")));
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(10);
+        painter.setFont(font);
+        int corrente = 0;
+        for (int pagina = 0; pagina < documento->TotalPages(); ++pagina) {
+            if (pagina > 0)
+                writer.newPage();
+            for (; corrente < static_cast<int>(documento->Cells.size()) &&
+                   documento->Cells[static_cast<std::size_t>(corrente)]->CurrentPage == pagina;
+                 ++corrente) {
+                const condavero::clsCell& cella = *documento->Cells[static_cast<std::size_t>(corrente)];
+                if (cella.Text.IsEmpty())
+                    continue;
+                const QRect r(cella.PixelRect.Left, cella.PixelRect.Top, cella.PixelRect.Width(),
+                              cella.PixelRect.Height());
+                painter.drawRect(r);
+                painter.drawText(r.adjusted(24, 24, -24, -24), Qt::AlignLeft | Qt::AlignTop,
+                                 condavero::DrawingText(cella.Text));
+            }
+        }
+    }
+    const double piano = Secondi(inizio);
+    std::printf("records %d, pages %d, cells %zu; module pages to PDF %.2f s (built in %.2f s); plain QPainter "
+                "%.2f s; ratio %.2f\n",
+                kRecord, pagine, documento->Cells.size(), moduli, costruzione, piano, moduli / piano);
+    sqlEngine = nullptr;
+    engine->SetConnection(nullptr);
+    return 0;
+}
