@@ -9,6 +9,9 @@
 #include <vector>
 
 class clsGestione;
+namespace vornbase {
+class clsString;
+}
 class clsMovimento;
 class clsOpzioniRicalcolo;
 
@@ -102,6 +105,12 @@ int VerificaGruppi(clsGestione& gestione, int idCondominio);
 // The ownership periods of each unit chained over the financial year; units whose first period has no owner
 // reported. 0 when it could not run.
 int VerificaSubentri(clsGestione& gestione);
+
+// Every outcome flow not set aside read for its condominium (by billing profile, else its own): 1, or 0 when some
+// flows had no condominium and were set aside (Errato) and listed.
+int ElaboraEsitiMAV(clsGestione& gestione);
+// The receipts of one outcome flow's text mark the current condominium's MAV rows collected; always 0.
+int LeggiFlussoEsitiMAV(clsGestione& gestione, int idEsito, const vornbase::clsString& testo);
 
 // The driver. Deletes the derived entries of the management account.
 int CancellaMovimentiDerivati(clsGestione& gestione);
