@@ -136,6 +136,12 @@ const std::vector<Passo>& Passi()
 
 }  // namespace
 
+std::vector<double>& TempiPassi()
+{
+    static std::vector<double> tempi;
+    return tempi;
+}
+
 int CancellaMovimentiDerivati(clsGestione& g)
 {
     return recalc::EseguiPasso(g, "Errore nella cancellazione dei Movimenti derivati", [&g] {
@@ -210,9 +216,13 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
             IniziaAvanzamentoRicalcolo(kCompleto);
             stato = 1;
             int numero = 0;
+            TempiPassi().clear();
             for (const Passo& passo : Passi()) {
                 ++numero;
+                const auto inizioPasso = std::chrono::steady_clock::now();
                 stato += passo.Cancello(g) ? passo.Esegui(g) : 1;
+                TempiPassi().push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizioPasso).count());
                 AvanzaPassoRicalcolo();
                 if (numero == 5)
                     AvanzaPassoRicalcolo();

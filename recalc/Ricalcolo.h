@@ -122,6 +122,8 @@ int RicalcolaGestione(clsGestione& gestione, const clsOpzioniRicalcolo& opzioni)
 // The listed management accounts of the current year one after another, each by its state; false when the year
 // cannot be found again.
 bool RicalcolaGestioni(clsGestione& gestione, const std::vector<int>& ids, bool soloSaldiPersonali);
+// The milliseconds of each counted step of the last run, in step order.
+std::vector<double>& TempiPassi();
 // Asks for the state of the current management account and stores it (0 when nothing is chosen).
 void ScegliStatoGestione(clsGestione& gestione);
 
