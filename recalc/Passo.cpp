@@ -107,6 +107,15 @@ std::string SelezionaTesto(const std::string& sql)
     return campo->IsNull() ? std::string() : campo->AsString();
 }
 
+db::Currency SelezionaValuta(const std::string& sql)
+{
+    Righe righe(sql);
+    if (righe.Eof())
+        return {};
+    const db::TField* campo = righe.GetDataSet()->Fields(0);
+    return campo->IsNull() ? db::Currency() : campo->AsCurrency();
+}
+
 std::string SenzaPiuMeno(std::string sql)
 {
     std::string out;

@@ -2,6 +2,7 @@
 // What every recalculation step shares: one transaction per step, statements that raise when they fail, queries
 // that raise when they do not open, and the step's error lines.
 #include "data/clsSmartDataSet.h"
+#include "platform/db/Currency.h"
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,8 @@ private:
 // "select x from ..." answered by one value; the neutral value without a row; raises when it does not open.
 int SelezionaIntero(const std::string& sql);
 std::string SelezionaTesto(const std::string& sql);
+// The same for an amount: 0 without a row or for null.
+db::Currency SelezionaValuta(const std::string& sql);
 
 // Every "+-" of the statement made "-".
 std::string SenzaPiuMeno(std::string sql);

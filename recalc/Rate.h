@@ -56,3 +56,10 @@ struct clsRateUnita {
     int idUnita = 0;
     std::vector<std::unique_ptr<clsRatePersona>> RatePersone;
 };
+
+class clsGestione;
+
+// Moves the budget shares of each deadline to whoever holds the unit's title on its date, divided among the
+// holder's co-persons.
+void SpostaRateSubentri(clsGestione& gestione, const std::vector<clsScadenzaRata>& scadenze,
+                        std::vector<std::unique_ptr<clsRateUnita>>& piano);

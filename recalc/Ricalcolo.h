@@ -3,11 +3,15 @@
 // and answers 1 when it completed or had nothing to do, 0 when it failed (its work undone, its errors logged).
 #include "platform/db/Currency.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 class clsGestione;
+namespace vornbase {
+class clsString;
+}
 class clsMovimento;
 class clsOpzioniRicalcolo;
 
@@ -73,12 +77,59 @@ ImportiTitoli DividiTitoli(db::Currency importo, db::Currency pro, db::Currency 
 // The number of splits of advances ('B') since the start; the driver reads it.
 int& AccontiDivisi(const clsGestione& gestione);
 
-// What the business rules call of the recalculation. These are least forms until the recalculation engine is
-// built: no account is ever reported recalculated, so nothing is closed on their word.
-// Recalculates the current management account with the options; true when the run completed. Least form: false.
+// The instalment step: the plan of the normal deadlines rebuilt when instalments are in scope.
+int RicalcolaRate(clsGestione& gestione);
+// The plan over the normal deadlines given; their earlier rows must be gone. Raises when a row is not written.
+void CalcolaRate(clsGestione& gestione, const std::vector<int>& idRate);
+
+// Late-payment interest: one actual entry per unit and person on the interest chapter.
+int CalcolaInteressiMora(clsGestione& gestione);
+// The interest, in ten-thousandths, of a sum of amount-days (ten-thousandths); 0 up to the allowance.
+std::int64_t CalcolaInteresse(clsGestione& gestione, std::int64_t somma);
+int RegistraInteresse(clsGestione& gestione, int idCapitolo, int idUnita, int idPersona, std::int64_t interesse,
+                      double data);
+
+// Reminders: Solleciti rebuilt and the reminder instalment set to what is owed.
+int RicalcolaSolleciti(clsGestione& gestione);
+// "update table set column=X", of the management account when asked; 0 when it failed.
+int ArrotondaColonna(clsGestione& gestione, const std::string& tabella, const std::string& colonna, bool soloGestione);
+
+// The balances carried in against the previous year's final balances (a warning only); always 1.
+int VerificaRiportoSaldi(clsGestione& gestione);
+// The allocation of each type against its entries within the year's tolerance; 0 when beyond it.
+int VerificaTotali(clsGestione& gestione);
+
+// One principal group (asked for when none, reported in an unattended run) and each unit once per tree of groups
+// of the condominium (0: the current one); 1 when sound.
+int VerificaGruppi(clsGestione& gestione, int idCondominio);
+// The ownership periods of each unit chained over the financial year; units whose first period has no owner
+// reported. 0 when it could not run.
+int VerificaSubentri(clsGestione& gestione);
+
+// Every outcome flow not set aside read for its condominium (by billing profile, else its own): 1, or 0 when some
+// flows had no condominium and were set aside (Errato) and listed.
+int ElaboraEsitiMAV(clsGestione& gestione);
+// The receipts of one outcome flow's text mark the current condominium's MAV rows collected; always 0.
+int LeggiFlussoEsitiMAV(clsGestione& gestione, int idEsito, const vornbase::clsString& testo);
+
+// The driver. Deletes the derived entries of the management account.
+int CancellaMovimentiDerivati(clsGestione& gestione);
+// The counters of budget and actual entry numbers set to the highest numbers in use.
+int AggiornaProgressivi(clsGestione& gestione);
+// One run with the options: 1 when every counted step succeeded. Raises "Azione annullata" when the user stops it at
+// the closed-account question.
+int RicalcolaGestione(clsGestione& gestione, const clsOpzioniRicalcolo& opzioni);
+// The listed management accounts of the current year one after another, each by its state; false when the year
+// cannot be found again.
+bool RicalcolaGestioni(clsGestione& gestione, const std::vector<int>& ids, bool soloSaldiPersonali);
+// The milliseconds of each counted step of the last run, in step order.
+std::vector<double>& TempiPassi();
+// Asks for the state of the current management account and stores it (0 when nothing is chosen).
+void ScegliStatoGestione(clsGestione& gestione);
+
+// What the business rules call of the recalculation, on the application object.
 bool RicalcolaGestione(clsOpzioniRicalcolo& opzioni);
-// Recomputes the paid amounts of one entry (0: all of the chapter, or of the account). Least form: the paid
-// amounts and dates from the registrations only.
+// Recomputes the paid amounts of one entry (0: all of the chapter, or of the account).
 void AggiornaPagamenti(int idMovimento, int idCapitolo);
-// The check of unit groups and ownership periods of the condominium (0: all); 1 when sound. Least form: 1.
+// The check of unit groups and ownership periods of the condominium (0: all); 1 when sound.
 int VerificaGruppi(int idCondominio);

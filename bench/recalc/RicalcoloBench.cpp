@@ -1,7 +1,7 @@
 // The allocation of a generated condominium (RicalcolaImporti and RicalcolaTotali) against one insert-select that
 // writes the same unit totals into a scratch table, on SQLite and, with CONDAVERO_PG, on PostgreSQL. The results
 // are compared first; one run each; prints the times, the ratio and the time per entry x unit at three sizes, with
-// RicalcolaSaldi beside.
+// RicalcolaSaldi beside; at the middle size the whole recalculation of the account with each step's milliseconds.
 #include "tests/recalc/ArchivioGenerato.h"
 
 #include "app/context/Gestione.h"
@@ -134,6 +134,34 @@ bool Misura(const std::string& nome, const std::string& connessione, int unita, 
         std::printf("%-10s results %s (%zu unit totals, largest difference %.4f)\n", nome.c_str(),
                     uguali ? "equal" : "DIFFERENT", attesi.size(), scarto);
         ok = ok && uguali;
+    }
+    {
+        // The whole recalculation of the account beside the same statement: a principal group and three due dates
+        // make every step run.
+        ok = ok && DbExecute("update Gruppi set bPrincipale=" + engine->SqlTrue() +
+                             " where idGruppo=(select min(idGruppo) from Gruppi where idCondominio=1)") == 1;
+        for (int r = 0; r < 3; ++r)
+            ok = ok && DbExecute("insert into Rate(idGestione,TipoRata,Data,Valore) values(3,0,'2023-0" +
+                                 std::to_string(3 * r + 1) + "-15',1)") == 1;
+        clsOpzioniRicalcolo opzioni;
+        opzioni.ImpostaStato(1);
+        opzioni.bIntestazione = true;
+        Gestione.RigheLog.Clear();
+        int esito = 0;
+        const double intero = Secondi([&] { esito = RicalcolaGestione(Gestione, opzioni); });
+        std::printf("%-10s whole recalculation %.3f s", nome.c_str(), intero);
+        if (confronta)
+            std::printf(", %.1f times the insert-select (target at most 10)", intero / diretta);
+        std::printf("%s\n", esito == 1 ? "" : "  INCOMPLETE");
+        for (int i = 0; i < Gestione.RigheLog.Count() && esito != 1; ++i)
+            std::printf("    %s\n", Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString().c_str());
+        // Each step's milliseconds and its nanoseconds per entry x unit, to compare across the sizes.
+        std::printf("%-10s steps ms (ns per entry x unit):", nome.c_str());
+        const double volume = static_cast<double>(unita) * movimenti;
+        for (std::size_t i = 0; i < TempiPassi().size(); ++i)
+            std::printf(" %zu:%.0f(%.1f)", i + 1, TempiPassi()[i], TempiPassi()[i] * 1e6 / volume);
+        std::printf("\n");
+        ok = ok && esito == 1;
     }
     const double prodotto = static_cast<double>(unita) * movimenti;
     std::printf("%-10s %4d units x %5d entries: allocation %.3f s (%.2f ns per entry x unit)", nome.c_str(), unita,

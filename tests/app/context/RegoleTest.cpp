@@ -838,8 +838,8 @@ TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
     EXPECT_TRUE(Gestione.ChiudiGestione());
     Rispondi(vcl::IDYES);
     EXPECT_TRUE(Gestione.ChiudiGestione());
-    // The recalculation is not there yet: nothing is closed on its word.
-    EXPECT_EQ(Int("select Stato from Gestioni where idGestione=3"), 1);
+    // The closing's recalculation has no type in scope: it passes, and the account is closed.
+    EXPECT_EQ(Int("select Stato from Gestioni where idGestione=3"), 7);
 }
 
 TEST_P(RegoleTest, ItemsAndStandardTables)
