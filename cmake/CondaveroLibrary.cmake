@@ -1,3 +1,9 @@
+# lld links the large sanitized test programs in a fraction of the time of the default linker.
+find_program(CONDAVERO_LLD ld.lld)
+if(CONDAVERO_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # One static library per folder: every .cpp directly in the folder is a source.
 # The folder above the library's own is the include root, so code includes "VornBase/clsString.h".
 function(condavero_library name)
@@ -11,15 +17,69 @@ function(condavero_library name)
 endfunction()
 
 # One test program per library: every .cpp in the folder. CTest runs each program once as a whole, since starting
-# a sanitized process per test case costs more than the cases themselves.
+# a sanitized process per test case costs more than the cases themselves; a long program runs as SHARDS entries.
 function(condavero_tests name)
-  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+  condavero_test_pch(${name})
   if(NOT ARG_LABELS)
     set(ARG_LABELS fast)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  if(ARG_SHARDS)
+    condavero_test_shards(${name} ${ARG_SHARDS})
+  endif()
+endfunction()
+
+# Every test file reads gtest and the standard containers: the test programs share one precompiled header of
+# them. The header is valid only where the code model matches, so every test program compiles position-independent,
+# as those that link Qt do anyway.
+function(condavero_test_pch target)
+  if(NOT TARGET condavero_test_pch)
+    # The header is built with the target's first source: an empty file.
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/condavero_test_pch.cpp CONTENT "")
+    add_library(condavero_test_pch OBJECT ${PROJECT_BINARY_DIR}/condavero_test_pch.cpp)
+    target_link_libraries(condavero_test_pch PRIVATE GTest::gtest)
+    target_compile_options(condavero_test_pch PRIVATE -fPIC)
+    target_precompile_headers(condavero_test_pch PRIVATE <gtest/gtest.h> <algorithm> <functional> <map> <memory>
+                              <string> <vector>)
+  endif()
+  target_compile_options(${target} PRIVATE -fPIC)
+  target_precompile_headers(${target} REUSE_FROM condavero_test_pch)
+endfunction()
+
+# Splits the CTest entry of a test program into `count` entries that each run a share of its cases (gtest's
+# sharding), so that ctest -j runs them side by side. The first entry keeps the program's name, the others are
+# name-2, name-3... Each entry gets the properties the folder gave the program, once the folder is read; a folder
+# of the build tree named in the environment becomes one per entry, so that entries share no settings or files.
+function(condavero_test_shards name count)
+  # A deferred call reads its arguments when it runs: the values are written into it now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _condavero_test_shards [[${name}]] [[${count}]])")
+endfunction()
+
+function(_condavero_test_shards name count)
+  get_test_property(${name} ENVIRONMENT environment)
+  get_test_property(${name} LABELS labels)
+  get_test_property(${name} WORKING_DIRECTORY directory)
+  if(NOT environment)
+    set(environment "")
+  endif()
+  foreach(index RANGE 1 ${count})
+    math(EXPR shard "${index} - 1")
+    set(shard_environment "")
+    foreach(entry IN LISTS environment)
+      string(REPLACE "${CMAKE_CURRENT_BINARY_DIR}/" "${CMAKE_CURRENT_BINARY_DIR}/shard${index}/" entry "${entry}")
+      list(APPEND shard_environment "${entry}")
+    endforeach()
+    list(APPEND shard_environment GTEST_TOTAL_SHARDS=${count} GTEST_SHARD_INDEX=${shard})
+    set(test ${name})
+    if(index GREATER 1)
+      set(test ${name}-${index})
+      add_test(NAME ${test} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${directory})
+    endif()
+    set_tests_properties(${test} PROPERTIES LABELS "${labels}" ENVIRONMENT "${shard_environment}")
+  endforeach()
 endfunction()
