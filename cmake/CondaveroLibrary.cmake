@@ -17,9 +17,10 @@ function(condavero_library name)
 endfunction()
 
 # One test program per library: every .cpp in the folder. CTest runs each program once as a whole, since starting
-# a sanitized process per test case costs more than the cases themselves; a long program runs as SHARDS entries.
+# a sanitized process per test case costs more than the cases themselves; a long program is split by the gtest
+# filters given as SHARDS.
 function(condavero_tests name)
-  cmake_parse_arguments(ARG "" "SHARDS" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;LABELS;SHARDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
@@ -51,35 +52,38 @@ function(condavero_test_pch target)
   target_precompile_headers(${target} REUSE_FROM condavero_test_pch)
 endfunction()
 
-# Splits the CTest entry of a test program into `count` entries that each run a share of its cases (gtest's
-# sharding), so that ctest -j runs them side by side. The first entry keeps the program's name, the others are
-# name-2, name-3... Each entry gets the properties the folder gave the program, once the folder is read; a folder
-# of the build tree named in the environment becomes one per entry, so that entries share no settings or files.
-function(condavero_test_shards name count)
+# Splits the CTest entry of a test program so that ctest -j runs its long parts side by side: one entry for each
+# gtest filter given (name-2, name-3...), and the program's own entry for every case those filters leave, so each
+# case runs once. Whole test suites go to one entry, as a suite may make its model archive once per process. Each
+# entry gets the properties the folder gave the program, once the folder is read; a folder of the build tree named
+# in the environment becomes one per entry, so that entries share no settings or files.
+function(condavero_test_shards name)
   # A deferred call reads its arguments when it runs: the values are written into it now.
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL _condavero_test_shards [[${name}]] [[${count}]])")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _condavero_test_shards [[${name}]] [[${ARGN}]])")
 endfunction()
 
-function(_condavero_test_shards name count)
+function(_condavero_test_shards name filters)
   get_test_property(${name} ENVIRONMENT environment)
   get_test_property(${name} LABELS labels)
   get_test_property(${name} WORKING_DIRECTORY directory)
   if(NOT environment)
     set(environment "")
   endif()
-  foreach(index RANGE 1 ${count})
-    math(EXPR shard "${index} - 1")
+  list(JOIN filters ":" rest)
+  set(index 1)
+  foreach(filter IN ITEMS "-${rest}" ${filters})
     set(shard_environment "")
     foreach(entry IN LISTS environment)
       string(REPLACE "${CMAKE_CURRENT_BINARY_DIR}/" "${CMAKE_CURRENT_BINARY_DIR}/shard${index}/" entry "${entry}")
       list(APPEND shard_environment "${entry}")
     endforeach()
-    list(APPEND shard_environment GTEST_TOTAL_SHARDS=${count} GTEST_SHARD_INDEX=${shard})
+    list(APPEND shard_environment "GTEST_FILTER=${filter}")
     set(test ${name})
     if(index GREATER 1)
       set(test ${name}-${index})
       add_test(NAME ${test} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${directory})
     endif()
     set_tests_properties(${test} PROPERTIES LABELS "${labels}" ENVIRONMENT "${shard_environment}")
+    math(EXPR index "${index} + 1")
   endforeach()
 endfunction()

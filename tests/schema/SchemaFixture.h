@@ -38,18 +38,11 @@ protected:
     std::int64_t Scalar(const std::string& sql);
     std::string Text(const std::string& sql);
     std::vector<std::string> SchemaColumnsOf(const std::string& table);
-    // Moves the connection and the engine to a copy of a new archive that CreaArchivio makes once per run: a copy
-    // of a file on SQLite, a database made from a template on PostgreSQL.
+    // Moves the connection and the engine to a copy of a new archive that CreaArchivio makes once per run.
     void ApriCopiaArchivio();
 
     std::unique_ptr<clsEngineADO> Engine;
     RecordingHost Host;
-
-private:
-    void Riapri(const std::string& connectionString);
-
-    std::string copyFile_;
-    std::string copyDatabase_;
 };
 
 }  // namespace schema::test
