@@ -24,7 +24,6 @@ function(condavero_tests name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
-  condavero_test_pch(${name})
   if(NOT ARG_LABELS)
     set(ARG_LABELS fast)
   endif()
@@ -33,23 +32,6 @@ function(condavero_tests name)
   if(ARG_SHARDS)
     condavero_test_shards(${name} ${ARG_SHARDS})
   endif()
-endfunction()
-
-# Every test file reads gtest and the standard containers: the test programs share one precompiled header of
-# them. The header is valid only where the code model matches, so every test program compiles position-independent,
-# as those that link Qt do anyway.
-function(condavero_test_pch target)
-  if(NOT TARGET condavero_test_pch)
-    # The header is built with the target's first source: an empty file.
-    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/condavero_test_pch.cpp CONTENT "")
-    add_library(condavero_test_pch OBJECT ${PROJECT_BINARY_DIR}/condavero_test_pch.cpp)
-    target_link_libraries(condavero_test_pch PRIVATE GTest::gtest)
-    target_compile_options(condavero_test_pch PRIVATE -fPIC)
-    target_precompile_headers(condavero_test_pch PRIVATE <gtest/gtest.h> <algorithm> <functional> <map> <memory>
-                              <string> <vector>)
-  endif()
-  target_compile_options(${target} PRIVATE -fPIC)
-  target_precompile_headers(${target} REUSE_FROM condavero_test_pch)
 endfunction()
 
 # Splits the CTest entry of a test program so that ctest -j runs its long parts side by side: one entry for each
