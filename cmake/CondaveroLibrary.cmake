@@ -4,12 +4,51 @@ if(CONDAVERO_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# A library compiles its sources in batches (a unity build): the Qt and standard headers are then read once per
+# batch instead of once per file, which makes a clean build several times cheaper. A source whose file-local names
+# clash with those of another source of its library is listed here and compiled on its own. Test programs compile
+# file by file, as test files freely use the same local names.
+option(CONDAVERO_UNITY "Compile the sources of each library in batches" ON)
+set(CONDAVERO_UNITY_SKIP
+  VornBase/clsXMLRead.cpp
+  VornFerrolo/formula/clsOperando.cpp
+  app/context/Gestione.cpp
+  app/context/RegoleGestione.cpp
+  app/context/RegoleEsercizio.cpp
+  app/shell/FabbricaStampe.cpp
+  app/shell/ScelteRegistro.cpp
+  business/Conti.cpp
+  business/Movimenti.cpp
+  business/PagamentiMovimenti.cpp
+  common/Progress.cpp
+  common/forms/Mdi.cpp
+  data/EngineSQLite.cpp
+  data/FieldUtilities.cpp
+  data/ScalarSelects.cpp
+  data/SchemaEdit.cpp
+  data/clsSmartDataSet.cpp
+  recalc/Letture.cpp
+  recalc/Movimento.cpp
+  schema/Steps2018.cpp
+  schema/Steps2021.cpp
+  schema/Steps2023.cpp
+  schema/Steps2024.cpp)
+
 # One static library per folder: every .cpp directly in the folder is a source.
 # The folder above the library's own is the include root, so code includes "VornBase/clsString.h".
 function(condavero_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
+  if(CONDAVERO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    foreach(source IN LISTS sources)
+      file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+      if(path IN_LIST CONDAVERO_UNITY_SKIP)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_LINKS)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
