@@ -146,7 +146,8 @@ bool DbTest::OpenCopy(const std::string& model, const std::function<bool(TADOCon
             connection.Execute("create extension if not exists citext");
             made = make(connection);
         } else {
-            std::remove(TempFile(name).c_str());
+            // An empty file is an empty database.
+            std::fclose(std::fopen(TempFile(name).c_str(), "wb"));
             models.Files.push_back(TempFile(name));
             TADOConnection connection("Provider=SQLite;Data Source=" + TempFile(name));
             connection.Open();
