@@ -10,6 +10,7 @@ endif()
 # file by file, as test files freely use the same local names.
 option(CONDAVERO_UNITY "Compile the sources of each library in batches" ON)
 set(CONDAVERO_UNITY_SKIP
+  VornBase/clsStringSyllables.cpp
   VornBase/clsXMLRead.cpp
   VornFerrolo/formula/clsOperando.cpp
   app/context/Gestione.cpp
