@@ -1,9 +1,55 @@
+# lld links the large sanitized test programs in a fraction of the time of the default linker.
+find_program(CONDAVERO_LLD ld.lld)
+if(CONDAVERO_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# A library compiles its sources in batches (a unity build): the Qt and standard headers are then read once per
+# batch instead of once per file, which makes a clean build several times cheaper. A source whose file-local names
+# clash with those of another source of its library is listed here and compiled on its own. Test programs compile
+# file by file, as test files freely use the same local names.
+option(CONDAVERO_UNITY "Compile the sources of each library in batches" ON)
+set(CONDAVERO_UNITY_SKIP
+  VornBase/clsStringSyllables.cpp
+  VornBase/clsXMLRead.cpp
+  VornFerrolo/formula/clsOperando.cpp
+  app/context/Gestione.cpp
+  app/context/RegoleGestione.cpp
+  app/context/RegoleEsercizio.cpp
+  app/shell/FabbricaStampe.cpp
+  app/shell/ScelteRegistro.cpp
+  business/Conti.cpp
+  business/Movimenti.cpp
+  business/PagamentiMovimenti.cpp
+  common/Progress.cpp
+  common/forms/Mdi.cpp
+  data/EngineSQLite.cpp
+  data/FieldUtilities.cpp
+  data/ScalarSelects.cpp
+  data/SchemaEdit.cpp
+  data/clsSmartDataSet.cpp
+  recalc/Letture.cpp
+  recalc/Movimento.cpp
+  schema/Steps2018.cpp
+  schema/Steps2021.cpp
+  schema/Steps2023.cpp
+  schema/Steps2024.cpp)
+
 # One static library per folder: every .cpp directly in the folder is a source.
 # The folder above the library's own is the include root, so code includes "VornBase/clsString.h".
 function(condavero_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
+  if(CONDAVERO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    foreach(source IN LISTS sources)
+      file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+      if(path IN_LIST CONDAVERO_UNITY_SKIP)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_LINKS)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
@@ -11,9 +57,10 @@ function(condavero_library name)
 endfunction()
 
 # One test program per library: every .cpp in the folder. CTest runs each program once as a whole, since starting
-# a sanitized process per test case costs more than the cases themselves.
+# a sanitized process per test case costs more than the cases themselves; a long program is split by the gtest
+# filters given as SHARDS.
 function(condavero_tests name)
-  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;LABELS;SHARDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
@@ -22,4 +69,43 @@ function(condavero_tests name)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  if(ARG_SHARDS)
+    condavero_test_shards(${name} ${ARG_SHARDS})
+  endif()
+endfunction()
+
+# Splits the CTest entry of a test program so that ctest -j runs its long parts side by side: one entry for each
+# gtest filter given (name-2, name-3...), and the program's own entry for every case those filters leave, so each
+# case runs once. Whole test suites go to one entry, as a suite may make its model archive once per process. Each
+# entry gets the properties the folder gave the program, once the folder is read; a folder of the build tree named
+# in the environment becomes one per entry, so that entries share no settings or files.
+function(condavero_test_shards name)
+  # A deferred call reads its arguments when it runs: the values are written into it now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _condavero_test_shards [[${name}]] [[${ARGN}]])")
+endfunction()
+
+function(_condavero_test_shards name filters)
+  get_test_property(${name} ENVIRONMENT environment)
+  get_test_property(${name} LABELS labels)
+  get_test_property(${name} WORKING_DIRECTORY directory)
+  if(NOT environment)
+    set(environment "")
+  endif()
+  list(JOIN filters ":" rest)
+  set(index 1)
+  foreach(filter IN ITEMS "-${rest}" ${filters})
+    set(shard_environment "")
+    foreach(entry IN LISTS environment)
+      string(REPLACE "${CMAKE_CURRENT_BINARY_DIR}/" "${CMAKE_CURRENT_BINARY_DIR}/shard${index}/" entry "${entry}")
+      list(APPEND shard_environment "${entry}")
+    endforeach()
+    list(APPEND shard_environment "GTEST_FILTER=${filter}")
+    set(test ${name})
+    if(index GREATER 1)
+      set(test ${name}-${index})
+      add_test(NAME ${test} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${directory})
+    endif()
+    set_tests_properties(${test} PROPERTIES LABELS "${labels}" ENVIRONMENT "${shard_environment}")
+    math(EXPR index "${index} + 1")
+  endforeach()
 endfunction()

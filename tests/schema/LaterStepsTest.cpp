@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 
 namespace schema::test {
 
@@ -161,6 +162,26 @@ protected:
         return RunUnit(all, LeggiNumeroArchivio());
     }
 
+    // Moves the test to a copy of the archive that every step has run on, from the base tables: the steps run
+    // once per run for the tests that read or change only their end.
+    void OpenFinalArchive()
+    {
+        sqlEngine = nullptr;
+        Engine.reset();
+        const bool opened = OpenCopy("passi", [this](db::TADOConnection& model) {
+            const std::unique_ptr<clsEngineADO> engine = NewEngineADO(model.ConnectionString);
+            engine->SetConnection(&model);
+            sqlEngine = engine.get();
+            const bool made = CreaTabelleBase() && RunTo(0);
+            sqlEngine = nullptr;
+            return made;
+        });
+        ASSERT_TRUE(opened) << Host.Failures;
+        Engine = NewEngineADO(Connection.ConnectionString);
+        Engine->SetConnection(&Connection);
+        sqlEngine = Engine.get();
+    }
+
     ReportingHost Host;
 
 private:
@@ -230,7 +251,7 @@ struct SeedCase {
 
 TEST_P(LaterStepsTest, TheStepsInsertTheirFixedRows)
 {
-    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
     const SeedCase cases[] = {
         {"select count(*) from Titoli where idTitolo in(0,1,2)", "3"},
         {"select count(*) from Tipi where idTipo in(0,1)", "2"},
@@ -252,7 +273,7 @@ TEST_P(LaterStepsTest, TheStepsInsertTheirFixedRows)
 
 TEST_P(LaterStepsTest, TheTwoUniqueIndexesRefuseDuplicates)
 {
-    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
     EXPECT_EQ(DbExecute("insert into Operatori(Nome) values('Anna')"), 1);
     EXPECT_EQ(DbExecute("insert into Operatori(Nome) values('Anna')"), -1);
     EXPECT_EQ(DbExecute("insert into PersoneAssemblea(idAssemblea,idPersona) values(1,2)"), 1);
@@ -372,7 +393,7 @@ TEST_P(LaterStepsTest, AnAdditionOfSeveralColumnsAddsAllOrNone)
 
 TEST_P(LaterStepsTest, TheMissingColumnRepairAddsOnlyWhatItsMarkersMiss)
 {
-    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
     ASSERT_EQ(EliminaColonne("Assemblee", "idGruppo"), 1);
     ASSERT_EQ(EliminaColonne("RateTotali", "ImportoSaldi"), 1);
     RiparaColonneMancanti();
@@ -386,7 +407,7 @@ TEST_P(LaterStepsTest, TheMissingColumnRepairAddsOnlyWhatItsMarkersMiss)
 
 TEST_P(LaterStepsTest, ANewArchiveHoldsTheThirtyStandardWorkTypes)
 {
-    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
     const SeedCase cases[] = {
         {"select count(*) from TipiIntervento", "30"},
         {"select count(*) from TipiIntervento where SuperBonus=1", "9"},
@@ -409,7 +430,7 @@ TEST_P(LaterStepsTest, ANewArchiveHoldsTheThirtyStandardWorkTypes)
 // restores the missing standard ones: the table ends in the same form every time.
 TEST_P(LaterStepsTest, TheWorkTypesRoutineFoldsDuplicatesAndRestoresTheList)
 {
-    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
     const std::string kept = Scalar("select idTipoIntervento from TipiIntervento where TipoInt=5");
     ASSERT_EQ(DbExecute("insert into TipiIntervento(Nome,TipoInt,SottoTipoInt,SuperBonus) values('Doppio',5,null,0)"),
               1);

@@ -1,7 +1,9 @@
 #include "SchemaFixture.h"
 
 #include "data/SchemaEdit.h"
+#include "data/clsEngine.h"
 #include "data/clsEngineADO.h"
+#include "schema/Archive.h"
 
 #include "VornBase/clsString.h"
 
@@ -57,7 +59,27 @@ void SchemaTest::TearDown()
 {
     SetUpgradeHost(nullptr);
     sqlEngine = nullptr;
+    Engine.reset();
     DbTest::TearDown();
+}
+
+void SchemaTest::ApriCopiaArchivio()
+{
+    sqlEngine = nullptr;
+    Engine.reset();
+    const bool opened = OpenCopy("archivio", [](db::TADOConnection& model) {
+        const std::unique_ptr<clsEngineADO> engine = NewEngineADO(model.ConnectionString);
+        engine->SetConnection(&model);
+        clsEngine* const saved = sqlEngine;
+        sqlEngine = engine.get();
+        const bool made = schema::CreaArchivio();
+        sqlEngine = saved;
+        return made;
+    });
+    ASSERT_TRUE(opened) << (Host.Errors.empty() ? "" : Host.Errors.front());
+    Engine = NewEngineADO(Connection.ConnectionString);
+    Engine->SetConnection(&Connection);
+    sqlEngine = Engine.get();
 }
 
 std::int64_t SchemaTest::Scalar(const std::string& sql)

@@ -38,6 +38,8 @@ protected:
     std::int64_t Scalar(const std::string& sql);
     std::string Text(const std::string& sql);
     std::vector<std::string> SchemaColumnsOf(const std::string& table);
+    // Moves the connection and the engine to a copy of a new archive that CreaArchivio makes once per run.
+    void ApriCopiaArchivio();
 
     std::unique_ptr<clsEngineADO> Engine;
     RecordingHost Host;

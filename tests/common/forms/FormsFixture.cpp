@@ -1,7 +1,5 @@
 #include "FormsFixture.h"
 
-#include "schema/Archive.h"
-
 #include <cstdlib>
 
 namespace formstest {
@@ -32,7 +30,9 @@ void FormsTest::SetUp()
     SchemaTest::SetUp();
     if (IsSkipped())
         return;
-    ASSERT_TRUE(schema::CreaArchivio());
+    ApriCopiaArchivio();
+    if (HasFatalFailure())
+        return;
     Env = std::make_unique<Ambiente>();
     Contesto = &Env->Contesto;
 }

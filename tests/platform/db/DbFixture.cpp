@@ -1,6 +1,11 @@
 #include "DbFixture.h"
 
+#include "platform/db/Driver.h"
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <unistd.h>
 
 namespace db::test {
@@ -11,6 +16,54 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 {
     for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
         text.replace(pos, from.size(), to);
+}
+
+std::string WithCatalog(const std::string& connectionString, const std::string& catalog)
+{
+    std::string out;
+    for (const auto& [name, value] : SplitConnectionString(connectionString))
+        if (name != "Initial Catalog")
+            out += name + "=" + value + ";";
+    return out + "Initial Catalog=" + catalog;
+}
+
+std::string ModelName(const std::string& model)
+{
+    return "modello_" + model + "_" + std::to_string(getpid());
+}
+
+std::string TempFile(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / (name + ".db")).string();
+}
+
+// The models made in this run, removed at its end.
+struct Models {
+    std::map<std::string, bool> Made;
+    std::vector<std::string> Files;
+    std::vector<std::string> Databases;
+
+    ~Models()
+    {
+        for (const std::string& file : Files)
+            std::remove(file.c_str());
+        if (Databases.empty())
+            return;
+        try {
+            TADOConnection admin(std::getenv("CONDAVERO_PG"));
+            admin.Open();
+            for (const std::string& database : Databases)
+                admin.Execute("drop database if exists " + database + " with (force)");
+        } catch (const std::exception&) {
+            // The cluster is thrown away after the run.
+        }
+    }
+};
+
+Models& MadeModels()
+{
+    static Models models;
+    return models;
 }
 
 }  // namespace
@@ -35,6 +88,15 @@ void DbTest::SetUp()
 
 void DbTest::TearDown()
 {
+    if (!copyFile_.empty() || !copyDatabase_.empty())
+        Connection.Close();
+    if (!copyFile_.empty())
+        std::remove(copyFile_.c_str());
+    if (!copyDatabase_.empty()) {
+        TADOConnection admin(std::getenv("CONDAVERO_PG"));
+        admin.Open();
+        admin.Execute("drop database if exists " + copyDatabase_ + " with (force)");
+    }
     if (!Schema.empty() && Connection.Connected()) {
         try {
             Connection.RollbackTrans();
@@ -61,6 +123,59 @@ std::int64_t DbTest::Count(const std::string& sql, const Params& params)
 {
     const ResultSet rs = Connection.Query(sql, params);
     return rs.Cells.empty() ? -1 : rs.Cells[0].ToInt64();
+}
+
+bool DbTest::OpenCopy(const std::string& model, const std::function<bool(TADOConnection&)>& make)
+{
+    static int counter = 0;
+    const std::string name = ModelName(model);
+    const std::string copy = name + "_" + std::to_string(++counter);
+    const std::string backend = IsPostgres() ? "PostgreSQL" : "SQLite";
+    const std::string pg = IsPostgres() ? std::getenv("CONDAVERO_PG") : "";
+    const std::string key = backend + " " + model;
+    Models& models = MadeModels();
+    if (!models.Made.count(key)) {
+        bool made = false;
+        if (IsPostgres()) {
+            TADOConnection admin(pg);
+            admin.Open();
+            admin.Execute("create database " + name);
+            models.Databases.push_back(name);
+            TADOConnection connection(WithCatalog(pg, name));
+            connection.Open();
+            connection.Execute("create extension if not exists citext");
+            made = make(connection);
+        } else {
+            // An empty file is an empty database.
+            std::fclose(std::fopen(TempFile(name).c_str(), "wb"));
+            models.Files.push_back(TempFile(name));
+            TADOConnection connection("Provider=SQLite;Data Source=" + TempFile(name));
+            connection.Open();
+            made = make(connection);
+        }
+        models.Made[key] = made;
+    }
+    if (!models.Made[key])
+        return false;
+    std::string connectionString;
+    if (IsPostgres()) {
+        // The test's own schema is not needed: the copy is a database of its own.
+        Connection.Execute("drop schema " + Schema + " cascade");
+        Schema.clear();
+        TADOConnection admin(pg);
+        admin.Open();
+        admin.Execute("create database " + copy + " template " + name);
+        copyDatabase_ = copy;
+        connectionString = WithCatalog(pg, copy);
+    } else {
+        copyFile_ = TempFile(copy);
+        std::filesystem::copy_file(TempFile(name), copyFile_, std::filesystem::copy_options::overwrite_existing);
+        connectionString = "Provider=SQLite;Data Source=" + copyFile_;
+    }
+    Connection.Close();
+    Connection.ConnectionString = connectionString;
+    Connection.Open();
+    return true;
 }
 
 std::string BackendName(const ::testing::TestParamInfo<std::string>& info)

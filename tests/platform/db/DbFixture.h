@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace db::test {
@@ -18,9 +19,17 @@ protected:
     // %DATETIME%, %BLOB%.
     void Ddl(std::string sql);
     std::int64_t Count(const std::string& sql, const Params& params = {});
+    // Moves the connection to a copy of the model database `model`, which `make` fills over a connection of its
+    // own the first time a test of the run asks for it: a copy of a file on SQLite, a database made with the model
+    // as its template on PostgreSQL. False when the model could not be made.
+    bool OpenCopy(const std::string& model, const std::function<bool(TADOConnection&)>& make);
 
     TADOConnection Connection;
     std::string Schema;
+
+private:
+    std::string copyFile_;
+    std::string copyDatabase_;
 };
 
 std::string BackendName(const ::testing::TestParamInfo<std::string>& info);
