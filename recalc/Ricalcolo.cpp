@@ -6,7 +6,7 @@
 #include "app/context/Contesto.h"
 #include "app/context/Gestione.h"
 #include "business/AggiornaPagamenti.h"
-#include "app/shell/ScelteRicalcolo.h"
+#include "app/shell/Scelte.h"
 #include "business/Avanzamento.h"
 #include "business/Cancellazioni.h"
 #include "business/Principale.h"

@@ -4,7 +4,7 @@
 
 #include "VornBase/clsCStrings.h"
 #include "app/context/Gestione.h"
-#include "app/shell/ScelteRicalcolo.h"
+#include "app/shell/ScelteRegistro.h"
 #include "business/Avanzamento.h"
 #include "common/Progress.h"
 #include "data/DbFunctions.h"
@@ -58,7 +58,7 @@ int VerificaGruppi(clsGestione& g, int idCondominio)
     if (recalc::SelezionaIntero("select idGruppo from Gruppi where idCondominio=" + C + " and bPrincipale=" + T) ==
         0) {
         // An unattended run asks nobody: the missing group is reported.
-        const int scelto = g.Opzioni.bIntestazione ? 0 : ScegliGruppo(idCondominio, clsString("Principale"));
+        const int scelto = g.Opzioni.bIntestazione ? 0 : ScegliGruppo(nullptr, nullptr, clsString("Principale"), clsString());
         if (scelto == 0) {
             g.LogRicalcolo(recalc::kLivelloErrore,
                            clsString("Devi selezionare il Gruppo Principale! (pulsante \"gruppi\")"));

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libxml2-dev libxml2-utils locales
   libsqlite3-dev libpq-dev postgresql postgresql-contrib
