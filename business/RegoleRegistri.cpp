@@ -1,6 +1,7 @@
 #include "business/RegoleRegistri.h"
 
 #include "app/context/DataModuli.h"
+#include "app/shell/Fabbrica.h"
 #include "app/shell/ScelteRegistro.h"
 #include "business/RegoleSql.h"
 #include "common/Messaggio.h"
@@ -8,7 +9,9 @@
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
 #include "platform/db/ADO.h"
+#include "platform/vcl/Forms.h"
 
+#include "VornBase/clsCStrings.h"
 #include "VornBase/clsString.h"
 
 #include <stdexcept>
@@ -48,13 +51,18 @@ int AggiungiFornitoreCondominio(int idFornitore, int idCondominio)
     if (idFornitore == 0)
         return 0;
     try {
+        if (vcl::TForm* aperta = IstanzaForm(clsString("frmFornitoriCondominio")))
+            aperta->Close();
         std::vector<int> condomini;
-        if (idCondominio != 0)
+        if (idCondominio != 0) {
             condomini.push_back(idCondominio);
-        else if (const int scelto =
-                     ScegliCondominio(nullptr, nullptr, clsString(), nullptr, 0);
-                 scelto != 0)
-            condomini.push_back(scelto);
+        }
+        else {
+            vornbase::clsCInts scelti;
+            ScegliCondominio(nullptr, &scelti, clsString(), nullptr, 0);
+            for (int i = 0; i < scelti.Count(); ++i)
+                condomini.push_back(scelti.GetValue(i));
+        }
         for (int condominio : condomini)
             if (SelectInt("select idFornitore from FornitoriCondominio where idCondominio=" + Id(condominio) +
                           " and idFornitore=" + Id(idFornitore)) == 0 &&

@@ -2,6 +2,7 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "app/shell/FormScelta.h"
 #include "business/Anagrafica.h"
 #include "business/Cancellazioni.h"
 #include "business/RegoleCapitoli.h"
@@ -17,6 +18,7 @@
 #include "data/clsEngineADO.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
 #include "VornBase/clsDateTime.h"
@@ -43,6 +45,22 @@ void Scegli(int riga)
             lista->setCurrentIndex(lista->model()->index(riga, 0));
             support::Click(call.Window->findChild<QWidget*>("cmdTlbConferma"));
             return static_cast<int>(vcl::mrOk);
+        },
+        "picker");
+}
+
+// Answers the next multiple-choice picker: every row listed ticked (false: cancel).
+void SpuntaTutte(bool conferma)
+{
+    support::Answer(
+        [conferma](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (form == nullptr || !conferma)
+                return static_cast<int>(vcl::mrCancel);
+            for (int riga = 0; riga < form->Elencate(); ++riga)
+                form->Spunta(riga, true);
+            support::Click(form->cmdTlbConferma);
+            return form->ModalResult();
         },
         "picker");
 }
@@ -498,6 +516,19 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
         EXPECT_EQ(Messaggi.back(), "Fatto!");
     }
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idCondominio=1 and idFornitore=101"), 1);
+    // Without a condominium the user ticks them: a cancel links nothing, each ticked one is linked once.
+    Exec("delete from FornitoriCondominio where idFornitore=101");
+    SpuntaTutte(false);
+    RispondiMessaggio(Messaggi);
+    EXPECT_EQ(AggiungiFornitoreCondominio(101, 0), 1);
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101"), 0);
+    RispondiMessaggio(Messaggi);
+    EXPECT_EQ(AggiungiFornitoreCondominio(101, 1), 1);
+    SpuntaTutte(true);
+    RispondiMessaggio(Messaggi);
+    EXPECT_EQ(AggiungiFornitoreCondominio(101, 0), 1);
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101 and idCondominio=1"), 1);
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101 and idCondominio=4"), 1);
 
     // The deleted supplier's references move to the replacement; no link of it is left behind.
     db::TDataSet* fornitori = damCondavero->tblFornitori;
