@@ -43,7 +43,8 @@ set(CONDAVERO_UNITY_SKIP
   tests/VornFerrolo/formula/ParserTest.cpp
   tests/VornFerrolo/values/RowTest.cpp
   tests/VornFerrolo/values/TableRecordTest.cpp
-  tests/app/context/RegoleTest.cpp)
+  tests/app/context/RegoleTest.cpp
+  tests/app/shell/AvvioProgrammaTest.cpp)
 
 # Batches the given sources of a target, leaving out those in CONDAVERO_UNITY_SKIP.
 function(condavero_unity name batch_size)
