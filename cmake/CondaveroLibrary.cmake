@@ -4,11 +4,10 @@ if(CONDAVERO_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# A library compiles its sources in batches (a unity build): the Qt and standard headers are then read once per
-# batch instead of once per file, which makes a clean build several times cheaper. A source whose file-local names
-# clash with those of another source of its library is listed here and compiled on its own. Test programs compile
-# file by file, as test files freely use the same local names.
-option(CONDAVERO_UNITY "Compile the sources of each library in batches" ON)
+# A library or test program compiles its sources in batches (a unity build): the Qt, gtest and standard headers are
+# then read once per batch instead of once per file, which makes a clean build several times cheaper. A source whose
+# file-local names clash with those of another source of its target is listed here and compiled on its own.
+option(CONDAVERO_UNITY "Compile the sources of each library and test program in batches" ON)
 set(CONDAVERO_UNITY_SKIP
   VornBase/clsStringSyllables.cpp
   VornBase/clsXMLRead.cpp
@@ -33,7 +32,33 @@ set(CONDAVERO_UNITY_SKIP
   schema/Steps2018.cpp
   schema/Steps2021.cpp
   schema/Steps2023.cpp
-  schema/Steps2024.cpp)
+  schema/Steps2024.cpp
+  tests/VornBase/CollectionPointerVectorTest.cpp
+  tests/VornBase/JsonTest.cpp
+  tests/VornBase/StringEditTest.cpp
+  tests/VornBase/XmlWriterTest.cpp
+  tests/VornBase/package/PackageChecksTest.cpp
+  tests/VornBase/package/PackageWalkTest.cpp
+  tests/VornFerrolo/archive/ArchiveFilesTest.cpp
+  tests/VornFerrolo/formula/ParserTest.cpp
+  tests/VornFerrolo/values/RowTest.cpp
+  tests/VornFerrolo/values/TableRecordTest.cpp
+  tests/app/context/RegoleTest.cpp
+  tests/app/shell/AvvioProgrammaTest.cpp)
+
+# Batches the given sources of a target, leaving out those in CONDAVERO_UNITY_SKIP.
+function(condavero_unity name batch_size)
+  if(NOT CONDAVERO_UNITY)
+    return()
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+  foreach(source IN LISTS ARGN)
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+    if(path IN_LIST CONDAVERO_UNITY_SKIP)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
 
 # One static library per folder: every .cpp directly in the folder is a source.
 # The folder above the library's own is the include root, so code includes "VornBase/clsString.h".
@@ -41,15 +66,7 @@ function(condavero_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
-  if(CONDAVERO_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    foreach(source IN LISTS sources)
-      file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
-      if(path IN_LIST CONDAVERO_UNITY_SKIP)
-        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endforeach()
-  endif()
+  condavero_unity(${name} 8 ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_LINKS)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
@@ -63,6 +80,8 @@ function(condavero_tests name)
   cmake_parse_arguments(ARG "" "" "LINKS;LABELS;SHARDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
+  # Test files are smaller than library sources and a program has few of them: smaller batches keep both cores busy.
+  condavero_unity(${name} 4 ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
   if(NOT ARG_LABELS)
     set(ARG_LABELS fast)
