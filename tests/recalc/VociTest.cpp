@@ -114,6 +114,77 @@ TEST_P(VociTest, TheFinalAmountOfAnItemIsAddedToOrReplaced)
     EXPECT_EQ(AggiornaFinaleVoce(0, db::Currency::FromScaled(10000), totale, false), 0);
 }
 
+TEST_P(VociTest, TheBalanceSheetSquaresOnlyWhenItsPrintedItemsSumToZero)
+{
+    Base();
+    const std::string t = Engine->SqlTrue();
+    const std::string f = Engine->SqlFalse();
+    Sql({"insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,Segno,Finale,StampaSuStato) "
+         "values(81,1,2,'Debiti verso condomini','E',-1,500," + t + ")",
+         "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,Segno,Finale,StampaSuStato) "
+         "values(82,1,2,'Banca','O',1,500," + t + ")",
+         "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,Segno,Finale,StampaSuStato) "
+         "values(83,1,2,'Pagamenti','P',-1,999," + f + ")",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno) values(34,2,'Rate','V',1)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,"
+         "DataPagamento) values(9,2,3,1,7,0,34,1234.5,'2022-12-20')"});
+    Contesto();
+    VerificaStatoPatrimoniale(Gestione);
+    EXPECT_FALSE(Gestione.bErroreSP);
+    EXPECT_EQ(Utf8Log().find("non quadra"), std::string::npos) << Utf8Log();
+
+    Exec("update Voci set Finale=510 where idVoce=82");
+    EXPECT_EQ(SbilancioStatoPatrimoniale(Gestione).Val, 100000);
+    VerificaStatoPatrimoniale(Gestione);
+    EXPECT_TRUE(Gestione.bErroreSP);
+    EXPECT_NE(Utf8Log().find("avviso\tLo Stato Patrimoniale non quadra per 10,00 \u20AC"), std::string::npos)
+        << Utf8Log();
+    EXPECT_NE(Utf8Log().find("Il Versamento Rate al movimento N.7 di euro 1.234,50 \u00E8 stato incassato prima "
+                             "dell'inizio Esercizio, il 20/12/2022."),
+              std::string::npos)
+        << Utf8Log();
+
+    Exec("update Voci set Finale=500.01 where idVoce=82");
+    VerificaStatoPatrimoniale(Gestione);
+    EXPECT_TRUE(Gestione.bErroreSP);
+
+    // A sum that cannot be read does not find the sheet square.
+    Exec("update Voci set Finale=500 where idVoce=82");
+    Exec("alter table Voci rename column StampaSuStato to StampaVecchia");
+    EXPECT_ANY_THROW(VerificaStatoPatrimoniale(Gestione));
+    Exec("alter table Voci rename column StampaVecchia to StampaSuStato");
+    EXPECT_TRUE(Gestione.bErroreSP);
+}
+
+TEST_P(VociTest, UnlinkedAccountRegistrationsMustBalanceWithinTheYear)
+{
+    Base();
+    const std::string f = Engine->SqlFalse();
+    const std::string registra =
+        "insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC) "
+        "values(1,";
+    Sql({"insert into Causali(idCausale,Nome,Segno,bSaldo) values(60,'Uscita',-1," + f + ")",
+         "insert into Causali(idCausale,Nome,Segno,bSaldo) values(62,'Entrata',1," + f + ")",
+         "insert into Causali(idCausale,Nome,Segno,bSaldo) values(63,'Saldo',1," + Engine->SqlTrue() + ")",
+         "insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)",
+         "insert into Conti(idConto,idCondominio,Nome,Tipo) values(64,1,'Cassa',1)",
+         registra + "61,2,2,60,500,'2023-06-01'," + f + ")",
+         registra + "64,2,2,62,500,'2023-06-01'," + f + ")",
+         registra + "64,2,2,63,800,'2023-01-01'," + f + ")",
+         registra + "64,2,2,62,70,'2022-06-01'," + f + ")"});
+    Contesto();
+    Gestione.bErroreSP = false;
+    VerificaGiroConti(Gestione);
+    EXPECT_EQ(Utf8Log().find("differenza"), std::string::npos) << Utf8Log();
+    Exec("delete from MovCC where idConto=64 and idCausale=62");
+    VerificaGiroConti(Gestione);
+    EXPECT_NE(Utf8Log().find("avviso\tC'\u00E8 una differenza di -500,00 \u20AC nelle registrazioni di c/c non "
+                             "legate a Movimenti, forse dovuta a giro-conti sbilanciati"),
+              std::string::npos)
+        << Utf8Log();
+    EXPECT_FALSE(Gestione.bErroreSP);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, VociTest, ::testing::Values("SQLite", "PostgreSQL"), contesto::test::BackendName);
 
 }  // namespace
