@@ -125,7 +125,7 @@ const std::vector<Passo>& Passi()
         {Sempre, NonEseguito},
         {[](const clsGestione& g) { return g.bRateConsuntivo || AccontiDivisi(g) != 0; }, RicalcolaRate},
         {Sempre, RicalcolaSolleciti},
-        {Ultima, NonEseguito},
+        {Ultima, RicalcolaVociCE},
         {Ultima, NonEseguito},
         {Ultima, NonEseguito},
         {Ultima, VerificaRiportoSaldi},

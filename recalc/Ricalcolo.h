@@ -112,6 +112,21 @@ int ElaboraEsitiMAV(clsGestione& gestione);
 // The receipts of one outcome flow's text mark the current condominium's MAV rows collected; always 0.
 int LeggiFlussoEsitiMAV(clsGestione& gestione, int idEsito, const vornbase::clsString& testo);
 
+// The income-statement items of the year from its actual entries (amounts entered by hand kept); 1 done.
+int RicalcolaVociCE(clsGestione& gestione);
+// Adds the amount to the running total and to the item's final amount (replaces it when assigning); 0 with no item
+// or a zero amount. Raises when the statement fails.
+int AggiornaFinaleVoce(int idVoce, db::Currency importo, db::Currency& totale, bool assegna);
+
+// The sum of the printed balance-sheet items of the year, each final amount by its sign; raises when it cannot be
+// read.
+db::Currency SbilancioStatoPatrimoniale(clsGestione& gestione);
+// Warns of a non-zero sum of the year's account registrations neither linked to an entry nor balances.
+void VerificaGiroConti(clsGestione& gestione);
+// Sets bErroreSP by the sheet's balance (left set when it raises); when it does not square, warns and lists the
+// instalment payments collected before the year.
+void VerificaStatoPatrimoniale(clsGestione& gestione);
+
 // The driver. Deletes the derived entries of the management account.
 int CancellaMovimentiDerivati(clsGestione& gestione);
 // The counters of budget and actual entry numbers set to the highest numbers in use.
