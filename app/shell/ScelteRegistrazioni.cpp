@@ -1,5 +1,6 @@
 #include "app/shell/ScelteRegistrazioni.h"
 #include "app/shell/Scelte.h"
+#include "app/shell/SceltaSql.h"
 
 #include "app/context/Gestione.h"
 #include "data/clsEngine.h"
@@ -11,30 +12,12 @@
 
 using vornbase::clsString;
 
+using scelta_sql::Concat;
+using scelta_sql::Contesto;
+using scelta_sql::Data;
+using scelta_sql::Id;
+
 namespace {
-
-const clsGestione* Contesto()
-{
-    return dynamic_cast<const clsGestione*>(condavero::clsVCLApplication::Application());
-}
-
-std::string Id(int id)
-{
-    return std::to_string(id);
-}
-
-std::string Concat(std::initializer_list<std::string> pezzi)
-{
-    vornbase::clsCStrings elenco;
-    for (const std::string& pezzo : pezzi)
-        elenco.Add(new clsString(pezzo.c_str()));
-    return sqlEngine->SqlConcat(elenco);
-}
-
-std::string Data(const std::string& colonna)
-{
-    return sqlEngine->SqlDateToText(colonna, false);
-}
 
 std::string Intero(const std::string& colonna, int larghezza)
 {

@@ -1,5 +1,6 @@
 #include "app/shell/ScelteRegistro.h"
 #include "app/shell/Scelte.h"
+#include "app/shell/SceltaSql.h"
 
 #include "app/context/Gestione.h"
 #include "data/DbFunctions.h"
@@ -16,31 +17,12 @@
 
 using vornbase::clsString;
 
+using scelta_sql::Concat;
+using scelta_sql::Contesto;
+using scelta_sql::Data;
+using scelta_sql::Id;
+
 namespace {
-
-// The program's context; null without the program's application object.
-const clsGestione* Contesto()
-{
-    return dynamic_cast<const clsGestione*>(condavero::clsVCLApplication::Application());
-}
-
-std::string Id(int id)
-{
-    return std::to_string(id);
-}
-
-std::string Concat(std::initializer_list<std::string> pezzi)
-{
-    vornbase::clsCStrings elenco;
-    for (const std::string& pezzo : pezzi)
-        elenco.Add(new clsString(pezzo.c_str()));
-    return sqlEngine->SqlConcat(elenco);
-}
-
-std::string Data(const std::string& colonna)
-{
-    return sqlEngine->SqlDateToText(colonna, false);
-}
 
 // The ids as a comma list, for an in(...) condition.
 std::string Elenco(const vornbase::clsCInts& ids)
