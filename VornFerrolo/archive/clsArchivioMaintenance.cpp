@@ -181,35 +181,39 @@ int clsArchivio::SqlSetSourceTableInfo(int id, const clsTableInfo& definition)
     return 1;
 }
 
-void clsArchivio::SetIntFields(const clsString& table, const clsString& field, const clsString& condition, int value)
+namespace {
+
+// Gives every row the condition selects the value, through the query's first column; nothing when it fails.
+template <class Assign>
+void SetSelectedFields(clsArchivio& archive, const clsString& table, const clsString& field,
+                       const clsString& condition, Assign assign)
 {
-    const int query = SqlQuery(clsString("select ") + field + " from " + table + " where " + condition, false,
-                               clsString());
+    const int query = archive.SqlQuery(clsString("select ") + field + " from " + table + " where " + condition,
+                                       false, clsString());
     if (query < 0) {
         return;
     }
-    clsRowSet* rows = GetRowSet(query);
+    clsRowSet* rows = archive.GetRowSet(query);
     for (int row = 0; row < rows->GetRowCount(); ++row) {
-        rows->SetIntFieldByColumn(0, row, value, 0);
+        assign(*rows, row);
     }
-    SetModified();
-    SqlClose(query);
+    archive.SetModified();
+    archive.SqlClose(query);
+}
+
+} // namespace
+
+void clsArchivio::SetIntFields(const clsString& table, const clsString& field, const clsString& condition, int value)
+{
+    SetSelectedFields(*this, table, field, condition,
+                      [value](clsRowSet& rows, int row) { rows.SetIntFieldByColumn(0, row, value, 0); });
 }
 
 void clsArchivio::SetTextFields(const clsString& table, const clsString& field, const clsString& condition,
                                 const clsString& text)
 {
-    const int query = SqlQuery(clsString("select ") + field + " from " + table + " where " + condition, false,
-                               clsString());
-    if (query < 0) {
-        return;
-    }
-    clsRowSet* rows = GetRowSet(query);
-    for (int row = 0; row < rows->GetRowCount(); ++row) {
-        rows->SetTextFieldByColumn(0, row, text, 0);
-    }
-    SetModified();
-    SqlClose(query);
+    SetSelectedFields(*this, table, field, condition,
+                      [&text](clsRowSet& rows, int row) { rows.SetTextFieldByColumn(0, row, text, 0); });
 }
 
 void clsArchivio::SetTextFieldsByPrimaryKey(const clsString& table, const clsString& field, const clsCStrings& keys,
