@@ -22,9 +22,8 @@ static_assert(sqltype::Char == SQL_CHAR && sqltype::Numeric == SQL_NUMERIC && sq
 
 namespace {
 
-// The first piece of a character value read at once; longer values are read on in further pieces.
+// The first piece of a character value; longer values are read on.
 constexpr std::size_t FirstPiece = 256;
-constexpr std::size_t LargestFirstPiece = 65536;
 
 bool IsDateLike(short type)
 {
@@ -118,10 +117,8 @@ void clsOdbcColumn::AllocateBuffer()
     FreeBuffer();
     std::size_t size = 0;
     if (IsCharacter()) {
-        // Room for the column's characters in UTF-8; a longer value is read on in pieces.
-        const std::uint64_t wanted = columnSize_ == 0 || columnSize_ > LargestFirstPiece ? LargestFirstPiece
-                                                                                          : columnSize_ * 4 + 1;
-        size = static_cast<std::size_t>(std::clamp<std::uint64_t>(wanted, FirstPiece, LargestFirstPiece));
+        // The buffer grows to the longest value read.
+        size = FirstPiece;
     } else if (IsDateLike(sqlType_) || IsBinary(sqlType_)) {
         size = 64;
     } else {
@@ -165,9 +162,10 @@ bool clsOdbcColumn::ReadValue(void* statementHandle)
         return SetResult(SQLGetData(statementHandle, number, CType(), buffer_.data(),
                                     static_cast<SQLLEN>(buffer_.size() - 1), &indicator_));
     }
-    // Character data is read whole, piece after piece; each piece ends with a zero byte the next overwrites.
+    // Character data is read whole: a first piece of a small size (drivers may fill the whole room they are
+    // given), then the rest at once when the driver tells its length, else in growing pieces.
+    std::size_t room = std::min(buffer_.size(), FirstPiece + 1);
     for (;;) {
-        const std::size_t room = buffer_.size() - length_;
         SQLLEN indicator = 0;
         const SQLRETURN rc = SQLGetData(statementHandle, number, SQL_C_CHAR, buffer_.data() + length_,
                                         static_cast<SQLLEN>(room), &indicator);
@@ -188,9 +186,10 @@ bool clsOdbcColumn::ReadValue(void* statementHandle)
             return true;
         }
         length_ += room - 1;
-        const std::size_t rest = indicator == SQL_NO_TOTAL ? buffer_.size()
-                                                           : static_cast<std::size_t>(indicator) - (room - 1);
-        buffer_.resize(length_ + rest + 1);
+        const std::size_t rest = indicator == SQL_NO_TOTAL ? length_ : static_cast<std::size_t>(indicator) - (room - 1);
+        if (buffer_.size() < length_ + rest + 1)
+            buffer_.resize(length_ + rest + 1);
+        room = rest + 1;
     }
 }
 
@@ -208,7 +207,14 @@ clsString clsOdbcColumn::GetText() const
         const std::size_t length = bound_ ? std::min<std::size_t>(static_cast<std::size_t>(indicator_),
                                                                   buffer_.size() - 1)
                                           : length_;
-        return text.Assign(static_cast<int>(length), buffer_.data()).FromUtf8();
+        text.Assign(static_cast<int>(length), buffer_.data());
+        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data());
+        // Plain ASCII reads the same in both encodings.
+        for (std::size_t i = 0; i < length; ++i) {
+            if (bytes[i] >= 0x80)
+                return text.FromUtf8();
+        }
+        return text;
     }
     if (IsBinary(sqlType_))
         return text;
