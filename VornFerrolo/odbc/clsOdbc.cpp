@@ -108,10 +108,15 @@ bool clsOdbcStatement::Allocate()
 
 void clsOdbcStatement::Free()
 {
+    ReleaseHandle();
+    free_ = true;
+}
+
+void clsOdbcStatement::ReleaseHandle()
+{
     if (handle_ != nullptr)
         SQLFreeHandle(SQL_HANDLE_STMT, handle_);
     handle_ = nullptr;
-    free_ = true;
     ok_ = false;
 }
 
@@ -210,13 +215,14 @@ bool clsOdbcConnection::ConnectWith(const clsString& connectionString)
 
 void clsOdbcConnection::Disconnect()
 {
+    // The statements stay: a command still open on one fails from now on, and closes safely.
+    for (const auto& statement : pool_)
+        statement->ReleaseHandle();
     if (dbc_ != nullptr) {
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT);
-        pool_.clear();
         SQLDisconnect(dbc_);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     }
-    pool_.clear();
     if (env_ != nullptr)
         SQLFreeHandle(SQL_HANDLE_ENV, env_);
     dbc_ = nullptr;

@@ -100,6 +100,8 @@ public:
     bool Allocate();
     // The handle is freed; the statement is free again.
     void Free();
+    // The handle is freed; a command still holding the statement keeps it until it closes.
+    void ReleaseHandle();
     clsString GetErrorText() override;
 
     void* Handle() const noexcept { return handle_; }

@@ -111,9 +111,11 @@ bool clsOdbcSql::Execute()
 void clsOdbcSql::Close()
 {
     if (statement_ != nullptr) {
-        SQLFreeStmt(statement_->Handle(), SQL_CLOSE);
-        SQLFreeStmt(statement_->Handle(), SQL_UNBIND);
-        SQLFreeStmt(statement_->Handle(), SQL_RESET_PARAMS);
+        if (SQLHSTMT handle = statement_->Handle()) {
+            SQLFreeStmt(handle, SQL_CLOSE);
+            SQLFreeStmt(handle, SQL_UNBIND);
+            SQLFreeStmt(handle, SQL_RESET_PARAMS);
+        }
         statement_->SetFree(true);
         statement_ = nullptr;
     }
@@ -125,7 +127,7 @@ void clsOdbcSql::Close()
 
 bool clsOdbcSql::Fetch()
 {
-    if (statement_ == nullptr)
+    if (statement_ == nullptr || statement_->Handle() == nullptr)
         return SetResult(code::InvalidHandle);
     if (!SetResult(SQLFetch(statement_->Handle())))
         return false;

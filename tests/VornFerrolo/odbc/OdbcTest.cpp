@@ -92,9 +92,15 @@ TEST(OdbcConnection, ReachesAnSqliteFileThroughTheOptions)
     EXPECT_TRUE(connection.IsConnected());
     EXPECT_EQ(Str(connection.GetConnectionString()), "DRIVER={SQLite3};Database=" + path + ";");
     EXPECT_EQ(FirstColumn(connection, "select Nome from Conti order by Id"), "Cassa,Banca");
+    // A command still open when its connection goes fails from then on and closes safely.
+    std::unique_ptr<clsOdbcSql> open = connection.OpenSql(clsString("select Id from Conti"));
+    ASSERT_NE(open, nullptr);
     connection.Disconnect();
     EXPECT_FALSE(connection.IsConnected());
+    EXPECT_FALSE(open->Fetch());
+    open.reset();
     EXPECT_EQ(connection.OpenSql(clsString("select 1")), nullptr);
+    EXPECT_FALSE(connection.GetLastError().IsEmpty());
     EXPECT_TRUE(connection.Reconnect());
     EXPECT_EQ(FirstColumn(connection, "select count(*) from Conti"), "2");
 }
