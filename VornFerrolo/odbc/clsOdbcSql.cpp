@@ -73,8 +73,9 @@ bool clsOdbcSql::Execute()
     unbound_.clear();
     columns_.Clear(true);
     if (listTables_) {
-        SetResult(SQLTables(handle, nullptr, 0, StatementBytes(clsString("%")), SQL_NTS, StatementBytes(clsString("%")), SQL_NTS,
-                            nullptr, 0));
+        const clsString every("%");
+        SetResult(SQLTables(handle, nullptr, 0, StatementBytes(every), SQL_NTS, StatementBytes(every), SQL_NTS, nullptr,
+                            0));
     } else {
         const SQLRETURN rc = SQLExecute(handle);
         // A searched update or delete that touched no row answers "no data": it still ran.

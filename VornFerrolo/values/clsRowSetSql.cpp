@@ -590,9 +590,9 @@ int clsRowSet::AddRecords(const clsString& tableName, const clsString& givenFiel
         if (fields.IsEmpty())
             fields = table->GetFieldNames();
         if (HasExternalLink(table)) {
+            const clsString values = Normalized(givenValues);
             return RunLinked(archive_, *table,
-                             clsString("insert into ") + tableName + "(" + fields + ") values(" + Normalized(givenValues)
-                                 + ")");
+                             clsString("insert into ") + tableName + "(" + fields + ") values(" + values + ")");
         }
         const std::vector<clsString> names = SplitList(fields, ',', true);
         const std::vector<clsString> values = SplitList(Normalized(givenValues), ',', true);

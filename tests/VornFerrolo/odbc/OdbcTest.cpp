@@ -181,7 +181,8 @@ TEST(OdbcSql, TextIsReadWholeAndInWindows1252)
     clsOdbcConnection connection;
     Connect(connection, "text.db",
             "create table Testi(Id integer, Testo text, Corto varchar(4));"
-            "insert into Testi values(1, '" + big + "', 'è€ più lungo del dichiarato" + std::string(400, '.') + "');");
+            "insert into Testi values(1, '" + big + "', 'è€ più lungo del dichiarato" + std::string(400, '.')
+                + "');");
     const std::unique_ptr<clsOdbcSql> query = connection.OpenSql(clsString("select Testo, Corto from Testi"));
     ASSERT_NE(query, nullptr);
     ASSERT_TRUE(query->Fetch());
