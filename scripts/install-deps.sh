@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libssl-dev libxml2-dev libxml2-utils locales
   libsqlite3-dev libpq-dev postgresql postgresql-contrib
   libzip-dev libmuparser-dev
+  unixodbc-dev libsqliteodbc odbc-postgresql
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libemf2svg-dev libgl-dev fonts-dejavu-core fonts-liberation2 xvfb xauth zbar-tools poppler-utils
   python3-stdnum
 )

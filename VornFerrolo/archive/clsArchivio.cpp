@@ -9,6 +9,8 @@
 #include "VornBase/clsFile.h"
 #include "VornFerrolo/archive/clsPlev.h"
 #include "VornFerrolo/archive/clsUser.h"
+#include "VornFerrolo/odbc/clsOdbc.h"
+#include "VornBase/clsCollection.h"
 #include "VornFerrolo/values/clsRowSet.h"
 
 namespace ferrolo {
@@ -23,7 +25,8 @@ const char BuildStamp[] = __DATE__ " " __TIME__;
 } // namespace
 
 clsArchivio::clsArchivio()
-    : arraySeparator_("\n"), file_(std::make_unique<vornbase::clsFile>()), store_(std::make_unique<vornplev::clsPlev>())
+    : arraySeparator_("\n"), file_(std::make_unique<vornbase::clsFile>()), store_(std::make_unique<vornplev::clsPlev>()),
+      odbc_(std::make_unique<vornbase::clsCollection<kvodbc::clsOdbcDatabase, vornbase::clsString>>(true))
 {
     // The identity: two draws of the standard generator, seeded from the clock.
     std::srand(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(std::rand()));

@@ -22,6 +22,15 @@ namespace vornplev {
 class clsPlev;
 } // namespace vornplev
 
+namespace kvodbc {
+class clsOdbcDatabase;
+} // namespace kvodbc
+
+namespace vornbase {
+template <class V, class K>
+class clsCollection;
+} // namespace vornbase
+
 namespace ferrolo {
 
 class clsField;
@@ -133,8 +142,14 @@ public:
     void SetBlobFolder(const vornbase::clsString& folder) { blobFolder_ = folder; }
     // The text of the last load error; empty when none.
     const vornbase::clsString& GetLastError() const noexcept { return lastError_; }
-    // ODBC links are not made here: false.
+    // Connects every linked database of ZSYSODBC, writing 1 into Status of the rows that connected and 0 into
+    // the others; earlier connections stay, disconnected, under "BAD_DB_" and their former position. True when
+    // every row connected; each failure is written to the process's sink with the driver's text.
     bool LinkODBC();
+    // The connection linked under the name, whatever its state; none when there is none.
+    kvodbc::clsOdbcDatabase* FindOdbcDatabase(const vornbase::clsString& name) const override;
+    int GetOdbcDatabaseCount() const;
+    const vornbase::clsString* GetOdbcDatabaseName(int position) const;
 
     // Options and folders
     void LoadOptions();
@@ -430,6 +445,7 @@ private:
     int key_ = 0;
     std::unique_ptr<vornbase::clsFile> file_;
     std::unique_ptr<vornplev::clsPlev> store_;
+    std::unique_ptr<vornbase::clsCollection<kvodbc::clsOdbcDatabase, vornbase::clsString>> odbc_;
 };
 
 } // namespace ferrolo

@@ -383,11 +383,6 @@ bool clsArchivio::ReadChangeBlock()
     return byte == 4;
 }
 
-bool clsArchivio::LinkODBC()
-{
-    return false;
-}
-
 void clsArchivio::UpgradeTable(clsRowSet& table, int version)
 {
     static const char* const OldFields[] = {"p_Controllo", "p_Proponi",  "p_Codice",  "p_Quantita", "p_Anarif",

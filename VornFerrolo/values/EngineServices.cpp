@@ -19,5 +19,6 @@ int QueryServices::QueryInt(const clsString&, int value, bool) { return value; }
 clsRowSet* ArchiveServices::FindRowSet(const clsString&, bool) const { return nullptr; }
 clsRowSet* ArchiveServices::GetQueryRowSet(int) const { return nullptr; }
 void ArchiveServices::SetModified() {}
+kvodbc::clsOdbcDatabase* ArchiveServices::FindOdbcDatabase(const clsString&) const { return nullptr; }
 
 } // namespace ferrolo

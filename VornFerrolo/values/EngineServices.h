@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace kvodbc {
+class clsOdbcDatabase;
+} // namespace kvodbc
+
 namespace ferrolo {
 
 class clsField;
@@ -88,6 +92,8 @@ public:
     virtual bool IsSubFolder(int folder, int other) = 0;
     // The int value of the field in the query's current row; 0 for a bad id.
     virtual int SqlGetIntFieldByName(int queryId, const vornbase::clsString& field, int element) = 0;
+    // The linked ODBC database of that name; none when the archive has not linked it.
+    virtual kvodbc::clsOdbcDatabase* FindOdbcDatabase(const vornbase::clsString& name) const;
     // The record store: the record's data under the key; false when there is none.
     virtual bool ReadStoreRecord(std::uint64_t key, vornbase::clsString& data) = 0;
     virtual bool WriteStoreRecord(std::uint64_t key, const vornbase::clsString& data) = 0;

@@ -204,8 +204,19 @@ public:
                   bool deleteRows, bool firstOnly);
     // The rows of the source (of the row set itself with the filter option) that meet the condition.
     bool SelectWhere(const clsString& condition, bool deleteRows, bool firstOnly, bool filter);
-    // Appends one row to the named table; 1, or -1 for an unknown table.
+    // Appends one row to the named table; 1, or -1 for an unknown table. A linked table gets the row in its
+    // outside database: 1 when that database took it, else -1.
     int AddRecords(const clsString& table, const clsString& fields, const clsString& values);
+    // The update's parts: the rows updated, -1 for an unknown table or a select that fails; a linked table is
+    // updated in its outside database: 1, or -1 when refused.
+    int UpdateParts(const clsString& table, const clsString& assignments, const clsString& order,
+                    const clsString& condition);
+    // A statement on a linked table, named by the word at the position (from 1, cut at "("), goes unchanged to
+    // its outside database and is committed there: 1 when taken, -1 when refused or not linked by the archive;
+    // 0 when the table is not linked.
+    int PassThrough(const clsString& statement, int position);
+    // The last statement went to an outside database.
+    bool IsPassThrough() const noexcept { return passThrough_; }
     // Runs the query text again: its row count, -1 when it is not a select or fails.
     int Reload();
     int ReloadFromMasterSources(const clsString& select, const clsString& condition);
@@ -265,6 +276,8 @@ private:
     clsRowSet* DataRowSet();
     void PackRows();
     ParserServices* Parser() const;
+    // Fills the row set with the rows of the linked table's outside database that meet the condition.
+    bool ReadLinked(const clsRowSet& table, const clsString& condition);
     int SelectWithJoins(const clsString& statement, const clsString& list, const clsString& table,
                         const clsString& joins, const clsString& where, const clsString& having,
                         const clsString& order, bool deleteRows, bool firstOnly);
@@ -289,6 +302,7 @@ private:
     clsTableInfo info_;
     int queryId_ = -1;
     int kind_ = 0;
+    bool passThrough_ = false;
 };
 
 } // namespace ferrolo

@@ -4,6 +4,8 @@
 #include "VornFerrolo/values/RowKeys.h"
 #include "VornFerrolo/values/SqlText.h"
 
+#include "VornFerrolo/odbc/clsOdbcSql.h"
+
 #include <cctype>
 #include <string>
 
@@ -249,6 +251,19 @@ bool HasExternalLink(const clsRowSet* table)
     return table != nullptr && !table->TableInfo().ExternalDB.IsEmpty();
 }
 
+// The linked database of the table; none without one.
+kvodbc::clsOdbcDatabase* LinkedDatabase(ArchiveServices* archive, const clsRowSet& table)
+{
+    return archive ? archive->FindOdbcDatabase(table.TableInfo().ExternalDB) : nullptr;
+}
+
+// Runs and commits the text on the table's linked database: 1, or -1 when refused or not linked.
+int RunLinked(ArchiveServices* archive, const clsRowSet& table, const clsString& text)
+{
+    kvodbc::clsOdbcDatabase* database = LinkedDatabase(archive, table);
+    return database && database->ExecuteStatement(text, true) ? 1 : -1;
+}
+
 } // namespace
 
 ParserServices* clsRowSet::Parser() const
@@ -269,8 +284,9 @@ int clsRowSet::Select(const clsString& statement, bool deleteRows, bool firstOnl
         const clsString table = blank < 0 ? from : from.Left(blank);
         clsString joins = blank < 0 ? clsString() : from.Mid(blank + 1);
         joins.Trim(' ');
-        if (archive_ && HasExternalLink(archive_->FindRowSet(table)))
-            return -1;
+        passThrough_ = archive_ && HasExternalLink(archive_->FindRowSet(table));
+        if (passThrough_)
+            joins.Clear();
         const clsString where = parts.Get("where ");
         const clsString order = parts.Get("order by ");
         if (joins.IsEmpty())
@@ -348,7 +364,7 @@ int clsRowSet::RunSelect(const clsString& list, const clsString& from, const cls
     const int blank = from.FindChar(' ');
     const clsString table = blank < 0 ? from : from.Left(blank);
     clsRowSet* source = archive_ ? archive_->FindRowSet(table) : nullptr;
-    if (!source || HasExternalLink(source))
+    if (!source)
         return -1;
     clsString names = list;
     if (names == clsString("*"))
@@ -405,7 +421,7 @@ int clsRowSet::RunSelect(const clsString& list, const clsString& from, const cls
 bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bool firstOnly, bool filter)
 {
     clsRowSet* searched = filter ? this : source_;
-    if (!searched || HasExternalLink(searched))
+    if (!searched)
         return false;
     ParserServices* parser = Parser();
     clsString condition = givenCondition;
@@ -418,6 +434,8 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
         if (code == 0 && !result.IsEmpty())
             condition = condition.IsEmpty() ? result : result + " and " + condition;
     }
+    if (HasExternalLink(searched))
+        return !filter && !deleteRows && ReadLinked(*searched, condition);
     const int count = searched->GetRowCount();
     if (condition.IsEmpty()) {
         if (filter)
@@ -482,8 +500,65 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     return true;
 }
 
+bool clsRowSet::ReadLinked(const clsRowSet& table, const clsString& condition)
+{
+    rows_.clear();
+    current_ = -1;
+    kvodbc::clsOdbcDatabase* database = LinkedDatabase(archive_, table);
+    if (!database)
+        return false;
+    clsString sql;
+    if (table.info_.OriginalQuery) {
+        sql = query_;
+    } else {
+        sql = clsString("select ") + table.GetFieldNames() + " from " + table.info_.TableName;
+        if (!condition.IsEmpty())
+            sql = sql + " where " + condition;
+    }
+    const std::unique_ptr<kvodbc::clsOdbcSql> result = database->OpenSql(sql);
+    if (!result)
+        return false;
+    // Each column takes the outside column at the position of its name in the table.
+    std::vector<kvodbc::clsOdbcColumn*> columns;
+    for (int column = 0; column < GetFieldCount(); ++column)
+        columns.push_back(result->GetColumn(table.GetFieldIndex(GetFieldName(column))));
+    while (result->Fetch()) {
+        clsRowData* row = CreateDataRow();
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            if (columns[column])
+                row->SetTextValue(static_cast<int>(column), columns[column]->GetText(), 0);
+        }
+    }
+    // A read that broke off is no result.
+    if (result->GetResult() != kvodbc::code::NoData) {
+        rows_.clear();
+        current_ = -1;
+        return false;
+    }
+    return true;
+}
+
+int clsRowSet::PassThrough(const clsString& statement, int position)
+{
+    const std::vector<clsString> words = Words(statement);
+    if (position < 1 || static_cast<std::size_t>(position) > words.size())
+        return 0;
+    const clsString& word = words[static_cast<std::size_t>(position - 1)];
+    const int bracket = word.FindChar('(');
+    clsRowSet* table = archive_ ? archive_->FindRowSet(bracket < 0 ? word : word.Left(bracket)) : nullptr;
+    passThrough_ = HasExternalLink(table);
+    if (!passThrough_)
+        return 0;
+    source_ = table;
+    rows_.clear();
+    current_ = -1;
+    return RunLinked(archive_, *table, statement);
+}
+
 int clsRowSet::Delete(const clsString& statement)
 {
+    if (const int linked = PassThrough(statement, 3))
+        return linked;
     if (!StartsWithNoCase(statement, "delete from "))
         return -1;
     if (archive_)
@@ -494,6 +569,8 @@ int clsRowSet::Delete(const clsString& statement)
 int clsRowSet::Insert(const clsString& statement)
 {
     try {
+        if (const int linked = PassThrough(statement, 3))
+            return linked;
         const StatementParts parts = Cut(statement, {"insert into ", "(", ")", "values(", ")"});
         if (parts.Count() < 2)
             return -1;
@@ -507,11 +584,16 @@ int clsRowSet::AddRecords(const clsString& tableName, const clsString& givenFiel
 {
     try {
         clsRowSet* table = archive_ ? archive_->FindRowSet(tableName) : nullptr;
-        if (!table || HasExternalLink(table))
+        if (!table)
             return -1;
         clsString fields = Normalized(givenFields);
         if (fields.IsEmpty())
             fields = table->GetFieldNames();
+        if (HasExternalLink(table)) {
+            const clsString values = Normalized(givenValues);
+            return RunLinked(archive_, *table,
+                             clsString("insert into ") + tableName + "(" + fields + ") values(" + values + ")");
+        }
         const std::vector<clsString> names = SplitList(fields, ',', true);
         const std::vector<clsString> values = SplitList(Normalized(givenValues), ',', true);
         clsRow* row = table->NewRow();
@@ -548,16 +630,30 @@ int clsRowSet::AddRecords(const clsString& tableName, const clsString& givenFiel
 int clsRowSet::Update(const clsString& statement)
 {
     try {
+        if (const int linked = PassThrough(statement, 2))
+            return linked;
         const StatementParts parts = Cut(statement, {"update ", "set ", "order by ", "where "});
         if (parts.Count() < 2)
             return -1;
-        const clsString table = parts.Get("update ");
-        const clsString assignments = parts.Get("set ");
-        const clsString order = parts.Get("order by ");
-        const clsString condition = parts.Get("where ");
+        return UpdateParts(parts.Get("update "), parts.Get("set "), parts.Get("order by "), parts.Get("where "));
+    } catch (...) {
+        return -1;
+    }
+}
+
+int clsRowSet::UpdateParts(const clsString& table, const clsString& assignments, const clsString& order,
+                           const clsString& condition)
+{
+    try {
         clsRowSet* target = archive_ ? archive_->FindRowSet(table) : nullptr;
-        if (!target || HasExternalLink(target))
+        if (!target)
             return -1;
+        if (HasExternalLink(target)) {
+            clsString text = clsString("update ") + table + " set " + assignments;
+            if (!condition.IsEmpty())
+                text = text + " where " + condition;
+            return RunLinked(archive_, *target, text);
+        }
         clsString select = clsString("select * from ") + table;
         if (!condition.IsEmpty())
             select = select + " where " + condition;

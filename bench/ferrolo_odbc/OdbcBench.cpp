@@ -1,0 +1,144 @@
+// 100,000 rows of 6 columns fetched through the engine's ODBC command, every value read as text, against a plain
+// unixODBC loop (SQLExecDirect, SQLFetch, SQLGetData of each column) on the same SQLite file. One run of each after
+// a warm-up read; the ratio is the command's throughput over the loop's.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "VornFerrolo/odbc/clsOdbc.h"
+#include "VornFerrolo/odbc/clsOdbcSql.h"
+
+namespace {
+
+using vornbase::clsString;
+
+constexpr int Rows = 100000;
+const char* const Select = "select Id, Nome, Citta, Importo, Quantita, Data from Rate";
+
+double Seconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+bool MakeFile(const std::string& path)
+{
+    std::filesystem::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    bool ok = sqlite3_exec(db,
+                           "create table Rate(Id integer primary key, Nome text, Citta text, Importo numeric,"
+                           " Quantita integer, Data text); begin",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "insert into Rate values(?,?,?,?,?,?)", -1, &insert, nullptr) == SQLITE_OK;
+    const char* cities[] = {"Milano", "Roma", "Napoli", "Torino", "Bologna", "Firenze"};
+    for (int i = 0; ok && i < Rows; ++i) {
+        const std::string name = "Condomino " + std::to_string(i);
+        char day[16];
+        std::snprintf(day, sizeof day, "2024-%02d-%02d", 1 + i % 12, 1 + i % 28);
+        sqlite3_bind_int(insert, 1, i + 1);
+        sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, cities[i % 6], -1, SQLITE_STATIC);
+        sqlite3_bind_double(insert, 4, (i % 100000) / 100.0);
+        sqlite3_bind_int(insert, 5, i % 1000);
+        sqlite3_bind_text(insert, 6, day, -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE && sqlite3_reset(insert) == SQLITE_OK;
+    }
+    sqlite3_finalize(insert);
+    ok = ok && sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// The command: every column of every row as text. The bytes read, -1 on failure.
+long long ReadThroughCommand(const std::string& path)
+{
+    kvodbc::clsOdbcConnection connection;
+    if (!connection.Connect(clsString("SQLite3"), clsString(), clsString(("Database=" + path + ";").c_str()),
+                            clsString(), clsString(), clsString(), clsString()))
+        return -1;
+    const std::unique_ptr<kvodbc::clsOdbcSql> query = connection.OpenSql(clsString(Select));
+    if (!query)
+        return -1;
+    long long bytes = 0;
+    const int columns = query->GetColumnCount();
+    while (query->Fetch()) {
+        for (int c = 0; c < columns; ++c)
+            bytes += query->GetColumn(c)->GetText().Length();
+    }
+    return bytes;
+}
+
+// The plain loop: SQLGetData of every column as characters.
+long long ReadThroughLoop(const std::string& path)
+{
+    SQLHENV env = nullptr;
+    SQLHDBC dbc = nullptr;
+    SQLHSTMT statement = nullptr;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    std::string text = "DRIVER={SQLite3};Database=" + path + ";";
+    long long bytes = -1;
+    if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
+                                       nullptr, SQL_DRIVER_NOPROMPT))
+        && SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement))
+        && SQL_SUCCEEDED(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(Select)), SQL_NTS))) {
+        bytes = 0;
+        char buffer[256];
+        while (SQL_SUCCEEDED(SQLFetch(statement))) {
+            for (SQLUSMALLINT c = 1; c <= 6; ++c) {
+                SQLLEN length = 0;
+                if (SQL_SUCCEEDED(SQLGetData(statement, c, SQL_C_CHAR, buffer, sizeof buffer, &length))
+                    && length > 0)
+                    bytes += length;
+            }
+        }
+    }
+    if (statement)
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return bytes;
+}
+
+} // namespace
+
+int main()
+{
+    char pattern[] = "/tmp/condavero-odbc-bench.XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return 1;
+    const std::filesystem::path folder(pattern);
+    std::ofstream(folder / "odbcinst.ini") << "[SQLite3]\nDriver=" << SQLITE_ODBC_DRIVER << "\n";
+    std::ofstream(folder / "odbc.ini").close();
+    ::setenv("ODBCSYSINI", folder.c_str(), 1);
+    ::setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
+    const std::string path = (folder / "rate.db").string();
+    int status = 1;
+    if (MakeFile(path) && ReadThroughLoop(path) > 0) {
+        auto start = std::chrono::steady_clock::now();
+        const long long loopBytes = ReadThroughLoop(path);
+        const double loop = Seconds(std::chrono::steady_clock::now() - start);
+        start = std::chrono::steady_clock::now();
+        const long long commandBytes = ReadThroughCommand(path);
+        const double command = Seconds(std::chrono::steady_clock::now() - start);
+        std::printf("%d rows x 6 columns: loop %.3f s (%lld bytes), clsOdbcSql %.3f s (%lld bytes)\n", Rows, loop,
+                    loopBytes, command, commandBytes);
+        std::printf("throughput of clsOdbcSql over the loop: %.2f (target >= 0.8)\n", loop / command);
+        status = commandBytes > 0 ? 0 : 1;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return status;
+}
