@@ -10,8 +10,11 @@
 #include "data/clsEngine.h"
 #include "data/clsSmartDataSet.h"
 #include "data/clsTransaction.h"
+#include "platform/db/ADO.h"
+#include "platform/db/Driver.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,8 +26,6 @@ using vornbase::clsString;
 namespace {
 
 constexpr std::int64_t kUnita = 10000;
-// Rows of one insert statement.
-constexpr int kRighePerInsert = 200;
 
 std::int64_t Val(const clsCurrency& importo)
 {
@@ -73,6 +74,11 @@ clsString SenzaTrattini(clsString testo)
     testo.Trim('_');
     return testo;
 }
+
+// Riparto takes the quota as Quota does: the allocated share serves only the quotas.
+const char* const kInserimento =
+    "insert into Detrazioni(idFlusso,idLavoro,idPersona,idUnita,RigaFlusso,Pagato,Riparto,Quota,Versato,PagatoArr,"
+    "RipartoArr,QuotaArr,VersatoArr,SuperBonus,CessioneCredito) values(:a,:b,:c,:d,:e,:f,:g,:g,:h,:i,:j,:j,:k,:l,:m)";
 
 std::string Chiave(int idLavoro, int idPersona, int idUnita)
 {
@@ -278,40 +284,38 @@ bool clsCU::CalcolaDetrazioni()
     }
 
     condavero::MostraAvanzamento(clsString("5/5 salvataggio"));
-    const std::string inserisci = "insert into Detrazioni(idFlusso,idLavoro,idPersona,idUnita,RigaFlusso,Pagato,Riparto,"
-                                  "Quota,Versato,PagatoArr,RipartoArr,QuotaArr,VersatoArr,SuperBonus,CessioneCredito) "
-                                  "values";
-    std::string sql;
-    int righe = 0;
-    const auto scrivi = [&] {
-        if (righe == 0)
-            return true;
-        condavero::AvanzaProgresso();
-        const bool scritto = DbExecute(sql) > 0;
-        sql.clear();
-        righe = 0;
-        return scritto;
-    };
-    for (const auto& voce : voci.Voci()) {
-        if (Val(voce->Quota) <= 0 || !voce->bIncludi || voce->idLavoro == 0)
-            continue;
-        const auto euro = [](const clsCurrency& importo) {
-            return sqlEngine->SqlCurrency(db::Currency::FromScaled(EuroArrotondati(importo.Value()) * kUnita));
-        };
-        const auto importo = [](const clsCurrency& valore) {
-            return sqlEngine->SqlCurrency(CentesimiDetrazione(valore.Value()));
-        };
-        sql += (righe == 0 ? inserisci : ",") + "(" + flusso + "," + sqlEngine->SqlInt(voce->idLavoro) + "," +
-               sqlEngine->SqlId(voce->idPersona) + "," + sqlEngine->SqlId(voce->idUnita) + "," +
-               sqlEngine->SqlInt(voce->RigaFlusso) + "," + importo(voce->Pagato) + "," + importo(voce->Quota) + "," +
-               importo(voce->Quota) + "," + importo(voce->Versato) + "," + euro(voce->Pagato) + "," +
-               euro(voce->Quota) + "," + euro(voce->Quota) + "," + euro(voce->Versato) + "," +
-               sqlEngine->SqlString(voce->TipoBonus) + "," + sqlEngine->SqlString(voce->TipoCessione) + ")";
-        if (++righe == kRighePerInsert && !scrivi())
-            return fallito("salvataggio");
-    }
-    if (!scrivi())
+    // One prepared insert with parameters, run for each row.
+    db::TADOConnection* connessione = sqlEngine->GetConnection();
+    if (connessione == nullptr)
         return fallito("salvataggio");
+    const auto euro = [](const clsCurrency& importo) {
+        return db::Value(db::Currency::FromScaled(EuroArrotondati(importo.Value()) * kUnita));
+    };
+    const auto importo = [](const clsCurrency& valore) { return db::Value(CentesimiDetrazione(valore.Value())); };
+    const auto id = [](int valore) { return valore == 0 ? db::Value() : db::Value(valore); };
+    try {
+        for (const auto& voce : voci.Voci()) {
+            if (Val(voce->Quota) <= 0 || !voce->bIncludi || voce->idLavoro == 0)
+                continue;
+            condavero::AvanzaProgresso();
+            connessione->Execute(kInserimento, {{"a", db::Value(idFlusso)},
+                                                {"b", db::Value(voce->idLavoro)},
+                                                {"c", id(voce->idPersona)},
+                                                {"d", id(voce->idUnita)},
+                                                {"e", db::Value(voce->RigaFlusso)},
+                                                {"f", importo(voce->Pagato)},
+                                                {"g", importo(voce->Quota)},
+                                                {"h", importo(voce->Versato)},
+                                                {"i", euro(voce->Pagato)},
+                                                {"j", euro(voce->Quota)},
+                                                {"k", euro(voce->Versato)},
+                                                {"l", db::Value(voce->TipoBonus.ToUtf8().ToStdString())},
+                                                {"m", db::Value(voce->TipoCessione.ToUtf8().ToStdString())}});
+        }
+    } catch (const std::exception& errore) {
+        Errori.AddEntry(clsString("ERRORE"), clsString::FromStdString(errore.what()).FromUtf8());
+        return fallito("salvataggio");
+    }
     if (!transazione.Commit())
         return fallito("conferma");
     condavero::MostraEsito(true);

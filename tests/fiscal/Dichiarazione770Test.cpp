@@ -294,6 +294,36 @@ TEST_P(Dichiarazione770Test, MissingTaxCodesGiveADraftOnlyWhenAccepted)
              "D");
 }
 
+TEST_P(Dichiarazione770Test, OneFileForTwoCondominiumsThroughAnIntermediary)
+{
+    Condominio(102, "Condominio Borea", "80000000028", ",CodComune", ",'L219'");
+    Movimento(Mov(1, 101, 201).Tributo("1040"));
+    Movimento(Mov(2, 102, 201).Tributo("1040"));
+    Pagamento(1, 101, 1, "2024-04-16", 10);
+    Pagamento(2, 102, 2, "2024-04-16", 20);
+    auto cu = Flusso();
+    cu->Singolo = true;
+    cu->Modo = 2;
+    cu->CFIntermediario = "GLLPLA75D44A944V";
+    cu->DataImpegno = db::EncodeDateTime({2025, 3, 1}).Val;
+    ScegliTuttiIFornitori();
+    ASSERT_EQ(cu->CreaFile770(), 1);
+    ASSERT_EQ(Utf8(*cu->File.KeyAt(0)), "80000000028");
+    const std::string file = cu->File.GetValueAt(0).ToStdString();
+    ASSERT_EQ(file.size(), 6u * 1900);
+    const auto record = [&file](int n) { return file.substr(static_cast<std::size_t>(n) * 1900, 1898); };
+    // Without a sender the header takes the last condominium's code, after the intermediary's type.
+    Controlla(record(0), {{21, 18, "1080000000028"}});
+    const std::vector<Campo> intermediario = {
+        {114, 1, "1"}, {1715, 16, "GLLPLA75D44A944V"}, {1731, 15, "0    1010320251"}};
+    Controlla(record(1), intermediario);
+    Controlla(record(2), Modulo770("97000000014", 1));
+    Controlla(record(3), {{1, 17, "B80000000028"}, {54, 20, "U42C102"}, {1715, 16, "GLLPLA75D44A944V"}});
+    // The modules are numbered through the file.
+    Controlla(record(4), Modulo770("80000000028", 2));
+    Controlla(record(5), Coda770(2, 2));
+}
+
 TEST_P(Dichiarazione770Test, PaymentListsOfAStoredFlow)
 {
     auto cu = Flusso();

@@ -39,11 +39,11 @@ std::string N(long long valore)
 void Riempi(db::TADOConnection& c)
 {
     c.Execute("begin");
-    c.Execute("insert into Tabelle(idTabella,Tipo) values(1,'M')");
-    c.Execute("insert into Capitoli(idCapitolo,Tipo,Segno) values(1,'U',1)");
-    c.Execute("insert into Capitoli(idCapitolo,Tipo,Segno) values(2,'R',1)");
-    c.Execute("insert into Causali(idCausale,Nome,Segno) values(1,'Uscita',-1)");
-    c.Execute("insert into Causali(idCausale,Nome,Segno) values(2,'Entrata',1)");
+    c.Execute("insert into Tabelle(idTabella,Tipo) values(901,'M')");
+    c.Execute("insert into Capitoli(idCapitolo,Tipo,Segno) values(901,'U',1)");
+    c.Execute("insert into Capitoli(idCapitolo,Tipo,Segno) values(902,'R',1)");
+    c.Execute("insert into Causali(idCausale,Nome,Segno) values(901,'Uscita',-1)");
+    c.Execute("insert into Causali(idCausale,Nome,Segno) values(902,'Entrata',1)");
     long long saldo = 0;
     long long movimento = 0;
     long long registrazione = 0;
@@ -65,22 +65,22 @@ void Riempi(db::TADOConnection& c)
             c.Execute("insert into LavoriFlusso(idFlusso,idLavoro) values(1," + N(lavoro) + ")");
             const long long costo = ++movimento;
             c.Execute("insert into Movimenti(idMovimento,idGestione,Tipo,Derivato,idLavoro,idCapitolo,Importo) values(" +
-                      N(costo) + "," + N(cond) + ",1,0," + N(lavoro) + ",1,30000)");
+                      N(costo) + "," + N(cond) + ",1,0," + N(lavoro) + ",901,30000)");
             for (const char* data : {"2024-03-01", "2024-09-01"})
                 c.Execute("insert into MovCC(idMovCC,idCondominio,idMovimento,idCausale,Data,Importo) values(" +
-                          N(++registrazione) + "," + N(cond) + "," + N(costo) + ",1,'" + data + "',12345.67)");
+                          N(++registrazione) + "," + N(cond) + "," + N(costo) + ",901,'" + data + "',12345.67)");
             for (int p = 1; p <= kPersone; ++p) {
                 const long long id = cond * 1000 + p;
                 c.Execute("insert into SaldiTabelle(idSaldiTabelle,Tipo,idGestione,idUnita,idTabella,idPersona,Saldo,"
                           "idLavoro) values(" +
-                          N(++saldo) + ",1," + N(cond) + "," + N(id) + ",1," + N(id) + ",-" + N(100 + p * 7 + l) +
+                          N(++saldo) + ",1," + N(cond) + "," + N(id) + ",901," + N(id) + ",-" + N(100 + p * 7 + l) +
                           ".33," + N(lavoro) + ")");
                 const long long rata = ++movimento;
                 c.Execute("insert into Movimenti(idMovimento,idGestione,Tipo,Derivato,idLavoro,idPersona,idUnita,"
                           "idCapitolo,Importo) values(" +
-                          N(rata) + "," + N(cond) + ",1,0," + N(lavoro) + "," + N(id) + "," + N(id) + ",2,250)");
+                          N(rata) + "," + N(cond) + ",1,0," + N(lavoro) + "," + N(id) + "," + N(id) + ",902,250)");
                 c.Execute("insert into MovCC(idMovCC,idCondominio,idMovimento,idCausale,Data,Importo) values(" +
-                          N(++registrazione) + "," + N(cond) + "," + N(rata) + ",2,'2024-05-01',250)");
+                          N(++registrazione) + "," + N(cond) + "," + N(rata) + ",902,'2024-05-01',250)");
             }
         }
     }
