@@ -366,6 +366,12 @@ TEST_P(Dichiarazione770Test, PaymentListsOfAStoredFlow)
     for (int i = 0; i < linee.Count(); ++i)
         lette.push_back(linee.GetItem(i)->ToStdString());
     EXPECT_EQ(lette, attese);
+
+    // No supplier chosen: no file and nothing to report.
+    auto nessuno = Flusso();
+    support::AnswerWith(vcl::mrCancel, "nessun fornitore");
+    EXPECT_EQ(nessuno->CreaFile770(), 0);
+    EXPECT_EQ(nessuno->File.Count(), 0);
 }
 
 TEST(PeriodoF24, YearsAndMonthsThe770Carries)
