@@ -2,6 +2,7 @@
 // certifications ("D" and its modules "H"), and a trailer "Z".
 #include "fiscal/clsCU.h"
 
+#include "fiscal/CampiFiscali.h"
 #include "fiscal/Edizione.h"
 
 #include "VornBase/clsRecordADE.h"
@@ -32,13 +33,6 @@ double Euro(std::int64_t centesimi)
     return static_cast<double>(centesimi) / 100.0;
 }
 
-clsString Cifre(const clsString& testo)
-{
-    clsString cifre(testo);
-    cifre.KeepChars(clsString("0123456789"));
-    return cifre;
-}
-
 clsString Numero(double valore)
 {
     clsString testo;
@@ -52,29 +46,6 @@ clsDateTime DataDa(double valore)
         return {};
     const db::DateParts p = db::DecodeDateTime(db::TDateTime{valore});
     return clsDateTime::InitFromParts(p.Year, p.Month, p.Day);
-}
-
-// The sex of a person's fiscal code: the day of birth in characters 10 and 11 (omocode letters L to V read back
-// as the digits 0 to 9), more than 31 for a woman; empty when it cannot be read.
-clsString Sesso(const clsString& codiceFiscale)
-{
-    static const char kOmocodia[] = "LMNPQRSTUV";
-    const clsString giorno = codiceFiscale.Mid(9, 2);
-    int valore = 0;
-    bool cifre = false;
-    for (int i = 0; i < giorno.Length(); ++i) {
-        char c = giorno.Text()[i];
-        for (int d = 0; d < 10; ++d)
-            if (c == kOmocodia[d])
-                c = static_cast<char>('0' + d);
-        if (c < '0' || c > '9')
-            break;
-        valore = valore * 10 + (c - '0');
-        cifre = true;
-    }
-    if (!cifre || valore == 0)
-        return clsString();
-    return clsString(valore > 31 ? "F" : "M");
 }
 
 // The rows' columns that the records take, read once per row.
@@ -210,7 +181,7 @@ void ScrittoreCU::ApriCondominio()
     b.AddBlanks(44);
     b.AddPadded(60, nome);
     b.AddPadded(100, dati_.GetStringUpper("CondEMail"));
-    b.AddPadded(12, Cifre(dati_.GetString("CondTelefono")));
+    b.AddPadded(12, fiscale::SoloCifre(dati_.GetString("CondTelefono")));
     b.AddPadded(2, clsString("00"));
     b.AddPadded(16, cu_.CF);
     b.AddNumber(2, cu_.CodiceCarica == 0 ? 13 : cu_.CodiceCarica);
@@ -241,7 +212,7 @@ void ScrittoreCU::ApriCondominio()
     campiCondominio_.AddNpString(clsString("DA001005"), dati_.GetStringUpper("CondProvincia"));
     campiCondominio_.AddNpText(clsString("DA001006"), dati_.GetStringUpper("CondCAP"));
     campiCondominio_.AddNpString(clsString("DA001007"), dati_.GetStringUpper("CondIndirizzo"));
-    campiCondominio_.AddNpString(clsString("DA001008"), Cifre(dati_.GetString("CondTelefono")));
+    campiCondominio_.AddNpString(clsString("DA001008"), fiscale::SoloCifre(dati_.GetString("CondTelefono")));
     campiCondominio_.AddNpText(clsString("DA001009"), dati_.GetStringUpper("CondEMail"));
     clsString attivita = dati_.GetStringUpper("CondAttivit");
     attivita.RemoveChars(clsString("."));
@@ -314,7 +285,7 @@ void ScrittoreCU::ScriviRecordD(const DatiRiga& riga)
     const char iniziale = riga.ForCF.FirstChar();
     const bool persona = iniziale >= 'A' && iniziale <= 'Z';
     if (persona) {
-        const clsString sesso = Sesso(riga.ForCF);
+        const clsString sesso = fiscale::Sesso(riga.ForCF);
         const clsString cognome = dati_.GetStringUpper("ForCognome");
         const clsString nome = dati_.GetStringUpper("ForNome");
         const clsDateTime nascita = dati_.GetDateValue("ForNascitaData", 0);

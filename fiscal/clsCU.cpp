@@ -39,11 +39,14 @@ bool CodiceEsadecimale8(const clsString& codice)
     return codice.Length() == 8 && codice.ContainsOnly(clsString("0123456789ABCDEF")) && codice == codice.Upper();
 }
 
+// 1898 characters ending in "A"; the records that carry non-positional fields ("D", "H") keep the 8 blanks
+// before it. The wholly positional records of the F24 file use those columns.
 bool RecordValido(const clsRecordADE& record)
 {
     if (record.Length() != fiscale::kLunghezzaRecord || record.LastChar() != 'A')
         return false;
-    return record.Mid(fiscale::kFineCampiNonPosizionali, 8) == clsString("        ");
+    const char tipo = record.FirstChar();
+    return (tipo != 'D' && tipo != 'H') || record.Mid(fiscale::kFineCampiNonPosizionali, 8) == clsString("        ");
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ class TDataSet;
 }
 
 namespace vornbase {
+class clsCInts;
 class clsCStrings;
-}
+}  // namespace vornbase
 
 // One certification of a file sent before that a flow replaces ("S") or cancels ("A").
 class clsSostituzioneADE {
@@ -80,6 +81,30 @@ public:
 
     // The Certificazione Unica: the files of the flow into File; the number of entries of File.
     int CreaFileCU();
+    // The 770 return: the files of the flow into File; the number of entries of File, 0 when the user declines
+    // a provisional file.
+    int CreaFile770();
+
+    // The F24 payment file of the withholdings in righe (the data set of ApriRitenuteDaVersare), paid on
+    // DataPagamento; the ids of the movements written go to idMovimenti. The number of files added to File, 0
+    // when the sender is not among the suppliers.
+    int ScriviRecordF24(const vornbase::clsDateTime& DataPagamento, db::TDataSet* righe,
+                        vornbase::clsCInts& idMovimenti);
+    // Fills a "V" record with empty tax lines up to massimo, then its totals (ten-thousandths of a euro) and date.
+    void CompletaRecordV(vornbase::clsRecordADE* record, int& numeroRighe, int massimo, std::int64_t totale,
+                         const vornbase::clsDateTime& DataPagamento);
+    // The balance of an "M" record, "1.234,56", at the zero-based column.
+    void ScriviSaldoF24(vornbase::clsRecordADE* record, int colonna, std::int64_t totale);
+    // The count of "M" records into the header at the zero-based column, then the trailer "Z".
+    void ScriviCodaF24(vornbase::clsRecordADE& intestazione, int colonna, int numeroM, int numeroV);
+
+    // Rebuilds the Detrazioni rows of the flow from the accounts, in one transaction: false, with the rows as
+    // they were and the reason in Errori, when anything fails.
+    bool CalcolaDetrazioni();
+    // The select of the flow's deductions; campi receives the field list of the mail merge.
+    vornbase::clsString SqlDetrazioni(vornbase::clsString& campi) const;
+    // The deductions communication: one file per condominium into File; the number of entries of File.
+    int CreaFileDetrazioni();
 
     int idAmministratore = 0;
     vornbase::clsString Cognome;

@@ -1,5 +1,6 @@
 // The Certificazione Unica file, walked record by record against the layouts written as data.
 #include "FiscaleFixture.h"
+#include "Tracciato.h"
 
 #include "fiscal/clsCU.h"
 
@@ -15,34 +16,7 @@
 namespace fiscale::test {
 namespace {
 
-// A positional field: 1-based column, width, the text expected there (padded with blanks to the width).
-struct Campo {
-    int Colonna;
-    int Larghezza;
-    std::string Atteso;
-};
-// A non-positional field: its code and the 16-character value (padded with blanks on the right).
-using CampoNP = std::pair<std::string, std::string>;
-
-struct RecordAtteso {
-    std::vector<Campo> Posizioni;
-    std::vector<CampoNP> Campi;
-};
-
 const std::string kProduttore = "01234567897";
-const std::string kVuoto;
-
-std::string Cifre(int valore, int larghezza)
-{
-    std::string testo = std::to_string(valore);
-    return std::string(static_cast<std::size_t>(larghezza) - testo.size(), '0') + testo;
-}
-
-std::string Destra(const std::string& testo)
-{
-    return std::string(16 - testo.size(), ' ') + testo;
-}
-
 // Header "A".
 std::vector<Campo> RecordA(const std::string& tipoFornitore, const std::string& cf, const std::string& software)
 {
@@ -150,47 +124,6 @@ std::vector<CampoNP> Unisci(std::vector<CampoNP> a, const std::vector<CampoNP>& 
 }
 
 const std::vector<CampoNP> kChiusuraD = {{"DA003001", "        05022025"}, {"DA003002", "               1"}};
-
-std::string Spazi(const std::string& testo, int larghezza)
-{
-    std::string pieno = testo;
-    pieno.resize(static_cast<std::size_t>(larghezza), ' ');
-    return pieno;
-}
-
-std::string Tratto(const std::string& riga, const Campo& campo)
-{
-    return riga.substr(static_cast<std::size_t>(campo.Colonna - 1), static_cast<std::size_t>(campo.Larghezza));
-}
-
-// Every line is 1898 bytes and CR LF; each record's positions and non-positional fields are as expected.
-void Percorri(const std::string& file, const std::vector<RecordAtteso>& attesi)
-{
-    ASSERT_EQ(file.size() % 1900, 0u);
-    ASSERT_EQ(file.size() / 1900, attesi.size());
-    for (std::size_t r = 0; r < attesi.size(); ++r) {
-        const std::string riga = file.substr(r * 1900, 1900);
-        SCOPED_TRACE("riga " + std::to_string(r) + " di tipo " + riga.substr(0, 1));
-        ASSERT_EQ(riga.substr(1898), "\r\n");
-        EXPECT_EQ(riga[1897], 'A');
-        for (const Campo& campo : attesi[r].Posizioni)
-            EXPECT_EQ(Tratto(riga, campo), Spazi(campo.Atteso, campo.Larghezza))
-                << "colonne " << campo.Colonna << "-" << campo.Colonna + campo.Larghezza - 1;
-        if (riga[0] != 'D' && riga[0] != 'H')
-            continue;
-        std::vector<CampoNP> letti;
-        std::size_t posizione = 89;
-        while (posizione + 24 <= 1889 && riga.substr(posizione, 8) != std::string(8, ' ')) {
-            letti.emplace_back(riga.substr(posizione, 8), riga.substr(posizione + 8, 16));
-            posizione += 24;
-        }
-        EXPECT_EQ(riga.substr(posizione, 1889 - posizione), std::string(1889 - posizione, ' '));
-        std::vector<CampoNP> attesiNP;
-        for (const CampoNP& campo : attesi[r].Campi)
-            attesiNP.emplace_back(campo.first, Spazi(campo.second, 16));
-        EXPECT_EQ(letti, attesiNP);
-    }
-}
 
 class CertificazioneUnicaTest : public FiscaleTest {
 protected:

@@ -91,10 +91,20 @@ void FiscaleTest::Movimento(const Mov& m)
          "Ritenuta,PagatoRit,bForzaCertificazione,AnnoF24,MeseF24) values(" +
          id + "," + std::to_string(m.Condominio) + "0," + std::to_string(m.Fornitore) + "," +
          std::to_string(m.Numero) + ",0,1," + Testo(m.Pagamento) + "," + Numero(m.CU04) + "," + Numero(m.CU09) +
-         ",0,0,2024,3)");
+         "," + Numero(m.PagatoRit) + ",0," + std::to_string(m.AnnoF24) + "," + std::to_string(m.MeseF24) + ")");
     Exec("insert into MovCU(idMovimento,CU00,CU01,CU04,CU05,CU06,CU07,CU08,CU09) values(" + id + "," +
          Testo(m.CU00) + "," + Testo(m.CU01) + "," + Numero(m.CU04) + "," + Numero(m.CU05) + "," + m.CU06 + "," +
          Numero(m.CU07) + "," + Numero(m.CU08) + "," + Numero(m.CU09) + ")");
+}
+
+void FiscaleTest::Pagamento(int id, int idCondominio, int idMovimento, const std::string& data, double importo,
+                            const std::string& codice)
+{
+    if (Int("select count(*) from Causali where idCausale=50") == 0)
+        Exec("insert into Causali(idCausale,Nome,bRitenuta,Segno) values(50,'Versamento ritenute',1,1)");
+    Exec("insert into MovCC(idMovCC,idCondominio,idMovimento,idCausale,Data,Importo,CodiceTributoF24) values(" +
+         std::to_string(id) + "," + std::to_string(idCondominio) + "," + std::to_string(idMovimento) + ",50,'" + data +
+         "'," + Numero(importo) + "," + Testo(codice) + ")");
 }
 
 void FiscaleTest::ScegliTuttiIFornitori()

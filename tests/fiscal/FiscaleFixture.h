@@ -34,6 +34,12 @@ struct Mov {
         CU01 = cu01;
         return *this;
     }
+    Mov& PeriodoF24(int anno, int mese)
+    {
+        AnnoF24 = anno;
+        MeseF24 = mese;
+        return *this;
+    }
     Mov& Importi(double lordo, double imponibile, double ritenuta)
     {
         CU04 = lordo;
@@ -56,6 +62,9 @@ struct Mov {
     // "null" for none.
     std::string CU06 = "null";
     int Numero = 1;
+    int AnnoF24 = 2024;
+    int MeseF24 = 3;
+    double PagatoRit = 0;
 };
 
 // The copied archive with the global engine connected to it, its folders under the test's temporary folder, and
@@ -74,6 +83,10 @@ protected:
     void Fornitore(int id, const std::string& ditta, const std::string& cf, const std::string& altre = "",
                    const std::string& valori = "");
     void Movimento(const Mov& m);
+    // A current-account registration of a withholding payment (causal 50, a withholding payment, made when
+    // missing), with its F24 tax code or none.
+    void Pagamento(int id, int idCondominio, int idMovimento, const std::string& data, double importo,
+                   const std::string& codice = "");
     // The next supplier picker chooses every supplier listed.
     void ScegliTuttiIFornitori();
     // The SQL texts traced since the trace was switched on, of one kind ("query", "execute").

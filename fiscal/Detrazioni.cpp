@@ -1,0 +1,323 @@
+// The building-works deductions of a flow: each person's share of every work's cost paid in the period, and what
+// the person paid towards it, rebuilt into Detrazioni from the allocation balances and the account registrations.
+#include "fiscal/clsCU.h"
+#include "fiscal/clsDetrazione.h"
+
+#include "VornBase/clsCStrings.h"
+#include "common/MouseWait.h"
+#include "common/Progress.h"
+#include "data/DbFunctions.h"
+#include "data/clsEngine.h"
+#include "data/clsSmartDataSet.h"
+#include "data/clsTransaction.h"
+#include "platform/db/ADO.h"
+#include "platform/db/Driver.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+using vornbase::clsCurrency;
+using vornbase::clsString;
+
+namespace {
+
+constexpr std::int64_t kUnita = 10000;
+
+std::int64_t Val(const clsCurrency& importo)
+{
+    return importo.Value();
+}
+
+clsCurrency ValutaDetrazione(std::int64_t diecimillesimi)
+{
+    clsCurrency importo;
+    (void)importo.SetScaled(diecimillesimi, 4);
+    return importo;
+}
+
+void AggiungiImporto(clsCurrency& importo, std::int64_t diecimillesimi)
+{
+    importo = ValutaDetrazione(importo.Value() + diecimillesimi);
+}
+
+// a times b, both in ten-thousandths, truncated toward zero.
+std::int64_t ProdottoTroncato(std::int64_t a, std::int64_t b)
+{
+    return static_cast<std::int64_t>(static_cast<__int128>(a) * b / kUnita);
+}
+
+// a divided by b, both in ten-thousandths, truncated toward zero; b is not 0.
+std::int64_t QuozienteTroncato(std::int64_t a, std::int64_t b)
+{
+    return static_cast<std::int64_t>(static_cast<__int128>(a) * kUnita / b);
+}
+
+// Whole euros, a half going up: 12.50 gives 13, -2.50 gives -2.
+std::int64_t EuroArrotondati(std::int64_t v)
+{
+    return v >= 0 ? (v + kUnita / 2) / kUnita : -((-v + kUnita / 2 - 1) / kUnita);
+}
+
+// To cents, halves away from zero, as a column of two decimals stores the amount.
+db::Currency CentesimiDetrazione(std::int64_t v)
+{
+    const std::int64_t c = v >= 0 ? (v + 50) / 100 : -((-v + 50) / 100);
+    return db::Currency::FromScaled(c * 100);
+}
+
+clsString SenzaTrattini(clsString testo)
+{
+    testo.Trim('_');
+    return testo;
+}
+
+// Riparto takes the quota as Quota does: the allocated share serves only the quotas.
+const char* const kInserimento =
+    "insert into Detrazioni(idFlusso,idLavoro,idPersona,idUnita,RigaFlusso,Pagato,Riparto,Quota,Versato,PagatoArr,"
+    "RipartoArr,QuotaArr,VersatoArr,SuperBonus,CessioneCredito) values(:a,:b,:c,:d,:e,:f,:g,:g,:h,:i,:j,:j,:k,:l,:m)";
+
+std::string Chiave(int idLavoro, int idPersona, int idUnita)
+{
+    return std::to_string(idLavoro) + "\t" + std::to_string(idPersona) + "\t" + std::to_string(idUnita);
+}
+
+// The entries in the order they were made, found by key.
+class Detrazioni {
+public:
+    clsDetrazione* Trova(int idLavoro, int idPersona, int idUnita) const
+    {
+        const auto voce = indice_.find(Chiave(idLavoro, idPersona, idUnita));
+        return voce == indice_.end() ? nullptr : voce->second;
+    }
+    clsDetrazione& Nuova(int idLavoro, int idPersona, int idUnita)
+    {
+        voci_.push_back(std::make_unique<clsDetrazione>());
+        clsDetrazione& voce = *voci_.back();
+        voce.idLavoro = idLavoro;
+        voce.idPersona = idPersona;
+        voce.idUnita = idUnita;
+        indice_.emplace(Chiave(idLavoro, idPersona, idUnita), &voce);
+        return voce;
+    }
+    const std::vector<std::unique_ptr<clsDetrazione>>& Voci() const { return voci_; }
+
+private:
+    std::vector<std::unique_ptr<clsDetrazione>> voci_;
+    std::unordered_map<std::string, clsDetrazione*> indice_;
+};
+
+}  // namespace
+
+clsCurrency clsDetrazione::Zero()
+{
+    return ValutaDetrazione(0);
+}
+
+clsString clsDetrazione::Chiave() const
+{
+    return clsString::FromStdString(::Chiave(idLavoro, idPersona, idUnita));
+}
+
+bool clsCU::CalcolaDetrazioni()
+{
+    condavero::clsMouseWait attesa;
+    const std::string flusso = sqlEngine->SqlInt(idFlusso);
+    clsTransaction transazione(*sqlEngine);
+    const auto fallito = [&](const char* passo) {
+        clsString messaggio = clsString("Calcolo delle detrazioni non riuscito (") + passo + "): le detrazioni del " +
+                              "flusso restano come erano.";
+        if (!sqlEngine->LastError().empty())
+            messaggio += clsString(" ") + clsString::FromStdString(sqlEngine->LastError());
+        transazione.Rollback();
+        Errori.AddEntry(clsString("ERRORE"), messaggio);
+        condavero::MostraEsito(false);
+        return false;
+    };
+
+    condavero::MostraAvanzamento(clsString("1/5: inizializzazione..."));
+    if (DbExecute("delete from Detrazioni where idFlusso=" + flusso) < 0)
+        return fallito("cancellazione");
+    Detrazioni voci;
+    std::string lavori;
+    {
+        clsSmartDataSet righe("select LavoriFlusso.idLavoro,Lavori.TipoBonus,Lavori.TipoCessione from LavoriFlusso "
+                              "left join Lavori on LavoriFlusso.idLavoro=Lavori.idLavoro where LavoriFlusso.idFlusso=" +
+                                  flusso,
+                              false);
+        if (righe.GetDataSet() == nullptr)
+            return fallito("lavori del flusso");
+        for (; !righe.Eof(); righe.Next()) {
+            const int idLavoro = righe.GetInt("idLavoro");
+            if (idLavoro == 0 || voci.Trova(idLavoro, 0, 0) != nullptr)
+                continue;
+            lavori += (lavori.empty() ? "" : ",") + sqlEngine->SqlInt(idLavoro);
+            clsDetrazione& lavoro = voci.Nuova(idLavoro, 0, 0);
+            lavoro.TipoBonus = SenzaTrattini(righe.GetString("TipoBonus"));
+            lavoro.TipoCessione = SenzaTrattini(righe.GetString("TipoCessione"));
+        }
+    }
+    if (lavori.empty())
+        return transazione.Commit() || fallito("conferma");
+
+    const std::string f1 = "SaldiTabelle.idLavoro,SaldiTabelle.idPersona,SaldiTabelle.idUnita,Persone.Ordine,Persone.CF,"
+                           "Persone.Nominativo,Unita.idPertinenzaDi";
+    {
+        clsSmartDataSet righe(
+            "select " + f1 + "," + sqlEngine->SqlRound("sum(Saldo)", 4) +
+                " as Riparto from SaldiTabelle left join Persone on SaldiTabelle.idPersona=Persone.idPersona left join "
+                "Tabelle on SaldiTabelle.idTabella=Tabelle.idTabella left join Unita on "
+                "SaldiTabelle.idUnita=Unita.idUnita left join Condomini on Unita.idCondominio=Condomini.idCondominio "
+                "where SaldiTabelle.Tipo=1 and SaldiTabelle.idLavoro in (" +
+                lavori +
+                ") and Tabelle.Tipo not in('S','R','A','O','I') and (Tabelle.Tipo<>'C' or Tabelle.TipoCalcolo='S') "
+                "group by " +
+                f1 +
+                " order by coalesce(Persone.Ordine,0),Persone.Nominativo,coalesce(Unita.idPertinenzaDi,0),"
+                "SaldiTabelle.idLavoro,SaldiTabelle.idPersona,SaldiTabelle.idUnita",
+            false);
+        if (righe.GetDataSet() == nullptr)
+            return fallito("ripartizione");
+        for (; !righe.Eof(); righe.Next()) {
+            const int idLavoro = righe.GetInt("idLavoro");
+            const int idPersona = righe.GetInt("idPersona");
+            const int principale = righe.GetInt("idPertinenzaDi");
+            // An appurtenance's share joins its main unit.
+            const int idUnita = principale != 0 ? principale : righe.GetInt("idUnita");
+            clsDetrazione* lavoro = voci.Trova(idLavoro, 0, 0);
+            if (lavoro == nullptr)
+                continue;
+            clsDetrazione* voce = voci.Trova(idLavoro, idPersona, idUnita);
+            if (voce == nullptr) {
+                voce = &voci.Nuova(idLavoro, idPersona, idUnita);
+                voce->DetrazioneLavoro = lavoro;
+            }
+            const std::int64_t v = -righe.GetCurrency("Riparto").Val;
+            AggiungiImporto(lavoro->Riparto, v);
+            if (voce != lavoro)
+                AggiungiImporto(voce->Riparto, v);
+            voce->Nominativo = righe.GetString("Nominativo");
+            voce->CF = righe.GetString("CF");
+        }
+    }
+
+    condavero::MostraAvanzamento(clsString("2/5: ricerca pagamenti; pu\xF2 richiedere molto tempo..."));
+    const std::string f2 = "Movimenti.idLavoro,Movimenti.idPersona,Movimenti.idUnita,Movimenti.idMovimentoBase,"
+                           "Movimenti.Importo,Movimenti.ImportoBase,Capitoli.Tipo,Capitoli.Segno";
+    {
+        clsSmartDataSet righe(
+            "select " + f2 + "," + sqlEngine->SqlRound("sum(MovCC.Importo*Causali.Segno)", 4) +
+                " as Registro from Movimenti left join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo left join "
+                "MovCC on (Movimenti.idMovimento=MovCC.idMovimento or Movimenti.idMovimentoBase=MovCC.idMovimento) "
+                "and MovCC.Data" +
+                CondizionePeriodo() + " left join Causali on MovCC.idCausale=Causali.idCausale" +
+                " where Movimenti.idLavoro in(" + lavori + ")" + " group by " + f2 +
+                " order by Movimenti.idLavoro,Movimenti.idPersona,Movimenti.idUnita,Movimenti.idMovimentoBase",
+            false);
+        if (righe.GetDataSet() == nullptr)
+            return fallito("pagamenti");
+        for (; !righe.Eof(); righe.Next()) {
+            const int idLavoro = righe.GetInt("idLavoro");
+            clsDetrazione* lavoro = voci.Trova(idLavoro, 0, 0);
+            clsDetrazione* voce =
+                lavoro == nullptr ? nullptr : voci.Trova(idLavoro, righe.GetInt("idPersona"), righe.GetInt("idUnita"));
+            if (voce == nullptr)
+                continue;
+            const std::int64_t imp = righe.GetCurrency("Importo").Val * righe.GetInt("Segno");
+            std::int64_t reg = righe.GetCurrency("Registro").Val;
+            const bool derivato = righe.GetInt("idMovimentoBase") != 0;
+            if (derivato) {
+                // Paid on the base movement: this share's part of it.
+                const std::int64_t base = righe.GetCurrency("ImportoBase").Val;
+                reg = base == 0 ? 0 : QuozienteTroncato(ProdottoTroncato(reg, imp), base);
+            }
+            const clsString tipo = righe.GetString("Tipo");
+            switch (tipo.IsEmpty() ? '0' : tipo.FirstChar()) {
+            case 'A':
+            case 'O':
+            case 'R':
+                AggiungiImporto(voce->Versato, reg);
+                if (voce != lavoro)
+                    AggiungiImporto(lavoro->Versato, reg);
+                break;
+            case 'C':
+            case 'D':
+            case 'E':
+            case 'M':
+            case 'U':
+                if (!derivato)
+                    AggiungiImporto(voce->Pagato, -reg);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    condavero::MostraAvanzamento(clsString("3/5: calcolo delle detrazioni..."));
+    for (const auto& voce : voci.Voci()) {
+        clsDetrazione* lavoro = voce->DetrazioneLavoro;
+        if (voce->idPersona == 0 || lavoro == nullptr)
+            continue;
+        const std::int64_t riparto = Val(lavoro->Riparto);
+        const std::int64_t quota = riparto == 0 ? 0 : QuozienteTroncato(ProdottoTroncato(Val(voce->Riparto), Val(lavoro->Pagato)), riparto);
+        voce->Quota = ValutaDetrazione(quota);
+        AggiungiImporto(lavoro->Quota, quota);
+    }
+
+    condavero::MostraAvanzamento(clsString("4/5: verifica CF"));
+    for (const auto& voce : voci.Voci()) {
+        const clsDetrazione* lavoro = voce->DetrazioneLavoro;
+        if (voce->idPersona == 0 || lavoro == nullptr)
+            continue;
+        voce->Pagato = lavoro->Pagato;
+        voce->TipoBonus = lavoro->TipoBonus;
+        voce->TipoCessione = lavoro->TipoCessione;
+        if (Val(voce->Quota) == 0 && Val(voce->Versato) > 0) {
+            voce->bIncludi = false;
+            Errori.AddEntry(clsString("Avviso"),
+                            voce->Nominativo + " ha versato importi pur non avendo una quota detraibile.");
+        }
+    }
+
+    condavero::MostraAvanzamento(clsString("5/5 salvataggio"));
+    // One prepared insert with parameters, run for each row.
+    db::TADOConnection* connessione = sqlEngine->GetConnection();
+    if (connessione == nullptr)
+        return fallito("salvataggio");
+    const auto euro = [](const clsCurrency& importo) {
+        return db::Value(db::Currency::FromScaled(EuroArrotondati(importo.Value()) * kUnita));
+    };
+    const auto importo = [](const clsCurrency& valore) { return db::Value(CentesimiDetrazione(valore.Value())); };
+    const auto id = [](int valore) { return valore == 0 ? db::Value() : db::Value(valore); };
+    try {
+        for (const auto& voce : voci.Voci()) {
+            if (Val(voce->Quota) <= 0 || !voce->bIncludi || voce->idLavoro == 0)
+                continue;
+            condavero::AvanzaProgresso();
+            connessione->Execute(kInserimento, {{"a", db::Value(idFlusso)},
+                                                {"b", db::Value(voce->idLavoro)},
+                                                {"c", id(voce->idPersona)},
+                                                {"d", id(voce->idUnita)},
+                                                {"e", db::Value(voce->RigaFlusso)},
+                                                {"f", importo(voce->Pagato)},
+                                                {"g", importo(voce->Quota)},
+                                                {"h", importo(voce->Versato)},
+                                                {"i", euro(voce->Pagato)},
+                                                {"j", euro(voce->Quota)},
+                                                {"k", euro(voce->Versato)},
+                                                {"l", db::Value(voce->TipoBonus.ToUtf8().ToStdString())},
+                                                {"m", db::Value(voce->TipoCessione.ToUtf8().ToStdString())}});
+        }
+    } catch (const std::exception& errore) {
+        Errori.AddEntry(clsString("ERRORE"), clsString::FromStdString(errore.what()).FromUtf8());
+        return fallito("salvataggio");
+    }
+    if (!transazione.Commit())
+        return fallito("conferma");
+    condavero::MostraEsito(true);
+    return true;
+}
