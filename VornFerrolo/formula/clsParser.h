@@ -121,6 +121,12 @@ private:
     int LogicFunction(clsExpressionState& state, int code, int& n, int position);
     int MathFunction(clsExpressionState& state, int code, int n, int position);
     int VariableFunction(clsExpressionState& state, int code, int n, int position);
+    int TextFunction(clsExpressionState& state, int code, int n, int position);
+    int ListFunction(clsExpressionState& state, int code, int n, int position, bool substitute);
+    int MacroFunction(clsExpressionState& state, int code, int n, int position, bool substitute);
+    int LookupFunction(clsExpressionState& state, int code, int n, int position);
+    int SearchFunction(clsExpressionState& state, int code, int n, int position);
+    int RangeFunction(clsExpressionState& state, int code, int n, int position);
 
     bool decimalComma_ = false;
     int stateDepth_ = -1;
