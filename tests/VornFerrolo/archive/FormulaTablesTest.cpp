@@ -257,3 +257,32 @@ TEST_F(FormulaTablesTest, SheetRangesAndRowCounts)
 }
 
 } // namespace formulatables
+
+namespace formulatables {
+
+TEST_F(FormulaTablesTest, NoNameOfTheFunctionTableIsLeftUncomputed)
+{
+    AddTable(archive, "T", "X,Y,Valore", "TTT", {"1|1|a"});
+    const char* const names[] = {
+        "FT", "FTY", "FMIN", "FMAX", "FINTER", "FP", "FN", "FE", "FQ", "FS", "FSS", "FGET", "FGETX", "FGETF",
+        "FGETV", "FLIST", "FSORT", "FSEARCH", "FTSEARCH", "FSUBST", "FMID", "FMUL", "FSUM", "FNOREP", "FANY",
+        "FONLYONE", "FMIX", "FTRIM", "FTRIML", "FTRIMR", "IF", "AND", "OR", "NOT", "NEG", "MIN", "MAX", "AVG",
+        "FLEN", "FCASE", "FTEXT", "FCHAR", "FMD5", "FHEX", "FBIN", "F64", "FREVERSE", "FNOTA", "FV", "FVAR",
+        "FVARN", "FVARNAMES", "FVAROK", "FVARKO", "FSET", "FSETVARS", "FSWAP", "FSETOPT", "FGETOPT", "FPARSE",
+        "FINSTR", "FNE", "FSELECT", "FVALIDATE", "FEQ", "FTOKEN", "FTOKENL", "FTOKENR", "FTOKENLW", "FTOKENRW",
+        "FABS", "FSIN", "FCOS", "FTAN", "FASIN", "FACOS", "FATAN", "FRAD", "FDEG", "FSQR", "FINT", "FMOD",
+        "FROUND", "FDIST", "FFILL", "FMACRO", "FMACROGET", "FMACROADD", "FMACRODEL", "FMACROCLEAR", "FEXECUTE",
+        "FSCRIPT", "FDPIC", "FCURR", "FRADD", "FRADDM", "FRADDM2", "FRMAX", "FRMIN", "FRMED", "FRCOUNT",
+        "FRNOZERO", "FRZERO", "SUM", "ROUND", "ROUNDUP", "ROUNDDOWN"};
+    ASSERT_EQ(static_cast<int>(std::size(names)), ferrolo::clsParser::FunctionCount());
+    for (const char* name : names) {
+        std::string arguments;
+        for (int n = 0; n <= 7; ++n) {
+            const std::string formula = std::string(name) + "(" + arguments + ")";
+            EXPECT_NE(Run(formula), "error 1") << formula;
+            arguments += (n > 0 ? ",'T'" : "'T'");
+        }
+    }
+}
+
+} // namespace formulatables
