@@ -10,6 +10,7 @@
 #include "VornFerrolo/archive/clsArchivio.h"
 #include "VornFerrolo/archive/clsUser.h"
 #include "VornFerrolo/formula/clsVariabili.h"
+#include "VornFerrolo/values/clsRow.h"
 #include "VornFerrolo/values/clsRowSet.h"
 
 namespace ferrolo {
@@ -29,6 +30,7 @@ struct clsComputeCell {
     clsString value;
     bool changed = false;
     bool changing = false;
+    int number = -1;
 };
 
 bool SameValue(const clsString& a, const clsString& b)
@@ -206,8 +208,9 @@ int clsArchivio::ComputeSheets()
         }
     }
 
-    const clsSheetQuery query(*this, clsString("select * from ZSYST_CELLS order by idSheet,Row,Column"));
-    clsRowSet* cells = query.Rows();
+    // The cells table read in place (its rows as a select sees them), in the order of sheet, row and column
+    // sorted here on their three ints.
+    clsRowSet* cells = FindRowSet(clsString("ZSYST_CELLS"));
     if (cells == nullptr) {
         return 1;
     }
@@ -217,44 +220,78 @@ int clsArchivio::ComputeSheets()
     const int formulaColumn = cells->GetFieldIndex(clsString("Formula"));
     const int valueColumn = cells->GetFieldIndex(clsString("Value"));
     const int errorColumn = cells->GetFieldIndex(clsString("Error"));
-
-    std::vector<clsComputeCell> computed;
-    // Every cell's variable with its stored value, added in name order so that each lands at the end.
-    std::vector<std::pair<clsString, clsString>> variables;
-    clsString reference;
+    struct Position {
+        int sheet;
+        int row;
+        int column;
+        int index;
+    };
+    std::vector<Position> order;
+    order.reserve(static_cast<std::size_t>(cells->GetRowCount()));
     for (int row = 0; row < cells->GetRowCount(); ++row) {
-        if (cells->GetRow(row) == nullptr) {
+        const clsRow* stored = cells->GetRow(row);
+        if (stored == nullptr || stored->IsDeleted() || stored->IsHidden()) {
             continue;
         }
         const int cellRow = cells->GetIntFieldByColumn(rowColumn, row, -1);
         const int cellColumn = cells->GetIntFieldByColumn(columnColumn, row, -1);
-        if (cellRow <= 0 || cellColumn <= 0) {
-            continue;
-        }
-        const auto prefix = prefixes.find(cells->GetIntFieldByColumn(sheetColumn, row, -1));
-        clsString name = prefix != prefixes.end() ? prefix->second : clsString();
-        name.Append(reference.AssignCellReference(cellRow, cellColumn));
-        clsString formula = cells->GetTextFieldByColumn(formulaColumn, row, -1);
-        clsString value = cells->GetTextFieldByColumn(valueColumn, row, -1);
-        if (!formula.IsEmpty()) {
-            computed.push_back(clsComputeCell{row, name, std::move(formula), value});
-        }
-        variables.emplace_back(std::move(name), std::move(value));
-        if (!cells->GetTextFieldByColumn(errorColumn, row, -1).IsEmpty()) {
-            cells->SetTextFieldByColumn(errorColumn, row, clsString(), -1);
+        if (cellRow > 0 && cellColumn > 0) {
+            order.push_back({cells->GetIntFieldByColumn(sheetColumn, row, -1), cellRow, cellColumn, row});
         }
     }
-    std::stable_sort(variables.begin(), variables.end(), [](const auto& a, const auto& b) {
-        return CompareNames(a.first.Text(), a.first.Length(), b.first.Text(), b.first.Length()) < 0;
+    std::stable_sort(order.begin(), order.end(), [](const Position& a, const Position& b) {
+        return a.sheet != b.sheet ? a.sheet < b.sheet : (a.row != b.row ? a.row < b.row : a.column < b.column);
+    });
+
+    std::vector<clsComputeCell> computed;
+    // Every cell's variable with its stored value, added in name order so that each lands at the end.
+    struct Variable {
+        NameKey key;
+        clsString name;
+        clsString value;
+    };
+    std::vector<Variable> variables;
+    variables.reserve(order.size());
+    clsString reference;
+    for (const Position& cell : order) {
+        const auto prefix = prefixes.find(cell.sheet);
+        clsString name = prefix != prefixes.end() ? prefix->second : clsString();
+        name.Append(reference.AssignCellReference(cell.row, cell.column));
+        clsString formula = cells->GetTextFieldByColumn(formulaColumn, cell.index, -1);
+        clsString value = cells->GetTextFieldByColumn(valueColumn, cell.index, -1);
+        if (!formula.IsEmpty()) {
+            computed.push_back(clsComputeCell{cell.index, name, std::move(formula), value});
+        }
+        const NameKey key = KeyOf(name.Text(), name.Length());
+        variables.push_back(Variable{key, std::move(name), std::move(value)});
+        if (!cells->GetTextFieldByColumn(errorColumn, cell.index, -1).IsEmpty()) {
+            cells->SetTextFieldByColumn(errorColumn, cell.index, clsString(), -1);
+        }
+    }
+    std::stable_sort(variables.begin(), variables.end(), [](const Variable& a, const Variable& b) {
+        if (!(a.key == b.key)) {
+            return a.key < b.key;
+        }
+        return CompareNames(a.name.Text(), a.name.Length(), b.name.Text(), b.name.Length()) < 0;
     });
     clsOperando operand;
-    for (const auto& [name, value] : variables) {
-        parser->SetVariable(name, operand.SetString(value));
+    parser->ReserveVariables(static_cast<int>(variables.size()));
+    for (const Variable& variable : variables) {
+        parser->SetVariable(variable.name, operand.SetString(variable.value));
     }
 
     // Sheets whose values never settle stop after this many passes; the cells still changing are reported.
     const long long passLimit = std::max<long long>(100, static_cast<long long>(computed.size()) + 1);
     bool settled = false;
+    // Each formula cell's variable by its number in the scope, while no formula adds a variable there.
+    int number = -1;
+    clsVariabili* scope = computed.empty() ? nullptr : parser->FindVariable(computed.front().name, number);
+    const int entries = scope != nullptr ? scope->EntryCount() : 0;
+    for (clsComputeCell& cell : computed) {
+        if (scope == nullptr || parser->FindVariable(cell.name, cell.number) != scope) {
+            cell.number = -1;
+        }
+    }
     for (long long pass = 0; pass < passLimit && !settled; ++pass) {
         settled = true;
         for (clsComputeCell& cell : computed) {
@@ -265,7 +302,10 @@ int clsArchivio::ComputeSheets()
                 cell.changed = true;
                 cell.value = std::move(value);
             }
-            parser->SetVariable(cell.name, operand.SetString(cell.value));
+            operand.SetString(cell.value);
+            if (cell.number < 0 || scope->EntryCount() != entries || !scope->SetValueAt(cell.number, operand)) {
+                parser->SetVariable(cell.name, operand);
+            }
         }
     }
     for (const clsComputeCell& cell : computed) {

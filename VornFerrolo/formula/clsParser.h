@@ -72,6 +72,8 @@ public:
     clsVariabili* FindVariable(const vornbase::clsString& name, int& number) const;
     bool ResolveName(const vornbase::clsString& name, clsOperando& value) const;
     int SetVariable(const vornbase::clsString& name, const clsOperando& value);
+    // Room in the innermost scope for that many more variables.
+    void ReserveVariables(int count);
     int SetTextVariable(const vornbase::clsString& name, const vornbase::clsString& value) override;
     int AddVariable(const vornbase::clsString& text);
     int AddVariables(const vornbase::clsStrings& texts);

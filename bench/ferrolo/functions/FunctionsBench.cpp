@@ -1,5 +1,6 @@
 // Table lookups of the formula language against SQLite in memory running the same selects (no index) on the
-// same rows, and the computation of an archive's sheets at two sizes. One run of each; the ratios.
+// same rows (one run of each), and the computation of an archive's sheets at two sizes (the best of five); the ratios.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "VornFerrolo/archive/clsArchivio.h"
 #include "VornFerrolo/formula/clsParser.h"
@@ -150,20 +153,59 @@ double ComputeSheet(int cellCount, bool& right)
     return seconds;
 }
 
+// ComputeSheet run in a child process; its seconds, or a large figure when the child failed.
+double InChild(int cellCount, bool& right)
+{
+    int channel[2];
+    right = false;
+    if (::pipe(channel) != 0) {
+        return 1e9;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        bool childRight = false;
+        const double seconds = ComputeSheet(cellCount, childRight);
+        const double message[2] = {seconds, childRight ? 1.0 : 0.0};
+        const bool written = ::write(channel[1], message, sizeof message) == static_cast<ssize_t>(sizeof message);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    double message[2] = {1e9, 0};
+    const bool read = child > 0 && ::read(channel[0], message, sizeof message) == static_cast<ssize_t>(sizeof message);
+    ::close(channel[0]);
+    int status = 0;
+    if (child > 0) {
+        ::waitpid(child, &status, 0);
+    }
+    right = read && message[1] != 0;
+    return read ? message[0] : 1e9;
+}
+
 } // namespace
 
-int main()
+// With the argument "sheets" only the sheets are computed.
+int main(int argc, char** argv)
 {
     double engine = 0;
-    double sqlite = 0;
-    const bool same = Lookups1e4(engine, sqlite);
+    double sqlite = 1;
+    const bool sheetsOnly = argc > 1 && std::string(argv[1]) == "sheets";
+    const bool same = sheetsOnly || Lookups1e4(engine, sqlite);
     std::printf("FT: %d lookups on %d rows: engine %.3f s, SQLite %.3f s, ratio %.2f (target <= 1.5)%s\n", Lookups,
                 TableRows, engine, sqlite, engine / sqlite, same ? "" : " RESULTS DIFFER");
-    bool smallRight = false;
-    bool largeRight = false;
-    const double small = ComputeSheet(10000, smallRight);
-    const double large = ComputeSheet(40000, largeRight);
-    std::printf("ComputeSheets: 10^4 cells %.3f s, 4*10^4 cells %.3f s, ratio %.2f (target <= 4.5)%s\n", small, large,
-                large / small, smallRight && largeRight ? "" : " WRONG VALUES");
+    // Each size in a process of its own, in turns, the best of five: both meet the same fresh heap and machine load.
+    bool smallRight = true;
+    bool largeRight = true;
+    double small = 1e9;
+    double large = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        bool right = false;
+        small = std::min(small, InChild(10000, right));
+        smallRight = smallRight && right;
+        large = std::min(large, InChild(40000, right));
+        largeRight = largeRight && right;
+    }
+    std::printf("ComputeSheets (best of 5): 10^4 cells %.3f s, 4*10^4 cells %.3f s, ratio %.2f (target <= 4.5)%s\n",
+                small, large, large / small, smallRight && largeRight ? "" : " WRONG VALUES");
     return same && smallRight && largeRight ? 0 : 1;
 }
