@@ -163,6 +163,7 @@ TEST_F(FormulaTablesTest, InterpolationAndSearches)
 {
     AddTable(archive, "Scale", "X,Valore", "FF", {"10|100", "20|200"});
     AddTable(archive, "Empty", "X,Valore", "FF", {});
+    AddTable(archive, "Big", "X,Valore", "FF", {"0|0", "1|10000000000"});
     Check({
         {"FINTER('Scale',15)", "150"},
         {"FINTER('Scale',12.5)", "125"},
@@ -173,6 +174,8 @@ TEST_F(FormulaTablesTest, InterpolationAndSearches)
         {"FINTER('Empty',15)", "0"},
         {"FINTER('Missing',15)", "error 15"},
         {"FINTER('Scale')", "error 8"},
+        {"FINTER('Big',0.5)", "5000000000"},
+        {"FINTER('Big',-0.00000001)", "0"},
     });
 
     const int main = archive.AddFolder(clsString("Main"), -1, 0);
