@@ -1,9 +1,10 @@
 // Text functions, tokens and selection, and the argument and text-edit functions.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <limits>
-#include <memory>
+#include <string>
 
 #include "VornBase/clsFormula.h"
 #include "VornBase/clsStrings.h"
@@ -33,25 +34,42 @@ bool SameText(const clsString& a, const clsString& b)
 // most LargestTextFile bytes.
 bool ReadTextFile(const clsString& name, clsString& text)
 {
-    struct stat info {};
-    if (name.IsEmpty() || ::stat(name.Text(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > LargestTextFile) {
+    if (name.IsEmpty()) {
         return false;
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.Text(), "rb"), &std::fclose);
-    if (!file) {
+    // Opened without waiting, then checked on the open descriptor: a pipe or device is never read.
+    struct Descriptor {
+        int number;
+        ~Descriptor()
+        {
+            if (number >= 0) {
+                ::close(number);
+            }
+        }
+    };
+    const Descriptor file{::open(name.Text(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    const int descriptor = file.number;
+    if (descriptor < 0) {
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > LargestTextFile) {
         return false;
     }
     std::string bytes;
     char buffer[65536];
-    std::size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, read);
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0) {
+            return false;
+        }
+        if (count == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
         if (bytes.size() > static_cast<std::size_t>(LargestTextFile)) {
             return false;
         }
-    }
-    if (std::ferror(file.get()) != 0) {
-        return false;
     }
     text.AssignText(bytes.c_str());
     return true;

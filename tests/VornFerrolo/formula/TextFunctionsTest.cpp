@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -117,6 +118,11 @@ TEST_F(TextFunctionsTest, FileTextStopsAtTheFirstZeroByteAndRefusesWhatIsNoRegul
     ASSERT_EQ(::truncate(name, 16LL * 1024 * 1024), 0);
     EXPECT_EQ(Run("FTEXT('" + path + "')"), "ab");
     std::remove(name);
+    // A pipe is refused at once, not waited on.
+    const std::string pipe = path + ".fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(Run("FTEXT('" + pipe + "')"), "error 22");
+    std::remove(pipe.c_str());
 }
 
 TEST_F(TextFunctionsTest, TokensSelectionAndNames)
