@@ -159,7 +159,7 @@ public:
     int AddFolder(const vornbase::clsString& name, int code, int parent);
     int GetFolderId(const vornbase::clsString& name);
     bool FoldersContains(const vornbase::clsString& folders, const vornbase::clsString& table);
-    int ListTables(vornbase::clsStrings& names, int folder, bool onlyCorrupted, bool recursive);
+    int ListTables(vornbase::clsStrings& names, int folder, bool onlyCorrupted, bool recursive) override;
 
     // Substitutions, variables and per-user tables
     int LoadSubstitutions();
@@ -194,7 +194,7 @@ public:
                     const vornbase::clsString& value, const vornbase::clsString& idField, std::vector<int>& ids,
                     const vornbase::clsString& order);
     int GetStatistic(int kind) const;
-    vornbase::clsString GetTableFolderPath(const vornbase::clsString& table);
+    vornbase::clsString GetTableFolderPath(const vornbase::clsString& table) override;
     int MergeArchive(const vornbase::clsString& fileName, const vornbase::clsString& tables);
     bool RaiseObjectId(int value) { return ReserveObjectId(value); }
     void CleanDeletedObjectsList() { deletedObjects_.clear(); }
@@ -236,7 +236,7 @@ public:
     // With the system trash the table moves to the trash folder under a new name; from there it is deleted.
     int RemoveTable(const vornbase::clsString& name, bool ownOnly);
     int SearchTablesByValues(const vornbase::clsString& field, const vornbase::clsCStrings& values,
-                             vornbase::clsStrings& names, std::vector<int>& hits, int flags);
+                             vornbase::clsStrings& names, std::vector<int>& hits, int flags) override;
     vornbase::clsString GetLinkedFields(const vornbase::clsString& table) const;
     bool SetLinkedFields(const vornbase::clsString& table, const vornbase::clsString& text);
     bool SetOrderBy(const vornbase::clsString& table, const vornbase::clsString& text);
@@ -391,6 +391,32 @@ public:
     int SqlMoveRow(int id, int row, int position, const vornbase::clsString& field);
     int MoveRow(const vornbase::clsString& table, int row, int position, const vornbase::clsString& field);
 
+    // Sheets: their formulas computed, values imported from XML, rows and columns edited. Each needs the current
+    // user (0 or false without it, except MergeSheetFromCSV, which then answers true).
+    // Recomputes every formula cell until no value changes; cells that never settle get Error "Circular reference".
+    int ComputeSheets();
+    // Defines the document's elements as variables name:contextRef and computes every cell's Reference into Value.
+    int SheetImportXML(const vornbase::clsString& xml);
+    // The formula computed by the current user; empty without one or when it fails.
+    vornbase::clsString Solve(const vornbase::clsString& formula);
+    int InsertSheetElements(int sheet, int firstRow, int rowCount, int firstColumn, int columnCount, int height,
+                            int width);
+    // Deletes the cells inside the removed rows or columns, moves the others and turns references into them to #REF!.
+    int RemoveSheetElements(int sheet, int firstRow, int rowCount, int firstColumn, int columnCount);
+    int ShiftSheetElements(int sheet, int firstRow, int rowDelta, int firstColumn, int columnDelta, int height,
+                           int width);
+    static vornbase::clsString UpdateSheetFormula(const vornbase::clsString& formula, const vornbase::clsString& prefix,
+                                                  int firstRow, int rowDelta, int firstColumn, int columnDelta);
+    bool HideShowSheetElements(int sheet, int firstRow, int rowCount, int firstColumn, int columnCount);
+    int GetSheetColRowDims(int sheet, std::vector<int>& dims, bool columns, int defaultSize);
+    void SetSheetColRowDims(int sheet, const std::vector<int>& dims, bool columns, bool keepHidden);
+    void DefaultSheetColRowDim(int sheet, bool columns, int size);
+    int FillSheet(int sheet, int rows, int columns);
+    bool MergeSheetFromCSV(int sheet, int firstRow, int firstColumn, const vornbase::clsCStrings& lines, char separator,
+                           char quote);
+    int GetSheetFontStyles(int style);
+    int SqlGetSheetFontStyles(int queryId);
+
     // Whether the folder lies in the ancestor or is it; walks up ZSYSFOLDERS.
     bool IsSubFolder(int ancestor, int folder) override;
 
@@ -418,6 +444,8 @@ private:
     // Frees the row set at the slot: its name entries go, queries reading it are emptied, trailing slots dropped.
     void FreeRowSet(int id);
     int StoreQuery(const vornbase::clsString& name, std::unique_ptr<clsRowSet> rowSet);
+    int ShiftSheet(int sheet, int firstRow, int rowDelta, int firstColumn, int columnDelta, int height, int width,
+                   bool removing);
 
     std::vector<std::unique_ptr<clsRowSet>> rowSets_;
     std::deque<vornbase::clsString> debugLog_;

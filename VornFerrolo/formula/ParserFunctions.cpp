@@ -71,20 +71,57 @@ int clsParser::FindFunction(const char* name, int length)
     return -1;
 }
 
-int clsParser::ApplyFunction(clsExpressionState& state, const OperatorEntry& entry, int& n, bool)
+int clsParser::ApplyFunction(clsExpressionState& state, const OperatorEntry& entry, int& n, bool substitute)
 {
     const int code = entry.code;
+    const int position = entry.position;
     if ((code >= 288 && code <= 295) || (code >= 352 && code <= 355)) {
-        return LogicFunction(state, code, n, entry.position);
+        return LogicFunction(state, code, n, position);
     }
     if ((code >= 328 && code <= 341) || code == 350 || code == 351 || (code >= 367 && code <= 369)) {
-        return MathFunction(state, code, n, entry.position);
+        return MathFunction(state, code, n, position);
     }
     if (code >= 305 && code <= 316) {
-        return VariableFunction(state, code, n, entry.position);
+        return VariableFunction(state, code, n, position);
     }
-    // The other families are not part of this engine yet: their calls fail as a generic error.
-    return Fail(state, 1, 0);
+    switch (code) {
+    case 257:
+    case 258:
+    case 259:
+    case 260:
+    case 268:
+    case 269:
+    case 270:
+    case 271:
+    case 272:
+        return LookupFunction(state, code, n, position);
+    case 261:
+    case 274:
+    case 275:
+        return SearchFunction(state, code, n, position);
+    case 273:
+    case 279:
+    case 280:
+    case 281:
+    case 282:
+    case 284:
+        return ListFunction(state, code, n, position, substitute);
+    case 321:
+    case 343:
+    case 344:
+    case 345:
+    case 346:
+    case 347:
+    case 348:
+    case 349:
+        return MacroFunction(state, code, n, position, substitute);
+    default:
+        break;
+    }
+    if (code >= 356 && code <= 366) {
+        return RangeFunction(state, code, n, position);
+    }
+    return TextFunction(state, code, n, position);
 }
 
 } // namespace ferrolo

@@ -1,5 +1,7 @@
 #include "VornFerrolo/formula/clsParser.h"
 
+#include <string>
+
 #include "VornFerrolo/formula/clsParserArchive.h"
 #include "VornFerrolo/formula/clsVariabili.h"
 
@@ -124,13 +126,22 @@ int clsParser::GetError(clsString& message) const
 clsVariabili* clsParser::FindVariable(const char* name, int length, int& number) const
 {
     if (length > 0 && name[0] == '$' && std::char_traits<char>::find(name, static_cast<std::size_t>(length), '.')) {
-        clsString rewritten("$");
+        // Cell names are short: the rewritten name is built on the stack.
+        char local[128];
+        std::string longer;
+        char* rewritten = local;
+        if (length >= static_cast<int>(sizeof local)) {
+            longer.resize(static_cast<std::size_t>(length) + 1);
+            rewritten = longer.data();
+        }
+        int written = 0;
+        rewritten[written++] = '$';
         for (int i = 0; i < length; ++i) {
             if (name[i] != '$') {
-                rewritten.AppendChar(static_cast<unsigned char>(name[i]));
+                rewritten[written++] = name[i];
             }
         }
-        return FindInScopes(rewritten.Text(), rewritten.Length(), number);
+        return FindInScopes(rewritten, written, number);
     }
     return FindInScopes(name, length, number);
 }
@@ -172,6 +183,12 @@ int clsParser::SetVariable(const clsString& name, const clsOperando& value)
     }
     scopes_[static_cast<std::size_t>(scopeDepth_)]->SetVariable(name, value);
     return 1;
+}
+
+void clsParser::ReserveVariables(int count)
+{
+    clsVariabili& scope = *scopes_[static_cast<std::size_t>(scopeDepth_)];
+    scope.Reserve(scope.EntryCount() + count);
 }
 
 int clsParser::SetTextVariable(const clsString& name, const clsString& value)

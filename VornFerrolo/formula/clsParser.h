@@ -72,6 +72,8 @@ public:
     clsVariabili* FindVariable(const vornbase::clsString& name, int& number) const;
     bool ResolveName(const vornbase::clsString& name, clsOperando& value) const;
     int SetVariable(const vornbase::clsString& name, const clsOperando& value);
+    // Room in the innermost scope for that many more variables.
+    void ReserveVariables(int count);
     int SetTextVariable(const vornbase::clsString& name, const vornbase::clsString& value) override;
     int AddVariable(const vornbase::clsString& text);
     int AddVariables(const vornbase::clsStrings& texts);
@@ -121,6 +123,12 @@ private:
     int LogicFunction(clsExpressionState& state, int code, int& n, int position);
     int MathFunction(clsExpressionState& state, int code, int n, int position);
     int VariableFunction(clsExpressionState& state, int code, int n, int position);
+    int TextFunction(clsExpressionState& state, int code, int n, int position);
+    int ListFunction(clsExpressionState& state, int code, int n, int position, bool substitute);
+    int MacroFunction(clsExpressionState& state, int code, int n, int position, bool substitute);
+    int LookupFunction(clsExpressionState& state, int code, int n, int position);
+    int SearchFunction(clsExpressionState& state, int code, int n, int position);
+    int RangeFunction(clsExpressionState& state, int code, int n, int position);
 
     bool decimalComma_ = false;
     int stateDepth_ = -1;

@@ -14,6 +14,18 @@ unsigned char Folded(char c)
 
 } // namespace
 
+// The first sixteen folded bytes, big-endian in two words: keys compare as the names do up to there, so most
+// probes of a search read this compact array and not the names.
+NameKey KeyOf(const char* name, int length)
+{
+    NameKey key{0, 0};
+    for (int i = 0; i < 16; ++i) {
+        std::uint64_t& word = i < 8 ? key.high : key.low;
+        word = (word << 8) | (i < length ? Folded(name[i]) : 0u);
+    }
+    return key;
+}
+
 int CompareNames(const char* a, int aLength, const char* b, int bLength)
 {
     const int n = aLength < bLength ? aLength : bLength;
@@ -29,12 +41,18 @@ int CompareNames(const char* a, int aLength, const char* b, int bLength)
 
 int clsVariabili::LowerBound(const char* name, int length) const
 {
+    const NameKey key = KeyOf(name, length);
     int low = 0;
     int high = static_cast<int>(entries_.size());
     while (low < high) {
         const int middle = (low + high) / 2;
-        const clsString& key = entries_[static_cast<std::size_t>(middle)].name;
-        if (CompareNames(key.Text(), key.Length(), name, length) < 0) {
+        const NameKey& middleKey = keys_[static_cast<std::size_t>(middle)];
+        bool before = middleKey < key;
+        if (middleKey == key) {
+            const clsString& entry = entries_[static_cast<std::size_t>(middle)].name;
+            before = CompareNames(entry.Text(), entry.Length(), name, length) < 0;
+        }
+        if (before) {
             low = middle + 1;
         } else {
             high = middle;
@@ -47,6 +65,24 @@ void clsVariabili::ClearScope()
 {
     LinkRowSet(nullptr);
     entries_.clear();
+    keys_.clear();
+}
+
+bool clsVariabili::SetValueAt(int number, const clsOperando& value)
+{
+    if (number < 0 || number >= EntryCount()) {
+        return false;
+    }
+    entries_[static_cast<std::size_t>(number)].value.Assign(value);
+    return true;
+}
+
+void clsVariabili::Reserve(int count)
+{
+    if (count > 0) {
+        entries_.reserve(static_cast<std::size_t>(count));
+        keys_.reserve(static_cast<std::size_t>(count));
+    }
 }
 
 int clsVariabili::SetVariable(const clsString& name, const clsOperando& value)
@@ -60,6 +96,7 @@ int clsVariabili::SetVariable(const clsString& name, const clsOperando& value)
         }
     }
     entries_.insert(entries_.begin() + position, Entry{name, value});
+    keys_.insert(keys_.begin() + position, KeyOf(name.Text(), name.Length()));
     return position;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "VornFerrolo/formula/clsOperando.h"
@@ -7,6 +8,18 @@
 namespace ferrolo {
 
 class clsRowSet;
+
+// The first sixteen bytes of a name, letters folded, as two big-endian words: ordered as the names are.
+struct NameKey {
+    std::uint64_t high;
+    std::uint64_t low;
+    bool operator==(const NameKey& other) const noexcept { return high == other.high && low == other.low; }
+    bool operator<(const NameKey& other) const noexcept
+    {
+        return high < other.high || (high == other.high && low < other.low);
+    }
+};
+NameKey KeyOf(const char* name, int length);
 
 // One level of formula variables: named operands in name order (letter case ignored), plus optionally a row set
 // whose current row shows as variables named by its table name and ".". Variables are numbered: the entries
@@ -21,6 +34,10 @@ public:
     void ClearScope();
 
     int SetVariable(const vornbase::clsString& name, const clsOperando& value);
+    // Replaces the value of entry number; false when there is no such entry.
+    bool SetValueAt(int number, const clsOperando& value);
+    // Room for that many entries, so that adding them moves none.
+    void Reserve(int count);
     int IndexOf(const vornbase::clsString& name) const;
     int IndexOf(const char* name, int length) const;
     clsOperando GetVariable(int number) const;
@@ -42,6 +59,8 @@ private:
     int ColumnOf(const char* name, int length) const;
 
     std::vector<Entry> entries_;
+    // The search key of each entry's name, in the same order.
+    std::vector<NameKey> keys_;
     clsRowSet* rowSet_ = nullptr;
     vornbase::clsString prefix_;
 };

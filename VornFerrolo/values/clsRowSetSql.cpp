@@ -41,9 +41,15 @@ std::vector<clsString> ConditionTokens(const clsString& condition)
         const char c = text[at];
         if (c == '\'' || c == '"') {
             int close = at + 1;
-            while (close < n && text[close] != c)
-                ++close;
+            while (close < n && (text[close] != c || (close + 1 < n && text[close + 1] == c))) {
+                close += text[close] == c ? 2 : 1;
+            }
             at = close < n ? close : n - 1;
+            // A quoted constant ends its token also when the normalised text runs the next word into it.
+            if (close + 1 < n && !IsConditionMark(text[close + 1]) && text[close + 1] != '\'' && text[close + 1] != '"') {
+                tokens.push_back(condition.Mid(start, close + 1 - start));
+                start = close + 1;
+            }
             continue;
         }
         if (IsConditionMark(c)) {

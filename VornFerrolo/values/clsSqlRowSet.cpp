@@ -14,6 +14,28 @@ clsSqlRowSet::clsSqlRowSet(ArchiveServices* archive) : clsRowSet(archive, KindQu
 
 clsSqlRowSet::~clsSqlRowSet() = default;
 
+namespace {
+
+// A field alias such as @0 keeps the blank before it that the normalisation took from between a word and it
+// ("where@0=" reads "where @0="); quoted texts are left as they are.
+void SeparateAliases(clsString& text)
+{
+    char quote = 0;
+    for (int at = 1; at < text.Length(); ++at) {
+        const char c = text.Text()[at];
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '@' && std::isalpha(static_cast<unsigned char>(text.Text()[at - 1]))) {
+            text.InsertChar(at, ' ');
+            ++at;
+        }
+    }
+}
+
+} // namespace
+
 int clsSqlRowSet::Execute(const clsString& statement, int, bool firstOnly)
 {
     if (statement.IsEmpty())
@@ -24,6 +46,7 @@ int clsSqlRowSet::Execute(const clsString& statement, int, bool firstOnly)
             text.InsertChar(7, ' ');
             text.InsertChar(6, ' ');
         }
+        SeparateAliases(text);
         int end = 0;
         while (end < text.Length() && std::isalpha(static_cast<unsigned char>(text.Text()[end])))
             ++end;

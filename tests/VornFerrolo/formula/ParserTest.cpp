@@ -134,7 +134,7 @@ TEST_F(ParserTest, Errors)
         {"IF (1,2,3)", 4},
         {"IF(1,2)", 8},
         {"1=", 8},
-        {"FTOKEN('a,b',',',1)", 1},
+        {"FTOKEN('a,b',',',1,2)", 23},
     };
     for (const Failure& c : cases) {
         EXPECT_EQ(Run(c.formula), "error " + std::to_string(c.code)) << c.formula;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "FakeArchive.h"
 #include "VornFerrolo/formula/clsParser.h"
 #include "VornFerrolo/formula/clsVariabili.h"
@@ -25,6 +28,44 @@ TEST(Scope, OneEntryPerNameWhateverTheCase)
     EXPECT_EQ(scope.IndexOf(clsString("tota")), -1);
     EXPECT_EQ(scope.IndexOf(clsString("TOTALS")), -1);
     EXPECT_EQ(scope.GetVariable(5).GetKind(), clsOperando::TextKind);
+}
+
+TEST(Scope, NamesSharingLongBeginningsAreFoundWhole)
+{
+    clsVariabili scope;
+    // Added out of order; names of up to 40 bytes that share their first 16 or more, and names that a
+    // zero byte or a shorter length tells apart.
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i) {
+        const int k = (i * 37) % 60;
+        names.push_back("$LONGSHEETCODE_X.A" + std::to_string(k) + std::string(static_cast<std::size_t>(k % 5), 'z'));
+    }
+    names.push_back("$longsheetcode_x.");
+    names.push_back("$LONGSHEETCODE");
+    names.push_back(std::string("$LONGSHEETCODE\0", 15));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        clsString name;
+        name.Assign(static_cast<int>(names[i].size()), names[i].data(), 0);
+        scope.SetVariable(name, clsOperando(static_cast<double>(i)));
+    }
+    EXPECT_EQ(scope.EntryCount(), static_cast<int>(names.size()));
+    for (int number = 1; number < scope.EntryCount(); ++number) {
+        const clsString before = scope.NameAt(number - 1);
+        const clsString after = scope.NameAt(number);
+        EXPECT_LT(ferrolo::CompareNames(before.Text(), before.Length(), after.Text(), after.Length()), 0) << number;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        clsString folded;
+        folded.Assign(static_cast<int>(names[i].size()), names[i].data(), 0);
+        folded = folded.Lower();
+        const int number = scope.IndexOf(folded);
+        ASSERT_GE(number, 0) << names[i];
+        EXPECT_EQ(scope.GetVariable(number).ToDouble(), static_cast<double>(i)) << names[i];
+    }
+    EXPECT_EQ(scope.IndexOf(clsString("$LONGSHEETCODE_X.A1zz")), -1);
+    EXPECT_TRUE(scope.SetValueAt(0, clsOperando(7.0)));
+    EXPECT_EQ(scope.GetVariable(0).ToDouble(), 7);
+    EXPECT_FALSE(scope.SetValueAt(scope.EntryCount(), clsOperando(7.0)));
 }
 
 TEST(Scope, NumbersFollowNameOrderAndListingHonoursTheFilter)

@@ -1,0 +1,211 @@
+// Table lookups of the formula language against SQLite in memory running the same selects (no index) on the
+// same rows (one run of each), and the computation of an archive's sheets at two sizes (the best of five); the ratios.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "VornFerrolo/archive/clsArchivio.h"
+#include "VornFerrolo/formula/clsParser.h"
+#include "VornFerrolo/values/clsRowSet.h"
+
+namespace {
+
+using ferrolo::clsArchivio;
+using ferrolo::clsRowSet;
+using ferrolo::clsTableInfo;
+using vornbase::clsString;
+
+constexpr int TableRows = 10000;
+constexpr int Lookups = 10000;
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string ValueOf(int x)
+{
+    return "valore " + std::to_string(x * 7 % 1000);
+}
+
+void Exec(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, error);
+        sqlite3_free(error);
+    }
+}
+
+// The first row's value column, as the lookup reads it.
+int FirstValue(void* target, int columns, char** values, char**)
+{
+    auto* text = static_cast<std::string*>(target);
+    if (text->empty() && columns > 0 && values[0] != nullptr) {
+        *text = values[0];
+    }
+    return 0;
+}
+
+bool Lookups1e4(double& engine, double& sqlite)
+{
+    clsArchivio archive;
+    auto table = std::make_unique<clsRowSet>(&archive, clsRowSet::KindTable);
+    table->SetTableInfo(clsTableInfo(nullptr, clsString("T"), clsString("X,Valore"), clsString("LT"), clsString(),
+                                     clsString(), clsString(), false, nullptr, 0, -1, 0, false, clsString(), false,
+                                     clsString(), clsString(), clsString(), clsString()));
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    Exec(db, "create table T (X integer, Valore text)");
+    Exec(db, "begin");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "insert into T values (?, ?)", -1, &insert, nullptr);
+    for (int x = 0; x < TableRows; ++x) {
+        const std::string value = ValueOf(x);
+        const int row = table->NewDataRow(false);
+        table->SetIntFieldByColumn(0, row, x, 0);
+        table->SetTextFieldByColumn(1, row, clsString(value.c_str()), 0);
+        sqlite3_bind_int(insert, 1, x);
+        sqlite3_bind_text(insert, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    Exec(db, "commit");
+    archive.AddRowSet(clsString("T"), std::move(table));
+
+    std::mt19937 random(42);
+    std::vector<int> keys(Lookups);
+    for (int& key : keys) {
+        key = static_cast<int>(random() % TableRows);
+    }
+    std::vector<clsString> formulas;
+    std::vector<std::string> selects;
+    for (const int key : keys) {
+        formulas.emplace_back(("FT('T'," + std::to_string(key) + ")").c_str());
+        selects.push_back("select Valore,X from T where X='" + std::to_string(key) + "'");
+    }
+
+    ferrolo::clsParser& parser = *archive.GetParser();
+    parser.SetOption(clsString("FT_FIELD"), clsString("Valore"));
+    bool same = true;
+    auto start = std::chrono::steady_clock::now();
+    clsString result;
+    std::vector<std::string> found(Lookups);
+    for (int i = 0; i < Lookups; ++i) {
+        parser.Solve(formulas[static_cast<std::size_t>(i)], result, false, false);
+        found[static_cast<std::size_t>(i)].assign(result.Text(), static_cast<std::size_t>(result.Length()));
+    }
+    engine = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Lookups; ++i) {
+        std::string value;
+        sqlite3_exec(db, selects[static_cast<std::size_t>(i)].c_str(), &FirstValue, &value, nullptr);
+        same = same && value == found[static_cast<std::size_t>(i)];
+    }
+    sqlite = Seconds(start);
+    sqlite3_close(db);
+    return same && found.front() == ValueOf(keys.front());
+}
+
+// A sheet of the given number of cells: column A constants, column B formulas adding two cells of column A.
+double ComputeSheet(int cellCount, bool& right)
+{
+    clsArchivio archive;
+    clsRowSet* sheets = archive.FindRowSet(clsString("ZSYST_SHEETS"));
+    clsRowSet* cells = archive.FindRowSet(clsString("ZSYST_CELLS"));
+    const int sheet = sheets->NewDataRow(false);
+    sheets->SetIntFieldByName(clsString("idSheet"), sheet, 1, 0);
+    sheets->SetTextFieldByName(clsString("Code"), sheet, clsString("S"), 0);
+    const int rows = cellCount / 2;
+    std::vector<int> formulaRows;
+    for (int r = 1; r <= rows; ++r) {
+        for (int column = 1; column <= 2; ++column) {
+            const int row = cells->NewDataRow(false);
+            cells->SetIntFieldByName(clsString("idCell"), row, row + 1, 0);
+            cells->SetIntFieldByName(clsString("idSheet"), row, 1, 0);
+            cells->SetIntFieldByName(clsString("Row"), row, r, 0);
+            cells->SetIntFieldByName(clsString("Column"), row, column, 0);
+            if (column == 1) {
+                cells->SetTextFieldByName(clsString("Value"), row, clsString(std::to_string(r).c_str()), 0);
+            } else {
+                const int next = r < rows ? r + 1 : 1;
+                const std::string formula = "$S.A" + std::to_string(r) + "+$S.A" + std::to_string(next);
+                cells->SetTextFieldByName(clsString("Formula"), row, clsString(formula.c_str()), 0);
+                formulaRows.push_back(row);
+            }
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    archive.ComputeSheets();
+    const double seconds = Seconds(start);
+    const int last = formulaRows.back();
+    right = std::string(cells->GetTextFieldByName(clsString("Value"), formulaRows.front(), -1).Text()) == "3" &&
+            std::string(cells->GetTextFieldByName(clsString("Value"), last, -1).Text()) == std::to_string(rows + 1);
+    return seconds;
+}
+
+// ComputeSheet run in a child process; its seconds, or a large figure when the child failed.
+double InChild(int cellCount, bool& right)
+{
+    int channel[2];
+    right = false;
+    if (::pipe(channel) != 0) {
+        return 1e9;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        bool childRight = false;
+        const double seconds = ComputeSheet(cellCount, childRight);
+        const double message[2] = {seconds, childRight ? 1.0 : 0.0};
+        const bool written = ::write(channel[1], message, sizeof message) == static_cast<ssize_t>(sizeof message);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    double message[2] = {1e9, 0};
+    const bool read = child > 0 && ::read(channel[0], message, sizeof message) == static_cast<ssize_t>(sizeof message);
+    ::close(channel[0]);
+    int status = 0;
+    if (child > 0) {
+        ::waitpid(child, &status, 0);
+    }
+    right = read && message[1] != 0;
+    return read ? message[0] : 1e9;
+}
+
+} // namespace
+
+// With the argument "sheets" only the sheets are computed.
+int main(int argc, char** argv)
+{
+    double engine = 0;
+    double sqlite = 1;
+    const bool sheetsOnly = argc > 1 && std::string(argv[1]) == "sheets";
+    const bool same = sheetsOnly || Lookups1e4(engine, sqlite);
+    std::printf("FT: %d lookups on %d rows: engine %.3f s, SQLite %.3f s, ratio %.2f (target <= 1.5)%s\n", Lookups,
+                TableRows, engine, sqlite, engine / sqlite, same ? "" : " RESULTS DIFFER");
+    // Each size in a process of its own, in turns, the best of five: both meet the same fresh heap and machine load.
+    bool smallRight = true;
+    bool largeRight = true;
+    double small = 1e9;
+    double large = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        bool right = false;
+        small = std::min(small, InChild(10000, right));
+        smallRight = smallRight && right;
+        large = std::min(large, InChild(40000, right));
+        largeRight = largeRight && right;
+    }
+    std::printf("ComputeSheets (best of 5): 10^4 cells %.3f s, 4*10^4 cells %.3f s, ratio %.2f (target <= 4.5)%s\n",
+                small, large, large / small, smallRight && largeRight ? "" : " WRONG VALUES");
+    return same && smallRight && largeRight ? 0 : 1;
+}
