@@ -193,6 +193,7 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
 
 TfrmMovimenti::~TfrmMovimenti()
 {
+    FormDestroy();
     datMaster->SetDataSet(nullptr);
     frameMovimenti->datMasterFrame->SetDataSet(nullptr);
     frAllegati->datAllegati->SetDataSet(nullptr);

@@ -14,6 +14,7 @@ class TADOTable;
 }  // namespace db
 
 namespace vcl {
+class TButton;
 class TCheckBox;
 class TComboBox;
 class TDBEdit;

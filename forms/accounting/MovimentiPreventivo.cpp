@@ -14,6 +14,11 @@ TfrmMovimentiPreventivo::TfrmMovimentiPreventivo(QWidget* owner) : TfrmMovimenti
         sqlFiltro = damEsercizio->sqlFiltroMovPrev;
 }
 
+TfrmMovimentiPreventivo::~TfrmMovimentiPreventivo()
+{
+    FormDestroy();
+}
+
 void TfrmMovimentiPreventivo::FormCreate()
 {
     if (damEsercizio != nullptr) {

@@ -7,6 +7,7 @@ namespace condavero {
 class TfrmMovimentiPreventivo : public TfrmMovimenti {
 public:
     explicit TfrmMovimentiPreventivo(QWidget* owner = nullptr);
+    ~TfrmMovimentiPreventivo() override;
 
 protected:
     void FormCreate() override;

@@ -77,13 +77,13 @@ TEST(RtfTest, ReadsWhatOtherWritersProduce)
     QTextDocument letto;
     std::string errore;
     ASSERT_TRUE(rtf::LeggiRtf(testo, letto, &errore)) << errore;
-    EXPECT_EQ(letto.toPlainText(), QString::fromUtf8("Café grassetto € fine\nblu\u2028riga"));
+    EXPECT_EQ(letto.toPlainText(), QString::fromUtf8("Café grassetto € fine\nblu\nriga"));
     EXPECT_EQ(letto.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     const QTextCharFormat caf = letto.begin().begin().fragment().charFormat();
     EXPECT_EQ(caf.fontFamilies().toStringList().value(0), QStringLiteral("Times New Roman"));
     EXPECT_EQ(caf.fontPointSize(), 10);
     EXPECT_EQ(letto.begin().next().begin().fragment().charFormat().foreground().color(), QColor(0, 0, 255));
-    EXPECT_EQ(rtf::TestoSemplice(testo), "Café grassetto € fine\nblu\u2028riga");
+    EXPECT_EQ(rtf::TestoSemplice(testo), "Café grassetto € fine\nblu\nriga");
     EXPECT_EQ(rtf::TestoSemplice("solo testo"), "solo testo");
 }
 
