@@ -32,10 +32,11 @@ bool MostraMovimento(int idMovimento, int pagina)
     const int gestione = SelectInt("select idGestione from Movimenti where idMovimento=" + std::to_string(idMovimento));
     if (gestione == 0 || damEsercizio == nullptr)
         return NonTrovato();
-    if (gestione != Gestione.idGestione && !Gestione.ImpostaGestioneCorrente(gestione))
-        return NonTrovato();
+    // The form is opened first: opening it re-reads the year list, which would bring back the year's last choice.
     const vornbase::clsString nome("frmMovimentiConsuntivo");
     ApriForm(nome);
+    if (gestione != Gestione.idGestione && !Gestione.ImpostaGestioneCorrente(gestione))
+        return NonTrovato();
     db::TADOTable* movimenti = damEsercizio->tblMovimentiConsuntivo;
     if (!damEsercizio->sqlFiltroMovCons->Active())
         damEsercizio->sqlFiltroMovCons->Open();

@@ -4,6 +4,7 @@
 #include "platform/db/ADO.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <QFocusEvent>
 #include <QObject>
 
 namespace condavero {
@@ -28,7 +29,29 @@ private:
     std::function<void()> azione_;
 };
 
+class FiltroIngresso : public QObject {
+public:
+    FiltroIngresso(QObject* parent, std::function<void()> azione) : QObject(parent), azione_(std::move(azione)) {}
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusIn) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason)
+                azione_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> azione_;
+};
+
 }  // namespace
+
+void SuIngressoUtente(QWidget* widget, std::function<void()> azione)
+{
+    widget->installEventFilter(new FiltroIngresso(widget, std::move(azione)));
+}
 
 void SuEvento(QWidget* widget, QEvent::Type tipo, std::function<void()> azione)
 {

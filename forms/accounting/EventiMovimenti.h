@@ -23,6 +23,8 @@ namespace condavero {
 
 // Runs `azione` on the events of `tipo` that reach `widget` (double clicks, focus in).
 void SuEvento(QWidget* widget, QEvent::Type tipo, std::function<void()> azione);
+// Runs `azione` when the user moves into `widget` (Tab, Shift+Tab or a click), not when the focus moves by itself.
+void SuIngressoUtente(QWidget* widget, std::function<void()> azione);
 // A title strip with the text.
 vcl::TPanel* TitoloPagina(QWidget* parent, const QString& testo);
 

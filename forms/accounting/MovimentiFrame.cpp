@@ -327,10 +327,10 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
              txtMovDataDal, txtMovDataAl, lkcmbFornitoreBase, lkcmbLavoro, lkcmbTipoDocumento, txtNumDoc,
              txtDataDocNew, lkcmbRata})
         c->OnKeyDown = tasto;
-    txtUnitaFrame->OnEnter = [this](QObject*) {
+    SuIngressoUtente(txtUnitaFrame, [this] {
         if (Movimento() != nullptr && Movimento()->Active() && GetFieldAsInt(Movimento(), "idUnita") == 0)
             ScegliUnitaMovimento();
-    };
+    });
 }
 
 TfrMovimenti::~TfrMovimenti() = default;
