@@ -148,9 +148,9 @@ TEST_P(MovimentiTest, ChoosingAPersonKeepsOnlyAUnitHeldOutsideIgnoredPeriods)
         const int id = GetFieldAsInt(form->Master(), "idMovimento");
         ASSERT_FALSE(form->frameMovimenti->lkcmbPersona->isHidden());
         Scegli(form->frameMovimenti->lkcmbPersona, QString::fromLatin1(caso.persona));
-        form->actConferma->trigger();
-        EXPECT_EQ(Int("select coalesce(idUnita,0) from Movimenti where idMovimento=" + std::to_string(id)), caso.resta)
-            << caso.persona << " " << caso.unita;
+        EXPECT_EQ(GetFieldAsInt(form->Master(), "idUnita"), caso.resta) << caso.persona << " " << caso.unita;
+        form->Master()->Cancel();
+        EXPECT_EQ(Int("select idUnita from Movimenti where idMovimento=" + std::to_string(id)), caso.unita);
         form->actSeguente->trigger();
     }
 }
