@@ -1,5 +1,7 @@
 #pragma once
 #include "ArchivioFixture.h"
+#include "app/context/DataModuli.h"
+#include "data/clsEngineADO.h"
 
 #include <QString>
 
