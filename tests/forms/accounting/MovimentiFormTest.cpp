@@ -30,6 +30,7 @@ TEST_P(MovimentiTest, NewUserPostsAnActualEntryThatSurvivesARestart)
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_NE(Messaggi[0].find("preferisci posizionarti direttamente"), std::string::npos) << Messaggi[0];
+    form->resize(1280, 800);
     support::Grab(form, QStringLiteral("frm-movimenti-consuntivo-vuoto"));
 
     form->actInserisci->trigger();

@@ -198,6 +198,17 @@ TEST_P(MovimentiTest, SearchBuildsItsConditionsAndListsByNumber)
     EXPECT_NE(form->sqlCerca->SQL().find(" and Ritenuta<>0 and Movimenti.DataPagRit is null"), std::string::npos);
     form->ckConRitenuta->SetChecked(false);
 
+    // "Da pagare": a rest that rounds to 0.00 is paid; derived entries are never listed.
+    Exec("update Movimenti set Pagato=0,PagatoRit=0");
+    Exec("update Movimenti set Importo=0.3,Pagato=0.1+0.2 where idMovimento=" + std::to_string(dieci));
+    form->ckDaPagare->SetChecked(true);
+    ASSERT_TRUE(form->cmdCercaNumeroClick());
+    std::vector<int> debiti;
+    for (form->sqlCerca->First(); !form->sqlCerca->Eof(); form->sqlCerca->Next())
+        debiti.push_back(GetFieldAsInt(form->sqlCerca.get(), "Numero"));
+    EXPECT_EQ(debiti, (std::vector<int>{1, 3}));
+    form->ckDaPagare->SetChecked(false);
+
     // Typed text reaches the query only as a quoted literal.
     form->txtNominativo->SetText(QStringLiteral("x' or 1=1 --"));
     ASSERT_TRUE(form->cmdCercaNumeroClick());
