@@ -194,6 +194,9 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
 TfrmMovimenti::~TfrmMovimenti()
 {
     FormDestroy();
+    if (auto* tipi = DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi");
+        tipi != nullptr && tipi->MasterSource() == datMaster.get())
+        tipi->SetMasterSource(nullptr);
     datMaster->SetDataSet(nullptr);
     frameMovimenti->datMasterFrame->SetDataSet(nullptr);
     frAllegati->datAllegati->SetDataSet(nullptr);

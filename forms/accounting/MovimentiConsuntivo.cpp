@@ -165,8 +165,6 @@ TfrmMovimentiConsuntivo::~TfrmMovimentiConsuntivo()
 {
     // The registered data sets of the form's own are released while they still exist.
     FormDestroy();
-    if (auto* tipi = DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"))
-        tipi->SetMasterSource(nullptr);
 }
 
 void TfrmMovimentiConsuntivo::CostruisciRitenute()
