@@ -182,10 +182,10 @@ clsString clsCacheCondavero::Cerca(int tipo, int id)
 bool clsCacheCondavero::Memorizza(int tipo, int id, const clsString& testo)
 {
     vornbase::clsMutexLock blocco(Blocco);
-    // Every kind of the table has its map: texts read once are served from memory until the cache is emptied.
-    if (tipo < 0 || tipo >= static_cast<int>(std::size(kTipi)))
+    const auto mappa = TestiPerTipo.find(tipo);
+    if (mappa == TestiPerTipo.end())
         return false;
-    TestiPerTipo[tipo][id] = testo;
+    mappa->second[id] = testo;
     return true;
 }
 

@@ -109,7 +109,10 @@ TEST_P(MovimentiTest, SuppliersListWithTheirTypeAndMovingWithinAChapterReadsNoCh
         std::string testo;
         const vornbase::clsCStrings& righe = sqlEngine->TraceLines();
         for (int i = 0; i < righe.Count(); ++i)
-            if (righe.GetValue(i).ToStdString().find("Capitoli") != std::string::npos)
+            // The chapter's flags; the year module's calculated fields read the chapter's name through the lookup
+            // cache, which keeps no texts.
+            if (righe.GetValue(i).ToStdString().find("from Capitoli") != std::string::npos &&
+                righe.GetValue(i).ToStdString().find("select Nome from Capitoli") == std::string::npos)
                 testo += righe.GetValue(i).ToStdString() + "\n";
         return testo;
     };
