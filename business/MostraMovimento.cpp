@@ -2,30 +2,55 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "app/shell/Fabbrica.h"
 #include "common/Messaggio.h"
+#include "common/MouseWait.h"
+#include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
 #include "platform/db/ADO.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include "VornBase/clsString.h"
 
-bool MostraMovimento(int idMovimento, int)
+namespace {
+
+bool NonTrovato()
 {
-    const int gestione = SelectInt("select idGestione from Movimenti where idMovimento=" + std::to_string(idMovimento));
-    if (gestione == 0 || damEsercizio == nullptr) {
-        condavero::MostraMessaggio(vornbase::clsString("Movimento non trovato!"), true, false);
+    condavero::MostraMessaggio(vornbase::clsString("Movimento non trovato!"), true, false);
+    return false;
+}
+
+}  // namespace
+
+bool MostraMovimento(int idMovimento, int pagina)
+{
+    const condavero::clsMouseWait attesa;
+    if (idMovimento == 0)
         return false;
-    }
-    if (gestione != Gestione.idGestione)
-        Gestione.ImpostaGestioneCorrente(gestione);
+    const int gestione = SelectInt("select idGestione from Movimenti where idMovimento=" + std::to_string(idMovimento));
+    if (gestione == 0 || damEsercizio == nullptr)
+        return NonTrovato();
+    // The form is opened first: opening it re-reads the year list, which would bring back the year's last choice.
+    const vornbase::clsString nome("frmMovimentiConsuntivo");
+    ApriForm(nome);
+    if (gestione != Gestione.idGestione && !Gestione.ImpostaGestioneCorrente(gestione))
+        return NonTrovato();
     db::TADOTable* movimenti = damEsercizio->tblMovimentiConsuntivo;
     if (!damEsercizio->sqlFiltroMovCons->Active())
         damEsercizio->sqlFiltroMovCons->Open();
     if (!movimenti->Active())
         movimenti->Open();
     if (!LocateId(movimenti, "idMovimento", idMovimento)) {
-        condavero::MostraMessaggio(vornbase::clsString("Movimento non trovato!"), true, false);
-        return false;
+        RefreshDataSet(movimenti);
+        LocateId(movimenti, "idMovimento", idMovimento);
     }
+    if (GetFieldAsInt(movimenti, "idMovimento") != idMovimento)
+        return NonTrovato();
+    if (vcl::TForm* form = IstanzaForm(nome))
+        if (auto* pag = vcl::FindComponent<vcl::TPageControl>(form, QStringLiteral("pag"));
+            pag != nullptr && pagina >= 0 && pagina < pag->PageCount())
+            pag->SetActivePageIndex(pagina);
     return true;
 }

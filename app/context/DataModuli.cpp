@@ -983,6 +983,12 @@ void TdamEsercizio::Dichiara()
         for (const char* campo : {"calNumero", "calCapitolo", "calPersona", "calUnita", "calFornitore", "calTabella"})
             CampoCalcolato(movimenti, campo);
         movimenti->OnCalcFields = campiMovimento;
+        if (movimenti == tblMovimentiConsuntivo)
+            for (const char* campo : {"calDaPagareNetto", "calDaPagare", "calPagatoTot", "calDaPagareRit",
+                                      "calDaPagareEse", "calDaPagareRitEse", "calDaPagareGes", "calDaPagareRitGes",
+                                      "calDifferenza"})
+                if (movimenti->FindField(campo) == nullptr)
+                    movimenti->AddCalcField(campo, db::TFieldType::ftCurrency);
         movimenti->OnFilterRecord = [](db::TDataSet* ds, bool& accetta) { accetta = GetFieldAsInt(ds, "Derivato") == 0; };
     }
     LegaRegoleEsercizio();

@@ -4,6 +4,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/Registrazioni.h"
+#include "forms/accounting/RegistraMovimenti.h"
 #include "platform/vcl/Application.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StoricoStampe.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     InstallaServiziAggiornamento();
     // Forms and reports reached by name: each subsystem adds its own here.
     RegistraFormShell();
+    RegistraFormMovimenti();
     InstallaAnteprima(NuovaAnteprima);
     RegistraForm(vornbase::clsString("frmStoricoStampe"), NuovoStoricoStampe);
     return WinMain(app);

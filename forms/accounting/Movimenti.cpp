@@ -1,0 +1,1081 @@
+#include "forms/accounting/Movimenti.h"
+
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/context/clsCacheCondavero.h"
+#include "app/shell/Fabbrica.h"
+#include "app/shell/ScelteRegistro.h"
+#include "business/Movimenti.h"
+#include "business/SpostaRigaTabella.h"
+#include "common/Messaggio.h"
+#include "common/MouseWait.h"
+#include "common/Progress.h"
+#include "common/QtText.h"
+#include "common/UtilDialogs.h"
+#include "common/UtilGrid.h"
+#include "common/UtilText.h"
+#include "controls/VornDBGrid.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "data/ScalarSelects.h"
+#include "data/clsEngine.h"
+#include "data/clsTransaction.h"
+#include "forms/accounting/AllegatiFrame.h"
+#include "forms/accounting/EventiMovimenti.h"
+#include "forms/accounting/MovimentiFrame.h"
+#include "forms/accounting/Navigatore.h"
+#include "platform/db/ADO.h"
+#include "platform/db/TField.h"
+#include "platform/rtf/DBRichEdit.h"
+#include "platform/rtf/Rtf.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBCtrls.h"
+
+#include "VornBase/clsCStrings.h"
+#include "VornBase/clsString.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace condavero {
+
+using vornbase::clsString;
+
+namespace {
+
+std::string Cp(const QString& testo)
+{
+    return FromQt(testo);
+}
+
+clsString Utf8(const char* testo)
+{
+    return clsString(testo).FromUtf8();
+}
+
+void Colonne(TVornDBGrid* griglia, std::initializer_list<std::pair<const char*, const char*>> colonne)
+{
+    for (const auto& [campo, titolo] : colonne)
+        griglia->AddColumn(QString::fromUtf8(campo), titolo != nullptr ? QString::fromUtf8(titolo) : QString());
+}
+
+}  // namespace
+
+long long ImportoDigitato(const QString& testo)
+{
+    QString t = testo.trimmed();
+    if (t.contains(QLatin1Char(',')))
+        t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double valore = t.toDouble(&ok);
+    if (!ok || !std::isfinite(valore) || std::fabs(valore) > 9e14)
+        return 0;
+    return std::llround(valore * 10000.0);
+}
+
+TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), TipoMovimento(tipo == 1 ? 1 : 0)
+{
+    SetCaption(QStringLiteral("Movimenti"));
+    HelpKeyword = QStringLiteral("Movimenti");
+    resize(1200, 720);
+    panTab->SetWidth(560);
+    tbsGenerali->setObjectName(QStringLiteral("tbsGenerali"));
+    pag->setTabText(0, QStringLiteral("Dati"));
+    lbDati->SetCaption(QStringLiteral("dati per il riparto del Movimento"));
+
+    sqlCerca = std::make_unique<db::TADOQuery>();
+    sqlCerca->Name = "sqlCerca";
+    sqlCerca->SetConnection(ConnessioneMovimenti());
+    sqlCerca->ReadOnly = true;
+    datCerca = FonteDi(sqlCerca.get());
+    tblImpDerLavori = TabellaPropria("tblImpDerLavori", "Lavori", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
+                              "IdCondominio;Nome", true);
+    tblAllegatiMov = TabellaPropria("tblAllegatiMov", "Allegati", datMaster.get(), "IdMovimento", "idMaster;DataFile", false);
+    tblAllegatiMov->SetFilter("Tipo=8");
+    tblAllegatiMov->SetFiltered(true);
+    tblAllegatiMov->OnNewRecord = [](db::TDataSet* ds) {
+        SetFieldAsInt(ds, "Tipo", 8);
+        SetFieldAsInt(ds, "idCondominio", Gestione.idCondominio);
+    };
+    tblImportiDerivati =
+        TabellaPropria("tblImportiDerivati", "ImportiDerivati", datMaster.get(), "IdMovimento", "idMovimento;Ordine", false);
+    for (const char* campo : {"calCapitolo", "calPersona", "calUnita", "calRata"})
+        tblImportiDerivati->AddCalcField(campo, db::TFieldType::ftString);
+    tblImportiDerivati->OnNewRecord = [this](db::TDataSet* ds) { tblImportiDerivatiNewRecord(ds); };
+    tblImportiDerivati->AfterPost = [this](db::TDataSet* ds) { tblImportiDerivatiAfterPost(ds); };
+    tblImportiDerivati->AfterScroll = [this](db::TDataSet*) { AttivaDettagli(); };
+    tblImportiDerivati->OnCalcFields = [this](db::TDataSet* ds) { tblImportiDerivatiCalcFields(ds); };
+    tblImpDerCapitoli = TabellaPropria("tblImpDerCapitoli", "Capitoli", DelModulo<db::TDataSource>(damCondominio, "datEsercizi"), "IdEsercizio",
+                                "IdEsercizio;Nome", true);
+    tblImpDerPersone = TabellaPropria("tblImpDerPersone", "Persone", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
+                               "IdCondominio;Nominativo", true);
+    tblImpDerPersone->AfterScroll = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); };
+    sqlImpDerUnita = std::make_unique<db::TADOQuery>();
+    sqlImpDerUnita->Name = "sqlImpDerUnita";
+    sqlImpDerUnita->SetConnection(ConnessioneMovimenti());
+    sqlImpDerUnita->SetSQL("select distinct idUnita,Sigla,Ordine from Unita\nwhere idUnita in(0)\norder by Ordine,Sigla");
+    sqlImpDerUnita->ReadOnly = true;
+    tblRateDer = TabellaPropria("tblRateDer", "Rate", DelModulo<db::TDataSource>(damCondominio, "datGestioni"), "IdGestione", "IdGestione;Data", true);
+    datImportiDerivati = FonteDi(tblImportiDerivati.get());
+    datImpDerCapitoli = FonteDi(tblImpDerCapitoli.get());
+    datImpDerPersone = FonteDi(tblImpDerPersone.get());
+    datImpDerUnita = FonteDi(sqlImpDerUnita.get());
+    datImpDerLavori = FonteDi(tblImpDerLavori.get());
+    datRateDer = FonteDi(tblRateDer.get());
+    datFiltro = std::make_unique<db::TDataSource>();
+    datMovimentiTipi = FonteDi(DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"));
+    datTipoMovimenti = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblTipoMovimenti"));
+
+    CostruisciGriglia();
+
+    frameMovimenti = new TfrMovimenti(panGenerali);
+    panStrumenti = new vcl::TPanel(panGenerali);
+    panStrumenti->SetName(QStringLiteral("panStrumenti"));
+    auto* strumenti = new QHBoxLayout(panStrumenti);
+    strumenti->setContentsMargins(2, 2, 2, 2);
+    cmdDuplica = new vcl::TButton(panStrumenti);
+    cmdDuplica->SetName(QStringLiteral("cmdDuplica"));
+    cmdDuplica->SetCaption(QStringLiteral("duplica"));
+    cmdDuplica->SetHint(QStringLiteral("Duplica il Movimento"));
+    cmdSposta = new vcl::TButton(panStrumenti);
+    cmdSposta->SetName(QStringLiteral("cmdSposta"));
+    cmdSposta->SetCaption(QStringLiteral("sposta"));
+    cmdSposta->SetHint(QStringLiteral("Sposta il Movimento in un'altra Gestione "));
+    strumenti->addWidget(cmdDuplica);
+    strumenti->addWidget(cmdSposta);
+    strumenti->addStretch();
+    auto* colonna = new QVBoxLayout(panGenerali);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->addWidget(panStrumenti);
+    colonna->addWidget(frameMovimenti, 1);
+
+    tbsSuddivisione = pag->AddPage(QStringLiteral("tbsSuddivisione"), QStringLiteral("Suddiv."));
+    tbsCerca = pag->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("Cerca"));
+    TabSheet2 = pag->AddPage(QStringLiteral("TabSheet2"), QStringLiteral("Note"));
+    tbsScript = pag->AddPage(QStringLiteral("tbsScript"), QStringLiteral("Script"));
+    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
+    CostruisciSuddivisione();
+    CostruisciCerca();
+    CostruisciNoteScript();
+    frAllegati = new TfraAllegati(tbsAllegati);
+    auto* allegati = new QVBoxLayout(tbsAllegati);
+    allegati->setContentsMargins(0, 0, 0, 0);
+    allegati->addWidget(frAllegati);
+
+    frameMovimenti->Collega(this);
+    PrimoCampo = frameMovimenti->txtImporto;
+    CaricaFiltroTabelle();
+
+    cmdDuplica->OnClick = [this](QObject*) { cmdDuplicaClick(); };
+    cmdSposta->OnClick = [this](QObject*) { cmdSpostaClick(); };
+    frameMovimenti->cmdCercaMovimento->OnClick = [this](QObject*) { frameMovimenticmdCercaMovimentoClick(); };
+    frameMovimenti->cmdEstratto->OnClick = [this](QObject*) { frameMovimenticmdEstrattoClick(); };
+    frameMovimenti->cmdRicalcolaPagato->OnClick = [this](QObject*) { frameMovimenticmdRicalcolaPagatoClick(); };
+    frameMovimenti->ckSaltaData->OnClick = [this](QObject*) { SalvaOpzioni(); };
+    frAllegati->cmdAllCollegamento->OnClick = [this](QObject*) { frAllegaticmdAllCollegamentoClick(); };
+    pag->OnChange = [this](QObject*) {
+        pagChange();
+        AttivaDettagli();
+    };
+    OnClose = [this](QObject*, vcl::TCloseAction& azione) {
+        try {
+            SalvaOpzioni();
+        } catch (...) {
+        }
+        azione = vcl::caFree;
+    };
+}
+
+TfrmMovimenti::~TfrmMovimenti()
+{
+    FormDestroy();
+    if (auto* tipi = DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi");
+        tipi != nullptr && tipi->MasterSource() == datMaster.get())
+        tipi->SetMasterSource(nullptr);
+    datMaster->SetDataSet(nullptr);
+    frameMovimenti->datMasterFrame->SetDataSet(nullptr);
+    frAllegati->datAllegati->SetDataSet(nullptr);
+}
+
+void TfrmMovimenti::CostruisciGriglia()
+{
+    Colonne(dbg, {{"calNumero", "Numero"},
+                  {"Data", nullptr},
+                  {"Importo", nullptr},
+                  {"calCapitolo", "Capitolo"},
+                  {"calPersona", "Persona"},
+                  {"calUnita", "Unita"},
+                  {"calFornitore", "Fornitore"},
+                  {"calTabella", "Tabella"},
+                  {"Pagato", nullptr},
+                  {"calDifferenza", "Residuo"},
+                  {"NoteBrevi", nullptr}});
+    dbg->ReadOnly = true;
+    auto* opzioni = new vcl::TPanel(panGrigliaAiuto);
+    opzioni->SetName(QStringLiteral("panOpzioniGriglia"));
+    opzioni->SetHeight(24);
+    opzioni->SetAlign(vcl::alTop);
+    auto* fila = new QHBoxLayout(opzioni);
+    fila->setContentsMargins(4, 0, 4, 0);
+    ckMostraDerivati = new vcl::TCheckBox(opzioni);
+    ckMostraDerivati->SetName(QStringLiteral("ckMostraDerivati"));
+    ckMostraDerivati->SetCaption(QStringLiteral("mostra derivati"));
+    ckFiltraCapitoli = new vcl::TCheckBox(opzioni);
+    ckFiltraCapitoli->SetName(QStringLiteral("ckFiltraCapitoli"));
+    ckFiltraCapitoli->SetCaption(QStringLiteral("filtra capitoli"));
+    fila->addWidget(ckMostraDerivati);
+    fila->addWidget(ckFiltraCapitoli);
+    fila->addStretch();
+
+    dbgCerca2 = new TVornDBGrid(panGrigliaAiuto);
+    dbgCerca2->SetName(QStringLiteral("dbgCerca2"));
+    dbgCerca2->SetHeight(160);
+    dbgCerca2->SetAlign(vcl::alBottom);
+    dbgCerca2->SetDataSource(datCerca.get());
+    dbgCerca2->ReadOnly = true;
+    dbgCerca2->setVisible(false);
+
+    panFiltroCapitoli = new vcl::TPanel(panGrigliaAiuto);
+    panFiltroCapitoli->SetName(QStringLiteral("panFiltroCapitoli"));
+    panFiltroCapitoli->SetHeight(200);
+    panFiltroCapitoli->SetAlign(vcl::alBottom);
+    auto* filtro = new QVBoxLayout(panFiltroCapitoli);
+    filtro->setContentsMargins(4, 2, 4, 2);
+    cmbFiltroTabelle = new vcl::TComboBox(panFiltroCapitoli);
+    cmbFiltroTabelle->SetName(QStringLiteral("cmbFiltroTabelle"));
+    cmbFiltroTabelle->SetStyle(vcl::csDropDownList);
+    dbgFiltroCapitoli = new TVornDBGrid(panFiltroCapitoli);
+    dbgFiltroCapitoli->SetName(QStringLiteral("dbgFiltroCapitoli"));
+    dbgFiltroCapitoli->SetDataSource(datFiltro.get());
+    dbgFiltroCapitoli->ReadOnly = true;
+    dbgFiltroCapitoli->AddColumn(QStringLiteral("Nome"), QStringLiteral("Capitolo"), 260);
+    auto* totale = new QHBoxLayout();
+    txtTotaleCapitolo = new vcl::TEdit(panFiltroCapitoli);
+    txtTotaleCapitolo->SetName(QStringLiteral("txtTotaleCapitolo"));
+    txtTotaleCapitolo->SetReadOnly(true);
+    cmdRicalcolaCapitoli = new vcl::TButton(panFiltroCapitoli);
+    cmdRicalcolaCapitoli->SetName(QStringLiteral("cmdRicalcolaCapitoli"));
+    cmdRicalcolaCapitoli->SetCaption(QStringLiteral("agg."));
+    cmdRicalcolaCapitoli->SetHint(QStringLiteral("ricalcola il totale dei movimenti del capitolo selezionato"));
+    totale->addWidget(txtTotaleCapitolo, 1);
+    totale->addWidget(cmdRicalcolaCapitoli);
+    filtro->addWidget(cmbFiltroTabelle);
+    filtro->addWidget(dbgFiltroCapitoli, 1);
+    filtro->addLayout(totale);
+    panFiltroCapitoli->setVisible(false);
+    vcl::TControl::AlignControls(panGrigliaAiuto);
+
+    ckMostraDerivati->OnClick = [this](QObject*) { ckFiltraCapitoliClick(); };
+    ckFiltraCapitoli->OnClick = [this](QObject*) { ckFiltraCapitoliClick(); };
+    cmbFiltroTabelle->OnChange = [this](QObject*) { cmbFiltroTabelleClick(); };
+    cmdRicalcolaCapitoli->OnClick = [this](QObject*) { cmdRicalcolaCapitoliClick(); };
+    datFiltro->OnDataChange = [this](db::TDataSource*, db::TField*) { cmdRicalcolaCapitoliClick(); };
+}
+
+void TfrmMovimenti::CostruisciCerca()
+{
+    auto* colonna = new QVBoxLayout(tbsCerca);
+    colonna->setContentsMargins(4, 4, 4, 4);
+    colonna->addWidget(TitoloPagina(tbsCerca, QStringLiteral("ricerca rapida dei Movimenti")));
+    auto* griglia = new QGridLayout();
+    colonna->addLayout(griglia);
+    int riga = 0;
+    const auto campo = [&](const char* etichetta, const char* nome) {
+        auto* label = new vcl::TLabel(tbsCerca);
+        label->SetCaption(QString::fromUtf8(etichetta));
+        auto* edit = new vcl::TEdit(tbsCerca);
+        edit->SetName(QString::fromLatin1(nome));
+        griglia->addWidget(label, riga, 0);
+        griglia->addWidget(edit, riga++, 1);
+        edit->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+            if (key == vcl::VK_RETURN) {
+                cmdCercaNumeroClick();
+                key = 0;
+            }
+        };
+        return edit;
+    };
+    txtCercaNumero = campo("Numero Movimento", "txtCercaNumero");
+    txtCercaImpDa = campo("Importo minimo", "txtCercaImpDa");
+    txtCercaImpA = campo("Importo massimo", "txtCercaImpA");
+    txtAssegno = campo("Numero assegno", "txtAssegno");
+    txtCercaPagato = campo("Pagato", "txtCercaPagato");
+    txtCapitolo = campo("Capitolo", "txtCapitolo");
+    txtTabella = campo("Tabella", "txtTabella");
+    txtNominativo = campo("Persona", "txtNominativo");
+    txtFornitore = campo("Fornitore ditta o CF", "txtFornitore");
+    txtCercaNote = campo("Note", "txtCercaNote");
+    txtCercaRitenuta = campo("Ritenuta", "txtCercaRitenuta");
+    const auto casella = [&](const char* testo, const char* nome) {
+        auto* c = new vcl::TCheckBox(tbsCerca);
+        c->SetName(QString::fromLatin1(nome));
+        c->SetCaption(QString::fromLatin1(testo));
+        griglia->addWidget(c, riga++, 1);
+        return c;
+    };
+    ckNoRiparto = casella("No riparto", "ckNoRiparto");
+    ckDaPagare = casella("Da pagare", "ckDaPagare");
+    ckSenzaRitenuta = casella("Senza ritenuta", "ckSenzaRitenuta");
+    ckConRitenuta = casella("Con ritenuta", "ckConRitenuta");
+    auto* gruppo = new vcl::TGroupBox(tbsCerca);
+    gruppo->SetName(QStringLiteral("rgRitenuta"));
+    gruppo->SetCaption(QStringLiteral(" ritenuta "));
+    auto* radio = new QHBoxLayout(gruppo);
+    const auto bottone = [&](const char* testo, const char* nome) {
+        auto* r = new vcl::TRadioButton(gruppo);
+        r->SetName(QString::fromLatin1(nome));
+        r->SetCaption(QString::fromLatin1(testo));
+        radio->addWidget(r);
+        return r;
+    };
+    rbDaVersare = bottone("Da versare", "rbDaVersare");
+    rbVersata = bottone("Versata", "rbVersata");
+    rbEntrambe = bottone("Entrambe", "rbEntrambe");
+    rbDaVersare->SetChecked(true);
+    griglia->addWidget(gruppo, riga++, 1);
+    auto* comandi = new QHBoxLayout();
+    cmdCercaNumero = new vcl::TButton(tbsCerca);
+    cmdCercaNumero->SetName(QStringLiteral("cmdCercaNumero"));
+    cmdCercaNumero->SetCaption(QStringLiteral("Cerca"));
+    cmdCercaNumero->SetHint(QStringLiteral("Cerca i Movimenti in base ai parametri compilati"));
+    ckMostraRicerca = new vcl::TCheckBox(tbsCerca);
+    ckMostraRicerca->SetName(QStringLiteral("ckMostraRicerca"));
+    ckMostraRicerca->SetCaption(QStringLiteral("Mostra ricerca"));
+    comandi->addWidget(cmdCercaNumero);
+    comandi->addWidget(ckMostraRicerca);
+    comandi->addStretch();
+    colonna->addLayout(comandi);
+    dbgCerca = new TVornDBGrid(tbsCerca);
+    dbgCerca->SetName(QStringLiteral("dbgCerca"));
+    dbgCerca->SetDataSource(datCerca.get());
+    dbgCerca->ReadOnly = true;
+    colonna->addWidget(dbgCerca, 1);
+    for (TVornDBGrid* g : {dbgCerca, dbgCerca2})
+        Colonne(g, {{"Numero", nullptr},
+                    {"Derivato", "/"},
+                    {"Data", nullptr},
+                    {"Importo", nullptr},
+                    {"Ritenuta", "Ritenuta"},
+                    {"Pagato", nullptr},
+                    {"PagatoRit", nullptr},
+                    {"DataPagamento", nullptr},
+                    {"DataPagRit", nullptr},
+                    {"Capitolo", nullptr},
+                    {"Nominativo", "Persona"},
+                    {"Sigla", "Unità"},
+                    {"VoceSP", nullptr}});
+
+    txtCercaImpDa->OnChange = [this](QObject*) { txtCercaImpA->SetText(txtCercaImpDa->Text()); };
+    txtCercaRitenuta->OnChange = [this](QObject*) { txtCercaImpA->SetText(txtCercaImpDa->Text()); };
+    cmdCercaNumero->OnClick = [this](QObject*) { cmdCercaNumeroClick(); };
+    ckMostraRicerca->OnClick = [this](QObject*) {
+        dbgCerca2->setVisible(ckMostraRicerca->Checked());
+        vcl::TControl::AlignControls(panGrigliaAiuto);
+    };
+    SuEvento(dbgCerca->viewport(), QEvent::MouseButtonDblClick, [this] { dbgCercaDblClick(); });
+    SuEvento(dbgCerca2->viewport(), QEvent::MouseButtonDblClick, [this] { dbgCercaDblClick(); });
+}
+
+void TfrmMovimenti::CostruisciSuddivisione()
+{
+    auto* colonna = new QVBoxLayout(tbsSuddivisione);
+    colonna->setContentsMargins(4, 4, 4, 4);
+    colonna->addWidget(TitoloPagina(tbsSuddivisione, QStringLiteral("suddivisione manuale del Movimento")));
+    dbnavImportiDerivati = new TDBNavigator(tbsSuddivisione, datImportiDerivati.get());
+    dbnavImportiDerivati->SetName(QStringLiteral("dbnavImportiDerivati"));
+    dbnavImportiDerivati->ConfermaCancellazione = TipoMovimento == 1;
+    dbnavImportiDerivati->BeforeAction = [this](TNavigateBtn quale, bool& continua) {
+        dbnavImportiDerivatiBeforeAction(static_cast<int>(quale), continua);
+    };
+    colonna->addWidget(dbnavImportiDerivati);
+    dbgImpDer = new TVornDBGrid(tbsSuddivisione);
+    dbgImpDer->SetName(QStringLiteral("dbgImpDer"));
+    dbgImpDer->SetDataSource(datImportiDerivati.get());
+    Colonne(dbgImpDer, {{"Importo", nullptr},
+                        {"calCapitolo", "Capitolo"},
+                        {"calPersona", "Persona"},
+                        {"calUnita", "Unità"},
+                        {"NoteDer", "Note"}});
+    colonna->addWidget(dbgImpDer, 1);
+    auto* griglia = new QGridLayout();
+    colonna->addLayout(griglia);
+    int riga = 0;
+    const bool consuntivo = TipoMovimento == 1;
+    const auto aggiungi = [&](const QString& testo, QWidget* controllo, vcl::TButton* puntini) {
+        auto* label = new vcl::TLabel(tbsSuddivisione);
+        label->SetCaption(testo);
+        griglia->addWidget(label, riga, 0);
+        griglia->addWidget(controllo, riga, 1);
+        if (puntini != nullptr)
+            griglia->addWidget(puntini, riga, 2);
+        ++riga;
+        return label;
+    };
+    const auto lookup = [&](const char* nome, const char* campo, db::TDataSource* lista, const char* chiave,
+                            const char* mostra, const QString& suggerimento) {
+        auto* c = new vcl::TDBLookupComboBox(tbsSuddivisione);
+        c->SetName(QString::fromLatin1(nome));
+        c->SetDataSource(datImportiDerivati.get());
+        c->SetDataField(QString::fromLatin1(campo));
+        c->SetListSource(lista);
+        c->SetKeyField(QString::fromLatin1(chiave));
+        c->SetListField(QString::fromLatin1(mostra));
+        c->SetHint(suggerimento);
+        return c;
+    };
+    const auto puntini = [&](const char* nome, const QString& suggerimento) {
+        auto* b = new vcl::TButton(tbsSuddivisione);
+        b->SetName(QString::fromLatin1(nome));
+        b->SetCaption(QStringLiteral("..."));
+        b->SetHint(suggerimento);
+        b->setFixedWidth(26);
+        b->SetTabStop(false);
+        return b;
+    };
+    txtImpDerImporto = new vcl::TDBEdit(tbsSuddivisione);
+    txtImpDerImporto->SetName(QStringLiteral("txtImpDerImporto"));
+    txtImpDerImporto->SetDataSource(datImportiDerivati.get());
+    txtImpDerImporto->SetDataField(QStringLiteral("Importo"));
+    txtImpDerImporto->SetHint(QStringLiteral("Importo"));
+    aggiungi(QStringLiteral("Importo"), txtImpDerImporto, nullptr);
+    lkcmbImpDerCapitolo =
+        lookup("lkcmbImpDerCapitolo", "idCapitolo", datImpDerCapitoli.get(), "idCapitolo", "Nome", QString());
+    cmdImpDerCapitolo = puntini("cmdImpDerCapitolo", QStringLiteral("ricerca del Capitolo"));
+    aggiungi(QStringLiteral("Capitolo"), lkcmbImpDerCapitolo, cmdImpDerCapitolo);
+    lkcmbImpDerPersona = lookup("lkcmbImpDerPersona", "idPersona", datImpDerPersone.get(), "idPersona", "Nominativo",
+                                consuntivo ? QStringLiteral("Eventuale persona (per importi esclusivi/personali)")
+                                           : QStringLiteral("Proprietario, Affittuario o Usufruttuario"));
+    cmdImpDerPersona = puntini("cmdImpDerPersona", QStringLiteral("ricerca della persona"));
+    lblImpDerPersona = aggiungi(QStringLiteral("Persona"), lkcmbImpDerPersona, cmdImpDerPersona);
+    lkcmbImpDerUnita = lookup("lkcmbImpDerUnita", "idUnita", datImpDerUnita.get(), "idUnita", "Sigla",
+                              consuntivo ? QStringLiteral("Eventuale Unità immobiliare") : QStringLiteral("Unità immobiliare"));
+    cmdImpDerUnita = puntini("cmdImpDerUnita", QStringLiteral("ricerca dell'unità"));
+    lblImpDerUnita = aggiungi(QStringLiteral("Unità"), lkcmbImpDerUnita, cmdImpDerUnita);
+    auto* ordine = new vcl::TDBEdit(tbsSuddivisione);
+    ordine->SetName(QStringLiteral("txtImpDerOrdine"));
+    ordine->SetDataSource(datImportiDerivati.get());
+    ordine->SetDataField(QStringLiteral("Ordine"));
+    aggiungi(QStringLiteral("Ordine"), ordine, nullptr);
+    lkcmbImpDerLavoro = lookup("lkcmbImpDerLavoro", "idLavoro", datImpDerLavori.get(), "idLavoro", "Nome",
+                               consuntivo ? QStringLiteral("Eventuale lavoro per la detrazione fiscale")
+                                          : QStringLiteral("lavoro per la detrazione fiscale"));
+    aggiungi(QStringLiteral("Lavoro"), lkcmbImpDerLavoro,
+             puntini("cmdImpDerLavoro", QStringLiteral("lavoro per la detrazione fiscale")));
+    if (consuntivo) {
+        lkcmbImpDerRata = lookup("lkcmbImpDerRata", "idRata", datRateDer.get(), "idRata", "Data",
+                                 QStringLiteral("Eventuale rata collegata a questo incasso"));
+        cmdImpDerRata = puntini("cmdImpDerRata", QStringLiteral("ricerca della scadenza della rata"));
+        lblImpDerRata = aggiungi(QStringLiteral("Rata"), lkcmbImpDerRata, cmdImpDerRata);
+        cmdImpDerRata->OnClick = [this](QObject*) {
+            if (!lkcmbImpDerRata->isHidden())
+                ScegliRate(tblImportiDerivati.get(), nullptr, nullptr);
+        };
+    }
+    auto* note = new vcl::TDBEdit(tbsSuddivisione);
+    note->SetName(QStringLiteral("txtImpDerNote"));
+    note->SetDataSource(datImportiDerivati.get());
+    note->SetDataField(QStringLiteral("NoteDer"));
+    note->SetHint(QStringLiteral("Note brevi"));
+    aggiungi(QStringLiteral("Note"), note, nullptr);
+    cmdDuplicaImpDer = new vcl::TButton(tbsSuddivisione);
+    cmdDuplicaImpDer->SetName(QStringLiteral("cmdDuplicaImpDer"));
+    cmdDuplicaImpDer->SetCaption(QStringLiteral("duplica"));
+    cmdDuplicaImpDer->SetHint(QStringLiteral("duplica questa suddivisione"));
+    griglia->addWidget(cmdDuplicaImpDer, riga++, 1);
+
+    lkcmbImpDerCapitolo->OnCloseUp = [this](QObject*) { AttivaDettagli(); };
+    cmdImpDerCapitolo->OnClick = [this](QObject*) { actImpDerSceltaCapitoloExecute(); };
+    cmdImpDerPersona->OnClick = [this](QObject*) { actImpDerSceltaPersonaExecute(); };
+    cmdImpDerUnita->OnClick = [this](QObject*) { actImpDerSceltaUnitaExecute(); };
+    cmdDuplicaImpDer->OnClick = [this](QObject*) { cmdDuplicaImpDerClick(); };
+    tblImpDerLavori->AfterScroll = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); };
+}
+
+void TfrmMovimenti::CostruisciNoteScript()
+{
+    auto* note = new QVBoxLayout(TabSheet2);
+    note->setContentsMargins(4, 4, 4, 4);
+    note->addWidget(TitoloPagina(TabSheet2, QStringLiteral("note libere (non verranno stampate)")));
+    memNote = new vcl::TDBRichEdit(TabSheet2);
+    memNote->SetName(QStringLiteral("memNote"));
+    memNote->SetDataSource(datMaster.get());
+    memNote->SetDataField(QStringLiteral("Note"));
+    note->addWidget(memNote, 2);
+    note->addWidget(TitoloPagina(TabSheet2, QStringLiteral("tipologie libere per ricerche selettive")));
+    dbnavMovimentiTipi = new TDBNavigator(TabSheet2, datMovimentiTipi.get());
+    dbnavMovimentiTipi->SetName(QStringLiteral("dbnavMovimentiTipi"));
+    dbnavMovimentiTipi->SetVisibile(TNavigateBtn::nbEdit, false);
+    dbnavMovimentiTipi->ConfermaCancellazione = false;
+    note->addWidget(dbnavMovimentiTipi);
+    dbgMovimentiTipi = new TVornDBGrid(TabSheet2);
+    dbgMovimentiTipi->SetName(QStringLiteral("dbgMovimentiTipi"));
+    dbgMovimentiTipi->SetDataSource(datMovimentiTipi.get());
+    dbgMovimentiTipi->AddColumn(QStringLiteral("calTipo"), QStringLiteral("Tipologia"), 240);
+    note->addWidget(dbgMovimentiTipi, 1);
+    lkcmbTipoMovimento = new vcl::TDBLookupComboBox(TabSheet2);
+    lkcmbTipoMovimento->SetName(QStringLiteral("lkcmbTipoMovimento"));
+    lkcmbTipoMovimento->SetDataSource(datMovimentiTipi.get());
+    lkcmbTipoMovimento->SetDataField(QStringLiteral("idTipoMovimento"));
+    lkcmbTipoMovimento->SetListSource(datTipoMovimenti.get());
+    lkcmbTipoMovimento->SetKeyField(QStringLiteral("idTipoMovimento"));
+    lkcmbTipoMovimento->SetListField(QStringLiteral("Descrizione"));
+    lkcmbTipoMovimento->SetHint(QStringLiteral("Conto da accreditare/addebitare"));
+    note->addWidget(lkcmbTipoMovimento);
+    note->addWidget(TitoloPagina(TabSheet2, QStringLiteral("dettaglio importazione documenti del Fornitore")));
+    memImportazione = new vcl::TDBRichEdit(TabSheet2);
+    memImportazione->SetName(QStringLiteral("memImportazione"));
+    memImportazione->SetDataSource(datMaster.get());
+    memImportazione->SetDataField(QStringLiteral("Importazione"));
+    memImportazione->SetReadOnly(true);
+    note->addWidget(memImportazione, 1);
+    if (auto* tipi = DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi")) {
+        // Linked to the current entry, so that a new row belongs to it.
+        tipi->SetMasterSource(datMaster.get());
+        tipi->MasterFields = "IdMovimento";
+    }
+
+    const bool consuntivo = TipoMovimento == 1;
+    auto* script = new QVBoxLayout(tbsScript);
+    script->setContentsMargins(4, 4, 4, 4);
+    script->addWidget(TitoloPagina(tbsScript, QStringLiteral("parametri per gli script di calcolo")));
+    memParametriScript = new vcl::TDBMemo(tbsScript);
+    memParametriScript->SetName(QStringLiteral("memParametriScript"));
+    memParametriScript->SetDataSource(datMaster.get());
+    memParametriScript->SetDataField(QStringLiteral("ParametriScript"));
+    memParametriScript->SetHint(QStringLiteral("parametri per gli script di calcolo"));
+    script->addWidget(memParametriScript, 1);
+    cmdSetAcqua = new vcl::TButton(tbsScript);
+    cmdSetAcqua->SetName(QStringLiteral("cmdSetAcqua"));
+    cmdSetAcqua->SetCaption(QStringLiteral("acqua"));
+    if (consuntivo)
+        cmdSetAcqua->SetHint(QStringLiteral("crea i parametri predefiniti per gli script del calcolo acqua a fasce"));
+    script->addWidget(cmdSetAcqua, 0, Qt::AlignLeft);
+    script->addWidget(TitoloPagina(tbsScript, QStringLiteral("dettaglio di calcolo dello script")));
+    memDettaglio = new vcl::TDBRichEdit(tbsScript);
+    memDettaglio->SetName(QStringLiteral("memDettaglio"));
+    memDettaglio->SetDataSource(datMaster.get());
+    memDettaglio->SetDataField(QStringLiteral("Dettaglio"));
+    script->addWidget(memDettaglio, 2);
+    cmdCopiaDettaglio = new vcl::TButton(tbsScript);
+    cmdCopiaDettaglio->SetName(QStringLiteral("cmdCopiaDettaglio"));
+    cmdCopiaDettaglio->SetCaption(QStringLiteral("copia"));
+    if (consuntivo)
+        cmdCopiaDettaglio->SetHint(QStringLiteral(
+            "copia il dettaglio del calcolo dello script negli appunti, per poterlo incollare in un foglio di calcolo"));
+    script->addWidget(cmdCopiaDettaglio, 0, Qt::AlignLeft);
+    cmdSetAcqua->OnClick = [this](QObject*) { cmdSetAcquaClick(); };
+    cmdCopiaDettaglio->OnClick = [this](QObject*) { cmdCopiaDettaglioClick(); };
+}
+
+void TfrmMovimenti::SpostaPagina(vcl::TTabSheet* pagina, int indice)
+{
+    pag->tabBar()->moveTab(pag->indexOf(pagina), indice);
+}
+
+void TfrmMovimenti::CaricaFiltroTabelle()
+{
+    cmbFiltroTabelle->clear();
+    IdTabelleFiltro.clear();
+    QStringList voci{QStringLiteral("--- tutti"), QStringLiteral("--- senza Tabella")};
+    IdTabelleFiltro = {0, -1};
+    try {
+        std::unique_ptr<db::TDataSet> tabelle(
+            DbQuery("select * from Tabelle where idEsercizio=" + std::to_string(Gestione.idEsercizio) +
+                        " order by Ordine,Nome",
+                    true));
+        for (; tabelle != nullptr && !tabelle->Eof(); tabelle->Next()) {
+            voci << QString::fromStdString(tabelle->FieldByName("Nome")->AsString());
+            IdTabelleFiltro.push_back(GetFieldAsInt(tabelle.get(), "idTabella"));
+        }
+    } catch (...) {
+    }
+    const QSignalBlocker blocco(cmbFiltroTabelle);
+    cmbFiltroTabelle->SetItems(voci);
+}
+
+void TfrmMovimenti::FormCreate()
+{
+    RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblEsercizi"));
+    RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblGestioni"));
+    RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblTipiPagamento"));
+    RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblFornitori"));
+    RegistraDataSet(DelModulo<db::TADOTable>(damEsercizio, "tblRate"));
+    RegistraDataSet(DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"));
+    RegistraDataSet(tblImpDerLavori.get());
+    RegistraDataSet(tblAllegatiMov.get());
+    TfrmMDIScheda::FormCreate();
+    frAllegati->datAllegati->SetDataSet(tblAllegatiMov.get());
+    datFiltro->SetDataSet(sqlFiltro);
+    ApplicaFiltro();
+}
+
+void TfrmMovimenti::ApplicaFiltro()
+{
+    if (damEsercizio == nullptr)
+        return;
+    const int indice = cmbFiltroTabelle->ItemIndex();
+    const int tabella = indice >= 0 && indice < static_cast<int>(IdTabelleFiltro.size())
+                            ? IdTabelleFiltro[static_cast<std::size_t>(indice)]
+                            : 0;
+    damEsercizio->FiltraMovimenti(TipoMovimento, ckFiltraCapitoli->Checked(), ckFiltraCapitoli->Checked() ? tabella : 0,
+                                  true, ckMostraDerivati->Checked());
+}
+
+void TfrmMovimenti::FormShow()
+{
+    const auto letto = [this](const char* chiave) { return Opzioni.GetValue(clsString(chiave)).ToStdString(); };
+    const std::string salta = letto("SaltaData");
+    if (!salta.empty())
+        bSaltaData = std::atoi(salta.c_str()) != 0;
+    else
+        bSaltaData = MostraMessageBox("Quando crei un Movimento, preferisci posizionarti direttamente sull'Importo, "
+                                      "invece che sulla Data di Registrazione?",
+                                      false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES;
+    bFiltraCapitoli = std::atoi(letto("FiltraCapitoli").c_str()) != 0;
+    bMostraDerivati = std::atoi(letto("MostraDerivati").c_str()) != 0;
+    {
+        const QSignalBlocker a(ckFiltraCapitoli);
+        const QSignalBlocker b(ckMostraDerivati);
+        const QSignalBlocker c(frameMovimenti->ckSaltaData);
+        ckFiltraCapitoli->SetChecked(bFiltraCapitoli);
+        ckMostraDerivati->SetChecked(bMostraDerivati);
+        frameMovimenti->ckSaltaData->SetChecked(bSaltaData);
+    }
+    try {
+        panFiltroCapitoli->setVisible(bFiltraCapitoli);
+        vcl::TControl::AlignControls(panGrigliaAiuto);
+        ApplicaFiltro();
+        cmdRicalcolaCapitoliClick();
+    } catch (...) {
+    }
+    PrimoCampo = bSaltaData ? static_cast<QWidget*>(frameMovimenti->txtImporto)
+                            : static_cast<QWidget*>(frameMovimenti->txtDataNew);
+    TfrmMDIScheda::FormShow();
+    pag->setUsesScrollButtons(false);
+    const bool straordinaria = SelectInt("select Straordinaria from Gestioni where idGestione=" +
+                                         std::to_string(Gestione.idGestione)) != 0;
+    dbg->SetColor(straordinaria ? vcl::RGB(255, 250, 255) : vcl::clWhite);
+    lbDati->SetCaption(QStringLiteral("dati riparto: ") +
+                       ToQt(SelectString("select Descrizione from Gestioni where idGestione=" +
+                                         std::to_string(Gestione.idGestione))));
+}
+
+void TfrmMovimenti::SalvaOpzioni()
+{
+    bFiltraCapitoli = ckFiltraCapitoli->Checked();
+    bMostraDerivati = ckMostraDerivati->Checked();
+    bSaltaData = frameMovimenti->ckSaltaData->Checked();
+    Opzioni.AddEntry(clsString("FiltraCapitoli"), clsString(bFiltraCapitoli ? "1" : "0"), true);
+    Opzioni.AddEntry(clsString("MostraDerivati"), clsString(bMostraDerivati ? "1" : "0"), true);
+    Opzioni.AddEntry(clsString("SaltaData"), clsString(bSaltaData ? "1" : "0"), true);
+    PrimoCampo = bSaltaData ? static_cast<QWidget*>(frameMovimenti->txtImporto)
+                            : static_cast<QWidget*>(frameMovimenti->txtDataNew);
+    TfrmMDIScheda::SalvaOpzioni();
+}
+
+void TfrmMovimenti::CambioScheda(db::TField*)
+{
+    db::TDataSet* master = Master();
+    if (frameMovimenti->datMasterFrame->DataSet() == nullptr)
+        frameMovimenti->datMasterFrame->SetDataSet(master);
+    if (master == nullptr || !master->Active() || master->State() == db::TDataSetState::dsCalcFields)
+        return;
+    frameMovimenti->AggiornaCampi();
+    clsFlagsCapitolo flags;
+    flags.Carica(GetFieldAsInt(master, "idCapitolo"));
+    tbsSuddivisione->SetTabVisible(flags.Tipo == 'M');
+    if (cmdPagamento != nullptr) {
+        const int segno = flags.idCapitolo != 0 ? flags.Segno : 0;
+        cmdPagamento->SetCaption(segno == -1 ? QStringLiteral("pagamento")
+                                 : segno == 1 ? QStringLiteral("incasso")
+                                              : QString());
+        cmdPagamento->setVisible(segno != 0);
+        if (cmdRicevuta != nullptr)
+            cmdRicevuta->setVisible(segno > 0);
+    }
+}
+
+void TfrmMovimenti::ckFiltraCapitoliClick()
+{
+    try {
+        SalvaOpzioni();
+        panFiltroCapitoli->setVisible(ckFiltraCapitoli->Checked());
+        vcl::TControl::AlignControls(panGrigliaAiuto);
+        ApplicaFiltro();
+        cmdRicalcolaCapitoliClick();
+    } catch (...) {
+    }
+}
+
+void TfrmMovimenti::cmbFiltroTabelleClick()
+{
+    try {
+        const int indice = cmbFiltroTabelle->ItemIndex();
+        const int tabella = indice >= 0 && indice < static_cast<int>(IdTabelleFiltro.size())
+                                ? IdTabelleFiltro[static_cast<std::size_t>(indice)]
+                                : 0;
+        if (damEsercizio != nullptr)
+            damEsercizio->FiltraMovimenti(TipoMovimento, true, tabella, true, ckMostraDerivati->Checked());
+        cmdRicalcolaCapitoliClick();
+    } catch (...) {
+    }
+}
+
+void TfrmMovimenti::cmdRicalcolaCapitoliClick()
+{
+    if (!ckFiltraCapitoli->Checked() || datFiltro->DataSet() == nullptr)
+        return;
+    db::TDataSet* filtro = datFiltro->DataSet();
+    if (!filtro->Active()) {
+        txtTotaleCapitolo->SetText(QString());
+        return;
+    }
+    try {
+        std::unique_ptr<db::TDataSet> totali(
+            DbQuery("select sum(Importo) as Totale,Tipo from Movimenti where idGestione=" +
+                        std::to_string(Gestione.idGestione) + " and idCapitolo=" +
+                        std::to_string(GetFieldAsInt(filtro, "idCapitolo")) + " group by Tipo order by Tipo",
+                    true));
+        std::string testo;
+        db::Currency differenza;
+        for (; totali != nullptr && !totali->Eof(); totali->Next()) {
+            const db::Currency totale = GetFieldAsCurrency(totali.get(), "Totale");
+            const bool preventivo = GetFieldAsInt(totali.get(), "Tipo") == 0;
+            testo += (preventivo ? " pre: " : " cons: ") + FormattaImporto(totale, 2, true);
+            differenza.Val += preventivo ? totale.Val : -totale.Val;
+        }
+        testo += " diff: " + FormattaImporto(differenza, 2, true);
+        txtTotaleCapitolo->SetText(ToQt(clsString(testo.c_str()).Trim()));
+    } catch (...) {
+    }
+}
+
+bool TfrmMovimenti::cmdCercaNumeroClick()
+{
+    try {
+        sqlCerca->Close();
+        std::string sql =
+            "select Numero,Derivato,Data,Importo,Ritenuta,Capitoli.Nome as Capitolo,Fornitori.Ditta as Fornitore,"
+            "Tabelle.Nome as Tabella,Voci.Nome as VoceSP,Nominativo,Sigla,idMovimento,DataPagamento,Pagato,PagatoRit,"
+            "DataPagRit from Movimenti left join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo left join Voci on "
+            "Capitoli.idVoce=Voci.idVoce left join Tabelle on Capitoli.idTabella=Tabelle.idTabella left join Unita on "
+            "Movimenti.idUnita=Unita.idUnita left join Persone on Movimenti.idPersona=Persone.idPersona left join "
+            "Fornitori on Movimenti.idFornitore=Fornitori.idFornitore where Movimenti.idGestione=" +
+            std::to_string(Gestione.idGestione) + " and Movimenti.Tipo=" + std::to_string(TipoMovimento);
+        const auto importo = [](long long diecimillesimi) {
+            return sqlEngine->SqlCurrency(db::Currency::FromScaled(diecimillesimi));
+        };
+        if (!txtCercaNumero->Text().isEmpty())
+            sql += " and Movimenti.Numero=" + std::to_string(txtCercaNumero->Text().toInt());
+        if (!txtCercaImpDa->Text().isEmpty()) {
+            const long long minimo = ImportoDigitato(txtCercaImpDa->Text());
+            const long long massimo = std::max(minimo, ImportoDigitato(txtCercaImpA->Text()));
+            sql += " and Movimenti.Importo>=" + importo(minimo) + " and Movimenti.Importo<=" + importo(massimo);
+        }
+        if (!txtCercaPagato->Text().isEmpty())
+            sql += " and Movimenti.Pagato=" + importo(ImportoDigitato(txtCercaPagato->Text()));
+        const auto contiene = [&](vcl::TEdit* edit, const char* campo) {
+            if (!edit->Text().isEmpty())
+                sql += " and " + CondizioneLike(campo, Cp(edit->Text()));
+        };
+        contiene(txtNominativo, "Persone.Nominativo");
+        contiene(txtAssegno, "Movimenti.AssegnoNumero");
+        contiene(txtCapitolo, "Capitoli.Nome");
+        contiene(txtTabella, "Tabelle.Nome");
+        if (!txtFornitore->Text().isEmpty())
+            sql += " and (" + CondizioneLike("Fornitori.Ditta", Cp(txtFornitore->Text())) + " or " +
+                   CondizioneLike("Fornitori.CF", Cp(txtFornitore->Text())) + ")";
+        contiene(txtCercaNote, "Movimenti.NoteBrevi");
+        if (ckSenzaRitenuta->Checked()) {
+            sql += " and Ritenuta=0";
+        } else if (ckConRitenuta->Checked()) {
+            sql += " and Ritenuta<>0";
+            if (rbDaVersare->Checked())
+                sql += " and Movimenti.DataPagRit is null";
+            else if (rbVersata->Checked())
+                sql += " and Movimenti.DataPagRit is not null";
+        }
+        if (!txtCercaRitenuta->Text().isEmpty())
+            sql += " and Ritenuta=" + importo(ImportoDigitato(txtCercaRitenuta->Text()));
+        if (ckNoRiparto->Checked())
+            sql += " and (Movimenti.bNonRipartire=" + sqlEngine->SqlTrue() + ")";
+        if (ckDaPagare->Checked())
+            sql += " and " + sqlEngine->SqlRound("importo-pagato-pagatorit", 2) +
+                   "<>0 and Capitoli.tipo<>'S' and idMovimentoBase is null";
+        sql += " order by Numero,Derivato,idMovimento";
+        sqlCerca->SetSQL(sql);
+        sqlCerca->Open();
+        return true;
+    } catch (...) {
+        sqlCerca->Close();
+        EmettiBeep();
+        return false;
+    }
+}
+
+void TfrmMovimenti::dbgCercaDblClick()
+{
+    try {
+        const int id = sqlCerca->Active() ? GetFieldAsInt(sqlCerca.get(), "idMovimento") : 0;
+        if (id == 0 || Master() == nullptr)
+            return;
+        if (LocateId(Master(), "idMovimento", id) && pag->ActivePage() != nullptr && !pag->ActivePage()->TabVisible())
+            pag->SetActivePageIndex(0);
+    } catch (...) {
+        EmettiBeep();
+    }
+}
+
+void TfrmMovimenti::RiordinaRiga(int step)
+{
+    clsSpostaRiga richiesta;
+    richiesta.dataSet = Master();
+    richiesta.tabella = "Movimenti";
+    richiesta.filtro = "idGestione=" + std::to_string(Gestione.idGestione) + " and Tipo=" +
+                       std::to_string(TipoMovimento) + " and Derivato=0";
+    richiesta.chiave = "idMovimento";
+    richiesta.passi = step;
+    richiesta.ordine = "Numero";
+    richiesta.padre = "idMovimentoBase";
+    SpostaRigaTabella(richiesta);
+}
+
+void TfrmMovimenti::cmdDuplicaClick()
+{
+    actConfermaSchedaExecute();
+    db::TDataSet* master = Master();
+    if (master == nullptr || !DuplicaMovimento(master))
+        return;
+    if (TipoMovimento == 1)
+        RefreshDataSet(DelModulo<db::TADOTable>(damEsercizio, "tblMovCU"));
+}
+
+void TfrmMovimenti::cmdSpostaClick()
+{
+    db::TDataSet* master = Master();
+    const int id = GetFieldAsInt(master, "idMovimento");
+    if (id == 0)
+        return;
+    vornbase::clsCInts scelte;
+    const int meta =
+        ScegliGestione(nullptr, &scelte, clsString("nella quale spostare il Movimento?"), Gestione.idEsercizio, nullptr);
+    if (meta == 0)
+        return;
+    master->Close();
+    const std::string g = std::to_string(meta);
+    const std::string i = std::to_string(id);
+    bool fatto = false;
+    {
+        clsTransaction unita(*sqlEngine);
+        fatto = DbExecute("update Movimenti set idGestione=" + g + " where idMovimento=" + i + " or idMovimentoBase=" + i) ==
+                    1 &&
+                DbExecute("update FattureElettroniche set idGestione=" + g + " where idMovimento=" + i) == 1 &&
+                unita.Commit();
+    }
+    master->Open();
+    if (!fatto)
+        MostraMessaggio(Utf8("Il Movimento non è stato spostato: nulla è cambiato."), true, false);
+}
+
+void TfrmMovimenti::cmdSetAcquaClick()
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr)
+        return;
+    try {
+        EditRecord(master);
+        master->FieldByName("ParametriScript")->SetAsString("ATTUALE='LETTURA1'\r\nPRECEDENTE='LETTURA2'");
+        master->Post();
+    } catch (const std::exception& errore) {
+        MostraEccezione(errore);
+    }
+}
+
+void TfrmMovimenti::cmdCopiaDettaglioClick()
+{
+    try {
+        QString testo = memDettaglio->toPlainText();
+        testo.replace(QLatin1Char('.'), QLatin1Char(','));
+        CopiaNegliAppunti(FromQtString(testo));
+    } catch (...) {
+    }
+}
+
+void TfrmMovimenti::frameMovimenticmdCercaMovimentoClick()
+{
+    frameMovimenti->cmdCercaMovimentoClick();
+}
+
+void TfrmMovimenti::frameMovimenticmdEstrattoClick()
+{
+    if (TipoMovimento == 1)
+        ApriForm(clsString("frmMovimentiEstratto"));
+}
+
+void TfrmMovimenti::frameMovimenticmdRicalcolaPagatoClick()
+{
+    frameMovimenti->cmdRicalcolaPagatoClick();
+}
+
+void TfrmMovimenti::frAllegaticmdAllCollegamentoClick()
+{
+    frAllegati->cmdAllCollegamentoClick();
+}
+
+void TfrmMovimenti::AttivaDettagli()
+{
+    if (guardiaDettagli_)
+        return;
+    guardiaDettagli_ = true;
+    try {
+        const bool attiva = pag->ActivePage() == tbsSuddivisione;
+        for (db::TDataSet* set : std::initializer_list<db::TDataSet*>{tblImportiDerivati.get(), tblImpDerCapitoli.get(),
+                                                                      tblImpDerPersone.get(), tblImpDerLavori.get()}) {
+            if (attiva && !set->Active())
+                set->Open();
+            else if (!attiva && set->Active() && set != tblImpDerLavori.get())
+                set->Close();
+        }
+        if (tblRateDer != nullptr && TipoMovimento == 1) {
+            if (attiva && !tblRateDer->Active())
+                tblRateDer->Open();
+        }
+        if (!attiva)
+            sqlImpDerUnita->Close();
+        clsFlagsCapitolo flags;
+        if (attiva)
+            flags.Carica(GetFieldAsInt(tblImportiDerivati.get(), "idCapitolo"));
+        const bool persona = attiva && flags.idCapitolo != 0 && flags.bChiediPersona;
+        const bool unita = attiva && flags.idCapitolo != 0 && flags.bChiediUnita;
+        for (QWidget* w : std::initializer_list<QWidget*>{lblImpDerPersona, lkcmbImpDerPersona, cmdImpDerPersona})
+            w->setVisible(persona);
+        for (QWidget* w : std::initializer_list<QWidget*>{lblImpDerUnita, lkcmbImpDerUnita, cmdImpDerUnita})
+            w->setVisible(unita);
+    } catch (...) {
+    }
+    guardiaDettagli_ = false;
+}
+
+void TfrmMovimenti::tblImportiDerivatiNewRecord(db::TDataSet*)
+{
+    db::TDataSet* master = Master();
+    const int movimento = GetFieldAsInt(master, "idMovimento");
+    const int capitolo = GetFieldAsInt(master, "idCapitolo");
+    if (movimento == 0 || capitolo == 0)
+        throw std::runtime_error("Manca il Movimento principale oppure manca il Capitolo!");
+    const std::string tipo = SelectString("select Tipo from Capitoli where idCapitolo=" + std::to_string(capitolo));
+    if (tipo.empty() || tipo[0] != 'M')
+        throw std::runtime_error("Il Movimento principale deve richiamare un Capitolo di tipo 'Diviso manualmente'!");
+}
+
+void TfrmMovimenti::tblImportiDerivatiAfterPost(db::TDataSet* dataSet)
+{
+    if (GetFieldAsInt(dataSet, "idCapitolo") != 0 && !dataSet->FieldByName("Importo")->IsNull())
+        return;
+    MostraAvanzamento(clsString("Suddivisione incompleta non registrata!!!"), 0, false);
+    dataSet->Delete();
+}
+
+void TfrmMovimenti::tblImportiDerivatiCalcFields(db::TDataSet* dataSet)
+{
+    try {
+        CacheCondavero.CampoLookup(dataSet, "idCapitolo", "calCapitolo", "Capitoli", "Nome", "idCapitolo");
+        CacheCondavero.CampoLookup(dataSet, "idPersona", "calPersona", "Persone", "Nominativo", "idPersona");
+        CacheCondavero.CampoLookup(dataSet, "idUnita", "calUnita", "Unita", "Sigla", "idUnita");
+        CacheCondavero.CampoLookup(dataSet, "idRata", "calRata", "Rate", "Data", "idRata");
+    } catch (...) {
+    }
+}
+
+void TfrmMovimenti::tblImpDerPersoneAfterScroll(db::TDataSet* dataSet)
+{
+    try {
+        sqlImpDerUnita->Close();
+        if (dataSet == nullptr || !dataSet->Active() || !tblImpDerPersone->Active())
+            return;
+        const int condominio = GetFieldAsInt(tblImpDerPersone.get(), "idCondominio");
+        const int persona = GetFieldAsInt(tblImpDerPersone.get(), "idPersona");
+        if (condominio == 0 || persona == 0)
+            return;
+        const std::string unita = SqlUnitaPersona(persona, 0);
+        if (unita.empty() || unita == "0")
+            return;
+        const std::string elenco = JoinQueryColumn(unita, "idUnita", false);
+        if (elenco.empty())
+            return;
+        sqlImpDerUnita->SetSQL("select distinct idUnita,Sigla,Ordine from Unita where idUnita in(" + elenco +
+                               ") order by Ordine,Sigla");
+        sqlImpDerUnita->Open();
+    } catch (...) {
+    }
+}
+
+void TfrmMovimenti::actImpDerSceltaCapitoloExecute()
+{
+    ScegliCapitolo(tblImportiDerivati.get(), nullptr, clsString(), false, 0, clsString("idCapitolo"), nullptr,
+                   GetFieldAsInt(tblImportiDerivati.get(), "idCapitolo"));
+    AttivaDettagli();
+}
+
+void TfrmMovimenti::actImpDerSceltaPersonaExecute()
+{
+    if (lkcmbImpDerPersona->isHidden())
+        return;
+    if (ScegliPersona(tblImportiDerivati.get(), nullptr, nullptr, clsString("Scegli la Persona")) != 0)
+        actImpDerSceltaUnitaExecute();
+}
+
+void TfrmMovimenti::actImpDerSceltaUnitaExecute()
+{
+    if (lkcmbImpDerUnita->isHidden())
+        return;
+    try {
+        ScegliUnitaPerPersona(tblImportiDerivati.get(), nullptr);
+        lkcmbImpDerUnita->update();
+    } catch (...) {
+    }
+}
+
+void TfrmMovimenti::cmdDuplicaImpDerClick()
+{
+    const clsMouseWait attesa;
+    try {
+        db::TDataSet* parti = tblImportiDerivati.get();
+        const int capitolo = GetFieldAsInt(parti, "idCapitolo");
+        const int persona = GetFieldAsInt(parti, "idPersona");
+        const int unita = GetFieldAsInt(parti, "idUnita");
+        const int lavoro = GetFieldAsInt(parti, "idLavoro");
+        const std::string note = parti->FieldByName("NoteDer")->AsString();
+        const db::Value importo = parti->FieldByName("Importo")->Value();
+        parti->Append();
+        SetFieldAsInt(parti, "idCapitolo", capitolo);
+        if (persona != 0)
+            SetFieldAsInt(parti, "idPersona", persona);
+        if (unita != 0)
+            SetFieldAsInt(parti, "idUnita", unita);
+        if (lavoro != 0)
+            SetFieldAsInt(parti, "idLavoro", lavoro);
+        parti->FieldByName("Importo")->SetValue(importo);
+        parti->FieldByName("NoteDer")->SetAsString(note);
+        lkcmbImpDerCapitolo->setFocus();
+        AttivaDettagli();
+    } catch (...) {
+        EmettiBeep();
+    }
+}
+
+void TfrmMovimenti::dbnavImportiDerivatiBeforeAction(int bottone, bool& continua)
+{
+    txtImpDerImporto->setFocus();
+    if (static_cast<TNavigateBtn>(bottone) == TNavigateBtn::nbDelete &&
+        MostraMessageBox("Cancello la scheda selezionata?", true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION,
+                         std::string()) != vcl::IDYES)
+        continua = false;
+}
+
+}  // namespace condavero

@@ -1,0 +1,11 @@
+#include "forms/accounting/RegistraMovimenti.h"
+
+#include "app/shell/Fabbrica.h"
+#include "forms/accounting/MovimentiConsuntivo.h"
+#include "forms/accounting/MovimentiPreventivo.h"
+
+void RegistraFormMovimenti()
+{
+    RegistraForm(vornbase::clsString("frmMovimentiConsuntivo"), [] { return new condavero::TfrmMovimentiConsuntivo(); });
+    RegistraForm(vornbase::clsString("frmMovimentiPreventivo"), [] { return new condavero::TfrmMovimentiPreventivo(); });
+}

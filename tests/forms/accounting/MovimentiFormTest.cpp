@@ -1,0 +1,62 @@
+#include "MovimentiFixture.h"
+
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/shell/Fabbrica.h"
+#include "controls/VornDBGrid.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "forms/accounting/MovimentiConsuntivo.h"
+#include "forms/accounting/MovimentiFrame.h"
+#include "forms/accounting/MovimentiPreventivo.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QComboBox>
+
+namespace movimenti::test {
+namespace {
+
+using condavero::TfrmMovimenti;
+using vornbase::clsString;
+
+TEST_P(MovimentiTest, NewUserPostsAnActualEntryThatSurvivesARestart)
+{
+    Archivio();
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find("preferisci posizionarti direttamente"), std::string::npos) << Messaggi[0];
+    form->resize(1280, 800);
+    support::Grab(form, QStringLiteral("frm-movimenti-consuntivo-vuoto"));
+
+    form->actInserisci->trigger();
+    db::TDataSet* master = form->Master();
+    ASSERT_EQ(master->State(), db::TDataSetState::dsInsert);
+    Scegli(form->frameMovimenti->lkcmbCapitolo, QStringLiteral("Pulizie"));
+    support::Type(form->frameMovimenti->txtImporto, QStringLiteral("1000"));
+    form->actConferma->trigger();
+    ASSERT_EQ(master->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Int("select Numero from Movimenti where Tipo=1 and idGestione=3"), 1);
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where Contatore='M1' and idGestione=3"), 1);
+    EXPECT_EQ(Int("select Importo*100 from Movimenti where Tipo=1"), 100000);
+    support::Grab(form, QStringLiteral("frm-movimenti-consuntivo"));
+
+    Chiudi("frmMovimentiConsuntivo");
+    Riavvia();
+    form = Apri("frmMovimentiConsuntivo", false);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Messaggi.size(), 1u) << "the stored choice is not asked again";
+    ASSERT_EQ(form->Master()->RecordCount(), 1);
+    EXPECT_EQ(form->frameMovimenti->txtResiduo->text(), QStringLiteral("1.000,00 €"));
+    EXPECT_FALSE(form->frameMovimenti->txtResiduo->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, MovimentiTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace movimenti::test
