@@ -274,6 +274,18 @@ clsField* clsRowData::GetField(int column) const
     return values_[static_cast<std::size_t>(column)].get();
 }
 
+void clsRowData::Prefetch(int step) const
+{
+    if (step == 0) {
+        __builtin_prefetch(&values_);
+    } else if (step == 1) {
+        __builtin_prefetch(values_.data());
+    } else {
+        for (const auto& value : values_)
+            __builtin_prefetch(value.get());
+    }
+}
+
 clsField* clsRowData::FieldAt(int) const
 {
     vornbase::ThrowRuntimeError("clsRowData: Error in GetField");

@@ -163,6 +163,9 @@ public:
     bool SetObjectId(int id);
     // Room for that many values, so that appending them does not move the list.
     void ReserveValues(int count) { values_.reserve(static_cast<std::size_t>(count)); }
+    // Starts loading what reading the row's values will touch, for a pass that comes back to the row a few rows
+    // later: step 0 the row, 1 its value list (once the row is loaded), 2 the values (once the list is).
+    void Prefetch(int step) const;
 
     clsField* GetField(int column) const override;
     clsField* FieldAt(int column) const override;

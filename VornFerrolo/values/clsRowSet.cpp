@@ -204,6 +204,33 @@ clsRow* clsRowSet::GetRow(int row) const
     return rows_[static_cast<std::size_t>(index)].get();
 }
 
+const clsRow* clsRowSet::ReadRow(int row) const
+{
+    const int index = ResolveRow(row);
+    if (index < 0 || static_cast<std::size_t>(index) >= rows_.size())
+        return nullptr;
+    PrefetchAhead(static_cast<std::size_t>(index));
+    return rows_[static_cast<std::size_t>(index)].get();
+}
+
+void clsRowSet::PrefetchAhead(std::size_t index) const
+{
+    // A row is reached through its reference, its data row, the value list and the values, each a load that
+    // waits for the one before. Each call asks for one level further of a row nearer ahead, whose level before
+    // an earlier call asked for, so that a walk in row order finds its rows loaded.
+    auto ahead = [&](std::size_t distance) -> clsRow* {
+        return index + distance < rows_.size() ? rows_[index + distance].get() : nullptr;
+    };
+    if (const clsRow* row = ahead(16))
+        __builtin_prefetch(row);
+    for (const auto& [distance, step] : {std::pair<std::size_t, int>{12, 0}, {8, 1}, {4, 2}}) {
+        if (clsRow* row = ahead(distance)) {
+            if (const clsRowData* data = row->GetDataRow())
+                data->Prefetch(step);
+        }
+    }
+}
+
 int clsRowSet::NewDataRow(bool hidden)
 {
     clsRow* row = NewRow();
@@ -393,7 +420,7 @@ clsString clsRowSet::GetTextFieldByName(const clsString& name, int row, int elem
 
 clsString clsRowSet::GetTextFieldByColumn(int column, int row, int element) const
 {
-    const clsRow* found = GetRow(row);
+    const clsRow* found = ReadRow(row);
     return found ? found->GetTextValue(column, ResolveElement(column, element)) : clsString();
 }
 
@@ -404,7 +431,7 @@ int clsRowSet::GetIntFieldByName(const clsString& name, int row, int element) co
 
 int clsRowSet::GetIntFieldByColumn(int column, int row, int element) const
 {
-    const clsRow* found = GetRow(row);
+    const clsRow* found = ReadRow(row);
     return found ? found->GetIntValue(column, ResolveElement(column, element)) : 0;
 }
 
@@ -420,7 +447,7 @@ std::uint64_t clsRowSet::GetU64FieldByName(const clsString& name, int row, int e
 
 std::uint64_t clsRowSet::GetU64FieldByColumn(int column, int row, int element) const
 {
-    const clsRow* found = GetRow(row);
+    const clsRow* found = ReadRow(row);
     return found ? found->GetUInt64Value(column, ResolveElement(column, element)) : 0;
 }
 
@@ -431,7 +458,7 @@ double clsRowSet::GetDoubleFieldByName(const clsString& name, int row, int eleme
 
 double clsRowSet::GetDoubleFieldByColumn(int column, int row, int element) const
 {
-    const clsRow* found = GetRow(row);
+    const clsRow* found = ReadRow(row);
     return found ? found->GetDoubleValue(column, ResolveElement(column, element)) : 0.0;
 }
 
@@ -442,7 +469,7 @@ clsCurrency clsRowSet::GetCurrFieldByName(const clsString& name, int row, int el
 
 clsCurrency clsRowSet::GetCurrFieldByColumn(int column, int row, int element) const
 {
-    const clsRow* found = GetRow(row);
+    const clsRow* found = ReadRow(row);
     return found ? found->GetCurrencyValue(column, ResolveElement(column, element)) : clsCurrency();
 }
 
@@ -453,7 +480,7 @@ clsDateTime clsRowSet::GetDateFieldByName(const clsString& name, int row, int el
 
 clsDateTime clsRowSet::GetDateFieldByColumn(int column, int row, int element) const
 {
-    const clsRow* found = GetRow(row);
+    const clsRow* found = ReadRow(row);
     return found ? found->GetDateTimeValue(column, ResolveElement(column, element)) : clsDateTime();
 }
 

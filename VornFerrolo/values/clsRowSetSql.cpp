@@ -4,7 +4,9 @@
 #include "VornFerrolo/values/RowKeys.h"
 #include "VornFerrolo/values/SqlText.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 namespace ferrolo {
@@ -438,8 +440,9 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     const int savedCurrent = searched->current_;
     if (program.hasFormula && parser)
         parser->PushVariables();
-    // The matches are gathered first, so that the row list grows once.
-    std::vector<clsRowData*> matches;
+    // The matches are gathered first, so that the row list grows once; each reference is made while its row is
+    // still in the cache.
+    std::vector<std::unique_ptr<clsRow>> matches;
     // A row set without a source holds its own rows, whose marks need no call.
     const bool ownRows = searched->source_ == nullptr;
     for (int i = 0; i < count; ++i) {
@@ -464,14 +467,13 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
             continue;
         if (deleteRows)
             searched->DeleteRow(i, false);
-        else
-            matches.push_back(row->GetDataRow());
+        else if (clsRowData* data = row->GetDataRow())
+            matches.push_back(std::make_unique<clsRowReference>(this, data));
         if (firstOnly)
             break;
     }
     rows_.reserve(rows_.size() + matches.size());
-    for (clsRowData* match : matches)
-        AddRowReference(match);
+    std::move(matches.begin(), matches.end(), std::back_inserter(rows_));
     if (program.hasFormula && parser) {
         parser->LinkScopeRowSet(nullptr);
         parser->PopVariables();
