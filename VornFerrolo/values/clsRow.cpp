@@ -280,9 +280,14 @@ void clsRowData::Prefetch(int step) const
         __builtin_prefetch(&values_);
     } else if (step == 1) {
         __builtin_prefetch(values_.data());
-    } else {
+    } else if (step == 2) {
         for (const auto& value : values_)
             __builtin_prefetch(value.get());
+    } else {
+        for (const auto& value : values_) {
+            if (value)
+                value->Prefetch();
+        }
     }
 }
 

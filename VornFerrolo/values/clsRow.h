@@ -164,7 +164,8 @@ public:
     // Room for that many values, so that appending them does not move the list.
     void ReserveValues(int count) { values_.reserve(static_cast<std::size_t>(count)); }
     // Starts loading what reading the row's values will touch, for a pass that comes back to the row a few rows
-    // later: step 0 the row, 1 its value list (once the row is loaded), 2 the values (once the list is).
+    // later: step 0 the row, 1 its value list (once the row is loaded), 2 the values (once the list is), 3 what
+    // the values hold (once they are).
     void Prefetch(int step) const;
 
     clsField* GetField(int column) const override;

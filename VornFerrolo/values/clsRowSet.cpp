@@ -223,7 +223,7 @@ void clsRowSet::PrefetchAhead(std::size_t index) const
     };
     if (const clsRow* row = ahead(16))
         __builtin_prefetch(row);
-    for (const auto& [distance, step] : {std::pair<std::size_t, int>{12, 0}, {8, 1}, {4, 2}}) {
+    for (const auto& [distance, step] : {std::pair<std::size_t, int>{13, 0}, {10, 1}, {6, 2}, {3, 3}}) {
         if (clsRow* row = ahead(distance)) {
             if (const clsRowData* data = row->GetDataRow())
                 data->Prefetch(step);

@@ -412,6 +412,7 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                     prefetch(p + 12, 0);
                     prefetch(p + 8, 1);
                     prefetch(p + 4, 2);
+                    prefetch(p + 2, 3);
                     const auto [i, j] = pairs[p];
                     const clsRow* a = i == none ? nullptr : left[i].get();
                     const clsRow* b = j == none ? nullptr : right->rows_[j].get();
