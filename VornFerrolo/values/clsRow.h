@@ -15,6 +15,7 @@ struct ScrambleKey;
 namespace ferrolo {
 
 class ArchiveServices;
+class clsRow;
 class clsRowData;
 class clsRowSet;
 class clsTableInfo;
@@ -26,6 +27,8 @@ using FieldList = std::vector<std::unique_ptr<clsField>>;
 std::unique_ptr<clsField> MakeField(char type);
 // Values of two types are never equal: they order by type letter. Same types compare by their typed order.
 int CompareTyped(const clsField* a, char typeA, const clsField* b, char typeB);
+// For a walk over the rows in order, at the index: asks for the rows ahead to be loaded.
+void PrefetchRowsAhead(const std::vector<std::unique_ptr<clsRow>>& rows, std::size_t index);
 
 // The object id taken from the archive's counter (-1 without an archive) and the key in the record store.
 class clsFerroloId {

@@ -209,26 +209,8 @@ const clsRow* clsRowSet::ReadRow(int row) const
     const int index = ResolveRow(row);
     if (index < 0 || static_cast<std::size_t>(index) >= rows_.size())
         return nullptr;
-    PrefetchAhead(static_cast<std::size_t>(index));
+    PrefetchRowsAhead(rows_, static_cast<std::size_t>(index));
     return rows_[static_cast<std::size_t>(index)].get();
-}
-
-void clsRowSet::PrefetchAhead(std::size_t index) const
-{
-    // A row is reached through its reference, its data row, the value list and the values, each a load that
-    // waits for the one before. Each call asks for one level further of a row nearer ahead, whose level before
-    // an earlier call asked for, so that a walk in row order finds its rows loaded.
-    auto ahead = [&](std::size_t distance) -> clsRow* {
-        return index + distance < rows_.size() ? rows_[index + distance].get() : nullptr;
-    };
-    if (const clsRow* row = ahead(16))
-        __builtin_prefetch(row);
-    for (const auto& [distance, step] : {std::pair<std::size_t, int>{13, 0}, {10, 1}, {6, 2}, {3, 3}}) {
-        if (clsRow* row = ahead(distance)) {
-            if (const clsRowData* data = row->GetDataRow())
-                data->Prefetch(step);
-        }
-    }
 }
 
 int clsRowSet::NewDataRow(bool hidden)

@@ -271,7 +271,6 @@ private:
     int ResolveRow(int row) const;
     // The row for a value reader, asking for the rows that follow it to be loaded.
     const clsRow* ReadRow(int row) const;
-    void PrefetchAhead(std::size_t index) const;
     int ResolveElement(int column, int element) const;
     int FindFrom(bool fromCurrent) const;
     clsLinkedField* FindLinkedField(const clsString& name) const;

@@ -133,7 +133,7 @@ int clsRowSet::Sort(const clsString& fields)
             const int column = std::abs(keys[k]) - 1;
             const char type = GetFieldTypeByColumn(column);
             for (std::size_t i = 0; i < rows_.size(); ++i) {
-                PrefetchAhead(i);
+                PrefetchRowsAhead(rows_, i);
                 const rowkeys::Key key = rowkeys::Read(rows_[i]->GetField(column), type, texts);
                 if (k == 0)
                     order[i] = Entry{key, i};

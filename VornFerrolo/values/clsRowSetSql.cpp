@@ -424,6 +424,8 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     if (condition.IsEmpty()) {
         if (filter)
             return true;
+        if (!deleteRows)
+            rows_.reserve(rows_.size() + static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             clsRow* row = searched->rows_[static_cast<std::size_t>(i)].get();
             if (deleteRows)
