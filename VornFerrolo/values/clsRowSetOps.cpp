@@ -337,8 +337,8 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                 const SortedRows rightSorted = SortRows(right->rows_, rightColumns, rightTypes, rightTexts);
                 // Keys of two types are never equal: they order by type letter.
                 auto compare = [&](std::size_t i, std::size_t j) {
-                    const rowkeys::Key* a = &leftSorted.keys[leftSorted.order[i] * width];
-                    const rowkeys::Key* b = &rightSorted.keys[rightSorted.order[j] * width];
+                    const rowkeys::Key* a = leftSorted.keys.data() + leftSorted.order[i] * width;
+                    const rowkeys::Key* b = rightSorted.keys.data() + rightSorted.order[j] * width;
                     for (std::size_t k = 0; k < width; ++k) {
                         const int c = leftTypes[k] != rightTypes[k] ? (leftTypes[k] < rightTypes[k] ? -1 : 1)
                                                                     : rowkeys::Compare(a[k], b[k]);
