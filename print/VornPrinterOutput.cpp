@@ -8,7 +8,7 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QThread>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -138,11 +138,15 @@ int TVornPrinter::PrintPages(const clsString& title, QPrinter* printer, TVornPdf
             int r = first - 1;
             int prev = -1;
             int j = 0;
+            // The progress label is painted a few times a second and on the last page, not for every page.
+            QElapsedTimer sinceCaption;
             for (; r < last; ++r) {
                 if (!CaptionLabel.isNull()) {
                     CaptionLabel->setText(QStringLiteral("%1/%2").arg(r + 1).arg(last));
-                    CaptionLabel->repaint();
-                    QThread::msleep(1);
+                    if (!sinceCaption.isValid() || sinceCaption.elapsed() >= 100 || r + 1 == last) {
+                        CaptionLabel->repaint();
+                        sinceCaption.start();
+                    }
                 }
                 clsString message = DecimalText(r + 1) + "/" + last;
                 if (pdf != nullptr) {

@@ -58,6 +58,8 @@ public:
     // Appends the memory form; single values return 1, arrays their element count.
     virtual int AppendToBuffer(const vornbase::ScrambleKey& key, clsString& buffer) const = 0;
     virtual int GetCount() const { return 1; }
+    // Starts loading what reading the value will touch beyond the value itself (a text's characters).
+    virtual void Prefetch() const {}
     virtual std::int64_t GetInt64(int element) const = 0;
 };
 

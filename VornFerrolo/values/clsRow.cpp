@@ -274,6 +274,41 @@ clsField* clsRowData::GetField(int column) const
     return values_[static_cast<std::size_t>(column)].get();
 }
 
+void PrefetchRowsAhead(const std::vector<std::unique_ptr<clsRow>>& rows, std::size_t index)
+{
+    // A row is reached through its reference, its data row, the value list and the values, each a load that
+    // waits for the one before. Each call asks for one level further of a row nearer ahead, whose level before
+    // an earlier call asked for, so that a walk in row order finds its rows loaded.
+    auto ahead = [&](std::size_t distance) -> clsRow* {
+        return index + distance < rows.size() ? rows[index + distance].get() : nullptr;
+    };
+    if (const clsRow* row = ahead(16))
+        __builtin_prefetch(row);
+    for (const auto& [distance, step] : {std::pair<std::size_t, int>{13, 0}, {10, 1}, {6, 2}, {3, 3}}) {
+        if (clsRow* row = ahead(distance)) {
+            if (const clsRowData* data = row->GetDataRow())
+                data->Prefetch(step);
+        }
+    }
+}
+
+void clsRowData::Prefetch(int step) const
+{
+    if (step == 0) {
+        __builtin_prefetch(&values_);
+    } else if (step == 1) {
+        __builtin_prefetch(values_.data());
+    } else if (step == 2) {
+        for (const auto& value : values_)
+            __builtin_prefetch(value.get());
+    } else {
+        for (const auto& value : values_) {
+            if (value)
+                value->Prefetch();
+        }
+    }
+}
+
 clsField* clsRowData::FieldAt(int) const
 {
     vornbase::ThrowRuntimeError("clsRowData: Error in GetField");

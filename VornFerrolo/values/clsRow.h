@@ -15,6 +15,7 @@ struct ScrambleKey;
 namespace ferrolo {
 
 class ArchiveServices;
+class clsRow;
 class clsRowData;
 class clsRowSet;
 class clsTableInfo;
@@ -26,6 +27,8 @@ using FieldList = std::vector<std::unique_ptr<clsField>>;
 std::unique_ptr<clsField> MakeField(char type);
 // Values of two types are never equal: they order by type letter. Same types compare by their typed order.
 int CompareTyped(const clsField* a, char typeA, const clsField* b, char typeB);
+// For a walk over the rows in order, at the index: asks for the rows ahead to be loaded.
+void PrefetchRowsAhead(const std::vector<std::unique_ptr<clsRow>>& rows, std::size_t index);
 
 // The object id taken from the archive's counter (-1 without an archive) and the key in the record store.
 class clsFerroloId {
@@ -163,6 +166,10 @@ public:
     bool SetObjectId(int id);
     // Room for that many values, so that appending them does not move the list.
     void ReserveValues(int count) { values_.reserve(static_cast<std::size_t>(count)); }
+    // Starts loading what reading the row's values will touch, for a pass that comes back to the row a few rows
+    // later: step 0 the row, 1 its value list (once the row is loaded), 2 the values (once the list is), 3 what
+    // the values hold (once they are).
+    void Prefetch(int step) const;
 
     clsField* GetField(int column) const override;
     clsField* FieldAt(int column) const override;

@@ -204,6 +204,15 @@ clsRow* clsRowSet::GetRow(int row) const
     return rows_[static_cast<std::size_t>(index)].get();
 }
 
+const clsRow* clsRowSet::ReadRow(int row) const
+{
+    const int index = ResolveRow(row);
+    if (index < 0 || static_cast<std::size_t>(index) >= rows_.size())
+        return nullptr;
+    PrefetchRowsAhead(rows_, static_cast<std::size_t>(index));
+    return rows_[static_cast<std::size_t>(index)].get();
+}
+
 int clsRowSet::NewDataRow(bool hidden)
 {
     clsRow* row = NewRow();
@@ -393,7 +402,7 @@ clsString clsRowSet::GetTextFieldByName(const clsString& name, int row, int elem
 
 clsString clsRowSet::GetTextFieldByColumn(int column, int row, int element) const
 {
-    const clsRow* found = GetRow(row);
+    const clsRow* found = ReadRow(row);
     return found ? found->GetTextValue(column, ResolveElement(column, element)) : clsString();
 }
 
@@ -404,7 +413,7 @@ int clsRowSet::GetIntFieldByName(const clsString& name, int row, int element) co
 
 int clsRowSet::GetIntFieldByColumn(int column, int row, int element) const
 {
-    const clsRow* found = GetRow(row);
+    const clsRow* found = ReadRow(row);
     return found ? found->GetIntValue(column, ResolveElement(column, element)) : 0;
 }
 
@@ -420,7 +429,7 @@ std::uint64_t clsRowSet::GetU64FieldByName(const clsString& name, int row, int e
 
 std::uint64_t clsRowSet::GetU64FieldByColumn(int column, int row, int element) const
 {
-    const clsRow* found = GetRow(row);
+    const clsRow* found = ReadRow(row);
     return found ? found->GetUInt64Value(column, ResolveElement(column, element)) : 0;
 }
 
@@ -431,7 +440,7 @@ double clsRowSet::GetDoubleFieldByName(const clsString& name, int row, int eleme
 
 double clsRowSet::GetDoubleFieldByColumn(int column, int row, int element) const
 {
-    const clsRow* found = GetRow(row);
+    const clsRow* found = ReadRow(row);
     return found ? found->GetDoubleValue(column, ResolveElement(column, element)) : 0.0;
 }
 
@@ -442,7 +451,7 @@ clsCurrency clsRowSet::GetCurrFieldByName(const clsString& name, int row, int el
 
 clsCurrency clsRowSet::GetCurrFieldByColumn(int column, int row, int element) const
 {
-    const clsRow* found = GetRow(row);
+    const clsRow* found = ReadRow(row);
     return found ? found->GetCurrencyValue(column, ResolveElement(column, element)) : clsCurrency();
 }
 
@@ -453,7 +462,7 @@ clsDateTime clsRowSet::GetDateFieldByName(const clsString& name, int row, int el
 
 clsDateTime clsRowSet::GetDateFieldByColumn(int column, int row, int element) const
 {
-    const clsRow* found = GetRow(row);
+    const clsRow* found = ReadRow(row);
     return found ? found->GetDateTimeValue(column, ResolveElement(column, element)) : clsDateTime();
 }
 

@@ -27,6 +27,55 @@ std::vector<int> FieldIndexes(const clsRowSet& rowSet, const clsString& names)
     return indexes;
 }
 
+// True when every field the sort list names is known, as Sort asks before it orders anything.
+bool SortableBy(const clsRowSet& rowSet, const clsString& fields)
+{
+    for (const clsString& token : SplitList(fields, ',', true)) {
+        if (token.IsEmpty())
+            continue;
+        const int blank = token.FindChar(' ');
+        if (rowSet.GetFieldIndex(blank < 0 ? token : token.Left(blank)) < 0)
+            return false;
+    }
+    return true;
+}
+
+// The rows' key values (row i's k-th key at i * width + k), read once in the rows' order, and the row indexes
+// in ascending key order; rows with equal keys keep their order, as Sort keeps them.
+struct SortedRows {
+    std::vector<rowkeys::Key> keys;
+    std::vector<std::size_t> order;
+    // The row holding each row's values.
+    std::vector<const clsRowData*> data;
+};
+
+SortedRows SortRows(const std::vector<std::unique_ptr<clsRow>>& rows, const std::vector<int>& columns,
+                    const std::vector<char>& types, std::string& texts)
+{
+    const std::size_t width = columns.size();
+    SortedRows sorted;
+    sorted.keys.resize(rows.size() * width);
+    sorted.data.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        sorted.data[i] = rows[i]->GetDataRow();
+        for (std::size_t k = 0; k < width; ++k)
+            sorted.keys[i * width + k] = rowkeys::Read(rows[i]->GetField(columns[k]), types[k], texts);
+    }
+    rowkeys::Finish(sorted.keys, texts);
+    sorted.order.resize(rows.size());
+    std::iota(sorted.order.begin(), sorted.order.end(), std::size_t{0});
+    const rowkeys::Key* keys = sorted.keys.data();
+    std::sort(sorted.order.begin(), sorted.order.end(), [keys, width](std::size_t a, std::size_t b) {
+        for (std::size_t k = 0; k < width; ++k) {
+            const int c = rowkeys::Compare(keys[a * width + k], keys[b * width + k]);
+            if (c != 0)
+                return c < 0;
+        }
+        return a < b;
+    });
+    return sorted;
+}
+
 } // namespace
 
 void clsRowSet::PackRows()
@@ -84,6 +133,7 @@ int clsRowSet::Sort(const clsString& fields)
             const int column = std::abs(keys[k]) - 1;
             const char type = GetFieldTypeByColumn(column);
             for (std::size_t i = 0; i < rows_.size(); ++i) {
+                PrefetchRowsAhead(rows_, i);
                 const rowkeys::Key key = rowkeys::Read(rows_[i]->GetField(column), type, texts);
                 if (k == 0)
                     order[i] = Entry{key, i};
@@ -233,7 +283,7 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
     const std::vector<clsString> rightNames = SplitList(WithoutQualifier(rightKeys, qualifier), ',', true);
     if (leftNames.size() != rightNames.size())
         return -1;
-    if (Sort(leftKeys) == 0) {
+    if (!SortableBy(*this, leftKeys)) {
         Clear();
         return -1;
     }
@@ -244,13 +294,14 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
     clsString rightOrder;
     for (const clsString& name : rightNames)
         rightOrder.AppendSeparated(name, ",");
-    const clsString statement = clsString("select ") + WithoutQualifier(list, qualifier) + " from " + rightTable
-                                + " order by " + rightOrder;
+    // The right rows are put in key order here, where their keys are read once.
+    const clsString statement = clsString("select ") + WithoutQualifier(list, qualifier) + " from " + rightTable;
     const int query = archive_->SqlQuery(statement, false, clsString());
     clsRowSet* right = archive_->GetQueryRowSet(query);
-    // A right table that does not open is a failure, not an empty join.
-    if (!right) {
+    // A right table that does not open is a failure, not an empty join; so is a right key it does not have.
+    if (!right || (!right->rows_.empty() && !SortableBy(*right, rightOrder))) {
         Clear();
+        archive_->SqlClose(query);
         return -1;
     }
     try {
@@ -273,8 +324,6 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                                                    [](int c) { return c < 0; });
             if (keysFound) {
                 right->PackRows();
-                const std::vector<std::unique_ptr<clsRow>>& rightRows = right->rows_;
-                const int total = GetFieldCount();
                 const std::size_t width = leftColumns.size();
                 std::vector<char> leftTypes;
                 std::vector<char> rightTypes;
@@ -282,73 +331,99 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                     leftTypes.push_back(GetFieldTypeByColumn(leftColumns[k]));
                     rightTypes.push_back(right->GetFieldTypeByColumn(rightColumns[k]));
                 }
-                std::vector<rowkeys::Key> leftKeys(left.size() * width);
                 std::string leftTexts;
                 std::string rightTexts;
-                std::vector<rowkeys::Key> rightKeys(rightRows.size() * width);
-                for (std::size_t k = 0; k < width; ++k) {
-                    for (std::size_t i = 0; i < left.size(); ++i)
-                        leftKeys[i * width + k] = rowkeys::Read(left[i]->GetField(leftColumns[k]), leftTypes[k], leftTexts);
-                    for (std::size_t j = 0; j < rightRows.size(); ++j)
-                        rightKeys[j * width + k] = rowkeys::Read(rightRows[j]->GetField(rightColumns[k]),
-                                                                  rightTypes[k], rightTexts);
-                }
-                rowkeys::Finish(leftKeys, leftTexts);
-                rowkeys::Finish(rightKeys, rightTexts);
+                const SortedRows leftSorted = SortRows(left, leftColumns, leftTypes, leftTexts);
+                const SortedRows rightSorted = SortRows(right->rows_, rightColumns, rightTypes, rightTexts);
                 // Keys of two types are never equal: they order by type letter.
                 auto compare = [&](std::size_t i, std::size_t j) {
+                    const rowkeys::Key* a = leftSorted.keys.data() + leftSorted.order[i] * width;
+                    const rowkeys::Key* b = rightSorted.keys.data() + rightSorted.order[j] * width;
                     for (std::size_t k = 0; k < width; ++k) {
-                        const int c = leftTypes[k] != rightTypes[k]
-                                          ? (leftTypes[k] < rightTypes[k] ? -1 : 1)
-                                          : rowkeys::Compare(leftKeys[i * width + k], rightKeys[j * width + k]);
+                        const int c = leftTypes[k] != rightTypes[k] ? (leftTypes[k] < rightTypes[k] ? -1 : 1)
+                                                                    : rowkeys::Compare(a[k], b[k]);
                         if (c != 0)
                             return c;
                     }
                     return 0;
                 };
-                auto emit = [&](const clsRow* a, const clsRow* b) {
+                // The pairs of rows in the result's order, then the rows built from them.
+                std::vector<std::pair<std::size_t, std::size_t>> pairs;
+                constexpr std::size_t none = static_cast<std::size_t>(-1);
+                pairs.reserve(left.size() + (kind == 2 ? right->rows_.size() : 0));
+                // Both lists are sorted by their keys: equal keys meet as runs.
+                const std::size_t leftCount = left.size();
+                const std::size_t rightCount = right->rows_.size();
+                std::size_t l = 0;
+                std::size_t r = 0;
+                while (l < leftCount || r < rightCount) {
+                    const int c = l >= leftCount ? 1 : (r >= rightCount ? -1 : compare(l, r));
+                    if (c < 0) {
+                        if (kind == 1)
+                            pairs.emplace_back(leftSorted.order[l], none);
+                        ++l;
+                    } else if (c > 0) {
+                        if (kind == 2)
+                            pairs.emplace_back(none, rightSorted.order[r]);
+                        ++r;
+                    } else {
+                        std::size_t lEnd = l;
+                        while (lEnd < leftCount && compare(lEnd, r) == 0)
+                            ++lEnd;
+                        std::size_t rEnd = r;
+                        while (rEnd < rightCount && compare(l, rEnd) == 0)
+                            ++rEnd;
+                        if (kind == 2) {
+                            for (std::size_t j = r; j < rEnd; ++j)
+                                for (std::size_t i = l; i < lEnd; ++i)
+                                    pairs.emplace_back(leftSorted.order[i], rightSorted.order[j]);
+                        } else {
+                            for (std::size_t i = l; i < lEnd; ++i)
+                                for (std::size_t j = r; j < rEnd; ++j)
+                                    pairs.emplace_back(leftSorted.order[i], rightSorted.order[j]);
+                        }
+                        l = lEnd;
+                        r = rEnd;
+                    }
+                }
+                const int total = GetFieldCount();
+                const clsString& types = info_.FieldTypes;
+                rows_.reserve(pairs.size());
+                // The source rows lie scattered in memory in key order: each is asked for some pairs ahead, in
+                // steps, so that copying its values finds them loaded.
+                auto prefetchRow = [](const clsRow* row, const clsRowData* data, int step) {
+                    if (step == 0)
+                        __builtin_prefetch(row);
+                    if (data)
+                        data->Prefetch(step);
+                };
+                auto prefetch = [&](std::size_t p, int step) {
+                    if (p >= pairs.size())
+                        return;
+                    const auto [i, j] = pairs[p];
+                    if (i != none)
+                        prefetchRow(left[i].get(), leftSorted.data[i], step);
+                    if (j != none)
+                        prefetchRow(right->rows_[j].get(), rightSorted.data[j], step);
+                };
+                for (std::size_t p = 0; p < 12; ++p)
+                    prefetch(p, 0);
+                for (std::size_t p = 0; p < pairs.size(); ++p) {
+                    prefetch(p + 12, 0);
+                    prefetch(p + 8, 1);
+                    prefetch(p + 4, 2);
+                    prefetch(p + 2, 3);
+                    const auto [i, j] = pairs[p];
+                    const clsRow* a = i == none ? nullptr : left[i].get();
+                    const clsRow* b = j == none ? nullptr : right->rows_[j].get();
                     auto row = std::make_unique<clsRowData>(this, false);
                     row->ReserveValues(total);
                     for (int c = 0; c < total; ++c) {
                         const clsRow* from = c < offset ? a : b;
                         const clsField* value = from ? from->GetField(c < offset ? c : c - offset) : nullptr;
-                        row->AppendField(value ? value->Clone() : MakeField(info_.FieldTypes.Text()[c]));
+                        row->AppendField(value ? value->Clone() : MakeField(types.Text()[c]));
                     }
                     rows_.push_back(std::move(row));
-                };
-                rows_.reserve(left.size() + (kind == 2 ? rightRows.size() : 0));
-                // Both lists are sorted by their keys: equal keys meet as runs.
-                std::size_t l = 0;
-                std::size_t r = 0;
-                while (l < left.size() || r < rightRows.size()) {
-                    const int c = l >= left.size() ? 1 : (r >= rightRows.size() ? -1 : compare(l, r));
-                    if (c < 0) {
-                        if (kind == 1)
-                            emit(left[l].get(), nullptr);
-                        ++l;
-                    } else if (c > 0) {
-                        if (kind == 2)
-                            emit(nullptr, rightRows[r].get());
-                        ++r;
-                    } else {
-                        std::size_t lEnd = l;
-                        while (lEnd < left.size() && compare(lEnd, r) == 0)
-                            ++lEnd;
-                        std::size_t rEnd = r;
-                        while (rEnd < rightRows.size() && compare(l, rEnd) == 0)
-                            ++rEnd;
-                        if (kind == 2) {
-                            for (std::size_t j = r; j < rEnd; ++j)
-                                for (std::size_t i = l; i < lEnd; ++i)
-                                    emit(left[i].get(), rightRows[j].get());
-                        } else {
-                            for (std::size_t i = l; i < lEnd; ++i)
-                                for (std::size_t j = r; j < rEnd; ++j)
-                                    emit(left[i].get(), rightRows[j].get());
-                        }
-                        l = lEnd;
-                        r = rEnd;
-                    }
                 }
             }
             // The joined result holds rows of its own: it no longer shows its source through a column map.

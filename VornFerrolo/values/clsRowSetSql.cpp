@@ -6,7 +6,9 @@
 
 #include "VornFerrolo/odbc/clsOdbcSql.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 namespace ferrolo {
@@ -446,6 +448,8 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     if (condition.IsEmpty()) {
         if (filter)
             return true;
+        if (!deleteRows)
+            rows_.reserve(rows_.size() + static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             clsRow* row = searched->rows_[static_cast<std::size_t>(i)].get();
             if (deleteRows)
@@ -462,8 +466,9 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     const int savedCurrent = searched->current_;
     if (program.hasFormula && parser)
         parser->PushVariables();
-    // The matches are gathered first, so that the row list grows once.
-    std::vector<clsRowData*> matches;
+    // The matches are gathered first, so that the row list grows once; each reference is made while its row is
+    // still in the cache.
+    std::vector<std::unique_ptr<clsRow>> matches;
     // A row set without a source holds its own rows, whose marks need no call.
     const bool ownRows = searched->source_ == nullptr;
     for (int i = 0; i < count; ++i) {
@@ -488,14 +493,13 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
             continue;
         if (deleteRows)
             searched->DeleteRow(i, false);
-        else
-            matches.push_back(row->GetDataRow());
+        else if (clsRowData* data = row->GetDataRow())
+            matches.push_back(std::make_unique<clsRowReference>(this, data));
         if (firstOnly)
             break;
     }
     rows_.reserve(rows_.size() + matches.size());
-    for (clsRowData* match : matches)
-        AddRowReference(match);
+    std::move(matches.begin(), matches.end(), std::back_inserter(rows_));
     if (program.hasFormula && parser) {
         parser->LinkScopeRowSet(nullptr);
         parser->PopVariables();

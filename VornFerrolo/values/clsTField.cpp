@@ -5,6 +5,8 @@
 
 #include "VornBase/clsVariant.h"
 
+#include <type_traits>
+
 namespace ferrolo {
 
 template <class T>
@@ -16,6 +18,13 @@ clsTField<T>::clsTField()
 
 template <class T>
 clsTField<T>::~clsTField() = default;
+
+template <class T>
+void clsTField<T>::Prefetch() const
+{
+    if constexpr (std::is_same_v<T, clsString>)
+        __builtin_prefetch(value_.Text());
+}
 
 template <class T>
 std::unique_ptr<clsField> clsTField<T>::Clone() const

@@ -42,6 +42,7 @@ public:
     bool WriteBinary(const vornbase::ScrambleKey& key, vornbase::clsFile& file) const override;
     int AppendToBuffer(const vornbase::ScrambleKey& key, clsString& buffer) const override;
     std::int64_t GetInt64(int element) const override;
+    void Prefetch() const override;
 
     // The value that reads see (a formula field computes it here).
     virtual const T* GetValuePtr() const;

@@ -183,6 +183,75 @@ TEST(SqlDialect, JoinsKeepTheDocumentedOrder)
     EXPECT_EQ(query.GetRowCount(), 0);
 }
 
+// The name pairs of a join's rows, read in row order.
+std::string JoinPairs(const clsRowSet& query, const char* left, const char* right)
+{
+    std::string pairs;
+    for (int row = 0; row < query.GetRowCount(); ++row) {
+        pairs += (row ? "," : "") + Str(query.GetTextFieldByName(clsString(left), row, -1)) + ":"
+                 + Str(query.GetTextFieldByName(clsString(right), row, -1));
+    }
+    return pairs;
+}
+
+TEST(SqlDialect, JoinsOrderUnsortedRowsByKeyAndKeepTheOrderOfEqualKeys)
+{
+    clsArchivio archive;
+    AddTable(archive, "A", "Id,K,Name", "LLT", {"1|3|a1", "2|2|a2", "3|1|a3", "4|2|a4"});
+    AddTable(archive, "B", "K,Val", "LT", {"2|b1", "4|b4", "2|b2"});
+    AddTable(archive, "C", "Code,Name", "TT", {"y|c1", "X|c2", "x|c3"});
+    AddTable(archive, "D", "Code,Val", "TT", {"Y|d1", "x|d2"});
+    struct Case {
+        const char* statement;
+        const char* left;
+        const char* right;
+        const char* pairs;
+    };
+    const Case cases[] = {
+        {"select * from A left join B on A.K=B.K", "A.Name", "B.Val", "a3:,a2:b1,a2:b2,a4:b1,a4:b2,a1:"},
+        {"select * from A inner join B on A.K=B.K", "A.Name", "B.Val", "a2:b1,a2:b2,a4:b1,a4:b2"},
+        {"select * from A right join B on A.K=B.K", "A.Name", "B.Val", "a2:b1,a4:b1,a2:b2,a4:b2,:b4"},
+        // Text keys meet without regard to case.
+        {"select * from C left join D on C.Code=D.Code", "C.Name", "D.Val", "c2:d2,c3:d2,c1:d1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        clsSqlRowSet query(&archive);
+        ASSERT_GE(query.Execute(clsString(c.statement), 0, false), 0);
+        EXPECT_EQ(JoinPairs(query, c.left, c.right), c.pairs);
+    }
+    clsSqlRowSet query(&archive);
+    EXPECT_EQ(query.Execute(clsString("select * from A left join B on A.K=B.Missing"), 0, false), -1);
+    EXPECT_EQ(query.GetRowCount(), 0);
+    EXPECT_EQ(query.Execute(clsString("select * from A left join B on A.Missing=B.K"), 0, false), -1);
+    EXPECT_EQ(query.GetRowCount(), 0);
+}
+
+TEST(SqlDialect, LongJoinsAndSortedSelectsReadEveryRowInOrder)
+{
+    clsArchivio archive;
+    clsRowSet* a = AddTable(archive, "A", "K,Name", "LT", {});
+    clsRowSet* b = AddTable(archive, "B", "K,Val", "LT", {});
+    std::string expected;
+    std::string names;
+    for (int i = 0; i < 50; ++i) {
+        const int row = a->NewDataRow(false);
+        a->SetIntFieldByColumn(0, row, 49 - i, 0);
+        a->SetTextFieldByColumn(1, row, clsString("a") + (49 - i), 0);
+        const int other = b->NewDataRow(false);
+        b->SetIntFieldByColumn(0, other, (i * 7) % 50, 0);
+        b->SetTextFieldByColumn(1, other, clsString("b") + ((i * 7) % 50), 0);
+        expected += (i ? "," : "") + std::string("a") + std::to_string(i) + ":b" + std::to_string(i);
+        names += (i ? "," : "") + std::string("a") + std::to_string(i);
+    }
+    clsSqlRowSet join(&archive);
+    ASSERT_EQ(join.Execute(clsString("select * from A left join B on A.K=B.K"), 0, false), 50);
+    EXPECT_EQ(JoinPairs(join, "A.Name", "B.Val"), expected);
+    clsSqlRowSet sorted(&archive);
+    ASSERT_EQ(sorted.Execute(clsString("select * from A order by K"), 0, false), 50);
+    EXPECT_EQ(Column(sorted, "Name"), names);
+}
+
 TEST(SqlDialect, ReloadRunsTheQueryTextAgain)
 {
     clsArchivio archive;
