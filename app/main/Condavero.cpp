@@ -7,6 +7,7 @@
 #include "platform/vcl/Application.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StoricoStampe.h"
+#include "reports/statements/StampeGriglia.h"
 
 #include <string>
 #include <vector>
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     RegistraFormShell();
     InstallaAnteprima(NuovaAnteprima);
     RegistraForm(vornbase::clsString("frmStoricoStampe"), NuovoStoricoStampe);
+    RegistraStampeRendiconti();
     return WinMain(app);
 }
