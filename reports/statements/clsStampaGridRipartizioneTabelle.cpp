@@ -53,8 +53,9 @@ void clsStampaGridRipartizioneTabelle::CreaRighe()
     const int totale = Griglia->GetVarInt(clsString("colonnatotale"), 200);
     const int tipologia = Griglia->GetVarInt(clsString("colonnatipologia"), 200);
     Griglia->SetTitleRows(0);
-    const int larghezze[] = {generali, tipologia, persone, totale, importi, importi, importi};
-    for (int colonna = 0; colonna < 7; ++colonna)
+    // The readings' column takes the amounts' width: the grid's own default would hide it.
+    const int larghezze[] = {generali, tipologia, persone, totale, importi, importi, importi, importi};
+    for (int colonna = 0; colonna < 8; ++colonna)
         Griglia->SetColumnWidthDmm(colonna, larghezze[colonna]);
     vornbase::clsCInts gestioni;
     Gestione.ScegliGestioni(&gestioni, true);

@@ -424,12 +424,6 @@ void GiroTabellone::RaccogliRate()
             importi.resize(posto + 1);
         importi[posto].Val += GetFieldAsCurrency(riga, "Somma").Val;
     }
-    for (const auto& [chiave, importi] : Rate) {
-        if (TotaliRate.size() < importi.size())
-            TotaliRate.resize(importi.size());
-        for (std::size_t posto = 0; posto < importi.size(); ++posto)
-            TotaliRate[posto].Val += importi[posto].Val;
-    }
 }
 
 void GiroTabellone::Esegui()
@@ -505,9 +499,14 @@ void GiroTabellone::ChiudiPersona(int personaChiusa, int unitaChiusa, bool cambi
     const auto trovate = Rate.find({unitaChiusa, personaChiusa});
     if (trovate == Rate.end())
         return;
-    for (std::size_t posto = 0; posto < trovate->second.size(); ++posto)
+    // The totals add the rows printed, so that the filters leave the same persons out of both.
+    if (TotaliRate.size() < trovate->second.size())
+        TotaliRate.resize(trovate->second.size());
+    for (std::size_t posto = 0; posto < trovate->second.size(); ++posto) {
         G.SetCell(G.GetSelRowIndex(), PrimaRata + static_cast<int>(posto), Importo(trovate->second[posto]),
                   StileN("rate"));
+        TotaliRate[posto].Val += trovate->second[posto].Val;
+    }
 }
 
 void GiroTabellone::ChiudiUnita()

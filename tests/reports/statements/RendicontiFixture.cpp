@@ -177,6 +177,8 @@ void RendicontiTest::Ricalcola()
 
 void RendicontiTest::Scegli(std::vector<int> ids)
 {
+    if (ids == kSenzaScelta)
+        return;
     support::Answer(
         [ids](vcl::TModalCall& call) {
             auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);

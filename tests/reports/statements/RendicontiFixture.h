@@ -25,6 +25,8 @@ class TVornGrid;
 
 namespace rendiconti::test {
 
+inline const std::vector<int> kSenzaScelta{-1};
+
 class RendicontiTest : public contesto::test::ArchivioTest {
 protected:
     void SetUp() override;
@@ -36,7 +38,7 @@ protected:
     void Condominio();
     // An actual expense of 1,200.00 on the chapter, then the recalculation of account 3.
     void Ricalcola();
-    // The next management-account or table picker ticks these ids; none cancels it.
+    // The next management-account or table picker ticks these ids; none cancels it; kSenzaScelta asks no picker.
     static void Scegli(std::vector<int> ids);
     // Answers the next picker, then opens the report by class name; the preview or null.
     TfrmAnteprima* Stampa(const std::string& classe, std::vector<int> ids = {3});
