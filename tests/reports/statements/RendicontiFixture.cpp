@@ -271,4 +271,23 @@ int RendicontiTest::TrovaRiga(TfrmAnteprima* anteprima, const std::string& prefi
     return -1;
 }
 
+std::string RendicontiTest::Unite(const std::vector<std::string>& righe)
+{
+    std::string testo;
+    for (const std::string& riga : righe)
+        testo += riga + "\n";
+    return testo;
+}
+
+std::vector<std::string> RendicontiTest::Piene(const std::vector<std::string>& righe)
+{
+    std::vector<std::string> piene;
+    for (const std::string& riga : righe) {
+        if (riga.empty())
+            break;
+        piene.push_back(riga);
+    }
+    return piene;
+}
+
 }  // namespace rendiconti::test

@@ -4,6 +4,8 @@
 // the grid's cells.
 #include "ArchivioFixture.h"
 
+#include "app/context/DataModuli.h"
+
 #include "VornBase/clsString.h"
 
 #include <initializer_list>
@@ -55,6 +57,11 @@ protected:
     static std::vector<std::string> Righe(TfrmAnteprima* anteprima);
     // The first row whose joined text begins with the prefix; -1 when none.
     static int TrovaRiga(TfrmAnteprima* anteprima, const std::string& prefisso);
+
+    // The rows joined by line feeds, for failure messages.
+    static std::string Unite(const std::vector<std::string>& righe);
+    // The rows from the first, up to the first empty one.
+    static std::vector<std::string> Piene(const std::vector<std::string>& righe);
 
     QTemporaryDir Cartella;
     std::unique_ptr<db::TADOConnection> Connessione;

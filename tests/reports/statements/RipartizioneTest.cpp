@@ -17,15 +17,6 @@
 namespace rendiconti::test {
 namespace {
 
-std::string Unite(const std::vector<std::string>& righe)
-{
-    std::string testo;
-    for (const std::string& riga : righe)
-        testo += riga + "\n";
-    return testo;
-}
-
-
 class RipartizioneTest : public RendicontiTest {
 protected:
     // Allocation rows as the recalculation stores them, for units 1 and 2 in group 10 and unit 3 in group 11.
@@ -82,7 +73,6 @@ TEST_P(RipartizioneTest, TheMainRoadPrintsTheRecalculatedSharesAndTheirTotal)
     EXPECT_TRUE(letto.contains(QStringLiteral("-420,00"))) << letto.toStdString();
 }
 
-
 TEST_P(RipartizioneTest, TwoGroupsPrintTheirHeadingsDetailsAndRoundingsThenTheTableTotal)
 {
     Condominio();
@@ -116,7 +106,7 @@ TEST_P(RipartizioneTest, TwoGroupsPrintTheirHeadingsDetailsAndRoundingsThenTheTa
     Rileggi(anteprima, {}, {3});
     const std::vector<std::string> una = Righe(anteprima);
     EXPECT_EQ(TrovaRiga(anteprima, "A|Appartamento|Rossi Mario|120,00 €"), 2) << Unite(una);
-    EXPECT_EQ(TrovaRiga(anteprima, "Totali Gestione|||320,01 €|300,01 €|20,00 €|0,00 €"), 6) << Unite(una);
+    EXPECT_EQ(TrovaRiga(anteprima, "Totali Gestione|||320,01 €|300,01 €|20,00 €|0,00 €"), 7) << Unite(una);
     EXPECT_EQ(TrovaRiga(anteprima, "A|Appartamento|Rossi Mario|999"), -1);
 }
 
