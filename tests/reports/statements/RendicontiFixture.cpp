@@ -16,6 +16,10 @@
 #include "recalc/Ricalcolo.h"
 #include "reports/statements/StampeGriglia.h"
 #include "tests/support/GuiTest.h"
+#include "PrintTestDevice.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -269,6 +273,21 @@ int RendicontiTest::TrovaRiga(TfrmAnteprima* anteprima, const std::string& prefi
         if (righe[i].rfind(prefisso, 0) == 0)
             return static_cast<int>(i);
     return -1;
+}
+
+QString RendicontiTest::Pdf(TfrmAnteprima* anteprima, const QString& nome)
+{
+    QDir().mkpath(support::ScreensDir());
+    const QString pdf = support::ScreensDir() + QStringLiteral("/") + nome;
+    QFile::remove(pdf);
+    support::Answer([pdf](vcl::TModalCall& call) {
+        call.Value = pdf;
+        return static_cast<int>(vcl::IDOK);
+    });
+    std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
+    anteprima->actPDFExecute();
+    return PdfText(pdf);
 }
 
 std::string RendicontiTest::Unite(const std::vector<std::string>& righe)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <QString>
 #include <QTemporaryDir>
 
 class TfrmAnteprima;
@@ -58,6 +59,8 @@ protected:
     // The first row whose joined text begins with the prefix; -1 when none.
     static int TrovaRiga(TfrmAnteprima* anteprima, const std::string& prefisso);
 
+    // Writes the preview to a PDF of that name in the screens folder; its text.
+    static QString Pdf(TfrmAnteprima* anteprima, const QString& nome);
     // The rows joined by line feeds, for failure messages.
     static std::string Unite(const std::vector<std::string>& righe);
     // The rows from the first, up to the first empty one.

@@ -1,15 +1,8 @@
 #include "RendicontiFixture.h"
 
-#include "PrintTestDevice.h"
-
-#include "platform/vcl/Application.h"
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StampaBase.h"
-#include "tests/support/GuiTest.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <string>
 #include <vector>
@@ -57,17 +50,7 @@ TEST_P(RipartizioneTest, TheMainRoadPrintsTheRecalculatedSharesAndTheirTotal)
     EXPECT_EQ(StileCella(anteprima, 2, 3), "importi");
     EXPECT_EQ(StileCella(anteprima, 6, 3), "totali");
 
-    QDir().mkpath(support::ScreensDir());
-    const QString pdf = support::ScreensDir() + QStringLiteral("/ripartizione-tabelle.pdf");
-    QFile::remove(pdf);
-    support::Answer([pdf](vcl::TModalCall& call) {
-        call.Value = pdf;
-        return static_cast<int>(vcl::IDOK);
-    });
-    std::vector<std::string> messaggi;
-    contesto::test::RispondiMessaggio(messaggi);
-    anteprima->actPDFExecute();
-    const QString letto = PdfText(pdf);
+    const QString letto = Pdf(anteprima, QStringLiteral("ripartizione-tabelle.pdf"));
     EXPECT_TRUE(letto.contains(QStringLiteral("Ripartizione Tabelle Consuntivo"))) << letto.toStdString();
     EXPECT_TRUE(letto.contains(QStringLiteral("1.200,00"))) << letto.toStdString();
     EXPECT_TRUE(letto.contains(QStringLiteral("-420,00"))) << letto.toStdString();

@@ -3,6 +3,9 @@
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StampaBase.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include "print/GridElements.h"
 
 #include <string>
 #include <vector>
@@ -80,6 +83,9 @@ TEST_P(TabelloneTest, UnitsPersonsGroupAndClosingRowsAddUpToTheEntriesWithTheirR
     EXPECT_EQ(StileCella(anteprima, 11, 4), "arrotondamenti");
     EXPECT_EQ(StileCella(anteprima, 12, 4), "totali");
     EXPECT_EQ(Griglia(anteprima)->GetColumnWidthDmm(0), 0);
+    const QString pdf = Pdf(anteprima, QStringLiteral("tabellone-consuntivo.pdf"));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Tabellone Consuntivo"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Arrotondamenti"))) << pdf.toStdString();
 
     // Owners in capitals under their plain names; without unit rows the label names the internal number.
     anteprima->Stampa()->Privacy = false;
@@ -218,6 +224,54 @@ TEST_P(TabelloneTest, RoundingsChangeSignAlikeAndInstalmentTotalsAddThePrintedRo
     EXPECT_EQ(TrovaRiga(anteprima, " 16|"), -1) << Unite(righe);
     EXPECT_GE(TrovaRiga(anteprima, "|Totali Gestione €|-1.040,00|-1.040,00|-1.000,00|-40,00|150,00|100,00"), 0)
         << Unite(righe);
+}
+
+TEST_P(TabelloneTest, OptionsDropZeroRowsAddUnitSubtotalsOwnersAndFilterPersons)
+{
+    Saldi();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo,NomePrivacy,Tipo,Ordine) "
+         "values(106,1,'Gialli Eva','Inquilino A',2,0)",
+         "insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(107,1,'Blu Ivo',1,7)",
+         "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase,Ordine) values(11,1,'01','Scala B',null,2)",
+         "insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(7,1,'G','17',7,107)",
+         "insert into GruppiUnita(idGruppo,idUnita) values(11,7)"});
+    Saldo(1, 106, 20, 1, "66.67");
+    Saldo(7, 107, 20, 1, "0");
+    TfrmAnteprima* anteprima = Stampa("clsStampaGridTabelloneConsuntivo");
+    ASSERT_NE(anteprima, nullptr);
+    EXPECT_GE(TrovaRiga(anteprima, " 17|Blu Ivo (p)|0,00|0,00|0,00"), 0) << Unite(Righe(anteprima));
+    EXPECT_FALSE(Griglia(anteprima)->Row(TrovaRiga(anteprima, "|Scala B"))->PageBreak);
+
+    // Persons first by their order: the tenant starts unit 12.
+    Rileggi(anteprima, {{"norighezero", "1"},
+                        {"ordinepersona", "Sì"},
+                        {"subtotaleinterni", "1"},
+                        {"stampaproprietario", "Sì"},
+                        {"SaltoPaginaGruppi", "Sì"},
+                        {"MillesimiGruppi", "Sì"},
+                        {"rigainterni", "No"}});
+    const std::vector<std::string> righe = Righe(anteprima);
+    // The tenant's label names the owner above; the unit with two rows gets its subtotal.
+    EXPECT_GE(TrovaRiga(anteprima, " 12|Int.12: Condomino A§Inquilino A (a)|66,67|66,67|250,00|66,67"), 0)
+        << Unite(righe);
+    EXPECT_GE(TrovaRiga(anteprima, "|Totali  12|400,00|400,00||400,00"), 0) << Unite(righe);
+    EXPECT_EQ(TrovaRiga(anteprima, " 13|Totali"), -1) << "a unit of one row has no subtotal";
+    EXPECT_GE(TrovaRiga(anteprima, "|Totali Scala A|1.066,66|1.066,66|1.000,00|1.066,66"), 0) << Unite(righe);
+    // The person without amounts is dropped, its group still opens on a new page.
+    EXPECT_EQ(TrovaRiga(anteprima, " 17|"), -1) << Unite(righe);
+    const int scalaB = TrovaRiga(anteprima, "|Scala B");
+    ASSERT_GE(scalaB, 0) << Unite(righe);
+    EXPECT_TRUE(Griglia(anteprima)->Row(scalaB)->PageBreak);
+    EXPECT_TRUE(anteprima->lblFiltri->isHidden()) << "no text filter";
+
+    // A person filter: only the matching rows, no totals, and the notice shown.
+    Rileggi(anteprima, {{"persona", "gialli"}});
+    const std::vector<std::string> filtrate = Righe(anteprima);
+    EXPECT_GE(TrovaRiga(anteprima, " 12|Int.12: Condomino A§Inquilino A (a)"), 0) << Unite(filtrate);
+    EXPECT_EQ(TrovaRiga(anteprima, " 13|"), -1) << Unite(filtrate);
+    EXPECT_EQ(TrovaRiga(anteprima, "|Totali"), -1) << Unite(filtrate);
+    EXPECT_EQ(TrovaRiga(anteprima, "|Arrotondamenti"), -1) << Unite(filtrate);
+    EXPECT_FALSE(anteprima->lblFiltri->isHidden()) << Unite(filtrate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, TabelloneTest, ::testing::Values("SQLite", "PostgreSQL"),
