@@ -102,6 +102,7 @@ private:
     bool TotaliTabelle();
     std::string QueryImporti() const;
     void RaccogliRate();
+    bool LeggiLetture();
     void Righe(db::TDataSet* righe);
     bool Passo(db::TDataSet* riga, bool fine);
     void ChiudiPersona(int personaChiusa, int unitaChiusa, bool cambiaUnita, bool cambiaPersona);
@@ -131,6 +132,8 @@ private:
     std::vector<std::string> ChiaviDate;
     std::map<std::pair<int, int>, std::vector<Currency>> Rate;
     std::vector<Currency> TotaliRate;
+    // Each unit's thousandths by table.
+    std::map<int, std::vector<std::pair<int, Currency>>> LettureUnita;
 
     // The walk.
     int GruppoPrecedente = -1;
@@ -426,8 +429,26 @@ void GiroTabellone::RaccogliRate()
     }
 }
 
+bool GiroTabellone::LeggiLetture()
+{
+    // Every unit's thousandths in one read, as the unit rows take them.
+    const auto letture = ApriRighe(
+        "select Letture.idUnita,Lettura,Tabelle.Ordine,Tabelle.Nome,Tabelle.idTabella from Tabelle left join Letture "
+        "on Tabelle.idTabella=Letture.idTabella where Tabelle.idEsercizio=" +
+        std::to_string(Gestione.idEsercizio) + " and Letture.Tipo=" + std::to_string(Variante) + FiltroTabelle +
+        " order by " + OrdineNullPrima("Letture.idUnita,Tabelle.Ordine,Tabelle.Nome,Tabelle.idTabella"));
+    if (letture == nullptr)
+        return false;
+    for (; !letture->Eof(); letture->Next())
+        LettureUnita[GetFieldAsInt(letture.get(), "idUnita")].emplace_back(
+            GetFieldAsInt(letture.get(), "idTabella"), GetFieldAsCurrency(letture.get(), "Lettura"));
+    return true;
+}
+
 void GiroTabellone::Esegui()
 {
+    if (!LeggiLetture())
+        return;
     if (O.StampaRate)
         RaccogliRate();
     const auto righe = ApriRighe(QueryImporti());
@@ -602,20 +623,16 @@ void GiroTabellone::NuovaUnita(db::TDataSet* riga, int idUnita)
     }
     for (const auto& tabella : S.Tabelle)
         tabella->LetturaRiga = Currency();
-    const auto letture = ApriRighe(
-        "select Lettura,Tabelle.Ordine,Tabelle.Nome,Tabelle.idTabella,Tabelle.Tipo,Tabelle.CifreLetture from "
-        "Tabelle left join Letture on Tabelle.idTabella=Letture.idTabella where idUnita=" +
-        std::to_string(idUnita) + " and Tabelle.idEsercizio=" + std::to_string(Gestione.idEsercizio) +
-        " and Letture.Tipo=" + std::to_string(Variante) + FiltroTabelle + " order by " +
-        OrdineNullPrima("Tabelle.Ordine,Tabelle.Nome,Tabelle.idTabella"));
-    for (; letture != nullptr && !letture->Eof(); letture->Next()) {
-        clsDatiTabella* tabella = Cerca(GetFieldAsInt(letture.get(), "idTabella"));
-        if (tabella == nullptr)
-            continue;
-        const Currency lettura = GetFieldAsCurrency(letture.get(), "Lettura");
-        tabella->LetturaRiga = lettura;
-        tabella->LettureTotale.Val += lettura.Val;
-        tabella->LettureGruppo.Val += lettura.Val;
+    const auto letture = LettureUnita.find(idUnita);
+    if (letture != LettureUnita.end()) {
+        for (const auto& [idTabella, lettura] : letture->second) {
+            clsDatiTabella* tabella = Cerca(idTabella);
+            if (tabella == nullptr)
+                continue;
+            tabella->LetturaRiga = lettura;
+            tabella->LettureTotale.Val += lettura.Val;
+            tabella->LettureGruppo.Val += lettura.Val;
+        }
     }
     if (O.RigaInterni) {
         for (const auto& tabella : S.Tabelle)
