@@ -22,7 +22,9 @@ clsString NumeroCapitoli(db::Currency valore)
     const bool negativo = valore.Val < 0;
     const std::uint64_t modulo =
         negativo ? static_cast<std::uint64_t>(-(valore.Val + 1)) + 1 : static_cast<std::uint64_t>(valore.Val);
-    std::string testo = (negativo ? "-" : "") + std::to_string(modulo / 10000);
+    std::string testo = std::to_string(modulo / 10000);
+    if (negativo)
+        testo.insert(testo.begin(), '-');
     std::string decimali = std::to_string(modulo % 10000 + 10000).substr(1);
     while (!decimali.empty() && decimali.back() == '0')
         decimali.pop_back();
