@@ -53,6 +53,7 @@ public:
     std::string SqlDayCount(const std::string& from, const std::string& to) override;
     std::string SqlAddDays(const std::string& date, const std::string& days) override;
     std::string SqlIntToText(const std::string& expression, int width) override;
+    std::string SqlNullsFirst(const std::string& expression) override;
     std::string SqlAmountToText(const std::string& expression) override;
     std::string SqlDateToText(const std::string& date, bool iso) override;
     std::string SqlConcat(const vornbase::clsCStrings& items) override;

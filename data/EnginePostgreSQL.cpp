@@ -48,6 +48,11 @@ std::string clsEnginePostgreSQL::SqlIntToText(const std::string& expression, int
            "s',cast((" + expression + ") as bigint)) end)";
 }
 
+std::string clsEnginePostgreSQL::SqlNullsFirst(const std::string& expression)
+{
+    return expression + " nulls first";
+}
+
 std::string clsEnginePostgreSQL::SqlAmountToText(const std::string& expression)
 {
     return "cast(round(cast((" + expression + ") as numeric),2) as text)";

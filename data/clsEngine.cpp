@@ -208,6 +208,11 @@ vornbase::clsString clsEngine::UniqueName(const vornbase::clsString& prefix, con
     return privateFolder_ + "/" + prefix + StampNow() + "_" + number + "." + extension;
 }
 
+std::string clsEngine::SqlNullsFirst(const std::string& expression)
+{
+    return expression;
+}
+
 std::string clsEngine::SqlRound(const std::string& expression, int decimals)
 {
     return "round(cast((" + expression + ") as numeric)," + std::to_string(decimals) + ")";

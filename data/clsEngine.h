@@ -49,6 +49,8 @@ public:
     // The expression rounded to that many decimals as an exact number, so that every database stores the same
     // value.
     virtual std::string SqlRound(const std::string& expression, int decimals);
+    // An ascending sort key of "order by" whose nulls come before every value.
+    virtual std::string SqlNullsFirst(const std::string& expression);
 
     // The date (without its time) moved by a whole number of days, which may be negative.
     virtual std::string SqlAddDays(const std::string& date, const std::string& days) = 0;

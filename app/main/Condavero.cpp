@@ -8,6 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StoricoStampe.h"
+#include "reports/statements/StampeGriglia.h"
 
 #include <string>
 #include <vector>
@@ -22,5 +23,6 @@ int main(int argc, char** argv)
     RegistraFormMovimenti();
     InstallaAnteprima(NuovaAnteprima);
     RegistraForm(vornbase::clsString("frmStoricoStampe"), NuovoStoricoStampe);
+    RegistraStampeRendiconti();
     return WinMain(app);
 }

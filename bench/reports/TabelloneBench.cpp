@@ -1,0 +1,156 @@
+// The allocation spreadsheet of 1,000 persons (one unit each) against 30 tables, built into the grid device,
+// against the same amount query read into plain strings. One run of each, on an SQLite archive of its own.
+#include "VornBase/clsCStrings.h"
+#include "app/context/Gestione.h"
+#include "app/shell/FormScelta.h"
+#include "data/DbFunctions.h"
+#include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
+#include "platform/db/TDataSet.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
+#include "print/VornGrid.h"
+#include "print/preview/Anteprima.h"
+#include "reports/statements/clsStampaGridTabellone.h"
+#include "schema/Archive.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPersone = 1000;
+constexpr int kTabelle = 30;
+
+double Secondi(std::chrono::steady_clock::time_point inizio)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+void Esegui(const std::string& sql)
+{
+    if (DbExecute(sql) < 0) {
+        std::printf("istruzione rifiutata: %s\n", sql.c_str());
+        std::exit(1);
+    }
+}
+
+void Popola()
+{
+    Esegui("insert into Condomini(idCondominio,Nome) values(1,'Bench')");
+    Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+           "values(2,1,'2026','2026-01-01','2026-12-31')");
+    Esegui("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)");
+    Esegui("insert into Gruppi(idGruppo,idCondominio,Path,Nome,Ordine) values(10,1,'0','Tutti',1)");
+    Esegui("begin");
+    for (int t = 1; t <= kTabelle; ++t) {
+        const std::string id = std::to_string(100 + t);
+        Esegui("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,UM,Ordine,CifreLetture,StampaMillesimi) values(" +
+               id + ",2,'Tabella " + std::to_string(t) + "','M','mill.'," + id + ",2,1)");
+        Esegui("insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+               "values(" + id + ",2,'Capitolo','U'," + id + ",10,100,0,0,1)");
+        Esegui("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+               "values(" + id + ",2,3,1," + id + ",0," + id + ",1000,'2026-03-10')");
+    }
+    for (int p = 1; p <= kPersone; ++p) {
+        const std::string id = std::to_string(p);
+        Esegui("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(" + id +
+               ",1,'Condomino " + id + "',1," + id + ")");
+        Esegui("insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(" + id +
+               ",1,'U" + id + "','" + id + "'," + id + "," + id + ")");
+        Esegui("insert into GruppiUnita(idGruppo,idUnita) values(10," + id + ")");
+        for (int t = 1; t <= kTabelle; ++t) {
+            const std::string tabella = std::to_string(100 + t);
+            Esegui("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2," + tabella + "," + id +
+                   ",1,1)");
+            Esegui("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo) values(1,3," + id +
+                   "," + tabella + "," + id + ",1)");
+        }
+    }
+    Esegui("commit");
+}
+
+// The amount query of the spreadsheet as the report composes it without filters.
+const char* kImporti =
+    "select sum(Saldo) as Totale,Unita.Ordine,Unita.Sigla,Unita.idProprietarioUni,Interno,GruppiUnita.idUnita,"
+    "Nominativo,NomePrivacy,SaldiTabelle.idPersona,Persone.Ordine,Tabelle.Ordine,Tabelle.Nome,SaldiTabelle.idTabella,"
+    "SaldiTabelle.Tipo,Gruppi.idGruppo,Gruppi.Path,Gruppi.Ordine,Gruppi.idBase,Persone.Tipo as TipoPersona,"
+    "Tabelle.Tipo as TipoTabella,TipoUnita.Descrizione as Tipologia,Gruppi.Nome as Gruppo,SaldiTabelle.Tipo as "
+    "TipoSaldo from Gruppi left join GruppiUnita on Gruppi.idGruppo=GruppiUnita.idGruppo left join Unita on "
+    "GruppiUnita.idUnita=Unita.idUnita left join TipoUnita on Unita.idTipoUnita=TipoUnita.idTipologia left join "
+    "SaldiTabelle on Unita.idUnita=SaldiTabelle.idUnita left join Persone on SaldiTabelle.idPersona=Persone.idPersona "
+    "left join Tabelle on SaldiTabelle.idTabella=Tabelle.idTabella where Gruppi.idCondominio=1 and "
+    "SaldiTabelle.idGestione in(3) and (SaldiTabelle.Tipo=1 or Tabelle.Tipo in('S','A','O')) group by "
+    "Unita.Ordine,Unita.Sigla,Unita.idProprietarioUni,Interno,GruppiUnita.idUnita,Nominativo,NomePrivacy,"
+    "SaldiTabelle.idPersona,Persone.Ordine,Tabelle.Ordine,Tabelle.Nome,SaldiTabelle.idTabella,SaldiTabelle.Tipo,"
+    "Gruppi.idGruppo,Gruppi.Path,Gruppi.Ordine,Gruppi.idBase,Persone.Tipo,Tabelle.Tipo,TipoUnita.Descrizione,"
+    "Gruppi.Nome,SaldiTabelle.Tipo order by Gruppi.Path,Unita.Ordine,Interno,GruppiUnita.idUnita,Persone.Tipo,"
+    "NomePrivacy,Nominativo,SaldiTabelle.idPersona,Tabelle.Ordine,Tabelle.Nome,SaldiTabelle.idTabella";
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vcl::TApplication application(argc, argv);
+    QTemporaryDir cartella;
+    const std::string stringa =
+        "Provider=SQLite;Data Source=" + cartella.filePath(QStringLiteral("bench.db")).toStdString();
+    QFile(cartella.filePath(QStringLiteral("bench.db"))).open(QIODevice::WriteOnly);
+    db::TADOConnection connessione(stringa);
+    connessione.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
+    engine->SetConnection(&connessione);
+    sqlEngine = engine.get();
+    if (!schema::CreaArchivio()) {
+        std::printf("archivio non creato\n");
+        return 1;
+    }
+    Popola();
+    Gestione.idCondominio = 1;
+    Gestione.idEsercizio = 2;
+    Gestione.idGestione = 3;
+    Gestione.TestoIdEsercizio = vornbase::clsString("2");
+
+    TfrmAnteprima anteprima;
+    anteprima.AfterConstruction();
+    anteprima.ImpostaStampa(std::make_unique<clsStampaGridTabelloneConsuntivo>(&anteprima, 0));
+    anteprima.Stampa()->ImpostaStili();
+    // The management-account picker ticks the one account.
+    vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
+        auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+        if (form == nullptr)
+            return static_cast<int>(vcl::mrCancel);
+        for (int riga = 0; riga < form->Elencate(); ++riga)
+            form->Spunta(riga, true);
+        form->cmdTlbConfermaClick();
+        return form->ModalResult();
+    });
+    auto inizio = std::chrono::steady_clock::now();
+    anteprima.Stampa()->CreaRighe();
+    const double tabellone = Secondi(inizio);
+    const int righe = anteprima.grd->GetRows();
+
+    inizio = std::chrono::steady_clock::now();
+    std::vector<std::string> testi;
+    {
+        std::unique_ptr<db::TDataSet> importi(DbQuery(kImporti, true));
+        for (; importi != nullptr && !importi->Eof(); importi->Next()) {
+            testi.push_back(importi->FieldByName("Nominativo")->AsString());
+            testi.push_back(importi->FieldByName("Totale")->AsString());
+        }
+    }
+    const double query = Secondi(inizio);
+    std::printf("persons %d, tables %d, grid rows %d, strings %zu; spreadsheet %.2f s; amount query into strings "
+                "%.2f s; ratio %.2f\n",
+                kPersone, kTabelle, righe, testi.size(), tabellone, query, tabellone / query);
+    sqlEngine = nullptr;
+    engine->SetConnection(nullptr);
+    return 0;
+}

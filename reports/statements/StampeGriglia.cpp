@@ -1,0 +1,253 @@
+#include "reports/statements/StampeGriglia.h"
+
+#include "VornBase/clsCStrings.h"
+#include "app/shell/FabbricaStampe.h"
+#include "common/Messaggio.h"
+#include "common/Progress.h"
+#include "common/UtilText.h"
+#include "data/DbFunctions.h"
+#include "data/clsEngine.h"
+#include "platform/db/TDataSet.h"
+#include "print/VornPrinter.h"
+#include "print/preview/StampaBase.h"
+#include "reports/statements/clsStampaGridCapitoli.h"
+#include "reports/statements/clsStampaGridMillesimi.h"
+#include "reports/statements/clsStampaGridRiepilogo.h"
+#include "reports/statements/clsStampaGridRipartizioneTabelle.h"
+#include "reports/statements/clsStampaGridTabelle.h"
+#include "reports/statements/clsStampaGridTabellone.h"
+
+#include <array>
+#include <stdexcept>
+#include <strings.h>
+
+using vornbase::clsString;
+
+namespace {
+
+constexpr const char* kBase = "clsStampaBaseCondavero";
+
+constexpr std::array<VoceCatalogo, 52> kCatalogo{{
+    {"clsStampaGridRipartizioneTabelle", kBase, "Riparti", 0},
+    {"clsStampaGridRipartizioneTabelleConsuntivo", "clsStampaGridRipartizioneTabelle", "Riparti", 1},
+    {"clsStampaGridRipartizioneTabellePreventivo", "clsStampaGridRipartizioneTabelle", "Riparti", 0},
+    {"clsStampaGridMillesimi", kBase, "Millesimi", 1},
+    {"clsStampaGridMillesimiPreventivo", "clsStampaGridMillesimi", "Millesimi", 0},
+    {"clsStampaGridTabelle", kBase, "Tabelle", 0},
+    {"clsStampaGridCapitoli", kBase, "StampaCapitoli", 0},
+    {"clsStampaGridRiepilogo", kBase, "riepilogo", 0},
+    {"clsStampaGridRiepilogoRate", "clsStampaGridRiepilogo", "riepilogo", 0},
+    {"clsStampaGridRiepilogoSaldi", "clsStampaGridRiepilogo", "riepilogo", 1},
+    {"clsStampaGridTabellone", kBase, "", 0},
+    {"clsStampaGridTabelloneConsuntivo", "clsStampaGridTabellone", "TabelloneConsuntivo", 1},
+    {"clsStampaGridTabellonePreventivo", "clsStampaGridTabellone", "TabellonePreventivo", 0},
+    {"clsStampaGridContoEconomico", kBase, "ContoEconomico", 0},
+    {"clsStampaGridRiepilogoFinanziario", kBase, "RiepilogoFinanziario", 0},
+    {"clsStampaGridStatoPatrimoniale2013", kBase, "StatoPatrimoniale2013", 0},
+    {"clsStampaGridStatoPatrimonialeIniziale", "clsStampaGridStatoPatrimoniale2013", "StatoPatrimoniale2013", 1},
+    {"clsStampaGridLiquidita", kBase, "Liquidit\xE0", 0},
+    {"clsStampaGridRendiconto", kBase, "Rendiconto", 0},
+    {"clsStampaGridBilancio", kBase, "Bilancio", 0},
+    {"clsStampaGridBilancioPreventivo", "clsStampaGridBilancio", "Bilancio", 0},
+    {"clsStampaGridBilancioConsuntivo", "clsStampaGridBilancio", "Bilancio", 1},
+    {"clsStampaGridBilancioRaffronto", "clsStampaGridBilancio", "Bilancio", 2},
+    {"clsStampaGridBilancioPreventivoGru", "clsStampaGridBilancioPreventivo", "Bilancio", 4},
+    {"clsStampaGridBilancioConsuntivoGru", "clsStampaGridBilancioConsuntivo", "Bilancio", 5},
+    {"clsStampaGridBilancioPreventivoEsteso", "clsStampaGridBilancio", "Bilancio", 6},
+    {"clsStampaGridBilancioConsuntivoEsteso", "clsStampaGridBilancio", "Bilancio", 7},
+    {"clsStampaGridMovimentiOrd", kBase, "MovimentiOrd", 100},
+    {"clsStampaGridMovimentiOrdPrev", "clsStampaGridMovimentiOrd", "MovimentiOrd", 0},
+    {"clsStampaGridMovimentiOrdDataPrev", "clsStampaGridMovimentiOrdData", "MovimentiOrd", 1},
+    {"clsStampaGridMovimentiUnita", "clsStampaGridMovimentiOrd", "MovimentiOrd", 2},
+    {"clsStampaGridMovimentiOrdForSaldi", "clsStampaGridMovimentiOrd", "MovimentiOrd", 4},
+    {"clsStampaGridMovimentiOrdTabellaPrev", "clsStampaGridMovimentiOrdTabella", "MovimentiOrd", 5},
+    {"clsStampaGridMovimentiOrdPagFor", "clsStampaGridMovimentiOrd", "MovimentiOrd", 6},
+    {"clsStampaGridMovimentiOrdData", "clsStampaGridMovimentiOrd", "MovimentiOrd", 101},
+    {"clsStampaGridMovimentiOrdUnita", "clsStampaGridMovimentiOrd", "MovimentiOrd", 102},
+    {"clsStampaGridMovimentiOrdFornitore", "clsStampaGridMovimentiOrd", "MovimentiOrd", 103},
+    {"clsStampaGridMovimentiOrdTabella", "clsStampaGridMovimentiOrd", "MovimentiOrd", 105},
+    {"clsStampaGridMovimentiOrdVoce", "clsStampaGridMovimentiOrd", "MovimentiOrd", 107},
+    {"clsStampaGridMovimentiOrdLavoro", "clsStampaGridMovimentiOrd", "MovimentiOrd", 108},
+    {"clsStampaGridMovPrev", kBase, "MovimentiPreventivo", 0},
+    {"clsStampaGridMovCons", "clsStampaGridMovPrev", "MovimentiConsuntivo", 1},
+    {"clsStampaGridMovimentiCC", kBase, "MovimentiCC", 0},
+    {"clsStampaGridScrittureContabili", kBase, "ScrittureContabili", 0},
+    {"clsStampaGridRegistro", kBase, "Registro", 0},
+    {"clsStampaGridRiepilogoPerCapitoli", kBase, "StampaRiepilogoPerCapitoli", 0},
+    {"clsStampaGridPersonale", kBase, "SituazionePersonale", 0},
+    {"clsStampaGridPersonalePreventivo", "clsStampaGridPersonale", "SituazionePersonale", 0},
+    {"clsStampaGridPersonaleConsuntivo", "clsStampaGridPersonale", "SituazionePersonale", 1},
+    {"clsStampaGridStatoPatrimoniale", kBase, "StatoPatrimoniale", 0},
+    {"clsStampaGridStatoPatrimoniale2", kBase, "StatoPatrimoniale", 0},
+    {"clsStampaGridCopertina", kBase, "Copertina", 0},
+}};
+
+template <class T> std::unique_ptr<clsStampaBaseCondavero> Nuova(TfrmAnteprima* anteprima, int id)
+{
+    return std::make_unique<T>(anteprima, id);
+}
+
+using Creatore = std::unique_ptr<clsStampaBaseCondavero> (*)(TfrmAnteprima*, int);
+
+constexpr std::pair<const char*, Creatore> kCostruite[] = {
+    {"clsStampaGridRipartizioneTabelle", Nuova<clsStampaGridRipartizioneTabelle>},
+    {"clsStampaGridRipartizioneTabelleConsuntivo", Nuova<clsStampaGridRipartizioneTabelleConsuntivo>},
+    {"clsStampaGridRipartizioneTabellePreventivo", Nuova<clsStampaGridRipartizioneTabellePreventivo>},
+    {"clsStampaGridMillesimi", Nuova<clsStampaGridMillesimi>},
+    {"clsStampaGridMillesimiPreventivo", Nuova<clsStampaGridMillesimiPreventivo>},
+    {"clsStampaGridTabelle", Nuova<clsStampaGridTabelle>},
+    {"clsStampaGridCapitoli", Nuova<clsStampaGridCapitoli>},
+    {"clsStampaGridRiepilogo", Nuova<clsStampaGridRiepilogo>},
+    {"clsStampaGridRiepilogoRate", Nuova<clsStampaGridRiepilogoRate>},
+    {"clsStampaGridRiepilogoSaldi", Nuova<clsStampaGridRiepilogoSaldi>},
+    {"clsStampaGridTabelloneConsuntivo", Nuova<clsStampaGridTabelloneConsuntivo>},
+    {"clsStampaGridTabellonePreventivo", Nuova<clsStampaGridTabellonePreventivo>},
+};
+
+// Slots of the handle block by style name; the base's standard styles keep their own.
+constexpr std::pair<const char*, int> kSlotStili[] = {
+    {"default", clsStampaBaseCondavero::StileDefault},
+    {"testata", clsStampaBaseCondavero::StileTestata},
+    {"piede", clsStampaBaseCondavero::StilePiede},
+    {"righe", clsStampaBaseCondavero::StileRighe},
+    {"colonne", clsStampaBaseCondavero::StileColonne},
+    {"importi", clsStampaBaseCondavero::StileImporti},
+    {"note", clsStampaBaseCondavero::StileNote},
+    {"spazi", clsStampaBaseCondavero::StileSpazi},
+    {"titoli", 5},
+    {"voci", 6},
+    {"totali", 7},
+    {"etichette", 8},
+    {"cellevuote", 9},
+    {"letture", 10},
+    {"capitoli", 11},
+    {"tabelle", 12},
+    {"nomi", 13},
+    {"interni", 14},
+    {"gruppi", 15},
+    {"fornitori", 16},
+    {"totaligruppi", 17},
+    {"competenze", 18},
+    {"tipi", 19},
+    {"valori", 20},
+    {"derivati", 21},
+    {"separatabella", 22},
+    {"+saldo", 23},
+    {"-saldo", 25},
+    {"consuntivo", 26},
+    {"arrotondamenti", 27},
+    {"etichettetotali", 28},
+    {"totaliunita", 29},
+    {"etichettesubtotali", 30},
+    {"etichettegruppi", 31},
+    {"vuotogruppi", 32},
+    {"nominativi", 33},
+    {"rate", 34},
+    {"etichetteletture", 35},
+    {"millesimigruppi", 36},
+};
+
+}  // namespace
+
+std::span<const VoceCatalogo> CatalogoStampe()
+{
+    return kCatalogo;
+}
+
+const VoceCatalogo* CercaCatalogo(const clsString& classe)
+{
+    for (const VoceCatalogo& voce : kCatalogo)
+        if (strcasecmp(voce.Classe, classe.ToStdString().c_str()) == 0)
+            return &voce;
+    return nullptr;
+}
+
+std::unique_ptr<clsStampaBaseCondavero> CreaStampaRendiconto(const clsString& classe, TfrmAnteprima* anteprima,
+                                                             int id)
+{
+    for (const auto& [nome, crea] : kCostruite)
+        if (strcasecmp(nome, classe.ToStdString().c_str()) == 0)
+            return crea(anteprima, id);
+    return nullptr;
+}
+
+void RegistraStampeRendiconti()
+{
+    for (const auto& [nome, crea] : kCostruite)
+        RegistraStampa(clsString(nome), crea);
+}
+
+int IndiceStile(const char* nome)
+{
+    for (const auto& [voce, indice] : kSlotStili)
+        if (strcasecmp(voce, nome) == 0)
+            return indice;
+    throw std::logic_error(std::string("stile senza posto: ") + nome);
+}
+
+void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice)
+{
+    for (const char* nome : nomi)
+        stampa.Stili[IndiceStile(nome)] = stampa.Dispositivo->NeedStyle(clsString(nome), cornice);
+}
+
+int Stile(const clsStampaBaseCondavero& stampa, const char* nome)
+{
+    return stampa.Stili[IndiceStile(nome)];
+}
+
+void DichiaraVariabili(clsStampaBaseCondavero& stampa,
+                       std::initializer_list<std::pair<const char*, const char*>> variabili)
+{
+    for (const auto& [nome, valore] : variabili)
+        stampa.Dispositivo->NeedVar(clsString(nome), clsString(valore));
+}
+
+void ScorriRighe(db::TDataSet* righe, const std::function<bool(bool fine)>& passo)
+{
+    for (;;) {
+        const bool fine = righe == nullptr || righe->Eof();
+        if (!fine)
+            condavero::AvanzaProgresso();
+        if (!passo(fine) || fine)
+            return;
+        righe->Next();
+    }
+}
+
+std::unique_ptr<db::TDataSet> ApriRighe(const std::string& sql)
+{
+    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
+    if (righe == nullptr)
+        condavero::MostraMessaggio(clsString("Non riesco a leggere i dati della stampa:\n\n") +
+                                       clsString::FromStdString(sqlEngine != nullptr ? sqlEngine->LastError()
+                                                                                     : std::string()),
+                                   true, false);
+    return righe;
+}
+
+std::string OrdineNullPrima(const std::string& chiavi)
+{
+    std::string ordine;
+    std::size_t inizio = 0;
+    while (inizio <= chiavi.size()) {
+        std::size_t fine = chiavi.find(',', inizio);
+        if (fine == std::string::npos)
+            fine = chiavi.size();
+        if (!ordine.empty())
+            ordine += ",";
+        ordine += sqlEngine->SqlNullsFirst(chiavi.substr(inizio, fine - inizio));
+        inizio = fine + 1;
+    }
+    return ordine;
+}
+
+clsString TestoImporto(db::Currency importo, bool euro)
+{
+    return condavero::TestoImportoEuro(importo, euro);
+}
+
+std::string TestoIds(const vornbase::clsCInts& ids)
+{
+    return ids.GetText(clsString(",")).ToStdString();
+}
