@@ -79,12 +79,6 @@ bool Ultima(const clsGestione& g)
     return g.Opzioni.bUltima;
 }
 
-// A step this build does not run yet counts as a closed gate.
-int NonEseguito(clsGestione&)
-{
-    return 1;
-}
-
 int PassoGruppi(clsGestione& g)
 {
     if (AggiornaGruppi(g.idCondominio) != 1)
@@ -104,7 +98,7 @@ const std::vector<Passo>& Passi()
 {
     static const std::vector<Passo> passi = {
         {Sempre, CancellaMovimentiDerivati},
-        {Prima, NonEseguito},
+        {Prima, [](clsGestione& g) { return VerificaArchiviGestione(g, false); }},
         {Prima, VerificaSubentri},
         {Sempre, PassoGruppi},
         {Sempre, PassoPagamenti},
@@ -122,12 +116,12 @@ const std::vector<Passo>& Passi()
         {Sempre, [](clsGestione& g) { return RicalcolaImporti(g, -1); }},
         {Sempre, RicalcolaTotali},
         {Sempre, RicalcolaSaldi},
-        {Sempre, NonEseguito},
+        {Sempre, RicalcolaTabelleCalcolate},
         {[](const clsGestione& g) { return g.bRateConsuntivo || AccontiDivisi(g) != 0; }, RicalcolaRate},
         {Sempre, RicalcolaSolleciti},
         {Ultima, RicalcolaVociCE},
-        {Ultima, NonEseguito},
-        {Ultima, NonEseguito},
+        {Ultima, RicalcolaVoci},
+        {Ultima, PuliziaArchivi},
         {Ultima, VerificaRiportoSaldi},
         {Sempre, VerificaTotali},
     };
