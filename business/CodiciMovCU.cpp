@@ -16,7 +16,7 @@ using vornbase::clsString;
 
 namespace {
 
-// A non-null value that reads wholly as the number zero (CU06 is a one-letter code).
+// A non-null value that reads wholly as the number zero.
 bool Zero(clsSmartDataSet& riga, const char* nome)
 {
     if (riga.IsNull(nome))

@@ -10,6 +10,7 @@
 #include "business/Avanzamento.h"
 #include "business/Cancellazioni.h"
 #include "business/Principale.h"
+#include "business/RinumeraRegistro.h"
 #include "business/Subentri.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
@@ -221,6 +222,9 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
                 if (numero == 5)
                     AvanzaPassoRicalcolo();
             }
+            // Not counted: a failure is in the log.
+            if (o.bRinumeraRegistro && o.bUltima)
+                RinumeraRegistroCC(false);
         }
         ScriviLogRicalcolo(clsString("Fine Ricalcolo Gestione"));
         condavero::EmettiBeep();
