@@ -134,6 +134,24 @@ TEST_P(StatoPatrimonialeTest, TheItemsTakeTheLedgerTheAccountsTheOwnersTheResult
     EXPECT_EQ(Utf8Log().find("non quadra") != std::string::npos, sbilanciato) << Utf8Log();
 }
 
+TEST_P(StatoPatrimonialeTest, TheOpeningBalancesReachEachSideWhetherOrNotTheOtherItemExists)
+{
+    Voci();
+    Saldi(0, 0, 0);
+    Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno) values(36,2,'Saldi precedenti','S',1)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,idUnita,"
+         "idPersona) values(5,2,3,1,5,0,36,40,1,101)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,idUnita,"
+         "idPersona) values(6,2,3,1,6,0,36,-20,3,103)"});
+    ASSERT_EQ(RicalcolaVoci(Gestione), 1) << Utf8Log();
+    EXPECT_EQ(Iniziale(81), 400000);
+    EXPECT_EQ(Iniziale(82), 200000);
+    Exec("delete from Voci where idVoce=81");
+    Exec("update Voci set Iniziale=0 where idVoce=82");
+    ASSERT_EQ(RicalcolaVoci(Gestione), 1) << Utf8Log();
+    EXPECT_EQ(Iniziale(82), 200000);
+}
+
 TEST_P(StatoPatrimonialeTest, AdjustmentsMoveAmountsButNeverGrowAnItemKeptByHand)
 {
     Voci();

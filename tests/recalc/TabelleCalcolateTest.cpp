@@ -65,6 +65,19 @@ TEST_P(TabelleCalcolateTest, AnEarlierFormulaSeesTheOldSumAndAFailingOneGivesZer
     EXPECT_EQ(Int("select count(*) from SaldiTabelle where idTabella=24"), 3);
 }
 
+TEST_P(TabelleCalcolateTest, AResultThatCannotBeWrittenUndoesTheStep)
+{
+    Tabelle();
+    Connessione->Execute(IsPostgres() ? "alter table SaldiTabelle add constraint senza_doppio check (idTabella<>23) "
+                                        "not valid"
+                                      : "create trigger senza_doppio before insert on SaldiTabelle when "
+                                        "new.idTabella=23 begin select raise(abort,'saldo rifiutato'); end");
+    EXPECT_EQ(RicalcolaTabelleCalcolate(Gestione), 0);
+    EXPECT_NE(Utf8Log().find("errore\tErrore nel ricalcolo delle Tabelle calcolate\n"), std::string::npos)
+        << Utf8Log();
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 4);
+}
+
 TEST_P(TabelleCalcolateTest, WithoutCalculatedTablesOrTypesNothingIsWritten)
 {
     Tabelle();

@@ -5,6 +5,7 @@
 #include "recalc/Ricalcolo.h"
 
 #include <string>
+#include <utility>
 
 namespace recalc::test {
 namespace {
@@ -66,16 +67,21 @@ TEST_P(VerificaArchiviTest, ProblemsAreListedAndTheRepairsStay)
     EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=1 and UniDal<'1992-01-02'"), 1);
 }
 
-TEST_P(VerificaArchiviTest, AFailedRepairUndoesTheStep)
+TEST_P(VerificaArchiviTest, AFailedRepairOrUnreadableCheckUndoesTheStep)
 {
     Base();
     Exec("insert into ImportiDerivati(idCapitolo,Importo) values(null,5)");
-    Exec("alter table Periodi4 rename column Valore to ValoreVecchio");
     Contesto();
-    EXPECT_EQ(VerificaArchiviGestione(Gestione, false), 0);
-    Exec("alter table Periodi4 rename column ValoreVecchio to Valore");
-    EXPECT_EQ(Errori().rfind("Errore nella verifica archivi\n", 0), 0u) << Utf8Log();
-    EXPECT_EQ(Int("select count(*) from ImportiDerivati where idCapitolo is null"), 1);
+    // A repair that fails, then a check whose query cannot be read.
+    for (const auto& [tabella, colonna] : {std::pair{"Periodi4", "Valore"}, std::pair{"Tabelle", "RicalcoloLetturaPrev"}}) {
+        const std::string base = std::string("alter table ") + tabella + " rename column ";
+        Exec(base + colonna + " to Vecchia");
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(VerificaArchiviGestione(Gestione, false), 0) << tabella;
+        Exec(base + "Vecchia to " + colonna);
+        EXPECT_EQ(Errori().rfind("Errore nella verifica archivi\n", 0), 0u) << Utf8Log();
+        EXPECT_EQ(Int("select count(*) from ImportiDerivati where idCapitolo is null"), 1) << tabella;
+    }
 }
 
 TEST_P(VerificaArchiviTest, TheWithholdingCodesAreMadeUniform)
