@@ -2,7 +2,6 @@
 // orphaned rows and the closing clean-up.
 #include "recalc/Ricalcolo.h"
 
-#include "VornBase/clsStrings.h"
 #include "app/context/Gestione.h"
 #include "business/Avanzamento.h"
 #include "business/Cancellazioni.h"
