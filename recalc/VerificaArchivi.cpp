@@ -37,20 +37,36 @@ void Progresso(const char* testo)
 }
 
 // The null and zero columns of the table (within the filter) set by the rules: "N0" a zero id to null, "0N" a null
-// number to 0, "F0" a null flag to false. One statement per rule.
+// number to 0, "F0" a null flag to false. One statement touching only the rows that change, each once.
 void NormalizzaCampiNull(const std::string& tabella, const std::string& filtro,
                          const std::vector<std::pair<std::string, std::string>>& regole)
 {
-    const std::string dove = filtro.empty() ? std::string() : " and " + filtro;
+    std::string valori;
+    std::string righe;
     for (const auto& [colonna, codice] : regole) {
-        if (codice == "N0")
-            recalc::Esegui("update " + tabella + " set " + colonna + "=null where " + colonna + "=0" + dove);
-        else if (codice == "0N")
-            recalc::Esegui("update " + tabella + " set " + colonna + "=0.0 where " + colonna + " is null" + dove);
-        else if (codice == "F0")
-            recalc::Esegui("update " + tabella + " set " + colonna + "=" + sqlEngine->SqlFalse() + " where " +
-                           colonna + " is null" + dove);
+        std::string valore;
+        std::string condizione;
+        if (codice == "N0") {
+            valore = "case when " + colonna + "=0 then null else " + colonna + " end";
+            condizione = colonna + "=0";
+        } else if (codice == "0N") {
+            valore = "coalesce(" + colonna + ",0.0)";
+            condizione = colonna + " is null";
+        } else if (codice == "F0") {
+            valore = "coalesce(" + colonna + "," + sqlEngine->SqlFalse() + ")";
+            condizione = colonna + " is null";
+        } else {
+            continue;
+        }
+        valori += valori.empty() ? "" : ",";
+        valori += colonna + "=" + valore;
+        righe += righe.empty() ? "" : " or ";
+        righe += condizione;
     }
+    if (valori.empty())
+        return;
+    recalc::Esegui("update " + tabella + " set " + valori + " where " + (filtro.empty() ? "" : filtro + " and ") + "(" +
+                   righe + ")");
 }
 
 std::vector<std::pair<std::string, std::string>> Regole(std::initializer_list<const char*> colonne,
@@ -165,8 +181,11 @@ int VerificaArchiviGestione(clsGestione& g, bool tutto)
         std::string capitoli;
         {
             recalc::Righe r("select idCapitolo from Capitoli where Tipo in('V','P','B') and idEsercizio=" + E);
-            for (; !r.Eof(); r.Next())
-                capitoli += (capitoli.empty() ? "" : ",") + std::to_string(r.GetInt("idCapitolo"));
+            for (; !r.Eof(); r.Next()) {
+                if (!capitoli.empty())
+                    capitoli += ',';
+                capitoli += std::to_string(r.GetInt("idCapitolo"));
+            }
         }
         if (!capitoli.empty())
             recalc::Esegui("update Movimenti set idUnita=null where idEsercizio=" + E + " and idCapitolo in(" +
