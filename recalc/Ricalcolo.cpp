@@ -10,6 +10,7 @@
 #include "business/Avanzamento.h"
 #include "business/Cancellazioni.h"
 #include "business/Principale.h"
+#include "business/RinumeraRegistro.h"
 #include "business/Subentri.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
@@ -79,12 +80,6 @@ bool Ultima(const clsGestione& g)
     return g.Opzioni.bUltima;
 }
 
-// A step this build does not run yet counts as a closed gate.
-int NonEseguito(clsGestione&)
-{
-    return 1;
-}
-
 int PassoGruppi(clsGestione& g)
 {
     if (AggiornaGruppi(g.idCondominio) != 1)
@@ -104,7 +99,7 @@ const std::vector<Passo>& Passi()
 {
     static const std::vector<Passo> passi = {
         {Sempre, CancellaMovimentiDerivati},
-        {Prima, NonEseguito},
+        {Prima, [](clsGestione& g) { return VerificaArchiviGestione(g, false); }},
         {Prima, VerificaSubentri},
         {Sempre, PassoGruppi},
         {Sempre, PassoPagamenti},
@@ -122,12 +117,12 @@ const std::vector<Passo>& Passi()
         {Sempre, [](clsGestione& g) { return RicalcolaImporti(g, -1); }},
         {Sempre, RicalcolaTotali},
         {Sempre, RicalcolaSaldi},
-        {Sempre, NonEseguito},
+        {Sempre, RicalcolaTabelleCalcolate},
         {[](const clsGestione& g) { return g.bRateConsuntivo || AccontiDivisi(g) != 0; }, RicalcolaRate},
         {Sempre, RicalcolaSolleciti},
         {Ultima, RicalcolaVociCE},
-        {Ultima, NonEseguito},
-        {Ultima, NonEseguito},
+        {Ultima, RicalcolaVoci},
+        {Ultima, PuliziaArchivi},
         {Ultima, VerificaRiportoSaldi},
         {Sempre, VerificaTotali},
     };
@@ -227,6 +222,9 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
                 if (numero == 5)
                     AvanzaPassoRicalcolo();
             }
+            // Not counted: a failure is in the log.
+            if (o.bRinumeraRegistro && o.bUltima)
+                RinumeraRegistroCC(false);
         }
         ScriviLogRicalcolo(clsString("Fine Ricalcolo Gestione"));
         condavero::EmettiBeep();

@@ -77,6 +77,10 @@ ImportiTitoli DividiTitoli(db::Currency importo, db::Currency pro, db::Currency 
 // The number of splits of advances ('B') since the start; the driver reads it.
 int& AccontiDivisi(const clsGestione& gestione);
 
+// The calculated tables' formulas evaluated for every key of the balances of the management account and added to
+// them; 1 done or nothing to do.
+int RicalcolaTabelleCalcolate(clsGestione& gestione);
+
 // The instalment step: the plan of the normal deadlines rebuilt when instalments are in scope.
 int RicalcolaRate(clsGestione& gestione);
 // The plan over the normal deadlines given; their earlier rows must be gone. Raises when a row is not written.
@@ -118,6 +122,9 @@ int RicalcolaVociCE(clsGestione& gestione);
 // or a zero amount. Raises when the statement fails.
 int AggiornaFinaleVoce(int idVoce, db::Currency importo, db::Currency& totale, bool assegna);
 
+// The balance-sheet items of the year rebuilt with their explanation lines, and bErroreSP set and stored (also
+// when the step fails, whose work is then undone); 1 done, 0 failed.
+int RicalcolaVoci(clsGestione& gestione);
 // The sum of the printed balance-sheet items of the year, each final amount by its sign; raises when it cannot be
 // read.
 db::Currency SbilancioStatoPatrimoniale(clsGestione& gestione);
@@ -126,6 +133,18 @@ void VerificaGiroConti(clsGestione& gestione);
 // Sets bErroreSP by the sheet's balance (left set when it raises); when it does not square, warns and lists the
 // instalment payments collected before the year.
 void VerificaStatoPatrimoniale(clsGestione& gestione);
+
+// One check: its title and one line per row found (the listed columns joined by " - ") at level errore; 1 when the
+// query gives no row. Raises when the query cannot be read.
+int VerificaDaQuery(clsGestione& gestione, const std::string& sql, const std::string& colonne,
+                    const std::string& titolo);
+// The repairs and checks of the management account's archives (of the whole archive when asked): 1 when no check
+// found anything, 0 when one did (the repairs stay) or when the step failed (undone).
+int VerificaArchiviGestione(clsGestione& gestione, bool tutto);
+// The rows whose condominium, year or management account no longer exists deleted; 0 when it failed.
+int EliminaSchedeCancellate();
+// The balances and instalment rows of no management account deleted; 1 done.
+int PuliziaArchivi(clsGestione& gestione);
 
 // The driver. Deletes the derived entries of the management account.
 int CancellaMovimentiDerivati(clsGestione& gestione);

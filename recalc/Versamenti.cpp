@@ -71,8 +71,11 @@ void DividiVersamentoUnita(clsGestione& g, const clsMovimento& m, int& contatore
     std::vector<Rata> rate;
     {
         std::string lista;
-        for (int u : unita)
-            lista += (lista.empty() ? "" : ",") + std::to_string(u);
+        for (int u : unita) {
+            if (!lista.empty())
+                lista += ',';
+            lista += std::to_string(u);
+        }
         recalc::Righe r("select idUnita,RateTotali.idRata,Data,sum(Rata) as Totale from RateTotali left join Rate on "
                         "RateTotali.idRata=Rate.idRata where RateTotali.idGestione=" + G + " and idPersona=" +
                         std::to_string(m.idPersona) +

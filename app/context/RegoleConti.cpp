@@ -4,6 +4,7 @@
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
 #include "business/AggiornaPagamenti.h"
+#include "business/CodiciMovCU.h"
 #include "business/Conti.h"
 #include "business/PagamentiMovimenti.h"
 #include "business/Regole.h"
@@ -103,6 +104,7 @@ void TdamCondavero::LegaRegoleConti()
 {
     schema::Servizi().AggiornaSaldiConti = [](int condominio, int conto) { AggiornaSaldiConti(condominio, conto); };
     schema::Servizi().CorreggiEsercizioCollegati = [] { return CorreggiEsercizioCollegati(); };
+    schema::Servizi().NormalizzaCodiciMovCU = NormalizzaCodiciMovCU;
 }
 
 void TdamCondominio::LegaRegoleConti()

@@ -6,6 +6,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FinestraPrincipale.h"
 #include "app/shell/Shell.h"
+#include "business/RinumeraRegistro.h"
 #include "business/Subentri.h"
 #include "business/TipiCapitolo.h"
 #include "common/Messaggio.h"
@@ -57,6 +58,7 @@ public:
         ::AggiornaSubentri(idCondominio, second, third);
     }
     int AggiornaGruppi(int idCondominio) override { return ::AggiornaGruppi(idCondominio); }
+    int RinumeraRegistroCC(bool tutti) override { return ::RinumeraRegistroCC(tutti); }
 };
 
 clsUpgradeHostProgramma hostProgramma;

@@ -140,6 +140,9 @@ bool Misura(const std::string& nome, const std::string& connessione, int unita, 
         // make every step run.
         ok = ok && DbExecute("update Gruppi set bPrincipale=" + engine->SqlTrue() +
                              " where idGruppo=(select min(idGruppo) from Gruppi where idCondominio=1)") == 1;
+        // The final shares are stored to the cent on PostgreSQL, as their declared type keeps them: across
+        // hundreds of units the cents left over go beyond a zero tolerance, so the year allows one euro.
+        ok = ok && DbExecute("update Esercizi set ArrMassimo=1 where idEsercizio=2") == 1;
         for (int r = 0; r < 3; ++r)
             ok = ok && DbExecute("insert into Rate(idGestione,TipoRata,Data,Valore) values(3,0,'2023-0" +
                                  std::to_string(3 * r + 1) + "-15',1)") == 1;

@@ -127,11 +127,12 @@ void GeneraArchivio(const DimensioniArchivio& d)
         const int gruppo = c % (d.Gruppi + 1) == 0 ? 10 : 10 + c % (d.Gruppi + 1);
         r.Aggiungi("insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,"
                    "Segno) values(" + S(100 + c) + ",2,'Capitolo " + S(c) + "','" + (c % 7 == 6 ? "E" : "U") + "'," +
-                   S(20 + c % d.Tabelle) + "," + S(gruppo) + "," + quote[c % 3] + ",1)");
+                   S(20 + c % d.Tabelle) + "," + S(gruppo) + "," + quote[c % 3] + "," + (c % 7 == 6 ? "1" : "-1") +
+                   ")");
     }
-    // A personal chapter: entries charged to a unit and its owner.
+    // A personal chapter: entries charged to a unit and its owner. Expenses ('U') carry the sign -1, income 1.
     r.Aggiungi("insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,ValPro,ValAff,ValUsu,Segno) values("
-               "99,2,'Personali','U',20,0,0,0,1)");
+               "99,2,'Personali','U',20,0,0,0,-1)");
     for (int m = 1; m <= d.Movimenti; ++m) {
         const int tipo = m % 3 == 0 ? 0 : 1;
         const std::string importo = S(1 + caso.Fino(d.ImportoMassimo - 1)) + "." + S(10 + caso.Fino(90));

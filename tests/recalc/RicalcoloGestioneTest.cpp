@@ -158,6 +158,37 @@ TEST_P(RicalcoloGestioneTest, AGroupErrorStopsTheStepsAndAnAllocationOffByACentI
     EXPECT_EQ(VerificaTotali(Gestione), 1);
 }
 
+TEST_P(RicalcoloGestioneTest, TheYearEndStepsCountWhatTheyFind)
+{
+    StradaMaestra();
+    Sql({"insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,Segno,Iniziale,Finale,StampaSuStato,Manuale) "
+         "values(81,1,2,'Crediti verso condomini','R',1,0,0," + Engine->SqlTrue() + "," + Engine->SqlFalse() + ")",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,Saldo) values(1,null,1,20,5)"});
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    // The owners' debts of the actual, the register numbered, the balances of no account gone.
+    EXPECT_EQ(Importo("select Finale from Voci where idVoce=81"), 10000000);
+    EXPECT_EQ(Int("select count(*) from MovCC where Progressivo in(1,2) and idEsercizioReg=2"), 2);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle where idGestione is null"), 0);
+
+    struct Caso {
+        std::string guasto, riparo, atteso;
+    };
+    const Caso casi[] = {
+        {"alter table Rettifiche rename column Importo to ImportoVecchio",
+         "alter table Rettifiche rename column ImportoVecchio to Importo", "errore\tErrore nel ricalcolo Voci ("},
+        {"insert into Unita(idUnita,idCondominio,Sigla) values(4,1,'A4')", "delete from Unita where idUnita=4",
+         "errore\tMancano i subentri per queste Unit\xC3\xA0 Immobiliari:\nerrore\tA4"},
+    };
+    for (const Caso& c : casi) {
+        Exec(c.guasto);
+        EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0) << c.guasto;
+        Exec(c.riparo);
+        EXPECT_NE(Utf8Log().find(c.atteso), std::string::npos) << Utf8Log();
+        EXPECT_TRUE(Gestione.bErroreRiparto) << c.guasto;
+    }
+    EXPECT_EQ(Int("select count(*) from Esercizi where idEsercizio=2 and bErroreSP=" + Engine->SqlTrue()), 1);
+}
+
 TEST_P(RicalcoloGestioneTest, OwnershipPeriodsAreChainedOverTheYear)
 {
     Base();
