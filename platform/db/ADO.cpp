@@ -352,7 +352,19 @@ void TCustomADODataSet::InternalFetch(RowStore& rows)
             return -1;
         };
         std::vector<std::string> keys = driver.PrimaryKey(updateTable_);
-        // Views have no primary key: the rows are then known by their id column, the first one named id...
+        // Without a primary key a row is known by its identity column; a table without one by every value it was
+        // read with (its first id column may be shared by many rows, as the year of a reading); views by their id
+        // column, the first one named id...
+        if (keys.empty())
+            for (int slot : writableSlots_)
+                if (rs.Columns[static_cast<std::size_t>(slot)].Type == TFieldType::ftAutoInc) {
+                    keys.push_back(rs.Columns[static_cast<std::size_t>(slot)].Name);
+                    break;
+                }
+        if (keys.empty() && isTable_ && FoldText(updateTable_).rfind("view", 0) != 0) {
+            keySlots_ = writableSlots_;
+            return;
+        }
         if (keys.empty())
             for (int slot : writableSlots_)
                 if (FoldText(rs.Columns[static_cast<std::size_t>(slot)].Name).rfind("id", 0) == 0) {
