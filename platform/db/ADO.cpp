@@ -352,25 +352,18 @@ void TCustomADODataSet::InternalFetch(RowStore& rows)
             return -1;
         };
         std::vector<std::string> keys = driver.PrimaryKey(updateTable_);
-        // Without a primary key a row is known by its identity column; a table without one by every value it was
-        // read with (its first id column may be shared by many rows, as the year of a reading); views by their id
-        // column, the first one named id...
+        // Without a primary key (views, old tables) a row is known by its identity column, else by every value it
+        // was read with: its first id column may be shared by many rows, as the year of a reading is.
         if (keys.empty())
             for (int slot : writableSlots_)
                 if (rs.Columns[static_cast<std::size_t>(slot)].Type == TFieldType::ftAutoInc) {
                     keys.push_back(rs.Columns[static_cast<std::size_t>(slot)].Name);
                     break;
                 }
-        if (keys.empty() && isTable_ && FoldText(updateTable_).rfind("view", 0) != 0) {
+        if (keys.empty()) {
             keySlots_ = writableSlots_;
             return;
         }
-        if (keys.empty())
-            for (int slot : writableSlots_)
-                if (FoldText(rs.Columns[static_cast<std::size_t>(slot)].Name).rfind("id", 0) == 0) {
-                    keys.push_back(rs.Columns[static_cast<std::size_t>(slot)].Name);
-                    break;
-                }
         for (const std::string& key : keys) {
             const int slot = slotOf(key);
             if (slot < 0) {

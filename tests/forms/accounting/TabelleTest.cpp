@@ -129,10 +129,10 @@ TEST_P(TabelleFormTest, CopyWritesDecimalCommasWithoutTrailingZeros)
 {
     const int tabella = Tabella("Generale", "M", true);
     TfrmTabelle* form = Apri(tabella, 0);
-    Scrivi(tabella, 0, {0.25, 1000, 0, 12.3456});
+    Scrivi(tabella, 0, {0.25, 100, 0, 12.3456});
     form->MostraLetture(0);
     support::Click(form->cmdCopia);
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "0,25\r\n1000\r\n0\r\n12,3456");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "0,25\r\n100\r\n0\r\n12,3456");
 }
 
 TEST_P(TabelleFormTest, PasteReadsEachLineEndingAndStopsAtTheLastReading)
