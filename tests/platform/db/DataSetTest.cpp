@@ -533,6 +533,31 @@ TEST_P(DataSetTest, TableSetOverAViewWritesItsTable)
     EXPECT_EQ(Count("select count(*) from Persone"), 5);
 }
 
+// Readings have no primary key and their first id column is the year, shared by every row: a change to one row,
+// through the table or through a view of it, reaches that row alone.
+TEST_P(DataSetTest, ARowWithoutPrimaryKeyIsKnownByAllItsValues)
+{
+    Ddl("create table Valori (Tipo integer, idAnno integer, idUnita integer, Valore numeric(9,4), Ordine integer)");
+    Ddl("create view ValoriAnno as select * from Valori where idAnno = 7");
+    for (int unita = 1; unita <= 3; ++unita)
+        Connection.Execute("insert into Valori (Tipo, idAnno, idUnita, Valore, Ordine) values (0, 7, " +
+                           std::to_string(unita) + ", 0, " + std::to_string(unita) + ")");
+    for (const char* nome : {"Valori", "ValoriAnno"}) {
+        TADOTable valori;
+        valori.SetConnection(&Connection);
+        valori.SetTableName(nome);
+        valori.SetIndexFieldNames("idUnita");
+        valori.Open();
+        ASSERT_TRUE(valori.Locate("idUnita", {Value(2)})) << nome;
+        valori.Edit();
+        valori.FieldByName("Valore")->SetAsFloat(std::string(nome) == "Valori" ? 1.5 : 2.25);
+        valori.Post();
+        EXPECT_EQ(Count("select count(*) from Valori where Valore <> 0"), 1) << nome;
+        EXPECT_EQ(Count("select count(*) from Valori where idUnita = 2 and Valore <> 0"), 1) << nome;
+    }
+    EXPECT_EQ(Count("select count(*) from Valori where Valore = 2.25 and idUnita = 2"), 1);
+}
+
 TEST_P(DataSetTest, DataSourceTellsOfChanges)
 {
     TDataSource source(&Persone);
