@@ -3,6 +3,7 @@
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
+#include "app/shell/FormScelta.h"
 #include "business/Avanzamento.h"
 #include "controls/VornDBGrid.h"
 #include "data/FieldReaders.h"
@@ -16,13 +17,17 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,7 +54,8 @@ protected:
     // shows are recorded.
     void Apri(const std::function<void(TfrmRicalcolo&)>& mentre)
     {
-        RegistraForm(clsString("frmRicalcolo"), NuovoRicalcolo);
+        if (!FormRegistrata(clsString("frmRicalcolo")))
+            RegistraForm(clsString("frmRicalcolo"), NuovoRicalcolo);
         support::Answer(
             [this, mentre](vcl::TModalCall& call) {
                 auto* form = dynamic_cast<TfrmRicalcolo*>(call.Window);
@@ -157,6 +163,149 @@ TEST_P(RicalcoloFormTest, ThousandthsPastedAChapterAnExpenseAndTheRecalculationS
               -30000);
     // The form stays, hidden, for the next opening.
     EXPECT_EQ(IstanzaForm(clsString("frmRicalcolo")), frmRicalcolo);
+}
+
+// States 0 to 4 are chosen at show and 5 to 7 dropped; other values leave the choice as it was. A click on the
+// choice column does not choose a closed account; a double click that sets a state below 5 does.
+TEST_P(RicalcoloFormTest, TheChoiceFollowsTheStatesOfTheAccounts)
+{
+    std::map<int, int> perStato;
+    for (int stato : {0, 2, 3, 4, 5, 6, 7, 8, -1}) {
+        Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione,Stato,Ordine) values(" +
+             std::to_string(idCondominio) + "," + std::to_string(idEsercizio) + ",'Stato " + std::to_string(stato) +
+             "'," + std::to_string(stato) + "," + std::to_string(stato + 10) + ")");
+        perStato[stato] = static_cast<int>(Int("select idGestione from Gestioni where Descrizione='Stato " +
+                                               std::to_string(stato) + "'"));
+    }
+    NuovoRicalcolo();
+    RegistraForm(clsString("frmRicalcolo"), [] { return static_cast<vcl::TForm*>(frmRicalcolo); });
+    for (int stato : {5, 8})
+        frmRicalcolo->GestioniScelte.AddCopies(perStato[stato], 1);
+    Apri([&](TfrmRicalcolo& form) {
+        std::vector<int> scelte = Scelte(form);
+        std::sort(scelte.begin(), scelte.end());
+        std::vector<int> attese{idGestione, perStato[0], perStato[2], perStato[3], perStato[4], perStato[8]};
+        std::sort(attese.begin(), attese.end());
+        EXPECT_EQ(scelte, attese);
+        // A click on the choice of a closed account does not choose it.
+        ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", perStato[6]));
+        form.dbgGestioni->setCurrentIndex(form.dbgGestioni->model()->index(form.dbgGestioni->currentIndex().row(), 0));
+        form.dbgGestioniCellClick();
+        EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[6]), -1);
+        // A click on a chosen one drops it.
+        ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", perStato[2]));
+        form.dbgGestioni->setCurrentIndex(form.dbgGestioni->model()->index(form.dbgGestioni->currentIndex().row(), 0));
+        form.dbgGestioniCellClick();
+        EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[2]), -1);
+        // Its state set back below 5 by a double click chooses it.
+        ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", perStato[6]));
+        support::Answer([](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            scelta->Seleziona(4);
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult();
+        }, "stato");
+        form.dbgGestioniDblClick();
+        EXPECT_GE(form.GestioniScelte.IndexOf(perStato[6]), 0);
+        EXPECT_EQ(Int("select Stato from Gestioni where idGestione=" + std::to_string(perStato[6])), 4);
+        // A management account cannot be deleted from here.
+        try {
+            form.tblGestioniView->Delete();
+            ADD_FAILURE() << "cancellata";
+        } catch (const std::exception& errore) {
+            EXPECT_STREQ(errore.what(), "Non puoi cancellare una Gestione da qui!");
+        }
+        EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=" + std::to_string(perStato[6])), 1);
+    });
+    // Closing empties the choice.
+    EXPECT_EQ(frmRicalcolo->GestioniScelte.Count(), 0);
+}
+
+// The waiting text names one account or several; the log of each run is kept and browsed, clamped at both ends;
+// "salva errori" writes its cells with tabs, each row ended by CR; a failed run stays open and clears the result.
+TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
+{
+    Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione,Stato,Ordine) values(" +
+         std::to_string(idCondominio) + "," + std::to_string(idEsercizio) + ",'Seconda',1,5)");
+    AperturaFile aperture;
+    // What the waiting label shows while it is painted during a run.
+    class Attesa : public QObject {
+    public:
+        explicit Attesa(QLabel* l) : etichetta(l) { l->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && etichetta->text().startsWith(QStringLiteral(" attendi")))
+                Testi.push_back(etichetta->text().toStdString());
+            return false;
+        }
+        QLabel* etichetta;
+        std::vector<std::string> Testi;
+    };
+    Apri([&](TfrmRicalcolo& form) {
+        // No run yet: both buttons leave the list empty.
+        support::Click(form.cmdToolsPrevForm);
+        EXPECT_EQ(form.lst->topLevelItemCount(), 0);
+        support::Click(form.cmdToolsNextForm);
+        EXPECT_EQ(form.lst->topLevelItemCount(), 0);
+        Attesa attesa(form.lblAttendi);
+        form.cmdTuttiNoClick();
+        form.GestioniScelte.AddCopies(idGestione, 1);
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        ASSERT_FALSE(attesa.Testi.empty());
+        EXPECT_EQ(attesa.Testi.front(), " attendi: sto ricalcolando la gestione...");
+    });
+    Apri([&](TfrmRicalcolo& form) {
+        support::Activate(&form);
+        Attesa attesa(form.lblAttendi);
+        ASSERT_EQ(form.GestioniScelte.Count(), 2);
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        ASSERT_FALSE(attesa.Testi.empty());
+        EXPECT_EQ(attesa.Testi.front(), " attendi: sto ricalcolando le gestioni...");
+        EXPECT_EQ(form.ModalResult(), 0) << "due gestioni: il modulo resta aperto";
+        EXPECT_TRUE(form.bEsito);
+        EXPECT_EQ(NumeroLogRicalcolo(), 2);
+        EXPECT_EQ(IndiceLogRicalcolo(), 1);
+        const std::vector<std::string> seconda = Righe(form);
+        EXPECT_GE(seconda.size(), 4u);
+        support::Click(form.cmdToolsNextForm);
+        EXPECT_EQ(IndiceLogRicalcolo(), 1);
+        support::Click(form.cmdToolsPrevForm);
+        support::Click(form.cmdToolsPrevForm);
+        EXPECT_EQ(IndiceLogRicalcolo(), 0);
+        EXPECT_EQ(Righe(form).size(), 2u);
+        support::Click(form.cmdToolsNextForm);
+        EXPECT_EQ(Righe(form), seconda);
+
+        support::Click(form.cmdStampa);
+        ASSERT_EQ(aperture.Aperti.size(), 1u);
+        QFile file(aperture.Aperti.front());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::string testo = QString::fromUtf8(file.readAll()).toStdString();
+        EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("Errori")));
+        std::string atteso;
+        for (int i = 0; i < form.lst->topLevelItemCount(); ++i)
+            atteso += form.lst->topLevelItem(i)->text(0).toStdString() + "\t" +
+                      form.lst->topLevelItem(i)->text(1).toStdString() + "\r";
+        EXPECT_EQ(testo, atteso);
+        EXPECT_EQ(testo.find('\n'), std::string::npos);
+
+        // The year is gone from the condominium: the run fails, the form stays with its log.
+        Exec("update Esercizi set idCondominio=0 where idEsercizio=" + std::to_string(idEsercizio));
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        EXPECT_FALSE(form.bEsito);
+        EXPECT_EQ(form.ModalResult(), 0);
+        EXPECT_FALSE(form.panHidden->isVisible());
+        EXPECT_EQ(NumeroLogRicalcolo(), 3);
+    });
+    ASSERT_EQ(Messaggi.size(), 3u);
+    EXPECT_EQ(Messaggi[0], "Ricalcolo completato");
+    EXPECT_EQ(Messaggi[1], "Ricalcolo completato");
+    EXPECT_EQ(Messaggi[2], "Errore durante il ricalcolo");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
