@@ -324,7 +324,7 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     opzioni->addRow(QStringLiteral("Lavoro"),
                     ElencoCapitolo(tbsOpzioni, master, "cmbLavoro", "idLavoro",
                                    damCondominio != nullptr ? damCondominio->tblLavori : nullptr, "idLavoro",
-                                   "Descrizione", fonti_));
+                                   "Nome", fonti_));
     cmdCapitoloSpese = RigaCampoCapitolo(tbsOpzioni, opzioni, "Capitolo Spese",
                                          ElencoCapitolo(tbsOpzioni, master, "cmbCapitoloSpese", "idCapitoloSpese",
                                                         tblCapitoliView.get(), "idCapitolo", "Nome", fonti_),
