@@ -10,6 +10,7 @@
 #include "data/FieldUtilities.h"
 #include "forms/accounting/CapitoliRadio.h"
 #include "platform/db/ADO.h"
+#include "platform/db/TField.h"
 #include "platform/db/ItalianFormats.h"
 #include "platform/db/TDataSource.h"
 #include "platform/vcl/Application.h"
@@ -140,6 +141,12 @@ void TfrmRate::FormCreate()
     if (damCondominio != nullptr)
         RegistraDataSet(damCondominio->tblEsercizi);
     TfrmMDIScheda::FormCreate();
+    if (db::TDataSet* master = Master()) {
+        if (db::TField* valore = master->FindField("Valore"))
+            valore->DisplayFormat = "#,##0.00";
+        if (db::TField* data = master->FindField("Data"))
+            data->DisplayFormat = "dd/mm/yyyy";
+    }
 }
 
 void TfrmRate::cmdCreaRateClick()

@@ -9,6 +9,7 @@
 #include "data/FieldUtilities.h"
 #include "forms/accounting/CapitoliRadio.h"
 #include "platform/db/ADO.h"
+#include "platform/db/TField.h"
 #include "platform/db/TDataSource.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/DBCtrls.h"
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 
 #include <memory>
@@ -159,7 +161,7 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
     rdgTipoPagamento->SetDataSource(master);
     rdgTipoPagamento->SetDataField(QStringLiteral("TipoPagamento"));
     campi->addRow(rdgTipoPagamento);
-    auto* comandi = new QHBoxLayout();
+    auto* comandi = new QVBoxLayout();
     cmdSetTipoPagamento = SceltaRataTotale(panGenerali, comandi, "cmdSetTipoPagamento",
                                            "Imposta questo tipo pagamento ad ogni rata",
                                            "Imposta questo tipo pagamento ad ogni rata");
@@ -230,6 +232,12 @@ void TfrmRateTotali::FormCreate()
         RegistraDataSet(damCondominio->FindComponent<db::TADOTable>("tblUnita"));
     }
     TfrmMDIScheda::FormCreate();
+    // Amounts with two decimals, as the prints give them.
+    if (db::TDataSet* master = Master())
+        for (const char* campo : {"Rata", "ImportoPreventivo", "ImportoSaldi", "ImportoAcconti", "ImportoAccontiSaldi",
+                                  "ArrRata", "Arrotondamento"})
+            if (db::TField* field = master->FindField(campo))
+                field->DisplayFormat = "#,##0.00";
 }
 
 void TfrmRateTotali::cmdSetTipoPagamentoClick()

@@ -19,6 +19,7 @@
 #include "data/ScalarSelects.h"
 #include "forms/accounting/CapitoliRadio.h"
 #include "platform/db/ADO.h"
+#include "platform/db/TField.h"
 #include "platform/db/DbError.h"
 #include "platform/db/TDataSource.h"
 #include "platform/vcl/ActnList.h"
@@ -436,6 +437,8 @@ void TfrmTabelle::MostraLetture(int tipo)
         letture->SetFilter(filtro);
         letture->SetFiltered(true);
         letture->Open();
+        if (db::TField* lettura = letture->FindField("Lettura"))
+            lettura->DisplayFormat = "#,##0.0000";
         tblInfoLetture->Close();
         tblInfoLetture->SetFilter("idEsercizio=" + esercizio + " and " + filtro);
         tblInfoLetture->SetFiltered(true);
