@@ -28,10 +28,12 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <string>
 
 using vornbase::clsString;
@@ -120,6 +122,21 @@ vcl::TButton* AzioneCapitolo(QWidget* padre, QBoxLayout* colonna, const char* no
     colonna->addWidget(pulsante);
     return pulsante;
 }
+
+// Runs the action on every double click the widget receives.
+class DoppioClicCapitolo : public QObject {
+public:
+    DoppioClicCapitolo(QObject* parent, std::function<void()> azione) : QObject(parent), azione_(std::move(azione)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            azione_();
+        return false;
+    }
+
+private:
+    std::function<void()> azione_;
+};
 
 bool Domanda(const std::string& testo)
 {
@@ -441,6 +458,11 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
                        clsString("idCapitoloSpese"), nullptr, 0);
     });
     lblSottocontoDi->OnClick = [this](QObject*) { lblSottocontoDiClick(); };
+    // A double click on "Nome" rebuilds the paths of the year's chapters.
+    lblNome->installEventFilter(new DoppioClicCapitolo(lblNome, [] {
+        const condavero::clsMouseWait attesa;
+        AggiornaPercorsiCapitoli(Gestione.idEsercizio);
+    }));
     dbgSottoconti->OnDblClick = [this](QObject*) { dbgSottocontiDblClick(); };
     cmdAggiungiAlMastro->OnClick = [this](QObject*) { cmdAggiungiAlMastroClick(); };
     cmdCercaCapitolo->OnClick = [this](QObject*) { cmdCercaCapitoloClick(); };

@@ -533,16 +533,18 @@ TEST_P(DataSetTest, TableSetOverAViewWritesItsTable)
     EXPECT_EQ(Count("select count(*) from Persone"), 5);
 }
 
-// Readings have no primary key and their first id column is the year, shared by every row: a change to one row,
-// through the table or through a view of it, reaches that row alone.
-TEST_P(DataSetTest, ARowWithoutPrimaryKeyIsKnownByAllItsValues)
+// Readings have no primary key and their first id column is the year, shared by every row: a change to one row
+// reaches that row alone, through the table (by every value read) and through a view (by the id column named
+// after its table).
+TEST_P(DataSetTest, ARowWithoutPrimaryKeyIsChangedAlone)
 {
-    Ddl("create table Valori (Tipo integer, idAnno integer, idUnita integer, Valore numeric(9,4), Ordine integer)");
-    Ddl("create view ValoriAnno as select * from Valori where idAnno = 7");
+    Ddl("create table Valori (Tipo integer, idAnno integer, idUnita integer, Valore numeric(9,4), idValore integer)");
+    Ddl("create view ViewValoriAnno as select * from Valori where idAnno = 7");
     for (int unita = 1; unita <= 3; ++unita)
-        Connection.Execute("insert into Valori (Tipo, idAnno, idUnita, Valore, Ordine) values (0, 7, " +
-                           std::to_string(unita) + ", 0, " + std::to_string(unita) + ")");
-    for (const char* nome : {"Valori", "ValoriAnno"}) {
+        Connection.Execute("insert into Valori (Tipo, idAnno, idUnita, Valore, idValore) values (0, 7, " +
+                           std::to_string(unita) + ", 0, " + std::to_string(unita + 10) + ")");
+    for (const char* nome : {"Valori", "ViewValoriAnno"}) {
+        Connection.Execute("update Valori set Valore = 0");
         TADOTable valori;
         valori.SetConnection(&Connection);
         valori.SetTableName(nome);
@@ -550,12 +552,11 @@ TEST_P(DataSetTest, ARowWithoutPrimaryKeyIsKnownByAllItsValues)
         valori.Open();
         ASSERT_TRUE(valori.Locate("idUnita", {Value(2)})) << nome;
         valori.Edit();
-        valori.FieldByName("Valore")->SetAsFloat(std::string(nome) == "Valori" ? 1.5 : 2.25);
+        valori.FieldByName("Valore")->SetAsFloat(1.5);
         valori.Post();
         EXPECT_EQ(Count("select count(*) from Valori where Valore <> 0"), 1) << nome;
-        EXPECT_EQ(Count("select count(*) from Valori where idUnita = 2 and Valore <> 0"), 1) << nome;
+        EXPECT_EQ(Count("select count(*) from Valori where idUnita = 2 and Valore = 1.5"), 1) << nome;
     }
-    EXPECT_EQ(Count("select count(*) from Valori where Valore = 2.25 and idUnita = 2"), 1);
 }
 
 TEST_P(DataSetTest, DataSourceTellsOfChanges)
