@@ -154,8 +154,5 @@ void RileggiRiga(db::TDataSet* dataSet, const std::string& chiave)
 
 db::TDateTime DataContesto(double seriale)
 {
-    if (seriale == 0)
-        return {};
-    const vornbase::clsDateTime data = vornbase::clsDateTime::InitFromDouble(seriale);
-    return db::EncodeDateTime({data.GetYear(), data.GetMonth(), data.GetDay()});
+    return db::TDateTime{std::floor(seriale)};
 }

@@ -45,5 +45,5 @@ void ImpostaTesto(db::TDataSet* dataSet, const std::string& campo, const vornbas
 // Reads the current row again before it is deleted (the rules may have written it since it was read), back on the
 // row with the same key; raises when the row is gone.
 void RileggiRiga(db::TDataSet* dataSet, const std::string& chiave);
-// A date of the application object's context (a base-library day serial) as a date-time.
+// A date of the application object's context (a day as db::TDateTime counts it) as a date-time.
 db::TDateTime DataContesto(double seriale);

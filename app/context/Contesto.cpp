@@ -30,9 +30,13 @@ clsString Testo(db::TDataSet* dataSet, const char* campo)
     return GetFieldAsString(dataSet, campo);
 }
 
+// The day as the data layer and the recalculation count it (db::TDateTime); 0 for none.
 double Data(db::TDataSet* dataSet, const char* campo)
 {
-    return std::floor(GetFieldAsDateTime(dataSet, campo, 0).ToDouble());
+    db::TField* field = dataSet != nullptr ? dataSet->FindField(campo) : nullptr;
+    if (field == nullptr || field->IsNull())
+        return 0;
+    return std::floor(field->AsDateTime().Val);
 }
 
 char PrimaLettera(db::TDataSet* dataSet, const char* campo)

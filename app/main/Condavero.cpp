@@ -4,7 +4,12 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/Registrazioni.h"
+#include "forms/accounting/Capitoli.h"
+#include "forms/accounting/Rate.h"
+#include "forms/accounting/RateTotali.h"
 #include "forms/accounting/RegistraMovimenti.h"
+#include "forms/accounting/Ricalcolo.h"
+#include "forms/accounting/Tabelle.h"
 #include "platform/vcl/Application.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StoricoStampe.h"
@@ -24,5 +29,10 @@ int main(int argc, char** argv)
     InstallaAnteprima(NuovaAnteprima);
     RegistraForm(vornbase::clsString("frmStoricoStampe"), NuovoStoricoStampe);
     RegistraStampeRendiconti();
+    RegistraForm(vornbase::clsString("frmCapitoli"), NuovoCapitoli);
+    RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
+    RegistraForm(vornbase::clsString("frmRate"), NuovoRate);
+    RegistraForm(vornbase::clsString("frmRateTotali"), NuovoRateTotali);
+    RegistraForm(vornbase::clsString("frmRicalcolo"), NuovoRicalcolo);
     return WinMain(app);
 }

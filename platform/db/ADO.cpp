@@ -352,7 +352,32 @@ void TCustomADODataSet::InternalFetch(RowStore& rows)
             return -1;
         };
         std::vector<std::string> keys = driver.PrimaryKey(updateTable_);
-        // Views have no primary key: the rows are then known by their id column, the first one named id...
+        // Without a primary key a row is known by its identity column. A table without one is known by every value
+        // it was read with: its first id column may be shared by many rows, as the year of a reading is. A view by
+        // the id column named after its table (idLettura of ViewLettureEsercizio), else by its first id column.
+        if (keys.empty())
+            for (int slot : writableSlots_)
+                if (rs.Columns[static_cast<std::size_t>(slot)].Type == TFieldType::ftAutoInc) {
+                    keys.push_back(rs.Columns[static_cast<std::size_t>(slot)].Name);
+                    break;
+                }
+        std::string tavola = FoldText(updateTable_);
+        const bool vista = tavola.rfind("view", 0) == 0;
+        if (keys.empty() && !vista) {
+            keySlots_ = writableSlots_;
+            return;
+        }
+        if (vista)
+            tavola.erase(0, 4);
+        if (keys.empty())
+            for (int slot : writableSlots_) {
+                const std::string nome = FoldText(rs.Columns[static_cast<std::size_t>(slot)].Name);
+                if (nome.size() > 4 && nome.rfind("id", 0) == 0 &&
+                    tavola.rfind(nome.substr(2, nome.size() - 3), 0) == 0) {
+                    keys.push_back(rs.Columns[static_cast<std::size_t>(slot)].Name);
+                    break;
+                }
+            }
         if (keys.empty())
             for (int slot : writableSlots_)
                 if (FoldText(rs.Columns[static_cast<std::size_t>(slot)].Name).rfind("id", 0) == 0) {

@@ -533,6 +533,32 @@ TEST_P(DataSetTest, TableSetOverAViewWritesItsTable)
     EXPECT_EQ(Count("select count(*) from Persone"), 5);
 }
 
+// Readings have no primary key and their first id column is the year, shared by every row: a change to one row
+// reaches that row alone, through the table (by every value read) and through a view (by the id column named
+// after its table).
+TEST_P(DataSetTest, ARowWithoutPrimaryKeyIsChangedAlone)
+{
+    Ddl("create table Valori (Tipo integer, idAnno integer, idUnita integer, Valore numeric(9,4), idValore integer)");
+    Ddl("create view ViewValoriAnno as select * from Valori where idAnno = 7");
+    for (int unita = 1; unita <= 3; ++unita)
+        Connection.Execute("insert into Valori (Tipo, idAnno, idUnita, Valore, idValore) values (0, 7, " +
+                           std::to_string(unita) + ", 0, " + std::to_string(unita + 10) + ")");
+    for (const char* nome : {"Valori", "ViewValoriAnno"}) {
+        Connection.Execute("update Valori set Valore = 0");
+        TADOTable valori;
+        valori.SetConnection(&Connection);
+        valori.SetTableName(nome);
+        valori.SetIndexFieldNames("idUnita");
+        valori.Open();
+        ASSERT_TRUE(valori.Locate("idUnita", {Value(2)})) << nome;
+        valori.Edit();
+        valori.FieldByName("Valore")->SetAsFloat(1.5);
+        valori.Post();
+        EXPECT_EQ(Count("select count(*) from Valori where Valore <> 0"), 1) << nome;
+        EXPECT_EQ(Count("select count(*) from Valori where idUnita = 2 and Valore = 1.5"), 1) << nome;
+    }
+}
+
 TEST_P(DataSetTest, DataSourceTellsOfChanges)
 {
     TDataSource source(&Persone);

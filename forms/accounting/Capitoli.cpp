@@ -1,0 +1,778 @@
+#include "forms/accounting/Capitoli.h"
+
+#include "VornBase/clsCStrings.h"
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/shell/Scelte.h"
+#include "app/shell/ScelteRegistro.h"
+#include "business/ElencaUnitaCapitolo.h"
+#include "business/RegoleCapitoli.h"
+#include "business/RiassegnaVociCapitoli.h"
+#include "business/Subentri.h"
+#include "common/Messaggio.h"
+#include "common/MouseWait.h"
+#include "common/QtText.h"
+#include "common/UtilDialogs.h"
+#include "controls/VornDBGrid.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "data/ScalarSelects.h"
+#include "data/SchemaEdit.h"
+#include "forms/accounting/CapitoliRadio.h"
+#include "platform/db/ADO.h"
+#include "platform/db/TDataSource.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <string>
+
+using vornbase::clsString;
+
+TfrmCapitoli* frmCapitoli = nullptr;
+
+namespace {
+
+// A row of the card: a label, the edit or lookup, and its "..." button; hidden as a whole.
+struct RigaCapitolo {
+    QWidget* Riga = nullptr;
+    vcl::TButton* Scelta = nullptr;
+};
+
+RigaCapitolo RigaCampoCapitolo(QWidget* padre, QFormLayout* campi, const char* etichetta, QWidget* campo,
+                               const char* nomePulsante)
+{
+    auto* riga = new QWidget(padre);
+    auto* linea = new QHBoxLayout(riga);
+    linea->setContentsMargins(0, 0, 0, 0);
+    auto* testo = new QLabel(QString::fromUtf8(etichetta), riga);
+    testo->setMinimumWidth(90);
+    linea->addWidget(testo);
+    campo->setParent(riga);
+    linea->addWidget(campo, 1);
+    RigaCapitolo r{riga, nullptr};
+    if (nomePulsante != nullptr) {
+        r.Scelta = new vcl::TButton(riga);
+        r.Scelta->SetName(QString::fromLatin1(nomePulsante));
+        r.Scelta->SetCaption(QStringLiteral("..."));
+        r.Scelta->setMaximumWidth(28);
+        linea->addWidget(r.Scelta);
+    }
+    campi->addRow(riga);
+    return r;
+}
+
+vcl::TDBEdit* EditCapitolo(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* campo,
+                           bool soloLettura = false)
+{
+    auto* edit = new vcl::TDBEdit(padre);
+    edit->SetName(QString::fromLatin1(nome));
+    edit->SetDataSource(sorgente);
+    edit->SetDataField(QString::fromLatin1(campo));
+    if (soloLettura) {
+        edit->SetReadOnly(true);
+        edit->SetColor(vcl::RGB(234, 244, 251));
+    }
+    return edit;
+}
+
+vcl::TDBLookupComboBox* ElencoCapitolo(QWidget* padre, db::TDataSource* sorgente, const char* nome,
+                                       const char* campo, db::TDataSet* elenco, const char* chiave,
+                                       const char* mostra, std::vector<std::unique_ptr<db::TDataSource>>& fonti)
+{
+    auto* combo = new vcl::TDBLookupComboBox(padre);
+    combo->SetName(QString::fromLatin1(nome));
+    combo->SetDataSource(sorgente);
+    combo->SetDataField(QString::fromLatin1(campo));
+    if (elenco != nullptr) {
+        fonti.push_back(std::make_unique<db::TDataSource>());
+        fonti.back()->SetDataSet(elenco);
+        combo->SetListSource(fonti.back().get());
+        combo->SetKeyField(QString::fromLatin1(chiave));
+        combo->SetListField(QString::fromLatin1(mostra));
+    }
+    return combo;
+}
+
+vcl::TDBCheckBox* SpuntaCapitolo(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* testo,
+                                 const char* campo)
+{
+    auto* spunta = new vcl::TDBCheckBox(padre);
+    spunta->SetName(QString::fromLatin1(nome));
+    spunta->SetCaption(QString::fromUtf8(testo));
+    spunta->SetDataSource(sorgente);
+    spunta->SetDataField(QString::fromLatin1(campo));
+    return spunta;
+}
+
+vcl::TButton* AzioneCapitolo(QWidget* padre, QBoxLayout* colonna, const char* nome, const char* testo)
+{
+    auto* pulsante = new vcl::TButton(padre);
+    pulsante->SetName(QString::fromLatin1(nome));
+    pulsante->SetCaption(QString::fromUtf8(testo));
+    colonna->addWidget(pulsante);
+    return pulsante;
+}
+
+// Runs the action on every double click the widget receives.
+class DoppioClicCapitolo : public QObject {
+public:
+    DoppioClicCapitolo(QObject* parent, std::function<void()> azione) : QObject(parent), azione_(std::move(azione)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            azione_();
+        return false;
+    }
+
+private:
+    std::function<void()> azione_;
+};
+
+bool Domanda(const std::string& testo)
+{
+    return condavero::MostraMessageBox(testo, true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) ==
+           vcl::IDYES;
+}
+
+// Reopens the chapters on the same chapter, filtered while a table or type filter is set.
+void RiapriCapitoli(TdamEsercizio& modulo, int corrente)
+{
+    db::TADOTable* capitoli = modulo.tblCapitoli;
+    capitoli->Close();
+    capitoli->SetFiltered(modulo.idFiltroTabella != 0 || !modulo.sFiltroTipiCapitolo.IsEmpty());
+    capitoli->Open();
+    if (corrente != 0)
+        LocateId(capitoli, "idCapitolo", corrente);
+}
+
+}  // namespace
+
+void FiltraTipiCapitolo(bool spuntato)
+{
+    if (damEsercizio == nullptr)
+        return;
+    db::TADOTable* capitoli = damEsercizio->tblCapitoli;
+    const bool aperta = capitoli->Active();
+    const int corrente = aperta ? GetFieldAsInt(capitoli, "idCapitolo") : 0;
+    if (spuntato) {
+        // The picker answers an in-list of quoted letters; only the letters are kept.
+        const std::string scelti = ScegliTipiCapitolo().ToStdString();
+        std::string lettere;
+        for (char c : scelti)
+            if (c != '\'' && c != ',' && c != ' ')
+                lettere += c;
+        damEsercizio->sFiltroTipiCapitolo = clsString(lettere.c_str());
+    } else {
+        damEsercizio->sFiltroTipiCapitolo = clsString();
+    }
+    if (aperta)
+        RiapriCapitoli(*damEsercizio, corrente);
+    else
+        capitoli->SetFiltered(damEsercizio->idFiltroTabella != 0 || !damEsercizio->sFiltroTipiCapitolo.IsEmpty());
+}
+
+TfrmCapitoli::TfrmCapitoli(QWidget* owner)
+    : TfrmMDIScheda(owner), tblCapitoliView(std::make_unique<db::TADOTable>()),
+      tblSottocontiView(std::make_unique<db::TADOTable>()), datSottocontiView(std::make_unique<db::TDataSource>())
+{
+    SetName(QStringLiteral("frmCapitoli"));
+    SetCaption(QStringLiteral("Capitoli"));
+    panTab->SetWidth(560);
+    lbDati->SetCaption(QStringLiteral("dati del Capitolo - conto/sottoconto"));
+    pag->setTabText(0, QStringLiteral("Capitolo"));
+    db::TDataSource* master = datMaster.get();
+    db::TDataSet* tabelle = damEsercizio != nullptr ? damEsercizio->tblTabelle : nullptr;
+    db::TDataSet* gruppi = damCondominio != nullptr ? damCondominio->tblGruppi : nullptr;
+    db::TDataSet* fornitori = damCondavero != nullptr ? damCondavero->tblFornitori : nullptr;
+    db::TDataSet* voci = damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblVoci") : nullptr;
+    db::TDataSet* vociCE = damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblVociCE") : nullptr;
+    db::TDataSet* conti =
+        damCondominio != nullptr ? damCondominio->FindComponent<db::TADOTable>("tblContiView") : nullptr;
+    db::TDataSet* causali =
+        damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>("tblCausaliView") : nullptr;
+    db::TDataSet* mastri = damEsercizio != nullptr ? damEsercizio->tblCapConti : nullptr;
+
+    auto* campi = new QFormLayout(panGenerali);
+    txtNome = EditCapitolo(panGenerali, master, "txtNome", "Nome");
+    auto* lblNome = new vcl::TLabel(panGenerali);
+    lblNome->SetName(QStringLiteral("lblNome"));
+    lblNome->SetCaption(QStringLiteral("Nome"));
+    campi->addRow(lblNome, txtNome);
+    radTipo = new TDBRadioGroup(panGenerali, QStringLiteral("radTipo"), QStringLiteral("Tipo"), 3);
+    for (const auto& [lettera, testo] :
+         {std::pair{"U", "Uscita"}, std::pair{"E", "Entrata"}, std::pair{"R", "Versamento Rata"},
+          std::pair{"V", "Versamento Unico"}, std::pair{"O", "Acconto Saldo"}, std::pair{"A", "Acconto Rata"},
+          std::pair{"B", "Acconto Unico Rate"}, std::pair{"S", "Saldo precedente"},
+          std::pair{"F", "Accantonamento Fondo"}, std::pair{"Z", "Utilizzo del Fondo"},
+          std::pair{"I", "Interessi di Mora"}, std::pair{"D", "Diviso tra Capitoli"},
+          std::pair{"M", "Diviso Manualmente"}, std::pair{"C", "Mastro / Conto"}})
+        radTipo->AddItem(QString::fromUtf8(testo), QString::fromLatin1(lettera));
+    radTipo->SetDataSource(master);
+    radTipo->SetDataField(QStringLiteral("Tipo"));
+    campi->addRow(radTipo);
+    radCompetenza = new TDBRadioGroup(panGenerali, QStringLiteral("radCompetenza"), QStringLiteral("Competenza"), 3);
+    for (const auto& [lettera, testo] :
+         {std::pair{"O", "Personale"}, std::pair{"I", "Indefinita"}, std::pair{"E", "Entrambi/Mista"},
+          std::pair{"P", "Proprietario"}, std::pair{"A", "Affittuario"}, std::pair{"U", "Usufruttuario"}})
+        radCompetenza->AddItem(QString::fromUtf8(testo), QString::fromLatin1(lettera));
+    radCompetenza->SetDataSource(master);
+    radCompetenza->SetDataField(QStringLiteral("Competenza"));
+    campi->addRow(radCompetenza);
+    panQuote = new QWidget(panGenerali);
+    panQuote->setObjectName(QStringLiteral("panQuote"));
+    auto* quote = new QHBoxLayout(panQuote);
+    quote->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [nome, campo, testo] : {std::tuple{"txtValPro", "ValPro", "Proprietario"},
+                                             std::tuple{"txtValAff", "ValAff", "Affittuario"},
+                                             std::tuple{"txtValUsu", "ValUsu", "Usufruttuario"}}) {
+        quote->addWidget(new QLabel(QString::fromLatin1(testo), panQuote));
+        quote->addWidget(EditCapitolo(panQuote, master, nome, campo));
+    }
+    campi->addRow(panQuote);
+    auto riga = RigaCampoCapitolo(panGenerali, campi, "Tabella",
+                                  ElencoCapitolo(panGenerali, master, "cmbTabella", "idTabella", tabelle, "idTabella",
+                                                 "Nome", fonti_),
+                                  "cmdSceltaTabella");
+    panTabella = riga.Riga;
+    cmdSceltaTabella = riga.Scelta;
+    riga = RigaCampoCapitolo(panGenerali, campi, "Gruppo",
+                             ElencoCapitolo(panGenerali, master, "cmbGruppo", "idGruppo", gruppi, "idGruppo", "calPath",
+                                            fonti_),
+                             "cmdSceltaGruppo");
+    panGruppo = riga.Riga;
+    cmdSceltaGruppo = riga.Scelta;
+    riga = RigaCampoCapitolo(panGenerali, campi, "Fornitore",
+                             ElencoCapitolo(panGenerali, master, "cmbFornitore", "idFornitore", fornitori,
+                                            "idFornitore", "Ditta", fonti_),
+                             "cmdSceltaFornitore");
+    panFornitore = riga.Riga;
+    cmdSceltaFornitore = riga.Scelta;
+    RigaCampoCapitolo(panGenerali, campi, "Riferimento", EditCapitolo(panGenerali, master, "txtRiferimento",
+                                                                      "Riferimento"),
+                      nullptr);
+    riga = RigaCampoCapitolo(panGenerali, campi, "Voce Stato",
+                             ElencoCapitolo(panGenerali, master, "cmbVoce", "idVoce", voci, "idVoce", "Nome",
+                                            fonti_),
+                             "cmdSceltaVoce");
+    panVoce = riga.Riga;
+    cmdSceltaVoce = riga.Scelta;
+    cmdSceltaVoceCE = RigaCampoCapitolo(panGenerali, campi, "Voce CE",
+                                        ElencoCapitolo(panGenerali, master, "cmbVoceCE", "idVoceCE", vociCE,
+                                                       "idVoceCE", "Nome", fonti_),
+                                        "cmdSceltaVoceCE")
+                          .Scelta;
+    cmdSceltaConto = RigaCampoCapitolo(panGenerali, campi, "Cassa o c/c",
+                                       ElencoCapitolo(panGenerali, master, "cmbConto", "idConto", conti, "idConto",
+                                                      "Nome", fonti_),
+                                       "cmdSceltaConto")
+                         .Scelta;
+    cmdSceltaCausale = RigaCampoCapitolo(panGenerali, campi, "Causale",
+                                         ElencoCapitolo(panGenerali, master, "cmbCausale", "idCausale", causali,
+                                                        "idCausale", "Nome", fonti_),
+                                         "cmdSceltaCausale")
+                           .Scelta;
+    auto* sottoconto = ElencoCapitolo(panGenerali, master, "cmbSottocontoDi", "idSottocontoDi", mastri, "idCapitolo",
+                                      "Nome", fonti_);
+    riga = RigaCampoCapitolo(panGenerali, campi, "Sottoconto di", sottoconto, "cmdSceltaSottocontoDi");
+    cmdSceltaSottocontoDi = riga.Scelta;
+    lblSottocontoDi = new vcl::TLabel(riga.Riga);
+    lblSottocontoDi->SetName(QStringLiteral("lblSottocontoDi"));
+    lblSottocontoDi->SetCaption(QStringLiteral("\u2192"));
+    lblSottocontoDi->SetHint(QStringLiteral("va al Mastro/Conto"));
+    riga.Riga->layout()->addWidget(lblSottocontoDi);
+    campi->addRow(SpuntaCapitolo(panGenerali, master, "ckAutoPagato", "pagamento/incasso automatico", "bAutoPagato"));
+    cmdAggiungiAlMastro = new vcl::TButton(panGenerali);
+    cmdAggiungiAlMastro->SetName(QStringLiteral("cmdAggiungiAlMastro"));
+    cmdAggiungiAlMastro->SetCaption(QStringLiteral("aggiungi Capitoli al Mastro"));
+    campi->addRow(cmdAggiungiAlMastro);
+    PrimoCampo = txtNome;
+
+    tbsSottoconti = pag->AddPage(QStringLiteral("tbsSottoconti"), QStringLiteral("Sottoconti"));
+    auto* sottoconti = new QVBoxLayout(tbsSottoconti);
+    auto* titolo = new vcl::TPanel(tbsSottoconti);
+    titolo->SetCaption(QStringLiteral("sottoconti del Mastro"));
+    titolo->setMinimumHeight(22);
+    sottoconti->addWidget(titolo);
+    dbgSottoconti = new condavero::TVornDBGrid(tbsSottoconti);
+    dbgSottoconti->SetName(QStringLiteral("dbgSottoconti"));
+    dbgSottoconti->SetDataSource(datSottocontiView.get());
+    dbgSottoconti->ReadOnly = true;
+    dbgSottoconti->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 280);
+    dbgSottoconti->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 50);
+    sottoconti->addWidget(dbgSottoconti, 1);
+
+    tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
+    auto* opzioni = new QFormLayout(tbsOpzioni);
+    opzioni->addRow(new QLabel(QStringLiteral("informazioni per personalizzazione avanzata"), tbsOpzioni));
+    opzioni->addRow(SpuntaCapitolo(tbsOpzioni, master, "ckDettaglio", "Bilancio dettagliato", "bDettaglio"));
+    opzioni->addRow(SpuntaCapitolo(tbsOpzioni, master, "ckStampaDaPagare", "Stampa il da pagare nel Consuntivo",
+                                   "bStampaDaPagare"));
+    auto* segno = new TDBRadioGroup(tbsOpzioni, QStringLiteral("optSegno"), QStringLiteral("Segno"), 1);
+    segno->AddItem(QStringLiteral("Segno Positivo (entrata)"), QStringLiteral("1"));
+    segno->AddItem(QStringLiteral("Negativo (uscita)"), QStringLiteral("-1"));
+    segno->AddItem(QStringLiteral("Indefinito"), QStringLiteral("0"));
+    segno->SetDataSource(master);
+    segno->SetDataField(QStringLiteral("Segno"));
+    opzioni->addRow(segno);
+    auto* segnoVoce = new TDBRadioGroup(tbsOpzioni, QStringLiteral("rdgSegnoVoce"), QStringLiteral("SegnoVoce"), 1);
+    segnoVoce->AddItem(QStringLiteral("somma alla Voce di Stato Patrimoniale"), QStringLiteral("1"));
+    segnoVoce->AddItem(QStringLiteral("sottrai alla Voce di Stato Patrimoniale"), QStringLiteral("-1"));
+    segnoVoce->SetDataSource(master);
+    segnoVoce->SetDataField(QStringLiteral("SegnoVoce"));
+    opzioni->addRow(segnoVoce);
+    opzioni->addRow(SpuntaCapitolo(tbsOpzioni, master, "ckNoPersona", "Ignora la Persona nei Movimenti (script acqua)",
+                                   "bNoPersona"));
+    opzioni->addRow(QStringLiteral("Ordine"), EditCapitolo(tbsOpzioni, master, "txtOrdine", "Ordine"));
+    opzioni->addRow(QStringLiteral("Incremento % preventivo"),
+                    EditCapitolo(tbsOpzioni, master, "txtIncremento", "Incremento"));
+    opzioni->addRow(SpuntaCapitolo(tbsOpzioni, master, "ckImpostaNoRiparto", "Movimenti \"no riparto\"",
+                                   "bImpostaNoRiparto"));
+    opzioni->addRow(SpuntaCapitolo(tbsOpzioni, master, "ckStampaNeiBilanci", "Stampa nei Bilanci", "bStampaNeiBilanci"));
+    opzioni->addRow(QStringLiteral("Lavoro"),
+                    ElencoCapitolo(tbsOpzioni, master, "cmbLavoro", "idLavoro",
+                                   damCondominio != nullptr ? damCondominio->tblLavori : nullptr, "idLavoro",
+                                   "Nome", fonti_));
+    cmdCapitoloSpese = RigaCampoCapitolo(tbsOpzioni, opzioni, "Capitolo Spese",
+                                         ElencoCapitolo(tbsOpzioni, master, "cmbCapitoloSpese", "idCapitoloSpese",
+                                                        tblCapitoliView.get(), "idCapitolo", "Nome", fonti_),
+                                         "cmdCapitoloSpese")
+                           .Scelta;
+    opzioni->addRow(QStringLiteral("Spese incasso"), EditCapitolo(tbsOpzioni, master, "txtImportoSpese", "ImportoSpese"));
+    auto* tipoSpese = new TDBRadioGroup(tbsOpzioni, QStringLiteral("dbgTipoSpese"), QStringLiteral("Tipo spese"), 1);
+    tipoSpese->AddItem(QStringLiteral("non applicare le spese di incasso"), QStringLiteral("0"));
+    tipoSpese->AddItem(QStringLiteral("addebita le spese di incasso"), QStringLiteral("1"));
+    tipoSpese->AddItem(QStringLiteral("addebitale e sottraile dal totale incassato"), QStringLiteral("-1"));
+    tipoSpese->AddItem(QStringLiteral("sottrai le spese senza addebitarle"), QStringLiteral("-2"));
+    tipoSpese->SetDataSource(master);
+    tipoSpese->SetDataField(QStringLiteral("TipoSpese"));
+    opzioni->addRow(tipoSpese);
+
+    tbsAzioni = pag->AddPage(QStringLiteral("tbsAzioni"), QStringLiteral("Azioni"));
+    auto* azioni = new QVBoxLayout(tbsAzioni);
+    azioni->addWidget(new QLabel(QStringLiteral("azioni legate al Capitolo corrente"), tbsAzioni));
+    cmdAssegnaVoci = AzioneCapitolo(tbsAzioni, azioni, "cmdAssegnaVoci", "Assegna le Voci");
+    cmdCambiaConto = AzioneCapitolo(tbsAzioni, azioni, "cmdCambiaConto", "Cambia il conto a tutti i Capitoli");
+    cmdSostituisciCausale = AzioneCapitolo(tbsAzioni, azioni, "cmdSostituisciCausale",
+                                           "Sostituisci la Causale corrente nelle Registrazioni di c/c");
+    cmdAssegnaLavoro =
+        AzioneCapitolo(tbsAzioni, azioni, "cmdAssegnaLavoro", "Assegna il Lavoro a tutti i Movimenti del Capitolo");
+    cmdOrdineAlfabetico = AzioneCapitolo(tbsAzioni, azioni, "cmdOrdineAlfabetico", "Imposta l'ordine alfabetico");
+    cmdOrdineMastro = AzioneCapitolo(tbsAzioni, azioni, "cmdOrdineMastro", "Imposta l'ordine per mastro/conto");
+    cmdElencaUnita = AzioneCapitolo(tbsAzioni, azioni, "cmdElencaUnita",
+                                    "Elenca le Unità e i Millesimi/Letture di questo Capitolo");
+    azioni->addStretch(1);
+
+    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
+    auto* note = new QVBoxLayout(tbsNote);
+    note->addWidget(new QLabel(QStringLiteral("descrizione estesa per la stampa del Bilancio"), tbsNote));
+    auto* descrizione = new vcl::TDBMemo(tbsNote);
+    descrizione->SetName(QStringLiteral("txtDescrizioneEstesa"));
+    descrizione->SetDataSource(master);
+    descrizione->SetDataField(QStringLiteral("DescrizioneEstesa"));
+    note->addWidget(descrizione, 1);
+
+    // Above the list: the type filter, the table filter and the search.
+    auto* filtri = new vcl::TPanel(panGrigliaAiuto);
+    filtri->SetName(QStringLiteral("panFiltri"));
+    auto* lineaFiltri = new QHBoxLayout(filtri);
+    lineaFiltri->setContentsMargins(4, 2, 4, 2);
+    ckFiltraPerTipo = new vcl::TCheckBox(filtri);
+    ckFiltraPerTipo->SetName(QStringLiteral("ckFiltraPerTipo"));
+    ckFiltraPerTipo->SetCaption(QStringLiteral("per tipo"));
+    lineaFiltri->addWidget(ckFiltraPerTipo);
+    cmbTabelle = new vcl::TComboBox(filtri);
+    cmbTabelle->SetName(QStringLiteral("cmbTabelle"));
+    cmbTabelle->SetStyle(vcl::csDropDown);
+    cmbTabelle->SetHint(QStringLiteral("Seleziona la tabella oppure cancella per vederle tutte"));
+    lineaFiltri->addWidget(cmbTabelle, 1);
+    cmdCercaCapitolo = new vcl::TButton(filtri);
+    cmdCercaCapitolo->SetName(QStringLiteral("cmdCercaCapitolo"));
+    cmdCercaCapitolo->SetCaption(QStringLiteral("..."));
+    cmdCercaCapitolo->SetHint(QStringLiteral("ricerca capitolo"));
+    lineaFiltri->addWidget(cmdCercaCapitolo);
+    filtri->SetHeight(32);
+    filtri->SetAlign(vcl::alTop);
+
+    dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
+    dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);
+    dbg->AddColumn(QStringLiteral("Competenza"), QStringLiteral("Competenza"), 70);
+    dbg->AddColumn(QStringLiteral("calTabella"), QStringLiteral("Tabella"), 150);
+    dbg->AddColumn(QStringLiteral("calGruppo"), QStringLiteral("Gruppo"), 120);
+    dbg->AddColumn(QStringLiteral("calVoce"), QStringLiteral("Voce"), 120);
+
+    if (damCondavero != nullptr) {
+        tblCapitoliView->SetConnection(damCondavero->dbCondavero);
+        tblSottocontiView->SetConnection(damCondavero->dbCondavero);
+    }
+    tblCapitoliView->Name = "tblCapitoliView";
+    tblCapitoliView->SetTableName("Capitoli");
+    tblCapitoliView->SetIndexFieldNames("idEsercizio;Ordine;Nome;idCapitolo");
+    tblCapitoliView->MasterFields = "IdEsercizio";
+    if (damCondominio != nullptr)
+        tblCapitoliView->SetMasterSource(damCondominio->datEsercizi);
+    tblSottocontiView->Name = "tblSottocontiView";
+    tblSottocontiView->SetTableName("Capitoli");
+    tblSottocontiView->SetIndexFieldNames("idSottocontoDi;Ordine;Nome");
+    tblSottocontiView->ReadOnly = true;
+    datSottocontiView->SetDataSet(tblSottocontiView.get());
+
+    const auto scelta = [this](vcl::TButton* pulsante, std::function<void()> azione) {
+        pulsante->OnClick = [this, azione](QObject*) {
+            try {
+                if (Master() != nullptr && Master()->Active())
+                    azione();
+            } catch (const std::exception& errore) {
+                condavero::MostraEccezione(errore);
+            }
+        };
+    };
+    scelta(cmdSceltaTabella, [this] { ScegliTabella(Master(), nullptr, clsString()); });
+    scelta(cmdSceltaGruppo, [this] { ScegliGruppo(Master(), nullptr, clsString(), clsString("idGruppo")); });
+    scelta(cmdSceltaFornitore, [this] {
+        ScegliFornitore(Master(), 0, nullptr, clsString("idFornitore"), false, nullptr, clsString());
+    });
+    scelta(cmdSceltaVoce, [this] { ScegliVoce(Master()); });
+    scelta(cmdSceltaVoceCE, [this] { ScegliVoceCE(Master()); });
+    scelta(cmdSceltaConto, [this] { ScegliConto(Master(), nullptr, clsString()); });
+    scelta(cmdSceltaCausale, [this] { ScegliCausale(Master(), nullptr, clsString(), false); });
+    scelta(cmdSceltaSottocontoDi, [this] {
+        vornbase::clsCInts mastri;
+        LoadIntsFromQuery(mastri, "select idCapitolo from Capitoli where Tipo='C' and idEsercizio=" +
+                                      std::to_string(GetFieldAsInt(Master(), "idEsercizio")));
+        ScegliCapitolo(Master(), nullptr, clsString("Scelta Capitolo Mastro/Conto"), false, 0,
+                       clsString("idSottocontoDi"), &mastri, 0);
+    });
+    scelta(cmdCapitoloSpese, [this] {
+        ScegliCapitolo(Master(), nullptr,
+                       clsString(" da usare per registrare automaticamente le spese incasso/pagamento"), false, 0,
+                       clsString("idCapitoloSpese"), nullptr, 0);
+    });
+    lblSottocontoDi->OnClick = [this](QObject*) { lblSottocontoDiClick(); };
+    // A double click on "Nome" rebuilds the paths of the year's chapters.
+    lblNome->installEventFilter(new DoppioClicCapitolo(lblNome, [] {
+        const condavero::clsMouseWait attesa;
+        AggiornaPercorsiCapitoli(Gestione.idEsercizio);
+    }));
+    dbgSottoconti->OnDblClick = [this](QObject*) { dbgSottocontiDblClick(); };
+    cmdAggiungiAlMastro->OnClick = [this](QObject*) { cmdAggiungiAlMastroClick(); };
+    cmdCercaCapitolo->OnClick = [this](QObject*) { cmdCercaCapitoloClick(); };
+    ckFiltraPerTipo->OnClick = [this](QObject*) { ckFiltraPerTipoClick(); };
+    cmbTabelle->OnChange = [this](QObject*) { cmbTabelleChange(); };
+    cmdAssegnaVoci->OnClick = [this](QObject*) { cmdAssegnaVociClick(); };
+    cmdCambiaConto->OnClick = [this](QObject*) { cmdCambiaContoClick(); };
+    cmdSostituisciCausale->OnClick = [this](QObject*) { cmdSostituisciCausaleClick(); };
+    cmdAssegnaLavoro->OnClick = [this](QObject*) { cmdAssegnaLavoroClick(); };
+    cmdOrdineAlfabetico->OnClick = [this](QObject*) { cmdOrdineAlfabeticoClick(); };
+    cmdOrdineMastro->OnClick = [this](QObject*) { cmdOrdineMastroClick(); };
+    cmdElencaUnita->OnClick = [this](QObject*) { cmdElencaUnitaClick(); };
+
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        if (chiusura)
+            chiusura(sender, azione);
+        if (damEsercizio != nullptr) {
+            damEsercizio->idFiltroTabella = 0;
+            damEsercizio->sFiltroTipiCapitolo = clsString();
+            damEsercizio->tblCapitoli->SetFiltered(false);
+        }
+        azione = vcl::caFree;
+        if (frmCapitoli == this)
+            frmCapitoli = nullptr;
+    };
+}
+
+TfrmCapitoli::~TfrmCapitoli()
+{
+    // The form's own data sets go before the base releases what it registered.
+    FormDestroy();
+    if (frmCapitoli == this)
+        frmCapitoli = nullptr;
+}
+
+void TfrmCapitoli::FormCreate()
+{
+    if (damEsercizio != nullptr) {
+        RegistraDataSet(damEsercizio->tblCapitoli);
+        RegistraDataSet(damEsercizio->FindComponent<db::TADOTable>("tblCapitoliDerivati"));
+        RegistraDataSet(damEsercizio->tblCapConti);
+        RegistraDataSet(damEsercizio->tblTabelle);
+    }
+    if (damCondominio != nullptr) {
+        RegistraDataSet(damCondominio->tblGruppi);
+        RegistraDataSet(damCondominio->tblEsercizi);
+        RegistraDataSet(damCondominio->tblGestioni);
+    }
+    if (damCondavero != nullptr)
+        RegistraDataSet(damCondavero->tblFornitori);
+    if (damEsercizio != nullptr) {
+        RegistraDataSet(damEsercizio->FindComponent<db::TADOTable>("tblVoci"));
+        RegistraDataSet(damEsercizio->FindComponent<db::TADOTable>("tblVociCE"));
+    }
+    if (damCondominio != nullptr)
+        RegistraDataSet(damCondominio->FindComponent<db::TADOTable>("tblContiView"));
+    if (damCondavero != nullptr)
+        RegistraDataSet(damCondavero->FindComponent<db::TADOTable>("tblCausaliView"));
+    RegistraDataSet(tblCapitoliView.get());
+    if (damCondominio != nullptr)
+        RegistraDataSet(damCondominio->tblLavori);
+    TfrmMDIScheda::FormCreate();
+    CaricaTabelle();
+}
+
+int TfrmCapitoli::IdCorrente() const
+{
+    db::TDataSet* master = Master();
+    return master != nullptr && master->Active() ? GetFieldAsInt(master, "idCapitolo") : 0;
+}
+
+void TfrmCapitoli::CaricaTabelle()
+{
+    QStringList nomi;
+    db::TDataSet* tabelle = DbQuery("select * from Tabelle where idEsercizio=" + std::to_string(Gestione.idEsercizio) +
+                                        " order by Ordine,Nome",
+                                    true);
+    for (; tabelle != nullptr && !tabelle->Eof(); tabelle->Next())
+        nomi.push_back(condavero::ToQt(GetFieldAsString(tabelle, "Nome")));
+    DbClose(tabelle);
+    const QSignalBlocker blocco(cmbTabelle);
+    cmbTabelle->SetItems(nomi);
+    cmbTabelle->SetText(QString());
+}
+
+void TfrmCapitoli::CambioScheda(db::TField*)
+{
+    try {
+        db::TDataSet* master = Master();
+        if (master == nullptr || !master->Active()) {
+            tbsSottoconti->SetTabVisible(false);
+            cmdAggiungiAlMastro->SetVisible(false);
+            return;
+        }
+        const bool modifica = master->State() == db::TDataSetState::dsEdit ||
+                              master->State() == db::TDataSetState::dsInsert;
+        const auto prima = [](const clsString& testo) { return testo.IsEmpty() ? '\0' : testo.Text()[0]; };
+        char competenza = prima(GetFieldAsString(master, "Competenza"));
+        const char tipo = prima(GetFieldAsString(master, "Tipo"));
+        const auto forza = [&](char valore) {
+            if (competenza != valore && modifica)
+                SetFieldAsChar(master, "Competenza", valore);
+            if (modifica)
+                competenza = valore;
+        };
+        bool competenzaAbilitata = true;
+        bool voce = true;
+        bool fornitore = true;
+        switch (tipo) {
+        case 'A':
+        case 'I':
+        case 'O':
+        case 'R':
+        case 'S':
+        case 'V':
+            forza('O');
+            competenzaAbilitata = false;
+            fornitore = false;
+            break;
+        case 'C':
+            forza('I');
+            competenzaAbilitata = false;
+            voce = false;
+            fornitore = false;
+            break;
+        case 'D':
+            if (competenza != 'O' && competenza != 'I')
+                forza('I');
+            break;
+        case 'F':
+        case 'Z': fornitore = false; break;
+        case 'M':
+            forza('I');
+            competenzaAbilitata = false;
+            break;
+        default: break;
+        }
+        radCompetenza->SetEnabled(competenzaAbilitata);
+        panVoce->setVisible(voce);
+        panFornitore->setVisible(fornitore);
+        cmdSceltaFornitore->SetVisible(fornitore);
+        panTabella->setVisible(true);
+        panGruppo->setVisible(competenza != 'I' && competenza != 'O');
+        panQuote->setVisible(competenza == 'E');
+        tbsSottoconti->SetTabVisible(tipo == 'C');
+        cmdAggiungiAlMastro->SetVisible(tipo == 'C');
+        if (tipo == 'C' && tblSottocontiView->Connection() != nullptr) {
+            tblSottocontiView->Close();
+            tblSottocontiView->SetFilter("idSottocontoDi=" + std::to_string(IdCorrente()));
+            tblSottocontiView->SetFiltered(true);
+            tblSottocontiView->Open();
+        }
+    } catch (...) {
+        // The card shows what it could work out.
+    }
+}
+
+void TfrmCapitoli::cmbTabelleChange()
+{
+    if (damEsercizio == nullptr)
+        return;
+    try {
+        db::TADOTable* capitoli = damEsercizio->tblCapitoli;
+        const int corrente = IdCorrente();
+        capitoli->Close();
+        const QString testo = cmbTabelle->Text().toLower();
+        int tabella = 0;
+        if (!testo.isEmpty())
+            tabella = SelectInt("select idTabella from Tabelle where idEsercizio=" +
+                                std::to_string(Gestione.idEsercizio) +
+                                " and lower(Nome) like " + DbString(condavero::FromQtString(testo)));
+        damEsercizio->idFiltroTabella = tabella;
+        RiapriCapitoli(*damEsercizio, corrente);
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmCapitoli::ckFiltraPerTipoClick()
+{
+    SalvaOpzioni();
+    try {
+        FiltraTipiCapitolo(ckFiltraPerTipo->Checked());
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmCapitoli::cmdCercaCapitoloClick()
+{
+    const int id = ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), nullptr, IdCorrente());
+    if (id != 0)
+        LocateId(Master(), "idCapitolo", id);
+}
+
+void TfrmCapitoli::cmdAggiungiAlMastroClick()
+{
+    const int mastro = IdCorrente();
+    if (mastro == 0 || GetFieldAsString(Master(), "Tipo").Compare(clsString("C")) != 0)
+        return;
+    vornbase::clsCInts scelti;
+    ScegliCapitolo(nullptr, &scelti, clsString(" da aggiungere al Mastro/Conto"), false, 0, clsString(), nullptr, 0);
+    if (scelti.Count() == 0)
+        return;
+    DbExecuteByIds("update Capitoli set idSottocontoDi=" + std::to_string(mastro) + " where idCapitolo in(#ids#)",
+                   scelti, 50);
+    RefreshDataSet(Master());
+    LocateId(Master(), "idCapitolo", mastro);
+}
+
+void TfrmCapitoli::lblSottocontoDiClick()
+{
+    const int mastro = Master() != nullptr && Master()->Active() ? GetFieldAsInt(Master(), "idSottocontoDi") : 0;
+    if (mastro != 0)
+        LocateId(Master(), "idCapitolo", mastro);
+}
+
+void TfrmCapitoli::dbgSottocontiDblClick()
+{
+    if (!tblSottocontiView->Active() || tblSottocontiView->Eof())
+        return;
+    const int id = GetFieldAsInt(tblSottocontiView.get(), "idCapitolo");
+    pag->SetActivePageIndex(0);
+    LocateId(Master(), "idCapitolo", id);
+}
+
+void TfrmCapitoli::cmdAssegnaVociClick()
+{
+    if (!Domanda("Assegno le Voci di Stato Patrimoniale a tutti i Capitoli?"))
+        return;
+    const condavero::clsMouseWait attesa;
+    RiassegnaVociCapitoli(Gestione.idEsercizio, true);
+}
+
+void TfrmCapitoli::cmdCambiaContoClick()
+{
+    if (!Domanda("Questa opzione cambia il conto corrente/cassa dei Capitoli. Si dovr\xE0 prima scegliere quale conto "
+                 "sostituire (ad esempio: Conto corrente 2012) e poi quello nuovo da assegnare (ad esempio: Conto "
+                 "corrente 2013)"))
+        return;
+    const int vecchio = ScegliConto(nullptr, nullptr, clsString(" da sostituire"));
+    if (vecchio == 0)
+        return;
+    const int nuovo = ScegliConto(nullptr, nullptr, clsString(" da utilizzare d'ora in poi"));
+    if (nuovo == 0)
+        return;
+    DbExecute("update Capitoli set idConto=" + std::to_string(nuovo) + " where idConto=" + std::to_string(vecchio));
+    const int corrente = IdCorrente();
+    RefreshDataSet(Master());
+    LocateId(Master(), "idCapitolo", corrente);
+}
+
+void TfrmCapitoli::cmdSostituisciCausaleClick()
+{
+    const int capitolo = IdCorrente();
+    const int vecchia = capitolo != 0 ? GetFieldAsInt(Master(), "idCausale") : 0;
+    if (vecchia == 0)
+        return;
+    const int nuova = ScegliCausale(Master(), nullptr, clsString(), false);
+    if (nuova == 0)
+        return;
+    if (!Domanda("Vuoi cambiare la Causale attuale di tutte le registrazioni di incasso/pagamento legate a questo "
+                 "Capitolo?"))
+        return;
+    DbExecute("update MovCC set idCausale=" + std::to_string(nuova) + " where MovCC.idCausale=" +
+              std::to_string(vecchia) +
+              " and idMovCC in(select idMovCC from MovCC inner join Movimenti on "
+              "MovCC.idMovimento=Movimenti.idMovimento and Movimenti.idCapitolo=" + std::to_string(capitolo) + ")");
+    if (damCondominio != nullptr && damCondominio->tblMovCC->Active())
+        RefreshDataSet(damCondominio->tblMovCC);
+    condavero::MostraMessaggio(clsString("Fatto!"), false, false);
+}
+
+void TfrmCapitoli::cmdAssegnaLavoroClick()
+{
+    const condavero::clsMouseWait attesa;
+    const int capitolo = IdCorrente();
+    const int lavoro = capitolo != 0 ? GetFieldAsInt(Master(), "idLavoro") : 0;
+    if (lavoro == 0)
+        return;
+    if (!Domanda("Questa opzione assegna il Lavoro detraibile a tutti i Movimenti che richiamano il Capitolo "
+                 "selezionato.\n\nProcedo?"))
+        return;
+    DbExecute("update Movimenti set idLavoro=" + std::to_string(lavoro) + " where idCapitolo=" +
+              std::to_string(capitolo));
+    condavero::MostraMessaggio(clsString("Fatto"), false, false);
+}
+
+void TfrmCapitoli::cmdOrdineAlfabeticoClick()
+{
+    DbExecute("update Capitoli set Ordine=0 where idEsercizio=" + std::to_string(Gestione.idEsercizio));
+    RefreshDataSet(Master());
+}
+
+void TfrmCapitoli::cmdOrdineMastroClick()
+{
+    const condavero::clsMouseWait attesa;
+    RiordinaCapitoli(Gestione.idEsercizio);
+    RefreshDataSet(Master());
+}
+
+void TfrmCapitoli::cmdElencaUnitaClick()
+{
+    if (IdCorrente() != 0)
+        ElencaUnitaCapitolo(IdCorrente());
+}
+
+vcl::TForm* NuovoCapitoli()
+{
+    frmCapitoli = new TfrmCapitoli();
+    return frmCapitoli;
+}

@@ -1,0 +1,633 @@
+#include "forms/accounting/Tabelle.h"
+
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "business/Anagrafica.h"
+#include "business/CreaCapitoliTabella.h"
+#include "business/EliminaTabella.h"
+#include "business/RegoleCapitoli.h"
+#include "common/Messaggio.h"
+#include "common/MouseWait.h"
+#include "common/Progress.h"
+#include "common/QtText.h"
+#include "common/UtilDialogs.h"
+#include "common/UtilGrid.h"
+#include "controls/VornDBGrid.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "data/ScalarSelects.h"
+#include "forms/accounting/CapitoliRadio.h"
+#include "platform/db/ADO.h"
+#include "platform/db/TField.h"
+#include "platform/db/DbError.h"
+#include "platform/db/TDataSource.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using vornbase::clsString;
+
+TfrmTabelle* frmTabelle = nullptr;
+
+namespace {
+
+vcl::TDBEdit* CampoTabella(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* nome,
+                           const char* etichetta, const char* campo)
+{
+    auto* edit = new vcl::TDBEdit(padre);
+    edit->SetName(QString::fromLatin1(nome));
+    edit->SetDataSource(sorgente);
+    edit->SetDataField(QString::fromLatin1(campo));
+    campi->addRow(QString::fromUtf8(etichetta), edit);
+    return edit;
+}
+
+vcl::TDBCheckBox* SpuntaTabella(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* testo,
+                                const char* campo)
+{
+    auto* spunta = new vcl::TDBCheckBox(padre);
+    spunta->SetName(QString::fromLatin1(nome));
+    spunta->SetCaption(QString::fromUtf8(testo));
+    spunta->SetDataSource(sorgente);
+    spunta->SetDataField(QString::fromLatin1(campo));
+    return spunta;
+}
+
+vcl::TButton* ComandoTabella(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo)
+{
+    auto* pulsante = new vcl::TButton(padre);
+    pulsante->SetName(QString::fromLatin1(nome));
+    pulsante->SetCaption(QString::fromUtf8(testo));
+    riga->addWidget(pulsante);
+    return pulsante;
+}
+
+// A reading as the clipboard takes it: up to ten decimals, no trailing zeros, a decimal comma.
+std::string LetturaPerAppunti(double valore)
+{
+    char testo[64];
+    std::snprintf(testo, sizeof testo, "%.10f", valore);
+    std::string s = testo;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    if (s == "-0")
+        s = "0";
+    for (char& c : s)
+        if (c == '.')
+            c = ',';
+    return s;
+}
+
+// The number a pasted line holds; 0 for a line that is not a number.
+double LetturaDaAppunti(std::string riga)
+{
+    const auto primo = riga.find_first_not_of(" \t");
+    const auto ultimo = riga.find_last_not_of(" \t");
+    if (primo == std::string::npos)
+        return 0;
+    riga = riga.substr(primo, ultimo - primo + 1);
+    char* fine = nullptr;
+    const double valore = std::strtod(riga.c_str(), &fine);
+    if (fine == riga.c_str() || *fine != 0 || !std::isfinite(valore))
+        return 0;
+    return valore;
+}
+
+bool TipoPersonale(const QString& tipo)
+{
+    return !tipo.isEmpty() && QStringLiteral("AEIORS").contains(tipo.at(0).toUpper());
+}
+
+}  // namespace
+
+TfrmTabelle::TfrmTabelle(QWidget* owner)
+    : TfrmMDIScheda(owner), tblContatoriTabella(std::make_unique<db::TADOTable>()),
+      tblInfoLetture(std::make_unique<db::TADOTable>()), datLetture(std::make_unique<db::TDataSource>()),
+      datContatoriTabella(std::make_unique<db::TDataSource>()), datInfoLetture(std::make_unique<db::TDataSource>())
+{
+    SetName(QStringLiteral("frmTabelle"));
+    SetCaption(QStringLiteral("Tabelle"));
+    panTab->SetWidth(520);
+    lbDati->SetCaption(QStringLiteral("impostazione della Tabella selezionata"));
+    tbsGenerali->setWindowTitle(QStringLiteral("&Tabella"));
+    pag->setTabText(0, QStringLiteral("&Tabella"));
+    db::TDataSource* master = datMaster.get();
+
+    auto* campi = new QFormLayout(panGenerali);
+    txtNome = CampoTabella(panGenerali, campi, master, "txtNome", "Nome", "Nome");
+    txtUM = CampoTabella(panGenerali, campi, master, "txtUM", "Unità di misura", "UM");
+    ckTipo = new TDBRadioGroup(panGenerali, QStringLiteral("ckTipo"), QStringLiteral("Tipo"), 2);
+    for (const auto& [lettera, testo] :
+         {std::pair{"M", "Millesimale"}, std::pair{"L", "Lettura/Consumo/Parti uguali..."},
+          std::pair{"E", "Esclusiva/Personale"}, std::pair{"S", "Saldi esercizio precedente"},
+          std::pair{"R", "Versamento Rate"}, std::pair{"O", "Acconto saldo esercizio precedente"},
+          std::pair{"A", "Acconti Rate"}, std::pair{"I", "Interessi di Mora"}, std::pair{"C", "Calcolata"}})
+        ckTipo->AddItem(QString::fromUtf8(testo), QString::fromLatin1(lettera));
+    ckTipo->SetDataSource(master);
+    ckTipo->SetDataField(QStringLiteral("Tipo"));
+    campi->addRow(ckTipo);
+    rdgRipartoSubentri =
+        new TDBRadioGroup(panGenerali, QStringLiteral("rdgRipartoSubentri"), QStringLiteral("Riparto da subentri"), 1);
+    rdgRipartoSubentri->AddItem(QStringLiteral("in base ai giorni e alla competenza"), QStringLiteral("0"));
+    rdgRipartoSubentri->AddItem(QStringLiteral("personalizzato"), QStringLiteral("1"));
+    rdgRipartoSubentri->SetDataSource(master);
+    rdgRipartoSubentri->SetDataField(QStringLiteral("RipartoSubentri"));
+    campi->addRow(rdgRipartoSubentri);
+    ckLetturaFissa = SpuntaTabella(panGenerali, master, "ckLetturaFissa", "non cambiano da Preventivo a Consuntivo",
+                                   "LetturaFissa");
+    campi->addRow(QStringLiteral("Millesimi/letture fissi"), ckLetturaFissa);
+    ckTabellaPro = SpuntaTabella(panGenerali, master, "ckTabellaPro", "tabella principale dei millesimi di proprietà",
+                                 "bTabellaPro");
+    campi->addRow(QString::fromUtf8("Tabella di Proprietà"), ckTabellaPro);
+    PrimoCampo = txtNome;
+
+    // The values of the table by reading type.
+    tbsMillesimi = pag->AddPage(QStringLiteral("tbsMillesimi"), QStringLiteral("&Millesimi/Consumi"));
+    auto* millesimi = new QVBoxLayout(tbsMillesimi);
+    auto* titolo = new vcl::TPanel(tbsMillesimi);
+    titolo->SetName(QStringLiteral("lbMillesimi"));
+    titolo->SetCaption(QStringLiteral("millesimi, letture e contatori della Tabella"));
+    titolo->setMinimumHeight(22);
+    millesimi->addWidget(titolo);
+    auto* scelta = new QHBoxLayout();
+    scelta->addWidget(new QLabel(QStringLiteral("Tipo"), tbsMillesimi));
+    txtTipoLettura = new vcl::TEdit(tbsMillesimi);
+    txtTipoLettura->SetName(QStringLiteral("txtTipoLettura"));
+    txtTipoLettura->SetReadOnly(true);
+    scelta->addWidget(txtTipoLettura, 1);
+    updLetture = new QSpinBox(tbsMillesimi);
+    updLetture->setObjectName(QStringLiteral("updLetture"));
+    updLetture->setRange(0, 100);
+    updLetture->setButtonSymbols(QAbstractSpinBox::PlusMinus);
+    updLetture->setMaximumWidth(60);
+    scelta->addWidget(updLetture);
+    scelta->addWidget(new QLabel(QStringLiteral("Data"), tbsMillesimi));
+    txtDataLettura = new vcl::TDBEdit(tbsMillesimi);
+    txtDataLettura->SetName(QStringLiteral("txtDataLettura"));
+    txtDataLettura->SetDataSource(datInfoLetture.get());
+    txtDataLettura->SetDataField(QStringLiteral("Data"));
+    scelta->addWidget(txtDataLettura);
+    millesimi->addLayout(scelta);
+    pagLetture = new vcl::TPageControl(tbsMillesimi);
+    pagLetture->SetName(QStringLiteral("pagLetture"));
+    millesimi->addWidget(pagLetture, 1);
+
+    tbsLetture = pagLetture->AddPage(QStringLiteral("tbsLetture"), QStringLiteral("Letture"));
+    auto* letture = new QVBoxLayout(tbsLetture);
+    dbgLetture = new condavero::TVornDBGrid(tbsLetture);
+    dbgLetture->SetName(QStringLiteral("dbgLetture"));
+    dbgLetture->SetDataSource(datLetture.get());
+    dbgLetture->AddColumn(QStringLiteral("Lettura"), QStringLiteral("Lettura"), 110);
+    dbgLetture->AddColumn(QStringLiteral("calUnita"), QString::fromUtf8("Unità"), 120).ReadOnly = true;
+    dbgLetture->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 60);
+    dbgLetture->OnKeyPress = [this](QObject* sender, QChar& key) {
+        if (key == QLatin1Char('.'))
+            key = QLatin1Char(',');
+        else if (key == QChar(13) || key == QChar(10)) {
+            key = QChar();
+            if (auto* grid = dynamic_cast<condavero::TVornDBGrid*>(sender); grid != nullptr && grid->DataSource())
+                if (db::TDataSet* ds = grid->DataSource()->DataSet(); ds != nullptr && ds->Active())
+                    ds->Next();
+        }
+    };
+    letture->addWidget(dbgLetture, 1);
+    auto* somma = new QHBoxLayout();
+    somma->addWidget(new QLabel(QStringLiteral("Somma letture"), tbsLetture));
+    txtSommaLetture = new vcl::TLabel(tbsLetture);
+    txtSommaLetture->SetName(QStringLiteral("txtSommaLetture"));
+    txtSommaLetture->SetColor(vcl::RGB(234, 244, 251));
+    txtSommaLetture->setAutoFillBackground(true);
+    somma->addWidget(txtSommaLetture, 1);
+    cmdCreaLetture = ComandoTabella(tbsLetture, somma, "cmdCreaLetture", "Crea Letture");
+    cmdCopia = ComandoTabella(tbsLetture, somma, "cmdCopia", "Copia");
+    cmdIncolla = ComandoTabella(tbsLetture, somma, "cmdIncolla", "Incolla");
+    letture->addLayout(somma);
+
+    tbsContatori = pagLetture->AddPage(QStringLiteral("tbsContatori"), QStringLiteral("Contatori Personali"));
+    auto* contatori = new QVBoxLayout(tbsContatori);
+    dbgContatori = new condavero::TVornDBGrid(tbsContatori);
+    dbgContatori->SetName(QStringLiteral("dbgContatori"));
+    dbgContatori->SetDataSource(datContatoriTabella.get());
+    dbgContatori->AddColumn(QStringLiteral("Contatore"), QStringLiteral("Contatore"), 90);
+    dbgContatori->AddColumn(QStringLiteral("calInterno"), QStringLiteral("Interno"), 60).ReadOnly = true;
+    dbgContatori->AddColumn(QStringLiteral("calData"), QStringLiteral("Subentro"), 80).ReadOnly = true;
+    dbgContatori->AddColumn(QStringLiteral("calProprietario"), QStringLiteral("Proprietario"), 120).ReadOnly = true;
+    dbgContatori->AddColumn(QStringLiteral("calAffittuario"), QStringLiteral("Affittuario"), 120).ReadOnly = true;
+    dbgContatori->AddColumn(QStringLiteral("calUsufruttuario"), QStringLiteral("Usufruttuario"), 120).ReadOnly = true;
+    dbgContatori->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 60);
+    dbgContatori->OnKeyPress = dbgLetture->OnKeyPress;
+    contatori->addWidget(dbgContatori, 1);
+    auto* comandiContatori = new QHBoxLayout();
+    cmdAggiornaContatori = ComandoTabella(tbsContatori, comandiContatori, "cmdAggiornaContatori", "Aggiorna o Crea i Contatori");
+    cmdEliminaContatori = ComandoTabella(tbsContatori, comandiContatori, "cmdEliminaContatori", "Elimina i contatori a zero");
+    contatori->addLayout(comandiContatori);
+
+    tbsInformazioni = pagLetture->AddPage(QStringLiteral("tbsInformazioni"), QStringLiteral("Informazioni"));
+    auto* informazioni = new QFormLayout(tbsInformazioni);
+    txtNoteLettura = new vcl::TDBMemo(tbsInformazioni);
+    txtNoteLettura->SetName(QStringLiteral("txtNoteLettura"));
+    txtNoteLettura->SetDataSource(datInfoLetture.get());
+    txtNoteLettura->SetDataField(QStringLiteral("Note"));
+    informazioni->addRow(QStringLiteral("Note"), txtNoteLettura);
+
+    tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
+    auto* opzioni = new QFormLayout(tbsOpzioni);
+    CampoTabella(tbsOpzioni, opzioni, master, "txtOrdine", "Ordine di stampa", "Ordine");
+    CampoTabella(tbsOpzioni, opzioni, master, "txtLarghezza", "Larghezza di stampa (in decimi di mm)", "Larghezza");
+    opzioni->addRow(QStringLiteral("Inversione segno"),
+                    SpuntaTabella(tbsOpzioni, master, "ckInvertiSegno", "inverti +/-", "bInvertiSegno"));
+    CampoTabella(tbsOpzioni, opzioni, master, "txtCifreLetture", "Numero di decimali (da 0 a 6, -1 default)",
+                 "CifreLetture");
+    CampoTabella(tbsOpzioni, opzioni, master, "txtStile", "Stile di stampa", "Stile");
+    opzioni->addRow(QStringLiteral("Appare nelle stampe"),
+                    SpuntaTabella(tbsOpzioni, master, "ckStampaMillesimi", "Millesimi Tabellone", "StampaMillesimi"));
+    opzioni->addRow(QString(), SpuntaTabella(tbsOpzioni, master, "ckBilancio", "Bilanci", "Bilancio"));
+    opzioni->addRow(QString(), SpuntaTabella(tbsOpzioni, master, "ckRaffronto", "Raffronto Bilanci", "Raffronto"));
+    auto* comandiOpzioni = new QHBoxLayout();
+    cmdLarghezzaPredefinita = ComandoTabella(tbsOpzioni, comandiOpzioni, "cmdLarghezzaPredefinita", "larghezza predefinita");
+    cmdCreaCapitoli = ComandoTabella(tbsOpzioni, comandiOpzioni, "cmdCreaCapitoli", "crea Capitoli");
+    opzioni->addRow(comandiOpzioni);
+
+    dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
+    dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);
+    dbg->AddColumn(QStringLiteral("UM"), QStringLiteral("UM"), 80);
+    dbg->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50);
+    dbg->AddColumn(QStringLiteral("LetturaFissa"), QStringLiteral("LetturaFissa"), 70);
+
+    tblContatoriTabella->Name = "tblContatoriTabella";
+    tblContatoriTabella->SetTableName("Contatori");
+    tblContatoriTabella->SetIndexFieldNames("Ordine;idContatore");
+    for (const char* campo : {"calInterno", "calData", "calProprietario", "calAffittuario", "calUsufruttuario"})
+        tblContatoriTabella->AddCalcField(campo, db::TFieldType::ftString);
+    tblContatoriTabella->OnCalcFields = [this](db::TDataSet* ds) { CalcolaContatore(ds); };
+    tblContatoriTabella->BeforePost = [](db::TDataSet* ds) {
+        if (GetFieldAsInt(ds, "idTabella") == 0) {
+            ds->Cancel();
+            throw db::EAbort();
+        }
+    };
+    datContatoriTabella->SetDataSet(tblContatoriTabella.get());
+    tblInfoLetture->Name = "tblInfoLetture";
+    tblInfoLetture->SetTableName("InfoLetture");
+    tblInfoLetture->OnNewRecord = [this](db::TDataSet* ds) {
+        SetFieldAsInt(ds, "idEsercizio", GetFieldAsInt(Master(), "idEsercizio"));
+        SetFieldAsInt(ds, "idTabella", GetFieldAsInt(Master(), "idTabella"));
+        SetFieldAsInt(ds, "Tipo", tipoLettura_);
+    };
+    datInfoLetture->SetDataSet(tblInfoLetture.get());
+    if (damCondavero != nullptr) {
+        tblContatoriTabella->SetConnection(damCondavero->dbCondavero);
+        tblInfoLetture->SetConnection(damCondavero->dbCondavero);
+    }
+    if (damEsercizio != nullptr)
+        datLetture->SetDataSet(damEsercizio->tblLetture);
+    // The sum follows every reading saved.
+    datLetture->OnStateChange = [this](db::TDataSource* sorgente) {
+        if (sorgente->State() == db::TDataSetState::dsBrowse)
+            AggiornaSomma();
+    };
+
+    connect(updLetture, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) { updLettureChange(n); });
+    txtDataLettura->OnChange = [this](QObject*) { pagLetture->SetActivePage(tbsInformazioni); };
+    pag->OnChange = [this](QObject*) { pagTabelleChange(); };
+    pagLetture->OnChange = [this](QObject*) {
+        const bool attiva = pagLetture->ActivePage() == tbsContatori;
+        if (attiva)
+            tblContatoriTabella->EnableControls();
+        else
+            tblContatoriTabella->DisableControls();
+    };
+    cmdCreaLetture->OnClick = [this](QObject*) { cmdCreaLettureClick(); };
+    cmdCopia->OnClick = [this](QObject*) { cmdCopiaClick(); };
+    cmdIncolla->OnClick = [this](QObject*) { cmdIncollaClick(); };
+    cmdAggiornaContatori->OnClick = [this](QObject*) { cmdAggiornaContatoriClick(); };
+    cmdEliminaContatori->OnClick = [this](QObject*) { cmdEliminaContatoriClick(); };
+    cmdLarghezzaPredefinita->OnClick = [this](QObject*) { cmdLarghezzaPredefinitaClick(); };
+    cmdCreaCapitoli->OnClick = [this](QObject*) { cmdCreaCapitoliClick(); };
+    actDelete->OnExecute = [this](QObject*) { actDeleteTabellaExecute(); };
+    tblContatoriTabella->DisableControls();
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        tblContatoriTabella->DisableControls();
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmTabelle == this)
+            frmTabelle = nullptr;
+    };
+}
+
+TfrmTabelle::~TfrmTabelle()
+{
+    // The form's own data sets go before the base releases what it registered.
+    FormDestroy();
+    if (damEsercizio != nullptr && datLetture->DataSet() == damEsercizio->tblLetture)
+        datLetture->SetDataSet(nullptr);
+    if (frmTabelle == this)
+        frmTabelle = nullptr;
+}
+
+void TfrmTabelle::FormCreate()
+{
+    if (damEsercizio != nullptr) {
+        RegistraDataSet(damEsercizio->tblTabelle);
+        RegistraDataSet(damEsercizio->tblLetture);
+    }
+    if (damCondominio != nullptr) {
+        RegistraDataSet(damCondominio->tblEsercizi);
+        RegistraDataSet(damCondominio->tblGestioni);
+    }
+    RegistraDataSet(tblInfoLetture.get());
+    RegistraDataSet(tblContatoriTabella.get());
+    TfrmMDIScheda::FormCreate();
+}
+
+int TfrmTabelle::TipoLettura() const
+{
+    return tipoLettura_;
+}
+
+void TfrmTabelle::CambioScheda(db::TField*)
+{
+    try {
+        db::TDataSet* master = Master();
+        if (master == nullptr || !master->Active())
+            return;
+        QString um = condavero::ToQt(GetFieldAsString(master, "UM")).trimmed();
+        if (um == QStringLiteral("."))
+            um.clear();
+        if (dbgLetture->ColumnCount() > 0) {
+            dbgLetture->Columns(0).Title = um.isEmpty() ? QStringLiteral("Lettura") : um;
+            dbgLetture->model()->setHeaderData(0, Qt::Horizontal, dbgLetture->Columns(0).Title);
+        }
+        const QString tipo = condavero::ToQt(GetFieldAsString(master, "Tipo")).trimmed();
+        if (TipoPersonale(tipo)) {
+            tbsMillesimi->SetTabVisible(false);
+            tbsLetture->SetTabVisible(false);
+        } else if (!tipo.isEmpty() && QStringLiteral("LMT").contains(tipo.at(0).toUpper())) {
+            if (!tbsMillesimi->TabVisible()) {
+                tbsMillesimi->SetTabVisible(true);
+                pagLetture->SetActivePage(tbsLetture);
+            }
+            tbsLetture->SetTabVisible(true);
+        } else {
+            tbsLetture->SetTabVisible(true);
+        }
+        pagLetture->setTabText(tbsLetture->PageIndex(), QStringLiteral("Quote ") + um);
+        // The readings shown follow the current table.
+        if (pag->ActivePage() == tbsMillesimi && master->State() == db::TDataSetState::dsBrowse)
+            MostraLetture(updLetture->value());
+    } catch (...) {
+    }
+}
+
+void TfrmTabelle::pagTabelleChange()
+{
+    try {
+        PostDataSource(datMaster.get());
+        if (pag->ActivePage() == tbsMillesimi)
+            MostraLetture(updLetture->value());
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmTabelle::updLettureChange(int n)
+{
+    dbgLetture->SetEnabled(true);
+    const bool fissa = Master() != nullptr && Master()->Active() && GetFieldAsBool(Master(), "LetturaFissa");
+    QString testo;
+    if (n == 0)
+        testo = fissa ? QStringLiteral("Preventivo = Consuntivo") : QStringLiteral("Preventivo");
+    else if (n == 1)
+        testo = fissa ? QStringLiteral("Consuntivo = Preventivo") : QStringLiteral("Consuntivo");
+    else
+        testo = QStringLiteral("Lettura ") + QString::number(n);
+    txtTipoLettura->SetText(testo);
+    MostraLetture(n);
+}
+
+void TfrmTabelle::MostraLetture(int tipo)
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr || !master->Active() || damEsercizio == nullptr)
+        return;
+    try {
+        const std::string esercizio = std::to_string(GetFieldAsInt(master, "idEsercizio"));
+        const std::string tabella = std::to_string(GetFieldAsInt(master, "idTabella"));
+        const std::string filtro = "idTabella=" + tabella + " and Tipo=" + std::to_string(tipo);
+        db::TADOTable* letture = damEsercizio->tblLetture;
+        letture->Close();
+        letture->SetFilter(filtro);
+        letture->SetFiltered(true);
+        letture->Open();
+        if (db::TField* lettura = letture->FindField("Lettura"))
+            lettura->DisplayFormat = "#,##0.0000";
+        tblInfoLetture->Close();
+        tblInfoLetture->SetFilter("idEsercizio=" + esercizio + " and " + filtro);
+        tblInfoLetture->SetFiltered(true);
+        tipoLettura_ = tipo;
+        tblInfoLetture->Open();
+        tblContatoriTabella->Close();
+        tblContatoriTabella->SetFilter(filtro);
+        tblContatoriTabella->SetFiltered(true);
+        tblContatoriTabella->Open();
+        AggiornaSomma();
+    } catch (...) {
+        // The page shows what it could open.
+    }
+}
+
+void TfrmTabelle::AggiornaSomma()
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr || !master->Active())
+        return;
+    const double somma = SelectFloat("select sum(Lettura) as TotaleLetture from Letture where Letture.idTabella=" +
+                                     std::to_string(GetFieldAsInt(master, "idTabella")) +
+                                     " and Letture.Tipo=" + std::to_string(tipoLettura_));
+    const QString testo = QLocale(QLocale::Italian).toString(std::round(somma * 10000.0) / 10000.0, 'f', 4);
+    txtSommaLetture->SetCaption(testo);
+}
+
+void TfrmTabelle::CalcolaContatore(db::TDataSet* ds)
+{
+    const int subentro = GetFieldAsInt(ds, "idSubentro");
+    if (subentro == 0)
+        return;
+    db::TDataSet* riga = DbQuery(
+        "select Unita.Interno,Subentri.UniDal,Proprietari.Nominativo as Proprietario,Affittuari.Nominativo as "
+        "Affittuario,Usufruttuari.Nominativo as Usufruttuario from Subentri left join Persone as Proprietari on "
+        "Subentri.idProprietario=Proprietari.idPersona left join Persone as Affittuari on "
+        "Subentri.idAffittuario=Affittuari.idPersona left join Persone as Usufruttuari on "
+        "Subentri.idUsufruttuario=Usufruttuari.idPersona left join Unita on Subentri.idUnita=Unita.idUnita where "
+        "Subentri.idSubentro=" + std::to_string(subentro) + " and Subentri.bIgnoraSubentro=0",
+        true);
+    try {
+        if (riga != nullptr && !riga->Eof()) {
+            ds->FieldByName("calInterno")->SetAsString(GetFieldAsString(riga, "Interno").ToUtf8().ToStdString());
+            ds->FieldByName("calData")->SetAsString(GetFieldAsShortDateText(riga, "UniDal"));
+            for (const char* ruolo : {"Proprietario", "Affittuario", "Usufruttuario"})
+                ds->FieldByName(std::string("cal") + ruolo)
+                    ->SetAsString(GetFieldAsString(riga, ruolo).ToUtf8().ToStdString());
+        }
+    } catch (...) {
+    }
+    DbClose(riga);
+}
+
+void TfrmTabelle::cmdCreaLettureClick()
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr || !master->Active() || GetFieldAsInt(master, "idTabella") == 0 || tipoLettura_ < 0)
+        return;
+    try {
+        RiordinaLetture(Gestione.idCondominio, GetFieldAsInt(master, "idEsercizio"),
+                        GetFieldAsInt(master, "idTabella"), tipoLettura_);
+    } catch (...) {
+        // The readings there are stay.
+    }
+    MostraLetture(tipoLettura_);
+}
+
+void TfrmTabelle::cmdCopiaClick()
+{
+    const condavero::clsMouseWait attesa;
+    if (damEsercizio == nullptr || !damEsercizio->tblLetture->Active())
+        return;
+    db::TDataSet* letture = damEsercizio->tblLetture;
+    try {
+        std::string testo;
+        int n = 0;
+        for (letture->First(); !letture->Eof(); letture->Next()) {
+            condavero::MostraAvanzamento(clsString("Copia: ") + ++n, 0, false);
+            if (n > 1)
+                testo += "\r\n";
+            testo += LetturaPerAppunti(letture->FieldByName("Lettura")->AsFloat());
+        }
+        condavero::CopiaNegliAppunti(clsString(testo.c_str()));
+        letture->First();
+    } catch (...) {
+    }
+}
+
+void TfrmTabelle::cmdIncollaClick()
+{
+    const condavero::clsMouseWait attesa;
+    cmdCreaLettureClick();
+    if (damEsercizio == nullptr || !damEsercizio->tblLetture->Active())
+        return;
+    std::string testo = condavero::TestoDagliAppunti().ToStdString();
+    for (char& c : testo)
+        if (c == ',')
+            c = '.';
+    std::vector<std::string> righe;
+    std::string riga;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        if (testo[i] == '\r' || testo[i] == '\n') {
+            if (testo[i] == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n')
+                ++i;
+            righe.push_back(riga);
+            riga.clear();
+        } else {
+            riga += testo[i];
+        }
+    }
+    if (!riga.empty())
+        righe.push_back(riga);
+    db::TDataSet* letture = damEsercizio->tblLetture;
+    letture->DisableControls();
+    try {
+        letture->First();
+        int n = 0;
+        for (const std::string& valore : righe) {
+            if (letture->Eof())
+                break;
+            condavero::MostraAvanzamento(clsString("Incolla: ") + ++n, 0, false);
+            letture->Edit();
+            letture->FieldByName("Lettura")->SetAsFloat(std::round(LetturaDaAppunti(valore) * 10000.0) / 10000.0);
+            letture->Post();
+            letture->Next();
+        }
+    } catch (const std::exception& errore) {
+        letture->Cancel();
+        letture->EnableControls();
+        condavero::MostraEccezione(errore);
+        return;
+    }
+    letture->EnableControls();
+    letture->First();
+    AggiornaSomma();
+}
+
+void TfrmTabelle::cmdAggiornaContatoriClick()
+{
+    const condavero::clsMouseWait attesa;
+    try {
+        AggiornaContatoriCondominio(Gestione.idCondominio);
+        RefreshDataSet(tblContatoriTabella.get());
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmTabelle::cmdEliminaContatoriClick()
+{
+    const condavero::clsMouseWait attesa;
+    if (!tblContatoriTabella->Active() || tblContatoriTabella->Eof())
+        return;
+    try {
+        CancellaContatoriAZero(GetFieldAsInt(tblContatoriTabella.get(), "idTabella"),
+                               GetFieldAsInt(tblContatoriTabella.get(), "Tipo"));
+        RefreshDataSet(tblContatoriTabella.get());
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmTabelle::cmdLarghezzaPredefinitaClick()
+{
+    if (condavero::MostraMessageBox("Imposto tutte le Tabelle di questo Esercizio alla larghezza predefinita?", false,
+                         vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return;
+    DbExecute("update tabelle set Larghezza=-1 where idEsercizio=" + std::to_string(Gestione.idEsercizio));
+    RefreshDataSet(Master());
+}
+
+void TfrmTabelle::cmdCreaCapitoliClick()
+{
+    if (damEsercizio != nullptr)
+        CreaCapitoliTabella(Master(), damEsercizio->tblCapitoli);
+}
+
+void TfrmTabelle::actDeleteTabellaExecute()
+{
+    const condavero::clsMouseWait attesa;
+    try {
+        EliminaTabella();
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+vcl::TForm* NuovoTabelle()
+{
+    frmTabelle = new TfrmTabelle();
+    return frmTabelle;
+}

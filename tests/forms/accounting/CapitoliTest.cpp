@@ -1,0 +1,186 @@
+#include "CapitoliFixture.h"
+
+#include "VornBase/clsCStrings.h"
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/shell/FormScelta.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "data/clsEngine.h"
+#include "data/clsEngineADO.h"
+#include "forms/accounting/Capitoli.h"
+#include "forms/accounting/CapitoliRadio.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <functional>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ripartizione::test {
+namespace {
+
+using contesto::test::BackendName;
+
+// Answers the next picker with the action on it.
+void RispondiScelta(std::function<void(TfrmFormScelta&)> azione)
+{
+    support::Answer(
+        [azione](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (form == nullptr) {
+                ADD_FAILURE() << "non e' una scelta: " << call.Caption.toStdString();
+                return static_cast<int>(vcl::mrCancel);
+            }
+            azione(*form);
+            return form->ModalResult() != 0 ? form->ModalResult() : static_cast<int>(vcl::mrCancel);
+        },
+        "scelta");
+}
+
+class CapitoliFormTest : public RipartizioneTest {
+protected:
+    void TearDown() override
+    {
+        delete frmCapitoli;
+        RipartizioneTest::TearDown();
+    }
+    TfrmCapitoli* Apri()
+    {
+        auto* form = static_cast<TfrmCapitoli*>(NuovoCapitoli());
+        form->AfterConstruction();
+        support::Activate(form);
+        return form;
+    }
+    // The names the chapter list shows, in its order.
+    std::vector<std::string> Elenco(TfrmCapitoli& form)
+    {
+        std::vector<std::string> nomi;
+        db::TDataSet* capitoli = form.Master();
+        for (capitoli->First(); !capitoli->Eof(); capitoli->Next())
+            nomi.push_back(contesto::test::Utf8(GetFieldAsString(capitoli, "Nome")));
+        return nomi;
+    }
+    std::string Competenza(TfrmCapitoli& form) { return contesto::test::Utf8(GetFieldAsString(form.Master(), "Competenza")); }
+};
+
+TEST_P(CapitoliFormTest, TheTypeRulesForceTheCompetenceAndShowTheRightParts)
+{
+    const int tabella = NuovaTabella("Millesimi generali");
+    TfrmCapitoli* form = Apri();
+    form->actInserisciSchedaExecute();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(Competenza(*form), "P");
+    EXPECT_FALSE(form->panGruppo->isHidden());
+    const auto tipo = [&](const char* lettera) {
+        const std::string tipi = "UERVOABSFZIDMC";
+        form->radTipo->Click(static_cast<int>(tipi.find(lettera[0])));
+    };
+    const auto competenza = [&](const char* lettera) {
+        const std::string valori = "OIEPAU";
+        form->radCompetenza->Click(static_cast<int>(valori.find(lettera[0])));
+    };
+    tipo("R");
+    EXPECT_EQ(Competenza(*form), "O");
+    EXPECT_TRUE(form->panGruppo->isHidden());
+    EXPECT_TRUE(form->panQuote->isHidden());
+    EXPECT_FALSE(form->radCompetenza->isEnabled());
+    EXPECT_TRUE(form->panFornitore->isHidden());
+    tipo("C");
+    EXPECT_EQ(Competenza(*form), "I");
+    EXPECT_TRUE(form->tbsSottoconti->TabVisible());
+    EXPECT_FALSE(form->cmdAggiungiAlMastro->isHidden());
+    EXPECT_TRUE(form->panVoce->isHidden());
+    tipo("U");
+    EXPECT_FALSE(form->tbsSottoconti->TabVisible());
+    competenza("P");
+    tipo("D");
+    EXPECT_EQ(Competenza(*form), "I");
+    competenza("O");
+    tipo("D");
+    EXPECT_EQ(Competenza(*form), "O");
+    EXPECT_TRUE(form->radCompetenza->isEnabled());
+    tipo("E");
+    competenza("E");
+    EXPECT_FALSE(form->panQuote->isHidden());
+    EXPECT_FALSE(form->panGruppo->isHidden());
+    support::Type(form->txtNome, QStringLiteral("Luce scale"));
+    SetFieldAsInt(form->Master(), "idTabella", tabella);
+    support::Grab(form, QStringLiteral("frmCapitoli"));
+    form->actConfermaSchedaExecute();
+    EXPECT_EQ(Text("select Tipo from Capitoli where Nome='Luce scale'"), "E");
+}
+
+TEST_P(CapitoliFormTest, TheTableBoxAndTheTypeFilterNarrowTheList)
+{
+    const int generale = NuovaTabella("Millesimi generali");
+    const int scale = NuovaTabella("Scale");
+    NuovoCapitolo("Pulizie", "U", "P", generale);
+    NuovoCapitolo("Affitto sala", "E", "P", generale);
+    NuovoCapitolo("Ascensore", "U", "P", scale);
+    TfrmCapitoli* form = Apri();
+    const std::size_t tutti = Elenco(*form).size();
+    // "per tipo": only the expenses.
+    RispondiScelta([](TfrmFormScelta& scelta) {
+        scelta.Spunta(0, true);
+        support::Click(scelta.cmdTlbConferma);
+    });
+    form->ckFiltraPerTipo->SetChecked(true);
+    form->ckFiltraPerTipoClick();
+    EXPECT_EQ(Elenco(*form), (std::vector<std::string>{"Pulizie", "Ascensore"}));
+    form->cmbTabelle->SetText(QStringLiteral("millesimi generali"));
+    EXPECT_EQ(Elenco(*form), std::vector<std::string>{"Pulizie"});
+    // A name no table has shows every chapter again, the type filter still on.
+    form->cmbTabelle->SetText(QStringLiteral("tabella che non c'e'"));
+    EXPECT_EQ(Elenco(*form), (std::vector<std::string>{"Pulizie", "Ascensore"}));
+    // Clearing "per tipo" keeps the table chosen.
+    form->cmbTabelle->SetText(QStringLiteral("Scale"));
+    form->ckFiltraPerTipo->SetChecked(false);
+    form->ckFiltraPerTipoClick();
+    EXPECT_EQ(Elenco(*form), std::vector<std::string>{"Ascensore"});
+    form->cmbTabelle->SetText(QString());
+    EXPECT_EQ(Elenco(*form).size(), tutti);
+}
+
+TEST_P(CapitoliFormTest, AddingChaptersToAMasterAccountRunsFiftyIdsAStatement)
+{
+    const int tabella = NuovaTabella("Millesimi generali");
+    for (int i = 1; i <= 120; ++i)
+        Exec("insert into Capitoli(idEsercizio,Nome,Tipo,Competenza,idTabella,Ordine) values(" +
+             std::to_string(idEsercizio) + ",'Voce " + std::to_string(i) + "','U','P'," + std::to_string(tabella) +
+             "," + std::to_string(i) + ")");
+    Exec("insert into Capitoli(idEsercizio,Nome,Tipo,Competenza,Ordine) values(" + std::to_string(idEsercizio) +
+         ",'Mastro spese','C','I',0)");
+    const int mastro = static_cast<int>(Int("select idCapitolo from Capitoli where Nome='Mastro spese'"));
+    TfrmCapitoli* form = Apri();
+    ASSERT_TRUE(LocateId(form->Master(), "idCapitolo", mastro));
+    EXPECT_FALSE(form->cmdAggiungiAlMastro->isHidden());
+    RispondiScelta([](TfrmFormScelta& scelta) {
+        for (int i = 0; i < scelta.Elencate(); ++i)
+            if (scelta.TestoElencata(i).startsWith(QStringLiteral("Voce ")))
+                scelta.Spunta(i, true);
+        support::Click(scelta.cmdTlbConferma);
+    });
+    sqlEngine->SetTrace(true);
+    support::Click(form->cmdAggiungiAlMastro);
+    sqlEngine->SetTrace(false);
+    std::vector<int> blocchi;
+    const vornbase::clsCStrings& righe = sqlEngine->TraceLines();
+    for (int i = 0; i < righe.Count(); ++i) {
+        const std::string riga = righe.GetValue(i).ToStdString();
+        if (riga.find("update Capitoli set idSottocontoDi=" + std::to_string(mastro)) == std::string::npos)
+            continue;
+        const std::string elenco = riga.substr(riga.find("in(") + 3);
+        blocchi.push_back(static_cast<int>(std::count(elenco.begin(), elenco.end(), ',')) + 1);
+    }
+    EXPECT_EQ(blocchi, (std::vector<int>{50, 50, 20}));
+    EXPECT_EQ(Int("select count(*) from Capitoli where idSottocontoDi=" + std::to_string(mastro)), 120);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, CapitoliFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace ripartizione::test

@@ -1,0 +1,165 @@
+#include "CapitoliFixture.h"
+
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "controls/VornDBGrid.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "forms/accounting/Tabelle.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSpinBox>
+
+#include <string>
+#include <vector>
+
+namespace ripartizione::test {
+namespace {
+
+using contesto::test::BackendName;
+
+class TabelleFormTest : public RipartizioneTest {
+protected:
+    void TearDown() override
+    {
+        delete frmTabelle;
+        RipartizioneTest::TearDown();
+    }
+    // A table of the year through the data module.
+    int Tabella(const char* nome, const char* tipo, bool fissa)
+    {
+        db::TDataSet* tabelle = Modulo("tblTabelle");
+        tabelle->Append();
+        SetFieldAsString(tabelle, "Nome", nome);
+        SetFieldAsString(tabelle, "Tipo", tipo);
+        SetFieldAsBool(tabelle, "LetturaFissa", fissa);
+        tabelle->Post();
+        return GetFieldAsInt(tabelle, "idTabella");
+    }
+    // The form on the table, its readings of the type shown.
+    TfrmTabelle* Apri(int idTabella, int tipo)
+    {
+        delete frmTabelle;
+        auto* form = static_cast<TfrmTabelle*>(NuovoTabelle());
+        form->AfterConstruction();
+        support::Activate(form);
+        EXPECT_TRUE(LocateId(form->Master(), "idTabella", idTabella));
+        form->pag->SetActivePage(form->tbsMillesimi);
+        form->updLetture->setValue(tipo == 0 ? 1 : 0);
+        form->updLetture->setValue(tipo);
+        support::Click(form->cmdCreaLetture);
+        return form;
+    }
+    std::vector<double> Letture(int idTabella, int tipo)
+    {
+        std::vector<double> valori;
+        // -1 for a unit without a reading row, -2 for a row without a value.
+        for (int unita : idUnita) {
+            const std::string testo = Text("select Lettura from Letture where idTabella=" + std::to_string(idTabella) +
+                                           " and Tipo=" + std::to_string(tipo) + " and idUnita=" + std::to_string(unita));
+            valori.push_back(testo == "<none>" ? -1 : testo == "<null>" ? -2 : std::stod(testo));
+        }
+        return valori;
+    }
+    void Scrivi(int idTabella, int tipo, const std::vector<double>& valori)
+    {
+        for (std::size_t i = 0; i < valori.size(); ++i)
+            Exec("update Letture set Lettura=" + std::to_string(valori[i]) + " where idTabella=" +
+                 std::to_string(idTabella) + " and Tipo=" + std::to_string(tipo) +
+                 " and idUnita=" + std::to_string(idUnita[i]));
+    }
+};
+
+TEST_P(TabelleFormTest, APersonalTableHasNoValuesPageAndAThousandthsTableShowsItsReadings)
+{
+    const int personale = Tabella("Spese personali", "E", false);
+    const int millesimi = Tabella("Millesimi scale", "M", true);
+    TfrmTabelle* form = Apri(millesimi, 0);
+    form->pagLetture->SetActivePage(form->tbsContatori);
+    ASSERT_TRUE(LocateId(form->Master(), "idTabella", personale));
+    EXPECT_FALSE(form->tbsMillesimi->TabVisible());
+    EXPECT_FALSE(form->tbsLetture->TabVisible());
+    ASSERT_TRUE(LocateId(form->Master(), "idTabella", millesimi));
+    EXPECT_TRUE(form->tbsMillesimi->TabVisible());
+    EXPECT_EQ(form->pagLetture->ActivePage(), form->tbsLetture);
+    // "Millesimi" is the unit of measure of a new table.
+    EXPECT_EQ(form->pagLetture->tabText(form->tbsLetture->PageIndex()).toStdString(), "Quote Millesimi");
+    support::Grab(form, QStringLiteral("frmTabelle-millesimi"));
+}
+
+TEST_P(TabelleFormTest, TheChooserNamesTheReadingAndAFixedBudgetValueIsAlsoTheActual)
+{
+    struct Caso {
+        bool Fissa;
+        int Tipo;
+        const char* Testo;
+    };
+    const int fissa = Tabella("Fissa", "M", true);
+    const int variabile = Tabella("Acqua", "L", false);
+    for (const Caso& caso : {Caso{true, 0, "Preventivo = Consuntivo"}, Caso{true, 1, "Consuntivo = Preventivo"},
+                             Caso{false, 0, "Preventivo"}, Caso{false, 1, "Consuntivo"}, Caso{false, 2, "Lettura 2"}}) {
+        TfrmTabelle* form = Apri(caso.Fissa ? fissa : variabile, caso.Tipo);
+        EXPECT_EQ(form->txtTipoLettura->Text().toStdString(), caso.Testo);
+    }
+    TfrmTabelle* form = Apri(fissa, 0);
+    db::TDataSet* letture = damEsercizio->tblLetture;
+    ASSERT_TRUE(LocateId(letture, "idUnita", idUnita[2]));
+    letture->Edit();
+    letture->FieldByName("Lettura")->SetAsFloat(123.5);
+    letture->Post();
+    EXPECT_DOUBLE_EQ(Letture(fissa, 1)[2], 123.5);
+    EXPECT_EQ(form->txtSommaLetture->Caption().toStdString(), "123,5000");
+    // Not fixed: the actual stays.
+    Apri(variabile, 1);
+    Scrivi(variabile, 1, {0, 0, 0, 0});
+    Apri(variabile, 0);
+    ASSERT_TRUE(LocateId(damEsercizio->tblLetture, "idUnita", idUnita[2]));
+    damEsercizio->tblLetture->Edit();
+    damEsercizio->tblLetture->FieldByName("Lettura")->SetAsFloat(7);
+    damEsercizio->tblLetture->Post();
+    EXPECT_DOUBLE_EQ(Letture(variabile, 1)[2], 0);
+}
+
+TEST_P(TabelleFormTest, CopyWritesDecimalCommasWithoutTrailingZeros)
+{
+    const int tabella = Tabella("Generale", "M", true);
+    TfrmTabelle* form = Apri(tabella, 0);
+    Scrivi(tabella, 0, {0.25, 100, 0, 12.3456});
+    form->MostraLetture(0);
+    support::Click(form->cmdCopia);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "0,25\r\n100\r\n0\r\n12,3456");
+}
+
+TEST_P(TabelleFormTest, PasteReadsEachLineEndingAndStopsAtTheLastReading)
+{
+    struct Caso {
+        const char* Appunti;
+        std::vector<double> Attese;
+    };
+    const int tabella = Tabella("Generale", "M", false);
+    const Caso casi[] = {
+        {"1,5\r\n2", {1.5, 2, 7, 7}},
+        {"1,5\r2\r", {1.5, 2, 7, 7}},
+        {"1,5\n2\n", {1.5, 2, 7, 7}},
+        {" 3,25 \nabc\n", {3.25, 0, 7, 7}},
+        {"0,123456\n1\n2\n3\n4\n5\n6", {0.1235, 1, 2, 3}},
+    };
+    for (const Caso& caso : casi) {
+        Scrivi(tabella, 0, {7, 7, 7, 7});
+        TfrmTabelle* form = Apri(tabella, 0);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(caso.Appunti));
+        support::Click(form->cmdIncolla);
+        EXPECT_EQ(Letture(tabella, 0), caso.Attese) << caso.Appunti;
+        EXPECT_EQ(Int("select count(*) from Letture where Tipo=0 and idTabella=" + std::to_string(tabella)), 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, TabelleFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace ripartizione::test
