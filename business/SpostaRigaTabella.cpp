@@ -3,6 +3,7 @@
 #include "common/MouseWait.h"
 #include "common/Progress.h"
 #include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"

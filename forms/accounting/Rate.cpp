@@ -7,6 +7,7 @@
 #include "common/QtText.h"
 #include "common/UtilDate.h"
 #include "common/UtilDialogs.h"
+#include "controls/VornDBGrid.h"
 #include "data/FieldUtilities.h"
 #include "forms/accounting/CapitoliRadio.h"
 #include "platform/db/ADO.h"

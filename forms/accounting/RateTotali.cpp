@@ -4,6 +4,7 @@
 #include "app/context/Gestione.h"
 #include "app/shell/ScelteRegistro.h"
 #include "common/Messaggio.h"
+#include "controls/VornDBGrid.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
