@@ -80,8 +80,10 @@ void RipartizioneTest::NuovoCondominio()
     idEsercizio = Gestione.idEsercizio;
     idGestione = Gestione.idGestione;
     ASSERT_NE(idGestione, 0);
-    idGruppo = static_cast<int>(
-        Int("select idGruppo from Gruppi where idCondominio=" + std::to_string(idCondominio) + " and Path='0.0'"));
+    // The units go into the last group of the new condominium's tree, the one no other group stands on.
+    idGruppo = static_cast<int>(Int("select max(idGruppo) from Gruppi where idCondominio=" +
+                                    std::to_string(idCondominio) + " and idGruppo not in(select idBase from Gruppi "
+                                    "where idBase is not null)"));
 
     db::TDataSet* persone = Modulo("tblPersone");
     const char* nomi[] = {"ROSSI MARIO", "BIANCHI ANNA", "VERDI LUCA", "NERI SARA"};

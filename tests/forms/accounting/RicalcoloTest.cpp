@@ -138,7 +138,11 @@ TEST_P(RicalcoloFormTest, ThousandthsPastedAChapterAnExpenseAndTheRecalculationS
         Messaggio();
         support::Click(form.cmdRicalcola);
         EXPECT_EQ(form.lblAttendi->Caption().toStdString(), " ------------- ho finito ------------------ ");
-        EXPECT_EQ(Righe(form).back(), "Ricalcolo della Gestione completato correttamente.");
+        const std::vector<std::string> righe = Righe(form);
+        std::string log;
+        for (const std::string& riga : righe)
+            log += riga + "\n";
+        EXPECT_EQ(righe.back(), "Ricalcolo della Gestione completato correttamente.") << log;
     });
     ASSERT_EQ(Messaggi, std::vector<std::string>{"Ricalcolo completato"});
     EXPECT_TRUE(Chiusa);

@@ -40,9 +40,10 @@ TEST_P(RipartizioneTest, TheMainRoadPrintsTheRecalculatedSharesAndTheirTotal)
     EXPECT_EQ(righe[0], "Proprietà|Tipologia|Persona|Totale|Proprietario|Affittuario|Usufruttuario|mill.") << testo;
     // An expense allocated is a debt of each unit: the recalculation stores it negative, as printed.
     EXPECT_EQ(righe[1], "Scala A||||-1.200,00 €|0,00 €|0,00 €|0,00") << testo;
-    EXPECT_EQ(righe[2], "A|Appartamento||-300,00 €|-300,00 €|0,00 €|0,00 €|250,00") << testo;
-    EXPECT_EQ(righe[3], "B|Appartamento||-420,00 €|-420,00 €|0,00 €|0,00 €|350,00") << testo;
-    EXPECT_EQ(righe[4], "C|Appartamento||-480,00 €|-480,00 €|0,00 €|0,00 €|400,00") << testo;
+    // The recalculation renames each unit after its internal number and owner.
+    EXPECT_EQ(righe[2], "12:Rossi Mario|Appartamento||-300,00 €|-300,00 €|0,00 €|0,00 €|250,00") << testo;
+    EXPECT_EQ(righe[3], "13:Verdi Anna|Appartamento||-420,00 €|-420,00 €|0,00 €|0,00 €|350,00") << testo;
+    EXPECT_EQ(righe[4], "14:Bianchi Luca|Appartamento||-480,00 €|-480,00 €|0,00 €|0,00 €|400,00") << testo;
     EXPECT_EQ(righe[5].rfind("||Arrotondamenti €||0,00 €|0,00 €|0,00 €|", 0), 0u) << testo;
     EXPECT_EQ(righe[6], "Proprietà||Totali|-1.200,00 €|-1.200,00 €|0,00 €|0,00 €") << testo;
     EXPECT_EQ(righe[7], "") << testo;
