@@ -313,6 +313,7 @@ std::unique_ptr<Cursor> TCustomADODataSet::InternalOpenCursor()
     updateTable_.clear();
     writableSlots_.clear();
     keySlots_.clear();
+    keysRead_ = true;
     return driver.OpenCursor(sql, params);
 }
 
@@ -342,63 +343,76 @@ void TCustomADODataSet::InternalFetch(RowStore& rows)
         if (fromTable && IsPlainSqlName(name))
             writableSlots_.push_back(static_cast<int>(c));
     }
-    if (!updateTable_.empty()) {
-        const auto slotOf = [&](const std::string& key) {
-            for (int slot : writableSlots_) {
-                const ColumnInfo& column = rs.Columns[static_cast<std::size_t>(slot)];
-                if (CompareTextNoCase(column.BaseColumn.empty() ? column.Name : column.BaseColumn, key) == 0)
-                    return slot;
-            }
-            return -1;
-        };
-        std::vector<std::string> keys = driver.PrimaryKey(updateTable_);
-        // Without a primary key a row is known by its identity column. A table without one is known by every value
-        // it was read with: its first id column may be shared by many rows, as the year of a reading is. A view by
-        // the id column named after its table (idLettura of ViewLettureEsercizio), else by its first id column.
-        if (keys.empty())
-            for (int slot : writableSlots_)
-                if (rs.Columns[static_cast<std::size_t>(slot)].Type == TFieldType::ftAutoInc) {
-                    keys.push_back(rs.Columns[static_cast<std::size_t>(slot)].Name);
-                    break;
-                }
-        std::string tavola = FoldText(updateTable_);
-        const bool vista = tavola.rfind("view", 0) == 0;
-        if (keys.empty() && !vista) {
-            keySlots_ = writableSlots_;
-            return;
+    keysRead_ = false;
+}
+
+// The primary key is asked of the database only when a row is written or found again: a read-only set never asks.
+const std::vector<int>& TCustomADODataSet::KeySlotsRead() const
+{
+    if (keysRead_ || updateTable_.empty())
+        return keySlots_;
+    if (connection_ == nullptr)
+        DatabaseError((Name.empty() ? std::string() : Name + ": ") + "manca la connessione al database");
+    const std::vector<ColumnInfo>& columns = Columns();
+    const auto slotOf = [&](const std::string& key) {
+        for (int slot : writableSlots_) {
+            const ColumnInfo& column = columns[static_cast<std::size_t>(slot)];
+            if (CompareTextNoCase(column.BaseColumn.empty() ? column.Name : column.BaseColumn, key) == 0)
+                return slot;
         }
-        if (vista)
-            tavola.erase(0, 4);
-        if (keys.empty())
-            for (int slot : writableSlots_) {
-                const std::string nome = FoldText(rs.Columns[static_cast<std::size_t>(slot)].Name);
-                if (nome.size() > 4 && nome.rfind("id", 0) == 0 &&
-                    tavola.rfind(nome.substr(2, nome.size() - 3), 0) == 0) {
-                    keys.push_back(rs.Columns[static_cast<std::size_t>(slot)].Name);
-                    break;
-                }
-            }
-        if (keys.empty())
-            for (int slot : writableSlots_)
-                if (FoldText(rs.Columns[static_cast<std::size_t>(slot)].Name).rfind("id", 0) == 0) {
-                    keys.push_back(rs.Columns[static_cast<std::size_t>(slot)].Name);
-                    break;
-                }
-        for (const std::string& key : keys) {
-            const int slot = slotOf(key);
-            if (slot < 0) {
-                keySlots_.clear();
+        return -1;
+    };
+    keysRead_ = true;
+    keySlots_.clear();
+    std::vector<std::string> keys = connection_->GetDriver().PrimaryKey(updateTable_);
+    // Without a primary key a row is known by its identity column. A table without one is known by every value
+    // it was read with: its first id column may be shared by many rows, as the year of a reading is. A view by
+    // the id column named after its table (idLettura of ViewLettureEsercizio), else by its first id column.
+    if (keys.empty())
+        for (int slot : writableSlots_)
+            if (columns[static_cast<std::size_t>(slot)].Type == TFieldType::ftAutoInc) {
+                keys.push_back(columns[static_cast<std::size_t>(slot)].Name);
                 break;
             }
-            keySlots_.push_back(slot);
-        }
+    std::string tavola = FoldText(updateTable_);
+    const bool vista = tavola.rfind("view", 0) == 0;
+    if (keys.empty() && !vista) {
+        keySlots_ = writableSlots_;
+        return keySlots_;
     }
+    if (vista)
+        tavola.erase(0, 4);
+    if (keys.empty())
+        for (int slot : writableSlots_) {
+            const std::string nome = FoldText(columns[static_cast<std::size_t>(slot)].Name);
+            if (nome.size() > 4 && nome.rfind("id", 0) == 0 &&
+                tavola.rfind(nome.substr(2, nome.size() - 3), 0) == 0) {
+                keys.push_back(columns[static_cast<std::size_t>(slot)].Name);
+                break;
+            }
+        }
+    if (keys.empty())
+        for (int slot : writableSlots_)
+            if (FoldText(columns[static_cast<std::size_t>(slot)].Name).rfind("id", 0) == 0) {
+                keys.push_back(columns[static_cast<std::size_t>(slot)].Name);
+                break;
+            }
+    for (const std::string& key : keys) {
+        const int slot = slotOf(key);
+        if (slot < 0) {
+            keySlots_.clear();
+            break;
+        }
+        keySlots_.push_back(slot);
+    }
+    return keySlots_;
 }
 
 std::string TCustomADODataSet::RowCondition(const RowStore& rows, std::size_t row, const std::vector<int>& slots,
                                             Params& params) const
 {
-    if (keySlots_.empty())
+    const std::vector<int>& keySlots = KeySlotsRead();
+    if (keySlots.empty())
         DatabaseError("Impossibile aggiornare '" + updateTable_ + "': manca la chiave primaria tra i campi");
     std::string where;
     const auto condition = [&](int slot, char letter) {
@@ -413,11 +427,11 @@ std::string TCustomADODataSet::RowCondition(const RowStore& rows, std::size_t ro
         where += "=:" + name;
         params.emplace_back(name, WriteValue(original, Columns()[static_cast<std::size_t>(slot)].Type));
     };
-    for (int slot : keySlots_)
+    for (int slot : keySlots)
         condition(slot, 'k');
     // The values the row was read with: when another workstation changed one of them meanwhile, no row matches.
     for (int slot : slots)
-        if (std::find(keySlots_.begin(), keySlots_.end(), slot) == keySlots_.end())
+        if (std::find(keySlots.begin(), keySlots.end(), slot) == keySlots.end())
             condition(slot, 'o');
     return where;
 }

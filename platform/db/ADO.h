@@ -109,7 +109,7 @@ protected:
     void InternalUpdateRow(const RowStore& rows, std::size_t row, const db::Value* values,
                            const std::vector<bool>& changed) override;
     void InternalDeleteRow(const RowStore& rows, std::size_t row) override;
-    std::vector<int> KeySlots() const override { return keySlots_; }
+    std::vector<int> KeySlots() const override { return KeySlotsRead(); }
     void DoOnNewRecord() override;
     std::unique_ptr<TWorkScope> BeginWork() override;
 
@@ -136,6 +136,7 @@ private:
     std::string RowCondition(const RowStore& rows, std::size_t row, const std::vector<int>& slots,
                              Params& params) const;
     void MasterChanged();
+    const std::vector<int>& KeySlotsRead() const;
 
     bool isTable_;
     TADOConnection* connection_ = nullptr;
@@ -144,7 +145,8 @@ private:
     std::vector<db::Value> lastMasterValues_;
     std::string updateTable_;
     std::vector<int> writableSlots_;
-    std::vector<int> keySlots_;
+    mutable std::vector<int> keySlots_;
+    mutable bool keysRead_ = true;
     std::string insertSql_;
     std::vector<bool> insertAssigned_;
     Params insertParams_;

@@ -6,6 +6,7 @@
 #include "platform/db/TextFold.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace db {
 
@@ -161,9 +162,16 @@ void TDataSet::CheckBidirectional() const
         DatabaseError(kForwardOnly);
 }
 
+std::uint64_t TDataSet::NewFieldsVersion()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
 // Data fields follow the columns; fields already made for a column keep their settings from one opening to the next.
 void TDataSet::BindFields()
 {
+    bool changed = false;
     std::vector<std::unique_ptr<TField>> data;
     std::vector<std::unique_ptr<TField>> calculated;
     for (auto& field : fields_)
@@ -180,6 +188,7 @@ void TDataSet::BindFields()
             field->type_ = columns[c].Type;
         } else {
             field = std::make_unique<TField>(this, columns[c].Name, columns[c].Type, TFieldKind::fkData);
+            changed = true;
         }
         field->slot_ = static_cast<int>(c);
         field->Size = columns[c].Size;
@@ -190,6 +199,9 @@ void TDataSet::BindFields()
         field->slot_ = calcCount_++;
         fields_.push_back(std::move(field));
     }
+    changed = changed || std::any_of(data.begin(), data.end(), [](const std::unique_ptr<TField>& f) { return f != nullptr; });
+    if (changed)
+        fieldsVersion_ = NewFieldsVersion();
 }
 
 TField* TDataSet::DataField(int slot) const
@@ -413,6 +425,7 @@ TField* TDataSet::AddCalcField(const std::string& name, TFieldType type)
         DatabaseError("Campo '" + name + "' già presente");
     fields_.push_back(std::make_unique<TField>(this, name, type, TFieldKind::fkCalculated));
     fields_.back()->slot_ = calcCount_++;
+    fieldsVersion_ = NewFieldsVersion();
     return fields_.back().get();
 }
 

@@ -101,6 +101,8 @@ public:
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField* Fields(int index) const;
     TField* FindField(const std::string& name) const;
+    // Changes whenever a field is made or dropped; never the same for two data sets.
+    std::uint64_t FieldsVersion() const { return fieldsVersion_; }
     // Raises the field-not-found error when the data set has no such field.
     TField* FieldByName(const std::string& name) const;
     std::vector<std::string> GetFieldNames() const;
@@ -236,6 +238,7 @@ private:
     void CheckBidirectional() const;
     void Reapply();
     void BindFields();
+    static std::uint64_t NewFieldsVersion();
     void Rebuild();
     bool Accept(RecordRef record);
     void CalculateFields(RecordRef record);
@@ -260,6 +263,7 @@ private:
 
     TDataSetState state_ = TDataSetState::dsInactive;
     std::vector<std::unique_ptr<TField>> fields_;
+    std::uint64_t fieldsVersion_ = NewFieldsVersion();
     int calcCount_ = 0;
     std::unique_ptr<RowStore> rows_ = std::make_unique<RowStore>();
     CellVector<db::Value> calcCells_;

@@ -54,13 +54,22 @@ Qt::Alignment FieldAlignment(const db::TField* field)
 void TFieldDataLink::SetFieldName(const QString& name)
 {
     fieldName_ = name;
+    fieldSet_ = nullptr;
     Reset();
 }
 
 db::TField* TFieldDataLink::Field() const
 {
     db::TDataSet* set = DataSet();
-    return Active() && set != nullptr && !fieldName_.isEmpty() ? set->FindField(Std(fieldName_)) : nullptr;
+    if (!Active() || set == nullptr || fieldName_.isEmpty())
+        return nullptr;
+    // Found again only when the set or its fields changed: controls ask on every refresh.
+    if (set != fieldSet_ || set->FieldsVersion() != fieldsVersion_) {
+        field_ = set->FindField(Std(fieldName_));
+        fieldSet_ = set;
+        fieldsVersion_ = set->FieldsVersion();
+    }
+    return field_;
 }
 
 bool TFieldDataLink::Editing() const

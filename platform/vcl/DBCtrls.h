@@ -42,6 +42,9 @@ protected:
 
 private:
     QString fieldName_;
+    mutable db::TDataSet* fieldSet_ = nullptr;
+    mutable std::uint64_t fieldsVersion_ = 0;
+    mutable db::TField* field_ = nullptr;
     bool modified_ = false;
     bool editing_ = false;
     bool active_ = false;

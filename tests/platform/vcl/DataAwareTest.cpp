@@ -296,6 +296,41 @@ TEST_P(DataAwareTest, MemoKeepsLineEnds)
     EXPECT_EQ(Stored("Note", 1), QStringLiteral("prima\r\nseconda"));
 }
 
+TEST_P(DataAwareTest, ControlFindsItsFieldAgainWhenTheFieldsOrTheSetChange)
+{
+    Spese.Open();
+    auto* text = new TDBText(&Form);
+    text->SetDataSource(&Source);
+    text->SetDataField(QStringLiteral("Extra"));
+    support::Activate(&Form);
+    EXPECT_EQ(text->text(), QString());
+
+    Spese.Close();
+    Spese.SetSQL("select idSpesa, Descrizione as Extra from Spese order by idSpesa");
+    Spese.Open();
+    EXPECT_EQ(text->text(), QStringLiteral("Pulizie"));
+
+    Spese.Close();
+    Spese.AddCalcField("Calcolato", TFieldType::ftString);
+    Spese.OnCalcFields = [](TDataSet* ds) {
+        ds->FieldByName("Calcolato")->SetAsString("c" + ds->FieldByName("Extra")->AsString());
+    };
+    Spese.Open();
+    text->SetDataField(QStringLiteral("Calcolato"));
+    EXPECT_EQ(text->text(), QStringLiteral("cPulizie"));
+    Spese.Next();
+    EXPECT_EQ(text->text(), QStringLiteral("cAscensore"));
+
+    TADOQuery tipi;
+    tipi.SetConnection(&Connection);
+    tipi.SetSQL("select Nome as Calcolato from Tipi order by idTipo");
+    tipi.Open();
+    Source.SetDataSet(&tipi);
+    EXPECT_EQ(text->text(), QStringLiteral("Luce"));
+    Source.SetDataSet(&Spese);
+    EXPECT_EQ(text->text(), QStringLiteral("cAscensore"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, DataAwareTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace
