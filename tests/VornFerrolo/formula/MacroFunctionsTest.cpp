@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "FakeArchive.h"
+#include "FormulaRowsTest.h"
 #include "VornFerrolo/formula/clsParser.h"
 
 namespace macrofunctions {
@@ -11,33 +11,7 @@ using ferrolo::clsOperando;
 using ferrolo::clsParser;
 using vornbase::clsString;
 
-struct Row {
-    std::string formula;
-    std::string result;
-};
-
-class MacroFunctionsTest : public ::testing::Test {
-protected:
-    MacroFunctionsTest() { archive.parser = &parser; }
-
-    std::string Run(const std::string& formula)
-    {
-        clsString result;
-        const int code = parser.Solve(clsString(formula.c_str()), result, false, false);
-        return code == 0 ? std::string(result.Text(), static_cast<std::size_t>(result.Length()))
-                         : "error " + std::to_string(code);
-    }
-
-    void Check(std::initializer_list<Row> rows)
-    {
-        for (const Row& row : rows) {
-            EXPECT_EQ(Run(row.formula), row.result) << row.formula;
-        }
-    }
-
-    ferrolo::test::FakeArchive archive;
-    clsParser parser{&archive};
-};
+class MacroFunctionsTest : public ferrolo::test::FormulaRowsTest {};
 
 TEST_F(MacroFunctionsTest, MacrosAreStoredReplacedAndComputed)
 {

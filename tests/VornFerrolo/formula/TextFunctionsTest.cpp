@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "FakeArchive.h"
+#include "FormulaRowsTest.h"
 #include "VornFerrolo/formula/clsParser.h"
 
 namespace textfunctions {
@@ -15,33 +15,7 @@ using ferrolo::clsOperando;
 using ferrolo::clsParser;
 using vornbase::clsString;
 
-struct Row {
-    std::string formula;
-    std::string result;
-};
-
-class TextFunctionsTest : public ::testing::Test {
-protected:
-    TextFunctionsTest() { archive.parser = &parser; }
-
-    std::string Run(const std::string& formula)
-    {
-        clsString result;
-        const int code = parser.Solve(clsString(formula.c_str()), result, false, false);
-        return code == 0 ? std::string(result.Text(), static_cast<std::size_t>(result.Length()))
-                         : "error " + std::to_string(code);
-    }
-
-    void Check(std::initializer_list<Row> rows)
-    {
-        for (const Row& row : rows) {
-            EXPECT_EQ(Run(row.formula), row.result) << row.formula;
-        }
-    }
-
-    ferrolo::test::FakeArchive archive;
-    clsParser parser{&archive};
-};
+class TextFunctionsTest : public ferrolo::test::FormulaRowsTest {};
 
 TEST_F(TextFunctionsTest, TextOfOneValue)
 {
