@@ -8,6 +8,7 @@
 #include "reports/statements/clsStampaGridBilancio.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,9 @@ TEST_P(BilancioTest, ToPayIsTheActualAmountLessWhatWasPaidAndWithheld)
         << Unite(Righe(anteprima));
     EXPECT_EQ(StileCella(anteprima, 2, 2), "dapagare");
     EXPECT_EQ(Griglia(anteprima)->GetColumnWidthDmm(2), 300);
+    const QString pdf = Pdf(anteprima, QStringLiteral("bilancio-consuntivo.pdf"));
+    for (const char* atteso : {"Bilancio Consuntivo", "Ordinaria", "Da Pagare", "Totale USCITE", "TOTALI", "-40,00"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(atteso))) << atteso << "\n" << pdf.toStdString();
 
     // Compared with the budget: an income chapter shows actual less budget and its to-pay amount inverted.
     TfrmAnteprima* raffronto = Stampa("clsStampaGridBilancioRaffronto");
@@ -260,6 +264,25 @@ TEST_P(BilancioTest, PerGroupFormsCarryEachGroupsOwnTotals)
                                         "    Luce scala B|40,00", "Totale Propriet\xC3\xA0|40,00",
                                         "Totale Scala B|40,00", "Totale USCITE|140,00", "", "TOTALE|140,00"}))
         << Unite(Righe(anteprima));
+}
+
+TEST_P(BilancioTest, ARefusedQueryIsSaidAndPrintsNoGrandTotal)
+{
+    Bilancio();
+    Movimento(1, 30, 1, "100");
+    Exec("drop table z_TipiDocumento");
+    Scegli({3});
+    std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
+    TfrmAnteprima* anteprima = Stampa("clsStampaGridBilancioConsuntivo", kSenzaScelta);
+    ASSERT_NE(anteprima, nullptr);
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0].rfind("Non riesco a leggere i dati della stampa", 0), 0u) << messaggi[0];
+    std::string testo = messaggi[0];
+    std::transform(testo.begin(), testo.end(), testo.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(testo.find("z_tipidocumento"), std::string::npos) << messaggi[0];
+    EXPECT_EQ(TrovaRiga(anteprima, "TOTALE"), -1) << Unite(Righe(anteprima));
+    EXPECT_EQ(anteprima->Caption(), QStringLiteral("Bilancio Consuntivo - INCOMPLETO"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BilancioTest, ::testing::Values("SQLite", "PostgreSQL"),

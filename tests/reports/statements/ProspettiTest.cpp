@@ -11,6 +11,7 @@
 #include "reports/statements/StampeGriglia.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,21 @@ TEST_P(ProspettiTest, AfterRecalculationTheStatementsFollowFromTheLedger)
                                "STATO PATRIMONIALE", "LIQUIDITA'", "Saldo iniziale", "DISPONIBILITA' TOTALE",
                                "2.224,50"})
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
+}
+
+TEST_P(ProspettiTest, ARefusedQueryIsSaidAndPrintsNoTotals)
+{
+    Exec("drop table VociCE");
+    std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
+    TfrmAnteprima* anteprima = Stampa("clsStampaGridContoEconomico", kSenzaScelta);
+    ASSERT_NE(anteprima, nullptr);
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0].rfind("Non riesco a leggere i dati della stampa", 0), 0u) << messaggi[0];
+    std::string testo = messaggi[0];
+    std::transform(testo.begin(), testo.end(), testo.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(testo.find("vocice"), std::string::npos) << messaggi[0];
+    EXPECT_EQ(Righe(anteprima), (std::vector<std::string>{"COSTI|euro|RICAVI|euro", ""})) << Unite(Righe(anteprima));
 }
 
 // All switches off: header and footer only.
