@@ -258,6 +258,43 @@ std::string clsStampaGridBilancio::CondizioneTipo(int variante, bool saldiNelPre
     return " and (Movimenti.Tipo=0 or Capitoli.Tipo in(" + tipi + "))";
 }
 
+std::string clsStampaGridBilancio::TestoQuery(int variante, const std::string& gestioni, bool perData,
+                                              bool saldiNelPreventivo, bool accontiNelPreventivo)
+{
+    const std::string T = sqlEngine->SqlTrue();
+    const std::string F = sqlEngine->SqlFalse();
+    const std::string condizioneTabelle = variante == 2 ? "and Raffronto=" + T + " " : " and Bilancio=" + T + " ";
+    const std::string ordine =
+        std::string(FormaDi(variante).PerGruppi ? "Gruppi.Ordine,Capitoli.idGruppo," : "") +
+        "OrdineTipo,Tabelle.Ordine,Tabelle.Nome,Tabelle.idTabella,CapPath,Capitoli.Ordine,Capitoli.Nome,"
+        "Capitoli.idCapitolo," +
+        (perData ? "Movimenti.Data,Movimenti.Numero,Movimenti.Derivato"
+                 : "Movimenti.Numero,Movimenti.Derivato,Movimenti.Data");
+    return "select Capitoli.Segno,Movimenti.Importo,Movimenti.Tipo,Movimenti.Data,Movimenti.Numero,"
+        "Movimenti.Derivato,Movimenti.NoteBrevi,Movimenti.Pagato,Movimenti.PagatoRit,Movimenti.PagatoEse,"
+        "Movimenti.PagatoRitEse,Movimenti.PagatoGes,Movimenti.PagatoRitGes,Movimenti.DataDocumento,"
+        "Movimenti.NumeroDocumento,Movimenti.MovDataDal,Movimenti.MovDataAl,Movimenti.DataPagamento,"
+        "Capitoli.idCapitolo,Capitoli.idGruppo,Capitoli.bDettaglio as DettaglioCap,Capitoli.Tipo as TipoCap,"
+        "Capitoli.Nome as Capitolo,Capitoli.Ordine as OrdCapitolo,Capitoli.bStampaDaPagare as "
+        "bStampaDaPagareCap,Capitoli.CapPath,Capitoli.idSottoContoDi,Capitoli.DescrizioneEstesa,Gruppi.Ordine "
+        "as OrdGruppo,Gruppi.bSaltoPagina as SaltoPaginaGruppo,Tabelle.idTabella,Tabelle.Nome as Tabella,"
+        "Tabelle.Ordine as OrdTabella,Tabelle.Raffronto,Tabelle.Tipo as TipoTab,Persone.Nominativo,"
+        "Persone.NomePrivacy,Unita.Interno,Fornitori.Ditta,z_TipiDocumento.Nome as TipoDocumento,"
+        "z_TipiCapitolo.TitoloStampa,z_TipiCapitolo.NomeTipo,z_TipiCapitolo.OrdineTipo,"
+        "z_TipiCapitolo.bStampaSezioneNeiBilanci from Movimenti left join Capitoli on "
+        "Movimenti.idCapitolo=Capitoli.idCapitolo left join Gruppi on Capitoli.idGruppo=Gruppi.idGruppo left "
+        "join Tabelle on Capitoli.idTabella=Tabelle.idTabella left join Unita on Movimenti.idUnita=Unita.idUnita "
+        "left join Persone on Movimenti.idPersona=Persone.idPersona left join Fornitori on "
+        "Movimenti.idFornitore=Fornitori.idFornitore left join z_TipiDocumento on "
+        "Movimenti.idTipoDoc=z_TipiDocumento.idTipoDocumento left join z_TipiCapitolo on "
+        "Capitoli.Tipo=z_TipiCapitolo.CodiceTipo where bStampaSezioneNeiBilanci=" +
+        T + " and Movimenti.idGestione in(" + gestioni + ")" + condizioneTabelle +
+        " and Capitoli.bStampaNeiBilanci=" + T + " and Capitoli.Tipo not in('V','P','B','D','M') " +
+        CondizioneTipo(variante, saldiNelPreventivo, accontiNelPreventivo) +
+        " and ( coalesce(Movimenti.bNonRipartire," + F + ")<>" + T + " and coalesce(Movimenti.bIgnora," + F +
+        ")<>" + T + ") order by " + OrdineNullPrima(ordine);
+}
+
 void clsStampaGridBilancio::ApriMastro(PilaMastri& pila, int id, bool intestazioni)
 {
     std::vector<int> visitati;
@@ -329,10 +366,6 @@ void clsStampaGridBilancio::CreaRighe()
         c.TestoDocumento = g->GetVarStr(clsString("TestoDocumento")).ToStdString();
         c.TestoDettaglio = g->GetVarStr(clsString("TestoDettaglio")).ToStdString();
         c.TestoDataPag = g->GetVarStr(clsString("TestoDataPag")).ToStdString();
-        const std::string T = sqlEngine->SqlTrue();
-        const std::string F = sqlEngine->SqlFalse();
-        const std::string condizioneTabelle =
-            Variante() == 2 ? "and Raffronto=" + T + " " : " and Bilancio=" + T + " ";
 
         g->SetTitleRows(0);
         g->SetColumnWidthDmm(0, forma.Dettagliata ? intero("colonnadettaglio", 1300) : intero("colonnacapitoli", 600));
@@ -356,37 +389,9 @@ void clsStampaGridBilancio::CreaRighe()
         StampaTestataGriglia(titolo, false, false, false, gestioni);
         StampaPiedeGriglia();
 
-        const std::string ordine =
-            std::string(forma.PerGruppi ? "Gruppi.Ordine,Capitoli.idGruppo," : "") +
-            "OrdineTipo,Tabelle.Ordine,Tabelle.Nome,Tabelle.idTabella,CapPath,Capitoli.Ordine,Capitoli.Nome,"
-            "Capitoli.idCapitolo," +
-            (vero("DettaglioPerData", true) ? "Movimenti.Data,Movimenti.Numero,Movimenti.Derivato"
-                                            : "Movimenti.Numero,Movimenti.Derivato,Movimenti.Data");
-        const std::string sql =
-            "select Capitoli.Segno,Movimenti.Importo,Movimenti.Tipo,Movimenti.Data,Movimenti.Numero,"
-            "Movimenti.Derivato,Movimenti.NoteBrevi,Movimenti.Pagato,Movimenti.PagatoRit,Movimenti.PagatoEse,"
-            "Movimenti.PagatoRitEse,Movimenti.PagatoGes,Movimenti.PagatoRitGes,Movimenti.DataDocumento,"
-            "Movimenti.NumeroDocumento,Movimenti.MovDataDal,Movimenti.MovDataAl,Movimenti.DataPagamento,"
-            "Capitoli.idCapitolo,Capitoli.idGruppo,Capitoli.bDettaglio as DettaglioCap,Capitoli.Tipo as TipoCap,"
-            "Capitoli.Nome as Capitolo,Capitoli.Ordine as OrdCapitolo,Capitoli.bStampaDaPagare as "
-            "bStampaDaPagareCap,Capitoli.CapPath,Capitoli.idSottoContoDi,Capitoli.DescrizioneEstesa,Gruppi.Ordine "
-            "as OrdGruppo,Gruppi.bSaltoPagina as SaltoPaginaGruppo,Tabelle.idTabella,Tabelle.Nome as Tabella,"
-            "Tabelle.Ordine as OrdTabella,Tabelle.Raffronto,Tabelle.Tipo as TipoTab,Persone.Nominativo,"
-            "Persone.NomePrivacy,Unita.Interno,Fornitori.Ditta,z_TipiDocumento.Nome as TipoDocumento,"
-            "z_TipiCapitolo.TitoloStampa,z_TipiCapitolo.NomeTipo,z_TipiCapitolo.OrdineTipo,"
-            "z_TipiCapitolo.bStampaSezioneNeiBilanci from Movimenti left join Capitoli on "
-            "Movimenti.idCapitolo=Capitoli.idCapitolo left join Gruppi on Capitoli.idGruppo=Gruppi.idGruppo left "
-            "join Tabelle on Capitoli.idTabella=Tabelle.idTabella left join Unita on Movimenti.idUnita=Unita.idUnita "
-            "left join Persone on Movimenti.idPersona=Persone.idPersona left join Fornitori on "
-            "Movimenti.idFornitore=Fornitori.idFornitore left join z_TipiDocumento on "
-            "Movimenti.idTipoDoc=z_TipiDocumento.idTipoDocumento left join z_TipiCapitolo on "
-            "Capitoli.Tipo=z_TipiCapitolo.CodiceTipo where bStampaSezioneNeiBilanci=" +
-            T + " and Movimenti.idGestione in(" + TestoIds(gestioni) + ")" + condizioneTabelle +
-            " and Capitoli.bStampaNeiBilanci=" + T + " and Capitoli.Tipo not in('V','P','B','D','M') " +
-            CondizioneTipo(Variante(), vero("StampaSaldiNelPreventivo", false),
-                           vero("StampaAccontiNelPreventivo", false)) +
-            " and ( coalesce(Movimenti.bNonRipartire," + F + ")<>" + T + " and coalesce(Movimenti.bIgnora," + F +
-            ")<>" + T + ") order by " + OrdineNullPrima(ordine);
+        const std::string sql = TestoQuery(Variante(), TestoIds(gestioni), vero("DettaglioPerData", true),
+                                           vero("StampaSaldiNelPreventivo", false),
+                                           vero("StampaAccontiNelPreventivo", false));
         const auto righe = ApriRighe(sql);
         if (righe == nullptr) {
             ImpostaTitoloAnteprima(titolo + " - INCOMPLETO");

@@ -42,6 +42,11 @@ public:
     // the previous-balance and instalment-advance chapters.
     static std::string CondizioneTipo(int variante, bool saldiNelPreventivo, bool accontiNelPreventivo);
 
+    // The query of a variant over the chosen management accounts' ids ("3,4"): the entries to print in the order of
+    // the breaks, the entries of a chapter by date or by number.
+    static std::string TestoQuery(int variante, const std::string& gestioni, bool perData, bool saldiNelPreventivo,
+                                  bool accontiNelPreventivo);
+
 private:
     void ApriMastro(PilaMastri& pila, int id, bool intestazioni, std::vector<int>& visitati);
 };
