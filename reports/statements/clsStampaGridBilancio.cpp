@@ -305,11 +305,6 @@ void clsStampaGridBilancio::ApriMastro(PilaMastri& pila, int id, bool intestazio
 {
     if (id == 0)
         return;
-    if (std::find(visitati.begin(), visitati.end(), id) != visitati.end())
-        throw std::runtime_error("Il capitolo n." + std::to_string(id) +
-                                 " risulta sottoconto di se stesso: correggi il campo \"Sottoconto di\" dei "
-                                 "capitoli coinvolti.");
-    visitati.push_back(id);
     const auto righe = ApriRighe("select * from Capitoli where idCapitolo=" + std::to_string(id));
     if (righe == nullptr || righe->Eof())
         return;
@@ -317,6 +312,11 @@ void clsStampaGridBilancio::ApriMastro(PilaMastri& pila, int id, bool intestazio
         GetFieldAsInt(righe.get(), "idCapitolo"), GetFieldAsInt(righe.get(), "idSottocontoDi"),
         GetFieldAsString(righe.get(), "Nome"), GetFieldAsString(righe.get(), "CapPath"),
         GetFieldAsBool(righe.get(), "bStampaNeiBilanci"));
+    if (std::find(visitati.begin(), visitati.end(), id) != visitati.end())
+        throw std::runtime_error("Il mastro \"" + mastro->Nome.ToStdString() +
+                                 "\" risulta sottoconto di se stesso: correggi il campo \"Sottoconto di\" dei "
+                                 "capitoli coinvolti.");
+    visitati.push_back(id);
     const int interno = pila.empty() ? 0 : pila.back()->id;
     if (mastro->idPadre != 0 && mastro->idPadre != interno)
         ApriMastro(pila, mastro->idPadre, intestazioni, visitati);

@@ -240,9 +240,21 @@ TEST_P(BilancioTest, LedgerAccountsNestAndACycleEndsTheBuildWithAMessage)
     anteprima->actRileggiExecute();
     ASSERT_EQ(messaggi.size(), 1u);
     EXPECT_NE(messaggi[0].find("incompleto"), std::string::npos) << messaggi[0];
-    EXPECT_NE(messaggi[0].find("se stesso"), std::string::npos) << messaggi[0];
+    EXPECT_NE(messaggi[0].find("Il mastro \"Manutenzioni\" risulta sottoconto di se stesso"), std::string::npos)
+        << messaggi[0];
     EXPECT_EQ(anteprima->Caption(), QStringLiteral("Bilancio Consuntivo - INCOMPLETO"));
     EXPECT_EQ(TrovaRiga(anteprima, "TOTALE"), -1);
+
+    // Two accounts each the other's parent: the same.
+    Capitolo(37, "Generali", 'C', -1, 33);
+    Exec("update Capitoli set idSottocontoDi=37 where idCapitolo=33");
+    Scegli({3});
+    messaggi.clear();
+    contesto::test::RispondiMessaggio(messaggi);
+    anteprima->actRileggiExecute();
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_NE(messaggi[0].find("risulta sottoconto di se stesso"), std::string::npos) << messaggi[0];
+    EXPECT_EQ(anteprima->Caption(), QStringLiteral("Bilancio Consuntivo - INCOMPLETO"));
 }
 
 TEST_P(BilancioTest, PerGroupFormsCarryEachGroupsOwnTotals)
