@@ -10,10 +10,16 @@
 #include "platform/db/TDataSet.h"
 #include "print/VornPrinter.h"
 #include "print/preview/StampaBase.h"
+#include "reports/statements/clsStampaGridBilancio.h"
 #include "reports/statements/clsStampaGridCapitoli.h"
+#include "reports/statements/clsStampaGridContoEconomico.h"
+#include "reports/statements/clsStampaGridLiquidita.h"
 #include "reports/statements/clsStampaGridMillesimi.h"
+#include "reports/statements/clsStampaGridRendiconto.h"
 #include "reports/statements/clsStampaGridRiepilogo.h"
+#include "reports/statements/clsStampaGridRiepilogoFinanziario.h"
 #include "reports/statements/clsStampaGridRipartizioneTabelle.h"
+#include "reports/statements/clsStampaGridStatoPatrimoniale2013.h"
 #include "reports/statements/clsStampaGridTabelle.h"
 #include "reports/statements/clsStampaGridTabellone.h"
 
@@ -102,6 +108,20 @@ constexpr std::pair<const char*, Creatore> kCostruite[] = {
     {"clsStampaGridRiepilogoSaldi", Nuova<clsStampaGridRiepilogoSaldi>},
     {"clsStampaGridTabelloneConsuntivo", Nuova<clsStampaGridTabelloneConsuntivo>},
     {"clsStampaGridTabellonePreventivo", Nuova<clsStampaGridTabellonePreventivo>},
+    {"clsStampaGridContoEconomico", Nuova<clsStampaGridContoEconomico>},
+    {"clsStampaGridRiepilogoFinanziario", Nuova<clsStampaGridRiepilogoFinanziario>},
+    {"clsStampaGridStatoPatrimoniale2013", Nuova<clsStampaGridStatoPatrimoniale2013>},
+    {"clsStampaGridStatoPatrimonialeIniziale", Nuova<clsStampaGridStatoPatrimonialeIniziale>},
+    {"clsStampaGridLiquidita", Nuova<clsStampaGridLiquidita>},
+    {"clsStampaGridRendiconto", Nuova<clsStampaGridRendiconto>},
+    {"clsStampaGridBilancio", Nuova<clsStampaGridBilancio>},
+    {"clsStampaGridBilancioPreventivo", Nuova<clsStampaGridBilancioPreventivo>},
+    {"clsStampaGridBilancioConsuntivo", Nuova<clsStampaGridBilancioConsuntivo>},
+    {"clsStampaGridBilancioRaffronto", Nuova<clsStampaGridBilancioRaffronto>},
+    {"clsStampaGridBilancioPreventivoGru", Nuova<clsStampaGridBilancioPreventivoGru>},
+    {"clsStampaGridBilancioConsuntivoGru", Nuova<clsStampaGridBilancioConsuntivoGru>},
+    {"clsStampaGridBilancioPreventivoEsteso", Nuova<clsStampaGridBilancioPreventivoEsteso>},
+    {"clsStampaGridBilancioConsuntivoEsteso", Nuova<clsStampaGridBilancioConsuntivoEsteso>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.

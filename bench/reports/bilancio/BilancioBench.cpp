@@ -1,0 +1,170 @@
+// The budget and final balance by chapter over 100,000 actual entries (one row per entry in the detailed form,
+// chapter totals in the plain one) built into the grid device, against the same query read into plain strings.
+// One run of each, on an SQLite archive of its own.
+#include "app/context/Gestione.h"
+#include "app/shell/FormScelta.h"
+#include "data/DbFunctions.h"
+#include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
+#include "print/VornGrid.h"
+#include "print/preview/Anteprima.h"
+#include "reports/statements/clsStampaGridBilancio.h"
+#include "schema/Archive.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMovimenti = 100000;
+constexpr int kTabelle = 10;
+constexpr int kCapitoliPerTabella = 10;
+constexpr int kPersone = 200;
+
+double Secondi(std::chrono::steady_clock::time_point inizio)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+void Esegui(const std::string& sql)
+{
+    if (DbExecute(sql) < 0) {
+        std::printf("istruzione rifiutata: %s\n", sql.c_str());
+        std::exit(1);
+    }
+}
+
+void Popola()
+{
+    const std::string t = sqlEngine->SqlTrue();
+    Esegui("insert into Condomini(idCondominio,Nome) values(1,'Bench')");
+    Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+           "values(2,1,'2026','2026-01-01','2026-12-31')");
+    Esegui("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)");
+    Esegui("insert into Gruppi(idGruppo,idCondominio,Path,Nome,Ordine) values(10,1,'0','Tutti',1)");
+    Esegui("insert into z_TipiDocumento(IdTipoDocumento,Nome) values(1,'Fattura')");
+    Esegui("insert into Fornitori(idFornitore,Ditta) values(1,'Impresa Alfa')");
+    Esegui("begin");
+    for (int p = 1; p <= kPersone; ++p) {
+        const std::string id = std::to_string(p);
+        Esegui("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(" + id +
+               ",1,'Condomino " + id + "',1," + id + ")");
+        Esegui("insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(" + id +
+               ",1,'U" + id + "','" + id + "'," + id + "," + id + ")");
+    }
+    for (int tabella = 1; tabella <= kTabelle; ++tabella) {
+        const std::string idTabella = std::to_string(100 + tabella);
+        Esegui("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,UM,Ordine,Bilancio,Raffronto) values(" +
+               idTabella + ",2,'Tabella " + std::to_string(tabella) + "','M','mill.'," + idTabella + "," + t + "," +
+               t + ")");
+        for (int c = 1; c <= kCapitoliPerTabella; ++c) {
+            const std::string idCapitolo = std::to_string(tabella * 100 + c);
+            Esegui("insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,"
+                   "Segno,bStampaNeiBilanci,bStampaDaPagare,bDettaglio,idSottocontoDi) values(" +
+                   idCapitolo + ",2,'Capitolo " + idCapitolo + "','U'," + idTabella + ",10,100,0,0,-1," + t + "," + t +
+                   "," + t + ",0)");
+        }
+    }
+    for (int m = 1; m <= kMovimenti; ++m) {
+        const int capitolo = (m % kTabelle + 1) * 100 + (m / kTabelle) % kCapitoliPerTabella + 1;
+        const std::string persona = std::to_string(m % kPersone + 1);
+        Esegui("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,"
+               "Pagato,PagatoRit,Data,idTipoDoc,NumeroDocumento,DataDocumento,idPersona,idUnita,idFornitore,"
+               "NoteBrevi) values(" +
+               std::to_string(m) + ",2,3,1," + std::to_string(m) + ",0," + std::to_string(capitolo) + ",123.45,100,"
+               "3.45,'2026-03-10',1,'" + std::to_string(m) + "','2026-03-01'," + persona + "," + persona +
+               ",1,'nota')");
+    }
+    Esegui("commit");
+}
+
+// Builds the form of the variant into a fresh preview; its grid rows and the seconds taken.
+template <class Forma> std::pair<int, double> Costruisci()
+{
+    TfrmAnteprima anteprima;
+    anteprima.AfterConstruction();
+    auto stampa = std::make_unique<Forma>(&anteprima, 0);
+    clsStampaGridBilancio* bilancio = stampa.get();
+    anteprima.ImpostaStampa(std::move(stampa));
+    bilancio->ImpostaStili();
+    vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
+        auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+        if (form == nullptr)
+            return static_cast<int>(vcl::mrCancel);
+        for (int riga = 0; riga < form->Elencate(); ++riga)
+            form->Spunta(riga, true);
+        form->cmdTlbConfermaClick();
+        return form->ModalResult();
+    });
+    const auto inizio = std::chrono::steady_clock::now();
+    bilancio->CreaRighe();
+    return {anteprima.grd->GetRows(), Secondi(inizio)};
+}
+
+// The same query, each field the builder reads taken as a string.
+std::pair<std::size_t, double> Stringhe(int variante)
+{
+    const char* campi[] = {"Segno",     "Capitolo",       "TipoCap",         "idTabella",     "idCapitolo",
+                           "idSottoContoDi", "DettaglioCap", "TipoTab",     "bStampaDaPagareCap", "Importo",
+                           "Tipo",      "Pagato",         "PagatoRit",       "NumeroDocumento", "DataDocumento",
+                           "Numero",    "Derivato",       "Data",            "TipoDocumento", "Nominativo",
+                           "NomePrivacy", "Interno",      "Ditta",           "NoteBrevi",     "DataPagamento",
+                           "MovDataDal", "MovDataAl",     "Tabella",         "TitoloStampa"};
+    const auto inizio = std::chrono::steady_clock::now();
+    std::vector<std::string> testi;
+    std::unique_ptr<db::TDataSet> righe(DbQuery(clsStampaGridBilancio::TestoQuery(variante, "3", true, false, false),
+                                                true));
+    for (; righe != nullptr && !righe->Eof(); righe->Next())
+        for (const char* campo : campi)
+            testi.push_back(righe->FieldByName(campo)->AsString());
+    return {testi.size(), Secondi(inizio)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vcl::TApplication application(argc, argv);
+    QTemporaryDir cartella;
+    const std::string stringa =
+        "Provider=SQLite;Data Source=" + cartella.filePath(QStringLiteral("bench.db")).toStdString();
+    QFile(cartella.filePath(QStringLiteral("bench.db"))).open(QIODevice::WriteOnly);
+    db::TADOConnection connessione(stringa);
+    connessione.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
+    engine->SetConnection(&connessione);
+    sqlEngine = engine.get();
+    if (!schema::CreaArchivio()) {
+        std::printf("archivio non creato\n");
+        return 1;
+    }
+    Popola();
+    Gestione.idCondominio = 1;
+    Gestione.idEsercizio = 2;
+    Gestione.idGestione = 3;
+    Gestione.TestoIdEsercizio = vornbase::clsString("2");
+
+    const auto [righeDettaglio, dettaglio] =
+        Costruisci<clsStampaGridBilancioConsuntivoEsteso>();
+    const auto [testiDettaglio, queryDettaglio] = Stringhe(7);
+    const auto [righeCapitoli, capitoli] = Costruisci<clsStampaGridBilancioConsuntivo>();
+    const auto [testiCapitoli, queryCapitoli] = Stringhe(1);
+    std::printf("entries %d; detailed: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f\n", kMovimenti,
+                righeDettaglio, dettaglio, testiDettaglio, queryDettaglio, dettaglio / queryDettaglio);
+    std::printf("entries %d; by chapter: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f\n",
+                kMovimenti, righeCapitoli, capitoli, testiCapitoli, queryCapitoli, capitoli / queryCapitoli);
+    sqlEngine = nullptr;
+    engine->SetConnection(nullptr);
+    return 0;
+}
