@@ -7,6 +7,9 @@
 #include "data/FieldReaders.h"
 #include "data/ScalarSelects.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
+
+#include <cmath>
 
 #include <memory>
 #include <string>
@@ -15,6 +18,13 @@ using vornbase::clsString;
 using namespace condavero;
 
 namespace {
+
+// The day number of a date field, time dropped; 0 when null.
+double Giorno(db::TDataSet* riga, const char* campo)
+{
+    const db::TField* campoData = riga->FindField(campo);
+    return campoData == nullptr || campoData->IsNull() ? 0 : std::floor(campoData->AsDateTime().Val);
+}
 
 int Anno(double giorno)
 {
@@ -65,7 +75,7 @@ int TestoScadenzeRate(clsGestione& app, ScadenzeRate& scadenze, const vornbase::
         clsString testo = GetFieldAsString(r, "TestoRata");
         if (testo.IsEmpty())
             testo = clsString("RATA N.#num#\xA7#data#");
-        const double data = GetFieldAsDateTime(r, "Data", 0).ToDouble();
+        const double data = Giorno(r, "Data");
         clsString valore;
         valore.AssignDouble(GetFieldAsCurrency(r, "Valore").ToDouble(), -1, true, false);
         const std::pair<const char*, clsString> segnaposti[] = {
@@ -75,8 +85,8 @@ int TestoScadenzeRate(clsGestione& app, ScadenzeRate& scadenze, const vornbase::
             {"#anno#", anno},
             {"#anno1#", clsString().AssignNumber(Anno(app.Inizio))},
             {"#anno2#", clsString().AssignNumber(Anno(app.Fine))},
-            {"#inizio#", clsString::FromStdString(TestoData(db::TDateTime{GetFieldAsDateTime(r, "Inizio", 0).ToDouble()}))},
-            {"#fine#", clsString::FromStdString(TestoData(db::TDateTime{GetFieldAsDateTime(r, "Fine", 0).ToDouble()}))},
+            {"#inizio#", clsString::FromStdString(TestoData(db::TDateTime{Giorno(r, "Inizio")}))},
+            {"#fine#", clsString::FromStdString(TestoData(db::TDateTime{Giorno(r, "Fine")}))},
             {"#gestione#", GetFieldAsString(r, "Gestione")},
             {"#esercizio#", GetFieldAsString(r, "Esercizio")},
         };

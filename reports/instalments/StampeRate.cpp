@@ -9,9 +9,11 @@
 #include "data/FieldReaders.h"
 #include "data/clsEngine.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 #include "print/VornPrinter.h"
 #include "print/preview/StampaBase.h"
 #include "reports/instalments/clsStampaGridDettaglioInteressi.h"
+#include "reports/instalments/clsStampaGridDettaglioRate.h"
 #include "reports/instalments/clsStampaGridEtichette.h"
 #include "reports/instalments/clsStampaGridRateazionePersonale.h"
 #include "reports/instalments/clsStampaGridRicevuta.h"
@@ -35,6 +37,7 @@ using Creatore = std::unique_ptr<clsStampaBaseCondavero> (*)(TfrmAnteprima*, int
 
 constexpr std::pair<const char*, Creatore> kCostruite[] = {
     {"clsStampaGridRateazionePersonale", Nuova<clsStampaGridRateazionePersonale>},
+    {"clsStampaGridDettaglioRate", Nuova<clsStampaGridDettaglioRate>},
     {"clsStampaWordModuliBollettini", Nuova<clsStampaWordModuliBollettini>},
     {"clsStampaWordModuliAvvisi", Nuova<clsStampaWordModuliAvvisi>},
     {"clsStampaGridRicevuta", Nuova<clsStampaGridRicevuta>},
@@ -106,6 +109,8 @@ constexpr std::pair<const char*, int> kSlotStili[] = {
     {"nominativi", 47},
     {"dapagare", 48},
     {"titolo", 49},
+    {"totaliunita", 50},
+    {"arrotondamenti", 51},
 };
 
 }  // namespace
@@ -186,7 +191,14 @@ std::string TestoIds(const vornbase::clsCInts& ids)
 
 double Giorno(db::TDataSet* riga, const char* campo)
 {
-    return std::floor(GetFieldAsDateTime(riga, campo, 0).ToDouble());
+    const db::TField* campoData = riga != nullptr && riga->Active() ? riga->FindField(campo) : nullptr;
+    if (campoData == nullptr || campoData->IsNull())
+        return 0;
+    try {
+        return std::floor(campoData->AsDateTime().Val);
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 clsString Importo(db::Currency importo, bool euro)

@@ -136,6 +136,8 @@ void clsStampaWordSituazioneCondomini::CreaRighe()
 {
     condavero::clsMouseWait attesa;
     Documento->DestroyCells();
+    // A new build replaces the letters, and with them their history keys.
+    Storico.clear();
     const bool solleciti = Variante() == 1;
     const clsString titolo(solleciti ? "Solleciti" : "Situazione Cond\xF2mini");
     try {

@@ -1,5 +1,6 @@
 #include "RateFixture.h"
 
+#include "print/PageCells.h"
 #include "print/VornWord.h"
 #include "print/preview/Anteprima.h"
 #include "tests/support/GuiTest.h"

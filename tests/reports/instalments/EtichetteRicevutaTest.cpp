@@ -19,8 +19,11 @@ using vornbase::clsString;
 
 class EtichetteTest : public RateTest {
 protected:
+    // A second condominium, so that the condominium question is shown; a sheet of labels has no margins.
     TfrmAnteprima* Etichette(const std::string& classe)
     {
+        if (Int("select count(*) from Condomini") == 1)
+            Exec("insert into Condomini(idCondominio,Nome) values(2,'Condominio Borea')");
         Scegli({1});
         return Apri(classe);
     }
@@ -34,6 +37,10 @@ TEST_P(EtichetteTest, LabelsFlowAcrossAndDownThePages)
              std::to_string(i) + ",1,'Via " + std::to_string(i) + "','10100','Torino','TO')");
     TfrmAnteprima* anteprima = Etichette("clsStampaGridEtichetteProprietari");
     ASSERT_NE(anteprima, nullptr);
+    anteprima->grd->PageLeftMargin = anteprima->grd->PageRightMargin = 0;
+    anteprima->grd->PageTopMargin = anteprima->grd->PageBottomMargin = 0;
+    Scegli({1});
+    Rileggi(anteprima, {});
     const std::vector<std::string> righe = Righe(anteprima);
     ASSERT_EQ(righe.size(), 9u) << Unite(righe);
     EXPECT_EQ(righe[0], "\nPersona 101\nVia 1\n10100 Torino (TO)|\nPersona 102\nVia 2\n10100 Torino (TO)|"

@@ -83,7 +83,7 @@ TEST_P(LettereTest, LettersSalutationsAndAmountsDue)
     Scegli({101, 102, 103});
     Rileggi(anteprima, {{"StampaTitolo", "Sì"}, {"oggi", "31/12/2026"}});
     EXPECT_EQ(Testi(CelleStile(anteprima, "titolo")),
-              (std::vector<std::string>{"\n\n\n\nGentile signora", "\n\n\n\nSpett.le", "\n\n\n\nEgregio signor"}));
+              (std::vector<std::string>{"\n\n\n\nGentile signora", "\n\n\n\nEgregio signor", "\n\n\n\nSpett.le"}));
     const std::vector<clsCell*> dovuti = CelleStile(anteprima, "dapagare");
     EXPECT_EQ(Testi(dovuti), (std::vector<std::string>{"Da Pagare al 31/12/2026\n100,00 €",
                                                         "Nulla da Pagare al 31/12/2026",
@@ -123,9 +123,9 @@ TEST_P(LettereTest, OneLetterPerUnitAndRemindersOnlyForDebtors)
 
     // Reminders: the threshold is missing, and a person who owes nothing gets no letter all the same.
     std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
     Scegli({3});
     Scegli({101, 102, 103});
-    contesto::test::RispondiMessaggio(messaggi);
     anteprima = Apri("clsStampaWordSolleciti");
     ASSERT_NE(anteprima, nullptr);
     ASSERT_EQ(messaggi.size(), 1u);

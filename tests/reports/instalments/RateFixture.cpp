@@ -7,6 +7,7 @@
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
 #include "print/GridElements.h"
 #include "print/PageCells.h"
 #include "print/VornGrid.h"

@@ -4,6 +4,10 @@
 // dialogs, read the grid's cells and the page document's cells.
 #include "ArchivioFixture.h"
 
+#include "app/context/DataModuli.h"
+#include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
+
 #include "VornBase/clsString.h"
 
 #include <initializer_list>

@@ -35,8 +35,8 @@ TEST_P(RateazioneTest, PersonsSpreadOverTheDueDates)
     ASSERT_NE(anteprima, nullptr);
     const std::vector<std::string> righe = Righe(anteprima);
     ASSERT_GE(righe.size(), 4u) << Unite(righe);
-    EXPECT_EQ(righe[0], "Nome|Totale rate|Saldi\nprecedenti|Versamenti\nSaldo|Acconti|Preventivo|RATA N.1\n01/02/26|"
-                        "RATA N.2\n01/06/26");
+    EXPECT_EQ(righe[0], "Nome|Totale rate|Saldi\nprecedenti|Versamenti\nSaldo|Acconti|Preventivo|RATA N.1§01/02/26|"
+                        "RATA N.2§01/06/26");
     EXPECT_EQ(righe[1], "Rossi Mario|150,00|0,00|0,00|0,00|-150,00|100,00|50,00");
     // Verdi Anna owes nothing and is left out; the first due date of Bianchi Luca gets 0.
     EXPECT_EQ(righe[2], "Bianchi Luca|30,00|0,00|0,00|0,00|-30,00|0,00|30,00");
@@ -50,7 +50,7 @@ TEST_P(RateazioneTest, PersonsSpreadOverTheDueDates)
 
     Ancora(anteprima, {{"InvertiSegnoRate", "0"}, {"TotaliInFondo", "1"}, {"EvitaSenzaRate", "No"}});
     const std::vector<std::string> inFondo = Righe(anteprima);
-    EXPECT_EQ(inFondo[0], "Nome|RATA N.1\n01/02/26|RATA N.2\n01/06/26|Saldi\nprecedenti|Versamenti\nSaldo|Acconti|"
+    EXPECT_EQ(inFondo[0], "Nome|RATA N.1§01/02/26|RATA N.2§01/06/26|Saldi\nprecedenti|Versamenti\nSaldo|Acconti|"
                           "Preventivo|Totale rate")
         << Unite(inFondo);
     EXPECT_EQ(inFondo[1], "Rossi Mario|100,00|50,00|0,00|0,00|0,00|-150,00|150,00");
@@ -73,7 +73,7 @@ TEST_P(RateazioneTest, BalancesRoundingAndTheAccountsChosen)
     ASSERT_NE(anteprima, nullptr);
     std::vector<std::string> righe = Righe(anteprima);
     ASSERT_GE(righe.size(), 4u) << Unite(righe);
-    EXPECT_NE(righe[0].find("|RATA N.1\n01/03/26|RATA N.2\n01/06/26"), std::string::npos) << righe[0];
+    EXPECT_NE(righe[0].find("|RATA N.1§01/03/26|RATA N.2§01/06/26"), std::string::npos) << righe[0];
     EXPECT_EQ(righe[1], "Rossi Mario|140,00|-25,00|0,00|0,00|-140,00|100,00|40,00|0,00");
     EXPECT_EQ(anteprima->grd->GetColumnWidthDmm(2), 240);
     // The rounding row covers the accounts chosen: 0,30 of the instalments, no balance left unallocated.

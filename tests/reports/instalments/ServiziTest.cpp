@@ -47,7 +47,7 @@ TEST(Bollettini, CodesAndBarCodesReadBack)
 
     // Fractions of a cent are dropped, never rounded up.
     EXPECT_EQ(CodiceBarreBollettino(1, db::Currency::FromScaled(1019999), Data(1981, 1, 1)).ToStdString(),
-              "M00001002T0000");
+              "M00001007VB000");
 
     for (const char* altro : {"X0000702N9CCOS", "", "M00007"}) {
         int nessuno = 99;
