@@ -15,8 +15,11 @@
 #include "reports/instalments/clsStampaGridDettaglioInteressi.h"
 #include "reports/instalments/clsStampaGridDettaglioRate.h"
 #include "reports/instalments/clsStampaGridEtichette.h"
+#include "reports/instalments/clsStampaGridListaRateCondomini.h"
 #include "reports/instalments/clsStampaGridRateazionePersonale.h"
 #include "reports/instalments/clsStampaGridRicevuta.h"
+#include "reports/instalments/clsStampaGridSintesiRate.h"
+#include "reports/instalments/clsStampaGridSolleciti.h"
 #include "reports/instalments/clsStampaWordModuliBollettini.h"
 #include "reports/instalments/clsStampaWordSituazioneCondomini.h"
 
@@ -38,6 +41,9 @@ using Creatore = std::unique_ptr<clsStampaBaseCondavero> (*)(TfrmAnteprima*, int
 constexpr std::pair<const char*, Creatore> kCostruite[] = {
     {"clsStampaGridRateazionePersonale", Nuova<clsStampaGridRateazionePersonale>},
     {"clsStampaGridDettaglioRate", Nuova<clsStampaGridDettaglioRate>},
+    {"clsStampaGridSintesiRate", Nuova<clsStampaGridSintesiRate>},
+    {"clsStampaGridListaRateCondomini", Nuova<clsStampaGridListaRateCondomini>},
+    {"clsStampaGridSolleciti", Nuova<clsStampaGridSolleciti>},
     {"clsStampaWordModuliBollettini", Nuova<clsStampaWordModuliBollettini>},
     {"clsStampaWordModuliAvvisi", Nuova<clsStampaWordModuliAvvisi>},
     {"clsStampaGridRicevuta", Nuova<clsStampaGridRicevuta>},
@@ -111,6 +117,17 @@ constexpr std::pair<const char*, int> kSlotStili[] = {
     {"titolo", 49},
     {"totaliunita", 50},
     {"arrotondamenti", 51},
+    {"esercizi", 52},
+    {"etichiniziali", 53},
+    {"ratanetta", 54},
+    {"nettoversato", 55},
+    {"stileetichsubtotali", 56},
+    {"stileetichtotali", 57},
+    {"ok", 58},
+    {"oknota", 59},
+    {"sollecito", 60},
+    {"sollecitonota", 61},
+    {"stiletesto1", 62},
 };
 
 }  // namespace

@@ -31,6 +31,9 @@ std::unique_ptr<clsStampaBaseCondavero> CreaStampaRate(const vornbase::clsString
 
 namespace rate {
 
+// A query the database refused, its text already shown: the build stops there.
+struct QueryRifiutata {};
+
 // The slot of a style name in the report's handle block; the standard names keep the base's slots.
 int IndiceStile(const char* nome);
 // Asks the report's device for each style (created with the frame word when missing) and keeps its handle.

@@ -23,7 +23,7 @@ using namespace rate;
 namespace {
 
 // The columns from left to right.
-enum Colonna { Nome, Int, Data, Giorni, ImportoCol, Numeri, Tipo, Colonne };
+enum Colonna { CNome, CInt, CData, CGiorni, CImporto, CNumeri, CTipo, CColonne };
 
 clsString Euro(db::Currency importo, bool valuta)
 {
@@ -63,12 +63,12 @@ void clsStampaGridDettaglioInteressi::CreaRighe()
     corpo->AddLinkCell(banda, 0x8, 0);
     corpo->AddLinkCell(piede, 0x4000, 20);
 
-    std::array<clsCell*, Colonne> ultime{};
+    std::array<clsCell*, CColonne> ultime{};
     const std::pair<Colonna, std::pair<const char*, const char*>> intestazioni[] = {
-        {Tipo, {"TIPO", "colonnatipi"}},       {Numeri, {"NUMERI", "colonnanumeri"}},
-        {ImportoCol, {"IMPORTO", "colonnaimporti"}}, {Giorni, {"GIORNI", "colonnagiorni"}},
-        {Data, {"DATA", "colonnadate"}},       {Int, {"INT.", "colonnaunita"}}};
-    const int predefinite[Colonne] = {0, 200, 250, 200, 350, 350, 300};
+        {CTipo, {"TIPO", "colonnatipi"}},       {CNumeri, {"NUMERI", "colonnanumeri"}},
+        {CImporto, {"IMPORTO", "colonnaimporti"}}, {CGiorni, {"GIORNI", "colonnagiorni"}},
+        {CData, {"DATA", "colonnadate"}},       {CInt, {"INT.", "colonnaunita"}}};
+    const int predefinite[CColonne] = {0, 200, 250, 200, 350, 350, 300};
     clsCell* precedente = nullptr;
     for (const auto& [colonna, testi] : intestazioni) {
         clsCell* c = cella(clsString(testi.first), "titoli",
@@ -81,8 +81,8 @@ void clsStampaGridDettaglioInteressi::CreaRighe()
     }
     clsCell* nomi = cella(clsString(), "titoli", 0, 0, 0x4);
     nomi->AddLinkCell(banda, 0xC10, 0);
-    nomi->AddLinkCell(ultime[Int], 0x1000, 0);
-    ultime[Nome] = nomi;
+    nomi->AddLinkCell(ultime[CInt], 0x1000, 0);
+    ultime[CNome] = nomi;
 
     const auto corpoCella = [&](const clsString& testo, Colonna colonna, clsCell* riga, clsCell* sopra,
                                 const char* stile) {
@@ -92,16 +92,16 @@ void clsStampaGridDettaglioInteressi::CreaRighe()
     const auto rigaTotali = [&](const clsString& etichetta, db::Currency interesse, db::Currency importo,
                                 db::Currency numeri, clsCell* sopra) {
         clsCell* label = cella(etichetta, "titoli", 10, 10, 0x40);
-        label->AddLinkCell(ultime[Int], 0x108, 0);
-        label->AddLinkCell(ultime[Giorni], 0x1000, 0);
+        label->AddLinkCell(ultime[CInt], 0x108, 0);
+        label->AddLinkCell(ultime[CGiorni], 0x1000, 0);
         if (sopra != nullptr)
             label->AddLinkCell(sopra, 0x8, 0);
         clsCell* mora = cella(Euro(interesse, true), "totali", 10, 10, 0x40);
-        mora->AddLinkCell(ultime[Giorni], 0x308, 0);
+        mora->AddLinkCell(ultime[CGiorni], 0x308, 0);
         mora->AddLinkCell(label, 0xC00, 0);
-        corpoCella(clsString(), Nome, label, nullptr, "rientri");
-        corpoCella(Euro(importo, true), ImportoCol, label, nullptr, "totali");
-        corpoCella(Euro(numeri, false), Numeri, label, nullptr, "totali");
+        corpoCella(clsString(), CNome, label, nullptr, "rientri");
+        corpoCella(Euro(importo, true), CImporto, label, nullptr, "totali");
+        corpoCella(Euro(numeri, false), CNumeri, label, nullptr, "totali");
         return label;
     };
 
@@ -149,9 +149,9 @@ void clsStampaGridDettaglioInteressi::CreaRighe()
                 return false;
             nomePersona = NomePersona(r);
             cellaNome = cella(nomePersona, "nomi", 10, 10, 0x40);
-            cellaNome->AddLinkCell(ultime[Nome], 0x8, 20);
+            cellaNome->AddLinkCell(ultime[CNome], 0x8, 20);
             cellaNome->AddLinkCell(corpo, 0x80300, 0);
-            ultime[Nome] = cellaNome;
+            ultime[CNome] = cellaNome;
             personaPrecedente = idPersona;
         }
         interno = GetFieldAsString(r, "Interno");
@@ -159,17 +159,17 @@ void clsStampaGridDettaglioInteressi::CreaRighe()
         const int giorni = GetFieldAsInt(r, "Giorni");
         const db::Currency numeri = db::Currency::FromScaled(importo.Val * giorni);
         const clsString tipo = GetFieldAsString(r, "TipoRiga");
-        clsCell* rientro = corpoCella(clsString(), Nome, nullptr, cellaNome, "rientri");
-        clsCell* unita = corpoCella(interno, Int, rientro, cellaNome, "righe");
+        clsCell* rientro = corpoCella(clsString(), CNome, nullptr, cellaNome, "rientri");
+        clsCell* unita = corpoCella(interno, CInt, rientro, cellaNome, "righe");
         clsCell* data =
-            corpoCella(clsString::FromStdString(GetFieldAsShortDateText(r, "Data")), Data, unita, cellaNome, "date");
-        clsCell* cellaGiorni = corpoCella(clsString().AssignNumber(giorni), Giorni, data, cellaNome, "righe");
-        clsCell* cellaImporto = corpoCella(Euro(importo, true), ImportoCol, cellaGiorni, cellaNome, "importi");
-        corpoCella(Euro(numeri, false), Numeri, cellaGiorni, cellaNome, numeri.Val > 0 ? "+numeri" : "-numeri");
+            corpoCella(clsString::FromStdString(GetFieldAsShortDateText(r, "Data")), CData, unita, cellaNome, "date");
+        clsCell* cellaGiorni = corpoCella(clsString().AssignNumber(giorni), CGiorni, data, cellaNome, "righe");
+        clsCell* cellaImporto = corpoCella(Euro(importo, true), CImporto, cellaGiorni, cellaNome, "importi");
+        corpoCella(Euro(numeri, false), CNumeri, cellaGiorni, cellaNome, numeri.Val > 0 ? "+numeri" : "-numeri");
         corpoCella(tipo == clsString("R")   ? clsString("Rata")
                    : tipo == clsString("V") ? clsString("Versamento")
                                             : tipo,
-                   Tipo, cellaImporto, cellaNome, "righe");
+                   CTipo, cellaImporto, cellaNome, "righe");
         importoUnita.Val += importo.Val;
         importoPersona.Val += importo.Val;
         numeriUnita.Val += numeri.Val;

@@ -33,9 +33,6 @@ using namespace rate;
 
 namespace {
 
-// A query the database refused, its text already shown.
-struct QueryRifiutata {};
-
 clsString Euro(db::Currency importo)
 {
     return clsString::FromStdString(condavero::ImportoConValuta(importo, true, "\x80"));
