@@ -19,6 +19,7 @@
 #include "reports/instalments/clsStampaGridRateazionePersonale.h"
 #include "reports/instalments/clsStampaGridRicevuta.h"
 #include "reports/instalments/clsStampaGridSintesiRate.h"
+#include "reports/instalments/clsStampaGridSituazioneVersamenti.h"
 #include "reports/instalments/clsStampaGridSolleciti.h"
 #include "reports/instalments/clsStampaWordModuliBollettini.h"
 #include "reports/instalments/clsStampaWordSituazioneCondomini.h"
@@ -44,6 +45,7 @@ constexpr std::pair<const char*, Creatore> kCostruite[] = {
     {"clsStampaGridSintesiRate", Nuova<clsStampaGridSintesiRate>},
     {"clsStampaGridListaRateCondomini", Nuova<clsStampaGridListaRateCondomini>},
     {"clsStampaGridSolleciti", Nuova<clsStampaGridSolleciti>},
+    {"clsStampaGridSituazioneVersamenti", Nuova<clsStampaGridSituazioneVersamenti>},
     {"clsStampaWordModuliBollettini", Nuova<clsStampaWordModuliBollettini>},
     {"clsStampaWordModuliAvvisi", Nuova<clsStampaWordModuliAvvisi>},
     {"clsStampaGridRicevuta", Nuova<clsStampaGridRicevuta>},

@@ -87,6 +87,20 @@ TEST_P(RateazioneTest, BalancesRoundingAndTheAccountsChosen)
     EXPECT_EQ(righe[1], "Rossi Mario|100,00|-25,00|0,00|0,00|-100,00|100,00|0,00");
 }
 
+TEST_P(RateazioneTest, AnInstalmentWithoutItsColumnStillCounts)
+{
+    Condominio();
+    Rata(101, 1, 51, "100");
+    // Booked on account 3 against a due date of account 4: no column of account 3 shows it.
+    Rata(101, 1, 61, "40", 3);
+    TfrmAnteprima* anteprima = Rateazione();
+    ASSERT_NE(anteprima, nullptr);
+    const std::vector<std::string> righe = Righe(anteprima);
+    ASSERT_GE(righe.size(), 3u) << Unite(righe);
+    EXPECT_EQ(righe[1], "Rossi Mario|140,00|0,00|0,00|0,00|-140,00|100,00|0,00");
+    EXPECT_EQ(righe[2], "Totali Gestione|140,00|0,00|0,00|0,00|-140,00|100,00|0,00");
+}
+
 TEST_P(RateazioneTest, NoDueDateAndAFailingQuery)
 {
     Condominio();
