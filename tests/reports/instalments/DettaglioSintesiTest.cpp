@@ -1,5 +1,6 @@
 #include "RateFixture.h"
 
+#include "app/shell/FormScelta.h"
 #include "common/forms/Chiedi.h"
 #include "platform/vcl/StdCtrls.h"
 #include "print/VornGrid.h"
@@ -77,6 +78,32 @@ TEST_P(DettaglioSintesiTest, SynthesisDetailedAndSummary)
     righe = Righe(anteprima);
     EXPECT_EQ(righe[1], "Rossi Mario|12 15 |100,00|80,00|180,00|0,00|180,00|0,00|60,00|120,00") << Unite(righe);
     EXPECT_EQ(righe[2], "Verdi Anna|13 |150,00|0,00|150,00|0,00|150,00|0,00|0,00|150,00");
+}
+
+TEST_P(DettaglioSintesiTest, DebtorsPreselected)
+{
+    Rate();
+    Scegli({3});
+    Scegli({51, 52});
+    Scegli({101});
+    TfrmAnteprima* anteprima = Apri("clsStampaGridSintesiRate");
+    ASSERT_NE(anteprima, nullptr);
+    // Only the persons whose instalments add up to more than zero are offered.
+    std::vector<int> offerte;
+    Scegli({3});
+    Scegli({51, 52});
+    support::Answer(
+        [&offerte](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (form == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            for (int riga = 0; riga < form->Elencate(); ++riga)
+                offerte.push_back(form->IdElencata(riga));
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "persone");
+    Rileggi(anteprima, {{"stampadebiti", "1"}});
+    EXPECT_EQ(offerte, (std::vector<int>{101, 102}));
 }
 
 TEST_P(DettaglioSintesiTest, DueDatesAcrossCondominiums)
