@@ -177,7 +177,8 @@ void TVornGrid::Compute(vcl::TCanvas* canvas)
             column->SetWidth(w);
             d = PixelToDmmX(w);
         }
-        if (d >= availW) {
+        // A column that exactly fills what is left of the page still fits on it.
+        if (d > availW) {
             x = MarginLeftPx() + titleW;
             availW = pageW - titleWDmm;
             ++horizontalPages_;

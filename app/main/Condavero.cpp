@@ -13,6 +13,7 @@
 #include "platform/vcl/Application.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StoricoStampe.h"
+#include "reports/instalments/StampeRate.h"
 #include "reports/statements/StampeGriglia.h"
 
 #include <string>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     InstallaAnteprima(NuovaAnteprima);
     RegistraForm(vornbase::clsString("frmStoricoStampe"), NuovoStoricoStampe);
     RegistraStampeRendiconti();
+    RegistraStampeRate();
     RegistraForm(vornbase::clsString("frmCapitoli"), NuovoCapitoli);
     RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);

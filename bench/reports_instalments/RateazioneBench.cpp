@@ -1,0 +1,139 @@
+// The personal instalment plan of 2,000 persons (one unit each) over 12 due dates, built into the grid device,
+// against one set-based statement of the same sums read into plain strings. One run of each, on an SQLite archive
+// of its own.
+#include "VornBase/clsCStrings.h"
+#include "app/context/Gestione.h"
+#include "app/shell/FormScelta.h"
+#include "data/DbFunctions.h"
+#include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
+#include "platform/vcl/Application.h"
+#include "print/VornGrid.h"
+#include "print/preview/Anteprima.h"
+#include "reports/instalments/clsStampaGridRateazionePersonale.h"
+#include "schema/Archive.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPersone = 2000;
+constexpr int kScadenze = 12;
+
+double Secondi(std::chrono::steady_clock::time_point inizio)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+void Esegui(const std::string& sql)
+{
+    if (DbExecute(sql) < 0) {
+        std::printf("istruzione rifiutata: %s\n", sql.c_str());
+        std::exit(1);
+    }
+}
+
+void Popola()
+{
+    Esegui("insert into Condomini(idCondominio,Nome) values(1,'Bench')");
+    Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+           "values(2,1,'2026','2026-01-01','2026-12-31')");
+    Esegui("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)");
+    Esegui("begin");
+    for (int s = 1; s <= kScadenze; ++s) {
+        char data[16];
+        std::snprintf(data, sizeof data, "2026-%02d-01", s);
+        Esegui("insert into Rate(idRata,idGestione,Data,Valore,NumeroRata,TipoRata) values(" + std::to_string(s) +
+               ",3,'" + data + "',1," + std::to_string(s) + ",0)");
+    }
+    for (int p = 1; p <= kPersone; ++p) {
+        const std::string id = std::to_string(p);
+        Esegui("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(" + id +
+               ",1,'Condomino " + id + "',1," + id + ")");
+        Esegui("insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(" + id +
+               ",1,'U" + id + "','" + id + "'," + id + "," + id + ")");
+        for (int s = 1; s <= kScadenze; ++s)
+            Esegui("insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata,ImportoPreventivo,Arrotondamento) "
+                   "values(3," + std::to_string(s) + "," + id + "," + id + ",100.25,-100.25,0)");
+    }
+    Esegui("commit");
+}
+
+// The sums the plan prints, by person and due date, in one statement.
+const char* kSomme =
+    "select Persone.idPersona,Nominativo,Rate.idRata,sum(Rata) as SommaRate,sum(ImportoPreventivo) as SommaPreventivo "
+    "from Persone inner join RateTotali on Persone.idPersona=RateTotali.idPersona inner join Rate on "
+    "RateTotali.idRata=Rate.idRata where Persone.idCondominio=1 and RateTotali.idGestione in(3) and TipoRata<>3 "
+    "group by Persone.Ordine,Persone.idPersona,Nominativo,Rate.Data,Rate.idRata order by Persone.Ordine,"
+    "Persone.idPersona,Rate.Data,Rate.idRata";
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vcl::TApplication application(argc, argv);
+    QTemporaryDir cartella;
+    const std::string stringa =
+        "Provider=SQLite;Data Source=" + cartella.filePath(QStringLiteral("bench.db")).toStdString();
+    QFile(cartella.filePath(QStringLiteral("bench.db"))).open(QIODevice::WriteOnly);
+    db::TADOConnection connessione(stringa);
+    connessione.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
+    engine->SetConnection(&connessione);
+    sqlEngine = engine.get();
+    if (!schema::CreaArchivio()) {
+        std::printf("archivio non creato\n");
+        return 1;
+    }
+    Popola();
+    Gestione.idCondominio = 1;
+    Gestione.idEsercizio = 2;
+    Gestione.idGestione = 3;
+    Gestione.TestoIdEsercizio = vornbase::clsString("2");
+
+    TfrmAnteprima anteprima;
+    anteprima.AfterConstruction();
+    anteprima.ImpostaStampa(std::make_unique<clsStampaGridRateazionePersonale>(&anteprima, 0));
+    anteprima.Stampa()->ImpostaStili();
+    // The management-account picker ticks the one account.
+    vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
+        auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+        if (form == nullptr)
+            return static_cast<int>(vcl::mrCancel);
+        for (int riga = 0; riga < form->Elencate(); ++riga)
+            form->Spunta(riga, true);
+        form->cmdTlbConfermaClick();
+        return form->ModalResult();
+    });
+    auto inizio = std::chrono::steady_clock::now();
+    anteprima.Stampa()->CreaRighe();
+    const double piano = Secondi(inizio);
+    const int righe = anteprima.grd->GetRows();
+
+    inizio = std::chrono::steady_clock::now();
+    std::vector<std::string> testi;
+    {
+        std::unique_ptr<db::TDataSet> somme(DbQuery(kSomme, true));
+        for (; somme != nullptr && !somme->Eof(); somme->Next()) {
+            testi.push_back(somme->FieldByName("Nominativo")->AsString());
+            testi.push_back(somme->FieldByName("SommaRate")->AsString());
+        }
+    }
+    const double query = Secondi(inizio);
+    std::printf("persons %d, due dates %d, grid rows %d, strings %zu; plan %.2f s; set-based sums into strings "
+                "%.2f s; ratio %.2f (target within 5)\n",
+                kPersone, kScadenze, righe, testi.size(), piano, query, piano / query);
+    sqlEngine = nullptr;
+    engine->SetConnection(nullptr);
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "business/Segnaposti.h"
+
+#include "VornBase/clsStrings.h"
+#include "app/context/Gestione.h"
+#include "common/UtilText.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+
+using vornbase::clsString;
+
+namespace {
+
+std::string Campo(db::TDataSet* riga, const char* nome)
+{
+    return GetFieldAsString(riga, nome).ToStdString();
+}
+
+}  // namespace
+
+void SegnapostiPersona(vornbase::clsStrings& segnaposti, db::TDataSet* persona)
+{
+    const auto metti = [&](const char* chiave, const std::string& valore) {
+        segnaposti.Put(clsString(chiave), clsString::FromStdString(valore));
+    };
+    metti("#idPersona#", std::to_string(GetFieldAsInt(persona, "idPersona")));
+    metti("#persona#", Campo(persona, "Nominativo"));
+    metti("#pers_titolo#", Campo(persona, "Titolo"));
+    metti("#pers_tel#", Campo(persona, "Telefono"));
+    metti("#pers_tel2#", Campo(persona, "Telefono2"));
+    metti("#pers_tel3#", Campo(persona, "Telefono3"));
+    metti("#pers_fax#", Campo(persona, "Fax"));
+    metti("#pers_email#", Campo(persona, "EMail"));
+    metti("#pers_email2#", Campo(persona, "EMail2"));
+    metti("#pers_pec#", Campo(persona, "PEC"));
+    metti("#pers_via1#", Campo(persona, "Indirizzo"));
+    metti("#pers_via#", Campo(persona, "Indirizzo"));
+    metti("#pers_via2#", Campo(persona, "Indirizzo2"));
+    metti("#pers_cap#", Campo(persona, "CAP"));
+    metti("#pers_comune#", Campo(persona, "Comune"));
+    metti("#pers_provincia#", Campo(persona, "Provincia"));
+    metti("#pers_indirizzo#", Campo(persona, "Indirizzo") + "\xA7" + Campo(persona, "CAP") + ", " +
+                                  Campo(persona, "Comune") + " (" + Campo(persona, "Provincia") + ")");
+}
+
+clsString EspandiMacroContesto(const clsString& testo)
+{
+    return testo.ReplaceMap(Gestione.TabellaMacro);
+}
+
+std::string ComponiIndirizzo(const std::vector<std::string>& parti, bool piuRighe)
+{
+    if (parti.size() != 5)
+        return {};
+    std::string testo = parti[0];
+    if (!parti[1].empty())
+        testo += (piuRighe ? "\n" : " ") + parti[1];
+    if (!parti[2].empty()) {
+        testo += (piuRighe ? "\n" : ", ") + parti[2] + " " + parti[3];
+        if (!parti[4].empty())
+            testo += " (" + parti[4] + ")";
+    }
+    return testo;
+}
+
+std::string IndirizzoRecord(db::TDataSet* riga, bool piuRighe)
+{
+    return ComponiIndirizzo({Campo(riga, "Indirizzo"), Campo(riga, "Indirizzo2"), Campo(riga, "CAP"),
+                             Campo(riga, "Comune"), Campo(riga, "Provincia")},
+                            piuRighe);
+}
+
+std::string TestoFornitore(db::TDataSet* fornitore)
+{
+    std::string testo = Campo(fornitore, "Ditta") + "\n" + Campo(fornitore, "Indirizzo") + " " +
+                        Campo(fornitore, "Indirizzo2") + "\n" + TestoIndirizzo(fornitore, std::string());
+    if (!Campo(fornitore, "Cognome").empty())
+        testo += "\n" + Campo(fornitore, "Cognome") + " " + Campo(fornitore, "Nome") + "\n" + " " +
+                 Campo(fornitore, "CF") + " " + Campo(fornitore, "NascitaComune") + " " +
+                 Campo(fornitore, "NascitaProvincia") + " " + Campo(fornitore, "NascitaData");
+    return testo;
+}
+
+std::string CampiFornitore()
+{
+    return "Fornitori.idFornitore,Fornitori.Ditta,Fornitori.PIVA,Fornitori.Indirizzo,Fornitori.Indirizzo2,"
+           "Fornitori.Cap,Fornitori.Comune,Fornitori.Provincia,Fornitori.Cognome,Fornitori.Nome,"
+           "Fornitori.NascitaComune,Fornitori.NascitaProvincia,Fornitori.NascitaData,Fornitori.CF";
+}
+
+std::string TestoLettura(db::Currency valore, int decimali)
+{
+    if (decimali < 0 || decimali > 3)
+        decimali = Gestione.CifreLetture;
+    return condavero::FormattaImporto(valore, decimali, true);
+}

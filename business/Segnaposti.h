@@ -1,0 +1,32 @@
+#pragma once
+// Text routines of the reports: a person's placeholders, the context's macros expanded in a text, an address on
+// one line or on several, a supplier's text block and column list, the text of a reading.
+#include "VornBase/clsString.h"
+
+#include "platform/db/Currency.h"
+
+#include <string>
+#include <vector>
+
+namespace db {
+class TDataSet;
+}
+
+namespace vornbase {
+class clsStrings;
+}
+
+// Puts the placeholders of the row's person into the map ("#idPersona#", "#persona#", "#pers_...#").
+void SegnapostiPersona(vornbase::clsStrings& segnaposti, db::TDataSet* persona);
+// The text with every key of the current context's macro map replaced by its value, in the map's order.
+vornbase::clsString EspandiMacroContesto(const vornbase::clsString& testo);
+// Street, second street line, postcode, town and province as one address; empty unless exactly five texts.
+std::string ComponiIndirizzo(const std::vector<std::string>& parti, bool piuRighe);
+// The row's Indirizzo, Indirizzo2, CAP, Comune and Provincia as ComponiIndirizzo writes them.
+std::string IndirizzoRecord(db::TDataSet* riga, bool piuRighe);
+// The row's supplier: firm, address, place line and, for a natural person, name and birth data.
+std::string TestoFornitore(db::TDataSet* fornitore);
+// The supplier columns the reports select.
+std::string CampiFornitore();
+// A reading with thousands separators and that many decimals (the context's reading digits outside 0 to 3).
+std::string TestoLettura(db::Currency valore, int decimali);

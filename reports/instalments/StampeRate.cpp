@@ -1,0 +1,228 @@
+#include "reports/instalments/StampeRate.h"
+
+#include "VornBase/clsCStrings.h"
+#include "app/shell/FabbricaStampe.h"
+#include "common/Messaggio.h"
+#include "common/Progress.h"
+#include "common/UtilText.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/clsEngine.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
+#include "print/VornPrinter.h"
+#include "print/preview/StampaBase.h"
+#include "reports/instalments/clsStampaGridDettaglioInteressi.h"
+#include "reports/instalments/clsStampaGridDettaglioRate.h"
+#include "reports/instalments/clsStampaGridEtichette.h"
+#include "reports/instalments/clsStampaGridListaRateCondomini.h"
+#include "reports/instalments/clsStampaGridRateazionePersonale.h"
+#include "reports/instalments/clsStampaGridRicevuta.h"
+#include "reports/instalments/clsStampaGridSintesiRate.h"
+#include "reports/instalments/clsStampaGridSituazioneVersamenti.h"
+#include "reports/instalments/clsStampaGridSolleciti.h"
+#include "reports/instalments/clsStampaWordModuliBollettini.h"
+#include "reports/instalments/clsStampaWordSituazioneCondomini.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <strings.h>
+
+using vornbase::clsString;
+
+namespace {
+
+template <class T> std::unique_ptr<clsStampaBaseCondavero> Nuova(TfrmAnteprima* anteprima, int id)
+{
+    return std::make_unique<T>(anteprima, id);
+}
+
+using Creatore = std::unique_ptr<clsStampaBaseCondavero> (*)(TfrmAnteprima*, int);
+
+constexpr std::pair<const char*, Creatore> kCostruite[] = {
+    {"clsStampaGridRateazionePersonale", Nuova<clsStampaGridRateazionePersonale>},
+    {"clsStampaGridDettaglioRate", Nuova<clsStampaGridDettaglioRate>},
+    {"clsStampaGridSintesiRate", Nuova<clsStampaGridSintesiRate>},
+    {"clsStampaGridListaRateCondomini", Nuova<clsStampaGridListaRateCondomini>},
+    {"clsStampaGridSolleciti", Nuova<clsStampaGridSolleciti>},
+    {"clsStampaGridSituazioneVersamenti", Nuova<clsStampaGridSituazioneVersamenti>},
+    {"clsStampaWordModuliBollettini", Nuova<clsStampaWordModuliBollettini>},
+    {"clsStampaWordModuliAvvisi", Nuova<clsStampaWordModuliAvvisi>},
+    {"clsStampaGridRicevuta", Nuova<clsStampaGridRicevuta>},
+    {"clsStampaWordSituazioneCondomini", Nuova<clsStampaWordSituazioneCondomini>},
+    {"clsStampaWordSolleciti", Nuova<clsStampaWordSolleciti>},
+    {"clsStampaGridDettaglioInteressi", Nuova<clsStampaGridDettaglioInteressi>},
+    {"clsStampaGridEtichette", Nuova<clsStampaGridEtichette>},
+    {"clsStampaGridEtichetteProprietari", Nuova<clsStampaGridEtichetteProprietari>},
+    {"clsStampaGridEtichetteAffittuari", Nuova<clsStampaGridEtichetteAffittuari>},
+    {"clsStampaGridEtichetteEntrambi", Nuova<clsStampaGridEtichetteEntrambi>},
+    {"clsStampaGridEtichetteResidenti", Nuova<clsStampaGridEtichetteResidenti>},
+    {"clsStampaGridEtichetteCessati", Nuova<clsStampaGridEtichetteCessati>},
+    {"clsStampaGridEtichetteSingola", Nuova<clsStampaGridEtichetteSingola>},
+    {"clsStampaGridEtichetteNonResidenti", Nuova<clsStampaGridEtichetteNonResidenti>},
+    {"clsStampaGridEtichetteScegli", Nuova<clsStampaGridEtichetteScegli>},
+    {"clsStampaGridEtichetteFornitori", Nuova<clsStampaGridEtichetteFornitori>},
+};
+
+// Slots of the handle block by style name; the base's standard styles keep their own.
+constexpr std::pair<const char*, int> kSlotStili[] = {
+    {"default", clsStampaBaseCondavero::StileDefault},
+    {"testata", clsStampaBaseCondavero::StileTestata},
+    {"piede", clsStampaBaseCondavero::StilePiede},
+    {"righe", clsStampaBaseCondavero::StileRighe},
+    {"colonne", clsStampaBaseCondavero::StileColonne},
+    {"importi", clsStampaBaseCondavero::StileImporti},
+    {"note", clsStampaBaseCondavero::StileNote},
+    {"spazi", clsStampaBaseCondavero::StileSpazi},
+    {"titoli", 5},
+    {"nomi", 6},
+    {"totali", 7},
+    {"etichette", 8},
+    {"cellevuote", 9},
+    {"+saldo", 10},
+    {"-saldo", 11},
+    {"acconti", 12},
+    {"versaldo", 13},
+    {"interni", 14},
+    {"subtotali", 15},
+    {"date", 16},
+    {"indirizzo", 17},
+    {"indirizzi", 18},
+    {"gestioni", 19},
+    {"testo1", 20},
+    {"testo2", 21},
+    {"testo3", 22},
+    {"testo4", 23},
+    {"testo5", 25},
+    {"utente1", 26},
+    {"utente2", 27},
+    {"totaligruppi", 28},
+    {"saldo+", 29},
+    {"saldo-", 30},
+    {"etichtotali", 31},
+    {"etichsubtotali", 32},
+    {"numeri", 33},
+    {"interessi", 34},
+    {"tipi", 35},
+    {"giorni", 36},
+    {"persone", 37},
+    {"condomini", 38},
+    {"scadenze", 39},
+    {"rientri", 40},
+    {"-numeri", 41},
+    {"+numeri", 43},
+    {"saldi", 44},
+    {"tabelle", 45},
+    {"totalicolonne", 46},
+    {"nominativi", 47},
+    {"dapagare", 48},
+    {"titolo", 49},
+    {"totaliunita", 50},
+    {"arrotondamenti", 51},
+    {"esercizi", 52},
+    {"etichiniziali", 53},
+    {"ratanetta", 54},
+    {"nettoversato", 55},
+    {"stileetichsubtotali", 56},
+    {"stileetichtotali", 57},
+    {"ok", 58},
+    {"oknota", 59},
+    {"sollecito", 60},
+    {"sollecitonota", 61},
+    {"stiletesto1", 62},
+};
+
+}  // namespace
+
+std::unique_ptr<clsStampaBaseCondavero> CreaStampaRate(const clsString& classe, TfrmAnteprima* anteprima, int id)
+{
+    for (const auto& [nome, crea] : kCostruite)
+        if (strcasecmp(nome, classe.ToStdString().c_str()) == 0)
+            return crea(anteprima, id);
+    return nullptr;
+}
+
+void RegistraStampeRate()
+{
+    for (const auto& [nome, crea] : kCostruite)
+        RegistraStampa(clsString(nome), crea);
+}
+
+namespace rate {
+
+int IndiceStile(const char* nome)
+{
+    for (const auto& [voce, indice] : kSlotStili)
+        if (strcasecmp(voce, nome) == 0)
+            return indice;
+    throw std::logic_error(std::string("stile senza posto: ") + nome);
+}
+
+void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice)
+{
+    for (const char* nome : nomi)
+        stampa.Stili[IndiceStile(nome)] = stampa.Dispositivo->NeedStyle(clsString(nome), cornice);
+}
+
+int Stile(const clsStampaBaseCondavero& stampa, const char* nome)
+{
+    return stampa.Stili[IndiceStile(nome)];
+}
+
+void DichiaraVariabili(clsStampaBaseCondavero& stampa,
+                       std::initializer_list<std::pair<const char*, const char*>> variabili)
+{
+    for (const auto& [nome, valore] : variabili)
+        stampa.Dispositivo->NeedVar(clsString(nome), clsString(valore));
+}
+
+void SegnalaErrore(const std::string& testo)
+{
+    condavero::MostraMessaggio(clsString::FromStdString(testo), true, false);
+    condavero::MostraEsito(false);
+}
+
+std::unique_ptr<db::TDataSet> ApriRighe(const std::string& sql)
+{
+    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
+    if (righe == nullptr)
+        SegnalaErrore("Non riesco a leggere i dati della stampa:\n\n" +
+                      (sqlEngine != nullptr ? sqlEngine->LastError() : std::string()));
+    return righe;
+}
+
+void ScorriRighe(db::TDataSet* righe, const std::function<bool(bool fine)>& passo)
+{
+    for (;;) {
+        const bool fine = righe == nullptr || righe->Eof();
+        if (!fine)
+            condavero::AvanzaProgresso();
+        if (!passo(fine) || fine)
+            return;
+        righe->Next();
+    }
+}
+
+std::string TestoIds(const vornbase::clsCInts& ids)
+{
+    return ids.GetText(clsString(",")).ToStdString();
+}
+
+double Giorno(db::TDataSet* riga, const char* campo)
+{
+    const db::TField* campoData = riga != nullptr && riga->Active() ? riga->FindField(campo) : nullptr;
+    if (campoData == nullptr || campoData->IsNull())
+        return 0;
+    try {
+        return std::floor(campoData->AsDateTime().Val);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+clsString Importo(db::Currency importo, bool euro)
+{
+    return condavero::TestoImportoEuro(importo, euro);
+}
+
+}  // namespace rate

@@ -1,0 +1,63 @@
+#pragma once
+// What the instalment and payment reports share: their registration with the print factory, the styles kept by
+// name in the report's handle block, the variables defined with their defaults, the opening of a query whose
+// refusal is said with the status "Errore", and the walk over a query's rows with its end pass.
+#include "VornBase/clsString.h"
+
+#include "platform/db/Currency.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+class TfrmAnteprima;
+class clsStampaBaseCondavero;
+
+namespace db {
+class TDataSet;
+}
+
+namespace vornbase {
+class clsCInts;
+}
+
+// Binds every report class built here to the print factory by its name.
+void RegistraStampeRate();
+// A new report of that class; null for a class not built here.
+std::unique_ptr<clsStampaBaseCondavero> CreaStampaRate(const vornbase::clsString& classe, TfrmAnteprima* anteprima,
+                                                        int id);
+
+namespace rate {
+
+// A query the database refused, its text already shown: the build stops there.
+struct QueryRifiutata {};
+
+// The slot of a style name in the report's handle block; the standard names keep the base's slots.
+int IndiceStile(const char* nome);
+// Asks the report's device for each style (created with the frame word when missing) and keeps its handle.
+void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice = 1364);
+// The handle kept for the name.
+int Stile(const clsStampaBaseCondavero& stampa, const char* nome);
+// Defines each variable with its default text when it is missing.
+void DichiaraVariabili(clsStampaBaseCondavero& stampa,
+                       std::initializer_list<std::pair<const char*, const char*>> variabili);
+
+// A forward-only query; when the database refuses it the user is shown the database's text, the status says
+// "Errore" and the answer is null.
+std::unique_ptr<db::TDataSet> ApriRighe(const std::string& sql);
+// Says an error that stopped a build: its text and the status "Errore".
+void SegnalaErrore(const std::string& testo);
+// Runs `passo` for each row (fine false) and once more past the last row (fine true); a false answer stops the
+// walk. The main window's progress advances once per row. A null query gives the end pass alone.
+void ScorriRighe(db::TDataSet* righe, const std::function<bool(bool fine)>& passo);
+
+// The ids joined by ",".
+std::string TestoIds(const vornbase::clsCInts& ids);
+// The day number of a date field, time dropped; 0 when null.
+double Giorno(db::TDataSet* riga, const char* campo);
+// An amount with two decimals and '.' between thousands, with " €" when asked.
+vornbase::clsString Importo(db::Currency importo, bool euro);
+
+}  // namespace rate

@@ -1,0 +1,72 @@
+#include "RateFixture.h"
+
+#include "common/forms/Chiedi.h"
+#include "platform/vcl/StdCtrls.h"
+#include "print/VornGrid.h"
+#include "print/preview/Anteprima.h"
+#include "tests/support/GuiTest.h"
+
+#include <string>
+#include <vector>
+
+namespace rate::test {
+namespace {
+
+class SollecitiGrigliaTest : public RateTest {
+protected:
+    // Rossi Mario owes 100,00 and has paid nothing; Verdi Anna has paid her 150,00.
+    void Situazione()
+    {
+        Condominio();
+        Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo) values(40,2,'Versamenti rate','R')",
+             "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,idCapitolo,Importo,Data,idPersona,"
+             "idUnita,idRata,bNonRipartire,bIgnora,Derivato) values(1,2,3,1,1,40,150,'2026-02-10',102,2,51,0,0,0)"});
+        Rata(101, 1, 51, "100");
+        Rata(101, 1, 52, "60");
+        Rata(102, 2, 51, "150");
+    }
+    // Answers the mode question, the reference date, the account and the persons, then builds.
+    TfrmAnteprima* Solleciti(int modo)
+    {
+        Scegli({modo});
+        support::Answer([](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<condavero::TfrmChiediData*>(call.Window);
+            if (form == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            form->txtData->SetText(QStringLiteral("31/03/2026"));
+            form->cmdChiediOk->Click();
+            return static_cast<int>(vcl::mrOk);
+        });
+        Scegli({3});
+        Scegli({101, 102});
+        return Apri("clsStampaGridSolleciti");
+    }
+};
+
+TEST_P(SollecitiGrigliaTest, SituationAndRemindersOnly)
+{
+    Situazione();
+    TfrmAnteprima* anteprima = Solleciti(0);
+    ASSERT_NE(anteprima, nullptr);
+    std::vector<std::string> righe = Righe(anteprima);
+    const std::string tutto = Unite(righe);
+    // Rossi: the instalment of 01/02 is overdue, that of 01/06 is not.
+    EXPECT_NE(tutto.find("01/02/26|100,00|0,00|0,00|0,00|100,00\n"), std::string::npos) << tutto;
+    EXPECT_NE(tutto.find("RATE SCADUTE  AL 31/03/26|||||100,00\n"), std::string::npos) << tutto;
+    EXPECT_NE(tutto.find("RATE TOTALI|160,00|0,00|0,00|0,00|160,00\n"), std::string::npos) << tutto;
+    EXPECT_NE(tutto.find("SOLLECITO DI PAGAMENTO|||||100,00\n"), std::string::npos) << tutto;
+    EXPECT_NE(tutto.find("01/02/26|10/02/26|150,00|0,00|0,00|150,00\n"), std::string::npos) << tutto;
+    EXPECT_NE(tutto.find("VERSAMENTI REGOLARI|||||0,00\n"), std::string::npos) << tutto;
+
+    anteprima = Solleciti(1);
+    ASSERT_NE(anteprima, nullptr);
+    const std::string solleciti = Unite(Righe(anteprima));
+    EXPECT_NE(solleciti.find("SOLLECITO DI PAGAMENTO"), std::string::npos) << solleciti;
+    EXPECT_EQ(solleciti.find("VERSAMENTI REGOLARI"), std::string::npos) << solleciti;
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, SollecitiGrigliaTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace rate::test
