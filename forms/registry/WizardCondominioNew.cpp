@@ -782,7 +782,7 @@ void TfrmWizardCondominioNew::AggiungiPersona()
     const clsString nome = condavero::FromQtString(risposta);
     const std::string testo(nome.Buffer(), static_cast<std::size_t>(nome.Length()));
     const int presenti = SelectInt("select count(idPersona) from Persone where idCondominio=" +
-                                   std::to_string(Gestione.idCondominio) + " and lower(Nominativo) like lower(" +
+                                   std::to_string(Gestione.idCondominio) + " and lower(Nominativo)=lower(" +
                                    condavero::StringaSqlSeparata(testo, false) + ")");
     if (presenti != 0) {
         condavero::MostraMessaggio(DaUtf8("Non devi inserire più volte la stessa persona!\r\r") + clsString("Se ") +

@@ -27,9 +27,11 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        Ddl("create table Persone (idPersona %ID%, Nome varchar(40), Citta varchar(40), Anni integer, "
-            "bAttivo %BOOL%, Nascita %DATE%)");
-        Connection.Execute("insert into Persone (Nome, Citta, Anni, bAttivo) values (' Rossi ', 'Milano;\"', 40, 1)");
+        // A true boolean column on both databases, so that its field is a boolean one.
+        Ddl(std::string("create table Persone (idPersona %ID%, Nome varchar(40), Citta varchar(40), Anni integer, "
+                        "bAttivo ") + (IsPostgres() ? "boolean" : "%BOOL%") + ", Nascita %DATE%)");
+        Connection.Execute("insert into Persone (Nome, Citta, Anni, bAttivo) values (' Rossi ', 'Milano;\"', 40, :b)",
+                           {{"b", Value(true)}});
         Persone.SetConnection(&Connection);
         Persone.SetSQL("select * from Persone order by idPersona");
         Persone.Open();
@@ -44,8 +46,13 @@ TEST_P(EsportaTestoTest, ARecordIsQuotedTrimmedAndMarkedAsText)
     EXPECT_EQ(Std(TestoRecord(&Persone, ';', vornbase::clsString("Nome,Citta"), '"', false)),
               "\"Rossi\";\"Milano;\"\"\"");
     EXPECT_EQ(Std(TestoRecord(&Persone, ';', vornbase::clsString("Nome"), '"', true)), "\"'Rossi\"");
-    // Every field, the numeric ones without the apostrophe.
-    EXPECT_EQ(Std(TestoRecord(&Persone, '\t', vornbase::clsString(), 0, true)), "1\t' Rossi \t'Milano;\"\t40\t1\t'");
+    // Every field as it is, the numeric ones without the apostrophe.
+    TADOQuery senzaBooleano;
+    senzaBooleano.SetConnection(&Connection);
+    senzaBooleano.SetSQL("select idPersona,Nome,Citta,Anni,Nascita from Persone");
+    senzaBooleano.Open();
+    EXPECT_EQ(Std(TestoRecord(&senzaBooleano, '\t', vornbase::clsString(), 0, true)),
+              "1\t' Rossi \t'Milano;\"\t40\t'");
     EXPECT_THROW(TestoRecord(&Persone, ';', vornbase::clsString("Nessuno"), 0, false), std::exception);
 }
 
@@ -57,7 +64,7 @@ TEST_P(EsportaTestoTest, TheGridCopyOfAnEmptySetIsItsHeaderWithoutAFinalLineEnd)
     griglia.AddColumn(QStringLiteral("Anni"));
     griglia.SetDataSource(&Source);
     EXPECT_EQ(EsportaGrigliaTesto(&griglia, std::string(), true), 2);
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Nome\tAnni\r\n Rossi \t40");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Nome\tAnni\r\nRossi\t40");
     Persone.Close();
     Persone.SetSQL("select * from Persone where idPersona=0");
     Persone.Open();

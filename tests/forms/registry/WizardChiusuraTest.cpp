@@ -71,10 +71,10 @@ TEST_P(WizardChiusuraTest, TheLatestPeriodOfEveryUnitFollowsTheUnitAndTheLastBal
     EXPECT_EQ(Periodi(vuota), "");
     EXPECT_EQ(Periodi(allineata), std::to_string(b) + ";" + std::to_string(a) + ";");
     EXPECT_EQ(SaldiScritti(), "1");
-    EXPECT_EQ(Text("select Data from Movimenti where idCapitolo=" + std::to_string(idCapitoloSaldi)).substr(0, 10),
-              Text("select coalesce(InizioGes,(select Inizio from Esercizi where idEsercizio=" +
-                   std::to_string(idEsercizio) + ")) from Gestioni where idGestione=" + std::to_string(idGestione))
-                  .substr(0, 10));
+    std::string inizioGestione = Text("select InizioGes from Gestioni where idGestione=" + std::to_string(idGestione));
+    if (inizioGestione == "<null>")
+        inizioGestione = inizio;
+    EXPECT_EQ(Text("select Data from Movimenti where idCapitolo=" + std::to_string(idCapitoloSaldi)), inizioGestione);
 }
 
 TEST_P(WizardChiusuraTest, AFailingGroupUpdateIsShownAndTheOtherStepsStillRun)

@@ -61,6 +61,8 @@ void WizardTest::SetUp()
     capitoli->Append();
     SetFieldAsString(capitoli, "Nome", "Saldi iniziali");
     SetFieldAsString(capitoli, "Tipo", "S");
+    SetFieldAsInt(capitoli, "idTabella",
+                  static_cast<int>(Int("select min(idTabella) from Tabelle where idEsercizio=" + std::to_string(idEsercizio))));
     capitoli->Post();
     idCapitoloSaldi = GetFieldAsInt(capitoli, "idCapitolo");
     ASSERT_EQ(Gestione.CapitoloSaldi(), idCapitoloSaldi);

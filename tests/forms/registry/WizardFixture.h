@@ -2,6 +2,8 @@
 // A condominium made as the main window makes it (its year, management account, groups and tables come with it)
 // plus a chapter of type S for the opening balances; the wizard is driven offscreen on it, every dialog answered.
 #include "ArchivioFixture.h"
+#include "app/context/DataModuli.h"
+#include "data/clsEngineADO.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 #include "WizardFixture.h"
 
+#include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "platform/db/ADO.h"
 #include "forms/registry/WizardCondominioNew.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
@@ -147,15 +149,17 @@ TEST_P(WizardIncollaTest, AReadingsPasteTakesEveryLineEndAndTheTypedCellsFollowT
     EXPECT_EQ(form->txtSomma->Text().toStdString(), "10,5");
 
     // A statement the database refuses: the error shows and the cell reads what is stored.
+    db::TADOConnection* connessione = damCondavero->dbCondavero;
     if (IsPostgres()) {
-        Exec("create function rifiuta() returns trigger as $$ begin if new.Lettura = 666 then raise exception "
+        connessione->Execute("create function rifiuta() returns trigger as $$ begin if new.Lettura = 666 then raise exception "
              "'no'; end if; return new; end $$ language plpgsql");
-        Exec("create trigger rifiuta_lettura before update on Letture for each row execute function rifiuta()");
+        connessione->Execute("create trigger rifiuta_lettura before update on Letture for each row execute function rifiuta()");
     } else {
-        Exec("create trigger rifiuta_lettura before update on Letture when new.Lettura=666 begin select "
+        connessione->Execute("create trigger rifiuta_lettura before update on Letture when new.Lettura=666 begin select "
              "raise(abort,'no'); end");
     }
     form->CaricaGrigliaTabelle();
+    Messaggi.clear();
     contesto::test::RispondiMessaggio(Messaggi);
     form->grdTabelle->TypeText(2, 1, QStringLiteral("666"));
     ASSERT_EQ(Messaggi.size(), 1u);
@@ -178,7 +182,7 @@ TEST_P(WizardIncollaTest, TheGenericCsvBecomesPersonsNumberedByTheirRow)
         intestazione += (intestazione.empty() ? "" : ";") + QString::fromLatin1(colonna).toUpper().toStdString();
     std::string dati;
     for (const char* nome : {"Gialli Ugo", "Neri Eva"})
-        dati += std::string("1;;;;;;;;;;;;;") + nome + ";P;;;;RSSMRA;;Via Po 1;10100;Torino;TO;011;333;[\"x@y.it\"]\r\n";
+        dati += std::string("1;;;;;;;;;;;;;") + nome + ";P;;;;;;Via Po 1;10100;Torino;TO;011;333;[\"x@y.it\"]\r\n";
     const QString file = QDir(QString::fromStdString(::testing::TempDir())).filePath(QStringLiteral("generico.csv"));
     QFile scrittura(file);
     ASSERT_TRUE(scrittura.open(QIODevice::WriteOnly));
@@ -192,6 +196,7 @@ TEST_P(WizardIncollaTest, TheGenericCsvBecomesPersonsNumberedByTheirRow)
     }, "file");
     contesto::test::RispondiMessaggio(Messaggi);
     EXPECT_TRUE(form->ImportaCSVGenerico());
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"File di tipo \"generico\""});
     EXPECT_EQ(Text("select Ordine from Persone where Nominativo='Gialli Ugo'"), "3");
     EXPECT_EQ(Text("select Ordine from Persone where Nominativo='Neri Eva'"), "5");
     EXPECT_EQ(Text("select EMail from Persone where Nominativo='Neri Eva'"), "<x@y.it>");

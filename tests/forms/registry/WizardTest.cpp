@@ -145,11 +145,13 @@ TEST_P(WizardFormTest, ThreePersonsInBulkMakeThreeUnitsInOrderAndATenantEqualToT
     Persona("Bianchi");
     Persona("Verdi");
     Unita("7", rossi);
+    Exec("insert into TipoUnita(Descrizione) values('Cantina del bulk')");
     const long long massimo = Int("select max(Ordine) from Unita where idCondominio=" + Condominio());
     TfrmWizardCondominioNew* form = Apri();
     const long long gruppi = Int("select count(*) from Gruppi where idCondominio=" + Condominio());
     Scegli({static_cast<int>(gruppi) - 1});
-    Scegli({0});
+    if (Int("select count(*) from TipoUnita") > 1)
+        Scegli({0});
     Scegli({0, 1, 2});
     contesto::test::RispondiMessaggio(Messaggi);
     form->actAggiungiExecute();
@@ -171,6 +173,7 @@ TEST_P(WizardFormTest, ThreePersonsInBulkMakeThreeUnitsInOrderAndATenantEqualToT
 
 TEST_P(WizardFormTest, AChapterTakesItsCompetenceFromItsShares)
 {
+    const int generale = Tabella("Generale");
     TfrmWizardCondominioNew* form = Apri();
     form->VaiAPagina(5);
     struct Caso {
@@ -184,6 +187,7 @@ TEST_P(WizardFormTest, AChapterTakesItsCompetenceFromItsShares)
         capitoli->Append();
         const std::string nome = "Quote " + std::to_string(++n);
         SetFieldAsString(capitoli, "Nome", nome);
+        SetFieldAsInt(capitoli, "idTabella", generale);
         SetFieldAsInt(capitoli, "ValPro", caso.Pro);
         SetFieldAsInt(capitoli, "ValAff", caso.Aff);
         SetFieldAsInt(capitoli, "ValUsu", caso.Usu);
