@@ -353,7 +353,6 @@ void TfrmWizardCondominioNew::CostruisciPagine()
         if (hint != nullptr)
             act->SetHint(QString::fromUtf8(hint));
         act->OnExecute = std::move(esegui);
-        connect(act, &QAction::triggered, this, [act] { act->Execute(); });
         tlb->addAction(act);
         addAction(act);
         return act;

@@ -177,11 +177,17 @@ public:
     }
     ~ControlliSpenti()
     {
-        if (dataSet_ != nullptr) {
+        if (dataSet_ == nullptr)
+            return;
+        try {
             if (dataSet_->State() == db::TDataSetState::dsInsert || dataSet_->State() == db::TDataSetState::dsEdit)
                 dataSet_->Cancel();
-            dataSet_->EnableControls();
+        } catch (const std::exception&) {
+        }
+        dataSet_->EnableControls();
+        try {
             RefreshDataSet(dataSet_);
+        } catch (const std::exception&) {
         }
     }
     ControlliSpenti(const ControlliSpenti&) = delete;

@@ -4,6 +4,8 @@
 #include "app/context/Gestione.h"
 #include "platform/db/ADO.h"
 #include "forms/registry/WizardCondominioNew.h"
+#include "platform/db/TDataSet.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
@@ -165,6 +167,33 @@ TEST_P(WizardIncollaTest, AReadingsPasteTakesEveryLineEndAndTheTypedCellsFollowT
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(form->grdTabelle->Cell(2, 1).toStdString(), "7");
     EXPECT_DOUBLE_EQ(Valore(Lettura(tabella, unita[0])), 7);
+}
+
+TEST_P(WizardIncollaTest, APasteThatFailsKeepsTheRowsBeforeItAndGivesTheListBack)
+{
+    db::TADOConnection* connessione = damCondavero->dbCondavero;
+    if (IsPostgres()) {
+        connessione->Execute("create function rifiuta_persona() returns trigger as $$ begin if new.Nominativo = "
+                             "'Guasto' then raise exception 'persona rifiutata'; end if; return new; end $$ "
+                             "language plpgsql");
+        connessione->Execute("create trigger rifiuta_persona before insert on Persone for each row execute "
+                             "function rifiuta_persona()");
+    } else {
+        connessione->Execute("create trigger rifiuta_persona before insert on Persone when new.Nominativo='Guasto' "
+                             "begin select raise(abort,'persona rifiutata'); end");
+    }
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(2);
+    Appunti("Prima\r\nGuasto\r\nTerza\r\n");
+    RispondiDomanda(vcl::IDYES);
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actIncolla->trigger();
+    ASSERT_EQ(Messaggi.size(), 2u);
+    EXPECT_NE(Messaggi[1].find("persona rifiutata"), std::string::npos) << Messaggi[1];
+    EXPECT_EQ(Int("select count(*) from Persone where Nominativo='Prima'"), 1);
+    EXPECT_EQ(Int("select count(*) from Persone where Nominativo in('Guasto','Terza')"), 0);
+    EXPECT_FALSE(form->tblPersone->ControlsDisabled());
+    EXPECT_EQ(form->tblPersone->State(), db::TDataSetState::dsBrowse);
 }
 
 TEST_P(WizardIncollaTest, TheGenericCsvBecomesPersonsNumberedByTheirRow)

@@ -6,6 +6,7 @@
 #include "data/FieldUtilities.h"
 #include "forms/registry/WizardCondominioNew.h"
 #include "platform/db/TDataSet.h"
+#include "app/shell/Fabbrica.h"
 #include "app/shell/FormScelta.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
@@ -20,6 +21,7 @@ namespace wizard::test {
 namespace {
 
 using contesto::test::BackendName;
+using contesto::test::Utf8;
 
 double Numero(const std::string& testo)
 {
@@ -28,6 +30,54 @@ double Numero(const std::string& testo)
 
 class WizardFormTest : public WizardTest {
 protected:
+    // What a new user does in the wizard, page by page, down to "chiudi"; the table made.
+    void Percorso(TfrmWizardCondominioNew* form, int& tabella)
+    {
+        EXPECT_EQ(form->pagWizard->ActivePageIndex(), 3);
+        EXPECT_EQ(form->pagWizard->tabText(3).toStdString(), "3 - Unità / Interni");
+        support::Grab(form, QStringLiteral("frmWizardCondominioNew-unita"));
+
+        form->VaiAPagina(2);
+        for (const char* nome : {"Rossi Mario", "Bianchi Anna", "Verdi Luca"}) {
+            RispondiTesto(nome);
+            form->actAggiungiExecute();
+        }
+        RispondiTesto("ROSSI MARIO");
+        contesto::test::RispondiMessaggio(Messaggi);
+        form->actAggiungiExecute();
+        ASSERT_EQ(Messaggi.size(), 1u);
+        EXPECT_EQ(Messaggi[0].rfind("Non devi inserire più volte la stessa persona!", 0), 0u) << Messaggi[0];
+        EXPECT_EQ(Int("select count(*) from Persone where idCondominio=" + Condominio()), 3);
+        support::Grab(form, QStringLiteral("frmWizardCondominioNew-persone"));
+
+        form->VaiAPagina(3);
+        Appunti("T\t1\t" + NomeGruppoFoglia + "\tAppartamento grande\tRossi Mario\r\n"
+                "T\t2\t" + NomeGruppoFoglia + "\tAppartamento grande\tBianchi Anna\r\n"
+                "1\t3\t" + NomeGruppoFoglia + "\tAppartamento grande\tVerdi Luca\r\n"
+                "1\t4\t" + NomeGruppoFoglia + "\tAppartamento grande\tRossi Mario\r\n");
+        RispondiDomanda(vcl::IDYES);
+        form->actIncollaExecute();
+        EXPECT_EQ(Int("select count(*) from Unita where idCondominio=" + Condominio()), 4);
+        EXPECT_EQ(Int("select count(*) from TipoUnita where Descrizione='Appartamento grande'"), 1);
+
+        std::string proposta;
+        RispondiValore("Millesimi generali", &proposta);
+        AnnullaScelta();
+        form->VaiAPagina(4);
+        EXPECT_EQ(proposta, "Tabella A");
+        ASSERT_EQ(form->IdTabelle.size(), 1u);
+        ASSERT_EQ(form->grdTabelle->rowCount(), 5);
+        const char* valori[] = {"250", "250", "300", "200"};
+        for (int r = 1; r <= 4; ++r)
+            form->grdTabelle->TypeText(2, r, QString::fromLatin1(valori[r - 1]));
+        tabella = form->IdTabelle[0];
+        support::Grab(form, QStringLiteral("frmWizardCondominioNew-tabelle"));
+        form->VaiAPagina(1);
+        support::Grab(form, QStringLiteral("frmWizardCondominioNew-condominio"));
+        form->VaiAPagina(3);
+        support::Grab(form, QStringLiteral("frmWizardCondominioNew-unita-incollate"));
+        form->cmdTlbAnnullaClick();
+    }
     std::vector<double> LettureTabella(int idTabella, int tipo)
     {
         std::vector<double> valori;
@@ -43,47 +93,26 @@ protected:
 
 TEST_P(WizardFormTest, ANewUserFillsACondominiumFromPersonsToThousandthsAndClosesWithEveryPeriodInPlace)
 {
-    TfrmWizardCondominioNew* form = Apri();
-    EXPECT_EQ(form->pagWizard->ActivePageIndex(), 3);
-    EXPECT_EQ(form->pagWizard->tabText(3).toStdString(), "3 - Unità / Interni");
-    support::Grab(form, QStringLiteral("frmWizardCondominioNew-unita"));
-
-    form->VaiAPagina(2);
-    for (const char* nome : {"Rossi Mario", "Bianchi Anna", "Verdi Luca"}) {
-        RispondiTesto(nome);
-        form->actAggiungiExecute();
-    }
-    RispondiTesto("ROSSI MARIO");
-    contesto::test::RispondiMessaggio(Messaggi);
-    form->actAggiungiExecute();
-    ASSERT_EQ(Messaggi.size(), 1u);
-    EXPECT_EQ(Messaggi[0].rfind("Non devi inserire più volte la stessa persona!", 0), 0u) << Messaggi[0];
-    EXPECT_EQ(Int("select count(*) from Persone where idCondominio=" + Condominio()), 3);
-    support::Grab(form, QStringLiteral("frmWizardCondominioNew-persone"));
-
-    form->VaiAPagina(3);
-    Appunti("T\t1\t" + NomeGruppoFoglia + "\tAppartamento grande\tRossi Mario\r\n"
-            "T\t2\t" + NomeGruppoFoglia + "\tAppartamento grande\tBianchi Anna\r\n"
-            "1\t3\t" + NomeGruppoFoglia + "\tAppartamento grande\tVerdi Luca\r\n"
-            "1\t4\t" + NomeGruppoFoglia + "\tAppartamento grande\tRossi Mario\r\n");
-    RispondiDomanda(vcl::IDYES);
-    form->actIncollaExecute();
-    EXPECT_EQ(Int("select count(*) from Unita where idCondominio=" + Condominio()), 4);
-    EXPECT_EQ(Int("select count(*) from TipoUnita where Descrizione='Appartamento grande'"), 1);
-
-    std::string proposta;
-    RispondiValore("Millesimi generali", &proposta);
-    AnnullaScelta();
-    form->VaiAPagina(4);
-    EXPECT_EQ(proposta, "Tabella A");
-    ASSERT_EQ(form->IdTabelle.size(), 1u);
-    ASSERT_EQ(form->grdTabelle->rowCount(), 5);
-    const char* valori[] = {"250", "250", "300", "200"};
-    for (int r = 1; r <= 4; ++r)
-        form->grdTabelle->TypeText(2, r, QString::fromLatin1(valori[r - 1]));
-    support::Grab(form, QStringLiteral("frmWizardCondominioNew-tabelle"));
-    const int tabella = form->IdTabelle[0];
-    Chiudi(form);
+    // The main window's command opens the wizard through the form factory, modally.
+    RegistraForm(vornbase::clsString("frmWizardCondominioNew"), NuovoWizardCondominioNew);
+    int tabella = 0;
+    bool mostrato = false;
+    support::Answer(
+        [&](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmWizardCondominioNew*>(call.Window);
+            EXPECT_NE(form, nullptr) << call.Caption.toStdString();
+            if (form != nullptr) {
+                mostrato = true;
+                Percorso(form, tabella);
+            }
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "wizard");
+    ApriForm(vornbase::clsString("frmWizardCondominioNew"));
+    ChiudiForm(vornbase::clsString("frmWizardCondominioNew"));
+    support::ProcessEvents();
+    ASSERT_TRUE(mostrato);
+    EXPECT_EQ(frmWizardCondominioNew, nullptr);
 
     const std::string inizio = Text("select Inizio from Esercizi where idEsercizio=" + std::to_string(idEsercizio));
     EXPECT_EQ(Int("select count(*) from Subentri inner join Unita on Subentri.idUnita=Unita.idUnita where "
@@ -194,6 +223,40 @@ TEST_P(WizardFormTest, AChapterTakesItsCompetenceFromItsShares)
         capitoli->Post();
         EXPECT_EQ(Text("select Competenza from Capitoli where Nome='" + nome + "'"), caso.Competenza) << nome;
     }
+}
+
+TEST_P(WizardFormTest, TheOrderBoxesChangeOnlyTheOrderOfPersonsAndBalances)
+{
+    const int zeta = Persona("Zeta");
+    const int alfa = Persona("Alfa");
+    Exec("update Persone set Ordine=2 where idPersona=" + std::to_string(zeta));
+    Exec("update Persone set Ordine=1 where idPersona=" + std::to_string(alfa));
+    Unita("1", zeta);
+    Unita("2", alfa);
+    TfrmWizardCondominioNew* form = Apri();
+    const auto persone = [&] {
+        std::vector<std::string> nomi;
+        db::TDataSet* tabella = form->tblPersone;
+        for (tabella->First(); !tabella->Eof(); tabella->Next())
+            nomi.push_back(Utf8(GetFieldAsString(tabella, "Nominativo")));
+        return nomi;
+    };
+    EXPECT_EQ(persone(), (std::vector<std::string>{"Zeta", "Alfa"}));
+    form->ckPersonePerNominativo->click();
+    EXPECT_EQ(persone(), (std::vector<std::string>{"Alfa", "Zeta"}));
+
+    form->VaiAPagina(6);
+    EXPECT_EQ(form->grdSaldiPersonali->Cell(1, 1).toStdString(), "Zeta");
+    form->ckOrdinaNominativo->click();
+    EXPECT_EQ(form->grdSaldiPersonali->Cell(1, 1).toStdString(), "Alfa");
+    EXPECT_EQ(form->grdSaldiPersonali->Cell(1, 2).toStdString(), "Zeta");
+
+    // A column beyond the known tables asks the sum of table 0, which has none.
+    RispondiValore("");
+    form->VaiAPagina(4);
+    form->txtSomma->SetText(QStringLiteral("?"));
+    form->grdTabelleSelectCell(form->grdTabelle->columnCount() + 3, 1);
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, WizardFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
