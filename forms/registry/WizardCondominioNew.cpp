@@ -692,8 +692,11 @@ void TfrmWizardCondominioNew::pagWizardChange()
             break;
         case 3:
             AggiornaGruppi(0);
-            for (db::TDataSet* dataSet : {tblUnita.get(), tblProprietari.get(), tblAffittuari.get(),
-                                          tblUsufruttuari.get(), tblGruppiPrincipali.get()})
+            for (db::TDataSet* dataSet : {tblTipoUnita, static_cast<db::TDataSet*>(tblGruppiPrincipali.get()),
+                                          static_cast<db::TDataSet*>(tblProprietari.get()),
+                                          static_cast<db::TDataSet*>(tblAffittuari.get()),
+                                          static_cast<db::TDataSet*>(tblUsufruttuari.get()),
+                                          static_cast<db::TDataSet*>(tblUnita.get())})
                 RiapriTenendo(dataSet);
             grdUnita->setFocus();
             break;

@@ -446,6 +446,17 @@ void TfrmWizardCondominioNew::IncollaUnita(const clsString& testo)
     bar->SetMax(static_cast<int>(righe.size()));
     int passo = 0;
     ControlliSpenti spenti(tblUnita.get());
+    // The unit types written by this paste show in the list once it is reopened (before the units).
+    struct TipiRiletti {
+        db::TDataSet* Tipi;
+        ~TipiRiletti()
+        {
+            try {
+                RefreshDataSet(Tipi);
+            } catch (const std::exception&) {
+            }
+        }
+    } tipiRiletti{tblTipoUnita};
     CaricaDizionarioPersone();
     CaricaDizionarioGruppi();
     CaricaDizionarioTipiUnita();

@@ -2,6 +2,7 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "app/shell/FormScelta.h"
 #include "platform/db/ADO.h"
 #include "forms/registry/WizardCondominioNew.h"
 #include "platform/db/TDataSet.h"
@@ -9,7 +10,9 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 
 #include <stdexcept>
@@ -150,6 +153,21 @@ TEST_P(WizardIncollaTest, AReadingsPasteTakesEveryLineEndAndTheTypedCellsFollowT
     form->grdTabelle->SelectCell(2, 2);
     EXPECT_EQ(form->txtSomma->Text().toStdString(), "10,5");
 
+    // Enter goes down, and from the last row to the top of the next table column (here the only one again); a
+    // typed point is the decimal comma.
+    QChar tasto(13);
+    form->grdTabelle->SelectCell(2, 2);
+    form->grdTabelleKeyPress(form->grdTabelle, tasto);
+    EXPECT_EQ(form->grdTabelle->Row(), 3);
+    EXPECT_TRUE(tasto.isNull());
+    tasto = QChar(13);
+    form->grdTabelleKeyPress(form->grdTabelle, tasto);
+    EXPECT_EQ(form->grdTabelle->Row(), 1);
+    EXPECT_EQ(form->grdTabelle->Col(), 2);
+    tasto = QLatin1Char('.');
+    form->grdTabelleKeyPress(form->grdTabelle, tasto);
+    EXPECT_EQ(tasto, QLatin1Char(','));
+
     // A statement the database refuses: the error shows and the cell reads what is stored.
     db::TADOConnection* connessione = damCondavero->dbCondavero;
     if (IsPostgres()) {
@@ -231,6 +249,71 @@ TEST_P(WizardIncollaTest, TheGenericCsvBecomesPersonsNumberedByTheirRow)
     EXPECT_EQ(Text("select EMail from Persone where Nominativo='Neri Eva'"), "<x@y.it>");
     EXPECT_EQ(Text("select Comune from Persone where Nominativo='Neri Eva'"), "Torino");
     EXPECT_EQ(Int("select count(*) from Persone where idCondominio=" + Condominio()), 2);
+}
+
+TEST_P(WizardIncollaTest, CopyDeleteAndFileImportFollowThePage)
+{
+    int unita[3];
+    for (int i = 0; i < 3; ++i)
+        unita[i] = Unita(std::to_string(i + 1), 0);
+    const int tabella = Tabella("Scale");
+    // The table brought a reading row of 0 for every unit.
+    Exec("update Letture set Lettura=12.5 where Tipo=0 and idTabella=" + std::to_string(tabella) +
+         " and idUnita=" + std::to_string(unita[0]));
+    Persona("Rossi");
+    TfrmWizardCondominioNew* form = Apri();
+
+    form->VaiAPagina(4);
+    form->grdTabelle->SelectCell(2, 1);
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actCopiaExecute();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "12,5\r\n0\r\n0\r\n");
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "I millesimi della Tabella Scale sono stati copiati negli appunti di Windows");
+
+    form->VaiAPagina(2);
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actCopiaExecute();
+    const std::string copiato = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(copiato.rfind("Nominativo\tIndirizzo\tIndirizzo2\tCAP", 0), 0u) << copiato;
+    EXPECT_NE(copiato.find("\r\nRossi\t"), std::string::npos) << copiato;
+
+    Messaggi.clear();
+    for (int pagina : {1, 5, 6}) {
+        form->VaiAPagina(pagina);
+        contesto::test::RispondiMessaggio(Messaggi);
+        form->actCopiaExecute();
+    }
+    EXPECT_EQ(Messaggi, std::vector<std::string>(3, "Esportazione non disponibile!"));
+
+    // Deleting: refused on the suppliers page; No on the persons page keeps the person.
+    Messaggi.clear();
+    form->VaiAPagina(0);
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actEliminaExecute();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Questo dato non pu", 0), 0u) << Messaggi[0];
+    form->VaiAPagina(2);
+    RispondiDomanda(vcl::IDNO);
+    form->actEliminaExecute();
+    EXPECT_EQ(Messaggi.back(), "Vuoi eliminare la Persona 'Rossi'?");
+    EXPECT_EQ(Int("select count(*) from Persone where idCondominio=" + Condominio()), 1);
+
+    // The import of the previous program's exports is not there yet: it answers with the error.
+    Messaggi.clear();
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            scelta->Seleziona(0);
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult();
+        },
+        "tipo di file");
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actCaricaCSVExecute();
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Errore nell'importazione!"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, WizardIncollaTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -59,6 +59,10 @@ protected:
         form->actIncollaExecute();
         EXPECT_EQ(Int("select count(*) from Unita where idCondominio=" + Condominio()), 4);
         EXPECT_EQ(Int("select count(*) from TipoUnita where Descrizione='Appartamento grande'"), 1);
+        // The list shows the new type and the owners by name.
+        form->tblUnita->First();
+        EXPECT_EQ(Utf8(GetFieldAsString(form->tblUnita.get(), "calTipologia")), "Appartamento grande");
+        EXPECT_EQ(Utf8(GetFieldAsString(form->tblUnita.get(), "calProprietario")), "Rossi Mario");
 
         std::string proposta;
         RispondiValore("Millesimi generali", &proposta);
