@@ -1,0 +1,185 @@
+// The new-condominium wizard on SQLite, offscreen, one run each: a paste of 1,000 unit lines (names matched through
+// the dictionaries) against appending the same units through the wizard's unit table with the ids known; 1,000
+// readings typed into the grid against the same statements run through DbExecute. Prints times and ratios.
+#include "app/context/Contesto.h"
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/shell/Shell.h"
+#include "data/ContextViews.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "data/ScalarSelects.h"
+#include "data/clsEngineADO.h"
+#include "data/clsTransaction.h"
+#include "forms/registry/WizardCondominioNew.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/Application.h"
+#include "schema/Archive.h"
+
+#include <QDir>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRighe = 1000;
+
+double Secondi(const std::function<void()>& lavoro)
+{
+    const auto inizio = std::chrono::steady_clock::now();
+    lavoro();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+// A new condominium made current as the main window makes it, with its persons; their ids.
+std::vector<int> NuovoCondominio(const std::string& nome)
+{
+    db::TDataSet* condomini = damCondavero->tblCondomini;
+    condomini->Append();
+    SetFieldAsString(condomini, "Nome", nome);
+    condomini->Post();
+    std::vector<int> persone;
+    {
+        clsTransaction scope(*sqlEngine);
+        for (int i = 0; i < kRighe; ++i)
+            DbExecute("insert into Persone(idCondominio,Nominativo,Ordine) values(" +
+                      std::to_string(Gestione.idCondominio) + ",'" + nome + " persona " + std::to_string(i) + "'," +
+                      std::to_string(i + 1) + ")");
+        scope.Commit();
+    }
+    for (int i = 0; i < kRighe; ++i)
+        persone.push_back(SelectInt("select idPersona from Persone where idCondominio=" +
+                                    std::to_string(Gestione.idCondominio) + " and Ordine=" + std::to_string(i + 1)));
+    return persone;
+}
+
+TfrmWizardCondominioNew* Wizard()
+{
+    auto* form = static_cast<TfrmWizardCondominioNew*>(NuovoWizardCondominioNew());
+    form->AfterConstruction();
+    form->show();
+    return form;
+}
+
+int Gruppo()
+{
+    return SelectInt("select max(idGruppo) from Gruppi where idCondominio=" + std::to_string(Gestione.idCondominio) +
+                     " and idGruppo not in(select idBase from Gruppi where idBase is not null)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string cartella = "/tmp/bench_wizard_" + std::to_string(getpid());
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("XDG_CONFIG_HOME", (cartella + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (cartella + "/data").c_str(), 1);
+    vcl::TApplication app(argc, argv);
+    const std::string file = cartella + ".db";
+    std::remove(file.c_str());
+    std::fclose(std::fopen(file.c_str(), "wb"));
+    const std::string stringa = "Provider=SQLite;Data Source=" + file;
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
+    sqlEngine = engine.get();
+    bool ok = true;
+    {
+        db::TADOConnection conn(stringa);
+        conn.Open();
+        engine->SetConnection(&conn);
+        ok = schema::CreaArchivio();
+        CreaVisteContesto();
+        engine->SetConnection(nullptr);
+    }
+    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(stringa.c_str()));
+    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
+    ImpostaAvvioConfigurazione([](const vornbase::clsString&) {});
+    AzzeraUltimiIdContesto();
+    double diretta = 0;
+    double incolla = 0;
+    double statement = 0;
+    double celle = 0;
+    {
+        clsModuliDati moduli;
+        // Units appended through the wizard's unit table with the ids known.
+        const std::vector<int> primi = NuovoCondominio("Primo");
+        const int gruppoPrimo = Gruppo();
+        TfrmWizardCondominioNew* form = Wizard();
+        db::TDataSet* unita = form->tblUnita.get();
+        diretta = Secondi([&] {
+            for (int i = 0; i < kRighe; ++i) {
+                unita->Append();
+                SetFieldAsString(unita, "Piano", "T");
+                SetFieldAsString(unita, "Interno", std::to_string(i + 1));
+                SetFieldAsInt(unita, "idGruppoUni", gruppoPrimo);
+                SetFieldAsInt(unita, "idProprietarioUni", primi[static_cast<std::size_t>(i)]);
+                SetFieldAsInt(unita, "Ordine", i + 1);
+                unita->Post();
+            }
+        });
+        delete form;
+
+        // The same units pasted with the names of their owners.
+        NuovoCondominio("Secondo");
+        const std::string gruppo = SelectString("select Nome from Gruppi where idGruppo=" + std::to_string(Gruppo()));
+        std::string testo;
+        for (int i = 0; i < kRighe; ++i)
+            testo += "T\t" + std::to_string(i + 1) + "\t" + gruppo + "\t\tSecondo persona " + std::to_string(i) +
+                     "\t\t\t\t" + std::to_string(i + 1) + "\r\n";
+        form = Wizard();
+        incolla = Secondi([&] { form->IncollaDati(3, vornbase::clsString(testo.c_str())); });
+        ok = ok && SelectInt("select count(*) from Unita where idCondominio=" + std::to_string(Gestione.idCondominio)) ==
+                       kRighe;
+
+        // Readings typed cell by cell against the same statements.
+        db::TDataSet* tabelle = damEsercizio->tblTabelle;
+        tabelle->Append();
+        SetFieldAsString(tabelle, "Nome", "Griglia");
+        tabelle->Post();
+        tabelle->Append();
+        SetFieldAsString(tabelle, "Nome", "Diretta");
+        tabelle->Post();
+        const int diretta2 = GetFieldAsInt(tabelle, "idTabella");
+        form->CaricaGrigliaTabelle();
+        celle = Secondi([&] {
+            for (int r = 1; r <= kRighe; ++r)
+                form->grdTabelle->TypeText(2, r, QString::number(r));
+        });
+        const std::string anno = std::to_string(Gestione.idEsercizio);
+        // What the grid writes into the second table's column, built beforehand.
+        std::vector<std::string> statements;
+        for (int r = 1; r <= kRighe; ++r) {
+            const std::vector<int>& ids = form->IdLetture[static_cast<std::size_t>(r - 1)];
+            const int lettura = ids.size() > 1 ? ids[1] : 0;
+            const std::string valore = DbCurrency(db::Currency::FromScaled(static_cast<std::int64_t>(r) * 10000));
+            statements.push_back(
+                lettura > 0 ? "update Letture set Lettura=" + valore + " where idLettura=" + std::to_string(lettura)
+                            : "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) values(" + anno +
+                                  "," + std::to_string(diretta2) + "," +
+                                  std::to_string(form->IdUnitaRighe[static_cast<std::size_t>(r - 1)]) + ",0," +
+                                  valore + "," + std::to_string(r) + ")");
+        }
+        statement = Secondi([&] {
+            for (const std::string& sql : statements)
+                DbExecute(sql);
+        });
+        ok = ok && SelectInt("select count(*) from Letture where Lettura>0 and idEsercizio=" + anno) == 2 * kRighe;
+        delete form;
+    }
+    std::printf("units: through tblUnita %.3f s, pasted %.3f s, ratio %.3f (target <= 1.3)\n", diretta, incolla,
+                diretta > 0 ? incolla / diretta : 0.0);
+    std::printf("readings: DbExecute %.3f s, typed cells %.3f s, ratio %.3f (target <= 1.5)\n", statement, celle,
+                statement > 0 ? celle / statement : 0.0);
+    std::remove(file.c_str());
+    QDir(QString::fromStdString(cartella)).removeRecursively();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,241 @@
+#include "data/EsportaTesto.h"
+
+#include "common/UtilDialogs.h"
+#include "common/UtilGrid.h"
+#include "data/FieldUtilities.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TField.h"
+#include "platform/vcl/DBGrids.h"
+
+#include "VornBase/clsCStrings.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+
+using vornbase::clsCStrings;
+using vornbase::clsString;
+
+namespace {
+
+clsString TestoEsportato(const std::string& testo)
+{
+    clsString risultato;
+    risultato.AssignBytes(testo.data(), static_cast<int>(testo.size()));
+    return risultato;
+}
+
+bool DataSetEsportabile(const db::TDataSet* dataSet)
+{
+    return dataSet != nullptr && dataSet->Active();
+}
+
+clsString TestoCampoEsportato(const db::TField* campo)
+{
+    if (campo == nullptr || campo->IsNull())
+        return clsString();
+    const std::string utf8 = campo->AsString();
+    clsString testo;
+    testo.AssignBytes(utf8.data(), static_cast<int>(utf8.size()));
+    return testo.FromUtf8();
+}
+
+// Quote first (inner quotes doubled), then the apostrophe inside the quotes or at the start.
+clsString Incornicia(const clsString& valore, char quote, bool apostrofo)
+{
+    std::string testo;
+    if (apostrofo)
+        testo += '\'';
+    for (int i = 0; i < valore.Length(); ++i) {
+        const char c = valore.Buffer()[i];
+        if (quote != 0 && c == quote)
+            testo += quote;
+        testo += c;
+    }
+    if (quote != 0)
+        testo = quote + testo + quote;
+    return TestoEsportato(testo);
+}
+
+// The grid's data set; null without a source or a set.
+db::TDataSet* DataSetDellaGriglia(vcl::TDBGrid* griglia)
+{
+    if (griglia == nullptr || griglia->DataSource() == nullptr)
+        return nullptr;
+    return griglia->DataSource()->DataSet();
+}
+
+int CaratteriLarghezzaCampo(const db::TField& campo)
+{
+    switch (campo.DataType()) {
+    case db::TFieldType::ftString:
+    case db::TFieldType::ftMemo:
+        return campo.Size;
+    case db::TFieldType::ftSmallint:
+    case db::TFieldType::ftInteger:
+    case db::TFieldType::ftAutoInc:
+    case db::TFieldType::ftLargeint:
+        return 5;
+    case db::TFieldType::ftBoolean:
+        return 3;
+    case db::TFieldType::ftFloat:
+    case db::TFieldType::ftCurrency:
+    case db::TFieldType::ftBCD:
+        return 12;
+    case db::TFieldType::ftDate:
+    case db::TFieldType::ftTime:
+    case db::TFieldType::ftDateTime:
+        return 11;
+    default:
+        return 4;
+    }
+}
+
+}  // namespace
+
+clsString TestoRecord(db::TDataSet* dataSet, char separatore, const clsString& campi, char quote, bool bApostrophe)
+{
+    if (!DataSetEsportabile(dataSet))
+        return clsString();
+    clsCStrings nomi;
+    nomi.SetText(campi, ',');
+    std::string testo;
+    const auto aggiungi = [&](const clsString& valore, bool apostrofo, bool primo) {
+        if (!primo && separatore != 0)
+            testo += separatore;
+        const clsString cornice = Incornicia(valore, quote, apostrofo);
+        testo.append(cornice.Buffer(), static_cast<std::size_t>(cornice.Length()));
+    };
+    if (nomi.Count() > 0) {
+        for (int i = 0; i < nomi.Count(); ++i) {
+            clsString nome = nomi.GetValue(i);
+            nome.Trim(' ');
+            clsString valore;
+            if (nome.Length() > 0) {
+                valore = TestoCampoEsportato(dataSet->FieldByName(nome.Buffer()));
+                valore.Trim(' ');
+            }
+            aggiungi(valore, bApostrophe, i == 0);
+        }
+    } else {
+        for (int i = 0; i < dataSet->FieldCount(); ++i) {
+            const db::TField* campo = dataSet->Fields(i);
+            aggiungi(TestoCampoEsportato(campo), bApostrophe && !IsNumericField(campo), i == 0);
+        }
+    }
+    return TestoEsportato(testo);
+}
+
+clsString CampiColonneGriglia(vcl::TDBGrid* griglia, bool soloVisibili)
+{
+    std::string nomi;
+    if (griglia == nullptr)
+        return clsString();
+    for (int i = 0; i < griglia->ColumnCount(); ++i) {
+        const vcl::TColumn& colonna = griglia->Columns(i);
+        if ((soloVisibili && !colonna.Visible) || colonna.FieldName.isEmpty())
+            continue;
+        nomi += colonna.FieldName.toStdString() + ",";
+    }
+    if (!nomi.empty())
+        nomi.pop_back();
+    return TestoEsportato(nomi);
+}
+
+int CampiDataSet(db::TDataSet* dataSet, clsCStrings& lista, db::TFieldType tipo, db::TFieldKind tipoCampo)
+{
+    if (dataSet != nullptr)
+        for (int i = 0; i < dataSet->FieldCount(); ++i) {
+            const db::TField* campo = dataSet->Fields(i);
+            if ((tipo == db::TFieldType::ftUnknown || campo->DataType() == tipo) && campo->FieldKind() == tipoCampo)
+                lista.Add(new clsString(TestoEsportato(campo->FieldName())));
+        }
+    return lista.Count();
+}
+
+int RigheDataSet(db::TDataSet* dataSet, clsCStrings& lista, char separatore, const clsString& campi, char quote,
+                 bool bHeader, bool bApostrophe)
+{
+    if (!DataSetEsportabile(dataSet))
+        return lista.Count();
+    clsString nomi = campi;
+    if (bHeader) {
+        if (nomi.Length() == 0) {
+            clsCStrings dati;
+            CampiDataSet(dataSet, dati, db::TFieldType::ftUnknown, db::TFieldKind::fkData);
+            nomi = dati.GetText(clsString(","));
+        }
+        std::string intestazione(nomi.Buffer(), static_cast<std::size_t>(nomi.Length()));
+        if (separatore != ',')
+            std::replace(intestazione.begin(), intestazione.end(), ',', separatore);
+        lista.Add(new clsString(TestoEsportato(intestazione)));
+    }
+    dataSet->First();
+    while (!dataSet->Eof()) {
+        lista.Add(new clsString(TestoRecord(dataSet, separatore, nomi, quote, bApostrophe)));
+        dataSet->Next();
+    }
+    dataSet->First();
+    return lista.Count();
+}
+
+int EsportaGrigliaTesto(vcl::TDBGrid* griglia, const std::string& messaggio, bool bHeader)
+{
+    db::TDataSet* dataSet = DataSetDellaGriglia(griglia);
+    if (dataSet == nullptr)
+        return 0;
+    return EsportaDataSetTesto(dataSet, CampiColonneGriglia(griglia, true), messaggio, bHeader);
+}
+
+int EsportaDataSetTesto(db::TDataSet* dataSet, const clsString& campi, const std::string& messaggio, bool bHeader)
+{
+    if (dataSet == nullptr)
+        return 0;
+    const bool disabilitati = !dataSet->ControlsDisabled();
+    if (disabilitati)
+        dataSet->DisableControls();
+    int righe = 0;
+    try {
+        clsCStrings lista;
+        righe = RigheDataSet(dataSet, lista, '\t', campi, 0, bHeader, false);
+        condavero::CopiaNegliAppunti(lista.GetText(clsString("\r\n")));
+        if (!messaggio.empty())
+            condavero::MostraInformazione(messaggio);
+    } catch (const std::exception&) {
+        righe = 0;
+    }
+    if (disabilitati)
+        dataSet->EnableControls();
+    return righe;
+}
+
+clsString LarghezzeAutomaticheGriglia(vcl::TDBGrid* griglia)
+{
+    db::TDataSet* dataSet = DataSetDellaGriglia(griglia);
+    if (dataSet == nullptr)
+        return clsString();
+    const bool aggiornava = griglia->updatesEnabled();
+    griglia->setUpdatesEnabled(false);
+    std::string larghezze;
+    try {
+        int unita = QFontMetrics(griglia->font()).horizontalAdvance(QLatin1Char('H'));
+        if (unita <= 5)
+            unita = 5;
+        for (int i = 0; i < griglia->ColumnCount(); ++i) {
+            vcl::TColumn& colonna = griglia->Columns(i);
+            const db::TField* campo = dataSet->FieldByName(colonna.FieldName.toStdString());
+            const int caratteri = std::clamp(CaratteriLarghezzaCampo(*campo), 3, 20);
+            colonna.Width = caratteri * unita;
+            griglia->setColumnWidth(i, colonna.Width);
+            if (i > 0)
+                larghezze += '\t';
+            larghezze += std::to_string(colonna.Width);
+        }
+    } catch (...) {
+        griglia->setUpdatesEnabled(aggiornava);
+        throw;
+    }
+    griglia->setUpdatesEnabled(aggiornava);
+    return TestoEsportato(larghezze);
+}
