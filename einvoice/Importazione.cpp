@@ -20,6 +20,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using vornbase::clsString;
@@ -46,12 +47,49 @@ bool ConDichiarazioneDiTipo(const std::string& testo)
            std::string::npos;
 }
 
+// The reader folds every line feed and tab into one blank: inside the text of an element they become character
+// references, which it keeps.
+std::string ConAcapoProtetti(const std::string& testo)
+{
+    std::string out;
+    out.reserve(testo.size());
+    std::size_t i = 0;
+    while (i < testo.size()) {
+        const std::size_t chiusa = testo.find('>', i);
+        if (chiusa == std::string::npos) {
+            out.append(testo, i, std::string::npos);
+            break;
+        }
+        out.append(testo, i, chiusa + 1 - i);
+        const std::size_t aperta = testo.find('<', chiusa + 1);
+        const std::size_t fine = aperta == std::string::npos ? testo.size() : aperta;
+        const std::string_view pezzo(testo.data() + chiusa + 1, fine - chiusa - 1);
+        if (pezzo.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+            out.append(pezzo);
+        } else {
+            for (std::size_t k = 0; k < pezzo.size(); ++k) {
+                if (pezzo[k] == '\r' && k + 1 < pezzo.size() && pezzo[k + 1] == '\n')
+                    continue;
+                if (pezzo[k] == '\n' || pezzo[k] == '\r')
+                    out += "&#10;";
+                else if (pezzo[k] == '\t')
+                    out += "&#9;";
+                else
+                    out += pezzo[k];
+            }
+        }
+        i = fine;
+    }
+    return out;
+}
+
 bool LeggiTestoXml(const std::string& testo, vornbase::clsXML& documento)
 {
     if (ConDichiarazioneDiTipo(testo))
         return false;
+    const std::string protetto = ConAcapoProtetti(testo);
     clsString bytes;
-    bytes.AssignBytes(testo.data(), static_cast<int>(testo.size()));
+    bytes.AssignBytes(protetto.data(), static_cast<int>(protetto.size()));
     return documento.Parse(bytes) > 0;
 }
 
