@@ -152,6 +152,13 @@ void FattureTest::Svuota()
 
 int FattureTest::NuovoCapitolo(const std::string& nome)
 {
+    db::TADOTable* tabelle = damEsercizio->FindComponent<db::TADOTable>("tblTabelle");
+    if (!tabelle->Active())
+        tabelle->Open();
+    tabelle->Append();
+    SetFieldAsString(tabelle, "Nome", "Millesimi " + nome);
+    tabelle->Post();
+    const int idTabella = GetFieldAsInt(tabelle, "idTabella");
     db::TADOTable* capitoli = damEsercizio->FindComponent<db::TADOTable>("tblCapitoli");
     if (!capitoli->Active())
         capitoli->Open();
@@ -159,6 +166,7 @@ int FattureTest::NuovoCapitolo(const std::string& nome)
     SetFieldAsString(capitoli, "Nome", nome);
     SetFieldAsString(capitoli, "Tipo", "U");
     SetFieldAsString(capitoli, "Competenza", "P");
+    SetFieldAsInt(capitoli, "idTabella", idTabella);
     capitoli->Post();
     return GetFieldAsInt(capitoli, "idCapitolo");
 }

@@ -2,6 +2,7 @@
 // An archive with the condominium the official sample invoices are addressed to (fiscal code 09876543210), the
 // e-invoice form open on it, and the files of a run made in a folder of the test's own.
 #include "ArchivioFixture.h"
+#include "data/clsEngineADO.h"
 
 #include <filesystem>
 #include <string>
