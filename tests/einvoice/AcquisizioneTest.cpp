@@ -4,7 +4,11 @@
 #include "VornBase/clsXML.h"
 #include "app/context/DataModuli.h"
 #include "einvoice/FattureElettroniche.h"
+#include "controls/VornDBGrid.h"
 #include "platform/db/ADO.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
 
 #include <algorithm>
 #include <string>
@@ -74,15 +78,34 @@ TEST_P(Acquisizione, TheSampleWithTwoBodiesGivesTwoInvoicesAndTheFirstSampleIsTh
     EXPECT_EQ(Int("select count(distinct idFornitore) from FattureElettroniche"), 1);
     EXPECT_TRUE(Contiene(primo, "Fornitore aggiunto a Condavero: SOCIETA' ALPHA SRL"));
 
-    const std::vector<std::string> secondo = Importa(Cartella({{"IT01234567890_FPR01.xml", Campione("IT01234567890_FPR01.xml")}}));
+    // The second run starts from the button: the folder is chosen in the system's dialog.
+    const std::filesystem::path cartella = Cartella({{"IT01234567890_FPR01.xml", Campione("IT01234567890_FPR01.xml")}});
+    support::Answer(
+        [&cartella](vcl::TModalCall& chiamata) {
+            EXPECT_EQ(chiamata.Kind.toStdString(), "SelectDirectory");
+            EXPECT_EQ(chiamata.Caption.toStdString(), "Cartella nella quale cercare i file XML");
+            chiamata.Value = QString::fromStdString(cartella.string());
+            return vcl::IDOK;
+        },
+        QStringLiteral("cartella"));
+    support::Click(Form->cmdImporta);
+    EXPECT_TRUE(Form->dbg->isEnabled());
+    std::vector<std::string> secondo;
+    const std::string testo = Text("select Testo from Testi where Tipo='2' order by idTesto desc");
+    for (std::size_t inizio = 0; inizio <= testo.size();) {
+        const std::size_t fine = std::min(testo.find("\r\n", inizio), testo.size());
+        secondo.push_back(testo.substr(inizio, fine - inizio));
+        inizio = fine + 2;
+    }
     EXPECT_EQ(DopoIlFile(secondo, "IT01234567890_FPR01.xml"),
               "Fattura gi\xC3\xA0 registrata (idFornitore/Numero/Data): " + std::to_string(fornitore) + "\t123\t20141218");
     EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 2);
     EXPECT_EQ(Int("select count(*) from Fornitori where PIVA='IT01234567890'"), 1);
-    // One text row per run holds its messages.
+    // One text row per run holds its messages; a cancelled dialog imports nothing.
     EXPECT_EQ(Int("select count(*) from Testi where Tipo='2'"), 2);
-    EXPECT_NE(Text("select Testo from Testi where Tipo='2' order by idTesto desc").find("Fattura gi\xC3\xA0 registrata"),
-              std::string::npos);
+    support::AnswerWith(vcl::IDCANCEL, QStringLiteral("annullata"));
+    support::Click(Form->cmdImporta);
+    EXPECT_EQ(Int("select count(*) from Testi where Tipo='2'"), 2);
 }
 
 TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
