@@ -236,9 +236,20 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
     Titolo(tbsAcquisizione, acquisizione, "lbAcquisizione", "testata della fattura elettronica");
     auto* tlbEFatt = new QHBoxLayout();
     cmdImporta = Pulsante(tbsAcquisizione, tlbEFatt, "cmdImporta", "xml", "acquisisce le fatture dai file XML o da file JSON");
+    // The exchange with the outside service and the compaction come with their own operations.
+    for (vcl::TButton* servizio :
+         {Pulsante(tbsAcquisizione, tlbEFatt, "cmdAcquisisci", "acquisisci", nullptr),
+          Pulsante(tbsAcquisizione, tlbEFatt, "cmdSitoServizio", "razodudovida", "vai al sito di RazodUdovida"),
+          Pulsante(tbsAcquisizione, tlbEFatt, "cmdStop", "stop!", nullptr),
+          Pulsante(tbsAcquisizione, tlbEFatt, "cmdSincronizza", "sincronizza",
+                   "sincronizza le fatture segnalando al server quelle gi\u00e0 acquisite"),
+          Pulsante(tbsAcquisizione, tlbEFatt, "cmdVediTracce", "vedi tracce",
+                   "mostra la cartella delle tracce di verifica (file di \"log\")"),
+          Pulsante(tbsAcquisizione, tlbEFatt, "cmdCompatta", "compatta", nullptr)})
+        servizio->SetEnabled(false);
     tlbEFatt->addStretch(1);
     acquisizione->addLayout(tlbEFatt);
-    Titolo(tbsAcquisizione, acquisizione, "lbRisultato", "risultato dell'ultima ricerca");
+    Titolo(tbsAcquisizione, acquisizione, "lbImpostazioni", "impostazioni specifiche per RazodUdovida");
     auto* lotti = new QFormLayout();
     txtNumeroLotti = new vcl::TEdit(tbsAcquisizione);
     txtNumeroLotti->SetName(QStringLiteral("txtNumeroLotti"));
@@ -249,6 +260,7 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
     lotti->addRow(QStringLiteral("Numero di lotti"), txtNumeroLotti);
     lotti->addRow(QStringLiteral("Fatture per lotto"), txtFattureLotto);
     acquisizione->addLayout(lotti);
+    Titolo(tbsAcquisizione, acquisizione, "lbRisultato", "risultato dell'ultima ricerca");
     memLog = new vcl::TMemo(tbsAcquisizione);
     memLog->SetName(QStringLiteral("memLog"));
     acquisizione->addWidget(memLog, 1);

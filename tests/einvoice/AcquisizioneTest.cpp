@@ -218,6 +218,8 @@ TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
     EXPECT_EQ(ordine, atteso);
     EXPECT_EQ(Int("select count(*) from FattureElettroniche"), static_cast<long long>(atteso.size()));
     EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche where Numero='C1'"), 1220);
+    Form->pag->SetActivePage(Form->tbsAcquisizione);
+    support::Grab(Form, QStringLiteral("frmFattureElettroniche-acquisizione"));
 
     // A downloaded lot: the second document is not an invoice, the third has no text.
     Svuota();

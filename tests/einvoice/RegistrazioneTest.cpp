@@ -5,7 +5,9 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "einvoice/FattureElettroniche.h"
+#include "controls/VornDBGrid.h"
 #include "platform/db/ADO.h"
+#include "platform/db/TDataSource.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
@@ -156,6 +158,10 @@ TEST_P(Registrazione, FiltersAndTheContextOfAnInvoice)
               "<null>");
     EXPECT_FALSE(Form->RegistraFattura());
     support::Grab(Form, QStringLiteral("frmFattureElettroniche-elenco"));
+    IdFattura("123");
+    Form->pag->SetActivePage(Form->tbsRigheFatturaElettronica);
+    EXPECT_EQ(Form->dbgRighe->DataSource()->DataSet()->RecordCount(), 2);
+    support::Grab(Form, QStringLiteral("frmFattureElettroniche-righe"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, Registrazione, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
