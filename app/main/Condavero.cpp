@@ -4,6 +4,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/Registrazioni.h"
+#include "einvoice/FattureElettroniche.h"
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Rate.h"
 #include "forms/accounting/RateTotali.h"
@@ -38,5 +39,6 @@ int main(int argc, char** argv)
     RegistraForm(vornbase::clsString("frmRateTotali"), NuovoRateTotali);
     RegistraForm(vornbase::clsString("frmRicalcolo"), NuovoRicalcolo);
     RegistraForm(vornbase::clsString("frmWizardCondominioNew"), NuovoWizardCondominioNew);
+    RegistraFormFattureElettroniche();
     return WinMain(app);
 }

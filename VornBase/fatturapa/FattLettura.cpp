@@ -1,0 +1,140 @@
+#include "VornBase/fatturapa/FattLettura.h"
+
+#include "VornBase/clsXML.h"
+#include "VornBase/fatturapa/clsFattSet.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace vornbase {
+
+namespace {
+
+bool StessoNome(const clsString& a, const char* b)
+{
+    const std::size_t n = std::strlen(b);
+    if (static_cast<std::size_t>(a.Length()) != n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a.Text()[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+clsString clsFattSet::ToText()
+{
+    return clsString("<?>");
+}
+
+clsString TestoImportoFattura(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%-.*lf", 2, value);
+    return clsString(text);
+}
+
+clsString TestoNumeroFattura(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10f", value);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
+        if (!s.empty() && s.back() == '.')
+            s.pop_back();
+    }
+    if (s == "-0")
+        s = "0";
+    return clsString(s.c_str());
+}
+
+namespace fatt {
+
+clsXML* Figlio(clsXML* node, const char* name)
+{
+    if (node == nullptr)
+        return nullptr;
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        clsXML* child = node->ChildAt(i);
+        if (child != nullptr && StessoNome(child->GetName(), name))
+            return child;
+    }
+    return nullptr;
+}
+
+clsString Testo(clsXML* node, const char* name)
+{
+    clsXML* child = Figlio(node, name);
+    return child != nullptr ? child->GetValue() : clsString();
+}
+
+double Importo(clsXML* node, const char* name)
+{
+    const double value = Testo(node, name).ToDouble(0);
+    return std::isfinite(value) ? value : 0;
+}
+
+clsDateTime Data(clsXML* node, const char* name)
+{
+    const clsString text = Testo(node, name);
+    clsDateTime date;
+    if (text.IsEmpty() || !date.Parse(text) || !date.IsValid())
+        return clsDateTime();
+    return clsDateTime::InitFromParts(date.GetYear(), date.GetMonth(), date.GetDay());
+}
+
+int Intero(clsXML* node, const char* name)
+{
+    const clsString text = Testo(node, name);
+    const char* p = text.Text();
+    while (*p == ' ')
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    long long value = 0;
+    while (std::isdigit(static_cast<unsigned char>(*p)) && value < 1000000000000LL)
+        value = value * 10 + (*p++ - '0');
+    if (value > 2147483647LL)
+        value = 2147483647LL;
+    return static_cast<int>(negative ? -value : value);
+}
+
+void Raccogli(clsXML* node, const char* name, std::vector<clsXML*>& found)
+{
+    if (node == nullptr)
+        return;
+    if (StessoNome(node->GetName(), name))
+        found.push_back(node);
+    for (int i = 0; i < node->ChildCount(); ++i)
+        Raccogli(node->ChildAt(i), name, found);
+}
+
+void ScriviTesto(clsXML* node, const char* name, const clsString& value)
+{
+    node->AddValue(name, value);
+}
+
+void ScriviImporto(clsXML* node, const char* name, double value)
+{
+    node->AddValue(name, TestoImportoFattura(value));
+}
+
+void ScriviImportoNonZero(clsXML* node, const char* name, double value)
+{
+    if (value != 0.0)
+        ScriviImporto(node, name, value);
+}
+
+void ScriviData(clsXML* node, const char* name, const clsDateTime& value)
+{
+    node->AddValue(name, value.IsEmpty() ? clsString() : value.FormatDateYMD('-'));
+}
+
+} // namespace fatt
+} // namespace vornbase

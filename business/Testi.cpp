@@ -1,0 +1,20 @@
+#include "business/Testi.h"
+
+#include "app/context/DataModuli.h"
+#include "data/FieldUtilities.h"
+#include "platform/db/ADO.h"
+#include "platform/db/DateTime.h"
+
+void SalvaTesto(const vornbase::clsString& tipo, const vornbase::clsString& testo)
+{
+    auto* testi = damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>("tblTesti") : nullptr;
+    if (testi == nullptr)
+        return;
+    if (!testi->Active())
+        testi->Open();
+    testi->Append();
+    SetFieldAsDateTime(testi, "DataTesto", db::Now().Val);
+    SetFieldAsClsString(testi, "Tipo", tipo);
+    SetFieldAsClsString(testi, "Testo", testo);
+    testi->Post();
+}
