@@ -10,6 +10,7 @@
 #include "forms/accounting/RegistraMovimenti.h"
 #include "forms/accounting/Ricalcolo.h"
 #include "forms/accounting/Tabelle.h"
+#include "forms/registry/RegistraAnagrafica.h"
 #include "platform/vcl/Application.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StoricoStampe.h"
@@ -34,5 +35,6 @@ int main(int argc, char** argv)
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);
     RegistraForm(vornbase::clsString("frmRateTotali"), NuovoRateTotali);
     RegistraForm(vornbase::clsString("frmRicalcolo"), NuovoRicalcolo);
+    RegistraFormAnagrafica();
     return WinMain(app);
 }
