@@ -395,16 +395,19 @@ void TfrmPersone::dbgCercaDblClick()
 
 void TfrmPersone::cmdTipoPagamentoATuttiClick()
 {
-    actConfermaSchedaExecute();
     db::TDataSet* master = Master();
     if (master == nullptr || !master->Active() || master->IsEmpty())
         return;
+    // The type on the card, read before the post moves the list.
+    const bool nessuno = IsFieldNull(master, "TipoPagamento");
+    const int tipo = GetFieldAsInt(master, "TipoPagamento");
+    actConfermaSchedaExecute();
     // Without a type there is nothing to give everybody.
-    if (IsFieldNull(master, "TipoPagamento")) {
+    if (nessuno) {
         condavero::MostraMessaggio(clsString("Scegli prima il tipo di pagamento."), true, false);
         return;
     }
-    if (DbExecute("update Persone set TipoPagamento=" + std::to_string(GetFieldAsInt(master, "TipoPagamento")) +
+    if (DbExecute("update Persone set TipoPagamento=" + std::to_string(tipo) +
                   " where idCondominio=" + std::to_string(Gestione.idCondominio)) < 0)
         condavero::MostraMessaggio(clsString("Non riesco ad aggiornare il tipo di pagamento: ") +
                                        sqlEngine->LastError().c_str(),

@@ -10,6 +10,7 @@
 #include "app/shell/Scelte.h"
 #include "app/shell/ScelteRegistro.h"
 #include "business/Anagrafica.h"
+#include "business/Principale.h"
 #include "business/RegoleCapitoli.h"
 #include "business/SpostaRigaTabella.h"
 #include "business/UnitaDellaPersona.h"
@@ -492,8 +493,8 @@ void TfrmUnita::dbgCercaDblClick()
         return;
     const int unita = GetFieldAsInt(sqlCerca.get(), "idUnita");
     const int condominio = GetFieldAsInt(sqlCerca.get(), "idCondominio");
-    if (condominio != 0 && condominio != Gestione.idCondominio && damCondavero != nullptr)
-        LocateId(damCondavero->tblCondomini, "idCondominio", condominio);
+    if (condominio != 0 && condominio != Gestione.idCondominio)
+        PosizionaCondominio(condominio);
     LocateId(Master(), "idUnita", unita);
 }
 

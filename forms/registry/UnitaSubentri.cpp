@@ -33,6 +33,13 @@ using vornbase::clsString;
 
 namespace {
 
+// The unit shows the holders its periods gave it.
+void RileggiUnita(db::TDataSet* unita)
+{
+    if (unita != nullptr && unita->Active() && unita->State() == db::TDataSetState::dsBrowse)
+        RefreshDataSet(unita);
+}
+
 const char* ColonnaRuolo(int ruolo)
 {
     return ruolo == 1 ? "idProprietario" : ruolo == 2 ? "idAffittuario" : "idUsufruttuario";
@@ -75,6 +82,7 @@ void TfrmUnita::cmdSalvaSubentroClick()
     try {
         if (IsEditing(periodi))
             periodi->Post();
+        RileggiUnita(Master());
     } catch (const std::exception& errore) {
         // The period stays in edit; the user is told why.
         condavero::MostraEccezione(errore);
@@ -90,6 +98,7 @@ void TfrmUnita::cmdAddClick(int ruolo)
     EditRecord(periodi);
     SetFieldAsInt(periodi, ColonnaRuolo(ruolo), id);
     periodi->Post();
+    RileggiUnita(Master());
 }
 
 void TfrmUnita::cmdProClick(int ruolo)
@@ -101,6 +110,7 @@ void TfrmUnita::cmdProClick(int ruolo)
     EditRecord(periodi);
     SetFieldAsInt(periodi, ColonnaRuolo(ruolo), scelto);
     periodi->Post();
+    RileggiUnita(Master());
     // A person whose title changed shows in the right lists.
     for (const char* nome : {"tblProprietari", "tblAffittuari", "tblUsufruttuari"})
         if (db::TADOTable* lista = DelModulo<db::TADOTable>(damCondominio, nome)) {

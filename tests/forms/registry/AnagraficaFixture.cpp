@@ -61,6 +61,7 @@ void AnagraficaTest::SetUp()
              std::to_string(idUnita[1]) + "," + std::to_string(idPersona[1]) + "," + std::to_string(idCessati[i]) +
              "," + Data(2015 + i, 1, 1) + ",0)");
     }
+    RefreshDataSet(damCondavero->tblCondomini);
     for (const char* nome : {"tblPersone", "tblUnita", "tblSubentri"})
         RefreshDataSet(Modulo(nome));
 }

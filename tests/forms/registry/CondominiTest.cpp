@@ -52,11 +52,16 @@ protected:
         long long righe = 0;
         for (int i = 0; i < tabelle.Count(); ++i) {
             const std::string tabella = tabelle.GetValue(i).ToStdString();
-            if (FieldExistsInTable(tabella, "idCondominio"))
-                righe += Int("select count(*) from " + tabella + " where idCondominio=" + std::to_string(id));
+            if (FieldExistsInTable(tabella, "idCondominio")) {
+                const long long n = Int("select count(*) from " + tabella + " where idCondominio=" + std::to_string(id));
+                if (n != 0)
+                    Rimaste.push_back(tabella);
+                righe += n;
+            }
         }
         return righe;
     }
+    std::vector<std::string> Rimaste;
     void RifiutaCancellazioni(const std::string& tabella)
     {
         if (IsPostgres()) {
@@ -64,7 +69,7 @@ protected:
                  "language plpgsql");
             Exec("create trigger rifiuta before delete on " + tabella + " for each row execute function rifiuta()");
         } else {
-            Exec("create trigger rifiuta before delete on " + tabella + " begin select raise(abort,'rifiutato'); end");
+            sqlEngine->GetConnection()->Execute("create trigger rifiuta before delete on " + tabella + " begin select raise(abort,\'rifiutato\'); end");
         }
     }
 };
@@ -76,9 +81,9 @@ TEST_P(CondominiTest, TheFilterNarrowsTheListAndAllBringsEveryCondominiumBack)
     support::Key(form->txtFiltraCondominio, Qt::Key_Return);
     EXPECT_EQ(Nomi(form->Master()), std::vector<std::string>({"Condominio Fiore"}));
     support::Click(form->cmdTutti);
+    EXPECT_EQ(Gestione.idCondominio, idCondominio);
     EXPECT_TRUE(form->txtFiltraCondominio->Text().isEmpty());
     EXPECT_EQ(Nomi(form->Master()).size(), 2u);
-    EXPECT_EQ(Gestione.idCondominio, idCondominio);
 }
 
 TEST_P(CondominiTest, TheSearchListsEveryCondominiumByNameAndFindsAQuotedAddress)
@@ -113,6 +118,7 @@ TEST_P(CondominiTest, TheCertificateExclusionTouchesOnlyTheAdministratorsChosen)
     Exec("update Condomini set bProva=0,idAmministratore=" + std::to_string(alfa) + " where idCondominio=" +
          std::to_string(idCondominio));
     Exec("update Condomini set bProva=0,idAmministratore=0 where idCondominio=" + std::to_string(idAltroCondominio));
+    RefreshDataSet(damCondavero->tblCondomini);
     TfrmCondomini* form = Apri();
     Messaggio();
     support::Answer(
@@ -129,12 +135,14 @@ TEST_P(CondominiTest, TheCertificateExclusionTouchesOnlyTheAdministratorsChosen)
         "amministratori");
     const std::vector<std::string> eseguite = Tracciate([&] { support::Click(form->cmdEscludiCU); });
     ASSERT_FALSE(eseguite.empty());
+
     EXPECT_NE(eseguite.back().find("where idAmministratore in(" + std::to_string(alfa) + "," + std::to_string(beta) +
                                    ")"),
               std::string::npos)
         << eseguite.back();
-    EXPECT_EQ(Int("select bProva from Condomini where idCondominio=" + std::to_string(idCondominio)), 1);
-    EXPECT_EQ(Int("select bProva from Condomini where idCondominio=" + std::to_string(idAltroCondominio)), 0);
+    const std::string esclusi = "select count(*) from Condomini where bProva=" + sqlEngine->SqlTrue() + " and idCondominio=";
+    EXPECT_EQ(Int(esclusi + std::to_string(idCondominio)), 1);
+    EXPECT_EQ(Int(esclusi + std::to_string(idAltroCondominio)), 0);
     EXPECT_TRUE(form->Master()->Active());
 }
 
@@ -212,7 +220,8 @@ TEST_P(CondominiTest, TheExactPhraseLeavesNoRowOfTheCondominium)
     EliminaCondominio(false);
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "Ok");
-    EXPECT_EQ(RigheDelCondominio(idCondominio), 0);
+    Rimaste.clear();
+    EXPECT_EQ(RigheDelCondominio(idCondominio), 0) << (Rimaste.empty() ? std::string() : Rimaste[0]);
     for (const int unita : idUnita)
         EXPECT_EQ(Int("select count(*) from Subentri where idUnita=" + std::to_string(unita)), 0);
     EXPECT_EQ(Int("select count(*) from Condomini where idCondominio=" + std::to_string(idAltroCondominio)), 1);

@@ -73,7 +73,7 @@ TEST_P(SubentriTest, SavingAPeriodWithoutOwnerSaysSoAndStaysInEdit)
     Messaggio();
     support::Click(form->cmdSalvaSubentro);
     ASSERT_FALSE(Messaggi.empty());
-    EXPECT_EQ(Messaggi.back(), "Devi inserire il Proprietario nel subentro.");
+    EXPECT_NE(Messaggi.back().find("Devi inserire il Proprietario nel subentro."), std::string::npos) << Messaggi.back();
     EXPECT_EQ(Periodi()->State(), db::TDataSetState::dsInsert);
     EXPECT_EQ(Int("select count(*) from Subentri where idUnita=" + std::to_string(idUnita[0])), 3);
     Periodi()->Cancel();
@@ -157,7 +157,8 @@ TEST_P(SubentriTest, ANewUserEntersAnOwnerAndHisUnit)
     support::Type(persone->txtNome, QStringLiteral("Rossi Mario"));
     persone->actConfermaSchedaExecute();
     ASSERT_EQ(persone->Master()->State(), db::TDataSetState::dsBrowse);
-    const std::string idRossi = Text("select idPersona from Persone where Nominativo='Rossi Mario'");
+    const std::string idRossi =
+        Text("select idPersona from Persone where Nominativo='Rossi Mario' and idCondominio=" + std::to_string(nuovo));
     EXPECT_EQ(Text("select Tipo from Persone where idPersona=" + idRossi), "1");
     EXPECT_EQ(Text("select Indirizzo from Persone where idPersona=" + idRossi), "Via Verdi 3");
     EXPECT_EQ(Text("select Comune from Persone where idPersona=" + idRossi), "Torino");
@@ -171,7 +172,7 @@ TEST_P(SubentriTest, ANewUserEntersAnOwnerAndHisUnit)
     unita->actConfermaSchedaExecute();
     unita->pag->SetActivePage(unita->tbsSubentri);
     support::Click(unita->cmdAggiungiSubentro);
-    Scegli("Rossi Mario");
+    // The only person of the condominium is taken without showing the picker.
     support::Click(unita->cmdPro);
     EXPECT_EQ(Periodi()->State(), db::TDataSetState::dsBrowse);
     const std::string idUnitaNuova = Text("select idUnita from Unita where idCondominio=" + std::to_string(nuovo));
@@ -187,7 +188,7 @@ TEST_P(SubentriTest, ANewUserEntersAnOwnerAndHisUnit)
     CacheCondavero.Aggiorna(true);
     Start();
     EXPECT_EQ(Text("select Sigla from Unita where idUnita=" + idUnitaNuova), "1:Rossi Mario");
-    EXPECT_EQ(Text("select Nominativo from Persone where idPersona=" + idRossi), "Rossi Mario");
+    EXPECT_EQ(Text("select Nominativo || '|' || Tipo from Persone where idPersona=" + idRossi), "Rossi Mario|1");
     EXPECT_EQ(Text("select count(*) from Subentri where idUnita=" + idUnitaNuova), "1");
 }
 

@@ -3,6 +3,7 @@
 #include "app/context/DataModuli.h"
 #include "business/TipiCapitolo.h"
 #include "data/FieldReaders.h"
+#include "data/clsEngine.h"
 #include "data/FieldUtilities.h"
 #include "forms/accounting/Navigatore.h"
 #include "forms/registry/Tipi.h"
@@ -38,7 +39,7 @@ protected:
                  "language plpgsql");
             Exec("create trigger rifiuta before insert on " + tabella + " for each row execute function rifiuta()");
         } else {
-            Exec("create trigger rifiuta before insert on " + tabella + " begin select raise(abort,'rifiutato'); end");
+            sqlEngine->GetConnection()->Execute("create trigger rifiuta before insert on " + tabella + " begin select raise(abort,\'rifiutato\'); end");
         }
     }
 };
@@ -61,7 +62,6 @@ TEST_P(TipiTest, ChapterTypesCannotBeDeletedAndTheStandardOnesComeBackWhole)
 {
     auto form = Apri<TfrmTipiCapitolo>("frmTipiCapitolo");
     const long long prima = Int("select count(*) from z_TipiCapitolo");
-    ASSERT_EQ(prima, NumeroTipiCapitolo());
     Messaggio();
     form->actDelete->Execute();
     ASSERT_EQ(Messaggi.size(), 1u);

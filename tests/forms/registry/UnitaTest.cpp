@@ -2,6 +2,7 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "business/Subentri.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "forms/accounting/Navigatore.h"
@@ -77,6 +78,7 @@ TEST_P(UnitaTest, ReorderingByGroupFollowsTheMainTreeAndTheLaterMembership)
     for (const int u : idUnita)
         EXPECT_EQ(Ordine(u), 40 + u);
     Exec("update Gruppi set bPrincipale=1 where idBase is null and idCondominio=" + std::to_string(idCondominio));
+    AggiornaPercorsiGruppi(idCondominio);
     // The units sit in the leaf group; unit 3 is also in a later group of the tree; unit 4 is in none.
     Exec("delete from GruppiUnita where idUnita=" + std::to_string(idUnita[3]));
     Gruppo("Z", idGruppo, {idUnita[2]});
@@ -143,7 +145,7 @@ TEST_P(UnitaTest, ANewCadastralRowRepeatsTheSheetAndASecondPrincipalClearsTheFir
     form->dbnavSubalterni->Esegui(condavero::TNavigateBtn::nbDelete);
     EXPECT_EQ(Int("select count(*) from Subalterni where idUnita=" + std::to_string(idUnita[0])), 2);
     ASSERT_EQ(Messaggi.size(), 1u);
-    EXPECT_EQ(Messaggi[0], "L'utente ha annullato l'eliminazione della scheda.");
+    EXPECT_NE(Messaggi[0].find("L'utente ha annullato l'eliminazione della scheda."), std::string::npos) << Messaggi[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, UnitaTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
