@@ -229,6 +229,25 @@ TEST_P(CondominiTest, TheExactPhraseLeavesNoRowOfTheCondominium)
     EXPECT_EQ(Gestione.idCondominio, idAltroCondominio);
 }
 
+TEST_P(CondominiTest, EveryCondominiumIsAskedForInTheOrderOfTheNames)
+{
+    const long long righe = RigheDelCondominio(idCondominio);
+    Rispondi(vcl::IDNO);
+    Rispondi(vcl::IDYES);
+    Rispondi(vcl::IDOK, QStringLiteral("ELIMINA IL CONDOMINIO"));
+    Rispondi(vcl::IDYES);
+    Messaggio();
+    EliminaCondominio(true);
+    ASSERT_GE(Domande.size(), 2u);
+    EXPECT_NE(Domande[0].find("IL CONDOMINIO Condominio Fiore."), std::string::npos) << Domande[0];
+    EXPECT_NE(Domande[1].find("IL CONDOMINIO Residenza Gemma."), std::string::npos) << Domande[1];
+    EXPECT_EQ(RigheDelCondominio(idCondominio), righe);
+    EXPECT_EQ(RigheDelCondominio(idAltroCondominio), 0);
+    EXPECT_EQ(Int("select count(*) from Subentri where idUnita=" + std::to_string(idAltraUnita)), 0);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Ok");
+}
+
 TEST_P(CondominiTest, AFailingDeletionLeavesTheCondominiumWholeAndSaysWhy)
 {
     const long long righe = RigheDelCondominio(idCondominio);

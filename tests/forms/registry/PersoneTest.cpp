@@ -17,6 +17,8 @@
 #include "tests/support/GuiTest.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 
 #include <string>
 #include <vector>
@@ -46,6 +48,17 @@ TEST(CercaPersone, TheFrecciaCodeAloneMakesTheCondition)
               " where lower(Persone.Nominativo) like '%d''amico%' and (lower(Persone.Telefono) like '%06%' or "
               "lower(Persone.Cellulare) like '%06%')");
 }
+
+// Takes the addresses the program opens with the mail program instead of starting it.
+class ApertureMail : public QObject {
+    Q_OBJECT
+public:
+    ApertureMail() { QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "Apri"); }
+    ~ApertureMail() override { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
+    QStringList Aperti;
+public slots:
+    void Apri(const QUrl& url) { Aperti.push_back(url.toString()); }
+};
 
 class PersoneTest : public AnagraficaTest {
 protected:
@@ -142,6 +155,21 @@ TEST_P(PersoneTest, APaymentTypeForEverybodyNeedsOneFirst)
               Int("select count(*) from Persone where idCondominio=" + std::to_string(idCondominio)));
 }
 
+TEST_P(PersoneTest, TheMailButtonsOpenTheAddressThroughTheShell)
+{
+    ApertureMail aperture;
+    TfrmPersone* form = Apri();
+    ASSERT_TRUE(LocateId(form->Master(), "idPersona", idPersona[0]));
+    EditRecord(form->Master());
+    SetFieldAsString(form->Master(), "EMail", "mario@example.org");
+    SetFieldAsString(form->Master(), "PEC", "mario@pec.example.org");
+    form->pag->SetActivePage(form->tbsContatti);
+    support::Click(form->cmdInviaMail);
+    support::Click(form->cmdInviaPEC);
+    EXPECT_EQ(aperture.Aperti, QStringList({QStringLiteral("mailto:mario@example.org"),
+                                            QStringLiteral("mailto:mario@pec.example.org")}));
+}
+
 TEST_P(PersoneTest, TheWebPasswordStartsMaskedAndNoGridShowsIt)
 {
     TfrmPersone* form = Apri();
@@ -211,3 +239,5 @@ INSTANTIATE_TEST_SUITE_P(Database, PersoneTest, ::testing::Values("SQLite", "Pos
 
 }  // namespace
 }  // namespace anagrafica::test
+
+#include "PersoneTest.moc"

@@ -89,6 +89,19 @@ TEST_P(UnitaTest, ReorderingByGroupFollowsTheMainTreeAndTheLaterMembership)
     EXPECT_EQ(Ordine(idUnita[3]), 40 + idUnita[3]);
 }
 
+TEST_P(UnitaTest, ReorderingByOwnerPutsTheUnitsWithoutOwnerFirst)
+{
+    Exec("update Persone set Ordine=0 where idCondominio=" + std::to_string(idCondominio));
+    Exec("update Unita set idProprietarioUni=null where idUnita=" + std::to_string(idUnita[3]));
+    TfrmUnita* form = Apri();
+    Scegli("per Proprietario attuale");
+    support::Click(form->cmdRiordina);
+    EXPECT_EQ(Ordine(idUnita[3]), 1);
+    EXPECT_EQ(Ordine(idUnita[0]), 2);
+    EXPECT_EQ(Ordine(idUnita[1]), 3);
+    EXPECT_EQ(Ordine(idUnita[2]), 4);
+}
+
 TEST_P(UnitaTest, ThePersonSearchListsAUnitOnceForEachPeriod)
 {
     TfrmUnita* form = Apri();
