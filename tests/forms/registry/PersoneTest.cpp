@@ -160,10 +160,9 @@ TEST_P(PersoneTest, TheMailButtonsOpenTheAddressThroughTheShell)
     ApertureMail aperture;
     TfrmPersone* form = Apri();
     ASSERT_TRUE(LocateId(form->Master(), "idPersona", idPersona[0]));
-    EditRecord(form->Master());
-    SetFieldAsString(form->Master(), "EMail", "mario@example.org");
-    SetFieldAsString(form->Master(), "PEC", "mario@pec.example.org");
     form->pag->SetActivePage(form->tbsContatti);
+    support::Type(form->txtEMail, QStringLiteral("mario@example.org"));
+    support::Type(form->txtPEC, QStringLiteral("mario@pec.example.org"));
     support::Click(form->cmdInviaMail);
     support::Click(form->cmdInviaPEC);
     EXPECT_EQ(aperture.Aperti, QStringList({QStringLiteral("mailto:mario@example.org"),
