@@ -82,9 +82,9 @@ TfrmUnita::TfrmUnita(QWidget* owner)
         accetta = GetFieldAsBool(ds, "bDerivatoPrincipale");
     };
     tblGruppiPrincipali->SetFiltered(true);
-    tblUnitaPertinenze =
-        condavero::TabellaPropria("tblUnitaPertinenze", "Unita", datMaster.get(), "IdCondominio",
-                                  "idCondominio;Ordine;Interno;idUnita", true);
+    // The units of the condominium shown; following the condominium list spares a new read at every unit.
+    tblUnitaPertinenze = condavero::TabellaPropria("tblUnitaPertinenze", "Unita", condomini, "IdCondominio",
+                                                   "idCondominio;Ordine;Interno;idUnita", true);
     tblSubalterni = condavero::TabellaPropria("tblSubalterni", "Subalterni", datMaster.get(), "IdUnita",
                                               "idUnita;Ordine", false);
     tblSubalterni->OnNewRecord = [this](db::TDataSet* ds) { tblSubalterniNewRecord(ds); };
@@ -290,12 +290,7 @@ void TfrmUnita::CostruisciSubentri()
     cmdIgnoraCessati->OnClick = [this](QObject*) { cmdIgnoraCessatiClick(1); };
     cmdRipristinaTutti->OnClick = [this](QObject*) { cmdIgnoraCessatiClick(2); };
     cmdStampa->OnClick = [this](QObject*) { cmdStampaClick(); };
-    pagSubentri->OnChange = [this](QObject*) {
-        if (pagSubentri->ActivePage() == tbsContatori)
-            tblContatoriSubentro->EnableControls();
-        else
-            tblContatoriSubentro->DisableControls();
-    };
+    pagSubentri->OnChange = [this](QObject*) { ApriPagine(); };
     tblContatoriSubentro->DisableControls();
 }
 
@@ -429,9 +424,7 @@ void TfrmUnita::FormCreate()
     RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblProprietari"));
     RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblAffittuari"));
     RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblUsufruttuari"));
-    RegistraDataSet(tblAllegatiUnita.get());
     RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblPersone"));
-    RegistraDataSet(tblContatoriSubentro.get());
     TfrmMDIScheda::FormCreate();
     frAllegati->datAllegati->SetDataSet(tblAllegatiUnita.get());
 }
@@ -440,6 +433,33 @@ void TfrmUnita::pagUnitaChange()
 {
     pagChange();
     PostIfEditing(Master());
+    ApriPagine();
+}
+
+void TfrmUnita::ApriPagine()
+{
+    // The attachments and the meters are read only while their page shows.
+    const bool allegati = pag->ActivePage() == tbsAllegati;
+    const bool contatori = pag->ActivePage() == tbsSubentri && pagSubentri->ActivePage() == tbsContatori;
+    try {
+        if (allegati != tblAllegatiUnita->Active()) {
+            if (allegati)
+                tblAllegatiUnita->Open();
+            else
+                tblAllegatiUnita->Close();
+        }
+        if (contatori != tblContatoriSubentro->Active()) {
+            if (contatori) {
+                tblContatoriSubentro->Open();
+                tblContatoriSubentro->EnableControls();
+            } else {
+                tblContatoriSubentro->DisableControls();
+                tblContatoriSubentro->Close();
+            }
+        }
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
 }
 
 void TfrmUnita::cmdCercaClick(int tag)

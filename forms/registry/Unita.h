@@ -123,6 +123,7 @@ private:
     void CostruisciSubentri();
     void CostruisciCatasto();
     void CostruisciAltre();
+    void ApriPagine();
     void Numera(const std::string& sql);
     // The cadastral defaults of the next new row.
     int condominioCatasto_ = 0;
