@@ -214,7 +214,7 @@ void TfrmUnita::CostruisciSubentri()
     dbgSubentri->AddColumn(QStringLiteral("calProprietario"), QStringLiteral("Proprietario"), 140).ReadOnly = true;
     dbgSubentri->AddColumn(QStringLiteral("calAffittuario"), QStringLiteral("Affittuario"), 120).ReadOnly = true;
     dbgSubentri->AddColumn(QStringLiteral("calUsufruttuario"), QStringLiteral("Usufruttuario"), 120).ReadOnly = true;
-    dbgSubentri->AddColumn(QStringLiteral("bIgnoraSubentro"), QStringLiteral("Ignora Subentro"), 60);
+    dbgSubentri->AddColumn(QStringLiteral("bIgnoraSubentro"), QStringLiteral("Ignora Subentro"), 100);
     colonna->addWidget(dbgSubentri, 1);
     pagSubentri = new vcl::TPageControl(tbsSubentri);
     pagSubentri->SetName(QStringLiteral("pagSubentri"));
