@@ -8,6 +8,7 @@
 #include "business/Condominio.h"
 #include "business/RegoleSql.h"
 #include "business/Subentri.h"
+#include "business/VerificaIndirizzoPersona.h"
 #include "common/QtText.h"
 #include "common/UtilDialogs.h"
 #include "common/Progress.h"
@@ -236,8 +237,6 @@ void CalcolaCampiSubentro(db::TDataSet* ds)
     CacheCondavero.CampoLookup(ds, "idAffittuario", "calAffittuario", "Persone", "Nominativo", "idPersona");
     CacheCondavero.CampoLookup(ds, "idUsufruttuario", "calUsufruttuario", "Persone", "Nominativo", "idPersona");
 }
-
-void VerificaIndirizzoPersona(int) {}
 
 void CalcolaPercorsoGruppo(db::TDataSet* ds)
 {

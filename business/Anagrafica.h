@@ -25,8 +25,6 @@ void CalcolaCampiSubentro(db::TDataSet* dataSet);
 // The participants of the meeting its resolutions are sent to (owners, tenants, usufructuaries of the meeting's
 // condominium as the resolution types say), in the persons' order; their count.
 int DestinatariAssemblea(int idAssemblea, std::vector<int>& destinatari);
-// The address check of a person. Least form until the registry forms: it asks nothing and changes nothing.
-void VerificaIndirizzoPersona(int idPersona);
 
 void CalcolaPercorsoGruppo(db::TDataSet* dataSet);
 void InizializzaGruppo(db::TDataSet* dataSet);

@@ -168,7 +168,7 @@ bool CancellaDatiCondominio(int id)
             if (!DatiAssemblea(assemblea))
                 return false;
         return CancellaDa({"AliasMobile", "Gruppi", "Esercizi", "Unita", "ContatoriGestione", "MovCC", "Conti",
-                           "Parametri", "Persone", "Assemblee", "Storia", "Note"},
+                           "Parametri", "CoPersone", "Persone", "Assemblee", "Storia", "Note"},
                           condizione) &&
                Esegui("delete from Ultimi where Tipo like 'C%' and idMaster=" + Id(id)) && CancellaAllegati(2, id);
     });

@@ -11,6 +11,7 @@
 #include "forms/accounting/RegistraMovimenti.h"
 #include "forms/accounting/Ricalcolo.h"
 #include "forms/accounting/Tabelle.h"
+#include "forms/registry/RegistraAnagrafica.h"
 #include "forms/registry/WizardCondominioNew.h"
 #include "platform/vcl/Application.h"
 #include "print/preview/Anteprima.h"
@@ -40,5 +41,6 @@ int main(int argc, char** argv)
     RegistraForm(vornbase::clsString("frmRicalcolo"), NuovoRicalcolo);
     RegistraForm(vornbase::clsString("frmWizardCondominioNew"), NuovoWizardCondominioNew);
     RegistraFormFattureElettroniche();
+    RegistraFormAnagrafica();
     return WinMain(app);
 }

@@ -1,0 +1,195 @@
+// Stepping through 2,000 units in the units form, offscreen, with the names of their holders, their periods,
+// cadastral rows and group memberships following, against walking the same data sets without the form. One run of
+// each on an SQLite archive made for the run; prints both and the ratio (target at most 2). The program runs in a
+// home of its own under the temporary folder.
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/shell/Fabbrica.h"
+#include "data/ContextViews.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/clsEngineADO.h"
+#include "data/clsTransaction.h"
+#include "forms/registry/RegistraAnagrafica.h"
+#include "forms/registry/Unita.h"
+#include "platform/db/ADO.h"
+#include "platform/db/TDataSource.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
+#include "schema/Archive.h"
+
+#include <QApplication>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kCasa = "CONDAVERO_BENCH_HOME";
+constexpr int kUnita = 2000;
+
+double Secondi(const std::chrono::steady_clock::time_point& inizio)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+bool Prepara(const std::string& connessione)
+{
+    db::TADOConnection conn(connessione);
+    conn.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
+    engine->SetConnection(&conn);
+    sqlEngine = engine.get();
+    bool ok = schema::CreaArchivio();
+    if (ok)
+        CreaVisteContesto();
+    clsTransaction scope(*engine);
+    for (const char* sql : {
+             "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+             "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'E','2000-01-01',"
+             "'2099-12-31')",
+             "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
+             "values(3,1,2,'Ordinaria',1,'2000-01-01','2099-12-31',1)",
+             "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,Path,bPrincipale,bDerivatoPrincipale) "
+             "values(4,1,'Condominio',1,'.0',1,1)",
+         })
+        ok = ok && DbExecute(sql) == 1;
+    for (int n = 1; n <= kUnita && ok; ++n) {
+        const std::string id = std::to_string(n);
+        ok = DbExecute("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Residente,Ordine) values(" + id +
+                       ",1,'Persona " + id + "',1,1," + id + ")") == 1 &&
+             DbExecute("insert into Unita(idUnita,idCondominio,Interno,Ordine,idGruppoUni,idProprietarioUni,Sigla) "
+                       "values(" + id + ",1,'" + id + "'," + id + ",4," + id + ",'" + id + ":Persona " + id + "')") ==
+                 1 &&
+             DbExecute("insert into Subentri(idUnita,idProprietario,UniDal,bIgnoraSubentro) values(" + id + "," + id +
+                       ",'2010-01-01',0)") == 1 &&
+             DbExecute("insert into Subentri(idUnita,idProprietario,UniDal,bIgnoraSubentro) values(" + id + "," +
+                       std::to_string(n % kUnita + 1) + ",'2020-01-01',0)") == 1 &&
+             DbExecute("insert into Subalterni(idCondominio,idUnita,Foglio,Mappale,Subalterno,Categoria,Ordine) "
+                       "values(1," + id + ",1,2," + id + ",'A2',1)") == 1 &&
+             DbExecute("insert into GruppiUnita(idGruppo,idUnita) values(4," + id + ")") == 1;
+    }
+    ok = ok && scope.Commit();
+    sqlEngine = nullptr;
+    return ok;
+}
+
+// The details of the current unit as the form's pages read them: periods, cadastral rows and memberships.
+void LeggiDettagli(db::TDataSet* unita, db::TDataSet* subentri, db::TDataSet* subalterni, db::TDataSet* gruppi)
+{
+    volatile int somma = GetFieldAsInt(unita, "idProprietarioUni");
+    for (db::TDataSet* dettaglio : {subentri, subalterni, gruppi})
+        for (dettaglio->First(); !dettaglio->Eof(); dettaglio->Next())
+            somma = somma + GetFieldAsInt(dettaglio, dettaglio == subentri ? "idProprietario" : "idUnita");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv(kCasa) == nullptr) {
+        const std::string casa =
+            (std::filesystem::temp_directory_path() / ("bench-unita-" + std::to_string(getpid()))).string();
+        std::filesystem::create_directories(casa);
+        setenv(kCasa, casa.c_str(), 1);
+        setenv("HOME", casa.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (casa + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (casa + "/data").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execv("/proc/self/exe", argv);
+        std::perror("execv");
+        return 1;
+    }
+    const std::string casa = std::getenv(kCasa);
+    vcl::TApplication app(argc, argv);
+    const std::string file = casa + "/unita.db";
+    std::filesystem::remove(file);
+    std::fclose(std::fopen(file.c_str(), "wb"));
+    const std::string connessione = "Provider=SQLite;Data Source=" + file;
+    if (!Prepara(connessione)) {
+        std::printf("archivio non preparato\n");
+        return 1;
+    }
+    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
+    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
+    sqlEngine = engine.get();
+    int esito = 1;
+    {
+        clsModuliDati moduli;
+        if (damCondominio == nullptr || !Gestione.ImpostaGestioneCorrente(3)) {
+            std::printf("moduli non avviati\n");
+            return 1;
+        }
+        // The same data sets the form follows, without the form: the module's units and periods, and the two
+        // detail tables the form keeps, linked the same way.
+        db::TADOTable* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
+        db::TADOTable* subentri = damCondominio->FindComponent<db::TADOTable>("tblSubentri");
+        db::TDataSource fonte;
+        fonte.SetDataSet(unita);
+        db::TADOTable subalterni;
+        subalterni.SetConnection(damCondavero->dbCondavero);
+        subalterni.SetTableName("Subalterni");
+        subalterni.SetIndexFieldNames("idUnita;Ordine");
+        subalterni.SetMasterSource(&fonte);
+        subalterni.MasterFields = "IdUnita";
+        db::TADOTable gruppi;
+        gruppi.SetConnection(damCondavero->dbCondavero);
+        gruppi.SetTableName("GruppiUnita");
+        gruppi.SetIndexFieldNames("idUnita;idGruppo");
+        gruppi.SetMasterSource(&fonte);
+        gruppi.MasterFields = "IdUnita";
+        unita->Open();
+        subentri->Open();
+        subalterni.Open();
+        gruppi.Open();
+        int passi = 0;
+        auto inizio = std::chrono::steady_clock::now();
+        for (unita->First(); !unita->Eof(); unita->Next()) {
+            LeggiDettagli(unita, subentri, &subalterni, &gruppi);
+            ++passi;
+        }
+        const double senza = Secondi(inizio);
+        subalterni.Close();
+        gruppi.Close();
+
+        RegistraFormAnagrafica();
+        ApriForm(vornbase::clsString("frmUnita"));
+        QApplication::processEvents();
+        auto* form = dynamic_cast<TfrmUnita*>(IstanzaForm(vornbase::clsString("frmUnita")));
+        if (form == nullptr || form->Master() == nullptr) {
+            std::printf("maschera non aperta\n");
+            return 1;
+        }
+        form->resize(1280, 800);
+        form->pag->SetActivePage(form->tbsSubentri);
+        form->actPrimo->trigger();
+        QApplication::processEvents();
+        int passiForm = 1;
+        inizio = std::chrono::steady_clock::now();
+        while (!form->Master()->Eof()) {
+            form->actSeguente->trigger();
+            LeggiDettagli(form->Master(), subentri, form->tblSubalterni.get(), form->tblGruppiUnita.get());
+            if (++passiForm % 50 == 0)
+                QApplication::processEvents();
+        }
+        QApplication::processEvents();
+        const double con = Secondi(inizio);
+        std::printf("unita': %d senza maschera, %d passi nella maschera\n", passi, passiForm);
+        std::printf("scorrimento dei data set senza maschera: %.3f s\n", senza);
+        std::printf("scorrimento nella maschera:              %.3f s\n", con);
+        std::printf("rapporto maschera/data set: %.2f (obiettivo <= 2)\n", senza > 0 ? con / senza : 0.0);
+        esito = passi == kUnita ? 0 : 1;
+        ChiudiTutteLeForm();
+    }
+    sqlEngine = nullptr;
+    std::filesystem::remove_all(casa);
+    return esito;
+}

@@ -1,0 +1,17 @@
+#include "data/ConfermaEliminazioneScheda.h"
+
+#include "common/UtilDialogs.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+
+#include <stdexcept>
+#include <string>
+
+void ConfermaEliminazioneScheda(bool bottoneElimina)
+{
+    if (!bottoneElimina)
+        return;
+    if (condavero::MostraMessageBox("Cancello la scheda selezionata?", true, vcl::MB_YESNOCANCEL | vcl::MB_ICONWARNING,
+                                    std::string()) != vcl::IDYES)
+        throw std::runtime_error("L'utente ha annullato l'eliminazione della scheda.");
+}

@@ -1,0 +1,639 @@
+#include "forms/registry/Condomini.h"
+
+#include "VornBase/clsCStrings.h"
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/shell/Fabbrica.h"
+#include "app/shell/FinestraPrincipale.h"
+#include "app/shell/ScelteRegistro.h"
+#include "business/Condominio.h"
+#include "business/Conti.h"
+#include "business/EliminaCondominio.h"
+#include "business/Principale.h"
+#include "business/SpostaRigaTabella.h"
+#include "common/Messaggio.h"
+#include "common/MouseWait.h"
+#include "common/Progress.h"
+#include "common/QtText.h"
+#include "common/UtilDialogs.h"
+#include "common/UtilText.h"
+#include "controls/VornDBGrid.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "data/ScalarSelects.h"
+#include "data/clsEngine.h"
+#include "data/clsTransaction.h"
+#include "forms/accounting/AllegatiFrame.h"
+#include "forms/accounting/CapitoliRadio.h"
+#include "forms/accounting/EventiMovimenti.h"
+#include "forms/accounting/Navigatore.h"
+#include "forms/registry/CostruzioneSchede.h"
+#include "platform/db/ADO.h"
+#include "platform/db/DbError.h"
+#include "platform/db/TDataSource.h"
+#include "platform/rtf/DBRichEdit.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <string>
+
+using condavero::DelModulo;
+using vornbase::clsString;
+
+TfrmCondomini* frmCondomini = nullptr;
+
+TfrmCondomini::TfrmCondomini(QWidget* owner)
+    : TfrmMDIScheda(owner), sqlCerca(std::make_unique<db::TADOQuery>()),
+      datConti(std::make_unique<db::TDataSource>()), datPolizze(std::make_unique<db::TDataSource>())
+{
+    SetName(QStringLiteral("frmCondomini"));
+    SetCaption(QString::fromUtf8("Condomìni"));
+    HelpKeyword = QStringLiteral("Condomini");
+    SetFormStyle(vcl::fsMDIChild);
+    resize(1200, 720);
+    panTab->SetWidth(560);
+    lbDati->SetCaption(QStringLiteral("dati del Condominio"));
+    pag->setTabText(0, QStringLiteral("&Condominio"));
+    db::TDataSource* master = datMaster.get();
+
+    sqlCerca->Name = "sqlCerca";
+    sqlCerca->SetConnection(condavero::ConnessioneMovimenti());
+    sqlCerca->ReadOnly = true;
+    datCerca = condavero::FonteDi(sqlCerca.get());
+    datConti->SetDataSet(DelModulo<db::TADOTable>(damCondominio, "tblConti"));
+    datPolizze->SetDataSet(DelModulo<db::TADOTable>(damCondominio, "tblPolizze"));
+
+    // The quick filter above the list.
+    auto* filtro = new vcl::TPanel(panGrigliaAiuto);
+    filtro->SetName(QStringLiteral("panFiltro"));
+    filtro->SetHeight(30);
+    filtro->SetAlign(vcl::alTop);
+    auto* rigaFiltro = new QHBoxLayout(filtro);
+    rigaFiltro->setContentsMargins(2, 2, 2, 2);
+    txtFiltraCondominio = new vcl::TEdit(filtro);
+    txtFiltraCondominio->SetName(QStringLiteral("txtFiltraCondominio"));
+    rigaFiltro->addWidget(txtFiltraCondominio, 1);
+    cmdTutti = condavero::ComandoScheda(filtro, rigaFiltro, "cmdTutti", "tutti");
+    cmdCercaCondominio = condavero::ComandoScheda(filtro, rigaFiltro, "cmdCercaCondominio", "cerca");
+
+    // Condominio
+    auto* campi = new QFormLayout(panGenerali);
+    txtNome = condavero::CampoScheda(panGenerali, campi, master, "txtNome", "Nome", "Nome");
+    condavero::CampoScheda(panGenerali, campi, master, "txtIndirizzo", "Indirizzo", "Indirizzo");
+    condavero::CampoScheda(panGenerali, campi, master, "txtIndirizzo2", "", "Indirizzo2");
+    condavero::CampoScheda(panGenerali, campi, master, "txtComune", "Comune", "Comune");
+    condavero::CampoScheda(panGenerali, campi, master, "txtCAP", "CAP", "CAP");
+    condavero::CampoScheda(panGenerali, campi, master, "txtProvincia", "Provincia", "Provincia");
+    condavero::CampoScheda(panGenerali, campi, master, "txtPortiere", "Portiere", "Portiere");
+    condavero::CampoScheda(panGenerali, campi, master, "txtTelefono", "Telefono", "Telefono");
+    condavero::CampoScheda(panGenerali, campi, master, "txtCF", "Codice fiscale", "CF")
+        ->SetHint(QStringLiteral("Codice fiscale (indispensabile)"));
+    campi->addRow(QStringLiteral("Amministratore"),
+                  condavero::ElencoScheda(panGenerali, master, "lkcmbAmministratore", "IdAmministratore",
+                                          DelModulo<db::TDataSource>(damCondavero, "datFornitori"), "IdFornitore",
+                                          "Ditta"));
+    condavero::CampoScheda(panGenerali, campi, master, "txtGestitoDal", "Gestito dal", "GestitoDal");
+    condavero::CampoScheda(panGenerali, campi, master, "txtGestitoFinoAl", "Gestito fino al", "GestitoFinoAl");
+    cmdWizardCondominio = condavero::ComandoScheda(panGenerali, nullptr, "cmdWizardCondominio", "creazione facilitata");
+    campi->addRow(cmdWizardCondominio);
+    PrimoCampo = txtNome;
+
+    // Opzioni
+    tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("&Opzioni"));
+    campi = condavero::PaginaScheda(tbsOpzioni, "opzioni del Condominio");
+    campi->addRow(QStringLiteral("Conto corrente"),
+                  condavero::ElencoScheda(tbsOpzioni, master, "lkcmbConto", "idConto",
+                                          DelModulo<db::TDataSource>(damCondominio, "datContiView"), "idConto", "Nome"));
+    campi->addRow(QStringLiteral("Cassa"),
+                  condavero::ElencoScheda(tbsOpzioni, master, "lkcmbCassa", "idCassa",
+                                          DelModulo<db::TDataSource>(damCondominio, "datContiView2"), "idConto", "Nome"));
+    db::TDataSource* moduli = DelModulo<db::TDataSource>(damCondavero, "datModuli");
+    cmdModulo = condavero::ConPulsante(tbsOpzioni, campi,
+                            condavero::ElencoScheda(tbsOpzioni, master, "lkcmbModulo", "idModulo", moduli, "idModulo", "Nome"),
+                            "Modulo bollettini", "cmdModulo", "...", nullptr);
+    cmdModuloAvvisi = condavero::ConPulsante(
+        tbsOpzioni, campi,
+        condavero::ElencoScheda(tbsOpzioni, master, "lkcmbModuloAvvisi", "idModuloAvvisi", moduli, "idModulo", "Nome"),
+        "Modulo avvisi", "cmdModuloAvvisi", "...", nullptr);
+    cmdModuloRicevute = condavero::ConPulsante(
+        tbsOpzioni, campi,
+        condavero::ElencoScheda(tbsOpzioni, master, "lkcmbModuloRicevute", "idModuloRicevute", moduli, "idModulo",
+                                "Nome"),
+        "Modulo ricevute", "cmdModuloRicevute", "...", nullptr);
+    campi->addRow(new QLabel(QStringLiteral("lascia vuoto il modulo ricevute per il vecchio modello"), tbsOpzioni));
+    cmdModuliATutti = condavero::ComandoScheda(tbsOpzioni, nullptr, "cmdModuliATutti",
+                                               "assegna questi moduli a tutti i condomìni");
+    campi->addRow(cmdModuliATutti);
+    condavero::CampoScheda(tbsOpzioni, campi, master, "txtInterno", "Interno", "Interno");
+    cmdRiordina = condavero::ConPulsante(tbsOpzioni, campi, condavero::CampoScheda(tbsOpzioni, nullptr, master, "txtOrdine", "", "Ordine"),
+                              "Ordine", "cmdRiordina", "...", "riordina i Condomìni in ordine alfabetico");
+    cmdRiordina->SetCaption(QStringLiteral("^v"));
+    condavero::CampoScheda(tbsOpzioni, campi, master, "txtCifreLetture", "Cifre letture/mill", "CifreLetture");
+    campi->addRow(QString(), condavero::SpuntaScheda(tbsOpzioni, master, "ckRiscaldamento", "Riscaldamento", "Riscaldamento"));
+    campi->addRow(QString(), condavero::SpuntaScheda(tbsOpzioni, master, "ckAscensore", "Ascensore", "Ascensore"));
+    campi->addRow(QString(), condavero::SpuntaScheda(tbsOpzioni, master, "ckProva",
+                                                     "Ignora gestione ritenute d'acconto ecc.", "bProva"));
+    campi->addRow(QString(), condavero::SpuntaScheda(tbsOpzioni, master, "ckCessato", "Cessato o non più gestito", "bCessato"));
+    auto* certificazione = new QHBoxLayout();
+    cmdEscludiCU = condavero::ComandoScheda(tbsOpzioni, certificazione, "cmdEscludiCU", "escludi da CU...");
+    cmdIncludiCU = condavero::ComandoScheda(tbsOpzioni, certificazione, "cmdIncludiCU", "includi in CU...");
+    campi->addRow(certificazione);
+    cmdAssicurazione = condavero::ConPulsante(
+        tbsOpzioni, campi,
+        condavero::ElencoScheda(tbsOpzioni, master, "lkcmbAssicurazione", "idAssicurazione",
+                                DelModulo<db::TDataSource>(damCondavero, "datFornitoriView"), "IdFornitore", "Ditta"),
+        "Assicurazione", "BitBtn2", "...", "Seleziona l'assicurazione");
+    rdgTipoPagamento = condavero::SceltaScheda(tbsOpzioni, master, "rdgTipoPagamento", "Tipo di pagamento", "TipoPagamento",
+                              {{"0", "Tutti"}, {"1", "Nessuno"}, {"2", "Bollettino"}, {"3", "Avviso a mano"},
+                               {"4", "MAV"}, {"5", "Bonifico"}, {"6", "Contanti"}, {"7", "Assegno"}},
+                              4);
+    campi->addRow(rdgTipoPagamento);
+
+    // Servizi
+    tbsServizi = pag->AddPage(QStringLiteral("tbsServizi"), QStringLiteral("Servizi"));
+    auto* servizi = new QVBoxLayout(tbsServizi);
+    panInfoServizi = condavero::TitoloScheda(tbsServizi, "informazioni sulla registrazione ai servizi DoduvOzudadi");
+    panInfoServizi->SetName(QStringLiteral("panInfoServizi"));
+    servizi->addWidget(panInfoServizi);
+    campi = new QFormLayout();
+    servizi->addLayout(campi);
+    condavero::CampoScheda(tbsServizi, campi, master, "txtCodiceWEB", "Codice WEB", "CodiceWEB");
+    panAccountServizi = new vcl::TPanel(tbsServizi);
+    panAccountServizi->SetName(QStringLiteral("panAccountServizi"));
+    auto* account = new QFormLayout(panAccountServizi);
+    condavero::CampoScheda(panAccountServizi, account, master, "txtMDAccountId", "Account id", "MDAccountId");
+    condavero::CampoScheda(panAccountServizi, account, master, "txtMDAccountUUid", "Account uuid", "MDAccountUUid");
+    condavero::CampoScheda(panAccountServizi, account, master, "txtEMailNotifica", "Email notifica", "EMail");
+    account->addRow(QString(), condavero::SpuntaScheda(panAccountServizi, master, "ckAddebitoDirettoMD",
+                                                       "Addebito diretto sul conto corrente", "bAddebitoDirettoMD"));
+    condavero::CampoScheda(panAccountServizi, account, master, "txtMDBillingUUid", "Fatturazione", "MDBillingUUid");
+    condavero::CampoScheda(panAccountServizi, account, master, "txtMDBankUUid", "Uuid per i MAV", "MDBankUUid");
+    condavero::CampoScheda(panAccountServizi, account, master, "txtPresso", "'Presso' su buste", "Presso");
+    servizi->addWidget(panAccountServizi);
+    // The dispatch form comes with the postal services.
+    cmdRegistraServizi =
+        condavero::ComandoScheda(tbsServizi, nullptr, "cmdRegistraServizi", "registra il Condominio su DoduvOzudadi");
+    cmdRegistraServizi->setEnabled(false);
+    servizi->addWidget(cmdRegistraServizi);
+    servizi->addStretch();
+
+    // Polizze
+    tbsPolizze = pag->AddPage(QStringLiteral("tbsPolizze"), QStringLiteral("&Polizze"));
+    auto* polizze = new QVBoxLayout(tbsPolizze);
+    polizze->addWidget(condavero::NavigatoreScheda(tbsPolizze, datPolizze.get(), "dbnavPolizze"));
+    auto* grigliaPolizze = new condavero::TVornDBGrid(tbsPolizze);
+    grigliaPolizze->SetName(QStringLiteral("dbgPolizze"));
+    grigliaPolizze->SetDataSource(datPolizze.get());
+    for (const char* campo : {"NumeroPolizza", "DataScadenza", "Premio", "Agenzia"})
+        grigliaPolizze->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(campo), 90);
+    polizze->addWidget(grigliaPolizze, 1);
+    campi = new QFormLayout();
+    polizze->addLayout(campi);
+    campi->addRow(QString(), condavero::SpuntaScheda(tbsPolizze, datPolizze.get(), "ckPolizzaAttiva", "Attiva", "bAttiva"));
+    for (const auto& [nome, etichetta, campo] :
+         {std::tuple{"txtNumeroPolizza", "Numero", "NumeroPolizza"}, std::tuple{"txtDataStipula", "Stipula", "DataStipula"},
+          std::tuple{"txtDataDecorrenza", "Decorrenza", "DataDecorrenza"},
+          std::tuple{"txtDataScadenza", "Scadenza", "DataScadenza"}, std::tuple{"txtPremio", "Premio", "Premio"},
+          std::tuple{"txtMassimale", "Massimale", "Massimale"}, std::tuple{"txtAgenzia", "Agenzia", "Agenzia"},
+          std::tuple{"txtAgente", "Agente", "Agente"}, std::tuple{"txtTelefonoPolizza", "Telefono", "Telefono"},
+          std::tuple{"txtFaxPolizza", "Fax", "Fax"}, std::tuple{"txtEMailPolizza", "EMail", "EMail"},
+          std::tuple{"txtNotePolizza", "Note", "Note"}})
+        condavero::CampoScheda(tbsPolizze, campi, datPolizze.get(), nome, etichetta, campo);
+    cmdSceltaCompagnia = condavero::ConPulsante(
+        tbsPolizze, campi,
+        condavero::ElencoScheda(tbsPolizze, datPolizze.get(), "lkcmbCompagnia", "idCompagnia",
+                                DelModulo<db::TDataSource>(damCondominio, "datsqlFornitoriCondominio"), "idFornitore",
+                                "Fornitore"),
+        "Compagnia", "cmdSceltaCompagnia", "...", nullptr);
+
+    // Conti
+    tbsConti = pag->AddPage(QStringLiteral("tbsConti"), QStringLiteral("Conti"));
+    auto* conti = new QVBoxLayout(tbsConti);
+    conti->addWidget(condavero::TitoloScheda(tbsConti, "conti correnti e casse del Condominio"));
+    dbgConti = new condavero::TVornDBGrid(tbsConti);
+    dbgConti->SetName(QStringLiteral("dbgConti"));
+    dbgConti->SetDataSource(datConti.get());
+    dbgConti->ReadOnly = true;
+    dbgConti->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 160);
+    dbgConti->AddColumn(QStringLiteral("Saldo"), QStringLiteral("Saldo"), 90);
+    dbgConti->AddColumn(QStringLiteral("IBAN"), QStringLiteral("IBAN"), 180);
+    dbgConti->AddColumn(QStringLiteral("DataApertura"), QStringLiteral("Apertura"), 80);
+    dbgConti->AddColumn(QStringLiteral("DataChiusura"), QStringLiteral("Chiusura"), 80);
+    conti->addWidget(dbgConti, 1);
+    auto* saldi = new QHBoxLayout();
+    saldi->addWidget(new QLabel(QString::fromUtf8("Liquidità"), tbsConti));
+    txtLiquidita = new vcl::TLabel(tbsConti);
+    txtLiquidita->SetName(QStringLiteral("txtLiquidita"));
+    saldi->addWidget(txtLiquidita, 1);
+    cmdAggiornaSaldi = condavero::ComandoScheda(tbsConti, saldi, "cmdAggiornaSaldi", "aggiorna");
+    conti->addLayout(saldi);
+
+    // Altro
+    tbsAltro = pag->AddPage(QStringLiteral("tbsAltro"), QStringLiteral("Altro"));
+    campi = condavero::PaginaScheda(tbsAltro, "altri dati del Condominio");
+    condavero::CampoScheda(tbsAltro, campi, master, "txtEMail", "EMail", "EMail");
+    condavero::CampoScheda(tbsAltro, campi, master, "txtFax", "Fax", "Fax");
+    condavero::CampoScheda(tbsAltro, campi, master, "txtPEC", "PEC", "PEC");
+    condavero::CampoScheda(tbsAltro, campi, master, "txtNumeroTabelle", "Numero tabelle", "NumeroTabelle");
+    auto* numeroUnita = condavero::CampoScheda(tbsAltro, nullptr, master, "txtNumeroUnita", "", "NumeroUnita");
+    numeroUnita->SetReadOnly(true);
+    cmdRicalcolaUnita = condavero::ConPulsante(tbsAltro, campi, numeroUnita, "Numero unità", "cmdRicalcolaUnita", "...",
+                                    "Ricalcola le unità di tutti i Condomini (non solo di questo)");
+    cmdRicalcolaUnita->SetCaption(QStringLiteral("?"));
+
+    // Note
+    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("&Note"));
+    auto* note = new QVBoxLayout(tbsNote);
+    memNote = new vcl::TDBRichEdit(tbsNote);
+    memNote->SetName(QStringLiteral("memNote"));
+    memNote->SetDataSource(master);
+    memNote->SetDataField(QStringLiteral("Note"));
+    note->addWidget(memNote);
+
+    // Allegati
+    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
+    auto* allegati = new QVBoxLayout(tbsAllegati);
+    allegati->setContentsMargins(0, 0, 0, 0);
+    frAllegati = new condavero::TfraAllegati(tbsAllegati);
+    allegati->addWidget(frAllegati);
+
+    // 770/MAV
+    tbs770 = pag->AddPage(QStringLiteral("tbs770"), QStringLiteral("770/MAV"));
+    campi = condavero::PaginaScheda(tbs770, "dati per la certificazione unica, il 770 e i flussi interbancari");
+    cmdCartellaDisposizioni =
+        condavero::ConPulsante(tbs770, campi,
+                    condavero::CampoScheda(tbs770, nullptr, master, "txtPathCBI_Disposizioni", "", "PathCBI_Disposizioni"),
+                    "Cartella disposizioni", "cmdCartellaDisposizioni", "...", nullptr);
+    cmdCartellaEsiti = condavero::ConPulsante(
+        tbs770, campi, condavero::CampoScheda(tbs770, nullptr, master, "txtPathCBI_Esiti", "", "PathCBI_Esiti"),
+        "Cartella esiti", "cmdCartellaEsiti", "...", nullptr);
+    condavero::CampoScheda(tbs770, campi, master, "txtCodNat", "Natura giuridica", "CodNat");
+    condavero::CampoScheda(tbs770, campi, master, "txtCodiceAttivit", "Codice attività", "CodiceAttivit");
+    condavero::CampoScheda(tbs770, campi, master, "txtComune770", "Comune", "Comune");
+    // The municipality picker comes with the engine's table of municipalities.
+    cmdCodiceComune = condavero::ConPulsante(tbs770, campi,
+                                  condavero::CampoScheda(tbs770, nullptr, master, "txtCodComune", "", "CodComune"),
+                                  "Codice comune", "cmdCodiceComune", "...", nullptr);
+    cmdCodiceComune->setEnabled(false);
+    rdgStato770 = condavero::SceltaScheda(tbs770, master, "rdgStato770", "Stato", "Stato770",
+                         {{"1", "In normale attività"}, {"2", "In liquidazione per cessazione attività"},
+                          {"3", "In fallimento o liquidazione coatta"}, {"4", "Estinto"}},
+                         1);
+    campi->addRow(rdgStato770);
+
+    // Cerca
+    tbsCerca = pag->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("&Cerca"));
+    auto* cerca = new QVBoxLayout(tbsCerca);
+    cerca->addWidget(condavero::TitoloScheda(tbsCerca, "cerca tra tutti i Condomìni"));
+    campi = new QFormLayout();
+    cerca->addLayout(campi);
+    txtCercaNome = condavero::EditScheda(tbsCerca, campi, "txtCercaNome", "Nome");
+    txtCercaCF = condavero::EditScheda(tbsCerca, campi, "txtCercaCF", "CF");
+    txtCercaIndirizzo = condavero::EditScheda(tbsCerca, campi, "txtCercaIndirizzo", "Indirizzo");
+    cmdCerca = condavero::ComandoScheda(tbsCerca, nullptr, "cmdCerca", "Ce&rca");
+    cmdCerca->SetDefault(true);
+    campi->addRow(cmdCerca);
+    dbgCerca = new condavero::TVornDBGrid(tbsCerca);
+    dbgCerca->SetName(QStringLiteral("dbgCerca"));
+    dbgCerca->SetDataSource(datCerca.get());
+    dbgCerca->ReadOnly = true;
+    dbgCerca->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 180);
+    dbgCerca->AddColumn(QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo"), 160);
+    dbgCerca->AddColumn(QStringLiteral("Comune"), QStringLiteral("Comune"), 120);
+    cerca->addWidget(dbgCerca, 1);
+
+    dbg->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50);
+    dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 180);
+    dbg->AddColumn(QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo"), 160);
+    dbg->AddColumn(QStringLiteral("Comune"), QStringLiteral("Comune"), 110);
+    dbg->AddColumn(QStringLiteral("CAP"), QStringLiteral("CAP"), 50);
+    dbg->AddColumn(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 40);
+    dbg->AddColumn(QStringLiteral("Portiere"), QStringLiteral("Portiere"), 100);
+    dbg->AddColumn(QStringLiteral("Telefono"), QStringLiteral("Telefono"), 90);
+    dbg->AddColumn(QStringLiteral("CodiceWEB"), QStringLiteral("CodiceWEB"), 90);
+    dbg->AddColumn(QStringLiteral("bAddebitoDirettoMD"), QStringLiteral("Addebito MD"), 60);
+
+    const auto invio = [](std::function<void()> azione) {
+        return [azione](QObject*, QChar& tasto) {
+            if (tasto == QChar(13) || tasto == QChar(10)) {
+                tasto = QChar();
+                azione();
+            }
+        };
+    };
+    txtFiltraCondominio->OnKeyPress = invio([this] { cmdCercaCondominioClick(); });
+    for (vcl::TEdit* box : {txtCercaNome, txtCercaCF, txtCercaIndirizzo})
+        box->OnKeyPress = invio([this] { cmdCercaClick(); });
+    cmdCercaCondominio->OnClick = [this](QObject*) { cmdCercaCondominioClick(); };
+    cmdTutti->OnClick = [this](QObject*) { cmdTuttiClick(); };
+    cmdWizardCondominio->OnClick = [this](QObject*) { cmdWizardCondominioClick(); };
+    actInserisci->OnExecute = [this](QObject*) { actInserisciCondominioExecute(); };
+    actDelete->OnExecute = [this](QObject*) { actDeleteCondominioExecute(); };
+    cmdModulo->OnClick = [this](QObject*) { cmdModuloClick("idModulo", "Bollettini"); };
+    cmdModuloAvvisi->OnClick = [this](QObject*) { cmdModuloClick("idModuloAvvisi", "Avvisi"); };
+    cmdModuloRicevute->OnClick = [this](QObject*) { cmdModuloClick("idModuloRicevute", "Ricevute"); };
+    cmdModuliATutti->OnClick = [this](QObject*) { cmdModuliATuttiClick(); };
+    cmdRiordina->OnClick = [this](QObject*) { cmdRiordinaClick(); };
+    cmdAssicurazione->OnClick = [this](QObject*) { cmdAssicurazioneClick(); };
+    cmdEscludiCU->OnClick = [this](QObject*) { cmdCertificazioneClick(true); };
+    cmdIncludiCU->OnClick = [this](QObject*) { cmdCertificazioneClick(false); };
+    condavero::SuEvento(panInfoServizi, QEvent::MouseButtonDblClick,
+                        [this] { panAccountServizi->setEnabled(!panAccountServizi->isEnabled()); });
+    cmdSceltaCompagnia->OnClick = [this](QObject*) { cmdSceltaCompagniaClick(); };
+    dbgConti->OnDblClick = [this](QObject*) { dbgContiDblClick(); };
+    cmdAggiornaSaldi->OnClick = [this](QObject*) { cmdAggiornaSaldiClick(); };
+    cmdRicalcolaUnita->OnClick = [this](QObject*) { cmdRicalcolaUnitaClick(); };
+    cmdCartellaDisposizioni->OnClick = [this](QObject*) { cmdCartellaClick("PathCBI_Disposizioni"); };
+    cmdCartellaEsiti->OnClick = [this](QObject*) { cmdCartellaClick("PathCBI_Esiti"); };
+    cmdCerca->OnClick = [this](QObject*) { cmdCercaClick(); };
+    dbgCerca->OnDblClick = [this](QObject*) { dbgCercaDblClick(); };
+    pag->OnChange = [this](QObject*) { pagCondominiChange(); };
+
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmCondomini == this)
+            frmCondomini = nullptr;
+    };
+}
+
+TfrmCondomini::~TfrmCondomini()
+{
+    FormDestroy();
+    frAllegati->datAllegati->SetDataSet(nullptr);
+    if (frmCondomini == this)
+        frmCondomini = nullptr;
+}
+
+void TfrmCondomini::FormCreate()
+{
+    if (damCondavero != nullptr) {
+        RegistraDataSet(damCondavero->tblCondomini);
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblConti"));
+        RegistraDataSet(damCondavero->tblFornitori);
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblModuli"));
+        RegistraDataSet(DelModulo<db::TADOQuery>(damCondavero, "sqlBanca"));
+        RegistraDataSet(damCondavero->tblAllegatiCondominio);
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblFornitoriView"));
+    }
+    if (damCondominio != nullptr) {
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblContiView"));
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblContiView2"));
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblPolizze"));
+        RegistraDataSet(DelModulo<db::TADOQuery>(damCondominio, "sqlFornitoriCondominio"));
+        RegistraDataSet(damCondominio->tblEsercizi);
+        RegistraDataSet(damCondominio->tblGestioni);
+    }
+    TfrmMDIScheda::FormCreate();
+    if (damCondavero != nullptr) {
+        frAllegati->datAllegati->SetDataSet(damCondavero->tblAllegatiCondominio);
+        const bool ordine = GetFieldAsBool(damCondavero->tblDefaults, "bMostraOrdineCondomini");
+        dbg->Columns(0).Visible = ordine;
+        if (db::TField* campo = damCondavero->tblCondomini->FindField("Ordine"))
+            campo->Visible = ordine;
+    }
+}
+
+void TfrmCondomini::cmdCercaCondominioClick()
+{
+    if (damCondavero != nullptr)
+        damCondavero->FiltraCondomini(condavero::FromQtString(txtFiltraCondominio->Text()));
+}
+
+void TfrmCondomini::cmdTuttiClick()
+{
+    txtFiltraCondominio->SetText(QString());
+    cmdCercaCondominioClick();
+}
+
+void TfrmCondomini::cmdWizardCondominioClick()
+{
+    condavero::MostraAvanzamento(clsString("Attendi..."));
+    ChiudiAltreFinestre(this);
+    if (frmMain != nullptr) {
+        frmMain->bCreazioneFacilitata = true;
+        frmMain->bNuovoCondominio = true;
+    }
+    condavero::MostraAvanzamento(clsString("Avvio funzione..."));
+    Close();
+}
+
+void TfrmCondomini::actInserisciCondominioExecute()
+{
+    try {
+        if (frmMain != nullptr) {
+            frmMain->bCreazioneFacilitata = false;
+            frmMain->bNuovoCondominio = true;
+        }
+        Close();
+    } catch (const std::exception&) {
+        // The request stays as it was.
+    }
+}
+
+void TfrmCondomini::actDeleteCondominioExecute()
+{
+    try {
+        EliminaCondominio(false);
+    } catch (const std::exception&) {
+        // EliminaCondominio reports its own failures.
+    }
+}
+
+void TfrmCondomini::RiordinaRiga(int step)
+{
+    clsSpostaRiga richiesta;
+    richiesta.dataSet = Master();
+    richiesta.tabella = "Condomini";
+    richiesta.chiave = "idCondominio";
+    richiesta.passi = step;
+    richiesta.ordine = "Ordine";
+    SpostaRigaTabella(richiesta);
+}
+
+void TfrmCondomini::cmdModuloClick(const char* campo, const char* suffisso)
+{
+    ScegliModuloStampa(Master(), nullptr, clsString(suffisso), clsString(campo));
+}
+
+void TfrmCondomini::cmdModuliATuttiClick()
+{
+    if (condavero::MostraMessageBox("Assegno i Moduli selezionati a tutti i Condom\xECni?", false,
+                                    vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return;
+    db::TDataSet* master = Master();
+    const int a = GetFieldAsInt(master, "idModulo");
+    const int b = GetFieldAsInt(master, "idModuloAvvisi");
+    const int c = GetFieldAsInt(master, "idModuloRicevute");
+    if (DbExecute("update Condomini set idModulo=" + std::to_string(a) + ",idModuloAvvisi=" + std::to_string(b) +
+                  ",idModuloRicevute=" + std::to_string(c)) < 0)
+        condavero::MostraMessaggio(clsString("Non riesco ad assegnare i Moduli: ") + sqlEngine->LastError().c_str(),
+                                   true, false);
+    master->Close();
+    master->Open();
+}
+
+void TfrmCondomini::cmdRiordinaClick()
+{
+    const condavero::clsMouseWait attesa;
+    if (condavero::MostraMessageBox("Riordino i Condom\xECni in ordine Alfabetico?", true,
+                                    vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES) {
+        vornbase::clsCStrings comandi;
+        std::unique_ptr<db::TDataSet> elenco(DbQuery("select idCondominio,Nome from Condomini order by Nome", true));
+        int n = 0;
+        if (elenco != nullptr)
+            for (; !elenco->Eof(); elenco->Next())
+                comandi.AddCopies(clsString::FromStdString("update Condomini set Ordine=" + std::to_string(++n) +
+                                                           " where idCondominio=" +
+                                                           std::to_string(GetFieldAsInt(elenco.get(), "idCondominio"))),
+                                  1);
+        elenco.reset();
+        // The list is renumbered whole or not at all.
+        clsTransaction transazione(*sqlEngine);
+        if (DbExecuteStrings(comandi) < 0 || !transazione.Commit()) {
+            transazione.Rollback();
+            condavero::MostraMessaggio(clsString("Non riesco a riordinare i Condom\xECni: l'ordine \xE8 rimasto quello di "
+                                                 "prima."),
+                                       true, false);
+        }
+        RefreshDataSet(Master());
+    }
+    condavero::MostraMessaggio(clsString("Ok"), false, false);
+}
+
+void TfrmCondomini::cmdAssicurazioneClick()
+{
+    ScegliFornitore(Master(), 0, nullptr, clsString("idAssicurazione"), false, nullptr, clsString());
+}
+
+void TfrmCondomini::cmdCertificazioneClick(bool escludi)
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr)
+        return;
+    master->Close();
+    condavero::MostraMessaggio(clsString("Questa funzione ") + (escludi ? "esclude" : "include") +
+                                   " dalla Certificazione Unica tutti i Condom\xECni degli Amministratori che "
+                                   "selezionerai.\n\nSi tratta di una funzione utile agli studi associati, dove pi\xF9 "
+                                   "amministratori condividono i dati di Condavero.",
+                               false, false);
+    vornbase::clsCInts scelti;
+    ScegliFornitore(nullptr, 0, &scelti, clsString(), true, nullptr, clsString());
+    // Only the administrators chosen: a condominium without administrator is not among them.
+    if (scelti.Count() > 0 &&
+        DbExecute("update Condomini set bProva=" + (escludi ? sqlEngine->SqlTrue() : sqlEngine->SqlFalse()) +
+                  " where idAmministratore in(" + scelti.GetText(clsString(",")).ToStdString() + ")") < 0)
+        condavero::MostraMessaggio(clsString("Non riesco ad aggiornare i Condom\xECni: ") + sqlEngine->LastError().c_str(),
+                                   true, false);
+    master->Open();
+}
+
+void TfrmCondomini::cmdSceltaCompagniaClick()
+{
+    const condavero::clsMouseWait attesa;
+    ScegliFornitore(datPolizze->DataSet(), 0, nullptr, clsString("idCompagnia"), false, nullptr, clsString());
+}
+
+void TfrmCondomini::dbgContiDblClick()
+{
+    ApriForm(clsString("frmMovCC"));
+}
+
+void TfrmCondomini::cmdAggiornaSaldiClick()
+{
+    db::TDataSet* master = Master();
+    const int id = master != nullptr ? GetFieldAsInt(master, "idCondominio") : 0;
+    if (id == 0)
+        return;
+    try {
+        AggiornaSaldiConti(id, 0);
+        RefreshDataSet(datConti->DataSet());
+        const db::Currency saldo = SelectCurrency("select sum(Saldo) from Conti where idCondominio=" + std::to_string(id));
+        txtLiquidita->SetCaption(condavero::ToQt(condavero::ImportoConValuta(saldo, true, "\x80")));
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmCondomini::cmdRicalcolaUnitaClick()
+{
+    RicalcolaDimensioneCondomini(30);
+}
+
+void TfrmCondomini::cmdCartellaClick(const char* campo)
+{
+    const std::string colonna = campo;
+    const std::string parte = colonna.substr(colonna.find('_') + 1);
+    QString cartella;
+    const QString radice = condavero::ToQt(sqlEngine->FlowsFolder());
+    if (!vcl::SelectDirectory(QStringLiteral("Seleziona la cartella '") + QString::fromLatin1(parte.c_str()) +
+                                  QStringLiteral("'"),
+                              radice, cartella) ||
+        cartella.isEmpty())
+        return;
+    db::TDataSet* master = Master();
+    EditRecord(master);
+    SetFieldAsClsString(master, colonna, condavero::FromQtString(cartella));
+    master->Post();
+}
+
+void TfrmCondomini::cmdCercaClick()
+{
+    try {
+        sqlCerca->Close();
+        std::string testo = "select Nome,Indirizzo,CAP,Comune,Provincia,idCondominio from Condomini where " +
+                            condavero::CondizioneLike("Nome", condavero::FromQtString(txtCercaNome->Text()).ToStdString());
+        if (const std::string cf = condavero::FromQtString(txtCercaCF->Text()).ToStdString(); !cf.empty())
+            testo += " and " + condavero::CondizioneLike("CF", cf);
+        if (const std::string indirizzo = condavero::FromQtString(txtCercaIndirizzo->Text()).ToStdString();
+            !indirizzo.empty()) {
+            std::string alternative;
+            for (const char* colonna : {"Comune", "CAP", "Provincia", "Indirizzo", "Indirizzo2"})
+                alternative += (alternative.empty() ? "" : " or ") + condavero::CondizioneLike(colonna, indirizzo);
+            testo += " and (" + alternative + ")";
+        }
+        sqlCerca->SetSQL(testo + " order by Nome");
+        sqlCerca->Open();
+    } catch (const std::exception&) {
+        condavero::EmettiBeep();
+    }
+}
+
+void TfrmCondomini::dbgCercaDblClick()
+{
+    try {
+        if (!sqlCerca->Active() || sqlCerca->IsEmpty())
+            return;
+        if (const int id = GetFieldAsInt(sqlCerca.get(), "idCondominio"); id != 0)
+            PosizionaCondominio(id);
+    } catch (const std::exception&) {
+        // The current condominium stays.
+    }
+}
+
+void TfrmCondomini::pagCondominiChange()
+{
+    const condavero::clsMouseWait attesa;
+    pagChange();
+    if (pag->ActivePage() == tbsConti)
+        cmdAggiornaSaldiClick();
+    else if (pag->ActivePage() == tbsCerca)
+        txtCercaNome->setFocus();
+}
+
+vcl::TForm* NuovoCondomini()
+{
+    frmCondomini = new TfrmCondomini();
+    return frmCondomini;
+}

@@ -1,0 +1,24 @@
+#include "forms/registry/RegistraAnagrafica.h"
+
+#include "app/shell/Fabbrica.h"
+#include "business/VerificaIndirizzoPersona.h"
+#include "forms/registry/Condomini.h"
+#include "forms/registry/Persone.h"
+#include "forms/registry/Tipi.h"
+#include "forms/registry/Unita.h"
+
+#include "VornBase/clsString.h"
+
+#include <string>
+
+void RegistraFormAnagrafica()
+{
+    RegistraForm(vornbase::clsString("frmCondomini"), NuovoCondomini);
+    RegistraForm(vornbase::clsString("frmPersone"), NuovoPersone);
+    RegistraForm(vornbase::clsString("frmUnita"), NuovoUnita);
+    for (const SchedaTipo& scheda : SchedeTipi()) {
+        const std::string nome = scheda.Form;
+        RegistraForm(vornbase::clsString(scheda.Form), [nome] { return NuovoTipi(nome); });
+    }
+    RegistraFormIndirizzoPersona(NuovoPersoneIndirizzo);
+}
