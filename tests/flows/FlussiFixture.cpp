@@ -9,6 +9,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QWidget>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -74,6 +76,7 @@ void FlussiTest::Archivio(const std::vector<std::string>& altro)
             "values(34,2,20,'Rimborsi','U',1,'I',5,100)",
             "insert into Fornitori(idFornitore,Ditta,Ordine) values(50,'Banca Sella',1)",
             "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,50)",
+            "insert into Fornitori(idFornitore,Ditta,Ordine) values(51,'Idraulico Neri',2)",
         };
         righe.insert(righe.end(), altro.begin(), altro.end());
         for (const std::string& sql : righe)
@@ -118,6 +121,39 @@ void FlussiTest::RispondiScelta(int riga)
             return form->ModalResult() != 0 ? form->ModalResult() : static_cast<int>(vcl::mrCancel);
         },
         "scelta");
+}
+
+void FlussiTest::RispondiScelta(const std::string& testo)
+{
+    support::Answer(
+        [this, testo](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (form == nullptr) {
+                ADD_FAILURE() << "non e' il form di scelta: " << call.Caption.toStdString();
+                return static_cast<int>(vcl::mrCancel);
+            }
+            Titoli.push_back(call.Caption.toStdString());
+            int riga = -1;
+            for (int i = 0; i < form->Elencate() && riga < 0; ++i)
+                if (form->TestoElencata(i).toStdString().find(testo) != std::string::npos)
+                    riga = i;
+            EXPECT_GE(riga, 0) << testo;
+            form->Seleziona(riga);
+            support::Click(form->cmdTlbConferma);
+            return form->ModalResult() != 0 ? form->ModalResult() : static_cast<int>(vcl::mrCancel);
+        },
+        "scelta");
+}
+
+void FlussiTest::ConfermaPagamento()
+{
+    support::Answer(
+        [this](vcl::TModalCall& call) {
+            Titoli.push_back(call.Window->windowTitle().toStdString());
+            support::Click(call.Window->findChild<QWidget*>("cmdChiediOk"));
+            return 1;
+        },
+        "data e importo");
 }
 
 void FlussiTest::AnnullaScelta()

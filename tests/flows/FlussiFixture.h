@@ -27,7 +27,11 @@ protected:
     void RispondiBox(int risultato);
     // The next picker confirmed on its current row (or the row given), its title recorded.
     void RispondiScelta(int riga = -1);
+    // The next picker confirmed on the row whose text holds the words.
+    void RispondiScelta(const std::string& testo);
     void AnnullaScelta();
+    // The payment's date and amount confirmed as proposed, its title recorded.
+    void ConfermaPagamento();
 
     std::vector<std::string> Box;
     std::vector<std::string> Titoli;
