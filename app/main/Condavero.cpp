@@ -4,6 +4,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/Registrazioni.h"
+#include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Rate.h"
 #include "forms/accounting/RateTotali.h"
@@ -34,5 +35,6 @@ int main(int argc, char** argv)
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);
     RegistraForm(vornbase::clsString("frmRateTotali"), NuovoRateTotali);
     RegistraForm(vornbase::clsString("frmRicalcolo"), NuovoRicalcolo);
+    RegistraFormFlussi();
     return WinMain(app);
 }
