@@ -69,6 +69,8 @@ vcl::TButton* PulsanteEstratti(QWidget* padre, QBoxLayout* riga, const char* nom
     pulsante->SetName(QString::fromLatin1(nome));
     pulsante->SetCaption(QString::fromUtf8(testo));
     riga->addWidget(pulsante);
+    if (testo == std::string("..."))
+        pulsante->setMaximumWidth(32);
     return pulsante;
 }
 
@@ -101,9 +103,17 @@ clsString RigaGriglia(const QTableWidget* griglia, int riga)
     return testo;
 }
 
+// Row 0 holds the titles the user chooses: it stands out from the file's rows.
 void ScriviCella(QTableWidget* griglia, int riga, int colonna, const clsString& testo)
 {
-    griglia->setItem(riga, colonna, new QTableWidgetItem(condavero::ToQt(testo)));
+    auto* cella = new QTableWidgetItem(condavero::ToQt(testo));
+    if (riga == 0) {
+        cella->setBackground(QColor(234, 244, 251));
+        QFont grassetto = cella->font();
+        grassetto.setBold(true);
+        cella->setFont(grassetto);
+    }
+    griglia->setItem(riga, colonna, cella);
 }
 
 }  // namespace
@@ -164,6 +174,7 @@ TfrRigheEstratto::TfrRigheEstratto(QWidget* parent, const QString& nome)
     auto* comandi = new QHBoxLayout();
     cmbFiltro = new vcl::TComboBox(this);
     cmbFiltro->SetName(QStringLiteral("cmbFiltro"));
+    cmbFiltro->setMinimumWidth(230);
     cmbFiltro->SetItems({QStringLiteral("mostra tutte le righe"), QStringLiteral("mostra le righe da registrare"),
                          QStringLiteral("mostra le righe registrate"), QStringLiteral("mostra le righe da ignorare")});
     comandi->addWidget(cmbFiltro);
@@ -240,7 +251,8 @@ void TfrRigheEstratto::cmdMovimentoClick()
 
 void TfrRigheEstratto::cmdCollegaMovimentoClick()
 {
-    EseguiEstratti([] { CollegaRigaEstratto(false); });
+    // In the acquisition form the window beside the entries follows the link.
+    EseguiEstratti([this] { CollegaRigaEstratto(InEstratti()); });
 }
 
 void TfrRigheEstratto::cmbFiltroClick()
@@ -346,6 +358,7 @@ TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std:
     grdDati = new QTableWidget(tbsRigheOriginali);
     grdDati->setObjectName(QStringLiteral("grdDati"));
     grdDati->horizontalHeader()->hide();
+    grdDati->verticalHeader()->hide();
     grdDati->setEditTriggers(QAbstractItemView::NoEditTriggers);
     originali->addWidget(grdDati, 1);
     auto* comandi = new QHBoxLayout();
@@ -356,11 +369,6 @@ TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std:
     auto* acquisite = new QVBoxLayout(tbsRigheAcquisite);
     frRigheEstrattoInEstratti = new TfrRigheEstratto(tbsRigheAcquisite, QStringLiteral("frRigheEstrattoInEstratti"));
     acquisite->addWidget(frRigheEstrattoInEstratti, 1);
-    auto* inoltro = new QHBoxLayout();
-    cmdRegistra = PulsanteEstratti(tbsRigheAcquisite, inoltro, "cmdRegistra", "registra");
-    cmdMovimentoEstratto = PulsanteEstratti(tbsRigheAcquisite, inoltro, "cmdMovimentoEstratto", "movimento");
-    cmdCollega = PulsanteEstratti(tbsRigheAcquisite, inoltro, "cmdCollega", "collega");
-    acquisite->addLayout(inoltro);
 
     tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
     auto* note = new QVBoxLayout(tbsNote);
@@ -378,9 +386,6 @@ TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std:
     actInserisci->OnExecute = [this](QObject*) { AcquisisciEstratto(); };
     cmdElabora->OnClick = [this](QObject*) { cmdElaboraClick(); };
     cmdConto->OnClick = [this](QObject*) { cmdContoClick(); };
-    cmdRegistra->OnClick = [this](QObject*) { frRigheEstrattoInEstratti->cmdCreaMovimentoClick(); };
-    cmdMovimentoEstratto->OnClick = [this](QObject*) { frRigheEstrattoInEstratti->cmdMovimentoClick(); };
-    cmdCollega->OnClick = [](QObject*) { EseguiEstratti([] { CollegaRigaEstratto(true); }); };
     QObject::connect(grdDati, &QTableWidget::cellPressed, this, [this](int r, int c) { grdDatiMouseDown(r, c); });
     QObject::connect(grdDati->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int) {
         if (!riempiendo_)

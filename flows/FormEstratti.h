@@ -101,9 +101,6 @@ public:
     vcl::TButton* cmdElabora = nullptr;
     vcl::TTabSheet* tbsRigheAcquisite = nullptr;
     TfrRigheEstratto* frRigheEstrattoInEstratti = nullptr;
-    vcl::TButton* cmdRegistra = nullptr;
-    vcl::TButton* cmdMovimentoEstratto = nullptr;
-    vcl::TButton* cmdCollega = nullptr;
     vcl::TTabSheet* tbsNote = nullptr;
     vcl::TDBMemo* memNote = nullptr;
 

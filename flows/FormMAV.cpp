@@ -62,6 +62,8 @@ vcl::TButton* ComandoMAV(QWidget* padre, QLayout* riga, const char* nome, const 
     pulsante->SetName(QString::fromLatin1(nome));
     pulsante->SetCaption(QString::fromUtf8(testo));
     riga->addWidget(pulsante);
+    if (testo == std::string("..."))
+        pulsante->setMaximumWidth(32);
     return pulsante;
 }
 
