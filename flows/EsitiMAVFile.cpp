@@ -176,6 +176,8 @@ int RecuperaFlussoInviato(const clsString& percorso)
                     break;
                 }
                 idGestione = gestione;
+                if (!flussi->Active())
+                    flussi->Open();
                 flussi->Append();
                 SetFieldAsClsString(flussi, "Descrizione", clsString("Importato da: ") + NomeFile(percorso));
                 flussi->Post();

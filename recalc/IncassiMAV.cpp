@@ -61,7 +61,7 @@ int UnitaDellaPersonaMAV(int persona)
 {
     const std::string p = NumeroMAV(persona);
     return SelectInt("select idUnita,count(idUnita) from Subentri where idProprietario=" + p + " or idAffittuario=" +
-                     p + " or idUsufruttuario=" + p + " group by idUnita having count(idUnita)=1");
+                     p + " or idUsufruttuario=" + p + " group by idUnita having count(idUnita)=1 order by idUnita");
 }
 
 }  // namespace

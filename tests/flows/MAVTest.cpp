@@ -383,6 +383,102 @@ TEST_P(MAVTest, ADamagedOutcomeIsStoredAndSaidAndTheRowNumberingOnlyGoesUp)
     EXPECT_EQ(Int("select count(*) from RigheMav where idRigaMav>40000"), 2);
 }
 
+TEST_P(MAVTest, AFlowSentElsewhereComesBackAsNewRowsAndForeignDebtorsStayEmpty)
+{
+    Archivio({Flusso(20, "M", 5), Riga(123, 20, 42, "10", "2025-01-31"), Riga(124, 20, 43, "20", "2025-06-30"),
+              "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(7,1,'Vecchio',"
+              "'2024-01-01','2024-12-31')",
+              "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
+              "values(4,1,2,'Straordinaria',1,'2025-01-01','2025-12-31',2)"});
+    ASSERT_TRUE(ScriviFile(20, false));
+    const std::string percorso = FileFlusso(20);
+    // The file came from another program: its debtor code 43 names nobody here.
+    Exec("delete from Persone where idPersona=43");
+    RispondiBox(vcl::IDYES);
+    RispondiScelta("2025");
+    RispondiScelta("Ordinaria");
+    EXPECT_EQ(RecuperaFlussoInviato(clsString(percorso.c_str())), 2);
+    EXPECT_EQ(Box.back(), "Il file contiene 2 disposizioni MAV totali.\n\nProseguo con l'acquisizione delle righe di "
+                          "disposizione?");
+    const std::string nuovo = "(select idMav from Mav where Descrizione='Importato da: " +
+                              std::filesystem::path(percorso).filename().string() + "')";
+    EXPECT_EQ(Int("select count(*) from RigheMav where idMav=" + nuovo), 2);
+    const std::string r123 = " from RigheMav where idRigaMAVold=123 and idMav=" + nuovo;
+    EXPECT_EQ(Int("select idPersona" + r123), 42);
+    EXPECT_EQ(Centesimi("select Importo" + r123), 1000);
+    EXPECT_EQ(Centesimi("select Netto" + r123), 1000);
+    EXPECT_EQ(Text("select TipoBollettino" + r123), "M");
+    EXPECT_EQ(Text("select TestoRiga" + r123), "Primo - Rata spese condominiali del 31/01/25");
+    EXPECT_EQ(Text("select idPersona from RigheMav where idRigaMAVold=124 and idMav=" + nuovo), "<null>");
+    EXPECT_EQ(Int("select idGestione from RigheMav where idRigaMAVold=124 and idMav=" + nuovo), 3);
+}
+
+TEST_P(MAVTest, BankCodesAreAddedOnceWhateverTheirCase)
+{
+    Archivio({"insert into CodiciMAV(idCondominio,Codice) values(1,'xyz9')"});
+    std::filesystem::create_directories(Cartella);
+    const std::string file = Cartella + "/codici.txt";
+    std::ofstream(file, std::ios::binary) << "ABC123\r\nabc123\r\n\r\n  XYZ9  \r\n";
+    RispondiBox(vcl::IDYES);
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_EQ(ImportaCodiciMAV(clsString(file.c_str())), 1);
+    EXPECT_EQ(Box.back(), "Il file contiene 4 codici MAV.\r\n\r\nProseguo?");
+    EXPECT_EQ(Messaggi.back(), "Ho caricato 1 nuovi codici MAV.");
+    EXPECT_EQ(Int("select count(*) from CodiciMAV where idCondominio=1"), 2);
+}
+
+struct CasoIncasso {
+    int Riga;
+    int Persona;
+    const char* Causale;
+    const char* Report;
+};
+
+TEST_P(MAVTest, ReceiptsAreRefusedForUnknownPersonsRegisteredRowsAndOtherCausalsAndSplitTheirExpenses)
+{
+    Archivio({Flusso(30, "M", 5), "update Gestioni set idCapMAV=34,idCapSpeseMAV=32 where idGestione=3",
+              "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data,idRigaMAV) "
+              "values(2,3,1,30,5,1,0,'2025-01-31',304)"});
+    clsImpostazioniMAV impostazioni;
+    impostazioni.idConto = 5;
+    const std::vector<CasoIncasso> casi = {
+        {301, 42, "07000", "---\tregistrato ora\t"},
+        {302, 99, "07000", "???\tpersona sconosciuta\t"},
+        {303, 43, "07999", "###\tcausale 07999\t"},
+        {304, 43, "07011", "***\tgi\xE0 registrato\t"},
+    };
+    for (const CasoIncasso& caso : casi) {
+        SCOPED_TRACE(caso.Riga);
+        clsIncassoMAV incasso;
+        incasso.id = caso.Riga;
+        incasso.debtorCode = caso.Persona;
+        incasso.idGestione = 3;
+        incasso.causalCode = clsString(caso.Causale);
+        incasso.amount = 10150;
+        incasso.spese = 150;
+        incasso.dueDate = vornbase::clsDateTime::InitFromParts(2025, 1, 31);
+        incasso.description = clsString("Rata di gennaio");
+        EXPECT_TRUE(RegistraIncassiMAV(incasso, impostazioni, false));
+        ASSERT_EQ(impostazioni.Report.Count(), static_cast<int>(&caso - casi.data()) + 1);
+        EXPECT_EQ(impostazioni.Report.GetItem(impostazioni.Report.Count() - 1)->ToStdString(), caso.Report);
+    }
+    EXPECT_EQ(impostazioni.Registrate, 1);
+    EXPECT_EQ(impostazioni.Rifiutate, 3);
+    // 101.50 with 1.50 of expenses: a receipt of 100.00 on the MAV chapter, split into the instalment and the
+    // expenses, each registered on the flow's account.
+    const std::string m = "(select idMovimento from Movimenti where idRigaMAV=301)";
+    EXPECT_EQ(Centesimi("select Importo from Movimenti where idMovimento=" + m), 10000);
+    EXPECT_EQ(Int("select idCapitolo from Movimenti where idMovimento=" + m), 34);
+    // 42 holds two units, one period each: the first is taken.
+    EXPECT_EQ(Int("select idUnita from Movimenti where idMovimento=" + m), 80);
+    EXPECT_EQ(Centesimi("select Importo from ImportiDerivati where Ordine=1 and idMovimento=" + m), 10150);
+    EXPECT_EQ(Int("select idCapitolo from ImportiDerivati where Ordine=1 and idMovimento=" + m), 30);
+    EXPECT_EQ(Centesimi("select Importo from ImportiDerivati where Ordine=2 and idMovimento=" + m), 150);
+    EXPECT_EQ(Text("select NoteDer from ImportiDerivati where Ordine=2 and idMovimento=" + m), "Spese - Rata di gennaio");
+    EXPECT_EQ(Int("select count(*) from MovCC where idConto=5 and idMovimento=" + m), 2);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idRigaMAV in(302,303)"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, MAVTest, ::testing::Values("SQLite", "PostgreSQL"), contesto::test::BackendName);
 
 }  // namespace
