@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -157,12 +158,15 @@ std::string Grezzo(sqlite3* db, const std::string& cartella)
 
 int main(int argc, char** argv)
 {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     vcl::TApplication app(argc, argv);
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / ("bench_flussi_" + std::to_string(getpid()));
     std::filesystem::create_directories(base);
     const std::string nostro = (base / "nostro.db").string();
     const std::string grezzo = (base / "grezzo.db").string();
+    // The driver opens an archive file that exists: an empty one is made first.
+    std::ofstream(nostro, std::ios::binary).close();
     {
         db::TADOConnection conn("Provider=SQLite;Data Source=" + nostro);
         conn.Open();
