@@ -1,5 +1,6 @@
 #include "flows/MAV.h"
 
+#include "VornBase/clsCStrings.h"
 #include "VornBase/clsDateTime.h"
 #include "app/context/Gestione.h"
 #include "business/Avanzamento.h"
@@ -13,6 +14,7 @@
 #include "platform/db/ItalianFormats.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "recalc/Passo.h"
 
 #include <filesystem>
 #include <memory>
@@ -80,7 +82,7 @@ void CreaRigheMAV(const clsGestione& g, int idMav, int idRata)
     if (idRata != 0)
         sql += " and RateTotali.idRata=" + std::to_string(idRata);
     sql += " group by Persone.idPersona,RateTotali.idRata,Rate.Data order by Persone.idPersona,Rate.Data";
-    std::vector<std::string> inserimenti;
+    vornbase::clsCStrings inserimenti;
     {
         clsSmartDataSet gruppi(sql, false);
         if (gruppi.GetDataSet() == nullptr)
@@ -91,16 +93,16 @@ void CreaRigheMAV(const clsGestione& g, int idMav, int idRata)
             const int rata = gruppi.GetInt("idRata");
             if (netto.Val <= 0 || netto < minimo || incassate.count({persona, rata}) != 0)
                 continue;
-            inserimenti.push_back(
+            inserimenti.Add(new clsString(clsString::FromStdString(
                 "insert into RigheMav(idGestione,idMav,idPersona,idRata,SpeseIncasso,Importo,Netto,Scadenza) values(" +
                 std::to_string(g.idGestione) + "," + IdMav(idMav) + "," + std::to_string(persona) + "," +
                 std::to_string(rata) + "," + sqlEngine->SqlCurrency(spese) + "," +
                 sqlEngine->SqlCurrency(db::Currency::FromScaled(netto.Val + spese.Val)) + "," +
-                sqlEngine->SqlCurrency(netto) + "," + DbDateOrNull(gruppi.GetDateTime("Data", 0), false) + ")");
+                sqlEngine->SqlCurrency(netto) + "," + DbDateOrNull(gruppi.GetDateTime("Data", 0), false) + ")")));
         }
     }
-    for (const std::string& s : inserimenti)
-        EseguiOSolleva(s);
+    // In batches: a flow of thousands of rows is one statement per batch, not per row.
+    recalc::EseguiLista(inserimenti);
     if (!scope.Commit())
         throw std::runtime_error(scope.Error());
 }
@@ -153,7 +155,7 @@ void RiempiFlussoMAV(const clsGestione& g, int idMav, clsFlussoMAV& mav, clsStri
                           false);
     if (righe.GetDataSet() == nullptr)
         throw std::runtime_error(sqlEngine->LastError());
-    std::vector<std::string> aggiornamenti;
+    vornbase::clsCStrings aggiornamenti;
     for (; !righe.Eof(); righe.Next()) {
         auto riga = std::make_unique<cbi::clsRigaIncassi>();
         const int id = righe.GetInt("idRigaMav");
@@ -175,22 +177,21 @@ void RiempiFlussoMAV(const clsGestione& g, int idMav, clsFlussoMAV& mav, clsStri
                                : 0;
         riga->amount = CentesimiMAV(righe.GetCurrency("Importo"));
         riga->ComposeCodeLine(mav.senderCode, mav.bankIban, righe.GetString("CodiceFreccia").Trim());
-        aggiornamenti.push_back(
+        aggiornamenti.Add(new clsString(clsString::FromStdString(
             "update RigheMAV set FrecciaCIN1=" + sqlEngine->SqlString(riga->firstCheck) +
             ",FrecciaCIN2=" + sqlEngine->SqlString(riga->secondCheck) +
             ",FrecciaCIN3=" + sqlEngine->SqlString(riga->thirdCheck) +
             ",FrecciaCodice=" + sqlEngine->SqlString(riga->fullIdentification) +
             ",FrecciaID=" + sqlEngine->SqlString(riga->identificationWithId) +
             ",FrecciaStringa=" + sqlEngine->SqlString(riga->codeLine) +
-            ",TestoRiga=" + sqlEngine->SqlString(riga->description) + " where idRigaMAV=" + std::to_string(id));
+            ",TestoRiga=" + sqlEngine->SqlString(riga->description) + " where idRigaMAV=" + std::to_string(id))));
         cbi::clsRigaIncassi* aggiunta = riga.release();
         if (mav.currentFlow->dispositions.AddValue(aggiunta) < 0)
             delete aggiunta;
     }
     ScriviLogRicalcolo(clsString("Aggiornamento codici bollettini..."));
     clsTransaction scope(*sqlEngine);
-    for (const std::string& s : aggiornamenti)
-        EseguiOSolleva(s);
+    recalc::EseguiLista(aggiornamenti);
     if (!scope.Commit())
         throw std::runtime_error(scope.Error());
 }
