@@ -7,6 +7,7 @@
 #include "app/context/clsCacheCondavero.h"
 #include "app/shell/ScelteRegistro.h"
 #include "business/Cancellazioni.h"
+#include "business/MAVFascicoli.h"
 #include "business/RegoleCapitoli.h"
 #include "business/RegoleSql.h"
 #include "business/Subentri.h"
@@ -377,10 +378,10 @@ void TdamEsercizio::LegaRegoleEsercizio()
             id != 0 && !regole::Esegui("delete from RigheMav where idMav=" + Id(id)))
             regole::Rifiuta("Cancellazione annullata.");
     };
+    mav->OnNewRecord = InizializzaMAV;
     regole::Calcolato(mav, "calDataRata");
-    mav->OnCalcFields = [](db::TDataSet* ds) {
-        CacheCondavero.CampoLookup(ds, "idRata", "calDataRata", "Rate", "Data", "idRata");
-    };
+    mav->OnCalcFields = CalcolaDataRataMAV;
+    righeMav->OnCalcFields = CalcolaCampiRigheMAV;
     righeMav->OnNewRecord = [](db::TDataSet* ds) { SetFieldAsString(ds, "TipoBollettino", "M"); };
     righeMav->BeforePost = [](db::TDataSet* ds) {
         if (GetFieldAsInt(ds, "idMovimento") != 0) {

@@ -5,6 +5,7 @@
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/Registrazioni.h"
 #include "einvoice/FattureElettroniche.h"
+#include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Rate.h"
 #include "forms/accounting/RateTotali.h"
@@ -42,5 +43,6 @@ int main(int argc, char** argv)
     RegistraForm(vornbase::clsString("frmWizardCondominioNew"), NuovoWizardCondominioNew);
     RegistraFormFattureElettroniche();
     RegistraFormAnagrafica();
+    RegistraFormFlussi();
     return WinMain(app);
 }

@@ -1,0 +1,219 @@
+// The rows and the CBI file of a MAV flow for 10,000 persons made by CreaFlussoMAV against the same statements and
+// the same writer driven through raw sqlite3, on two copies of one SQLite archive. The files are compared first; one
+// run each; prints both times and the ratio raw / ours (target: at least 0.7).
+#include "VornBase/cbi/clsMAV.h"
+#include "app/context/Gestione.h"
+#include "data/clsEngineADO.h"
+#include "data/clsTransaction.h"
+#include "flows/MAV.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/Application.h"
+#include "schema/Archive.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPersone = 10000;
+
+double Secondi(const std::function<void()>& lavoro)
+{
+    const auto inizio = std::chrono::steady_clock::now();
+    lavoro();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+std::string Contenuto(const std::string& percorso)
+{
+    std::ifstream in(percorso, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Popola(db::TADOConnection& c)
+{
+    c.Execute("begin");
+    for (const char* sql :
+         {"insert into Condomini(idCondominio,Nome,idConto) values(1,'Condominio Primo',5)",
+          "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'2025','2025-01-01',"
+          "'2025-12-31')",
+          "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)",
+          "insert into Conti(idConto,idCondominio,Nome,Tipo,IBAN,ABI,CAB,NumeroConto,CodiceSIA,CodiceAzienda) "
+          "values(5,1,'Banca',0,'IT60X0542811101000000123456','05428','11101','000000123456','A1B2C','12345')",
+          "insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(51,3,0,'2025-01-31',1)",
+          "insert into Mav(idMav,idGestione,idConto,idRata,Tipo,TipoBollettino,Testo,SpeseIncasso,MinimoRata,"
+          "PrivacyCF,UsaNomePrivacy) values(7,3,5,0,0,'M','#CONDOMINIO# - Rata del #SCADENZA#',1.5,0,0,0)"})
+        c.Execute(sql);
+    for (int p = 1; p <= kPersone; ++p) {
+        const std::string id = std::to_string(1000 + p);
+        c.Execute("insert into Persone(idPersona,idCondominio,Nominativo,Indirizzo,CAP,Comune,Provincia,CF,"
+                  "TipoPagamento) values(" + id + ",1,'Persona " + id + "','Via Roma " + std::to_string(p) +
+                  "','20100','Milano','MI','RSSMRA80A01F205X',0)");
+        c.Execute("insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata,TipoPagamento) values(3,51," + id +
+                  "," + id + "," + std::to_string(100 + p % 7) + ".25,0)");
+    }
+    c.Execute("commit");
+}
+
+// The same statements as CreaFlussoMAV, straight through sqlite3, and the same writer.
+std::string Grezzo(sqlite3* db, const std::string& cartella)
+{
+    const auto esegui = [db](const std::string& sql) { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); };
+    const auto righe = [db](const std::string& sql, const std::function<void(sqlite3_stmt*)>& riga) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            riga(st);
+        sqlite3_finalize(st);
+    };
+    const auto testo = [](sqlite3_stmt* st, int c) {
+        const auto* t = sqlite3_column_text(st, c);
+        return vornbase::clsString(t != nullptr ? reinterpret_cast<const char*>(t) : "");
+    };
+    esegui("begin");
+    esegui("delete from RigheMav where idMav=7 and idMovimento is null");
+    righe("select idPersona,idRata from RigheMav where idMav=7", [](sqlite3_stmt*) {});
+    std::vector<std::string> inserimenti;
+    righe("select Persone.idPersona,RateTotali.idRata,sum(RateTotali.Rata) as Netto,Rate.Data from Persone inner join "
+          "RateTotali on RateTotali.idPersona=Persone.idPersona left join Rate on Rate.idRata=RateTotali.idRata where "
+          "Persone.idCondominio=1 and RateTotali.Rata is not null and RateTotali.TipoPagamento in(0,4,2,3) and "
+          "RateTotali.idGestione=3 group by Persone.idPersona,RateTotali.idRata,Rate.Data order by "
+          "Persone.idPersona,Rate.Data",
+          [&](sqlite3_stmt* st) {
+              const double netto = sqlite3_column_double(st, 2);
+              char importi[64];
+              std::snprintf(importi, sizeof importi, "%.4f,%.4f", netto + 1.5, netto);
+              inserimenti.push_back("insert into RigheMav(idGestione,idMav,idPersona,idRata,SpeseIncasso,Importo,"
+                                    "Netto,Scadenza) values(3,7," + std::to_string(sqlite3_column_int(st, 0)) + "," +
+                                    std::to_string(sqlite3_column_int(st, 1)) + ",1.5," + importi + ",'" +
+                                    testo(st, 3).ToStdString() + "')");
+          });
+    for (const std::string& s : inserimenti)
+        esegui(s);
+    esegui("commit");
+    cbi::clsMAV mav{vornbase::clsString(cartella.c_str())};
+    righe("select Mav.Tipo,Mav.Testo,Mav.PrivacyCF,Mav.UsaNomePrivacy,Mav.TipoBollettino,Conti.CodiceSIA,"
+          "Conti.CodiceAzienda,Conti.IBAN,Conti.ABI,Conti.CAB,Conti.NumeroConto from Mav left join Conti on "
+          "Mav.idConto=Conti.idConto where Mav.idMav=7",
+          [&](sqlite3_stmt* st) {
+              mav.senderCode = testo(st, 5);
+              mav.companyCode = testo(st, 6);
+              mav.accountIban.Assign(testo(st, 7));
+              mav.bankIban.Assign(testo(st, 7));
+              mav.creditorDescription = "Condominio Primo";
+          });
+    std::vector<std::string> aggiornamenti;
+    righe("select RigheMav.idRigaMav,RigheMav.idPersona,RigheMav.Importo,RigheMav.Scadenza,Persone.Nominativo,"
+          "Persone.NomePrivacy,Persone.CF,Persone.Indirizzo,Persone.Indirizzo2,Persone.Comune,Persone.Provincia,"
+          "Persone.CAP,Persone.CodiceFreccia from RigheMav left join Persone on RigheMav.idPersona=Persone.idPersona "
+          "where RigheMav.idGestione=3 and RigheMav.idMav=7 and RigheMav.idMovimento is null order by "
+          "RigheMav.idRigaMav",
+          [&](sqlite3_stmt* st) {
+              auto* r = new cbi::clsRigaIncassi();
+              r->id = r->noticeNumber = sqlite3_column_int(st, 0);
+              r->debtorCode = sqlite3_column_int(st, 1);
+              r->amount = static_cast<int>(sqlite3_column_double(st, 2) * 100.0 + 0.5);
+              r->dueDate = vornbase::clsDateTime::InitFromParts(2025, 1, 31);
+              r->description = TestoRigaMAV(vornbase::clsString("Condominio Primo - Rata del #SCADENZA#"),
+                                            vornbase::clsString(), r->dueDate);
+              r->debtorName = testo(st, 4);
+              r->debtorFiscalCode = testo(st, 6);
+              r->address = testo(st, 7);
+              r->town = testo(st, 9);
+              r->province = testo(st, 10);
+              r->postalCode = sqlite3_column_int(st, 11);
+              r->ComposeCodeLine(mav.senderCode, mav.bankIban, testo(st, 12));
+              aggiornamenti.push_back("update RigheMAV set FrecciaCIN1='" + r->firstCheck.ToStdString() +
+                                      "',FrecciaCIN2='" + r->secondCheck.ToStdString() + "',FrecciaCIN3='" +
+                                      r->thirdCheck.ToStdString() + "',FrecciaCodice='" +
+                                      r->fullIdentification.ToStdString() + "',FrecciaID='" +
+                                      r->identificationWithId.ToStdString() + "',FrecciaStringa='" +
+                                      r->codeLine.ToStdString() + "',TestoRiga='" + r->description.ToStdString() +
+                                      "' where idRigaMAV=" + std::to_string(r->id));
+              mav.currentFlow->dispositions.AddValue(r);
+          });
+    esegui("begin");
+    for (const std::string& s : aggiornamenti)
+        esegui(s);
+    esegui("commit");
+    mav.WriteFlow();
+    esegui("update MAV set Totale=" + std::to_string(mav.currentFlow->total / 100.0) + " where idMAV=7");
+    return mav.currentFlow->filePath.ToStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    vcl::TApplication app(argc, argv);
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("bench_flussi_" + std::to_string(getpid()));
+    std::filesystem::create_directories(base);
+    const std::string nostro = (base / "nostro.db").string();
+    const std::string grezzo = (base / "grezzo.db").string();
+    // The driver opens an archive file that exists: an empty one is made first.
+    std::ofstream(nostro, std::ios::binary).close();
+    {
+        db::TADOConnection conn("Provider=SQLite;Data Source=" + nostro);
+        conn.Open();
+        std::unique_ptr<clsEngineADO> engine = NewEngineADO("Provider=SQLite;Data Source=" + nostro);
+        engine->SetConnection(&conn);
+        sqlEngine = engine.get();
+        if (!schema::CreaArchivio()) {
+            std::fprintf(stderr, "archivio non creato\n");
+            return 1;
+        }
+        Popola(conn);
+        sqlEngine = nullptr;
+    }
+    std::filesystem::copy_file(nostro, grezzo);
+
+    db::TADOConnection conn("Provider=SQLite;Data Source=" + nostro);
+    conn.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO("Provider=SQLite;Data Source=" + nostro);
+    engine->SetConnection(&conn);
+    sqlEngine = engine.get();
+    Gestione.idCondominio = 1;
+    Gestione.idEsercizio = 2;
+    Gestione.idGestione = 3;
+    app.QueueAnswer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDYES); });
+    const std::string cartellaNostra = (base / "nostro").string();
+    const std::string cartellaGrezza = (base / "grezzo").string();
+    std::filesystem::create_directories(cartellaGrezza);
+    bool fatto = false;
+    const double tNostro = Secondi([&] {
+        fatto = CreaFlussoMAV(Gestione, 7, 0, true, true, vornbase::clsString(cartellaNostra.c_str()));
+    });
+    app.TakeUnanswered();
+    sqlite3* db = nullptr;
+    sqlite3_open(grezzo.c_str(), &db);
+    std::string fileGrezzo;
+    const double tGrezzo = Secondi([&] { fileGrezzo = Grezzo(db, cartellaGrezza); });
+    sqlite3_close(db);
+    std::string fileNostro;
+    for (const auto& voce : std::filesystem::directory_iterator(cartellaNostra))
+        fileNostro = voce.path().string();
+    const std::string a = Contenuto(fileNostro);
+    const std::string b = Contenuto(fileGrezzo);
+    // The support names differ by their creation time only: compare the dispositions.
+    const bool uguali = fatto && a.size() == b.size() && a.size() > 240 &&
+                        a.substr(122, a.size() - 244) == b.substr(122, b.size() - 244);
+    std::printf("persone %d  CreaFlussoMAV %.3f s  sqlite3 %.3f s  grezzo/nostro %.2f (obiettivo >= 0.70)  file %s\n",
+                kPersone, tNostro, tGrezzo, tGrezzo / tNostro, uguali ? "uguali" : "DIVERSI");
+    std::filesystem::remove_all(base);
+    return uguali ? 0 : 1;
+}

@@ -1,0 +1,3 @@
+#include "dossiers/InvioFascicolo.h"
+
+void ApriInvioFascicolo(char, int, int) {}

@@ -1,0 +1,254 @@
+#include "flows/EsitiMAVFile.h"
+
+#include "VornBase/cbi/clsMAV.h"
+#include "VornBase/clsCStrings.h"
+#include "VornBase/clsCompress.h"
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/shell/ScelteRegistro.h"
+#include "common/Messaggio.h"
+#include "common/Progress.h"
+#include "common/UtilDialogs.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "data/ScalarSelects.h"
+#include "data/clsEngine.h"
+#include "data/clsSmartDataSet.h"
+#include "data/clsTransaction.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "recalc/Ricalcolo.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+using vornbase::clsString;
+
+namespace {
+
+bool ScriviByte(const clsString& testo, const clsString& percorso)
+{
+    const std::string finale = percorso.SystemPath();
+    const std::string temporaneo = finale + ".tmp";
+    {
+        std::ofstream out(temporaneo, std::ios::binary | std::ios::trunc);
+        out.write(testo.Buffer(), testo.Length());
+        out.close();
+        if (!out) {
+            std::remove(temporaneo.c_str());
+            return false;
+        }
+    }
+    std::error_code errore;
+    std::filesystem::rename(temporaneo, finale, errore);
+    if (errore)
+        std::remove(temporaneo.c_str());
+    return !errore;
+}
+
+clsString LeggiByte(const clsString& percorso)
+{
+    std::ifstream in(percorso.SystemPath(), std::ios::binary);
+    if (!in)
+        return {};
+    const std::string byte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return clsString::FromStdString(byte);
+}
+
+// The file as the outcomes table keeps it: compressed at level 9, then Base64 without line breaks.
+clsString BloccoEsito(const clsString& testo)
+{
+    vornbase::clsCompressLZ lz(9);
+    vornbase::clsBufferPointer ingresso;
+    ingresso.Data = reinterpret_cast<const std::uint8_t*>(testo.Buffer());
+    ingresso.Size = static_cast<std::uint32_t>(testo.Length());
+    if (!lz.Compress(ingresso, 2))
+        return {};
+    clsString blocco = clsString::FromStdString(
+        std::string(reinterpret_cast<const char*>(lz.Output.Bytes()), static_cast<std::size_t>(lz.OutputSize)));
+    blocco.EncodeBase64();
+    return blocco;
+}
+
+clsString NomeFile(const clsString& percorso)
+{
+    return clsString::FromStdString(std::filesystem::path(percorso.SystemPath()).filename().string());
+}
+
+}  // namespace
+
+bool TestoEsitoMAV(const clsString& cbi, clsString& testo)
+{
+    clsString blocco = cbi;
+    blocco.DecodeBase64();
+    if (blocco.Length() < static_cast<int>(vornbase::clsCompress::HeaderSize))
+        return false;
+    vornbase::clsCompressLZ lz(9);
+    vornbase::clsBufferPointer ingresso;
+    ingresso.Data = reinterpret_cast<const std::uint8_t*>(blocco.Buffer());
+    ingresso.Size = static_cast<std::uint32_t>(blocco.Length());
+    if (!lz.Uncompress(ingresso))
+        return false;
+    testo = clsString::FromStdString(std::string(reinterpret_cast<const char*>(lz.Output.Bytes()),
+                                                 static_cast<std::size_t>(lz.OutputSize)));
+    return true;
+}
+
+int ImportaEsitoMAV(const clsString& percorso)
+{
+    const clsString testo = LeggiByte(percorso);
+    if (testo.IsEmpty())
+        return 0;
+    const clsString blocco = BloccoEsito(testo);
+    if (blocco.IsEmpty())
+        return 0;
+    int id = 0;
+    {
+        clsSmartDataSet esiti(std::string("EsitiMAV"), true);
+        if (esiti.GetDataSet() == nullptr)
+            return 0;
+        esiti.Append();
+        esiti.SetInt("idCondominio", Gestione.idCondominio);
+        esiti.SetDateTime("Ricevuto", db::Now());
+        esiti.SetBool("Elaborato", false);
+        esiti.SetBool("Errato", false);
+        esiti.SetString("cbi", blocco);
+        esiti.Post();
+        id = esiti.GetInt("idEsitoMAV");
+    }
+    if (id != 0)
+        LeggiFlussoEsitiMAV(Gestione, id, testo);
+    return id;
+}
+
+bool EsportaEsitoMAV(int idEsitoMAV, const clsString& percorso)
+{
+    const clsString cbi(SelectString("select cbi from EsitiMAV where idEsitoMAV=" + std::to_string(idEsitoMAV)).c_str());
+    clsString testo;
+    return TestoEsitoMAV(cbi, testo) && ScriviByte(testo, percorso);
+}
+
+int RecuperaFlussoInviato(const clsString& percorso)
+{
+    condavero::MostraAvanzamento(clsString("carico il flusso..."));
+    cbi::clsMAV lettore(clsString(""));
+    condavero::MostraAvanzamento(clsString("elaboro il flusso..."));
+    const int errore = lettore.ReadFlow(vornbase::clsCStrings::InitLines(LeggiByte(percorso)));
+    if (errore >= 0) {
+        condavero::MostraMessaggio(clsString("Errore nella riga ") + errore + " del file di flusso!", true, false);
+        return -1;
+    }
+    const int totale = lettore.CountDispositions();
+    if (condavero::MostraMessageBox("Il file contiene " + std::to_string(totale) +
+                                        " disposizioni MAV totali.\n\nProseguo con l'acquisizione delle righe di "
+                                        "disposizione?",
+                                    false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return -1;
+    db::TADOTable* flussi = damEsercizio->FindComponent<db::TADOTable>("tblMAV");
+    int idMav = 0;
+    int idGestione = 0;
+    int fatte = 0;
+    std::set<int> persone;
+    const int k = lettore.flows.Count();
+    for (int f = 0; f < k; ++f) {
+        const cbi::clsFlussoCBI* flusso = lettore.flows.GetAt(f);
+        const int n = flusso == nullptr ? 0 : flusso->dispositions.Count();
+        for (int i = 0; i < n; ++i) {
+            const auto* riga = dynamic_cast<const cbi::clsRigaIncassi*>(flusso->dispositions.GetAt(i));
+            if (riga == nullptr)
+                continue;
+            condavero::MostraAvanzamento(clsString("flusso N.") + (f + 1) + "/" + k + ": riga " + (i + 1) + "/" + n);
+            if (idGestione == 0) {
+                const clsString suffisso = clsString(" (") + riga->description + ")";
+                const int esercizio = ScegliEsercizio(nullptr, nullptr, suffisso, 0, nullptr);
+                const int gestione =
+                    esercizio == 0 ? 0 : ScegliGestione(nullptr, nullptr, suffisso, esercizio, nullptr);
+                if (gestione == 0 || !Gestione.ImpostaGestioneCorrente(gestione)) {
+                    condavero::MostraMessaggio(clsString("Non posso importare le righe, se non specifichi "
+                                                         "l'Esercizio e la Gestione!"),
+                                               true, false);
+                    break;
+                }
+                idGestione = gestione;
+                if (!flussi->Active())
+                    flussi->Open();
+                flussi->Append();
+                SetFieldAsClsString(flussi, "Descrizione", clsString("Importato da: ") + NomeFile(percorso));
+                flussi->Post();
+                idMav = GetFieldAsInt(flussi, "idMav");
+                clsSmartDataSet elenco("select idPersona from Persone where idCondominio=" +
+                                           std::to_string(Gestione.idCondominio),
+                                       false);
+                for (; elenco.GetDataSet() != nullptr && !elenco.Eof(); elenco.Next())
+                    persone.insert(elenco.GetInt("idPersona"));
+            }
+            const db::Currency importo = db::Currency::FromScaled(-static_cast<long long>(riga->amount) * 100);
+            // A debtor code of another program names no person here: the row stays without one.
+            const std::string persona =
+                persone.count(riga->debtorCode) != 0 ? std::to_string(riga->debtorCode) : std::string("null");
+            db::TDateTime scadenza{0};
+            if (!riga->dueDate.IsEmpty()) {
+                db::DateParts parti;
+                parti.Year = riga->dueDate.GetYear();
+                parti.Month = riga->dueDate.GetMonth();
+                parti.Day = riga->dueDate.GetDay();
+                scadenza = db::EncodeDateTime(parti);
+            }
+            if (DbExecute("insert into RigheMav(idGestione,idMav,idPersona,idRigaMAVold,Importo,Netto,Scadenza,"
+                          "TipoBollettino,TestoRiga) values(" +
+                          std::to_string(idGestione) + "," + std::to_string(idMav) + "," + persona + "," +
+                          std::to_string(riga->id) + "," + sqlEngine->SqlCurrency(importo) + "," +
+                          sqlEngine->SqlCurrency(importo) + "," + DbDateOrNull(scadenza, false) + ",'M'," +
+                          sqlEngine->SqlString(riga->description) + ")") < 0)
+                throw std::runtime_error(sqlEngine->LastError());
+            ++fatte;
+        }
+    }
+    return fatte;
+}
+
+bool AumentaProgressivoMAV()
+{
+    return sqlEngine->RaiseIdentity("RigheMav", "idRigaMav", 40000);
+}
+
+int ImportaCodiciMAV(const clsString& percorso)
+{
+    const vornbase::clsCStrings linee = vornbase::clsCStrings::InitLines(LeggiByte(percorso));
+    if (condavero::MostraMessageBox("Il file contiene " + std::to_string(linee.Count()) +
+                                        " codici MAV.\r\n\r\nProseguo?",
+                                    false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return -1;
+    db::TADOTable* codici = damCondominio->FindComponent<db::TADOTable>("tblCodiciMAV");
+    std::set<std::string> presenti;
+    {
+        clsSmartDataSet elenco("select Codice from CodiciMAV where idCondominio=" +
+                                   std::to_string(Gestione.idCondominio),
+                               false);
+        for (; elenco.GetDataSet() != nullptr && !elenco.Eof(); elenco.Next())
+            presenti.insert(elenco.GetString("Codice").Trim().Upper().ToStdString());
+    }
+    if (!codici->Active())
+        codici->Open();
+    int caricati = 0;
+    for (int i = 0; i < linee.Count(); ++i) {
+        clsString codice = *linee.GetItem(i);
+        codice.Trim();
+        if (codice.IsEmpty() || !presenti.insert(codice.Upper().ToStdString()).second)
+            continue;
+        codici->Append();
+        SetFieldAsInt(codici, "idCondominio", Gestione.idCondominio);
+        SetFieldAsClsString(codici, "Codice", codice);
+        codici->Post();
+        ++caricati;
+    }
+    condavero::MostraMessaggio(clsString("Ho caricato ") + caricati + " nuovi codici MAV.", false, false);
+    RefreshDataSet(codici);
+    return caricati;
+}
