@@ -100,6 +100,25 @@ int clsVariabili::SetVariable(const clsString& name, const clsOperando& value)
     return position;
 }
 
+int clsVariabili::TakeVariable(clsString&& name, clsOperando&& value)
+{
+    const int count = EntryCount();
+    if (count > 0) {
+        Entry& last = entries_.back();
+        const int order = CompareNames(last.name.Text(), last.name.Length(), name.Text(), name.Length());
+        if (order == 0) {
+            last.value.Assign(value);
+            return count - 1;
+        }
+        if (order > 0) {
+            return SetVariable(name, value);
+        }
+    }
+    keys_.push_back(KeyOf(name.Text(), name.Length()));
+    entries_.push_back(Entry{std::move(name), std::move(value)});
+    return count;
+}
+
 int clsVariabili::IndexOf(const clsString& name) const
 {
     return IndexOf(name.Text(), name.Length());

@@ -34,6 +34,8 @@ public:
     void ClearScope();
 
     int SetVariable(const vornbase::clsString& name, const clsOperando& value);
+    // SetVariable taking the name and the value; a name sorting after every entry is appended without a search.
+    int TakeVariable(vornbase::clsString&& name, clsOperando&& value);
     // Replaces the value of entry number; false when there is no such entry.
     bool SetValueAt(int number, const clsOperando& value);
     // Room for that many entries, so that adding them moves none.
