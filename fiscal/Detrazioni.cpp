@@ -17,10 +17,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <exception>
-#include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 using vornbase::clsCurrency;
@@ -138,24 +138,50 @@ class Detrazioni {
 public:
     clsDetrazione* Trova(int idLavoro, int idPersona, int idUnita) const
     {
-        const auto voce = indice_.find({idLavoro, idPersona, idUnita});
-        return voce == indice_.end() ? nullptr : voce->second;
+        if (indice_.empty())
+            return nullptr;
+        const ChiaveVoce chiave{idLavoro, idPersona, idUnita};
+        const std::size_t maschera = indice_.size() - 1;
+        for (std::size_t i = HashChiaveVoce{}(chiave) & maschera; indice_[i].second != nullptr; i = (i + 1) & maschera)
+            if (indice_[i].first == chiave)
+                return indice_[i].second;
+        return nullptr;
     }
     clsDetrazione& Nuova(int idLavoro, int idPersona, int idUnita)
     {
-        voci_.push_back(std::make_unique<clsDetrazione>());
-        clsDetrazione& voce = *voci_.back();
+        clsDetrazione& voce = archivio_.emplace_back();
         voce.idLavoro = idLavoro;
         voce.idPersona = idPersona;
         voce.idUnita = idUnita;
-        indice_.emplace(ChiaveVoce{idLavoro, idPersona, idUnita}, &voce);
+        voci_.push_back(&voce);
+        if (2 * voci_.size() > indice_.size()) {
+            // At most half full: the table doubles and takes every entry again.
+            indice_.assign(std::max<std::size_t>(64, 2 * indice_.size()), {ChiaveVoce{}, nullptr});
+            for (clsDetrazione* presente : voci_)
+                Indicizza(*presente);
+        } else {
+            Indicizza(voce);
+        }
         return voce;
     }
-    const std::vector<std::unique_ptr<clsDetrazione>>& Voci() const { return voci_; }
+    const std::vector<clsDetrazione*>& Voci() const { return voci_; }
 
 private:
-    std::vector<std::unique_ptr<clsDetrazione>> voci_;
-    std::unordered_map<ChiaveVoce, clsDetrazione*, HashChiaveVoce> indice_;
+    void Indicizza(clsDetrazione& voce)
+    {
+        const ChiaveVoce chiave{voce.idLavoro, voce.idPersona, voce.idUnita};
+        const std::size_t maschera = indice_.size() - 1;
+        std::size_t i = HashChiaveVoce{}(chiave) & maschera;
+        while (indice_[i].second != nullptr)
+            i = (i + 1) & maschera;
+        indice_[i] = {chiave, &voce};
+    }
+
+    // The entries themselves, which never move, and their order.
+    std::deque<clsDetrazione> archivio_;
+    std::vector<clsDetrazione*> voci_;
+    // Open addressing over a power of two; an empty slot has no entry.
+    std::vector<std::pair<ChiaveVoce, clsDetrazione*>> indice_;
 };
 
 // A column of a select, found once and read on each row as clsSmartDataSet reads it (null gives 0).
@@ -262,11 +288,10 @@ bool clsCU::CalcolaDetrazioni()
                 continue;
             clsDetrazione* voce = voci.Trova(idLavoro, idPersona, idUnita);
             if (voce == nullptr) {
-                // Name and code follow from the person, the same on every row of the entry.
+                // The name follows from the person, the same on every row of the entry.
                 voce = &voci.Nuova(idLavoro, idPersona, idUnita);
                 voce->DetrazioneLavoro = lavoro;
                 voce->Nominativo = righe.GetString("Nominativo");
-                voce->CF = righe.GetString("CF");
             }
             const std::int64_t v = -colRiparto.Importo();
             AggiungiImporto(lavoro->Riparto, v);
@@ -374,7 +399,7 @@ bool clsCU::CalcolaDetrazioni()
     std::vector<const clsDetrazione*> daScrivere;
     for (const auto& voce : voci.Voci())
         if (Val(voce->Quota) > 0 && voce->bIncludi && voce->idLavoro != 0)
-            daScrivere.push_back(voce.get());
+            daScrivere.push_back(voce);
     try {
         const std::string pieno = Inserimento(kRighePerInserimento);
         db::Params valori;

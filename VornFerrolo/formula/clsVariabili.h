@@ -63,6 +63,8 @@ private:
     std::vector<Entry> entries_;
     // The search key of each entry's name, in the same order.
     std::vector<NameKey> keys_;
+    // Where the last search ended.
+    mutable int hint_ = 0;
     clsRowSet* rowSet_ = nullptr;
     vornbase::clsString prefix_;
 };

@@ -30,11 +30,6 @@ struct ParsedSql {
 
 enum class Placeholder { Question, Dollar };
 ParsedSql ParseSqlParameters(const std::string& sql, Placeholder style);
-// True when no two of the names are equal without regard to case.
-bool NamesDistinctNoCase(const std::vector<std::string>& names);
-// The value of each name: the first parameter with that name, case ignored; null where none has it. With distinct
-// names, parameters given one for each name in the text's order are taken as they stand (the same values, no search).
-std::vector<const Value*> MatchParameters(const std::vector<std::string>& names, bool distinct, const Params& params);
 
 // A forward-only walk over the rows of a statement, one row at a time.
 class Cursor {

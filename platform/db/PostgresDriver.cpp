@@ -1,4 +1,5 @@
 #include "platform/db/Driver.h"
+#include "platform/db/ParameterMatch.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/TextFold.h"

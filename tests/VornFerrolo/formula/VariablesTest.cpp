@@ -95,6 +95,34 @@ TEST(Scope, TakenVariablesAppendInOrderAndFallBackToTheirPlace)
     EXPECT_EQ(number, 0);
 }
 
+TEST(Scope, SearchesInAnyOrderFindEveryNameAndNoOther)
+{
+    // Each search starts near where the previous one ended: searches jumping back and forth, near and far.
+    clsVariabili scope;
+    for (int i = 0; i < 300; ++i) {
+        scope.SetVariable(clsString(("$S.A" + std::to_string(i * 2)).c_str()), clsOperando(static_cast<double>(i)));
+    }
+    std::vector<std::string> sorted;
+    for (int number = 0; number < scope.EntryCount(); ++number) {
+        sorted.emplace_back(scope.NameAt(number).Text());
+    }
+    for (int step = 0; step < 900; ++step) {
+        const int i = (step * 7919 + (step % 3) * 131) % 600;
+        const std::string name = "$s.a" + std::to_string(i);
+        const int number = scope.IndexOf(clsString(name.c_str()));
+        if (i % 2 != 0) {
+            EXPECT_EQ(number, -1) << name;
+            continue;
+        }
+        ASSERT_GE(number, 0) << name;
+        EXPECT_EQ(scope.GetVariable(number).ToDouble(), i / 2) << name;
+        EXPECT_EQ(sorted[static_cast<std::size_t>(number)], "$S.A" + std::to_string(i));
+    }
+    EXPECT_EQ(scope.IndexOf(clsString("$S.A")), -1);
+    EXPECT_EQ(scope.IndexOf(clsString("$S.B0")), -1);
+    EXPECT_EQ(scope.IndexOf(clsString("$S.A0")), 0);
+}
+
 TEST(Scope, NumbersFollowNameOrderAndListingHonoursTheFilter)
 {
     clsVariabili scope;
