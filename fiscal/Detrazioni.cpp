@@ -12,12 +12,15 @@
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "platform/db/Driver.h"
+#include "platform/db/TField.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <deque>
 #include <exception>
-#include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 using vornbase::clsCurrency;
@@ -75,39 +78,125 @@ clsString SenzaTrattini(clsString testo)
     return testo;
 }
 
-// Riparto takes the quota as Quota does: the allocated share serves only the quotas.
-const char* const kInserimento =
-    "insert into Detrazioni(idFlusso,idLavoro,idPersona,idUnita,RigaFlusso,Pagato,Riparto,Quota,Versato,PagatoArr,"
-    "RipartoArr,QuotaArr,VersatoArr,SuperBonus,CessioneCredito) values(:a,:b,:c,:d,:e,:f,:g,:g,:h,:i,:j,:j,:k,:l,:m)";
+// Rows written by one insert: a few hundred parameters, well within what either database accepts.
+constexpr std::size_t kRighePerInserimento = 32;
+// The values of a row, one parameter each: Riparto takes the quota as Quota does (the allocated share serves only
+// the quotas), and so does RipartoArr.
+constexpr int kValoriPerRiga = 15;
+
+// The name of the parameter of a row's value: its letter and the row's number within the insert.
+std::string NomeValore(std::size_t riga, int valore)
+{
+    return static_cast<char>('a' + valore) + std::to_string(riga);
+}
+
+// The insert of that many rows, every value a parameter of its own, named in the order of the text.
+std::string Inserimento(std::size_t righe)
+{
+    std::string sql = "insert into Detrazioni(idFlusso,idLavoro,idPersona,idUnita,RigaFlusso,Pagato,Riparto,Quota,"
+                      "Versato,PagatoArr,RipartoArr,QuotaArr,VersatoArr,SuperBonus,CessioneCredito) values";
+    for (std::size_t riga = 0; riga < righe; ++riga) {
+        sql += riga == 0 ? "(" : ",(";
+        for (int valore = 0; valore < kValoriPerRiga; ++valore)
+            sql += (valore == 0 ? ":" : ",:") + NomeValore(riga, valore);
+        sql += ")";
+    }
+    return sql;
+}
 
 std::string Chiave(int idLavoro, int idPersona, int idUnita)
 {
     return std::to_string(idLavoro) + "\t" + std::to_string(idPersona) + "\t" + std::to_string(idUnita);
 }
 
+// Work, person and unit of an entry.
+struct ChiaveVoce {
+    int idLavoro;
+    int idPersona;
+    int idUnita;
+    bool operator==(const ChiaveVoce&) const = default;
+};
+
+struct HashChiaveVoce {
+    static std::uint64_t Mescola(std::uint64_t x) noexcept
+    {
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+        return x ^ (x >> 31);
+    }
+    std::size_t operator()(const ChiaveVoce& chiave) const noexcept
+    {
+        const std::uint64_t lavoroPersona = static_cast<std::uint64_t>(static_cast<std::uint32_t>(chiave.idLavoro))
+                                                << 32 |
+                                            static_cast<std::uint32_t>(chiave.idPersona);
+        return static_cast<std::size_t>(Mescola(Mescola(lavoroPersona) ^ static_cast<std::uint32_t>(chiave.idUnita)));
+    }
+};
+
 // The entries in the order they were made, found by key.
 class Detrazioni {
 public:
     clsDetrazione* Trova(int idLavoro, int idPersona, int idUnita) const
     {
-        const auto voce = indice_.find(Chiave(idLavoro, idPersona, idUnita));
-        return voce == indice_.end() ? nullptr : voce->second;
+        if (indice_.empty())
+            return nullptr;
+        const ChiaveVoce chiave{idLavoro, idPersona, idUnita};
+        const std::size_t maschera = indice_.size() - 1;
+        for (std::size_t i = HashChiaveVoce{}(chiave) & maschera; indice_[i].second != nullptr; i = (i + 1) & maschera)
+            if (indice_[i].first == chiave)
+                return indice_[i].second;
+        return nullptr;
     }
     clsDetrazione& Nuova(int idLavoro, int idPersona, int idUnita)
     {
-        voci_.push_back(std::make_unique<clsDetrazione>());
-        clsDetrazione& voce = *voci_.back();
+        clsDetrazione& voce = archivio_.emplace_back();
         voce.idLavoro = idLavoro;
         voce.idPersona = idPersona;
         voce.idUnita = idUnita;
-        indice_.emplace(Chiave(idLavoro, idPersona, idUnita), &voce);
+        voci_.push_back(&voce);
+        if (2 * voci_.size() > indice_.size()) {
+            // At most half full: the table doubles and takes every entry again.
+            indice_.assign(std::max<std::size_t>(64, 2 * indice_.size()), {ChiaveVoce{}, nullptr});
+            for (clsDetrazione* presente : voci_)
+                Indicizza(*presente);
+        } else {
+            Indicizza(voce);
+        }
         return voce;
     }
-    const std::vector<std::unique_ptr<clsDetrazione>>& Voci() const { return voci_; }
+    const std::vector<clsDetrazione*>& Voci() const { return voci_; }
 
 private:
-    std::vector<std::unique_ptr<clsDetrazione>> voci_;
-    std::unordered_map<std::string, clsDetrazione*> indice_;
+    void Indicizza(clsDetrazione& voce)
+    {
+        const ChiaveVoce chiave{voce.idLavoro, voce.idPersona, voce.idUnita};
+        const std::size_t maschera = indice_.size() - 1;
+        std::size_t i = HashChiaveVoce{}(chiave) & maschera;
+        while (indice_[i].second != nullptr)
+            i = (i + 1) & maschera;
+        indice_[i] = {chiave, &voce};
+    }
+
+    // The entries themselves, which never move, and their order.
+    std::deque<clsDetrazione> archivio_;
+    std::vector<clsDetrazione*> voci_;
+    // Open addressing over a power of two; an empty slot has no entry.
+    std::vector<std::pair<ChiaveVoce, clsDetrazione*>> indice_;
+};
+
+// A column of a select, found once and read on each row as clsSmartDataSet reads it (null gives 0).
+class Colonna {
+public:
+    Colonna(clsSmartDataSet& righe, const char* nome) : campo_(righe.FieldByName(nome)) {}
+    int Intero() const { return campo_->IsNull() ? 0 : campo_->AsInteger(); }
+    // Ten-thousandths.
+    std::int64_t Importo() const
+    {
+        return campo_->IsNull() ? 0 : static_cast<std::int64_t>(std::llround(campo_->AsCurrency().ToDouble() * 10000.0));
+    }
+
+private:
+    const db::TField* campo_;
 };
 
 }  // namespace
@@ -163,44 +252,51 @@ bool clsCU::CalcolaDetrazioni()
     if (lavori.empty())
         return transazione.Commit() || fallito("conferma");
 
-    const std::string f1 = "SaldiTabelle.idLavoro,SaldiTabelle.idPersona,SaldiTabelle.idUnita,Persone.Ordine,Persone.CF,"
-                           "Persone.Nominativo,Unita.idPertinenzaDi";
+    // Grouped in the order the rows are wanted, so one sort serves both; the last three terms follow from the
+    // person and the unit and change neither the groups nor their order.
+    const std::string o1 = "coalesce(Persone.Ordine,0),Persone.Nominativo,coalesce(Unita.idPertinenzaDi,0),"
+                           "SaldiTabelle.idLavoro,SaldiTabelle.idPersona,SaldiTabelle.idUnita,Persone.Ordine,Persone.CF,"
+                           "Unita.idPertinenzaDi";
     {
         clsSmartDataSet righe(
-            "select " + f1 + "," + sqlEngine->SqlRound("sum(Saldo)", 4) +
+            "select SaldiTabelle.idLavoro,SaldiTabelle.idPersona,SaldiTabelle.idUnita,Persone.Ordine,Persone.CF,"
+            "Persone.Nominativo,Unita.idPertinenzaDi," +
+                sqlEngine->SqlRound("sum(Saldo)", 4) +
                 " as Riparto from SaldiTabelle left join Persone on SaldiTabelle.idPersona=Persone.idPersona left join "
                 "Tabelle on SaldiTabelle.idTabella=Tabelle.idTabella left join Unita on "
-                "SaldiTabelle.idUnita=Unita.idUnita left join Condomini on Unita.idCondominio=Condomini.idCondominio "
-                "where SaldiTabelle.Tipo=1 and SaldiTabelle.idLavoro in (" +
+                "SaldiTabelle.idUnita=Unita.idUnita where SaldiTabelle.Tipo=1 and SaldiTabelle.idLavoro in (" +
                 lavori +
                 ") and Tabelle.Tipo not in('S','R','A','O','I') and (Tabelle.Tipo<>'C' or Tabelle.TipoCalcolo='S') "
                 "group by " +
-                f1 +
-                " order by coalesce(Persone.Ordine,0),Persone.Nominativo,coalesce(Unita.idPertinenzaDi,0),"
-                "SaldiTabelle.idLavoro,SaldiTabelle.idPersona,SaldiTabelle.idUnita",
+                o1 + " order by " + o1,
             false);
         if (righe.GetDataSet() == nullptr)
             return fallito("ripartizione");
+        const Colonna colLavoro(righe, "idLavoro");
+        const Colonna colPersona(righe, "idPersona");
+        const Colonna colUnita(righe, "idUnita");
+        const Colonna colPrincipale(righe, "idPertinenzaDi");
+        const Colonna colRiparto(righe, "Riparto");
         for (; !righe.Eof(); righe.Next()) {
-            const int idLavoro = righe.GetInt("idLavoro");
-            const int idPersona = righe.GetInt("idPersona");
-            const int principale = righe.GetInt("idPertinenzaDi");
+            const int idLavoro = colLavoro.Intero();
+            const int idPersona = colPersona.Intero();
+            const int principale = colPrincipale.Intero();
             // An appurtenance's share joins its main unit.
-            const int idUnita = principale != 0 ? principale : righe.GetInt("idUnita");
+            const int idUnita = principale != 0 ? principale : colUnita.Intero();
             clsDetrazione* lavoro = voci.Trova(idLavoro, 0, 0);
             if (lavoro == nullptr)
                 continue;
             clsDetrazione* voce = voci.Trova(idLavoro, idPersona, idUnita);
             if (voce == nullptr) {
+                // The name follows from the person, the same on every row of the entry.
                 voce = &voci.Nuova(idLavoro, idPersona, idUnita);
                 voce->DetrazioneLavoro = lavoro;
+                voce->Nominativo = righe.GetString("Nominativo");
             }
-            const std::int64_t v = -righe.GetCurrency("Riparto").Val;
+            const std::int64_t v = -colRiparto.Importo();
             AggiungiImporto(lavoro->Riparto, v);
             if (voce != lavoro)
                 AggiungiImporto(voce->Riparto, v);
-            voce->Nominativo = righe.GetString("Nominativo");
-            voce->CF = righe.GetString("CF");
         }
     }
 
@@ -214,24 +310,31 @@ bool clsCU::CalcolaDetrazioni()
                 "MovCC on (Movimenti.idMovimento=MovCC.idMovimento or Movimenti.idMovimentoBase=MovCC.idMovimento) "
                 "and MovCC.Data" +
                 CondizionePeriodo() + " left join Causali on MovCC.idCausale=Causali.idCausale" +
-                " where Movimenti.idLavoro in(" + lavori + ")" + " group by " + f2 +
-                " order by Movimenti.idLavoro,Movimenti.idPersona,Movimenti.idUnita,Movimenti.idMovimentoBase",
+                " where Movimenti.idLavoro in(" + lavori + ")" + " group by " + f2 + " order by " + f2,
             false);
         if (righe.GetDataSet() == nullptr)
             return fallito("pagamenti");
+        const Colonna colLavoro(righe, "idLavoro");
+        const Colonna colPersona(righe, "idPersona");
+        const Colonna colUnita(righe, "idUnita");
+        const Colonna colImporto(righe, "Importo");
+        const Colonna colSegno(righe, "Segno");
+        const Colonna colRegistro(righe, "Registro");
+        const Colonna colBase(righe, "idMovimentoBase");
+        const Colonna colImportoBase(righe, "ImportoBase");
         for (; !righe.Eof(); righe.Next()) {
-            const int idLavoro = righe.GetInt("idLavoro");
+            const int idLavoro = colLavoro.Intero();
             clsDetrazione* lavoro = voci.Trova(idLavoro, 0, 0);
             clsDetrazione* voce =
-                lavoro == nullptr ? nullptr : voci.Trova(idLavoro, righe.GetInt("idPersona"), righe.GetInt("idUnita"));
+                lavoro == nullptr ? nullptr : voci.Trova(idLavoro, colPersona.Intero(), colUnita.Intero());
             if (voce == nullptr)
                 continue;
-            const std::int64_t imp = righe.GetCurrency("Importo").Val * righe.GetInt("Segno");
-            std::int64_t reg = righe.GetCurrency("Registro").Val;
-            const bool derivato = righe.GetInt("idMovimentoBase") != 0;
+            const std::int64_t imp = colImporto.Importo() * colSegno.Intero();
+            std::int64_t reg = colRegistro.Importo();
+            const bool derivato = colBase.Intero() != 0;
             if (derivato) {
                 // Paid on the base movement: this share's part of it.
-                const std::int64_t base = righe.GetCurrency("ImportoBase").Val;
+                const std::int64_t base = colImportoBase.Importo();
                 reg = base == 0 ? 0 : QuozienteTroncato(ProdottoTroncato(reg, imp), base);
             }
             const clsString tipo = righe.GetString("Tipo");
@@ -284,7 +387,7 @@ bool clsCU::CalcolaDetrazioni()
     }
 
     condavero::MostraAvanzamento(clsString("5/5 salvataggio"));
-    // One prepared insert with parameters, run for each row.
+    // Prepared inserts of several rows each, with parameters.
     db::TADOConnection* connessione = sqlEngine->GetConnection();
     if (connessione == nullptr)
         return fallito("salvataggio");
@@ -293,24 +396,39 @@ bool clsCU::CalcolaDetrazioni()
     };
     const auto importo = [](const clsCurrency& valore) { return db::Value(CentesimiDetrazione(valore.Value())); };
     const auto id = [](int valore) { return valore == 0 ? db::Value() : db::Value(valore); };
+    std::vector<const clsDetrazione*> daScrivere;
+    for (const auto& voce : voci.Voci())
+        if (Val(voce->Quota) > 0 && voce->bIncludi && voce->idLavoro != 0)
+            daScrivere.push_back(voce);
     try {
-        for (const auto& voce : voci.Voci()) {
-            if (Val(voce->Quota) <= 0 || !voce->bIncludi || voce->idLavoro == 0)
-                continue;
-            condavero::AvanzaProgresso();
-            connessione->Execute(kInserimento, {{"a", db::Value(idFlusso)},
-                                                {"b", db::Value(voce->idLavoro)},
-                                                {"c", id(voce->idPersona)},
-                                                {"d", id(voce->idUnita)},
-                                                {"e", db::Value(voce->RigaFlusso)},
-                                                {"f", importo(voce->Pagato)},
-                                                {"g", importo(voce->Quota)},
-                                                {"h", importo(voce->Versato)},
-                                                {"i", euro(voce->Pagato)},
-                                                {"j", euro(voce->Quota)},
-                                                {"k", euro(voce->Versato)},
-                                                {"l", db::Value(voce->TipoBonus.ToUtf8().ToStdString())},
-                                                {"m", db::Value(voce->TipoCessione.ToUtf8().ToStdString())}});
+        const std::string pieno = Inserimento(kRighePerInserimento);
+        db::Params valori;
+        for (std::size_t inizio = 0; inizio < daScrivere.size(); inizio += kRighePerInserimento) {
+            const std::size_t righe = std::min(kRighePerInserimento, daScrivere.size() - inizio);
+            valori.clear();
+            valori.reserve(righe * kValoriPerRiga);
+            for (std::size_t riga = 0; riga < righe; ++riga) {
+                const clsDetrazione& voce = *daScrivere[inizio + riga];
+                condavero::AvanzaProgresso();
+                const db::Value valoriRiga[kValoriPerRiga] = {db::Value(idFlusso),
+                                                              db::Value(voce.idLavoro),
+                                                              id(voce.idPersona),
+                                                              id(voce.idUnita),
+                                                              db::Value(voce.RigaFlusso),
+                                                              importo(voce.Pagato),
+                                                              importo(voce.Quota),
+                                                              importo(voce.Quota),
+                                                              importo(voce.Versato),
+                                                              euro(voce.Pagato),
+                                                              euro(voce.Quota),
+                                                              euro(voce.Quota),
+                                                              euro(voce.Versato),
+                                                              db::Value(voce.TipoBonus.ToUtf8().ToStdString()),
+                                                              db::Value(voce.TipoCessione.ToUtf8().ToStdString())};
+                for (int valore = 0; valore < kValoriPerRiga; ++valore)
+                    valori.emplace_back(NomeValore(riga, valore), valoriRiga[valore]);
+            }
+            connessione->Execute(righe == kRighePerInserimento ? pieno : Inserimento(righe), valori);
         }
     } catch (const std::exception& errore) {
         Errori.AddEntry(clsString("ERRORE"), clsString::FromStdString(errore.what()).FromUtf8());

@@ -22,10 +22,13 @@ namespace {
 const char* const CircularReference = "Circular reference";
 const char* const BrokenReference = "#REF!";
 
-// One formula cell during a computation.
+// One formula cell during a computation: its row in the cells table, its position, and its variable's number in
+// the scope of the cells.
 struct clsComputeCell {
     int row;
-    clsString name;
+    int sheet;
+    int cellRow;
+    int cellColumn;
     clsString formula;
     clsString value;
     bool changed = false;
@@ -220,91 +223,135 @@ int clsArchivio::ComputeSheets()
     const int formulaColumn = cells->GetFieldIndex(clsString("Formula"));
     const int valueColumn = cells->GetFieldIndex(clsString("Value"));
     const int errorColumn = cells->GetFieldIndex(clsString("Error"));
-    struct Position {
+    // The cells read in one walk over the table, then put in the order of sheet, row and column.
+    struct StoredCell {
         int sheet;
         int row;
         int column;
         int index;
+        clsString formula;
+        clsString value;
     };
-    std::vector<Position> order;
-    order.reserve(static_cast<std::size_t>(cells->GetRowCount()));
+    std::vector<StoredCell> stored;
+    stored.reserve(static_cast<std::size_t>(cells->GetRowCount()));
     for (int row = 0; row < cells->GetRowCount(); ++row) {
-        const clsRow* stored = cells->GetRow(row);
-        if (stored == nullptr || stored->IsDeleted() || stored->IsHidden()) {
+        const clsRow* storedRow = cells->GetRow(row);
+        if (storedRow == nullptr || storedRow->IsDeleted() || storedRow->IsHidden()) {
             continue;
         }
         const int cellRow = cells->GetIntFieldByColumn(rowColumn, row, -1);
         const int cellColumn = cells->GetIntFieldByColumn(columnColumn, row, -1);
-        if (cellRow > 0 && cellColumn > 0) {
-            order.push_back({cells->GetIntFieldByColumn(sheetColumn, row, -1), cellRow, cellColumn, row});
+        if (cellRow <= 0 || cellColumn <= 0) {
+            continue;
+        }
+        stored.push_back(StoredCell{cells->GetIntFieldByColumn(sheetColumn, row, -1), cellRow, cellColumn, row,
+                                    cells->GetTextFieldByColumn(formulaColumn, row, -1),
+                                    cells->GetTextFieldByColumn(valueColumn, row, -1)});
+        if (!cells->GetTextFieldByColumn(errorColumn, row, -1).IsEmpty()) {
+            cells->SetTextFieldByColumn(errorColumn, row, clsString(), -1);
         }
     }
-    std::stable_sort(order.begin(), order.end(), [](const Position& a, const Position& b) {
+    std::vector<int> order(stored.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<int>(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&stored](int first, int second) {
+        const StoredCell& a = stored[static_cast<std::size_t>(first)];
+        const StoredCell& b = stored[static_cast<std::size_t>(second)];
         return a.sheet != b.sheet ? a.sheet < b.sheet : (a.row != b.row ? a.row < b.row : a.column < b.column);
     });
 
+    // A cell's variable is named after its sheet's prefix and its reference.
+    clsString reference;
+    const auto cellName = [&prefixes, &reference](int sheet, int cellRow, int cellColumn) {
+        reference.AssignCellReference(cellRow, cellColumn);
+        const auto prefix = prefixes.find(sheet);
+        clsString name;
+        if (prefix != prefixes.end()) {
+            name.Reserve(prefix->second.Length() + reference.Length() + 2, false, false, true);
+            name.Append(prefix->second);
+        }
+        name.Append(reference);
+        return name;
+    };
     std::vector<clsComputeCell> computed;
-    // Every cell's variable with its stored value, added in name order so that each lands at the end.
+    computed.reserve(order.size());
+    // Every cell's variable with its stored value, in the order above; the formula cells' own copies of the value
+    // besides.
+    std::vector<clsString> names;
+    std::vector<clsString> values;
+    names.reserve(order.size());
+    values.reserve(order.size());
+    // The formula cell of each variable, -1 for a value cell.
+    std::vector<int> formulaOf;
+    formulaOf.reserve(order.size());
+    for (const int position : order) {
+        StoredCell& cell = stored[static_cast<std::size_t>(position)];
+        names.push_back(cellName(cell.sheet, cell.row, cell.column));
+        formulaOf.push_back(cell.formula.IsEmpty() ? -1 : static_cast<int>(computed.size()));
+        if (!cell.formula.IsEmpty()) {
+            computed.push_back(
+                clsComputeCell{cell.index, cell.sheet, cell.row, cell.column, std::move(cell.formula), cell.value});
+        }
+        values.push_back(std::move(cell.value));
+    }
+    stored = std::vector<StoredCell>();
+    // Added in name order (cells of one name in their sheet, row and column order, the last one's value kept), so
+    // that each lands at the end of the scope.
     struct Variable {
         NameKey key;
-        clsString name;
-        clsString value;
+        int cell;
     };
     std::vector<Variable> variables;
-    variables.reserve(order.size());
-    clsString reference;
-    for (const Position& cell : order) {
-        const auto prefix = prefixes.find(cell.sheet);
-        clsString name = prefix != prefixes.end() ? prefix->second : clsString();
-        name.Append(reference.AssignCellReference(cell.row, cell.column));
-        clsString formula = cells->GetTextFieldByColumn(formulaColumn, cell.index, -1);
-        clsString value = cells->GetTextFieldByColumn(valueColumn, cell.index, -1);
-        if (!formula.IsEmpty()) {
-            computed.push_back(clsComputeCell{cell.index, name, std::move(formula), value});
-        }
-        const NameKey key = KeyOf(name.Text(), name.Length());
-        variables.push_back(Variable{key, std::move(name), std::move(value)});
-        if (!cells->GetTextFieldByColumn(errorColumn, cell.index, -1).IsEmpty()) {
-            cells->SetTextFieldByColumn(errorColumn, cell.index, clsString(), -1);
-        }
+    variables.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        variables.push_back(Variable{KeyOf(names[i].Text(), names[i].Length()), static_cast<int>(i)});
     }
-    std::stable_sort(variables.begin(), variables.end(), [](const Variable& a, const Variable& b) {
+    std::sort(variables.begin(), variables.end(), [&names](const Variable& a, const Variable& b) {
         if (!(a.key == b.key)) {
             return a.key < b.key;
         }
-        return CompareNames(a.name.Text(), a.name.Length(), b.name.Text(), b.name.Length()) < 0;
+        const clsString& first = names[static_cast<std::size_t>(a.cell)];
+        const clsString& second = names[static_cast<std::size_t>(b.cell)];
+        const int order = CompareNames(first.Text(), first.Length(), second.Text(), second.Length());
+        return order != 0 ? order < 0 : a.cell < b.cell;
     });
-    clsOperando operand;
     parser->ReserveVariables(static_cast<int>(variables.size()));
+    clsVariabili* scope = parser->InnermostScope();
     for (const Variable& variable : variables) {
-        parser->SetVariable(variable.name, operand.SetString(variable.value));
+        const auto cell = static_cast<std::size_t>(variable.cell);
+        clsOperando value;
+        value.TakeString(std::move(values[cell]));
+        const int number = parser->TakeVariable(std::move(names[cell]), std::move(value));
+        if (formulaOf[cell] >= 0) {
+            computed[static_cast<std::size_t>(formulaOf[cell])].number = number;
+        }
     }
+    names = std::vector<clsString>();
+    values = std::vector<clsString>();
 
     // Sheets whose values never settle stop after this many passes; the cells still changing are reported.
     const long long passLimit = std::max<long long>(100, static_cast<long long>(computed.size()) + 1);
     bool settled = false;
     // Each formula cell's variable by its number in the scope, while no formula adds a variable there.
-    int number = -1;
-    clsVariabili* scope = computed.empty() ? nullptr : parser->FindVariable(computed.front().name, number);
-    const int entries = scope != nullptr ? scope->EntryCount() : 0;
-    for (clsComputeCell& cell : computed) {
-        if (scope == nullptr || parser->FindVariable(cell.name, cell.number) != scope) {
-            cell.number = -1;
-        }
-    }
+    const int entries = scope->EntryCount();
+    clsOperando operand;
+    clsString value;
     for (long long pass = 0; pass < passLimit && !settled; ++pass) {
         settled = true;
         for (clsComputeCell& cell : computed) {
-            clsString value = parser->SolveToString(cell.formula, false, false);
+            if (parser->Solve(cell.formula, value, false, false) != 0) {
+                value.Truncate(0);
+            }
             cell.changing = !SameValue(value, cell.value);
             if (cell.changing) {
                 settled = false;
                 cell.changed = true;
-                cell.value = std::move(value);
+                cell.value.AssignString(value);
             }
             operand.SetString(cell.value);
             if (cell.number < 0 || scope->EntryCount() != entries || !scope->SetValueAt(cell.number, operand)) {
-                parser->SetVariable(cell.name, operand);
+                parser->SetVariable(cellName(cell.sheet, cell.cellRow, cell.cellColumn), operand);
             }
         }
     }

@@ -82,6 +82,15 @@ clsOperando& clsOperando::SetString(const clsString& text)
     return *this;
 }
 
+clsOperando& clsOperando::TakeString(clsString&& text)
+{
+    kind_ = TextKind;
+    number_ = 0;
+    integer_ = 0;
+    text_ = std::move(text);
+    return *this;
+}
+
 clsOperando& clsOperando::SetBytes(const char* text, int length)
 {
     kind_ = TextKind;

@@ -23,6 +23,8 @@ public:
 
     clsOperando& SetText(const char* text);
     clsOperando& SetString(const vornbase::clsString& text);
+    // SetString taking the text.
+    clsOperando& TakeString(vornbase::clsString&& text);
     // A text from length bytes (the parser's tokens are pieces of its working text).
     clsOperando& SetBytes(const char* text, int length);
     clsOperando& SetDouble(double value);

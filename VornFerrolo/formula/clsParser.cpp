@@ -185,6 +185,19 @@ int clsParser::SetVariable(const clsString& name, const clsOperando& value)
     return 1;
 }
 
+int clsParser::TakeVariable(clsString&& name, clsOperando&& value)
+{
+    if (name.IsEmpty()) {
+        return -1;
+    }
+    return scopes_[static_cast<std::size_t>(scopeDepth_)]->TakeVariable(std::move(name), std::move(value));
+}
+
+clsVariabili* clsParser::InnermostScope() const
+{
+    return scopes_[static_cast<std::size_t>(scopeDepth_)].get();
+}
+
 void clsParser::ReserveVariables(int count)
 {
     clsVariabili& scope = *scopes_[static_cast<std::size_t>(scopeDepth_)];

@@ -1,5 +1,7 @@
 #include "VornFerrolo/formula/clsVariabili.h"
 
+#include <algorithm>
+
 namespace ferrolo {
 
 using vornbase::clsString;
@@ -42,22 +44,49 @@ int CompareNames(const char* a, int aLength, const char* b, int bLength)
 int clsVariabili::LowerBound(const char* name, int length) const
 {
     const NameKey key = KeyOf(name, length);
-    int low = 0;
-    int high = static_cast<int>(entries_.size());
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        const NameKey& middleKey = keys_[static_cast<std::size_t>(middle)];
-        bool before = middleKey < key;
-        if (middleKey == key) {
-            const clsString& entry = entries_[static_cast<std::size_t>(middle)].name;
-            before = CompareNames(entry.Text(), entry.Length(), name, length) < 0;
+    const auto before = [&](int position) {
+        const NameKey& entryKey = keys_[static_cast<std::size_t>(position)];
+        if (entryKey == key) {
+            const clsString& entry = entries_[static_cast<std::size_t>(position)].name;
+            return CompareNames(entry.Text(), entry.Length(), name, length) < 0;
         }
-        if (before) {
+        return entryKey < key;
+    };
+    int low = 0;
+    int high = EntryCount();
+    // Searches tend to land near the previous one (the cells of a sheet in turn): the range is first narrowed by
+    // doubling steps from there.
+    const int hint = std::min(hint_, high);
+    if (hint < high && before(hint)) {
+        low = hint + 1;
+        for (int step = 1; low + step - 1 < high; step *= 2) {
+            const int probe = low + step - 1;
+            if (!before(probe)) {
+                high = probe;
+                break;
+            }
+            low = probe + 1;
+        }
+    } else {
+        high = hint;
+        for (int step = 1; high - step >= low; step *= 2) {
+            const int probe = high - step;
+            if (before(probe)) {
+                low = probe + 1;
+                break;
+            }
+            high = probe;
+        }
+    }
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (before(middle)) {
             low = middle + 1;
         } else {
             high = middle;
         }
     }
+    hint_ = low;
     return low;
 }
 
@@ -66,6 +95,7 @@ void clsVariabili::ClearScope()
     LinkRowSet(nullptr);
     entries_.clear();
     keys_.clear();
+    hint_ = 0;
 }
 
 bool clsVariabili::SetValueAt(int number, const clsOperando& value)
@@ -98,6 +128,25 @@ int clsVariabili::SetVariable(const clsString& name, const clsOperando& value)
     entries_.insert(entries_.begin() + position, Entry{name, value});
     keys_.insert(keys_.begin() + position, KeyOf(name.Text(), name.Length()));
     return position;
+}
+
+int clsVariabili::TakeVariable(clsString&& name, clsOperando&& value)
+{
+    const int count = EntryCount();
+    if (count > 0) {
+        Entry& last = entries_.back();
+        const int order = CompareNames(last.name.Text(), last.name.Length(), name.Text(), name.Length());
+        if (order == 0) {
+            last.value.Assign(value);
+            return count - 1;
+        }
+        if (order > 0) {
+            return SetVariable(name, value);
+        }
+    }
+    keys_.push_back(KeyOf(name.Text(), name.Length()));
+    entries_.push_back(Entry{std::move(name), std::move(value)});
+    return count;
 }
 
 int clsVariabili::IndexOf(const clsString& name) const

@@ -34,6 +34,8 @@ public:
     void ClearScope();
 
     int SetVariable(const vornbase::clsString& name, const clsOperando& value);
+    // SetVariable taking the name and the value; a name sorting after every entry is appended without a search.
+    int TakeVariable(vornbase::clsString&& name, clsOperando&& value);
     // Replaces the value of entry number; false when there is no such entry.
     bool SetValueAt(int number, const clsOperando& value);
     // Room for that many entries, so that adding them moves none.
@@ -61,6 +63,8 @@ private:
     std::vector<Entry> entries_;
     // The search key of each entry's name, in the same order.
     std::vector<NameKey> keys_;
+    // Where the last search ended.
+    mutable int hint_ = 0;
     clsRowSet* rowSet_ = nullptr;
     vornbase::clsString prefix_;
 };

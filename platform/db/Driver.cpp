@@ -1,4 +1,5 @@
 #include "platform/db/Driver.h"
+#include "platform/db/ParameterMatch.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/TextFold.h"
@@ -105,6 +106,37 @@ std::vector<std::pair<std::string, std::string>> SpellingsInText(const std::stri
         }
     }
     return out;
+}
+
+bool NamesDistinctNoCase(const std::vector<std::string>& names)
+{
+    std::vector<std::string> folded;
+    folded.reserve(names.size());
+    for (const std::string& name : names)
+        folded.push_back(FoldText(name));
+    std::sort(folded.begin(), folded.end());
+    return std::adjacent_find(folded.begin(), folded.end()) == folded.end();
+}
+
+std::vector<const Value*> MatchParameters(const std::vector<std::string>& names, bool distinct, const Params& params)
+{
+    std::vector<const Value*> values(names.size(), nullptr);
+    const bool inOrder = distinct && params.size() == names.size() &&
+                         std::equal(names.begin(), names.end(), params.begin(),
+                                    [](const std::string& name, const auto& param) { return name == param.first; });
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (inOrder) {
+            values[i] = &params[i].second;
+            continue;
+        }
+        // Names spelled as in the text are the common case: they skip the comparison without case.
+        for (const auto& [name, v] : params)
+            if (name == names[i] || CompareTextNoCase(name, names[i]) == 0) {
+                values[i] = &v;
+                break;
+            }
+    }
+    return values;
 }
 
 ParsedSql ParseSqlParameters(const std::string& sql, Placeholder style)

@@ -1,4 +1,5 @@
 #include "platform/db/Driver.h"
+#include "platform/db/ParameterMatch.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/TextFold.h"
@@ -119,6 +120,8 @@ private:
 struct Prepared {
     std::string Name;
     std::vector<std::string> Names;
+    // No two names differ only in case.
+    bool DistinctNames = false;
     // The names the text spells with capitals, by their small-letter form.
     std::vector<std::pair<std::string, std::string>> Spellings;
 };
@@ -335,7 +338,8 @@ private:
             if (prepared_.size() >= 256)
                 DropPrepared();
             ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Dollar);
-            Prepared p{std::string("c"), std::move(parsed.Names), SpellingsInText(sql)};
+            Prepared p{std::string("c"), std::move(parsed.Names), false, SpellingsInText(sql)};
+            p.DistinctNames = NamesDistinctNoCase(p.Names);
             p.Name += std::to_string(++counter_);
             ResultHandle res(PQprepare(conn_, p.Name.c_str(), parsed.Text.c_str(), 0, nullptr));
             if (PQresultStatus(res.Res) != PGRES_COMMAND_OK)
@@ -348,13 +352,9 @@ private:
         std::vector<const char*> values(p.Names.size(), nullptr);
         std::vector<int> lengths(p.Names.size(), 0);
         std::vector<int> formats(p.Names.size(), 0);
+        const std::vector<const Value*> matched = MatchParameters(p.Names, p.DistinctNames, params);
         for (std::size_t i = 0; i < p.Names.size(); ++i) {
-            const Value* value = nullptr;
-            for (const auto& [name, v] : params)
-                if (name == p.Names[i] || CompareTextNoCase(name, p.Names[i]) == 0) {
-                    value = &v;
-                    break;
-                }
+            const Value* value = matched[i];
             if (value == nullptr)
                 DatabaseError("Manca il valore del parametro '" + p.Names[i] + "'");
             if (value->IsNull())

@@ -1,4 +1,5 @@
 #include "platform/db/Driver.h"
+#include "platform/db/ParameterMatch.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/TextFold.h"
@@ -206,6 +207,8 @@ private:
 struct Statement {
     sqlite3_stmt* Handle = nullptr;
     std::vector<std::string> Names;
+    // No two names differ only in case.
+    bool DistinctNames = false;
     // The columns as the statement declares them, read once.
     std::vector<ColumnInfo> Columns;
     bool ColumnsRead = false;
@@ -359,7 +362,7 @@ public:
         if (rc != SQLITE_OK)
             Fail(rc);
         auto cursor = std::make_unique<SqliteCursor>(db_, stmt);
-        BindAll(stmt, parsed.Names, params);
+        BindAll(stmt, parsed.Names, false, params);
         return cursor;
     }
 
@@ -503,7 +506,7 @@ private:
             Statement& statement = last_->second;
             sqlite3_reset(statement.Handle);
             sqlite3_clear_bindings(statement.Handle);
-            BindAll(statement.Handle, statement.Names, params);
+            BindAll(statement.Handle, statement.Names, statement.DistinctNames, params);
             return statement;
         }
         auto found = cache_.find(sql);
@@ -524,6 +527,7 @@ private:
                 throw ESqlError("Più di un'istruzione SQL in un solo testo", SQLITE_MISUSE, {});
             }
             statement.Names = std::move(parsed.Names);
+            statement.DistinctNames = NamesDistinctNoCase(statement.Names);
             statement.Serial = ++serial_;
             found = cache_.emplace(sql, std::move(statement)).first;
         }
@@ -531,23 +535,17 @@ private:
         Statement& statement = found->second;
         sqlite3_reset(statement.Handle);
         sqlite3_clear_bindings(statement.Handle);
-        BindAll(statement.Handle, statement.Names, params);
+        BindAll(statement.Handle, statement.Names, statement.DistinctNames, params);
         return statement;
     }
 
-    void BindAll(sqlite3_stmt* stmt, const std::vector<std::string>& names, const Params& params)
+    void BindAll(sqlite3_stmt* stmt, const std::vector<std::string>& names, bool distinct, const Params& params)
     {
+        const std::vector<const Value*> values = MatchParameters(names, distinct, params);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const Value* value = nullptr;
-            // Names spelled as in the text are the common case: they skip the comparison without case.
-            for (const auto& [name, v] : params)
-                if (name == names[i] || CompareTextNoCase(name, names[i]) == 0) {
-                    value = &v;
-                    break;
-                }
-            if (value == nullptr)
+            if (values[i] == nullptr)
                 DatabaseError("Manca il valore del parametro '" + names[i] + "'");
-            Bind(stmt, static_cast<int>(i + 1), *value);
+            Bind(stmt, static_cast<int>(i + 1), *values[i]);
         }
     }
 

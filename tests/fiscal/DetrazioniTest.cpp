@@ -205,6 +205,43 @@ TEST_P(DetrazioniTest, SharesPaymentsAndQuotasOfTheFlowsWorks)
     EXPECT_EQ(Int("select count(*) from Detrazioni where idFlusso=44"), 0);
 }
 
+TEST_P(DetrazioniTest, ManyRowsAreWrittenWholeAndInTheirOrder)
+{
+    // More rows than one insert carries: every person's quota is written, in the order of the persons.
+    Condominio(101, "Aurora", "97000000014");
+    Exec("insert into Tabelle(idTabella,Tipo,TipoCalcolo) values(1,'M',null)");
+    Exec("insert into Capitoli(idCapitolo,Tipo,Segno) values(1,'U',1)");
+    Exec("insert into Causali(idCausale,Nome,Segno) values(60,'Uscita',-1)");
+    Lavoro(1, 101);
+    NelFlusso(50, 1);
+    constexpr int persone = 70;
+    for (int p = 1; p <= persone; ++p) {
+        const std::string n = std::to_string(p);
+        Unita(p, 101, n);
+        Persona(p, "Persona " + std::string(p < 10 ? "0" : "") + n, "RSSMRA85T10A562S");
+        Exec("insert into SaldiTabelle(idSaldiTabelle,Tipo,idGestione,idUnita,idTabella,idPersona,Saldo,idLavoro) "
+             "values(" + n + ",1,1010," + n + ",1," + n + ",-" + n + ",1)");
+    }
+    Exec("insert into Movimenti(idMovimento,idGestione,Tipo,Derivato,idLavoro,idCapitolo,Importo) "
+         "values(10,1010,1,0,1,1,2485)");
+    Exec("insert into MovCC(idMovCC,idCondominio,idMovimento,idCausale,Data,Importo) "
+         "values(1,101,10,60,'2024-05-10',2485)");
+
+    auto cu = FlussoLavori(50);
+    ASSERT_TRUE(cu->CalcolaDetrazioni());
+    EXPECT_EQ(Int("select count(*) from Detrazioni where idFlusso=50"), persone + 1);
+    EXPECT_EQ(Text("select " + sqlEngine->SqlAmountToText("sum(Quota)") +
+                   " from Detrazioni where idFlusso=50 and idPersona is not null"),
+              "2485.00");
+    EXPECT_EQ(Text("select " + sqlEngine->SqlAmountToText("QuotaArr") +
+                   " from Detrazioni where idFlusso=50 and idPersona=70"),
+              "70.00");
+    // Rows made one after another in the order of the persons.
+    EXPECT_EQ(Int("select count(*) from Detrazioni a join Detrazioni b on a.idFlusso=b.idFlusso and "
+                  "a.idPersona<b.idPersona and a.idDetrazione>b.idDetrazione where a.idFlusso=50"),
+              0);
+}
+
 struct Catasto {
     int Unita;
     std::string Categoria;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -116,8 +117,9 @@ bool Lookups1e4(double& engine, double& sqlite)
     return same && found.front() == ValueOf(keys.front());
 }
 
-// A sheet of the given number of cells: column A constants, column B formulas adding two cells of column A.
-double ComputeSheet(int cellCount, bool& right)
+// A sheet of the given number of cells: column A constants, column B formulas adding two cells of column A. The
+// seconds, and in processorSeconds the processor time of the computation (on a shared machine what the run did).
+double ComputeSheet(int cellCount, bool& right, double& processorSeconds)
 {
     clsArchivio archive;
     clsRowSet* sheets = archive.FindRowSet(clsString("ZSYST_SHEETS"));
@@ -145,8 +147,10 @@ double ComputeSheet(int cellCount, bool& right)
         }
     }
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t processorStart = std::clock();
     archive.ComputeSheets();
     const double seconds = Seconds(start);
+    processorSeconds = static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC;
     const int last = formulaRows.back();
     right = std::string(cells->GetTextFieldByName(clsString("Value"), formulaRows.front(), -1).Text()) == "3" &&
             std::string(cells->GetTextFieldByName(clsString("Value"), last, -1).Text()) == std::to_string(rows + 1);
@@ -154,10 +158,11 @@ double ComputeSheet(int cellCount, bool& right)
 }
 
 // ComputeSheet run in a child process; its seconds, or a large figure when the child failed.
-double InChild(int cellCount, bool& right)
+double InChild(int cellCount, bool& right, double& processorSeconds)
 {
     int channel[2];
     right = false;
+    processorSeconds = 1e9;
     if (::pipe(channel) != 0) {
         return 1e9;
     }
@@ -165,13 +170,14 @@ double InChild(int cellCount, bool& right)
     if (child == 0) {
         ::close(channel[0]);
         bool childRight = false;
-        const double seconds = ComputeSheet(cellCount, childRight);
-        const double message[2] = {seconds, childRight ? 1.0 : 0.0};
+        double childProcessor = 0;
+        const double seconds = ComputeSheet(cellCount, childRight, childProcessor);
+        const double message[3] = {seconds, childRight ? 1.0 : 0.0, childProcessor};
         const bool written = ::write(channel[1], message, sizeof message) == static_cast<ssize_t>(sizeof message);
         ::_exit(written ? 0 : 1);
     }
     ::close(channel[1]);
-    double message[2] = {1e9, 0};
+    double message[3] = {1e9, 0, 1e9};
     const bool read = child > 0 && ::read(channel[0], message, sizeof message) == static_cast<ssize_t>(sizeof message);
     ::close(channel[0]);
     int status = 0;
@@ -179,6 +185,7 @@ double InChild(int cellCount, bool& right)
         ::waitpid(child, &status, 0);
     }
     right = read && message[1] != 0;
+    processorSeconds = read ? message[2] : 1e9;
     return read ? message[0] : 1e9;
 }
 
@@ -198,14 +205,21 @@ int main(int argc, char** argv)
     bool largeRight = true;
     double small = 1e9;
     double large = 1e9;
+    double smallProcessor = 1e9;
+    double largeProcessor = 1e9;
     for (int run = 0; run < 5; ++run) {
         bool right = false;
-        small = std::min(small, InChild(10000, right));
+        double processor = 0;
+        small = std::min(small, InChild(10000, right, processor));
+        smallProcessor = std::min(smallProcessor, processor);
         smallRight = smallRight && right;
-        large = std::min(large, InChild(40000, right));
+        large = std::min(large, InChild(40000, right, processor));
+        largeProcessor = std::min(largeProcessor, processor);
         largeRight = largeRight && right;
     }
-    std::printf("ComputeSheets (best of 5): 10^4 cells %.3f s, 4*10^4 cells %.3f s, ratio %.2f (target <= 4.5)%s\n",
-                small, large, large / small, smallRight && largeRight ? "" : " WRONG VALUES");
+    std::printf("ComputeSheets (best of 5): 10^4 cells %.3f s, 4*10^4 cells %.3f s, ratio %.2f (target <= 4.5); "
+                "processor time %.3f s and %.3f s, ratio %.2f%s\n",
+                small, large, large / small, smallProcessor, largeProcessor, largeProcessor / smallProcessor,
+                smallRight && largeRight ? "" : " WRONG VALUES");
     return same && smallRight && largeRight ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,12 @@ constexpr int kPersone = 40;
 double Secondi(std::chrono::steady_clock::time_point da)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
+}
+
+// Processor time of the process since da: on a shared machine it counts what the run itself did.
+double SecondiProcessore(std::clock_t da)
+{
+    return static_cast<double>(std::clock() - da) / CLOCKS_PER_SEC;
 }
 
 std::string N(long long valore)
@@ -124,21 +131,25 @@ int main(int argc, char** argv)
     Riempi(connessione);
 
     auto inizio = std::chrono::steady_clock::now();
+    std::clock_t processore = std::clock();
     std::map<Chiave, double> attese;
     for (clsSmartDataSet dati(kInsieme, false); !dati.Eof(); dati.Next())
         attese[{dati.GetInt("idLavoro"), dati.GetInt("idPersona"), dati.GetInt("idUnita")}] = dati.GetFloat("Quota");
     const double insieme = Secondi(inizio);
+    const double insiemeProcessore = SecondiProcessore(processore);
 
     clsCU cu(0, vornbase::clsString("01234567897"));
     cu.idFlusso = 1;
     cu.Dal = db::EncodeDateTime({2024, 1, 1}).Val;
     cu.Al = db::EncodeDateTime({2024, 12, 31}).Val;
     inizio = std::chrono::steady_clock::now();
+    processore = std::clock();
     if (!cu.CalcolaDetrazioni()) {
         std::fprintf(stderr, "bench: the calculation failed\n");
         return 1;
     }
     const double calcolo = Secondi(inizio);
+    const double calcoloProcessore = SecondiProcessore(processore);
 
     int righe = 0;
     int diverse = 0;
@@ -156,8 +167,9 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%d condominiums x %d works x %d persons, %d rows: set-based select %.3f s, CalcolaDetrazioni %.3f s, "
-                "ratio %.2f (target at most 3)\n",
-                kCondomini, kLavori, kPersone, righe, insieme, calcolo, calcolo / insieme);
+                "ratio %.2f (target at most 3); processor time %.3f s and %.3f s, ratio %.2f\n",
+                kCondomini, kLavori, kPersone, righe, insieme, calcolo, calcolo / insieme, insiemeProcessore,
+                calcoloProcessore, calcoloProcessore / insiemeProcessore);
     sqlEngine = nullptr;
     return 0;
 }

@@ -120,6 +120,39 @@ TEST_F(SheetsTest, FormulasComputeUntilNothingChanges)
     }
 }
 
+TEST_F(SheetsTest, CellsOfOneNameTheLastWinsAndRowsOutOfSightAreLeftOut)
+{
+    AddSheet(1, "S");
+    // A sheet whose code differs only in case names the same variables; its cells come after sheet 1's.
+    AddSheet(2, "s");
+    AddCell(1, "A1", "", "1");
+    AddCell(2, "A1", "", "2");
+    // Two cells at one position: the one added later gives the value.
+    AddCell(1, "B1", "", "5");
+    AddCell(1, "B1", "", "7");
+    const int hidden = cells->NewDataRow(true);
+    cells->SetIntFieldByName(clsString("idSheet"), hidden, 1, 0);
+    cells->SetIntFieldByName(clsString("Row"), hidden, 1, 0);
+    cells->SetIntFieldByName(clsString("Column"), hidden, 3, 0);
+    cells->SetTextFieldByName(clsString("Formula"), hidden, clsString("1+1"), 0);
+    cells->SetTextFieldByName(clsString("Value"), hidden, clsString("100"), 0);
+    const int deleted = AddCell(1, "D1", "2+2", "200");
+    cells->GetRow(deleted)->SetDeleted();
+    const int sum = AddCell(1, "A2", "$S.A1+$s.B1");
+    const int outOfSight = AddCell(1, "B2", "FVAROK('$S.C1')+FVAROK('$S.D1')+FVAROK('$S.B1')*10");
+    // A formula that adds a variable: the cells after it are still stored under their own names.
+    const int adding = AddCell(1, "A3", "FSET('Extra',1)+$S.A2");
+    const int after = AddCell(1, "B3", "$S.A3*10+Extra");
+
+    EXPECT_EQ(archive.ComputeSheets(), 1);
+    EXPECT_EQ(Field(sum, "Value"), "9");
+    EXPECT_EQ(Field(outOfSight, "Value"), "10");
+    EXPECT_EQ(Field(hidden, "Value"), "100");
+    EXPECT_EQ(Field(adding, "Value"), "10");
+    EXPECT_EQ(Field(after, "Value"), "101");
+    EXPECT_EQ(Str(archive.Solve(clsString("$s.A3+$S.B3"))), "111");
+}
+
 TEST_F(SheetsTest, CellsThatNeverSettleStopAndAreReported)
 {
     AddSheet(1, "S");

@@ -68,6 +68,61 @@ TEST(Scope, NamesSharingLongBeginningsAreFoundWhole)
     EXPECT_FALSE(scope.SetValueAt(scope.EntryCount(), clsOperando(7.0)));
 }
 
+TEST(Scope, TakenVariablesAppendInOrderAndFallBackToTheirPlace)
+{
+    clsVariabili scope;
+    struct Case {
+        const char* name;
+        double value;
+        int number;
+    };
+    // In order they append; a name equal but for case replaces the last value and keeps the first spelling; a
+    // name out of order goes to its place, as SetVariable puts it.
+    const Case cases[] = {{"$S.A1", 1, 0}, {"$S.A10", 2, 1}, {"$s.a10", 3, 1}, {"$S.B1", 4, 2}, {"$S.A2", 5, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(scope.TakeVariable(clsString(c.name), clsOperando(c.value)), c.number) << c.name;
+    }
+    EXPECT_STREQ(scope.ListVariables(clsString(";"), clsString(), true, true).Text(),
+                 "$S.A1=1;$S.A10=3;$S.A2=5;$S.B1=4");
+    EXPECT_EQ(scope.IndexOf(clsString("$s.b1")), 3);
+
+    clsParser parser;
+    EXPECT_EQ(parser.TakeVariable(clsString(), clsOperando(1.0)), -1);
+    EXPECT_EQ(parser.TakeVariable(clsString("x"), clsOperando(6.0)), 0);
+    EXPECT_EQ(parser.InnermostScope()->EntryCount(), 1);
+    int number = -1;
+    EXPECT_EQ(parser.FindVariable(clsString("X"), number), parser.InnermostScope());
+    EXPECT_EQ(number, 0);
+}
+
+TEST(Scope, SearchesInAnyOrderFindEveryNameAndNoOther)
+{
+    // Each search starts near where the previous one ended: searches jumping back and forth, near and far.
+    clsVariabili scope;
+    for (int i = 0; i < 300; ++i) {
+        scope.SetVariable(clsString(("$S.A" + std::to_string(i * 2)).c_str()), clsOperando(static_cast<double>(i)));
+    }
+    std::vector<std::string> sorted;
+    for (int number = 0; number < scope.EntryCount(); ++number) {
+        sorted.emplace_back(scope.NameAt(number).Text());
+    }
+    for (int step = 0; step < 900; ++step) {
+        const int i = (step * 7919 + (step % 3) * 131) % 600;
+        const std::string name = "$s.a" + std::to_string(i);
+        const int number = scope.IndexOf(clsString(name.c_str()));
+        if (i % 2 != 0) {
+            EXPECT_EQ(number, -1) << name;
+            continue;
+        }
+        ASSERT_GE(number, 0) << name;
+        EXPECT_EQ(scope.GetVariable(number).ToDouble(), i / 2) << name;
+        EXPECT_EQ(sorted[static_cast<std::size_t>(number)], "$S.A" + std::to_string(i));
+    }
+    EXPECT_EQ(scope.IndexOf(clsString("$S.A")), -1);
+    EXPECT_EQ(scope.IndexOf(clsString("$S.B0")), -1);
+    EXPECT_EQ(scope.IndexOf(clsString("$S.A0")), 0);
+}
+
 TEST(Scope, NumbersFollowNameOrderAndListingHonoursTheFilter)
 {
     clsVariabili scope;
