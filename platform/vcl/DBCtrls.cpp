@@ -195,12 +195,18 @@ void TDBEdit::SetReadOnly(bool readOnly)
 void TDBEdit::Load()
 {
     db::TField* field = link_.Field();
-    loading_ = true;
-    setText(hasFocus() ? FieldEditText(field) : FieldDisplayText(field));
-    loading_ = false;
+    // Qt lays the text out again and repaints at each of these calls, also when nothing changes.
+    const QString shown = hasFocus() ? FieldEditText(field) : FieldDisplayText(field);
+    if (shown != text() || isModified()) {
+        loading_ = true;
+        setText(shown);
+        loading_ = false;
+    }
     setReadOnly(!link_.CanModify());
-    setAlignment(FieldAlignment(field));
-    if (field != nullptr && field->DataType() == db::TFieldType::ftString && field->Size > 0)
+    if (const Qt::Alignment alignment = FieldAlignment(field); alignment != this->alignment())
+        setAlignment(alignment);
+    if (field != nullptr && field->DataType() == db::TFieldType::ftString && field->Size > 0 &&
+        field->Size != maxLength())
         setMaxLength(field->Size);
 }
 
