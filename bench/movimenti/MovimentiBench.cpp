@@ -32,7 +32,7 @@
 namespace {
 
 constexpr const char* kCasa = "CONDAVERO_BENCH_HOME";
-int movimenti = 10000;
+int quanti = 10000;
 
 double Secondi(const std::chrono::steady_clock::time_point& inizio)
 {
@@ -65,7 +65,7 @@ bool Prepara(const std::string& connessione)
              "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,50)",
          })
         ok = ok && DbExecute(sql) == 1;
-    for (int n = 1; n <= movimenti && ok; ++n)
+    for (int n = 1; n <= quanti && ok; ++n)
         ok = DbExecute("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,Importo,Numero,"
                        "Derivato,Data) values(2,3,1," + std::to_string(n % 7 == 0 ? 11 : 10) + ",50," +
                        std::to_string(n % 500 + 1) + "," + std::to_string(n) + ",0,'2025-03-01')") == 1;
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     }
     const std::string casa = std::getenv(kCasa);
     if (argc > 1 && std::atoi(argv[1]) > 0)
-        movimenti = std::atoi(argv[1]);
+        quanti = std::atoi(argv[1]);
     vcl::TApplication app(argc, argv);
     const std::string file = casa + "/movimenti.db";
     std::filesystem::remove(file);
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
         std::printf("scorrimento del data set senza maschera: %.3f s\n", senza);
         std::printf("scorrimento nella maschera:              %.3f s\n", con);
         std::printf("rapporto maschera/data set: %.2f (obiettivo <= 2)\n", senza > 0 ? con / senza : 0.0);
-        esito = passi == movimenti ? 0 : 1;
+        esito = passi == quanti ? 0 : 1;
         ChiudiTutteLeForm();
     }
     sqlEngine = nullptr;
