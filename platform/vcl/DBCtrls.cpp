@@ -192,8 +192,28 @@ void TDBEdit::SetReadOnly(bool readOnly)
     Load();
 }
 
-void TDBEdit::Load()
+QString TDBEdit::Text() const
 {
+    if (pending_)
+        const_cast<TDBEdit*>(this)->Load(true);
+    return text();
+}
+
+void TDBEdit::showEvent(QShowEvent* event)
+{
+    TWidget<QLineEdit>::showEvent(event);
+    if (pending_)
+        Load(true);
+}
+
+void TDBEdit::Load(bool now)
+{
+    // A control whose changes are followed reads at once.
+    if (!now && !OnChange && !isVisible() && window()->isVisible()) {
+        pending_ = true;
+        return;
+    }
+    pending_ = false;
     db::TField* field = link_.Field();
     // Qt lays the text out again and repaints at each of these calls, also when nothing changes.
     const QString shown = hasFocus() ? FieldEditText(field) : FieldDisplayText(field);
