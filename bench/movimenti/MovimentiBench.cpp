@@ -1,6 +1,7 @@
 // Stepping through 10,000 actual entries in the actual-entries form, offscreen, against walking the same data set
 // of the year module without the form. One run of each on an SQLite archive made for the run; prints both and the
-// ratio (target at most 2). The program runs in a home of its own under the temporary folder.
+// ratio (target at most 2). The program runs in a home of its own under the temporary folder; a number as first
+// argument makes that many entries instead (for profiling runs).
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
@@ -31,7 +32,7 @@
 namespace {
 
 constexpr const char* kCasa = "CONDAVERO_BENCH_HOME";
-constexpr int kMovimenti = 10000;
+int quanti = 10000;
 
 double Secondi(const std::chrono::steady_clock::time_point& inizio)
 {
@@ -64,7 +65,7 @@ bool Prepara(const std::string& connessione)
              "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,50)",
          })
         ok = ok && DbExecute(sql) == 1;
-    for (int n = 1; n <= kMovimenti && ok; ++n)
+    for (int n = 1; n <= quanti && ok; ++n)
         ok = DbExecute("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,Importo,Numero,"
                        "Derivato,Data) values(2,3,1," + std::to_string(n % 7 == 0 ? 11 : 10) + ",50," +
                        std::to_string(n % 500 + 1) + "," + std::to_string(n) + ",0,'2025-03-01')") == 1;
@@ -91,6 +92,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string casa = std::getenv(kCasa);
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        quanti = std::atoi(argv[1]);
     vcl::TApplication app(argc, argv);
     const std::string file = casa + "/movimenti.db";
     std::filesystem::remove(file);
@@ -147,7 +150,7 @@ int main(int argc, char** argv)
         std::printf("scorrimento del data set senza maschera: %.3f s\n", senza);
         std::printf("scorrimento nella maschera:              %.3f s\n", con);
         std::printf("rapporto maschera/data set: %.2f (obiettivo <= 2)\n", senza > 0 ? con / senza : 0.0);
-        esito = passi == kMovimenti ? 0 : 1;
+        esito = passi == quanti ? 0 : 1;
         ChiudiTutteLeForm();
     }
     sqlEngine = nullptr;

@@ -39,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -194,6 +195,9 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
 TfrmMovimenti::~TfrmMovimenti()
 {
     FormDestroy();
+    RilasciaDettagli();
+    if (db::TDataSet* master = Master())
+        master->KeepCalculatedCells = false;
     if (auto* tipi = DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi");
         tipi != nullptr && tipi->MasterSource() == datMaster.get())
         tipi->SetMasterSource(nullptr);
@@ -577,6 +581,41 @@ void TfrmMovimenti::SpostaPagina(vcl::TTabSheet* pagina, int indice)
     pag->tabBar()->moveTab(pag->indexOf(pagina), indice);
 }
 
+void TfrmMovimenti::LegaDettaglio(db::TCustomADODataSet* set, std::vector<QWidget*> pagine)
+{
+    if (set != nullptr)
+        dettagli_.emplace_back(set, std::move(pagine));
+}
+
+db::TDataSet* TfrmMovimenti::Allineato(db::TDataSource* fonte)
+{
+    auto* set = dynamic_cast<db::TCustomADODataSet*>(fonte != nullptr ? fonte->DataSet() : nullptr);
+    if (set != nullptr && set->MasterHeld()) {
+        set->HoldMaster(false);
+        set->HoldMaster(true);
+    }
+    return fonte != nullptr ? fonte->DataSet() : nullptr;
+}
+
+void TfrmMovimenti::SeguiDettagli()
+{
+    QWidget* pagina = pag->ActivePage();
+    for (const auto& [set, pagine] : dettagli_)
+        set->HoldMaster(std::find(pagine.begin(), pagine.end(), pagina) == pagine.end());
+}
+
+void TfrmMovimenti::RilasciaDettagli()
+{
+    for (const auto& dettaglio : dettagli_) {
+        try {
+            dettaglio.first->HoldMaster(false);
+        } catch (...) {
+            // The set reads its rows again at the next move of its master.
+        }
+    }
+    dettagli_.clear();
+}
+
 void TfrmMovimenti::CaricaFiltroTabelle()
 {
     cmbFiltroTabelle->clear();
@@ -612,6 +651,12 @@ void TfrmMovimenti::FormCreate()
     frAllegati->datAllegati->SetDataSet(tblAllegatiMov.get());
     datFiltro->SetDataSet(sqlFiltro);
     ApplicaFiltro();
+    // The entries' calculated texts depend on the row and on stored data alone: the grid reuses them until a write.
+    if (db::TDataSet* master = Master())
+        master->KeepCalculatedCells = true;
+    LegaDettaglio(tblAllegatiMov.get(), {tbsAllegati});
+    LegaDettaglio(DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"), {TabSheet2});
+    AttivaDettagli();
 }
 
 void TfrmMovimenti::ApplicaFiltro()
@@ -933,6 +978,7 @@ void TfrmMovimenti::AttivaDettagli()
         return;
     guardiaDettagli_ = true;
     try {
+        SeguiDettagli();
         const bool attiva = pag->ActivePage() == tbsSuddivisione;
         for (db::TDataSet* set : std::initializer_list<db::TDataSet*>{tblImportiDerivati.get(), tblImpDerCapitoli.get(),
                                                                       tblImpDerPersone.get(), tblImpDerLavori.get()}) {

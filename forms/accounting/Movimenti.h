@@ -6,11 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace db {
 class TADOQuery;
 class TADOTable;
+class TCustomADODataSet;
 }  // namespace db
 
 namespace vcl {
@@ -174,6 +176,13 @@ protected:
     void FormShow() override;
     // The page to show the actual-entries form's own pages beside: each derived form adds its own.
     void SpostaPagina(vcl::TTabSheet* pagina, int indice);
+    // A detail set of the entry reads its rows only while one of its pages shows; hidden, it keeps the rows it has
+    // and catches up with the current entry when a page of it shows again.
+    void LegaDettaglio(db::TCustomADODataSet* set, std::vector<QWidget*> pagine);
+    // The source's detail set with the current entry's rows, also while its pages are hidden.
+    static db::TDataSet* Allineato(db::TDataSource* fonte);
+    // Every detail set follows the current entry again (the form is closing).
+    void RilasciaDettagli();
 
 private:
     void CostruisciGriglia();
@@ -181,7 +190,9 @@ private:
     void CostruisciSuddivisione();
     void CostruisciNoteScript();
     void ApplicaFiltro();
+    void SeguiDettagli();
     bool guardiaDettagli_ = false;
+    std::vector<std::pair<db::TCustomADODataSet*, std::vector<QWidget*>>> dettagli_;
 };
 
 }  // namespace condavero

@@ -165,6 +165,7 @@ TfrmMovimentiConsuntivo::~TfrmMovimentiConsuntivo()
 {
     // The registered data sets of the form's own are released while they still exist.
     FormDestroy();
+    RilasciaDettagli();
 }
 
 void TfrmMovimentiConsuntivo::CostruisciRitenute()
@@ -500,6 +501,10 @@ void TfrmMovimentiConsuntivo::FormCreate()
     RegistraDataSet(DelModulo<db::TADOTable>(damEsercizio, "tblMovCU"));
     RegistraDataSet(tblLavori.get());
     RegistraDataSet(tblRateDer.get());
+    LegaDettaglio(DelModulo<db::TADOTable>(damEsercizio, "tblMovCU"), {tbsRitenute});
+    LegaDettaglio(DelModulo<db::TADOTable>(damEsercizio, "tblScadenzeMov"), {tbsScadenze});
+    // The registrations show on the entry's own page too.
+    LegaDettaglio(DelModulo<db::TADOTable>(damEsercizio, "tblMovCCMovCons"), {tbsGenerali, tbsRegistro});
     TfrmMovimenti::FormCreate();
 }
 
@@ -573,7 +578,7 @@ void TfrmMovimentiConsuntivo::cmdRicevutaClick()
 
 void TfrmMovimentiConsuntivo::cmdDuplicaRegistroClick()
 {
-    db::TDataSet* registrazioni = datMovCC->DataSet();
+    db::TDataSet* registrazioni = Allineato(datMovCC.get());
     const int id = GetFieldAsInt(registrazioni, "idMovCC");
     if (registrazioni == nullptr || id == 0)
         return;
@@ -611,7 +616,7 @@ void TfrmMovimentiConsuntivo::cmdDuplicaRegistroClick()
 void TfrmMovimentiConsuntivo::cmdCalcolaPercentualiClick()
 {
     try {
-        if (!ChiediPercentualiRitenuta(datMovCU->DataSet(), Master()))
+        if (!ChiediPercentualiRitenuta(Allineato(datMovCU.get()), Master()))
             MostraMessaggio(clsString("Verifica di aver selezionato il Fornitore e che quest'ultimo abbia una Tipologia "
                                       "configurata adeguatamente."),
                             true, false);
@@ -630,7 +635,7 @@ void TfrmMovimentiConsuntivo::cmdIstruzioniClick()
 
 void TfrmMovimentiConsuntivo::cmdFlussoFiscaleClick()
 {
-    db::TDataSet* ritenute = datMovCU->DataSet();
+    db::TDataSet* ritenute = Allineato(datMovCU.get());
     const int flusso = ritenute != nullptr && ritenute->Active() && !ritenute->IsEmpty() ? GetFieldAsInt(ritenute, "idFlusso") : 0;
     db::TADOTable* flussi = DelModulo<db::TADOTable>(damCondavero, "tblFlussi");
     bool trovato = false;
@@ -669,7 +674,7 @@ void TfrmMovimentiConsuntivo::cmdGeneraScadenzeClick()
 void TfrmMovimentiConsuntivo::cmdRegistraPagamentoClick()
 {
     ApriForm(clsString("frmMovimentiConsuntivo"));
-    db::TDataSet* scadenze = datScadenze->DataSet();
+    db::TDataSet* scadenze = Allineato(datScadenze.get());
     const int id = GetFieldAsInt(scadenze, "idScadenza");
     if (id == 0)
         return;

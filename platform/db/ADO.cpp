@@ -120,6 +120,7 @@ Driver& TADOConnection::GetDriver()
 
 std::int64_t TADOConnection::Execute(const std::string& sql, const Params& params)
 {
+    NoteDataChanged();
     return GetDriver().Execute(sql, params);
 }
 
@@ -135,11 +136,13 @@ void TADOConnection::BeginTrans()
 
 void TADOConnection::CommitTrans()
 {
+    NoteDataChanged();
     GetDriver().Commit();
 }
 
 void TADOConnection::RollbackTrans()
 {
+    NoteDataChanged();
     GetDriver().Rollback();
 }
 
@@ -547,11 +550,20 @@ void TCustomADODataSet::DoOnNewRecord()
 
 void TCustomADODataSet::MasterChanged()
 {
-    if (!Active())
+    if (!Active() || (masterHeld_ && State() == TDataSetState::dsBrowse))
         return;
     if (SameValues(MasterValues(), lastMasterValues_))
         return;
     Requery();
+}
+
+void TCustomADODataSet::HoldMaster(bool hold)
+{
+    if (hold == masterHeld_)
+        return;
+    masterHeld_ = hold;
+    if (!hold)
+        MasterChanged();
 }
 
 void TCustomADODataSet::MasterLink::DataEvent(TDataEvent event, TField*)

@@ -93,6 +93,10 @@ public:
     TDataSource* MasterSource() const { return masterLink_.DataSource(); }
     void SetMasterSource(TDataSource* source);
     std::string MasterFields;
+    // While held, a browsing detail does not read its rows again when the master moves (one being edited still
+    // follows, posting first). Released, it reads the rows of the master's current row if the master moved.
+    void HoldMaster(bool hold);
+    bool MasterHeld() const { return masterHeld_; }
 
     TParameters Parameters;
     bool ReadOnly = false;
@@ -143,6 +147,7 @@ private:
     std::string commandText_;
     MasterLink masterLink_{*this};
     std::vector<db::Value> lastMasterValues_;
+    bool masterHeld_ = false;
     std::string updateTable_;
     std::vector<int> writableSlots_;
     mutable std::vector<int> keySlots_;

@@ -14,6 +14,8 @@ namespace {
 
 const char* const kForwardOnly = "Operazione non ammessa su un cursore che va solo in avanti";
 
+std::atomic<std::uint64_t> dataGeneration{1};
+
 // Restores the state a calculation or a filter borrowed, also when its event raises.
 class StateGuard {
 public:
@@ -28,6 +30,16 @@ private:
 };
 
 }  // namespace
+
+std::uint64_t DataGeneration()
+{
+    return dataGeneration.load(std::memory_order_relaxed);
+}
+
+void NoteDataChanged()
+{
+    dataGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 TDataSet::TDataSet() = default;
 
@@ -83,6 +95,7 @@ void TDataSet::Close()
     rows_ = std::make_unique<RowStore>();
     forwardRow_ = {};
     calcCells_ = {};
+    calcKept_ = {};
     live_ = {};
     order_ = {};
     buffer_.clear();
@@ -110,6 +123,7 @@ void TDataSet::Fetch()
     BindFields();
     live_.assign(rows_->RowCount(), 1);
     calcCells_.assign(rows_->RowCount() * static_cast<std::size_t>(calcCount_), db::Value());
+    calcKept_.clear();
 }
 
 void TDataSet::OpenForward()
@@ -266,6 +280,7 @@ bool TDataSet::Accept(RecordRef record)
     if (!filtered_ || (!filterExpression_ && !OnFilterRecord))
         return true;
     CalculateFields(record);
+    KeepCalculated(record);
     StateGuard guard(state_, TDataSetState::dsFilter);
     tempRecord_ = record;
     if (filterExpression_ && !filterExpression_->Evaluate())
@@ -380,8 +395,35 @@ void TDataSet::CalculateCurrent()
     if (calcCount_ == 0)
         return;
     const RecordRef record = ActiveRecord();
-    if (record.Valid())
+    if (record.Valid()) {
         CalculateFields(record);
+        KeepCalculated(record);
+    }
+}
+
+bool TDataSet::CalculatedKept(std::uint32_t row) const
+{
+    return KeepCalculatedCells && calcKeptGeneration_ == DataGeneration() && row < calcKept_.size() &&
+           calcKept_[row] != 0;
+}
+
+void TDataSet::KeepCalculated(RecordRef record)
+{
+    // Only a stored row's own cells, never an edit buffer's.
+    if (!KeepCalculatedCells || forwardOnly_ || record.Data != nullptr || record.Row < 0 ||
+        state_ != TDataSetState::dsBrowse)
+        return;
+    if (std::any_of(fields_.begin(), fields_.end(),
+                    [](const std::unique_ptr<TField>& f) { return f->kind_ == TFieldKind::fkLookup; }))
+        return;
+    if (calcKeptGeneration_ != DataGeneration()) {
+        calcKept_.clear();
+        calcKeptGeneration_ = DataGeneration();
+    }
+    const auto row = static_cast<std::size_t>(record.Row);
+    if (calcKept_.size() <= row)
+        calcKept_.resize(live_.size() > row ? live_.size() : row + 1, 0);
+    calcKept_[row] = 1;
 }
 
 // ---- fields
@@ -872,6 +914,7 @@ void TDataSet::RestoreAfterWork(const Saved& saved)
     // A failure before the row was written leaves the record as the events left it.
     if (!Active() || !written_)
         return;
+    NoteDataChanged();
     if (epoch_ != saved.Epoch) {
         // The rows were read again inside the work: read them once more as the database now holds them.
         state_ = TDataSetState::dsBrowse;
@@ -959,6 +1002,7 @@ void TDataSet::PostRecord()
             }
         });
         written_ = true;
+        NoteDataChanged();
         const auto row = static_cast<std::uint32_t>(live_.size());
         for (int c = 0; c < calcCount_; ++c)
             calcCells_.push_back(buffer_[stride + static_cast<std::size_t>(c)]);
@@ -977,6 +1021,7 @@ void TDataSet::PostRecord()
             InternalUpdateRow(*rows_, row, values, changed);
         });
         written_ = true;
+        NoteDataChanged();
         // Unchanged cells keep what the database gave, so that a later update finds the row by them.
         for (std::size_t c = 0; c < stride; ++c)
             if (changed[c])
@@ -1051,6 +1096,7 @@ void TDataSet::DeleteRecord()
         InternalDeleteRow(*rows_, row);
     });
     written_ = true;
+    NoteDataChanged();
     live_[row] = 0;
     const auto found = std::find(order_.begin(), order_.end(), row);
     const int at = static_cast<int>(found - order_.begin());
@@ -1069,6 +1115,7 @@ void TDataSet::Refresh()
 {
     CheckActive();
     CheckBrowseMode();
+    NoteDataChanged();
     CallEvent(BeforeRefresh);
     if (forwardOnly_) {
         OpenForward();
@@ -1146,7 +1193,12 @@ TDisplayRecord::TDisplayRecord(TDataSet& dataSet, int recNo)
     const int position = recNo - 1;
     dataSet.display_ = position;
     try {
-        dataSet.CalculateFields(dataSet.RowRef(dataSet.order_[static_cast<std::size_t>(position)]));
+        const std::uint32_t row = dataSet.order_[static_cast<std::size_t>(position)];
+        if (!dataSet.CalculatedKept(row)) {
+            const TDataSet::RecordRef record = dataSet.RowRef(row);
+            dataSet.CalculateFields(record);
+            dataSet.KeepCalculated(record);
+        }
     } catch (...) {
         dataSet.display_ = saved_;
         throw;

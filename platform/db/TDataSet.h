@@ -32,6 +32,11 @@ struct TBookmark {
 
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
 
+// Changes at every write to a database (statements, posts, deletes, ends of transactions) and at every data set read
+// again on request (Refresh): what was worked out from stored data before it may be out of date.
+std::uint64_t DataGeneration();
+void NoteDataChanged();
+
 // The unit of work a post or a delete runs in, together with everything its events write: kept by Commit, undone
 // when it ends without.
 class TWorkScope {
@@ -141,6 +146,10 @@ public:
     std::string Name;
     int Tag = 0;
     bool AutoCalcFields = true;
+    // Display records reuse the calculated cells a row got earlier while DataGeneration() stays the same and the
+    // rows are not read again; for data sets whose calculated fields depend on the row and stored data alone (lookup
+    // fields, which read another data set's rows, leave it off). The current row is worked out afresh at every move.
+    bool KeepCalculatedCells = false;
 
     TDataSetNotifyEvent BeforeOpen;
     TDataSetNotifyEvent AfterOpen;
@@ -243,6 +252,9 @@ private:
     bool Accept(RecordRef record);
     void CalculateFields(RecordRef record);
     void CalculateCurrent();
+    // The calculated cells of a stored row worked out since the last change of DataGeneration().
+    bool CalculatedKept(std::uint32_t row) const;
+    void KeepCalculated(RecordRef record);
     RecordRef RowRef(std::uint32_t row);
     RecordRef ActiveRecord() const;
     db::Value RowValue(std::uint32_t row, const TField& field) const;
@@ -267,6 +279,8 @@ private:
     int calcCount_ = 0;
     std::unique_ptr<RowStore> rows_ = std::make_unique<RowStore>();
     CellVector<db::Value> calcCells_;
+    std::vector<std::uint8_t> calcKept_;
+    std::uint64_t calcKeptGeneration_ = 0;
     std::vector<std::uint8_t> live_;
     std::vector<std::uint32_t> order_;
     int pos_ = -1;

@@ -19,7 +19,11 @@ TDBRichEdit::TDBRichEdit(QWidget* parent) : TWidget<QTextEdit>(parent)
         if (db::TField* field = link_.Field(); field != nullptr && errore_.empty())
             field->SetAsString(Rtf());
     };
-    connect(this, &QTextEdit::textChanged, this, [this] { Edited(); });
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!loading_)
+            caricato_.reset();
+        Edited();
+    });
 }
 
 void TDBRichEdit::SetDataSource(db::TDataSource* source)
@@ -51,6 +55,10 @@ void TDBRichEdit::Load()
 {
     db::TField* field = link_.Field();
     const std::string stored = field != nullptr && !field->IsNull() ? field->AsString() : std::string();
+    if (caricato_ == stored) {
+        setReadOnly(!link_.CanModify() || !errore_.empty());
+        return;
+    }
     loading_ = true;
     errore_.clear();
     if (rtf::IsRtf(stored)) {
@@ -60,6 +68,7 @@ void TDBRichEdit::Load()
         setPlainText(QString::fromStdString(stored));
     }
     loading_ = false;
+    caricato_ = stored;
     setReadOnly(!link_.CanModify() || !errore_.empty());
 }
 
@@ -82,6 +91,8 @@ void TDBRichEdit::Edited()
         setTextCursor(at);
         loading_ = false;
     }
+    // The document now holds what was typed, not what the field stores.
+    caricato_.reset();
     link_.Modified();
 }
 

@@ -5,6 +5,9 @@
 
 #include <QTextEdit>
 
+#include <optional>
+#include <string>
+
 namespace vcl {
 
 class TDBRichEdit : public TWidget<QTextEdit> {
@@ -30,6 +33,8 @@ private:
     TFieldDataLink link_;
     bool loading_ = false;
     std::string errore_;
+    // The stored text the document shows, while nothing else changed it: reading it again is skipped.
+    std::optional<std::string> caricato_;
 };
 
 }  // namespace vcl

@@ -192,15 +192,41 @@ void TDBEdit::SetReadOnly(bool readOnly)
     Load();
 }
 
-void TDBEdit::Load()
+QString TDBEdit::Text() const
 {
+    if (pending_)
+        const_cast<TDBEdit*>(this)->Load(true);
+    return text();
+}
+
+void TDBEdit::showEvent(QShowEvent* event)
+{
+    TWidget<QLineEdit>::showEvent(event);
+    if (pending_)
+        Load(true);
+}
+
+void TDBEdit::Load(bool now)
+{
+    // A control whose changes are followed reads at once.
+    if (!now && !OnChange && !isVisible() && window()->isVisible()) {
+        pending_ = true;
+        return;
+    }
+    pending_ = false;
     db::TField* field = link_.Field();
-    loading_ = true;
-    setText(hasFocus() ? FieldEditText(field) : FieldDisplayText(field));
-    loading_ = false;
+    // Qt lays the text out again and repaints at each of these calls, also when nothing changes.
+    const QString shown = hasFocus() ? FieldEditText(field) : FieldDisplayText(field);
+    if (shown != text() || isModified()) {
+        loading_ = true;
+        setText(shown);
+        loading_ = false;
+    }
     setReadOnly(!link_.CanModify());
-    setAlignment(FieldAlignment(field));
-    if (field != nullptr && field->DataType() == db::TFieldType::ftString && field->Size > 0)
+    if (const Qt::Alignment alignment = FieldAlignment(field); alignment != this->alignment())
+        setAlignment(alignment);
+    if (field != nullptr && field->DataType() == db::TFieldType::ftString && field->Size > 0 &&
+        field->Size != maxLength())
         setMaxLength(field->Size);
 }
 

@@ -68,19 +68,24 @@ public:
     db::TField* Field() const { return link_.Field(); }
     bool ReadOnly() const { return link_.ReadOnly; }
     void SetReadOnly(bool readOnly);
-    QString Text() const { return text(); }
+    // The text shown, read from the field first when the control waits to be shown.
+    QString Text() const;
     TNotifyEvent OnChange;
 
 protected:
     void DoEnter() override;
     void DoExit() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void Load();
+    // On a page not shown of a shown window the field is read when the control shows, unless `now` or OnChange is
+    // set.
+    void Load(bool now = false);
     void Edited(const QString& text);
     TFieldDataLink link_;
     bool loading_ = false;
+    bool pending_ = false;
 };
 
 class TDBText : public TWidget<QLabel> {

@@ -192,6 +192,8 @@ public:
 
     int InsertRow() const { return insertRow_; }
     int VisibleIndex(const TColumn* column) const;
+    // A scroll to the current row waits for the event loop.
+    bool ScrollPending = false;
 
 private:
     TDBGrid* grid_;
@@ -422,9 +424,24 @@ void TDBGrid::SyncCurrent()
     if (target == currentIndex())
         return;
     syncing_ = true;
+    // The view scrolls to the row when control returns to the event loop, before it paints: moves made in a row
+    // scroll once.
+    const bool autoScroll = hasAutoScroll();
+    setAutoScroll(false);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
-    scrollTo(target);
+    setAutoScroll(autoScroll);
     syncing_ = false;
+    if (model_->ScrollPending)
+        return;
+    model_->ScrollPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            model_->ScrollPending = false;
+            if (currentIndex().isValid())
+                scrollTo(currentIndex());
+        },
+        Qt::QueuedConnection);
 }
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -238,7 +238,8 @@ bool TTabSheet::TabVisible() const
 
 void TTabSheet::SetTabVisible(bool visible)
 {
-    if (control_ != nullptr)
+    // The tab widget lays itself out and repaints at every call, also when nothing changes.
+    if (control_ != nullptr && control_->isTabVisible(PageIndex()) != visible)
         control_->setTabVisible(PageIndex(), visible);
 }
 

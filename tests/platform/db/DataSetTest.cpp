@@ -727,6 +727,131 @@ TEST_P(DataSetTest, AnUndoneUnitLeavesTheRecordAsItWasBeforeThePostOrTheDeletion
     EXPECT_EQ(Count("select count(*) from Persone where Nome='Neri' or Tipo=9"), 2);
 }
 
+TEST_P(DataSetTest, AHeldDetailReadsItsMastersRowsWhenReleasedOrRefreshed)
+{
+    TDataSource datPersone(&Persone);
+    TADOQuery omonimi;
+    omonimi.SetConnection(&Connection);
+    omonimi.SetSQL("select idPersona from Persone where Nome = :Nome and idPersona <> :idPersona order by idPersona");
+    omonimi.SetDataSource(&datPersone);
+    Persone.Open();
+    omonimi.Open();
+    omonimi.HoldMaster(true);
+    Persone.Locate("idPersona", {Value(3)});
+    Persone.Locate("idPersona", {Value(4)});
+    omonimi.HoldMaster(false);
+    EXPECT_TRUE(omonimi.IsEmpty()) << "released, it reads the rows of the master's current row";
+    Persone.Locate("idPersona", {Value(3)});
+    EXPECT_EQ(Ids(omonimi), (std::vector<int>{1, 5})) << "released, it follows again";
+
+    omonimi.HoldMaster(true);
+    Persone.Locate("idPersona", {Value(1)});
+    omonimi.Refresh();
+    EXPECT_EQ(Ids(omonimi), (std::vector<int>{3, 5})) << "read again on request, also while held";
+    Persone.Locate("idPersona", {Value(5)});
+    omonimi.HoldMaster(true);
+    omonimi.HoldMaster(false);
+    EXPECT_EQ(Ids(omonimi), (std::vector<int>{1, 3}));
+}
+
+TEST_P(DataSetTest, AHeldDetailBeingEditedPostsAndFollowsItsMaster)
+{
+    Ddl("create table Righe (idRiga %ID%, idPersona integer, Testo %TEXT%)");
+    for (const char* riga : {"insert into Righe (idPersona, Testo) values (1, 'prima')",
+                             "insert into Righe (idPersona, Testo) values (2, 'seconda')"})
+        Connection.Execute(riga);
+    TDataSource datPersone(&Persone);
+    TADOTable righe;
+    righe.SetConnection(&Connection);
+    righe.SetTableName("Righe");
+    righe.SetIndexFieldNames("idPersona;idRiga");
+    righe.SetMasterSource(&datPersone);
+    righe.MasterFields = "idPersona";
+    Persone.Open();
+    righe.Open();
+    righe.HoldMaster(true);
+    righe.Edit();
+    righe.FieldByName("Testo")->SetAsString("cambiata");
+    Persone.Next();
+    EXPECT_EQ(righe.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Count("select count(*) from Righe where Testo = 'cambiata' and idPersona = 1"), 1);
+    EXPECT_EQ(righe.FieldByName("Testo")->AsString(), "seconda");
+}
+
+TEST_P(DataSetTest, DisplayRecordsReuseCalculatedCellsUntilAnyWrite)
+{
+    Ddl("create table Tipi (idTipo %ID%, Testo %TEXT%)");
+    Connection.Execute("insert into Tipi (Testo) values ('Proprietario')");
+    Connection.Execute("insert into Tipi (Testo) values ('Inquilino')");
+    TADOTable tipi;
+    tipi.SetConnection(&Connection);
+    tipi.SetTableName("Tipi");
+    tipi.SetIndexFieldNames("idTipo");
+    Persone.AddCalcField("calTipo", TFieldType::ftString);
+    int calcoli = 0;
+    Persone.OnCalcFields = [&](TDataSet* ds) {
+        ++calcoli;
+        const ResultSet testo = Connection.Query("select Testo from Tipi where idTipo = :t",
+                                                 {{"t", ds->FieldByName("Tipo")->Value()}});
+        if (testo.RowCount() == 1)
+            ds->FieldByName("calTipo")->SetAsString(testo.Cells[0].ToString());
+    };
+    const auto mostrato = [&](int riga) {
+        const TDisplayRecord record(Persone, riga);
+        return Persone.FieldByName("calTipo")->AsString();
+    };
+    Persone.Open();
+    tipi.Open();
+
+    // Without the setting every display record works its fields out again.
+    EXPECT_EQ(mostrato(3), "Inquilino");
+    const int prima = calcoli;
+    EXPECT_EQ(mostrato(3), "Inquilino");
+    EXPECT_EQ(calcoli, prima + 1);
+
+    Persone.KeepCalculatedCells = true;
+    const struct {
+        const char* scrittura;
+        std::function<void()> scrivi;
+        const char* atteso;
+    } casi[] = {
+        {"post of another data set",
+         [&] {
+             tipi.Locate("idTipo", {Value(2)});
+             tipi.Edit();
+             tipi.FieldByName("Testo")->SetAsString("Conduttore");
+             tipi.Post();
+         },
+         "Conduttore"},
+        {"statement", [&] { Connection.Execute("update Tipi set Testo = 'Affittuario' where idTipo = 2"); },
+         "Affittuario"},
+        {"transaction undone",
+         [&] {
+             Connection.BeginTrans();
+             Connection.Execute("update Tipi set Testo = 'Provvisorio' where idTipo = 2");
+             EXPECT_EQ(mostrato(3), "Provvisorio");
+             Connection.RollbackTrans();
+         },
+         "Affittuario"},
+    };
+    for (const auto& caso : casi) {
+        mostrato(3);
+        const int calcolati = calcoli;
+        mostrato(2);
+        EXPECT_EQ(mostrato(3), mostrato(3)) << caso.scrittura;
+        EXPECT_EQ(calcoli, calcolati + 1) << caso.scrittura << ": only the row not shown yet is worked out";
+        caso.scrivi();
+        EXPECT_EQ(mostrato(3), caso.atteso) << caso.scrittura;
+    }
+    // Moving works the current row out afresh all the same.
+    Persone.Locate("idPersona", {Value(3)});
+    const int calcolati = calcoli;
+    Persone.Next();
+    Persone.Prior();
+    EXPECT_EQ(calcoli, calcolati + 2);
+}
+
+
 INSTANTIATE_TEST_SUITE_P(Db, DataSetTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "tests/support/GuiTest.h"
 
 #include <QTextBlock>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -168,6 +170,36 @@ TEST_P(RichEditTest, PlainTextBecomesRtfOnceChangedAndDamagedRtfStaysAsStored)
     Note.Edit();
     Note.Post();
     EXPECT_EQ(Stored(2), "{\\rtf1 {\\b rotto");
+}
+
+TEST_P(RichEditTest, WhatIsTypedGoesOnEscapeAndARowWithTheSameTextShowsItAgain)
+{
+    Connection.Execute("insert into Note (Testo) values ('riga semplice')");
+    Note.Close();
+    Note.Open();
+    auto* memo = new vcl::TDBRichEdit(&Form);
+    memo->SetDataSource(&Source);
+    memo->SetDataField(QStringLiteral("Testo"));
+    QTextCursor c(memo->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral(" aggiunta"));
+    ASSERT_EQ(Note.State(), db::TDataSetState::dsEdit);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(memo, &esc);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("riga semplice"));
+    Note.Cancel();
+
+    // The third row stores the same text as the first: moving there shows it, not what the memo was changed to.
+    c = QTextCursor(memo->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral(" ancora"));
+    Note.Cancel();
+    Note.Last();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("riga semplice"));
+    Note.First();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("riga semplice"));
+    Note.Next();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("{\\rtf1 {\\b rotto"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, RichEditTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);

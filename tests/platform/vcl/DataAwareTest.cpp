@@ -331,6 +331,55 @@ TEST_P(DataAwareTest, ControlFindsItsFieldAgainWhenTheFieldsOrTheSetChange)
     EXPECT_EQ(text->text(), QStringLiteral("cAscensore"));
 }
 
+TEST_P(DataAwareTest, AnEditOnAHiddenPageShowsTheCurrentRowWhenShownOrRead)
+{
+    auto* pagine = new TPageControl(&Form);
+    pagine->SetAlign(alClient);
+    TTabSheet* prima = pagine->AddPage(QStringLiteral("tbsPrima"), QStringLiteral("Prima"));
+    TTabSheet* seconda = pagine->AddPage(QStringLiteral("tbsSeconda"), QStringLiteral("Seconda"));
+    auto* visibile = new TDBEdit(prima);
+    visibile->SetDataSource(&Source);
+    visibile->SetDataField(QStringLiteral("Descrizione"));
+    auto* nascosta = new TDBEdit(seconda);
+    nascosta->SetDataSource(&Source);
+    nascosta->SetDataField(QStringLiteral("Descrizione"));
+    auto* letta = new TDBEdit(seconda);
+    letta->SetDataSource(&Source);
+    letta->SetDataField(QStringLiteral("Descrizione"));
+    Spese.Open();
+    support::Activate(&Form);
+    pagine->SetActivePage(prima);
+    support::ProcessEvents();
+
+    Spese.Next();
+    EXPECT_EQ(visibile->text(), QStringLiteral("Ascensore"));
+    EXPECT_EQ(letta->Text(), QStringLiteral("Ascensore")) << "read through the control, also while hidden";
+    Spese.First();
+    pagine->SetActivePage(seconda);
+    support::ProcessEvents();
+    EXPECT_EQ(nascosta->text(), QStringLiteral("Pulizie"));
+    EXPECT_EQ(letta->text(), QStringLiteral("Pulizie"));
+    Spese.Next();
+    EXPECT_EQ(nascosta->text(), QStringLiteral("Ascensore")) << "shown, it follows every move";
+}
+
+TEST_P(DataAwareTest, TheGridScrollsToTheCurrentRowOnceTheEventsRun)
+{
+    Connection.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 998) "
+                       "insert into Spese (Descrizione, Importo, idTipo) select 'Riga', i * 1.5, 1 from n");
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    support::ProcessEvents();
+    for (int riga : {700, 20, 999}) {
+        for (int passo = 0; passo < 5; ++passo)
+            Spese.SetRecNo(riga - passo);
+        support::ProcessEvents();
+        EXPECT_EQ(grid->currentIndex().row(), riga - 5);
+        EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()))) << riga;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, DataAwareTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "MovimentiFixture.h"
+
+#include "app/context/DataModuli.h"
+#include "controls/VornDBGrid.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "forms/accounting/AllegatiFrame.h"
+#include "forms/accounting/MovimentiConsuntivo.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <string>
+#include <vector>
+
+namespace movimenti::test {
+namespace {
+
+using condavero::TfrmMovimentiConsuntivo;
+
+// The rows of the set when every one belongs to the entry through the link field; -1 when one does not.
+int RigheDi(db::TDataSet* set, const char* collegamento, int movimento)
+{
+    if (set == nullptr || !set->Active())
+        return -1;
+    int righe = 0;
+    for (set->First(); !set->Eof(); set->Next()) {
+        if (GetFieldAsInt(set, collegamento) != movimento)
+            return -1;
+        ++righe;
+    }
+    return righe;
+}
+
+TEST_P(MovimentiTest, DetailPagesShowTheCurrentEntrysRowsWhenShownAgain)
+{
+    Archivio();
+    // Entry n has n rows in each detail table.
+    std::vector<int> ids;
+    for (int n = 1; n <= 3; ++n) {
+        const int id = Movimento(1, 10, "100", n);
+        ids.push_back(id);
+        const std::string m = std::to_string(id);
+        Exec("update Movimenti set idFornitore=50 where idMovimento=" + m);
+        for (int r = 0; r < n; ++r) {
+            Exec("insert into MovCU(idEsercizio,idMovimento,Imponibile,IVA,CU09) values(2," + m + ",100,22,20)");
+            Exec("insert into MovCC(idCondominio,idEsercizio,idMovimento,Data,Importo) values(1,2," + m +
+                 ",'2025-03-02',10)");
+            Exec("insert into Scadenze(idCondominio,idMovimento,Data,Importo) values(1," + m + ",'2025-04-01',10)");
+            Exec("insert into Allegati(idCondominio,idMaster,Tipo,Nome) values(1," + m + ",8,'allegato" +
+                 std::to_string(r) + "')");
+            Exec("insert into MovimentiTipi(idMovimento,idTipoMovimento) values(" + m + ",1)");
+        }
+    }
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    const struct {
+        const char* pagina;
+        vcl::TTabSheet* foglio;
+        db::TDataSource* fonte;
+        const char* collegamento;
+    } casi[] = {
+        {"Ritenute", form->tbsRitenute, form->datMovCU.get(), "idMovimento"},
+        {"Scadenze", form->tbsScadenze, form->datScadenze.get(), "idMovimento"},
+        {"Registro", form->tbsRegistro, form->datMovCC.get(), "idMovimento"},
+        {"Allegati", form->tbsAllegati, form->frAllegati->datAllegati.get(), "idMaster"},
+        {"Note", form->TabSheet2, form->datMovimentiTipi.get(), "idMovimento"},
+    };
+    for (const auto& caso : casi) {
+        form->pag->SetActivePageIndex(0);
+        support::ProcessEvents();
+        // Steps through every entry while the page is hidden, then stops on the second.
+        for (int id : {ids[0], ids[2], ids[1]})
+            ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+        form->pag->SetActivePage(caso.foglio);
+        support::ProcessEvents();
+        ASSERT_EQ(form->pag->ActivePage(), caso.foglio) << caso.pagina;
+        EXPECT_EQ(RigheDi(caso.fonte->DataSet(), caso.collegamento, ids[1]), 2) << caso.pagina;
+        // While shown, the rows follow every step.
+        ASSERT_TRUE(LocateId(form->Master(), "idMovimento", ids[2]));
+        EXPECT_EQ(RigheDi(caso.fonte->DataSet(), caso.collegamento, ids[2]), 3) << caso.pagina;
+        ASSERT_TRUE(LocateId(form->Master(), "idMovimento", ids[0]));
+        EXPECT_EQ(RigheDi(caso.fonte->DataSet(), caso.collegamento, ids[0]), 1) << caso.pagina;
+    }
+    // The registrations show on the entry's own page too: there they follow every step.
+    form->pag->SetActivePageIndex(0);
+    support::ProcessEvents();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_TRUE(LocateId(form->Master(), "idMovimento", ids[i]));
+        EXPECT_EQ(form->grdMovCCView->model()->rowCount(), static_cast<int>(i) + 1);
+        EXPECT_EQ(RigheDi(form->datMovCC->DataSet(), "idMovimento", ids[i]), static_cast<int>(i) + 1);
+    }
+}
+
+TEST_P(MovimentiTest, TheGridShowsAChapterRenamedAndSaved)
+{
+    Archivio();
+    for (int n = 1; n <= 3; ++n)
+        Movimento(1, 10, "100", n);
+    condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->Master()->RecordCount(), 3);
+    form->actPrimo->trigger();
+    QAbstractItemModel* griglia = form->dbg->model();
+    int colonna = -1;
+    for (int c = 0; c < griglia->columnCount(); ++c)
+        if (griglia->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Capitolo"))
+            colonna = c;
+    ASSERT_GE(colonna, 0);
+    // Rows other than the current one, as the grid paints them.
+    const auto capitolo = [&](int riga) { return griglia->index(riga, colonna).data().toString().toStdString(); };
+    EXPECT_EQ(capitolo(1), "Pulizie");
+    EXPECT_EQ(capitolo(2), "Pulizie");
+
+    // Saved through the chapters' data set, as the chapters form does.
+    db::TDataSet* capitoli = damEsercizio->tblCapitoli;
+    ASSERT_TRUE(capitoli->Active());
+    ASSERT_TRUE(LocateId(capitoli, "idCapitolo", 10));
+    capitoli->Edit();
+    capitoli->FieldByName("Nome")->SetAsString("Pulizie scale");
+    capitoli->Post();
+    EXPECT_EQ(capitolo(1), "Pulizie scale");
+    EXPECT_EQ(capitolo(2), "Pulizie scale");
+
+    // Written by a statement.
+    Exec("update Capitoli set Nome='Scale' where idCapitolo=10");
+    EXPECT_EQ(capitolo(2), "Scale");
+    support::ProcessEvents();
+    EXPECT_EQ(capitolo(1), "Scale");
+}
+
+}  // namespace
+}  // namespace movimenti::test
