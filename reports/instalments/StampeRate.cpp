@@ -25,7 +25,6 @@
 #include "reports/instalments/clsStampaWordSituazioneCondomini.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <strings.h>
 
 using vornbase::clsString;
@@ -152,28 +151,17 @@ namespace rate {
 
 int IndiceStile(const char* nome)
 {
-    for (const auto& [voce, indice] : kSlotStili)
-        if (strcasecmp(voce, nome) == 0)
-            return indice;
-    throw std::logic_error(std::string("stile senza posto: ") + nome);
+    return ::IndiceStile(kSlotStili, nome);
 }
 
 void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice)
 {
-    for (const char* nome : nomi)
-        stampa.Stili[IndiceStile(nome)] = stampa.Dispositivo->NeedStyle(clsString(nome), cornice);
+    ::ChiediStili(stampa, kSlotStili, nomi, cornice);
 }
 
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome)
 {
-    return stampa.Stili[IndiceStile(nome)];
-}
-
-void DichiaraVariabili(clsStampaBaseCondavero& stampa,
-                       std::initializer_list<std::pair<const char*, const char*>> variabili)
-{
-    for (const auto& [nome, valore] : variabili)
-        stampa.Dispositivo->NeedVar(clsString(nome), clsString(valore));
+    return ::Stile(stampa, kSlotStili, nome);
 }
 
 void SegnalaErrore(const std::string& testo)

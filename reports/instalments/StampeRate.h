@@ -5,6 +5,7 @@
 #include "VornBase/clsString.h"
 
 #include "platform/db/Currency.h"
+#include "print/preview/SlotStili.h"
 
 #include <functional>
 #include <initializer_list>
@@ -41,8 +42,7 @@ void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const cha
 // The handle kept for the name.
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome);
 // Defines each variable with its default text when it is missing.
-void DichiaraVariabili(clsStampaBaseCondavero& stampa,
-                       std::initializer_list<std::pair<const char*, const char*>> variabili);
+using ::DichiaraVariabili;
 
 // A forward-only query; when the database refuses it the user is shown the database's text, the status says
 // "Errore" and the answer is null.

@@ -24,7 +24,6 @@
 #include "reports/statements/clsStampaGridTabellone.h"
 
 #include <array>
-#include <stdexcept>
 #include <strings.h>
 
 using vornbase::clsString;
@@ -199,28 +198,17 @@ void RegistraStampeRendiconti()
 
 int IndiceStile(const char* nome)
 {
-    for (const auto& [voce, indice] : kSlotStili)
-        if (strcasecmp(voce, nome) == 0)
-            return indice;
-    throw std::logic_error(std::string("stile senza posto: ") + nome);
+    return IndiceStile(kSlotStili, nome);
 }
 
 void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice)
 {
-    for (const char* nome : nomi)
-        stampa.Stili[IndiceStile(nome)] = stampa.Dispositivo->NeedStyle(clsString(nome), cornice);
+    ChiediStili(stampa, kSlotStili, nomi, cornice);
 }
 
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome)
 {
-    return stampa.Stili[IndiceStile(nome)];
-}
-
-void DichiaraVariabili(clsStampaBaseCondavero& stampa,
-                       std::initializer_list<std::pair<const char*, const char*>> variabili)
-{
-    for (const auto& [nome, valore] : variabili)
-        stampa.Dispositivo->NeedVar(clsString(nome), clsString(valore));
+    return Stile(stampa, kSlotStili, nome);
 }
 
 void ScorriRighe(db::TDataSet* righe, const std::function<bool(bool fine)>& passo)

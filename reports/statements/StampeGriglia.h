@@ -5,6 +5,7 @@
 #include "VornBase/clsString.h"
 
 #include "platform/db/Currency.h"
+#include "print/preview/SlotStili.h"
 
 #include <functional>
 #include <initializer_list>
@@ -49,9 +50,6 @@ int IndiceStile(const char* nome);
 void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice = 1364);
 // The handle kept for the name.
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome);
-// Defines each variable with its default text when it is missing.
-void DichiaraVariabili(clsStampaBaseCondavero& stampa,
-                       std::initializer_list<std::pair<const char*, const char*>> variabili);
 
 // Runs `passo` for each row of the query in order (fine false, the row current) and once more past the last
 // row (fine true), so that the code that closes the groups of a row also closes the last ones; a false answer
