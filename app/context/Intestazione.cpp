@@ -47,8 +47,11 @@ clsString TestoGestioni(clsGestione& app, bool soloEsercizio, const vornbase::cl
     if (gestioni.Count() == 0 || sqlEngine == nullptr)
         return testo + clsString(" - ") + app.DescrizioneGestione;
     std::string elenco;
-    for (int i = 0; i < gestioni.Count(); ++i)
-        elenco += (i > 0 ? "," : "") + std::to_string(gestioni.GetValue(i));
+    for (int i = 0; i < gestioni.Count(); ++i) {
+        if (i > 0)
+            elenco += ',';
+        elenco += std::to_string(gestioni.GetValue(i));
+    }
     std::unique_ptr<db::TDataSet> righe(
         DbQuery("select Descrizione,idGestione from Gestioni where idEsercizio=" + std::to_string(app.idEsercizio) +
                     " and idGestione in(" + elenco + ") order by idGestione",
