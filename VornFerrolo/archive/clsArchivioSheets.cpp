@@ -259,7 +259,7 @@ int clsArchivio::ComputeSheets()
     formulaOf.reserve(rowCount);
     formulas.reserve(rowCount);
     for (int row = 0; row < cells->GetRowCount(); ++row) {
-        const clsRow* storedRow = cells->ReadRow(row);
+        const clsRow* storedRow = cells->GetRow(row);
         if (storedRow == nullptr || storedRow->IsDeleted() || storedRow->IsHidden()) {
             continue;
         }

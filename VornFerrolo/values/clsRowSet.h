@@ -98,8 +98,6 @@ public:
     int GetRowCount() const;
     // The row at the index (-3 the current one); none for an empty slot or a bad index.
     clsRow* GetRow(int row) const;
-    // The row for a value reader, asking for the rows that follow it to be loaded.
-    const clsRow* ReadRow(int row) const;
     int NewDataRow(bool hidden);
     clsRow* NewRow();
     clsRowData* CreateDataRow();
@@ -284,6 +282,8 @@ private:
                         const clsString& joins, const clsString& where, const clsString& having,
                         const clsString& order, bool deleteRows, bool firstOnly);
     int ResolveRow(int row) const;
+    // The row for a value reader, asking for the rows that follow it to be loaded.
+    const clsRow* ReadRow(int row) const;
     int ResolveElement(int column, int element) const;
     int FindFrom(bool fromCurrent) const;
     clsLinkedField* FindLinkedField(const clsString& name) const;
