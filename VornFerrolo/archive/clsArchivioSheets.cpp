@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -240,10 +241,7 @@ int clsArchivio::ComputeSheets()
         int slot;
         bool operator<(const Place& other) const noexcept
         {
-            return sheet != other.sheet ? sheet < other.sheet
-                                        : (row != other.row ? row < other.row
-                                                            : (column != other.column ? column < other.column
-                                                                                      : slot < other.slot));
+            return std::tie(sheet, row, column, slot) < std::tie(other.sheet, other.row, other.column, other.slot);
         }
     };
     std::vector<Place> places;
@@ -252,6 +250,7 @@ int clsArchivio::ComputeSheets()
     std::vector<clsString> values;
     std::vector<int> formulaOf;
     std::vector<clsString> formulas;
+    // Memory reserved and never written costs nothing.
     const auto rowCount = static_cast<std::size_t>(std::max(cells->GetRowCount(), 0));
     places.reserve(rowCount);
     tableRows.reserve(rowCount);
@@ -269,7 +268,8 @@ int clsArchivio::ComputeSheets()
             continue;
         }
         const int slot = static_cast<int>(places.size());
-        places.push_back(Place{storedRow->GetIntValue(sheetColumn.index, sheetColumn.element), cellRow, cellColumn, slot});
+        const int sheet = storedRow->GetIntValue(sheetColumn.index, sheetColumn.element);
+        places.push_back(Place{sheet, cellRow, cellColumn, slot});
         tableRows.push_back(row);
         values.push_back(storedRow->GetTextValue(valueColumn.index, valueColumn.element));
         clsString formula = storedRow->GetTextValue(formulaColumn.index, formulaColumn.element);
