@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -211,124 +212,148 @@ int clsArchivio::ComputeSheets()
         }
     }
 
-    // The cells table read in place (its rows as a select sees them), in the order of sheet, row and column
-    // sorted here on their three ints.
+    // The cells table read in place (its rows as a select sees them) in one walk, then put in the order of sheet,
+    // row and column. Only the few bytes that order and name a cell are kept per cell besides its texts: on a
+    // large sheet the memory first touched here is most of the cost.
     clsRowSet* cells = FindRowSet(clsString("ZSYST_CELLS"));
     if (cells == nullptr) {
         return 1;
     }
-    const int sheetColumn = cells->GetFieldIndex(clsString("idSheet"));
-    const int rowColumn = cells->GetFieldIndex(clsString("Row"));
-    const int columnColumn = cells->GetFieldIndex(clsString("Column"));
-    const int formulaColumn = cells->GetFieldIndex(clsString("Formula"));
-    const int valueColumn = cells->GetFieldIndex(clsString("Value"));
-    const int errorColumn = cells->GetFieldIndex(clsString("Error"));
-    // The cells read in one walk over the table, then put in the order of sheet, row and column.
-    struct StoredCell {
+    struct Column {
+        int index;
+        int element;
+    };
+    const auto column = [cells](const char* name) {
+        const int index = cells->GetFieldIndex(clsString(name));
+        return Column{index, cells->GetFieldArrayIndex(index)};
+    };
+    const Column sheetColumn = column("idSheet");
+    const Column rowColumn = column("Row");
+    const Column columnColumn = column("Column");
+    const Column formulaColumn = column("Formula");
+    const Column valueColumn = column("Value");
+    const Column errorColumn = column("Error");
+    // A cell's place; slot numbers the cells in the order read.
+    struct Place {
         int sheet;
         int row;
         int column;
-        int index;
-        clsString formula;
-        clsString value;
+        int slot;
+        bool operator<(const Place& other) const noexcept
+        {
+            return std::tie(sheet, row, column, slot) < std::tie(other.sheet, other.row, other.column, other.slot);
+        }
     };
-    std::vector<StoredCell> stored;
-    stored.reserve(static_cast<std::size_t>(cells->GetRowCount()));
+    std::vector<Place> places;
+    // Each cell's table row and stored value by slot; its formula's position in formulas, -1 for a value cell.
+    std::vector<int> tableRows;
+    std::vector<clsString> values;
+    std::vector<int> formulaOf;
+    std::vector<clsString> formulas;
+    // Memory reserved and never written costs nothing.
+    const auto rowCount = static_cast<std::size_t>(std::max(cells->GetRowCount(), 0));
+    places.reserve(rowCount);
+    tableRows.reserve(rowCount);
+    values.reserve(rowCount);
+    formulaOf.reserve(rowCount);
+    formulas.reserve(rowCount);
     for (int row = 0; row < cells->GetRowCount(); ++row) {
         const clsRow* storedRow = cells->GetRow(row);
         if (storedRow == nullptr || storedRow->IsDeleted() || storedRow->IsHidden()) {
             continue;
         }
-        const int cellRow = cells->GetIntFieldByColumn(rowColumn, row, -1);
-        const int cellColumn = cells->GetIntFieldByColumn(columnColumn, row, -1);
+        const int cellRow = storedRow->GetIntValue(rowColumn.index, rowColumn.element);
+        const int cellColumn = storedRow->GetIntValue(columnColumn.index, columnColumn.element);
         if (cellRow <= 0 || cellColumn <= 0) {
             continue;
         }
-        stored.push_back(StoredCell{cells->GetIntFieldByColumn(sheetColumn, row, -1), cellRow, cellColumn, row,
-                                    cells->GetTextFieldByColumn(formulaColumn, row, -1),
-                                    cells->GetTextFieldByColumn(valueColumn, row, -1)});
-        if (!cells->GetTextFieldByColumn(errorColumn, row, -1).IsEmpty()) {
-            cells->SetTextFieldByColumn(errorColumn, row, clsString(), -1);
+        const int slot = static_cast<int>(places.size());
+        const int sheet = storedRow->GetIntValue(sheetColumn.index, sheetColumn.element);
+        places.push_back(Place{sheet, cellRow, cellColumn, slot});
+        tableRows.push_back(row);
+        values.push_back(storedRow->GetTextValue(valueColumn.index, valueColumn.element));
+        clsString formula = storedRow->GetTextValue(formulaColumn.index, formulaColumn.element);
+        formulaOf.push_back(formula.IsEmpty() ? -1 : static_cast<int>(formulas.size()));
+        if (!formula.IsEmpty()) {
+            formulas.push_back(std::move(formula));
+        }
+        if (!storedRow->GetTextValue(errorColumn.index, errorColumn.element).IsEmpty()) {
+            cells->SetTextFieldByColumn(errorColumn.index, row, clsString(), -1);
         }
     }
-    std::vector<int> order(stored.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = static_cast<int>(i);
+    // Cells are mostly stored in their order already.
+    if (!std::is_sorted(places.begin(), places.end())) {
+        std::sort(places.begin(), places.end());
     }
-    std::stable_sort(order.begin(), order.end(), [&stored](int first, int second) {
-        const StoredCell& a = stored[static_cast<std::size_t>(first)];
-        const StoredCell& b = stored[static_cast<std::size_t>(second)];
-        return a.sheet != b.sheet ? a.sheet < b.sheet : (a.row != b.row ? a.row < b.row : a.column < b.column);
-    });
 
     // A cell's variable is named after its sheet's prefix and its reference.
     clsString reference;
-    const auto cellName = [&prefixes, &reference](int sheet, int cellRow, int cellColumn) {
+    const auto cellName = [&prefixes, &reference](int sheet, int cellRow, int cellColumn, clsString& name) {
         reference.AssignCellReference(cellRow, cellColumn);
+        name.Truncate(0);
         const auto prefix = prefixes.find(sheet);
-        clsString name;
         if (prefix != prefixes.end()) {
-            name.Reserve(prefix->second.Length() + reference.Length() + 2, false, false, true);
             name.Append(prefix->second);
         }
         name.Append(reference);
-        return name;
     };
+    // The formula cells in the order of the places; formulaOf then gives a slot's formula cell.
     std::vector<clsComputeCell> computed;
-    computed.reserve(order.size());
-    // Every cell's variable with its stored value, in the order above; the formula cells' own copies of the value
-    // besides.
-    std::vector<clsString> names;
-    std::vector<clsString> values;
-    names.reserve(order.size());
-    values.reserve(order.size());
-    // The formula cell of each variable, -1 for a value cell.
-    std::vector<int> formulaOf;
-    formulaOf.reserve(order.size());
-    for (const int position : order) {
-        StoredCell& cell = stored[static_cast<std::size_t>(position)];
-        names.push_back(cellName(cell.sheet, cell.row, cell.column));
-        formulaOf.push_back(cell.formula.IsEmpty() ? -1 : static_cast<int>(computed.size()));
-        if (!cell.formula.IsEmpty()) {
-            computed.push_back(
-                clsComputeCell{cell.index, cell.sheet, cell.row, cell.column, std::move(cell.formula), cell.value});
+    computed.reserve(formulas.size());
+    for (const Place& place : places) {
+        int& formula = formulaOf[static_cast<std::size_t>(place.slot)];
+        if (formula >= 0) {
+            const auto slot = static_cast<std::size_t>(place.slot);
+            computed.push_back(clsComputeCell{tableRows[slot], place.sheet, place.row, place.column,
+                                              std::move(formulas[static_cast<std::size_t>(formula)]), values[slot]});
+            formula = static_cast<int>(computed.size()) - 1;
         }
-        values.push_back(std::move(cell.value));
     }
-    stored = std::vector<StoredCell>();
+    formulas = std::vector<clsString>();
+    tableRows = std::vector<int>();
+
     // Added in name order (cells of one name in their sheet, row and column order, the last one's value kept), so
-    // that each lands at the end of the scope.
+    // that each lands at the end of the scope. Names agreeing in their key are built again to be compared.
     struct Variable {
         NameKey key;
-        int cell;
+        int place;
     };
     std::vector<Variable> variables;
-    variables.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        variables.push_back(Variable{KeyOf(names[i].Text(), names[i].Length()), static_cast<int>(i)});
+    variables.reserve(places.size());
+    clsString name;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        cellName(places[i].sheet, places[i].row, places[i].column, name);
+        variables.push_back(Variable{KeyOf(name.Text(), name.Length()), static_cast<int>(i)});
     }
-    std::sort(variables.begin(), variables.end(), [&names](const Variable& a, const Variable& b) {
+    clsString other;
+    std::sort(variables.begin(), variables.end(), [&](const Variable& a, const Variable& b) {
         if (!(a.key == b.key)) {
             return a.key < b.key;
         }
-        const clsString& first = names[static_cast<std::size_t>(a.cell)];
-        const clsString& second = names[static_cast<std::size_t>(b.cell)];
-        const int order = CompareNames(first.Text(), first.Length(), second.Text(), second.Length());
-        return order != 0 ? order < 0 : a.cell < b.cell;
+        const Place& first = places[static_cast<std::size_t>(a.place)];
+        const Place& second = places[static_cast<std::size_t>(b.place)];
+        cellName(first.sheet, first.row, first.column, name);
+        cellName(second.sheet, second.row, second.column, other);
+        const int order = CompareNames(name.Text(), name.Length(), other.Text(), other.Length());
+        return order != 0 ? order < 0 : a.place < b.place;
     });
     parser->ReserveVariables(static_cast<int>(variables.size()));
     clsVariabili* scope = parser->InnermostScope();
     for (const Variable& variable : variables) {
-        const auto cell = static_cast<std::size_t>(variable.cell);
+        const Place& place = places[static_cast<std::size_t>(variable.place)];
+        const auto slot = static_cast<std::size_t>(place.slot);
+        cellName(place.sheet, place.row, place.column, name);
         clsOperando value;
-        value.TakeString(std::move(values[cell]));
-        const int number = parser->TakeVariable(std::move(names[cell]), std::move(value));
-        if (formulaOf[cell] >= 0) {
-            computed[static_cast<std::size_t>(formulaOf[cell])].number = number;
+        value.TakeString(std::move(values[slot]));
+        const int number = parser->TakeVariable(name, std::move(value));
+        if (formulaOf[slot] >= 0) {
+            computed[static_cast<std::size_t>(formulaOf[slot])].number = number;
         }
     }
-    names = std::vector<clsString>();
+    variables = std::vector<Variable>();
+    places = std::vector<Place>();
     values = std::vector<clsString>();
+    formulaOf = std::vector<int>();
 
     // Sheets whose values never settle stop after this many passes; the cells still changing are reported.
     const long long passLimit = std::max<long long>(100, static_cast<long long>(computed.size()) + 1);
@@ -351,16 +376,17 @@ int clsArchivio::ComputeSheets()
             }
             operand.SetString(cell.value);
             if (cell.number < 0 || scope->EntryCount() != entries || !scope->SetValueAt(cell.number, operand)) {
-                parser->SetVariable(cellName(cell.sheet, cell.cellRow, cell.cellColumn), operand);
+                cellName(cell.sheet, cell.cellRow, cell.cellColumn, name);
+                parser->SetVariable(name, operand);
             }
         }
     }
     for (const clsComputeCell& cell : computed) {
         if (cell.changed) {
-            cells->SetTextFieldByColumn(valueColumn, cell.row, cell.value, -1);
+            cells->SetTextFieldByColumn(valueColumn.index, cell.row, cell.value, -1);
         }
         if (!settled && cell.changing) {
-            cells->SetTextFieldByColumn(errorColumn, cell.row, clsString(CircularReference), -1);
+            cells->SetTextFieldByColumn(errorColumn.index, cell.row, clsString(CircularReference), -1);
         }
     }
     if (!computed.empty()) {

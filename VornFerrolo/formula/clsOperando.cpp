@@ -6,6 +6,57 @@ namespace ferrolo {
 
 using vornbase::clsString;
 
+namespace {
+
+// Whole numbers of up to fifteen digits are exact in a double: cell values mostly, read and written without the
+// general conversions (which give the same results for them).
+constexpr int ShortDigits = 15;
+
+// The value of a text that is only an optional minus and one to fifteen digits; false for any other text.
+bool ReadShortInteger(const clsString& text, double& value)
+{
+    const char* digits = text.Text();
+    const int length = text.Length();
+    const bool negative = length > 0 && digits[0] == '-';
+    const int first = negative ? 1 : 0;
+    if (length - first < 1 || length - first > ShortDigits) {
+        return false;
+    }
+    std::int64_t magnitude = 0;
+    for (int i = first; i < length; ++i) {
+        const char c = digits[i];
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    value = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+    return true;
+}
+
+// A whole number below 10^15 in magnitude as its digits (a negative zero keeps its sign); false for any other.
+bool WriteShortInteger(double value, clsString& target)
+{
+    if (!(std::fabs(value) < 1e15) || std::trunc(value) != value) {
+        return false;
+    }
+    char text[ShortDigits + 2];
+    char* end = text + sizeof text;
+    char* start = end;
+    auto magnitude = static_cast<std::int64_t>(std::fabs(value));
+    do {
+        *--start = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (std::signbit(value)) {
+        *--start = '-';
+    }
+    target.Assign(static_cast<int>(end - start), start, 0);
+    return true;
+}
+
+} // namespace
+
 std::int64_t TruncateToInt64(double value)
 {
     if (!std::isfinite(value)) {
@@ -173,7 +224,9 @@ void clsOperando::WriteString(clsString& target) const
 {
     switch (kind_) {
     case NumberKind:
-        target.AssignDouble(number_, -1, false, false);
+        if (!WriteShortInteger(number_, target)) {
+            target.AssignDouble(number_, -1, false, false);
+        }
         break;
     case IntegerKind:
         target.AssignDigits(integer_, false);
@@ -203,8 +256,10 @@ double clsOperando::ToDouble() const
         return static_cast<double>(integer_);
     case ErrorKind:
         return 0;
-    default:
-        return text_.ToDouble(0, false);
+    default: {
+        double value = 0;
+        return ReadShortInteger(text_, value) ? value : text_.ToDouble(0, false);
+    }
     }
 }
 

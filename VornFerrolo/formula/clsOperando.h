@@ -70,10 +70,11 @@ private:
     bool TakeError(const clsOperando& right);
     void EmptyText();
 
-    int kind_ = TextKind;
+    // The two ints last, side by side: no padding (the scope of a large sheet holds one operand per cell).
     vornbase::clsString text_;
     double number_ = 0;
     std::uint64_t integer_ = 0;
+    int kind_ = TextKind;
     int errorPosition_ = 0;
 };
 

@@ -185,12 +185,12 @@ int clsParser::SetVariable(const clsString& name, const clsOperando& value)
     return 1;
 }
 
-int clsParser::TakeVariable(clsString&& name, clsOperando&& value)
+int clsParser::TakeVariable(const clsString& name, clsOperando&& value)
 {
     if (name.IsEmpty()) {
         return -1;
     }
-    return scopes_[static_cast<std::size_t>(scopeDepth_)]->TakeVariable(std::move(name), std::move(value));
+    return scopes_[static_cast<std::size_t>(scopeDepth_)]->TakeVariable(name, std::move(value));
 }
 
 clsVariabili* clsParser::InnermostScope() const

@@ -72,9 +72,9 @@ public:
     clsVariabili* FindVariable(const vornbase::clsString& name, int& number) const;
     bool ResolveName(const vornbase::clsString& name, clsOperando& value) const;
     int SetVariable(const vornbase::clsString& name, const clsOperando& value);
-    // SetVariable taking the name and the value; the variable's number in the innermost scope, -1 for an empty
-    // name. Names given in increasing order are appended without a search.
-    int TakeVariable(vornbase::clsString&& name, clsOperando&& value);
+    // SetVariable taking the value; the variable's number in the innermost scope, -1 for an empty name. Names
+    // given in increasing order are appended without a search.
+    int TakeVariable(const vornbase::clsString& name, clsOperando&& value);
     clsVariabili* InnermostScope() const;
     // Room in the innermost scope for that many more variables.
     void ReserveVariables(int count);

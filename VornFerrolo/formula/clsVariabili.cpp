@@ -47,8 +47,8 @@ int clsVariabili::LowerBound(const char* name, int length) const
     const auto before = [&](int position) {
         const NameKey& entryKey = keys_[static_cast<std::size_t>(position)];
         if (entryKey == key) {
-            const clsString& entry = entries_[static_cast<std::size_t>(position)].name;
-            return CompareNames(entry.Text(), entry.Length(), name, length) < 0;
+            const Entry& entry = entries_[static_cast<std::size_t>(position)];
+            return CompareNames(NameText(entry), entry.nameLength, name, length) < 0;
         }
         return entryKey < key;
     };
@@ -95,6 +95,7 @@ void clsVariabili::ClearScope()
     LinkRowSet(nullptr);
     entries_.clear();
     keys_.clear();
+    names_.clear();
     hint_ = 0;
 }
 
@@ -112,7 +113,16 @@ void clsVariabili::Reserve(int count)
     if (count > 0) {
         entries_.reserve(static_cast<std::size_t>(count));
         keys_.reserve(static_cast<std::size_t>(count));
+        // Room for names of a usual length; memory reserved and never written costs nothing.
+        names_.reserve(static_cast<std::size_t>(count) * 16);
     }
+}
+
+clsVariabili::Entry clsVariabili::NewEntry(const clsString& name, clsOperando&& value)
+{
+    const int offset = static_cast<int>(names_.size());
+    names_.insert(names_.end(), name.Text(), name.Text() + name.Length());
+    return Entry{offset, name.Length(), std::move(value)};
 }
 
 int clsVariabili::SetVariable(const clsString& name, const clsOperando& value)
@@ -120,22 +130,22 @@ int clsVariabili::SetVariable(const clsString& name, const clsOperando& value)
     const int position = LowerBound(name.Text(), name.Length());
     if (position < EntryCount()) {
         Entry& entry = entries_[static_cast<std::size_t>(position)];
-        if (CompareNames(entry.name.Text(), entry.name.Length(), name.Text(), name.Length()) == 0) {
+        if (CompareNames(NameText(entry), entry.nameLength, name.Text(), name.Length()) == 0) {
             entry.value.Assign(value);
             return position;
         }
     }
-    entries_.insert(entries_.begin() + position, Entry{name, value});
+    entries_.insert(entries_.begin() + position, NewEntry(name, clsOperando(value)));
     keys_.insert(keys_.begin() + position, KeyOf(name.Text(), name.Length()));
     return position;
 }
 
-int clsVariabili::TakeVariable(clsString&& name, clsOperando&& value)
+int clsVariabili::TakeVariable(const clsString& name, clsOperando&& value)
 {
     const int count = EntryCount();
     if (count > 0) {
         Entry& last = entries_.back();
-        const int order = CompareNames(last.name.Text(), last.name.Length(), name.Text(), name.Length());
+        const int order = CompareNames(NameText(last), last.nameLength, name.Text(), name.Length());
         if (order == 0) {
             last.value.Assign(value);
             return count - 1;
@@ -145,7 +155,7 @@ int clsVariabili::TakeVariable(clsString&& name, clsOperando&& value)
         }
     }
     keys_.push_back(KeyOf(name.Text(), name.Length()));
-    entries_.push_back(Entry{std::move(name), std::move(value)});
+    entries_.push_back(NewEntry(name, std::move(value)));
     return count;
 }
 
@@ -165,8 +175,8 @@ int clsVariabili::IndexOf(const char* name, int length) const
     }
     const int position = LowerBound(name, length);
     if (position < EntryCount()) {
-        const clsString& key = entries_[static_cast<std::size_t>(position)].name;
-        if (CompareNames(key.Text(), key.Length(), name, length) == 0) {
+        const Entry& entry = entries_[static_cast<std::size_t>(position)];
+        if (CompareNames(NameText(entry), entry.nameLength, name, length) == 0) {
             return position;
         }
     }

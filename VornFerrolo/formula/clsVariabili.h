@@ -34,8 +34,8 @@ public:
     void ClearScope();
 
     int SetVariable(const vornbase::clsString& name, const clsOperando& value);
-    // SetVariable taking the name and the value; a name sorting after every entry is appended without a search.
-    int TakeVariable(vornbase::clsString&& name, clsOperando&& value);
+    // SetVariable taking the value; a name sorting after every entry is appended without a search.
+    int TakeVariable(const vornbase::clsString& name, clsOperando&& value);
     // Replaces the value of entry number; false when there is no such entry.
     bool SetValueAt(int number, const clsOperando& value);
     // Room for that many entries, so that adding them moves none.
@@ -52,15 +52,21 @@ public:
                                       bool withValues, bool all) const;
 
 private:
+    // An entry's name lies in names_, so a scope of many variables makes no allocation per name.
     struct Entry {
-        vornbase::clsString name;
+        int nameOffset;
+        int nameLength;
         clsOperando value;
     };
+    const char* NameText(const Entry& entry) const noexcept { return names_.data() + entry.nameOffset; }
+    Entry NewEntry(const vornbase::clsString& name, clsOperando&& value);
     // Position of the first entry not below the name.
     int LowerBound(const char* name, int length) const;
     int ColumnOf(const char* name, int length) const;
 
     std::vector<Entry> entries_;
+    // The entries' names one after another; a replaced entry keeps its name.
+    std::vector<char> names_;
     // The search key of each entry's name, in the same order.
     std::vector<NameKey> keys_;
     // Where the last search ended.

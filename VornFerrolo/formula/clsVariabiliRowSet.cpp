@@ -38,7 +38,10 @@ clsString clsVariabili::NameAt(int number) const
 {
     const int entries = EntryCount();
     if (number >= 0 && number < entries) {
-        return entries_[static_cast<std::size_t>(number)].name;
+        const Entry& entry = entries_[static_cast<std::size_t>(number)];
+        clsString name;
+        name.Assign(entry.nameLength, NameText(entry), 0);
+        return name;
     }
     if (rowSet_ != nullptr && number >= entries && number < entries + rowSet_->GetFieldCount()) {
         return rowSet_->GetFieldName(number - entries);

@@ -41,6 +41,37 @@ TEST(Operand, NumbersPrintWithTenDecimalsTrimmed)
     EXPECT_STREQ(Error(3).ToString().Text(), "");
 }
 
+// Whole numbers print as digits and texts of digits read as their value, at the edges of fifteen digits and of
+// the sign too.
+TEST(Operand, WholeNumbersAndDigitTexts)
+{
+    const struct {
+        double value;
+        const char* text;
+    } printed[] = {{0.0, "0"}, {-0.0, "-0"}, {7.0, "7"}, {-42.0, "-42"}, {999999999999999.0, "999999999999999"},
+                   {-999999999999999.0, "-999999999999999"}, {1e15, "1000000000000000"},
+                   {1e16 + 2, "10000000000000002"}, {0.5, "0.5"}, {-1e15, "-1000000000000000"}};
+    for (const auto& c : printed) {
+        EXPECT_STREQ(clsOperando(c.value).ToString().Text(), c.text) << c.text;
+    }
+    const struct {
+        const char* text;
+        double value;
+        bool negative;
+    } read[] = {{"0", 0, false}, {"-0", 0, true}, {"007", 7, false}, {"-12", -12, true},
+                {"123456789012345", 123456789012345.0, false}, {"1234567890123456", 1234567890123456.0, false},
+                {"-", 0, true}, {"", 0, false}, {"+5", 0, false}, {" 5", 5, false}, {"12 ", 12, false},
+                {"1.5", 1.5, false}, {"1,5", 1.5, false}};
+    for (const auto& c : read) {
+        const double value = Text(c.text).ToDouble();
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(std::signbit(value), c.negative) << c.text;
+    }
+    clsOperando sum("40");
+    sum.Add(Text("2"));
+    EXPECT_STREQ(sum.ToString().Text(), "42");
+}
+
 TEST(Operand, KindsAndInvariants)
 {
     clsOperando operand("abc");
