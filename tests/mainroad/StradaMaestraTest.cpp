@@ -1,0 +1,569 @@
+// A year of one condominium, from the first start on an empty home to the payments of the first instalment, driven
+// only through the program's entry routine, its main window's commands, the form factory and the forms. The figures
+// the program computes are checked against the ones computed here from the fixture's own numbers.
+#include "Conti.h"
+
+#include "app/context/Gestione.h"
+#include "app/main/Programma.h"
+#include "app/shell/Fabbrica.h"
+#include "app/shell/FinestraPrincipale.h"
+#include "app/shell/Shell.h"
+#include "common/UtilFiles.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "forms/accounting/Movimenti.h"
+#include "forms/accounting/MovimentiFrame.h"
+#include "forms/accounting/Rate.h"
+#include "forms/accounting/Ricalcolo.h"
+#include "forms/registry/Unita.h"
+#include "forms/registry/WizardCondominioNew.h"
+#include "platform/db/ADO.h"
+#include "platform/db/DateTime.h"
+#include "platform/db/TField.h"
+#include "platform/db/Driver.h"
+#include "platform/db/TDataSet.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace strada::test {
+namespace {
+
+using vornbase::clsString;
+
+std::string Ambiente(const char* nome)
+{
+    const char* valore = std::getenv(nome);
+    return valore != nullptr ? valore : "";
+}
+
+void Rimuovi(const std::string& cartella)
+{
+    if (cartella.size() > 1 && cartella[0] == '/')
+        QDir(QString::fromStdString(cartella)).removeRecursively();
+}
+
+std::string TestoMessaggio(const vcl::TModalCall& call)
+{
+    QString testo = call.Text;
+    if (call.Window != nullptr)
+        if (auto* label = call.Window->findChild<QLabel*>("lblMessaggio"))
+            testo = label->text();
+    return testo.toStdString();
+}
+
+std::string Sql(const std::string& testo)
+{
+    return "'" + testo + "'";
+}
+
+class StradaMaestraTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        config_ = Ambiente("XDG_CONFIG_HOME");
+        data_ = Ambiente("XDG_DATA_HOME");
+        ASSERT_EQ(config_.rfind('/', 0), 0u) << "XDG_CONFIG_HOME";
+        ASSERT_EQ(data_.rfind('/', 0), 0u) << "XDG_DATA_HOME";
+        // A new user: no settings, no folders.
+        Rimuovi(config_ + "/Vorn");
+        Rimuovi(data_ + "/Vorn");
+        QDir().mkpath(QString::fromStdString(config_));
+        cartellaProgramma_ = ::testing::TempDir() + "strada_" + std::to_string(getpid()) + "/";
+        QDir().mkpath(QString::fromStdString(cartellaProgramma_));
+        condavero::ImpostaCartellaProgramma(cartellaProgramma_);
+        Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
+        NomeConnessione = clsString();
+        PreparaProgramma({"Condavero"});
+        if (GetParam() == "PostgreSQL") {
+            const std::string pg = Ambiente("CONDAVERO_PG");
+            if (pg.empty())
+                GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
+            nomePg_ = "condavero_strada_" + std::to_string(getpid());
+            std::string stringa;
+            for (const auto& [chiave, valore] : db::SplitConnectionString(pg))
+                stringa += (stringa.empty() ? "" : ";") + chiave + "=" + (chiave == "Initial Catalog" ? nomePg_ : valore);
+            db::TADOConnection admin(pg);
+            admin.Open();
+            admin.Execute("drop database if exists " + nomePg_);
+            admin.Execute("create database " + nomePg_);
+            db::TADOConnection nuova(stringa);
+            nuova.Open();
+            nuova.Execute("create extension citext");
+            Gestione.WriteSetting(clsString("SQL-Server"), clsString(stringa.c_str()));
+        }
+    }
+
+    void TearDown() override
+    {
+        condavero::ImpostaCartellaProgramma(std::string());
+        AzzeraRegistroForm();
+        Rimuovi(cartellaProgramma_);
+        if (!nomePg_.empty()) {
+            db::TADOConnection admin(Ambiente("CONDAVERO_PG"));
+            admin.Open();
+            admin.Execute("drop database if exists " + nomePg_);
+        }
+    }
+
+    // Runs the program; once its own message loop runs (not a dialog's), `percorso` drives it, then the main window
+    // is closed as the user closes it.
+    void Avvia(const std::function<void()>& percorso)
+    {
+        bool visto = false;
+        QTimer guardia;
+        guardia.setInterval(10);
+        QObject::connect(&guardia, &QTimer::timeout, [&] {
+            if (QThread::currentThread()->loopLevel() != 1 || visto)
+                return;
+            guardia.stop();
+            visto = true;
+            if (frmMain == nullptr) {
+                ADD_FAILURE() << "la finestra principale non si e' aperta";
+                return;
+            }
+            percorso();
+            support::ProcessEvents();
+            frmMain->Close();
+        });
+        guardia.start();
+        EXPECT_EQ(WinMain(*vcl::Application()), 0);
+        guardia.stop();
+        support::ProcessEvents();
+        EXPECT_TRUE(visto);
+    }
+
+    // Answers the next message dialog with the result given, recording its text.
+    void Messaggio(int risultato = vcl::IDOK)
+    {
+        support::Answer(
+            [this, risultato](vcl::TModalCall& call) {
+                Messaggi.push_back(TestoMessaggio(call));
+                if (risultato == vcl::IDOK && call.Window != nullptr)
+                    if (auto* ok = call.Window->findChild<QPushButton*>("cmdOk"))
+                        ok->click();
+                return risultato;
+            },
+            "messaggio");
+    }
+    void Testo(const std::string& testo)
+    {
+        support::Answer(
+            [testo](vcl::TModalCall& call) {
+                call.Value = QString::fromStdString(testo);
+                return static_cast<int>(vcl::IDOK);
+            },
+            "testo");
+    }
+    void Valore(const std::string& testo)
+    {
+        support::Answer(
+            [testo](vcl::TModalCall& call) {
+                auto* cmb = call.Window != nullptr ? call.Window->findChild<QComboBox*>("cmb") : nullptr;
+                if (cmb == nullptr)
+                    return static_cast<int>(vcl::IDCANCEL);
+                cmb->setEditText(QString::fromStdString(testo));
+                support::Click(call.Window->findChild<QWidget*>("cmdChiediOk"));
+                return 1;
+            },
+            "valore");
+    }
+
+    // The form of that name opened through its main-window command; null when it did not open.
+    template <class Form> Form* Comando(const char* comando, const char* form)
+    {
+        EXPECT_TRUE(frmMain->EseguiComando(comando)) << comando;
+        support::ProcessEvents();
+        auto* aperta = dynamic_cast<Form*>(IstanzaForm(clsString(form)));
+        EXPECT_NE(aperta, nullptr) << form;
+        if (aperta != nullptr)
+            aperta->resize(1280, 800);
+        return aperta;
+    }
+    static void Scegli(QWidget* widget, const QString& testo)
+    {
+        auto* combo = dynamic_cast<QComboBox*>(widget);
+        ASSERT_NE(combo, nullptr);
+        const int indice = combo->findText(testo);
+        ASSERT_GE(indice, 0) << testo.toStdString();
+        combo->setCurrentIndex(indice);
+        emit combo->activated(indice);
+    }
+    std::string Schermata(const std::string& nome) const { return GetParam() + "-" + nome; }
+    void Foto(QWidget* form, const std::string& nome) { support::Grab(form, QString::fromStdString(Schermata(nome))); }
+
+    // Reading the archive to check it (never writing).
+    static std::string Testo1(const std::string& sql)
+    {
+        std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+        if (righe == nullptr || righe->IsEmpty())
+            return "<none>";
+        const db::TField* campo = righe->Fields(0);
+        return campo->IsNull() ? "<null>" : campo->AsString();
+    }
+    static long long Intero(const std::string& sql)
+    {
+        const std::string testo = Testo1(sql);
+        return testo == "<none>" || testo == "<null>" ? 0 : std::atoll(testo.c_str());
+    }
+    static Centesimi Soldi(const std::string& sql)
+    {
+        const std::string testo = Testo1(sql);
+        return testo == "<none>" || testo == "<null>" ? 0 : std::llround(std::stod(testo) * 100);
+    }
+    static int AnnoEsercizio()
+    {
+        std::unique_ptr<db::TDataSet> righe(
+            DbQuery("select Inizio from Esercizi where idEsercizio=" + std::to_string(Gestione.idEsercizio), false));
+        if (righe == nullptr || righe->IsEmpty())
+            return 0;
+        return db::DecodeDateTime(righe->Fields(0)->AsDateTime()).Year;
+    }
+    std::string Condominio() const { return std::to_string(Gestione.idCondominio); }
+    std::string Conto() const { return std::to_string(Gestione.idGestione); }
+    std::string IdUnita(const std::string& interno) const
+    {
+        return Testo1("select idUnita from Unita where Interno=" + Sql(interno) + " and idCondominio=" + Condominio());
+    }
+    std::string IdPersona(const std::string& nome) const
+    {
+        return Testo1("select idPersona from Persone where Nominativo=" + Sql(nome) + " and idCondominio=" +
+                      Condominio());
+    }
+
+    // The steps of the journey.
+    void PrimoAvvio();
+    void NuovoCondominio();
+    void Wizard(TfrmWizardCondominioNew& form);
+    void Vendita();
+    void Preventivo();
+    void PianoRate();
+    void Spese();
+    void Ricalcolo(const std::string& nome);
+    void VerificaRiparto();
+
+    std::string config_;
+    std::string data_;
+    std::string cartellaProgramma_;
+    std::string nomePg_;
+    std::vector<std::string> Messaggi;
+    bool wizardMostrato_ = false;
+    int anno_ = 0;
+};
+
+void StradaMaestraTest::PrimoAvvio()
+{
+    // The start window, the three consent pages, the first-run question.
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB") << call.Text.toStdString();
+            if (call.Window != nullptr)
+                support::Activate(call.Window);
+            return 1;
+        },
+        "notizie");
+    for (int pagina = 0; pagina < 3; ++pagina)
+        Messaggio();
+    Messaggio(vcl::IDNO);
+}
+
+void StradaMaestraTest::NuovoCondominio()
+{
+    Messaggio(vcl::IDYES);
+    support::Answer(
+        [this](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmWizardCondominioNew*>(call.Window);
+            EXPECT_NE(form, nullptr) << call.Caption.toStdString();
+            if (form != nullptr) {
+                wizardMostrato_ = true;
+                form->resize(1280, 800);
+                Wizard(*form);
+            }
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "wizard");
+    frmMain->EseguiComando("NuovoCondominio");
+    support::ProcessEvents();
+    ASSERT_TRUE(wizardMostrato_);
+    // "Fatto!" or the like once the wizard is closed.
+    Messaggi.clear();
+}
+
+void StradaMaestraTest::Wizard(TfrmWizardCondominioNew& form)
+{
+    Foto(&form, "wizard-inizio");
+    // The condominium's name on its page.
+    form.VaiAPagina(1);
+    support::Type(form.txtNome, QString::fromStdString(kNomeCondominio));
+    Foto(&form, "wizard-condominio");
+
+    // Suppliers.
+    std::string fornitori;
+    for (const Fornitore& fornitore : Fornitori()) {
+        std::string riga = fornitore.Ditta;
+        for (int campo = 2; campo <= 20; ++campo)
+            riga += "\t";
+        riga += "\t" + fornitore.Tipo + "\r\n";
+        fornitori += riga;
+    }
+    form.VaiAPagina(0);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(fornitori));
+    Messaggio(vcl::IDYES);
+    form.actIncollaExecute();
+    Foto(&form, "wizard-fornitori");
+
+    // Persons.
+    std::string persone;
+    for (const std::string& nome : Persone())
+        persone += nome + "\tVia dei Glicini 4\t\t10100\tTorino\tTO\r\n";
+    form.VaiAPagina(2);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(persone));
+    Messaggio(vcl::IDYES);
+    form.actIncollaExecute();
+    Foto(&form, "wizard-persone");
+
+    // Units: floor, number, staircase, type, owner, tenant.
+    std::string unita;
+    for (const Unita& u : UnitaFixture())
+        unita += std::to_string(u.Piano) + "\t" + u.Interno + "\t" + u.Scala + "\tAppartamento\t" + u.Proprietario +
+                 "\t" + u.Affittuario + "\r\n";
+    form.VaiAPagina(3);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(unita));
+    Messaggio(vcl::IDYES);
+    form.actIncollaExecute();
+    Foto(&form, "wizard-unita");
+
+    // Tables A and B with their thousandths pasted as a column.
+    form.VaiAPagina(4);
+    for (int t = 0; t < 2; ++t) {
+        Valore(t == 0 ? kTabellaA : kTabellaB);
+        support::AnswerWith(vcl::mrCancel, "capitoli della tabella");
+        form.actAggiungiExecute();
+        std::string colonna;
+        for (const Unita& u : UnitaFixture())
+            colonna += std::to_string(t == 0 ? u.MillesimiA : u.MillesimiB) + "\r\n";
+        form.grdTabelle->SelectCell(form.grdTabelle->columnCount() - 1, 1);
+        QGuiApplication::clipboard()->setText(QString::fromStdString(colonna));
+        Messaggio(vcl::IDYES);
+        Messaggio(vcl::IDYES);
+        form.actIncollaExecute();
+    }
+    Foto(&form, "wizard-tabelle");
+
+    // Chapters typed into the chapters' grid, each on its table.
+    form.VaiAPagina(5);
+    for (const Capitolo& capitolo : Capitoli()) {
+        db::TDataSet* capitoli = form.tblCapitoli.get();
+        capitoli->Append();
+        SetFieldAsString(capitoli, "Nome", capitolo.Nome);
+        SetFieldAsInt(capitoli, "idTabella",
+                      static_cast<int>(Intero("select idTabella from Tabelle where Nome=" +
+                                              Sql(capitolo.TabellaA ? kTabellaA : kTabellaB) +
+                                              " and idEsercizio=" + std::to_string(Gestione.idEsercizio))));
+        SetFieldAsInt(capitoli, "ValPro", 1);
+        capitoli->Post();
+    }
+    Foto(&form, "wizard-capitoli");
+    form.VaiAPagina(6);
+    Foto(&form, "wizard-saldi");
+    form.cmdTlbAnnullaClick();
+}
+
+void StradaMaestraTest::Vendita()
+{
+    auto* form = Comando<TfrmUnita>("actUnita", "frmUnita");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idUnita", std::stoi(IdUnita(kVendita.Interno))));
+    form->pag->SetActivePage(form->tbsSubentri);
+    support::Click(form->cmdAggiungiSubentro);
+    form->txtUniDal->setText(QString::fromStdString(kVendita.Data(anno_)));
+    Scegli(form->lkcmbProprietario, QString::fromStdString(kVendita.Acquirente));
+    support::Click(form->cmdSalvaSubentro);
+    Foto(form, "frmUnita-vendita");
+    form->Close();
+    support::ProcessEvents();
+}
+
+void StradaMaestraTest::Spese()
+{
+    Messaggio(vcl::IDCANCEL);
+    auto* form = Comando<condavero::TfrmMovimenti>("actMovimentiConsuntivo", "frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    Messaggi.clear();
+    for (const Spesa& spesa : SpeseAnno(anno_)) {
+        form->actInserisci->trigger();
+        ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+        Scegli(form->frameMovimenti->lkcmbCapitolo, QString::fromStdString(spesa.Capitolo));
+        form->frameMovimenti->txtDataNew->setText(QString::fromStdString(spesa.Data));
+        Scegli(form->frameMovimenti->lkcmbFornitoreBase, QString::fromStdString(spesa.Fornitore));
+        support::Type(form->frameMovimenti->txtImporto, QString::fromStdString(spesa.ImportoTesto()));
+        form->actConferma->trigger();
+        ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse) << spesa.Capitolo << " " << spesa.Data;
+    }
+    Foto(form, "frmMovimentiConsuntivo");
+    form->Close();
+    support::ProcessEvents();
+}
+
+void StradaMaestraTest::Preventivo()
+{
+    Messaggio(vcl::IDCANCEL);
+    auto* form = Comando<condavero::TfrmMovimenti>("actMovimentiPreventivo", "frmMovimentiPreventivo");
+    ASSERT_NE(form, nullptr);
+    Messaggi.clear();
+    for (const Capitolo& capitolo : Capitoli()) {
+        form->actInserisci->trigger();
+        ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+        Scegli(form->frameMovimenti->lkcmbCapitolo, QString::fromStdString(capitolo.Nome));
+        support::Type(form->frameMovimenti->txtImporto, QString::fromStdString(Spesa{"", "", "", capitolo.Preventivo}.ImportoTesto()));
+        form->actConferma->trigger();
+        ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse) << capitolo.Nome;
+    }
+    Foto(form, "frmMovimentiPreventivo");
+    form->Close();
+    support::ProcessEvents();
+}
+
+void StradaMaestraTest::PianoRate()
+{
+    auto* form = Comando<TfrmRate>("actRate", "frmRate");
+    ASSERT_NE(form, nullptr);
+    for (const std::string& risposta : {std::string("4"), "31/01/" + std::to_string(anno_), std::string("3")})
+        Testo(risposta);
+    Messaggio(vcl::IDYES);
+    support::Click(form->cmdCreaRate);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), "Creo 4 rate, una ogni 3 mesi a partire dal 31/01/" + std::to_string(anno_) + "?");
+    Messaggi.clear();
+    EXPECT_EQ(Intero("select count(*) from Rate where idGestione=" + Conto()), 4);
+    Foto(form, "frmRate");
+    form->Close();
+    support::ProcessEvents();
+}
+
+void StradaMaestraTest::Ricalcolo(const std::string& nome)
+{
+    bool finito = false;
+    support::Answer(
+        [&](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmRicalcolo*>(call.Window);
+            if (form == nullptr) {
+                ADD_FAILURE() << "non e' il ricalcolo: " << call.Caption.toStdString();
+                return static_cast<int>(vcl::mrCancel);
+            }
+            Messaggio();
+            support::Click(form->cmdRicalcola);
+            std::string log;
+            for (int i = 0; i < form->lst->topLevelItemCount(); ++i)
+                log += form->lst->topLevelItem(i)->text(1).toStdString() + "\n";
+            finito = log.find("Ricalcolo della Gestione completato correttamente.") != std::string::npos;
+            EXPECT_TRUE(finito) << log;
+            Foto(form, nome);
+            return form->ModalResult() != 0 ? form->ModalResult() : static_cast<int>(vcl::mrCancel);
+        },
+        "ricalcolo");
+    frmMain->EseguiComando("actRicalcolo");
+    support::ProcessEvents();
+    EXPECT_TRUE(finito);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), "Ricalcolo completato");
+}
+
+void StradaMaestraTest::VerificaRiparto()
+{
+    const std::vector<Unita> unita = UnitaFixture();
+    const Riparto atteso = Ripartisci(SpeseAnno(anno_), unita);
+    // Each table: the units' shares add up to the expenses on it, and each unit's share follows its thousandths.
+    for (int t = 0; t < 2; ++t) {
+        const std::string tabella = Testo1("select idTabella from Tabelle where Nome=" + Sql(t == 0 ? kTabellaA : kTabellaB) +
+                                           " and idEsercizio=" + std::to_string(Gestione.idEsercizio));
+        const std::string totali = "select sum(coalesce(TotalePro,0)+coalesce(TotaleAff,0)) from Totali where Tipo=1 "
+                                   "and idGestione=" + Conto() + " and idTabella=" + tabella;
+        EXPECT_EQ(-Soldi(totali), atteso.PerTabella[t]) << "tabella " << t;
+        for (std::size_t i = 0; i < unita.size(); ++i) {
+            const Centesimi quota = -Soldi(totali + " and idUnita=" + IdUnita(unita[i].Interno));
+            EXPECT_LE(std::llabs(quota - atteso.Quote[t][i]), atteso.Spese[t])
+                << "tabella " << t << " interno " << unita[i].Interno << ": " << quota << " invece di "
+                << atteso.Quote[t][i];
+        }
+    }
+    // The seller and the buyer of the sold unit share it by days.
+    const std::string venduta = IdUnita(kVendita.Interno);
+    const auto saldo = [&](const std::string& persona) {
+        return -Soldi("select sum(SaldoPro) from SubentriSaldi where Tipo=1 and idGestione=" + Conto() +
+                      " and idUnita=" + venduta + " and idProprietario=" + IdPersona(persona));
+    };
+    const Centesimi venditore = saldo(kVendita.Venditore);
+    const Centesimi acquirente = saldo(kVendita.Acquirente);
+    const Centesimi quotaUnita = atteso.QuotaUnita(unita, kVendita.Interno);
+    EXPECT_EQ(venditore + acquirente, quotaUnita);
+    const Centesimi attesoVenditore = QuotaPerGiorni(quotaUnita, kVendita.GiorniVenditore(anno_), GiorniAnno(anno_));
+    EXPECT_LE(std::llabs(venditore - attesoVenditore), 1) << venditore << " invece di " << attesoVenditore;
+}
+
+TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromTheFirstStartToThePaymentsOfTheFirstInstalment)
+{
+    PrimoAvvio();
+    Avvia([this] {
+        Foto(frmMain, "frmMain-primo-avvio");
+        ASSERT_EQ(Messaggi.size(), 4u);
+        Messaggi.clear();
+        NuovoCondominio();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(Gestione.idGestione, 0);
+        anno_ = AnnoEsercizio();
+        ASSERT_GT(anno_, 2000);
+        EXPECT_EQ(Testo1("select Nome from Condomini where idCondominio=" + Condominio()), kNomeCondominio);
+        EXPECT_EQ(Intero("select count(*) from Unita where idCondominio=" + Condominio()), 12);
+        EXPECT_EQ(Intero("select sum(Lettura) from Letture inner join Tabelle on Letture.idTabella=Tabelle.idTabella "
+                         "where Letture.Tipo=1 and Tabelle.Nome=" + Sql(kTabellaA) +
+                         " and Tabelle.idEsercizio=" + std::to_string(Gestione.idEsercizio)),
+                  1000);
+        Vendita();
+        if (HasFatalFailure())
+            return;
+        Preventivo();
+        if (HasFatalFailure())
+            return;
+        PianoRate();
+        if (HasFatalFailure())
+            return;
+        Spese();
+        if (HasFatalFailure())
+            return;
+        Ricalcolo("frmRicalcolo-spese");
+        if (HasFatalFailure())
+            return;
+        VerificaRiparto();
+        Foto(frmMain, "frmMain-fine");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, StradaMaestraTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+}  // namespace strada::test
