@@ -143,6 +143,17 @@ Centesimi QuotaPerGiorni(Centesimi importo, int giorni, int giorniTotali)
     return Quoziente(importo * giorni, giorniTotali);
 }
 
+std::string Euro(Centesimi importo)
+{
+    const Centesimi assoluto = std::llabs(importo);
+    std::string intero = std::to_string(assoluto / 100);
+    for (int i = static_cast<int>(intero.size()) - 3; i > 0; i -= 3)
+        intero.insert(static_cast<std::size_t>(i), ".");
+    char cent[8];
+    std::snprintf(cent, sizeof cent, ",%02lld", assoluto % 100);
+    return (importo < 0 ? "-" : "") + intero + cent;
+}
+
 Centesimi PreventivoTabella(bool tabellaA)
 {
     Centesimi totale = 0;
@@ -150,6 +161,15 @@ Centesimi PreventivoTabella(bool tabellaA)
         if (capitolo.TabellaA == tabellaA)
             totale += capitolo.Preventivo;
     return totale;
+}
+
+}  // namespace strada::test
+
+namespace strada::test {
+
+Centesimi PreventivoUnita(const Unita& unita)
+{
+    return Quoziente(PreventivoTabella(true) * unita.MillesimiA + PreventivoTabella(false) * unita.MillesimiB, 1000);
 }
 
 }  // namespace strada::test

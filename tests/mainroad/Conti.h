@@ -77,7 +77,10 @@ struct Riparto {
 Riparto Ripartisci(const std::vector<Spesa>& spese, const std::vector<Unita>& unita);
 // A share of the amount by days, rounded to the cent.
 Centesimi QuotaPerGiorni(Centesimi importo, int giorni, int giorniTotali);
-// The budget of each table and the first of four instalments of each unit on it.
+// An amount as the prints write it: "-1.234,56".
+std::string Euro(Centesimi importo);
+// The budget of each table, and the budget of a unit by its thousandths on both tables.
 Centesimi PreventivoTabella(bool tabellaA);
+Centesimi PreventivoUnita(const Unita& unita);
 
 }  // namespace strada::test

@@ -6,9 +6,12 @@
 #include "app/context/Gestione.h"
 #include "app/main/Programma.h"
 #include "app/shell/Fabbrica.h"
+#include "app/shell/FabbricaStampe.h"
+#include "app/shell/FormScelta.h"
 #include "app/shell/FinestraPrincipale.h"
 #include "app/shell/Shell.h"
 #include "common/UtilFiles.h"
+#include "common/forms/Chiedi.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
@@ -19,6 +22,7 @@
 #include "forms/registry/Unita.h"
 #include "forms/registry/WizardCondominioNew.h"
 #include "platform/db/ADO.h"
+#include "print/preview/Anteprima.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/TField.h"
 #include "platform/db/Driver.h"
@@ -35,11 +39,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -262,7 +268,24 @@ protected:
     void PianoRate();
     void Spese();
     void Ricalcolo(const std::string& nome);
+    // The report of the main window's command, its first page as PNG, its PDF's text.
+    // The dialogs a report asks before it builds are answered before the call.
+    std::string Stampa(const char* comando, const std::string& nome);
+    // The next picker ticks the rows of these ids.
+    static void SceltaIds(const std::vector<int>& ids);
+    // The next period dialog gets these dates.
+    static void DalAl(const std::string& dal, const std::string& al);
+    static std::pair<int, std::string> Esegui(const QString& programma, const QStringList& argomenti)
+    {
+        QProcess processo;
+        processo.start(programma, argomenti);
+        if (!processo.waitForFinished(60000))
+            return {-1, std::string()};
+        return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput()).toStdString()};
+    }
     void VerificaRiparto();
+    void Stampe();
+    void VerificaRate();
 
     std::string config_;
     std::string data_;
@@ -304,9 +327,12 @@ void StradaMaestraTest::NuovoCondominio()
             return static_cast<int>(vcl::mrCancel);
         },
         "wizard");
-    frmMain->EseguiComando("NuovoCondominio");
+    EXPECT_TRUE(frmMain->EseguiComando("NuovoCondominio"));
     support::ProcessEvents();
-    ASSERT_TRUE(wizardMostrato_);
+    std::string detti;
+    for (const std::string& m : Messaggi)
+        detti += m + "|";
+    ASSERT_TRUE(wizardMostrato_) << detti;
     // "Fatto!" or the like once the wizard is closed.
     Messaggi.clear();
 }
@@ -316,6 +342,7 @@ void StradaMaestraTest::Wizard(TfrmWizardCondominioNew& form)
     Foto(&form, "wizard-inizio");
     // The condominium's name on its page.
     form.VaiAPagina(1);
+    form.txtNome->selectAll();
     support::Type(form.txtNome, QString::fromStdString(kNomeCondominio));
     Foto(&form, "wizard-condominio");
 
@@ -355,12 +382,15 @@ void StradaMaestraTest::Wizard(TfrmWizardCondominioNew& form)
     form.actIncollaExecute();
     Foto(&form, "wizard-unita");
 
-    // Tables A and B with their thousandths pasted as a column.
-    form.VaiAPagina(4);
+    // Tables A and B with their thousandths pasted as a column. The empty tables page asks the first table's name
+    // at once; each new table offers its chapters, which come later.
     for (int t = 0; t < 2; ++t) {
         Valore(t == 0 ? kTabellaA : kTabellaB);
         support::AnswerWith(vcl::mrCancel, "capitoli della tabella");
-        form.actAggiungiExecute();
+        if (t == 0)
+            form.VaiAPagina(4);
+        else
+            form.actAggiungiExecute();
         std::string colonna;
         for (const Unita& u : UnitaFixture())
             colonna += std::to_string(t == 0 ? u.MillesimiA : u.MillesimiB) + "\r\n";
@@ -398,9 +428,15 @@ void StradaMaestraTest::Vendita()
     ASSERT_TRUE(LocateId(form->Master(), "idUnita", std::stoi(IdUnita(kVendita.Interno))));
     form->pag->SetActivePage(form->tbsSubentri);
     support::Click(form->cmdAggiungiSubentro);
-    form->txtUniDal->setText(QString::fromStdString(kVendita.Data(anno_)));
+    form->txtUniDal->selectAll();
+    support::Type(form->txtUniDal, QString::fromStdString(kVendita.Data(anno_)));
     Scegli(form->lkcmbProprietario, QString::fromStdString(kVendita.Acquirente));
+    // The seller leaves: the program offers to check the seller's address.
+    Messaggio(vcl::IDNO);
     support::Click(form->cmdSalvaSubentro);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), "Vuoi verificare l'indirizzo di " + kVendita.Venditore + "?");
+    Messaggi.clear();
     Foto(form, "frmUnita-vendita");
     form->Close();
     support::ProcessEvents();
@@ -416,8 +452,13 @@ void StradaMaestraTest::Spese()
         form->actInserisci->trigger();
         ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
         Scegli(form->frameMovimenti->lkcmbCapitolo, QString::fromStdString(spesa.Capitolo));
-        form->frameMovimenti->txtDataNew->setText(QString::fromStdString(spesa.Data));
-        Scegli(form->frameMovimenti->lkcmbFornitoreBase, QString::fromStdString(spesa.Fornitore));
+        form->frameMovimenti->txtDataNew->selectAll();
+        support::Type(form->frameMovimenti->txtDataNew, QString::fromStdString(spesa.Data));
+        // The look-up shows each supplier with its type.
+        for (const Fornitore& fornitore : Fornitori())
+            if (fornitore.Ditta == spesa.Fornitore)
+                Scegli(form->frameMovimenti->lkcmbFornitoreBase,
+                       QString::fromStdString(fornitore.Ditta + " (" + fornitore.Tipo + ")"));
         support::Type(form->frameMovimenti->txtImporto, QString::fromStdString(spesa.ImportoTesto()));
         form->actConferma->trigger();
         ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse) << spesa.Capitolo << " " << spesa.Data;
@@ -461,6 +502,74 @@ void StradaMaestraTest::PianoRate()
     Foto(form, "frmRate");
     form->Close();
     support::ProcessEvents();
+}
+
+void StradaMaestraTest::SceltaIds(const std::vector<int>& ids)
+{
+    support::Answer(
+        [ids](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (form == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            for (int riga = 0; riga < form->Elencate(); ++riga)
+                if (std::find(ids.begin(), ids.end(), form->IdElencata(riga)) != ids.end())
+                    form->Spunta(riga, true);
+            support::Click(form->cmdTlbConferma);
+            return form->ModalResult();
+        },
+        "scelta");
+}
+
+void StradaMaestraTest::DalAl(const std::string& dal, const std::string& al)
+{
+    support::Answer(
+        [dal, al](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
+            if (form == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            form->txtDal->SetText(QString::fromStdString(dal));
+            form->txtAl->SetText(QString::fromStdString(al));
+            form->cmdChiediOk->Click();
+            return static_cast<int>(vcl::mrOk);
+        },
+        "date");
+}
+
+std::string StradaMaestraTest::Stampa(const char* comando, const std::string& nome)
+{
+    EXPECT_TRUE(frmMain->EseguiComando(comando)) << comando;
+    support::ProcessEvents();
+    auto* anteprima = dynamic_cast<TfrmAnteprima*>(AnteprimaCorrente());
+    EXPECT_NE(anteprima, nullptr) << comando;
+    if (anteprima == nullptr)
+        return std::string();
+    anteprima->resize(1280, 800);
+    Foto(anteprima, nome);
+    QDir().mkpath(support::ScreensDir());
+    const QString pdf = support::ScreensDir() + "/" + QString::fromStdString(Schermata(nome)) + ".pdf";
+    QFile::remove(pdf);
+    support::Answer(
+        [pdf](vcl::TModalCall& call) {
+            call.Value = pdf;
+            return static_cast<int>(vcl::IDOK);
+        },
+        "file pdf");
+    std::vector<std::string> avvisi;
+    support::Answer(
+        [&avvisi](vcl::TModalCall& call) {
+            avvisi.push_back(TestoMessaggio(call));
+            return static_cast<int>(vcl::IDOK);
+        },
+        "pdf scritto");
+    anteprima->actPDFExecute();
+    // The first page as a picture for review.
+    const QString png = support::ScreensDir() + "/" + QString::fromStdString(Schermata(nome)) + "-pagina1";
+    EXPECT_EQ(Esegui("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, png}).first, 0);
+    const auto [esito, testo] = Esegui("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_EQ(esito, 0) << pdf.toStdString();
+    anteprima->Close();
+    support::ProcessEvents();
+    return testo;
 }
 
 void StradaMaestraTest::Ricalcolo(const std::string& nome)
@@ -517,10 +626,57 @@ void StradaMaestraTest::VerificaRiparto()
     };
     const Centesimi venditore = saldo(kVendita.Venditore);
     const Centesimi acquirente = saldo(kVendita.Acquirente);
-    const Centesimi quotaUnita = atteso.QuotaUnita(unita, kVendita.Interno);
+    // The unit's own total as allocated (each expense rounded on its own) is what the two share.
+    const Centesimi quotaUnita = -Soldi("select sum(coalesce(TotalePro,0)+coalesce(TotaleAff,0)) from Totali where "
+                                        "Tipo=1 and idGestione=" + Conto() + " and idUnita=" + venduta);
+    EXPECT_LE(std::llabs(quotaUnita - atteso.QuotaUnita(unita, kVendita.Interno)), atteso.Spese[0] + atteso.Spese[1]);
     EXPECT_EQ(venditore + acquirente, quotaUnita);
     const Centesimi attesoVenditore = QuotaPerGiorni(quotaUnita, kVendita.GiorniVenditore(anno_), GiorniAnno(anno_));
     EXPECT_LE(std::llabs(venditore - attesoVenditore), 1) << venditore << " invece di " << attesoVenditore;
+}
+
+void StradaMaestraTest::VerificaRate()
+{
+    const std::string rate = "select sum(Rata) from RateTotali inner join Rate on RateTotali.idRata=Rate.idRata where "
+                             "Rate.idGestione=" + Conto();
+    const std::string prima = " and Rate.NumeroRata=1";
+    Centesimi totale = 0;
+    for (const Unita& u : UnitaFixture()) {
+        const Centesimi preventivo = PreventivoUnita(u);
+        totale += preventivo;
+        const std::string unita = " and RateTotali.idUnita=" + IdUnita(u.Interno);
+        // Four instalments of a quarter each; the sold unit's instalments follow their due dates.
+        EXPECT_EQ(Soldi(rate + unita), preventivo) << u.Interno;
+        EXPECT_EQ(Soldi(rate + unita + prima + " and RateTotali.idPersona=" + IdPersona(u.Proprietario)), preventivo / 4)
+            << u.Interno;
+        if (u.Interno == kVendita.Interno) {
+            EXPECT_EQ(Soldi(rate + unita + " and RateTotali.idPersona=" + IdPersona(kVendita.Venditore)), preventivo / 2);
+            EXPECT_EQ(Soldi(rate + unita + " and RateTotali.idPersona=" + IdPersona(kVendita.Acquirente)), preventivo / 2);
+        }
+    }
+    EXPECT_EQ(totale, PreventivoTabella(true) + PreventivoTabella(false));
+    EXPECT_EQ(Soldi(rate), totale);
+}
+
+void StradaMaestraTest::Stampe()
+{
+    const Riparto atteso = Ripartisci(SpeseAnno(anno_), UnitaFixture());
+    const std::string riparto = Stampa("RipartiConsuntivo1", "stampa-ripartizione");
+    for (int t = 0; t < 2; ++t)
+        EXPECT_NE(riparto.find(Euro(-atteso.PerTabella[t])), std::string::npos) << t << "\n" << riparto;
+    const std::string bilancio = Stampa("actStampaGridBilancioConsuntivo", "stampa-bilancio");
+    EXPECT_NE(bilancio.find(Euro(atteso.PerTabella[0] + atteso.PerTabella[1])), std::string::npos) << bilancio;
+    const std::string rate = Stampa("actStampaGridRateazione", "stampa-rateazione");
+    EXPECT_NE(rate.find(kNomeCondominio), std::string::npos) << rate;
+    // The only management account is taken without asking.
+    DalAl("01/01/" + std::to_string(anno_), "31/12/" + std::to_string(anno_));
+    SceltaIds({std::stoi(IdPersona(kVendita.Acquirente))});
+    const std::string personale = Stampa("SituazioneRate1", "stampa-personale");
+    EXPECT_NE(personale.find(kVendita.Acquirente), std::string::npos) << personale;
+    // Nothing paid yet: the buyer owes the two instalments due after the sale.
+    const Centesimi dovuto = PreventivoUnita(UnitaFixture()[5]) / 2;
+    EXPECT_NE(personale.find("Saldo attuale: " + Euro(dovuto) + " € = " + Euro(dovuto) + " € - 0,00 €"), std::string::npos)
+        << personale;
 }
 
 TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromTheFirstStartToThePaymentsOfTheFirstInstalment)
@@ -558,6 +714,8 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromTheFirstStartToThePaymentsOfT
         if (HasFatalFailure())
             return;
         VerificaRiparto();
+        VerificaRate();
+        Stampe();
         Foto(frmMain, "frmMain-fine");
     });
 }
