@@ -1,4 +1,4 @@
-// A year of one condominium, from the first start on an empty home to the payments of the first instalment, driven
+// A year of one condominium, from the first start on an empty home to its prints and a second start, driven
 // only through the program's entry routine, its main window's commands, the form factory and the forms. The figures
 // the program computes are checked against the ones computed here from the fixture's own numbers.
 #include "Conti.h"
@@ -286,6 +286,8 @@ protected:
     void VerificaRiparto();
     void Stampe();
     void VerificaRate();
+    // The figures of the year, comparable between the databases.
+    std::vector<std::string> Cifre();
 
     std::string config_;
     std::string data_;
@@ -635,6 +637,43 @@ void StradaMaestraTest::VerificaRiparto()
     EXPECT_LE(std::llabs(venditore - attesoVenditore), 1) << venditore << " invece di " << attesoVenditore;
 }
 
+std::vector<std::string> StradaMaestraTest::Cifre()
+{
+    // Every figure by names, never by ids (they may differ between the databases): the shares of each unit on each
+    // table, each person's instalments, the owners' balances.
+    const std::string g = Conto();
+    const char* interrogazioni[] = {
+        "select Unita.Interno,Tabelle.Nome,TotalePro,TotaleAff from Totali inner join Unita on "
+        "Totali.idUnita=Unita.idUnita inner join Tabelle on Totali.idTabella=Tabelle.idTabella where Totali.Tipo=1 "
+        "and Totali.idGestione=#",
+        "select Persone.Nominativo,Rate.NumeroRata,Rata from RateTotali inner join Persone on "
+        "RateTotali.idPersona=Persone.idPersona inner join Rate on RateTotali.idRata=Rate.idRata where "
+        "Rate.idGestione=#",
+        "select Unita.Interno,Persone.Nominativo,SaldoPro from SubentriSaldi inner join Unita on "
+        "SubentriSaldi.idUnita=Unita.idUnita inner join Persone on SubentriSaldi.idProprietario=Persone.idPersona "
+        "where SubentriSaldi.Tipo=1 and SubentriSaldi.idGestione=#"};
+    std::vector<std::string> cifre;
+    for (const char* interrogazione : interrogazioni) {
+        std::string sql = interrogazione;
+        sql.replace(sql.find('#'), 1, g);
+        std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+        for (; righe != nullptr && !righe->Eof(); righe->Next()) {
+            std::string riga;
+            for (int i = 0; i < righe->FieldCount(); ++i) {
+                const db::TField* campo = righe->Fields(i);
+                const bool importo = i == righe->FieldCount() - 1 || (i == 2 && righe->FieldCount() == 4);
+                riga += (campo->IsNull() ? std::string("-")
+                         : importo       ? std::to_string(std::llround(std::stod(campo->AsString()) * 100))
+                                         : campo->AsString()) +
+                        "|";
+            }
+            cifre.push_back(riga);
+        }
+    }
+    std::sort(cifre.begin(), cifre.end());
+    return cifre;
+}
+
 void StradaMaestraTest::VerificaRate()
 {
     const std::string rate = "select sum(Rata) from RateTotali inner join Rate on RateTotali.idRata=Rate.idRata where "
@@ -679,7 +718,7 @@ void StradaMaestraTest::Stampe()
         << personale;
 }
 
-TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromTheFirstStartToThePaymentsOfTheFirstInstalment)
+TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASecondStart)
 {
     PrimoAvvio();
     Avvia([this] {
@@ -715,9 +754,34 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromTheFirstStartToThePaymentsOfT
             return;
         VerificaRiparto();
         VerificaRate();
+        // The second database's run finds every figure of the first one's.
+        static std::vector<std::string> primeCifre;
+        const std::vector<std::string> cifre = Cifre();
+        EXPECT_GT(cifre.size(), 30u);
+        if (primeCifre.empty())
+            primeCifre = cifre;
+        else
+            EXPECT_EQ(cifre, primeCifre);
         Stampe();
         Foto(frmMain, "frmMain-fine");
     });
+
+    // Closed and started again: the archive is whole and nothing is asked but the start window.
+    Messaggi.clear();
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB") << call.Text.toStdString();
+            return 1;
+        },
+        "notizie");
+    Avvia([this] {
+        EXPECT_EQ(Intero("select count(*) from Unita inner join Condomini on Unita.idCondominio=Condomini.idCondominio "
+                         "where Condomini.Nome=" + Sql(kNomeCondominio)),
+                  12);
+        EXPECT_EQ(Intero("select count(*) from Movimenti where Tipo=1"), 40);
+        Foto(frmMain, "frmMain-secondo-avvio");
+    });
+    EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, StradaMaestraTest, ::testing::Values("SQLite", "PostgreSQL"),
