@@ -9,6 +9,9 @@ namespace strada::test {
 using Centesimi = long long;
 
 inline const std::string kNomeCondominio = "Condominio Glicine";
+// The buyer of the official sample invoices.
+inline const std::string kCodiceFiscale = "09876543210";
+inline const std::string kCapitoloFattura = "Manutenzione ordinaria";
 inline const std::string kTabellaA = "Tabella A generale";
 inline const std::string kTabellaB = "Tabella B scale";
 

@@ -15,6 +15,7 @@
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
+#include "einvoice/FattureElettroniche.h"
 #include "forms/accounting/Movimenti.h"
 #include "forms/accounting/MovimentiFrame.h"
 #include "forms/accounting/Rate.h"
@@ -40,6 +41,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -221,7 +223,7 @@ protected:
     void Foto(QWidget* form, const std::string& nome) { support::Grab(form, QString::fromStdString(Schermata(nome))); }
 
     // Reading the archive to check it (never writing).
-    static std::string Testo1(const std::string& sql)
+    static std::string Leggi(const std::string& sql)
     {
         std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
         if (righe == nullptr || righe->IsEmpty())
@@ -231,12 +233,12 @@ protected:
     }
     static long long Intero(const std::string& sql)
     {
-        const std::string testo = Testo1(sql);
+        const std::string testo = Leggi(sql);
         return testo == "<none>" || testo == "<null>" ? 0 : std::atoll(testo.c_str());
     }
     static Centesimi Soldi(const std::string& sql)
     {
-        const std::string testo = Testo1(sql);
+        const std::string testo = Leggi(sql);
         return testo == "<none>" || testo == "<null>" ? 0 : std::llround(std::stod(testo) * 100);
     }
     static int AnnoEsercizio()
@@ -251,11 +253,11 @@ protected:
     std::string Conto() const { return std::to_string(Gestione.idGestione); }
     std::string IdUnita(const std::string& interno) const
     {
-        return Testo1("select idUnita from Unita where Interno=" + Sql(interno) + " and idCondominio=" + Condominio());
+        return Leggi("select idUnita from Unita where Interno=" + Sql(interno) + " and idCondominio=" + Condominio());
     }
     std::string IdPersona(const std::string& nome) const
     {
-        return Testo1("select idPersona from Persone where Nominativo=" + Sql(nome) + " and idCondominio=" +
+        return Leggi("select idPersona from Persone where Nominativo=" + Sql(nome) + " and idCondominio=" +
                       Condominio());
     }
 
@@ -267,6 +269,8 @@ protected:
     void Preventivo();
     void PianoRate();
     void Spese();
+    // The official sample invoice imported and registered as an expense of the condominium, which it is addressed to.
+    void FatturaElettronica();
     void Ricalcolo(const std::string& nome);
     // The report of the main window's command, its first page as PNG, its PDF's text.
     // The dialogs a report asks before it builds are answered before the call.
@@ -296,6 +300,8 @@ protected:
     std::vector<std::string> Messaggi;
     bool wizardMostrato_ = false;
     int anno_ = 0;
+    // The expenses of the year as registered.
+    std::vector<Spesa> spese_;
 };
 
 void StradaMaestraTest::PrimoAvvio()
@@ -346,6 +352,10 @@ void StradaMaestraTest::Wizard(TfrmWizardCondominioNew& form)
     form.VaiAPagina(1);
     form.txtNome->selectAll();
     support::Type(form.txtNome, QString::fromStdString(kNomeCondominio));
+    // The fiscal code the official sample invoices are addressed to.
+    auto* cf = form.findChild<vcl::TDBEdit*>(QStringLiteral("txtCf"));
+    ASSERT_NE(cf, nullptr);
+    support::Type(cf, QString::fromStdString(kCodiceFiscale));
     Foto(&form, "wizard-condominio");
 
     // Suppliers.
@@ -357,7 +367,12 @@ void StradaMaestraTest::Wizard(TfrmWizardCondominioNew& form)
         riga += "\t" + fornitore.Tipo + "\r\n";
         fornitori += riga;
     }
+    // Leaving the page saves the condominium: the sample's code fails the check digit, the program warns and keeps it.
+    Messaggio();
     form.VaiAPagina(0);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_NE(Messaggi.back().find(kCodiceFiscale), std::string::npos) << Messaggi.back();
+    Messaggi.clear();
     QGuiApplication::clipboard()->setText(QString::fromStdString(fornitori));
     Messaggio(vcl::IDYES);
     form.actIncollaExecute();
@@ -574,6 +589,59 @@ std::string StradaMaestraTest::Stampa(const char* comando, const std::string& no
     return testo;
 }
 
+void StradaMaestraTest::FatturaElettronica()
+{
+    // The sample as it comes, alone in a folder; its amount due read from its own text.
+    const QString cartella = QString::fromStdString(::testing::TempDir()) + "fatture_" + QString::number(getpid()) +
+                             "_" + QString::fromStdString(GetParam());
+    QDir(cartella).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString campione = QStringLiteral("IT01234567890_FPR01.xml");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("../data/fatturapa/") + campione, cartella + "/" + campione));
+    QFile file(cartella + "/" + campione);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(file.readAll());
+    const QRegularExpressionMatch importo =
+        QRegularExpression(QStringLiteral("<ImportoPagamento>(\\d+)\\.(\\d\\d)</ImportoPagamento>")).match(testo);
+    ASSERT_TRUE(importo.hasMatch());
+    const Centesimi dovuto = importo.captured(1).toLongLong() * 100 + importo.captured(2).toLongLong();
+
+    auto* form = Comando<TfrmFattureElettroniche>("actFattureElettroniche", "frmFattureElettroniche");
+    ASSERT_NE(form, nullptr);
+    support::Answer(
+        [cartella](vcl::TModalCall& call) {
+            call.Value = cartella;
+            return static_cast<int>(vcl::IDOK);
+        },
+        "cartella delle fatture");
+    support::Click(form->cmdImporta);
+    db::TDataSet* fatture = form->Master();
+    ASSERT_EQ(fatture->RecordCount(), 1);
+    EXPECT_EQ(GetFieldAsInt(fatture, "idCondominio"), Gestione.idCondominio);
+    // The year, the management account and then the chapter; a single year and account are taken without asking.
+    const int capitolo = static_cast<int>(Intero("select idCapitolo from Capitoli where Nome=" + Sql(kCapitoloFattura) +
+                                                 " and idEsercizio=" + std::to_string(Gestione.idEsercizio)));
+    SceltaIds({capitolo});
+    if (GetFieldAsInt(fatture, "idEsercizio") == 0) {
+        support::Click(form->cmdSceltaEsercizio);
+    } else {
+        support::Click(form->cmdSceltaGestione);
+        support::Click(form->cmdSceltaCapitolo);
+    }
+    EXPECT_EQ(GetFieldAsInt(fatture, "idEsercizio"), Gestione.idEsercizio);
+    EXPECT_EQ(GetFieldAsInt(fatture, "idGestione"), Gestione.idGestione);
+    EXPECT_EQ(GetFieldAsInt(fatture, "idCapitolo"), capitolo);
+    support::Click(form->cmdRegistra);
+    const std::string movimento = Leggi("select idMovimento from FattureElettroniche where idFatturaElettronica=" +
+                                        std::to_string(GetFieldAsInt(fatture, "idFatturaElettronica")));
+    ASSERT_NE(movimento, "<null>");
+    EXPECT_EQ(Soldi("select Importo from Movimenti where Tipo=1 and idMovimento=" + movimento), dovuto);
+    Foto(form, "frmFattureElettroniche");
+    form->Close();
+    support::ProcessEvents();
+    spese_.push_back({kCapitoloFattura, std::string(), std::string(), dovuto});
+}
+
 void StradaMaestraTest::Ricalcolo(const std::string& nome)
 {
     bool finito = false;
@@ -605,10 +673,10 @@ void StradaMaestraTest::Ricalcolo(const std::string& nome)
 void StradaMaestraTest::VerificaRiparto()
 {
     const std::vector<Unita> unita = UnitaFixture();
-    const Riparto atteso = Ripartisci(SpeseAnno(anno_), unita);
+    const Riparto atteso = Ripartisci(spese_, unita);
     // Each table: the units' shares add up to the expenses on it, and each unit's share follows its thousandths.
     for (int t = 0; t < 2; ++t) {
-        const std::string tabella = Testo1("select idTabella from Tabelle where Nome=" + Sql(t == 0 ? kTabellaA : kTabellaB) +
+        const std::string tabella = Leggi("select idTabella from Tabelle where Nome=" + Sql(t == 0 ? kTabellaA : kTabellaB) +
                                            " and idEsercizio=" + std::to_string(Gestione.idEsercizio));
         const std::string totali = "select sum(coalesce(TotalePro,0)+coalesce(TotaleAff,0)) from Totali where Tipo=1 "
                                    "and idGestione=" + Conto() + " and idTabella=" + tabella;
@@ -699,7 +767,7 @@ void StradaMaestraTest::VerificaRate()
 
 void StradaMaestraTest::Stampe()
 {
-    const Riparto atteso = Ripartisci(SpeseAnno(anno_), UnitaFixture());
+    const Riparto atteso = Ripartisci(spese_, UnitaFixture());
     const std::string riparto = Stampa("RipartiConsuntivo1", "stampa-ripartizione");
     for (int t = 0; t < 2; ++t)
         EXPECT_NE(riparto.find(Euro(-atteso.PerTabella[t])), std::string::npos) << t << "\n" << riparto;
@@ -731,7 +799,7 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
         ASSERT_NE(Gestione.idGestione, 0);
         anno_ = AnnoEsercizio();
         ASSERT_GT(anno_, 2000);
-        EXPECT_EQ(Testo1("select Nome from Condomini where idCondominio=" + Condominio()), kNomeCondominio);
+        EXPECT_EQ(Leggi("select Nome from Condomini where idCondominio=" + Condominio()), kNomeCondominio);
         EXPECT_EQ(Intero("select count(*) from Unita where idCondominio=" + Condominio()), 12);
         EXPECT_EQ(Intero("select sum(Lettura) from Letture inner join Tabelle on Letture.idTabella=Tabelle.idTabella "
                          "where Letture.Tipo=1 and Tabelle.Nome=" + Sql(kTabellaA) +
@@ -746,7 +814,11 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
         PianoRate();
         if (HasFatalFailure())
             return;
+        spese_ = SpeseAnno(anno_);
         Spese();
+        if (HasFatalFailure())
+            return;
+        FatturaElettronica();
         if (HasFatalFailure())
             return;
         Ricalcolo("frmRicalcolo-spese");
@@ -778,7 +850,7 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
         EXPECT_EQ(Intero("select count(*) from Unita inner join Condomini on Unita.idCondominio=Condomini.idCondominio "
                          "where Condomini.Nome=" + Sql(kNomeCondominio)),
                   12);
-        EXPECT_EQ(Intero("select count(*) from Movimenti where Tipo=1"), 40);
+        EXPECT_EQ(Intero("select count(*) from Movimenti where Tipo=1"), 41);
         Foto(frmMain, "frmMain-secondo-avvio");
     });
     EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();
