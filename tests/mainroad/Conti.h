@@ -47,6 +47,10 @@ struct Spesa {
     std::string ImportoTesto() const;
 };
 
+inline const std::string kCapitoloDiviso = "Spese da suddividere";
+// The parts of the expense split by hand.
+inline const std::vector<Spesa> kSuddivisione{{"Manutenzione ordinaria", "", "", 30000}, {"Pulizia scale", "", "", 20055}};
+
 // The sale of one unit during the year.
 struct Vendita {
     std::string Interno;

@@ -28,6 +28,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/Driver.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/Currency.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBCtrls.h"
@@ -432,6 +433,16 @@ void StradaMaestraTest::Wizard(TfrmWizardCondominioNew& form)
         SetFieldAsInt(capitoli, "ValPro", 1);
         capitoli->Post();
     }
+    // The chapter of the expenses the administrator splits by hand among other chapters.
+    db::TDataSet* diviso = form.tblCapitoli.get();
+    diviso->Append();
+    SetFieldAsString(diviso, "Nome", kCapitoloDiviso);
+    SetFieldAsString(diviso, "Tipo", "M");
+    SetFieldAsInt(diviso, "idTabella",
+                  static_cast<int>(Intero("select idTabella from Tabelle where Nome=" + Sql(kTabellaA) +
+                                          " and idEsercizio=" + std::to_string(Gestione.idEsercizio))));
+    SetFieldAsInt(diviso, "ValPro", 1);
+    diviso->Post();
     Foto(&form, "wizard-capitoli");
     form.VaiAPagina(6);
     Foto(&form, "wizard-saldi");
@@ -480,6 +491,33 @@ void StradaMaestraTest::Spese()
         form->actConferma->trigger();
         ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse) << spesa.Capitolo << " " << spesa.Data;
     }
+    // One expense split by hand: its parts go to chapters of both tables.
+    form->actInserisci->trigger();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+    Scegli(form->frameMovimenti->lkcmbCapitolo, QString::fromStdString(kCapitoloDiviso));
+    form->frameMovimenti->txtDataNew->selectAll();
+    support::Type(form->frameMovimenti->txtDataNew, QString::fromStdString("15/06/" + std::to_string(anno_)));
+    Centesimi totale = 0;
+    for (const Spesa& parte : kSuddivisione)
+        totale += parte.Importo;
+    support::Type(form->frameMovimenti->txtImporto, QString::fromStdString(Spesa{"", "", "", totale}.ImportoTesto()));
+    form->actConferma->trigger();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
+    ASSERT_TRUE(form->tbsSuddivisione->TabVisible());
+    form->pag->SetActivePage(form->tbsSuddivisione);
+    db::TDataSet* parti = form->tblImportiDerivati.get();
+    ASSERT_TRUE(parti->Active());
+    for (const Spesa& parte : kSuddivisione) {
+        parti->Append();
+        SetFieldAsInt(parti, "idCapitolo",
+                      static_cast<int>(Intero("select idCapitolo from Capitoli where Nome=" + Sql(parte.Capitolo) +
+                                              " and idEsercizio=" + std::to_string(Gestione.idEsercizio))));
+        SetFieldAsCurrency(parti, "Importo", db::Currency::FromScaled(parte.Importo * 100));
+        parti->Post();
+        spese_.push_back(parte);
+    }
+    Foto(form, "frmMovimentiConsuntivo-suddivisione");
+    form->pag->SetActivePageIndex(0);
     Foto(form, "frmMovimentiConsuntivo");
     form->Close();
     support::ProcessEvents();
@@ -850,7 +888,7 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
         EXPECT_EQ(Intero("select count(*) from Unita inner join Condomini on Unita.idCondominio=Condomini.idCondominio "
                          "where Condomini.Nome=" + Sql(kNomeCondominio)),
                   12);
-        EXPECT_EQ(Intero("select count(*) from Movimenti where Tipo=1"), 41);
+        EXPECT_EQ(Intero("select count(*) from Movimenti where Tipo=1 and Derivato=0"), 42);
         Foto(frmMain, "frmMain-secondo-avvio");
     });
     EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();
