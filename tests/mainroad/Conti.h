@@ -51,6 +51,14 @@ inline const std::string kCapitoloDiviso = "Spese da suddividere";
 // The parts of the expense split by hand.
 inline const std::vector<Spesa> kSuddivisione{{"Manutenzione ordinaria", "", "", 30000}, {"Pulizia scale", "", "", 20055}};
 
+// The professional's invoice with its withholding tax: 1.525,00 gross of 22% VAT, 20% withheld on 1.250,00.
+struct FatturaConRitenuta {
+    Spesa Fattura;
+    int PercentualeIVA;
+    int PercentualeRitenuta;
+};
+inline const FatturaConRitenuta kRitenuta{{"Amministrazione", "Studio Tecnico Sole", "20/09/", 152500}, 22, 20};
+
 // The sale of one unit during the year.
 struct Vendita {
     std::string Interno;

@@ -17,6 +17,7 @@
 #include "data/FieldUtilities.h"
 #include "einvoice/FattureElettroniche.h"
 #include "forms/accounting/Movimenti.h"
+#include "forms/accounting/MovimentiConsuntivo.h"
 #include "forms/accounting/MovimentiFrame.h"
 #include "forms/accounting/Rate.h"
 #include "forms/accounting/Ricalcolo.h"
@@ -518,6 +519,47 @@ void StradaMaestraTest::Spese()
     }
     Foto(form, "frmMovimentiConsuntivo-suddivisione");
     form->pag->SetActivePageIndex(0);
+
+    // The professional's invoice with the withholding tax: the percentages typed in the program's dialog.
+    form->actInserisci->trigger();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+    Scegli(form->frameMovimenti->lkcmbCapitolo, QString::fromStdString(kRitenuta.Fattura.Capitolo));
+    form->frameMovimenti->txtDataNew->selectAll();
+    support::Type(form->frameMovimenti->txtDataNew, QString::fromStdString(kRitenuta.Fattura.Data + std::to_string(anno_)));
+    for (const Fornitore& fornitore : Fornitori())
+        if (fornitore.Ditta == kRitenuta.Fattura.Fornitore)
+            Scegli(form->frameMovimenti->lkcmbFornitoreBase,
+                   QString::fromStdString(fornitore.Ditta + " (" + fornitore.Tipo + ")"));
+    support::Type(form->frameMovimenti->txtImporto, QString::fromStdString(kRitenuta.Fattura.ImportoTesto()));
+    form->actConferma->trigger();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            auto* dialogo = dynamic_cast<condavero::TfrmChiediPercentuali*>(call.Window);
+            if (dialogo == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            dialogo->txtPercRitenuta->SetText(QString::number(kRitenuta.PercentualeRitenuta));
+            dialogo->txtPercIVA->SetText(QString::number(kRitenuta.PercentualeIVA));
+            dialogo->txtPercCassa->SetText(QStringLiteral("0"));
+            dialogo->txtBollo->SetText(QStringLiteral("0"));
+            support::Click(dialogo->findChild<QWidget*>(QStringLiteral("cmdChiediOk")));
+            return static_cast<int>(vcl::mrOk);
+        },
+        "percentuali della ritenuta");
+    // The supplier's type carries no payment causal: the program asks it.
+    Testo("A");
+    auto* consuntivo = dynamic_cast<condavero::TfrmMovimentiConsuntivo*>(form);
+    ASSERT_NE(consuntivo, nullptr);
+    consuntivo->cmdCalcolaPercentuali->click();
+    support::ProcessEvents();
+    const std::string ritenuta = " from MovCU where idMovimento=" + std::to_string(GetFieldAsInt(form->Master(), "idMovimento"));
+    // Taxable amount and withholding worked out by hand from the gross amount and the two rates.
+    const Centesimi imponibile = kRitenuta.Fattura.Importo * 100 / (100 + kRitenuta.PercentualeIVA);
+    EXPECT_EQ(Soldi("select CU04" + ritenuta), imponibile);
+    EXPECT_EQ(Soldi("select IVA" + ritenuta), kRitenuta.Fattura.Importo - imponibile);
+    EXPECT_EQ(Soldi("select CU09" + ritenuta), imponibile * kRitenuta.PercentualeRitenuta / 100);
+    EXPECT_EQ(Leggi("select CU01" + ritenuta), "A");
+    spese_.push_back(kRitenuta.Fattura);
     Foto(form, "frmMovimentiConsuntivo");
     form->Close();
     support::ProcessEvents();
@@ -888,7 +930,7 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
         EXPECT_EQ(Intero("select count(*) from Unita inner join Condomini on Unita.idCondominio=Condomini.idCondominio "
                          "where Condomini.Nome=" + Sql(kNomeCondominio)),
                   12);
-        EXPECT_EQ(Intero("select count(*) from Movimenti where Tipo=1 and Derivato=0"), 42);
+        EXPECT_EQ(Intero("select count(*) from Movimenti where Tipo=1 and Derivato=0"), 43);
         Foto(frmMain, "frmMain-secondo-avvio");
     });
     EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();
