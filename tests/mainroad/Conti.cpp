@@ -69,7 +69,7 @@ std::vector<std::string> Persone()
 {
     return {"Rossi Mario",  "Bianchi Anna", "Verdi Luca",    "Neri Paola",   "Gallo Piero",
             "Conti Sara",   "Costa Elena",  "Fontana Ugo",   "Greco Ida",    "Lombardi Ezio",
-            "Marino Rita",  "Moretti Carlo", "Barbieri Nino", "Ferri Luisa", "Villa Marco"};
+            "Marino Rita",  "Moretti Carlo", "Barbieri Nino", "Ferri Luisa", "Villa Marco", "Rossi Giulia"};
 }
 
 std::vector<Unita> UnitaFixture()

@@ -71,6 +71,14 @@ struct Vendita {
 
 inline const Vendita kVendita{"6", "Conti Sara", "Barbieri Nino"};
 
+// The owner of unit 1 stands for his co-owner, jointly liable for the whole.
+struct Coobbligo {
+    std::string Titolare;
+    std::string Persona;
+    int Quota;
+};
+inline const Coobbligo kCoobbligato{"Rossi Mario", "Rossi Giulia", 100};
+
 std::vector<Fornitore> Fornitori();
 // Every person: the owners, the buyer, the tenants.
 std::vector<std::string> Persone();

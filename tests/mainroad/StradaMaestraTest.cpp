@@ -21,6 +21,8 @@
 #include "forms/accounting/MovimentiFrame.h"
 #include "forms/accounting/Rate.h"
 #include "forms/accounting/Ricalcolo.h"
+#include "forms/accounting/Navigatore.h"
+#include "forms/registry/Persone.h"
 #include "forms/registry/Unita.h"
 #include "forms/registry/WizardCondominioNew.h"
 #include "platform/db/ADO.h"
@@ -271,6 +273,8 @@ protected:
     void Preventivo();
     void PianoRate();
     void Spese();
+    // The co-owner of one unit, in the group of jointly liable persons its owner stands for.
+    void Coobbligato();
     // The official sample invoice imported and registered as an expense of the condominium, which it is addressed to.
     void FatturaElettronica();
     void Ricalcolo(const std::string& nome);
@@ -565,6 +569,30 @@ void StradaMaestraTest::Spese()
     support::ProcessEvents();
 }
 
+void StradaMaestraTest::Coobbligato()
+{
+    auto* form = Comando<TfrmPersone>("actPersone", "frmPersone");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idPersona", std::stoi(IdPersona(kCoobbligato.Titolare))));
+    form->pag->SetActivePage(form->tbsCoobbligati);
+    // The owner stands for the group of his jointly liable co-owners: here one, who answers for the whole.
+    for (const std::string& membro : {kCoobbligato.Persona}) {
+        form->dbnavCoPersone->Esegui(condavero::TNavigateBtn::nbInsert);
+        Scegli(form->findChild<QWidget*>(QStringLiteral("lkcmbPersonaSlave")), QString::fromStdString(membro));
+        auto* quota = form->findChild<vcl::TDBEdit*>(QStringLiteral("txtValore"));
+        ASSERT_NE(quota, nullptr);
+        quota->selectAll();
+        support::Type(quota, QString::number(kCoobbligato.Quota));
+        form->dbnavCoPersone->Esegui(condavero::TNavigateBtn::nbPost);
+        EXPECT_EQ(Intero("select Valore from CoPersone where idPersonaMaster=" + IdPersona(kCoobbligato.Titolare) +
+                         " and idPersonaSlave=" + IdPersona(membro)),
+                  kCoobbligato.Quota);
+    }
+    Foto(form, "frmPersone-coobbligati");
+    form->Close();
+    support::ProcessEvents();
+}
+
 void StradaMaestraTest::Preventivo()
 {
     Messaggio(vcl::IDCANCEL);
@@ -834,8 +862,16 @@ void StradaMaestraTest::VerificaRate()
         const std::string unita = " and RateTotali.idUnita=" + IdUnita(u.Interno);
         // Four instalments of a quarter each; the sold unit's instalments follow their due dates.
         EXPECT_EQ(Soldi(rate + unita), preventivo) << u.Interno;
-        EXPECT_EQ(Soldi(rate + unita + prima + " and RateTotali.idPersona=" + IdPersona(u.Proprietario)), preventivo / 4)
-            << u.Interno;
+        if (u.Proprietario == kCoobbligato.Titolare) {
+            // The owner's instalments are owed by the group he stands for.
+            EXPECT_EQ(Soldi(rate + unita + prima + " and RateTotali.idPersona=" + IdPersona(kCoobbligato.Persona)),
+                      preventivo / 4);
+            EXPECT_EQ(Soldi(rate + unita + " and RateTotali.idPersona=" + IdPersona(kCoobbligato.Titolare)), 0);
+        } else {
+            EXPECT_EQ(Soldi(rate + unita + prima + " and RateTotali.idPersona=" + IdPersona(u.Proprietario)),
+                      preventivo / 4)
+                << u.Interno;
+        }
         if (u.Interno == kVendita.Interno) {
             EXPECT_EQ(Soldi(rate + unita + " and RateTotali.idPersona=" + IdPersona(kVendita.Venditore)), preventivo / 2);
             EXPECT_EQ(Soldi(rate + unita + " and RateTotali.idPersona=" + IdPersona(kVendita.Acquirente)), preventivo / 2);
@@ -886,6 +922,9 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
                          " and Tabelle.idEsercizio=" + std::to_string(Gestione.idEsercizio)),
                   1000);
         Vendita();
+        if (HasFatalFailure())
+            return;
+        Coobbligato();
         if (HasFatalFailure())
             return;
         Preventivo();
