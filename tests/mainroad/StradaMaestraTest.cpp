@@ -897,7 +897,10 @@ void StradaMaestraTest::Stampe()
     const std::string personale = Stampa("SituazioneRate1", "stampa-personale");
     EXPECT_NE(personale.find(kVendita.Acquirente), std::string::npos) << personale;
     // Nothing paid yet: the buyer owes the two instalments due after the sale.
-    const Centesimi dovuto = PreventivoUnita(UnitaFixture()[5]) / 2;
+    Centesimi dovuto = 0;
+    for (const Unita& u : UnitaFixture())
+        if (u.Interno == kVendita.Interno)
+            dovuto = PreventivoUnita(u) / 2;
     EXPECT_NE(personale.find("Saldo attuale: " + Euro(dovuto) + " € = " + Euro(dovuto) + " € - 0,00 €"), std::string::npos)
         << personale;
 }
