@@ -1,5 +1,6 @@
 #include "schema/NuovoArchivio.h"
 
+#include "data/ContextViews.h"
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "schema/Archive.h"
@@ -50,7 +51,10 @@ bool Build(const std::string& file)
         const std::unique_ptr<clsEngineADO> engine = NewEngineADO(connection.ConnectionString);
         engine->SetConnection(&connection);
         const EngineScope scope(engine.get());
-        const bool made = CreaArchivio() && LeggiNumeroArchivio() == kNumeroProgramma;
+        bool made = CreaArchivio() && LeggiNumeroArchivio() == kNumeroProgramma;
+        // The views of the context: the data modules read persons, tables and entries through them.
+        if (made)
+            CreaVisteContesto();
         engine->SetConnection(nullptr);
         connection.Close();
         return made;

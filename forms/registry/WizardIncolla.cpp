@@ -1,6 +1,7 @@
 // Pastes from spreadsheets, the copy of the lists, the lookup dictionaries and the CSV imports of the wizard.
 #include "forms/registry/WizardCondominioNew.h"
 
+#include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/Scelte.h"
 #include "common/Messaggio.h"
@@ -14,6 +15,7 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
+#include "platform/db/ADO.h"
 #include "platform/db/ItalianFormats.h"
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/Dialogs.h"
@@ -111,6 +113,23 @@ public:
 private:
     std::vector<std::string> campi_;
 };
+
+// Links the suppliers to the current condominium where they are not linked yet, then shows them in its list.
+void CollegaFornitoriCondominio(const std::vector<int>& fornitori)
+{
+    const std::string condominio = std::to_string(Gestione.idCondominio);
+    for (const int fornitore : fornitori) {
+        const std::string id = std::to_string(fornitore);
+        if (fornitore > 0 && Gestione.idCondominio != 0 &&
+            SelectInt("select idFornitore from FornitoriCondominio where idCondominio=" + condominio +
+                      " and idFornitore=" + id) == 0)
+            DbExecute("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + condominio + "," + id + ")");
+    }
+    if (damCondominio != nullptr)
+        if (auto* elenco = damCondominio->FindComponent<db::TADOQuery>("sqlFornitoriCondominio");
+            elenco != nullptr && elenco->Active())
+            RefreshDataSet(elenco);
+}
 
 int InteroCampo(const std::string& testo)
 {
@@ -353,11 +372,17 @@ void TfrmWizardCondominioNew::IncollaFornitori(const clsString& testo)
     ControlliSpenti spenti(tblFornitori);
     CaricaDizionarioFornitori();
     CaricaDizionarioTipiFornitore();
+    // Every supplier of the paste, new or already in the registry, becomes one of the condominium's.
+    std::vector<int> delCondominio;
     for (const std::string& riga : righe) {
         bar->SetPosition(++passo);
         const Campi campi(riga);
         const clsString ditta = Cls(campi[1]);
-        if (ditta.IsEmpty() || dizFornitori_.Id(ditta) != 0 || dizFornitori_.Voci.count(Std(ditta.Upper())) != 0)
+        if (ditta.IsEmpty())
+            continue;
+        if (const int esistente = dizFornitori_.Id(ditta); esistente > 0)
+            delCondominio.push_back(esistente);
+        if (dizFornitori_.Id(ditta) != 0 || dizFornitori_.Voci.count(Std(ditta.Upper())) != 0)
             continue;
         tblFornitori->Append();
         dizFornitori_.Aggiungi(ditta, -1);
@@ -383,7 +408,9 @@ void TfrmWizardCondominioNew::IncollaFornitori(const clsString& testo)
         if (db::formats::ParseDate(campi[26], nascita))
             SetFieldAsDateTime(tblFornitori, "NascitaData", nascita.Val);
         tblFornitori->Post();
+        delCondominio.push_back(GetFieldAsInt(tblFornitori, "idFornitore"));
     }
+    CollegaFornitoriCondominio(delCondominio);
 }
 
 void TfrmWizardCondominioNew::IncollaPersone(const clsString& testo)

@@ -52,6 +52,23 @@ std::string Check(const std::string& path)
     return result;
 }
 
+// The names of the views of an archive file, in order.
+std::string Views(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    std::string names;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "select name from sqlite_master where type='view' order by name", -1, &statement,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                names += std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) + " ";
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return names;
+}
+
 class NewArchiveFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -98,6 +115,10 @@ TEST_F(NewArchiveFileTest, TheFileIsACompleteArchiveAndNothingElseIsLeft)
     const std::string path = Root + "/condavero.db";
     ASSERT_TRUE(schema::CreaFileArchivio(path));
     EXPECT_EQ(Check(path), Complete);
+    // The context views are there: the first start opens the persons of a condominium through one of them.
+    EXPECT_EQ(Views(path), "ViewCapitoliEsercizio ViewLettureEsercizio ViewMovCCCondominio ViewMovCCEsercizio "
+                           "ViewMovCUEsercizio ViewMovimentiEsercizio ViewMovimentiGestione ViewMovimentiGestioneCons "
+                           "ViewMovimentiGestionePrev ViewPersoneCondominio ViewTabelleEsercizio ");
     for (const fs::directory_entry& entry : fs::directory_iterator(Root))
         EXPECT_TRUE(entry.path() == path || entry.is_directory()) << entry.path();
     const mode_t mask = umask(0);

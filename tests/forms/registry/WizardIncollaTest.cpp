@@ -69,11 +69,16 @@ TEST_P(WizardIncollaTest, APersonLineReadsItsAddressAndItsMailListAndNamesAreMat
     EXPECT_EQ(Int("select count(*) from Persone where idCondominio=" + Condominio()), 4);
 }
 
-TEST_P(WizardIncollaTest, ASupplierListPastedTwiceAddsEachSupplierAndANewTypeOnce)
+TEST_P(WizardIncollaTest, ASupplierListPastedTwiceAddsEachSupplierAndANewTypeOnceAndLinksThemToTheCondominium)
 {
+    // A supplier already in the registry, linked to another condominium only.
+    Exec("insert into Fornitori(Ditta) values('Giardini Verdi')");
+    const std::string giardini = Text("select idFornitore from Fornitori where Ditta='Giardini Verdi'");
+    Exec("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + std::to_string(idCondominio + 1000) +
+         "," + giardini + ")");
     TfrmWizardCondominioNew* form = Apri();
     std::string righe;
-    for (const char* ditta : {"Idraulica Blu", "Elettrica Nord"}) {
+    for (const char* ditta : {"Idraulica Blu", "Elettrica Nord", "Giardini Verdi"}) {
         std::string riga = ditta;
         for (int campo = 2; campo <= 20; ++campo)
             riga += "\t";
@@ -87,6 +92,13 @@ TEST_P(WizardIncollaTest, ASupplierListPastedTwiceAddsEachSupplierAndANewTypeOnc
     EXPECT_EQ(Int("select count(*) from Fornitori inner join TipoFornitori on Fornitori.idTipo="
                   "TipoFornitori.idTipoFornitore where Tipo='Manutentori Zeta'"),
               2);
+    EXPECT_EQ(Int("select count(*) from Fornitori where Ditta='Giardini Verdi'"), 1);
+    // Each pasted supplier is one of the condominium's once, so that its entries can name it.
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio inner join Fornitori on FornitoriCondominio.idFornitore="
+                  "Fornitori.idFornitore where idCondominio=" + Condominio() +
+                  " and Ditta in('Idraulica Blu','Elettrica Nord','Giardini Verdi')"),
+              3);
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=" + giardini), 2);
 }
 
 TEST_P(WizardIncollaTest, AUnitLineTurnsItsBalancesIntoMovementsWithTheSignReversed)

@@ -1,0 +1,47 @@
+#pragma once
+// What the main program does before its entry routine: the command line, the archive upgrade's services and the
+// forms and reports reached by name. The program and the tests that start it as a user does share it.
+#include "app/context/Gestione.h"
+#include "app/shell/Avvio.h"
+#include "app/shell/Fabbrica.h"
+#include "app/shell/FabbricaStampe.h"
+#include "app/shell/Registrazioni.h"
+#include "einvoice/FattureElettroniche.h"
+#include "flows/RegistraFlussi.h"
+#include "forms/accounting/Capitoli.h"
+#include "forms/accounting/Rate.h"
+#include "forms/accounting/RateTotali.h"
+#include "forms/accounting/RegistraMovimenti.h"
+#include "forms/accounting/Ricalcolo.h"
+#include "forms/accounting/Tabelle.h"
+#include "forms/registry/RegistraAnagrafica.h"
+#include "forms/registry/WizardCondominioNew.h"
+#include "print/preview/Anteprima.h"
+#include "print/preview/StoricoStampe.h"
+#include "reports/instalments/StampeRate.h"
+#include "reports/statements/StampeGriglia.h"
+
+#include <string>
+#include <vector>
+
+inline void PreparaProgramma(const std::vector<std::string>& argomenti)
+{
+    Gestione.ReadCommandLine(argomenti);
+    InstallaServiziAggiornamento();
+    // Forms and reports reached by name: each subsystem adds its own here.
+    RegistraFormShell();
+    RegistraFormMovimenti();
+    InstallaAnteprima(NuovaAnteprima);
+    RegistraForm(vornbase::clsString("frmStoricoStampe"), NuovoStoricoStampe);
+    RegistraStampeRendiconti();
+    RegistraStampeRate();
+    RegistraForm(vornbase::clsString("frmCapitoli"), NuovoCapitoli);
+    RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
+    RegistraForm(vornbase::clsString("frmRate"), NuovoRate);
+    RegistraForm(vornbase::clsString("frmRateTotali"), NuovoRateTotali);
+    RegistraForm(vornbase::clsString("frmRicalcolo"), NuovoRicalcolo);
+    RegistraForm(vornbase::clsString("frmWizardCondominioNew"), NuovoWizardCondominioNew);
+    RegistraFormFattureElettroniche();
+    RegistraFormAnagrafica();
+    RegistraFormFlussi();
+}

@@ -1,0 +1,985 @@
+// A year of one condominium, from the first start on an empty home to its prints and a second start, driven
+// only through the program's entry routine, its main window's commands, the form factory and the forms. The figures
+// the program computes are checked against the ones computed here from the fixture's own numbers.
+#include "Conti.h"
+
+#include "app/context/Gestione.h"
+#include "app/main/Programma.h"
+#include "app/shell/Fabbrica.h"
+#include "app/shell/FabbricaStampe.h"
+#include "app/shell/FormScelta.h"
+#include "app/shell/FinestraPrincipale.h"
+#include "app/shell/Shell.h"
+#include "common/UtilFiles.h"
+#include "common/forms/Chiedi.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "einvoice/FattureElettroniche.h"
+#include "forms/accounting/Movimenti.h"
+#include "forms/accounting/MovimentiConsuntivo.h"
+#include "forms/accounting/MovimentiFrame.h"
+#include "forms/accounting/Rate.h"
+#include "forms/accounting/Ricalcolo.h"
+#include "forms/accounting/Navigatore.h"
+#include "forms/registry/Persone.h"
+#include "forms/registry/Unita.h"
+#include "forms/registry/WizardCondominioNew.h"
+#include "platform/db/ADO.h"
+#include "print/preview/Anteprima.h"
+#include "platform/db/DateTime.h"
+#include "platform/db/TField.h"
+#include "platform/db/Driver.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/Currency.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace strada::test {
+namespace {
+
+using vornbase::clsString;
+
+std::string Ambiente(const char* nome)
+{
+    const char* valore = std::getenv(nome);
+    return valore != nullptr ? valore : "";
+}
+
+void Rimuovi(const std::string& cartella)
+{
+    if (cartella.size() > 1 && cartella[0] == '/')
+        QDir(QString::fromStdString(cartella)).removeRecursively();
+}
+
+std::string TestoMessaggio(const vcl::TModalCall& call)
+{
+    QString testo = call.Text;
+    if (call.Window != nullptr)
+        if (auto* label = call.Window->findChild<QLabel*>("lblMessaggio"))
+            testo = label->text();
+    return testo.toStdString();
+}
+
+std::string Sql(const std::string& testo)
+{
+    return "'" + testo + "'";
+}
+
+class StradaMaestraTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        config_ = Ambiente("XDG_CONFIG_HOME");
+        data_ = Ambiente("XDG_DATA_HOME");
+        ASSERT_EQ(config_.rfind('/', 0), 0u) << "XDG_CONFIG_HOME";
+        ASSERT_EQ(data_.rfind('/', 0), 0u) << "XDG_DATA_HOME";
+        // A new user: no settings, no folders.
+        Rimuovi(config_ + "/Vorn");
+        Rimuovi(data_ + "/Vorn");
+        QDir().mkpath(QString::fromStdString(config_));
+        cartellaProgramma_ = ::testing::TempDir() + "strada_" + std::to_string(getpid()) + "/";
+        QDir().mkpath(QString::fromStdString(cartellaProgramma_));
+        condavero::ImpostaCartellaProgramma(cartellaProgramma_);
+        Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
+        NomeConnessione = clsString();
+        PreparaProgramma({"Condavero"});
+        if (GetParam() == "PostgreSQL") {
+            const std::string pg = Ambiente("CONDAVERO_PG");
+            if (pg.empty())
+                GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
+            nomePg_ = "condavero_strada_" + std::to_string(getpid());
+            std::string stringa;
+            for (const auto& [chiave, valore] : db::SplitConnectionString(pg))
+                stringa += (stringa.empty() ? "" : ";") + chiave + "=" + (chiave == "Initial Catalog" ? nomePg_ : valore);
+            db::TADOConnection admin(pg);
+            admin.Open();
+            admin.Execute("drop database if exists " + nomePg_);
+            admin.Execute("create database " + nomePg_);
+            db::TADOConnection nuova(stringa);
+            nuova.Open();
+            nuova.Execute("create extension citext");
+            Gestione.WriteSetting(clsString("SQL-Server"), clsString(stringa.c_str()));
+        }
+    }
+
+    void TearDown() override
+    {
+        condavero::ImpostaCartellaProgramma(std::string());
+        AzzeraRegistroForm();
+        Rimuovi(cartellaProgramma_);
+        if (!nomePg_.empty()) {
+            db::TADOConnection admin(Ambiente("CONDAVERO_PG"));
+            admin.Open();
+            admin.Execute("drop database if exists " + nomePg_);
+        }
+    }
+
+    // Runs the program; once its own message loop runs (not a dialog's), `percorso` drives it, then the main window
+    // is closed as the user closes it.
+    void Avvia(const std::function<void()>& percorso)
+    {
+        bool visto = false;
+        QTimer guardia;
+        guardia.setInterval(10);
+        QObject::connect(&guardia, &QTimer::timeout, [&] {
+            if (QThread::currentThread()->loopLevel() != 1 || visto)
+                return;
+            guardia.stop();
+            visto = true;
+            if (frmMain == nullptr) {
+                ADD_FAILURE() << "la finestra principale non si e' aperta";
+                return;
+            }
+            percorso();
+            support::ProcessEvents();
+            frmMain->Close();
+        });
+        guardia.start();
+        EXPECT_EQ(WinMain(*vcl::Application()), 0);
+        guardia.stop();
+        support::ProcessEvents();
+        EXPECT_TRUE(visto);
+    }
+
+    // Answers the next message dialog with the result given, recording its text.
+    void Messaggio(int risultato = vcl::IDOK)
+    {
+        support::Answer(
+            [this, risultato](vcl::TModalCall& call) {
+                Messaggi.push_back(TestoMessaggio(call));
+                if (risultato == vcl::IDOK && call.Window != nullptr)
+                    if (auto* ok = call.Window->findChild<QPushButton*>("cmdOk"))
+                        ok->click();
+                return risultato;
+            },
+            "messaggio");
+    }
+    void Testo(const std::string& testo)
+    {
+        support::Answer(
+            [testo](vcl::TModalCall& call) {
+                call.Value = QString::fromStdString(testo);
+                return static_cast<int>(vcl::IDOK);
+            },
+            "testo");
+    }
+    void Valore(const std::string& testo)
+    {
+        support::Answer(
+            [testo](vcl::TModalCall& call) {
+                auto* cmb = call.Window != nullptr ? call.Window->findChild<QComboBox*>("cmb") : nullptr;
+                if (cmb == nullptr)
+                    return static_cast<int>(vcl::IDCANCEL);
+                cmb->setEditText(QString::fromStdString(testo));
+                support::Click(call.Window->findChild<QWidget*>("cmdChiediOk"));
+                return 1;
+            },
+            "valore");
+    }
+
+    // The form of that name opened through its main-window command; null when it did not open.
+    template <class Form> Form* Comando(const char* comando, const char* form)
+    {
+        EXPECT_TRUE(frmMain->EseguiComando(comando)) << comando;
+        support::ProcessEvents();
+        auto* aperta = dynamic_cast<Form*>(IstanzaForm(clsString(form)));
+        EXPECT_NE(aperta, nullptr) << form;
+        if (aperta != nullptr)
+            aperta->resize(1280, 800);
+        return aperta;
+    }
+    static void Scegli(QWidget* widget, const QString& testo)
+    {
+        auto* combo = dynamic_cast<QComboBox*>(widget);
+        ASSERT_NE(combo, nullptr);
+        const int indice = combo->findText(testo);
+        ASSERT_GE(indice, 0) << testo.toStdString();
+        combo->setCurrentIndex(indice);
+        emit combo->activated(indice);
+    }
+    std::string Schermata(const std::string& nome) const { return GetParam() + "-" + nome; }
+    void Foto(QWidget* form, const std::string& nome) { support::Grab(form, QString::fromStdString(Schermata(nome))); }
+
+    // Reading the archive to check it (never writing).
+    static std::string Leggi(const std::string& sql)
+    {
+        std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+        if (righe == nullptr || righe->IsEmpty())
+            return "<none>";
+        const db::TField* campo = righe->Fields(0);
+        return campo->IsNull() ? "<null>" : campo->AsString();
+    }
+    static long long Intero(const std::string& sql)
+    {
+        const std::string testo = Leggi(sql);
+        return testo == "<none>" || testo == "<null>" ? 0 : std::atoll(testo.c_str());
+    }
+    static Centesimi Soldi(const std::string& sql)
+    {
+        const std::string testo = Leggi(sql);
+        return testo == "<none>" || testo == "<null>" ? 0 : std::llround(std::stod(testo) * 100);
+    }
+    static int AnnoEsercizio()
+    {
+        std::unique_ptr<db::TDataSet> righe(
+            DbQuery("select Inizio from Esercizi where idEsercizio=" + std::to_string(Gestione.idEsercizio), false));
+        if (righe == nullptr || righe->IsEmpty())
+            return 0;
+        return db::DecodeDateTime(righe->Fields(0)->AsDateTime()).Year;
+    }
+    std::string Condominio() const { return std::to_string(Gestione.idCondominio); }
+    std::string Conto() const { return std::to_string(Gestione.idGestione); }
+    std::string IdUnita(const std::string& interno) const
+    {
+        return Leggi("select idUnita from Unita where Interno=" + Sql(interno) + " and idCondominio=" + Condominio());
+    }
+    std::string IdPersona(const std::string& nome) const
+    {
+        return Leggi("select idPersona from Persone where Nominativo=" + Sql(nome) + " and idCondominio=" +
+                      Condominio());
+    }
+
+    // The steps of the journey.
+    void PrimoAvvio();
+    void NuovoCondominio();
+    void Wizard(TfrmWizardCondominioNew& form);
+    void Vendita();
+    void Preventivo();
+    void PianoRate();
+    void Spese();
+    // The co-owner of one unit, in the group of jointly liable persons its owner stands for.
+    void Coobbligato();
+    // The official sample invoice imported and registered as an expense of the condominium, which it is addressed to.
+    void FatturaElettronica();
+    void Ricalcolo(const std::string& nome);
+    // The report of the main window's command, its first page as PNG, its PDF's text.
+    // The dialogs a report asks before it builds are answered before the call.
+    std::string Stampa(const char* comando, const std::string& nome);
+    // The next picker ticks the rows of these ids.
+    static void SceltaIds(const std::vector<int>& ids);
+    // The next period dialog gets these dates.
+    static void DalAl(const std::string& dal, const std::string& al);
+    static std::pair<int, std::string> Esegui(const QString& programma, const QStringList& argomenti)
+    {
+        QProcess processo;
+        processo.start(programma, argomenti);
+        if (!processo.waitForFinished(60000))
+            return {-1, std::string()};
+        return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput()).toStdString()};
+    }
+    void VerificaRiparto();
+    void Stampe();
+    void VerificaRate();
+    // The figures of the year, comparable between the databases.
+    std::vector<std::string> Cifre();
+
+    std::string config_;
+    std::string data_;
+    std::string cartellaProgramma_;
+    std::string nomePg_;
+    std::vector<std::string> Messaggi;
+    bool wizardMostrato_ = false;
+    int anno_ = 0;
+    // The expenses of the year as registered.
+    std::vector<Spesa> spese_;
+};
+
+void StradaMaestraTest::PrimoAvvio()
+{
+    // The start window, the three consent pages, the first-run question.
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB") << call.Text.toStdString();
+            if (call.Window != nullptr)
+                support::Activate(call.Window);
+            return 1;
+        },
+        "notizie");
+    for (int pagina = 0; pagina < 3; ++pagina)
+        Messaggio();
+    Messaggio(vcl::IDNO);
+}
+
+void StradaMaestraTest::NuovoCondominio()
+{
+    Messaggio(vcl::IDYES);
+    support::Answer(
+        [this](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmWizardCondominioNew*>(call.Window);
+            EXPECT_NE(form, nullptr) << call.Caption.toStdString();
+            if (form != nullptr) {
+                wizardMostrato_ = true;
+                form->resize(1280, 800);
+                Wizard(*form);
+            }
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "wizard");
+    EXPECT_TRUE(frmMain->EseguiComando("NuovoCondominio"));
+    support::ProcessEvents();
+    std::string detti;
+    for (const std::string& m : Messaggi)
+        detti += m + "|";
+    ASSERT_TRUE(wizardMostrato_) << detti;
+    // "Fatto!" or the like once the wizard is closed.
+    Messaggi.clear();
+}
+
+void StradaMaestraTest::Wizard(TfrmWizardCondominioNew& form)
+{
+    Foto(&form, "wizard-inizio");
+    // The condominium's name on its page.
+    form.VaiAPagina(1);
+    form.txtNome->selectAll();
+    support::Type(form.txtNome, QString::fromStdString(kNomeCondominio));
+    // The fiscal code the official sample invoices are addressed to.
+    auto* cf = form.findChild<vcl::TDBEdit*>(QStringLiteral("txtCf"));
+    ASSERT_NE(cf, nullptr);
+    support::Type(cf, QString::fromStdString(kCodiceFiscale));
+    Foto(&form, "wizard-condominio");
+
+    // Suppliers.
+    std::string fornitori;
+    for (const Fornitore& fornitore : Fornitori()) {
+        std::string riga = fornitore.Ditta;
+        for (int campo = 2; campo <= 20; ++campo)
+            riga += "\t";
+        riga += "\t" + fornitore.Tipo + "\r\n";
+        fornitori += riga;
+    }
+    // Leaving the page saves the condominium: the sample's code fails the check digit, the program warns and keeps it.
+    Messaggio();
+    form.VaiAPagina(0);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_NE(Messaggi.back().find(kCodiceFiscale), std::string::npos) << Messaggi.back();
+    Messaggi.clear();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(fornitori));
+    Messaggio(vcl::IDYES);
+    form.actIncollaExecute();
+    Foto(&form, "wizard-fornitori");
+
+    // Persons.
+    std::string persone;
+    for (const std::string& nome : Persone())
+        persone += nome + "\tVia dei Glicini 4\t\t10100\tTorino\tTO\r\n";
+    form.VaiAPagina(2);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(persone));
+    Messaggio(vcl::IDYES);
+    form.actIncollaExecute();
+    Foto(&form, "wizard-persone");
+
+    // Units: floor, number, staircase, type, owner, tenant.
+    std::string unita;
+    for (const Unita& u : UnitaFixture())
+        unita += std::to_string(u.Piano) + "\t" + u.Interno + "\t" + u.Scala + "\tAppartamento\t" + u.Proprietario +
+                 "\t" + u.Affittuario + "\r\n";
+    form.VaiAPagina(3);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(unita));
+    Messaggio(vcl::IDYES);
+    form.actIncollaExecute();
+    Foto(&form, "wizard-unita");
+
+    // Tables A and B with their thousandths pasted as a column. The empty tables page asks the first table's name
+    // at once; each new table offers its chapters, which come later.
+    for (int t = 0; t < 2; ++t) {
+        Valore(t == 0 ? kTabellaA : kTabellaB);
+        support::AnswerWith(vcl::mrCancel, "capitoli della tabella");
+        if (t == 0)
+            form.VaiAPagina(4);
+        else
+            form.actAggiungiExecute();
+        std::string colonna;
+        for (const Unita& u : UnitaFixture())
+            colonna += std::to_string(t == 0 ? u.MillesimiA : u.MillesimiB) + "\r\n";
+        form.grdTabelle->SelectCell(form.grdTabelle->columnCount() - 1, 1);
+        QGuiApplication::clipboard()->setText(QString::fromStdString(colonna));
+        Messaggio(vcl::IDYES);
+        Messaggio(vcl::IDYES);
+        form.actIncollaExecute();
+    }
+    Foto(&form, "wizard-tabelle");
+
+    // Chapters typed into the chapters' grid, each on its table.
+    form.VaiAPagina(5);
+    for (const Capitolo& capitolo : Capitoli()) {
+        db::TDataSet* capitoli = form.tblCapitoli.get();
+        capitoli->Append();
+        SetFieldAsString(capitoli, "Nome", capitolo.Nome);
+        SetFieldAsInt(capitoli, "idTabella",
+                      static_cast<int>(Intero("select idTabella from Tabelle where Nome=" +
+                                              Sql(capitolo.TabellaA ? kTabellaA : kTabellaB) +
+                                              " and idEsercizio=" + std::to_string(Gestione.idEsercizio))));
+        SetFieldAsInt(capitoli, "ValPro", 1);
+        capitoli->Post();
+    }
+    // The chapter of the expenses the administrator splits by hand among other chapters.
+    db::TDataSet* diviso = form.tblCapitoli.get();
+    diviso->Append();
+    SetFieldAsString(diviso, "Nome", kCapitoloDiviso);
+    SetFieldAsString(diviso, "Tipo", "M");
+    SetFieldAsInt(diviso, "idTabella",
+                  static_cast<int>(Intero("select idTabella from Tabelle where Nome=" + Sql(kTabellaA) +
+                                          " and idEsercizio=" + std::to_string(Gestione.idEsercizio))));
+    SetFieldAsInt(diviso, "ValPro", 1);
+    diviso->Post();
+    Foto(&form, "wizard-capitoli");
+    form.VaiAPagina(6);
+    Foto(&form, "wizard-saldi");
+    form.cmdTlbAnnullaClick();
+}
+
+void StradaMaestraTest::Vendita()
+{
+    auto* form = Comando<TfrmUnita>("actUnita", "frmUnita");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idUnita", std::stoi(IdUnita(kVendita.Interno))));
+    form->pag->SetActivePage(form->tbsSubentri);
+    support::Click(form->cmdAggiungiSubentro);
+    form->txtUniDal->selectAll();
+    support::Type(form->txtUniDal, QString::fromStdString(kVendita.Data(anno_)));
+    Scegli(form->lkcmbProprietario, QString::fromStdString(kVendita.Acquirente));
+    // The seller leaves: the program offers to check the seller's address.
+    Messaggio(vcl::IDNO);
+    support::Click(form->cmdSalvaSubentro);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), "Vuoi verificare l'indirizzo di " + kVendita.Venditore + "?");
+    Messaggi.clear();
+    Foto(form, "frmUnita-vendita");
+    form->Close();
+    support::ProcessEvents();
+}
+
+void StradaMaestraTest::Spese()
+{
+    Messaggio(vcl::IDCANCEL);
+    auto* form = Comando<condavero::TfrmMovimenti>("actMovimentiConsuntivo", "frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    Messaggi.clear();
+    for (const Spesa& spesa : SpeseAnno(anno_)) {
+        form->actInserisci->trigger();
+        ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+        Scegli(form->frameMovimenti->lkcmbCapitolo, QString::fromStdString(spesa.Capitolo));
+        form->frameMovimenti->txtDataNew->selectAll();
+        support::Type(form->frameMovimenti->txtDataNew, QString::fromStdString(spesa.Data));
+        // The look-up shows each supplier with its type.
+        for (const Fornitore& fornitore : Fornitori())
+            if (fornitore.Ditta == spesa.Fornitore)
+                Scegli(form->frameMovimenti->lkcmbFornitoreBase,
+                       QString::fromStdString(fornitore.Ditta + " (" + fornitore.Tipo + ")"));
+        support::Type(form->frameMovimenti->txtImporto, QString::fromStdString(spesa.ImportoTesto()));
+        form->actConferma->trigger();
+        ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse) << spesa.Capitolo << " " << spesa.Data;
+    }
+    // One expense split by hand: its parts go to chapters of both tables.
+    form->actInserisci->trigger();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+    Scegli(form->frameMovimenti->lkcmbCapitolo, QString::fromStdString(kCapitoloDiviso));
+    form->frameMovimenti->txtDataNew->selectAll();
+    support::Type(form->frameMovimenti->txtDataNew, QString::fromStdString("15/06/" + std::to_string(anno_)));
+    Centesimi totale = 0;
+    for (const Spesa& parte : kSuddivisione)
+        totale += parte.Importo;
+    support::Type(form->frameMovimenti->txtImporto, QString::fromStdString(Spesa{"", "", "", totale}.ImportoTesto()));
+    form->actConferma->trigger();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
+    ASSERT_TRUE(form->tbsSuddivisione->TabVisible());
+    form->pag->SetActivePage(form->tbsSuddivisione);
+    db::TDataSet* parti = form->tblImportiDerivati.get();
+    ASSERT_TRUE(parti->Active());
+    for (const Spesa& parte : kSuddivisione) {
+        parti->Append();
+        SetFieldAsInt(parti, "idCapitolo",
+                      static_cast<int>(Intero("select idCapitolo from Capitoli where Nome=" + Sql(parte.Capitolo) +
+                                              " and idEsercizio=" + std::to_string(Gestione.idEsercizio))));
+        SetFieldAsCurrency(parti, "Importo", db::Currency::FromScaled(parte.Importo * 100));
+        parti->Post();
+        spese_.push_back(parte);
+    }
+    Foto(form, "frmMovimentiConsuntivo-suddivisione");
+    form->pag->SetActivePageIndex(0);
+
+    // The professional's invoice with the withholding tax: the percentages typed in the program's dialog.
+    form->actInserisci->trigger();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+    Scegli(form->frameMovimenti->lkcmbCapitolo, QString::fromStdString(kRitenuta.Fattura.Capitolo));
+    form->frameMovimenti->txtDataNew->selectAll();
+    support::Type(form->frameMovimenti->txtDataNew, QString::fromStdString(kRitenuta.Fattura.Data + std::to_string(anno_)));
+    for (const Fornitore& fornitore : Fornitori())
+        if (fornitore.Ditta == kRitenuta.Fattura.Fornitore)
+            Scegli(form->frameMovimenti->lkcmbFornitoreBase,
+                   QString::fromStdString(fornitore.Ditta + " (" + fornitore.Tipo + ")"));
+    support::Type(form->frameMovimenti->txtImporto, QString::fromStdString(kRitenuta.Fattura.ImportoTesto()));
+    form->actConferma->trigger();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            auto* dialogo = dynamic_cast<condavero::TfrmChiediPercentuali*>(call.Window);
+            if (dialogo == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            dialogo->txtPercRitenuta->SetText(QString::number(kRitenuta.PercentualeRitenuta));
+            dialogo->txtPercIVA->SetText(QString::number(kRitenuta.PercentualeIVA));
+            dialogo->txtPercCassa->SetText(QStringLiteral("0"));
+            dialogo->txtBollo->SetText(QStringLiteral("0"));
+            support::Click(dialogo->findChild<QWidget*>(QStringLiteral("cmdChiediOk")));
+            return static_cast<int>(vcl::mrOk);
+        },
+        "percentuali della ritenuta");
+    // The supplier's type carries no payment causal: the program asks it.
+    Testo("A");
+    auto* consuntivo = dynamic_cast<condavero::TfrmMovimentiConsuntivo*>(form);
+    ASSERT_NE(consuntivo, nullptr);
+    consuntivo->cmdCalcolaPercentuali->click();
+    support::ProcessEvents();
+    const std::string ritenuta = " from MovCU where idMovimento=" + std::to_string(GetFieldAsInt(form->Master(), "idMovimento"));
+    // Taxable amount and withholding worked out by hand from the gross amount and the two rates.
+    const Centesimi imponibile = kRitenuta.Fattura.Importo * 100 / (100 + kRitenuta.PercentualeIVA);
+    EXPECT_EQ(Soldi("select CU04" + ritenuta), imponibile);
+    EXPECT_EQ(Soldi("select IVA" + ritenuta), kRitenuta.Fattura.Importo - imponibile);
+    EXPECT_EQ(Soldi("select CU09" + ritenuta), imponibile * kRitenuta.PercentualeRitenuta / 100);
+    EXPECT_EQ(Leggi("select CU01" + ritenuta), "A");
+    spese_.push_back(kRitenuta.Fattura);
+    Foto(form, "frmMovimentiConsuntivo");
+    form->Close();
+    support::ProcessEvents();
+}
+
+void StradaMaestraTest::Coobbligato()
+{
+    auto* form = Comando<TfrmPersone>("actPersone", "frmPersone");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idPersona", std::stoi(IdPersona(kCoobbligato.Titolare))));
+    form->pag->SetActivePage(form->tbsCoobbligati);
+    // The owner stands for the group of his jointly liable co-owners: here one, who answers for the whole.
+    for (const std::string& membro : {kCoobbligato.Persona}) {
+        form->dbnavCoPersone->Esegui(condavero::TNavigateBtn::nbInsert);
+        Scegli(form->findChild<QWidget*>(QStringLiteral("lkcmbPersonaSlave")), QString::fromStdString(membro));
+        auto* quota = form->findChild<vcl::TDBEdit*>(QStringLiteral("txtValore"));
+        ASSERT_NE(quota, nullptr);
+        quota->selectAll();
+        support::Type(quota, QString::number(kCoobbligato.Quota));
+        form->dbnavCoPersone->Esegui(condavero::TNavigateBtn::nbPost);
+        EXPECT_EQ(Intero("select Valore from CoPersone where idPersonaMaster=" + IdPersona(kCoobbligato.Titolare) +
+                         " and idPersonaSlave=" + IdPersona(membro)),
+                  kCoobbligato.Quota);
+    }
+    Foto(form, "frmPersone-coobbligati");
+    form->Close();
+    support::ProcessEvents();
+}
+
+void StradaMaestraTest::Preventivo()
+{
+    Messaggio(vcl::IDCANCEL);
+    auto* form = Comando<condavero::TfrmMovimenti>("actMovimentiPreventivo", "frmMovimentiPreventivo");
+    ASSERT_NE(form, nullptr);
+    Messaggi.clear();
+    for (const Capitolo& capitolo : Capitoli()) {
+        form->actInserisci->trigger();
+        ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+        Scegli(form->frameMovimenti->lkcmbCapitolo, QString::fromStdString(capitolo.Nome));
+        support::Type(form->frameMovimenti->txtImporto, QString::fromStdString(Spesa{"", "", "", capitolo.Preventivo}.ImportoTesto()));
+        form->actConferma->trigger();
+        ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse) << capitolo.Nome;
+    }
+    Foto(form, "frmMovimentiPreventivo");
+    form->Close();
+    support::ProcessEvents();
+}
+
+void StradaMaestraTest::PianoRate()
+{
+    auto* form = Comando<TfrmRate>("actRate", "frmRate");
+    ASSERT_NE(form, nullptr);
+    for (const std::string& risposta : {std::string("4"), "31/01/" + std::to_string(anno_), std::string("3")})
+        Testo(risposta);
+    Messaggio(vcl::IDYES);
+    support::Click(form->cmdCreaRate);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), "Creo 4 rate, una ogni 3 mesi a partire dal 31/01/" + std::to_string(anno_) + "?");
+    Messaggi.clear();
+    EXPECT_EQ(Intero("select count(*) from Rate where idGestione=" + Conto()), 4);
+    Foto(form, "frmRate");
+    form->Close();
+    support::ProcessEvents();
+}
+
+void StradaMaestraTest::SceltaIds(const std::vector<int>& ids)
+{
+    support::Answer(
+        [ids](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (form == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            for (int riga = 0; riga < form->Elencate(); ++riga)
+                if (std::find(ids.begin(), ids.end(), form->IdElencata(riga)) != ids.end())
+                    form->Spunta(riga, true);
+            support::Click(form->cmdTlbConferma);
+            return form->ModalResult();
+        },
+        "scelta");
+}
+
+void StradaMaestraTest::DalAl(const std::string& dal, const std::string& al)
+{
+    support::Answer(
+        [dal, al](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
+            if (form == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            form->txtDal->SetText(QString::fromStdString(dal));
+            form->txtAl->SetText(QString::fromStdString(al));
+            form->cmdChiediOk->Click();
+            return static_cast<int>(vcl::mrOk);
+        },
+        "date");
+}
+
+std::string StradaMaestraTest::Stampa(const char* comando, const std::string& nome)
+{
+    EXPECT_TRUE(frmMain->EseguiComando(comando)) << comando;
+    support::ProcessEvents();
+    auto* anteprima = dynamic_cast<TfrmAnteprima*>(AnteprimaCorrente());
+    EXPECT_NE(anteprima, nullptr) << comando;
+    if (anteprima == nullptr)
+        return std::string();
+    anteprima->resize(1280, 800);
+    Foto(anteprima, nome);
+    QDir().mkpath(support::ScreensDir());
+    const QString pdf = support::ScreensDir() + "/" + QString::fromStdString(Schermata(nome)) + ".pdf";
+    QFile::remove(pdf);
+    support::Answer(
+        [pdf](vcl::TModalCall& call) {
+            call.Value = pdf;
+            return static_cast<int>(vcl::IDOK);
+        },
+        "file pdf");
+    std::vector<std::string> avvisi;
+    support::Answer(
+        [&avvisi](vcl::TModalCall& call) {
+            avvisi.push_back(TestoMessaggio(call));
+            return static_cast<int>(vcl::IDOK);
+        },
+        "pdf scritto");
+    anteprima->actPDFExecute();
+    // The first page as a picture for review.
+    const QString png = support::ScreensDir() + "/" + QString::fromStdString(Schermata(nome)) + "-pagina1";
+    EXPECT_EQ(Esegui("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, png}).first, 0);
+    const auto [esito, testo] = Esegui("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_EQ(esito, 0) << pdf.toStdString();
+    anteprima->Close();
+    support::ProcessEvents();
+    return testo;
+}
+
+void StradaMaestraTest::FatturaElettronica()
+{
+    // The sample as it comes, alone in a folder; its amount due read from its own text.
+    const QString cartella = QString::fromStdString(::testing::TempDir()) + "fatture_" + QString::number(getpid()) +
+                             "_" + QString::fromStdString(GetParam());
+    QDir(cartella).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString campione = QStringLiteral("IT01234567890_FPR01.xml");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("../data/fatturapa/") + campione, cartella + "/" + campione));
+    QFile file(cartella + "/" + campione);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(file.readAll());
+    const QRegularExpressionMatch importo =
+        QRegularExpression(QStringLiteral("<ImportoPagamento>(\\d+)\\.(\\d\\d)</ImportoPagamento>")).match(testo);
+    ASSERT_TRUE(importo.hasMatch());
+    const Centesimi dovuto = importo.captured(1).toLongLong() * 100 + importo.captured(2).toLongLong();
+
+    auto* form = Comando<TfrmFattureElettroniche>("actFattureElettroniche", "frmFattureElettroniche");
+    ASSERT_NE(form, nullptr);
+    support::Answer(
+        [cartella](vcl::TModalCall& call) {
+            call.Value = cartella;
+            return static_cast<int>(vcl::IDOK);
+        },
+        "cartella delle fatture");
+    support::Click(form->cmdImporta);
+    db::TDataSet* fatture = form->Master();
+    ASSERT_EQ(fatture->RecordCount(), 1);
+    EXPECT_EQ(GetFieldAsInt(fatture, "idCondominio"), Gestione.idCondominio);
+    // The year, the management account and then the chapter; a single year and account are taken without asking.
+    const int capitolo = static_cast<int>(Intero("select idCapitolo from Capitoli where Nome=" + Sql(kCapitoloFattura) +
+                                                 " and idEsercizio=" + std::to_string(Gestione.idEsercizio)));
+    SceltaIds({capitolo});
+    if (GetFieldAsInt(fatture, "idEsercizio") == 0) {
+        support::Click(form->cmdSceltaEsercizio);
+    } else {
+        support::Click(form->cmdSceltaGestione);
+        support::Click(form->cmdSceltaCapitolo);
+    }
+    EXPECT_EQ(GetFieldAsInt(fatture, "idEsercizio"), Gestione.idEsercizio);
+    EXPECT_EQ(GetFieldAsInt(fatture, "idGestione"), Gestione.idGestione);
+    EXPECT_EQ(GetFieldAsInt(fatture, "idCapitolo"), capitolo);
+    support::Click(form->cmdRegistra);
+    const std::string movimento = Leggi("select idMovimento from FattureElettroniche where idFatturaElettronica=" +
+                                        std::to_string(GetFieldAsInt(fatture, "idFatturaElettronica")));
+    ASSERT_NE(movimento, "<null>");
+    EXPECT_EQ(Soldi("select Importo from Movimenti where Tipo=1 and idMovimento=" + movimento), dovuto);
+    Foto(form, "frmFattureElettroniche");
+    form->Close();
+    support::ProcessEvents();
+    spese_.push_back({kCapitoloFattura, std::string(), std::string(), dovuto});
+}
+
+void StradaMaestraTest::Ricalcolo(const std::string& nome)
+{
+    bool finito = false;
+    support::Answer(
+        [&](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmRicalcolo*>(call.Window);
+            if (form == nullptr) {
+                ADD_FAILURE() << "non e' il ricalcolo: " << call.Caption.toStdString();
+                return static_cast<int>(vcl::mrCancel);
+            }
+            Messaggio();
+            support::Click(form->cmdRicalcola);
+            std::string log;
+            for (int i = 0; i < form->lst->topLevelItemCount(); ++i)
+                log += form->lst->topLevelItem(i)->text(1).toStdString() + "\n";
+            finito = log.find("Ricalcolo della Gestione completato correttamente.") != std::string::npos;
+            EXPECT_TRUE(finito) << log;
+            Foto(form, nome);
+            return form->ModalResult() != 0 ? form->ModalResult() : static_cast<int>(vcl::mrCancel);
+        },
+        "ricalcolo");
+    frmMain->EseguiComando("actRicalcolo");
+    support::ProcessEvents();
+    EXPECT_TRUE(finito);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), "Ricalcolo completato");
+}
+
+void StradaMaestraTest::VerificaRiparto()
+{
+    const std::vector<Unita> unita = UnitaFixture();
+    const Riparto atteso = Ripartisci(spese_, unita);
+    // Each table: the units' shares add up to the expenses on it, and each unit's share follows its thousandths.
+    for (int t = 0; t < 2; ++t) {
+        const std::string tabella = Leggi("select idTabella from Tabelle where Nome=" + Sql(t == 0 ? kTabellaA : kTabellaB) +
+                                           " and idEsercizio=" + std::to_string(Gestione.idEsercizio));
+        const std::string totali = "select sum(coalesce(TotalePro,0)+coalesce(TotaleAff,0)) from Totali where Tipo=1 "
+                                   "and idGestione=" + Conto() + " and idTabella=" + tabella;
+        EXPECT_EQ(-Soldi(totali), atteso.PerTabella[t]) << "tabella " << t;
+        for (std::size_t i = 0; i < unita.size(); ++i) {
+            const Centesimi quota = -Soldi(totali + " and idUnita=" + IdUnita(unita[i].Interno));
+            EXPECT_LE(std::llabs(quota - atteso.Quote[t][i]), atteso.Spese[t])
+                << "tabella " << t << " interno " << unita[i].Interno << ": " << quota << " invece di "
+                << atteso.Quote[t][i];
+        }
+    }
+    // The seller and the buyer of the sold unit share it by days.
+    const std::string venduta = IdUnita(kVendita.Interno);
+    const auto saldo = [&](const std::string& persona) {
+        return -Soldi("select sum(SaldoPro) from SubentriSaldi where Tipo=1 and idGestione=" + Conto() +
+                      " and idUnita=" + venduta + " and idProprietario=" + IdPersona(persona));
+    };
+    const Centesimi venditore = saldo(kVendita.Venditore);
+    const Centesimi acquirente = saldo(kVendita.Acquirente);
+    // The unit's own total as allocated (each expense rounded on its own) is what the two share.
+    const Centesimi quotaUnita = -Soldi("select sum(coalesce(TotalePro,0)+coalesce(TotaleAff,0)) from Totali where "
+                                        "Tipo=1 and idGestione=" + Conto() + " and idUnita=" + venduta);
+    EXPECT_LE(std::llabs(quotaUnita - atteso.QuotaUnita(unita, kVendita.Interno)), atteso.Spese[0] + atteso.Spese[1]);
+    EXPECT_EQ(venditore + acquirente, quotaUnita);
+    const Centesimi attesoVenditore = QuotaPerGiorni(quotaUnita, kVendita.GiorniVenditore(anno_), GiorniAnno(anno_));
+    EXPECT_LE(std::llabs(venditore - attesoVenditore), 1) << venditore << " invece di " << attesoVenditore;
+}
+
+std::vector<std::string> StradaMaestraTest::Cifre()
+{
+    // Every figure by names, never by ids (they may differ between the databases): the shares of each unit on each
+    // table, each person's instalments, the owners' balances.
+    const std::string g = Conto();
+    const char* interrogazioni[] = {
+        "select Unita.Interno,Tabelle.Nome,TotalePro,TotaleAff from Totali inner join Unita on "
+        "Totali.idUnita=Unita.idUnita inner join Tabelle on Totali.idTabella=Tabelle.idTabella where Totali.Tipo=1 "
+        "and Totali.idGestione=#",
+        "select Persone.Nominativo,Rate.NumeroRata,Rata from RateTotali inner join Persone on "
+        "RateTotali.idPersona=Persone.idPersona inner join Rate on RateTotali.idRata=Rate.idRata where "
+        "Rate.idGestione=#",
+        "select Unita.Interno,Persone.Nominativo,SaldoPro from SubentriSaldi inner join Unita on "
+        "SubentriSaldi.idUnita=Unita.idUnita inner join Persone on SubentriSaldi.idProprietario=Persone.idPersona "
+        "where SubentriSaldi.Tipo=1 and SubentriSaldi.idGestione=#"};
+    std::vector<std::string> cifre;
+    for (const char* interrogazione : interrogazioni) {
+        std::string sql = interrogazione;
+        sql.replace(sql.find('#'), 1, g);
+        std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+        for (; righe != nullptr && !righe->Eof(); righe->Next()) {
+            std::string riga;
+            for (int i = 0; i < righe->FieldCount(); ++i) {
+                const db::TField* campo = righe->Fields(i);
+                const bool importo = i == righe->FieldCount() - 1 || (i == 2 && righe->FieldCount() == 4);
+                riga += (campo->IsNull() ? std::string("-")
+                         : importo       ? std::to_string(std::llround(std::stod(campo->AsString()) * 100))
+                                         : campo->AsString()) +
+                        "|";
+            }
+            cifre.push_back(riga);
+        }
+    }
+    std::sort(cifre.begin(), cifre.end());
+    return cifre;
+}
+
+void StradaMaestraTest::VerificaRate()
+{
+    const std::string rate = "select sum(Rata) from RateTotali inner join Rate on RateTotali.idRata=Rate.idRata where "
+                             "Rate.idGestione=" + Conto();
+    const std::string prima = " and Rate.NumeroRata=1";
+    Centesimi totale = 0;
+    for (const Unita& u : UnitaFixture()) {
+        const Centesimi preventivo = PreventivoUnita(u);
+        totale += preventivo;
+        const std::string unita = " and RateTotali.idUnita=" + IdUnita(u.Interno);
+        // Four instalments of a quarter each; the sold unit's instalments follow their due dates.
+        EXPECT_EQ(Soldi(rate + unita), preventivo) << u.Interno;
+        if (u.Proprietario == kCoobbligato.Titolare) {
+            // The owner's instalments are owed by the group he stands for.
+            EXPECT_EQ(Soldi(rate + unita + prima + " and RateTotali.idPersona=" + IdPersona(kCoobbligato.Persona)),
+                      preventivo / 4);
+            EXPECT_EQ(Soldi(rate + unita + " and RateTotali.idPersona=" + IdPersona(kCoobbligato.Titolare)), 0);
+        } else {
+            EXPECT_EQ(Soldi(rate + unita + prima + " and RateTotali.idPersona=" + IdPersona(u.Proprietario)),
+                      preventivo / 4)
+                << u.Interno;
+        }
+        if (u.Interno == kVendita.Interno) {
+            EXPECT_EQ(Soldi(rate + unita + " and RateTotali.idPersona=" + IdPersona(kVendita.Venditore)), preventivo / 2);
+            EXPECT_EQ(Soldi(rate + unita + " and RateTotali.idPersona=" + IdPersona(kVendita.Acquirente)), preventivo / 2);
+        }
+    }
+    EXPECT_EQ(totale, PreventivoTabella(true) + PreventivoTabella(false));
+    EXPECT_EQ(Soldi(rate), totale);
+}
+
+void StradaMaestraTest::Stampe()
+{
+    const Riparto atteso = Ripartisci(spese_, UnitaFixture());
+    const std::string riparto = Stampa("RipartiConsuntivo1", "stampa-ripartizione");
+    for (int t = 0; t < 2; ++t)
+        EXPECT_NE(riparto.find(Euro(-atteso.PerTabella[t])), std::string::npos) << t << "\n" << riparto;
+    const std::string bilancio = Stampa("actStampaGridBilancioConsuntivo", "stampa-bilancio");
+    EXPECT_NE(bilancio.find(Euro(atteso.PerTabella[0] + atteso.PerTabella[1])), std::string::npos) << bilancio;
+    const std::string rate = Stampa("actStampaGridRateazione", "stampa-rateazione");
+    EXPECT_NE(rate.find(kNomeCondominio), std::string::npos) << rate;
+    // The only management account is taken without asking.
+    DalAl("01/01/" + std::to_string(anno_), "31/12/" + std::to_string(anno_));
+    SceltaIds({std::stoi(IdPersona(kVendita.Acquirente))});
+    const std::string personale = Stampa("SituazioneRate1", "stampa-personale");
+    EXPECT_NE(personale.find(kVendita.Acquirente), std::string::npos) << personale;
+    // Nothing paid yet: the buyer owes the two instalments due after the sale.
+    Centesimi dovuto = 0;
+    for (const Unita& u : UnitaFixture())
+        if (u.Interno == kVendita.Interno)
+            dovuto = PreventivoUnita(u) / 2;
+    EXPECT_NE(personale.find("Saldo attuale: " + Euro(dovuto) + " € = " + Euro(dovuto) + " € - 0,00 €"), std::string::npos)
+        << personale;
+}
+
+TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASecondStart)
+{
+    PrimoAvvio();
+    Avvia([this] {
+        Foto(frmMain, "frmMain-primo-avvio");
+        ASSERT_EQ(Messaggi.size(), 4u);
+        Messaggi.clear();
+        NuovoCondominio();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(Gestione.idGestione, 0);
+        anno_ = AnnoEsercizio();
+        ASSERT_GT(anno_, 2000);
+        EXPECT_EQ(Leggi("select Nome from Condomini where idCondominio=" + Condominio()), kNomeCondominio);
+        EXPECT_EQ(Intero("select count(*) from Unita where idCondominio=" + Condominio()), 12);
+        EXPECT_EQ(Intero("select sum(Lettura) from Letture inner join Tabelle on Letture.idTabella=Tabelle.idTabella "
+                         "where Letture.Tipo=1 and Tabelle.Nome=" + Sql(kTabellaA) +
+                         " and Tabelle.idEsercizio=" + std::to_string(Gestione.idEsercizio)),
+                  1000);
+        Vendita();
+        if (HasFatalFailure())
+            return;
+        Coobbligato();
+        if (HasFatalFailure())
+            return;
+        Preventivo();
+        if (HasFatalFailure())
+            return;
+        PianoRate();
+        if (HasFatalFailure())
+            return;
+        spese_ = SpeseAnno(anno_);
+        Spese();
+        if (HasFatalFailure())
+            return;
+        FatturaElettronica();
+        if (HasFatalFailure())
+            return;
+        Ricalcolo("frmRicalcolo-spese");
+        if (HasFatalFailure())
+            return;
+        VerificaRiparto();
+        VerificaRate();
+        // The second database's run finds every figure of the first one's.
+        static std::vector<std::string> primeCifre;
+        const std::vector<std::string> cifre = Cifre();
+        EXPECT_GT(cifre.size(), 30u);
+        if (primeCifre.empty())
+            primeCifre = cifre;
+        else
+            EXPECT_EQ(cifre, primeCifre);
+        Stampe();
+        Foto(frmMain, "frmMain-fine");
+    });
+
+    // Closed and started again: the archive is whole and nothing is asked but the start window.
+    Messaggi.clear();
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB") << call.Text.toStdString();
+            return 1;
+        },
+        "notizie");
+    Avvia([this] {
+        EXPECT_EQ(Intero("select count(*) from Unita inner join Condomini on Unita.idCondominio=Condomini.idCondominio "
+                         "where Condomini.Nome=" + Sql(kNomeCondominio)),
+                  12);
+        EXPECT_EQ(Intero("select count(*) from Movimenti where Tipo=1 and Derivato=0"), 43);
+        Foto(frmMain, "frmMain-secondo-avvio");
+    });
+    EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, StradaMaestraTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+}  // namespace strada::test
