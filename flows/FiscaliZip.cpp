@@ -1,0 +1,6 @@
+#include "flows/FiscaliZip.h"
+
+bool ScriviZipFile(const std::string&, const std::vector<std::string>&)
+{
+    return false;
+}
