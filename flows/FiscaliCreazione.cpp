@@ -31,10 +31,12 @@
 #include "flows/MAV.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -144,7 +146,6 @@ int CreaFlussoF24(const vornbase::clsDateTime& pagamento, db::TDataSet* righe, s
             break;
         mittente = condavero::ToQt(cfMittente);
     }
-
     const clsString cartella = CartellaFlussi();
     vornbase::clsPCollection<cbi::clsF24> flussi(1);
     cbi::clsF24* corrente = nullptr;
@@ -261,6 +262,13 @@ vornbase::clsDateTime MomentoFlussi()
     return vornbase::clsDateTime::InitMode(1);
 }
 
+double GiornoFlusso(db::TDataSet* flusso, const char* campo)
+{
+    if (IsFieldNull(flusso, campo))
+        return 0;
+    return std::floor(flusso->FieldByName(campo)->AsDateTime().Val);
+}
+
 bool ConfermaCondizioni()
 {
     return condavero::MostraMessaggio(
@@ -313,7 +321,8 @@ int CreaFlussiF24(clsCU& cu, std::vector<int>& idMovimenti)
         ErroreFiscale("La data di pagamento non \xE8 valida!");
         return 0;
     }
-    const vornbase::clsDateTime pagamento = vornbase::clsDateTime::InitFromDouble(data.Val);
+    const db::DateParts parti = db::DecodeDateTime(data);
+    const vornbase::clsDateTime pagamento = vornbase::clsDateTime::InitFromParts(parti.Year, parti.Month, parti.Day);
     std::vector<std::string> riepilogo;
     int conteggio = 0;
     if (cu.Tipo == 4)
@@ -350,8 +359,8 @@ void CreaFileFlussi(db::TDataSet* flusso, const SostituzioniADE& sostituzioni)
     cu.idCondominio = GetFieldAsInt(flusso, "idCondominio");
     cu.Tipo = GetFieldAsInt(flusso, "Tipo");
     cu.Modo = GetFieldAsInt(flusso, "Modo");
-    cu.Dal = std::floor(GetFieldAsDateTime(flusso, "Dal", 0).ToDouble());
-    cu.Al = std::floor(GetFieldAsDateTime(flusso, "Al", 0).ToDouble());
+    cu.Dal = GiornoFlusso(flusso, "Dal");
+    cu.Al = GiornoFlusso(flusso, "Al");
     cu.Singolo = GetFieldAsBool(flusso, "Singolo");
     cu.Accorpa = GetFieldAsBool(flusso, "Accorpa");
     cu.CFInvio = GetFieldAsString(flusso, "CFInvio");
@@ -359,7 +368,7 @@ void CreaFileFlussi(db::TDataSet* flusso, const SostituzioniADE& sostituzioni)
     if (cu.idIntermediario != 0)
         cu.CFIntermediario = clsString(
             SelectString("select CF from Fornitori where idFornitore=" + IdFiscale(cu.idIntermediario)).c_str());
-    cu.DataImpegno = std::floor(GetFieldAsDateTime(flusso, "DataImpegno", 0).ToDouble());
+    cu.DataImpegno = GiornoFlusso(flusso, "DataImpegno");
     for (int i = 0; i < sostituzioni.Count(); ++i)
         if (const clsSostituzioneADE* voce = sostituzioni.GetAt(i); voce != nullptr)
             cu.Sostituzioni.Add(sostituzioni.KeyAt(i), new clsSostituzioneADE(*voce));

@@ -26,6 +26,9 @@ using SostituzioniADE = vornbase::clsCollection<clsSostituzioneADE, vornbase::cl
 void ImpostaOrologioFlussi(std::function<vornbase::clsDateTime()> orologio);
 vornbase::clsDateTime MomentoFlussi();
 
+// The date of the flow's field as the database's day number, whole days only; 0 when empty.
+double GiornoFlusso(db::TDataSet* flusso, const char* campo);
+
 // Shows the conditions with a cancel choice; true only when confirmed.
 bool ConfermaCondizioni();
 

@@ -187,8 +187,8 @@ void TfrmFlussi::cmdSostituzioneClick()
         }
         if (tipo != 2 && voci.Count() == 0)
             return;
-        const db::TDateTime dal{std::floor(GetFieldAsDateTime(flusso, "Dal", 0).ToDouble())};
-        const db::TDateTime al{std::floor(GetFieldAsDateTime(flusso, "Al", 0).ToDouble())};
+        const db::TDateTime dal{GiornoFlusso(flusso, "Dal")};
+        const db::TDateTime al{GiornoFlusso(flusso, "Al")};
         const clsString cfInvio = GetFieldAsString(flusso, "CFInvio");
         const int intermediario = GetFieldAsInt(flusso, "idIntermediario");
         if (!DuplicaFlusso(sorgente))

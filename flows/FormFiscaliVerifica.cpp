@@ -116,8 +116,8 @@ std::string Centesimi(const std::string& espressione)
 std::string TfrmFlussi::SqlVerificaRitenute(bool tutte) const
 {
     db::TDataSet* flusso = Master();
-    const double dal = flusso != nullptr && flusso->Active() ? GetFieldAsDateTime(flusso, "Dal", 0).ToDouble() : 0;
-    const double al = flusso != nullptr && flusso->Active() ? GetFieldAsDateTime(flusso, "Al", 0).ToDouble() : 0;
+    const double dal = flusso != nullptr && flusso->Active() ? GiornoFlusso(flusso, "Dal") : 0;
+    const double al = flusso != nullptr && flusso->Active() ? GiornoFlusso(flusso, "Al") : 0;
     std::string fine = DbDateOrMax(db::TDateTime{0}, false);
     if (al != 0) {
         db::DateParts parti = db::DecodeDateTime(db::TDateTime{std::floor(al)});

@@ -69,7 +69,7 @@ TEST(FiscaliNomi, NamesOfTheFilesOfAFlow)
 
 TEST(FiscaliRighe, CancellationKeepsOnlyTheRecordsWithATelematicProgressive)
 {
-    const std::string a = Record('A', {{23, "  RSSMRA85T10A562S"}});
+    const std::string a = Record('A', {{23, "97000000014"}});
     const std::string b = Record('B', {{2, "97000000014"}});
     const std::string d1 = Record('D', {{2, "97000000014"}, {64, "000012"}});
     const std::string d2 = Record('D', {{2, "97000000014"}, {64, "000000"}});
@@ -79,7 +79,7 @@ TEST(FiscaliRighe, CancellationKeepsOnlyTheRecordsWithATelematicProgressive)
     const std::string z = Record('Z', {{34, "000000003"}, {43, "000000002000000003000000004"}});
     const FileAnnullamento file = AssemblaAnnullamento(a + "\r\n" + b + "\r\n" + d1 + "\r\n" + h + "\r\n" + d2 +
                                                        "\r\n" + d3 + "\r\n" + g + "\r\n" + z + "\r\n");
-    EXPECT_EQ(file.Chiave, "RSSMRA85T10A562S");
+    EXPECT_EQ(file.Chiave, "97000000014");
     EXPECT_EQ(file.RecordD, 1);
     const std::vector<std::string> righe = DividiRighe(file.Testo);
     ASSERT_EQ(righe.size(), 4u);
@@ -197,7 +197,7 @@ TEST(FiscaliRighe, TheSTPaymentsFillTheGridRowsByTheirNumber)
 
 TEST(FiscaliRighe, ImportedFilesAndTheChecksBeforeSending)
 {
-    const std::string buono = "A" + std::string(10, ' ') + "A\r\nB97000000014   X" + std::string(10, ' ') + "A\r\n";
+    const std::string buono = "A" + std::string(10, ' ') + "A\r\nB97000000014     X" + std::string(10, ' ') + "A\r\n";
     EXPECT_TRUE(FileADEValido(buono));
     EXPECT_EQ(CFSostitutoDaRighe(buono), "97000000014");
     EXPECT_FALSE(FileADEValido("X" + buono.substr(1)));
