@@ -512,7 +512,12 @@ void CreaFileFlussi(db::TDataSet* flusso, const SostituzioniADE& sostituzioni)
                       ")") < 0)
             throw std::runtime_error(sqlEngine->LastError());
     }
-    if (numeroFile != 0 && zipFatto) {
+    if (numeroFile != 0 && nomi.empty()) {
+        // Bank F24 flows: their files are listed in the summary, the flow keeps no zip of its own.
+        EditRecord(flusso);
+        ClearField(flusso, "NomeFile");
+        ClearField(flusso, "Contenuti");
+    } else if (numeroFile != 0 && zipFatto) {
         std::string contenuti;
         for (const std::string& nome : nomi)
             contenuti += (contenuti.empty() ? "" : "\n") + nome;

@@ -15,10 +15,12 @@
 #include "data/clsEngineADO.h"
 #include "fiscal/clsCU.h"
 #include "flows/FiscaliCreazione.h"
+#include "flows/FiscaliRighe.h"
 #include "flows/FormFiscali.h"
 #include "flows/MAV.h"
 #include "flows/RegistraFlussi.h"
 #include "platform/db/ADO.h"
+#include "platform/db/TDataSource.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/zip/ZipReader.h"
@@ -257,6 +259,151 @@ TEST_P(FiscaliTest, EqualDatesOrAZipThatCannotBeWrittenLoseNothing)
     EXPECT_EQ(Text("select Contenuti from Flussi where idFlusso=17"), "vecchio");
     EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=17"), 1);
     EXPECT_EQ(FileFlussi(".CUR_2025").size(), 1u);
+}
+
+// A stored CU file: A, B, two D records of the condominium (the first for the recipient with a name over two
+// fields), an H, the Z.
+std::string FileCU()
+{
+    auto record = [](char tipo, std::vector<std::pair<int, std::string>> campi) {
+        std::string riga(1898, ' ');
+        riga[0] = tipo;
+        riga[1897] = 'A';
+        for (const auto& [da, testo] : campi)
+            riga.replace(static_cast<std::size_t>(da - 1), testo.size(), testo);
+        return riga;
+    };
+    auto np = [](const std::string& codice, const std::string& valore) {
+        std::string campo = codice + valore;
+        campo.resize(24, ' ');
+        return campo;
+    };
+    const std::string nome = np("DA002001", kPercipienteCF) + np("DA002002", "MARIO ROSSI DELL") +
+                             np("DA002002", "+A CASA");
+    const std::vector<std::string> righe = {
+        record('A', {{16, "CUR25"}, {23, "BNCLRA70A41F205E"}}),
+        record('B', {{2, kCondominioCF}}),
+        record('D', {{2, kCondominioCF}, {26, kPercipienteCF}, {42, "00001"}, {90, nome}}),
+        record('H', {{2, kCondominioCF}}),
+        record('D', {{2, kCondominioCF}, {26, "VRDLCU80A41F205X"}, {42, "00002"}}),
+        record('Z', {{34, "000000002"}}),
+    };
+    std::string testo;
+    for (const std::string& riga : righe)
+        testo += riga + "\r\n";
+    return testo;
+}
+
+TEST_P(FiscaliTest, CancellationFromTypedProgressivesReplacementWithoutProtocolAndImport)
+{
+    ArchivioFiscale(1);
+    Exec("insert into DatiFlusso(idFlusso,idCondominio,Righe) values(17,1,'" + FileCU() + "')");
+    Scrivania scrivania;
+    TfrmFlussi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->pag->SetActivePage(form->tbsRighe);
+    form->pagFiscaliChange();
+    EXPECT_TRUE(form->lgscntProgressivi->isVisibleTo(form));
+
+    // The editor: the first D record and its recipient; without protocol nothing is written.
+    support::Click(form->cmdProssimaRiga);
+    EXPECT_EQ(form->txtRiga->Text(), "3");
+    EXPECT_EQ(form->txtProgrOri->Text(), "1");
+    EXPECT_EQ(form->txtProgrTele->Text(), "");
+    EXPECT_EQ(form->txtPercipienteCF->Text().toStdString(), "CF: " + kPercipienteCF);
+    EXPECT_EQ(form->txtPercipienteNome->Text(), "MARIO ROSSI DELLA CASA");
+    form->txtProgrTele->SetText(QStringLiteral("42"));
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdSalvaprogressivoTelematico);
+    EXPECT_EQ(Messaggi.back(), "Il protocollo telematico deve essere lungo 17 caratteri!");
+    EXPECT_EQ(Text("select Righe from DatiFlusso where idFlusso=17"), FileCU());
+    support::Grab(form, "frmFlussi_righe");
+
+    // A replacement of a pair whose file has no protocol: the message, no replacement flow. The one condominium
+    // is taken without showing its picker.
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            support::Click(call.Window->findChild<QWidget*>("cmdTlbTuttiOk"));
+            return static_cast<int>(vcl::mrOk);
+        },
+        "fornitori");
+    Messaggi.clear();
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdSostituzione);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Manca il numero di protocollo per questo flusso (condominio CF " + kCondominioCF +
+                               " - fornitore CF " + kPercipienteCF + ")");
+    EXPECT_EQ(Int("select count(*) from Flussi"), 1);
+
+    // The cancellation copy: the protocol typed on its file, 42 on the first D record.
+    RispondiBox(vcl::IDYES);
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->tlbAnnulla);
+    const int copia = GetFieldAsInt(form->Master(), "idFlusso");
+    ASSERT_NE(copia, 17);
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "Modo"), 3);
+    EXPECT_EQ(GetFieldAsString(form->Master(), "Descrizione").ToStdString(), "* Annullamento: Flusso 17");
+    EXPECT_EQ(Int("select idFlussoRiferimento from Flussi where idFlusso=" + std::to_string(copia)), 17);
+    EXPECT_EQ(Messaggi.back().rfind("Devi scorrere le schede di dettaglio", 0), 0u);
+    db::TDataSet* dati = form->datDatiFlusso->DataSet();
+    ASSERT_EQ(GetFieldAsInt(dati, "idFlusso"), copia);
+    EditRecord(dati);
+    SetFieldAsString(dati, "Protocollo", "25121512345678901");
+    dati->Post();
+    support::Click(form->cmdProssimaRiga);
+    form->txtProgrTele->SetText(QStringLiteral("42"));
+    support::Click(form->cmdSalvaprogressivoTelematico);
+    EXPECT_EQ(form->txtRiga->Text(), "5");
+    const std::vector<std::string> salvate =
+        DividiRighe(Text("select Righe from DatiFlusso where idFlusso=" + std::to_string(copia)));
+    ASSERT_EQ(salvate.size(), 6u);
+    EXPECT_EQ(salvate[2].substr(46, 23), "25121512345678901000042");
+    EXPECT_EQ(salvate[2].size(), 1898u);
+    EXPECT_EQ(Text("select Righe from DatiFlusso where idFlusso=17"), FileCU());
+
+    // "crea" on the copy writes the cancellation file of the kept records and leaves its rows as they are.
+    ConfermaMessaggio();
+    RispondiBox(vcl::IDYES);
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdCreaFlusso);
+    EXPECT_EQ(Box.back(), "Creo il flusso per annullare la certificazione ritenute d'acconto ?");
+    EXPECT_EQ(Messaggi.back(), "Ho elaborato un file di tipo \".ACU_2025\"\n\nPuoi vedere la cartella premendo su "
+                               "\"Mostra\".\n\nPremi su DizadUZI per inviarlo.");
+    const std::vector<std::string> annullamento = Righe(Cartella + "/M" + std::to_string(copia) +
+                                                        "A2512151030_BNCLRA70A41F205E.ACU_2025");
+    ASSERT_EQ(annullamento.size(), 4u);
+    EXPECT_EQ(annullamento[1].substr(90, 1), "1");
+    EXPECT_EQ(annullamento[2].substr(83, 1), "A");
+    EXPECT_EQ(annullamento[3].substr(33, 9), "000000001");
+    EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=" + std::to_string(copia)), 1);
+
+    // Import: a record file of a known condominium is stored; an unknown code is refused.
+    const std::string buono = (std::filesystem::path(Cartella) / "buono.txt").string();
+    std::ofstream(buono, std::ios::binary) << FileCU();
+    support::Answer(
+        [buono](vcl::TModalCall& call) {
+            call.Value = QString::fromStdString(buono);
+            return static_cast<int>(vcl::IDOK);
+        },
+        "file");
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdImporta);
+    EXPECT_EQ(Messaggi.back(), "Flusso importato correttamente");
+    EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=" + std::to_string(copia) + " and idCondominio=1"),
+              2);
+    std::string ignoto = FileCU();
+    ignoto.replace(ignoto.find("\r\nB") + 3, kCondominioCF.size(), "80000000028");
+    std::ofstream(buono, std::ios::binary | std::ios::trunc) << ignoto;
+    support::Answer(
+        [buono](vcl::TModalCall& call) {
+            call.Value = QString::fromStdString(buono);
+            return static_cast<int>(vcl::IDOK);
+        },
+        "file");
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdImporta);
+    EXPECT_EQ(Messaggi.back(), "Flusso non valido!");
+    EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=" + std::to_string(copia)), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, FiscaliTest, ::testing::Values("SQLite", "PostgreSQL"), contesto::test::BackendName);
