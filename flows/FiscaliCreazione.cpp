@@ -88,17 +88,16 @@ std::string Percorso(const clsString& cartella)
     return cartella.ToStdString();
 }
 
-// "1.5" from 1.50; "12" from 12.00.
-std::string TotaleRiepilogo(const vornbase::clsCurrency& totale)
+// Cents as a decimal number without trailing zeros: 32345 gives "323.45", 8000 gives "80".
+std::string TotaleRiepilogo(long long centesimi)
 {
-    const long long valore = totale.Value();
-    const long long interi = valore / 10000;
-    long long resto = std::llabs(valore % 10000);
-    std::string testo = (valore < 0 && interi == 0 ? "-" : "") + std::to_string(interi);
+    const long long interi = centesimi / 100;
+    const long long resto = std::llabs(centesimi % 100);
+    std::string testo = (centesimi < 0 && interi == 0 ? "-" : "") + std::to_string(interi);
     if (resto == 0)
         return testo;
     std::string decimali = std::to_string(resto);
-    decimali.insert(0, 4 - decimali.size(), '0');
+    decimali.insert(0, 2 - decimali.size(), '0');
     decimali.erase(decimali.find_last_not_of('0') + 1);
     return testo + "." + decimali;
 }
@@ -206,7 +205,7 @@ int CreaFlussoF24(const vornbase::clsDateTime& pagamento, db::TDataSet* righe, s
             continue;
         }
         riepilogo.push_back(ordine + "\t" + std::to_string(scritte) + "\t" +
-                            TotaleRiepilogo(flusso->currentFlow->totalAmount) + "\t" +
+                            TotaleRiepilogo(flusso->currentFlow->total) + "\t" +
                             flusso->currentFlow->filePath.ToStdString());
     }
     // The withholdings of every disposition written are held by the flow, so that they are not paid twice.

@@ -19,8 +19,10 @@
 #include "flows/FormFiscali.h"
 #include "flows/MAV.h"
 #include "flows/RegistraFlussi.h"
+#include "forms/accounting/CapitoliRadio.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSource.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/zip/ZipReader.h"
@@ -37,6 +39,7 @@
 #include <iostream>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace flussi::test {
@@ -404,6 +407,270 @@ TEST_P(FiscaliTest, CancellationFromTypedProgressivesReplacementWithoutProtocolA
     support::Click(form->cmdImporta);
     EXPECT_EQ(Messaggi.back(), "Flusso non valido!");
     EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=" + std::to_string(copia)), 2);
+}
+
+// Condominiums 2 and 3 of administrator 900 at two more banks; their ledger entries withhold 80 and -10.
+std::vector<std::string> AltriCondominiF24()
+{
+    std::vector<std::string> righe;
+    for (const auto& [id, nome, cf, iban, abi, ritenuta] :
+         {std::tuple{2, "Secondo", "00743110157", "IT40S0306909606100000012345", "03069", "80"},
+          std::tuple{3, "Terzo", "80000000028", "IT02L0100503382000000218020", "01005", "-10"}}) {
+        const std::string i = std::to_string(id);
+        righe.push_back("insert into Conti(idConto,idCondominio,Nome,Tipo,IBAN,ABI,CodiceSIA,CodiceAzienda) values(" +
+                        i + "0," + i + ",'Banca " + i + "',0,'" + iban + "','" + abi + "','S" + i + "','A" + i + "')");
+        righe.push_back("insert into Condomini(idCondominio,Nome,CF,bProva,idAmministratore,idConto,Comune,Provincia,"
+                        "Indirizzo) values(" + i + ",'" + nome + "','" + cf + "',0,900," + i +
+                        "0,'Torino','TO','Via Po " + i + "')");
+        righe.push_back("insert into Esercizi(idEsercizio,idCondominio,Descrizione) values(" + i + "0," + i +
+                        ",'2025')");
+        righe.push_back("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione) values(" + i + "0," +
+                        i + "," + i + "0,'Ordinaria')");
+        righe.push_back("insert into Movimenti(idMovimento,idGestione,idFornitore,Numero,Derivato,Tipo,DataPagamento,"
+                        "Importo,Ritenuta,PagatoRit,bForzaCertificazione,AnnoF24,MeseF24) values(7" + i + "0," + i +
+                        "0,201,1,0,1,'2025-04-10',400," + ritenuta + ",0,0,2025,4)");
+        righe.push_back("insert into MovCU(idMovimento,idEsercizio,CU00,CU01,CU04,CU05,CU07,CU08,CU09) values(7" + i +
+                        "0," + i + "0,'1040','A',400,0,0,400," + ritenuta + ")");
+    }
+    // A second entry of the first condominium: 123.456 withheld gives 12345 cents.
+    righe.push_back("insert into Movimenti(idMovimento,idGestione,idFornitore,Numero,Derivato,Tipo,DataPagamento,"
+                    "Importo,Ritenuta,PagatoRit,bForzaCertificazione,AnnoF24,MeseF24) values(701,3,201,2,0,1,"
+                    "'2025-03-20',600,123.456,0,0,2025,3)");
+    righe.push_back("insert into MovCU(idMovimento,idEsercizio,CU00,CU01,CU04,CU05,CU07,CU08,CU09) values(701,2,'1040',"
+                    "'A',600,0,0,600,123.456)");
+    return righe;
+}
+
+TEST_P(FiscaliTest, BankF24FlowsOnePerBankHoldTheirWithholdingsUntilReleased)
+{
+    ArchivioFiscale(4, AltriCondominiF24());
+    Scrivania scrivania;
+    TfrmFlussi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    std::vector<std::string> proposte;
+    auto rispondi = [this, &proposte](const QString& risposta) {
+        support::Answer(
+            [&proposte, risposta](vcl::TModalCall& call) {
+                proposte.push_back(call.Value.toStdString());
+                if (!risposta.isNull())
+                    call.Value = risposta;
+                return static_cast<int>(vcl::IDOK);
+            },
+            "testo");
+    };
+    auto crea = [&] {
+        proposte.clear();
+        ConfermaMessaggio();
+        RispondiBox(vcl::IDYES);
+        rispondi(QString());
+        rispondi(QString());
+        rispondi(QStringLiteral("RSSMRA85T10A562X"));
+        rispondi(QStringLiteral("BNCLRA70A41F205E"));
+        contesto::test::RispondiMessaggio(Messaggi);
+        support::Click(form->cmdCreaFlusso);
+    };
+    crea();
+    EXPECT_EQ(Box.back(), "Creo il flusso per inviare il flusso F24 versamento bancario ritenute ?");
+    ASSERT_EQ(proposte.size(), 4u);
+    EXPECT_EQ(proposte[0], "16/12/2025");
+    EXPECT_EQ(proposte[1], "IT60X0542811101000000123456");
+    EXPECT_EQ(proposte[2], "80000000028");
+    EXPECT_EQ(proposte[3], "RSSMRA85T10A562X");
+    // The count is of the dispositions made, the one that wrote nothing included.
+    EXPECT_EQ(Messaggi.back(), "Ho elaborato 3 file di tipo \".CBI_2025\"\n\nPuoi vedere la cartella premendo su "
+                               "\"Mostra\".\n\nPremi su DizadUZI per inviarli.");
+
+    const std::vector<std::string> flussi = FileFlussi(".cbi");
+    ASSERT_EQ(flussi.size(), 2u);
+    const std::vector<std::string> riepilogo = Righe(Cartella + "/Riepilogo.txt");
+    ASSERT_EQ(riepilogo.size(), 4u);
+    EXPECT_EQ(riepilogo[0], "Ordine\tDisposizioni\tTotale\tFile");
+    EXPECT_EQ(riepilogo[1], "1\t0\tERRORE\tTerzo");
+    EXPECT_EQ(riepilogo[2], "2\t1\t80\t" + Cartella + "/" + flussi[0]);
+    EXPECT_EQ(riepilogo[3], "3\t1\t323.45\t" + Cartella + "/" + flussi[1]);
+    EXPECT_NE(Contenuto(Cartella + "/" + flussi[1]).find("000000000012345"), std::string::npos);
+    EXPECT_EQ(Int("select count(*) from MovCU where idFlusso=17"), 3);
+    EXPECT_EQ(Int("select count(*) from MovCU where idFlusso is null"), 1);
+    EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=17"), 0);
+    EXPECT_EQ(scrivania.Aperti.back(), Cartella + "/Riepilogo.txt");
+
+    // The flow's withholdings page, and their release.
+    form->pag->SetActivePage(form->tbsRitenute);
+    form->pagFiscaliChange();
+    EXPECT_TRUE(form->tblMovCU->Active());
+    EXPECT_EQ(form->tblMovCU->RecordCount(), 3);
+    support::Grab(form, "frmFlussi_ritenute");
+    RispondiBox(vcl::IDYES);
+    RispondiBox(vcl::IDYES);
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdEliminaRitenute);
+    EXPECT_EQ(Messaggi.back(), "Fatto!");
+    EXPECT_EQ(Int("select count(*) from MovCU where idFlusso is not null"), 0);
+    EXPECT_EQ(form->tblMovCU->RecordCount(), 0);
+
+    // Released, they are paid by the next creation.
+    form->pag->SetActivePage(form->tbsGenerali);
+    Momento = vornbase::clsDateTime::InitFromParts(2025, 12, 15, 10, 35);
+    crea();
+    EXPECT_EQ(Int("select count(*) from MovCU where idFlusso=17"), 3);
+    EXPECT_EQ(FileFlussi(".cbi").size(), 4u);
+}
+
+// A ledger entry of condominium 1 paid on the date, with its certification amounts.
+std::vector<std::string> Ritenuta(int id, int fornitore, const std::string& pagamento, const std::string& cu04,
+                                  const std::string& cu05, const std::string& cu07, const std::string& cu08)
+{
+    const std::string i = std::to_string(id);
+    return {"insert into Movimenti(idMovimento,idGestione,idFornitore,Numero,Derivato,Tipo,DataPagamento,Importo,"
+            "Ritenuta,PagatoRit,bForzaCertificazione,AnnoF24,MeseF24) values(" +
+                i + ",3," + std::to_string(fornitore) + "," + i + ",0,1,'" + pagamento + "'," + cu04 + ",20,0,0,2025,3)",
+            "insert into MovCU(idMovimento,idEsercizio,CU00,CU01,CU04,CU05,CU07,CU08,CU09) values(" + i +
+                ",2,'1040','A'," + cu04 + "," + cu05 + "," + cu07 + "," + cu08 + ",20)"};
+}
+
+TEST_P(FiscaliTest, TheVerificationListsTheAnomalousWithholdingsOfThePeriodAndExportsThemAll)
+{
+    std::vector<std::string> righe = {"update Fornitori set Ditta='Bianco \"Mario\"' where idFornitore=201"};
+    for (const auto& riga : {Ritenuta(702, 201, "2025-04-01", "1000", "0", "0", "900"),
+                             Ritenuta(703, 51, "2025-04-02", "500", "0", "0", "500"),
+                             Ritenuta(704, 201, "2025-04-03", "0", "0", "0", "0"),
+                             Ritenuta(705, 201, "2025-04-04", "100", "80", "50", "-30"),
+                             Ritenuta(706, 201, "2025-04-05", "1000.30", "0.10", "0.10", "1000.10"),
+                             Ritenuta(707, 201, "2024-04-05", "1000", "0", "0", "1")})
+        righe.insert(righe.end(), riga.begin(), riga.end());
+    ArchivioFiscale(1, righe);
+    TfrmFlussi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    auto elencati = [form] {
+        std::vector<int> ids;
+        db::TDataSet* lista = form->sqlVerificaRitenute.get();
+        for (lista->First(); !lista->Eof(); lista->Next())
+            ids.push_back(GetFieldAsInt(lista, "idMovimento"));
+        lista->First();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    form->pag->SetActivePage(form->tbsVerificaRitenute);
+    form->pagFiscaliChange();
+    ASSERT_TRUE(form->sqlVerificaRitenute->Active());
+    EXPECT_EQ(elencati(), (std::vector<int>{702, 703, 704, 705}));
+    support::Grab(form, "frmFlussi_verifica");
+
+    support::Click(form->cmdTutte);
+    EXPECT_EQ(elencati(), (std::vector<int>{700, 702, 703, 704, 705, 706}));
+    support::Click(form->cmdTutte);
+
+    // Without dates: 1900 to 2100.
+    Exec("update Flussi set Dal=null,Al=null where idFlusso=17");
+    RefreshDataSet(form->Master());
+    ASSERT_TRUE(LocateId(form->Master(), "idFlusso", 17));
+    support::Click(form->cmdRileggiVerifica);
+    EXPECT_EQ(elencati(), (std::vector<int>{702, 703, 704, 705, 707}));
+
+    // The export names every column and doubles the quotes inside the values.
+    const std::string nome = form->EsportaVerifica();
+    ASSERT_FALSE(nome.empty());
+    const std::vector<std::string> csv = Righe(nome);
+    ASSERT_EQ(csv.size(), 6u);
+    EXPECT_EQ(csv[0], "Condominio;CF Condominio;Esercizio;Gestione;Fornitore;CF Fornitore;Numero Movimento;Importo;"
+                      "Codice Tributo;Causale;Imponibile Ritenuta;Ammontare Lordo;Non Soggetto;Codice Altre Somme;"
+                      "Altre Somme;idMovimento;idMovCU");
+    int bianco = 0;
+    for (std::size_t i = 1; i < csv.size(); ++i) {
+        EXPECT_EQ(std::count(csv[i].begin(), csv[i].end(), ';'), 16) << csv[i];
+        if (csv[i].find(";\"Bianco \"\"Mario\"\"\";") != std::string::npos)
+            ++bianco;
+    }
+    EXPECT_EQ(bianco, 4);
+
+    // "elimina" deletes the withholding row, never the entry.
+    ASSERT_TRUE(LocateId(form->sqlVerificaRitenute.get(), "idMovimento", 704));
+    RispondiBox(vcl::IDYES);
+    support::Click(form->cmdEliminaCU);
+    EXPECT_EQ(Box.back(), "Vuoi eliminare la ritenuta selezionata?\n\nNon eliminer\xC3\xB2 il Movimento.");
+    EXPECT_EQ(Int("select count(*) from MovCU where idMovimento=704"), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=704"), 1);
+    EXPECT_EQ(elencati(), (std::vector<int>{702, 703, 705, 707}));
+}
+
+TEST_P(FiscaliTest, DizadUZIRefusesErrorsAndMakesOneDossierOfTheFilesOnDisk)
+{
+    ArchivioFiscale(1);
+    const std::string file = Cartella + "/M17I2512151030_97000000014.CUR_2025";
+    std::ofstream(file) << "A";
+    Exec("update Flussi set Contenuti='" + file + "\n" + Cartella + "/sparito.CUR_2025' where idFlusso=17");
+    Exec("insert into DatiFlusso(idFlusso,idCondominio,Righe) values(17,1,'A\r\nZ\r\n')");
+    Exec("insert into DatiFlusso(idFlusso,Righe) values(17,'ERRORE: x\r\nAnomalia: y\r\nAvviso: z\r\n')");
+    int aperte = 0;
+    RegistraForm(clsString("frmFascicoli"), [&aperte] {
+        ++aperte;
+        return new vcl::TForm();
+    });
+    TfrmFlussi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdInviaFlusso);
+    EXPECT_EQ(Messaggi.back(), "Non puoi inviare il flusso a DizadUZI perch\xC3\xA9 ci sono 1 errori e 1 anomalie");
+    EXPECT_EQ(Int("select count(*) from Fascicoli"), 0);
+    EXPECT_EQ(aperte, 0);
+
+    Exec("update DatiFlusso set Righe='Avviso: z\r\n' where idCondominio is null");
+    ConfermaPagamento();
+    support::Click(form->cmdInviaFlusso);
+    ASSERT_EQ(Int("select count(*) from Fascicoli"), 1);
+    const int fascicolo = Int("select idFascicolo from Fascicoli");
+    EXPECT_EQ(Text("select Tipo from Fascicoli"), "U");
+    EXPECT_EQ(Text("select SendSubject from Fascicoli"), "Invio flusso fiscale del 15/12/2025");
+    EXPECT_EQ(Text("select SendText from Fascicoli").rfind("*** Condavero ", 0), 0u);
+    EXPECT_EQ(Int("select count(*) from ContenutiFascicolo where idFascicolo=" + std::to_string(fascicolo)), 1);
+    EXPECT_EQ(Text("select Documento from ContenutiFascicolo"), file);
+    EXPECT_EQ(Text("select Formato from ContenutiFascicolo"), "F");
+    EXPECT_EQ(Int("select idFascicolo from Flussi where idFlusso=17"), fascicolo);
+    EXPECT_EQ(aperte, 1);
+    EXPECT_TRUE(damCondavero->TipoFascicoloPredefinito.IsEmpty());
+
+    EXPECT_NE(IstanzaForm(clsString("frmFascicoli")), nullptr);
+
+    // Pressed again: the same dossier; the dossier form already open is the one shown.
+    support::Click(form->cmdInviaFlusso);
+    EXPECT_EQ(Int("select count(*) from Fascicoli"), 1);
+    EXPECT_EQ(Int("select idFascicolo from Flussi where idFlusso=17"), fascicolo);
+    EXPECT_EQ(aperte, 1);
+
+    // A bank F24 flow is never sent this way.
+    Exec("update Flussi set Tipo=4,idFascicolo=null where idFlusso=17");
+    RefreshDataSet(form->Master());
+    ASSERT_TRUE(LocateId(form->Master(), "idFlusso", 17));
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdInviaFlusso);
+    EXPECT_EQ(Messaggi.back().rfind("Questo tipo di flusso \xC3\xA8 in formato interbancario CBI", 0), 0u);
+    EXPECT_EQ(Int("select count(*) from Fascicoli"), 1);
+}
+
+TEST_P(FiscaliTest, PagesFollowTheTypeAndPrintNamesItsReport)
+{
+    ArchivioFiscale(5);
+    TfrmFlussi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->tbsRitenute->TabVisible());
+    EXPECT_FALSE(form->tbsIstruzioni->TabVisible());
+    EXPECT_FALSE(form->tbsLavori->TabVisible());
+    EXPECT_FALSE(form->tbsDetrazioni->TabVisible());
+    EXPECT_EQ(form->radTipo->ItemIndex(), 3);
+    form->radTipo->Click(4);
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "Tipo"), 4);
+    form->actConferma->Execute();
+
+    InstallaAnteprima([](const CreaStampa&, int) { return static_cast<vcl::TForm*>(nullptr); });
+    Exec("update Flussi set Tipo=1 where idFlusso=17");
+    RefreshDataSet(form->Master());
+    ASSERT_TRUE(LocateId(form->Master(), "idFlusso", 17));
+    EXPECT_TRUE(form->tbsIstruzioni->TabVisible());
+    EXPECT_FALSE(form->tbsRitenute->TabVisible());
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdStampa);
+    InstallaAnteprima(nullptr);
+    EXPECT_EQ(Messaggi.back(), "Questa stampa non \xC3\xA8 disponibile.\n\nmodulo: clsStampaWordCertificazioneRitenute");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, FiscaliTest, ::testing::Values("SQLite", "PostgreSQL"), contesto::test::BackendName);
