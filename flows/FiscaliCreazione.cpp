@@ -23,6 +23,7 @@
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
+#include "data/clsParQuery.h"
 #include "data/clsSmartDataSet.h"
 #include "data/clsTransaction.h"
 #include "fiscal/clsCU.h"
@@ -494,13 +495,14 @@ void CreaFileFlussi(db::TDataSet* flusso, const SostituzioniADE& sostituzioni)
     if (!annullamento) {
         if (DbExecute("delete from DatiFlusso where idFlusso=" + IdFiscale(cu.idFlusso)) < 0)
             throw std::runtime_error(sqlEngine->LastError());
-        std::unique_ptr<db::TDataSet> tabella(DbTable("DatiFlusso", true));
         for (const FileFatto& file : fatti) {
-            tabella->Append();
-            SetFieldAsInt(tabella.get(), "idFlusso", cu.idFlusso);
-            SetFieldAsId(tabella.get(), "idCondominio", file.idCondominio);
-            SetFieldAsClsString(tabella.get(), "Righe", file.Testo);
-            tabella->Post();
+            const std::unique_ptr<clsParQuery> riga = sqlEngine->NewParQuery(
+                clsString("insert into DatiFlusso(idFlusso,idCondominio,Righe) values(:idFlusso,:idCondominio,:Righe)"));
+            riga->SetParamIntText(clsString("idFlusso"), cu.idFlusso);
+            riga->SetParamId(clsString("idCondominio"), file.idCondominio);
+            riga->SetParamString(clsString("Righe"), file.Testo);
+            if (riga->Execute() < 0)
+                throw std::runtime_error(sqlEngine->LastError());
         }
     }
     if (!trattenuti.empty()) {

@@ -283,7 +283,8 @@ std::vector<Cella770> CelleGriglia770(const std::string& riga)
     for (int i = 0; i < righe.Count(); ++i) {
         const int* numero = righe.KeyAt(i);
         const vornbase::clsStrings* campi = righe.GetAt(i);
-        if (numero == nullptr || campi == nullptr || *numero < 1 || *numero > 14)
+        // Row 1 of the section is the withholding agent's; the payments start at row 2.
+        if (numero == nullptr || campi == nullptr || *numero < 2 || *numero > 15)
             continue;
         for (int j = 0; j < campi->Count(); ++j) {
             const int colonna = std::atoi(campi->KeyAt(j)->ToStdString().c_str());
@@ -315,7 +316,7 @@ std::vector<Cella770> CelleGriglia770(const std::string& riga)
                 break;
             }
             if (destinazione != 0)
-                celle.push_back({*numero, destinazione, valore});
+                celle.push_back({*numero - 1, destinazione, valore});
         }
     }
     return celle;

@@ -60,7 +60,7 @@ std::string ValoreCampiNP(const std::string& riga, const std::string& codice);
 bool ScriviProtocolloRecord(std::string& riga, const std::string& protocollo, const std::string& progressivo,
                             std::string& messaggio);
 
-// One cell of the 770 grid: ST row r in grid row r.
+// One cell of the 770 grid: ST row r (a payment, from row 2) in grid row r - 1.
 struct Cella770 {
     int Riga = 0;
     int Colonna = 0;

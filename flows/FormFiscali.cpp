@@ -139,6 +139,18 @@ private:
 
 }  // namespace
 
+void ImpostaSolaLetturaCombo(QWidget* combo, bool solaLettura)
+{
+    // The data link sets the enabled state itself, so a read-only combo only stops taking the mouse and the focus.
+    combo->setAttribute(Qt::WA_TransparentForMouseEvents, solaLettura);
+    combo->setFocusPolicy(solaLettura ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+bool SolaLetturaCombo(const QWidget* combo)
+{
+    return combo->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
 TfrmFlussi::TfrmFlussi(QWidget* owner)
     : TfrmMDIScheda(owner), tblMovCU(std::make_unique<db::TADOTable>()),
       sqlVerificaRitenute(std::make_unique<db::TADOQuery>()), datDatiFlusso(std::make_unique<db::TDataSource>()),
@@ -286,7 +298,7 @@ void TfrmFlussi::CostruisciPagine()
         new DoppioClickFlusso(lblCondominioDett, [this] { lblCondominioDettDblClick(); }));
     lkcmbCondomini = ElencoFlusso(tbsRighe, "lkcmbCondomini", datDatiFlusso.get(), "idCondominio",
                                   datCondomini.get(), "idCondominio", "Nome");
-    lkcmbCondomini->setEnabled(false);
+    ImpostaSolaLetturaCombo(lkcmbCondomini, true);
     condominioDett->addWidget(lkcmbCondomini, 1);
     dati->addRow(lblCondominioDett, condominioDett);
     txtDataInvio = CampoFlusso(tbsRighe, dati, datDatiFlusso.get(), "txtDataInvio", "Data invio", "DataInvio");
@@ -679,7 +691,7 @@ void TfrmFlussi::lblRigheClick()
 
 void TfrmFlussi::lblCondominioDettDblClick()
 {
-    lkcmbCondomini->setEnabled(!lkcmbCondomini->isEnabled());
+    ImpostaSolaLetturaCombo(lkcmbCondomini, !SolaLetturaCombo(lkcmbCondomini));
 }
 
 vcl::TForm* NuovoFlussi()

@@ -185,5 +185,9 @@ private:
     int idFlusso() const;
 };
 
+// The condominium combo of the page "Righe" is read-only until its label is double-clicked.
+void ImpostaSolaLetturaCombo(QWidget* combo, bool solaLettura);
+bool SolaLetturaCombo(const QWidget* combo);
+
 extern TfrmFlussi* frmFlussi;
 vcl::TForm* NuovoFlussi();

@@ -82,16 +82,10 @@ bool TfrmFlussi::DuplicaFlusso(int idSorgente)
             throw std::runtime_error("copia del flusso non riuscita");
         const int copia = GetFieldAsInt(flusso, "idFlusso");
         flusso->Last();
-        std::unique_ptr<db::TDataSet> righe(
-            DbQuery("select * from DatiFlusso where idFlusso=" + IdSostituzione(idSorgente), false));
-        std::unique_ptr<db::TDataSet> tabella(DbTable("DatiFlusso", true));
-        for (; righe != nullptr && !righe->Eof(); righe->Next()) {
-            tabella->Append();
-            SetFieldAsInt(tabella.get(), "idFlusso", copia);
-            for (const char* campo : {"idCondominio", "DataInvio", "Righe", "Esito", "Protocollo"})
-                CopyField(righe.get(), campo, tabella.get());
-            tabella->Post();
-        }
+        if (DbExecute("insert into DatiFlusso(idFlusso,idCondominio,DataInvio,Righe,Esito,Protocollo) select " +
+                      IdSostituzione(copia) + ",idCondominio,DataInvio,Righe,Esito,Protocollo from DatiFlusso where "
+                      "idFlusso=" + IdSostituzione(idSorgente) + " order by idDatiFlusso") < 0)
+            throw std::runtime_error(sqlEngine->LastError());
         if (db::TDataSet* dati = DatiFlusso(); dati != nullptr && dati->Active())
             RefreshDataSet(dati);
         return true;

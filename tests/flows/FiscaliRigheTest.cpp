@@ -173,12 +173,13 @@ TEST(FiscaliRighe, TheRecipientsNameContinuesOverItsFields)
     EXPECT_EQ(ValoreCampiNP(riga, "DA002009"), "");
 }
 
-TEST(FiscaliRighe, TheSTPaymentsFillTheGridRowsByTheirNumber)
+TEST(FiscaliRighe, TheSTPaymentsFillTheGridFromItsFirstRow)
 {
-    const std::string riga = Record('D', {}, 89) + CampoNP("ST001001", "012025") + CampoNP("ST001002", "200,00") +
-                             CampoNP("ST001007", "200,00") + CampoNP("ST001011", "1040") +
-                             CampoNP("ST001014", "16012025") + CampoNP("ST002001", "022025") +
-                             CampoNP("ST002005", "9");
+    const std::string riga = Record('D', {}, 89) + CampoNP("ST001001", "97000000014") +
+                             CampoNP("ST002001", "012025") + CampoNP("ST002002", "200,00") +
+                             CampoNP("ST002007", "200,00") + CampoNP("ST002011", "1040") +
+                             CampoNP("ST002014", "16012025") + CampoNP("ST003001", "022025") +
+                             CampoNP("ST003005", "9");
     const std::vector<Cella770> celle = CelleGriglia770(riga);
     auto testo = [&celle](int r, int c) {
         for (const Cella770& cella : celle)

@@ -29,6 +29,8 @@
 #include "tests/support/GuiTest.h"
 
 #include <QDesktopServices>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QUrl>
 
@@ -74,8 +76,6 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto& [nome, valore] : Precedenti)
-            Gestione.WriteSetting(clsString(nome.c_str()), clsString(valore.c_str()));
         if (!Archivi.empty())
             std::filesystem::remove_all(Archivi);
         ImpostaOrologioFlussi(nullptr);
@@ -110,10 +110,10 @@ protected:
         Archivio(righe);
         Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("0A1B2C3D"));
         Gestione.WriteSetting(clsString("CFProduttore"), clsString("01234567897"));
+        // The archive folder of the program's settings, made fresh for each test; the setting stays for the
+        // tests that follow, which need a folder of their own too.
         Archivi = ::testing::TempDir() + "fiscali_" + std::to_string(getpid());
         std::filesystem::remove_all(Archivi);
-        for (const char* nome : {"Archivi", "Priv"})
-            Precedenti.emplace_back(nome, Gestione.ReadSetting(clsString(nome), clsString()).ToStdString());
         Gestione.WriteSetting(clsString("Archivi"), clsString(Archivi.c_str()));
         Gestione.WriteSetting(clsString("Priv"), clsString((Archivi + "/Priv").c_str()));
         Engine->LoadSettings();
@@ -177,7 +177,6 @@ protected:
     }
 
     vornbase::clsDateTime Momento = vornbase::clsDateTime::InitFromParts(2025, 12, 15, 10, 30, 5000);
-    std::vector<std::pair<std::string, std::string>> Precedenti;
     std::string Archivi;
     std::string Cartella;
 };
@@ -487,8 +486,12 @@ TEST_P(FiscaliTest, BankF24FlowsOnePerBankHoldTheirWithholdingsUntilReleased)
     EXPECT_EQ(riepilogo[0], "Ordine\tDisposizioni\tTotale\tFile");
     EXPECT_EQ(riepilogo[1], "1\t0\tERRORE\tTerzo");
     EXPECT_EQ(riepilogo[2], "2\t1\t80\t" + Cartella + "/" + flussi[0]);
-    EXPECT_EQ(riepilogo[3], "3\t1\t323.45\t" + Cartella + "/" + flussi[1]);
-    EXPECT_NE(Contenuto(Cartella + "/" + flussi[1]).find("000000000012345"), std::string::npos);
+    // 123.456 gives 12345 cents; PostgreSQL's column keeps two decimals, so there it is stored as 123.46.
+    const bool dueDecimali = Text("select CU09 from MovCU where idMovimento=701").find("123.46") == 0;
+    EXPECT_EQ(riepilogo[3], std::string("3\t1\t") + (dueDecimali ? "323.46" : "323.45") + "\t" + Cartella + "/" +
+                                flussi[1]);
+    EXPECT_NE(Contenuto(Cartella + "/" + flussi[1]).find(dueDecimali ? "000000000012346" : "000000000012345"),
+              std::string::npos);
     EXPECT_EQ(Int("select count(*) from MovCU where idFlusso=17"), 3);
     EXPECT_EQ(Int("select count(*) from MovCU where idFlusso is null"), 1);
     EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=17"), 0);
@@ -671,6 +674,62 @@ TEST_P(FiscaliTest, PagesFollowTheTypeAndPrintNamesItsReport)
     support::Click(form->cmdStampa);
     InstallaAnteprima(nullptr);
     EXPECT_EQ(Messaggi.back(), "Questa stampa non \xC3\xA8 disponibile.\n\nmodulo: clsStampaWordCertificazioneRitenute");
+}
+
+TEST_P(FiscaliTest, A770FlowShowsItsPaymentsInTheGridAndListsThemInTheDataCSV)
+{
+    auto np = [](const std::string& codice, const std::string& valore) {
+        std::string campo = codice + valore;
+        campo.resize(24, ' ');
+        return campo;
+    };
+    std::string d = "D" + kCondominioCF;
+    d.resize(89, ' ');
+    d += np("ST001001", kCondominioCF) + np("ST002001", "012025") + np("ST002002", "200,00") +
+         np("ST002007", "200,00") + np("ST002011", "1040") + np("ST002014", "16012025");
+    ArchivioFiscale(2, {"insert into DatiFlusso(idFlusso,idCondominio,Righe) values(17,1,'A\r\n" + d + "\r\nZ\r\n')"});
+    Scrivania scrivania;
+    TfrmFlussi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->pag->SetActivePage(form->tbsRighe);
+    form->pagFiscaliChange();
+    EXPECT_EQ(form->pagDettaglioRighe->ActivePage(), form->tbsRiga770);
+    support::Click(form->cmdProssimaRiga);
+    EXPECT_EQ(form->txtRiga->Text(), "2");
+    ASSERT_EQ(form->grd770->rowCount(), 15);
+    auto cella = [form](int r, int c) {
+        const QTableWidgetItem* voce = form->grd770->item(r, c);
+        return voce != nullptr ? voce->text().toStdString() : std::string();
+    };
+    EXPECT_EQ(cella(0, 1), "periodo");
+    EXPECT_EQ(cella(1, 0), "1");
+    EXPECT_EQ(cella(1, 1), "01-2025");
+    EXPECT_EQ(cella(1, 2), "200,00");
+    EXPECT_EQ(cella(1, 4), "1040");
+    EXPECT_EQ(cella(1, 5), "16/01/2025");
+    EXPECT_EQ(form->grd770->columnWidth(5), 104);
+    support::Grab(form, "frmFlussi_770");
+
+    // The label "Condominio" double-clicked twice leaves the combo read-only again.
+    auto doppioClick = [form] {
+        QMouseEvent evento(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(form->lblCondominioDett, &evento);
+    };
+    EXPECT_TRUE(SolaLetturaCombo(form->lkcmbCondomini));
+    doppioClick();
+    EXPECT_FALSE(SolaLetturaCombo(form->lkcmbCondomini));
+    doppioClick();
+    EXPECT_TRUE(SolaLetturaCombo(form->lkcmbCondomini));
+
+    form->pag->SetActivePage(form->tbsGenerali);
+    support::Click(form->cmdCSV);
+    const std::string nome = Cartella + "/DatiFlusso_17.csv";
+    const std::vector<std::string> righe = Righe(nome);
+    ASSERT_GE(righe.size(), 2u);
+    EXPECT_EQ(righe[0], "\"CF Condominio\";\"periodo\";\"Ritenute\";\"Versato\";\"Tributo\";\"Data Vers.\";\"idCondominio\"");
+    EXPECT_NE(righe[1].find("\"01-2025\""), std::string::npos) << righe[1];
+    EXPECT_EQ(scrivania.Aperti.back(), nome);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, FiscaliTest, ::testing::Values("SQLite", "PostgreSQL"), contesto::test::BackendName);
