@@ -732,6 +732,53 @@ TEST_P(FiscaliTest, A770FlowShowsItsPaymentsInTheGridAndListsThemInTheDataCSV)
     EXPECT_EQ(scrivania.Aperti.back(), nome);
 }
 
+TEST_P(FiscaliTest, IntermediaryF24FlowKeepsItsRecordsAndHoldsItsWithholdingsUntilReleased)
+{
+    ArchivioFiscale(5, {"update Flussi set idIntermediario=900,DataImpegno='2025-12-01' where idFlusso=17"});
+    Scrivania scrivania;
+    TfrmFlussi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    auto crea = [&](bool pagamento) {
+        ConfermaMessaggio();
+        RispondiBox(vcl::IDYES);
+        if (pagamento)
+            support::Answer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDOK); }, "data pagamento");
+        contesto::test::RispondiMessaggio(Messaggi);
+        support::Click(form->cmdCreaFlusso);
+    };
+    crea(true);
+    EXPECT_EQ(Messaggi.back(), "Ho elaborato un file di tipo \".MCF_2025\"\n\nPuoi vedere la cartella premendo su "
+                               "\"Mostra\".\n\nPremi su DizadUZI per inviarlo.");
+    const std::vector<std::string> file = FileFlussi(".MCF_2025");
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_EQ(Text("select Righe from DatiFlusso where idFlusso=17"), Contenuto(Cartella + "/" + file[0]));
+    EXPECT_EQ(Contenuto(Cartella + "/" + file[0]).substr(15, 5), "F24A0");
+    EXPECT_EQ(Int("select count(*) from MovCU where idFlusso=17"), 1);
+    EXPECT_EQ(Contenuto(Cartella + "/Riepilogo.txt"), "");
+    EXPECT_FALSE(Text("select NomeFile from Flussi where idFlusso=17").empty());
+
+    // Held by the flow, the withholding is not offered again; released, it is.
+    Messaggi.clear();
+    Momento = vornbase::clsDateTime::InitFromParts(2025, 12, 15, 10, 40);
+    ConfermaMessaggio();
+    RispondiBox(vcl::IDYES);
+    support::Click(form->cmdCreaFlusso);
+    EXPECT_EQ(FileFlussi(".MCF_2025").size(), 1u);
+    EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=17"), 0);
+
+    form->pag->SetActivePage(form->tbsRitenute);
+    form->pagFiscaliChange();
+    RispondiBox(vcl::IDYES);
+    RispondiBox(vcl::IDYES);
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdEliminaRitenute);
+    form->pag->SetActivePage(form->tbsGenerali);
+    Momento = vornbase::clsDateTime::InitFromParts(2025, 12, 15, 10, 45);
+    crea(true);
+    EXPECT_EQ(FileFlussi(".MCF_2025").size(), 2u);
+    EXPECT_EQ(Int("select count(*) from MovCU where idFlusso=17"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, FiscaliTest, ::testing::Values("SQLite", "PostgreSQL"), contesto::test::BackendName);
 
 }  // namespace
