@@ -1,3 +1,3 @@
 #pragma once
-// Binds the forms of the bank flows to their names in the form factory.
+// Binds the forms of the bank and fiscal flows to their names in the form factory.
 void RegistraFormFlussi();
