@@ -472,6 +472,13 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     SyncCurrent();
 }
 
+void TDBGrid::paintEvent(QPaintEvent* event)
+{
+    db::TDataSet* set = DataSet();
+    const db::TDisplayPass pass(set != nullptr && set->Active() ? set : nullptr);
+    TWidget<QTableView>::paintEvent(event);
+}
+
 void TDBGrid::keyPressEvent(QKeyEvent* event)
 {
     db::TDataSet* set = DataSet();

@@ -73,6 +73,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The rows are painted in one display pass: each row's calculated fields are worked out once, not per cell.
+    void paintEvent(QPaintEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool TakesTabs() const override { return false; }
 
