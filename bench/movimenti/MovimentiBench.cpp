@@ -20,6 +20,7 @@
 
 #include <QApplication>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,6 +38,14 @@ int quanti = 10000;
 double Secondi(const std::chrono::steady_clock::time_point& inizio)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+// Processor time of the whole process (every thread) so far, in seconds: less swayed by the load of the machine.
+double Processore()
+{
+    timespec adesso{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &adesso);
+    return static_cast<double>(adesso.tv_sec) + static_cast<double>(adesso.tv_nsec) / 1e9;
 }
 
 bool Prepara(const std::string& connessione)
@@ -121,10 +130,12 @@ int main(int argc, char** argv)
         db::TADOTable* movimenti = damEsercizio->tblMovimentiConsuntivo;
         movimenti->Open();
         int passi = 0;
+        double processore = Processore();
         auto inizio = std::chrono::steady_clock::now();
         for (movimenti->First(); !movimenti->Eof(); movimenti->Next())
             ++passi;
         const double senza = Secondi(inizio);
+        const double senzaProcessore = Processore() - processore;
 
         RegistraFormMovimenti();
         ApriForm(vornbase::clsString("frmMovimentiConsuntivo"));
@@ -138,6 +149,7 @@ int main(int argc, char** argv)
         form->actPrimo->trigger();
         QApplication::processEvents();
         int passiForm = 1;
+        processore = Processore();
         inizio = std::chrono::steady_clock::now();
         while (!form->Master()->Eof()) {
             form->actSeguente->trigger();
@@ -146,10 +158,13 @@ int main(int argc, char** argv)
         }
         QApplication::processEvents();
         const double con = Secondi(inizio);
+        const double conProcessore = Processore() - processore;
         std::printf("righe: %d senza maschera, %d passi nella maschera\n", passi, passiForm);
         std::printf("scorrimento del data set senza maschera: %.3f s\n", senza);
         std::printf("scorrimento nella maschera:              %.3f s\n", con);
         std::printf("rapporto maschera/data set: %.2f (obiettivo <= 2)\n", senza > 0 ? con / senza : 0.0);
+        std::printf("tempo di processore: %.3f s senza maschera, %.3f s nella maschera, rapporto %.2f\n",
+                    senzaProcessore, conProcessore, senzaProcessore > 0 ? conProcessore / senzaProcessore : 0.0);
         esito = passi == quanti ? 0 : 1;
         ChiudiTutteLeForm();
     }

@@ -146,6 +146,8 @@ TfrmUnita::~TfrmUnita()
 {
     // The form's own data sets go before the base releases what it registered.
     FormDestroy();
+    if (db::TDataSet* master = Master())
+        master->KeepCalculatedCells = false;
     frAllegati->datAllegati->SetDataSet(nullptr);
     if (frmUnita == this)
         frmUnita = nullptr;
@@ -427,6 +429,9 @@ void TfrmUnita::FormCreate()
     RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblPersone"));
     TfrmMDIScheda::FormCreate();
     frAllegati->datAllegati->SetDataSet(tblAllegatiUnita.get());
+    // The units' calculated names depend on the row and on stored data alone: the grid reuses them until a write.
+    if (db::TDataSet* master = Master())
+        master->KeepCalculatedCells = true;
 }
 
 void TfrmUnita::pagUnitaChange()

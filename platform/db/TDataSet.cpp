@@ -96,6 +96,7 @@ void TDataSet::Close()
     forwardRow_ = {};
     calcCells_ = {};
     calcKept_ = {};
+    passMarks_ = {};
     live_ = {};
     order_ = {};
     buffer_.clear();
@@ -124,6 +125,7 @@ void TDataSet::Fetch()
     live_.assign(rows_->RowCount(), 1);
     calcCells_.assign(rows_->RowCount() * static_cast<std::size_t>(calcCount_), db::Value());
     calcKept_.clear();
+    passMarks_.clear();
 }
 
 void TDataSet::OpenForward()
@@ -403,12 +405,25 @@ void TDataSet::CalculateCurrent()
 
 bool TDataSet::CalculatedKept(std::uint32_t row) const
 {
+    if (PassOpen() && row < passMarks_.size() && passMarks_[row] == passSerial_)
+        return true;
     return KeepCalculatedCells && calcKeptGeneration_ == DataGeneration() && row < calcKept_.size() &&
            calcKept_[row] != 0;
 }
 
+bool TDataSet::PassOpen() const
+{
+    return passDepth_ > 0 && passEpoch_ == epoch_ && passGeneration_ == DataGeneration();
+}
+
 void TDataSet::KeepCalculated(RecordRef record)
 {
+    if (PassOpen() && !forwardOnly_ && record.Data == nullptr && record.Row >= 0) {
+        const auto row = static_cast<std::size_t>(record.Row);
+        if (passMarks_.size() <= row)
+            passMarks_.resize(live_.size() > row ? live_.size() : row + 1, 0);
+        passMarks_[row] = passSerial_;
+    }
     // Only a stored row's own cells, never an edit buffer's.
     if (!KeepCalculatedCells || forwardOnly_ || record.Data != nullptr || record.Row < 0 ||
         state_ != TDataSetState::dsBrowse)
@@ -1208,6 +1223,24 @@ TDisplayRecord::TDisplayRecord(TDataSet& dataSet, int recNo)
 TDisplayRecord::~TDisplayRecord()
 {
     dataSet_.display_ = dataSet_.epoch_ == epoch_ ? saved_ : TDataSet::kNoDisplay;
+}
+
+TDisplayPass::TDisplayPass(TDataSet* dataSet) : dataSet_(dataSet)
+{
+    if (dataSet_ == nullptr || dataSet_->passDepth_++ > 0)
+        return;
+    if (++dataSet_->passSerial_ == 0) {
+        dataSet_->passMarks_.assign(dataSet_->passMarks_.size(), 0);
+        dataSet_->passSerial_ = 1;
+    }
+    dataSet_->passGeneration_ = DataGeneration();
+    dataSet_->passEpoch_ = dataSet_->epoch_;
+}
+
+TDisplayPass::~TDisplayPass()
+{
+    if (dataSet_ != nullptr)
+        --dataSet_->passDepth_;
 }
 
 // ---- order and filter while open

@@ -65,6 +65,20 @@ private:
     std::uint64_t epoch_;
 };
 
+// While it lives, display records of the data set reuse the calculated cells a row got earlier in the same pass,
+// as long as nothing is written and the rows are not read again: a grid painting a row cell by cell works out its
+// calculated fields once. Passes nest; a null data set makes none.
+class TDisplayPass {
+public:
+    explicit TDisplayPass(TDataSet* dataSet);
+    TDisplayPass(const TDisplayPass&) = delete;
+    TDisplayPass& operator=(const TDisplayPass&) = delete;
+    ~TDisplayPass();
+
+private:
+    TDataSet* dataSet_;
+};
+
 // The data set: every row of its source held in memory, a cursor over the rows that pass the filter in the order
 // of IndexFieldNames, and the editing states with their events in the class library's order.
 class TDataSet {
@@ -220,6 +234,7 @@ protected:
 private:
     friend class TDataSource;
     friend class TDisplayRecord;
+    friend class TDisplayPass;
 
     // What the fields read instead of the cursor's row: a position in the order, the active record, or nothing.
     static constexpr int kNoDisplay = -1;
@@ -255,6 +270,7 @@ private:
     // The calculated cells of a stored row worked out since the last change of DataGeneration().
     bool CalculatedKept(std::uint32_t row) const;
     void KeepCalculated(RecordRef record);
+    bool PassOpen() const;
     RecordRef RowRef(std::uint32_t row);
     RecordRef ActiveRecord() const;
     db::Value RowValue(std::uint32_t row, const TField& field) const;
@@ -281,6 +297,12 @@ private:
     CellVector<db::Value> calcCells_;
     std::vector<std::uint8_t> calcKept_;
     std::uint64_t calcKeptGeneration_ = 0;
+    // The rows worked out in the display pass under way (marked with its serial).
+    int passDepth_ = 0;
+    std::uint32_t passSerial_ = 0;
+    std::uint64_t passGeneration_ = 0;
+    std::uint64_t passEpoch_ = 0;
+    std::vector<std::uint32_t> passMarks_;
     std::vector<std::uint8_t> live_;
     std::vector<std::uint32_t> order_;
     int pos_ = -1;

@@ -365,8 +365,16 @@ void TDBGrid::BindColumns()
             columns_ = std::move(fresh);
     }
     std::vector<TColumn*> visible;
+    const std::uint64_t version = set != nullptr ? set->FieldsVersion() : 0;
     for (const auto& column : columns_) {
-        column->field_ = set != nullptr ? set->FindField(column->FieldName.toStdString()) : nullptr;
+        if (set == nullptr) {
+            column->field_ = nullptr;
+            column->fieldsVersion_ = 0;
+        } else if (column->fieldsVersion_ != version || column->boundName_ != column->FieldName) {
+            column->field_ = set->FindField(column->FieldName.toStdString());
+            column->fieldsVersion_ = version;
+            column->boundName_ = column->FieldName;
+        }
         if (column->field_ != nullptr) {
             if (column->Title.isEmpty())
                 column->Title = QString::fromStdString(column->field_->DisplayLabel());
@@ -470,6 +478,13 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
         }
     });
     SyncCurrent();
+}
+
+void TDBGrid::paintEvent(QPaintEvent* event)
+{
+    db::TDataSet* set = DataSet();
+    const db::TDisplayPass pass(set != nullptr && set->Active() ? set : nullptr);
+    TWidget<QTableView>::paintEvent(event);
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* event)

@@ -4,6 +4,7 @@
 
 #include <QTableView>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
 private:
     friend class TDBGrid;
     db::TField* field_ = nullptr;
+    // The field list and the name the field was found with: it is looked up again when either changes.
+    std::uint64_t fieldsVersion_ = 0;
+    QString boundName_;
 };
 
 enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
@@ -73,6 +77,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The rows are painted in one display pass: each row's calculated fields are worked out once, not per cell.
+    void paintEvent(QPaintEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool TakesTabs() const override { return false; }
 

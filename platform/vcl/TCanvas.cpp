@@ -1,5 +1,6 @@
 #include "platform/vcl/TCanvas.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -7,22 +8,109 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
+#include <QThread>
 #include <QFontMetricsF>
 
 #include <array>
 #include <cstdlib>
-#include <optional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace vcl {
+
+// A Qt font with its metrics on devices of one resolution. Canvases come and go (a grid makes one per cell), so
+// the fonts they use are kept for the thread and shared: building metrics again each time costs more than the text.
+struct CanvasFont {
+    CanvasFont(const QFont& qtFont, const QPaintDevice* device) : font(qtFont), metrics(font, device), exact(font, device)
+    {
+        advances.fill(-1.0);
+    }
+
+    QFont font;
+    QFontMetrics metrics;
+    QFontMetricsF exact;
+    // Advances of the first 256 characters, measured when first needed (negative: not yet).
+    std::array<double, 256> advances;
+};
+
+namespace {
+
+struct FontKey {
+    QString name;
+    int height = 0;
+    int pixelsPerInch = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int dpiX = 0;
+    int dpiY = 0;
+    bool operator==(const FontKey&) const = default;
+};
+
+FontKey KeyOf(const TFont& font, const QPaintDevice* device)
+{
+    FontKey key;
+    key.name = font.Name();
+    key.height = font.Height();
+    key.pixelsPerInch = font.PixelsPerInch();
+    key.bold = font.Style().Contains(fsBold);
+    key.italic = font.Style().Contains(fsItalic);
+    key.underline = font.Style().Contains(fsUnderline);
+    key.strikeOut = font.Style().Contains(fsStrikeOut);
+    key.dpiX = device != nullptr ? device->logicalDpiX() : 0;
+    key.dpiY = device != nullptr ? device->logicalDpiY() : 0;
+    return key;
+}
+
+struct KeptFonts {
+    std::vector<std::pair<FontKey, std::shared_ptr<CanvasFont>>> fonts;
+    bool registered = false;
+};
+
+thread_local KeptFonts keptFonts;
+
+// The main thread's fonts go with the application: kept past it, Qt's font engines would be freed after their
+// library. Other threads' fonts go when their thread ends.
+void ForgetFonts()
+{
+    keptFonts.fonts.clear();
+    keptFonts.registered = false;
+}
+
+std::shared_ptr<CanvasFont> SharedFont(const TFont& font, const QPaintDevice* device)
+{
+    constexpr std::size_t kKept = 32;
+    if (!keptFonts.registered) {
+        if (QCoreApplication::instance() == nullptr)
+            return std::make_shared<CanvasFont>(font.ToQFont(), device);
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            qAddPostRoutine(&ForgetFonts);
+        keptFonts.registered = true;
+    }
+    auto& kept = keptFonts.fonts;
+    FontKey key = KeyOf(font, device);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].first == key) {
+            // The most used fonts stay at the front.
+            if (i > 0)
+                std::swap(kept[i], kept[i - 1]);
+            return kept[i > 0 ? i - 1 : 0].second;
+        }
+    auto data = std::make_shared<CanvasFont>(font.ToQFont(), device);
+    if (kept.size() >= kKept)
+        kept.pop_back();
+    kept.emplace_back(std::move(key), data);
+    return data;
+}
+
+} // namespace
 
 struct TCanvas::QtState {
     bool fontValid = false;
     unsigned fontRevision = 0;
-    QFont font;
-    std::optional<QFontMetrics> metrics;
-    std::optional<QFontMetricsF> exactMetrics;
-    // Advances of the first 256 characters, measured when first needed (negative: not yet).
-    std::array<double, 256> advances;
+    std::shared_ptr<CanvasFont> font;
     bool painterFontValid = false;
     bool penValid = false;
     unsigned penRevision = 0;
@@ -251,29 +339,27 @@ const QFontMetrics& TCanvas::Metrics()
 {
     if (!qt_->fontValid || qt_->fontRevision != font_.Revision()) {
         // A pending pen advance is measured in the font it was written with.
-        if (!penAdvance_.isEmpty() && qt_->metrics) {
-            penPos_.X += qt_->metrics->horizontalAdvance(penAdvance_);
+        if (!penAdvance_.isEmpty() && qt_->font) {
+            penPos_.X += qt_->font->metrics.horizontalAdvance(penAdvance_);
             penAdvance_.clear();
         }
-        qt_->font = font_.ToQFont();
-        qt_->metrics.emplace(qt_->font, device_);
-        qt_->exactMetrics.emplace(qt_->font, device_);
-        qt_->advances.fill(-1.0);
+        qt_->font = SharedFont(font_, device_);
         qt_->fontRevision = font_.Revision();
         qt_->fontValid = true;
         qt_->painterFontValid = false;
     }
-    return *qt_->metrics;
+    return qt_->font->metrics;
 }
 
 double TCanvas::Advance(QChar c)
 {
     Metrics();
-    if (c.unicode() >= qt_->advances.size())
-        return qt_->exactMetrics->horizontalAdvance(c);
-    double& advance = qt_->advances[c.unicode()];
+    CanvasFont& data = *qt_->font;
+    if (c.unicode() >= data.advances.size())
+        return data.exact.horizontalAdvance(c);
+    double& advance = data.advances[c.unicode()];
     if (advance < 0)
-        advance = qt_->exactMetrics->horizontalAdvance(c);
+        advance = data.exact.horizontalAdvance(c);
     return advance;
 }
 
@@ -281,7 +367,7 @@ void TCanvas::ApplyFont()
 {
     Metrics();
     if (!qt_->painterFontValid) {
-        painter_->setFont(qt_->font);
+        painter_->setFont(qt_->font->font);
         qt_->painterFontValid = true;
     }
 }

@@ -15,6 +15,7 @@
 #include "tests/support/GuiTest.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace anagrafica::test {
@@ -159,6 +160,27 @@ TEST_P(UnitaTest, ANewCadastralRowRepeatsTheSheetAndASecondPrincipalClearsTheFir
     EXPECT_EQ(Int("select count(*) from Subalterni where idUnita=" + std::to_string(idUnita[0])), 2);
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_NE(Messaggi[0].find("L'utente ha annullato l'eliminazione della scheda."), std::string::npos) << Messaggi[0];
+}
+
+TEST_P(UnitaTest, TheListShowsAHoldersNewNameAfterAWrite)
+{
+    TfrmUnita* form = Apri();
+    db::TDataSet* unita = form->Master();
+    ASSERT_NE(unita, nullptr);
+    const auto proprietario = [&](int riga) {
+        const db::TDisplayRecord record(*unita, riga);
+        return std::pair(GetFieldAsInt(unita, "idProprietarioUni"),
+                         contesto::test::Utf8(GetFieldAsString(unita, "calProprietario")));
+    };
+    int riga = 0;
+    for (int r = 1; r <= unita->RecordCount() && riga == 0; ++r)
+        if (r != unita->RecNo() && proprietario(r).first != 0)
+            riga = r;
+    ASSERT_NE(riga, 0);
+    const auto [persona, nome] = proprietario(riga);
+    EXPECT_FALSE(nome.empty());
+    Exec("update Persone set Nominativo='VERDI ANNA' where idPersona=" + std::to_string(persona));
+    EXPECT_EQ(proprietario(riga).second, "VERDI ANNA");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, UnitaTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

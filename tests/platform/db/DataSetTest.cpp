@@ -852,6 +852,51 @@ TEST_P(DataSetTest, DisplayRecordsReuseCalculatedCellsUntilAnyWrite)
 }
 
 
+TEST_P(DataSetTest, ADisplayPassWorksEachRowOutOnceUntilAWriteOrANewReading)
+{
+    Persone.AddCalcField("calNome", TFieldType::ftString);
+    std::vector<int> calcolate;
+    Persone.OnCalcFields = [&](TDataSet* ds) {
+        calcolate.push_back(ds->FieldByName("idPersona")->AsInteger());
+        const ResultSet nome = Connection.Query("select Nome from Persone where idPersona = :id",
+                                                {{"id", ds->FieldByName("idPersona")->Value()}});
+        ds->FieldByName("calNome")->SetAsString(nome.RowCount() == 1 ? nome.Cells[0].ToString() : std::string());
+    };
+    const auto mostrato = [&](int riga) {
+        const TDisplayRecord record(Persone, riga);
+        return Persone.FieldByName("calNome")->AsString();
+    };
+    Persone.Open();
+    calcolate.clear();
+    {
+        const TDisplayPass passata(&Persone);
+        EXPECT_EQ(mostrato(3), "Rossi");
+        EXPECT_EQ(mostrato(4), "Bianchi");
+        {
+            const TDisplayPass interna(&Persone);
+            EXPECT_EQ(mostrato(3), "Rossi");
+        }
+        EXPECT_EQ(mostrato(4), "Bianchi");
+        EXPECT_EQ(calcolate, (std::vector<int>{3, 4})) << "each row once, nested passes included";
+
+        Connection.Execute("update Persone set Nome = 'Verdi' where idPersona = 3");
+        EXPECT_EQ(mostrato(3), "Verdi") << "a write ends the reuse";
+        EXPECT_EQ(mostrato(3), "Verdi");
+
+        Persone.Refresh();
+        calcolate.clear();
+        EXPECT_EQ(mostrato(4), "Bianchi");
+        EXPECT_EQ(calcolate, (std::vector<int>{4})) << "rows read again are worked out again";
+    }
+    calcolate.clear();
+    mostrato(4);
+    mostrato(4);
+    EXPECT_EQ(calcolate, (std::vector<int>{4, 4})) << "without a pass every display record works its row out";
+
+    const TDisplayPass nessuna(nullptr);
+    EXPECT_EQ(mostrato(4), "Bianchi");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, DataSetTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace

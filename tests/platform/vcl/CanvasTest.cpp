@@ -161,6 +161,31 @@ TEST(CanvasTest, FontResolutionIsTheDevicesAndSizeSurvivesAssign)
     EXPECT_NEAR(printerHeight, screenHeight * 600.0 / 96.0, 7.0);
 }
 
+TEST(CanvasTest, CanvasesMeasureInTheirOwnFontWhateverCameBefore)
+{
+    // Canvases come and go one after another, as a grid's cells; each measures with its own face, style and size.
+    QImage image = WhiteImage(10, 10);
+    const auto width = [&](const char* name, int size, TFontStyles style) {
+        TCanvas canvas(&image);
+        canvas.Font().SetName(QString::fromLatin1(name));
+        canvas.Font().SetSize(size);
+        canvas.Font().SetStyle(style);
+        return canvas.TextWidth(QStringLiteral("iiii MMMM"));
+    };
+    const int regular = width("Verdana", 10, {});
+    const int bold = width("Verdana", 10, fsBold);
+    EXPECT_GT(bold, regular);
+    EXPECT_GT(width("Verdana", 20, {}), regular);
+    EXPECT_NE(width("Courier New", 10, {}), regular);
+    EXPECT_EQ(width("Verdana", 10, {}), regular);
+    EXPECT_EQ(width("Verdana", 10, fsBold), bold);
+    QImage printer = WhiteImage(10, 10, 600);
+    TCanvas printerCanvas(&printer);
+    printerCanvas.Font().SetName(QStringLiteral("Verdana"));
+    printerCanvas.Font().SetSize(10);
+    EXPECT_NEAR(printerCanvas.TextWidth(QStringLiteral("iiii MMMM")), regular * 600.0 / 96.0, 12.0);
+}
+
 TEST(CanvasTest, TextOutPlacesTheTopOfTheTextCell)
 {
     QImage image = WhiteImage(120, 60);

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QLineEdit>
 
+#include <map>
+
 using namespace vcl;
 
 namespace db::test {
@@ -205,6 +207,37 @@ TEST_P(DataAwareTest, PaintingAThousandRowsMovesNoCursor)
     EXPECT_EQ(scrolls, 0);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(Spese.RecNo(), 500);
+}
+
+TEST_P(DataAwareTest, APaintWorksEachRowsCalculatedFieldsOutOnce)
+{
+    Connection.Execute("insert into Spese (Descrizione, Importo, idTipo) values ('Gas', 12, 3)");
+    Spese.AddCalcField("calTipo", TFieldType::ftString);
+    std::map<int, int> volte;
+    Spese.OnCalcFields = [&](TDataSet* ds) {
+        ++volte[ds->FieldByName("idSpesa")->AsInteger()];
+        const ResultSet tipo = Connection.Query("select Nome from Tipi where idTipo = :t",
+                                                {{"t", ds->FieldByName("idTipo")->Value()}});
+        ds->FieldByName("calTipo")->SetAsString(tipo.RowCount() == 1 ? tipo.Cells[0].ToString() : std::string());
+    };
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int colonna = ColumnOf(grid, "calTipo");
+    ASSERT_GE(colonna, 0);
+    ASSERT_GT(grid->ColumnCount(), 3);
+    volte.clear();
+    grid->viewport()->grab();
+    // The current row is the data set's own record; the other two are painted through display records.
+    EXPECT_EQ(volte, (std::map<int, int>{{2, 1}, {3, 1}}));
+    EXPECT_EQ(grid->model()->index(2, colonna).data().toString(), QStringLiteral("Gas"));
+
+    // A name changed between two paints shows in the next one.
+    Connection.Execute("update Tipi set Nome = 'Metano' where idTipo = 3");
+    volte.clear();
+    grid->viewport()->grab();
+    EXPECT_EQ(volte, (std::map<int, int>{{2, 1}, {3, 1}}));
+    EXPECT_EQ(grid->model()->index(2, colonna).data().toString(), QStringLiteral("Metano"));
 }
 
 TEST_P(DataAwareTest, LookupComboShowsTheListTextAndWritesTheKey)
