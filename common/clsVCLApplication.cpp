@@ -535,8 +535,11 @@ int clsVCLApplication::CallHelperDll(const vornbase::clsXML& request, clsString&
 {
     answer = clsString();
     try {
-        if (!Helper->IsLoaded() && !Helper->Load(clsString::FromStdString(CartellaProgramma()) + HelperLibraryName))
-            Helper->Load(HelperLibraryName);
+        // The program folder first, then the folder it was built in, then the system's search order.
+        for (const clsString& folder : {clsString::FromStdString(CartellaProgramma()), clsString(CONDAVERO_HELPER_FOLDER),
+                                        clsString()})
+            if (!Helper->IsLoaded())
+                Helper->Load(folder + HelperLibraryName);
         if (!Helper->IsLoaded()) {
             MostraInformazione("Non trovo VornCall.DLL!\n\nProva ad aggiornare il programma ed eventualmente "
                                "contatta l'assistenza.");
