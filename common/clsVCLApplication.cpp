@@ -613,7 +613,9 @@ clsString clsVCLApplication::UploadFileInParts(const clsString& address, const c
                          "%");
             in.read(buffer.data(), pieceSize);
             const std::streamsize read = in.gcount();
-            if (read <= 0 || !ScriviFileDaMemoria(piece.SystemPath(), buffer.data(), read)) {
+            // The piece file is the upload's own scratch file: written in place, no safe replace needed.
+            std::ofstream out(piece.SystemPath(), std::ios::binary | std::ios::trunc);
+            if (read <= 0 || !out.write(buffer.data(), read) || (out.close(), !out)) {
                 success = false;
                 break;
             }

@@ -88,19 +88,23 @@ bool IsAuthorization(const std::string& name)
 
 }  // namespace
 
-int RunWeb(const WebCommand& command, std::string& answer)
+int RunWeb(const WebCommand& command, std::string& answer, CURL* reuse)
 {
     answer.clear();
     if (command.url.empty()) {
         answer = "Indirizzo mancante";
         return kBadRequest;
     }
-    CurlHandle curl = NewCurl();
-    if (!curl) {
+    CurlHandle own;
+    if (reuse != nullptr)
+        ResetCurl(reuse);
+    else
+        own = NewCurl();
+    CURL* handle = reuse != nullptr ? reuse : own.get();
+    if (handle == nullptr) {
         answer = "Libreria di rete non disponibile";
         return kTransportError;
     }
-    CURL* handle = curl.get();
     const bool get = command.method == "get";
     bool hasBody = false;
     for (const auto& [name, value] : command.fields)

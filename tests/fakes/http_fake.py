@@ -92,6 +92,8 @@ def multipart(body, boundary):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out as two writes: without this a kept-alive connection waits for delayed ACKs.
+    disable_nagle_algorithm = True
 
     def log_message(self, *args):
         pass
