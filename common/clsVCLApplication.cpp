@@ -577,11 +577,10 @@ bool clsVCLApplication::Download(const clsString& address, const clsString& file
     clsStrings parameters;
     const clsString url = parameters.ParseUrl(address, true, false);
     clsString answer;
-    if (!WebRequest(url, answer, parameters, parameters.Count() == 0 ? 1 : 0))
+    // An empty answer replaces no file: what an earlier download stored stays.
+    if (!WebRequest(url, answer, parameters, parameters.Count() == 0 ? 1 : 0) || answer.IsEmpty())
         return false;
-    if (!fileName.IsEmpty() && !ScriviFileDaMemoria(fileName.SystemPath(), answer.Text(), answer.Length()))
-        return false;
-    return !answer.IsEmpty();
+    return fileName.IsEmpty() || ScriviFileDaMemoria(fileName.SystemPath(), answer.Text(), answer.Length());
 }
 
 clsString clsVCLApplication::UploadFileInParts(const clsString& address, const clsString& file,

@@ -91,6 +91,7 @@ TEST_F(HelperLibraryTest, DownloadPostsTheQueryAndStoresTheAnswer)
         << "no file named: nothing written, the answer still counts";
     EXPECT_FALSE(App->Download(clsString(web.Url("/vuota").c_str()), clsString(target.c_str())))
         << "an empty answer is a failed download";
+    EXPECT_EQ(ReadFile(target), "contenuto scaricato") << "and leaves the file stored before";
     EXPECT_FALSE(App->Download(clsString(web.Url("/manca").c_str()), clsString(Folder.File("manca.txt").c_str())));
     EXPECT_FALSE(std::filesystem::exists(Folder.File("manca.txt"))) << "an HTTP error stores nothing";
 
