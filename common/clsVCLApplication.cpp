@@ -535,8 +535,11 @@ int clsVCLApplication::CallHelperDll(const vornbase::clsXML& request, clsString&
 {
     answer = clsString();
     try {
-        if (!Helper->IsLoaded() && !Helper->Load(clsString::FromStdString(CartellaProgramma()) + HelperLibraryName))
-            Helper->Load(HelperLibraryName);
+        // The program folder first, then the folder it was built in, then the system's search order.
+        for (const clsString& folder : {clsString::FromStdString(CartellaProgramma()), clsString(CONDAVERO_HELPER_FOLDER),
+                                        clsString()})
+            if (!Helper->IsLoaded())
+                Helper->Load(folder + HelperLibraryName);
         if (!Helper->IsLoaded()) {
             MostraInformazione("Non trovo VornCall.DLL!\n\nProva ad aggiornare il programma ed eventualmente "
                                "contatta l'assistenza.");
@@ -574,11 +577,10 @@ bool clsVCLApplication::Download(const clsString& address, const clsString& file
     clsStrings parameters;
     const clsString url = parameters.ParseUrl(address, true, false);
     clsString answer;
-    if (!WebRequest(url, answer, parameters, parameters.Count() == 0 ? 1 : 0))
+    // An empty answer replaces no file: what an earlier download stored stays.
+    if (!WebRequest(url, answer, parameters, parameters.Count() == 0 ? 1 : 0) || answer.IsEmpty())
         return false;
-    if (!fileName.IsEmpty() && !ScriviFileDaMemoria(fileName.SystemPath(), answer.Text(), answer.Length()))
-        return false;
-    return !answer.IsEmpty();
+    return fileName.IsEmpty() || ScriviFileDaMemoria(fileName.SystemPath(), answer.Text(), answer.Length());
 }
 
 clsString clsVCLApplication::UploadFileInParts(const clsString& address, const clsString& file,
@@ -610,7 +612,9 @@ clsString clsVCLApplication::UploadFileInParts(const clsString& address, const c
                          "%");
             in.read(buffer.data(), pieceSize);
             const std::streamsize read = in.gcount();
-            if (read <= 0 || !ScriviFileDaMemoria(piece.SystemPath(), buffer.data(), read)) {
+            // The piece file is the upload's own scratch file: written in place, no safe replace needed.
+            std::ofstream out(piece.SystemPath(), std::ios::binary | std::ios::trunc);
+            if (read <= 0 || !out.write(buffer.data(), read) || (out.close(), !out)) {
                 success = false;
                 break;
             }

@@ -107,7 +107,7 @@ Request ReadRequest(const char* bytes, int length)
     return request;
 }
 
-int Execute(const Request& request, std::string& answer)
+int Execute(const Request& request, std::string& answer, void* webHandle)
 {
     answer.clear();
     if (!request.error.empty()) {
@@ -120,7 +120,7 @@ int Execute(const Request& request, std::string& answer)
         std::string part;
         int result = 0;
         if (kind == 0)
-            result = RunWeb(request.web[web++], part);
+            result = RunWeb(request.web[web++], part, static_cast<CURL*>(webHandle));
         else if (kind == 1)
             result = RunMail(request.mail[mail++], part);
         else {

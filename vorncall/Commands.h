@@ -46,7 +46,8 @@ struct Request {
 // Reads the scrambled document text the program sends.
 Request ReadRequest(const char* bytes, int length);
 
-// Carries out a request; 0 when every command succeeded. The answer is the text handed back to the program.
-int Execute(const Request& request, std::string& answer);
+// Carries out a request; 0 when every command succeeded. The answer is the text handed back to the program. Web
+// requests use the handle given, when there is one.
+int Execute(const Request& request, std::string& answer, void* webHandle = nullptr);
 
 }  // namespace vorncall

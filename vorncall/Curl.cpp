@@ -1,29 +1,47 @@
 #include "vorncall/Curl.h"
 
 #include <filesystem>
-#include <mutex>
 
 namespace vorncall {
 
+namespace {
+
+// libcurl's global state lives as long as the library that set it up: a program may unload it and load it again.
+struct GlobalCurl {
+    GlobalCurl() { ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
+    ~GlobalCurl()
+    {
+        if (ready)
+            curl_global_cleanup();
+    }
+    bool ready = false;
+};
+
+}  // namespace
+
 void InitCurl()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static const GlobalCurl global;
+}
+
+void ResetCurl(CURL* handle)
+{
+    curl_easy_reset(handle);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 30L);
+    // A server that sends nothing for two minutes is given up.
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 120L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
 }
 
 CurlHandle NewCurl()
 {
     InitCurl();
     CurlHandle handle(curl_easy_init());
-    if (handle) {
-        curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT, 30L);
-        // A server that sends nothing for two minutes is given up.
-        curl_easy_setopt(handle.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(handle.get(), CURLOPT_LOW_SPEED_TIME, 120L);
-        curl_easy_setopt(handle.get(), CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(handle.get(), CURLOPT_SSL_VERIFYHOST, 2L);
-    }
+    if (handle)
+        ResetCurl(handle.get());
     return handle;
 }
 

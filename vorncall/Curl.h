@@ -19,6 +19,8 @@ using CurlMime = std::unique_ptr<curl_mime, CurlDeleter>;
 // Initialises libcurl once per process.
 void InitCurl();
 CurlHandle NewCurl();
+// The handle back to the state NewCurl gives, its open connections kept for the next request.
+void ResetCurl(CURL* handle);
 void Append(CurlList& list, const std::string& line);
 // Certificates are always checked; a PEM file adds trust for servers with their own certificate.
 void SetTrust(CURL* handle, const std::string& trustedCertificates);

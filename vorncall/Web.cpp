@@ -73,29 +73,38 @@ std::string Now()
     return text;
 }
 
-bool IsAuthorization(const std::string& name)
+bool IsHeader(const std::string& name, const std::string& lowerName)
 {
     std::string lower;
     for (const char c : name)
         lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return lower == "authorization" || lower == "proxy-authorization";
+    return lower == lowerName;
+}
+
+bool IsAuthorization(const std::string& name)
+{
+    return IsHeader(name, "authorization") || IsHeader(name, "proxy-authorization");
 }
 
 }  // namespace
 
-int RunWeb(const WebCommand& command, std::string& answer)
+int RunWeb(const WebCommand& command, std::string& answer, CURL* reuse)
 {
     answer.clear();
     if (command.url.empty()) {
         answer = "Indirizzo mancante";
         return kBadRequest;
     }
-    CurlHandle curl = NewCurl();
-    if (!curl) {
+    CurlHandle own;
+    if (reuse != nullptr)
+        ResetCurl(reuse);
+    else
+        own = NewCurl();
+    CURL* handle = reuse != nullptr ? reuse : own.get();
+    if (handle == nullptr) {
         answer = "Libreria di rete non disponibile";
         return kTransportError;
     }
-    CURL* handle = curl.get();
     const bool get = command.method == "get";
     bool hasBody = false;
     for (const auto& [name, value] : command.fields)
@@ -109,6 +118,7 @@ int RunWeb(const WebCommand& command, std::string& answer)
     CurlMime mime;
     std::string traceHeaders;
     std::string traceFields;
+    bool hasContentType = false;
     // Files first checked, so that a missing one sends nothing.
     for (const auto& [name, value] : command.fields) {
         if (name.size() > 1 && name[0] == '?') {
@@ -138,6 +148,7 @@ int RunWeb(const WebCommand& command, std::string& answer)
             traceFields += name.substr(1) + " = <" + value + ">\n";
         } else if (name[0] == ':' && name.size() > 1) {
             Append(headers, name.substr(1) + ": " + value);
+            hasContentType = hasContentType || IsHeader(name.substr(1), "content-type");
             traceHeaders += name.substr(1) + ": " + (IsAuthorization(name.substr(1)) ? "***" : value) + "\n";
         } else if (name == "!") {
             body = value;
@@ -172,6 +183,12 @@ int RunWeb(const WebCommand& command, std::string& answer)
     if (mime) {
         curl_easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
     } else if (hasBody) {
+        // A body whose kind the caller did not name is not taken for a form.
+        if (!hasContentType) {
+            const std::size_t first = body.find_first_not_of(" \r\n\t");
+            const bool json = first != std::string::npos && (body[first] == '{' || body[first] == '[');
+            Append(headers, json ? "Content-Type: application/json" : "Content-Type: text/plain; charset=UTF-8");
+        }
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str());
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     } else if (!get) {

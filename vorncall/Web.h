@@ -1,6 +1,8 @@
 #pragma once
 #include "vorncall/Commands.h"
 
+#include <curl/curl.h>
+
 #include <string>
 
 namespace vorncall {
@@ -10,6 +12,7 @@ namespace vorncall {
 // opt-in, to which the request and answer are appended with Authorization and every "#hideinlogfile" value as
 // "***"; other names are form fields of a POST or PATCH, or query parameters of a GET or of a request with a body.
 // 0 with the answer's body; on failure the answer says why (an HTTP error keeps the server's body after it).
-int RunWeb(const WebCommand& command, std::string& answer);
+// A handle given is reused, with the connections it keeps open; else one is made for this request.
+int RunWeb(const WebCommand& command, std::string& answer, CURL* reuse = nullptr);
 
 }  // namespace vorncall

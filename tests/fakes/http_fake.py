@@ -92,6 +92,8 @@ def multipart(body, boundary):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out as two writes: without this a kept-alive connection waits for delayed ACKs.
+    disable_nagle_algorithm = True
 
     def log_message(self, *args):
         pass
@@ -140,6 +142,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
     do_DELETE = handle_any
 
 
+def die_with_parent():
+    """A test program that ends without stopping the fake takes it along."""
+    try:
+        import ctypes
+        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGTERM)
+    except (OSError, AttributeError):
+        pass
+
+
 def main():
     global OPTIONS
     parser = argparse.ArgumentParser()
@@ -147,13 +158,15 @@ def main():
     parser.add_argument("--tls", action="store_true")
     parser.add_argument("--keep-bytes", type=int, default=1 << 20)
     OPTIONS = parser.parse_args()
+    die_with_parent()
     os.makedirs(OPTIONS.folder, exist_ok=True)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     if OPTIONS.tls:
         cert = os.path.join(OPTIONS.folder, "cert.pem")
         key = os.path.join(OPTIONS.folder, "key.pem")
         subprocess.run(
-            ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+            ["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+             "-nodes", "-keyout", key, "-out", cert,
              "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"],
             check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)

@@ -26,7 +26,8 @@ def make_certificate(folder):
     key = os.path.join(folder, "key.pem")
     if not (os.path.exists(cert) and os.path.exists(key)):
         subprocess.run(
-            ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+            ["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+             "-nodes", "-keyout", key, "-out", cert,
              "-days", "2", "-subj", "/CN=127.0.0.1",
              "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"],
             check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -66,6 +67,15 @@ class Handler:
         return "250 Message accepted"
 
 
+def die_with_parent():
+    """A test program that ends without stopping the fake takes it along."""
+    try:
+        import ctypes
+        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGTERM)
+    except (OSError, AttributeError):
+        pass
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
@@ -74,6 +84,7 @@ def main():
     parser.add_argument("--password", default="")
     parser.add_argument("--refuse", action="append", default=[])
     options = parser.parse_args()
+    die_with_parent()
     # With implicit TLS the whole session is encrypted: the library's warning about AUTH without STARTTLS does
     # not apply.
     warnings.filterwarnings("ignore")
@@ -88,7 +99,7 @@ def main():
                 return AuthResult(success=False, handled=False)
             ok = (data.login.decode("utf-8", "replace") == options.user
                   and data.password.decode("utf-8", "replace") == options.password)
-            return AuthResult(success=ok, auth_data=data)
+            return AuthResult(success=ok, handled=False, auth_data=data)
 
     handler = Handler(options.folder, options.refuse)
 

@@ -1,5 +1,5 @@
-// The five entry points of libVornCall.so. Each user handle keeps the pieces of its last answer; handles may be
-// used from several threads, one request at a time per handle.
+// The five entry points of libVornCall.so. Each user handle keeps the pieces of its last answer and its web
+// connections; handles may be used from several threads, one request at a time per handle.
 #include "vorncall/Commands.h"
 #include "vorncall/Curl.h"
 
@@ -16,48 +16,60 @@ constexpr std::size_t kPieceSize = 1 << 20;
 
 struct User {
     std::deque<std::string> pieces;
+    // Kept between requests, so that requests to the same server reuse its connection.
+    vorncall::CurlHandle web;
 };
 
 std::mutex usersLock;
-std::map<int, User> users;
 int lastUser = 0;
+
+// Made after libcurl's global state, so that the handles left in it are freed before that state.
+std::map<int, User>& Users()
+{
+    vorncall::InitCurl();
+    static std::map<int, User> users;
+    return users;
+}
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int CallRegisterUser()
 {
-    vorncall::InitCurl();
     std::lock_guard lock(usersLock);
     const int user = ++lastUser;
-    users[user];
+    Users()[user];
     return user;
 }
 
 extern "C" __attribute__((visibility("default"))) int CallFreeUser(int user)
 {
     std::lock_guard lock(usersLock);
-    return users.erase(user) == 1 ? 0 : 1;
+    return Users().erase(user) == 1 ? 0 : 1;
 }
 
 extern "C" __attribute__((visibility("default"))) int CallExecute(int user, const char* request, int length)
 {
+    CURL* web = nullptr;
     {
         std::lock_guard lock(usersLock);
-        const auto found = users.find(user);
-        if (found == users.end())
+        const auto found = Users().find(user);
+        if (found == Users().end())
             return vorncall::kBadRequest;
         found->second.pieces.clear();
+        if (!found->second.web)
+            found->second.web = vorncall::NewCurl();
+        web = found->second.web.get();
     }
     std::string answer;
     int result = vorncall::kBadRequest;
     try {
-        result = vorncall::Execute(vorncall::ReadRequest(request, length), answer);
+        result = vorncall::Execute(vorncall::ReadRequest(request, length), answer, web);
     } catch (const std::exception& error) {
         answer = error.what();
     }
     std::lock_guard lock(usersLock);
-    const auto found = users.find(user);
-    if (found == users.end())
+    const auto found = Users().find(user);
+    if (found == Users().end())
         return result;
     for (std::size_t at = 0; at < answer.size(); at += kPieceSize)
         found->second.pieces.push_back(answer.substr(at, kPieceSize));
@@ -67,8 +79,8 @@ extern "C" __attribute__((visibility("default"))) int CallExecute(int user, cons
 extern "C" __attribute__((visibility("default"))) int CallGetBufferSize(int user)
 {
     std::lock_guard lock(usersLock);
-    const auto found = users.find(user);
-    if (found == users.end() || found->second.pieces.empty())
+    const auto found = Users().find(user);
+    if (found == Users().end() || found->second.pieces.empty())
         return 0;
     return static_cast<int>(found->second.pieces.front().size());
 }
@@ -78,8 +90,8 @@ extern "C" __attribute__((visibility("default"))) int CallGetBufferSize(int user
 extern "C" __attribute__((visibility("default"))) int CallPopBuffer(int user, char* buffer, int size)
 {
     std::lock_guard lock(usersLock);
-    const auto found = users.find(user);
-    if (found == users.end() || found->second.pieces.empty())
+    const auto found = Users().find(user);
+    if (found == Users().end() || found->second.pieces.empty())
         return 1;
     std::string& piece = found->second.pieces.front();
     if (buffer == nullptr || size < 0 || static_cast<std::size_t>(size) < piece.size())

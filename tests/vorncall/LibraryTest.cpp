@@ -1,0 +1,150 @@
+// The helper library through its entry points (as the programs load it) and its web requests on their own.
+#include "common/clsVornCall.h"
+#include "tests/fakes/FakeServers.h"
+#include "vorncall/Commands.h"
+#include "vorncall/Web.h"
+
+#include "VornBase/XmlCommands.h"
+#include "VornBase/clsStrings.h"
+#include "VornBase/clsXML.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using condavero::fakes::HttpFake;
+using vornbase::clsString;
+using vornbase::clsXML;
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(HelperLibrary, LoadsOnceAndAnswersVoiceAsNotAvailable)
+{
+    condavero::clsVornCall missing;
+    EXPECT_FALSE(missing.Load("/nessuna/cartella/libVornCall.so"));
+    EXPECT_FALSE(missing.IsLoaded());
+    clsString answer("vecchia");
+    EXPECT_EQ(missing.Execute(clsXML(), answer), 1);
+    EXPECT_TRUE(answer.IsEmpty());
+
+    condavero::clsVornCall helper;
+    ASSERT_TRUE(helper.Load(CONDAVERO_HELPER_LIBRARY));
+    EXPECT_TRUE(helper.Load("/nessuna/cartella/libVornCall.so")) << "already loaded: the path is not read again";
+
+    clsXML voice;
+    voice.AddElement("voice")->SetAttribute("engine", "VOICE");
+    voice.FindChild("voice")->AddValue("text", "buongiorno");
+    EXPECT_EQ(helper.Execute(voice, answer), vorncall::kVoiceUnavailable);
+    EXPECT_STREQ(answer.Text(), "Errore\r\nnot available");
+
+    clsXML unknown;
+    unknown.BuildFromPattern("vorn(commands(command))");
+    unknown.FindPath("vorn/commands/command")->SetAttribute("type", "ftp");
+    EXPECT_EQ(helper.Execute(unknown, answer), vorncall::kBadRequest);
+    EXPECT_STREQ(answer.Text(), "Errore\r\nComando sconosciuto: ftp");
+}
+
+TEST(HelperLibrary, ALongAnswerComesBackWhole)
+{
+    HttpFake web;
+    ASSERT_TRUE(web.Running()) << web.Error();
+    std::string body;
+    for (int i = 0; body.size() < 2'600'000; ++i)
+        body += std::to_string(i) + ",";
+    web.Script({{200, body}});
+    condavero::clsVornCall helper;
+    ASSERT_TRUE(helper.Load(CONDAVERO_HELPER_LIBRARY));
+    clsXML request;
+    ASSERT_TRUE(vornbase::BuildFieldsCommand(request, web.Url("/lungo").c_str(), vornbase::clsStrings(), 1));
+    clsString answer;
+    EXPECT_EQ(helper.Execute(request, answer), 0);
+    EXPECT_EQ(answer.Length(), static_cast<int>(body.size()));
+    EXPECT_EQ(std::string(answer.Text(), answer.Length()), body);
+}
+
+TEST(HelperLibrary, HeadersBodyAndAnOptInTraceWithoutSecrets)
+{
+    HttpFake web;
+    ASSERT_TRUE(web.Running()) << web.Error();
+    web.Script({{200, "{\"esito\":\"ok\"}"}});
+    const std::string trace =
+        (std::filesystem::temp_directory_path() / ("vorncall-trace-" + std::to_string(getpid()) + ".txt")).string();
+    std::filesystem::remove(trace);
+    vorncall::WebCommand command;
+    command.method = "post";
+    command.url = web.Url("/fatture");
+    command.fields = {{":Authorization", "Bearer segreto123"},
+                      {":X-Lotto", "7"},
+                      {"!", "{\"utente\":\"rossi\",\"chiave\":\"k-999\"}"},
+                      {"pagina", "2"},
+                      {"#logfile", trace},
+                      {"#hideinlogfile", "k-999"}};
+    std::string answer;
+    ASSERT_EQ(vorncall::RunWeb(command, answer), 0) << answer;
+    EXPECT_EQ(answer, "{\"esito\":\"ok\"}");
+
+    const auto requests = web.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Header("authorization"), "Bearer segreto123");
+    EXPECT_EQ(requests[0].Header("x-lotto"), "7");
+    EXPECT_EQ(requests[0].body, "{\"utente\":\"rossi\",\"chiave\":\"k-999\"}");
+    EXPECT_EQ(requests[0].query, "pagina=2") << "beside a body, plain names are query parameters";
+
+    const std::string written = ReadFile(trace);
+    EXPECT_NE(written.find("/fatture?pagina=2"), std::string::npos) << written;
+    EXPECT_NE(written.find("{\"esito\":\"ok\"}"), std::string::npos);
+    EXPECT_EQ(written.find("segreto123"), std::string::npos) << written;
+    EXPECT_EQ(written.find("k-999"), std::string::npos) << written;
+    struct stat info{};
+    ASSERT_EQ(stat(trace.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::filesystem::remove(trace);
+}
+
+TEST(HelperLibrary, FailuresSendNothingOrSayWhy)
+{
+    HttpFake web;
+    ASSERT_TRUE(web.Running()) << web.Error();
+    web.Script({{500, "guasto"}});
+    std::string answer;
+    vorncall::WebCommand upload{"post", web.Url("/carica"), {{"?archivi", "/nessuna/cartella/a.zip"}}, ""};
+    EXPECT_EQ(vorncall::RunWeb(upload, answer), vorncall::kBadRequest);
+    EXPECT_EQ(answer, "File non trovato: /nessuna/cartella/a.zip");
+    EXPECT_TRUE(web.Requests().empty());
+
+    vorncall::WebCommand failing{"get", web.Url("/x"), {}, ""};
+    EXPECT_EQ(vorncall::RunWeb(failing, answer), vorncall::kHttpError);
+    EXPECT_EQ(answer, "HTTP 500\r\nguasto");
+
+    vorncall::WebCommand closed{"get", "http://127.0.0.1:1/", {}, ""};
+    EXPECT_EQ(vorncall::RunWeb(closed, answer), vorncall::kTransportError);
+    EXPECT_FALSE(answer.empty());
+
+    vorncall::WebCommand other{"get", "file:///etc/passwd", {}, ""};
+    EXPECT_EQ(vorncall::RunWeb(other, answer), vorncall::kTransportError) << "only http and https";
+}
+
+TEST(HelperLibrary, HttpsChecksTheCertificate)
+{
+    HttpFake web(true);
+    ASSERT_TRUE(web.Running()) << web.Error();
+    std::string answer;
+    vorncall::WebCommand command{"get", web.Url("/s"), {}, ""};
+    EXPECT_EQ(vorncall::RunWeb(command, answer), vorncall::kTransportError);
+    EXPECT_TRUE(web.Requests().empty());
+    command.trustedCertificates = web.CertificateFile();
+    EXPECT_EQ(vorncall::RunWeb(command, answer), 0) << answer;
+    EXPECT_EQ(answer, "[OK]");
+}
+
+}  // namespace
