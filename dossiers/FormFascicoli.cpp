@@ -296,12 +296,7 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
         QStringLiteral("NB: senza Persona/Fornitore => verr\u00E0 spedito a tutti i destinatari comuni"), tbsDocumento));
     tbsAnteprima = pagDatiContenuti->AddPage(QStringLiteral("tbsAnteprima"), QStringLiteral("Anteprima"));
     pdfDocumento = new QPdfDocument(this);
-    pdfAnteprima = new QPdfView(tbsAnteprima);
-    pdfAnteprima->setObjectName(QStringLiteral("pdfAnteprima"));
-    pdfAnteprima->setDocument(pdfDocumento);
-    pdfAnteprima->setPageMode(QPdfView::PageMode::MultiPage);
-    pdfAnteprima->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    (new QVBoxLayout(tbsAnteprima))->addWidget(pdfAnteprima);
+    new QVBoxLayout(tbsAnteprima);
 
     tbsStorico = pag->AddPage(QStringLiteral("tbsStorico"), QStringLiteral("Storico"));
     auto* storico = new QVBoxLayout(tbsStorico);
@@ -354,6 +349,7 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
 
 TfrmFascicoli::~TfrmFascicoli()
 {
+
     if (frmFascicoli == this)
         frmFascicoli = nullptr;
 }
@@ -682,6 +678,15 @@ void TfrmFascicoli::AggiornaAnteprima()
 {
     if (pagDatiContenuti->ActivePage() != tbsAnteprima || Contenuti() == nullptr)
         return;
+    if (pdfAnteprima == nullptr) {
+        // Made on first use: the viewer's kinetic scrolling registers a gesture recognizer that outlives it.
+        pdfAnteprima = new QPdfView(tbsAnteprima);
+        pdfAnteprima->setObjectName(QStringLiteral("pdfAnteprima"));
+        pdfAnteprima->setDocument(pdfDocumento);
+        pdfAnteprima->setPageMode(QPdfView::PageMode::MultiPage);
+        pdfAnteprima->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        tbsAnteprima->layout()->addWidget(pdfAnteprima);
+    }
     const QString percorso = condavero::ToQt(GetFieldAsString(Contenuti(), "Documento"));
     if (!percorso.isEmpty() && QFileInfo::exists(percorso))
         pdfDocumento->load(percorso);

@@ -102,7 +102,10 @@ vcl::TButton* Comando(QWidget* padre, QLayout* riga, const char* nome, const cha
 // A text node's own value; any other node written back as compact JSON.
 clsString TestoNodo(const vornbase::clsXML& nodo)
 {
-    return nodo.ChildCount() == 0 ? nodo.GetValue() : nodo.ToJson(clsString(), true);
+    std::string testo = nodo.ToJson(clsString(), true).ToStdString();
+    if (testo.size() >= 2 && testo.front() == '"' && testo.back() == '"')
+        testo = testo.substr(1, testo.size() - 2);
+    return testo.empty() ? nodo.GetValue() : clsString(testo.c_str());
 }
 
 void CercaMessaggi(const vornbase::clsXML& nodo, std::vector<const vornbase::clsXML*>& trovati)

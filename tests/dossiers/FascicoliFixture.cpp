@@ -63,6 +63,7 @@ void FascicoliTest::Archivio(const std::vector<std::string>& altro)
             "insert into Fornitori(idFornitore,Ditta,Ordine,EMail,PEC,Indirizzo,CAP,Comune,Provincia,CF,PIVA) "
             "values(51,'Studio Amm',2,'studio@esempio.it','studio@pec.esempio.it','Corso Italia 1','00100','Roma',"
             "'RM','STDMMM80A01H501X','01234567890')",
+            "insert into Defaults(idAmministratore) select 51 where not exists(select idAmministratore from Defaults)",
             "update Defaults set idAmministratore=51",
         };
         righe.insert(righe.end(), altro.begin(), altro.end());
