@@ -17,6 +17,9 @@ ScrambleKey DerivedKey(std::int32_t value) noexcept;
 // The key under which the programs and the helper library scramble the command documents they exchange.
 ScrambleKey HelperChannelKey() noexcept;
 
+// The key text of the saved passwords of the dispatch accounts (28 bytes).
+const char* DispatchPasswordKey() noexcept;
+
 void ScrambleBuffer(const ScrambleKey& key, unsigned char* bytes, int length) noexcept;
 // The exact inverse of ScrambleBuffer.
 void UnscrambleBuffer(const ScrambleKey& key, unsigned char* bytes, int length) noexcept;

@@ -1,8 +1,10 @@
 #pragma once
-// What the dossier rules use of the dossiers subsystem before it is built.
+// The sender data of a dossier.
 namespace db {
 class TDataSet;
 }
 
-// Fills the sender fields of a new dossier. Least form until the dossiers are built: it fills nothing.
-void ImpostaMittenteFascicolo(db::TDataSet* dataSet);
+// Fills the sender columns of the dossier row (in edit or insert state) from its condominium (daCondominio) or from
+// the administrator supplier of the defaults; a null source value empties the column, no source row copies
+// nothing. The caller posts the row. Returns 1.
+int ImpostaMittenteFascicolo(db::TDataSet* dataSet, bool daCondominio = false);

@@ -6,6 +6,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/Registrazioni.h"
+#include "dossiers/RegistraFascicoli.h"
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
@@ -44,4 +45,5 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraFormFattureElettroniche();
     RegistraFormAnagrafica();
     RegistraFormFlussi();
+    RegistraFormFascicoli();
 }

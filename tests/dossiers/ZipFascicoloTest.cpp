@@ -33,12 +33,14 @@ protected:
         fs::create_directories(Root);
         Gestione.WriteSetting(clsString("Archivi"), clsString((Root + "/Archivi").c_str()));
         Engine->LoadSettings();
-        ASSERT_TRUE(Engine->CreateFolders());
         Cartella = Utf8(Engine->DossiersFolder());
+        ASSERT_EQ(Cartella, Root + "/Archivi/Fascicoli");
+        fs::create_directories(Cartella);
     }
     void TearDown() override
     {
-        fs::permissions(Cartella, fs::perms::owner_all, fs::perm_options::add);
+        std::error_code errore;
+        fs::permissions(Cartella, fs::perms::owner_all, fs::perm_options::add, errore);
         fs::remove_all(Root);
         ArchivioTest::TearDown();
     }

@@ -1,0 +1,3 @@
+#pragma once
+// Binds the dossier forms to their names in the form factory.
+void RegistraFormFascicoli();
