@@ -16,6 +16,8 @@ namespace {
 // programs depend on these values: changing one makes every scrambled text already written unreadable.
 struct ScramblerConstants {
     ScrambleKey builtInKey{static_cast<std::int32_t>(0x5C1E93A7), static_cast<std::int32_t>(0x2B7D046F)};
+    // The channel between the programs and the helper library: both sides must hold the same pair.
+    ScrambleKey helperChannelKey{static_cast<std::int32_t>(0x71B4E2C9), static_cast<std::int32_t>(0x0D5A38F3)};
     std::uint32_t derivationTable[7]{0x9E3779B9u, 0x7F4A7C15u, 0xF39CC060u, 0x5CEDC834u,
                                      0x2545F491u, 0xB5026F5Au, 0x6A09E667u};
     std::uint32_t derivationMask = 0xA5C3E10Fu;
@@ -56,6 +58,11 @@ bool Disabled(const ScrambleKey& key, const void* bytes, int length) noexcept
 }
 
 } // namespace
+
+ScrambleKey HelperChannelKey() noexcept
+{
+    return kConstants.helperChannelKey;
+}
 
 ScrambleKey DerivedKey(std::int32_t value) noexcept
 {

@@ -14,6 +14,9 @@ struct ScrambleKey {
 // The key of the derived 32-bit value, with its sign extension as the enabling half.
 ScrambleKey DerivedKey(std::int32_t value) noexcept;
 
+// The key under which the programs and the helper library scramble the command documents they exchange.
+ScrambleKey HelperChannelKey() noexcept;
+
 void ScrambleBuffer(const ScrambleKey& key, unsigned char* bytes, int length) noexcept;
 // The exact inverse of ScrambleBuffer.
 void UnscrambleBuffer(const ScrambleKey& key, unsigned char* bytes, int length) noexcept;

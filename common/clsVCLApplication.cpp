@@ -7,6 +7,9 @@
 #include "common/clsVornCall.h"
 
 #include "VornBase/Scrambler.h"
+#include "VornBase/XmlCommands.h"
+#include "VornBase/clsPCollection.h"
+#include "VornBase/clsXML.h"
 
 #include "platform/db/DbError.h"
 #include "platform/settings/IniSettings.h"
@@ -23,6 +26,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -30,6 +35,7 @@ namespace condavero {
 
 using vornbase::clsString;
 using vornbase::clsStrings;
+using vornbase::clsXML;
 
 namespace {
 
@@ -39,6 +45,9 @@ clsVCLApplication* registered = nullptr;
 // Every program reading the same database must use the same two keys.
 constexpr int kRightsKey1 = 0x3C9A51E7;
 constexpr int kRightsKey2 = -1;
+
+// The setting naming a PEM file of certificates trusted besides the system's (a server with its own certificate).
+constexpr const char* kTrustedCertificates = "CertificatiFidati";
 
 std::string ToFile(const clsString& text)
 {
@@ -522,31 +531,128 @@ bool clsVCLApplication::Speak(const clsString&, bool, bool)
     return false;
 }
 
-int clsVCLApplication::CallHelperDll(const clsString& request, clsString& answer)
+int clsVCLApplication::CallHelperDll(const vornbase::clsXML& request, clsString& answer)
 {
+    answer = clsString();
     try {
-        if (!Helper->Load(clsString::FromStdString(CartellaProgramma() + "VornCall")))
+        if (!Helper->IsLoaded() && !Helper->Load(clsString::FromStdString(CartellaProgramma()) + HelperLibraryName))
+            Helper->Load(HelperLibraryName);
+        if (!Helper->IsLoaded()) {
+            MostraInformazione("Non trovo VornCall.DLL!\n\nProva ad aggiornare il programma ed eventualmente "
+                               "contatta l'assistenza.");
             return 1;
-        return Helper->Execute(request, answer);
+        }
+        // Servers with a certificate of their own (an office mail server) are trusted through the setting.
+        const clsString trusted = ReadSetting(clsString(kTrustedCertificates), clsString());
+        if (trusted.IsEmpty())
+            return Helper->Execute(request, answer);
+        vornbase::clsXML copy(request);
+        if (clsXML* commands = copy.FindPath("vorn/commands"))
+            for (int i = 0; i < commands->ChildCount(); ++i)
+                commands->ChildAt(i)->AddValue("cafile", trusted);
+        return Helper->Execute(copy, answer);
     } catch (...) {
         return 1;
     }
 }
 
-bool clsVCLApplication::Download(const clsString& address, const clsString& fileName)
+bool clsVCLApplication::WebRequest(const clsString& address, clsString& answer, const clsStrings& parameters,
+                                   int type)
 {
-    clsString answer;
-    if (CallHelperDll(address, answer) != 0 || answer.Length() == 0)
+    try {
+        vornbase::clsXML request;
+        if (!vornbase::BuildFieldsCommand(request, address, parameters, type))
+            return false;
+        return CallHelperDll(request, answer) == 0;
+    } catch (...) {
         return false;
-    if (fileName.Length() > 0)
-        ScriviFileDaMemoria(fileName.ToStdString(), answer.Text(), answer.Length());
-    return true;
+    }
 }
 
-void clsVCLApplication::UploadFileInParts(const vornbase::clsString&, const vornbase::clsString&,
-                                          const vornbase::clsString&, bool& success, int)
+bool clsVCLApplication::Download(const clsString& address, const clsString& fileName)
 {
-    success = false;
+    clsStrings parameters;
+    const clsString url = parameters.ParseUrl(address, true, false);
+    clsString answer;
+    if (!WebRequest(url, answer, parameters, parameters.Count() == 0 ? 1 : 0))
+        return false;
+    if (!fileName.IsEmpty() && !ScriviFileDaMemoria(fileName.SystemPath(), answer.Text(), answer.Length()))
+        return false;
+    return !answer.IsEmpty();
+}
+
+clsString clsVCLApplication::UploadFileInParts(const clsString& address, const clsString& file,
+                                               const clsString& fieldName, bool& ok, int pieceSize,
+                                               const clsStrings& extra)
+{
+    clsString answer;
+    const std::string path = file.SystemPath();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    const clsString fileField = clsString("?") + fieldName;
+    if (error || pieceSize <= 0 || size <= static_cast<std::uintmax_t>(pieceSize)) {
+        clsStrings parameters;
+        parameters.AddFrom(extra, false, false, false);
+        parameters.AddEntry(fileField, file);
+        ok = !error && WebRequest(address, answer, parameters, 0);
+        return answer;
+    }
+    bool success = false;
+    std::ifstream in(path, std::ios::binary);
+    const clsString folder = CartellaTemporanea(true);
+    const clsString piece = folder + "/" + file.ExtractFileName();
+    if (in && !folder.IsEmpty()) {
+        success = true;
+        std::vector<char> buffer(static_cast<std::size_t>(pieceSize));
+        for (std::uintmax_t offset = 0; offset < size && success; offset += static_cast<std::uintmax_t>(pieceSize)) {
+            ShowProgress(clsString("Invio ") +
+                         static_cast<int>(std::llround(static_cast<double>(offset) * 100.0 / static_cast<double>(size))) +
+                         "%");
+            in.read(buffer.data(), pieceSize);
+            const std::streamsize read = in.gcount();
+            if (read <= 0 || !ScriviFileDaMemoria(piece.SystemPath(), buffer.data(), read)) {
+                success = false;
+                break;
+            }
+            clsStrings parameters;
+            parameters.AddFrom(extra, false, false, false);
+            parameters.AddEntry(fileField, piece);
+            if (offset > 0)
+                parameters.AddEntry(clsString("append"), clsString("true"));
+            success = WebRequest(address, answer, parameters, 0) && answer.Lower().Contains(clsString("[ok]"));
+        }
+    }
+    ShowProgress(clsString(success ? "Invio 100%" : "Invio fallito!"));
+    in.close();
+    if (!folder.IsEmpty())
+        std::filesystem::remove_all(folder.SystemPath(), error);
+    ok = success;
+    return answer;
+}
+
+bool clsVCLApplication::SendMail(const clsString& host, const clsString& user, const clsString& password,
+                                 const clsString& from, const clsString& to, const clsString& cc, const clsString& bcc,
+                                 const clsString& subject, const clsString& body,
+                                 const vornbase::clsPCollection<clsString>& attachments, vornbase::clsXML& request,
+                                 clsString& answer)
+{
+    request.Clear();
+    clsString server = host.IsEmpty() ? clsString() : host + ";" + user + ";" + password;
+    const int built = vornbase::BuildMailCommand(request, server, from, to, cc, bcc, subject, body, attachments);
+    server.Clear(false, true);
+    if (built == 0)
+        return false;
+    // The parts go in as they are, so that a user or password holding ";" stays whole.
+    if (clsXML* serverNode = request.FindPath("vorn/commands/command/server")) {
+        serverNode->SetPathValue("host", host);
+        serverNode->SetPathValue("user", user);
+        serverNode->SetPathValue("password", password);
+    }
+    const bool sent = CallHelperDll(request, answer) == 0;
+    // The document stays with the caller: the password does not.
+    if (clsXML* serverNode = request.FindPath("vorn/commands/command/server"))
+        serverNode->SetPathValue("password", clsString());
+    return sent;
 }
 
 }  // namespace condavero

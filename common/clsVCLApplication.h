@@ -17,6 +17,11 @@ class IniSettings;
 namespace vcl {
 class TForm;
 }
+namespace vornbase {
+class clsXML;
+template <class T>
+class clsPCollection;
+}
 
 namespace condavero {
 
@@ -97,10 +102,28 @@ public:
     int Beep();
     // Speech: the voice is not part of this program yet, so nothing is spoken and the answer is false.
     bool Speak(const vornbase::clsString& text, bool stop, bool test = false);
-    // The helper library: 0 when it carried out the request, 1 when it is missing (as it is here).
-    int CallHelperDll(const vornbase::clsString& request, vornbase::clsString& answer);
-    // Fetches an address into a file; true when the answer was not empty.
+    // The helper library: 0 when it carried out the request; 1 when it could not be found or loaded (the user is
+    // told, at every request while it is missing) or on an exception; otherwise the library's own error value.
+    // The answer then starts with "Errore\r\n".
+    int CallHelperDll(const vornbase::clsXML& request, vornbase::clsString& answer);
+    // One web request with the parameters as name=value pairs in order: type 1 GET, 2 PATCH, any other POST.
+    // A name starting with "?" uploads the file its value names under the rest of the name. True when the
+    // library carried it out.
+    bool WebRequest(const vornbase::clsString& address, vornbase::clsString& answer,
+                    const vornbase::clsStrings& parameters, int type);
+    // Fetches an address ("?a=1&b=2" after it posts those fields) and stores the answer in the file, when one is
+    // named; true when the request was carried out and the answer is not empty.
     bool Download(const vornbase::clsString& address, const vornbase::clsString& fileName);
+    // Sends one e-mail; the host may be "name", "name:port", "smtp://..." (STARTTLS) or "smtps://..." (TLS from
+    // the start; also port 465). True when the library sent it; the answer holds its report.
+    bool SendMail(const vornbase::clsString& host, const vornbase::clsString& user,
+                  const vornbase::clsString& password, const vornbase::clsString& from,
+                  const vornbase::clsString& to, const vornbase::clsString& cc, const vornbase::clsString& bcc,
+                  const vornbase::clsString& subject, const vornbase::clsString& body,
+                  const vornbase::clsPCollection<vornbase::clsString>& attachments, vornbase::clsXML& request,
+                  vornbase::clsString& answer);
+    // The helper library's file name, looked for in the program folder and then by the system's search order.
+    vornbase::clsString HelperLibraryName = "libVornCall.so";
 
     TFerroloArchive* Archive = nullptr;
     std::unique_ptr<clsVornCall> Helper;
@@ -135,10 +158,13 @@ public:
     const vornbase::clsString& CustomerCode() const { return customerCode_; }
     void SetCustomerCode(const vornbase::clsString& code) { customerCode_ = code; }
 
-    // Sends the file to the maker's upload service in parts of partSize bytes (a smaller file in one part);
-    // success tells whether every part was accepted. Without the helper library nothing is sent.
-    virtual void UploadFileInParts(const vornbase::clsString& uploadText, const vornbase::clsString& file,
-                                   const vornbase::clsString& name, bool& success, int partSize);
+    // Posts the file to the address as the file field `fieldName`, with the extra parameters before it. A file
+    // larger than pieceSize (when above 0) goes in pieces of that size, each after the first with "append" =
+    // "true"; a piece whose answer lacks "[OK]" ends the upload. The progress shows "Invio N%", then "Invio 100%"
+    // or "Invio fallito!". ok tells whether every request succeeded; the answer of the last one is returned.
+    virtual vornbase::clsString UploadFileInParts(const vornbase::clsString& address, const vornbase::clsString& file,
+                                                  const vornbase::clsString& fieldName, bool& ok, int pieceSize,
+                                                  const vornbase::clsStrings& extra = vornbase::clsStrings());
 
 private:
     void Construct();

@@ -355,12 +355,8 @@ TEST_F(ApplicationTest, ArchiveOperationsAndOrphanRows)
     EXPECT_EQ(App->GetImage(64), nullptr);
 }
 
-TEST_F(ApplicationTest, TheHelperLibraryIsMissing)
+TEST_F(ApplicationTest, SpeechIsNotAvailable)
 {
-    clsString answer("vecchia");
-    EXPECT_EQ(App->CallHelperDll("<get/>", answer), 1);
-    EXPECT_FALSE(App->Download("https://example.invalid/x", Folder.Name("x.txt")));
-    EXPECT_FALSE(std::filesystem::exists(Folder.File("x.txt")));
     EXPECT_FALSE(App->Speak("prova", false));
 }
 

@@ -45,11 +45,12 @@ public:
         return false;
     }
     void ShowProgress(const clsString& text) override { Progress.push_back(Std(text)); }
-    void UploadFileInParts(const clsString&, const clsString& file, const clsString& name, bool& success,
-                           int partSize) override
+    clsString UploadFileInParts(const clsString&, const clsString& file, const clsString& name, bool& success,
+                                int partSize, const vornbase::clsStrings&) override
     {
         Uploads.push_back(Std(name) + " " + std::to_string(partSize) + " " + Std(file));
         success = AcceptUpload;
+        return clsString();
     }
     bool SendSupportRequest(const clsString&, clsString& description, clsString& email, const clsString&,
                             const clsString&, bool) override

@@ -1,0 +1,52 @@
+#pragma once
+// The commands of the helper library as read from the program's request documents. Texts are UTF-8.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorncall {
+
+// The library's results: 0 done, any other value a failure of that kind.
+constexpr int kBadRequest = 1;
+constexpr int kTransportError = 2;
+constexpr int kHttpError = 3;
+constexpr int kVoiceUnavailable = 4;
+constexpr int kMailRefused = 5;
+
+struct WebCommand {
+    std::string method;  // "get", "post" or "patch"
+    std::string url;
+    // Name and value in the document's order; the name's first character tells its use (see Web.h).
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::string trustedCertificates;  // a PEM file trusted besides the system's; may be empty
+};
+
+struct MailCommand {
+    std::string host;
+    std::string user;
+    std::string password;
+    std::string from;
+    std::string to;
+    std::string cc;
+    std::string bcc;
+    std::string subject;
+    std::string body;
+    std::vector<std::string> attachments;
+    std::string trustedCertificates;
+};
+
+// What one request document asked for, in order. A document that is not one of the known kinds is an error.
+struct Request {
+    std::vector<WebCommand> web;
+    std::vector<MailCommand> mail;
+    std::vector<int> order;  // 0 web, 1 mail, 2 voice: the commands in the document's order
+    std::string error;
+};
+
+// Reads the scrambled document text the program sends.
+Request ReadRequest(const char* bytes, int length);
+
+// Carries out a request; 0 when every command succeeded. The answer is the text handed back to the program.
+int Execute(const Request& request, std::string& answer);
+
+}  // namespace vorncall
