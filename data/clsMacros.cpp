@@ -184,7 +184,8 @@ bool clsMacros::ValoriRecord(int tabella, db::TDataSet* dataSet)
             campo.ValoreCampo = campo.ValoreImpostato;
             // A program amount takes part in the formulas with its value and is written as an amount.
             db::Currency importo;
-            if (Importo(campo.TipoCampo) && db::Currency::FromText(campo.ValoreImpostato, importo)) {
+            const std::string testo = vornbase::clsString(campo.ValoreImpostato.c_str()).Trim().ToStdString();
+            if (Importo(campo.TipoCampo) && db::Currency::FromText(testo, importo)) {
                 campo.ImportoCampo = importo.Val;
                 campo.ValoreCampo = condavero::FormattaImporto(importo, 2, campo.TipoCampo == 1);
             }
