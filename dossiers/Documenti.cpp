@@ -329,7 +329,11 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
     pag->OnChange = [this](QObject*) { pagDocumentiChange(); };
 }
 
-TfrmDocumenti::~TfrmDocumenti() = default;
+TfrmDocumenti::~TfrmDocumenti()
+{
+    // The form's own table goes before the base releases what it registered.
+    FormDestroy();
+}
 
 vcl::TAction* TfrmDocumenti::Azione(QToolBar* barra, const char* nome, const char* testo, const char* suggerimento,
                                     void (TfrmDocumenti::*metodo)())
@@ -621,6 +625,7 @@ void TfrmDocumenti::actCreaTabellaExecute()
     QTextCursor cursore = rve->textCursor();
     QTextTable* tabella = cursore.insertTable(std::min(righe, 500), std::min(colonne, 60), formato);
     rtf::ImpostaNomeTabella(*tabella, nome);
+    rve->setTextCursor(cursore);
     for (int r = 0; r < tabella->rows(); ++r)
         for (int c = 0; c < tabella->columns(); ++c) {
             QTextTableCell cella = tabella->cellAt(r, c);
