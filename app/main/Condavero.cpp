@@ -4,6 +4,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/Registrazioni.h"
+#include "dossiers/Documenti.h"
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
@@ -44,5 +45,6 @@ int main(int argc, char** argv)
     RegistraFormFattureElettroniche();
     RegistraFormAnagrafica();
     RegistraFormFlussi();
+    RegistraForm(vornbase::clsString("frmDocumenti"), NuovoDocumenti);
     return WinMain(app);
 }
