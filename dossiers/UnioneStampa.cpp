@@ -196,6 +196,23 @@ void RiempiTabelle(clsMacros& macro, const DatiUnione& dati, db::TDataSet* riga,
     }
 }
 
+void AggiungiPagina(QTextDocument& unione, const QTextDocument& pagina, bool prima, bool salto)
+{
+    QTextCursor fine(&unione);
+    fine.movePosition(QTextCursor::End);
+    if (!prima)
+        fine.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    const int inizio = fine.position();
+    CopiaDocumento(pagina, unione, true);
+    if (salto) {
+        QTextCursor primoBlocco(&unione);
+        primoBlocco.setPosition(inizio);
+        QTextBlockFormat formato;
+        formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        primoBlocco.mergeBlockFormat(formato);
+    }
+}
+
 EsitoUnione EseguiUnione(const QTextDocument& modello, QTextDocument& unione, clsMacros& macro,
                          const ContestoUnione& contesto, const SceltaUnione& scelte, const ParametriUnione& parametri)
 {
@@ -238,19 +255,7 @@ EsitoUnione EseguiUnione(const QTextDocument& modello, QTextDocument& unione, cl
             fase.numero = 5;
             RiempiTabelle(macro, dati, righe.get(), pagina);
             if (parametri.fascicoli == nullptr) {
-                QTextCursor fine(&unione);
-                fine.movePosition(QTextCursor::End);
-                if (esito.Prodotti > 0)
-                    fine.insertBlock(QTextBlockFormat(), QTextCharFormat());
-                const int inizio = fine.position();
-                CopiaDocumento(pagina, unione, true);
-                if (saltoInAttesa) {
-                    QTextCursor primoBlocco(&unione);
-                    primoBlocco.setPosition(inizio);
-                    QTextBlockFormat salto;
-                    salto.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                    primoBlocco.mergeBlockFormat(salto);
-                }
+                AggiungiPagina(unione, pagina, esito.Prodotti == 0, saltoInAttesa);
                 saltoInAttesa = parametri.saltoPagina > 0 && i % parametri.saltoPagina == 0;
             } else {
                 fase.numero = 6;

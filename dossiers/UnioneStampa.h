@@ -48,6 +48,8 @@ struct EsitoUnione {
 void ValoriSottoQuery(clsMacros& macro, const DatiUnione& dati, db::TDataSet* riga);
 // Fills the table blocks "[MOVIMENTI]" and "[VERSAMENTI]" of the page with one row per row of the table select.
 void RiempiTabelle(clsMacros& macro, const DatiUnione& dati, db::TDataSet* riga, QTextDocument& pagina);
+// Appends a filled page to the merge view: on a new line unless it is the first, on a new page with `salto`.
+void AggiungiPagina(QTextDocument& unione, const QTextDocument& pagina, bool prima, bool salto);
 // The run; an error is shown as "Si è verificato un errore!" with its phase and stops the run, what was made so
 // far stays.
 EsitoUnione EseguiUnione(const QTextDocument& modello, QTextDocument& unione, clsMacros& macro,
