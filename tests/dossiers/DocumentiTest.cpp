@@ -1,6 +1,9 @@
 #include "ArchivioFixture.h"
 
 #include "app/context/Gestione.h"
+#include "common/clsVornCall.h"
+#include "data/clsEngineADO.h"
+#include "tests/fakes/FakeServers.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "dossiers/Documenti.h"
@@ -311,6 +314,49 @@ TEST_P(DocumentiTest, LoadAndSaveRtfAndRefusedFiles)
     }
     EXPECT_EQ(FileTestoPredefinito(4), "Comunicazione.rtf");
     EXPECT_EQ(FileTestoPredefinito(13), "");
+}
+
+TEST_P(DocumentiTest, DefaultTextDownloadedFromTheHostAndRefusedWhenNotRtf)
+{
+    condavero::fakes::HttpFake http;
+    ASSERT_TRUE(http.Running()) << http.Error();
+    condavero::fakes::TempFolder moduli;
+    Gestione.WriteSetting(vornbase::clsString("Moduli"), vornbase::clsString(moduli.Path().c_str()));
+    Engine->LoadSettings();
+    Gestione.WriteSetting(vornbase::clsString("IndirizzoDownload"), vornbase::clsString(http.Url("/modelli").c_str()));
+    Gestione.HelperLibraryName = CONDAVERO_VORNCALL;
+    Nuovo();
+    QTextDocument modello;
+    QTextCursor(&modello).insertText(QStringLiteral("Gentile #Per_Nominativo#, è dovuto €"));
+    http.Script({{200, rtf::ScriviRtf(modello)}, {200, "<html>pagina</html>"}});
+
+    Risposta(6, QStringLiteral("conferma"));
+    contesto::test::RispondiMessaggio(Messaggi);
+    Form->actDownloadFromWEBExecute();
+    EXPECT_EQ(Form->rve->toPlainText(), modello.toPlainText());
+    EXPECT_EQ(Form->pag->ActivePage(), Form->tbsTesto);
+    ASSERT_EQ(http.Requests().size(), 1u);
+    EXPECT_EQ(http.Requests()[0].path, "/modelli/Comunicazione.rtf");
+
+    Messaggi.clear();
+    Risposta(6, QStringLiteral("conferma"));
+    contesto::test::RispondiMessaggio(Messaggi);
+    Form->actDownloadFromWEBExecute();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find("Non posso caricare questo documento."), std::string::npos);
+    EXPECT_EQ(Form->rve->toPlainText(), modello.toPlainText());
+
+    // A type without a default text fetches nothing; nor does a refused question.
+    EditRecord(Riga());
+    SetFieldAsInt(Riga(), "Tipo", 13);
+    Riga()->Post();
+    Risposta(6, QStringLiteral("conferma"));
+    Form->actDownloadFromWEBExecute();
+    Risposta(7, QStringLiteral("rifiuto"));
+    Form->actDownloadFromWEBExecute();
+    EXPECT_EQ(http.Requests().size(), 2u);
+    // The helper library's user goes while the library's own data is still there, not at the program's exit.
+    Gestione.Helper.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DocumentiTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -189,6 +189,17 @@ TEST_P(UnioneTest, PagesRangesBreaksAndOwnedUnits)
     EXPECT_TRUE(Unione.isEmpty());
 
     EXPECT_FALSE(Unisci(1, {}).MostraUnione);
+
+    // Deductions: one letter per row of the flow's select, the administrator's tax code filled.
+    Modello.clear();
+    QTextCursor(&Modello).insertText(QStringLiteral("#AmmCF# #Persona#"));
+    SceltaUnione detrazioni;
+    detrazioni.SqlDetrazioni = [] {
+        return std::string("select 'RSSMRA70A01H501U' as AmmCF,Nominativo as Persona from Persone where "
+                           "idCondominio=900 order by Ordine");
+    };
+    EXPECT_EQ(Unisci(12, {}, detrazioni).Prodotti, 6);
+    EXPECT_EQ(Righe().value(5), QStringLiteral("RSSMRA70A01H501U Persona 6"));
 }
 
 // Collects what dossier mode would store.
