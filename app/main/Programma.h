@@ -6,6 +6,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/Registrazioni.h"
+#include "dossiers/Documenti.h"
 #include "dossiers/RegistraFascicoli.h"
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
@@ -46,4 +47,5 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraFormAnagrafica();
     RegistraFormFlussi();
     RegistraFormFascicoli();
+    RegistraForm(vornbase::clsString("frmDocumenti"), NuovoDocumenti);
 }

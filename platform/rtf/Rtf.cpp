@@ -1,15 +1,25 @@
 #include "platform/rtf/Rtf.h"
 
+#include <QBuffer>
 #include <QColor>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QImageReader>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <variant>
 #include <vector>
 
 namespace rtf {
@@ -18,6 +28,27 @@ namespace {
 
 // Deeper nesting than any real document holds is refused rather than followed.
 constexpr int kMaxProfondita = 1000;
+// Pictures and tables beyond these sizes are refused: no letter holds them, a hostile text may.
+constexpr long long kMaxPixel = 40'000'000;
+constexpr int kMaxGoal = 31680;  // twips: 22 inches
+constexpr int kMaxColonne = 100;
+
+// Formats of the document that carry what RTF holds and Qt has no place for.
+constexpr int kPaginaLarghezza = QTextFormat::UserProperty + 0x5201;
+constexpr int kPaginaAltezza = kPaginaLarghezza + 1;
+constexpr int kPaginaSinistro = kPaginaLarghezza + 2;
+constexpr int kPaginaDestro = kPaginaLarghezza + 3;
+constexpr int kPaginaAlto = kPaginaLarghezza + 4;
+constexpr int kPaginaBasso = kPaginaLarghezza + 5;
+constexpr int kNomeTabella = kPaginaLarghezza + 6;
+constexpr int kDatiImmagine = kPaginaLarghezza + 7;
+
+// Document units are pixels at 96 dpi: 15 twips each.
+constexpr double kTwipPerPixel = 15.0;
+
+int DaTwip(long twip) { return static_cast<int>(std::lround(static_cast<double>(twip) * 254.0 / 1440.0)); }
+long ATwip(int decimi) { return std::lround(decimi * 1440.0 / 254.0); }
+long Twip(double pixel) { return std::lround(pixel * kTwipPerPixel); }
 
 // Windows-1252 bytes 0x80-0x9F; 0 where the code page has no character.
 constexpr std::array<char16_t, 32> kCp1252 = {
@@ -44,6 +75,29 @@ int ACp1252(char16_t c)
     return -1;
 }
 
+
+int Esadecimale(char16_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char16_t minuscola = c | 0x20;
+    return minuscola >= 'a' && minuscola <= 'f' ? minuscola - 'a' + 10 : -1;
+}
+
+// The picture at the cursor: its resource is named by its bytes, which the format keeps for the RTF.
+void Inserisci(QTextCursor& cursore, const QByteArray& dati, const QImage& immagine, double larghezza, double altezza)
+{
+    const QString nome =
+        QStringLiteral("cndvimg:") + QString::fromLatin1(QCryptographicHash::hash(dati, QCryptographicHash::Sha1).toHex());
+    cursore.document()->addResource(QTextDocument::ImageResource, QUrl(nome), immagine);
+    QTextImageFormat formato;
+    formato.setName(nome);
+    formato.setWidth(larghezza);
+    formato.setHeight(altezza);
+    formato.setProperty(kDatiImmagine, dati);
+    cursore.insertImage(formato);
+}
+
 struct Stato {
     bool grassetto = false;
     bool corsivo = false;
@@ -52,19 +106,57 @@ struct Stato {
     int dimensione = 0;  // half points; 0 = not given
     int colore = 0;
     Qt::Alignment allineamento = Qt::AlignLeft;
+    bool inTabella = false;
     int saltaUnicode = 1;
-    enum class Destinazione { Testo, Salta, Font, Colori } destinazione = Destinazione::Testo;
+    enum class Destinazione { Testo, Salta, Font, Colori, Immagine, Nome } destinazione = Destinazione::Testo;
+    // The enclosing group is skipped: nothing inside it is read, whatever it is.
+    bool dentroSalta = false;
 };
 
 struct Pezzo {
     QString testo;
     QTextCharFormat formato;
+    int immagine = -1;
 };
 
 struct Paragrafo {
     Qt::Alignment allineamento = Qt::AlignLeft;
+    bool saltoPagina = false;
     std::vector<Pezzo> pezzi;
 };
+
+struct Immagine {
+    QByteArray dati;
+    QImage immagine;
+    double larghezza = 0;  // pixels
+    double altezza = 0;
+};
+
+// A cell as the row definition gives it: right boundary, merging and border widths (twips, -1 none) top, left,
+// bottom, right.
+struct DefCella {
+    long destra = 0;
+    bool unisciSinistra = false;
+    bool unisciSopra = false;
+    std::array<int, 4> bordi{-1, -1, -1, -1};
+};
+
+struct Cella {
+    std::vector<Paragrafo> paragrafi;
+};
+
+struct Riga {
+    std::vector<DefCella> definizioni;
+    std::vector<Cella> celle;
+};
+
+struct Tabella {
+    QString nome;
+    int bordo = 0;  // twips
+    std::vector<Riga> righe;
+};
+
+using Elemento = std::variant<Paragrafo, Tabella>;
 
 class Lettore {
 public:
@@ -74,7 +166,6 @@ public:
     {
         if (!IsRtf(s_))
             return "il testo non è in formato RTF";
-        paragrafi_.emplace_back();
         std::vector<Stato> pila;
         Stato stato;
         bool aperto = false;
@@ -87,6 +178,7 @@ public:
                 aperto = true;
                 if (static_cast<int>(pila.size()) >= kMaxProfondita)
                     return "troppi gruppi annidati";
+                stato.dentroSalta = stato.dentroSalta || stato.destinazione == Stato::Destinazione::Salta;
                 if (stato.destinazione == Stato::Destinazione::Font)
                     nomeFont_.clear();
                 continue;
@@ -95,8 +187,8 @@ public:
                 ++p_;
                 if (!aperto)
                     return "parentesi graffe non bilanciate";
-                if (stato.destinazione == Stato::Destinazione::Font)
-                    ChiudiFont();
+                if (auto errore = ChiudiGruppo(stato, pila.empty() ? nullptr : &pila.back()))
+                    return errore;
                 if (pila.empty()) {
                     aperto = false;
                     if (!Resto())
@@ -121,7 +213,8 @@ public:
         }
         if (aperto)
             return "parentesi graffe non bilanciate";
-        return std::nullopt;
+        elementi_.push_back(std::move(aperto_));
+        return ControllaTabelle();
     }
 
     void Riempi(QTextDocument& documento) const
@@ -133,18 +226,19 @@ public:
                 base.setFamilies({nome});
                 documento.setDefaultFont(base);
             }
+        if (pagina_)
+            ImpostaPagina(documento, *pagina_);
         QTextCursor cursore(&documento);
-        bool primo = true;
-        for (const Paragrafo& paragrafo : paragrafi_) {
-            QTextBlockFormat blocco;
-            blocco.setAlignment(paragrafo.allineamento);
-            if (primo)
-                cursore.setBlockFormat(blocco);
-            else
-                cursore.insertBlock(blocco, QTextCharFormat());
-            primo = false;
-            for (const Pezzo& pezzo : paragrafo.pezzi)
-                cursore.insertText(pezzo.testo, pezzo.formato);
+        bool libero = true;
+        for (const Elemento& elemento : elementi_) {
+            if (const auto* paragrafo = std::get_if<Paragrafo>(&elemento)) {
+                Scrivi(cursore, *paragrafo, libero);
+                libero = false;
+                continue;
+            }
+            QTextTable* tabella = InserisciTabella(cursore, std::get<rtf::Tabella>(elemento));
+            cursore.setPosition(tabella->lastPosition() + 1);
+            libero = true;
         }
     }
 
@@ -156,6 +250,19 @@ private:
             if (!std::isspace(static_cast<unsigned char>(s_[p_])) && s_[p_] != 0)
                 return false;
         return true;
+    }
+
+    std::optional<std::string> ChiudiGruppo(const Stato& stato, const Stato* esterno)
+    {
+        using D = Stato::Destinazione;
+        const bool fine = esterno == nullptr || esterno->destinazione != stato.destinazione;
+        if (stato.destinazione == D::Font)
+            ChiudiFont();
+        else if (stato.destinazione == D::Immagine && fine)
+            return ChiudiImmagine(esterno != nullptr ? *esterno : stato);
+        else if (stato.destinazione == D::Nome && fine)
+            nomeInAttesa_ = nome_.trimmed(), nome_.clear();
+        return std::nullopt;
     }
 
     std::optional<std::string> Controllo(Stato& stato)
@@ -222,6 +329,8 @@ private:
         if (parola == "bin") {
             if (numero < 0 || static_cast<std::size_t>(numero) > s_.size() - p_)
                 return "dati binari oltre la fine del testo";
+            if (stato.destinazione == Stato::Destinazione::Immagine)
+                immagine_.dati.append(s_.data() + p_, static_cast<qsizetype>(numero));
             p_ += static_cast<std::size_t>(numero);
             return std::nullopt;
         }
@@ -229,23 +338,42 @@ private:
             --daSaltare_;
             return std::nullopt;
         }
-        Parola(stato, parola, conNumero, numero);
-        return std::nullopt;
+        return Parola(stato, parola, conNumero, numero);
     }
 
-    void Parola(Stato& stato, const std::string& parola, bool conNumero, long numero)
+    std::optional<std::string> Parola(Stato& stato, const std::string& parola, bool conNumero, long numero)
     {
         const bool acceso = !conNumero || numero != 0;
         using D = Stato::Destinazione;
-        if (parola == "fonttbl") {
+        if (stato.dentroSalta)
+            return std::nullopt;
+        if (parola == "cndvtable") {
+            stato.destinazione = D::Nome;
+            nome_.clear();
+        } else if (parola == "shppict") {
+            stato.destinazione = D::Testo;
+        } else if (parola == "nonshppict") {
+            stato.destinazione = D::Salta;
+        } else if (stato.destinazione == D::Salta) {
+            return std::nullopt;
+        } else if (parola == "pict") {
+            stato.destinazione = D::Immagine;
+            immagine_ = {};
+            tipoImmagine_.clear();
+            goal_ = {0, 0};
+            scala_ = {100, 100};
+            nibble_ = -1;
+        } else if (stato.destinazione == D::Immagine) {
+            return ParolaImmagine(parola, numero);
+        } else if (parola == "fonttbl") {
             stato.destinazione = D::Font;
         } else if (parola == "colortbl") {
             stato.destinazione = D::Colori;
             colore_ = QColor(0, 0, 0);
             coloreDato_ = false;
-        } else if (parola == "stylesheet" || parola == "info" || parola == "pict" || parola == "object" ||
-                   parola == "header" || parola == "footer" || parola == "headerl" || parola == "headerr" ||
-                   parola == "footerl" || parola == "footerr" || parola == "fldinst" || parola == "themedata" ||
+        } else if (parola == "stylesheet" || parola == "info" || parola == "object" || parola == "header" ||
+                   parola == "footer" || parola == "headerl" || parola == "headerr" || parola == "footerl" ||
+                   parola == "footerr" || parola == "fldinst" || parola == "themedata" ||
                    parola == "colorschememapping" || parola == "latentstyles" || parola == "datastore" ||
                    parola == "listtable" || parola == "listoverridetable" || parola == "rsidtbl" ||
                    parola == "generator" || parola == "xmlnstbl" || parola == "mmathPr") {
@@ -261,24 +389,36 @@ private:
                 colore_.setGreen(v), coloreDato_ = true;
             else if (parola == "blue")
                 colore_.setBlue(v), coloreDato_ = true;
-        } else if (stato.destinazione == D::Salta) {
-            return;
+        } else if (stato.destinazione == D::Nome) {
+            return std::nullopt;
+        } else if (ParolaPagina(parola, conNumero, numero) || ParolaTabella(stato, parola, conNumero, numero)) {
+            return std::nullopt;
         } else if (parola == "par") {
-            paragrafi_.emplace_back();
-            paragrafi_.back().allineamento = stato.allineamento;
+            FineParagrafo(stato);
+        } else if (parola == "page") {
+            if (!stato.inTabella) {
+                FineParagrafo(stato);
+                aperto_.saltoPagina = true;
+            }
+        } else if (parola == "pagebb") {
+            aperto_.saltoPagina = acceso && !stato.inTabella;
         } else if (parola == "line") {
             Carattere(stato, QChar(QChar::LineSeparator));
-        } else if (parola == "tab") {
+        } else if (parola == "tab" || parola == "nestcell") {
             Carattere(stato, QChar('\t'));
+        } else if (parola == "nestrow") {
+            Carattere(stato, QChar(QChar::LineSeparator));
         } else if (parola == "pard") {
             stato.allineamento = Qt::AlignLeft;
-            paragrafi_.back().allineamento = Qt::AlignLeft;
+            stato.inTabella = false;
+            aperto_.allineamento = Qt::AlignLeft;
+            aperto_.saltoPagina = false;
         } else if (parola == "ql" || parola == "qc" || parola == "qr" || parola == "qj") {
             stato.allineamento = parola == "qc"   ? Qt::AlignHCenter
                                  : parola == "qr" ? Qt::AlignRight
                                  : parola == "qj" ? Qt::AlignJustify
                                                   : Qt::AlignLeft;
-            paragrafi_.back().allineamento = stato.allineamento;
+            aperto_.allineamento = stato.allineamento;
         } else if (parola == "plain") {
             stato.grassetto = stato.corsivo = stato.sottolineato = false;
             stato.font = -1;
@@ -320,6 +460,292 @@ private:
         } else if (parola == "rdblquote") {
             Carattere(stato, QChar(0x201D));
         }
+        return std::nullopt;
+    }
+
+    bool ParolaPagina(const std::string& parola, bool conNumero, long numero)
+    {
+        static const std::array<std::pair<const char*, int Pagina::*>, 6> campi{{
+            {"paperw", &Pagina::larghezza},
+            {"paperh", &Pagina::altezza},
+            {"margl", &Pagina::sinistro},
+            {"margr", &Pagina::destro},
+            {"margt", &Pagina::alto},
+            {"margb", &Pagina::basso},
+        }};
+        for (const auto& [nome, campo] : campi)
+            if (parola == nome) {
+                if (!pagina_)
+                    pagina_ = Pagina{DaTwip(12240), DaTwip(15840), DaTwip(1800), DaTwip(1800), DaTwip(1440),
+                                     DaTwip(1440)};
+                if (conNumero)
+                    (*pagina_).*campo = DaTwip(std::clamp<long>(numero, 0, 31680 * 2));
+                return true;
+            }
+        return false;
+    }
+
+    bool ParolaTabella(Stato& stato, const std::string& parola, bool conNumero, long numero)
+    {
+        static const std::array<const char*, 4> latiCella{"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+        static const std::array<const char*, 4> latiRiga{"trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr"};
+        for (std::size_t i = 0; i < latiCella.size(); ++i) {
+            if (parola == latiCella[i]) {
+                lato_ = static_cast<int>(i);
+                cellaDef_.bordi[i] = 15;
+                return true;
+            }
+            if (parola == latiRiga[i]) {
+                lato_ = 4;
+                bordoRiga_ = std::max(bordoRiga_, 15);
+                return true;
+            }
+        }
+        if (parola == "brdrw" && conNumero) {
+            const int larghezza = static_cast<int>(std::clamp<long>(numero, 0, 255));
+            if (lato_ >= 0 && lato_ < 4)
+                cellaDef_.bordi[static_cast<std::size_t>(lato_)] = larghezza;
+            else if (lato_ == 4)
+                bordoRiga_ = larghezza;
+        } else if (parola == "brdrnone") {
+            if (lato_ >= 0 && lato_ < 4)
+                cellaDef_.bordi[static_cast<std::size_t>(lato_)] = -1;
+            else if (lato_ == 4)
+                bordoRiga_ = 0;
+        } else if (parola == "trowd") {
+            definizioni_.clear();
+            cellaDef_ = {};
+            bordoRiga_ = 0;
+            lato_ = -1;
+        } else if (parola == "cellx" && conNumero) {
+            cellaDef_.destra = numero;
+            definizioni_.push_back(cellaDef_);
+            cellaDef_ = {};
+            lato_ = -1;
+        } else if (parola == "clmrg") {
+            cellaDef_.unisciSinistra = true;
+        } else if (parola == "clvmrg") {
+            cellaDef_.unisciSopra = true;
+        } else if (parola == "intbl") {
+            stato.inTabella = true;
+        } else if (parola == "cell") {
+            cella_.paragrafi.push_back(std::move(aperto_));
+            aperto_ = Paragrafo{stato.allineamento, false, {}};
+            celle_.push_back(std::move(cella_));
+            cella_ = {};
+        } else if (parola == "row") {
+            FineRiga(stato);
+        } else {
+            return parola.starts_with("brdr") || parola == "clmgf" || parola == "clvmgf";
+        }
+        return true;
+    }
+
+    std::optional<std::string> ParolaImmagine(const std::string& parola, long numero)
+    {
+        if (parola == "pngblip")
+            tipoImmagine_ = "png";
+        else if (parola == "jpegblip")
+            tipoImmagine_ = "jpeg";
+        else if (parola == "emfblip" || parola == "wmetafile" || parola == "macpict" || parola == "dibitmap" ||
+                 parola == "wbitmap" || parola == "pmmetafile")
+            tipoImmagine_ = "altro";
+        else if (parola == "picwgoal" || parola == "pichgoal") {
+            if (numero < 0 || numero > kMaxGoal)
+                return "dimensione dell'immagine non valida";
+            (parola == "picwgoal" ? goal_.first : goal_.second) = numero;
+        } else if (parola == "picscalex" || parola == "picscaley") {
+            if (numero <= 0 || numero > 1000)
+                return "scala dell'immagine non valida";
+            (parola == "picscalex" ? scala_.first : scala_.second) = numero;
+        }
+        return std::nullopt;
+    }
+
+    // The picture group closed: PNG and JPEG become pictures, other kinds are skipped; a picture that cannot be
+    // read refuses the text.
+    std::optional<std::string> ChiudiImmagine(const Stato& esterno)
+    {
+        if (tipoImmagine_ != "png" && tipoImmagine_ != "jpeg")
+            return std::nullopt;
+        QBuffer buffer(&immagine_.dati);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader lettore(&buffer, tipoImmagine_.c_str());
+        const QSize dimensione = lettore.size();
+        if (!dimensione.isValid() || static_cast<long long>(dimensione.width()) * dimensione.height() > kMaxPixel)
+            return "immagine non valida";
+        immagine_.immagine = lettore.read();
+        if (immagine_.immagine.isNull())
+            return "immagine non valida";
+        immagine_.larghezza = goal_.first > 0 ? goal_.first * scala_.first / 100.0 / kTwipPerPixel
+                                              : dimensione.width() * scala_.first / 100.0;
+        immagine_.altezza = goal_.second > 0 ? goal_.second * scala_.second / 100.0 / kTwipPerPixel
+                                             : dimensione.height() * scala_.second / 100.0;
+        immagini_.push_back(std::move(immagine_));
+        immagine_ = {};
+        if (esterno.destinazione == Stato::Destinazione::Testo)
+            aperto_.pezzi.push_back({QString(QChar::ObjectReplacementCharacter), QTextCharFormat(),
+                                     static_cast<int>(immagini_.size()) - 1});
+        return std::nullopt;
+    }
+
+    void FineParagrafo(const Stato& stato)
+    {
+        Paragrafo nuovo{stato.allineamento, false, {}};
+        std::swap(nuovo, aperto_);
+        if (stato.inTabella) {
+            cella_.paragrafi.push_back(std::move(nuovo));
+            return;
+        }
+        tabellaAperta_ = false;
+        elementi_.push_back(std::move(nuovo));
+    }
+
+    void FineRiga(const Stato& stato)
+    {
+        if (!cella_.paragrafi.empty())
+            celle_.push_back(std::move(cella_));
+        cella_ = {};
+        aperto_ = Paragrafo{stato.allineamento, false, {}};
+        if (celle_.empty())
+            return;
+        if (!tabellaAperta_) {
+            elementi_.push_back(rtf::Tabella{nomeInAttesa_, 0, {}});
+            nomeInAttesa_.clear();
+            tabellaAperta_ = true;
+        }
+        auto& tabella = std::get<rtf::Tabella>(elementi_.back());
+        tabella.bordo = std::max(tabella.bordo, bordoRiga_);
+        tabella.righe.push_back({definizioni_, std::move(celle_)});
+        celle_.clear();
+    }
+
+    // Every row's cells get a definition (equal widths where the text gave none) and boundaries that grow.
+    std::optional<std::string> ControllaTabelle()
+    {
+        for (Elemento& elemento : elementi_) {
+            auto* tabella = std::get_if<rtf::Tabella>(&elemento);
+            if (tabella == nullptr)
+                continue;
+            for (Riga& riga : tabella->righe) {
+                if (riga.celle.size() > static_cast<std::size_t>(kMaxColonne) ||
+                    riga.definizioni.size() > static_cast<std::size_t>(kMaxColonne))
+                    return "tabella con troppe colonne";
+                while (riga.definizioni.size() < riga.celle.size())
+                    riga.definizioni.push_back(
+                        {riga.definizioni.empty() ? 1440 : riga.definizioni.back().destra + 1440, false, false, {}});
+                while (riga.celle.size() < riga.definizioni.size())
+                    riga.celle.emplace_back();
+                long precedente = 0;
+                for (DefCella& def : riga.definizioni) {
+                    def.destra = std::max(def.destra, precedente + 1);
+                    precedente = def.destra;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    void Scrivi(QTextCursor& cursore, const Paragrafo& paragrafo, bool libero) const
+    {
+        QTextBlockFormat blocco;
+        blocco.setAlignment(paragrafo.allineamento);
+        if (paragrafo.saltoPagina)
+            blocco.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (libero)
+            cursore.setBlockFormat(blocco);
+        else
+            cursore.insertBlock(blocco, QTextCharFormat());
+        for (const Pezzo& pezzo : paragrafo.pezzi) {
+            if (pezzo.immagine < 0) {
+                cursore.insertText(pezzo.testo, pezzo.formato);
+                continue;
+            }
+            const Immagine& immagine = immagini_[static_cast<std::size_t>(pezzo.immagine)];
+            Inserisci(cursore, immagine.dati, immagine.immagine, immagine.larghezza, immagine.altezza);
+        }
+    }
+
+    QTextTable* InserisciTabella(QTextCursor& cursore, const rtf::Tabella& tabella) const
+    {
+        std::set<long> confini;
+        for (const Riga& riga : tabella.righe)
+            for (const DefCella& def : riga.definizioni)
+                confini.insert(def.destra);
+        const std::vector<long> colonne(confini.begin(), confini.end());
+        const auto colonna = [&](long destra) {
+            return static_cast<int>(std::lower_bound(colonne.begin(), colonne.end(), destra) - colonne.begin());
+        };
+        struct Posto {
+            int riga, colonna, righe, colonne;
+            const DefCella* def;
+            std::vector<const Cella*> contenuti;
+        };
+        std::vector<Posto> posti;
+        for (std::size_t r = 0; r < tabella.righe.size(); ++r) {
+            const Riga& riga = tabella.righe[r];
+            int inizio = 0;
+            std::size_t primoDellaRiga = posti.size();
+            for (std::size_t i = 0; i < riga.definizioni.size(); ++i) {
+                const DefCella& def = riga.definizioni[i];
+                const int fine = colonna(def.destra);
+                const int larghezza = fine - inizio + 1;
+                const int riga_ = static_cast<int>(r);
+                if (def.unisciSinistra && posti.size() > primoDellaRiga) {
+                    posti.back().colonne += larghezza;
+                    posti.back().contenuti.push_back(&riga.celle[i]);
+                } else {
+                    auto sopra = std::find_if(posti.begin(), posti.end(), [&](const Posto& p) {
+                        return p.colonna == inizio && p.colonne == larghezza && p.riga + p.righe == riga_;
+                    });
+                    if (def.unisciSopra && sopra != posti.end()) {
+                        ++sopra->righe;
+                        sopra->contenuti.push_back(&riga.celle[i]);
+                    } else {
+                        posti.push_back({riga_, inizio, 1, larghezza, &def, {&riga.celle[i]}});
+                    }
+                }
+                inizio = fine + 1;
+            }
+        }
+        QTextTableFormat formato;
+        formato.setBorderCollapse(true);
+        formato.setBorder(tabella.bordo / kTwipPerPixel);
+        formato.setCellSpacing(0);
+        QList<QTextLength> larghezze;
+        long sinistra = 0;
+        for (long destra : colonne) {
+            larghezze.append(QTextLength(QTextLength::FixedLength, (destra - sinistra) / kTwipPerPixel));
+            sinistra = destra;
+        }
+        formato.setColumnWidthConstraints(larghezze);
+        if (!tabella.nome.isEmpty())
+            formato.setProperty(kNomeTabella, tabella.nome);
+        QTextTable* t = cursore.insertTable(static_cast<int>(tabella.righe.size()),
+                                            std::max(1, static_cast<int>(colonne.size())), formato);
+        for (const Posto& posto : posti) {
+            if (posto.righe > 1 || posto.colonne > 1)
+                t->mergeCells(posto.riga, posto.colonna, posto.righe, posto.colonne);
+            QTextTableCell cella = t->cellAt(posto.riga, posto.colonna);
+            QTextTableCellFormat fc = cella.format().toTableCellFormat();
+            const auto& b = posto.def->bordi;
+            fc.setTopBorder(std::max(0, b[0]) / kTwipPerPixel);
+            fc.setLeftBorder(std::max(0, b[1]) / kTwipPerPixel);
+            fc.setBottomBorder(std::max(0, b[2]) / kTwipPerPixel);
+            fc.setRightBorder(std::max(0, b[3]) / kTwipPerPixel);
+            fc.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            fc.setBorderBrush(QBrush(Qt::black));
+            cella.setFormat(fc);
+            QTextCursor dentro = cella.firstCursorPosition();
+            bool libero = true;
+            for (const Cella* contenuto : posto.contenuti)
+                for (const Paragrafo& paragrafo : contenuto->paragrafi) {
+                    if (libero || !paragrafo.pezzi.empty())
+                        Scrivi(dentro, paragrafo, libero);
+                    libero = false;
+                }
+        }
+        return t;
     }
 
     void Carattere(const Stato& stato, QChar c)
@@ -330,6 +756,19 @@ private:
         }
         switch (stato.destinazione) {
         case Stato::Destinazione::Salta:
+            return;
+        case Stato::Destinazione::Immagine:
+            if (const int v = Esadecimale(c.unicode()); v >= 0) {
+                if (nibble_ < 0) {
+                    nibble_ = v;
+                } else {
+                    immagine_.dati.append(static_cast<char>(nibble_ * 16 + v));
+                    nibble_ = -1;
+                }
+            }
+            return;
+        case Stato::Destinazione::Nome:
+            nome_ += c;
             return;
         case Stato::Destinazione::Colori:
             if (c == QLatin1Char(';')) {
@@ -365,8 +804,8 @@ private:
         if (stato.colore > 0 && static_cast<std::size_t>(stato.colore) < colori_.size() &&
             colori_[static_cast<std::size_t>(stato.colore)])
             formato.setForeground(*colori_[static_cast<std::size_t>(stato.colore)]);
-        std::vector<Pezzo>& pezzi = paragrafi_.back().pezzi;
-        if (pezzi.empty() || pezzi.back().formato != formato)
+        std::vector<Pezzo>& pezzi = aperto_.pezzi;
+        if (pezzi.empty() || pezzi.back().immagine >= 0 || pezzi.back().formato != formato)
             pezzi.push_back({QString(), formato});
         pezzi.back().testo += c;
     }
@@ -386,7 +825,24 @@ private:
     const std::string& s_;
     std::size_t p_ = 0;
     int daSaltare_ = 0;
-    std::vector<Paragrafo> paragrafi_;
+    std::vector<Elemento> elementi_;
+    Paragrafo aperto_;
+    Cella cella_;
+    std::vector<Cella> celle_;
+    std::vector<DefCella> definizioni_;
+    DefCella cellaDef_;
+    int lato_ = -1;  // 0-3 the cell side of the border words, 4 the row's
+    int bordoRiga_ = 0;
+    bool tabellaAperta_ = false;
+    QString nome_;
+    QString nomeInAttesa_;
+    std::optional<Pagina> pagina_;
+    std::vector<Immagine> immagini_;
+    Immagine immagine_;
+    std::string tipoImmagine_;
+    std::pair<long, long> goal_{0, 0};
+    std::pair<long, long> scala_{100, 100};
+    int nibble_ = -1;
     std::vector<std::pair<int, QString>> fonts_;
     int numeroFont_ = -1;
     QString nomeFont_;
@@ -454,62 +910,284 @@ bool LeggiRtf(const std::string& testo, QTextDocument& documento, std::string* e
     return true;
 }
 
-std::string ScriviRtf(const QTextDocument& documento)
-{
-    std::vector<QString> fonts{documento.defaultFont().family()};
-    std::vector<QString> colori;
-    std::string corpo;
-    bool primo = true;
-    for (QTextBlock blocco = documento.begin(); blocco.isValid(); blocco = blocco.next()) {
-        if (!primo)
-            corpo += "\\par\r\n";
-        primo = false;
-        corpo += "\\pard";
+namespace {
+
+class Scrittore {
+public:
+    explicit Scrittore(const QTextDocument& documento) : documento_(documento), fonts_{documento.defaultFont().family()}
+    {
+    }
+
+    std::string Scrivi()
+    {
+        std::string corpo;
+        bool primo = true;
+        bool dopoTabella = false;
+        for (auto it = documento_.rootFrame()->begin(); !it.atEnd(); ++it) {
+            if (!primo && !dopoTabella)
+                corpo += "\\par\r\n";
+            primo = false;
+            if (const QTextFrame* cornice = it.currentFrame()) {
+                if (const auto* tabella = qobject_cast<const QTextTable*>(cornice)) {
+                    ScriviTabella(corpo, *tabella);
+                    dopoTabella = true;
+                } else {
+                    ScriviBlocchi(corpo, cornice->firstCursorPosition().block(), cornice->lastPosition(), false);
+                    dopoTabella = false;
+                }
+                continue;
+            }
+            ScriviParagrafo(corpo, it.currentBlock(), false);
+            dopoTabella = false;
+        }
+        std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+        for (std::size_t i = 0; i < fonts_.size(); ++i) {
+            out += "{\\f" + std::to_string(i) + "\\fnil ";
+            Testo(out, fonts_[i]);
+            out += ";}";
+        }
+        out += "}{\\colortbl ;";
+        for (const QString& nome : colori_) {
+            const QColor c(nome);
+            out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" +
+                   std::to_string(c.blue()) + ';';
+        }
+        out += "}\r\n";
+        if (const auto pagina = LeggiPagina(documento_))
+            out += "\\paperw" + std::to_string(ATwip(pagina->larghezza)) + "\\paperh" +
+                   std::to_string(ATwip(pagina->altezza)) + "\\margl" + std::to_string(ATwip(pagina->sinistro)) +
+                   "\\margr" + std::to_string(ATwip(pagina->destro)) + "\\margt" +
+                   std::to_string(ATwip(pagina->alto)) + "\\margb" + std::to_string(ATwip(pagina->basso)) + "\r\n";
+        return out + corpo + "}";
+    }
+
+private:
+    // The blocks from `blocco` up to the position `ultima`, as paragraphs (tables inside them flattened).
+    void ScriviBlocchi(std::string& out, QTextBlock blocco, int ultima, bool inTabella)
+    {
+        bool primo = true;
+        for (; blocco.isValid() && blocco.position() <= ultima; blocco = blocco.next()) {
+            if (!primo)
+                out += "\\par\r\n";
+            primo = false;
+            ScriviParagrafo(out, blocco, inTabella);
+        }
+    }
+
+    void ScriviParagrafo(std::string& out, const QTextBlock& blocco, bool inTabella)
+    {
+        out += "\\pard";
+        if (inTabella)
+            out += "\\intbl";
+        else if (blocco.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            out += "\\pagebb";
         const Qt::Alignment a = blocco.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         if (a & Qt::AlignHCenter)
-            corpo += "\\qc";
+            out += "\\qc";
         else if (a & Qt::AlignRight)
-            corpo += "\\qr";
+            out += "\\qr";
         else if (a & Qt::AlignJustify)
-            corpo += "\\qj";
-        corpo += ' ';
+            out += "\\qj";
+        out += ' ';
         for (auto it = blocco.begin(); !it.atEnd(); ++it) {
             const QTextFragment pezzo = it.fragment();
             if (!pezzo.isValid() || pezzo.text().isEmpty())
                 continue;
             const QTextCharFormat f = pezzo.charFormat();
+            if (f.isImageFormat()) {
+                for (qsizetype i = 0; i < pezzo.text().size(); ++i)
+                    ScriviImmagine(out, f.toImageFormat());
+                continue;
+            }
             const QStringList famiglie = f.fontFamilies().toStringList();
-            const int font = famiglie.isEmpty() ? 0 : Indice(fonts, famiglie.front());
+            const int font = famiglie.isEmpty() ? 0 : Indice(fonts_, famiglie.front());
             std::string parole = "{\\f" + std::to_string(font);
             if (f.fontPointSize() > 0)
                 parole += "\\fs" + std::to_string(qRound(f.fontPointSize() * 2));
             if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
-                parole += "\\cf" + std::to_string(Indice(colori, f.foreground().color().name()) + 1);
+                parole += "\\cf" + std::to_string(Indice(colori_, f.foreground().color().name()) + 1);
             if (f.fontWeight() >= QFont::Bold)
                 parole += "\\b";
             if (f.fontItalic())
                 parole += "\\i";
             if (f.fontUnderline())
                 parole += "\\ul";
-            corpo += parole + ' ';
-            Testo(corpo, pezzo.text());
-            corpo += '}';
+            out += parole + ' ';
+            Testo(out, pezzo.text());
+            out += '}';
         }
     }
-    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
-    for (std::size_t i = 0; i < fonts.size(); ++i) {
-        out += "{\\f" + std::to_string(i) + "\\fnil ";
-        Testo(out, fonts[i]);
-        out += ";}";
+
+    // PNG and JPEG go as they were read; any other picture the document holds is written as PNG.
+    void ScriviImmagine(std::string& out, const QTextImageFormat& formato)
+    {
+        QByteArray dati = formato.property(kDatiImmagine).toByteArray();
+        QImage immagine;
+        if (dati.isEmpty()) {
+            const QVariant risorsa = documento_.resource(QTextDocument::ImageResource, QUrl(formato.name()));
+            immagine = risorsa.userType() == QMetaType::QImage    ? risorsa.value<QImage>()
+                       : risorsa.userType() == QMetaType::QByteArray ? QImage::fromData(risorsa.toByteArray())
+                                                                     : QImage();
+            if (immagine.isNull())
+                return;
+            QBuffer buffer(&dati);
+            buffer.open(QIODevice::WriteOnly);
+            immagine.save(&buffer, "PNG");
+        } else {
+            immagine = QImage::fromData(dati);
+        }
+        const bool jpeg = dati.startsWith("\xFF\xD8");
+        const double larghezza = formato.width() > 0 ? formato.width() : immagine.width();
+        const double altezza = formato.height() > 0 ? formato.height() : immagine.height();
+        out += std::string("{\\pict") + (jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw" +
+               std::to_string(immagine.width()) + "\\pich" + std::to_string(immagine.height()) + "\\picwgoal" +
+               std::to_string(Twip(larghezza)) + "\\pichgoal" + std::to_string(Twip(altezza)) + "\r\n";
+        const QByteArray esadecimale = dati.toHex();
+        for (qsizetype i = 0; i < esadecimale.size(); i += 128) {
+            out.append(esadecimale.constData() + i, static_cast<std::size_t>(std::min<qsizetype>(128, esadecimale.size() - i)));
+            out += "\r\n";
+        }
+        out += '}';
     }
-    out += "}{\\colortbl ;";
-    for (const QString& nome : colori) {
-        const QColor c(nome);
-        out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" +
-               std::to_string(c.blue()) + ';';
+
+    // Column boundaries in twips: fixed widths as they are, the others shared out of the text's width.
+    std::vector<long> Confini(const QTextTable& tabella) const
+    {
+        const auto pagina = LeggiPagina(documento_);
+        const long testo = pagina ? ATwip(pagina->larghezza - pagina->sinistro - pagina->destro) : 9638;
+        const QList<QTextLength> vincoli = tabella.format().columnWidthConstraints();
+        const int colonne = tabella.columns();
+        std::vector<long> confini;
+        long destra = 0;
+        for (int c = 0; c < colonne; ++c) {
+            const QTextLength v = c < vincoli.size() ? vincoli[c] : QTextLength();
+            long larghezza = std::max(1L, testo / colonne);
+            if (v.type() == QTextLength::FixedLength)
+                larghezza = Twip(v.rawValue());
+            else if (v.type() == QTextLength::PercentageLength)
+                larghezza = std::lround(testo * v.rawValue() / 100.0);
+            destra += std::max(1L, larghezza);
+            confini.push_back(destra);
+        }
+        return confini;
     }
-    out += "}\r\n" + corpo + "}";
-    return out;
+
+    void ScriviTabella(std::string& out, const QTextTable& tabella)
+    {
+        const std::vector<long> confini = Confini(tabella);
+        const QTextTableFormat ft = tabella.format();
+        const QString nome = ft.property(kNomeTabella).toString();
+        const long bordo = Twip(ft.border());
+        for (int r = 0; r < tabella.rows(); ++r) {
+            out += "\\trowd\\trgaph108";
+            if (r == 0 && !nome.isEmpty()) {
+                out += "{\\*\\cndvtable ";
+                Testo(out, nome);
+                out += '}';
+            }
+            if (bordo > 0)
+                for (const char* lato : {"t", "l", "b", "r"})
+                    out += std::string("\\trbrdr") + lato + "\\brdrs\\brdrw" + std::to_string(bordo);
+            std::vector<std::pair<QTextTableCell, bool>> celle;
+            for (int c = 0; c < tabella.columns(); ++c) {
+                const QTextTableCell cella = tabella.cellAt(r, c);
+                if (cella.column() != c)
+                    continue;
+                const bool continua = cella.row() != r;
+                if (continua)
+                    out += "\\clvmrg";
+                else if (cella.rowSpan() > 1)
+                    out += "\\clvmgf";
+                const QTextTableCellFormat fc = cella.format().toTableCellFormat();
+                const std::array<std::pair<QTextFormat::Property, const char*>, 4> lati{{
+                    {QTextFormat::TableCellTopBorder, "t"},
+                    {QTextFormat::TableCellLeftBorder, "l"},
+                    {QTextFormat::TableCellBottomBorder, "b"},
+                    {QTextFormat::TableCellRightBorder, "r"},
+                }};
+                for (const auto& [proprieta, lato] : lati) {
+                    const long larghezza = fc.hasProperty(proprieta) ? Twip(fc.doubleProperty(proprieta)) : bordo;
+                    if (larghezza > 0)
+                        out += std::string("\\clbrdr") + lato + "\\brdrs\\brdrw" + std::to_string(larghezza);
+                }
+                const int ultima = std::min(c + cella.columnSpan(), tabella.columns()) - 1;
+                out += "\\cellx" + std::to_string(confini[static_cast<std::size_t>(ultima)]);
+                celle.emplace_back(cella, continua);
+            }
+            out += "\r\n";
+            for (const auto& [cella, continua] : celle) {
+                if (continua)
+                    out += "\\pard\\intbl ";
+                else
+                    ScriviBlocchi(out, cella.firstCursorPosition().block(), cella.lastPosition(), true);
+                out += "\\cell\r\n";
+            }
+            out += "\\row\r\n";
+        }
+    }
+
+    const QTextDocument& documento_;
+    std::vector<QString> fonts_;
+    std::vector<QString> colori_;
+};
+
+}  // namespace
+
+std::string ScriviRtf(const QTextDocument& documento)
+{
+    return Scrittore(documento).Scrivi();
+}
+
+std::optional<Pagina> LeggiPagina(const QTextDocument& documento)
+{
+    const QTextFrameFormat f = documento.rootFrame()->frameFormat();
+    if (!f.hasProperty(kPaginaLarghezza))
+        return std::nullopt;
+    return Pagina{f.intProperty(kPaginaLarghezza), f.intProperty(kPaginaAltezza), f.intProperty(kPaginaSinistro),
+                  f.intProperty(kPaginaDestro),    f.intProperty(kPaginaAlto),    f.intProperty(kPaginaBasso)};
+}
+
+void ImpostaPagina(QTextDocument& documento, const Pagina& pagina)
+{
+    QTextFrameFormat f = documento.rootFrame()->frameFormat();
+    f.setProperty(kPaginaLarghezza, pagina.larghezza);
+    f.setProperty(kPaginaAltezza, pagina.altezza);
+    f.setProperty(kPaginaSinistro, pagina.sinistro);
+    f.setProperty(kPaginaDestro, pagina.destro);
+    f.setProperty(kPaginaAlto, pagina.alto);
+    f.setProperty(kPaginaBasso, pagina.basso);
+    documento.rootFrame()->setFrameFormat(f);
+}
+
+QString NomeTabella(const QTextTable& tabella)
+{
+    return tabella.format().property(kNomeTabella).toString();
+}
+
+void ImpostaNomeTabella(QTextTable& tabella, const QString& nome)
+{
+    QTextTableFormat f = tabella.format();
+    f.setProperty(kNomeTabella, nome);
+    tabella.setFormat(f);
+}
+
+bool InserisciImmagine(QTextCursor& cursore, const std::string& dati)
+{
+    const QByteArray bytes(dati.data(), static_cast<qsizetype>(dati.size()));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lettore(&buffer);
+    const QByteArray tipo = lettore.format();
+    const QSize dimensione = lettore.size();
+    if ((tipo != "png" && tipo != "jpeg") || !dimensione.isValid() ||
+        static_cast<long long>(dimensione.width()) * dimensione.height() > kMaxPixel)
+        return false;
+    const QImage immagine = lettore.read();
+    if (immagine.isNull())
+        return false;
+    Inserisci(cursore, bytes, immagine, immagine.width(), immagine.height());
+    return true;
 }
 
 std::string TestoSemplice(const std::string& testo)

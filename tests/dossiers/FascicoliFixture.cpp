@@ -37,8 +37,6 @@ void FascicoliTest::TearDown()
     ChiudiTutteLeForm();
     support::ProcessEvents();
     ArchivioTest::TearDown();
-    // The helper library is let go while the process is whole: its own statics end before the program's.
-    Gestione.Helper = std::make_unique<condavero::clsVornCall>();
     std::filesystem::remove_all(Cartella);
 }
 
