@@ -53,7 +53,7 @@
 
 namespace {
 
-const char* const kTipi[][2] = {
+const char* const kTipiDocumento[][2] = {
     {"2", "Comunicazione ai Proprietari"},   {"3", "Comunicazione agli Affittuari"},
     {"4", "Comunicazione a Tutti"},          {"5", "Comunicazione ai Residenti"},
     {"6", "Comunicazione ai non Residenti"}, {"14", "Comunicazione a scelta"},
@@ -162,7 +162,7 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
 
     auto* campi = new QFormLayout(panGenerali);
     dbgrpTipo = new TDBRadioGroup(panGenerali, QStringLiteral("dbgrpTipo"), QStringLiteral("Tipo"), 2);
-    for (const auto& tipo : kTipi)
+    for (const auto& tipo : kTipiDocumento)
         dbgrpTipo->AddItem(QString::fromUtf8(tipo[1]), QString::fromLatin1(tipo[0]));
     dbgrpTipo->SetDataSource(master);
     dbgrpTipo->SetDataField(QStringLiteral("Tipo"));

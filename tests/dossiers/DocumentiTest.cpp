@@ -355,8 +355,6 @@ TEST_P(DocumentiTest, DefaultTextDownloadedFromTheHostAndRefusedWhenNotRtf)
     Risposta(7, QStringLiteral("rifiuto"));
     Form->actDownloadFromWEBExecute();
     EXPECT_EQ(http.Requests().size(), 2u);
-    // The helper library's user goes while the library's own data is still there, not at the program's exit.
-    Gestione.Helper.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DocumentiTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

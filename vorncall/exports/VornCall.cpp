@@ -23,12 +23,30 @@ struct User {
 std::mutex usersLock;
 int lastUser = 0;
 
-// Made after libcurl's global state, so that the handles left in it are freed before that state.
-std::map<int, User>& Users()
+// Made after libcurl's global state, so that the handles left in it are freed before that state. A program whose
+// own statics outlive the table may still free its handle at exit: it then finds nothing.
+struct UserTable {
+    std::map<int, User> users;
+    ~UserTable() { gone = true; }
+    static inline bool gone = false;
+};
+
+std::map<int, User>* Users()
 {
+    if (UserTable::gone)
+        return nullptr;
     vorncall::InitCurl();
-    static std::map<int, User> users;
-    return users;
+    static UserTable table;
+    return &table.users;
+}
+
+User* FindUser(int user)
+{
+    std::map<int, User>* users = Users();
+    if (users == nullptr)
+        return nullptr;
+    const auto found = users->find(user);
+    return found == users->end() ? nullptr : &found->second;
 }
 
 }  // namespace
@@ -36,15 +54,19 @@ std::map<int, User>& Users()
 extern "C" __attribute__((visibility("default"))) int CallRegisterUser()
 {
     std::lock_guard lock(usersLock);
+    std::map<int, User>* users = Users();
+    if (users == nullptr)
+        return 0;
     const int user = ++lastUser;
-    Users()[user];
+    (*users)[user];
     return user;
 }
 
 extern "C" __attribute__((visibility("default"))) int CallFreeUser(int user)
 {
     std::lock_guard lock(usersLock);
-    return Users().erase(user) == 1 ? 0 : 1;
+    std::map<int, User>* users = Users();
+    return users != nullptr && users->erase(user) == 1 ? 0 : 1;
 }
 
 extern "C" __attribute__((visibility("default"))) int CallExecute(int user, const char* request, int length)
@@ -52,13 +74,13 @@ extern "C" __attribute__((visibility("default"))) int CallExecute(int user, cons
     CURL* web = nullptr;
     {
         std::lock_guard lock(usersLock);
-        const auto found = Users().find(user);
-        if (found == Users().end())
+        User* found = FindUser(user);
+        if (found == nullptr)
             return vorncall::kBadRequest;
-        found->second.pieces.clear();
-        if (!found->second.web)
-            found->second.web = vorncall::NewCurl();
-        web = found->second.web.get();
+        found->pieces.clear();
+        if (!found->web)
+            found->web = vorncall::NewCurl();
+        web = found->web.get();
     }
     std::string answer;
     int result = vorncall::kBadRequest;
@@ -68,21 +90,21 @@ extern "C" __attribute__((visibility("default"))) int CallExecute(int user, cons
         answer = error.what();
     }
     std::lock_guard lock(usersLock);
-    const auto found = Users().find(user);
-    if (found == Users().end())
+    User* found = FindUser(user);
+    if (found == nullptr)
         return result;
     for (std::size_t at = 0; at < answer.size(); at += kPieceSize)
-        found->second.pieces.push_back(answer.substr(at, kPieceSize));
+        found->pieces.push_back(answer.substr(at, kPieceSize));
     return result;
 }
 
 extern "C" __attribute__((visibility("default"))) int CallGetBufferSize(int user)
 {
     std::lock_guard lock(usersLock);
-    const auto found = Users().find(user);
-    if (found == Users().end() || found->second.pieces.empty())
+    const User* found = FindUser(user);
+    if (found == nullptr || found->pieces.empty())
         return 0;
-    return static_cast<int>(found->second.pieces.front().size());
+    return static_cast<int>(found->pieces.front().size());
 }
 
 // 0 when the next piece was copied into the buffer (of the size CallGetBufferSize gave); non-zero when no piece
@@ -90,13 +112,13 @@ extern "C" __attribute__((visibility("default"))) int CallGetBufferSize(int user
 extern "C" __attribute__((visibility("default"))) int CallPopBuffer(int user, char* buffer, int size)
 {
     std::lock_guard lock(usersLock);
-    const auto found = Users().find(user);
-    if (found == Users().end() || found->second.pieces.empty())
+    User* found = FindUser(user);
+    if (found == nullptr || found->pieces.empty())
         return 1;
-    std::string& piece = found->second.pieces.front();
+    std::string& piece = found->pieces.front();
     if (buffer == nullptr || size < 0 || static_cast<std::size_t>(size) < piece.size())
         return 1;
     std::memcpy(buffer, piece.data(), piece.size());
-    found->second.pieces.pop_front();
+    found->pieces.pop_front();
     return 0;
 }
