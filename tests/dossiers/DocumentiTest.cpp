@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QTextTable>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -320,8 +321,11 @@ TEST_P(DocumentiTest, DefaultTextDownloadedFromTheHostAndRefusedWhenNotRtf)
 {
     condavero::fakes::HttpFake http;
     ASSERT_TRUE(http.Running()) << http.Error();
-    condavero::fakes::TempFolder moduli;
-    Gestione.WriteSetting(vornbase::clsString("Moduli"), vornbase::clsString(moduli.Path().c_str()));
+    // The texts are stored in the archive folder's "Moduli": an archive folder of the test's own.
+    condavero::fakes::TempFolder archivi;
+    std::filesystem::create_directories(archivi.Path() + "/Moduli");
+    const vornbase::clsString archiviPrima = Gestione.ReadSetting(vornbase::clsString("Archivi"), vornbase::clsString());
+    Gestione.WriteSetting(vornbase::clsString("Archivi"), vornbase::clsString(archivi.Path().c_str()));
     Engine->LoadSettings();
     Gestione.WriteSetting(vornbase::clsString("IndirizzoDownload"), vornbase::clsString(http.Url("/modelli").c_str()));
     Gestione.HelperLibraryName = CONDAVERO_HELPER_LIBRARY;
@@ -355,6 +359,8 @@ TEST_P(DocumentiTest, DefaultTextDownloadedFromTheHostAndRefusedWhenNotRtf)
     Risposta(7, QStringLiteral("rifiuto"));
     Form->actDownloadFromWEBExecute();
     EXPECT_EQ(http.Requests().size(), 2u);
+    Gestione.WriteSetting(vornbase::clsString("Archivi"), archiviPrima);
+    Engine->LoadSettings();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DocumentiTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

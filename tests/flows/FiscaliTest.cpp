@@ -619,6 +619,7 @@ TEST_P(FiscaliTest, DizadUZIRefusesErrorsAndMakesOneDossierOfTheFilesOnDisk)
 
     Exec("update DatiFlusso set Righe='Avviso: z\r\n' where idCondominio is null");
     ConfermaPagamento();
+    support::AnswerWith(vcl::mrCancel, QStringLiteral("chiude la finestra d'invio"));
     support::Click(form->cmdInviaFlusso);
     ASSERT_EQ(Int("select count(*) from Fascicoli"), 1);
     const int fascicolo = Int("select idFascicolo from Fascicoli");
@@ -635,6 +636,7 @@ TEST_P(FiscaliTest, DizadUZIRefusesErrorsAndMakesOneDossierOfTheFilesOnDisk)
     EXPECT_NE(IstanzaForm(clsString("frmFascicoli")), nullptr);
 
     // Pressed again: the same dossier; the dossier form already open is the one shown.
+    support::AnswerWith(vcl::mrCancel, QStringLiteral("chiude di nuovo la finestra d'invio"));
     support::Click(form->cmdInviaFlusso);
     EXPECT_EQ(Int("select count(*) from Fascicoli"), 1);
     EXPECT_EQ(Int("select idFascicolo from Flussi where idFlusso=17"), fascicolo);
