@@ -5,6 +5,7 @@
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
 #include "common/Messaggio.h"
+#include "common/forms/CampiDati.h"
 #include "common/MouseWait.h"
 #include "common/QtText.h"
 #include "common/UtilFiles.h"
@@ -68,28 +69,6 @@ const char* const kTipiDocumento[][2] = {
 double Pixel(int mm)
 {
     return mm * 96.0 / 25.4;
-}
-
-vcl::TDBEdit* Campo(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* nome,
-                    const char* etichetta, const char* campo)
-{
-    auto* edit = new vcl::TDBEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetDataSource(sorgente);
-    edit->SetDataField(QString::fromLatin1(campo));
-    campi->addRow(QString::fromUtf8(etichetta), edit);
-    return edit;
-}
-
-vcl::TDBCheckBox* Spunta(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* testo,
-                         const char* campo)
-{
-    auto* spunta = new vcl::TDBCheckBox(padre);
-    spunta->SetName(QString::fromLatin1(nome));
-    spunta->SetCaption(QString::fromUtf8(testo));
-    spunta->SetDataSource(sorgente);
-    spunta->SetDataField(QString::fromLatin1(campo));
-    return spunta;
 }
 
 bool Si(const char* domanda)
@@ -168,16 +147,16 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
     dbgrpTipo->SetDataField(QStringLiteral("Tipo"));
     dbgrpTipo->OnClick = [this] { dbgrpTipoChange(); };
     campi->addRow(dbgrpTipo);
-    txtNome = Campo(panGenerali, campi, master, "txtNome", "Nome", "Nome");
+    txtNome = CampoDati(panGenerali, campi, master, "txtNome", "Nome", "Nome");
     txtNome->setToolTip(QStringLiteral("Nome del documento"));
-    txtSaltoPagina = Campo(panGenerali, campi, master, "txtSaltoPagina", "Salto pagina", "SaltoPagina");
-    ckTuttiCondomini = Spunta(panGenerali, master, "ckTuttiCondomini", "Tutti i condomìni", "bTuttiCondomini");
+    txtSaltoPagina = CampoDati(panGenerali, campi, master, "txtSaltoPagina", "Salto pagina", "SaltoPagina");
+    ckTuttiCondomini = SpuntaDati(panGenerali, master, "ckTuttiCondomini", "Tutti i condomìni", "bTuttiCondomini");
     campi->addRow(ckTuttiCondomini);
-    txtDataCreazione = Campo(panGenerali, campi, master, "txtDataCreazione", "Creato il", "DataCreazione");
+    txtDataCreazione = CampoDati(panGenerali, campi, master, "txtDataCreazione", "Creato il", "DataCreazione");
     txtDataCreazione->setToolTip(QStringLiteral("Data di creazione del documento"));
-    txtDataModifica = Campo(panGenerali, campi, master, "txtDataModifica", "Modificato il", "DataModifica");
+    txtDataModifica = CampoDati(panGenerali, campi, master, "txtDataModifica", "Modificato il", "DataModifica");
     txtDataModifica->setToolTip(QStringLiteral("Data dell'ultima modifica"));
-    ckEscludiCessati = Spunta(panGenerali, master, "ckEscludiCessati", "Escludi i cessati", "bEscludiCessati");
+    ckEscludiCessati = SpuntaDati(panGenerali, master, "ckEscludiCessati", "Escludi i cessati", "bEscludiCessati");
     campi->addRow(ckEscludiCessati);
     auto* scarica = new vcl::TButton(panGenerali);
     scarica->SetName(QStringLiteral("cmdScaricaDocumento"));
@@ -274,12 +253,12 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
     auto* pagina = new QHBoxLayout(panel2);
     auto* misure = new QFormLayout();
     auto* margini = new QFormLayout();
-    txtPagAltezza = Campo(panel2, misure, master, "txtPagAltezza", "Altezza", "AltezzaPagina");
-    txtPagLarghezza = Campo(panel2, misure, master, "txtPagLarghezza", "Larghezza", "LarghezzaPagina");
-    txtPagSinistra = Campo(panel2, margini, master, "txtPagSinistra", "Sinistra", "MargineSinistro");
-    txtPagDestra = Campo(panel2, margini, master, "txtPagDestra", "Destra", "MargineDestro");
-    txtPagSopra = Campo(panel2, margini, master, "txtPagSopra", "Sopra", "MargineSuperiore");
-    txtPagSotto = Campo(panel2, margini, master, "txtPagSotto", "Sotto", "MargineInferiore");
+    txtPagAltezza = CampoDati(panel2, misure, master, "txtPagAltezza", "Altezza", "AltezzaPagina");
+    txtPagLarghezza = CampoDati(panel2, misure, master, "txtPagLarghezza", "Larghezza", "LarghezzaPagina");
+    txtPagSinistra = CampoDati(panel2, margini, master, "txtPagSinistra", "Sinistra", "MargineSinistro");
+    txtPagDestra = CampoDati(panel2, margini, master, "txtPagDestra", "Destra", "MargineDestro");
+    txtPagSopra = CampoDati(panel2, margini, master, "txtPagSopra", "Sopra", "MargineSuperiore");
+    txtPagSotto = CampoDati(panel2, margini, master, "txtPagSotto", "Sotto", "MargineInferiore");
     pagina->addLayout(misure);
     pagina->addLayout(margini);
     cmdPagApplica = new vcl::TButton(panel2);

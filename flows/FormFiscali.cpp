@@ -6,6 +6,7 @@
 #include "app/shell/ScelteRegistro.h"
 #include "business/Condominio.h"
 #include "common/Messaggio.h"
+#include "common/forms/CampiDati.h"
 #include "common/MouseWait.h"
 #include "common/QtText.h"
 #include "common/UtilFiles.h"
@@ -42,17 +43,6 @@ TfrmFlussi* frmFlussi = nullptr;
 
 namespace {
 
-vcl::TDBEdit* CampoFlusso(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* nome,
-                          const char* etichetta, const char* campo)
-{
-    auto* edit = new vcl::TDBEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetDataSource(sorgente);
-    edit->SetDataField(QString::fromLatin1(campo));
-    campi->addRow(QString::fromUtf8(etichetta), edit);
-    return edit;
-}
-
 vcl::TButton* ComandoFlusso(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo,
                             const char* suggerimento = nullptr)
 {
@@ -66,17 +56,6 @@ vcl::TButton* ComandoFlusso(QWidget* padre, QBoxLayout* riga, const char* nome, 
         pulsante->setMaximumWidth(32);
     riga->addWidget(pulsante);
     return pulsante;
-}
-
-vcl::TDBCheckBox* SpuntaFlusso(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* testo,
-                               const char* campo)
-{
-    auto* spunta = new vcl::TDBCheckBox(padre);
-    spunta->SetName(QString::fromLatin1(nome));
-    spunta->SetCaption(QString::fromUtf8(testo));
-    spunta->SetDataSource(sorgente);
-    spunta->SetDataField(QString::fromLatin1(campo));
-    return spunta;
 }
 
 vcl::TDBLookupComboBox* ElencoFlusso(QWidget* padre, const char* nome, db::TDataSource* sorgente, const char* campo,
@@ -219,7 +198,7 @@ void TfrmFlussi::CostruisciPagine()
 {
     db::TDataSource* master = datMaster.get();
     auto* campi = new QFormLayout(panGenerali);
-    txtDescrizione = CampoFlusso(panGenerali, campi, master, "txtDescrizione", "Descrizione", "Descrizione");
+    txtDescrizione = CampoDati(panGenerali, campi, master, "txtDescrizione", "Descrizione", "Descrizione");
     auto* condominio = new QHBoxLayout();
     dblkCondominio = ElencoFlusso(panGenerali, "dblkCondominio", master, "idCondominio", datCondomini.get(),
                                   "idCondominio", "Nome");
@@ -236,9 +215,9 @@ void TfrmFlussi::CostruisciPagine()
     radTipo->SetDataSource(master);
     radTipo->SetDataField(QStringLiteral("Tipo"));
     campi->addRow(radTipo);
-    txtDallaData = CampoFlusso(panGenerali, campi, master, "txtDallaData", "Dalla data", "Dal");
-    txtAllaData = CampoFlusso(panGenerali, campi, master, "txtAllaData", "Alla data", "Al");
-    txtCFInvio = CampoFlusso(panGenerali, campi, master, "txtCFInvio", "CF di chi invia", "CFInvio");
+    txtDallaData = CampoDati(panGenerali, campi, master, "txtDallaData", "Dalla data", "Dal");
+    txtAllaData = CampoDati(panGenerali, campi, master, "txtAllaData", "Alla data", "Al");
+    txtCFInvio = CampoDati(panGenerali, campi, master, "txtCFInvio", "CF di chi invia", "CFInvio");
     radModo = new TDBRadioGroup(panGenerali, QStringLiteral("radModo"), QStringLiteral("Modo"), 3);
     for (const auto& [testo, valore] :
          {std::pair{"normale", "1"}, std::pair{"sostituz.", "2"}, std::pair{"annullam.", "3"}})
@@ -246,14 +225,14 @@ void TfrmFlussi::CostruisciPagine()
     radModo->SetDataSource(master);
     radModo->SetDataField(QStringLiteral("Modo"));
     campi->addRow(radModo);
-    ckFileSingolo = SpuntaFlusso(panGenerali, master, "ckFileSingolo", "raggruppa tutti i condomini in un unico file",
+    ckFileSingolo = SpuntaDati(panGenerali, master, "ckFileSingolo", "raggruppa tutti i condomini in un unico file",
                                  "Singolo");
     campi->addRow(ckFileSingolo);
-    txtFirma = CampoFlusso(panGenerali, campi, master, "txtFirma", "Firma", "Firma");
-    txtDataImpegno = CampoFlusso(panGenerali, campi, master, "txtDataImpegno", "Data impegno", "DataImpegno");
-    ckAccorpa = SpuntaFlusso(panGenerali, master, "ckAccorpa", "per codice tributo e/o per data (770)", "Accorpa");
+    txtFirma = CampoDati(panGenerali, campi, master, "txtFirma", "Firma", "Firma");
+    txtDataImpegno = CampoDati(panGenerali, campi, master, "txtDataImpegno", "Data impegno", "DataImpegno");
+    ckAccorpa = SpuntaDati(panGenerali, master, "ckAccorpa", "per codice tributo e/o per data (770)", "Accorpa");
     campi->addRow(QStringLiteral("Accorpa"), ckAccorpa);
-    ckForzaturaManuale = SpuntaFlusso(panGenerali, master, "ckForzaturaManuale",
+    ckForzaturaManuale = SpuntaDati(panGenerali, master, "ckForzaturaManuale",
                                       "forzatura manuale (solo per detrazioni)", "ForzaturaManuale");
     campi->addRow(ckForzaturaManuale);
     auto* amministratore = new QHBoxLayout();
@@ -301,8 +280,8 @@ void TfrmFlussi::CostruisciPagine()
     ImpostaSolaLetturaCombo(lkcmbCondomini, true);
     condominioDett->addWidget(lkcmbCondomini, 1);
     dati->addRow(lblCondominioDett, condominioDett);
-    txtDataInvio = CampoFlusso(tbsRighe, dati, datDatiFlusso.get(), "txtDataInvio", "Data invio", "DataInvio");
-    txtProtocollo = CampoFlusso(tbsRighe, dati, datDatiFlusso.get(), "txtProtocollo", "Protocollo", "Protocollo");
+    txtDataInvio = CampoDati(tbsRighe, dati, datDatiFlusso.get(), "txtDataInvio", "Data invio", "DataInvio");
+    txtProtocollo = CampoDati(tbsRighe, dati, datDatiFlusso.get(), "txtProtocollo", "Protocollo", "Protocollo");
     txtProtocollo->SetHint(QStringLiteral("protocollo assegnato dall'Agenzia Delle Entrate"));
     txtEsito = new vcl::TDBMemo(tbsRighe);
     txtEsito->SetName(QStringLiteral("txtEsito"));

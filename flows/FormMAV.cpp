@@ -7,6 +7,7 @@
 #include "business/MAVFascicoli.h"
 #include "business/MostraMovimento.h"
 #include "common/Messaggio.h"
+#include "common/forms/CampiDati.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
 #include "common/QtText.h"
@@ -45,17 +46,6 @@ TfrmMAV* frmMAV = nullptr;
 
 namespace {
 
-vcl::TDBEdit* CampoMAV(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* nome,
-                       const char* etichetta, const char* campo)
-{
-    auto* edit = new vcl::TDBEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetDataSource(sorgente);
-    edit->SetDataField(QString::fromLatin1(campo));
-    campi->addRow(QString::fromUtf8(etichetta), edit);
-    return edit;
-}
-
 vcl::TButton* ComandoMAV(QWidget* padre, QLayout* riga, const char* nome, const char* testo)
 {
     auto* pulsante = new vcl::TButton(padre);
@@ -65,17 +55,6 @@ vcl::TButton* ComandoMAV(QWidget* padre, QLayout* riga, const char* nome, const 
     if (testo == std::string("..."))
         pulsante->setMaximumWidth(32);
     return pulsante;
-}
-
-vcl::TDBCheckBox* SpuntaMAV(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* testo,
-                            const char* campo)
-{
-    auto* spunta = new vcl::TDBCheckBox(padre);
-    spunta->SetName(QString::fromLatin1(nome));
-    spunta->SetCaption(QString::fromUtf8(testo));
-    spunta->SetDataSource(sorgente);
-    spunta->SetDataField(QString::fromLatin1(campo));
-    return spunta;
 }
 
 condavero::TVornDBGrid* GrigliaMAV(QWidget* padre, const char* nome, db::TDataSource* sorgente)
@@ -129,7 +108,7 @@ TfrmMAV::TfrmMAV(QWidget* owner)
     db::TDataSource* master = datMaster.get();
 
     auto* campi = new QFormLayout(panGenerali);
-    txtData = CampoMAV(panGenerali, campi, master, "txtData", "Data", "Data");
+    txtData = CampoDati(panGenerali, campi, master, "txtData", "Data", "Data");
     rdgTipoBollettino =
         new TDBRadioGroup(panGenerali, QStringLiteral("rdgTipoBollettino"), QStringLiteral("Modulo"), 2);
     for (const auto& [testo, lettera] :
@@ -161,18 +140,18 @@ TfrmMAV::TfrmMAV(QWidget* owner)
     rata->addWidget(cmbRata, 1);
     cmdSceltaRata = ComandoMAV(panGenerali, rata, "cmdSceltaRata", "...");
     campi->addRow(QStringLiteral("Rata"), rata);
-    txtTesto = CampoMAV(panGenerali, campi, master, "txtTesto", "Testo", "Testo");
-    txtDescrizione = CampoMAV(panGenerali, campi, master, "txtDescrizione", "Descrizione", "Descrizione");
-    txtSpeseIncasso = CampoMAV(panGenerali, campi, master, "txtSpeseIncasso", "Spese incasso", "SpeseIncasso");
+    txtTesto = CampoDati(panGenerali, campi, master, "txtTesto", "Testo", "Testo");
+    txtDescrizione = CampoDati(panGenerali, campi, master, "txtDescrizione", "Descrizione", "Descrizione");
+    txtSpeseIncasso = CampoDati(panGenerali, campi, master, "txtSpeseIncasso", "Spese incasso", "SpeseIncasso");
     txtSpeseIncasso->SetHint(QStringLiteral("spese incasso predefinite"));
     campi->addRow(TitoloMAV(panGenerali, "nel testo si possono usare queste macro: #SCADENZA# e #CONDOMINIO#"));
-    txtMinimoRata = CampoMAV(panGenerali, campi, master, "txtMinimoRata", "Minimo Rata", "MinimoRata");
+    txtMinimoRata = CampoDati(panGenerali, campi, master, "txtMinimoRata", "Minimo Rata", "MinimoRata");
     txtMinimoRata->SetHint(QStringLiteral("importo minimo della rata netta"));
-    ckPrivacyCF = SpuntaMAV(panGenerali, master, "ckPrivacyCF",
+    ckPrivacyCF = SpuntaDati(panGenerali, master, "ckPrivacyCF",
                             "non riportare il codice fiscale del debitore nel flusso", "PrivacyCF");
     campi->addRow(QStringLiteral("Privacy CF"), ckPrivacyCF);
     ckUsaNomePrivacy =
-        SpuntaMAV(panGenerali, master, "ckUsaNomePrivacy", "usa il nome privacy delle Persone", "UsaNomePrivacy");
+        SpuntaDati(panGenerali, master, "ckUsaNomePrivacy", "usa il nome privacy delle Persone", "UsaNomePrivacy");
     campi->addRow(QStringLiteral("Usa privacy"), ckUsaNomePrivacy);
     auto* comandi1 = new QHBoxLayout();
     cmdCreaRighe = ComandoMAV(panGenerali, comandi1, "cmdCreaRighe", "crea le righe del flusso");
@@ -193,9 +172,9 @@ TfrmMAV::TfrmMAV(QWidget* owner)
 
     tbsRiepilogo = pag->AddPage(QStringLiteral("tbsRiepilogo"), QStringLiteral("Riepilogo"));
     auto* riepilogo = new QFormLayout(tbsRiepilogo);
-    txtTotale = CampoMAV(tbsRiepilogo, riepilogo, master, "txtTotale", "Totale", "Totale");
-    txtDisposizioni = CampoMAV(tbsRiepilogo, riepilogo, master, "txtDisposizioni", "Disposizioni", "Disposizioni");
-    txtNomeFlusso = CampoMAV(tbsRiepilogo, riepilogo, master, "txtNomeFlusso", "Nome flusso", "NomeFlusso");
+    txtTotale = CampoDati(tbsRiepilogo, riepilogo, master, "txtTotale", "Totale", "Totale");
+    txtDisposizioni = CampoDati(tbsRiepilogo, riepilogo, master, "txtDisposizioni", "Disposizioni", "Disposizioni");
+    txtNomeFlusso = CampoDati(tbsRiepilogo, riepilogo, master, "txtNomeFlusso", "Nome flusso", "NomeFlusso");
     for (vcl::TDBEdit* sola : {txtTotale, txtDisposizioni, txtNomeFlusso})
         sola->SetReadOnly(true);
     auto* recupero = new QHBoxLayout();

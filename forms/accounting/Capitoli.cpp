@@ -10,6 +10,7 @@
 #include "business/RiassegnaVociCapitoli.h"
 #include "business/Subentri.h"
 #include "common/Messaggio.h"
+#include "common/forms/CampiDati.h"
 #include "common/MouseWait.h"
 #include "common/QtText.h"
 #include "common/UtilDialogs.h"
@@ -101,17 +102,6 @@ vcl::TDBLookupComboBox* ElencoCapitolo(QWidget* padre, db::TDataSource* sorgente
         combo->SetListField(QString::fromLatin1(mostra));
     }
     return combo;
-}
-
-vcl::TDBCheckBox* SpuntaCapitolo(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* testo,
-                                 const char* campo)
-{
-    auto* spunta = new vcl::TDBCheckBox(padre);
-    spunta->SetName(QString::fromLatin1(nome));
-    spunta->SetCaption(QString::fromUtf8(testo));
-    spunta->SetDataSource(sorgente);
-    spunta->SetDataField(QString::fromLatin1(campo));
-    return spunta;
 }
 
 vcl::TButton* AzioneCapitolo(QWidget* padre, QBoxLayout* colonna, const char* nome, const char* testo)
@@ -290,7 +280,7 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     lblSottocontoDi->SetCaption(QStringLiteral("\u2192"));
     lblSottocontoDi->SetHint(QStringLiteral("va al Mastro/Conto"));
     riga.Riga->layout()->addWidget(lblSottocontoDi);
-    campi->addRow(SpuntaCapitolo(panGenerali, master, "ckAutoPagato", "pagamento/incasso automatico", "bAutoPagato"));
+    campi->addRow(SpuntaDati(panGenerali, master, "ckAutoPagato", "pagamento/incasso automatico", "bAutoPagato"));
     cmdAggiungiAlMastro = new vcl::TButton(panGenerali);
     cmdAggiungiAlMastro->SetName(QStringLiteral("cmdAggiungiAlMastro"));
     cmdAggiungiAlMastro->SetCaption(QStringLiteral("aggiungi Capitoli al Mastro"));
@@ -314,8 +304,8 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
     auto* opzioni = new QFormLayout(tbsOpzioni);
     opzioni->addRow(new QLabel(QStringLiteral("informazioni per personalizzazione avanzata"), tbsOpzioni));
-    opzioni->addRow(SpuntaCapitolo(tbsOpzioni, master, "ckDettaglio", "Bilancio dettagliato", "bDettaglio"));
-    opzioni->addRow(SpuntaCapitolo(tbsOpzioni, master, "ckStampaDaPagare", "Stampa il da pagare nel Consuntivo",
+    opzioni->addRow(SpuntaDati(tbsOpzioni, master, "ckDettaglio", "Bilancio dettagliato", "bDettaglio"));
+    opzioni->addRow(SpuntaDati(tbsOpzioni, master, "ckStampaDaPagare", "Stampa il da pagare nel Consuntivo",
                                    "bStampaDaPagare"));
     auto* segno = new TDBRadioGroup(tbsOpzioni, QStringLiteral("optSegno"), QStringLiteral("Segno"), 1);
     segno->AddItem(QStringLiteral("Segno Positivo (entrata)"), QStringLiteral("1"));
@@ -330,14 +320,14 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     segnoVoce->SetDataSource(master);
     segnoVoce->SetDataField(QStringLiteral("SegnoVoce"));
     opzioni->addRow(segnoVoce);
-    opzioni->addRow(SpuntaCapitolo(tbsOpzioni, master, "ckNoPersona", "Ignora la Persona nei Movimenti (script acqua)",
+    opzioni->addRow(SpuntaDati(tbsOpzioni, master, "ckNoPersona", "Ignora la Persona nei Movimenti (script acqua)",
                                    "bNoPersona"));
     opzioni->addRow(QStringLiteral("Ordine"), EditCapitolo(tbsOpzioni, master, "txtOrdine", "Ordine"));
     opzioni->addRow(QStringLiteral("Incremento % preventivo"),
                     EditCapitolo(tbsOpzioni, master, "txtIncremento", "Incremento"));
-    opzioni->addRow(SpuntaCapitolo(tbsOpzioni, master, "ckImpostaNoRiparto", "Movimenti \"no riparto\"",
+    opzioni->addRow(SpuntaDati(tbsOpzioni, master, "ckImpostaNoRiparto", "Movimenti \"no riparto\"",
                                    "bImpostaNoRiparto"));
-    opzioni->addRow(SpuntaCapitolo(tbsOpzioni, master, "ckStampaNeiBilanci", "Stampa nei Bilanci", "bStampaNeiBilanci"));
+    opzioni->addRow(SpuntaDati(tbsOpzioni, master, "ckStampaNeiBilanci", "Stampa nei Bilanci", "bStampaNeiBilanci"));
     opzioni->addRow(QStringLiteral("Lavoro"),
                     ElencoCapitolo(tbsOpzioni, master, "cmbLavoro", "idLavoro",
                                    damCondominio != nullptr ? damCondominio->tblLavori : nullptr, "idLavoro",

@@ -7,6 +7,7 @@
 #include "business/EliminaTabella.h"
 #include "business/RegoleCapitoli.h"
 #include "common/Messaggio.h"
+#include "common/forms/CampiDati.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
 #include "common/QtText.h"
@@ -44,28 +45,6 @@ using vornbase::clsString;
 TfrmTabelle* frmTabelle = nullptr;
 
 namespace {
-
-vcl::TDBEdit* CampoTabella(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* nome,
-                           const char* etichetta, const char* campo)
-{
-    auto* edit = new vcl::TDBEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetDataSource(sorgente);
-    edit->SetDataField(QString::fromLatin1(campo));
-    campi->addRow(QString::fromUtf8(etichetta), edit);
-    return edit;
-}
-
-vcl::TDBCheckBox* SpuntaTabella(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* testo,
-                                const char* campo)
-{
-    auto* spunta = new vcl::TDBCheckBox(padre);
-    spunta->SetName(QString::fromLatin1(nome));
-    spunta->SetCaption(QString::fromUtf8(testo));
-    spunta->SetDataSource(sorgente);
-    spunta->SetDataField(QString::fromLatin1(campo));
-    return spunta;
-}
 
 vcl::TButton* ComandoTabella(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo)
 {
@@ -130,8 +109,8 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     db::TDataSource* master = datMaster.get();
 
     auto* campi = new QFormLayout(panGenerali);
-    txtNome = CampoTabella(panGenerali, campi, master, "txtNome", "Nome", "Nome");
-    txtUM = CampoTabella(panGenerali, campi, master, "txtUM", "Unità di misura", "UM");
+    txtNome = CampoDati(panGenerali, campi, master, "txtNome", "Nome", "Nome");
+    txtUM = CampoDati(panGenerali, campi, master, "txtUM", "Unità di misura", "UM");
     ckTipo = new TDBRadioGroup(panGenerali, QStringLiteral("ckTipo"), QStringLiteral("Tipo"), 2);
     for (const auto& [lettera, testo] :
          {std::pair{"M", "Millesimale"}, std::pair{"L", "Lettura/Consumo/Parti uguali..."},
@@ -149,10 +128,10 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     rdgRipartoSubentri->SetDataSource(master);
     rdgRipartoSubentri->SetDataField(QStringLiteral("RipartoSubentri"));
     campi->addRow(rdgRipartoSubentri);
-    ckLetturaFissa = SpuntaTabella(panGenerali, master, "ckLetturaFissa", "non cambiano da Preventivo a Consuntivo",
+    ckLetturaFissa = SpuntaDati(panGenerali, master, "ckLetturaFissa", "non cambiano da Preventivo a Consuntivo",
                                    "LetturaFissa");
     campi->addRow(QStringLiteral("Millesimi/letture fissi"), ckLetturaFissa);
-    ckTabellaPro = SpuntaTabella(panGenerali, master, "ckTabellaPro", "tabella principale dei millesimi di proprietà",
+    ckTabellaPro = SpuntaDati(panGenerali, master, "ckTabellaPro", "tabella principale dei millesimi di proprietà",
                                  "bTabellaPro");
     campi->addRow(QString::fromUtf8("Tabella di Proprietà"), ckTabellaPro);
     PrimoCampo = txtNome;
@@ -248,17 +227,17 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
 
     tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
     auto* opzioni = new QFormLayout(tbsOpzioni);
-    CampoTabella(tbsOpzioni, opzioni, master, "txtOrdine", "Ordine di stampa", "Ordine");
-    CampoTabella(tbsOpzioni, opzioni, master, "txtLarghezza", "Larghezza di stampa (in decimi di mm)", "Larghezza");
+    CampoDati(tbsOpzioni, opzioni, master, "txtOrdine", "Ordine di stampa", "Ordine");
+    CampoDati(tbsOpzioni, opzioni, master, "txtLarghezza", "Larghezza di stampa (in decimi di mm)", "Larghezza");
     opzioni->addRow(QStringLiteral("Inversione segno"),
-                    SpuntaTabella(tbsOpzioni, master, "ckInvertiSegno", "inverti +/-", "bInvertiSegno"));
-    CampoTabella(tbsOpzioni, opzioni, master, "txtCifreLetture", "Numero di decimali (da 0 a 6, -1 default)",
+                    SpuntaDati(tbsOpzioni, master, "ckInvertiSegno", "inverti +/-", "bInvertiSegno"));
+    CampoDati(tbsOpzioni, opzioni, master, "txtCifreLetture", "Numero di decimali (da 0 a 6, -1 default)",
                  "CifreLetture");
-    CampoTabella(tbsOpzioni, opzioni, master, "txtStile", "Stile di stampa", "Stile");
+    CampoDati(tbsOpzioni, opzioni, master, "txtStile", "Stile di stampa", "Stile");
     opzioni->addRow(QStringLiteral("Appare nelle stampe"),
-                    SpuntaTabella(tbsOpzioni, master, "ckStampaMillesimi", "Millesimi Tabellone", "StampaMillesimi"));
-    opzioni->addRow(QString(), SpuntaTabella(tbsOpzioni, master, "ckBilancio", "Bilanci", "Bilancio"));
-    opzioni->addRow(QString(), SpuntaTabella(tbsOpzioni, master, "ckRaffronto", "Raffronto Bilanci", "Raffronto"));
+                    SpuntaDati(tbsOpzioni, master, "ckStampaMillesimi", "Millesimi Tabellone", "StampaMillesimi"));
+    opzioni->addRow(QString(), SpuntaDati(tbsOpzioni, master, "ckBilancio", "Bilanci", "Bilancio"));
+    opzioni->addRow(QString(), SpuntaDati(tbsOpzioni, master, "ckRaffronto", "Raffronto Bilanci", "Raffronto"));
     auto* comandiOpzioni = new QHBoxLayout();
     cmdLarghezzaPredefinita = ComandoTabella(tbsOpzioni, comandiOpzioni, "cmdLarghezzaPredefinita", "larghezza predefinita");
     cmdCreaCapitoli = ComandoTabella(tbsOpzioni, comandiOpzioni, "cmdCreaCapitoli", "crea Capitoli");
