@@ -11,7 +11,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace condavero {
 
@@ -52,6 +56,25 @@ vcl::TButton* PictureButton(QWidget* parent, const char* name, QStyle::StandardP
     button->setIcon(QApplication::style()->standardIcon(picture));
     button->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     return button;
+}
+
+// Grows the dialog downwards until the whole text shows, within the screen's height.
+void AdattaAlTesto(TfrmMessaggio& form)
+{
+    vcl::TLabel& testo = *form.lblMessaggio;
+    const int serve = testo.heightForWidth(testo.width());
+    const QScreen* video = QGuiApplication::primaryScreen();
+    const int altezza = video != nullptr ? video->availableGeometry().height() : 768;
+    const int spazio = altezza - form.frameGeometry().height() - 40;
+    const int aggiunta = std::clamp(serve - testo.height(), 0, std::max(spazio, 0));
+    if (aggiunta > 0) {
+        const int sotto = testo.y() + testo.height();
+        for (QWidget* figlio : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (figlio != &testo && figlio->y() >= sotto - 20)
+                figlio->move(figlio->x(), figlio->y() + aggiunta);
+        testo.SetHeight(testo.height() + aggiunta);
+        form.SetClientHeight(form.ClientHeight() + aggiunta);
+    }
 }
 
 }  // namespace
@@ -184,6 +207,7 @@ int MostraMessaggio(const clsString& text, bool bErrore, bool bConfermaAnnulla)
             form->lblMessaggio->setFont(font);
             form->lblMessaggio->SetCaption(ToQt(text));
             form->ImpostaAnnulla(bConfermaAnnulla);
+            AdattaAlTesto(*form);
             form->Hide();
             form->ShowModal();
             result = form->bConfermato ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "CommonTest.h"
 
 #include "common/Messaggio.h"
+#include "common/UtilDialogs.h"
 #include "tests/support/GuiTest.h"
 
 #include "platform/db/ADO.h"
@@ -117,6 +118,34 @@ TEST_F(MessaggioTest, LongTextsShowSmaller)
     AnswerDialog(shown, ClickOk);
     MostraMessaggio("Errore grave", true, false);
     EXPECT_EQ(shown.FormName, "frmMessaggioErrore");
+}
+
+TEST_F(MessaggioTest, ALongTextShowsWholeAboveTheChoices)
+{
+    const clsString privacy = condavero::TestoPrivacy(0);
+    ASSERT_GT(privacy.Length(), 800);
+    for (const bool question : {true, false}) {
+        bool checked = false;
+        support::Answer(
+            [&](vcl::TModalCall& call) {
+                auto* form = dynamic_cast<TfrmMessaggio*>(call.Window);
+                if (form == nullptr)
+                    return vcl::mrCancel;
+                const vcl::TLabel& testo = *form->lblMessaggio;
+                EXPECT_LE(testo.heightForWidth(testo.width()), testo.height()) << question;
+                const QWidget* scelte[] = {form->cmdOk, form->lblHint, form->lblCopia};
+                for (const QWidget* sotto : scelte) {
+                    EXPECT_GE(sotto->y(), testo.y() + testo.height()) << sotto->objectName().toStdString();
+                    EXPECT_LE(sotto->y() + sotto->height(), form->ClientHeight()) << sotto->objectName().toStdString();
+                }
+                checked = true;
+                support::Click(form->cmdOk);
+                return vcl::mrOk;
+            },
+            "long message");
+        EXPECT_EQ(MostraMessaggio(privacy, false, question), 1);
+        EXPECT_TRUE(checked);
+    }
 }
 
 TEST_F(MessaggioTest, AMessageWhileOneIsOpenTakesTheSystemBox)
