@@ -1,0 +1,1 @@
+#include "FiscaliFixture.h"
