@@ -10,6 +10,7 @@
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
 #include "fiscal/Edizione.h"
+#include "fiscal/clsCU.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "print/preview/SlotStili.h"
@@ -308,6 +309,12 @@ clsString Cifre(long long numero, int cifre)
     char testo[32];
     std::snprintf(testo, sizeof testo, "%0*lld", cifre, numero);
     return clsString(testo);
+}
+
+db::TDateTime Oggi()
+{
+    const vornbase::clsDateTime oggi = fiscale::Oggi();
+    return db::EncodeDateTime({oggi.GetYear(), oggi.GetMonth(), oggi.GetDay()});
 }
 
 std::pair<int, int> AnnoMesePrecedente(db::TDateTime oggi)

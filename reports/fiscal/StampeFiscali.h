@@ -63,6 +63,9 @@ double GiornoCampo(db::TDataSet* riga, const char* campo);
 // The number with at least that many digits, zeros in front.
 vornbase::clsString Cifre(long long numero, int cifre);
 
+// Today by the fiscal files' clock, as a day.
+db::TDateTime Oggi();
+
 // The month before the one of the date: the last day of the date's month less 31 days.
 std::pair<int, int> AnnoMesePrecedente(db::TDateTime oggi);
 // The period of a month of a year; a month outside 1 to 12 is the whole year.

@@ -26,7 +26,7 @@ void clsStampaGridRiepilogoRitenuteOld::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
     ChiediStili(*this, {"titoli", "nomi", "importi", "totali", "cellevuote", "etichette"});
-    const auto [anno, mese] = AnnoMesePrecedente(db::TDateTime{fiscale::Oggi().ToDouble()});
+    const auto [anno, mese] = AnnoMesePrecedente(fiscali::Oggi());
     const std::string testoAnno = std::to_string(anno);
     const std::string testoMese = std::to_string(mese);
     DichiaraVariabili(*this, {{"colonnanomi", "800"},

@@ -56,7 +56,7 @@ clsString clsStampaWord770::NomeModulo()
 void clsStampaWord770::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
-    const std::string oggi = condavero::TestoData(db::TDateTime{fiscale::Oggi().ToDouble()});
+    const std::string oggi = condavero::TestoData(fiscali::Oggi());
     // "Pagine" belongs to the module: the shipped one prints the front page and section ST.
     DichiaraVariabili(*this, {{"data", oggi.c_str()}, {"key", "idCondominio"}, {"Pagine", "2"}});
 }

@@ -126,13 +126,14 @@ vornbase::clsDateTime ChiediDataStampa(clsStampaBaseCondavero& stampa, const cha
 {
     clsString proposta = stampa.Documento->GetVarStr(clsString("data"));
     if (proposta.IsEmpty())
-        proposta = clsString::FromStdString(condavero::TestoData(db::TDateTime{fiscale::Oggi().ToDouble()}));
+        proposta = clsString::FromStdString(condavero::TestoData(fiscali::Oggi()));
     const QString risposta =
         vcl::InputBox(QString::fromLatin1(caption), QStringLiteral("Data di stampa?"), condavero::ToQt(proposta));
     try {
         const db::TDateTime data = condavero::TestoInDataItaliana(condavero::FromQt(risposta.trimmed()));
         stampa.Documento->SetVarStr(clsString("data"), clsString::FromStdString(condavero::TestoData(data)));
-        return vornbase::clsDateTime::InitFromDouble(data.Val);
+        const db::DateParts parti = db::DecodeDateTime(data);
+        return vornbase::clsDateTime::InitFromParts(parti.Year, parti.Month, parti.Day);
     } catch (const std::exception&) {
         return vornbase::clsDateTime::InitMode(1);
     }
@@ -164,7 +165,7 @@ clsString clsStampaWordCertificazioneRitenute::NomeModulo()
 void clsStampaWordCertificazioneRitenute::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
-    const std::string oggi = condavero::TestoData(db::TDateTime{fiscale::Oggi().ToDouble()});
+    const std::string oggi = condavero::TestoData(fiscali::Oggi());
     // "Pagine" belongs to the module: the shipped one prints the front page and the self-employment page.
     DichiaraVariabili(*this, {{"data", oggi.c_str()}, {"key", "idFornitore"}, {"Lotto", "0"}, {"Pagine", "2"}});
 }

@@ -170,13 +170,17 @@ void FiscaliTest::Scegli(std::vector<int> ids)
             auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
             if (form == nullptr || ids.empty())
                 return static_cast<int>(vcl::mrCancel);
+            int trovati = 0;
             for (int riga = 0; riga < form->Elencate(); ++riga)
                 if (std::find(ids.begin(), ids.end(), form->IdElencata(riga)) != ids.end()) {
-                    if (form->bUnaSola)
-                        form->Seleziona(riga);
-                    else
+                    ++trovati;
+                    if (form->bMultipla)
                         form->Spunta(riga, true);
+                    else
+                        form->Seleziona(riga);
                 }
+            EXPECT_EQ(trovati, static_cast<int>(ids.size())) << form->windowTitle().toStdString() << " "
+                                                              << form->Elencate();
             support::Click(form->cmdTlbConferma);
             return form->ModalResult();
         },
