@@ -20,11 +20,7 @@ db::Currency Euro(double importo)
     return c;
 }
 
-std::string Utf8(const clsString& testo)
-{
-    return testo.ToUtf8().ToStdString();
-}
-
+using contesto::test::Utf8;
 TEST(ImportiRitenutaTest, NineAmountsOfALineAndTheirCells)
 {
     const Importi v = ImportiRitenuta(Euro(200), Euro(150), Euro(1000), Euro(0), Euro(0), Euro(1200), Euro(1000));
