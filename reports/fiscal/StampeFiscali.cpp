@@ -168,7 +168,7 @@ std::vector<CellaSpedita> CelleF24()
     }
     celle.push_back({0, 150, 1400, 120, 65, "#+1#"});
     for (int saldo = 1; saldo <= 7; ++saldo)
-        celle.push_back({0, 300 + ((saldo - 1) % 4) * 450, 1480 + ((saldo - 1) / 4) * 80, 430, 65,
+        celle.push_back({0, 150 + ((saldo - 1) % 4) * 470, 1480 + ((saldo - 1) / 4) * 80, 400, 65,
                          "#saldo" + std::to_string(saldo) + "#"});
     return celle;
 }

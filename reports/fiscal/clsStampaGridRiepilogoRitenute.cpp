@@ -13,6 +13,7 @@
 #include "data/clsEngine.h"
 #include "fiscal/clsCU.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 #include "print/GridElements.h"
 #include "print/VornGrid.h"
 #include "print/preview/SlotStili.h"
@@ -46,9 +47,84 @@ struct Voce {
     clsString Dettaglio;
 };
 
-db::Currency Importo(db::TDataSet* r, const char* campo)
+// The query's fields, found once by name; null for one the variant does not select.
+struct Campi {
+    explicit Campi(db::TDataSet* r)
+    {
+        for (auto& [campo, nome] : Nomi())
+            this->*campo = r->FindField(nome);
+    }
+    static std::vector<std::pair<const db::TField* Campi::*, const char*>> Nomi()
+    {
+        return {{&Campi::idMovimento, "idMovimento"}, {&Campi::idCond, "idCond"},
+                {&Campi::idFornitore, "idFornitore"}, {&Campi::DataPag, "DataPag"},
+                {&Campi::Ritenuta, "Ritenuta"},       {&Campi::PagatoRit, "PagatoRit"},
+                {&Campi::Imponibile, "Imponibile"},   {&Campi::Esente, "Esente"},
+                {&Campi::IVA, "IVA"},                 {&Campi::Importo, "Importo"},
+                {&Campi::Pagato, "Pagato"},           {&Campi::Codice, "CodiceTributo"},
+                {&Campi::CondCF, "CondCF"},           {&Campi::CondNome, "CondNome"},
+                {&Campi::CondInd, "CondInd"},         {&Campi::CondComune, "CondComune"},
+                {&Campi::CondPrv, "CondPrv"},         {&Campi::Ditta, "Ditta"},
+                {&Campi::ForCF, "ForCF"},             {&Campi::Numero, "Numero"},
+                {&Campi::DataMov, "DataMov"},         {&Campi::NumDoc, "NumDoc"},
+                {&Campi::DataDoc, "DataDoc"}};
+    }
+    const db::TField* idMovimento = nullptr;
+    const db::TField* idCond = nullptr;
+    const db::TField* idFornitore = nullptr;
+    const db::TField* DataPag = nullptr;
+    const db::TField* Ritenuta = nullptr;
+    const db::TField* PagatoRit = nullptr;
+    const db::TField* Imponibile = nullptr;
+    const db::TField* Esente = nullptr;
+    const db::TField* IVA = nullptr;
+    const db::TField* Importo = nullptr;
+    const db::TField* Pagato = nullptr;
+    const db::TField* Codice = nullptr;
+    const db::TField* CondCF = nullptr;
+    const db::TField* CondNome = nullptr;
+    const db::TField* CondInd = nullptr;
+    const db::TField* CondComune = nullptr;
+    const db::TField* CondPrv = nullptr;
+    const db::TField* Ditta = nullptr;
+    const db::TField* ForCF = nullptr;
+    const db::TField* Numero = nullptr;
+    const db::TField* DataMov = nullptr;
+    const db::TField* NumDoc = nullptr;
+    const db::TField* DataDoc = nullptr;
+};
+
+int Intero(const db::TField* f)
 {
-    return GetFieldAsCurrency(r, campo);
+    return f == nullptr || f->IsNull() ? 0 : f->AsInteger();
+}
+
+db::Currency Importo(const db::TField* f)
+{
+    return f == nullptr || f->IsNull() ? db::Currency() : DbFieldCurrency(const_cast<db::TField*>(f));
+}
+
+clsString Testo(const db::TField* f)
+{
+    if (f == nullptr || f->IsNull())
+        return clsString();
+    const std::string testo = f->AsString();
+    clsString utf8;
+    utf8.AssignBytes(testo.data(), static_cast<int>(testo.size()));
+    clsString risultato = utf8.FromUtf8();
+    risultato.Trim(' ');
+    return risultato;
+}
+
+double Giorno(const db::TField* f)
+{
+    if (f == nullptr || f->IsNull())
+        return 0;
+    try {
+        return std::floor(f->AsDateTime().Val);
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 clsString DataBreve(double giorno)
@@ -56,28 +132,36 @@ clsString DataBreve(double giorno)
     return clsString::FromStdString(giorno == 0 ? std::string() : condavero::TestoDataBreve(db::TDateTime{giorno}));
 }
 
-Voce Leggi(db::TDataSet* r, bool dettagliata)
+// The record's fields; the condominium's texts are read again only when the condominium changes.
+Voce Leggi(const Campi& c, bool dettagliata, const Voce& precedente)
 {
     Voce v;
-    v.idMovimento = dettagliata ? GetFieldAsInt(r, "idMovimento") : 0;
-    v.idCond = GetFieldAsInt(r, "idCond");
-    v.idFornitore = GetFieldAsInt(r, "idFornitore");
-    v.Valori = ImportiRitenuta(Importo(r, "Ritenuta"), Importo(r, "PagatoRit"), Importo(r, "Imponibile"),
-                               Importo(r, "Esente"), Importo(r, "IVA"), Importo(r, "Importo"), Importo(r, "Pagato"));
-    v.Codice = GetFieldAsString(r, "CodiceTributo");
-    v.CondCF = GetFieldAsString(r, "CondCF");
-    v.CondNome = GetFieldAsString(r, "CondNome");
-    v.CondInd = GetFieldAsString(r, "CondInd");
-    v.CondComune = GetFieldAsString(r, "CondComune");
-    v.CondPrv = GetFieldAsString(r, "CondPrv");
-    v.Ditta = GetFieldAsString(r, "Ditta");
-    v.ForCF = GetFieldAsString(r, "ForCF");
+    v.idMovimento = dettagliata ? Intero(c.idMovimento) : 0;
+    v.idCond = Intero(c.idCond);
+    v.idFornitore = Intero(c.idFornitore);
+    v.Valori = ImportiRitenuta(Importo(c.Ritenuta), Importo(c.PagatoRit), Importo(c.Imponibile), Importo(c.Esente),
+                               Importo(c.IVA), Importo(c.Importo), Importo(c.Pagato));
+    v.Codice = Testo(c.Codice);
+    if (v.idCond == precedente.idCond && precedente.idCond != 0) {
+        v.CondCF = precedente.CondCF;
+        v.CondNome = precedente.CondNome;
+        v.CondInd = precedente.CondInd;
+        v.CondComune = precedente.CondComune;
+        v.CondPrv = precedente.CondPrv;
+    } else {
+        v.CondCF = Testo(c.CondCF);
+        v.CondNome = Testo(c.CondNome);
+        v.CondInd = Testo(c.CondInd);
+        v.CondComune = Testo(c.CondComune);
+        v.CondPrv = Testo(c.CondPrv);
+    }
+    v.Ditta = Testo(c.Ditta);
+    v.ForCF = Testo(c.ForCF);
     if (dettagliata) {
-        v.DataPag = GiornoCampo(r, "DataPag");
-        v.Dettaglio = v.Ditta + clsString("\xA7Mov.") + GetFieldAsString(r, "Numero") + clsString(" ") +
-                      DataBreve(GiornoCampo(r, "DataMov")) + clsString(": ") +
-                      condavero::TestoImportoEuro(Importo(r, "Importo"), true) + clsString("\xA7" "Doc.") +
-                      GetFieldAsString(r, "NumDoc") + clsString(" ") + DataBreve(GiornoCampo(r, "DataDoc")) +
+        v.DataPag = Giorno(c.DataPag);
+        v.Dettaglio = v.Ditta + clsString("\xA7Mov.") + Testo(c.Numero) + clsString(" ") + DataBreve(Giorno(c.DataMov)) +
+                      clsString(": ") + condavero::TestoImportoEuro(Importo(c.Importo), true) +
+                      clsString("\xA7" "Doc.") + Testo(c.NumDoc) + clsString(" ") + DataBreve(Giorno(c.DataDoc)) +
                       clsString("\xA7Pag.") + DataBreve(v.DataPag);
     }
     return v;
@@ -297,11 +381,12 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
         PerCodice codiciCondominio;
         Voce voce;
 
+        const Campi campiRiga(righe.get());
         for (;;) {
             condavero::AvanzaProgresso();
             const bool fine = righe->Eof();
             if (!fine)
-                voce = Leggi(righe.get(), dettagliata);
+                voce = Leggi(campiRiga, dettagliata, voce);
             const int mese = mensile && voce.DataPag != 0 ? condavero::MeseData(db::TDateTime{voce.DataPag}) : 0;
             Importi valori = voce.Valori;
             if (dettagliata && voce.idMovimento == movHeld)

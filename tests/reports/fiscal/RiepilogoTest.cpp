@@ -1,6 +1,7 @@
 #include "FiscaliFixture.h"
 
 #include "common/UtilDate.h"
+#include "print/GridElements.h"
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "reports/fiscal/StampeFiscali.h"
@@ -164,6 +165,43 @@ TEST_P(RiepilogoTest, DetailedSummaryOneRowPerEntryCountedOnceAndGroupedBySuppli
     EXPECT_NE(perFornitore.find("Idraulica Rossi/Condominio Aurora/Via Roma 1/Torino (TO)|80012345678|"),
               std::string::npos)
         << perFornitore;
+}
+
+TEST_P(RiepilogoTest, DetailedSummaryByMonthAndAPageForEachCondominium)
+{
+    Dati();
+    Mov b{102, 1, 12};
+    b.Pagamento = "2024-04-10";
+    b.CU00 = "1019";
+    b.Ritenuta = 40;
+    Movimento(b);
+    Movimento(Mov{103, 2, 11});
+    Domande({1, 2});
+    TfrmAnteprima* anteprima = Apri("clsStampaGridRiepilogoRitenuteDettagliata");
+    ASSERT_NE(anteprima, nullptr);
+    Domande({1, 2});
+    Rileggi(anteprima, {{"Mensile", "S\u00ec"}, {"SaltoPagina", "S\u00ec"}});
+    const std::vector<std::string> righe = Righe(anteprima);
+    const std::string testo = Unite(righe);
+    const auto trova = [&](const std::string& prefisso) {
+        for (std::size_t i = 0; i < righe.size(); ++i)
+            if (righe[i].rfind(prefisso, 0) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int marzo = trova("Marzo");
+    ASSERT_GT(marzo, 0) << testo;
+    EXPECT_EQ(righe[static_cast<std::size_t>(marzo) - 1], "Condominio Aurora");
+    EXPECT_GT(trova("Subtotali Marzo per tributo|1040|200,00 \u20ac/150,00 \u20ac/50,00 \u20ac|"), marzo) << testo;
+    EXPECT_GT(trova("Totali Marzo|N. 1|200,00 \u20ac/150,00 \u20ac/50,00 \u20ac|"), marzo) << testo;
+    EXPECT_GT(trova("Totali Aprile|N. 1|40,00 \u20ac/0,00 \u20ac/40,00 \u20ac|"), trova("Aprile")) << testo;
+    const int borea = trova("Condominio Borea");
+    ASSERT_GT(borea, 0) << testo;
+    bool salto = false;
+    for (int i = trova("Totale codice tributo"); i <= borea; ++i)
+        salto = salto || anteprima->grd->Row(i)->PageBreak;
+    EXPECT_TRUE(salto) << "the second condominium starts a page";
+    EXPECT_FALSE(anteprima->grd->Row(marzo)->PageBreak);
 }
 
 TEST_P(RiepilogoTest, ARefusedQueryShowsTheDatabaseTextAndLeavesTheTitleRow)
