@@ -317,17 +317,6 @@ std::vector<std::string> FiscaliTest::TestiPagina(TfrmAnteprima* anteprima, int 
     return testi;
 }
 
-std::map<std::string, std::string> FiscaliTest::Segnaposti(TfrmAnteprima* anteprima)
-{
-    std::map<std::string, std::string> valori;
-    if (anteprima->Macro == nullptr)
-        return valori;
-    for (int i = 0; i < anteprima->Macro->Count(); ++i)
-        valori[anteprima->Macro->GetKeyAt(i, clsString()).ToUtf8().ToStdString()] =
-            anteprima->Macro->GetValueAt(i).ToUtf8().ToStdString();
-    return valori;
-}
-
 std::string FiscaliTest::Unite(const std::vector<std::string>& righe)
 {
     std::string testo;

@@ -1,13 +1,12 @@
 #pragma once
 // An archive with the preview installed in the print factory with the withholding reports, rows of condominiums,
 // suppliers, withheld entries and treasury payments, answers for the pickers and dialogs, and readers of the
-// grid's rows, the page document's placeholders and the PDF.
+// grid's rows, the page document's cells and the PDF.
 #include "ArchivioFixture.h"
 
 #include "VornBase/clsString.h"
 
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,8 +82,6 @@ protected:
     // The page document: the pages made and, for each, its texts by cell text order.
     static int PagineDocumento(TfrmAnteprima* anteprima);
     static std::vector<std::string> TestiPagina(TfrmAnteprima* anteprima, int pagina);
-    // The placeholders handed to the preview by the last record.
-    static std::map<std::string, std::string> Segnaposti(TfrmAnteprima* anteprima);
     static std::string Unite(const std::vector<std::string>& righe);
 
     // Writes the preview to a PDF of that name in the screens folder and its first page to PNG; its text.

@@ -1,12 +1,15 @@
 #include "FiscaliFixture.h"
 
 #include "common/UtilDate.h"
+#include "app/shell/FabbricaStampe.h"
 #include "print/GridElements.h"
+#include "print/preview/StampaBase.h"
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "reports/fiscal/StampeFiscali.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fiscali::test {
@@ -60,6 +63,28 @@ TEST(PeriodoRiepilogoTest, PreviousMonthMonthPeriodsAndTheDateColumn)
     EXPECT_EQ(CampoDataAmmesso("Data"), "Data");
     for (const char* rifiutato : {"Data) or (1=1", "", "NascitaData", "Data "})
         EXPECT_EQ(CampoDataAmmesso(rifiutato), "") << rifiutato;
+}
+
+TEST(RegistroStampeFiscaliTest, EveryReportIsReachedByItsClassName)
+{
+    AzzeraRegistroStampe();
+    RegistraStampeFiscali();
+    for (const char* classe : {"clsStampaGridRiepilogoRitenute", "clsStampaGridRiepilogoRitenuteDettagliata",
+                               "clsStampaGridRiepilogoRitenuteOld", "clsStampaWordCertificazioneRitenute",
+                               "clsStampaWord770", "clsStampaWordF24", "clsStampaWordF24Ritenute"})
+        EXPECT_TRUE(StampaRegistrata(clsString(classe))) << classe;
+    const std::tuple<const char*, const char*, int> griglie[] = {
+        {"CLSSTAMPAGRIDRIEPILOGORITENUTE", "RiepilogoRitenute2", 0},
+        {"clsStampaGridRiepilogoRitenuteDettagliata", "RiepilogoRitenute2", 1},
+        {"clsStampaGridRiepilogoRitenuteOld", "riepilogoritenute", 0}};
+    for (const auto& [classe, modulo, variante] : griglie) {
+        const auto stampa = CreaStampaFiscale(clsString(classe), nullptr, 0);
+        ASSERT_NE(stampa, nullptr) << classe;
+        EXPECT_EQ(Utf8(stampa->NomeModulo()), modulo);
+        EXPECT_EQ(stampa->Variante(), variante);
+    }
+    EXPECT_EQ(CreaStampaFiscale(clsString("clsStampaGridUnita"), nullptr, 0), nullptr);
+    AzzeraRegistroStampe();
 }
 
 class RiepilogoTest : public FiscaliTest {
