@@ -20,6 +20,7 @@
 #include "forms/registry/WizardCondominioNew.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StoricoStampe.h"
+#include "reports/fiscal/StampeFiscali.h"
 #include "reports/instalments/StampeRate.h"
 #include "reports/statements/StampeGriglia.h"
 
@@ -37,6 +38,7 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraForm(vornbase::clsString("frmStoricoStampe"), NuovoStoricoStampe);
     RegistraStampeRendiconti();
     RegistraStampeRate();
+    RegistraStampeFiscali();
     RegistraForm(vornbase::clsString("frmCapitoli"), NuovoCapitoli);
     RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);

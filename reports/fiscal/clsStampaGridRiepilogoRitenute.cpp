@@ -1,0 +1,521 @@
+#include "reports/fiscal/clsStampaGridRiepilogoRitenute.h"
+
+#include "VornBase/clsCStrings.h"
+#include "VornBase/clsStrings.h"
+#include "app/shell/Scelte.h"
+#include "app/shell/ScelteRegistro.h"
+#include "common/MouseWait.h"
+#include "common/Progress.h"
+#include "common/UtilDate.h"
+#include "common/UtilText.h"
+#include "common/forms/Chiedi.h"
+#include "data/FieldReaders.h"
+#include "data/clsEngine.h"
+#include "fiscal/clsCU.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
+#include "print/GridElements.h"
+#include "print/VornGrid.h"
+#include "print/preview/SlotStili.h"
+#include "reports/fiscal/StampeFiscali.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using vornbase::clsString;
+using namespace fiscali;
+
+namespace {
+
+// The fields of one record, kept so that the end pass reads the last record's.
+struct Voce {
+    int idMovimento = 0;
+    int idCond = 0;
+    int idFornitore = 0;
+    double DataPag = 0;
+    Importi Valori{};
+    clsString Codice;
+    clsString CondCF;
+    clsString CondNome;
+    clsString CondInd;
+    clsString CondComune;
+    clsString CondPrv;
+    clsString Ditta;
+    clsString ForCF;
+    clsString Dettaglio;
+};
+
+// The query's fields, found once by name; null for one the variant does not select.
+struct Campi {
+    explicit Campi(db::TDataSet* r)
+    {
+        for (auto& [campo, nome] : Nomi())
+            this->*campo = r->FindField(nome);
+    }
+    static std::vector<std::pair<const db::TField* Campi::*, const char*>> Nomi()
+    {
+        return {{&Campi::idMovimento, "idMovimento"}, {&Campi::idCond, "idCond"},
+                {&Campi::idFornitore, "idFornitore"}, {&Campi::DataPag, "DataPag"},
+                {&Campi::Ritenuta, "Ritenuta"},       {&Campi::PagatoRit, "PagatoRit"},
+                {&Campi::Imponibile, "Imponibile"},   {&Campi::Esente, "Esente"},
+                {&Campi::IVA, "IVA"},                 {&Campi::Importo, "Importo"},
+                {&Campi::Pagato, "Pagato"},           {&Campi::Codice, "CodiceTributo"},
+                {&Campi::CondCF, "CondCF"},           {&Campi::CondNome, "CondNome"},
+                {&Campi::CondInd, "CondInd"},         {&Campi::CondComune, "CondComune"},
+                {&Campi::CondPrv, "CondPrv"},         {&Campi::Ditta, "Ditta"},
+                {&Campi::ForCF, "ForCF"},             {&Campi::Numero, "Numero"},
+                {&Campi::DataMov, "DataMov"},         {&Campi::NumDoc, "NumDoc"},
+                {&Campi::DataDoc, "DataDoc"}};
+    }
+    const db::TField* idMovimento = nullptr;
+    const db::TField* idCond = nullptr;
+    const db::TField* idFornitore = nullptr;
+    const db::TField* DataPag = nullptr;
+    const db::TField* Ritenuta = nullptr;
+    const db::TField* PagatoRit = nullptr;
+    const db::TField* Imponibile = nullptr;
+    const db::TField* Esente = nullptr;
+    const db::TField* IVA = nullptr;
+    const db::TField* Importo = nullptr;
+    const db::TField* Pagato = nullptr;
+    const db::TField* Codice = nullptr;
+    const db::TField* CondCF = nullptr;
+    const db::TField* CondNome = nullptr;
+    const db::TField* CondInd = nullptr;
+    const db::TField* CondComune = nullptr;
+    const db::TField* CondPrv = nullptr;
+    const db::TField* Ditta = nullptr;
+    const db::TField* ForCF = nullptr;
+    const db::TField* Numero = nullptr;
+    const db::TField* DataMov = nullptr;
+    const db::TField* NumDoc = nullptr;
+    const db::TField* DataDoc = nullptr;
+};
+
+int Intero(const db::TField* f)
+{
+    return f == nullptr || f->IsNull() ? 0 : f->AsInteger();
+}
+
+db::Currency Importo(const db::TField* f)
+{
+    return f == nullptr || f->IsNull() ? db::Currency() : DbFieldCurrency(const_cast<db::TField*>(f));
+}
+
+clsString Testo(const db::TField* f)
+{
+    if (f == nullptr || f->IsNull())
+        return clsString();
+    const std::string testo = f->AsString();
+    clsString utf8;
+    utf8.AssignBytes(testo.data(), static_cast<int>(testo.size()));
+    clsString risultato = utf8.FromUtf8();
+    risultato.Trim(' ');
+    return risultato;
+}
+
+double Giorno(const db::TField* f)
+{
+    if (f == nullptr || f->IsNull())
+        return 0;
+    try {
+        return std::floor(f->AsDateTime().Val);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+clsString DataBreve(double giorno)
+{
+    return clsString::FromStdString(giorno == 0 ? std::string() : condavero::TestoDataBreve(db::TDateTime{giorno}));
+}
+
+// The record's fields; the condominium's texts are read again only when the condominium changes.
+Voce Leggi(const Campi& c, bool dettagliata, const Voce& precedente)
+{
+    Voce v;
+    v.idMovimento = dettagliata ? Intero(c.idMovimento) : 0;
+    v.idCond = Intero(c.idCond);
+    v.idFornitore = Intero(c.idFornitore);
+    v.Valori = ImportiRitenuta(Importo(c.Ritenuta), Importo(c.PagatoRit), Importo(c.Imponibile), Importo(c.Esente),
+                               Importo(c.IVA), Importo(c.Importo), Importo(c.Pagato));
+    v.Codice = Testo(c.Codice);
+    if (v.idCond == precedente.idCond && precedente.idCond != 0) {
+        v.CondCF = precedente.CondCF;
+        v.CondNome = precedente.CondNome;
+        v.CondInd = precedente.CondInd;
+        v.CondComune = precedente.CondComune;
+        v.CondPrv = precedente.CondPrv;
+    } else {
+        v.CondCF = Testo(c.CondCF);
+        v.CondNome = Testo(c.CondNome);
+        v.CondInd = Testo(c.CondInd);
+        v.CondComune = Testo(c.CondComune);
+        v.CondPrv = Testo(c.CondPrv);
+    }
+    v.Ditta = Testo(c.Ditta);
+    v.ForCF = Testo(c.ForCF);
+    if (dettagliata) {
+        v.DataPag = Giorno(c.DataPag);
+        v.Dettaglio = v.Ditta + clsString("\xA7Mov.") + Testo(c.Numero) + clsString(" ") + DataBreve(Giorno(c.DataMov)) +
+                      clsString(": ") + condavero::TestoImportoEuro(Importo(c.Importo), true) +
+                      clsString("\xA7" "Doc.") + Testo(c.NumDoc) + clsString(" ") + DataBreve(Giorno(c.DataDoc)) +
+                      clsString("\xA7Pag.") + DataBreve(v.DataPag);
+    }
+    return v;
+}
+
+// Totals per tax code in the order the codes first appear.
+using PerCodice = std::vector<std::pair<clsString, Importi>>;
+
+Importi& Codice(PerCodice& elenco, const clsString& codice)
+{
+    for (auto& [chiave, importi] : elenco)
+        if (chiave == codice)
+            return importi;
+    elenco.emplace_back(codice, Importi{});
+    return elenco.back().second;
+}
+
+// Each item of the field list cut before its first blank.
+std::string Raggruppamento(const std::string& campi)
+{
+    std::string gruppo;
+    std::size_t inizio = 0;
+    while (inizio <= campi.size()) {
+        std::size_t fine = campi.find(',', inizio);
+        if (fine == std::string::npos)
+            fine = campi.size();
+        const std::string voce = campi.substr(inizio, fine - inizio);
+        gruppo += (gruppo.empty() ? "" : ",") + voce.substr(0, voce.find(' '));
+        inizio = fine + 1;
+    }
+    return gruppo;
+}
+
+// Runs of "," shrunk to one, none at either end.
+std::string Virgole(const std::string& testo)
+{
+    std::string pulito;
+    for (char c : testo)
+        if (c != ',' || (!pulito.empty() && pulito.back() != ','))
+            pulito += c;
+    while (!pulito.empty() && pulito.back() == ',')
+        pulito.pop_back();
+    return pulito;
+}
+
+}  // namespace
+
+void clsStampaGridRiepilogoRitenute::ImpostaStili()
+{
+    clsStampaBaseCondavero::ImpostaStili();
+    ChiediStili(*this, {"titoli", "totali", "subtotali", "fornitori", "nomi", "cf", "cf2", "cf3", "codtributo",
+                        "importi", "totali", "cellevuote", "etichette", "fornitore", "condomini", "mesi"});
+    DichiaraVariabili(*this, {{"colonnacondominio", "700"},
+                              {"colonnacf", "420"},
+                              {"colonneimporti", "280"},
+                              {"saltarighe", "1"},
+                              {"PerFornitore", "0"},
+                              {"Mensile", "No"},
+                              {"Espandi", "No"},
+                              {"SaltoPagina", "No"},
+                              {"SaltoPaginaMese", "No"},
+                              {"SubTotaliFornitore", "S\xEC"}});
+    for (const char* nome : {"dapagare", "percondominio", "colonnaindirizzo"})
+        Dispositivo->RemoveVar(clsString(nome));
+}
+
+void clsStampaGridRiepilogoRitenute::CreaRighe()
+{
+    condavero::clsMouseWait attesa;
+    clsString titolo("Riepilogo Ritenute d'Acconto");
+    const int idAmministratore = ScegliAmministratori(nullptr, nullptr, clsString("idFornitore"));
+    db::TDateTime dal;
+    db::TDateTime al;
+    vornbase::clsCInts condomini;
+    if (idAmministratore == 0 || !condavero::ChiediPeriodo(dal, al) ||
+        ScegliCondominio(nullptr, &condomini, clsString(), nullptr, 0) == 0 || condomini.Count() == 0) {
+        ImpostaTitoloAnteprima(titolo);
+        return;
+    }
+    ImpostaTitoloAnteprima(clsString("Creo le righe..."));
+    Griglia->DestroyRows();
+
+    const bool dettagliata = Tag != 0;
+    const int colonnaCondominio = Griglia->GetVarInt(clsString("ColonnaCondominio"), 700);
+    const int colonnaCF = Griglia->GetVarInt(clsString("ColonnaCF"), 420);
+    const int colonneImporti = Griglia->GetVarInt(clsString("ColonneImporti"), 280);
+    const int saltaRighe = Griglia->GetVarInt(clsString("SaltaRighe"), 1);
+    const bool espandi = Griglia->GetVarBool(clsString("Espandi"), false);
+    const bool saltoPagina = Griglia->GetVarBool(clsString("SaltoPagina"), false);
+    const bool saltoPaginaMese = Griglia->GetVarBool(clsString("SaltoPaginaMese"), false);
+    const bool perFornitore = Griglia->GetVarBool(clsString("PerFornitore"), false);
+    const bool subTotaliFornitore = perFornitore && Griglia->GetVarBool(clsString("SubTotaliFornitore"), true);
+    const bool mensile = dettagliata && Griglia->GetVarBool(clsString("Mensile"), false);
+
+    vornbase::clsStrings scelte;
+    for (const char* voce : {"Solo le ritenute da versare", "Solo le ritenute versate", "Tutte le ritenute",
+                             "Anche i Movimenti senza ritenuta"})
+        scelte.AddString(clsString(voce));
+    bool scelto = false;
+    const int scelta = ScegliDaElenco(nullptr, clsString(), scelte, false, clsString("Quali ritenute vuoi stampare?"),
+                                      nullptr, true, -1, &scelto);
+    if (!scelto)
+        return;
+    std::string condizione;
+    if (scelta == 0)
+        condizione = " and Movimenti.Ritenuta<>Movimenti.PagatoRit";
+    else if (scelta == 1)
+        condizione = " and Movimenti.PagatoRit<>0";
+
+    try {
+        Griglia->SetTitleRows(1);
+        Griglia->SetColumnWidthDmm(0, colonnaCondominio);
+        Griglia->SetColumnWidthDmm(1, colonnaCF);
+        const int colonneImportiNumero = espandi ? 9 : 3;
+        for (int i = 0; i < colonneImportiNumero; ++i)
+            Griglia->SetColumnWidthDmm(2 + i, colonneImporti);
+        Griglia->SelectFirstCell();
+
+        titolo = clsString("Riepilogo Ritenute d'Acconto ") + clsString(dettagliata ? " dettagliata " : "") +
+                 clsString(" dal ") + clsString::FromStdString(condavero::TestoData(dal)) + clsString(" al ") +
+                 clsString::FromStdString(condavero::TestoData(al));
+        StampaTestataGriglia(titolo, true, false, false, vornbase::EmptyInts());
+        StampaPiedeGriglia();
+
+        const int titoli = Stile(*this, "titoli");
+        Griglia->AddCell(clsString(dettagliata ? "CONDOMINIO\xA7" "FORNITORE\xA7" "DOCUMENTO" : "CONDOMINIO"), titoli);
+        Griglia->AddCell(clsString("C.F.\xA7TRIBUTO E CODICI"), titoli);
+        if (espandi) {
+            for (const char* testo :
+                 {"Ritenuta\xA7" "effettuata", "Ritenuta\xA7versata", "Ritenuta\xA7" "da versare", "Imponibile",
+                  "Esente", "Imposta", "Netto\xA7" "Fornitore", "Pagato a\xA7" "Fornitore", "Da pagare a\xA7" "Fornitore"})
+                Griglia->AddCell(clsString(testo), titoli);
+        } else {
+            for (const char* testo : {"RITENUTA:\xA7" "effettuata\xA7versata\xA7" "da versare",
+                                      "IVA:\xA7imponibile\xA7" "esente\xA7imposta",
+                                      "FORNITORE:\xA7netto\xA7pagato\xA7" "da pagare"})
+                Griglia->AddCell(clsString(testo), titoli);
+        }
+        Griglia->SelectNextRow();
+
+        clsCU cu(idAmministratore, fiscale::CFProduttoreImpostato());
+        cu.Dal = std::floor(dal.Val);
+        cu.Al = std::floor(al.Val);
+        std::string campi =
+            "Condomini.idCondominio as idCond,Condomini.Ordine as CondOrd,Condomini.Nome as CondNome,Condomini.CF as "
+            "CondCF,Condomini.Comune as CondComune,Condomini.Indirizzo as CondInd,Condomini.Provincia as CondPrv,"
+            "MovCU.CU00 as CodiceTributo,Fornitori.idFornitore,Fornitori.Ditta,Fornitori.Ordine as ForOrd,"
+            "Fornitori.CF as ForCF";
+        if (dettagliata)
+            campi += ",Movimenti.idMovimento,Movimenti.Numero as Numero,Movimenti.Data as DataMov,"
+                     "Movimenti.NumeroDocumento as NumDoc,Movimenti.DataPagamento as DataPag,Movimenti.DataDocumento "
+                     "as DataDoc,Movimenti.PagatoRit,Movimenti.Importo,MovCU.Imponibile,MovCU.IVA,MovCU.Esente,"
+                     "Movimenti.Pagato,CU09 as Ritenuta";
+        std::string ordine = std::string("Condomini.Ordine,Condomini.Nome,Condomini.idCondominio,") +
+                             (perFornitore ? "Fornitori.Ordine,Fornitori.Ditta" : "") + "," +
+                             (dettagliata ? "Movimenti.DataPagamento" : "") + ",MOVCU.CU00," +
+                             (dettagliata ? "Movimenti.Data,Movimenti.Numero" : "");
+        std::string sql = "select distinct " + campi;
+        if (!dettagliata)
+            sql += ",sum(Movimenti.PagatoRit) as PagatoRit,sum(CU09) as Ritenuta,sum(Movimenti.Importo) as Importo,"
+                   "sum(MovCU.Imponibile) as Imponibile,sum(MovCU.IVA) as IVA,sum(MovCU.Esente) as Esente,"
+                   "sum(Movimenti.Pagato) as Pagato";
+        sql += " from Movimenti left join MovCU on Movimenti.idMovimento=MovCU.idMovimento left join Gestioni on "
+               "Movimenti.idGestione=Gestioni.idGestione left join Condomini on "
+               "Gestioni.idCondominio=Condomini.idCondominio left join Fornitori on "
+               "Fornitori.idFornitore=Movimenti.idFornitore left join TipoFornitori on "
+               "Fornitori.idTipo=TipoFornitori.idTipoFornitore where Movimenti.idFornitore is not null and " +
+               cu.FiltroPeriodo().ToStdString() + " and Movimenti.Derivato=0";
+        if (scelta != 3)
+            sql += " and (Movimenti.Ritenuta<>0 or Movimenti.bForzaCertificazione=" + sqlEngine->SqlTrue() + ")";
+        sql += " and Condomini.idCondominio in(0," + condomini.GetText(clsString(",")).ToStdString() + ")" +
+               condizione;
+        if (!dettagliata)
+            sql += " group by " + Raggruppamento(campi);
+        sql += " order by " + Virgole(ordine);
+
+        const auto righe = ApriRighe(sql);
+        if (righe == nullptr) {
+            ImpostaTitoloAnteprima(titolo);
+            return;
+        }
+
+        const int nomi = Stile(*this, "nomi");
+        const int totali = Stile(*this, "totali");
+        const int subtotali = Stile(*this, "subtotali");
+        const int cf = Stile(*this, "cf");
+        const int cf2 = Stile(*this, "cf2");
+        const int codtributo = Stile(*this, "codtributo");
+        const int mesi = Stile(*this, "mesi");
+        const int ultimaColonna = 2 + colonneImportiNumero;
+
+        const auto celleImporti = [&](const Importi& importi, int stile) {
+            for (const clsString& testo : CelleImporti(importi, espandi))
+                Griglia->AddCell(testo, stile);
+        };
+        const auto righeVuote = [&](int n) {
+            for (int i = 0; i < n; ++i)
+                Griglia->SelectNextRow();
+        };
+        const auto saltaPagina = [&] { Griglia->Row(Griglia->GetSelRowIndex())->PageBreak = true; };
+
+        int condHeld = -1;
+        int forHeld = -1;
+        int movHeld = -1;
+        int meseHeld = 0;
+        clsString codiceHeld;
+        Voce cond;
+        clsString dittaHeld;
+        clsString forCFHeld;
+        clsString dittaCondominio;
+        int righeFornitore = 0;
+        int righeMese = 0;
+        Importi totFornitore{};
+        Importi totMese{};
+        Importi totCondominio{};
+        PerCodice codiciMese;
+        PerCodice codiciCondominio;
+        Voce voce;
+
+        const Campi campiRiga(righe.get());
+        for (;;) {
+            condavero::AvanzaProgresso();
+            const bool fine = righe->Eof();
+            if (!fine)
+                voce = Leggi(campiRiga, dettagliata, voce);
+            const int mese = mensile && voce.DataPag != 0 ? condavero::MeseData(db::TDateTime{voce.DataPag}) : 0;
+            Importi valori = voce.Valori;
+            if (dettagliata && voce.idMovimento == movHeld)
+                valori = Importi{};
+            movHeld = voce.idMovimento;
+
+            if (mensile && (fine || mese != meseHeld)) {
+                if (meseHeld > 0 && righeMese > 0) {
+                    const clsString nomeMese = clsString::FromStdString(condavero::NomeMese(meseHeld));
+                    for (const auto& [codice, importi] : codiciMese) {
+                        Griglia->AddCell(clsString("Subtotali ") + nomeMese + clsString(" per tributo"), subtotali);
+                        Griglia->AddCell(codice, codtributo);
+                        celleImporti(importi, subtotali);
+                        Griglia->SelectNextRow();
+                    }
+                    Griglia->AddCell(clsString("Totali ") + nomeMese, mesi);
+                    Griglia->AddCell(clsString("N. ") + clsString::FromStdString(std::to_string(righeMese)),
+                                     subtotali);
+                    celleImporti(totMese, subtotali);
+                    Griglia->SelectNextRow();
+                }
+                totMese = Importi{};
+                codiciMese.clear();
+                if (righeMese > 0)
+                    Griglia->SelectNextRow();
+                righeMese = 0;
+            }
+
+            const bool cambioCondominio = fine || voce.idCond != condHeld;
+            const bool cambioFornitore = fine || voce.idFornitore != forHeld;
+            const auto chiudiCondominio = [&] {
+                if (!cambioCondominio)
+                    return;
+                if (condHeld > 0) {
+                    clsString etichetta = cond.CondNome + clsString("\xA7") + cond.CondInd + clsString("\xA7") +
+                                          cond.CondComune + clsString(" (") + cond.CondPrv + clsString(")");
+                    if (perFornitore)
+                        etichetta = dittaCondominio + clsString("\xA7") + etichetta;
+                    Griglia->AddCell(etichetta, nomi);
+                    Griglia->AddCell(cond.CondCF, cf2);
+                    celleImporti(totCondominio, totali);
+                    Griglia->SelectNextRow();
+                    for (const auto& [codice, importi] : codiciCondominio) {
+                        Griglia->AddCell(clsString("Totale codice tributo"), nomi);
+                        Griglia->AddCell(codice, cf2);
+                        celleImporti(importi, totali);
+                        Griglia->SelectNextRow();
+                    }
+                    if (dettagliata && !perFornitore && !saltoPagina)
+                        righeVuote(saltaRighe);
+                }
+                totCondominio = Importi{};
+                if (!perFornitore && saltoPagina && condHeld > 0)
+                    saltaPagina();
+                condHeld = voce.idCond;
+                cond = voce;
+            };
+            const auto chiudiFornitore = [&] {
+                if (!cambioFornitore)
+                    return;
+                if (forHeld > 0 && dettagliata && righeFornitore > 0) {
+                    if (subTotaliFornitore) {
+                        Griglia->AddCell(dittaHeld, Stile(*this, "fornitori"));
+                        Griglia->AddCell(forCFHeld + clsString("\xA7") + codiceHeld, cf);
+                        celleImporti(totFornitore, subtotali);
+                        Griglia->SelectNextRow();
+                    }
+                    if (perFornitore && !saltoPagina)
+                        righeVuote(saltaRighe);
+                }
+                totFornitore = Importi{};
+                if (perFornitore && saltoPagina && forHeld > 0)
+                    saltaPagina();
+                forHeld = voce.idFornitore;
+                dittaHeld = voce.Ditta;
+                forCFHeld = voce.ForCF;
+                if (!perFornitore && righeFornitore > 0)
+                    Griglia->SelectNextRow();
+                righeFornitore = 0;
+            };
+            if (perFornitore) {
+                chiudiFornitore();
+                chiudiCondominio();
+            } else {
+                chiudiCondominio();
+                chiudiFornitore();
+            }
+            if (fine)
+                break;
+
+            if (cambioCondominio)
+                codiciCondominio.clear();
+            codiceHeld = voce.Codice;
+            if (dettagliata && (cambioCondominio || (perFornitore && cambioFornitore))) {
+                if (condavero::GTableCell* intestazione = Griglia->AddCell(cond.CondNome, Stile(*this, "condomini")))
+                    intestazione->SetSpan(-1);
+                Griglia->SelectNextRow();
+            }
+            if (mensile && mese != meseHeld) {
+                if (saltoPaginaMese && meseHeld > 0)
+                    saltaPagina();
+                Griglia->AddCell(clsString::FromStdString(condavero::NomeMese(mese)), mesi);
+                Griglia->AddCells(ultimaColonna - 1, mesi, clsString());
+                Griglia->SelectNextRow();
+            }
+            meseHeld = mese;
+
+            Somma(totFornitore, valori);
+            Somma(Codice(codiciMese, voce.Codice), valori);
+            Somma(Codice(codiciCondominio, voce.Codice), valori);
+            if (mensile)
+                Somma(totMese, valori);
+            Somma(totCondominio, valori);
+            dittaCondominio = voce.Ditta;
+
+            if (dettagliata) {
+                ++righeFornitore;
+                ++righeMese;
+                Griglia->AddCell(voce.Dettaglio, Stile(*this, "fornitore"));
+                Griglia->AddCell(forCFHeld + clsString("\xA7") + codiceHeld, codtributo);
+                celleImporti(valori, Stile(*this, "importi"));
+                Griglia->SelectNextRow();
+            }
+            righe->Next();
+        }
+    } catch (const std::exception& errore) {
+        // A summary cut short is not shown as if it were whole.
+        Griglia->DestroyRows();
+        SegnalaErrore(std::string("Il riepilogo delle ritenute non \xE8 stato completato:\n\n") + errore.what());
+    }
+    ImpostaTitoloAnteprima(titolo);
+}
