@@ -42,8 +42,12 @@ bool LeggiDatiServizio(const clsString& risposta, int chiave, clsString campi[3]
     dati = dati.AfterFirst('=', true);
     dati.Decipher();
     int posizione = 0;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         campi[i] = posizione >= 0 ? dati.NextToken(';', posizione, true, false, '\'') : clsString();
+        const int lunghezza = campi[i].Length();
+        if (lunghezza >= 2 && campi[i].Text()[0] == '\'' && campi[i].Text()[lunghezza - 1] == '\'')
+            campi[i] = campi[i].Mid(1, lunghezza - 2);
+    }
     dati.Clear(false, true);
     return campi[0].ContainsOnly(clsString("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-"));
 }

@@ -108,7 +108,7 @@ std::string Destinatari(bool fornitori, int idFascicolo)
            " as TipoRecord,DestinatariFascicolo.idContenutoFascicolo," + a + id + " as idPerFor," + a + nome +
            " as Nome," + a + "EMail," + a + "Indirizzo," + a + "Indirizzo2," + a + "CAP," + a + "Comune," + a +
            "Provincia," + a + "idNazione," + a + "Telefono," + a + "Telefono2," + a + "EMail2," + a + "Cellulare," +
-           a + "PEC," + a + "CF," + a + "Ordine," + residente + "," + tipi + " from DestinatariFascicolo left join " +
+           a + "PEC," + a + "CF," + a + "Ordine as Ordine," + residente + "," + tipi + " from DestinatariFascicolo left join " +
            anagrafica + " on DestinatariFascicolo." + id + "=" + a + id +
            " where DestinatariFascicolo.idFascicolo=" + std::to_string(idFascicolo) + " and " + a + id +
            " is not null order by Ordine,Nome,idPerFor";
