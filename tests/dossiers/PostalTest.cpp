@@ -3,6 +3,7 @@
 #include "FascicoliFixture.h"
 
 #include "app/context/Gestione.h"
+#include "app/shell/Fabbrica.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngine.h"
 #include "dossiers/AccountAddebito.h"
@@ -10,6 +11,7 @@
 #include "dossiers/FormFascicoli.h"
 #include "dossiers/InvioFascicolo.h"
 #include "dossiers/Postalizzazione.h"
+#include "dossiers/RegistraFascicoli.h"
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/fakes/FakeServers.h"
@@ -501,9 +503,13 @@ TEST_P(PostalTest, AnswersWithoutAPageOrFromAFailedCallStoreNothing)
     EXPECT_TRUE(shell.Indirizzi.empty());
 }
 
-TEST_P(PostalTest, DispatcherSendsTheDossierAndTheDossierFormThenRefusesIt)
+TEST_P(PostalTest, DispatcherSendsAndTheFormRefusesASecondSend)
 {
     ArchivioPostale(Dossier(7));
+    RegistraFormFascicoli();
+    ASSERT_TRUE(ApriForm(clsString("frmFascicoli")));
+    ASSERT_NE(frmFascicoli, nullptr);
+    support::ProcessEvents();
     Risposte({{201, kAccettato}});
     ApertiDallaShell shell;
     SuInvio([](TfrmPasswordFascicolo& form) {
@@ -513,12 +519,17 @@ TEST_P(PostalTest, DispatcherSendsTheDossierAndTheDossierFormThenRefusesIt)
     });
     RispondiBox(6);
     RispondiMessaggio();
-    ASSERT_EQ(ApriInvioFascicolo('P', 7, 0), 1);
+    frmFascicoli->cmdEseguiClick();
     EXPECT_EQ(Box.at(0), "Procedo con: Spedisci con MultiInvio?");
     EXPECT_EQ(Messaggi, std::vector<std::string>{"Fatto."});
     EXPECT_EQ(Codice(7), "Q-77");
     EXPECT_EQ(shell.Indirizzi, std::vector<std::string>{"https://servizio.example/Q-77"});
     EXPECT_EQ(Servizio.Requests().at(1).path, "/api/multiinvio");
+
+    RispondiMessaggio();
+    frmFascicoli->cmdEseguiClick();
+    EXPECT_EQ(Messaggi.at(1), "Il Fascicolo \xC3\xA8 gi\xC3\xA0 stato inviato!");
+    EXPECT_EQ(Servizio.Requests().size(), 2u) << "not sent twice";
 }
 
 TEST_P(PostalTest, LogInOpensTheServicesPageOrTheWebApplication)
