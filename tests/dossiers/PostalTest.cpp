@@ -79,7 +79,8 @@ protected:
 
     // The archive with the postal products 900 "r1r", 901 "AR", 902 "ar", 903 "RACC", the condominium's
     // addressee and account, Rossi (a foreign mobile, resident, paper), Bianchi (a mobile with a dash, the
-    // dossier's channel) and Verdi (channel "_"), and the supplier 52 without e-mail; then the rows given.
+    // dossier's channel) and Verdi (channel "_"), the plumber's mobile only blanks and the supplier 52 without
+    // e-mail; then the rows given.
     void ArchivioPostale(const std::vector<std::string>& altro)
     {
         std::vector<std::string> righe = {
@@ -87,6 +88,7 @@ protected:
             "update Persone set Cellulare='+41 79 123 45 67',Residente=1,TipoInvio1='P' where idPersona=42",
             "update Persone set Cellulare='333-1234567',TipoInvio1='*' where idPersona=43",
             "update Persone set Cellulare='   ',TipoInvio1='_' where idPersona=44",
+            "update Fornitori set Cellulare='   ' where idFornitore=50",
             "insert into Fornitori(idFornitore,Ditta,Ordine) values(52,'Senza Posta',3)",
         };
         const char* codici[] = {"r1r", "AR", "ar", "RACC"};
@@ -304,6 +306,12 @@ TEST_P(PostalTest, AccountChargedFollowsTheDossierAndTheCondominium)
     EXPECT_EQ(Messaggi.at(0), "Non riesco a registrare il Condominio per l'addebito diretto delle spese.");
     EXPECT_EQ(Box.at(0), "Vuoi proseguire addebitando le spese all'amministratore?");
     EXPECT_TRUE(Servizio.Requests().empty()) << "no call is made to decide the account";
+
+    EXPECT_FALSE(SalvaCodiceInvio(Form, 11, clsString()));
+    EXPECT_FALSE(SalvaCodiceInvio(Form, 0, clsString("Q-1")));
+    EXPECT_EQ(Int("select count(*) from Fascicoli where CodiceInvio is not null"), 0);
+    EXPECT_TRUE(SalvaCodiceInvio(Form, 11, clsString("Q-'1")));
+    EXPECT_EQ(Text("select CodiceInvio from Fascicoli where idFascicolo=11"), "Q-'1");
 }
 
 std::vector<std::string> Con(std::vector<std::string> righe, const std::vector<std::string>& altre)
@@ -426,7 +434,7 @@ TEST_P(PostalTest, UnreadableServiceDataStopTheSend)
 
 TEST_P(PostalTest, MavOrdersGoToTheirPersonsAndNeedTheBankAuthorisation)
 {
-    std::vector<std::string> righe = Con(Dossier(7), Dossier(8));
+    std::vector<std::string> righe = Con(Con(Dossier(7), Dossier(8)), Dossier(9));
     righe = Con(righe, {
         "insert into MAV(idMAV,idGestione) values(5,3)",
         "insert into RigheMAV(idRigaMAV,idMAV,idPersona,TestoRiga,Importo,Scadenza) "
@@ -442,8 +450,29 @@ TEST_P(PostalTest, MavOrdersGoToTheirPersonsAndNeedTheBankAuthorisation)
         "delete from ContenutiFascicolo where idFascicolo=8",
         "insert into ContenutiFascicolo(idContenutoFascicolo,idFascicolo,Tipo,Formato,Ordine,idMAV) "
         "values(82,8,0,'M',1,5)",
+        // Dossier 9 carries a postal slip, which needs no bank authorisation.
+        "insert into MAV(idMAV,idGestione) values(6,3)",
+        "insert into RigheMAV(idRigaMAV,idMAV,idPersona,TestoRiga,Importo,Scadenza) "
+        "values(15,6,43,'Bollettino',0.1,'2025-04-30')",
+        "insert into ContenutiFascicolo(idContenutoFascicolo,idFascicolo,Tipo,Formato,Ordine,idMAV) "
+        "values(92,9,0,'8',3,6)",
     });
     ArchivioPostale(righe);
+    ApertiDallaShell shell;
+    Risposte({{201, kAccettato}});
+    std::vector<std::string> bollettino;
+    EXPECT_TRUE(Invia(9, bollettino));
+    {
+        clsXML albero;
+        albero.ParseJson(clsString(Corpo().c_str()));
+        clsXML* pagamenti = albero.FindPath("/data/recipients")->ChildAt(1)->FindChild("payments");
+        ASSERT_NE(pagamenti, nullptr);
+        ASSERT_EQ(pagamenti->ChildCount(), 1);
+        EXPECT_EQ(Utf8(pagamenti->ChildAt(0)->GetChildValue("vector")), "IT-POSTAL-ORDER-896");
+        EXPECT_EQ(Utf8(pagamenti->ChildAt(0)->GetChildValue("amount")), "0.1");
+        EXPECT_EQ(pagamenti->ChildAt(0)->FindChild("payee"), nullptr);
+    }
+
     Risposte({{201, kAccettato}});
     std::vector<std::string> messaggi;
     EXPECT_FALSE(Invia(7, messaggi));
@@ -453,7 +482,6 @@ TEST_P(PostalTest, MavOrdersGoToTheirPersonsAndNeedTheBankAuthorisation)
     Exec("update Condomini set MDBankUUid='BANK-1' where idCondominio=1");
     Risposte({{201, kAccettato}});
     messaggi.clear();
-    ApertiDallaShell shell;
     EXPECT_TRUE(Invia(7, messaggi));
     clsXML albero;
     albero.ParseJson(clsString(Corpo().c_str()));
@@ -519,12 +547,18 @@ TEST_P(PostalTest, DispatcherSendsAndTheFormRefusesASecondSend)
     });
     RispondiBox(6);
     RispondiMessaggio();
+    Gestione.bLogServizi = true;
     frmFascicoli->cmdEseguiClick();
     EXPECT_EQ(Box.at(0), "Procedo con: Spedisci con MultiInvio?");
     EXPECT_EQ(Messaggi, std::vector<std::string>{"Fatto."});
     EXPECT_EQ(Codice(7), "Q-77");
     EXPECT_EQ(shell.Indirizzi, std::vector<std::string>{"https://servizio.example/Q-77"});
     EXPECT_EQ(Servizio.Requests().at(1).path, "/api/multiinvio");
+    const std::string privata = Utf8(sqlEngine->PrivateFolder());
+    EXPECT_EQ(fascicoli::test::Contenuto(privata + "/componente.txt").rfind("https://servizio.example/Q-77-Q-77", 0), 0u);
+    const std::string traccia = fascicoli::test::Contenuto(privata + "/" + busta::kLogFileName);
+    EXPECT_NE(traccia.find("/api/multiinvio"), std::string::npos);
+    EXPECT_EQ(traccia.find("segreta"), std::string::npos) << "neither the password nor the client's key";
 
     RispondiMessaggio();
     frmFascicoli->cmdEseguiClick();
