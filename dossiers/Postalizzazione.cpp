@@ -2,7 +2,6 @@
 
 #include "common/UtilFiles.h"
 #include "common/clsVCLApplication.h"
-#include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"

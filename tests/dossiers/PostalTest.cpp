@@ -377,6 +377,33 @@ TEST_P(PostalTest, ProductsWithAReceiptAndOtherProducts)
     }
 }
 
+TEST_P(PostalTest, EachPersonsChannelFollowsTheDossiersChoice)
+{
+    ArchivioPostale(Con(Con(Dossier(7), Dossier(8)),
+                        {"update Fascicoli set PersonalizzaTipo='C' where idFascicolo=7",
+                         "update Fascicoli set PersonalizzaTipo='I' where idFascicolo=8",
+                         "update Persone set TipoInvio3='E' where idPersona=42",
+                         "update Persone set TipoInvio2='M' where idPersona=43"}));
+    ApertiDallaShell shell;
+    const std::vector<std::pair<int, std::vector<std::string>>> attesi = {
+        {7, {"pec", "sendposta", "sendposta", "sendposta"}}, {8, {"sendposta", "sendemail", "sendposta", "sendposta"}}};
+    for (const auto& [id, canali] : attesi) {
+        SCOPED_TRACE(id);
+        Risposte({{201, kAccettato}});
+        std::vector<std::string> messaggi;
+        EXPECT_TRUE(Invia(id, messaggi));
+        clsXML albero;
+        albero.ParseJson(clsString(Corpo().c_str()));
+        clsXML* elenco = albero.FindPath("/data/recipients");
+        ASSERT_NE(elenco, nullptr);
+        std::vector<std::string> trovati;
+        for (int i = 0; i < elenco->ChildCount(); ++i)
+            trovati.push_back(Utf8(elenco->ChildAt(i)->GetChildValue("channel")));
+        EXPECT_EQ(trovati, canali);
+    }
+    EXPECT_EQ(Destinatari(), (std::vector<std::string>{"Rossi Mario", "Bianchi Anna", "Verdi", "Idraulico Blu"}));
+}
+
 TEST_P(PostalTest, ChecksOfTheDossierStopTheSendWithTheirMessage)
 {
     struct Caso {
