@@ -11,6 +11,8 @@
 #include "VornBase/clsPCollection.h"
 #include "VornBase/clsXML.h"
 
+#include "vorncall/Envelope.h"
+
 #include "platform/db/DbError.h"
 #include "platform/settings/IniSettings.h"
 #include "platform/vcl/Application.h"
@@ -48,6 +50,17 @@ constexpr int kRightsKey2 = -1;
 
 // The setting naming a PEM file of certificates trusted besides the system's (a server with its own certificate).
 constexpr const char* kTrustedCertificates = "CertificatiFidati";
+// The postal service's hosts, "label=address" separated by ";": the service data name a host by its label.
+constexpr const char* kServiceHosts = "HostDoduvOzudadi";
+
+bool IsServiceCall(const vornbase::clsXML& request)
+{
+    const clsString name(vorncall::envelope::kRequest);
+    for (int i = 0; i < request.ChildCount(); ++i)
+        if (request.ChildAt(i)->GetName().Lower() == name.Lower())
+            return true;
+    return false;
+}
 
 std::string ToFile(const clsString& text)
 {
@@ -182,6 +195,7 @@ void clsVCLApplication::Construct()
     MouseWheel = ReadSetting("MouseWheel", none).ToInt64(0) != 0 ? 1 : 0;
     bDecimalPointIsComma = ReadSetting("bDecimalPointIsComma", none).ToInt64(0) != 0;
     bScriviLogRicalcolo = static_cast<int>(ReadSetting("bScriviLogRicalcolo", none).ToInt64(0));
+    bLogServizi = ReadSetting("bLogServizi", none).ToInt64(0) != 0;
     ListenerWindow = ReadSetting("ListenerWindow", none);
     Version = clsString::FromStdString(VersioneFile(true));
     ReadCommandLine(ProcessCommandLine());
@@ -547,9 +561,16 @@ int clsVCLApplication::CallHelperDll(const vornbase::clsXML& request, clsString&
         }
         // Servers with a certificate of their own (an office mail server) are trusted through the setting.
         const clsString trusted = ReadSetting(clsString(kTrustedCertificates), clsString());
-        if (trusted.IsEmpty())
+        if (trusted.IsEmpty() && !IsServiceCall(request))
             return Helper->Execute(request, answer);
         vornbase::clsXML copy(request);
+        if (clsXML* call = copy.FindChild(vorncall::envelope::kRequest)) {
+            // A call to the postal service: the library learns the hosts and the trust from the settings.
+            clsXML* own = call->AddEmptyElement(vorncall::envelope::kLibrarySettings);
+            own->SetAttribute(vorncall::envelope::kTrustFile, trusted);
+            own->SetAttribute(vorncall::envelope::kHosts, ReadSetting(clsString(kServiceHosts), clsString()));
+            return Helper->Execute(copy, answer);
+        }
         if (clsXML* commands = copy.FindPath("vorn/commands"))
             for (int i = 0; i < commands->ChildCount(); ++i)
                 commands->ChildAt(i)->AddValue("cafile", trusted);

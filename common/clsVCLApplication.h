@@ -130,6 +130,8 @@ public:
     int MouseWheel = 0;
     bool bDecimalPointIsComma = false;
     bool VoceAttiva = false;
+    // The calls of the outside services keep their log files (the setting "bLogServizi" = 1).
+    bool bLogServizi = false;
     int bScriviLogRicalcolo = 0;
     bool VoceErrori = true;
     bool VoceAvvisi = true;

@@ -5,12 +5,15 @@
 #include "common/MouseWait.h"
 #include "common/QtText.h"
 #include "common/UtilDialogs.h"
+#include "common/UtilFiles.h"
 #include "common/clsVCLApplication.h"
 #include "controls/Pictures.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
+#include "dossiers/ChiamataWeb.h"
 #include "dossiers/EmailFascicolo.h"
+#include "dossiers/Postalizzazione.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/StdCtrls.h"
@@ -335,7 +338,9 @@ void TfrmPasswordFascicolo::cmdEseguiClick()
     cmdRegistrati->SetEnabled(false);
     const std::string domanda = "Procedo con: " + condavero::FromQt(cmdEsegui->Caption()) + "?";
     bool fatto = false;
-    if (std::string("!#>^$").find(Modo) != std::string::npos && Modo != 0) {
+    if (Modo == '>') {
+        fatto = AccediAlServizio();
+    } else if (std::string("!#^$").find(Modo) != std::string::npos && Modo != 0) {
         // The account commands of the outside services are not part of this program yet.
         condavero::MostraMessaggio(clsString("Invio non completato!"), true, false);
     } else if (idFascicolo == 0 || condavero::MostraMessageBox(domanda, true, 0x24, std::string()) != 6) {
@@ -353,6 +358,8 @@ void TfrmPasswordFascicolo::cmdEseguiClick()
             if ((Modo == 'L' || Modo == 'D') && !fascicolo->IsEmpty()) {
                 esito = InviaEmailFascicolo(*this, fascicolo.get(), Modo == 'D');
                 cmdRegistrati->SetEnabled(false);
+            } else if (std::string("CEMPX").find(Modo) != std::string::npos && Modo != 0) {
+                esito = InviaPostalizzazione(*this, fascicolo.get(), messaggi);
             }
             fascicolo.reset();
             if (messaggi.Count() > 0)
@@ -365,6 +372,33 @@ void TfrmPasswordFascicolo::cmdEseguiClick()
     }
     if (fatto)
         bInviato = true;
+}
+
+bool TfrmPasswordFascicolo::AccediAlServizio()
+{
+    vornbase::clsXML radice;
+    vornbase::clsXML* dati = radice.AddElement(clsString("data"));
+    EseguiChiamataWeb(*this, dati, clsString("me"), clsString(), clsString("weblogin"), false);
+    std::unique_ptr<db::TDataSet> alias(
+        DbQuery("select * from AliasMobile where idAliasMobile=" + std::to_string(idRiferimento), false));
+    if (alias == nullptr)
+        return false;
+    const bool trovato = !alias->IsEmpty();
+    dati->SetAttribute("PhoneNumber", trovato ? GetFieldAsString(alias.get(), "Cellulare").Trim() : clsString());
+    dati->SetAttribute("PhoneNumberUuid", trovato ? GetFieldAsString(alias.get(), "uuidMD").Trim() : clsString());
+    dati->SetAttribute("ConfirmationCode", clsString());
+    alias.reset();
+    clsString risposta;
+    if (App() != nullptr && App()->CallHelperDll(radice, risposta) == 0) {
+        const int graffa = risposta.FindChar('{');
+        vornbase::clsXML albero;
+        albero.ParseJson(graffa >= 0 ? risposta.Mid(graffa) : clsString("{") + risposta);
+        clsString indirizzo = albero.GetPathValue(clsString("/vorncall/user_login"));
+        if (indirizzo.IsEmpty())
+            indirizzo = LeggiImpostazione(clsString(kImpostazioneWebApp));
+        condavero::ApriConShellStr(indirizzo, clsString());
+    }
+    return true;
 }
 
 void TfrmPasswordFascicolo::cmdEsciClick()

@@ -75,6 +75,8 @@ private:
     vornbase::clsString Impostazione(const char* suffisso) const;
     void Scrivi(const char* suffisso, const vornbase::clsString& valore);
     vornbase::clsString Beta() const;
+    // Mode '>': the service's web application, logged in; false when the alias could not be read.
+    bool AccediAlServizio();
 };
 
 // The one dispatch form while it exists.

@@ -1,6 +1,8 @@
 #include "vorncall/Commands.h"
 
+#include "vorncall/Envelope.h"
 #include "vorncall/Mail.h"
+#include "vorncall/Service.h"
 #include "vorncall/Web.h"
 
 #include "VornBase/Scrambler.h"
@@ -87,6 +89,13 @@ Request ReadRequest(const char* bytes, int length)
         request.order.push_back(2);
         return request;
     }
+    if (clsXML* call = document.FindChild(envelope::kRequest)) {
+        ServiceCommand service = ReadService(*call);
+        request.service.push_back(std::move(service.web));
+        request.serviceError = std::move(service.error);
+        request.order.push_back(3);
+        return request;
+    }
     clsXML* commands = document.FindPath("vorn/commands");
     for (int i = 0; commands != nullptr && i < commands->ChildCount(); ++i) {
         clsXML* command = commands->ChildAt(i);
@@ -123,6 +132,9 @@ int Execute(const Request& request, std::string& answer, void* webHandle)
             result = RunWeb(request.web[web++], part, static_cast<CURL*>(webHandle));
         else if (kind == 1)
             result = RunMail(request.mail[mail++], part);
+        else if (kind == 3)
+            result = RunService(ServiceCommand{request.service.front(), request.serviceError}, part,
+                                static_cast<CURL*>(webHandle));
         else {
             part = "not available";
             result = kVoiceUnavailable;

@@ -39,7 +39,10 @@ struct MailCommand {
 struct Request {
     std::vector<WebCommand> web;
     std::vector<MailCommand> mail;
-    std::vector<int> order;  // 0 web, 1 mail, 2 voice: the commands in the document's order
+    // A call to the outside postal service (a document whose element "data" carries the envelope).
+    std::vector<WebCommand> service;
+    std::string serviceError;
+    std::vector<int> order;  // 0 web, 1 mail, 2 voice, 3 service: the commands in the document's order
     std::string error;
 };
 

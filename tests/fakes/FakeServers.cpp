@@ -304,15 +304,24 @@ const HttpPart* HttpRecord::Field(const std::string& name) const
     return nullptr;
 }
 
-HttpFake::HttpFake(bool tls, long long keepBytes)
+HttpFake::HttpFake(bool tls, long long keepBytes, bool serviceData)
     : tls_(tls),
       process_("http_fake.py", [&] {
           std::vector<std::string> arguments{folder_.Path(), "--keep-bytes", std::to_string(keepBytes)};
           if (tls)
               arguments.push_back("--tls");
+          if (serviceData) {
+              arguments.push_back("--encoder");
+              arguments.push_back(CONDAVERO_FAKES_ENCODER);
+          }
           return arguments;
       }())
 {
+}
+
+std::string HttpFake::ServiceData(const std::string& text)
+{
+    return "@@K:" + Hex(text) + "@@";
 }
 
 std::string HttpFake::Url(const std::string& path) const

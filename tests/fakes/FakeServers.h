@@ -115,8 +115,12 @@ struct HttpRecord {
 
 class HttpFake {
 public:
-    // File contents larger than keepBytes are recorded by size only.
-    explicit HttpFake(bool tls = false, long long keepBytes = 1 << 20);
+    // File contents larger than keepBytes are recorded by size only. With serviceData, "@@K:" + hex of a text +
+    // "@@" in an answer becomes that text encoded as the maker's service-data page sends it, under the form field
+    // "k" of the request answered.
+    explicit HttpFake(bool tls = false, long long keepBytes = 1 << 20, bool serviceData = false);
+    // The marker of a service-data answer for the text.
+    static std::string ServiceData(const std::string& text);
 
     bool Running() const { return process_.Port() > 0; }
     const std::string& Error() const { return process_.Error(); }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """HTTP fake for tests: listens on 127.0.0.1 on a free port, records every request, answers as scripted.
 
-Usage: http_fake.py FOLDER [--tls] [--keep-bytes N]
+Usage: http_fake.py FOLDER [--tls] [--keep-bytes N] [--encoder PROGRAM]
 
 Answers: FOLDER/answers.txt, read at each request, one line per answer "STATUS<TAB>HEX-BODY"; request i (from 0)
 gets line i, or the last line when there are fewer; without the file every answer is 200 "[OK]".
@@ -10,6 +10,8 @@ Each request is recorded as NNNN.req, written whole, one item per line, tab-sepa
   file NAME FILENAME SIZE CONTENT
 where the first word of each line stays plain. File contents larger than --keep-bytes (default 1 MiB) are left
 out (CONTENT empty, SIZE kept). With --tls it serves HTTPS with a self-signed certificate (FOLDER/cert.pem).
+With --encoder, each "@@K:HEX@@" of an answer becomes what PROGRAM prints for the request's form field "k" and the
+text HEX stands for (the service data of a service-data page, encoded with the key of that request).
 Once listening it prints "PORT <n>"; stops on SIGTERM.
 """
 import argparse
@@ -20,6 +22,7 @@ import ssl
 import subprocess
 import sys
 import threading
+import re
 import urllib.parse
 
 OPTIONS = None
@@ -129,6 +132,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             out.write("\n".join(lines) + "\n")
         os.replace(path + ".tmp", path)
         status, answer = answer_for(index)
+        if OPTIONS.encoder:
+            key = ""
+            for entry in lines:
+                kind, *fields = entry.split("\t")
+                if kind in ("field", "query-field") and bytes.fromhex(fields[0]) == b"k":
+                    key = bytes.fromhex(fields[1]).decode("utf-8")
+
+            def encode(match):
+                done = subprocess.run([OPTIONS.encoder, key, bytes.fromhex(match.group(1).decode("ascii"))],
+                                      check=True, stdout=subprocess.PIPE)
+                return done.stdout.strip()
+
+            answer = re.sub(rb"@@K:([0-9a-fA-F]*)@@", encode, answer)
         self.send_response(status)
         self.send_header("Content-Type", "text/plain; charset=utf-8")
         self.send_header("Content-Length", str(len(answer)))
@@ -157,6 +173,7 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--tls", action="store_true")
     parser.add_argument("--keep-bytes", type=int, default=1 << 20)
+    parser.add_argument("--encoder")
     OPTIONS = parser.parse_args()
     die_with_parent()
     os.makedirs(OPTIONS.folder, exist_ok=True)
