@@ -115,7 +115,8 @@ TEST_P(FascicolazioneTest, APreviewedReportFiledIntoANewDossierIsAPdfContent)
     RispondiMessaggio();  // what is left to do
     Anteprima->actFascicolaExecute();
 
-    const long long nuovo = Int("select max(idFascicolo) from Fascicoli");
+    const int nuovo = frmFascicolazioneRapida->idFascicolo;
+    EXPECT_NE(nuovo, 7);
     EXPECT_EQ(Int("select count(*) from Fascicoli"), 2);
     EXPECT_EQ(Text("select Tipo from Fascicoli where idFascicolo=" + std::to_string(nuovo)), "L");
     ASSERT_EQ(Int("select count(*) from ContenutiFascicolo where idFascicolo=" + std::to_string(nuovo)), 1);
