@@ -168,7 +168,9 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     tblAliasMobile->SetTableName("AliasMobile");
     tblAliasMobile->SetIndexFieldNames("Ordine;Descrizione;idAliasMobile");
     tblAliasMobile->ReadOnly = true;
-    tblAliasMobile->OnFilterRecord = [this](db::TDataSet* ds, bool& accetta) { tblAliasMobileFilterRecord(ds, accetta); };
+    tblAliasMobile->OnFilterRecord = [this](db::TDataSet* ds, bool& accetta) {
+        tblAliasMobileFilterRecord(ds, accetta);
+    };
     tblAliasMobile->SetFiltered(true);
     datAliasMobile->SetDataSet(tblAliasMobile.get());
     tblMAV = std::make_unique<db::TADOTable>();
@@ -393,8 +395,8 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
         grdRigheMAV->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), 120);
     grdRigheMAV->ReadOnly = true;
     bollettino->addWidget(grdRigheMAV, 1);
-    StaticText18 = new QLabel(QStringLiteral("<a href=\"frmMAV\">per eventuali modifiche: vai alla gestione MAV/896</a>"),
-                              tbsBollettino);
+    StaticText18 = new QLabel(
+        QStringLiteral("<a href=\"frmMAV\">per eventuali modifiche: vai alla gestione MAV/896</a>"), tbsBollettino);
     StaticText18->setObjectName(QStringLiteral("StaticText18"));
     QObject::connect(StaticText18, &QLabel::linkActivated, this, [this] { StaticText18Click(); });
     bollettino->addWidget(StaticText18);

@@ -139,7 +139,8 @@ bool PubblicaDocumento(int idFascicolo, int idPersona, int idFornitore, int idSe
                 if (destinatario != 0) {
                     destinatari->Append();
                     SetFieldAsInt(destinatari, "idFascicolo", idFascicolo);
-                    SetFieldAsInt(destinatari, "idContenutoFascicolo", GetFieldAsInt(contenuti, "idContenutoFascicolo"));
+                    SetFieldAsInt(destinatari, "idContenutoFascicolo",
+                                  GetFieldAsInt(contenuti, "idContenutoFascicolo"));
                     SetFieldAsInt(destinatari, campo, destinatario);
                     destinatari->Post();
                 }

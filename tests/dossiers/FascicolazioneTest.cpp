@@ -57,7 +57,8 @@ protected:
         FascicoliTest::SetUp();
         if (IsSkipped())
             return;
-        Archivio({"insert into Fascicoli(idFascicolo,idCondominio,Tipo,Descrizione,Stato) values(7,1,'L','Aperto','B')"});
+        Archivio(
+            {"insert into Fascicoli(idFascicolo,idCondominio,Tipo,Descrizione,Stato) values(7,1,'L','Aperto','B')"});
         RegistraFormFascicoli();
         AzzeraRegistroStampe();
         InstallaAnteprima(NuovaAnteprima);
@@ -84,7 +85,8 @@ protected:
             [azione](vcl::TModalCall& call) {
                 auto* form = dynamic_cast<TfrmFascicolazioneRapida*>(call.Window);
                 if (form == nullptr) {
-                    ADD_FAILURE() << "non e' la fascicolazione: " << call.Caption.toStdString() << " - " << call.Kind.toStdString() << " " << (call.Window ? call.Window->metaObject()->className() : "-") << " " << (call.Window ? call.Window->objectName().toStdString() : "");
+                    ADD_FAILURE() << "non e' la fascicolazione: " << call.Kind.toStdString() << " "
+                                  << call.Caption.toStdString();
                     return static_cast<int>(vcl::mrCancel);
                 }
                 azione(*form);

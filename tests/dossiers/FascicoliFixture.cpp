@@ -106,7 +106,7 @@ void FascicoliTest::Scegli(int riga)
         [riga](vcl::TModalCall& call) {
             auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
             if (form == nullptr) {
-                ADD_FAILURE() << "non e' una scelta: " << call.Caption.toStdString() << " - " << call.Kind.toStdString() << " " << (call.Window ? call.Window->metaObject()->className() : "-") << " " << (call.Window ? call.Window->objectName().toStdString() : "");
+                ADD_FAILURE() << "non e' una scelta: " << call.Kind.toStdString() << " " << call.Caption.toStdString();
                 return static_cast<int>(vcl::mrCancel);
             }
             if (riga < 0) {

@@ -61,8 +61,8 @@ TEST_P(PubblicaTest, ALetterForOnePersonOrSupplierIsAPersonalPdfContent)
         EXPECT_EQ(Int("select count(*) from ContenutiFascicolo where Tipo=1 and Ordine=1"), 1);
         const std::string documento = Text("select Documento from ContenutiFascicolo");
         const QFileInfo file(QString::fromStdString(documento));
-        EXPECT_EQ(file.absolutePath().toStdString(),
-                  QFileInfo(QString::fromStdString(Utf8(sqlEngine->DossiersFolder()))).absoluteFilePath().toStdString());
+        const QString cartella = QString::fromStdString(Utf8(sqlEngine->DossiersFolder()));
+        EXPECT_EQ(file.absolutePath().toStdString(), QFileInfo(cartella).absoluteFilePath().toStdString());
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1\\d{14}_[0-9A-F]{4}\\.pdf$").arg(caso.nome))
                         .match(file.fileName())
                         .hasMatch())
@@ -76,7 +76,8 @@ TEST_P(PubblicaTest, ALetterForOnePersonOrSupplierIsAPersonalPdfContent)
         EXPECT_EQ(Int("select count(*) from DestinatariFascicolo"), 1);
     }
     ASSERT_TRUE(PubblicaDocumento(7, 42, 0, 0, nullptr, &lettera));
-    EXPECT_NE(Text("select max(Documento) from ContenutiFascicolo"), Text("select min(Documento) from ContenutiFascicolo"))
+    EXPECT_NE(Text("select max(Documento) from ContenutiFascicolo"),
+              Text("select min(Documento) from ContenutiFascicolo"))
         << "two files of one second differ by the counter";
 }
 
