@@ -6,6 +6,7 @@
 #include "app/shell/FabbricaStampe.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
+#include "data/clsEngine.h"
 #include "dossiers/Documenti.h"
 #include "dossiers/FascicolazioneRapida.h"
 #include "dossiers/FormFascicoli.h"
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 #include <QTextEdit>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -258,6 +261,19 @@ TEST_P(UnioneFascicoliTest, EachPersonsLetterIsAPdfContentOfTheCondominiumsPosta
     EXPECT_EQ(Int("select count(*) from DestinatariFascicolo where idPersona=45"), 0) << "a ceased person";
     EXPECT_TRUE(Form->rveUnione->document()->isEmpty()) << "the merge view stays empty";
     EXPECT_NE(IstanzaForm(clsString("frmFascicoli")), nullptr) << "the dossier form is opened";
+
+    // A page that cannot be stored stops the merge and says so.
+    const std::string cartella = contesto::test::Utf8(sqlEngine->DossiersFolder());
+    std::filesystem::remove_all(cartella);
+    std::ofstream(cartella) << "non una cartella";
+    RispondiBox(vcl::IDYES);
+    RispondiBox(vcl::IDYES);
+    NuovoDossier();
+    RispondiMessaggio();
+    Form->actFascicolaExecute();
+    EXPECT_EQ(Messaggi.back(), "Si \xC3\xA8 verificato un errore!\n\nfase=8\n\nNon ho potuto salvare il documento nel "
+                               "fascicolo.");
+    EXPECT_EQ(Int("select count(*) from ContenutiFascicolo"), 3) << "nothing stored for the new dossier";
 }
 
 TEST_P(UnioneFascicoliTest, TwoCondominiumsGiveTwoDossiers)
