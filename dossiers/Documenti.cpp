@@ -8,12 +8,14 @@
 #include "common/forms/CampiDati.h"
 #include "common/MouseWait.h"
 #include "common/QtText.h"
+#include "common/UtilDialogs.h"
 #include "common/UtilFiles.h"
 #include "controls/DrawUnits.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
+#include "dossiers/DestinazioneFascicoli.h"
 #include "dossiers/DocumentiPredefiniti.h"
 #include "dossiers/MacroDocumento.h"
 #include "dossiers/UnioneDati.h"
@@ -24,6 +26,7 @@
 #include "platform/db/TField.h"
 #include "platform/rtf/DBRichEdit.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
@@ -283,6 +286,7 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
     auto* unione = new QVBoxLayout(tbsUnione);
     auto* tlbUnione = new QToolBar(tbsUnione);
     Azione(tlbUnione, "actCreaUnione", "crea unione", "Crea la stampa di unione", &TfrmDocumenti::actCreaUnioneExecute);
+    Azione(tlbUnione, "actFascicola", "fascicola", "Fascicola il documento", &TfrmDocumenti::actFascicolaExecute);
     tlbUnione->addWidget(new QLabel(QStringLiteral("da pagina"), tlbUnione));
     txtDaPagina = new vcl::TEdit(tlbUnione);
     txtDaPagina->SetName(QStringLiteral("txtDaPagina"));
@@ -746,6 +750,19 @@ void TfrmDocumenti::StampaUnione(int daPagina, int numPagine, DestinazioneFascic
 void TfrmDocumenti::actCreaUnioneExecute()
 {
     StampaUnione(NumeroIniziale(txtDaPagina->Text()), NumeroIniziale(txtNumPagine->Text()), nullptr, false);
+}
+
+void TfrmDocumenti::actFascicolaExecute()
+{
+    condavero::clsMouseWait attesa;
+    if (condavero::MostraMessageBox("Creo un fascicolo di Postalizzazione per la stampa unione?", false, 0x23,
+                                    std::string()) != vcl::IDYES)
+        return;
+    const bool addebita = condavero::MostraMessageBox("Addebito la Postalizzazione ai singoli Condom\xECni?", false,
+                                                      0x23, std::string()) == vcl::IDYES;
+    DossierUnione fascicoli;
+    StampaUnione(NumeroIniziale(txtDaPagina->Text()), NumeroIniziale(txtNumPagine->Text()), &fascicoli, addebita);
+    ApriForm(vornbase::clsString("frmFascicoli"));
 }
 
 namespace {

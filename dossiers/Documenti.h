@@ -80,6 +80,9 @@ public:
     // Into the merge view, or with dossiers given into their pages.
     void StampaUnione(int daPagina, int numPagine, DestinazioneFascicoli* fascicoli, bool addebitaAlCondominio);
     void actCreaUnioneExecute();
+    // Asks, merges into new postal dossiers (charged to each condominium when the user says so) and opens the
+    // dossier form.
+    void actFascicolaExecute();
     void cmdStampaRtfClick();
     void actStampaExecute();
     void actPrinterSetupExecute();

@@ -2,6 +2,9 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "app/context/RegoleComuni.h"
+#include "app/context/clsCacheCondavero.h"
+#include "app/shell/Fabbrica.h"
 #include "app/shell/ScelteRegistro.h"
 #include "common/MouseWait.h"
 #include "common/Messaggio.h"
@@ -18,8 +21,11 @@
 #include "dossiers/InvioFascicolo.h"
 #include "dossiers/Mittente.h"
 #include "dossiers/UtilFascicoli.h"
+#include "business/MAVFascicoli.h"
+#include "forms/accounting/CapitoliRadio.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSource.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
@@ -104,6 +110,19 @@ vcl::TDBCheckBox* SpuntaDB(QWidget* padre, QFormLayout* campi, db::TDataSource* 
     return spunta;
 }
 
+vcl::TDBLookupComboBox* Elenco(QWidget* padre, const char* nome, db::TDataSource* sorgente, const char* campo,
+                               db::TDataSource* lista, const char* chiave, const char* mostra)
+{
+    auto* combo = new vcl::TDBLookupComboBox(padre);
+    combo->SetName(QString::fromLatin1(nome));
+    combo->SetDataSource(sorgente);
+    combo->SetDataField(QString::fromLatin1(campo));
+    combo->SetListSource(lista);
+    combo->SetKeyField(QString::fromLatin1(chiave));
+    combo->SetListField(QString::fromLatin1(mostra));
+    return combo;
+}
+
 condavero::TVornDBGrid* GrigliaDB(QWidget* padre, const char* nome, db::TDataSource* sorgente)
 {
     auto* griglia = new condavero::TVornDBGrid(padre);
@@ -129,7 +148,9 @@ bool NomeFilePostale(const std::string& nome)
 TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     : TfrmMDIScheda(owner), datContenuti(std::make_unique<db::TDataSource>()),
       datDestinatariComuni(std::make_unique<db::TDataSource>()),
-      datDestinatariEsclusivi(std::make_unique<db::TDataSource>()), datLog(std::make_unique<db::TDataSource>())
+      datDestinatariEsclusivi(std::make_unique<db::TDataSource>()), datLog(std::make_unique<db::TDataSource>()),
+      datCondominiList(std::make_unique<db::TDataSource>()), datAliasMobile(std::make_unique<db::TDataSource>()),
+      datMAV(std::make_unique<db::TDataSource>()), datRigheMAV(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frmFascicoli"));
     SetCaption(QStringLiteral("Fascicoli"));
@@ -141,12 +162,56 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     datDestinatariComuni->SetDataSet(TabellaModulo("tblDestinatariComuniFascicolo"));
     datDestinatariEsclusivi->SetDataSet(TabellaModulo("tblDestinatariAllegatiFascicolo"));
     datLog->SetDataSet(TabellaModulo("tblLog"));
+    datCondominiList->SetDataSet(TabellaModulo("tblCondominiList"));
+    tblAliasMobile = std::make_unique<db::TADOTable>();
+    tblAliasMobile->Name = "tblAliasMobile";
+    tblAliasMobile->SetTableName("AliasMobile");
+    tblAliasMobile->SetIndexFieldNames("Ordine;Descrizione;idAliasMobile");
+    tblAliasMobile->ReadOnly = true;
+    tblAliasMobile->OnFilterRecord = [this](db::TDataSet* ds, bool& accetta) {
+        tblAliasMobileFilterRecord(ds, accetta);
+    };
+    tblAliasMobile->SetFiltered(true);
+    datAliasMobile->SetDataSet(tblAliasMobile.get());
+    tblMAV = std::make_unique<db::TADOTable>();
+    tblMAV->Name = "tblMAV";
+    tblMAV->SetTableName("Mav");
+    tblMAV->SetIndexFieldNames("idMav");
+    tblMAV->MasterFields = "idMAV";
+    tblMAV->SetMasterSource(datContenuti.get());
+    tblMAV->ReadOnly = true;
+    regole::Calcolato(tblMAV.get(), "calDataRata");
+    tblMAV->OnCalcFields = CalcolaDataRataMAV;
+    tblMAV->OnNewRecord = InizializzaMAV;
+    datMAV->SetDataSet(tblMAV.get());
+    tblRigheMAV = std::make_unique<db::TADOTable>();
+    tblRigheMAV->Name = "tblRigheMAV";
+    tblRigheMAV->SetTableName("RigheMav");
+    tblRigheMAV->SetIndexFieldNames("idGestione;idMav;idRigaMav");
+    tblRigheMAV->MasterFields = "idGestione;idMav";
+    tblRigheMAV->SetMasterSource(datMAV.get());
+    tblRigheMAV->ReadOnly = true;
+    regole::Calcolato(tblRigheMAV.get(), "lkPersona");
+    tblRigheMAV->OnCalcFields = [](db::TDataSet* ds) {
+        CalcolaCampiRigheMAV(ds);
+        CacheCondavero.CampoLookup(ds, "idPersona", "lkPersona", "Persone", "Nominativo", "idPersona");
+    };
+    datRigheMAV->SetDataSet(tblRigheMAV.get());
+    if (damCondavero != nullptr)
+        for (db::TADOTable* tabella : {tblAliasMobile.get(), tblMAV.get(), tblRigheMAV.get()})
+            tabella->SetConnection(damCondavero->dbCondavero);
 
     auto* dati = new QFormLayout(panGenerali);
     PrimoCampo = CampoDB(panGenerali, dati, master, "Descrizione", "Descrizione");
     CampoDB(panGenerali, dati, master, "Data", "Data");
     CampoDB(panGenerali, dati, master, "Spedire il", "SpedGiorno");
     CampoDB(panGenerali, dati, master, "Alle ore", "SpedOra");
+    auto* condominio = new QHBoxLayout();
+    cmbCondominio = Elenco(panGenerali, "cmbCondominio", master, "idCondominio", datCondominiList.get(),
+                           "idCondominio", "Nome");
+    condominio->addWidget(cmbCondominio, 1);
+    cmdSceltaCondominio = Pulsante(panGenerali, condominio, "cmdSceltaCondominio", "...");
+    dati->addRow(QStringLiteral("Condominio"), condominio);
     SpuntaDB(panGenerali, dati, master, "addebita al condominio (obbligatorio per i MAV)", "bAddebitaAlCondominio");
     SpuntaDB(panGenerali, dati, master, "MultiCerta a valore probatorio (*)", "bValoreLegale");
     rdgTipo = new vcl::TGroupBox(panGenerali);
@@ -173,6 +238,7 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     cmdAccorpa = Pulsante(panGenerali, comandi, "cmdAccorpa", "zippa");
     cmdFascicoli = Pulsante(panGenerali, comandi, "cmdFascicoli", "fascicoli");
     cmdReInvia = Pulsante(panGenerali, comandi, "cmdReInvia", "riattiva");
+    cmdCerca = Pulsante(panGenerali, comandi, "cmdCerca", "?");
     dati->addRow(comandi);
 
     tbsMittente = pag->AddPage(QStringLiteral("tbsMittente"), QStringLiteral("Mittente"));
@@ -216,7 +282,11 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     auto* sms = new QFormLayout(tbsSMS);
     CampoDB(tbsSMS, sms, master, "Mittente", "Mittente")->SetName(QStringLiteral("txtMittenteSMS"));
     CampoDB(tbsSMS, sms, master, "Messaggio", "Messaggio");
+    CampoDB(tbsSMS, sms, master, "Notifica @", "EMailNotifica")->SetName(QStringLiteral("txtNotificaSMS"));
     CampoDB(tbsSMS, sms, master, "Tipo", "TipoSMS");
+    cmbAliasMobile = Elenco(tbsSMS, "cmbAliasMobile", master, "idAliasMobile", datAliasMobile.get(), "idAliasMobile",
+                            "Alias");
+    sms->addRow(QStringLiteral("Alias cellulare"), cmbAliasMobile);
     tbsArchivio = pagDettagli->AddPage(QStringLiteral("tbsArchivio"), QStringLiteral("Archivio"));
     auto* archivio = new QFormLayout(tbsArchivio);
     CampoDB(tbsArchivio, archivio, master, "Archivio", "Archive")->SetReadOnly(true);
@@ -269,13 +339,24 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     grdContenutiFascicolo->SetHint(QStringLiteral("clicca col mouse per vedere il documento qui a fianco"));
     contenuti->addWidget(grdContenutiFascicolo);
     contenuti->addWidget(new QLabel(QStringLiteral("doc. personali in blu, comuni in nero"), tbsContenuti));
-    auto* opzioni = new QHBoxLayout();
-    cmdAddPDF = Pulsante(tbsContenuti, opzioni, "cmdAddPDF", "Aggiungi un Documento PDF");
-    opzioni->addStretch(1);
-    contenuti->addLayout(opzioni);
     pagDatiContenuti = new vcl::TPageControl(tbsContenuti);
     pagDatiContenuti->SetName(QStringLiteral("pagDatiContenuti"));
     contenuti->addWidget(pagDatiContenuti, 1);
+    tbsOpzioni = pagDatiContenuti->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
+    auto* opzioni = new QFormLayout(tbsOpzioni);
+    rdgFormato = new TDBRadioGroup(tbsOpzioni, QStringLiteral("rdgFormato"), QStringLiteral("Formato"), 4);
+    for (const auto& [testo, valore] : {std::pair{"Documento", "D"}, std::pair{"Flusso fiscale", "F"},
+                                        std::pair{"MAV", "M"}, std::pair{"Bollettino 896", "8"}})
+        rdgFormato->AddItem(QString::fromLatin1(testo), QString::fromLatin1(valore));
+    rdgFormato->SetDataSource(datContenuti.get());
+    rdgFormato->SetDataField(QStringLiteral("Formato"));
+    opzioni->addRow(rdgFormato);
+    CampoDB(tbsOpzioni, opzioni, datContenuti.get(), "Ordine di stampa", "Ordine");
+    auto* aggiunte = new QHBoxLayout();
+    cmdMAV = Pulsante(tbsOpzioni, aggiunte, "cmdMAV", "Aggiungi un Flusso MAV/896");
+    cmdAddPDF = Pulsante(tbsOpzioni, aggiunte, "cmdAddPDF", "Aggiungi un Documento PDF");
+    aggiunte->addStretch(1);
+    opzioni->addRow(aggiunte);
     tbsDocumento = pagDatiContenuti->AddPage(QStringLiteral("tbsDocumento"), QStringLiteral("Documento"));
     auto* documento = new QVBoxLayout(tbsDocumento);
     auto* percorso = new QHBoxLayout();
@@ -297,6 +378,32 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     tbsAnteprima = pagDatiContenuti->AddPage(QStringLiteral("tbsAnteprima"), QStringLiteral("Anteprima"));
     pdfDocumento = new QPdfDocument(this);
     new QVBoxLayout(tbsAnteprima);
+    tbsBollettino = pagDatiContenuti->AddPage(QStringLiteral("tbsBollettino"), QStringLiteral("Bollettino"));
+    auto* bollettino = new QVBoxLayout(tbsBollettino);
+    auto* flusso = new QHBoxLayout();
+    txtDescrizioneMAV = new vcl::TDBEdit(tbsBollettino);
+    txtDescrizioneMAV->SetName(QStringLiteral("txtDescrizioneMAV"));
+    txtDescrizioneMAV->SetDataSource(datMAV.get());
+    txtDescrizioneMAV->SetDataField(QStringLiteral("Descrizione"));
+    txtDescrizioneMAV->SetReadOnly(true);
+    flusso->addWidget(txtDescrizioneMAV, 1);
+    cmdSceltaMAV = Pulsante(tbsBollettino, flusso, "cmdSceltaMAV", "...");
+    bollettino->addLayout(flusso);
+    grdRigheMAV = GrigliaDB(tbsBollettino, "grdRigheMAV", datRigheMAV.get());
+    for (const auto& [campo, titolo] : {std::pair{"lkPersona", "Persona"}, std::pair{"Scadenza", "Scadenza"},
+                                        std::pair{"Importo", "Importo"}, std::pair{"TestoRiga", "Testo"}})
+        grdRigheMAV->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), 120);
+    grdRigheMAV->ReadOnly = true;
+    bollettino->addWidget(grdRigheMAV, 1);
+    StaticText18 = new QLabel(
+        QStringLiteral("<a href=\"frmMAV\">per eventuali modifiche: vai alla gestione MAV/896</a>"), tbsBollettino);
+    StaticText18->setObjectName(QStringLiteral("StaticText18"));
+    QObject::connect(StaticText18, &QLabel::linkActivated, this, [this] { StaticText18Click(); });
+    bollettino->addWidget(StaticText18);
+    tbsFlussoFiscale = pagDatiContenuti->AddPage(QStringLiteral("tbsFlussoFiscale"), QStringLiteral("Flusso fiscale"));
+    auto* fiscale = new QFormLayout(tbsFlussoFiscale);
+    CampoDB(tbsFlussoFiscale, fiscale, datContenuti.get(), "File", "Documento")
+        ->SetName(QStringLiteral("txtFlussoFiscale"));
 
     tbsStorico = pag->AddPage(QStringLiteral("tbsStorico"), QStringLiteral("Storico"));
     auto* storico = new QVBoxLayout(tbsStorico);
@@ -315,7 +422,29 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
         storico->addWidget(memo);
     }
 
+    auto* filtri = new vcl::TPanel(panGrigliaAiuto);
+    filtri->SetName(QStringLiteral("panFiltri"));
+    auto* lineaFiltri = new QHBoxLayout(filtri);
+    lineaFiltri->setContentsMargins(4, 2, 4, 2);
+    ckCondominioAttivo = new vcl::TCheckBox(filtri);
+    ckCondominioAttivo->SetName(QStringLiteral("ckCondominioAttivo"));
+    ckCondominioAttivo->SetCaption(QStringLiteral("del condominio attivo"));
+    lineaFiltri->addWidget(ckCondominioAttivo);
+    filtri->SetHeight(28);
+    filtri->SetAlign(vcl::alTop);
+    vcl::TControl::AlignControls(panGrigliaAiuto);
+
     cmdEsegui->OnClick = [this](QObject*) { cmdEseguiClick(); };
+    cmdCerca->OnClick = [this](QObject*) { cmdCercaClick(); };
+    cmdSceltaCondominio->OnClick = [this](QObject*) { cmdSceltaCondominioClick(); };
+    ckCondominioAttivo->OnClick = [this](QObject*) { ckCondominioAttivoClick(); };
+    cmdMAV->OnClick = [this](QObject*) { cmdMAVClick(); };
+    cmdSceltaMAV->OnClick = [this](QObject*) { cmdSceltaMAVClick(); };
+    datContenuti->OnDataChange = [this](db::TDataSource*, db::TField*) { datContenutiFascicoloDataChange(); };
+    grdContenutiFascicolo->OnSelectBackColor = [this](QObject* sender, int col, int row, db::TDataSet* ds,
+                                                      vcl::TColor& sfondo, vcl::TColor& testo) {
+        grdContenutiFascicoloSelectBackColor(sender, col, row, ds, sfondo, testo);
+    };
     cmdReInvia->OnClick = [this](QObject*) { cmdReInviaClick(); };
     cmdAccorpa->OnClick = [this](QObject*) { cmdAccorpaClick(); };
     cmdFascicoli->OnClick = [this](QObject*) { cmdFascicoliClick(); };
@@ -349,7 +478,13 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
 
 TfrmFascicoli::~TfrmFascicoli()
 {
-
+    // The data module's dossiers go back to every condominium.
+    if (ckCondominioAttivo != nullptr && ckCondominioAttivo->Checked()) {
+        ckCondominioAttivo->SetChecked(false);
+        ckCondominioAttivoClick();
+    }
+    // The form's own tables go before the base releases what it registered.
+    FormDestroy();
     if (frmFascicoli == this)
         frmFascicoli = nullptr;
 }
@@ -365,6 +500,8 @@ void TfrmFascicoli::FormCreate()
                              "tblLog", "tblCondominiList"})
         if (auto* tabella = damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>(nome) : nullptr)
             RegistraDataSet(tabella);
+    for (db::TADOTable* tabella : {tblAliasMobile.get(), tblMAV.get(), tblRigheMAV.get()})
+        RegistraDataSet(tabella);
     TfrmMDIScheda::FormCreate();
 }
 
@@ -402,6 +539,8 @@ void TfrmFascicoli::CambioScheda(db::TField* field)
         radio->blockSignals(false);
     }
     ImpostaTipo(lettera);
+    if (tblAliasMobile->Active())
+        tblAliasMobile->Refresh();
 }
 
 void TfrmFascicoli::radTipoClick()
@@ -692,6 +831,110 @@ void TfrmFascicoli::AggiornaAnteprima()
         pdfDocumento->load(percorso);
     else
         pdfDocumento->close();
+}
+
+void TfrmFascicoli::cmdCercaClick()
+{
+    const int id = ScegliFascicolo(nullptr);
+    if (id != 0 && Master() != nullptr)
+        LocateId(Master(), "idFascicolo", id);
+}
+
+void TfrmFascicoli::cmdSceltaCondominioClick()
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr || master->IsEmpty())
+        return;
+    ScegliCondominio(master, nullptr, clsString(), nullptr, 0);
+}
+
+void TfrmFascicoli::ckCondominioAttivoClick()
+{
+    auto* fascicoli = dynamic_cast<db::TADOTable*>(Master());
+    if (fascicoli == nullptr || damCondavero == nullptr)
+        return;
+    const int id = IdFascicolo();
+    if (ckCondominioAttivo->Checked()) {
+        fascicoli->MasterFields = "idCondominio";
+        fascicoli->SetIndexFieldNames("idCondominio");
+        fascicoli->SetMasterSource(damCondavero->datCondomini);
+    } else {
+        fascicoli->SetMasterSource(nullptr);
+        fascicoli->MasterFields.clear();
+        fascicoli->SetIndexFieldNames("");
+    }
+    RefreshDataSet(fascicoli);
+    if (id != 0)
+        LocateId(fascicoli, "idFascicolo", id);
+}
+
+void TfrmFascicoli::cmdMAVClick()
+{
+    if (IdFascicolo() == 0)
+        return;
+    EseguiComando([] { ImpostaAddebitoFascicoloMAV(0); });
+}
+
+void TfrmFascicoli::cmdSceltaMAVClick()
+{
+    db::TDataSet* contenuti = Contenuti();
+    if (contenuti == nullptr || contenuti->IsEmpty())
+        return;
+    if (!GetFieldAsString(Master(), "CodiceInvio").IsEmpty()) {
+        condavero::MostraMessaggio(clsString("Non puoi modificare il flusso MAV di un Fascicolo gi\xE0 inviato!"), true,
+                                   false);
+        return;
+    }
+    EseguiComando([&] {
+        contenuti->Edit();
+        if (ScegliFlussoMAV(contenuti, nullptr, clsString()) == 0) {
+            contenuti->Cancel();
+            return;
+        }
+        if (contenuti->State() == db::TDataSetState::dsEdit)
+            contenuti->Post();
+    });
+}
+
+void TfrmFascicoli::StaticText18Click()
+{
+    ApriForm(clsString("frmMAV"));
+}
+
+void TfrmFascicoli::datContenutiFascicoloDataChange()
+{
+    db::TDataSet* contenuti = Contenuti();
+    const clsString formato = contenuti != nullptr && contenuti->Active() && !contenuti->IsEmpty()
+                                  ? GetFieldAsString(contenuti, "Formato")
+                                  : clsString();
+    const char lettera = formato.IsEmpty() ? char(0) : formato.Text()[0];
+    tbsDocumento->SetTabVisible(lettera == 'D');
+    tbsAnteprima->SetTabVisible(lettera == 'D');
+    tbsBollettino->SetTabVisible(lettera == 'M' || lettera == '8');
+    tbsFlussoFiscale->SetTabVisible(lettera == 'F');
+}
+
+void TfrmFascicoli::grdContenutiFascicoloSelectBackColor(QObject*, int, int, db::TDataSet* dataSet, vcl::TColor&,
+                                                         vcl::TColor& fontColor)
+{
+    const int id = dataSet != nullptr && dataSet->Active() && !dataSet->IsEmpty()
+                       ? GetFieldAsInt(dataSet, "idContenutoFascicolo")
+                       : 0;
+    if (id == 0)
+        return;
+    std::unique_ptr<db::TDataSet> destinatario(
+        DbQuery("select idPersona,idFornitore from DestinatariFascicolo where idContenutoFascicolo=" + TestoId(id),
+                false));
+    if (destinatario != nullptr && !destinatario->Eof() &&
+        (GetFieldAsInt(destinatario.get(), "idPersona") != 0 || GetFieldAsInt(destinatario.get(), "idFornitore") != 0))
+        fontColor = vcl::clBlue;
+}
+
+void TfrmFascicoli::tblAliasMobileFilterRecord(db::TDataSet* dataSet, bool& accetta)
+{
+    const int condominio = GetFieldAsInt(dataSet, "idCondominio");
+    accetta = condominio == 0 || (Master() != nullptr && Master()->Active() &&
+                                  condominio == GetFieldAsInt(Master(), "idCondominio"));
 }
 
 vcl::TForm* NuovoFascicoli()

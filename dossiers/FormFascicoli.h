@@ -1,20 +1,25 @@
 #pragma once
 // The dossier form: channel, sender, contents with their preview, common and exclusive recipients, dispatch.
 #include "common/forms/Mdi.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/zip/ZipWriter.h"
 
 #include <vector>
 
+class QLabel;
 class QPdfDocument;
 class QPdfView;
+class TDBRadioGroup;
 
 namespace db {
+class TADOTable;
 class TDataSource;
 }
 namespace vcl {
 class TButton;
 class TCheckBox;
 class TDBEdit;
+class TDBLookupComboBox;
 class TGroupBox;
 class TRadioButton;
 class TTabSheet;
@@ -41,6 +46,22 @@ public:
     void cmdFascicoliClick();
     void cmdDoduvOzudadiClick();
     void cmdAssegnaCondominioClick(bool daCondominio);
+    // "?": moves to the dossier the user picks.
+    void cmdCercaClick();
+    void cmdSceltaCondominioClick();
+    // Checked, the list shows the dossiers of the current condominium only.
+    void ckCondominioAttivoClick();
+    // "Aggiungi un Flusso MAV/896", the flow's picker of the "Bollettino" page and the link to the MAV form.
+    void cmdMAVClick();
+    void cmdSceltaMAVClick();
+    void StaticText18Click();
+    // The pages of the current content's format.
+    void datContenutiFascicoloDataChange();
+    // Personal contents (a recipient row naming a person or a supplier) are written in blue.
+    void grdContenutiFascicoloSelectBackColor(QObject* sender, int col, int row, db::TDataSet* dataSet,
+                                              vcl::TColor& backColor, vcl::TColor& fontColor);
+    // Aliases of no condominium or of the dossier's.
+    void tblAliasMobileFilterRecord(db::TDataSet* dataSet, bool& accetta);
     // Loads the current content's document into the viewer while the preview page is shown.
     void AggiornaAnteprima();
 
@@ -55,6 +76,11 @@ public:
     vcl::TButton* cmdReInvia = nullptr;
     vcl::TButton* cmdAssegnaCondominio = nullptr;
     vcl::TButton* cmdAssegnaAmministratore = nullptr;
+    vcl::TButton* cmdCerca = nullptr;
+    vcl::TDBLookupComboBox* cmbCondominio = nullptr;
+    vcl::TButton* cmdSceltaCondominio = nullptr;
+    vcl::TCheckBox* ckCondominioAttivo = nullptr;
+    vcl::TDBLookupComboBox* cmbAliasMobile = nullptr;
     vcl::TTabSheet* tbsMittente = nullptr;
     vcl::TTabSheet* tbsDettagli = nullptr;
     vcl::TPanel* lbDettagli = nullptr;
@@ -75,6 +101,15 @@ public:
     vcl::TButton* cmdEliminaTutti = nullptr;
     vcl::TTabSheet* tbsContenuti = nullptr;
     vcl::TPageControl* pagDatiContenuti = nullptr;
+    vcl::TTabSheet* tbsOpzioni = nullptr;
+    TDBRadioGroup* rdgFormato = nullptr;
+    vcl::TButton* cmdMAV = nullptr;
+    vcl::TTabSheet* tbsBollettino = nullptr;
+    vcl::TDBEdit* txtDescrizioneMAV = nullptr;
+    vcl::TButton* cmdSceltaMAV = nullptr;
+    condavero::TVornDBGrid* grdRigheMAV = nullptr;
+    QLabel* StaticText18 = nullptr;
+    vcl::TTabSheet* tbsFlussoFiscale = nullptr;
     vcl::TTabSheet* tbsDocumento = nullptr;
     vcl::TTabSheet* tbsAnteprima = nullptr;
     vcl::TDBEdit* txtDocumento = nullptr;
@@ -87,6 +122,9 @@ public:
     QPdfView* pdfAnteprima = nullptr;
     vcl::TTabSheet* tbsStorico = nullptr;
     zipfile::ZipWriter zip;
+    std::unique_ptr<db::TADOTable> tblAliasMobile;
+    std::unique_ptr<db::TADOTable> tblMAV;
+    std::unique_ptr<db::TADOTable> tblRigheMAV;
 
 protected:
     void FormCreate() override;
@@ -101,6 +139,10 @@ private:
     std::unique_ptr<db::TDataSource> datDestinatariComuni;
     std::unique_ptr<db::TDataSource> datDestinatariEsclusivi;
     std::unique_ptr<db::TDataSource> datLog;
+    std::unique_ptr<db::TDataSource> datCondominiList;
+    std::unique_ptr<db::TDataSource> datAliasMobile;
+    std::unique_ptr<db::TDataSource> datMAV;
+    std::unique_ptr<db::TDataSource> datRigheMAV;
 };
 
 extern TfrmFascicoli* frmFascicoli;

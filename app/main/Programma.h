@@ -7,6 +7,7 @@
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/Registrazioni.h"
 #include "dossiers/Documenti.h"
+#include "dossiers/FascicolazioneRapida.h"
 #include "dossiers/RegistraFascicoli.h"
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
@@ -49,5 +50,6 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraFormAnagrafica();
     RegistraFormFlussi();
     RegistraFormFascicoli();
+    InstallaFascicolazione(FascicolaStampa);
     RegistraForm(vornbase::clsString("frmDocumenti"), NuovoDocumenti);
 }

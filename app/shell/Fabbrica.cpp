@@ -34,6 +34,7 @@ constexpr VoceForm kForm[] = {
     {"frmRinumera", ModoForm::Modale, "Rinumera"},
     {"frmWEB", ModoForm::Modale, "WEB"},
     {"frmWizardCondominioNew", ModoForm::Modale, "CreazioneCondominio"},
+    {"frmPasswordFascicolo", ModoForm::Modale, "InviaFascicolo"},
     {"frmMovimentiEstratto", ModoForm::Finestra, ""},
     {"frmConfigurazione", ModoForm::Mdi, nullptr},
     // The support maintenance form is checked under its own keyword, so that a rights list can refuse it.

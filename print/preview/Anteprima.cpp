@@ -3,6 +3,7 @@
 #include "print/preview/OpzioniStampa.h"
 #include "print/preview/StampaBase.h"
 
+#include "app/shell/Fabbrica.h"
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
@@ -42,11 +43,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using condavero::TVornPrinter;
 using vornbase::clsString;
 
 namespace {
+
+FascicolaDispositivo& Fascicolazione()
+{
+    static FascicolaDispositivo fascicola;
+    return fascicola;
+}
 
 constexpr int kPaginaLarghezza = 2100;
 constexpr int kPaginaAltezza = 2970;
@@ -128,9 +136,9 @@ void TfrmAnteprima::CreaComandi()
     actAvanti = azione("actAvanti", "avanti", "Pagina seguente", &TfrmAnteprima::actAvantiExecute);
     actFine = azione("actFine", "ultima", "Pagina finale", &TfrmAnteprima::actFineExecute);
     actPDF = azione("actPDF", "crea pdf", "Esporta la stampa su file PDF", &TfrmAnteprima::actPDFExecute);
-    actFascicola = actGrid->Add(QStringLiteral("actFascicola"), QStringLiteral("fascicola"));
-    actFascicola->SetHint(QStringLiteral("Allega la stampa ad un Fascicolo"));
-    actFascicola->SetEnabled(false);
+    actFascicola = azione("actFascicola", "fascicola", "Allega la stampa ad un Fascicolo",
+                          &TfrmAnteprima::actFascicolaExecute);
+    actFascicola->SetEnabled(static_cast<bool>(Fascicolazione()));
     actPubblica = actGrid->Add(QStringLiteral("actPubblica"), QStringLiteral("pubblica"));
     actPubblica->SetHint(QStringLiteral("pubblica la stampa sul sito del condominio"));
     actPubblica->SetEnabled(false);
@@ -792,6 +800,23 @@ void TfrmAnteprima::actExportImageExecute()
 void TfrmAnteprima::actEsciExecute()
 {
     Close();
+}
+
+void TfrmAnteprima::actFascicolaExecute()
+{
+    const FascicolaDispositivo& fascicola = Fascicolazione();
+    if (!fascicola || Dispositivo == nullptr || !fascicola(Dispositivo))
+        return;
+    ApriForm(clsString("frmFascicoli"));
+    Informa(QStringLiteral("Ora devi completare le schede: Dati, Dettagli, Destinatari Comuni e verificare i "
+                           "Contenuti.\n\nQuando hai finito, nella scheda \"Dati\" trovi il pulsante per inviare il "
+                           "Fascicolo."));
+    Close();
+}
+
+void InstallaFascicolazione(FascicolaDispositivo fascicola)
+{
+    Fascicolazione() = std::move(fascicola);
 }
 
 void TfrmAnteprima::barStatoEnter()

@@ -89,6 +89,9 @@ public:
     void actCopiaExecute();
     void actPDFExecute();
     void actExportImageExecute();
+    // Files the pages into a dossier through the quick dossier installed at start; then opens the dossier form and
+    // closes the preview.
+    void actFascicolaExecute();
     void actEsciExecute();
     void barStatoEnter();
 
@@ -160,6 +163,11 @@ private:
     void ImpostaDispositivo(condavero::TVornPrinter* dispositivo);
     void ApriTabelle();
 };
+
+// The quick dossier of the dossiers, installed at start: files the device's pages; true when they went into a
+// dossier, false when the user went back to the print. Without it the preview's "fascicola" stays disabled.
+using FascicolaDispositivo = std::function<bool(condavero::TVornPrinter* dispositivo)>;
+void InstallaFascicolazione(FascicolaDispositivo fascicola);
 
 using CreaReport = std::function<std::unique_ptr<clsStampaBaseCondavero>(TfrmAnteprima* anteprima, int id)>;
 // A new preview holding the report the routine builds for the id, not yet shown; null when none could be made.

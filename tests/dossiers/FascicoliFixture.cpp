@@ -3,10 +3,12 @@
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
 #include "app/shell/Fabbrica.h"
+#include "app/shell/FormScelta.h"
 #include "common/clsVornCall.h"
 #include "data/clsEngine.h"
 #include "dossiers/InvioFascicolo.h"
 #include "platform/db/ADO.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
 #include <filesystem>
@@ -96,6 +98,26 @@ void FascicoliTest::RispondiBox(int risultato)
 void FascicoliTest::RispondiMessaggio()
 {
     contesto::test::RispondiMessaggio(Messaggi);
+}
+
+void FascicoliTest::Scegli(int riga)
+{
+    support::Answer(
+        [riga](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (form == nullptr) {
+                ADD_FAILURE() << "non e' una scelta: " << call.Kind.toStdString() << " " << call.Caption.toStdString();
+                return static_cast<int>(vcl::mrCancel);
+            }
+            if (riga < 0) {
+                support::Click(form->cmdTlbAnnulla);
+            } else {
+                form->Seleziona(riga);
+                support::Click(form->cmdTlbConferma);
+            }
+            return form->ModalResult() != 0 ? form->ModalResult() : static_cast<int>(vcl::mrCancel);
+        },
+        "scelta");
 }
 
 void FascicoliTest::SuInvio(const std::function<void(TfrmPasswordFascicolo&)>& azione)

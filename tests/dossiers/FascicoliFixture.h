@@ -24,6 +24,8 @@ protected:
     void RispondiBox(int risultato);
     // The next message dialog confirmed, its text recorded.
     void RispondiMessaggio();
+    // The next picker: the row chosen and confirmed, or cancelled for -1.
+    static void Scegli(int riga);
     // The next showing of the dispatch form handed to the action, then answered.
     void SuInvio(const std::function<void(TfrmPasswordFascicolo&)>& azione);
 

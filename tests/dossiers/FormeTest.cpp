@@ -286,6 +286,115 @@ TEST_P(FormeTest, ServerMessagesNameTheirRecipientsByPosition)
     EXPECT_EQ(form.memUtente->Text().toStdString(), "solo testo\r\nseconda riga");
 }
 
+TEST_P(FormeTest, ListFilterPickersAliasesAndPersonalContentsInBlue)
+{
+    Archivio({"insert into Condomini(idCondominio,Nome) values(2,'Secondo')",
+              "insert into Fascicoli(idFascicolo,idCondominio,Tipo,Descrizione,Stato) values(7,1,'S','Primo SMS','B')",
+              "insert into Fascicoli(idFascicolo,idCondominio,Tipo,Descrizione,Stato) values(8,2,'L','Altro','B')",
+              "insert into ContenutiFascicolo(idContenutoFascicolo,idFascicolo,Tipo,Formato,Ordine,Documento) "
+              "values(70,7,0,'D',1,'a.pdf')",
+              "insert into ContenutiFascicolo(idContenutoFascicolo,idFascicolo,Tipo,Formato,Ordine,Documento) "
+              "values(71,7,1,'D',2,'b.pdf')",
+              "insert into DestinatariFascicolo(idFascicolo,idContenutoFascicolo,idPersona) values(7,71,42)",
+              "insert into AliasMobile(idAliasMobile,idCondominio,Alias,Ordine) values(1,null,'STUDIO',1)",
+              "insert into AliasMobile(idAliasMobile,idCondominio,Alias,Ordine) values(2,1,'PRIMO',2)",
+              "insert into AliasMobile(idAliasMobile,idCondominio,Alias,Ordine) values(3,2,'SECONDO',3)"});
+    RegistraFormFascicoli();
+    ASSERT_TRUE(ApriForm(clsString("frmFascicoli")));
+    TfrmFascicoli& form = *frmFascicoli;
+    support::ProcessEvents();
+    db::TDataSet* master = form.Master();
+    EXPECT_EQ(master->RecordCount(), 2) << "unchecked at start: every condominium's dossiers";
+
+    // "?" moves to the chosen dossier (newest first).
+    Scegli(1);
+    support::Click(form.cmdCerca);
+    EXPECT_EQ(GetFieldAsInt(master, "idFascicolo"), 7);
+
+    // The aliases offered: of no condominium or of the dossier's.
+    QStringList alias;
+    for (int i = 0; i < form.cmbAliasMobile->count(); ++i)
+        alias << form.cmbAliasMobile->itemText(i);
+    EXPECT_TRUE(alias.contains(QStringLiteral("STUDIO")));
+    EXPECT_TRUE(alias.contains(QStringLiteral("PRIMO")));
+    EXPECT_FALSE(alias.contains(QStringLiteral("SECONDO")));
+
+    // Personal contents in blue, common ones in the grid's colour.
+    db::TDataSet* contenuti = damCondavero->FindComponent<db::TADOTable>("tblContenutiFascicolo");
+    for (const auto& [id, blu] : {std::pair{70, false}, std::pair{71, true}}) {
+        ASSERT_TRUE(LocateId(contenuti, "idContenutoFascicolo", id));
+        vcl::TColor sfondo = vcl::clWhite;
+        vcl::TColor testo = vcl::clBlack;
+        form.grdContenutiFascicoloSelectBackColor(nullptr, 1, 1, contenuti, sfondo, testo);
+        EXPECT_EQ(testo, blu ? vcl::clBlue : vcl::clBlack) << id;
+        EXPECT_EQ(sfondo, vcl::clWhite);
+    }
+
+    // "del condominio attivo": only the current condominium's dossiers, the record kept; unchecked all again.
+    form.ckCondominioAttivo->SetChecked(true);
+    form.ckCondominioAttivoClick();
+    EXPECT_EQ(master->RecordCount(), 1);
+    EXPECT_EQ(GetFieldAsInt(master, "idFascicolo"), 7);
+    form.ckCondominioAttivo->SetChecked(false);
+    form.ckCondominioAttivoClick();
+    EXPECT_EQ(master->RecordCount(), 2);
+
+    // The condominium picker writes the dossier's condominium.
+    Scegli(1);
+    support::Click(form.cmdSceltaCondominio);
+    EXPECT_EQ(GetFieldAsInt(master, "idCondominio"), 2);
+    master->Cancel();
+}
+
+TEST_P(FormeTest, MavFlowContentShowsItsSlipPageAndRows)
+{
+    Dossier("P");
+    for (const char* sql :
+         {"insert into Mav(idMav,idGestione,Data,TipoBollettino,Descrizione) values(30,3,'2025-02-01','M','Rate "
+          "febbraio')",
+          "insert into RigheMav(idRigaMav,idGestione,idMav,idPersona,Importo) values(31,3,30,42,100)",
+          "insert into RigheMav(idRigaMav,idGestione,idMav,idPersona,Importo) values(32,3,30,43,120)"})
+        Exec(sql);
+    TfrmFascicoli& form = *frmFascicoli;
+    // The only flow of the management account is taken without asking; the dossier is then charged.
+    RispondiMessaggio();
+    support::Click(form.cmdMAV);
+    ASSERT_EQ(Int("select count(*) from ContenutiFascicolo where idFascicolo=7 and Formato='M' and idMAV=30"), 1);
+    EXPECT_EQ(Int("select count(*) from Fascicoli where idFascicolo=7 and bAddebitaAlCondominio=1"), 1);
+    EXPECT_TRUE(form.tbsBollettino->TabVisible());
+    EXPECT_FALSE(form.tbsDocumento->TabVisible());
+    EXPECT_FALSE(form.tbsFlussoFiscale->TabVisible());
+    form.pag->SetActivePage(form.tbsContenuti);
+    form.pagDatiContenuti->SetActivePage(form.tbsBollettino);
+    support::ProcessEvents();
+    EXPECT_EQ(form.txtDescrizioneMAV->text().toStdString(), "Rate febbraio");
+    ASSERT_EQ(form.tblRigheMAV->RecordCount(), 2);
+    form.tblRigheMAV->First();
+    EXPECT_EQ(GetFieldAsString(form.tblRigheMAV.get(), "lkPersona").ToStdString(), "Rossi Mario");
+    support::Grab(&form, QStringLiteral("frmFascicoli_Bollettino"));
+
+    // A sent dossier's flow cannot be changed.
+    form.Master()->Edit();
+    SetFieldAsString(form.Master(), "CodiceInvio", "X1");
+    form.Master()->Post();
+    RispondiMessaggio();
+    support::Click(form.cmdSceltaMAV);
+    EXPECT_EQ(Messaggi.back(), "Non puoi modificare il flusso MAV di un Fascicolo gi\xC3\xA0 inviato!");
+}
+
+TEST_P(FormeTest, TheDispatchFormOpensByNameAsADialog)
+{
+    Archivio();
+    RegistraFormFascicoli();
+    EXPECT_TRUE(FormRegistrata(clsString("frmPasswordFascicolo")));
+    EXPECT_EQ(ModoMostraForm(clsString("frmPasswordFascicolo")), ModoForm::Modale);
+    EXPECT_EQ(ParolaChiaveForm(clsString("frmPasswordFascicolo")).ToStdString(), "InviaFascicolo");
+    bool mostrato = false;
+    SuInvio([&mostrato](TfrmPasswordFascicolo&) { mostrato = true; });
+    EXPECT_FALSE(ApriForm(clsString("frmPasswordFascicolo"))) << "a dialog is not recorded";
+    EXPECT_TRUE(mostrato);
+}
+
 INSTANTIATE_TEST_SUITE_P(Archivi, FormeTest, ::testing::Values(std::string("SQLite"), std::string("PostgreSQL")),
                          contesto::test::BackendName);
 

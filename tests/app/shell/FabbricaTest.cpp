@@ -177,7 +177,7 @@ TEST_F(FabbricaTest, OnlyTheWizardIsFreedByName)
 
 TEST_F(FabbricaTest, TheTablesHoldTheirNamesMannersAndKeywords)
 {
-    EXPECT_EQ(NumeroNomiForm(), 65);
+    EXPECT_EQ(NumeroNomiForm(), 66);
     EXPECT_EQ(NumeroNomiStampa(), 122);
     const std::vector<std::pair<const char*, const char*>> parole = {
         {"frmManutenzioneArchivi", "ManutenzioneArchivi"}, {"frmConfigurazione", "Configurazione"},
