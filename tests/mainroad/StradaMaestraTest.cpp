@@ -2,6 +2,7 @@
 // only through the program's entry routine, its main window's commands, the form factory and the forms. The figures
 // the program computes are checked against the ones computed here from the fixture's own numbers.
 #include "Conti.h"
+#include "Cronometro.h"
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
@@ -54,6 +55,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -226,7 +228,22 @@ protected:
         emit combo->activated(indice);
     }
     std::string Schermata(const std::string& nome) const { return GetParam() + "-" + nome; }
-    void Foto(QWidget* form, const std::string& nome) { support::Grab(form, QString::fromStdString(Schermata(nome))); }
+    void Foto(QWidget* form, const std::string& nome)
+    {
+        if (!CronometroStrada().SenzaImmagini)
+            support::Grab(form, QString::fromStdString(Schermata(nome)));
+    }
+    static double Secondi(const std::function<void()>& azione)
+    {
+        const auto inizio = std::chrono::steady_clock::now();
+        azione();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    }
+    // One step of the journey, timed.
+    static void Passo(const std::string& nome, const std::function<void()>& azione)
+    {
+        CronometroStrada().Passi.emplace_back(nome, Secondi(azione));
+    }
 
     // Reading the archive to check it (never writing).
     static std::string Leggi(const std::string& sql)
@@ -673,8 +690,11 @@ void StradaMaestraTest::DalAl(const std::string& dal, const std::string& al)
 
 std::string StradaMaestraTest::Stampa(const char* comando, const std::string& nome)
 {
-    EXPECT_TRUE(frmMain->EseguiComando(comando)) << comando;
-    support::ProcessEvents();
+    // The report built and shown, then written to PDF: the print's time.
+    double tempo = Secondi([comando] {
+        EXPECT_TRUE(frmMain->EseguiComando(comando)) << comando;
+        support::ProcessEvents();
+    });
     auto* anteprima = dynamic_cast<TfrmAnteprima*>(AnteprimaCorrente());
     EXPECT_NE(anteprima, nullptr) << comando;
     if (anteprima == nullptr)
@@ -697,10 +717,13 @@ std::string StradaMaestraTest::Stampa(const char* comando, const std::string& no
             return static_cast<int>(vcl::IDOK);
         },
         "pdf scritto");
-    anteprima->actPDFExecute();
+    tempo += Secondi([anteprima] { anteprima->actPDFExecute(); });
+    CronometroStrada().Passi.emplace_back(nome, tempo);
     // The first page as a picture for review.
     const QString png = support::ScreensDir() + "/" + QString::fromStdString(Schermata(nome)) + "-pagina1";
-    EXPECT_EQ(Esegui("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, png}).first, 0);
+    if (!CronometroStrada().SenzaImmagini) {
+        EXPECT_EQ(Esegui("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, png}).first, 0);
+    }
     const auto [esito, testo] = Esegui("pdftotext", {"-layout", pdf, "-"});
     EXPECT_EQ(esito, 0) << pdf.toStdString();
     anteprima->Close();
@@ -1069,11 +1092,20 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
         Foto(frmMain, "frmMain-primo-avvio");
         ASSERT_EQ(Messaggi.size(), 4u);
         Messaggi.clear();
-        NuovoCondominio();
+        CronometroStrada().Passi.clear();
+        // Steps 2 to 8 timed, each without the checks that follow it.
+        Passo("2 condominio", [this] {
+            NuovoCondominio();
+            if (HasFatalFailure() || Gestione.idGestione == 0)
+                return;
+            anno_ = AnnoEsercizio();
+            Vendita();
+            if (!HasFatalFailure())
+                Coobbligato();
+        });
         if (HasFatalFailure())
             return;
         ASSERT_NE(Gestione.idGestione, 0);
-        anno_ = AnnoEsercizio();
         ASSERT_GT(anno_, 2000);
         EXPECT_EQ(Leggi("select Nome from Condomini where idCondominio=" + Condominio()), kNomeCondominio);
         EXPECT_EQ(Intero("select count(*) from Unita where idCondominio=" + Condominio()), 12);
@@ -1081,28 +1113,26 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
                          "where Letture.Tipo=1 and Tabelle.Nome=" + Sql(kTabellaA) +
                          " and Tabelle.idEsercizio=" + std::to_string(Gestione.idEsercizio)),
                   1000);
-        Vendita();
-        if (HasFatalFailure())
-            return;
-        Coobbligato();
-        if (HasFatalFailure())
-            return;
-        Preventivo();
-        if (HasFatalFailure())
-            return;
-        PianoRate();
+        Passo("3 preventivo e rate", [this] {
+            Preventivo();
+            if (!HasFatalFailure())
+                PianoRate();
+        });
         if (HasFatalFailure())
             return;
         spese_ = SpeseAnno(anno_);
-        Spese();
+        Passo("4 spese e fattura elettronica", [this] {
+            Spese();
+            if (!HasFatalFailure())
+                FatturaElettronica();
+        });
         if (HasFatalFailure())
             return;
-        FatturaElettronica();
+        Passo("5 ricalcolo", [this] { Ricalcolo("frmRicalcolo-spese"); });
         if (HasFatalFailure())
             return;
-        Ricalcolo("frmRicalcolo-spese");
-        if (HasFatalFailure())
-            return;
+        if (CronometroStrada().DopoRicalcolo)
+            CronometroStrada().DopoRicalcolo();
         VerificaRiparto();
         VerificaRate();
         // The second database's run finds every figure of the first one's.
@@ -1113,15 +1143,23 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
             primeCifre = cifre;
         else
             EXPECT_EQ(cifre, primeCifre);
+        // Each print times itself.
         Stampe();
         if (HasFatalFailure())
             return;
 
         // The first instalment collected through a MAV flow, then the year recalculated again.
-        ContoBancario();
+        std::string flusso;
+        Passo("7 flusso MAV ed esiti", [this, &flusso] {
+            ContoBancario();
+            if (HasFatalFailure())
+                return;
+            flusso = FlussoMAV();
+            if (!flusso.empty())
+                EsitiMAV(flusso);
+        });
         if (HasFatalFailure())
             return;
-        const std::string flusso = FlussoMAV();
         ASSERT_FALSE(flusso.empty());
         const FlussoLetto letto = LeggiFlusso(flusso);
         Centesimi primaRata = 0;
@@ -1136,10 +1174,7 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
         EXPECT_EQ(letto.PerDebitore.size(), PrimaRataPerPersona().size());
         EXPECT_EQ(letto.Disposizioni, static_cast<int>(PrimaRataPerPersona().size()));
         EXPECT_EQ(letto.Totale, primaRata);
-        EsitiMAV(flusso);
-        if (HasFatalFailure())
-            return;
-        Ricalcolo("frmRicalcolo-incassi");
+        Passo("8 ricalcolo", [this] { Ricalcolo("frmRicalcolo-incassi"); });
         if (HasFatalFailure())
             return;
         VerificaIncassi();
