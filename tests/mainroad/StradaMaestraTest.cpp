@@ -940,16 +940,25 @@ void StradaMaestraTest::EsitiMAV(const std::string& flusso)
 void StradaMaestraTest::VerificaIncassi()
 {
     Centesimi dovutoVenditore = 0;
-    for (const Unita& u : UnitaFixture())
+    Centesimi dovutoNonPagante = 0;
+    for (const Unita& u : UnitaFixture()) {
         if (u.Interno == kVendita.Interno)
             dovutoVenditore = PreventivoUnita(u) / 2;
+        if (u.Proprietario == kNonPagante)
+            dovutoNonPagante = PreventivoUnita(u);
+    }
     const Centesimi pagato = PrimaRataPerPersona().at(kVendita.Venditore);
     DalAl("01/01/" + std::to_string(anno_), "31/12/" + std::to_string(anno_));
-    SceltaIds({std::stoi(IdPersona(kVendita.Venditore))});
+    SceltaIds({std::stoi(IdPersona(kVendita.Venditore)), std::stoi(IdPersona(kNonPagante))});
     const std::string personale = Stampa("SituazioneRate1", "stampa-personale-incassi");
-    // The seller owes the two instalments before the sale and paid the first.
+    // The seller owes the two instalments before the sale and paid the first; the owner who did not pay owes the
+    // whole year.
     EXPECT_NE(personale.find("Saldo attuale: " + Euro(dovutoVenditore - pagato) + " € = " + Euro(dovutoVenditore) +
                              " € - " + Euro(pagato) + " €"),
+              std::string::npos)
+        << personale;
+    EXPECT_NE(personale.find("Saldo attuale: " + Euro(dovutoNonPagante) + " € = " + Euro(dovutoNonPagante) +
+                             " € - 0,00 €"),
               std::string::npos)
         << personale;
 }
