@@ -2,6 +2,7 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "business/RegoleCapitoli.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
@@ -123,6 +124,9 @@ void CompletaNuovoCondominio(db::TDataSet* esercizi, db::TDataSet* tabelle, db::
                 SetFieldAsString(tabelle, "UM", ".");
                 SetFieldAsBool(tabelle, "LetturaFissa", fissa);
                 tabelle->Post();
+                // The table itself has none of the list's rules: the table's own chapters are made here.
+                if (proprie != nullptr)
+                    CreaCapitoliTabellaPersonale(tipo[0], GetFieldAsInt(tabelle, "idTabella"));
             }
             if (proprie != nullptr && lista->Active())
                 lista->Refresh();

@@ -661,6 +661,8 @@ void TdamCondavero::tblCondominiAfterPost(db::TDataSet* ds)
             ReleaseDataSet(conti);
             EseguiSql("update Condomini set idConto=" + std::to_string(ids[0]) + ",idCassa=" + std::to_string(ids[1]) +
                       condizione);
+            // The row as stored: the accounts it now names, and the values a later update finds it by.
+            ds->Refresh();
         }
     } catch (const std::exception&) {
         // The skeleton stops where it failed.

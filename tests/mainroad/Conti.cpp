@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 namespace strada::test {
 
@@ -50,6 +51,13 @@ std::string Vendita::Data(int anno) const
 int Vendita::GiorniVenditore(int anno) const
 {
     return GiornoDellAnno(anno, 7, 1) - 1;
+}
+
+std::string DataPagamento(int anno)
+{
+    char testo[8];
+    std::snprintf(testo, sizeof testo, "0502%02d", anno % 100);
+    return testo;
 }
 
 int GiorniAnno(int anno)
@@ -170,6 +178,109 @@ namespace strada::test {
 Centesimi PreventivoUnita(const Unita& unita)
 {
     return Quoziente(PreventivoTabella(true) * unita.MillesimiA + PreventivoTabella(false) * unita.MillesimiB, 1000);
+}
+
+}  // namespace strada::test
+
+namespace strada::test {
+
+namespace {
+
+constexpr std::size_t kRecord = 120;
+
+long long Numero(const std::string& record, std::size_t posizione, std::size_t larghezza)
+{
+    return std::atoll(record.substr(posizione - 1, larghezza).c_str());
+}
+
+std::string Cifre(long long numero, std::size_t larghezza)
+{
+    std::string testo = std::to_string(numero);
+    return std::string(larghezza > testo.size() ? larghezza - testo.size() : 0, '0') + testo;
+}
+
+std::vector<std::string> Record(const std::string& testo)
+{
+    std::vector<std::string> righe;
+    std::istringstream in(testo);
+    for (std::string riga; std::getline(in, riga);) {
+        if (!riga.empty() && riga.back() == '\r')
+            riga.pop_back();
+        if (!riga.empty())
+            righe.push_back(riga);
+    }
+    return righe;
+}
+
+}  // namespace
+
+std::map<std::string, Centesimi> PrimaRataPerPersona()
+{
+    std::map<std::string, Centesimi> dovuto;
+    for (const Unita& u : UnitaFixture())
+        dovuto[u.Proprietario == kCoobbligato.Titolare ? kCoobbligato.Persona : u.Proprietario] += PreventivoUnita(u) / 4;
+    return dovuto;
+}
+
+FlussoLetto LeggiFlusso(const std::string& testo)
+{
+    FlussoLetto letto;
+    for (const std::string& r : Record(testo)) {
+        ++letto.Record;
+        if (r.size() != kRecord)
+            continue;
+        if (r.compare(1, 2, "14") == 0)
+            letto.PerDebitore[Numero(r, 98, 16)] += Numero(r, 34, 13);
+        if (r.compare(1, 2, "EF") == 0) {
+            letto.Disposizioni = static_cast<int>(Numero(r, 46, 7));
+            letto.Totale = Numero(r, 53, 15) + Numero(r, 68, 15);
+        }
+    }
+    return letto;
+}
+
+std::string EsitoBanca(const std::string& flusso, long long nonPagante, const std::string& giorno)
+{
+    std::vector<std::string> esito;
+    int disposizioni = 0;
+    Centesimi dare = 0;
+    Centesimi avere = 0;
+    bool saltata = false;
+    for (std::string r : Record(flusso)) {
+        if (r.size() != kRecord)
+            return std::string();
+        const std::string codice = r.substr(1, 2);
+        if (codice == "IM") {
+            esito.push_back(r);
+            continue;
+        }
+        if (codice == "EF") {
+            r.replace(45, 7, Cifre(disposizioni, 7));
+            r.replace(52, 15, Cifre(dare, 15));
+            r.replace(67, 15, Cifre(avere, 15));
+            r.replace(82, 7, Cifre(static_cast<long long>(esito.size()) + 1, 7));
+            esito.push_back(r);
+            continue;
+        }
+        if (codice == "14") {
+            saltata = Numero(r, 98, 16) == nonPagante;
+            if (!saltata) {
+                ++disposizioni;
+                // Paid on the day, value the same day.
+                r.replace(10, 6, giorno);
+                r.replace(16, 6, giorno);
+                (r[46] == '-' ? dare : avere) += Numero(r, 34, 13);
+            }
+        }
+        if (saltata)
+            continue;
+        r.replace(3, 7, Cifre(disposizioni, 7));
+        esito.push_back(r);
+    }
+    std::string testo;
+    for (const std::string& r : esito)
+        testo += r + "\r\n";
+    return testo;
 }
 
 }  // namespace strada::test

@@ -1,6 +1,7 @@
 #pragma once
 // The condominium of the journey as the administrator has it on paper, and the sums an accountant makes by hand on
 // it: they never read the program's tables.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,20 @@ struct Coobbligo {
 };
 inline const Coobbligo kCoobbligato{"Rossi Mario", "Rossi Giulia", 100};
 
+// The condominium's bank account as the bank gave it, with blanks as people write it; what the account keeps of it.
+struct Banca {
+    std::string IBAN;
+    std::string CodiceSIA;
+    std::string ABI;
+    std::string CAB;
+    std::string NumeroConto;
+};
+inline const Banca kBanca{"IT60 X054 2811 1010 0000 0123 456", "A1B2C", "05428", "11101", "000000123456"};
+
+// The owner who does not pay the first instalment's notice; the others pay it on the day given (ddmmyy of the year).
+inline const std::string kNonPagante = "Moretti Carlo";
+std::string DataPagamento(int anno);
+
 std::vector<Fornitore> Fornitori();
 // Every person: the owners, the buyer, the tenants.
 std::vector<std::string> Persone();
@@ -105,5 +120,20 @@ std::string Euro(Centesimi importo);
 // The budget of each table, and the budget of a unit by its thousandths on both tables.
 Centesimi PreventivoTabella(bool tabellaA);
 Centesimi PreventivoUnita(const Unita& unita);
+// What each person owes of the first instalment: each unit's quarter of its budget, owed by who holds it on the
+// first due date (the co-owner for the owner he stands for).
+std::map<std::string, Centesimi> PrimaRataPerPersona();
+
+// A MAV flow file as read from its records "14" and its trailer "EF": the amount of each debtor code, the totals.
+struct FlussoLetto {
+    std::map<long long, Centesimi> PerDebitore;
+    int Disposizioni = 0;
+    Centesimi Totale = 0;
+    int Record = 0;
+};
+FlussoLetto LeggiFlusso(const std::string& testo);
+// The bank's outcome of a MAV flow: every notice paid on the day given (ddmmyy) but the debtor's left out, the
+// records renumbered and the trailer's counts and totals made again.
+std::string EsitoBanca(const std::string& flusso, long long nonPagante, const std::string& giorno);
 
 }  // namespace strada::test

@@ -2,7 +2,9 @@
 // only through the program's entry routine, its main window's commands, the form factory and the forms. The figures
 // the program computes are checked against the ones computed here from the fixture's own numbers.
 #include "Conti.h"
+#include "Cronometro.h"
 
+#include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/main/Programma.h"
 #include "app/shell/Fabbrica.h"
@@ -16,6 +18,7 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "einvoice/FattureElettroniche.h"
+#include "flows/FormMAV.h"
 #include "forms/accounting/Movimenti.h"
 #include "forms/accounting/MovimentiConsuntivo.h"
 #include "forms/accounting/MovimentiFrame.h"
@@ -52,6 +55,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -224,7 +228,22 @@ protected:
         emit combo->activated(indice);
     }
     std::string Schermata(const std::string& nome) const { return GetParam() + "-" + nome; }
-    void Foto(QWidget* form, const std::string& nome) { support::Grab(form, QString::fromStdString(Schermata(nome))); }
+    void Foto(QWidget* form, const std::string& nome)
+    {
+        if (!CronometroStrada().SenzaImmagini)
+            support::Grab(form, QString::fromStdString(Schermata(nome)));
+    }
+    static double Secondi(const std::function<void()>& azione)
+    {
+        const auto inizio = std::chrono::steady_clock::now();
+        azione();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    }
+    // One step of the journey, timed.
+    static void Passo(const std::string& nome, const std::function<void()>& azione)
+    {
+        CronometroStrada().Passi.emplace_back(nome, Secondi(azione));
+    }
 
     // Reading the archive to check it (never writing).
     static std::string Leggi(const std::string& sql)
@@ -293,6 +312,14 @@ protected:
             return {-1, std::string()};
         return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput()).toStdString()};
     }
+    // The bank coordinates of the condominium's current account.
+    void ContoBancario();
+    // The MAV flow of the first instalment: its rows, its file; the file's text.
+    std::string FlussoMAV();
+    // The bank's outcome of the flow read back through the form and registered as receipts.
+    void EsitiMAV(const std::string& flusso);
+    // After the second recalculation: the payments in the persons' statements.
+    void VerificaIncassi();
     void VerificaRiparto();
     void Stampe();
     void VerificaRate();
@@ -308,6 +335,7 @@ protected:
     int anno_ = 0;
     // The expenses of the year as registered.
     std::vector<Spesa> spese_;
+    int idMav_ = 0;
 };
 
 void StradaMaestraTest::PrimoAvvio()
@@ -662,8 +690,11 @@ void StradaMaestraTest::DalAl(const std::string& dal, const std::string& al)
 
 std::string StradaMaestraTest::Stampa(const char* comando, const std::string& nome)
 {
-    EXPECT_TRUE(frmMain->EseguiComando(comando)) << comando;
-    support::ProcessEvents();
+    // The report built and shown, then written to PDF: the print's time.
+    double tempo = Secondi([comando] {
+        EXPECT_TRUE(frmMain->EseguiComando(comando)) << comando;
+        support::ProcessEvents();
+    });
     auto* anteprima = dynamic_cast<TfrmAnteprima*>(AnteprimaCorrente());
     EXPECT_NE(anteprima, nullptr) << comando;
     if (anteprima == nullptr)
@@ -686,10 +717,13 @@ std::string StradaMaestraTest::Stampa(const char* comando, const std::string& no
             return static_cast<int>(vcl::IDOK);
         },
         "pdf scritto");
-    anteprima->actPDFExecute();
+    tempo += Secondi([anteprima] { anteprima->actPDFExecute(); });
+    CronometroStrada().Passi.emplace_back(nome, tempo);
     // The first page as a picture for review.
     const QString png = support::ScreensDir() + "/" + QString::fromStdString(Schermata(nome)) + "-pagina1";
-    EXPECT_EQ(Esegui("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, png}).first, 0);
+    if (!CronometroStrada().SenzaImmagini) {
+        EXPECT_EQ(Esegui("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, png}).first, 0);
+    }
     const auto [esito, testo] = Esegui("pdftotext", {"-layout", pdf, "-"});
     EXPECT_EQ(esito, 0) << pdf.toStdString();
     anteprima->Close();
@@ -778,6 +812,157 @@ void StradaMaestraTest::Ricalcolo(const std::string& nome)
     EXPECT_EQ(Messaggi.back(), "Ricalcolo completato");
 }
 
+void StradaMaestraTest::ContoBancario()
+{
+    // The account card's table, with its rules: the bank's IBAN as given, the codes of the interbank flows.
+    const int conto = static_cast<int>(Intero("select idConto from Condomini where idCondominio=" + Condominio()));
+    ASSERT_NE(conto, 0);
+    db::TADOTable* conti = damCondominio->tblConti;
+    if (!conti->Active())
+        conti->Open();
+    ASSERT_TRUE(LocateId(conti, "idConto", conto));
+    conti->Edit();
+    SetFieldAsString(conti, "IBAN", kBanca.IBAN);
+    SetFieldAsString(conti, "CodiceSIA", kBanca.CodiceSIA);
+    conti->Post();
+    const std::string dove = " from Conti where idConto=" + std::to_string(conto);
+    std::string iban = kBanca.IBAN;
+    iban.erase(std::remove(iban.begin(), iban.end(), ' '), iban.end());
+    EXPECT_EQ(Leggi("select IBAN" + dove), iban);
+    EXPECT_EQ(std::stoi(Leggi("select ABI" + dove)), std::stoi(kBanca.ABI));
+    EXPECT_EQ(std::stoi(Leggi("select CAB" + dove)), std::stoi(kBanca.CAB));
+    EXPECT_EQ(Leggi("select NumeroConto" + dove), kBanca.NumeroConto);
+}
+
+std::string StradaMaestraTest::FlussoMAV()
+{
+    auto* form = Comando<TfrmMAV>("actMAV", "frmMAV");
+    EXPECT_NE(form, nullptr);
+    if (form == nullptr)
+        return std::string();
+    db::TDataSet* flussi = form->Master();
+    form->actInserisci->trigger();
+    EXPECT_EQ(GetFieldAsInt(flussi, "idConto"), Intero("select idConto from Condomini where idCondominio=" + Condominio()));
+    EXPECT_EQ(GetFieldAsString(flussi, "TipoBollettino").ToStdString(), "M");
+    // The first instalment through its picker.
+    const int rata = static_cast<int>(Intero("select idRata from Rate where NumeroRata=1 and idGestione=" + Conto()));
+    SceltaIds({rata});
+    support::Click(form->cmdSceltaRata);
+    EXPECT_EQ(GetFieldAsInt(flussi, "idRata"), rata);
+    form->actConferma->trigger();
+    idMav_ = GetFieldAsInt(flussi, "idMav");
+    EXPECT_GT(idMav_, 0);
+
+    // The rows, then the file: each asks whether to make the flow again; the file asks for the interbank layout.
+    Messaggi.clear();
+    Messaggio(vcl::IDYES);
+    Messaggio();
+    support::Click(form->cmdCreaRighe);
+    EXPECT_EQ(Messaggi.size(), 2u);
+    EXPECT_EQ(Messaggi.empty() ? std::string() : Messaggi.back(), "Fatto!");
+    const std::string mav = std::to_string(idMav_);
+    for (const auto& [persona, dovuto] : PrimaRataPerPersona())
+        EXPECT_EQ(Soldi("select sum(Importo) from RigheMav where idMav=" + mav + " and idPersona=" + IdPersona(persona)),
+                  dovuto)
+            << persona;
+    form->pag->SetActivePage(form->tbsRighe);
+    Foto(form, "frmMAV-righe");
+    Messaggi.clear();
+    Messaggio(vcl::IDYES);
+    Messaggio(vcl::IDYES);
+    Messaggio();
+    support::Click(form->cmdCreaFlusso);
+    EXPECT_EQ(Messaggi.size(), 3u);
+    const std::string percorso = GetFieldAsString(flussi, "NomeFlusso").ToStdString();
+    const std::string fatto = Messaggi.empty() ? std::string() : Messaggi.back();
+    EXPECT_EQ(fatto.rfind("Ho creato il flusso richiesto nel file: ", 0), 0u) << fatto;
+    form->pag->SetActivePage(form->tbsRiepilogo);
+    Foto(form, "frmMAV-riepilogo");
+    form->Close();
+    support::ProcessEvents();
+    QFile file(QString::fromStdString(percorso));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << percorso;
+    return file.readAll().toStdString();
+}
+
+void StradaMaestraTest::EsitiMAV(const std::string& flusso)
+{
+    const std::string esito = EsitoBanca(flusso, std::stoll(IdPersona(kNonPagante)), DataPagamento(anno_));
+    ASSERT_FALSE(esito.empty());
+    const QString percorso = QString::fromStdString(::testing::TempDir()) + "esito_" + QString::number(getpid()) + "_" +
+                             QString::fromStdString(GetParam()) + ".cbi";
+    {
+        QFile file(percorso);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(esito.data(), static_cast<qint64>(esito.size()));
+    }
+    auto* form = Comando<TfrmMAV>("actMAV", "frmMAV");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMav", idMav_));
+    support::Answer(
+        [percorso](vcl::TModalCall& call) {
+            call.Value = percorso;
+            call.Values = {percorso};
+            return static_cast<int>(vcl::IDOK);
+        },
+        "file degli esiti");
+    Messaggi.clear();
+    Messaggio(vcl::IDYES);
+    support::Click(form->cmdImportaFlusso);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find("Confermi che il file selezionato"), std::string::npos) << Messaggi[0];
+    const std::string mav = " from RigheMav where idMav=" + std::to_string(idMav_);
+    const std::string nonPagante = " and idPersona=" + IdPersona(kNonPagante);
+    EXPECT_EQ(Intero("select count(*)" + mav + " and TipoEsito='P'"),
+              static_cast<long long>(PrimaRataPerPersona().size()) - 1);
+    EXPECT_EQ(Intero("select count(*)" + mav + nonPagante + " and TipoEsito='P'"), 0);
+
+    // The receipts registered on the outcome: each paying person's notice becomes a receipt of its amount.
+    // The instalment chapters have no causal code for the bank registrations yet: the first run asks it for both.
+    Messaggio(vcl::IDYES);
+    const int versamento = static_cast<int>(Intero("select idCausale from Causali where Nome='Versamento'"));
+    SceltaIds({versamento});
+    SceltaIds({versamento});
+    support::Click(form->cmdRegistraIncassi);
+    form->pag->SetActivePage(form->tbsEsiti);
+    Foto(form, "frmMAV-esiti");
+    form->Close();
+    support::ProcessEvents();
+    for (const auto& [persona, dovuto] : PrimaRataPerPersona()) {
+        const std::string incassi = "select sum(Importo) from Movimenti where Tipo=1 and idRigaMAV is not null and "
+                                    "idGestione=" + Conto() + " and idPersona=" + IdPersona(persona);
+        EXPECT_EQ(Soldi(incassi), persona == kNonPagante ? 0 : dovuto) << persona;
+    }
+    EXPECT_EQ(Intero("select count(*)" + mav + " and idMovimento is not null"),
+              static_cast<long long>(PrimaRataPerPersona().size()) - 1);
+}
+
+void StradaMaestraTest::VerificaIncassi()
+{
+    Centesimi dovutoVenditore = 0;
+    Centesimi dovutoNonPagante = 0;
+    for (const Unita& u : UnitaFixture()) {
+        if (u.Interno == kVendita.Interno)
+            dovutoVenditore = PreventivoUnita(u) / 2;
+        if (u.Proprietario == kNonPagante)
+            dovutoNonPagante = PreventivoUnita(u);
+    }
+    const Centesimi pagato = PrimaRataPerPersona().at(kVendita.Venditore);
+    DalAl("01/01/" + std::to_string(anno_), "31/12/" + std::to_string(anno_));
+    SceltaIds({std::stoi(IdPersona(kVendita.Venditore)), std::stoi(IdPersona(kNonPagante))});
+    const std::string personale = Stampa("SituazioneRate1", "stampa-personale-incassi");
+    // The seller owes the two instalments before the sale and paid the first; the owner who did not pay owes the
+    // whole year.
+    EXPECT_NE(personale.find("Saldo attuale: " + Euro(dovutoVenditore - pagato) + " € = " + Euro(dovutoVenditore) +
+                             " € - " + Euro(pagato) + " €"),
+              std::string::npos)
+        << personale;
+    EXPECT_NE(personale.find("Saldo attuale: " + Euro(dovutoNonPagante) + " € = " + Euro(dovutoNonPagante) +
+                             " € - 0,00 €"),
+              std::string::npos)
+        << personale;
+}
+
 void StradaMaestraTest::VerificaRiparto()
 {
     const std::vector<Unita> unita = UnitaFixture();
@@ -816,7 +1001,7 @@ void StradaMaestraTest::VerificaRiparto()
 std::vector<std::string> StradaMaestraTest::Cifre()
 {
     // Every figure by names, never by ids (they may differ between the databases): the shares of each unit on each
-    // table, each person's instalments, the owners' balances.
+    // table, each person's instalments, the owners' balances, the MAV notices and their receipts.
     const std::string g = Conto();
     const char* interrogazioni[] = {
         "select Unita.Interno,Tabelle.Nome,TotalePro,TotaleAff from Totali inner join Unita on "
@@ -827,7 +1012,11 @@ std::vector<std::string> StradaMaestraTest::Cifre()
         "Rate.idGestione=#",
         "select Unita.Interno,Persone.Nominativo,SaldoPro from SubentriSaldi inner join Unita on "
         "SubentriSaldi.idUnita=Unita.idUnita inner join Persone on SubentriSaldi.idProprietario=Persone.idPersona "
-        "where SubentriSaldi.Tipo=1 and SubentriSaldi.idGestione=#"};
+        "where SubentriSaldi.Tipo=1 and SubentriSaldi.idGestione=#",
+        "select Persone.Nominativo,RigheMav.Importo from RigheMav inner join Persone on "
+        "RigheMav.idPersona=Persone.idPersona where RigheMav.idGestione=#",
+        "select Persone.Nominativo,Movimenti.Importo from Movimenti inner join Persone on "
+        "Movimenti.idPersona=Persone.idPersona where Movimenti.idRigaMAV is not null and Movimenti.idGestione=#"};
     std::vector<std::string> cifre;
     for (const char* interrogazione : interrogazioni) {
         std::string sql = interrogazione;
@@ -912,11 +1101,20 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
         Foto(frmMain, "frmMain-primo-avvio");
         ASSERT_EQ(Messaggi.size(), 4u);
         Messaggi.clear();
-        NuovoCondominio();
+        CronometroStrada().Passi.clear();
+        // Steps 2 to 8 timed, each without the checks that follow it.
+        Passo("2 condominio", [this] {
+            NuovoCondominio();
+            if (HasFatalFailure() || Gestione.idGestione == 0)
+                return;
+            anno_ = AnnoEsercizio();
+            Vendita();
+            if (!HasFatalFailure())
+                Coobbligato();
+        });
         if (HasFatalFailure())
             return;
         ASSERT_NE(Gestione.idGestione, 0);
-        anno_ = AnnoEsercizio();
         ASSERT_GT(anno_, 2000);
         EXPECT_EQ(Leggi("select Nome from Condomini where idCondominio=" + Condominio()), kNomeCondominio);
         EXPECT_EQ(Intero("select count(*) from Unita where idCondominio=" + Condominio()), 12);
@@ -924,28 +1122,26 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
                          "where Letture.Tipo=1 and Tabelle.Nome=" + Sql(kTabellaA) +
                          " and Tabelle.idEsercizio=" + std::to_string(Gestione.idEsercizio)),
                   1000);
-        Vendita();
-        if (HasFatalFailure())
-            return;
-        Coobbligato();
-        if (HasFatalFailure())
-            return;
-        Preventivo();
-        if (HasFatalFailure())
-            return;
-        PianoRate();
+        Passo("3 preventivo e rate", [this] {
+            Preventivo();
+            if (!HasFatalFailure())
+                PianoRate();
+        });
         if (HasFatalFailure())
             return;
         spese_ = SpeseAnno(anno_);
-        Spese();
+        Passo("4 spese e fattura elettronica", [this] {
+            Spese();
+            if (!HasFatalFailure())
+                FatturaElettronica();
+        });
         if (HasFatalFailure())
             return;
-        FatturaElettronica();
+        Passo("5 ricalcolo", [this] { Ricalcolo("frmRicalcolo-spese"); });
         if (HasFatalFailure())
             return;
-        Ricalcolo("frmRicalcolo-spese");
-        if (HasFatalFailure())
-            return;
+        if (CronometroStrada().DopoRicalcolo)
+            CronometroStrada().DopoRicalcolo();
         VerificaRiparto();
         VerificaRate();
         // The second database's run finds every figure of the first one's.
@@ -956,7 +1152,47 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
             primeCifre = cifre;
         else
             EXPECT_EQ(cifre, primeCifre);
+        // Each print times itself.
         Stampe();
+        if (HasFatalFailure())
+            return;
+
+        // The first instalment collected through a MAV flow, then the year recalculated again.
+        std::string flusso;
+        Passo("7 flusso MAV ed esiti", [this, &flusso] {
+            ContoBancario();
+            if (HasFatalFailure())
+                return;
+            flusso = FlussoMAV();
+            if (!flusso.empty())
+                EsitiMAV(flusso);
+        });
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(flusso.empty());
+        const FlussoLetto letto = LeggiFlusso(flusso);
+        Centesimi primaRata = 0;
+        for (const auto& [persona, dovuto] : PrimaRataPerPersona()) {
+            primaRata += dovuto;
+            EXPECT_EQ(letto.PerDebitore.count(std::stoll(IdPersona(persona))) == 0
+                          ? -1
+                          : letto.PerDebitore.at(std::stoll(IdPersona(persona))),
+                      dovuto)
+                << persona;
+        }
+        EXPECT_EQ(letto.PerDebitore.size(), PrimaRataPerPersona().size());
+        EXPECT_EQ(letto.Disposizioni, static_cast<int>(PrimaRataPerPersona().size()));
+        EXPECT_EQ(letto.Totale, primaRata);
+        Passo("8 ricalcolo", [this] { Ricalcolo("frmRicalcolo-incassi"); });
+        if (HasFatalFailure())
+            return;
+        VerificaIncassi();
+        static std::vector<std::string> primeCifreIncassi;
+        const std::vector<std::string> cifreIncassi = Cifre();
+        if (primeCifreIncassi.empty())
+            primeCifreIncassi = cifreIncassi;
+        else
+            EXPECT_EQ(cifreIncassi, primeCifreIncassi);
         Foto(frmMain, "frmMain-fine");
     });
 
@@ -972,7 +1208,9 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
         EXPECT_EQ(Intero("select count(*) from Unita inner join Condomini on Unita.idCondominio=Condomini.idCondominio "
                          "where Condomini.Nome=" + Sql(kNomeCondominio)),
                   12);
-        EXPECT_EQ(Intero("select count(*) from Movimenti where Tipo=1 and Derivato=0"), 43);
+        EXPECT_EQ(Intero("select count(*) from Movimenti where Tipo=1 and Derivato=0 and idRigaMAV is null"), 43);
+        EXPECT_EQ(Intero("select count(*) from Movimenti where Tipo=1 and Derivato=0 and idRigaMAV is not null"),
+                  static_cast<long long>(PrimaRataPerPersona().size()) - 1);
         Foto(frmMain, "frmMain-secondo-avvio");
     });
     EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();

@@ -99,6 +99,14 @@ TEST_P(AvvioTest, ANewCondominiumGetsItsSkeletonOnceAndTheNextNumber)
     EXPECT_EQ(Text("select Tipo from Tabelle where idEsercizio=" + ese + " and Nome='Versamento Rate'"), "R");
     EXPECT_EQ(Int("select count(*) from Tabelle where idEsercizio=" + ese), 2);
     EXPECT_EQ(Int("select count(*) from Gestioni where idEsercizio=" + ese), 1);
+    // Each table with its own chapters: the opening balances, the instalments and the single payment.
+    EXPECT_EQ(Text("select Tipo from Capitoli where idEsercizio=" + ese + " and Nome='Saldi esercizio precedente'"), "S");
+    EXPECT_EQ(Text("select Tipo from Capitoli where idEsercizio=" + ese + " and Nome='Versamento Rate'"), "R");
+    EXPECT_EQ(Text("select Tipo from Capitoli where idEsercizio=" + ese + " and Nome='Versamento Unico Rate'"), "V");
+    EXPECT_EQ(Text("select Tabelle.Tipo from Capitoli inner join Tabelle on Capitoli.idTabella=Tabelle.idTabella "
+                   "where Capitoli.Nome='Versamento Unico Rate'"),
+              "R");
+    EXPECT_EQ(Int("select count(*) from Capitoli"), 3);
     EXPECT_EQ(Text("select Descrizione from Gestioni where idEsercizio=" + ese), "Gestione Ordinaria");
     EXPECT_EQ(Int("select Stato from Gestioni where idEsercizio=" + ese), 1);
     const std::string g0 = Text("select idGruppo from Gruppi where idCondominio=" + id + " and Path='0.0'");
@@ -112,10 +120,17 @@ TEST_P(AvvioTest, ANewCondominiumGetsItsSkeletonOnceAndTheNextNumber)
     EXPECT_EQ(Text("select Nome from Conti where idConto=(select idCassa from Condomini where idCondominio=" + id + ")"),
               "Cassa contanti");
 
+    // The card shows the accounts just made, and a change of account is saved.
+    const std::string cassa = Text("select idCassa from Condomini where idCondominio=" + id);
+    EXPECT_EQ(std::to_string(GetFieldAsInt(condomini, "idConto")),
+              Text("select idConto from Condomini where idCondominio=" + id));
+    EXPECT_EQ(std::to_string(GetFieldAsInt(condomini, "idCassa")), cassa);
     condomini->Edit();
+    SetFieldAsInt(condomini, "idConto", std::stoi(cassa));
     condomini->Post();
-    for (const char* tavola : {"Esercizi", "Gruppi", "Conti", "Gestioni", "Tabelle"})
-        EXPECT_EQ(Int(std::string("select count(*) from ") + tavola), tavola == std::string("Gruppi") ? 3 : tavola == std::string("Conti") ? 2 : tavola == std::string("Tabelle") ? 2 : 1)
+    EXPECT_EQ(Text("select idConto from Condomini where idCondominio=" + id), cassa);
+    for (const char* tavola : {"Esercizi", "Gruppi", "Conti", "Gestioni", "Tabelle", "Capitoli"})
+        EXPECT_EQ(Int(std::string("select count(*) from ") + tavola), tavola == std::string("Gruppi") ? 3 : tavola == std::string("Conti") ? 2 : tavola == std::string("Tabelle") ? 2 : tavola == std::string("Capitoli") ? 3 : 1)
             << tavola;
     condomini->Append();
     EXPECT_EQ(Utf8(GetFieldAsString(condomini, "Nome")), "Condominio 2");

@@ -57,14 +57,10 @@ void WizardTest::SetUp()
     idGruppoFoglia = static_cast<int>(Int("select max(idGruppo) from Gruppi where idCondominio=" + Condominio() +
                                           " and idGruppo not in(select idBase from Gruppi where idBase is not null)"));
     NomeGruppoFoglia = Text("select Nome from Gruppi where idGruppo=" + std::to_string(idGruppoFoglia));
-    db::TDataSet* capitoli = TabellaDiModulo("tblCapitoli");
-    capitoli->Append();
-    SetFieldAsString(capitoli, "Nome", "Saldi iniziali");
-    SetFieldAsString(capitoli, "Tipo", "S");
-    SetFieldAsInt(capitoli, "idTabella",
-                  static_cast<int>(Int("select min(idTabella) from Tabelle where idEsercizio=" + std::to_string(idEsercizio))));
-    capitoli->Post();
-    idCapitoloSaldi = GetFieldAsInt(capitoli, "idCapitolo");
+    // The opening balances' chapter comes with the new condominium's standard tables.
+    idCapitoloSaldi = static_cast<int>(Int("select idCapitolo from Capitoli where Tipo='S' and idEsercizio=" +
+                                           std::to_string(idEsercizio)));
+    ASSERT_NE(idCapitoloSaldi, 0);
     ASSERT_EQ(Gestione.CapitoloSaldi(), idCapitoloSaldi);
 }
 

@@ -1,0 +1,116 @@
+// The road through a year run once on SQLite in the Release build, by the road's own test: the time of steps 2 to 8,
+// the four prints on their own, and the first recalculation against the one insert-select of the allocation bench
+// on the road's archive.
+#include "app/context/Gestione.h"
+#include "data/DbFunctions.h"
+#include "data/ScalarSelects.h"
+#include "platform/vcl/Application.h"
+#include "tests/mainroad/Cronometro.h"
+#include "tests/support/GuiTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QStyleFactory>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class ModalCheck : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { support::CheckModalAnswers(); }
+};
+
+double InsertSelect = -1;
+
+// The allocation of the year's actual entries as one statement, into a table of its own, dropped after.
+void MisuraInsertSelect()
+{
+    const std::string g = std::to_string(Gestione.idGestione);
+    const std::string c = std::to_string(Gestione.idCondominio);
+    if (DbExecute("create table TotaliProva(Tipo integer,idTabella integer,idGruppo integer,idUnita integer,"
+                  "Totale decimal(19,4))") != 1)
+        return;
+    const std::string segno = "(case when Capitoli.Tipo in('U','F','I') then -1 else 1 end)";
+    const auto inizio = std::chrono::steady_clock::now();
+    const int esito = DbExecute(
+        "insert into TotaliProva(Tipo,idTabella,idGruppo,idUnita,Totale) select Movimenti.Tipo,Capitoli.idTabella,"
+        "Capitoli.idGruppo,GruppiUnitaExp.idUnita,sum(" + segno +
+        "*Movimenti.Importo*Letture.Lettura/LettureSomma.X) from Movimenti inner join Capitoli on "
+        "Movimenti.idCapitolo=Capitoli.idCapitolo inner join GruppiUnitaExp on GruppiUnitaExp.idCondominio=" + c +
+        " and GruppiUnitaExp.idGruppoExp=Capitoli.idGruppo inner join Letture on Letture.idUnita=GruppiUnitaExp.idUnita "
+        "and Letture.idTabella=Capitoli.idTabella and Letture.Tipo=Movimenti.Tipo inner join LettureSomma on "
+        "LettureSomma.idGruppo=Capitoli.idGruppo and LettureSomma.idTabella=Capitoli.idTabella and LettureSomma.Tipo="
+        "Movimenti.Tipo where Movimenti.idGestione=" + g +
+        " group by Movimenti.Tipo,Capitoli.idTabella,Capitoli.idGruppo,GruppiUnitaExp.idUnita");
+    const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    const int righe = SelectInt("select count(*) from TotaliProva");
+    DbExecute("drop table TotaliProva");
+    if (esito == 1 && righe > 0)
+        InsertSelect = secondi;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // A new user's home of its own: the program reads its settings before main, so the run starts again in it.
+    const char* casa = std::getenv("CONDAVERO_STRADA_CASA");
+    if (casa == nullptr) {
+        char modello[] = "/tmp/strada_bench_XXXXXX";
+        const char* nuova = mkdtemp(modello);
+        if (nuova == nullptr)
+            return 1;
+        const std::string radice = nuova;
+        setenv("CONDAVERO_STRADA_CASA", nuova, 1);
+        setenv("HOME", nuova, 1);
+        setenv("XDG_CONFIG_HOME", (radice + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (radice + "/data").c_str(), 1);
+        execv("/proc/self/exe", argv);
+        std::perror("bench_mainroad");
+        return 1;
+    }
+    // The road's folder, where its sample invoice lies.
+    if (!QDir::setCurrent(QStringLiteral(CONDAVERO_MAINROAD_DIR)))
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    ::testing::GTEST_FLAG(filter) = "*/SQLite";
+    ::testing::GTEST_FLAG(brief) = true;
+    ::testing::InitGoogleTest(&argc, argv);
+    vcl::TApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("CondaveroBench"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ModalCheck);
+
+    strada::test::Cronometro& cronometro = strada::test::CronometroStrada();
+    cronometro.SenzaImmagini = true;
+    cronometro.DopoRicalcolo = MisuraInsertSelect;
+    const int esito = RUN_ALL_TESTS();
+    QDir(QString::fromLocal8Bit(casa)).removeRecursively();
+
+    std::printf("main road on SQLite, steps 2-8%s\n", esito == 0 ? "" : "  FAILED");
+    double totale = 0;
+    double ricalcolo = 0;
+    for (const auto& [passo, secondi] : cronometro.Passi) {
+        std::printf("  %-36s %8.3f s\n", passo.c_str(), secondi);
+        totale += secondi;
+        if (ricalcolo == 0 && passo.rfind("5 ", 0) == 0)
+            ricalcolo = secondi;
+    }
+    std::printf("  %-36s %8.3f s\n", "total", totale);
+    if (InsertSelect > 0)
+        std::printf("  first recalculation %.3f s, the allocation's insert-select %.4f s: ratio %.0f\n", ricalcolo,
+                    InsertSelect, ricalcolo / InsertSelect);
+    else
+        std::printf("  the allocation's insert-select did not run\n");
+    return esito;
+}
