@@ -5,10 +5,12 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -38,6 +40,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Run by hand, a test program gets settings and data folders of its own: never the user's.
+    std::optional<QTemporaryDir> home;
+    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")) {
+        home.emplace();
+        qputenv("XDG_CONFIG_HOME", home->filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toLocal8Bit());
+    }
     ::testing::InitGoogleTest(&argc, argv);
     vcl::TApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("CondaveroTest"));
