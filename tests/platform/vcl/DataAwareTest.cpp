@@ -13,8 +13,10 @@
 #include <QImage>
 #include <QTest>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <map>
+#include <vector>
 
 using namespace vcl;
 
@@ -411,6 +413,53 @@ TEST_P(DataAwareTest, TheGridScrollsToTheCurrentRowOnceTheEventsRun)
         EXPECT_EQ(grid->currentIndex().row(), riga - 5);
         EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()))) << riga;
     }
+}
+
+TEST_P(DataAwareTest, GridLinesLieWhereTheViewsOwnPenWouldDrawThem)
+{
+    Connection.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 40) "
+                       "insert into Spese (Descrizione, Importo, idTipo) select 'Riga', i * 1.5, 1 from n");
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    support::ProcessEvents();
+    QWidget* viewport = grid->viewport();
+    // The whole view and a region of two pieces, painted on a background no cell or line has.
+    const auto shots = [&] {
+        std::vector<QImage> images;
+        const QRegion pieces = QRegion(10, 5, 120, 40) + QRegion(200, 60, 90, 90);
+        for (const QRegion& region : {QRegion(viewport->rect()), pieces}) {
+            QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::magenta);
+            viewport->render(&image, QPoint(), region);
+            images.push_back(image);
+        }
+        return images;
+    };
+    const auto compare = [&](const char* situation) {
+        const QRect first = grid->visualRect(grid->indexAt(QPoint(1, 1)));
+        const std::vector<QImage> own = shots();
+        grid->setGridStyle(Qt::SolidLine);
+        const std::vector<QImage> pen = shots();
+        grid->setGridStyle(Qt::NoPen);
+        ASSERT_EQ(own.size(), pen.size());
+        for (std::size_t i = 0; i < own.size(); ++i)
+            EXPECT_TRUE(own[i] == pen[i]) << situation << ", shot " << i;
+        // Lines were drawn: the pixels right of and below the top left cell are neither cell nor background.
+        const QRgb cell = own[0].pixel(first.center());
+        const QRgb line = own[0].pixel(first.right() + 1, first.center().y());
+        EXPECT_NE(line, cell) << situation;
+        EXPECT_NE(line, qRgb(255, 0, 255)) << situation;
+        EXPECT_EQ(own[0].pixel(first.center().x(), first.bottom() + 1), line) << situation;
+    };
+    compare("first rows");
+    grid->verticalScrollBar()->setValue(7);
+    grid->setColumnHidden(1, true);
+    compare("scrolled, a column hidden");
+    grid->setColumnHidden(1, false);
+    grid->resize(260, 200);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    compare("narrow and scrolled sideways");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DataAwareTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
