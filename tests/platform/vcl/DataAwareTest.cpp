@@ -270,6 +270,38 @@ TEST_P(DataAwareTest, LookupComboShowsTheListTextAndWritesTheKey)
     EXPECT_EQ(tipi.RecNo(), 1);
 }
 
+TEST_P(DataAwareTest, LookupComboFindsItsRowWhateverTheOrderAndTheKind)
+{
+    Connection.Execute("insert into Tipi (Nome) values ('Acqua')");
+    Connection.Execute("insert into Spese (Descrizione, idTipo) values ('gas', 9)");
+    TADOQuery tipi;
+    tipi.SetConnection(&Connection);
+    // Rows: Luce 1, Gas 3, Acqua 2, Acqua 4.
+    tipi.SetSQL("select * from Tipi order by Nome desc, idTipo");
+    TDataSource tipiSource(&tipi);
+    tipi.Open();
+    Spese.Open();
+    const auto combo = [&](const char* key, const char* data) {
+        auto* made = new TDBLookupComboBox(&Form);
+        made->SetListSource(&tipiSource);
+        made->SetKeyField(QString::fromLatin1(key));
+        made->SetListField(QStringLiteral("Nome"));
+        made->SetDataSource(&Source);
+        made->SetDataField(QString::fromLatin1(data));
+        return made;
+    };
+    TDBLookupComboBox* byId = combo("idTipo", "idTipo");
+    TDBLookupComboBox* byName = combo("Nome", "Descrizione");
+    support::Activate(&Form);
+    // Per record: the id's row (-1: none), the text's row (letter case aside).
+    const std::pair<int, int> expected[] = {{2, -1}, {0, -1}, {-1, 1}};
+    for (const auto& [id, name] : expected) {
+        EXPECT_EQ(byId->currentIndex(), id) << Spese.RecNo();
+        EXPECT_EQ(byName->currentIndex(), name) << Spese.RecNo();
+        Spese.Next();
+    }
+}
+
 TEST_P(DataAwareTest, EditTypingEditsLeavingWritesAndPostTakesWhatIsTyped)
 {
     Spese.Open();
