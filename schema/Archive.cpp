@@ -5,7 +5,6 @@
 #include "data/clsSmartDataSet.h"
 #include "platform/db/TDataSet.h"
 #include "schema/LaterFrame.h"
-#include "schema/SchemaOps.h"
 #include "schema/TestoVersione.h"
 #include "schema/Unit01.h"
 #include "schema/Unit02.h"
@@ -101,22 +100,6 @@ std::int64_t LeggiNumeroArchivio()
     return static_cast<std::int64_t>(query.GetInt("Numero"));
 }
 
-bool AssicuraIndiciLettura()
-{
-    struct Indice {
-        const char* Tabella;
-        const char* Nome;
-        const char* Colonne;
-    };
-    // The groups of one unit, read at every move of the units card and by every allocation by unit.
-    static constexpr Indice indici[] = {{"GruppiUnita", "idxUniGru", "idUnita,idGruppo"}};
-    bool ok = true;
-    for (const Indice& indice : indici)
-        if (EsisteTabella(indice.Tabella) && !EsisteIndice(indice.Tabella, indice.Nome))
-            ok = CreaIndice(indice.Nome, indice.Tabella, indice.Colonne) == 1 && ok;
-    return ok;
-}
-
 bool CreaArchivio()
 {
     const clsSenzaDomande senzaDomande;
@@ -129,10 +112,7 @@ bool CreaArchivio()
     numero = LeggiNumeroArchivio();
     if (Unsigned(numero) < Unsigned(kSogliaUnita03))
         result = EseguiPassiAggiornamento03(numero) == 1 && result;
-    result = RunUnit(PassiPropri(), LeggiNumeroArchivio()) && result;
-    // Reads without the index are slower, not wrong: an index that cannot be made fails nothing.
-    AssicuraIndiciLettura();
-    return result;
+    return RunUnit(PassiPropri(), LeggiNumeroArchivio()) && result;
 }
 
 }  // namespace schema
@@ -205,7 +185,6 @@ bool EseguiAggiornamento(std::int64_t numero)
         numero = schema::LeggiNumeroArchivio();
     }
     result = schema::RunUnit(schema::PassiPropri(), numero, &lastSum);
-    schema::AssicuraIndiciLettura();
     if (unit03Ran || lastSum > 0)
         host.CreateContextViews();
     if (result)

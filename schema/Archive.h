@@ -23,10 +23,6 @@ bool CreaTabelleBase();
 // A new archive: the base tables, then every step in catalogue order, without questions. False when a step
 // failed or the base tables could not be made.
 bool CreaArchivio();
-// The indexes the program's reads need beyond those of the steps, made where missing: a new archive and one
-// opened at start both have them (one that cannot be made leaves the reads slower, not wrong). False when one could
-// not be made.
-bool AssicuraIndiciLettura();
 // Versioni.Numero sign-extended; 0 when it cannot be read or is null.
 std::int64_t LeggiNumeroArchivio();
 

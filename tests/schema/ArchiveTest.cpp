@@ -1,7 +1,6 @@
 #include "SchemaFixture.h"
 
 #include "schema/Archive.h"
-#include "schema/SchemaOps.h"
 #include "schema/TestoVersione.h"
 #include "schema/UpgradeStep.h"
 
@@ -56,7 +55,6 @@ TEST_P(ArchiveTest, NewArchiveRunsEveryStepAndStoresTheLastNumber)
     EXPECT_EQ(Scalar("select count(*) from Causali"), 9);
     EXPECT_EQ(Scalar("select count(*) from Titoli"), 3);
     EXPECT_EQ(Scalar("select count(*) from Versioni"), 1);
-    EXPECT_TRUE(EsisteIndice("GruppiUnita", "idxUniGru"));
 
     // A table read by name shows its columns as the definitions spell them, also where the database folds them.
     RegistraGrafieArchivio();
@@ -119,21 +117,6 @@ TEST_P(ArchiveTest, AnArchiveOfTheProgramsOwnNumberAsksNothing)
     EXPECT_TRUE(Host.Errors.empty());
     EXPECT_EQ(Host.ViewsCreated, 0);
     EXPECT_FALSE(bChiudiProgramma);
-}
-
-TEST_P(ArchiveTest, AnArchiveOpenedWithoutTheGroupsByUnitIndexGetsIt)
-{
-    ASSERT_TRUE(CreaTabelleBase());
-    SetNumero(kNumeroProgramma);
-    ASSERT_FALSE(EsisteIndice("GruppiUnita", "idxUniGru"));
-    EXPECT_TRUE(EseguiAggiornamento(kNumeroProgramma));
-    EXPECT_TRUE(EsisteIndice("GruppiUnita", "idxUniGru"));
-    // The next start finds it and adds nothing.
-    EXPECT_TRUE(EseguiAggiornamento(kNumeroProgramma));
-    EXPECT_TRUE(Host.Errors.empty()) << Host.Errors.front();
-    for (const IndiceDb& index : IndiciTabella("GruppiUnita"))
-        if (Lower({index.Nome}) == std::vector<std::string>{"idxunigru"})
-            EXPECT_EQ(Lower(index.Colonne), (std::vector<std::string>{"idunita", "idgruppo"}));
 }
 
 TEST_P(ArchiveTest, TheUserConfirmsBeforeTheLaterUnits)
