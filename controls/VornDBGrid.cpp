@@ -129,14 +129,17 @@ void TVornDBGrid::DrawColumnCell(vcl::TCanvas& canvas, const vcl::TRect& rect, i
                                              : colorDefault_;
         }
         if (col >= 0 && col < ColumnCount()) {
-            canvas.Brush().SetColor(colorDefault_);
-            canvas.FillRect(rect);
-            canvas.Brush().SetColor(background);
             canvas.Font().SetName(font().family());
             canvas.Font().SetSize(font().pointSize());
             canvas.Font().SetColor(colorText_);
             if (OnSelectBackColor)
                 OnSelectBackColor(this, col + FixedCols, row + FixedRows, source->DataSet(), background, text);
+            // TextDraw fills the cell with any other background itself.
+            if (background == vcl::clNone || background == vcl::clWhite) {
+                canvas.Brush().SetColor(colorDefault_);
+                canvas.FillRect(rect);
+            }
+            canvas.Brush().SetColor(background);
             canvas.Font().SetColor(text);
             db::TField* field = column.Field();
             QString shown = field != nullptr ? vcl::FieldDisplayText(field) : QString();

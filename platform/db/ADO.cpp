@@ -80,6 +80,14 @@ std::string SingleBaseTable(const RowStore& rows, const std::string& name)
     return CompareTextNoCase(table, name) == 0 ? std::string() : table;
 }
 
+bool SameColumns(const std::vector<ColumnInfo>& a, const std::vector<ColumnInfo>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ColumnInfo& x, const ColumnInfo& y) {
+        return x.Type == y.Type && x.Size == y.Size && x.Name == y.Name && x.BaseTable == y.BaseTable &&
+               x.BaseColumn == y.BaseColumn;
+    });
+}
+
 }  // namespace
 
 // ---- connection
@@ -315,6 +323,8 @@ std::unique_ptr<Cursor> TCustomADODataSet::InternalOpenCursor()
     BuildStatement(sql, params);
     updateTable_.clear();
     writableSlots_.clear();
+    analysedColumns_.clear();
+    analysedCommand_.clear();
     keySlots_.clear();
     keysRead_ = true;
     return driver.OpenCursor(sql, params);
@@ -328,10 +338,16 @@ void TCustomADODataSet::InternalFetch(RowStore& rows)
     BuildStatement(sql, params);
     driver.FetchRows(sql, params, rows);
     const RowStore& rs = rows;
-    updateTable_.clear();
-    writableSlots_.clear();
     keySlots_.clear();
     insertSql_.clear();
+    keysRead_ = false;
+    // Read again with the same columns (a detail following its master), the set writes where it did.
+    if (commandText_ == analysedCommand_ && SameColumns(rs.Columns, analysedColumns_))
+        return;
+    analysedCommand_ = commandText_;
+    analysedColumns_ = rs.Columns;
+    updateTable_.clear();
+    writableSlots_.clear();
     const std::string viewTable = isTable_ ? SingleBaseTable(rs, commandText_) : std::string();
     for (std::size_t c = 0; c < rs.Columns.size(); ++c) {
         const ColumnInfo& column = rs.Columns[c];
@@ -346,7 +362,6 @@ void TCustomADODataSet::InternalFetch(RowStore& rows)
         if (fromTable && IsPlainSqlName(name))
             writableSlots_.push_back(static_cast<int>(c));
     }
-    keysRead_ = false;
 }
 
 // The primary key is asked of the database only when a row is written or found again: a read-only set never asks.

@@ -150,6 +150,9 @@ private:
     bool masterHeld_ = false;
     std::string updateTable_;
     std::vector<int> writableSlots_;
+    // The columns and command the table and slots above were worked out from.
+    std::vector<ColumnInfo> analysedColumns_;
+    std::string analysedCommand_;
     mutable std::vector<int> keySlots_;
     mutable bool keysRead_ = true;
     std::string insertSql_;

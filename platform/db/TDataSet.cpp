@@ -195,9 +195,12 @@ void TDataSet::BindFields()
     fields_.clear();
     const std::vector<ColumnInfo>& columns = rows_->Columns;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        auto found = std::find_if(data.begin(), data.end(), [&](const std::unique_ptr<TField>& f) {
+        // A set read again mostly has its columns where they were.
+        const auto same = [&](const std::unique_ptr<TField>& f) {
             return f && CompareTextNoCase(f->name_, columns[c].Name) == 0;
-        });
+        };
+        auto found = c < data.size() && same(data[c]) ? data.begin() + static_cast<std::ptrdiff_t>(c)
+                                                      : std::find_if(data.begin(), data.end(), same);
         std::unique_ptr<TField> field;
         if (found != data.end()) {
             field = std::move(*found);

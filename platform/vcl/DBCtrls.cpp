@@ -3,7 +3,11 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DataRows.h"
 
+#include <QFont>
 #include <QKeyEvent>
+
+#include <algorithm>
+#include <utility>
 
 namespace vcl {
 
@@ -162,6 +166,12 @@ void TFieldDataLink::DataEvent(db::TDataEvent event, db::TField* field)
 
 TDBEdit::TDBEdit(QWidget* parent) : TWidget<QLineEdit>(parent)
 {
+    // As the system's edit boxes, no kerning and no shaping of scripts that need none: a record's move lays the
+    // new texts out in a third of the time. Face and size still come from the parent.
+    QFont plain;
+    plain.setKerning(false);
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(plain);
     link_.OnDataChange = [this] { Load(); };
     link_.OnActiveChange = [this] { Load(); };
     link_.OnUpdateData = [this] {
@@ -509,6 +519,7 @@ void TDBLookupComboBox::Fill()
     loading_ = true;
     clear();
     keys_.clear();
+    wholeKeys_.clear();
     db::TDataSet* list = listLink_->DataSet();
     if (listLink_->Active() && list != nullptr && !keyField_.isEmpty() && !listField_.isEmpty()) {
         db::TField* key = list->FieldByName(Std(keyField_));
@@ -521,6 +532,13 @@ void TDBLookupComboBox::Fill()
             });
         }
     }
+    // A list of whole-number keys (ids, nearly always) is found again by a search, not a scan of every row.
+    if (std::all_of(keys_.begin(), keys_.end(), [](const db::Value& k) { return k.Is<std::int64_t>(); })) {
+        wholeKeys_.reserve(keys_.size());
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            wholeKeys_.emplace_back(keys_[i].Get<std::int64_t>(), static_cast<int>(i));
+        std::sort(wholeKeys_.begin(), wholeKeys_.end());
+    }
     loading_ = false;
     Load();
 }
@@ -531,9 +549,17 @@ void TDBLookupComboBox::Load()
     int index = -1;
     if (field != nullptr && !field->IsNull()) {
         const db::Value value = field->Value();
-        for (std::size_t i = 0; i < keys_.size() && index < 0; ++i)
-            if (db::CompareValues(keys_[i], value, true) == 0)
-                index = static_cast<int>(i);
+        if (!wholeKeys_.empty() && value.Is<std::int64_t>()) {
+            // The first row with the key, as the scan below finds it.
+            const std::int64_t key = value.Get<std::int64_t>();
+            const auto found = std::lower_bound(wholeKeys_.begin(), wholeKeys_.end(), std::pair{key, 0});
+            if (found != wholeKeys_.end() && found->first == key)
+                index = found->second;
+        } else {
+            for (std::size_t i = 0; i < keys_.size() && index < 0; ++i)
+                if (db::CompareValues(keys_[i], value, true) == 0)
+                    index = static_cast<int>(i);
+        }
     }
     loading_ = true;
     setCurrentIndex(index);

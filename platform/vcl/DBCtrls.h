@@ -8,6 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace vcl {
 
 // The link of a control to one field of a data source, with the class library's editing rules: the control asks
@@ -172,6 +176,8 @@ private:
     QString keyField_;
     QString listField_;
     std::vector<db::Value> keys_;
+    // Each whole-number key with its row, in key order; empty when some key is not a whole number.
+    std::vector<std::pair<std::int64_t, int>> wholeKeys_;
     bool loading_ = false;
 };
 

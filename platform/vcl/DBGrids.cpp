@@ -278,6 +278,8 @@ TDBGrid::TDBGrid(QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
+    // The view keeps the room of its grid lines; with its pen off the grid paints them itself (PaintGridLines).
+    setGridStyle(Qt::NoPen);
     connect(delegate, &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 db::TDataSet* set = DataSet();
@@ -485,6 +487,70 @@ void TDBGrid::paintEvent(QPaintEvent* event)
     db::TDataSet* set = DataSet();
     const db::TDisplayPass pass(set != nullptr && set->Active() ? set : nullptr);
     TWidget<QTableView>::paintEvent(event);
+    if (showGrid() && gridStyle() == Qt::NoPen)
+        PaintGridLines(event->region());
+}
+
+// The lines the view would draw with its one-pixel pen, in the same places, as filled rectangles: a line through
+// the pen costs as much per pixel as a glyph, a rectangle a few instructions per row.
+void TDBGrid::PaintGridLines(const QRegion& region)
+{
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* columns = horizontalHeader();
+    if (rows->count() == 0 || columns->count() == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color =
+        QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool edges = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this) != 0;
+    const bool rightToLeft = isRightToLeft();
+    const int lastX = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    const int lastY = rows->length() - rows->offset() - 1;
+    QPainter painter(viewport());
+    for (QRect dirty : region) {
+        dirty.setBottom(std::min(dirty.bottom(), lastY));
+        if (rightToLeft)
+            dirty.setLeft(std::max(dirty.left(), viewport()->width() - lastX));
+        else
+            dirty.setRight(std::min(dirty.right(), lastX));
+        if (!dirty.isValid())
+            continue;
+        int left = columns->visualIndexAt(dirty.left());
+        int right = columns->visualIndexAt(dirty.right());
+        if (rightToLeft)
+            std::swap(left, right);
+        if (left == -1)
+            left = 0;
+        if (right == -1)
+            right = columns->count() - 1;
+        int bottom = rows->visualIndexAt(dirty.bottom());
+        if (bottom == -1)
+            bottom = rows->count() - 1;
+        const int top = rows->visualIndexAt(dirty.top());
+        if (top == -1 || top > bottom)
+            continue;
+        while (bottom > 0 && rows->isSectionHidden(rows->logicalIndex(bottom)))
+            --bottom;
+        for (int visual = top; visual <= bottom; ++visual) {
+            const int row = rows->logicalIndex(visual);
+            if (rows->isSectionHidden(row))
+                continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            painter.fillRect(QRect(dirty.left(), y, dirty.width(), 1), color);
+        }
+        for (int visual = left; visual <= right; ++visual) {
+            const int column = columns->logicalIndex(visual);
+            if (columns->isSectionHidden(column))
+                continue;
+            const int x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+            painter.fillRect(QRect(x, dirty.top(), 1, dirty.height()), color);
+        }
+        if (edges && columns->isHidden() && rowViewportPosition(rows->logicalIndex(top)) == 0)
+            painter.fillRect(QRect(dirty.left(), 0, dirty.width(), 1), color);
+        if (edges && rows->isHidden() && columnViewportPosition(columns->logicalIndex(left)) == 0)
+            painter.fillRect(QRect(0, dirty.top(), 1, dirty.height()), color);
+    }
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* event)

@@ -91,6 +91,7 @@ private:
     friend class Link;
 
     void BindColumns();
+    void PaintGridLines(const QRegion& region);
     void DataChanged(db::TDataEvent event, db::TField* field);
     void SyncCurrent();
     bool Editing() const;

@@ -10,7 +10,10 @@
 #include <QPolygon>
 #include <QThread>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -32,6 +35,9 @@ struct CanvasFont {
     QFontMetricsF exact;
     // Advances of the first 256 characters, measured when first needed (negative: not yet).
     std::array<double, 256> advances;
+    // The font's own glyphs, for texts drawn from their measured advances; made when first needed.
+    QRawFont raw;
+    bool rawMade = false;
 };
 
 namespace {
@@ -284,6 +290,14 @@ private:
     bool changed_ = false;
 };
 
+// Characters the font draws as they are, one glyph each, with no shaping, fallback font or special meaning:
+// Latin letters, digits, punctuation and the euro sign.
+bool PlainCharacter(char16_t c)
+{
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0x24F && c != 0xAD) || (c >= 0x2013 && c <= 0x2014) ||
+           (c >= 0x2018 && c <= 0x201E) || c == 0x2026 || c == 0x20AC;
+}
+
 } // namespace
 
 TCanvas::TCanvas(QPaintDevice* device) : device_(device), qt_(std::make_unique<QtState>())
@@ -535,11 +549,50 @@ void TCanvas::TextOut(int x, int y, const TShapedText& text, int from, int lengt
 {
     if (length <= 0 || !Painter())
         return;
-    const QString part = from == 0 && length == text.Text().size() ? text.Text() : text.Text().mid(from, length);
     const int width = text.Width(from, length);
-    DrawTextAt(x, y, width, [&part](QPainter& painter, int ascent) { painter.drawText(0, ascent, part); });
+    DrawTextAt(x, y, width, [&](QPainter& painter, int ascent) {
+        if (!PlainGlyphs(painter, ascent, text, from, length))
+            painter.drawText(0, ascent, text.Text().mid(from, length));
+    });
     penPos_ = TPoint{x + width, y};
     penAdvance_.clear();
+}
+
+// The glyphs of a plain text placed at the advances it was measured with, as the text engine would place them
+// without kerning or shaping, but without laying the text out again. Only on images and screens (a PDF keeps
+// the text engine's own runs, which carry the characters); false, drawing nothing, for any text the engine treats
+// otherwise (decorated or turned fonts, other scripts, characters the font lacks).
+bool TCanvas::PlainGlyphs(QPainter& painter, int ascent, const TShapedText& text, int from, int length)
+{
+    CanvasFont& font = *qt_->font;
+    if (painter.paintEngine() == nullptr || painter.paintEngine()->type() != QPaintEngine::Raster ||
+        font_.Orientation() != 0 || font.font.underline() || font.font.strikeOut() || font.font.overline())
+        return false;
+    const QChar* characters = text.Text().constData() + from;
+    for (int i = 0; i < length; ++i)
+        if (!PlainCharacter(characters[i].unicode()))
+            return false;
+    if (!font.rawMade) {
+        font.raw = QRawFont::fromFont(font.font);
+        font.rawMade = true;
+    }
+    if (!font.raw.isValid())
+        return false;
+    QList<quint32> glyphs(length);
+    int count = length;
+    if (!font.raw.glyphIndexesForChars(characters, length, glyphs.data(), &count) || count != length ||
+        std::find(glyphs.cbegin(), glyphs.cend(), 0u) != glyphs.cend())
+        return false;
+    QList<QPointF> positions(length);
+    const double start = text.Offset(from);
+    for (int i = 0; i < length; ++i)
+        positions[i] = QPointF(text.Offset(from + i) - start, 0);
+    QGlyphRun run;
+    run.setRawFont(font.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, ascent), run);
+    return true;
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text)

@@ -83,6 +83,7 @@ private:
     void ApplyBrush(bool forShape);
     template <class Paint>
     void DrawTextAt(int x, int y, int width, const Paint& paint);
+    bool PlainGlyphs(QPainter& painter, int ascent, const TShapedText& text, int from, int length);
 
     friend class TShapedText;
 
@@ -106,6 +107,8 @@ public:
 
     // The width of the characters [from, from + length).
     int Width(int from, int length) const;
+    // Where character index begins, from the text's start (index Text().size(): its end).
+    double Offset(int index) const { return offsets_[static_cast<std::size_t>(index)]; }
     const QString& Text() const { return text_; }
 
 private:

@@ -318,10 +318,16 @@ TEST_P(DataSetTest, MasterDetailOnSeveralFieldsFillsTheLinkFields)
     EXPECT_EQ(Count("select count(*) from Gestioni where idCondominio = 2 and idEsercizio = 2"), 2);
     esercizi.First();
     EXPECT_EQ(descriptions(), std::vector<std::string>{"Ordinaria"});
+    // Read again for each master row, the detail still writes its own rows.
+    gestioni.First();
+    gestioni.Edit();
+    gestioni.FieldByName("Descrizione")->SetAsString("Ordinaria 2023");
+    gestioni.Post();
+    EXPECT_EQ(Count("select count(*) from Gestioni where Descrizione = 'Ordinaria 2023' and idEsercizio = 1"), 1);
 
     esercizi.DisableControls();
     esercizi.Last();
-    EXPECT_EQ(descriptions(), std::vector<std::string>{"Ordinaria"}) << "the detail waits while controls are off";
+    EXPECT_EQ(descriptions(), std::vector<std::string>{"Ordinaria 2023"}) << "the detail waits while controls are off";
     esercizi.EnableControls();
     EXPECT_EQ(descriptions(), (std::vector<std::string>{"Riscaldamento", "Straordinaria"}));
 

@@ -359,4 +359,46 @@ TEST(CanvasTest, MeasuredPartsAreAsWideAsTheirTexts)
     EXPECT_EQ(canvas.PenPos(), vcl::Point(10 + written, 20));
 }
 
+
+TEST(CanvasTest, MeasuredPartsPaintAsTheTextsThemselves)
+{
+    struct Case {
+        QString text;
+        int from;
+        int length;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Pulizie scala B"), 0, 15},
+        {QStringLiteral("Importo 1.234,56 \u20ac"), 8, 10},
+        {QStringLiteral("Perch\u00e9 \u00e8 cos\u00ec \u00abcaro\u00bb? \u2013 s\u00ec\u2026"), 0, 26},
+        {QStringLiteral("AVATAR Tempo fiffa"), 3, 12},
+        // Drawn by the text engine itself: a combining accent, a script the face lacks, a soft hyphen.
+        {QStringLiteral("caffe\u0301 \u6f22\u5b57 di\u00adviso"), 0, 16},
+    };
+    for (const TFontStyles style : {TFontStyles(), TFontStyles(fsBold), TFontStyles(fsItalic)}) {
+        for (const int size : {8, 10, 13}) {
+            for (const Case& c : cases) {
+                QImage direct = WhiteImage(320, 30);
+                QImage measured = WhiteImage(320, 30);
+                for (QImage* image : {&direct, &measured}) {
+                    TCanvas canvas(image);
+                    canvas.Font().SetName(QStringLiteral("Verdana"));
+                    canvas.Font().SetSize(size);
+                    canvas.Font().SetStyle(style);
+                    canvas.Font().SetColor(clNavy);
+                    canvas.Brush().SetStyle(bsClear);
+                    if (image == &direct) {
+                        canvas.TextOut(7, 4, c.text.mid(c.from, c.length));
+                    } else {
+                        const TShapedText line(canvas, c.text);
+                        canvas.TextOut(7, 4, line, c.from, c.length);
+                    }
+                }
+                EXPECT_TRUE(direct == measured) << c.text.toStdString() << " " << size;
+                EXPECT_NE(direct, WhiteImage(320, 30)) << c.text.toStdString();
+            }
+        }
+    }
+}
+
 } // namespace

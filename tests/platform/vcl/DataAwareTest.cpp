@@ -13,8 +13,10 @@
 #include <QImage>
 #include <QTest>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <map>
+#include <vector>
 
 using namespace vcl;
 
@@ -268,6 +270,38 @@ TEST_P(DataAwareTest, LookupComboShowsTheListTextAndWritesTheKey)
     EXPECT_EQ(tipi.RecNo(), 1);
 }
 
+TEST_P(DataAwareTest, LookupComboFindsItsRowWhateverTheOrderAndTheKind)
+{
+    Connection.Execute("insert into Tipi (Nome) values ('Acqua')");
+    Connection.Execute("insert into Spese (Descrizione, idTipo) values ('gas', 9)");
+    TADOQuery tipi;
+    tipi.SetConnection(&Connection);
+    // Rows: Luce 1, Gas 3, Acqua 2, Acqua 4.
+    tipi.SetSQL("select * from Tipi order by Nome desc, idTipo");
+    TDataSource tipiSource(&tipi);
+    tipi.Open();
+    Spese.Open();
+    const auto combo = [&](const char* key, const char* data) {
+        auto* made = new TDBLookupComboBox(&Form);
+        made->SetListSource(&tipiSource);
+        made->SetKeyField(QString::fromLatin1(key));
+        made->SetListField(QStringLiteral("Nome"));
+        made->SetDataSource(&Source);
+        made->SetDataField(QString::fromLatin1(data));
+        return made;
+    };
+    TDBLookupComboBox* byId = combo("idTipo", "idTipo");
+    TDBLookupComboBox* byName = combo("Nome", "Descrizione");
+    support::Activate(&Form);
+    // Per record: the id's row (-1: none), the text's row (letter case aside).
+    const std::pair<int, int> expected[] = {{2, -1}, {0, -1}, {-1, 1}};
+    for (const auto& [id, name] : expected) {
+        EXPECT_EQ(byId->currentIndex(), id) << Spese.RecNo();
+        EXPECT_EQ(byName->currentIndex(), name) << Spese.RecNo();
+        Spese.Next();
+    }
+}
+
 TEST_P(DataAwareTest, EditTypingEditsLeavingWritesAndPostTakesWhatIsTyped)
 {
     Spese.Open();
@@ -411,6 +445,53 @@ TEST_P(DataAwareTest, TheGridScrollsToTheCurrentRowOnceTheEventsRun)
         EXPECT_EQ(grid->currentIndex().row(), riga - 5);
         EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()))) << riga;
     }
+}
+
+TEST_P(DataAwareTest, GridLinesLieWhereTheViewsOwnPenWouldDrawThem)
+{
+    Connection.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 40) "
+                       "insert into Spese (Descrizione, Importo, idTipo) select 'Riga', i * 1.5, 1 from n");
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    support::ProcessEvents();
+    QWidget* viewport = grid->viewport();
+    // The whole view and a region of two pieces, painted on a background no cell or line has.
+    const auto shots = [&] {
+        std::vector<QImage> images;
+        const QRegion pieces = QRegion(10, 5, 120, 40) + QRegion(200, 60, 90, 90);
+        for (const QRegion& region : {QRegion(viewport->rect()), pieces}) {
+            QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::magenta);
+            viewport->render(&image, QPoint(), region);
+            images.push_back(image);
+        }
+        return images;
+    };
+    const auto compare = [&](const char* situation) {
+        const QRect first = grid->visualRect(grid->indexAt(QPoint(1, 1)));
+        const std::vector<QImage> own = shots();
+        grid->setGridStyle(Qt::SolidLine);
+        const std::vector<QImage> pen = shots();
+        grid->setGridStyle(Qt::NoPen);
+        ASSERT_EQ(own.size(), pen.size());
+        for (std::size_t i = 0; i < own.size(); ++i)
+            EXPECT_TRUE(own[i] == pen[i]) << situation << ", shot " << i;
+        // Lines were drawn: the pixels right of and below the top left cell are neither cell nor background.
+        const QRgb cell = own[0].pixel(first.center());
+        const QRgb line = own[0].pixel(first.right() + 1, first.center().y());
+        EXPECT_NE(line, cell) << situation;
+        EXPECT_NE(line, qRgb(255, 0, 255)) << situation;
+        EXPECT_EQ(own[0].pixel(first.center().x(), first.bottom() + 1), line) << situation;
+    };
+    compare("first rows");
+    grid->verticalScrollBar()->setValue(7);
+    grid->setColumnHidden(1, true);
+    compare("scrolled, a column hidden");
+    grid->setColumnHidden(1, false);
+    grid->resize(260, 200);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    compare("narrow and scrolled sideways");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DataAwareTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
