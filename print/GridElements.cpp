@@ -538,6 +538,10 @@ GTableCell* GTableRow::Cell(int position)
     if (position < 0) {
         return nullptr;
     }
+    if (Cells.empty() && Grid != nullptr) {
+        // A row usually fills every column: one allocation instead of the vector's doublings.
+        Cells.reserve(static_cast<std::size_t>(std::max(position + 1, Grid->GetColumns())));
+    }
     while (position >= CellCount()) {
         auto cell = std::make_unique<GTableCell>(Grid);
         cell->RowIndex = Index;

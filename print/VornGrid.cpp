@@ -2,6 +2,8 @@
 
 #include "print/VornStyle.h"
 
+#include <utility>
+
 namespace condavero {
 
 using vornbase::clsString;
@@ -133,10 +135,15 @@ GTableCell* TVornGrid::SelectFirstCell()
 
 GTableCell* TVornGrid::SetCell(int row, int column, const clsString& text, int style)
 {
+    return SetCell(row, column, clsString(text), style);
+}
+
+GTableCell* TVornGrid::SetCell(int row, int column, clsString&& text, int style)
+{
     GTableRow* target = Row(row);
     GTableCell* cell = target != nullptr ? target->Cell(column) : nullptr;
     if (cell != nullptr) {
-        cell->Text = text;
+        cell->Text = std::move(text);
         cell->Style = style;
     }
     return cell;
@@ -144,7 +151,12 @@ GTableCell* TVornGrid::SetCell(int row, int column, const clsString& text, int s
 
 GTableCell* TVornGrid::AddCell(const clsString& text, int style, int widthDmm)
 {
-    GTableCell* cell = SetCell(selRowIndex_, selColIndex_, text, style);
+    return AddCell(clsString(text), style, widthDmm);
+}
+
+GTableCell* TVornGrid::AddCell(clsString&& text, int style, int widthDmm)
+{
+    GTableCell* cell = SetCell(selRowIndex_, selColIndex_, std::move(text), style);
     ++selColIndex_;
     if (widthDmm >= 0) {
         SetColumnWidthDmm(selColIndex_ - 1, widthDmm);

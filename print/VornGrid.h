@@ -71,7 +71,9 @@ public:
     // Filling by the cursor.
     GTableCell* SelectFirstCell();
     GTableCell* SetCell(int row, int column, const vornbase::clsString& text, int style);
+    GTableCell* SetCell(int row, int column, vornbase::clsString&& text, int style);
     GTableCell* AddCell(const vornbase::clsString& text, int style, int widthDmm = -1);
+    GTableCell* AddCell(vornbase::clsString&& text, int style, int widthDmm = -1);
     GTableCell* AddCells(int n, int style, const vornbase::clsString& text, int widthDmm = -1);
     GTableCell* AddEmptyCell(int style);
     GTableRow* SelectNextRow(bool firstColumn = true, bool pageBreak = false, int spaceBeforeDmm = 0);

@@ -138,10 +138,14 @@ char32_t FoldCodePoint(char32_t c)
 
 int CompareTextNoCase(std::string_view a, std::string_view b)
 {
+    if (a == b)
+        return 0;
     // First the letters without their accents, so that accented words sort beside the plain ones; then the accents.
+    // A first pass that met no accented letter has nothing left for the second.
     for (const bool accents : {false, true}) {
         std::size_t i = 0;
         std::size_t j = 0;
+        bool ascii = true;
         while (i < a.size() && j < b.size()) {
             const auto ca = static_cast<unsigned char>(a[i]);
             const auto cb = static_cast<unsigned char>(b[j]);
@@ -154,6 +158,7 @@ int CompareTextNoCase(std::string_view a, std::string_view b)
                 ++j;
                 continue;
             }
+            ascii = false;
             char32_t fa = FoldCodePoint(Next(a, i));
             char32_t fb = FoldCodePoint(Next(b, j));
             if (!accents) {
@@ -167,6 +172,8 @@ int CompareTextNoCase(std::string_view a, std::string_view b)
             return 1;
         if (j < b.size())
             return -1;
+        if (ascii)
+            return 0;
     }
     return 0;
 }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using vornbase::clsString;
@@ -354,8 +355,8 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
         const int ultimaColonna = 2 + colonneImportiNumero;
 
         const auto celleImporti = [&](const Importi& importi, int stile) {
-            for (const clsString& testo : CelleImporti(importi, espandi))
-                Griglia->AddCell(testo, stile);
+            for (clsString& testo : CelleImporti(importi, espandi))
+                Griglia->AddCell(std::move(testo), stile);
         };
         const auto righeVuote = [&](int n) {
             for (int i = 0; i < n; ++i)

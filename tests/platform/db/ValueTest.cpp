@@ -94,6 +94,24 @@ TEST(TextFoldTest, ComparesWithoutCaseKeepingAccents)
         EXPECT_EQ(CompareTextNoCase(c.A, c.B) == 0, c.Equal) << c.A << " " << c.B;
 }
 
+TEST(TextFoldTest, OrdersLettersBeforeAccents)
+{
+    struct Case {
+        const char* A;
+        const char* B;
+        int Sign;
+    };
+    const Case cases[] = {
+        {"abc", "ABD", -1},        {"ABD", "abc", 1},          {"Rossi", "ROSSI", 0},
+        {"perche", "perché", -1}, {"Perché", "perche", 1}, {"pèrche", "perchf", -1},
+        {"perché", "PERCHÉ", 0}, {"ab", "Abc", -1}, {"Abc", "ab", 1},
+    };
+    for (const Case& c : cases) {
+        const int r = CompareTextNoCase(c.A, c.B);
+        EXPECT_EQ((r > 0) - (r < 0), c.Sign) << c.A << " " << c.B;
+    }
+}
+
 TEST(TextFoldTest, LikeWithoutCase)
 {
     struct Case {
