@@ -300,13 +300,15 @@ int AggiornaGruppi(int idCondominio)
                              senzaMarchio);
         EseguiSql("delete from GruppiUnitaExp" + condizione);
         // A group's ancestors are the groups of the same condominium whose path is its own or a whole dotted
-        // prefix of it ("0.1" is not an ancestor of "0.10").
+        // prefix of it ("0.1" is not an ancestor of "0.10"). Rows go in by group and unit: the allocation gives
+        // its rounding cents in this order, which must not depend on how the database reads the tables.
         EseguiSql("insert into GruppiUnitaExp(idCondominio,idUnita,idGruppoExp) select Unita.idCondominio,"
                   "Unita.idUnita,Gruppi2.idGruppo from Unita inner join GruppiUnita on "
                   "Unita.idUnita=GruppiUnita.idUnita inner join Gruppi on GruppiUnita.idGruppo=Gruppi.idGruppo "
                   "inner join Gruppi as Gruppi2 on Gruppi2.idCondominio=Gruppi.idCondominio and "
                   "(Gruppi.Path=Gruppi2.Path or Gruppi.Path like Gruppi2.Path || '.%')" +
-                  (idCondominio != 0 ? " where Unita.idCondominio=" + Id(idCondominio) : std::string()));
+                  (idCondominio != 0 ? " where Unita.idCondominio=" + Id(idCondominio) : std::string()) +
+                  " order by Gruppi2.idGruppo,Unita.idUnita");
         return VerificaGruppi(idCondominio);
     }
     catch (const std::exception&) {

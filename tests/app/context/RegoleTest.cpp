@@ -26,6 +26,8 @@
 #include <QListView>
 
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace contesto::test {
 namespace {
@@ -671,6 +673,28 @@ TEST_P(RegoleTest, TheMainGroupsTreeStaysInsideItsCondominium)
     EXPECT_EQ(AggiornaGruppi(0), 1);
     EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=31"), 1);
     EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=30"), 2);
+}
+
+TEST_P(RegoleTest, ExpandedGroupsGoInByGroupAndUnitWhateverTheReadingOrder)
+{
+    Archivio({"insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,bPrincipale) values(40,1,'Condominio',1,1)",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine) values(41,1,40,'Scala A',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(32,1,'2',2)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(33,1,'3',3)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(41,33)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(41,30)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(41,32)",
+              "create index idxProvaGruppiUnita on GruppiUnita(idUnita)"});
+    ASSERT_EQ(AggiornaGruppi(1), 1);
+    std::unique_ptr<db::TDataSet> righe(
+        DbQuery("select idGruppoExp,idUnita from GruppiUnitaExp order by idGruppiUnitaExp", true));
+    ASSERT_NE(righe, nullptr);
+    std::vector<std::pair<int, int>> lette;
+    for (; !righe->Eof(); righe->Next())
+        lette.emplace_back(GetFieldAsInt(righe.get(), "idGruppoExp"), GetFieldAsInt(righe.get(), "idUnita"));
+    const std::vector<std::pair<int, int>> attese = {{40, 30}, {40, 32}, {40, 33}, {41, 30}, {41, 32}, {41, 33}};
+    EXPECT_EQ(lette, attese);
 }
 
 TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
