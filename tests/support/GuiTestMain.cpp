@@ -5,12 +5,15 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
-#include <optional>
+#include <string>
+
+#include <stdlib.h>
 
 namespace {
 
@@ -32,6 +35,26 @@ bool FontsPresent()
     return ok;
 }
 
+char ownHome[] = "/tmp/condavero-test-home-XXXXXX";
+
+void RemoveOwnHome()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(ownHome, ignored);
+}
+
+// Run by hand, a test program gets settings and data folders of its own, never the user's: set before any static
+// object of the program reads its settings, removed when the program ends.
+[[gnu::constructor(101)]] void UseOwnHomeWhenRunByHand()
+{
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); (config != nullptr && *config != 0) ||
+                                                             mkdtemp(ownHome) == nullptr)
+        return;
+    setenv("XDG_CONFIG_HOME", (std::string(ownHome) + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (std::string(ownHome) + "/data").c_str(), 1);
+    std::atexit(RemoveOwnHome);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -40,13 +63,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    // Run by hand, a test program gets settings and data folders of its own: never the user's.
-    std::optional<QTemporaryDir> home;
-    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")) {
-        home.emplace();
-        qputenv("XDG_CONFIG_HOME", home->filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toLocal8Bit());
-    }
     ::testing::InitGoogleTest(&argc, argv);
     vcl::TApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("CondaveroTest"));
