@@ -206,21 +206,6 @@ int Stile(const clsStampaBaseCondavero& stampa, const char* nome)
     return ::Stile(stampa, kSlotStili, nome);
 }
 
-void SegnalaErrore(const std::string& testo)
-{
-    condavero::MostraMessaggio(clsString::FromStdString(testo), true, false);
-    condavero::MostraEsito(false);
-}
-
-std::unique_ptr<db::TDataSet> ApriRighe(const std::string& sql)
-{
-    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
-    if (righe == nullptr)
-        SegnalaErrore("Non riesco a leggere i dati della stampa:\n\n" +
-                      (sqlEngine != nullptr ? sqlEngine->LastError() : std::string()));
-    return righe;
-}
-
 Importi ImportiRitenuta(db::Currency ritenuta, db::Currency pagatoRit, db::Currency imponibile, db::Currency esente,
                         db::Currency iva, db::Currency importo, db::Currency pagato)
 {

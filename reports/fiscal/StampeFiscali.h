@@ -6,6 +6,7 @@
 
 #include "platform/db/Currency.h"
 #include "platform/db/DateTime.h"
+#include "print/preview/RigheStampa.h"
 
 #include <array>
 #include <initializer_list>
@@ -37,11 +38,9 @@ int IndiceStile(const char* nome);
 void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice = 1364);
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome);
 
-// A forward-only query; when the database refuses it the user is shown the database's text, the status says
-// "Errore" and the answer is null.
-std::unique_ptr<db::TDataSet> ApriRighe(const std::string& sql);
-// Says an error that stopped a build: its text and the status "Errore".
-void SegnalaErrore(const std::string& testo);
+// The rows a report reads, shared by every report library.
+using ::ApriRighe;
+using ::SegnalaErrore;
 
 // The amounts of a withholding line: withheld, paid to the treasury, still to pay; taxable, exempt, VAT; net due
 // to the supplier, paid to the supplier, still to pay to the supplier.

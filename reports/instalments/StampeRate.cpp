@@ -164,38 +164,6 @@ int Stile(const clsStampaBaseCondavero& stampa, const char* nome)
     return ::Stile(stampa, kSlotStili, nome);
 }
 
-void SegnalaErrore(const std::string& testo)
-{
-    condavero::MostraMessaggio(clsString::FromStdString(testo), true, false);
-    condavero::MostraEsito(false);
-}
-
-std::unique_ptr<db::TDataSet> ApriRighe(const std::string& sql)
-{
-    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
-    if (righe == nullptr)
-        SegnalaErrore("Non riesco a leggere i dati della stampa:\n\n" +
-                      (sqlEngine != nullptr ? sqlEngine->LastError() : std::string()));
-    return righe;
-}
-
-void ScorriRighe(db::TDataSet* righe, const std::function<bool(bool fine)>& passo)
-{
-    for (;;) {
-        const bool fine = righe == nullptr || righe->Eof();
-        if (!fine)
-            condavero::AvanzaProgresso();
-        if (!passo(fine) || fine)
-            return;
-        righe->Next();
-    }
-}
-
-std::string TestoIds(const vornbase::clsCInts& ids)
-{
-    return ids.GetText(clsString(",")).ToStdString();
-}
-
 double Giorno(db::TDataSet* riga, const char* campo)
 {
     const db::TField* campoData = riga != nullptr && riga->Active() ? riga->FindField(campo) : nullptr;

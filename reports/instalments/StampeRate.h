@@ -5,6 +5,7 @@
 #include "VornBase/clsString.h"
 
 #include "platform/db/Currency.h"
+#include "print/preview/RigheStampa.h"
 #include "print/preview/SlotStili.h"
 
 #include <functional>
@@ -44,17 +45,12 @@ int Stile(const clsStampaBaseCondavero& stampa, const char* nome);
 // Defines each variable with its default text when it is missing.
 using ::DichiaraVariabili;
 
-// A forward-only query; when the database refuses it the user is shown the database's text, the status says
-// "Errore" and the answer is null.
-std::unique_ptr<db::TDataSet> ApriRighe(const std::string& sql);
-// Says an error that stopped a build: its text and the status "Errore".
-void SegnalaErrore(const std::string& testo);
-// Runs `passo` for each row (fine false) and once more past the last row (fine true); a false answer stops the
-// walk. The main window's progress advances once per row. A null query gives the end pass alone.
-void ScorriRighe(db::TDataSet* righe, const std::function<bool(bool fine)>& passo);
+// The rows a report reads, shared by every report library.
+using ::ApriRighe;
+using ::ScorriRighe;
+using ::SegnalaErrore;
+using ::TestoIds;
 
-// The ids joined by ",".
-std::string TestoIds(const vornbase::clsCInts& ids);
 // The day number of a date field, time dropped; 0 when null.
 double Giorno(db::TDataSet* riga, const char* campo);
 // An amount with two decimals and '.' between thousands, with " €" when asked.

@@ -211,29 +211,6 @@ int Stile(const clsStampaBaseCondavero& stampa, const char* nome)
     return Stile(stampa, kSlotStili, nome);
 }
 
-void ScorriRighe(db::TDataSet* righe, const std::function<bool(bool fine)>& passo)
-{
-    for (;;) {
-        const bool fine = righe == nullptr || righe->Eof();
-        if (!fine)
-            condavero::AvanzaProgresso();
-        if (!passo(fine) || fine)
-            return;
-        righe->Next();
-    }
-}
-
-std::unique_ptr<db::TDataSet> ApriRighe(const std::string& sql)
-{
-    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
-    if (righe == nullptr)
-        condavero::MostraMessaggio(clsString("Non riesco a leggere i dati della stampa:\n\n") +
-                                       clsString::FromStdString(sqlEngine != nullptr ? sqlEngine->LastError()
-                                                                                     : std::string()),
-                                   true, false);
-    return righe;
-}
-
 std::string OrdineNullPrima(const std::string& chiavi)
 {
     std::string ordine;
@@ -255,7 +232,3 @@ clsString TestoImporto(db::Currency importo, bool euro)
     return condavero::TestoImportoEuro(importo, euro);
 }
 
-std::string TestoIds(const vornbase::clsCInts& ids)
-{
-    return ids.GetText(clsString(",")).ToStdString();
-}

@@ -5,6 +5,7 @@
 #include "VornBase/clsString.h"
 
 #include "platform/db/Currency.h"
+#include "print/preview/RigheStampa.h"
 #include "print/preview/SlotStili.h"
 
 #include <functional>
@@ -51,19 +52,8 @@ void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const cha
 // The handle kept for the name.
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome);
 
-// Runs `passo` for each row of the query in order (fine false, the row current) and once more past the last
-// row (fine true), so that the code that closes the groups of a row also closes the last ones; a false answer
-// stops the walk. The main window's progress advances once per row. A null query gives the end pass alone.
-void ScorriRighe(db::TDataSet* righe, const std::function<bool(bool fine)>& passo);
-
-// A forward-only query of the statements; when the database refuses it the user is shown the database's text
-// and the answer is null, so that the report prints no totals that look real.
-std::unique_ptr<db::TDataSet> ApriRighe(const std::string& sql);
-
 // The comma-separated sort keys of an "order by", each with its nulls first on every database.
 std::string OrdineNullPrima(const std::string& chiavi);
 
 // An amount with two decimals and '.' between thousands, with " €" when asked.
 vornbase::clsString TestoImporto(db::Currency importo, bool euro);
-// The ids as decimal text joined by ",".
-std::string TestoIds(const vornbase::clsCInts& ids);
