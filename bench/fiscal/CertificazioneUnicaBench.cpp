@@ -1,15 +1,13 @@
 // The Certificazione Unica file of 200 condominiums, 20 suppliers each and two rows per supplier, against reading
 // the same data set alone (every column the writer reads). Three alternating turns after a warming read; prints the
 // best times and their ratio, and what writing as many bytes of new memory costs on this machine.
+#include "bench/support/ArchivioBench.h"
 #include "fiscal/clsCU.h"
 
-#include "data/clsEngineADO.h"
 #include "data/clsSmartDataSet.h"
-#include "platform/db/ADO.h"
 #include "platform/db/DateTime.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
-#include "schema/Archive.h"
 
 #include <QPushButton>
 
@@ -24,13 +22,10 @@
 
 namespace {
 
+using bench::Secondi;
+
 constexpr int kCondomini = 200;
 constexpr int kFornitori = 20;
-
-double Secondi(std::chrono::steady_clock::time_point da)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
-}
 
 void Riempi(db::TADOConnection& connessione)
 {
@@ -122,16 +117,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);
 
-    db::TADOConnection connessione("Provider=SQLite;Data Source=:memory:");
-    connessione.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione.ConnectionString);
-    engine->SetConnection(&connessione);
-    sqlEngine = engine.get();
-    if (!schema::CreaArchivio()) {
-        std::fprintf(stderr, "bench: the archive in memory was not made\n");
+    bench::ArchivioBench archivio(bench::ArchivioBench::Memoria);
+    if (!archivio.Creato)
         return 1;
-    }
-    Riempi(connessione);
+    Riempi(archivio.Connessione);
 
     // Three turns of each, alternating after a warming read; the best of each counts.
     vornbase::clsString sql;
@@ -166,6 +155,5 @@ int main(int argc, char** argv)
     // The files are new memory: on a virtual machine the first touch of their pages can weigh on the ratio.
     std::printf("first touch of %.1f MB of new memory in %d blocks: %.3f s\n", static_cast<double>(byte) / 1e6,
                 kCondomini, PrimoTocco(byte / kCondomini, kCondomini));
-    sqlEngine = nullptr;
     return 0;
 }

@@ -1,21 +1,17 @@
 // The allocation spreadsheet of 1,000 persons (one unit each) against 30 tables, built into the grid device,
 // against the same amount query read into plain strings. One run of each, on an SQLite archive of its own.
+#include "bench/support/ArchivioBench.h"
 #include "VornBase/clsCStrings.h"
 #include "app/context/Gestione.h"
 #include "app/shell/FormScelta.h"
 #include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "reports/statements/clsStampaGridTabellone.h"
-#include "schema/Archive.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -25,13 +21,10 @@
 
 namespace {
 
+using bench::Secondi;
+
 constexpr int kPersone = 1000;
 constexpr int kTabelle = 30;
-
-double Secondi(std::chrono::steady_clock::time_point inizio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
 
 void Esegui(const std::string& sql)
 {
@@ -99,19 +92,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
-    QTemporaryDir cartella;
-    const std::string stringa =
-        "Provider=SQLite;Data Source=" + cartella.filePath(QStringLiteral("bench.db")).toStdString();
-    QFile(cartella.filePath(QStringLiteral("bench.db"))).open(QIODevice::WriteOnly);
-    db::TADOConnection connessione(stringa);
-    connessione.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
-    engine->SetConnection(&connessione);
-    sqlEngine = engine.get();
-    if (!schema::CreaArchivio()) {
-        std::printf("archivio non creato\n");
+    bench::ArchivioBench archivio;
+    if (!archivio.Creato)
         return 1;
-    }
     Popola();
     Gestione.idCondominio = 1;
     Gestione.idEsercizio = 2;
@@ -150,7 +133,5 @@ int main(int argc, char** argv)
     std::printf("persons %d, tables %d, grid rows %d, strings %zu; spreadsheet %.2f s; amount query into strings "
                 "%.2f s; ratio %.2f\n",
                 kPersone, kTabelle, righe, testi.size(), tabellone, query, tabellone / query);
-    sqlEngine = nullptr;
-    engine->SetConnection(nullptr);
     return 0;
 }

@@ -1,22 +1,18 @@
 // The personal instalment plan of 2,000 persons (one unit each) over 12 due dates, built into the grid device,
 // against one set-based statement of the same sums read into plain strings. One run of each, on an SQLite archive
 // of its own.
+#include "bench/support/ArchivioBench.h"
 #include "VornBase/clsCStrings.h"
 #include "app/context/Gestione.h"
 #include "app/shell/FormScelta.h"
 #include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/vcl/Application.h"
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "reports/instalments/clsStampaGridRateazionePersonale.h"
-#include "schema/Archive.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -26,13 +22,10 @@
 
 namespace {
 
+using bench::Secondi;
+
 constexpr int kPersone = 2000;
 constexpr int kScadenze = 12;
-
-double Secondi(std::chrono::steady_clock::time_point inizio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
 
 void Esegui(const std::string& sql)
 {
@@ -82,19 +75,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
-    QTemporaryDir cartella;
-    const std::string stringa =
-        "Provider=SQLite;Data Source=" + cartella.filePath(QStringLiteral("bench.db")).toStdString();
-    QFile(cartella.filePath(QStringLiteral("bench.db"))).open(QIODevice::WriteOnly);
-    db::TADOConnection connessione(stringa);
-    connessione.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
-    engine->SetConnection(&connessione);
-    sqlEngine = engine.get();
-    if (!schema::CreaArchivio()) {
-        std::printf("archivio non creato\n");
+    bench::ArchivioBench archivio;
+    if (!archivio.Creato)
         return 1;
-    }
     Popola();
     Gestione.idCondominio = 1;
     Gestione.idEsercizio = 2;
@@ -133,7 +116,5 @@ int main(int argc, char** argv)
     std::printf("persons %d, due dates %d, grid rows %d, strings %zu; plan %.2f s; set-based sums into strings "
                 "%.2f s; ratio %.2f (target within 5)\n",
                 kPersone, kScadenze, righe, testi.size(), piano, query, piano / query);
-    sqlEngine = nullptr;
-    engine->SetConnection(nullptr);
     return 0;
 }

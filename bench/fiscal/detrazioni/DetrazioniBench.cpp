@@ -1,14 +1,12 @@
 // The deductions of one flow over 100 condominiums, 3 works and 40 persons each, against one set-based select
 // computing the same quotas. One run of each after the data are made; the quotas are compared first, then the
 // times and their ratio are printed.
+#include "bench/support/ArchivioBench.h"
 #include "fiscal/clsCU.h"
 
-#include "data/clsEngineADO.h"
 #include "data/clsSmartDataSet.h"
-#include "platform/db/ADO.h"
 #include "platform/db/DateTime.h"
 #include "platform/vcl/Application.h"
-#include "schema/Archive.h"
 
 #include <chrono>
 #include <cmath>
@@ -21,14 +19,11 @@
 
 namespace {
 
+using bench::Secondi;
+
 constexpr int kCondomini = 100;
 constexpr int kLavori = 3;
 constexpr int kPersone = 40;
-
-double Secondi(std::chrono::steady_clock::time_point da)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
-}
 
 // Processor time of the process since da: on a shared machine it counts what the run itself did.
 double SecondiProcessore(std::clock_t da)
@@ -119,16 +114,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);
-    db::TADOConnection connessione("Provider=SQLite;Data Source=:memory:");
-    connessione.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione.ConnectionString);
-    engine->SetConnection(&connessione);
-    sqlEngine = engine.get();
-    if (!schema::CreaArchivio()) {
-        std::fprintf(stderr, "bench: the archive in memory was not made\n");
+    bench::ArchivioBench archivio(bench::ArchivioBench::Memoria);
+    if (!archivio.Creato)
         return 1;
-    }
-    Riempi(connessione);
+    Riempi(archivio.Connessione);
 
     auto inizio = std::chrono::steady_clock::now();
     std::clock_t processore = std::clock();
@@ -170,6 +159,5 @@ int main(int argc, char** argv)
                 "ratio %.2f (target at most 3); processor time %.3f s and %.3f s, ratio %.2f\n",
                 kCondomini, kLavori, kPersone, righe, insieme, calcolo, calcolo / insieme, insiemeProcessore,
                 calcoloProcessore, calcoloProcessore / insiemeProcessore);
-    sqlEngine = nullptr;
     return 0;
 }

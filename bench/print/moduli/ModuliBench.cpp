@@ -1,26 +1,22 @@
 // 1,000 records filling two module pages of 30 placeholder cells each, built and written to PDF, against plain
 // QPainter calls writing the same texts into the same places of a QPdfWriter. One run of each, on an SQLite
 // archive of its own; an optional argument keeps the module PDF there.
+#include "bench/support/ArchivioBench.h"
 #include "app/context/Gestione.h"
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
 #include "print/PageCells.h"
 #include "print/PrintOutput.h"
 #include "print/VornWord.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StampaBase.h"
-#include "schema/Archive.h"
 
 #include "controls/DrawTextCodec.h"
 #include "data/DbFunctions.h"
 #include "data/ScalarSelects.h"
 
-#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -29,13 +25,10 @@
 
 namespace {
 
+using bench::Secondi;
+
 constexpr int kRecord = 1000;
 constexpr int kCelle = 30;
-
-double Secondi(std::chrono::steady_clock::time_point inizio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
 
 class StampaBench : public clsStampaBaseCondavero {
 public:
@@ -69,20 +62,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
-    QTemporaryDir cartella;
-    const std::string stringa =
-        "Provider=SQLite;Data Source=" + cartella.filePath(QStringLiteral("bench.db")).toStdString();
-    // An empty file is an empty database.
-    QFile(cartella.filePath(QStringLiteral("bench.db"))).open(QIODevice::WriteOnly);
-    db::TADOConnection connessione(stringa);
-    connessione.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
-    engine->SetConnection(&connessione);
-    sqlEngine = engine.get();
-    if (!schema::CreaArchivio()) {
-        std::printf("archivio non creato\n");
+    bench::ArchivioBench archivio;
+    if (!archivio.Creato)
         return 1;
-    }
     DbExecute("insert into Moduli(Nome,Sistema) values('Bench',1)");
     const std::string modulo = std::to_string(SelectInt("select idModulo from Moduli where Nome='Bench'"));
     for (int pagina = 1; pagina <= 2; ++pagina)
@@ -106,14 +88,15 @@ int main(int argc, char** argv)
     report->CreaPagineModulo(vornbase::clsString("Bench"));
     const double costruzione = Secondi(inizio);
     condavero::TVornPdfOutput pdf;
-    pdf.FileName = argc > 1 ? QString::fromLocal8Bit(argv[1]) : cartella.filePath(QStringLiteral("moduli.pdf"));
+    pdf.FileName =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : archivio.Cartella.filePath(QStringLiteral("moduli.pdf"));
     const int pagine = documento->PrintAll(&pdf, 0, false, false, {}, nullptr);
     const double moduli = Secondi(inizio);
 
     // The same texts at the same places, at the print resolution the run used.
     inizio = std::chrono::steady_clock::now();
     {
-        QPdfWriter writer(cartella.filePath(QStringLiteral("piano.pdf")));
+        QPdfWriter writer(archivio.Cartella.filePath(QStringLiteral("piano.pdf")));
         writer.setResolution(600);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -143,7 +126,5 @@ int main(int argc, char** argv)
     std::printf("records %d, pages %d, cells %zu; module pages to PDF %.2f s (built in %.2f s); plain QPainter "
                 "%.2f s; ratio %.2f\n",
                 kRecord, pagine, documento->Cells.size(), moduli, costruzione, piano, moduli / piano);
-    sqlEngine = nullptr;
-    engine->SetConnection(nullptr);
     return 0;
 }

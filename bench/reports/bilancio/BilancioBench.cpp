@@ -1,11 +1,10 @@
 // The budget and final balance by chapter over 100,000 actual entries (one row per entry in the detailed form,
 // chapter totals in the plain one) built into the grid device, against the same query read into plain strings.
 // One run of each, on an SQLite archive of its own.
+#include "bench/support/ArchivioBench.h"
 #include "app/context/Gestione.h"
 #include "app/shell/FormScelta.h"
 #include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/vcl/Application.h"
@@ -13,10 +12,7 @@
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "reports/statements/clsStampaGridBilancio.h"
-#include "schema/Archive.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -26,15 +22,12 @@
 
 namespace {
 
+using bench::Secondi;
+
 constexpr int kMovimenti = 100000;
 constexpr int kTabelle = 10;
 constexpr int kCapitoliPerTabella = 10;
 constexpr int kPersone = 200;
-
-double Secondi(std::chrono::steady_clock::time_point inizio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
 
 void Esegui(const std::string& sql)
 {
@@ -136,19 +129,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
-    QTemporaryDir cartella;
-    const std::string stringa =
-        "Provider=SQLite;Data Source=" + cartella.filePath(QStringLiteral("bench.db")).toStdString();
-    QFile(cartella.filePath(QStringLiteral("bench.db"))).open(QIODevice::WriteOnly);
-    db::TADOConnection connessione(stringa);
-    connessione.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
-    engine->SetConnection(&connessione);
-    sqlEngine = engine.get();
-    if (!schema::CreaArchivio()) {
-        std::printf("archivio non creato\n");
+    bench::ArchivioBench archivio;
+    if (!archivio.Creato)
         return 1;
-    }
     Popola();
     Gestione.idCondominio = 1;
     Gestione.idEsercizio = 2;
@@ -164,7 +147,5 @@ int main(int argc, char** argv)
                 righeDettaglio, dettaglio, testiDettaglio, queryDettaglio, dettaglio / queryDettaglio);
     std::printf("entries %d; by chapter: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f\n",
                 kMovimenti, righeCapitoli, capitoli, testiCapitoli, queryCapitoli, capitoli / queryCapitoli);
-    sqlEngine = nullptr;
-    engine->SetConnection(nullptr);
     return 0;
 }

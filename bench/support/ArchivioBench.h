@@ -1,0 +1,62 @@
+// A new archive for one benchmark run: an SQLite file in a temporary folder (or
+// a database in memory), its connection and the engine the program's code
+// reaches through sqlEngine, released at the end of the run.
+#pragma once
+#include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
+#include "schema/Archive.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace bench {
+
+inline double Secondi(std::chrono::steady_clock::time_point inizio) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                       inizio)
+      .count();
+}
+
+class ArchivioBench {
+public:
+  enum Dove { File, Memoria };
+
+  explicit ArchivioBench(Dove dove = File) : Connessione(Stringa(dove)) {
+    if (dove == File)
+      QFile(Cartella.filePath(QStringLiteral("bench.db")))
+          .open(QIODevice::WriteOnly); // an empty database
+    Connessione.Open();
+    Engine = NewEngineADO(Connessione.ConnectionString);
+    Engine->SetConnection(&Connessione);
+    sqlEngine = Engine.get();
+    Creato = schema::CreaArchivio();
+    if (!Creato)
+      std::fprintf(stderr, "bench: the archive was not made\n");
+  }
+  ~ArchivioBench() {
+    sqlEngine = nullptr;
+    Engine->SetConnection(nullptr);
+  }
+  ArchivioBench(const ArchivioBench &) = delete;
+  ArchivioBench &operator=(const ArchivioBench &) = delete;
+
+  bool Creato = false;
+  QTemporaryDir Cartella;
+  db::TADOConnection Connessione;
+  std::unique_ptr<clsEngineADO> Engine;
+
+private:
+  std::string Stringa(Dove dove) const {
+    if (dove == Memoria)
+      return "Provider=SQLite;Data Source=:memory:";
+    return "Provider=SQLite;Data Source=" +
+           Cartella.filePath(QStringLiteral("bench.db")).toStdString();
+  }
+};
+
+} // namespace bench
