@@ -1,11 +1,14 @@
 #include "app/shell/Fabbrica.h"
 
+#include "common/Messaggio.h"
 #include "common/QtText.h"
 #include "common/clsVCLApplication.h"
+#include "platform/db/DbError.h"
 #include "platform/vcl/Forms.h"
 
 #include <QPointer>
 
+#include <exception>
 #include <map>
 #include <string>
 
@@ -127,6 +130,18 @@ void Libera(const std::string& chiave)
     istanza = nullptr;
 }
 
+// A form whose building failed is freed, neither shown nor recorded: the user reads why, unless the form itself
+// stopped silently (no reason).
+bool NonAperta(QPointer<vcl::TForm>& istanza, const std::string& motivo)
+{
+    delete istanza.data();
+    istanza = nullptr;
+    if (!motivo.empty())
+        condavero::MostraMessaggio(clsString::FromStdString("Non riesco ad aprire la finestra:\n\n" + motivo), true,
+                                   false);
+    return false;
+}
+
 }  // namespace
 
 bool RegistraForm(const clsString& nome, CreaForm crea)
@@ -204,16 +219,18 @@ bool ApriForm(const clsString& nome)
             try {
                 const auto crea = Forms().Creatori.find(chiave);
                 if (crea != Forms().Creatori.end() && crea->second) {
-                    vcl::TForm* form = crea->second();
-                    if (form != nullptr) {
-                        form->HelpKeyword = condavero::ToQt(ParolaChiaveForm(nome));
-                        form->AfterConstruction();
+                    istanza = crea->second();
+                    if (!istanza.isNull()) {
+                        istanza->HelpKeyword = condavero::ToQt(ParolaChiaveForm(nome));
+                        istanza->AfterConstruction();
                     }
-                    istanza = form;
                 }
+            } catch (const db::EAbort&) {
+                return NonAperta(istanza, {});
+            } catch (const std::exception& errore) {
+                return NonAperta(istanza, errore.what());
             } catch (...) {
-                // A form that cannot be built is not shown; the request is still recorded.
-                istanza = nullptr;
+                return NonAperta(istanza, "errore sconosciuto");
             }
         }
         if (istanza.isNull()) {

@@ -5,13 +5,17 @@
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/FinestraPrincipale.h"
 #include "data/clsEngine.h"
+#include "platform/db/DbError.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StampaBase.h"
 #include "tests/support/GuiTest.h"
 
 #include <QApplication>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -153,6 +157,49 @@ TEST_F(FabbricaTest, ANonModalFormThatCannotBeBuiltIsStillRecorded)
     EXPECT_TRUE(ApriForm(clsString("frmFornitori")));
     EXPECT_EQ(Storia(), std::vector<std::string>{"frmFornitori"});
     EXPECT_EQ(IstanzaForm(clsString("frmFornitori")), nullptr);
+}
+
+// A form whose building throws (in the creator or in its OnCreate) is freed, not recorded, and the user reads the
+// reason; a silent abort says nothing.
+TEST_F(FabbricaTest, AFormWhoseBuildingFailsIsFreedNotRecordedAndSaysWhy)
+{
+    struct Caso {
+        const char* Nome;
+        std::function<void()> Lancia;
+        bool NelCreate;
+        const char* Messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"frmFornitori", [] { throw std::runtime_error("no such table: Fornitori"); }, false,
+         "Non riesco ad aprire la finestra:\n\nno such table: Fornitori"},
+        {"frmCapitoli", [] { throw std::runtime_error("connessione persa"); }, true,
+         "Non riesco ad aprire la finestra:\n\nconnessione persa"},
+        {"frmTabelle", [] { db::Abort(); }, true, nullptr},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        QPointer<vcl::TForm> costruita;
+        RegistraForm(clsString(caso.Nome), [&caso, &costruita]() -> vcl::TForm* {
+            if (!caso.NelCreate)
+                caso.Lancia();
+            auto* form = new vcl::TForm();
+            form->SetFormStyle(vcl::fsMDIChild);
+            form->OnCreate = [&caso](QObject*) { caso.Lancia(); };
+            costruita = form;
+            return form;
+        });
+        Messaggi.clear();
+        if (caso.Messaggio != nullptr)
+            Rispondi(Messaggi, 1);
+        EXPECT_FALSE(ApriForm(clsString(caso.Nome)));
+        EXPECT_EQ(IstanzaForm(clsString(caso.Nome)), nullptr);
+        EXPECT_TRUE(costruita.isNull()) << "the half-built form is freed";
+        EXPECT_TRUE(Storia().empty());
+        if (caso.Messaggio != nullptr)
+            EXPECT_EQ(Messaggi, std::vector<std::string>{caso.Messaggio});
+        else
+            EXPECT_TRUE(Messaggi.empty());
+    }
 }
 
 TEST_F(FabbricaTest, AFormRefusedByTheRightsIsFreedAndRecorded)
