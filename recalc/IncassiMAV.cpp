@@ -77,13 +77,13 @@ void CaricaImpostazioniMAV(clsImpostazioniMAV& imp)
                                      NumeroMAV(Gestione.idEsercizio) + " and Tipo='R' order by idCapitolo");
     imp.CapitoloVersamenti = SelectInt("select idCapitolo from Capitoli where idEsercizio=" +
                                        NumeroMAV(Gestione.idEsercizio) + " and Tipo='V' order by idCapitolo");
+    // A chapter the year lacks has no causal to ask for: the answer could not be stored.
     for (const int capitolo : {imp.CapitoloRate, imp.CapitoloVersamenti}) {
-        const int causale =
-            capitolo == 0 ? 0 : SelectInt("select idCausale from Capitoli where idCapitolo=" + NumeroMAV(capitolo));
-        if (causale != 0)
+        if (capitolo == 0 ||
+            SelectInt("select idCausale from Capitoli where idCapitolo=" + NumeroMAV(capitolo)) != 0)
             continue;
         const int scelta = ScegliCausale(nullptr, nullptr, clsString("Versamento"), true);
-        if (scelta != 0 && capitolo != 0)
+        if (scelta != 0)
             EseguiIncasso("update Capitoli set idCausale=" + NumeroMAV(scelta) +
                           " where idCapitolo=" + NumeroMAV(capitolo));
     }

@@ -479,6 +479,22 @@ TEST_P(MAVTest, ReceiptsAreRefusedForUnknownPersonsRegisteredRowsAndOtherCausals
     EXPECT_EQ(Int("select count(*) from Movimenti where idRigaMAV in(302,303)"), 0);
 }
 
+// The causal of each receipt chapter is asked once and stored; a chapter the year lacks asks nothing.
+TEST_P(MAVTest, OnlyAnExistingReceiptChapterWithoutCausalAsksForOne)
+{
+    Archivio({"update Capitoli set idCausale=null where idCapitolo=30", "delete from Capitoli where idCapitolo=31"});
+    RispondiScelta("Versamento MAV");
+    clsImpostazioniMAV impostazioni;
+    CaricaImpostazioniMAV(impostazioni);
+    EXPECT_EQ(impostazioni.CapitoloRate, 30);
+    EXPECT_EQ(impostazioni.CapitoloVersamenti, 0);
+    EXPECT_EQ(Titoli.size(), 1u);
+    EXPECT_EQ(Int("select idCausale from Capitoli where idCapitolo=30"), 100);
+    // Stored: a second load asks nothing.
+    CaricaImpostazioniMAV(impostazioni);
+    EXPECT_EQ(Titoli.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, MAVTest, ::testing::Values("SQLite", "PostgreSQL"), contesto::test::BackendName);
 
 }  // namespace
