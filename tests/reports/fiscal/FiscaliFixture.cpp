@@ -1,36 +1,26 @@
 #include "FiscaliFixture.h"
 
-#include "app/context/Gestione.h"
-#include "app/shell/FabbricaStampe.h"
 #include "app/shell/FormScelta.h"
-#include "common/Progress.h"
 #include "common/QtText.h"
 #include "common/forms/Chiedi.h"
 #include "data/clsEngineADO.h"
 #include "fiscal/clsCU.h"
-#include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"
-#include "print/GridElements.h"
 #include "print/PageCells.h"
 #include "print/VornGrid.h"
 #include "print/VornWord.h"
 #include "print/preview/Anteprima.h"
 #include "reports/fiscal/StampeFiscali.h"
 #include "tests/support/GuiTest.h"
-#include "PrintTestDevice.h"
 
 #include "VornBase/clsStrings.h"
 #include "VornBase/package/clsPackage.h"
 #include "VornBase/clsCStrings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
-#include <QProcess>
-#include <QProgressBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,61 +47,20 @@ std::string Testo(const std::string& value)
 
 void FiscaliTest::SetUp()
 {
-    ArchivioTest::SetUp();
+    StampeTest::SetUp();
     if (IsSkipped())
         return;
-    PreparaArchivio();
-    Gestione.idCondominio = 1;
-    Gestione.TestoIdCondominio = clsString("1");
-    Gestione.NomeCondominio = clsString("Condominio Aurora");
-    Gestione.TestoHeader = clsString("#condominio#\n#titolostampa#");
-    Gestione.TestoFooter = clsString("Studio Bianchi amministrazioni");
-    Gestione.TabellaMacro.Clear(true);
-    Gestione.SfondoHeader = Gestione.FirmaLogo = clsString();
-    Gestione.SiteAddress = clsString();
-    Gestione.WriteSetting(clsString("Priv"), clsString::FromStdString(Cartella.path().toStdString() + "/Priv"));
-    Gestione.WriteSetting(clsString("Archivi"), clsString::FromStdString(Cartella.path().toStdString() + "/Archivi"));
-    Engine->LoadSettings();
-    Engine->CreateFolders();
-    Connessione = std::make_unique<db::TADOConnection>(ConnectionString);
-    Connessione->Open();
-    Engine->SetConnection(Connessione.get());
-    if (Int("select count(*) from Defaults") == 0)
-        Exec("insert into Defaults(StampaData) values(0)");
-    Exec("update Defaults set StampaData=0,StampaRemark=0,UsaDataStampa=null");
+    ContestoCondominio("#condominio#\n#titolostampa#");
     Exec("insert into Fornitori(idFornitore,Ditta,CF,Ordine) values(900,'Studio Bianchi','BNCLCU70A01L219X',0)");
-    AzzeraRegistroStampe();
-    InstallaAnteprima(NuovaAnteprima);
     RegistraStampeFiscali();
     fiscale::ImpostaOrologio([] { return vornbase::clsDateTime::InitFromParts(2025, 1, 15); });
-    Stato0 = new QLabel(&Finestra);
-    Stato1 = new QLabel(&Finestra);
-    Barra = new QProgressBar(&Finestra);
-    condavero::ImpostaOrologioStato([] {
-        static std::int64_t adesso = 0;
-        return adesso += 1000;
-    });
-    condavero::ImpostaDestinazioneStato(&Finestra, Stato0, Stato1, Barra);
+    MostraStato();
 }
 
 void FiscaliTest::TearDown()
 {
-    condavero::ImpostaDestinazioneStato(nullptr, nullptr, nullptr, nullptr);
-    condavero::ImpostaOrologioStato({});
     fiscale::ImpostaOrologio({});
-    AzzeraRegistroStampe();
-    InstallaAnteprima(nullptr);
-    Gestione.idCondominio = 0;
-    if (Engine != nullptr)
-        Engine->SetConnection(nullptr);
-    Connessione.reset();
-    ArchivioTest::TearDown();
-}
-
-void FiscaliTest::Sql(std::initializer_list<std::string> statements)
-{
-    for (const std::string& s : statements)
-        Exec(s);
+    StampeTest::TearDown();
 }
 
 void FiscaliTest::Condominio(int id, const std::string& nome, const std::string& cf, int ordine)
@@ -250,51 +199,20 @@ void FiscaliTest::Messaggio()
     contesto::test::RispondiMessaggio(Messaggi);
 }
 
-TfrmAnteprima* FiscaliTest::Apri(const std::string& classe, int id)
-{
-    EXPECT_TRUE(ApriStampa(clsString(classe.c_str()), id)) << classe;
-    return dynamic_cast<TfrmAnteprima*>(AnteprimaCorrente());
-}
-
-void FiscaliTest::Rileggi(TfrmAnteprima* anteprima,
-                          std::initializer_list<std::pair<std::string, std::string>> variabili)
-{
-    for (const auto& [nome, valore] : variabili) {
-        anteprima->grd->SetVarStr(clsString(nome.c_str()), clsString(valore.c_str()).FromUtf8());
-        anteprima->word->SetVarStr(clsString(nome.c_str()), clsString(valore.c_str()).FromUtf8());
-    }
-    anteprima->actRileggiExecute();
-}
-
 std::vector<std::string> FiscaliTest::Celle(TfrmAnteprima* anteprima, int riga)
 {
-    std::vector<std::string> testi;
-    condavero::TVornGrid* griglia = anteprima->grd;
-    if (riga < 0 || riga >= griglia->GetRows())
-        return testi;
-    condavero::GTableRow* r = griglia->Row(riga);
-    for (int i = 0; i < r->CellCount(); ++i) {
-        condavero::GTableCell* cella = r->Cells[static_cast<std::size_t>(i)].get();
-        std::string testo = cella != nullptr ? cella->GetText().ToUtf8().ToStdString() : std::string();
+    std::vector<std::string> testi = Riga(anteprima, riga);
+    for (std::string& testo : testi)
         for (std::size_t p = testo.find("\u00a7"); p != std::string::npos; p = testo.find("\u00a7"))
             testo.replace(p, 2, "/");
-        testi.push_back(testo);
-    }
     return testi;
 }
 
 std::vector<std::string> FiscaliTest::Righe(TfrmAnteprima* anteprima)
 {
     std::vector<std::string> righe;
-    for (int riga = 0; riga < anteprima->grd->GetRows(); ++riga) {
-        std::vector<std::string> testi = Celle(anteprima, riga);
-        while (!testi.empty() && testi.back().empty())
-            testi.pop_back();
-        std::string unita;
-        for (std::size_t i = 0; i < testi.size(); ++i)
-            unita += (i > 0 ? "|" : "") + testi[i];
-        righe.push_back(unita);
-    }
+    for (int riga = 0; riga < anteprima->grd->GetRows(); ++riga)
+        righe.push_back(Giunta(Celle(anteprima, riga)));
     while (!righe.empty() && righe.back().empty())
         righe.pop_back();
     return righe;
@@ -317,32 +235,11 @@ std::vector<std::string> FiscaliTest::TestiPagina(TfrmAnteprima* anteprima, int 
     return testi;
 }
 
-std::string FiscaliTest::Unite(const std::vector<std::string>& righe)
-{
-    std::string testo;
-    for (const std::string& riga : righe)
-        testo += riga + "\n";
-    return testo;
-}
-
 QString FiscaliTest::Pdf(TfrmAnteprima* anteprima, const QString& nome)
 {
-    QDir().mkpath(support::ScreensDir());
-    const QString pdf = support::ScreensDir() + QStringLiteral("/") + nome;
-    QFile::remove(pdf);
-    support::Answer([pdf](vcl::TModalCall& call) {
-        call.Value = pdf;
-        return static_cast<int>(vcl::IDOK);
-    });
-    std::vector<std::string> messaggi;
-    contesto::test::RispondiMessaggio(messaggi);
-    anteprima->actPDFExecute();
-    QString radice = pdf;
-    radice.chop(4);
-    QProcess::execute(QStringLiteral("pdftoppm"),
-                      {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), QStringLiteral("-f"),
-                       QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), pdf, radice});
-    return PdfText(pdf);
+    const QString testo = StampeTest::Pdf(anteprima, nome);
+    Pagine(support::ScreensDir() + QStringLiteral("/") + nome, 60, 2);
+    return testo;
 }
 
 QString FiscaliTest::CartellaModuli() const

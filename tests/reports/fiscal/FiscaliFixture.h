@@ -2,26 +2,14 @@
 // An archive with the preview installed in the print factory with the withholding reports, rows of condominiums,
 // suppliers, withheld entries and treasury payments, answers for the pickers and dialogs, and readers of the
 // grid's rows, the page document's cells and the PDF.
-#include "ArchivioFixture.h"
+#include "StampeFixture.h"
 
-#include "VornBase/clsString.h"
-
-#include <initializer_list>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <QString>
-#include <QTemporaryDir>
-#include <QWidget>
 
-class QLabel;
-class QProgressBar;
 class TfrmAnteprima;
-
-namespace db {
-class TADOConnection;
-}
 
 namespace fiscali::test {
 
@@ -43,12 +31,11 @@ struct Mov {
     int MeseF24 = 3;
 };
 
-class FiscaliTest : public contesto::test::ArchivioTest {
+class FiscaliTest : public stampe::test::StampeTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    void Sql(std::initializer_list<std::string> statements);
     // A condominium of administrator 900 (a supplier) with one year and one account numbered 10 × id.
     void Condominio(int id, const std::string& nome, const std::string& cf, int ordine = 0);
     void Fornitore(int id, const std::string& ditta, const std::string& cf, const std::string& cognome = "");
@@ -71,32 +58,20 @@ protected:
     void Risposta(const std::string& testo, int bottone = 1);
     void Messaggio();
 
-    // Opens the report by class name (its questions answered before); the preview or null.
-    TfrmAnteprima* Apri(const std::string& classe, int id = 0);
-    // Sets variables of the report's module on both devices and builds again.
-    void Rileggi(TfrmAnteprima* anteprima, std::initializer_list<std::pair<std::string, std::string>> variabili);
-
-    // Grid rows as their cell texts joined by "|" ("§" shown as "/"), trailing empty cells left out.
+    // Grid rows as their cell texts joined by "|" ("§" shown as "/"), trailing empty cells and rows left out.
     static std::vector<std::string> Righe(TfrmAnteprima* anteprima);
     static std::vector<std::string> Celle(TfrmAnteprima* anteprima, int riga);
     // The page document: the pages made and, for each, its texts by cell text order.
     static int PagineDocumento(TfrmAnteprima* anteprima);
     static std::vector<std::string> TestiPagina(TfrmAnteprima* anteprima, int pagina);
-    static std::string Unite(const std::vector<std::string>& righe);
 
-    // Writes the preview to a PDF of that name in the screens folder and its first page to PNG; its text.
+    // Writes the preview to a PDF of that name in the screens folder and its first pages to PNG; its text.
     static QString Pdf(TfrmAnteprima* anteprima, const QString& nome);
     // A backgrounds package of the module's JPEG pages in the archive's module folder.
     void Sfondi(const std::string& modulo, int pagine);
     QString CartellaModuli() const;
 
     std::vector<std::string> Domande;
-    QTemporaryDir Cartella;
-    std::unique_ptr<db::TADOConnection> Connessione;
-    QWidget Finestra;
-    QLabel* Stato0 = nullptr;
-    QLabel* Stato1 = nullptr;
-    QProgressBar* Barra = nullptr;
 };
 
 }  // namespace fiscali::test

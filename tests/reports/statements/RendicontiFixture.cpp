@@ -2,107 +2,31 @@
 
 #include "app/context/Gestione.h"
 #include "app/context/clsOpzioniRicalcolo.h"
-#include "app/shell/FabbricaStampe.h"
-#include "app/shell/FormScelta.h"
 #include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
 #include "platform/db/Currency.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/StdCtrls.h"
 #include "print/GridElements.h"
 #include "print/VornGrid.h"
 #include "print/VornStyle.h"
 #include "print/preview/Anteprima.h"
 #include "recalc/Ricalcolo.h"
 #include "reports/statements/StampeGriglia.h"
-#include "tests/support/GuiTest.h"
-#include "PrintTestDevice.h"
-
-#include <QDir>
-#include <QFile>
-
-#include <algorithm>
 
 namespace rendiconti::test {
 
 using vornbase::clsString;
 
-namespace {
-
-constexpr const char* kTestata = "#condominio#\n#titolostampa# (pag.#N#)#datastampa#\n#gestione#";
-// Day numbers of the first and last day of 2026.
-constexpr double kInizio = 46023;
-constexpr double kFine = 46387;
-
-}  // namespace
-
 void RendicontiTest::SetUp()
 {
-    ArchivioTest::SetUp();
+    StampeTest::SetUp();
     if (IsSkipped())
         return;
-    PreparaArchivio([](db::TADOConnection& c) {
-        for (const char* sql : {
-                 "insert into Condomini(idCondominio,Nome,Indirizzo,Comune) values(1,'Condominio Aurora',"
-                 "'Via Roma 1','Torino')",
-                 "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-                 "values(2,1,'Esercizio 2026','2026-01-01','2026-12-31')",
-                 "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
-                 "values(3,1,2,'Ordinaria',1)",
-                 "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
-                 "values(4,1,2,'Straordinaria tetto',1)",
-             })
-            c.Execute(sql);
-    });
-    clsGestione& g = Gestione;
-    g.idCondominio = 1;
-    g.idEsercizio = 2;
-    g.idGestione = 3;
-    g.TestoIdCondominio = clsString("1");
-    g.TestoIdEsercizio = clsString("2");
-    g.TestoIdGestione = clsString("3");
-    g.Inizio = g.InizioGes = kInizio;
-    g.Fine = g.FineGes = kFine;
-    g.NomeCondominio = clsString("Condominio Aurora");
-    g.DescrizioneEsercizio = clsString("Esercizio 2026");
-    g.DescrizioneGestione = clsString("Ordinaria");
-    g.InternoCondominio = clsString();
-    g.CifreLetture = 3;
-    g.TestoHeader = clsString(kTestata);
-    g.TestoFooter = clsString("Studio Bianchi amministrazioni");
-    g.TabellaMacro.Clear(true);
-    g.SfondoHeader = g.FirmaLogo = clsString();
-    g.SiteAddress = clsString();
-    g.WriteSetting(clsString("Priv"), clsString::FromStdString(Cartella.path().toStdString() + "/Priv"));
-    g.WriteSetting(clsString("Archivi"), clsString::FromStdString(Cartella.path().toStdString() + "/Archivi"));
-    Engine->LoadSettings();
-    Engine->CreateFolders();
-    Connessione = std::make_unique<db::TADOConnection>(ConnectionString);
-    Connessione->Open();
-    Engine->SetConnection(Connessione.get());
-    if (Int("select count(*) from Defaults") == 0)
-        Exec("insert into Defaults(StampaData) values(0)");
-    Exec("update Defaults set StampaData=0,StampaRemark=0,UsaDataStampa=null");
-    AzzeraRegistroStampe();
-    InstallaAnteprima(NuovaAnteprima);
+    ContestoGestione(clsString());
     RegistraStampeRendiconti();
 }
 
-void RendicontiTest::TearDown()
+void RendicontiTest::Archivio(db::TADOConnection& connessione)
 {
-    AzzeraRegistroStampe();
-    InstallaAnteprima(nullptr);
-    Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
-    if (Engine != nullptr)
-        Engine->SetConnection(nullptr);
-    Connessione.reset();
-    ArchivioTest::TearDown();
-}
-
-void RendicontiTest::Sql(std::initializer_list<std::string> statements)
-{
-    for (const std::string& s : statements)
-        Exec(s);
+    Esercizio2026(connessione, false);
 }
 
 void RendicontiTest::Condominio()
@@ -181,27 +105,14 @@ void RendicontiTest::Ricalcola()
 
 void RendicontiTest::Scegli(std::vector<int> ids)
 {
-    if (ids == kSenzaScelta)
-        return;
-    support::Answer(
-        [ids](vcl::TModalCall& call) {
-            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
-            if (form == nullptr || ids.empty())
-                return static_cast<int>(vcl::mrCancel);
-            for (int riga = 0; riga < form->Elencate(); ++riga)
-                if (std::find(ids.begin(), ids.end(), form->IdElencata(riga)) != ids.end())
-                    form->Spunta(riga, true);
-            support::Click(form->cmdTlbConferma);
-            return form->ModalResult();
-        },
-        "picker");
+    if (ids != kSenzaScelta)
+        StampeTest::Scegli(std::move(ids));
 }
 
 TfrmAnteprima* RendicontiTest::Stampa(const std::string& classe, std::vector<int> ids)
 {
     Scegli(std::move(ids));
-    EXPECT_TRUE(ApriStampa(clsString(classe.c_str()), 0)) << classe;
-    return dynamic_cast<TfrmAnteprima*>(AnteprimaCorrente());
+    return Apri(classe);
 }
 
 void RendicontiTest::Rileggi(TfrmAnteprima* anteprima,
@@ -209,8 +120,7 @@ void RendicontiTest::Rileggi(TfrmAnteprima* anteprima,
                              std::vector<int> ids)
 {
     for (const auto& [nome, valore] : variabili)
-        anteprima->grd->SetVarStr(clsString(nome.c_str()),
-                                  clsString(valore.c_str()).FromUtf8());
+        anteprima->grd->SetVarStr(clsString(nome.c_str()), clsString(valore.c_str()).FromUtf8());
     Scegli(std::move(ids));
     anteprima->actRileggiExecute();
 }
@@ -218,20 +128,6 @@ void RendicontiTest::Rileggi(TfrmAnteprima* anteprima,
 condavero::TVornGrid* RendicontiTest::Griglia(TfrmAnteprima* anteprima)
 {
     return anteprima->grd;
-}
-
-std::vector<std::string> RendicontiTest::Riga(TfrmAnteprima* anteprima, int riga)
-{
-    std::vector<std::string> testi;
-    condavero::TVornGrid* griglia = anteprima->grd;
-    if (riga < 0 || riga >= griglia->GetRows())
-        return testi;
-    condavero::GTableRow* r = griglia->Row(riga);
-    for (int i = 0; i < r->CellCount(); ++i) {
-        condavero::GTableCell* cella = r->Cells[static_cast<std::size_t>(i)].get();
-        testi.push_back(cella != nullptr ? cella->GetText().ToUtf8().ToStdString() : std::string());
-    }
-    return testi;
 }
 
 std::string RendicontiTest::Cella(TfrmAnteprima* anteprima, int riga, int colonna)
@@ -249,53 +145,6 @@ std::string RendicontiTest::StileCella(TfrmAnteprima* anteprima, int riga, int c
     condavero::GTableCell* cella = griglia->Row(riga)->Cells[static_cast<std::size_t>(colonna)].get();
     condavero::TVornStyle* stile = cella != nullptr ? griglia->GetStyleP(cella->Style) : nullptr;
     return stile != nullptr ? stile->Name.ToUtf8().ToStdString() : std::string("<none>");
-}
-
-std::vector<std::string> RendicontiTest::Righe(TfrmAnteprima* anteprima)
-{
-    std::vector<std::string> righe;
-    for (int riga = 0; riga < anteprima->grd->GetRows(); ++riga) {
-        std::vector<std::string> testi = Riga(anteprima, riga);
-        while (!testi.empty() && testi.back().empty())
-            testi.pop_back();
-        std::string unita;
-        for (std::size_t i = 0; i < testi.size(); ++i)
-            unita += (i > 0 ? "|" : "") + testi[i];
-        righe.push_back(unita);
-    }
-    return righe;
-}
-
-int RendicontiTest::TrovaRiga(TfrmAnteprima* anteprima, const std::string& prefisso)
-{
-    const std::vector<std::string> righe = Righe(anteprima);
-    for (std::size_t i = 0; i < righe.size(); ++i)
-        if (righe[i].rfind(prefisso, 0) == 0)
-            return static_cast<int>(i);
-    return -1;
-}
-
-QString RendicontiTest::Pdf(TfrmAnteprima* anteprima, const QString& nome)
-{
-    QDir().mkpath(support::ScreensDir());
-    const QString pdf = support::ScreensDir() + QStringLiteral("/") + nome;
-    QFile::remove(pdf);
-    support::Answer([pdf](vcl::TModalCall& call) {
-        call.Value = pdf;
-        return static_cast<int>(vcl::IDOK);
-    });
-    std::vector<std::string> messaggi;
-    contesto::test::RispondiMessaggio(messaggi);
-    anteprima->actPDFExecute();
-    return PdfText(pdf);
-}
-
-std::string RendicontiTest::Unite(const std::vector<std::string>& righe)
-{
-    std::string testo;
-    for (const std::string& riga : righe)
-        testo += riga + "\n";
-    return testo;
 }
 
 std::vector<std::string> RendicontiTest::Piene(const std::vector<std::string>& righe)
