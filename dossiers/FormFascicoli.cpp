@@ -23,6 +23,7 @@
 #include "dossiers/UtilFascicoli.h"
 #include "business/MAVFascicoli.h"
 #include "forms/accounting/CapitoliRadio.h"
+#include "forms/accounting/Navigatore.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSource.h"
 #include "platform/vcl/Controls.h"
@@ -123,6 +124,26 @@ vcl::TDBLookupComboBox* Elenco(QWidget* padre, const char* nome, db::TDataSource
     return combo;
 }
 
+condavero::TDBNavigator* Navigatore(QWidget* padre, const char* nome, db::TDataSource* sorgente)
+{
+    auto* navigatore = new condavero::TDBNavigator(padre, sorgente);
+    navigatore->SetName(QString::fromLatin1(nome));
+    return navigatore;
+}
+
+// A lookup of the recipient row's person or supplier with its "..." picker beside it.
+vcl::TDBLookupComboBox* Destinatario(QWidget* padre, QFormLayout* campi, const char* etichetta, const char* nome,
+                                     db::TDataSource* sorgente, const char* campo, db::TDataSource* lista,
+                                     const char* mostra, const char* nomeScelta, vcl::TButton*& scelta)
+{
+    auto* riga = new QHBoxLayout();
+    auto* combo = Elenco(padre, nome, sorgente, campo, lista, campo, mostra);
+    riga->addWidget(combo, 1);
+    scelta = Pulsante(padre, riga, nomeScelta, "...");
+    campi->addRow(QString::fromLatin1(etichetta), riga);
+    return combo;
+}
+
 condavero::TVornDBGrid* GrigliaDB(QWidget* padre, const char* nome, db::TDataSource* sorgente)
 {
     auto* griglia = new condavero::TVornDBGrid(padre);
@@ -150,7 +171,9 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
       datDestinatariComuni(std::make_unique<db::TDataSource>()),
       datDestinatariEsclusivi(std::make_unique<db::TDataSource>()), datLog(std::make_unique<db::TDataSource>()),
       datCondominiList(std::make_unique<db::TDataSource>()), datAliasMobile(std::make_unique<db::TDataSource>()),
-      datMAV(std::make_unique<db::TDataSource>()), datRigheMAV(std::make_unique<db::TDataSource>())
+      datMAV(std::make_unique<db::TDataSource>()), datRigheMAV(std::make_unique<db::TDataSource>()),
+      datPersoneDestinatari(std::make_unique<db::TDataSource>()),
+      datFornitoriDestinatari(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frmFascicoli"));
     SetCaption(QStringLiteral("Fascicoli"));
@@ -163,6 +186,8 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     datDestinatariEsclusivi->SetDataSet(TabellaModulo("tblDestinatariAllegatiFascicolo"));
     datLog->SetDataSet(TabellaModulo("tblLog"));
     datCondominiList->SetDataSet(TabellaModulo("tblCondominiList"));
+    datPersoneDestinatari->SetDataSet(TabellaModulo("tblPersoneDestinatari"));
+    datFornitoriDestinatari->SetDataSet(TabellaModulo("tblFornitoriDestinatari"));
     tblAliasMobile = std::make_unique<db::TADOTable>();
     tblAliasMobile->Name = "tblAliasMobile";
     tblAliasMobile->SetTableName("AliasMobile");
@@ -319,18 +344,32 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     cmdEliminaTutti = Pulsante(tbsDestinatari, strumenti, "cmdEliminaTutti", "- tutti");
     strumenti->addStretch(1);
     destinatari->addLayout(strumenti);
+    dbnavDestinatariComuni = Navigatore(tbsDestinatari, "dbnavDestinatariComuni", datDestinatariComuni.get());
+    destinatari->addWidget(dbnavDestinatariComuni);
     grdDestinatariComuni = GrigliaDB(tbsDestinatari, "grdDestinatariComuni", datDestinatariComuni.get());
     for (const auto& [campo, titolo] : {std::pair{"calPersona", "Persona"}, std::pair{"calEMail", "email"},
                                         std::pair{"calFornitore", "Fornitore"}})
         grdDestinatariComuni->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), 180);
     grdDestinatariComuni->ReadOnly = true;
     destinatari->addWidget(grdDestinatariComuni, 1);
+    auto* comuni = new QFormLayout();
+    dblkPersonaDestinatari =
+        Destinatario(tbsDestinatari, comuni, "Persona", "dblkPersonaDestinatari", datDestinatariComuni.get(),
+                     "idPersona", datPersoneDestinatari.get(), "Nominativo", "cmdSceltaDestinatariPersona",
+                     cmdSceltaDestinatariPersona);
+    dblkFornitoreDestinatari =
+        Destinatario(tbsDestinatari, comuni, "Fornitore", "dblkFornitoreDestinatari", datDestinatariComuni.get(),
+                     "idFornitore", datFornitoriDestinatari.get(), "Ditta", "cmdSceltaDestinatariFornitore",
+                     cmdSceltaDestinatariFornitore);
+    destinatari->addLayout(comuni);
     destinatari->addWidget(new QLabel(
         QStringLiteral("se c'\u00E8 la data 'Inviato il' questo contenuto non verr\u00E0 pi\u00F9 spedito"),
         tbsDestinatari));
 
     tbsContenuti = pag->AddPage(QStringLiteral("tbsContenuti"), QStringLiteral("&Contenuti"));
     auto* contenuti = new QVBoxLayout(tbsContenuti);
+    dbgContenuti = Navigatore(tbsContenuti, "dbgContenuti", datContenuti.get());
+    contenuti->addWidget(dbgContenuti);
     grdContenutiFascicolo = GrigliaDB(tbsContenuti, "grdContenutiFascicolo", datContenuti.get());
     for (const auto& [campo, titolo] : {std::pair{"calNomeFile", "File"}, std::pair{"Ordine", "Ordine"},
                                         std::pair{"Note", "Note"}, std::pair{"Documento", "Documento"}})
@@ -368,11 +407,22 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     cmdCercaDocumento = Pulsante(tbsDocumento, percorso, "cmdCercaDocumento", "...");
     documento->addLayout(percorso);
     documento->addWidget(new QLabel(QStringLiteral("Destinatari esclusivi"), tbsDocumento));
+    dbnavDestinatariEsclusivi =
+        Navigatore(tbsDocumento, "dbnavDestinatariEsclusivi", datDestinatariEsclusivi.get());
+    documento->addWidget(dbnavDestinatariEsclusivi);
     grdDestinatariEsclusivi = GrigliaDB(tbsDocumento, "grdDestinatariEsclusivi", datDestinatariEsclusivi.get());
     grdDestinatariEsclusivi->AddColumn(QStringLiteral("calPersona"), QStringLiteral("Persona"), 180);
     grdDestinatariEsclusivi->AddColumn(QStringLiteral("calFornitore"), QStringLiteral("Fornitore"), 180);
     grdDestinatariEsclusivi->ReadOnly = true;
     documento->addWidget(grdDestinatariEsclusivi, 1);
+    auto* esclusivi = new QFormLayout();
+    dblkPersonaPersonali = Destinatario(tbsDocumento, esclusivi, "Persona", "dblkPersonaPersonali",
+                                        datDestinatariEsclusivi.get(), "idPersona", datPersoneDestinatari.get(),
+                                        "Nominativo", "cmdSceltaPersonaPersonali", cmdSceltaPersonaPersonali);
+    dblkFornitorePersonali = Destinatario(tbsDocumento, esclusivi, "Fornitore", "dblkFornitorePersonali",
+                                          datDestinatariEsclusivi.get(), "idFornitore", datFornitoriDestinatari.get(),
+                                          "Ditta", "cmdSceltaFornitorePersonali", cmdSceltaFornitorePersonali);
+    documento->addLayout(esclusivi);
     documento->addWidget(new QLabel(
         QStringLiteral("NB: senza Persona/Fornitore => verr\u00E0 spedito a tutti i destinatari comuni"), tbsDocumento));
     tbsAnteprima = pagDatiContenuti->AddPage(QStringLiteral("tbsAnteprima"), QStringLiteral("Anteprima"));
@@ -389,6 +439,12 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     flusso->addWidget(txtDescrizioneMAV, 1);
     cmdSceltaMAV = Pulsante(tbsBollettino, flusso, "cmdSceltaMAV", "...");
     bollettino->addLayout(flusso);
+    dbnavRigheMAV = Navigatore(tbsBollettino, "dbnavRigheMAV", datRigheMAV.get());
+    for (const auto quale : {condavero::TNavigateBtn::nbInsert, condavero::TNavigateBtn::nbDelete,
+                             condavero::TNavigateBtn::nbEdit, condavero::TNavigateBtn::nbPost,
+                             condavero::TNavigateBtn::nbCancel})
+        dbnavRigheMAV->SetVisibile(quale, false);
+    bollettino->addWidget(dbnavRigheMAV);
     grdRigheMAV = GrigliaDB(tbsBollettino, "grdRigheMAV", datRigheMAV.get());
     for (const auto& [campo, titolo] : {std::pair{"lkPersona", "Persona"}, std::pair{"Scadenza", "Scadenza"},
                                         std::pair{"Importo", "Importo"}, std::pair{"TestoRiga", "Testo"}})
@@ -408,6 +464,8 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     tbsStorico = pag->AddPage(QStringLiteral("tbsStorico"), QStringLiteral("Storico"));
     auto* storico = new QVBoxLayout(tbsStorico);
     storico->addWidget(new QLabel(QStringLiteral("storico degli invii e relativi esiti"), tbsStorico));
+    dbnavLog = Navigatore(tbsStorico, "dbnavLog", datLog.get());
+    storico->addWidget(dbnavLog);
     auto* grdLog = GrigliaDB(tbsStorico, "grdLog", datLog.get());
     grdLog->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 100);
     grdLog->AddColumn(QStringLiteral("calFascicolo"), QStringLiteral("Fascicolo"), 200);
@@ -459,6 +517,16 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     cmdCercaDocumento->OnClick = [this](QObject*) { cmdCercaDocumentoClick(); };
     cmdAddPDF->OnClick = [this](QObject*) { cmdAddPDFClick(); };
     grdContenutiFascicolo->OnCellClick = [this](QObject*) { AggiornaAnteprima(); };
+    grdDestinatariEsclusivi->OnCellClick = [this](QObject*) { AggiornaAnteprima(); };
+    dbgContenuti->BeforeAction = [this](condavero::TNavigateBtn quale, bool& continua) {
+        dbgContenutiBeforeAction(quale, continua);
+    };
+    dbgContenuti->OnClick = [this](condavero::TNavigateBtn quale) { dbgContenutiClick(quale); };
+    dbnavDestinatariEsclusivi->OnClick = [this](condavero::TNavigateBtn quale) { dbgContenutiClick(quale); };
+    cmdSceltaDestinatariPersona->OnClick = [this](QObject*) { cmdSceltaDestinatariPersonaClick(); };
+    cmdSceltaDestinatariFornitore->OnClick = [this](QObject*) { cmdSceltaDestinatariFornitoreClick(); };
+    cmdSceltaPersonaPersonali->OnClick = [this](QObject*) { cmdSceltaPersonaPersonaliClick(); };
+    cmdSceltaFornitorePersonali->OnClick = [this](QObject*) { cmdSceltaFornitorePersonaliClick(); };
     pagDatiContenuti->OnChange = [this](QObject*) { AggiornaAnteprima(); };
     pag->OnChange = [this](QObject*) {
         pagChange();
@@ -831,6 +899,52 @@ void TfrmFascicoli::AggiornaAnteprima()
         pdfDocumento->load(percorso);
     else
         pdfDocumento->close();
+}
+
+void TfrmFascicoli::ScegliDestinatario(db::TDataSet* destinatari, bool persona)
+{
+    if (destinatari == nullptr || !destinatari->Active() || IdFascicolo() == 0)
+        return;
+    EseguiComando([&] {
+        if (persona)
+            ScegliPersona(destinatari, nullptr, nullptr, clsString("Scegli la Persona"));
+        else
+            ScegliFornitore(destinatari, 0, nullptr, clsString("idFornitore"), true, nullptr, clsString());
+    });
+}
+
+void TfrmFascicoli::cmdSceltaDestinatariPersonaClick()
+{
+    ScegliDestinatario(DestinatariComuni(), true);
+}
+
+void TfrmFascicoli::cmdSceltaDestinatariFornitoreClick()
+{
+    ScegliDestinatario(DestinatariComuni(), false);
+}
+
+void TfrmFascicoli::cmdSceltaPersonaPersonaliClick()
+{
+    if (Contenuti() != nullptr && !Contenuti()->IsEmpty())
+        ScegliDestinatario(datDestinatariEsclusivi->DataSet(), true);
+}
+
+void TfrmFascicoli::cmdSceltaFornitorePersonaliClick()
+{
+    if (Contenuti() != nullptr && !Contenuti()->IsEmpty())
+        ScegliDestinatario(datDestinatariEsclusivi->DataSet(), false);
+}
+
+void TfrmFascicoli::dbgContenutiClick(condavero::TNavigateBtn quale)
+{
+    if (quale != condavero::TNavigateBtn::nbInsert && quale != condavero::TNavigateBtn::nbEdit)
+        AggiornaAnteprima();
+}
+
+void TfrmFascicoli::dbgContenutiBeforeAction(condavero::TNavigateBtn quale, bool&)
+{
+    if (quale == condavero::TNavigateBtn::nbInsert && txtDocumento->isVisible())
+        txtDocumento->setFocus();
 }
 
 void TfrmFascicoli::cmdCercaClick()

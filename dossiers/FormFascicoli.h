@@ -15,6 +15,10 @@ namespace db {
 class TADOTable;
 class TDataSource;
 }
+namespace condavero {
+class TDBNavigator;
+enum class TNavigateBtn;
+}  // namespace condavero
 namespace vcl {
 class TButton;
 class TCheckBox;
@@ -64,6 +68,16 @@ public:
     void tblAliasMobileFilterRecord(db::TDataSet* dataSet, bool& accetta);
     // Loads the current content's document into the viewer while the preview page is shown.
     void AggiornaAnteprima();
+    // "..." beside "Persona" and "Fornitore": the person or supplier of the current common recipient, or of the
+    // current exclusive recipient of the content.
+    void cmdSceltaDestinatariPersonaClick();
+    void cmdSceltaDestinatariFornitoreClick();
+    void cmdSceltaPersonaPersonaliClick();
+    void cmdSceltaFornitorePersonaliClick();
+    // The navigators of the contents and of their exclusive recipients: the preview follows every action but insert
+    // and edit; before an insert the document's path takes the focus.
+    void dbgContenutiClick(condavero::TNavigateBtn quale);
+    void dbgContenutiBeforeAction(condavero::TNavigateBtn quale, bool& continua);
 
     char UltimoTipo = 0;
 
@@ -99,6 +113,19 @@ public:
     vcl::TButton* cmdAScelta = nullptr;
     vcl::TButton* cmdNoEmail = nullptr;
     vcl::TButton* cmdEliminaTutti = nullptr;
+    condavero::TDBNavigator* dbnavDestinatariComuni = nullptr;
+    vcl::TDBLookupComboBox* dblkPersonaDestinatari = nullptr;
+    vcl::TButton* cmdSceltaDestinatariPersona = nullptr;
+    vcl::TDBLookupComboBox* dblkFornitoreDestinatari = nullptr;
+    vcl::TButton* cmdSceltaDestinatariFornitore = nullptr;
+    condavero::TDBNavigator* dbgContenuti = nullptr;
+    condavero::TDBNavigator* dbnavDestinatariEsclusivi = nullptr;
+    vcl::TDBLookupComboBox* dblkPersonaPersonali = nullptr;
+    vcl::TButton* cmdSceltaPersonaPersonali = nullptr;
+    vcl::TDBLookupComboBox* dblkFornitorePersonali = nullptr;
+    vcl::TButton* cmdSceltaFornitorePersonali = nullptr;
+    condavero::TDBNavigator* dbnavRigheMAV = nullptr;
+    condavero::TDBNavigator* dbnavLog = nullptr;
     vcl::TTabSheet* tbsContenuti = nullptr;
     vcl::TPageControl* pagDatiContenuti = nullptr;
     vcl::TTabSheet* tbsOpzioni = nullptr;
@@ -133,6 +160,8 @@ protected:
 private:
     db::TDataSet* Contenuti() const;
     db::TDataSet* DestinatariComuni() const;
+    // The picker of a person (or supplier) for the recipient row; nothing without a dossier.
+    void ScegliDestinatario(db::TDataSet* destinatari, bool persona);
     int IdFascicolo() const;
 
     std::unique_ptr<db::TDataSource> datContenuti;
@@ -143,6 +172,8 @@ private:
     std::unique_ptr<db::TDataSource> datAliasMobile;
     std::unique_ptr<db::TDataSource> datMAV;
     std::unique_ptr<db::TDataSource> datRigheMAV;
+    std::unique_ptr<db::TDataSource> datPersoneDestinatari;
+    std::unique_ptr<db::TDataSource> datFornitoriDestinatari;
 };
 
 extern TfrmFascicoli* frmFascicoli;

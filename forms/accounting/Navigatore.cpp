@@ -89,6 +89,8 @@ void TDBNavigator::Esegui(TNavigateBtn quale)
             set->Refresh();
             break;
         }
+        if (OnClick)
+            OnClick(quale);
     } catch (const std::exception& error) {
         MostraEccezione(error);
     }

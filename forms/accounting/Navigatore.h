@@ -22,6 +22,8 @@ public:
     void Esegui(TNavigateBtn quale);
     // Runs before an action; clearing `continua` stops it.
     std::function<void(TNavigateBtn quale, bool& continua)> BeforeAction;
+    // Runs after an action that was not stopped.
+    std::function<void(TNavigateBtn quale)> OnClick;
     // The deletion asks its question first.
     bool ConfermaCancellazione = true;
 

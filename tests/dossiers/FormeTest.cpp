@@ -12,6 +12,7 @@
 #include "dossiers/Mittente.h"
 #include "dossiers/RegistraFascicoli.h"
 #include "dossiers/UtilFascicoli.h"
+#include "forms/accounting/Navigatore.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/zip/ZipReader.h"
@@ -344,6 +345,65 @@ TEST_P(FormeTest, ListFilterPickersAliasesAndPersonalContentsInBlue)
     support::Click(form.cmdSceltaCondominio);
     EXPECT_EQ(GetFieldAsInt(master, "idCondominio"), 2);
     master->Cancel();
+}
+
+TEST_P(FormeTest, ContentsAndRecipientsAreEditedThroughTheirNavigatorsAndPickers)
+{
+    using condavero::TNavigateBtn;
+    Dossier("L");
+    TfrmFascicoli& form = *frmFascicoli;
+    db::TDataSet* contenuti = damCondavero->FindComponent<db::TADOTable>("tblContenutiFascicolo");
+
+    // A new content with its document.
+    form.pag->SetActivePage(form.tbsContenuti);
+    support::ProcessEvents();
+    support::Click(form.dbgContenuti->Bottone(TNavigateBtn::nbInsert));
+    SetFieldAsString(contenuti, "Documento", Documento("verbale.pdf"));
+    support::Click(form.dbgContenuti->Bottone(TNavigateBtn::nbPost));
+    const int contenuto = Int("select idContenutoFascicolo from ContenutiFascicolo where idFascicolo=7");
+    ASSERT_NE(contenuto, 0);
+    const std::string suo = std::to_string(contenuto);
+
+    // Its exclusive recipient: the second person of the condominium, picked with "..." beside "Persona".
+    form.pagDatiContenuti->SetActivePage(form.tbsDocumento);
+    support::ProcessEvents();
+    support::Click(form.dbnavDestinatariEsclusivi->Bottone(TNavigateBtn::nbInsert));
+    Scegli(1);
+    support::Click(form.cmdSceltaPersonaPersonali);
+    support::Click(form.dbnavDestinatariEsclusivi->Bottone(TNavigateBtn::nbPost));
+    EXPECT_EQ(Int("select idPersona from DestinatariFascicolo where idFascicolo=7 and idContenutoFascicolo=" + suo),
+              43);
+
+    // A second common recipient: the studio, picked with "..." beside "Fornitore".
+    form.pag->SetActivePage(form.tbsDestinatari);
+    support::ProcessEvents();
+    support::Click(form.dbnavDestinatariComuni->Bottone(TNavigateBtn::nbInsert));
+    Scegli(1);
+    support::Click(form.cmdSceltaDestinatariFornitore);
+    support::Click(form.dbnavDestinatariComuni->Bottone(TNavigateBtn::nbPost));
+    EXPECT_EQ(Int("select count(*) from DestinatariFascicolo where idFascicolo=7 and idContenutoFascicolo is null "
+                  "and idFornitore=51"),
+              1);
+    support::Grab(&form, QStringLiteral("frmFascicoli_Destinatari"));
+
+    // The content deleted after the question takes its exclusive recipient along; the common ones stay.
+    form.pag->SetActivePage(form.tbsContenuti);
+    form.pagDatiContenuti->SetActivePage(form.tbsOpzioni);
+    support::ProcessEvents();
+    RispondiBox(vcl::IDOK);
+    support::Click(form.dbgContenuti->Bottone(TNavigateBtn::nbDelete));
+    ASSERT_EQ(Box, std::vector<std::string>{"Elimino la riga?"});
+    EXPECT_EQ(Int("select count(*) from ContenutiFascicolo where idFascicolo=7"), 0);
+    EXPECT_EQ(Int("select count(*) from DestinatariFascicolo where idContenutoFascicolo=" + suo), 0);
+    EXPECT_EQ(Int("select count(*) from DestinatariFascicolo where idFascicolo=7"), 2);
+
+    // The flow's rows are browsed and reread only.
+    for (const auto quale : {TNavigateBtn::nbInsert, TNavigateBtn::nbDelete, TNavigateBtn::nbEdit,
+                             TNavigateBtn::nbPost, TNavigateBtn::nbCancel})
+        EXPECT_TRUE(form.dbnavRigheMAV->Bottone(quale)->isHidden());
+    for (const auto quale : {TNavigateBtn::nbFirst, TNavigateBtn::nbPrior, TNavigateBtn::nbNext,
+                             TNavigateBtn::nbLast, TNavigateBtn::nbRefresh})
+        EXPECT_FALSE(form.dbnavRigheMAV->Bottone(quale)->isHidden());
 }
 
 TEST_P(FormeTest, MavFlowContentShowsItsSlipPageAndRows)
