@@ -245,20 +245,23 @@ void Somma(Importi& totale, const Importi& voce)
 
 std::vector<clsString> CelleImporti(const Importi& importi, bool espanso)
 {
+    const std::string euro = "\x80";
     std::vector<clsString> celle;
     if (espanso) {
+        celle.reserve(importi.size());
         for (const db::Currency& importo : importi)
-            celle.push_back(condavero::TestoImportoEuro(importo, true));
+            celle.push_back(clsString::FromStdString(condavero::ImportoConValuta(importo, true, euro)));
         return celle;
     }
+    celle.reserve(3);
     for (std::size_t gruppo = 0; gruppo < 3; ++gruppo) {
-        clsString testo;
+        std::string testo;
         for (std::size_t i = 0; i < 3; ++i) {
             if (i > 0)
-                testo += clsString("\xA7");
-            testo += condavero::TestoImportoEuro(importi[gruppo * 3 + i], true);
+                testo += '\xA7';
+            testo += condavero::ImportoConValuta(importi[gruppo * 3 + i], true, euro);
         }
-        celle.push_back(testo);
+        celle.push_back(clsString::FromStdString(testo));
     }
     return celle;
 }
