@@ -243,14 +243,24 @@ void Somma(Importi& totale, const Importi& voce)
         totale[i].Val += voce[i].Val;
 }
 
+namespace {
+
+// An amount with two decimals and the euro sign; a zero, the commonest, is written once.
+std::string TestoEuro(db::Currency importo)
+{
+    static const std::string zero = condavero::ImportoConValuta(db::Currency(), true, "\x80");
+    return importo.Val == 0 ? zero : condavero::ImportoConValuta(importo, true, "\x80");
+}
+
+}  // namespace
+
 std::vector<clsString> CelleImporti(const Importi& importi, bool espanso)
 {
-    const std::string euro = "\x80";
     std::vector<clsString> celle;
     if (espanso) {
         celle.reserve(importi.size());
         for (const db::Currency& importo : importi)
-            celle.push_back(clsString::FromStdString(condavero::ImportoConValuta(importo, true, euro)));
+            celle.push_back(clsString::FromStdString(TestoEuro(importo)));
         return celle;
     }
     celle.reserve(3);
@@ -259,7 +269,7 @@ std::vector<clsString> CelleImporti(const Importi& importi, bool espanso)
         for (std::size_t i = 0; i < 3; ++i) {
             if (i > 0)
                 testo += '\xA7';
-            testo += condavero::ImportoConValuta(importi[gruppo * 3 + i], true, euro);
+            testo += TestoEuro(importi[gruppo * 3 + i]);
         }
         celle.push_back(clsString::FromStdString(testo));
     }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -136,14 +137,24 @@ double Giorno(const db::TField* f)
     }
 }
 
-std::string DataBreve(double giorno)
-{
-    return giorno == 0 ? std::string() : condavero::TestoDataBreve(db::TDateTime{giorno});
-}
+// Short date texts by day, each written once: a period's entries fall on few days.
+class DateBrevi {
+public:
+    const std::string& operator()(double giorno)
+    {
+        auto [voce, nuova] = testi_.try_emplace(giorno);
+        if (nuova && giorno != 0)
+            voce->second = condavero::TestoDataBreve(db::TDateTime{giorno});
+        return voce->second;
+    }
+
+private:
+    std::unordered_map<double, std::string> testi_;
+};
 
 // The record's fields over the previous record's; the condominium's texts are read again only when the condominium
 // changes.
-void Leggi(const Campi& c, bool dettagliata, Voce& v)
+void Leggi(const Campi& c, bool dettagliata, DateBrevi& date, Voce& v)
 {
     const int idPrecedente = v.idCond;
     v.idMovimento = dettagliata ? Intero(c.idMovimento) : 0;
@@ -169,15 +180,15 @@ void Leggi(const Campi& c, bool dettagliata, Voce& v)
         dettaglio += "\xA7Mov.";
         Aggiungi(dettaglio, Testo(c.Numero));
         dettaglio += ' ';
-        dettaglio += DataBreve(Giorno(c.DataMov));
+        dettaglio += date(Giorno(c.DataMov));
         dettaglio += ": ";
         dettaglio += condavero::ImportoConValuta(Importo(c.Importo), true, "\x80");
         dettaglio += "\xA7" "Doc.";
         Aggiungi(dettaglio, Testo(c.NumDoc));
         dettaglio += ' ';
-        dettaglio += DataBreve(Giorno(c.DataDoc));
+        dettaglio += date(Giorno(c.DataDoc));
         dettaglio += "\xA7Pag.";
-        dettaglio += DataBreve(v.DataPag);
+        dettaglio += date(v.DataPag);
         v.Dettaglio = clsString::FromStdString(dettaglio);
     }
 }
@@ -427,11 +438,12 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
         Voce voce;
 
         const Campi campiRiga(righe.get());
+        DateBrevi date;
         for (;;) {
             condavero::AvanzaProgresso();
             const bool fine = righe->Eof();
             if (!fine)
-                Leggi(campiRiga, dettagliata, voce);
+                Leggi(campiRiga, dettagliata, date, voce);
             const int mese = mensile && voce.DataPag != 0 ? condavero::MeseData(db::TDateTime{voce.DataPag}) : 0;
             Importi valori = voce.Valori;
             if (dettagliata && voce.idMovimento == movHeld)
