@@ -222,6 +222,26 @@ TEST_P(RiepilogoTest, DetailedSummaryShowsARepeatedCertificationRowOnce)
         << testo;
 }
 
+TEST_P(RiepilogoTest, DetailedSummaryRowOfAnAccentedSupplierWithoutDocument)
+{
+    Dati();
+    Fornitore(13, "Societ\xE0 Citt\xE0  ", "CTTSCT80A01H501Z");
+    Movimento(Mov{104, 1, 13});
+    Exec("update Movimenti set NumeroDocumento=null,DataDocumento=null where idMovimento=104");
+    Domande({1});
+    TfrmAnteprima* anteprima = Apri("clsStampaGridRiepilogoRitenuteDettagliata");
+    ASSERT_NE(anteprima, nullptr);
+    const std::vector<std::string> righe = Righe(anteprima);
+    const std::string testo = Unite(righe);
+    EXPECT_NE(testo.find("\nSociet\u00e0 Citt\u00e0/Mov.104 01/02/24: 1.000,00 \u20ac/Doc. /Pag.15/03/24|"
+                         "CTTSCT80A01H501Z/1040|200,00 \u20ac/0,00 \u20ac/200,00 \u20ac|"),
+              std::string::npos)
+        << testo;
+    EXPECT_NE(testo.find("\nIdraulica Rossi/Mov.101 01/02/24: 1.200,00 \u20ac/Doc.F101 31/01/24/Pag.15/03/24|"),
+              std::string::npos)
+        << testo;
+}
+
 TEST_P(RiepilogoTest, DetailedSummaryByMonthAndAPageForEachCondominium)
 {
     Dati();
