@@ -228,22 +228,35 @@ void Somma(Importi& totale, const Importi& voce)
         totale[i].Val += voce[i].Val;
 }
 
+namespace {
+
+// An amount with two decimals and the euro sign; a zero, the commonest, is written once.
+std::string TestoEuro(db::Currency importo)
+{
+    static const std::string zero = condavero::ImportoConValuta(db::Currency(), true, "\x80");
+    return importo.Val == 0 ? zero : condavero::ImportoConValuta(importo, true, "\x80");
+}
+
+}  // namespace
+
 std::vector<clsString> CelleImporti(const Importi& importi, bool espanso)
 {
     std::vector<clsString> celle;
     if (espanso) {
+        celle.reserve(importi.size());
         for (const db::Currency& importo : importi)
-            celle.push_back(condavero::TestoImportoEuro(importo, true));
+            celle.push_back(clsString::FromStdString(TestoEuro(importo)));
         return celle;
     }
+    celle.reserve(3);
     for (std::size_t gruppo = 0; gruppo < 3; ++gruppo) {
-        clsString testo;
+        std::string testo;
         for (std::size_t i = 0; i < 3; ++i) {
             if (i > 0)
-                testo += clsString("\xA7");
-            testo += condavero::TestoImportoEuro(importi[gruppo * 3 + i], true);
+                testo += '\xA7';
+            testo += TestoEuro(importi[gruppo * 3 + i]);
         }
-        celle.push_back(testo);
+        celle.push_back(clsString::FromStdString(testo));
     }
     return celle;
 }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -105,16 +106,24 @@ db::Currency Importo(const db::TField* f)
     return f == nullptr || f->IsNull() ? db::Currency() : DbFieldCurrency(const_cast<db::TField*>(f));
 }
 
+// The field's text from the database's UTF-8, trimmed; a text of plain ASCII is taken as it is.
 clsString Testo(const db::TField* f)
 {
     if (f == nullptr || f->IsNull())
         return clsString();
     const std::string testo = f->AsString();
-    clsString utf8;
-    utf8.AssignBytes(testo.data(), static_cast<int>(testo.size()));
-    clsString risultato = utf8.FromUtf8();
+    clsString risultato;
+    risultato.AssignBytes(testo.data(), static_cast<int>(testo.size()));
+    const bool ascii = std::all_of(testo.begin(), testo.end(), [](char c) { return c > 0; });
+    if (!ascii)
+        risultato = risultato.FromUtf8();
     risultato.Trim(' ');
     return risultato;
+}
+
+void Aggiungi(std::string& testo, const clsString& parte)
+{
+    testo.append(parte.Text(), static_cast<std::size_t>(parte.Length()));
 }
 
 double Giorno(const db::TField* f)
@@ -128,28 +137,33 @@ double Giorno(const db::TField* f)
     }
 }
 
-clsString DataBreve(double giorno)
-{
-    return clsString::FromStdString(giorno == 0 ? std::string() : condavero::TestoDataBreve(db::TDateTime{giorno}));
-}
+// Short date texts by day, each written once: a period's entries fall on few days.
+class DateBrevi {
+public:
+    const std::string& operator()(double giorno)
+    {
+        auto [voce, nuova] = testi_.try_emplace(giorno);
+        if (nuova && giorno != 0)
+            voce->second = condavero::TestoDataBreve(db::TDateTime{giorno});
+        return voce->second;
+    }
 
-// The record's fields; the condominium's texts are read again only when the condominium changes.
-Voce Leggi(const Campi& c, bool dettagliata, const Voce& precedente)
+private:
+    std::unordered_map<double, std::string> testi_;
+};
+
+// The record's fields over the previous record's; the condominium's texts are read again only when the condominium
+// changes.
+void Leggi(const Campi& c, bool dettagliata, DateBrevi& date, Voce& v)
 {
-    Voce v;
+    const int idPrecedente = v.idCond;
     v.idMovimento = dettagliata ? Intero(c.idMovimento) : 0;
     v.idCond = Intero(c.idCond);
     v.idFornitore = Intero(c.idFornitore);
     v.Valori = ImportiRitenuta(Importo(c.Ritenuta), Importo(c.PagatoRit), Importo(c.Imponibile), Importo(c.Esente),
                                Importo(c.IVA), Importo(c.Importo), Importo(c.Pagato));
     v.Codice = Testo(c.Codice);
-    if (v.idCond == precedente.idCond && precedente.idCond != 0) {
-        v.CondCF = precedente.CondCF;
-        v.CondNome = precedente.CondNome;
-        v.CondInd = precedente.CondInd;
-        v.CondComune = precedente.CondComune;
-        v.CondPrv = precedente.CondPrv;
-    } else {
+    if (v.idCond != idPrecedente || idPrecedente == 0) {
         v.CondCF = Testo(c.CondCF);
         v.CondNome = Testo(c.CondNome);
         v.CondInd = Testo(c.CondInd);
@@ -160,12 +174,34 @@ Voce Leggi(const Campi& c, bool dettagliata, const Voce& precedente)
     v.ForCF = Testo(c.ForCF);
     if (dettagliata) {
         v.DataPag = Giorno(c.DataPag);
-        v.Dettaglio = v.Ditta + clsString("\xA7Mov.") + Testo(c.Numero) + clsString(" ") + DataBreve(Giorno(c.DataMov)) +
-                      clsString(": ") + condavero::TestoImportoEuro(Importo(c.Importo), true) +
-                      clsString("\xA7" "Doc.") + Testo(c.NumDoc) + clsString(" ") + DataBreve(Giorno(c.DataDoc)) +
-                      clsString("\xA7Pag.") + DataBreve(v.DataPag);
+        std::string dettaglio;
+        dettaglio.reserve(128);
+        Aggiungi(dettaglio, v.Ditta);
+        dettaglio += "\xA7Mov.";
+        Aggiungi(dettaglio, Testo(c.Numero));
+        dettaglio += ' ';
+        dettaglio += date(Giorno(c.DataMov));
+        dettaglio += ": ";
+        dettaglio += condavero::ImportoConValuta(Importo(c.Importo), true, "\x80");
+        dettaglio += "\xA7" "Doc.";
+        Aggiungi(dettaglio, Testo(c.NumDoc));
+        dettaglio += ' ';
+        dettaglio += date(Giorno(c.DataDoc));
+        dettaglio += "\xA7Pag.";
+        dettaglio += date(v.DataPag);
+        v.Dettaglio = clsString::FromStdString(dettaglio);
     }
-    return v;
+}
+
+// The supplier's tax code and the tax code, stacked.
+clsString CodiciFornitore(const clsString& forCF, const clsString& codice)
+{
+    std::string testo;
+    testo.reserve(static_cast<std::size_t>(forCF.Length() + codice.Length() + 1));
+    Aggiungi(testo, forCF);
+    testo += '\xA7';
+    Aggiungi(testo, codice);
+    return clsString::FromStdString(testo);
 }
 
 // Totals per tax code in the order the codes first appear.
@@ -194,6 +230,19 @@ std::string Raggruppamento(const std::string& campi)
         inizio = fine + 1;
     }
     return gruppo;
+}
+
+// Leaves out a certification row equal in tax code and amounts to an earlier row of the same entry: the detail rows
+// of an entry differ only in those columns, so this is what a distinct over the whole row would drop, found by the
+// entry's index instead of by sorting every row.
+std::string SenzaRigheCUDoppie()
+{
+    std::string filtro = " and not exists(select 1 from MovCU Doppia where Doppia.idMovimento=MovCU.idMovimento and "
+                         "Doppia.idMovCU<MovCU.idMovCU";
+    for (const std::string colonna : {"CU00", "CU09", "Imponibile", "IVA", "Esente"})
+        filtro += " and (Doppia." + colonna + "=MovCU." + colonna + " or Doppia." + colonna + " is null and MovCU." +
+                  colonna + " is null)";
+    return filtro + ")";
 }
 
 // Runs of "," shrunk to one, none at either end.
@@ -320,7 +369,9 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
                              (perFornitore ? "Fornitori.Ordine,Fornitori.Ditta" : "") + "," +
                              (dettagliata ? "Movimenti.DataPagamento" : "") + ",MOVCU.CU00," +
                              (dettagliata ? "Movimenti.Data,Movimenti.Numero" : "");
-        std::string sql = "select distinct " + campi;
+        // The grouping keeps the summed rows distinct; every join is on the joined table's key, so a detail row
+        // repeats only through a repeated certification row.
+        std::string sql = "select " + campi;
         if (!dettagliata)
             sql += ",sum(Movimenti.PagatoRit) as PagatoRit,sum(CU09) as Ritenuta,sum(Movimenti.Importo) as Importo,"
                    "sum(MovCU.Imponibile) as Imponibile,sum(MovCU.IVA) as IVA,sum(MovCU.Esente) as Esente,"
@@ -335,7 +386,9 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
             sql += " and (Movimenti.Ritenuta<>0 or Movimenti.bForzaCertificazione=" + sqlEngine->SqlTrue() + ")";
         sql += " and Condomini.idCondominio in(0," + condomini.GetText(clsString(",")).ToStdString() + ")" +
                condizione;
-        if (!dettagliata)
+        if (dettagliata)
+            sql += SenzaRigheCUDoppie();
+        else
             sql += " group by " + Raggruppamento(campi);
         sql += " order by " + Virgole(ordine);
 
@@ -352,6 +405,8 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
         const int cf2 = Stile(*this, "cf2");
         const int codtributo = Stile(*this, "codtributo");
         const int mesi = Stile(*this, "mesi");
+        const int stileFornitore = Stile(*this, "fornitore");
+        const int stileImporti = Stile(*this, "importi");
         const int ultimaColonna = 2 + colonneImportiNumero;
 
         const auto celleImporti = [&](const Importi& importi, int stile) {
@@ -383,11 +438,12 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
         Voce voce;
 
         const Campi campiRiga(righe.get());
+        DateBrevi date;
         for (;;) {
             condavero::AvanzaProgresso();
             const bool fine = righe->Eof();
             if (!fine)
-                voce = Leggi(campiRiga, dettagliata, voce);
+                Leggi(campiRiga, dettagliata, date, voce);
             const int mese = mensile && voce.DataPag != 0 ? condavero::MeseData(db::TDateTime{voce.DataPag}) : 0;
             Importi valori = voce.Valori;
             if (dettagliata && voce.idMovimento == movHeld)
@@ -451,7 +507,7 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
                 if (forHeld > 0 && dettagliata && righeFornitore > 0) {
                     if (subTotaliFornitore) {
                         Griglia->AddCell(dittaHeld, Stile(*this, "fornitori"));
-                        Griglia->AddCell(forCFHeld + clsString("\xA7") + codiceHeld, cf);
+                        Griglia->AddCell(CodiciFornitore(forCFHeld, codiceHeld), cf);
                         celleImporti(totFornitore, subtotali);
                         Griglia->SelectNextRow();
                     }
@@ -506,9 +562,9 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
             if (dettagliata) {
                 ++righeFornitore;
                 ++righeMese;
-                Griglia->AddCell(voce.Dettaglio, Stile(*this, "fornitore"));
-                Griglia->AddCell(forCFHeld + clsString("\xA7") + codiceHeld, codtributo);
-                celleImporti(valori, Stile(*this, "importi"));
+                Griglia->AddCell(std::move(voce.Dettaglio), stileFornitore);
+                Griglia->AddCell(CodiciFornitore(forCFHeld, codiceHeld), codtributo);
+                celleImporti(valori, stileImporti);
                 Griglia->SelectNextRow();
             }
             righe->Next();

@@ -192,6 +192,56 @@ TEST_P(RiepilogoTest, DetailedSummaryOneRowPerEntryCountedOnceAndGroupedBySuppli
         << perFornitore;
 }
 
+TEST_P(RiepilogoTest, DetailedSummaryShowsARepeatedCertificationRowOnce)
+{
+    Dati();
+    // Entry 101 has the fixture's row (1040, 200, 1000, 0, 0); a copy differing only in a column not shown, a row
+    // whose VAT is null and a copy of that one.
+    Exec("insert into MovCU(idMovimento,CU00,CU01,CU09,Imponibile,Esente,IVA) values(101,'1040','B',200,1000,0,0)");
+    Exec("insert into MovCU(idMovimento,CU00,CU09,Imponibile,Esente,IVA) values(101,'1040',200,1000,0,null)");
+    Exec("insert into MovCU(idMovimento,CU00,CU09,Imponibile,Esente,IVA) values(101,'1040',200,1000,0,null)");
+    // Another entry's row equal to entry 101's is its own.
+    Mov b{102, 1, 11};
+    b.Importo = 1200;
+    Movimento(b);
+    Domande({1});
+    TfrmAnteprima* anteprima = Apri("clsStampaGridRiepilogoRitenuteDettagliata");
+    ASSERT_NE(anteprima, nullptr);
+    const std::vector<std::string> righe = Righe(anteprima);
+    const std::string testo = Unite(righe);
+    const auto dettagli = [&](const std::string& movimento) {
+        int n = 0;
+        for (const std::string& riga : righe)
+            n += riga.rfind("Idraulica Rossi/Mov." + movimento + " ", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(dettagli("101"), 2) << testo;
+    EXPECT_EQ(dettagli("102"), 1) << testo;
+    EXPECT_NE(testo.find("Condominio Aurora/Via Roma 1/Torino (TO)|80012345678|400,00 \u20ac/150,00 \u20ac/250,00 \u20ac|"),
+              std::string::npos)
+        << testo;
+}
+
+TEST_P(RiepilogoTest, DetailedSummaryRowOfAnAccentedSupplierWithoutDocument)
+{
+    Dati();
+    Fornitore(13, "Societ\xE0 Citt\xE0  ", "CTTSCT80A01H501Z");
+    Movimento(Mov{104, 1, 13});
+    Exec("update Movimenti set NumeroDocumento=null,DataDocumento=null where idMovimento=104");
+    Domande({1});
+    TfrmAnteprima* anteprima = Apri("clsStampaGridRiepilogoRitenuteDettagliata");
+    ASSERT_NE(anteprima, nullptr);
+    const std::vector<std::string> righe = Righe(anteprima);
+    const std::string testo = Unite(righe);
+    EXPECT_NE(testo.find("\nSociet\u00e0 Citt\u00e0/Mov.104 01/02/24: 1.000,00 \u20ac/Doc. /Pag.15/03/24|"
+                         "CTTSCT80A01H501Z/1040|200,00 \u20ac/0,00 \u20ac/200,00 \u20ac|"),
+              std::string::npos)
+        << testo;
+    EXPECT_NE(testo.find("\nIdraulica Rossi/Mov.101 01/02/24: 1.200,00 \u20ac/Doc.F101 31/01/24/Pag.15/03/24|"),
+              std::string::npos)
+        << testo;
+}
+
 TEST_P(RiepilogoTest, DetailedSummaryByMonthAndAPageForEachCondominium)
 {
     Dati();
