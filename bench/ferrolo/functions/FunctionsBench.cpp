@@ -2,7 +2,7 @@
 // same rows (one run of each), and the computation of an archive's sheets at two sizes (the best of five); the ratios.
 // The sheets' ratio is judged on processor time (the computing process's own, page faults included): on a loaded
 // machine the elapsed time also counts the waits for a processor, which strike a run of 30 ms far more often than
-// one of 8 ms and swing the elapsed ratio between 2.7 and 8 while the processor one stays within 3.7 and 4.3. The
+// one of 8 ms and swing the elapsed ratio between 2 and 8 while the processor one stays within 3.7 and 4.3. The
 // elapsed times are shown too.
 #include <algorithm>
 #include <chrono>
