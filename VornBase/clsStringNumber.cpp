@@ -19,6 +19,43 @@ namespace {
 
 constexpr char kSkipNothing = '\xFF';
 
+// Room for the longest WriteDigits result: a sign and 64 binary digits.
+constexpr int kDigitsRoom = 72;
+
+// Writes the magnitude in the base (at least width digits; letters: A for 0 and no zero digit, as column names)
+// after a minus when negative; the count of characters written.
+int WriteDigits(char* out, std::uint64_t magnitude, bool negative, int base, int width, bool letters) {
+    // Base 1 would never reach zero and base 0 would divide by zero.
+    if (base < 2) {
+        ThrowRuntimeError("Base>1");
+    }
+    const int minimum = std::clamp(width, 0, 64);
+    char digits[kDigitsRoom];
+    int count = 0;
+    std::uint64_t rest = magnitude;
+    const auto divisor = static_cast<std::uint64_t>(base);
+    while (count == 0 || rest != 0 || count < minimum) {
+        if (letters && count > 0 && rest != 0) {
+            --rest;
+        }
+        const auto digit = static_cast<int>(rest % divisor);
+        rest /= divisor;
+        if (letters) {
+            digits[count++] = static_cast<char>('A' + digit);
+        } else {
+            digits[count++] = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
+        }
+    }
+    int n = 0;
+    if (negative) {
+        out[n++] = '-';
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        out[n++] = digits[i];
+    }
+    return n;
+}
+
 // Digits read by the integer reader: the value (wrapping on overflow), where reading stopped, the base that the
 // prefix chose and, in base 10, the digits themselves so that a long number keeps its exact value.
 struct DigitRun {
@@ -472,32 +509,8 @@ clsString& clsString::AssignInt64(std::int64_t value, int base, int width, bool 
 }
 
 clsString& clsString::AssignDigits(std::uint64_t magnitude, bool negative, int base, int width, bool letters) {
-    // Base 1 would never reach zero and base 0 would divide by zero.
-    if (base < 2) {
-        ThrowRuntimeError("Base>1");
-    }
-    const int minimum = std::clamp(width, 0, 64);
-    char digits[72];
-    int count = 0;
-    std::uint64_t rest = magnitude;
-    const auto divisor = static_cast<std::uint64_t>(base);
-    while (count == 0 || rest != 0 || count < minimum) {
-        if (letters && count > 0 && rest != 0) {
-            --rest;
-        }
-        const auto digit = static_cast<int>(rest % divisor);
-        rest /= divisor;
-        if (letters) {
-            digits[count++] = static_cast<char>('A' + digit);
-        } else {
-            digits[count++] = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
-        }
-    }
-    std::string text = negative ? "-" : "";
-    for (int i = count - 1; i >= 0; --i) {
-        text.push_back(digits[i]);
-    }
-    return Assign(static_cast<int>(text.size()), text.data(), 0);
+    char text[kDigitsRoom];
+    return Assign(WriteDigits(text, magnitude, negative, base, width, letters), text, 0);
 }
 
 clsString& clsString::AssignColumnLetters(int column) {
@@ -505,17 +518,20 @@ clsString& clsString::AssignColumnLetters(int column) {
 }
 
 clsString& clsString::AssignCellReference(int row, int column, int flags) {
-    clsString letters;
-    letters.AssignColumnLetters(column);
-    clsString rowText;
-    rowText.AssignInt(row);
-    std::string text = (flags & 2) != 0 ? "$" : "";
-    text.append(letters.Text());
-    if ((flags & 1) != 0) {
-        text.push_back('$');
+    // Built on the stack: sheets name every cell this way.
+    char text[kDigitsRoom + 16];
+    int n = 0;
+    if ((flags & 2) != 0) {
+        text[n++] = '$';
     }
-    text.append(rowText.Text());
-    return Assign(static_cast<int>(text.size()), text.data(), 0);
+    const std::int64_t letters = std::int64_t{column} - 1;
+    const auto magnitude = static_cast<std::uint64_t>(letters < 0 ? -letters : letters);
+    n += WriteDigits(text + n, magnitude, letters < 0, 26, 0, true);
+    if ((flags & 1) != 0) {
+        text[n++] = '$';
+    }
+    n = static_cast<int>(std::to_chars(text + n, text + sizeof text, row).ptr - text);
+    return Assign(n, text, 0);
 }
 
 void clsString::GetShort(short& value) const {

@@ -286,15 +286,25 @@ int clsArchivio::ComputeSheets()
         std::sort(places.begin(), places.end());
     }
 
-    // A cell's variable is named after its sheet's prefix and its reference.
+    // A cell's variable is named after its sheet's prefix and its reference. Names are built a few times per cell:
+    // the prefix of the sheet last asked for is kept at hand, and the name is copied over, not grown.
     clsString reference;
-    const auto cellName = [&prefixes, &reference](int sheet, int cellRow, int cellColumn, clsString& name) {
-        reference.AssignCellReference(cellRow, cellColumn);
-        name.Truncate(0);
-        const auto prefix = prefixes.find(sheet);
-        if (prefix != prefixes.end()) {
-            name.Append(prefix->second);
+    int prefixSheet = 0;
+    const clsString* prefix = nullptr;
+    bool prefixKnown = false;
+    const auto cellName = [&](int sheet, int cellRow, int cellColumn, clsString& name) {
+        if (!prefixKnown || sheet != prefixSheet) {
+            const auto found = prefixes.find(sheet);
+            prefix = found != prefixes.end() ? &found->second : nullptr;
+            prefixSheet = sheet;
+            prefixKnown = true;
         }
+        if (prefix != nullptr) {
+            name.AssignString(*prefix);
+        } else {
+            name.Truncate(0);
+        }
+        reference.AssignCellReference(cellRow, cellColumn);
         name.Append(reference);
     };
     // The formula cells in the order of the places; formulaOf then gives a slot's formula cell.

@@ -257,6 +257,14 @@ TEST(StringNumber, IntegerWritersTable) {
         {"cell absolute", [] { return clsString().AssignCellReference(1, 1, 3); }, "$A$1"},
         {"cell column absolute", [] { return clsString().AssignCellReference(12, 28, 2); }, "$AB12"},
         {"cell relative", [] { return clsString().AssignCellReference(7, 3, 0); }, "C7"},
+        {"cell at the last column and row", [] { return clsString().AssignCellReference(2147483647, 16384, 1); },
+         "XFD$2147483647"},
+        {"cell before the first row and column", [] { return clsString().AssignCellReference(-3, 0, 3); }, "$-B$-3"},
+        {"cell over a longer text", [] { return clsString("$Foglio.ZZ1234567").AssignCellReference(9, 2, 0); }, "B9"},
+        {"column 0", [] { return clsString().AssignColumnLetters(0); }, "-B"},
+        {"AssignDigits letters width", [] { return clsString().AssignDigits(0, false, 26, 3, true); }, "AAA"},
+        {"AssignDigits base 2 all bits", [] { return clsString().AssignDigits(UINT64_MAX, true, 2, 0, false); },
+         "-1111111111111111111111111111111111111111111111111111111111111111"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Bytes(row.write()), row.expected) << row.name;

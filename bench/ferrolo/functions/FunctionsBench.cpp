@@ -1,5 +1,9 @@
 // Table lookups of the formula language against SQLite in memory running the same selects (no index) on the
 // same rows (one run of each), and the computation of an archive's sheets at two sizes (the best of five); the ratios.
+// The sheets' ratio is judged on processor time (the computing process's own, page faults included): on a loaded
+// machine the elapsed time also counts the waits for a processor, which strike a run of 30 ms far more often than
+// one of 8 ms and swing the elapsed ratio between 2 and 8 while the processor one stays within 3.7 and 4.3. The
+// elapsed times are shown too.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -189,37 +193,49 @@ double InChild(int cellCount, bool& right, double& processorSeconds)
     return read ? message[0] : 1e9;
 }
 
+// The best of five runs of each size, each run in a process of its own, the sizes in turns.
+struct SheetTimes {
+    double small = 1e9;
+    double large = 1e9;
+    double smallProcessor = 1e9;
+    double largeProcessor = 1e9;
+    bool right = true;
+};
+
+SheetTimes ComputeSheetsBestOfFive()
+{
+    SheetTimes times;
+    for (int run = 0; run < 5; ++run) {
+        bool right = false;
+        double processor = 0;
+        times.small = std::min(times.small, InChild(10000, right, processor));
+        times.smallProcessor = std::min(times.smallProcessor, processor);
+        times.right = times.right && right;
+        times.large = std::min(times.large, InChild(40000, right, processor));
+        times.largeProcessor = std::min(times.largeProcessor, processor);
+        times.right = times.right && right;
+    }
+    return times;
+}
+
 } // namespace
 
 // With the argument "sheets" only the sheets are computed.
 int main(int argc, char** argv)
 {
+    // The sheets first: their processes are forked from this one, so both sizes meet the same fresh heap. After the
+    // lookups the heap keeps memory their table freed, already mapped, which spares the small sheet a larger share
+    // of its page faults than the large one (about a tenth against none).
+    const SheetTimes sheets = ComputeSheetsBestOfFive();
     double engine = 0;
     double sqlite = 1;
     const bool sheetsOnly = argc > 1 && std::string(argv[1]) == "sheets";
     const bool same = sheetsOnly || Lookups1e4(engine, sqlite);
     std::printf("FT: %d lookups on %d rows: engine %.3f s, SQLite %.3f s, ratio %.2f (target <= 1.5)%s\n", Lookups,
                 TableRows, engine, sqlite, engine / sqlite, same ? "" : " RESULTS DIFFER");
-    // Each size in a process of its own, in turns, the best of five: both meet the same fresh heap and machine load.
-    bool smallRight = true;
-    bool largeRight = true;
-    double small = 1e9;
-    double large = 1e9;
-    double smallProcessor = 1e9;
-    double largeProcessor = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        bool right = false;
-        double processor = 0;
-        small = std::min(small, InChild(10000, right, processor));
-        smallProcessor = std::min(smallProcessor, processor);
-        smallRight = smallRight && right;
-        large = std::min(large, InChild(40000, right, processor));
-        largeProcessor = std::min(largeProcessor, processor);
-        largeRight = largeRight && right;
-    }
-    std::printf("ComputeSheets (best of 5): 10^4 cells %.3f s, 4*10^4 cells %.3f s, ratio %.2f (target <= 4.5); "
-                "processor time %.3f s and %.3f s, ratio %.2f%s\n",
-                small, large, large / small, smallProcessor, largeProcessor, largeProcessor / smallProcessor,
-                smallRight && largeRight ? "" : " WRONG VALUES");
-    return same && smallRight && largeRight ? 0 : 1;
+    std::printf("ComputeSheets (best of 5, processor time): 10^4 cells %.3f s, 4*10^4 cells %.3f s, ratio %.2f "
+                "(target <= 4.5); elapsed %.3f s and %.3f s, ratio %.2f%s\n",
+                sheets.smallProcessor, sheets.largeProcessor, sheets.largeProcessor / sheets.smallProcessor,
+                sheets.small, sheets.large, sheets.large / sheets.small, sheets.right ? "" : " WRONG VALUES");
+    return same && sheets.right ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,65 @@ TEST(Scope, SearchesInAnyOrderFindEveryNameAndNoOther)
     EXPECT_EQ(scope.IndexOf(clsString("$S.A")), -1);
     EXPECT_EQ(scope.IndexOf(clsString("$S.B0")), -1);
     EXPECT_EQ(scope.IndexOf(clsString("$S.A0")), 0);
+}
+
+TEST(Scope, LargeScopesFollowInsertionsAnywhere)
+{
+    // Searches of a large scope follow names inserted before, between and after the others, names taken at the
+    // end, values replaced under another case, and a cleared scope whose names are gone.
+    clsVariabili scope;
+    std::vector<std::string> expected;
+    const auto before = [](const std::string& a, const std::string& b) {
+        return ferrolo::CompareNames(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size())) < 0;
+    };
+    const auto number = [&scope](std::string name) {
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return scope.IndexOf(clsString(name.c_str()));
+    };
+    const auto checkAll = [&](const char* when) {
+        ASSERT_EQ(scope.EntryCount(), static_cast<int>(expected.size())) << when;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(number(expected[i]), static_cast<int>(i)) << when << " " << expected[i];
+            EXPECT_STREQ(scope.NameAt(static_cast<int>(i)).Text(), expected[i].c_str()) << when;
+        }
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int k = (step * 7919) % 1000;
+        const std::string name = "$S.A" + std::to_string(k);
+        const auto position = std::lower_bound(expected.begin(), expected.end(), name, before) - expected.begin();
+        expected.insert(expected.begin() + position, name);
+        EXPECT_EQ(scope.SetVariable(clsString(name.c_str()), clsOperando(static_cast<double>(k))), position) << name;
+        EXPECT_EQ(number(name), position) << name;
+        EXPECT_EQ(number("$S.B" + std::to_string(k)), -1) << name;
+        if (step % 50 == 0 || (step >= 60 && step <= 70)) {
+            checkAll("after inserting");
+        }
+    }
+    for (int k = 0; k < 150; ++k) {
+        const std::string name = "$T.A" + std::to_string(1000 + k);
+        EXPECT_EQ(scope.TakeVariable(clsString(name.c_str()), clsOperando(static_cast<double>(k))),
+                  static_cast<int>(expected.size()));
+        expected.push_back(name);
+    }
+    checkAll("after taking");
+    EXPECT_EQ(scope.SetVariable(clsString("$s.a919"), clsOperando(-1.0)), number("$S.A919"));
+    EXPECT_EQ(scope.GetVariable(number("$S.A919")).ToDouble(), -1);
+    checkAll("after replacing");
+
+    scope.ClearScope();
+    EXPECT_EQ(number("$S.A0"), -1);
+    expected.clear();
+    for (int k = 0; k < 100; ++k) {
+        const std::string name = "$U.A" + std::to_string(100 + k);
+        scope.TakeVariable(clsString(name.c_str()), clsOperando(static_cast<double>(k)));
+        expected.push_back(name);
+    }
+    checkAll("after clearing");
+    EXPECT_EQ(number("$T.A1100"), -1);
+    EXPECT_EQ(number("$S.A919"), -1);
+    EXPECT_EQ(scope.GetVariable(number("$U.A150")).ToDouble(), 50);
 }
 
 TEST(Scope, NumbersFollowNameOrderAndListingHonoursTheFilter)
