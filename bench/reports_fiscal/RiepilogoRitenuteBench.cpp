@@ -1,12 +1,11 @@
 // The detailed withholding summary over 50,000 entries of 20 condominiums and 200 suppliers, built into the grid
 // device, against one set-based statement of the same per-supplier sums read into plain strings. One run of each,
 // on an SQLite archive of its own.
+#include "bench/support/ArchivioBench.h"
 #include "app/context/Gestione.h"
 #include "app/shell/FormScelta.h"
 #include "common/forms/Chiedi.h"
 #include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/vcl/Application.h"
@@ -14,10 +13,7 @@
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "reports/fiscal/clsStampaGridRiepilogoRitenute.h"
-#include "schema/Archive.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -27,14 +23,11 @@
 
 namespace {
 
+using bench::Secondi;
+
 constexpr int kMovimenti = 50000;
 constexpr int kCondomini = 20;
 constexpr int kFornitori = 200;
-
-double Secondi(std::chrono::steady_clock::time_point inizio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
 
 void Esegui(const std::string& sql)
 {
@@ -92,19 +85,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
-    QTemporaryDir cartella;
-    const std::string stringa =
-        "Provider=SQLite;Data Source=" + cartella.filePath(QStringLiteral("bench.db")).toStdString();
-    QFile(cartella.filePath(QStringLiteral("bench.db"))).open(QIODevice::WriteOnly);
-    db::TADOConnection connessione(stringa);
-    connessione.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
-    engine->SetConnection(&connessione);
-    sqlEngine = engine.get();
-    if (!schema::CreaArchivio()) {
-        std::printf("archivio non creato\n");
+    bench::ArchivioBench archivio;
+    if (!archivio.Creato)
         return 1;
-    }
     Popola();
 
     TfrmAnteprima anteprima;
@@ -154,7 +137,5 @@ int main(int argc, char** argv)
     std::printf("entries %d, condominiums %d, suppliers %d, grid rows %d, strings %zu; detailed summary %.2f s; "
                 "set-based sums into strings %.2f s; ratio %.2f (target within 5)\n",
                 kMovimenti, kCondomini, kFornitori, righe, testi.size(), riepilogo, query, riepilogo / query);
-    sqlEngine = nullptr;
-    engine->SetConnection(nullptr);
     return 0;
 }
