@@ -1,15 +1,8 @@
 // The allocation spreadsheet of 1,000 persons (one unit each) against 30 tables, built into the grid device,
 // against the same amount query read into plain strings. One run of each, on an SQLite archive of its own.
-#include "bench/support/ArchivioBench.h"
+#include "bench/support/StampaBench.h"
 #include "VornBase/clsCStrings.h"
-#include "app/context/Gestione.h"
-#include "app/shell/FormScelta.h"
-#include "data/DbFunctions.h"
-#include "platform/db/TDataSet.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"
-#include "print/VornGrid.h"
-#include "print/preview/Anteprima.h"
 #include "reports/statements/clsStampaGridTabellone.h"
 
 
@@ -96,42 +89,11 @@ int main(int argc, char** argv)
     if (!archivio.Creato)
         return 1;
     Popola();
-    Gestione.idCondominio = 1;
-    Gestione.idEsercizio = 2;
-    Gestione.idGestione = 3;
-    Gestione.TestoIdEsercizio = vornbase::clsString("2");
-
-    TfrmAnteprima anteprima;
-    anteprima.AfterConstruction();
-    anteprima.ImpostaStampa(std::make_unique<clsStampaGridTabelloneConsuntivo>(&anteprima, 0));
-    anteprima.Stampa()->ImpostaStili();
-    // The management-account picker ticks the one account.
-    vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
-        auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
-        if (form == nullptr)
-            return static_cast<int>(vcl::mrCancel);
-        for (int riga = 0; riga < form->Elencate(); ++riga)
-            form->Spunta(riga, true);
-        form->cmdTlbConfermaClick();
-        return form->ModalResult();
-    });
-    auto inizio = std::chrono::steady_clock::now();
-    anteprima.Stampa()->CreaRighe();
-    const double tabellone = Secondi(inizio);
-    const int righe = anteprima.grd->GetRows();
-
-    inizio = std::chrono::steady_clock::now();
-    std::vector<std::string> testi;
-    {
-        std::unique_ptr<db::TDataSet> importi(DbQuery(kImporti, true));
-        for (; importi != nullptr && !importi->Eof(); importi->Next()) {
-            testi.push_back(importi->FieldByName("Nominativo")->AsString());
-            testi.push_back(importi->FieldByName("Totale")->AsString());
-        }
-    }
-    const double query = Secondi(inizio);
+    bench::ContestoGestione3();
+    const auto [righe, tabellone] = bench::CostruisciStampa<clsStampaGridTabelloneConsuntivo>();
+    const auto [testi, query] = bench::LeggiInStringhe(kImporti, {"Nominativo", "Totale"});
     std::printf("persons %d, tables %d, grid rows %d, strings %zu; spreadsheet %.2f s; amount query into strings "
                 "%.2f s; ratio %.2f\n",
-                kPersone, kTabelle, righe, testi.size(), tabellone, query, tabellone / query);
+                kPersone, kTabelle, righe, testi, tabellone, query, tabellone / query);
     return 0;
 }

@@ -1,17 +1,9 @@
 // The detailed withholding summary over 50,000 entries of 20 condominiums and 200 suppliers, built into the grid
 // device, against one set-based statement of the same per-supplier sums read into plain strings. One run of each,
 // on an SQLite archive of its own.
-#include "bench/support/ArchivioBench.h"
-#include "app/context/Gestione.h"
-#include "app/shell/FormScelta.h"
+#include "bench/support/StampaBench.h"
 #include "common/forms/Chiedi.h"
-#include "data/DbFunctions.h"
-#include "platform/db/TDataSet.h"
-#include "platform/db/TField.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"
-#include "print/VornGrid.h"
-#include "print/preview/Anteprima.h"
 #include "reports/fiscal/clsStampaGridRiepilogoRitenute.h"
 
 
@@ -124,18 +116,10 @@ int main(int argc, char** argv)
     const double riepilogo = Secondi(inizio);
     const int righe = anteprima.grd->GetRows();
 
-    inizio = std::chrono::steady_clock::now();
-    std::vector<std::string> testi;
-    {
-        std::unique_ptr<db::TDataSet> somme(DbQuery(kSomme, true));
-        for (; somme != nullptr && !somme->Eof(); somme->Next())
-            for (const char* campo : {"Nome", "Ditta", "CU00", "Ritenuta", "PagatoRit", "Imponibile", "Esente", "IVA",
-                                      "Importo", "Pagato"})
-                testi.push_back(somme->FieldByName(campo)->AsString());
-    }
-    const double query = Secondi(inizio);
+    const auto [testi, query] = bench::LeggiInStringhe(
+        kSomme, {"Nome", "Ditta", "CU00", "Ritenuta", "PagatoRit", "Imponibile", "Esente", "IVA", "Importo", "Pagato"});
     std::printf("entries %d, condominiums %d, suppliers %d, grid rows %d, strings %zu; detailed summary %.2f s; "
                 "set-based sums into strings %.2f s; ratio %.2f (target within 5)\n",
-                kMovimenti, kCondomini, kFornitori, righe, testi.size(), riepilogo, query, riepilogo / query);
+                kMovimenti, kCondomini, kFornitori, righe, testi, riepilogo, query, riepilogo / query);
     return 0;
 }

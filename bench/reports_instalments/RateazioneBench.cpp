@@ -1,16 +1,8 @@
 // The personal instalment plan of 2,000 persons (one unit each) over 12 due dates, built into the grid device,
 // against one set-based statement of the same sums read into plain strings. One run of each, on an SQLite archive
 // of its own.
-#include "bench/support/ArchivioBench.h"
+#include "bench/support/StampaBench.h"
 #include "VornBase/clsCStrings.h"
-#include "app/context/Gestione.h"
-#include "app/shell/FormScelta.h"
-#include "data/DbFunctions.h"
-#include "platform/db/TDataSet.h"
-#include "platform/db/TField.h"
-#include "platform/vcl/Application.h"
-#include "print/VornGrid.h"
-#include "print/preview/Anteprima.h"
 #include "reports/instalments/clsStampaGridRateazionePersonale.h"
 
 
@@ -79,42 +71,11 @@ int main(int argc, char** argv)
     if (!archivio.Creato)
         return 1;
     Popola();
-    Gestione.idCondominio = 1;
-    Gestione.idEsercizio = 2;
-    Gestione.idGestione = 3;
-    Gestione.TestoIdEsercizio = vornbase::clsString("2");
-
-    TfrmAnteprima anteprima;
-    anteprima.AfterConstruction();
-    anteprima.ImpostaStampa(std::make_unique<clsStampaGridRateazionePersonale>(&anteprima, 0));
-    anteprima.Stampa()->ImpostaStili();
-    // The management-account picker ticks the one account.
-    vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
-        auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
-        if (form == nullptr)
-            return static_cast<int>(vcl::mrCancel);
-        for (int riga = 0; riga < form->Elencate(); ++riga)
-            form->Spunta(riga, true);
-        form->cmdTlbConfermaClick();
-        return form->ModalResult();
-    });
-    auto inizio = std::chrono::steady_clock::now();
-    anteprima.Stampa()->CreaRighe();
-    const double piano = Secondi(inizio);
-    const int righe = anteprima.grd->GetRows();
-
-    inizio = std::chrono::steady_clock::now();
-    std::vector<std::string> testi;
-    {
-        std::unique_ptr<db::TDataSet> somme(DbQuery(kSomme, true));
-        for (; somme != nullptr && !somme->Eof(); somme->Next()) {
-            testi.push_back(somme->FieldByName("Nominativo")->AsString());
-            testi.push_back(somme->FieldByName("SommaRate")->AsString());
-        }
-    }
-    const double query = Secondi(inizio);
+    bench::ContestoGestione3();
+    const auto [righe, piano] = bench::CostruisciStampa<clsStampaGridRateazionePersonale>();
+    const auto [testi, query] = bench::LeggiInStringhe(kSomme, {"Nominativo", "SommaRate"});
     std::printf("persons %d, due dates %d, grid rows %d, strings %zu; plan %.2f s; set-based sums into strings "
                 "%.2f s; ratio %.2f (target within 5)\n",
-                kPersone, kScadenze, righe, testi.size(), piano, query, piano / query);
+                kPersone, kScadenze, righe, testi, piano, query, piano / query);
     return 0;
 }

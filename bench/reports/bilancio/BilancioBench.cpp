@@ -1,16 +1,8 @@
 // The budget and final balance by chapter over 100,000 actual entries (one row per entry in the detailed form,
 // chapter totals in the plain one) built into the grid device, against the same query read into plain strings.
 // One run of each, on an SQLite archive of its own.
-#include "bench/support/ArchivioBench.h"
-#include "app/context/Gestione.h"
-#include "app/shell/FormScelta.h"
-#include "data/DbFunctions.h"
-#include "platform/db/TDataSet.h"
-#include "platform/db/TField.h"
-#include "platform/vcl/Application.h"
+#include "bench/support/StampaBench.h"
 #include "platform/vcl/StdCtrls.h"
-#include "print/VornGrid.h"
-#include "print/preview/Anteprima.h"
 #include "reports/statements/clsStampaGridBilancio.h"
 
 
@@ -81,46 +73,16 @@ void Popola()
     Esegui("commit");
 }
 
-// Builds the form of the variant into a fresh preview; its grid rows and the seconds taken.
-template <class Forma> std::pair<int, double> Costruisci()
-{
-    TfrmAnteprima anteprima;
-    anteprima.AfterConstruction();
-    auto stampa = std::make_unique<Forma>(&anteprima, 0);
-    clsStampaGridBilancio* bilancio = stampa.get();
-    anteprima.ImpostaStampa(std::move(stampa));
-    bilancio->ImpostaStili();
-    vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
-        auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
-        if (form == nullptr)
-            return static_cast<int>(vcl::mrCancel);
-        for (int riga = 0; riga < form->Elencate(); ++riga)
-            form->Spunta(riga, true);
-        form->cmdTlbConfermaClick();
-        return form->ModalResult();
-    });
-    const auto inizio = std::chrono::steady_clock::now();
-    bilancio->CreaRighe();
-    return {anteprima.grd->GetRows(), Secondi(inizio)};
-}
-
 // The same query, each field the builder reads taken as a string.
 std::pair<std::size_t, double> Stringhe(int variante)
 {
-    const char* campi[] = {"Segno",     "Capitolo",       "TipoCap",         "idTabella",     "idCapitolo",
-                           "idSottoContoDi", "DettaglioCap", "TipoTab",     "bStampaDaPagareCap", "Importo",
-                           "Tipo",      "Pagato",         "PagatoRit",       "NumeroDocumento", "DataDocumento",
-                           "Numero",    "Derivato",       "Data",            "TipoDocumento", "Nominativo",
-                           "NomePrivacy", "Interno",      "Ditta",           "NoteBrevi",     "DataPagamento",
-                           "MovDataDal", "MovDataAl",     "Tabella",         "TitoloStampa"};
-    const auto inizio = std::chrono::steady_clock::now();
-    std::vector<std::string> testi;
-    std::unique_ptr<db::TDataSet> righe(DbQuery(clsStampaGridBilancio::TestoQuery(variante, "3", true, false, false),
-                                                true));
-    for (; righe != nullptr && !righe->Eof(); righe->Next())
-        for (const char* campo : campi)
-            testi.push_back(righe->FieldByName(campo)->AsString());
-    return {testi.size(), Secondi(inizio)};
+    return bench::LeggiInStringhe(
+        clsStampaGridBilancio::TestoQuery(variante, "3", true, false, false),
+        {"Segno",       "Capitolo",       "TipoCap",   "idTabella",     "idCapitolo",         "idSottoContoDi",
+         "DettaglioCap", "TipoTab",       "bStampaDaPagareCap", "Importo", "Tipo",        "Pagato",
+         "PagatoRit",   "NumeroDocumento", "DataDocumento", "Numero",   "Derivato",      "Data",
+         "TipoDocumento", "Nominativo",   "NomePrivacy", "Interno",     "Ditta",         "NoteBrevi",
+         "DataPagamento", "MovDataDal",   "MovDataAl",   "Tabella",     "TitoloStampa"});
 }
 
 }  // namespace
@@ -133,15 +95,11 @@ int main(int argc, char** argv)
     if (!archivio.Creato)
         return 1;
     Popola();
-    Gestione.idCondominio = 1;
-    Gestione.idEsercizio = 2;
-    Gestione.idGestione = 3;
-    Gestione.TestoIdEsercizio = vornbase::clsString("2");
+    bench::ContestoGestione3();
 
-    const auto [righeDettaglio, dettaglio] =
-        Costruisci<clsStampaGridBilancioConsuntivoEsteso>();
+    const auto [righeDettaglio, dettaglio] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivoEsteso>();
     const auto [testiDettaglio, queryDettaglio] = Stringhe(7);
-    const auto [righeCapitoli, capitoli] = Costruisci<clsStampaGridBilancioConsuntivo>();
+    const auto [righeCapitoli, capitoli] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivo>();
     const auto [testiCapitoli, queryCapitoli] = Stringhe(1);
     std::printf("entries %d; detailed: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f\n", kMovimenti,
                 righeDettaglio, dettaglio, testiDettaglio, queryDettaglio, dettaglio / queryDettaglio);
