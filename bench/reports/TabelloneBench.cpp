@@ -6,15 +6,10 @@
 #include "reports/statements/clsStampaGridTabellone.h"
 
 
-#include <chrono>
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
-
-using bench::Secondi;
 
 constexpr int kPersone = 1000;
 constexpr int kTabelle = 30;

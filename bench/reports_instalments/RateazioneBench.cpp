@@ -6,15 +6,10 @@
 #include "reports/instalments/clsStampaGridRateazionePersonale.h"
 
 
-#include <chrono>
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
-
-using bench::Secondi;
 
 constexpr int kPersone = 2000;
 constexpr int kScadenze = 12;

@@ -6,15 +6,10 @@
 #include "reports/statements/clsStampaGridBilancio.h"
 
 
-#include <chrono>
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
-
-using bench::Secondi;
 
 constexpr int kMovimenti = 100000;
 constexpr int kTabelle = 10;
