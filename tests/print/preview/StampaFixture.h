@@ -1,11 +1,10 @@
 #pragma once
 // An archive with one condominium, its year and two management accounts as the current context, folders of its
 // own, and the preview installed in the print factory with a three-page list report.
-#include "ArchivioFixture.h"
+#include "StampeFixture.h"
 
 #include "app/context/Gestione.h"
 #include "app/shell/FabbricaStampe.h"
-#include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "print/GridElements.h"
 #include "print/VornGrid.h"
@@ -13,14 +12,11 @@
 #include "print/preview/StampaBase.h"
 #include "tests/support/GuiTest.h"
 
-#include <QTemporaryDir>
-
 #include <memory>
 #include <string>
 
 namespace stampa::test {
 
-using contesto::test::ArchivioTest;
 using vornbase::clsString;
 
 inline constexpr const char* kTestata = "#condominio#\n#titolostampa# (pag.#N#)#datastampa#\n#gestione# - CF:#cond_cf#";
@@ -49,26 +45,28 @@ public:
     }
 };
 
-class StampaTest : public ArchivioTest {
+class StampaTest : public stampe::test::StampeTest {
 protected:
+    void Archivio(db::TADOConnection& c) override
+    {
+        for (const char* sql : {
+                 "insert into Condomini(idCondominio,Nome,Indirizzo,Comune) values(1,'Condominio Aurora',"
+                 "'Via Roma 1','Torino')",
+                 "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,ArrRate) "
+                 "values(2,1,'Esercizio 2026','2026-01-01','2026-12-31',0)",
+                 "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
+                 "values(4,1,2,'Straordinaria tetto',1)",
+                 "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
+                 "values(3,1,2,'Ordinaria',1)",
+             })
+            c.Execute(sql);
+    }
+
     void SetUp() override
     {
-        ArchivioTest::SetUp();
+        StampeTest::SetUp();
         if (IsSkipped())
             return;
-        PreparaArchivio([](db::TADOConnection& c) {
-            for (const char* sql : {
-                     "insert into Condomini(idCondominio,Nome,Indirizzo,Comune) values(1,'Condominio Aurora',"
-                     "'Via Roma 1','Torino')",
-                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,ArrRate) "
-                     "values(2,1,'Esercizio 2026','2026-01-01','2026-12-31',0)",
-                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
-                     "values(4,1,2,'Straordinaria tetto',1)",
-                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
-                     "values(3,1,2,'Ordinaria',1)",
-                 })
-                c.Execute(sql);
-        });
         Gestione.idCondominio = 1;
         Gestione.idEsercizio = 2;
         Gestione.idGestione = 3;
@@ -77,36 +75,8 @@ protected:
         Gestione.DescrizioneGestione = clsString("Ordinaria");
         Gestione.CFCondominio = clsString("80012345678");
         Gestione.TestoHeader = clsString(kTestata);
-        Gestione.TestoFooter = clsString("Studio Bianchi amministrazioni");
-        Gestione.TabellaMacro.Clear(true);
-        Gestione.SfondoHeader = Gestione.FirmaLogo = clsString();
-        Gestione.SiteAddress = clsString();
-        Gestione.WriteSetting(clsString("Priv"), clsString::FromStdString(Cartella.path().toStdString() + "/Priv"));
-        Gestione.WriteSetting(clsString("Archivi"),
-                              clsString::FromStdString(Cartella.path().toStdString() + "/Archivi"));
-        Engine->LoadSettings();
-        Engine->CreateFolders();
-        Connessione = std::make_unique<db::TADOConnection>(ConnectionString);
-        Connessione->Open();
-        Engine->SetConnection(Connessione.get());
-        if (Int("select count(*) from Defaults") == 0)
-            Exec("insert into Defaults(StampaData) values(0)");
-        Exec("update Defaults set StampaData=0,StampaRemark=0,UsaDataStampa=null");
-        AzzeraRegistroStampe();
-        InstallaAnteprima(NuovaAnteprima);
         RegistraStampa(clsString("clsStampaGridCapitoli"),
                        [](TfrmAnteprima* a, int id) { return std::make_unique<StampaElenco>(a, id); });
-    }
-
-    void TearDown() override
-    {
-        AzzeraRegistroStampe();
-        InstallaAnteprima(nullptr);
-        Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
-        if (Engine != nullptr)
-            Engine->SetConnection(nullptr);
-        Connessione.reset();
-        ArchivioTest::TearDown();
     }
 
     TfrmAnteprima* Apri()
@@ -123,9 +93,6 @@ protected:
             return static_cast<int>(vcl::IDOK);
         });
     }
-
-    QTemporaryDir Cartella;
-    std::unique_ptr<db::TADOConnection> Connessione;
 };
 
 }  // namespace stampa::test

@@ -1,5 +1,5 @@
 #pragma once
-// What the report tests share: an archive of its own with its folders and connection, the preview installed in the
+// What the preview and report tests share: an archive of its own with its folders and connection, the preview installed in the
 // print factory, the status shown in labels of a window; helpers that answer the pickers, open the reports, read
 // the grid's rows and write the PDF.
 #include "ArchivioFixture.h"
