@@ -367,8 +367,13 @@ void TfrMovimenti::AggiornaCampi()
         for (QWidget* w : std::initializer_list<QWidget*>{lblRegistrato, txtRegistrato, lblResiduo, txtResiduo,
                                                           cmdRicalcolaPagato})
             w->setVisible(consuntivo);
-        txtRegistrato->SetDataField(consuntivo ? QStringLiteral("calPagatoTot") : QString());
-        txtResiduo->SetDataField(consuntivo ? QStringLiteral("calDifferenza") : QString());
+        // Bound again only when the field changes: the move has already shown the row.
+        const auto lega = [](vcl::TDBEdit* edit, const QString& campo) {
+            if (edit->DataField() != campo)
+                edit->SetDataField(campo);
+        };
+        lega(txtRegistrato, consuntivo ? QStringLiteral("calPagatoTot") : QString());
+        lega(txtResiduo, consuntivo ? QStringLiteral("calDifferenza") : QString());
         const bool h = ckMostraCampiNascosti->Checked();
         const auto mostra = [](std::initializer_list<QWidget*> controlli, bool visibile) {
             for (QWidget* w : controlli)

@@ -279,8 +279,12 @@ std::vector<db::Value> TCustomADODataSet::MasterValues()
     TDataSet* master = masterLink_.DataSet();
     const bool ready = masterLink_.Active() && master != nullptr && !master->IsEmpty();
     if (isTable_ || !MasterFields.empty()) {
-        for (const std::string& name : KeyNames(MasterFields))
-            values.push_back(ready ? master->FieldByName(name)->Value() : db::Value());
+        if (!ready) {
+            values.resize(KeyNames(MasterFields).size());
+            return values;
+        }
+        for (const TField* field : MasterKeyFields(*master))
+            values.push_back(field->Value());
         return values;
     }
     for (int i = 0; i < Parameters.Count(); ++i) {
@@ -289,6 +293,20 @@ std::vector<db::Value> TCustomADODataSet::MasterValues()
         values.push_back(field != nullptr ? (ready ? field->Value() : db::Value()) : p.Value);
     }
     return values;
+}
+
+const std::vector<TField*>& TCustomADODataSet::MasterKeyFields(const TDataSet& master)
+{
+    // Versions are never reused, so another master or the same one with other fields gives another version.
+    if (master.FieldsVersion() != masterKeysVersion_ || MasterFields != masterKeysNames_) {
+        std::vector<TField*> fields;
+        for (const std::string& name : KeyNames(MasterFields))
+            fields.push_back(master.FieldByName(name));
+        masterKeyFields_ = std::move(fields);
+        masterKeysVersion_ = master.FieldsVersion();
+        masterKeysNames_ = MasterFields;
+    }
+    return masterKeyFields_;
 }
 
 void TCustomADODataSet::BuildStatement(std::string& sql, Params& params)

@@ -134,6 +134,8 @@ private:
     Driver& Connected();
     std::vector<std::string> DetailFieldNames() const;
     std::vector<db::Value> MasterValues();
+    // The master's fields named by MasterFields, found again only when the master, its fields or the names change.
+    const std::vector<TField*>& MasterKeyFields(const TDataSet& master);
     void BuildStatement(std::string& sql, Params& params);
     const std::string& WriteName(int slot) const;
     // The condition that finds a stored row again: its key, and the values it was read with in `slots`.
@@ -147,6 +149,9 @@ private:
     std::string commandText_;
     MasterLink masterLink_{*this};
     std::vector<db::Value> lastMasterValues_;
+    std::vector<TField*> masterKeyFields_;
+    std::uint64_t masterKeysVersion_ = 0;
+    std::string masterKeysNames_;
     bool masterHeld_ = false;
     std::string updateTable_;
     std::vector<int> writableSlots_;

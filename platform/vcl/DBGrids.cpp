@@ -387,8 +387,10 @@ void TDBGrid::BindColumns()
             visible.push_back(column.get());
     }
     model_->Refresh(visible);
+    // A detail grid binds again at every requery of its rows: only a width that differs is set.
     for (std::size_t i = 0; i < visible.size(); ++i)
-        setColumnWidth(static_cast<int>(i), visible[i]->Width);
+        if (columnWidth(static_cast<int>(i)) != visible[i]->Width)
+            setColumnWidth(static_cast<int>(i), visible[i]->Width);
     SyncCurrent();
 }
 

@@ -91,6 +91,39 @@ TEST_P(MovimentiTest, FieldsFollowTheChapterAndTheEntryType)
     EXPECT_TRUE(consuntivo->frameMovimenti->lkcmbFornitoreBase->isHidden());
 }
 
+TEST_P(MovimentiTest, ThePaidAndResidueBoxesShowEachEntryAcrossChangesOfChapter)
+{
+    Archivio();
+    const struct {
+        int capitolo;
+        const char* importo;
+        const char* residuo;
+    } casi[] = {{10, "1000", "1.000,00 €"}, {13, "50", "50,00 €"}, {10, "200", "200,00 €"}, {10, "7", "7,00 €"}};
+    std::vector<int> ids;
+    int numero = 0;
+    for (const auto& caso : casi)
+        ids.push_back(Movimento(1, caso.capitolo, caso.importo, ++numero));
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    condavero::TfrMovimenti* frame = form->frameMovimenti;
+    for (int giro = 0; giro < 2; ++giro)
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            ASSERT_TRUE(LocateId(form->Master(), "idMovimento", ids[i]));
+            EXPECT_EQ(frame->txtResiduo->DataField(), QStringLiteral("calDifferenza")) << i;
+            EXPECT_EQ(frame->txtRegistrato->DataField(), QStringLiteral("calPagatoTot")) << i;
+            EXPECT_EQ(frame->txtResiduo->text(), QString::fromUtf8(casi[i].residuo)) << i;
+            EXPECT_EQ(frame->txtRegistrato->text(), QStringLiteral("0,00 €")) << i;
+        }
+    Chiudi("frmMovimentiConsuntivo");
+
+    Movimento(0, 10, "100", 1);
+    TfrmMovimenti* preventivo = Apri("frmMovimentiPreventivo");
+    ASSERT_NE(preventivo, nullptr);
+    preventivo->actPrimo->trigger();
+    EXPECT_TRUE(preventivo->frameMovimenti->txtResiduo->DataField().isEmpty());
+    EXPECT_TRUE(preventivo->frameMovimenti->txtRegistrato->DataField().isEmpty());
+}
+
 TEST_P(MovimentiTest, SuppliersListWithTheirTypeAndMovingWithinAChapterReadsNoChapter)
 {
     Archivio();

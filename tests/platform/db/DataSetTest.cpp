@@ -335,6 +335,60 @@ TEST_P(DataSetTest, MasterDetailOnSeveralFieldsFillsTheLinkFields)
     EXPECT_TRUE(gestioni.IsEmpty());
 }
 
+TEST_P(DataSetTest, ADetailFindsItsMasterKeysAgainWhenTheMasterOrTheKeysChange)
+{
+    Ddl("create table Esercizi (idEsercizio %ID%, idCondominio integer)");
+    Ddl("create table Chiusi (Anno integer, idCondominio integer, idEsercizio integer)");
+    Ddl("create table Gestioni (idGestione %ID%, idCondominio integer, idEsercizio integer, Descrizione %TEXT%)");
+    for (const char* sql : {"insert into Esercizi (idCondominio) values (1)",
+                            "insert into Esercizi (idCondominio) values (2)",
+                            "insert into Chiusi (Anno, idCondominio, idEsercizio) values (2021, 1, 2)",
+                            "insert into Chiusi (Anno, idCondominio, idEsercizio) values (2020, 2, 3)",
+                            "insert into Gestioni (idCondominio, idEsercizio, Descrizione) values (1, 1, 'uno')",
+                            "insert into Gestioni (idCondominio, idEsercizio, Descrizione) values (2, 2, 'due')",
+                            "insert into Gestioni (idCondominio, idEsercizio, Descrizione) values (3, 3, 'tre')"})
+        Connection.Execute(sql);
+    const auto tabella = [this](TADOTable& t, const char* nome) {
+        t.SetConnection(&Connection);
+        t.SetTableName(nome);
+        t.SetIndexFieldNames("idEsercizio");
+    };
+    TADOTable esercizi;
+    tabella(esercizi, "Esercizi");
+    TDataSource datEsercizi(&esercizi);
+    TADOTable chiusi;
+    tabella(chiusi, "Chiusi");
+    TDataSource datChiusi(&chiusi);
+    TADOTable gestioni;
+    tabella(gestioni, "Gestioni");
+    gestioni.SetMasterSource(&datEsercizi);
+    gestioni.MasterFields = "idEsercizio";
+    esercizi.Open();
+    chiusi.Open();
+    gestioni.Open();
+    const auto descrizione = [&gestioni] {
+        return gestioni.IsEmpty() ? std::string() : gestioni.FieldByName("Descrizione")->AsString();
+    };
+    EXPECT_EQ(descrizione(), "uno");
+    esercizi.Next();
+    EXPECT_EQ(descrizione(), "due");
+
+    // Another master, its key in another column.
+    gestioni.SetMasterSource(&datChiusi);
+    chiusi.First();
+    EXPECT_EQ(descrizione(), "due");
+    chiusi.Next();
+    EXPECT_EQ(descrizione(), "tre");
+
+    // Other keys, read at the master's next move.
+    gestioni.SetIndexFieldNames("idCondominio;idGestione");
+    gestioni.MasterFields = "idCondominio";
+    chiusi.First();
+    EXPECT_EQ(descrizione(), "uno");
+    chiusi.Next();
+    EXPECT_EQ(descrizione(), "due");
+}
+
 TEST_P(DataSetTest, QueryTakesItsParametersFromTheMasterRow)
 {
     TDataSource datPersone(&Persone);

@@ -430,6 +430,26 @@ TEST_P(DataAwareTest, AnEditOnAHiddenPageShowsTheCurrentRowWhenShownOrRead)
     EXPECT_EQ(nascosta->text(), QStringLiteral("Ascensore")) << "shown, it follows every move";
 }
 
+TEST_P(DataAwareTest, AGridReadAgainGivesItsColumnsTheirWidths)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int importo = ColumnOf(grid, "Importo");
+    ASSERT_GE(importo, 0);
+    const int larghezza = grid->columnWidth(importo);
+    ASSERT_GT(larghezza, 0);
+
+    grid->Columns(importo).Width = larghezza + 40;
+    Spese.Refresh();
+    EXPECT_EQ(grid->columnWidth(importo), larghezza + 40) << "a width changed in code";
+    grid->setColumnWidth(importo, 15);
+    Spese.Refresh();
+    EXPECT_EQ(grid->columnWidth(importo), larghezza + 40) << "the column's width over one dragged on the header";
+    Spese.Refresh();
+    EXPECT_EQ(grid->columnWidth(importo), larghezza + 40);
+}
+
 TEST_P(DataAwareTest, TheGridScrollsToTheCurrentRowOnceTheEventsRun)
 {
     Connection.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 998) "
