@@ -26,6 +26,8 @@
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DbError.h"
+#include "platform/db/TField.h"
+#include "platform/db/TextFold.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "schema/Archive.h"
@@ -33,7 +35,9 @@
 #include "VornBase/clsDateTime.h"
 #include "VornBase/clsStrings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 using vornbase::clsString;
@@ -377,6 +381,32 @@ constexpr Lookup kLookupEsercizio[] = {
     {"tblEsenzioniRiparto", "calTabella", "Tabelle", "Nome", "idTabella", "idTabella"},
     {"tblEsenzioniRiparto", "calGruppo", "Gruppi", "Nome", "idGruppo", "idGruppo"},
 };
+
+// Columns of the year module held with four decimals.
+constexpr const char* kCampiQuattroDecimali[] = {"Lettura", "SommaLetture", "Somma"};
+
+// The year module's number columns are amounts, shown with two decimals and thousands marks ("1.525,00"), but for
+// the readings and their sums, shown with four; a grid or an edit not being typed in shows them so.
+void FormatiNumeri(db::TDataSet* tabella)
+{
+    auto prima = tabella->AfterOpen;
+    tabella->AfterOpen = [prima](db::TDataSet* ds) {
+        for (int i = 0; i < ds->FieldCount(); ++i) {
+            db::TField* field = ds->Fields(i);
+            const db::TFieldType tipo = field->DataType();
+            if (field->FieldKind() != db::TFieldKind::fkData ||
+                (tipo != db::TFieldType::ftFloat && tipo != db::TFieldType::ftBCD &&
+                 tipo != db::TFieldType::ftCurrency))
+                continue;
+            const std::string& nome = field->FieldName();
+            const bool quattro = std::any_of(std::begin(kCampiQuattroDecimali), std::end(kCampiQuattroDecimali),
+                                             [&nome](const char* campo) { return db::CompareTextNoCase(nome, campo) == 0; });
+            field->DisplayFormat = quattro ? "#,##0.0000" : "#,##0.00";
+        }
+        if (prima)
+            prima(ds);
+    };
+}
 
 }  // namespace
 
@@ -860,6 +890,15 @@ void TdamCondominio::Dichiara()
     LegaRegoleAnagrafica();
 
     LegaRegoleConti();
+    // The financial year's amounts with two decimals and thousands marks.
+    auto primaEsercizi = tblEsercizi->AfterOpen;
+    tblEsercizi->AfterOpen = [primaEsercizi](db::TDataSet* ds) {
+        for (const char* campo : {"ArrRate", "Interessi", "FrancImp", "ImportoSolleciti"})
+            if (db::TField* field = ds->FindField(campo))
+                field->DisplayFormat = "#,##0.00";
+        if (primaEsercizi)
+            primaEsercizi(ds);
+    };
 }
 
 void TdamCondominio::tblEserciziAfterScroll(db::TDataSet* ds)
@@ -996,6 +1035,9 @@ void TdamEsercizio::Dichiara()
     LegaRegoleEsercizio();
 
     LegaRegoleMovimenti();
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (db::TADOTable* tabella = Component<db::TADOTable>(i))
+            FormatiNumeri(tabella);
 }
 
 void TdamEsercizio::DataModuleCreate()

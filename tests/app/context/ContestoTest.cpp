@@ -17,6 +17,8 @@
 
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace contesto::test {
 namespace {
@@ -109,6 +111,33 @@ TEST_P(ContestoTest, TheSwitchShowsOnlyTheContextInTheEightSets)
     SoloContesto(damEsercizio->tblCapitoli, "idEsercizio", 5);
     SoloContesto(damCondominio->tblPersone, "idCondominio", 4);
     EXPECT_EQ(Gestione.TipiCapitolo.count(10), 0u);
+}
+
+// The year module shows its amounts with two decimals and thousands marks, its readings with four; typing starts
+// from the plain number. The financial year's amounts likewise.
+TEST_P(ContestoTest, AmountsShowTwoDecimalsWithThousandsAndReadingsFour)
+{
+    DueContesti();
+    Start();
+    Exec("update Movimenti set Importo=1525 where idGestione=3 and Tipo=1");
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) values(2,3,1,2,0,169.7)");
+    Exec("update Letture set Lettura=1.5 where idEsercizio=2");
+    Exec("update Esercizi set ArrRate=1250.5 where idEsercizio=2");
+    RefreshDataSet(damCondominio->tblEsercizi);
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+    damEsercizio->sqlFiltroMovCons->Open();
+    db::TDataSet* movimenti = damEsercizio->tblMovimentiConsuntivo;
+    movimenti->Open();
+    std::vector<std::pair<std::string, std::string>> importi;
+    for (movimenti->First(); !movimenti->Eof(); movimenti->Next())
+        importi.emplace_back(movimenti->FieldByName("Importo")->DisplayText(),
+                             movimenti->FieldByName("Importo")->EditText());
+    EXPECT_EQ(importi, (std::vector<std::pair<std::string, std::string>>{{"1.525,00", "1525"}, {"169,70", "169,7"}}));
+    damEsercizio->tblLetture->SetFiltered(false);
+    damEsercizio->tblLetture->Open();
+    EXPECT_EQ(damEsercizio->tblLetture->FieldByName("Lettura")->DisplayText(), "1,5000");
+    ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", 2));
+    EXPECT_EQ(damCondominio->tblEsercizi->FieldByName("ArrRate")->DisplayText(), "1.250,50");
 }
 
 TEST_P(ContestoTest, BeforeTheYearModuleTheSwitchStopsAndLeavesTheLastIds)
