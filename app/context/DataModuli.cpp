@@ -385,8 +385,9 @@ constexpr Lookup kLookupEsercizio[] = {
 // Columns of the year module held with four decimals.
 constexpr const char* kCampiQuattroDecimali[] = {"Lettura", "SommaLetture", "Somma"};
 
-// The year module's number columns are amounts, shown with two decimals and thousands marks ("1.525,00"), but for
-// the readings and their sums, shown with four; a grid or an edit not being typed in shows them so.
+// The year module's decimal columns are amounts, shown with two decimals and thousands marks ("1.525,00"), but for
+// the readings and their sums, shown with four; a grid or an edit not being typed in shows them so. Real columns
+// (shares and percentages) keep their plain form.
 void FormatiNumeri(db::TDataSet* tabella)
 {
     auto prima = tabella->AfterOpen;
@@ -395,8 +396,7 @@ void FormatiNumeri(db::TDataSet* tabella)
             db::TField* field = ds->Fields(i);
             const db::TFieldType tipo = field->DataType();
             if (field->FieldKind() != db::TFieldKind::fkData ||
-                (tipo != db::TFieldType::ftFloat && tipo != db::TFieldType::ftBCD &&
-                 tipo != db::TFieldType::ftCurrency))
+                (tipo != db::TFieldType::ftBCD && tipo != db::TFieldType::ftCurrency))
                 continue;
             const std::string& nome = field->FieldName();
             const bool quattro = std::any_of(std::begin(kCampiQuattroDecimali), std::end(kCampiQuattroDecimali),

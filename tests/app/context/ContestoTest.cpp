@@ -113,8 +113,8 @@ TEST_P(ContestoTest, TheSwitchShowsOnlyTheContextInTheEightSets)
     EXPECT_EQ(Gestione.TipiCapitolo.count(10), 0u);
 }
 
-// The year module shows its amounts with two decimals and thousands marks, its readings with four; typing starts
-// from the plain number. The financial year's amounts likewise.
+// The year module shows its amounts with two decimals and thousands marks, its readings with four, its shares
+// plain; typing starts from the plain number. The financial year's amounts likewise.
 TEST_P(ContestoTest, AmountsShowTwoDecimalsWithThousandsAndReadingsFour)
 {
     DueContesti();
@@ -123,6 +123,7 @@ TEST_P(ContestoTest, AmountsShowTwoDecimalsWithThousandsAndReadingsFour)
     Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) values(2,3,1,2,0,169.7)");
     Exec("update Letture set Lettura=1.5 where idEsercizio=2");
     Exec("update Esercizi set ArrRate=1250.5 where idEsercizio=2");
+    Exec("insert into Rate(idRata,idGestione,Data,Valore,ValoreSaldiPositivi) values(40,3,'2024-02-01',1200,33.3333)");
     RefreshDataSet(damCondominio->tblEsercizi);
     ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
     damEsercizio->sqlFiltroMovCons->Open();
@@ -136,6 +137,12 @@ TEST_P(ContestoTest, AmountsShowTwoDecimalsWithThousandsAndReadingsFour)
     damEsercizio->tblLetture->SetFiltered(false);
     damEsercizio->tblLetture->Open();
     EXPECT_EQ(damEsercizio->tblLetture->FieldByName("Lettura")->DisplayText(), "1,5000");
+    // A share held as a real number keeps its plain form.
+    db::TDataSet* rate = damEsercizio->FindComponent<db::TADOTable>("tblRate");
+    rate->Open();
+    ASSERT_TRUE(LocateId(rate, "idRata", 40));
+    EXPECT_EQ(rate->FieldByName("Valore")->DisplayText(), "1.200,00");
+    EXPECT_EQ(rate->FieldByName("ValoreSaldiPositivi")->DisplayText(), "33,3333");
     ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", 2));
     EXPECT_EQ(damCondominio->tblEsercizi->FieldByName("ArrRate")->DisplayText(), "1.250,50");
 }
