@@ -2,6 +2,8 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "app/context/RegoleComuni.h"
+#include "app/context/clsCacheCondavero.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/ScelteRegistro.h"
 #include "business/MAVFascicoli.h"
@@ -271,6 +273,10 @@ TfrmMAV::TfrmMAV(QWidget* owner)
     tblRigheMAVEsiti->MasterFields = "idEsitoMAV";
     tblRigheMAVEsiti->SetMasterSource(datEsitiMAV.get());
     tblRigheMAVEsiti->ReadOnly = true;
+    regole::Calcolato(tblRigheMAVEsiti.get(), "lkPersona");
+    tblRigheMAVEsiti->OnCalcFields = [](db::TDataSet* ds) {
+        CacheCondavero.CampoLookup(ds, "idPersona", "lkPersona", "Persone", "Nominativo", "idPersona");
+    };
     datRigheMAVEsiti->SetDataSet(tblRigheMAVEsiti.get());
     if (damCondavero != nullptr) {
         tblEsitiMAV->SetConnection(damCondavero->dbCondavero);

@@ -37,8 +37,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <memory>
+#include <span>
 
 using vornbase::clsString;
 
@@ -384,10 +384,19 @@ constexpr Lookup kLookupEsercizio[] = {
 
 // Columns of the year module held with four decimals.
 constexpr const char* kCampiQuattroDecimali[] = {"Lettura", "SommaLetture", "Somma"};
+// The year module's amounts held as real numbers; its other real columns are shares and factors.
+constexpr const char* kImportiReali[] = {"Importo", "ImportoIncasso", "Pagato", "Saldo", "Totale", "Dare",
+                                         "Avere", "Entrate", "Uscite", "Costi", "Ricavi", "Rata"};
 
-// The year module's decimal columns are amounts, shown with two decimals and thousands marks ("1.525,00"), but for
-// the readings and their sums, shown with four; a grid or an edit not being typed in shows them so. Real columns
-// (shares and percentages) keep their plain form.
+bool NomeIn(const std::string& nome, std::span<const char* const> nomi)
+{
+    return std::any_of(nomi.begin(), nomi.end(),
+                       [&nome](const char* campo) { return db::CompareTextNoCase(nome, campo) == 0; });
+}
+
+// The year module's decimal columns and its amounts held as real numbers are shown with two decimals and thousands
+// marks ("1.525,00"), the readings and their sums with four; a grid or an edit not being typed in shows them so.
+// The other real columns (shares and factors) keep their plain form.
 void FormatiNumeri(db::TDataSet* tabella)
 {
     auto prima = tabella->AfterOpen;
@@ -395,13 +404,12 @@ void FormatiNumeri(db::TDataSet* tabella)
         for (int i = 0; i < ds->FieldCount(); ++i) {
             db::TField* field = ds->Fields(i);
             const db::TFieldType tipo = field->DataType();
-            if (field->FieldKind() != db::TFieldKind::fkData ||
-                (tipo != db::TFieldType::ftBCD && tipo != db::TFieldType::ftCurrency))
-                continue;
             const std::string& nome = field->FieldName();
-            const bool quattro = std::any_of(std::begin(kCampiQuattroDecimali), std::end(kCampiQuattroDecimali),
-                                             [&nome](const char* campo) { return db::CompareTextNoCase(nome, campo) == 0; });
-            field->DisplayFormat = quattro ? "#,##0.0000" : "#,##0.00";
+            const bool decimale = tipo == db::TFieldType::ftBCD || tipo == db::TFieldType::ftCurrency;
+            const bool importo = tipo == db::TFieldType::ftFloat && NomeIn(nome, kImportiReali);
+            if (field->FieldKind() != db::TFieldKind::fkData || (!decimale && !importo))
+                continue;
+            field->DisplayFormat = NomeIn(nome, kCampiQuattroDecimali) ? "#,##0.0000" : "#,##0.00";
         }
         if (prima)
             prima(ds);

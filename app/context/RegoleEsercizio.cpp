@@ -381,7 +381,12 @@ void TdamEsercizio::LegaRegoleEsercizio()
     mav->OnNewRecord = InizializzaMAV;
     regole::Calcolato(mav, "calDataRata");
     mav->OnCalcFields = CalcolaDataRataMAV;
-    righeMav->OnCalcFields = CalcolaCampiRigheMAV;
+    // The row's person by name: a lookup through the cache.
+    regole::Calcolato(righeMav, "lkPersona");
+    righeMav->OnCalcFields = [](db::TDataSet* ds) {
+        CalcolaCampiRigheMAV(ds);
+        CacheCondavero.CampoLookup(ds, "idPersona", "lkPersona", "Persone", "Nominativo", "idPersona");
+    };
     righeMav->OnNewRecord = [](db::TDataSet* ds) { SetFieldAsString(ds, "TipoBollettino", "M"); };
     righeMav->BeforePost = [](db::TDataSet* ds) {
         if (GetFieldAsInt(ds, "idMovimento") != 0) {

@@ -138,8 +138,14 @@ TEST_P(FormeTest, TheMAVFormMakesFlowsWithTheirDefaultsAndSendsOnlyMAVAndPostalO
     EXPECT_EQ(ImpostaAddebitoFascicoloMAV(freccia), 0);
 
     form->pag->SetActivePage(form->tbsRighe);
+    ASSERT_TRUE(LocateId(flussi, "idMav", primo));
     support::ProcessEvents();
     support::Grab(form, "frmMAV_righe");
+    // The row names its person and shows its amount as an amount.
+    db::TDataSet* righe = damEsercizio->FindComponent<db::TADOTable>("tblRigheMAV");
+    ASSERT_EQ(righe->RecordCount(), 1);
+    EXPECT_EQ(GetFieldAsString(righe, "lkPersona").ToStdString(), "Rossi Mario");
+    EXPECT_EQ(righe->FieldByName("Importo")->DisplayText(), "100,00");
     form->pag->SetActivePage(form->tbsEsiti);
     support::ProcessEvents();
     support::Grab(form, "frmMAV_esiti");
