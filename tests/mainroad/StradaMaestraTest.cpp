@@ -9,7 +9,6 @@
 #include "app/main/Programma.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
-#include "app/shell/FormScelta.h"
 #include "app/shell/FinestraPrincipale.h"
 #include "app/shell/Shell.h"
 #include "common/UtilFiles.h"
@@ -39,6 +38,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "tests/app/shell/RispostaScelta.h"
 #include "tests/support/GuiTest.h"
 
 #include <QClipboard>
@@ -659,18 +659,7 @@ void StradaMaestraTest::PianoRate()
 
 void StradaMaestraTest::SceltaIds(const std::vector<int>& ids)
 {
-    support::Answer(
-        [ids](vcl::TModalCall& call) {
-            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
-            if (form == nullptr)
-                return static_cast<int>(vcl::mrCancel);
-            for (int riga = 0; riga < form->Elencate(); ++riga)
-                if (std::find(ids.begin(), ids.end(), form->IdElencata(riga)) != ids.end())
-                    form->Spunta(riga, true);
-            support::Click(form->cmdTlbConferma);
-            return form->ModalResult();
-        },
-        "scelta");
+    shell::test::SpuntaIds(ids, "scelta");
 }
 
 void StradaMaestraTest::DalAl(const std::string& dal, const std::string& al)

@@ -3,7 +3,6 @@
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/FabbricaStampe.h"
-#include "app/shell/FormScelta.h"
 #include "common/Progress.h"
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
@@ -13,6 +12,7 @@
 #include "print/VornGrid.h"
 #include "print/VornWord.h"
 #include "print/preview/Anteprima.h"
+#include "tests/app/shell/RispostaScelta.h"
 #include "tests/support/GuiTest.h"
 #include "PrintTestDevice.h"
 
@@ -22,7 +22,6 @@
 #include <QProcess>
 #include <QProgressBar>
 
-#include <algorithm>
 #include <cstdint>
 
 namespace stampe::test {
@@ -149,18 +148,10 @@ void StampeTest::Sql(std::initializer_list<std::string> statements)
 
 void StampeTest::Scegli(std::vector<int> ids)
 {
-    support::Answer(
-        [ids](vcl::TModalCall& call) {
-            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
-            if (form == nullptr || ids.empty())
-                return static_cast<int>(vcl::mrCancel);
-            for (int riga = 0; riga < form->Elencate(); ++riga)
-                if (std::find(ids.begin(), ids.end(), form->IdElencata(riga)) != ids.end())
-                    form->Spunta(riga, true);
-            support::Click(form->cmdTlbConferma);
-            return form->ModalResult();
-        },
-        "picker");
+    if (ids.empty())
+        support::Answer([](vcl::TModalCall&) { return static_cast<int>(vcl::mrCancel); }, "picker");
+    else
+        shell::test::SpuntaIds(std::move(ids), "picker");
 }
 
 TfrmAnteprima* StampeTest::Apri(const std::string& classe, int id)
