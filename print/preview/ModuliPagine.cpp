@@ -174,6 +174,9 @@ void clsStampaBaseCondavero::CreaPagineModulo(const clsString& nome)
         PrimoRecord = true;
         Documento->NamedIntLists.clear();
         Documento->NamedInts.clear();
+        // The values and page counts of the last build go too: a new build fills its keyed pages from the start.
+        Documento->NamedStringLists.clear();
+        Documento->ModulePageCounts.clear();
         if (ApriRecord()) {
             PagineCreate = 0;
             while (ProssimoRecord()) {

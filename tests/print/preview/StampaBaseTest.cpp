@@ -43,6 +43,8 @@ public:
     bool ApriRecord() override
     {
         prossimo_ = 0;
+        for (const auto& chiave : Chiavi)
+            Documento->NamedIntLists.push_back(chiave);
         return !Record.empty();
     }
     bool ProssimoRecord() override
@@ -56,6 +58,8 @@ public:
         return true;
     }
     std::vector<std::vector<std::pair<std::string, std::string>>> Record;
+    // Page keys the build declares, as a report does when it opens its records.
+    std::vector<std::pair<std::string, std::vector<int>>> Chiavi;
 
 private:
     const char* modulo_;
@@ -296,6 +300,33 @@ TEST_P(StampaBaseTest, ModulePagesFillTheCellsOfEachRecordOverTheBackgrounds)
     EXPECT_EQ(Messaggi, (std::vector<std::string>{"Stampa Completata\nHo stampato 4 pagine"}));
     EXPECT_TRUE(PdfText(pdf.FileName).contains(QStringLiteral("abcd")));
     EXPECT_TRUE(PdfInfo(pdf.FileName).contains(QRegularExpression(QStringLiteral("Pages:\\s+4"))));
+}
+
+// A page filled once per key value is filled again by a new build of the same records, its page counter from one.
+TEST_P(StampaBaseTest, ABuildAgainFillsTheKeyedPagesAsTheFirstBuildDid)
+{
+    Exec("insert into Moduli(Nome) values('Avviso')");
+    const std::string modulo = std::to_string(Int("select idModulo from Moduli where Nome='Avviso'"));
+    Exec("insert into CelleModulo(idModulo,x,y,w,h,Testo,Caratteri,Pagina,Copia,Ordine,Stile) values(" + modulo +
+         ",200,900,600,50,'#persona# #cntpag#',0,1,0,1,'campo')");
+    std::unique_ptr<TfrmAnteprima> anteprima = Anteprima();
+    auto stampa = std::make_unique<StampaModulo>(anteprima.get(), clsStampaBaseCondavero::kDocumento, "Avviso");
+    StampaModulo* report = stampa.get();
+    report->Record = {{{"#persona#", "Rossi"}}};
+    report->Chiavi = {{"persona", {1}}};
+    anteprima->ImpostaStampa(std::move(stampa));
+    condavero::TVornWord* documento = anteprima->word;
+    const auto testi = [documento] {
+        std::vector<std::string> righe;
+        for (const auto& cella : documento->Cells)
+            if (!cella->Text.IsEmpty())
+                righe.push_back(Utf8(cella->Text));
+        return righe;
+    };
+    report->CreaPagineModulo(clsString("Avviso"));
+    EXPECT_EQ(testi(), std::vector<std::string>{"Rossi 1"});
+    report->CreaPagineModulo(clsString("Avviso"));
+    EXPECT_EQ(testi(), std::vector<std::string>{"Rossi 1"});
 }
 
 TEST_P(StampaBaseTest, ADamagedOrHostilePackagePrintsBareAndWritesNothingOutsideThePrivateFolder)
