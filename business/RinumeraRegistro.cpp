@@ -7,6 +7,7 @@
 #include "common/Progress.h"
 #include "data/DbFunctions.h"
 #include "data/FieldUtilities.h"
+#include "data/SchemaEdit.h"
 #include "data/clsEngine.h"
 #include "data/clsSmartDataSet.h"
 #include "data/clsTransaction.h"
@@ -41,12 +42,15 @@ int RinumeraRegistroCC(bool tutti)
         ReleaseDataSet(tabella);
     int scritti = 0;
     try {
+        // An archive being upgraded from before the year of registration existed renumbers the progressives alone.
+        const bool annoRegistro = SchemaColumnExists(*sqlEngine, "MovCC", "idEsercizioReg");
         std::vector<std::string> modifiche;
         {
             std::unique_ptr<db::TDataSet> righe(DbQuery(
-                "select idMovCC,idEsercizioReg,Progressivo,MovCC.Data,Esercizi.idEsercizio as idEsercizioEse from "
-                "MovCC inner join Esercizi on MovCC.idCondominio=Esercizi.idCondominio and MovCC.Data between "
-                "Esercizi.Inizio and Esercizi.Fine" + ambito + " order by Esercizi.idEsercizio,MovCC.Data,idMovCC",
+                std::string("select idMovCC,") + (annoRegistro ? "idEsercizioReg," : "") +
+                    "Progressivo,MovCC.Data,Esercizi.idEsercizio as idEsercizioEse from MovCC inner join Esercizi on "
+                    "MovCC.idCondominio=Esercizi.idCondominio and MovCC.Data between Esercizi.Inizio and "
+                    "Esercizi.Fine" + ambito + " order by Esercizi.idEsercizio,MovCC.Data,idMovCC",
                 true));
             if (righe == nullptr)
                 throw std::runtime_error(sqlEngine->LastError());
@@ -64,10 +68,10 @@ int RinumeraRegistroCC(bool tutti)
                 }
                 if (contatore % 50 == 0)
                     condavero::AvanzaProgresso();
-                if (contatore != riga.GetInt("Progressivo") || anno != riga.GetInt("idEsercizioReg"))
+                if (contatore != riga.GetInt("Progressivo") || (annoRegistro && anno != riga.GetInt("idEsercizioReg")))
                     modifiche.push_back("update MovCC set Progressivo=" + std::to_string(contatore) +
-                                        ",idEsercizioReg=" + std::to_string(anno) + " where idMovCC=" +
-                                        std::to_string(id));
+                                        (annoRegistro ? ",idEsercizioReg=" + std::to_string(anno) : std::string()) +
+                                        " where idMovCC=" + std::to_string(id));
                 ++contatore;
             }
         }

@@ -45,6 +45,30 @@ TEST_P(RinumeraRegistroTest, TheRegisterRunsFromOneWithinEachYearInDateOrder)
     EXPECT_EQ(Numeri(), "2/2 1/2 3/2 1/1 2/1 9/1 ");
 }
 
+// An archive upgraded from the years before the year of registration existed (the upgrade renumbers the register on
+// its way) renumbers the progressives alone, without an error.
+TEST_P(RinumeraRegistroTest, AnArchiveWithoutTheYearOfRegistrationRenumbersTheProgressivesAlone)
+{
+    Base();
+    Sql({"insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)"});
+    // The views over the register go with the column on PostgreSQL; the renumbering reads the table.
+    if (IsPostgres()) {
+        Connessione->Execute("alter table MovCC drop column idEsercizioReg cascade");
+    } else {
+        Connessione->Execute("drop index MovCC__idxMovCondEseRegPDId");
+        Connessione->Execute("alter table MovCC drop column idEsercizioReg");
+    }
+    const std::string registra =
+        "insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,Importo,Data,Progressivo) values(";
+    Sql({registra + "1,1,61,2,10,'2023-05-01',1)", registra + "2,1,61,2,10,'2023-02-01',7)"});
+    Contesto();
+    EXPECT_EQ(RinumeraRegistroCC(true), 2);
+    EXPECT_EQ(Text("select Progressivo from MovCC where idMovCC=1") + " " +
+                  Text("select Progressivo from MovCC where idMovCC=2"),
+              "2 1");
+    EXPECT_EQ(Utf8Log().find("errore"), std::string::npos) << Utf8Log();
+}
+
 TEST_P(RinumeraRegistroTest, AFailedRewriteChangesNothingAndIsReported)
 {
     Registro();
