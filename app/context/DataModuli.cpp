@@ -382,9 +382,9 @@ constexpr Lookup kLookupEsercizio[] = {
     {"tblEsenzioniRiparto", "calGruppo", "Gruppi", "Nome", "idGruppo", "idGruppo"},
 };
 
-// Columns of the year module held with four decimals.
+// Columns held with four decimals.
 constexpr const char* kCampiQuattroDecimali[] = {"Lettura", "SommaLetture", "Somma"};
-// The year module's amounts held as real numbers; its other real columns are shares and factors.
+// The amounts held as real numbers; the other real columns are shares and factors.
 constexpr const char* kImportiReali[] = {"Importo", "ImportoIncasso", "Pagato", "Saldo", "Totale", "Dare",
                                          "Avere", "Entrate", "Uscite", "Costi", "Ricavi", "Rata"};
 
@@ -394,9 +394,9 @@ bool NomeIn(const std::string& nome, std::span<const char* const> nomi)
                        [&nome](const char* campo) { return db::CompareTextNoCase(nome, campo) == 0; });
 }
 
-// The year module's decimal columns and its amounts held as real numbers are shown with two decimals and thousands
-// marks ("1.525,00"), the readings and their sums with four; a grid or an edit not being typed in shows them so.
-// The other real columns (shares and factors) keep their plain form.
+// Decimal columns and the amounts held as real numbers are shown with two decimals and thousands marks
+// ("1.525,00"), the readings and their sums with four; a grid or an edit not being typed in shows them so. The other
+// real columns (shares and factors) keep their plain form.
 void FormatiNumeri(db::TDataSet* tabella)
 {
     auto prima = tabella->AfterOpen;
@@ -495,6 +495,8 @@ void TdamCondavero::Dichiara()
     LegaRegoleCondavero();
 
     LegaRegoleConti();
+    // The received invoices' money columns show as amounts.
+    FormatiNumeri(Trova<db::TADOTable>(*this, "tblFattureElettroniche"));
 }
 
 void TdamCondavero::DataModuleCreate()

@@ -147,6 +147,20 @@ TEST_P(ContestoTest, AmountsShowTwoDecimalsWithThousandsAndReadingsFour)
     EXPECT_EQ(damCondominio->tblEsercizi->FieldByName("ArrRate")->DisplayText(), "1.250,50");
 }
 
+// A received invoice's money columns show as amounts.
+TEST_P(ContestoTest, AReceivedInvoiceShowsItsMoneyAsAmounts)
+{
+    DueContesti();
+    Start();
+    Exec("insert into FattureElettroniche(idCondominio,Tipo,Numero,Importo) values(1,'TD01','123',1006.1)");
+    db::TDataSet* fatture = damCondavero->FindComponent<db::TADOTable>("tblFattureElettroniche");
+    RefreshDataSet(fatture);
+    fatture->Open();
+    ASSERT_EQ(fatture->RecordCount(), 1);
+    EXPECT_EQ(fatture->FieldByName("Importo")->DisplayText(), "1.006,10");
+    EXPECT_EQ(fatture->FieldByName("Importo")->EditText(), "1006,1");
+}
+
 TEST_P(ContestoTest, BeforeTheYearModuleTheSwitchStopsAndLeavesTheLastIds)
 {
     DueContesti();
