@@ -2,6 +2,7 @@
 // the same data set alone (every column the writer reads). Three alternating turns after a warming read; prints the
 // best times and their ratio, and what writing as many bytes of new memory costs on this machine.
 #include "bench/support/ArchivioBench.h"
+#include "bench/support/CasaBench.h"
 #include "fiscal/clsCU.h"
 
 #include "data/clsSmartDataSet.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,10 @@ void ScegliTutti(vcl::TApplication& app)
 
 int main(int argc, char** argv)
 {
+    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-cu");
+    if (!casa)
+        return 1;
+    const bench::CasaTemporanea pulizia(*casa);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);

@@ -2,6 +2,7 @@
 // of the year module without the form. One run of each on an SQLite archive made for the run; prints both and the
 // ratio (target at most 2). The program runs in a home of its own under the temporary folder; a number as first
 // argument makes that many entries instead (for profiling runs).
+#include "bench/support/CasaBench.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
@@ -21,18 +22,17 @@
 #include <QApplication>
 
 #include <time.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
-constexpr const char* kCasa = "CONDAVERO_BENCH_HOME";
 int quanti = 10000;
 
 double Secondi(const std::chrono::steady_clock::time_point& inizio)
@@ -87,20 +87,11 @@ bool Prepara(const std::string& connessione)
 
 int main(int argc, char** argv)
 {
-    if (std::getenv(kCasa) == nullptr) {
-        const std::string casa =
-            (std::filesystem::temp_directory_path() / ("bench-movimenti-" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(casa);
-        setenv(kCasa, casa.c_str(), 1);
-        setenv("HOME", casa.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (casa + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (casa + "/data").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execv("/proc/self/exe", argv);
-        std::perror("execv");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::optional<std::string> casaPropria = bench::CasaPropria(argv, "bench-movimenti");
+    if (!casaPropria)
         return 1;
-    }
-    const std::string casa = std::getenv(kCasa);
+    const std::string casa = *casaPropria;
     if (argc > 1 && std::atoi(argv[1]) > 0)
         quanti = std::atoi(argv[1]);
     vcl::TApplication app(argc, argv);

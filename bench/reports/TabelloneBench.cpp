@@ -1,5 +1,6 @@
 // The allocation spreadsheet of 1,000 persons (one unit each) against 30 tables, built into the grid device,
 // against the same amount query read into plain strings. One run of each, on an SQLite archive of its own.
+#include "bench/support/CasaBench.h"
 #include "bench/support/StampaBench.h"
 #include "VornBase/clsCStrings.h"
 #include "platform/vcl/StdCtrls.h"
@@ -7,6 +8,7 @@
 
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -78,6 +80,10 @@ const char* kImporti =
 
 int main(int argc, char** argv)
 {
+    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-tabellone");
+    if (!casa)
+        return 1;
+    const bench::CasaTemporanea pulizia(*casa);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
     bench::ArchivioBench archivio;

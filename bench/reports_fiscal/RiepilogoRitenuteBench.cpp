@@ -1,6 +1,7 @@
 // The detailed withholding summary over 50,000 entries of 20 condominiums and 200 suppliers, built into the grid
 // device, against one set-based statement of the same per-supplier sums read into plain strings. One run of each,
 // on an SQLite archive of its own.
+#include "bench/support/CasaBench.h"
 #include "bench/support/StampaBench.h"
 #include "common/forms/Chiedi.h"
 #include "platform/vcl/StdCtrls.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -74,6 +76,10 @@ const char* kSomme =
 
 int main(int argc, char** argv)
 {
+    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-riepilogo");
+    if (!casa)
+        return 1;
+    const bench::CasaTemporanea pulizia(*casa);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
     bench::ArchivioBench archivio;

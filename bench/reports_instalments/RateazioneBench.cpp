@@ -1,12 +1,14 @@
 // The personal instalment plan of 2,000 persons (one unit each) over 12 due dates, built into the grid device,
 // against one set-based statement of the same sums read into plain strings. One run of each, on an SQLite archive
 // of its own.
+#include "bench/support/CasaBench.h"
 #include "bench/support/StampaBench.h"
 #include "VornBase/clsCStrings.h"
 #include "reports/instalments/clsStampaGridRateazionePersonale.h"
 
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -60,6 +62,10 @@ const char* kSomme =
 
 int main(int argc, char** argv)
 {
+    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-rateazione");
+    if (!casa)
+        return 1;
+    const bench::CasaTemporanea pulizia(*casa);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
     bench::ArchivioBench archivio;

@@ -1,6 +1,7 @@
 // A first start of the program up to its main window shown in the message loop: the embedded archive made as a
 // new SQLite file against the same start on an in-memory database. One run of each; prints both and their ratio.
 // The program runs in a home of its own under the temporary folder, never in the user's.
+#include "bench/support/CasaBench.h"
 #include "app/context/Gestione.h"
 #include "app/shell/Avvio.h"
 #include "app/shell/FinestraPrincipale.h"
@@ -11,17 +12,16 @@
 #include <QThread>
 #include <QTimer>
 
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
 
-constexpr const char* kCasa = "CONDAVERO_BENCH_HOME";
 
 // Seconds from the entry routine to the main window shown in the program's own loop.
 double PrimoAvvio(vcl::TApplication& app, const std::string& casa, const char* server)
@@ -53,21 +53,10 @@ double PrimoAvvio(vcl::TApplication& app, const std::string& casa, const char* s
 int main(int argc, char** argv)
 {
     // The settings file is fixed when the program's objects are built: a home of its own comes before them.
-    if (std::getenv(kCasa) == nullptr) {
-        const std::string casa =
-            (std::filesystem::temp_directory_path() / ("bench-avvio-" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(casa);
-        setenv(kCasa, casa.c_str(), 1);
-        setenv("HOME", casa.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (casa + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (casa + "/data").c_str(), 1);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execv("/proc/self/exe", argv);
-        std::perror("execv");
+    const std::optional<std::string> casaPropria = bench::CasaPropria(argv, "bench-avvio");
+    if (!casaPropria)
         return 1;
-    }
-    const std::string casa = std::getenv(kCasa);
+    const std::string casa = *casaPropria;
     vcl::TApplication app(argc, argv);
     InstallaServiziAggiornamento();
     RegistraFormShell();

@@ -2,6 +2,7 @@
 // cadastral rows and group memberships following, against walking the same data sets without the form. One run of
 // each on an SQLite archive made for the run; prints both and the ratio (target at most 2). The program runs in a
 // home of its own under the temporary folder.
+#include "bench/support/CasaBench.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
@@ -22,18 +23,17 @@
 #include <QApplication>
 
 #include <time.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
-constexpr const char* kCasa = "CONDAVERO_BENCH_HOME";
 constexpr int kUnita = 2000;
 
 double Secondi(const std::chrono::steady_clock::time_point& inizio)
@@ -103,20 +103,11 @@ void LeggiDettagli(db::TDataSet* unita, db::TDataSet* subentri, db::TDataSet* su
 
 int main(int argc, char** argv)
 {
-    if (std::getenv(kCasa) == nullptr) {
-        const std::string casa =
-            (std::filesystem::temp_directory_path() / ("bench-unita-" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(casa);
-        setenv(kCasa, casa.c_str(), 1);
-        setenv("HOME", casa.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (casa + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (casa + "/data").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execv("/proc/self/exe", argv);
-        std::perror("execv");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::optional<std::string> casaPropria = bench::CasaPropria(argv, "bench-unita");
+    if (!casaPropria)
         return 1;
-    }
-    const std::string casa = std::getenv(kCasa);
+    const std::string casa = *casaPropria;
     vcl::TApplication app(argc, argv);
     const std::string file = casa + "/unita.db";
     std::filesystem::remove(file);

@@ -2,6 +2,7 @@
 // computing the same quotas. One run of each after the data are made; the quotas are compared first, then the
 // times and their ratio are printed.
 #include "bench/support/ArchivioBench.h"
+#include "bench/support/CasaBench.h"
 #include "fiscal/clsCU.h"
 
 #include "data/clsSmartDataSet.h"
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -111,6 +113,10 @@ using Chiave = std::tuple<int, int, int>;
 
 int main(int argc, char** argv)
 {
+    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-detrazioni");
+    if (!casa)
+        return 1;
+    const bench::CasaTemporanea pulizia(*casa);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);

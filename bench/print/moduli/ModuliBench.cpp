@@ -2,6 +2,7 @@
 // QPainter calls writing the same texts into the same places of a QPdfWriter. One run of each, on an SQLite
 // archive of its own; an optional argument keeps the module PDF there.
 #include "bench/support/ArchivioBench.h"
+#include "bench/support/CasaBench.h"
 #include "app/context/Gestione.h"
 #include "platform/vcl/Application.h"
 #include "print/PageCells.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -60,6 +62,10 @@ private:
 
 int main(int argc, char** argv)
 {
+    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-moduli");
+    if (!casa)
+        return 1;
+    const bench::CasaTemporanea pulizia(*casa);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
     bench::ArchivioBench archivio;

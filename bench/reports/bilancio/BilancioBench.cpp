@@ -1,12 +1,14 @@
 // The budget and final balance by chapter over 100,000 actual entries (one row per entry in the detailed form,
 // chapter totals in the plain one) built into the grid device, against the same query read into plain strings.
 // One run of each, on an SQLite archive of its own.
+#include "bench/support/CasaBench.h"
 #include "bench/support/StampaBench.h"
 #include "platform/vcl/StdCtrls.h"
 #include "reports/statements/clsStampaGridBilancio.h"
 
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -84,6 +86,10 @@ std::pair<std::size_t, double> Stringhe(int variante)
 
 int main(int argc, char** argv)
 {
+    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-bilancio");
+    if (!casa)
+        return 1;
+    const bench::CasaTemporanea pulizia(*casa);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
     bench::ArchivioBench archivio;
