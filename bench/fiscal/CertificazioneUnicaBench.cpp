@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,10 +114,9 @@ void ScegliTutti(vcl::TApplication& app)
 
 int main(int argc, char** argv)
 {
-    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-cu");
+    const auto casa = bench::CasaPropria(argv, "bench-cu");
     if (!casa)
         return 1;
-    const bench::CasaTemporanea pulizia(*casa);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);

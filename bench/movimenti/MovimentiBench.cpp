@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace {
@@ -88,10 +87,10 @@ bool Prepara(const std::string& connessione)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::optional<std::string> casaPropria = bench::CasaPropria(argv, "bench-movimenti");
+    const auto casaPropria = bench::CasaPropria(argv, "bench-movimenti");
     if (!casaPropria)
         return 1;
-    const std::string casa = *casaPropria;
+    const std::string& casa = casaPropria->Percorso();
     if (argc > 1 && std::atoi(argv[1]) > 0)
         quanti = std::atoi(argv[1]);
     vcl::TApplication app(argc, argv);
@@ -160,6 +159,5 @@ int main(int argc, char** argv)
         ChiudiTutteLeForm();
     }
     sqlEngine = nullptr;
-    std::filesystem::remove_all(casa);
     return esito;
 }

@@ -8,7 +8,6 @@
 
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 namespace {
@@ -80,10 +79,9 @@ const char* kImporti =
 
 int main(int argc, char** argv)
 {
-    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-tabellone");
+    const auto casa = bench::CasaPropria(argv, "bench-tabellone");
     if (!casa)
         return 1;
-    const bench::CasaTemporanea pulizia(*casa);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
     bench::ArchivioBench archivio;

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace {
@@ -76,10 +75,9 @@ const char* kSomme =
 
 int main(int argc, char** argv)
 {
-    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-riepilogo");
+    const auto casa = bench::CasaPropria(argv, "bench-riepilogo");
     if (!casa)
         return 1;
-    const bench::CasaTemporanea pulizia(*casa);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
     bench::ArchivioBench archivio;

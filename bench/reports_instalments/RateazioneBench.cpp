@@ -8,7 +8,6 @@
 
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 namespace {
@@ -62,10 +61,9 @@ const char* kSomme =
 
 int main(int argc, char** argv)
 {
-    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-rateazione");
+    const auto casa = bench::CasaPropria(argv, "bench-rateazione");
     if (!casa)
         return 1;
-    const bench::CasaTemporanea pulizia(*casa);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
     bench::ArchivioBench archivio;

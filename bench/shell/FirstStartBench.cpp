@@ -16,8 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
 
 namespace {
@@ -53,10 +51,10 @@ double PrimoAvvio(vcl::TApplication& app, const std::string& casa, const char* s
 int main(int argc, char** argv)
 {
     // The settings file is fixed when the program's objects are built: a home of its own comes before them.
-    const std::optional<std::string> casaPropria = bench::CasaPropria(argv, "bench-avvio");
+    const auto casaPropria = bench::CasaPropria(argv, "bench-avvio");
     if (!casaPropria)
         return 1;
-    const std::string casa = *casaPropria;
+    const std::string& casa = casaPropria->Percorso();
     vcl::TApplication app(argc, argv);
     InstallaServiziAggiornamento();
     RegistraFormShell();
@@ -67,6 +65,5 @@ int main(int argc, char** argv)
     std::printf("primo avvio, archivio in memoria: %.3f s\n", memoria);
     std::printf("primo avvio, nuovo file SQLite:   %.3f s\n", file);
     std::printf("rapporto file/memoria: %.2f (obiettivo <= 1.20)\n", memoria > 0 ? file / memoria : 0.0);
-    std::filesystem::remove_all(casa);
     return 0;
 }

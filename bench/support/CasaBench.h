@@ -7,31 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace bench {
 
 inline constexpr const char* kCasa = "CONDAVERO_BENCH_HOME";
-
-// The run's home; without one yet, makes it and starts the program again (no return unless that fails: empty).
-inline std::optional<std::string> CasaPropria(char** argv, const char* nome)
-{
-    if (const char* casa = std::getenv(kCasa))
-        return std::string(casa);
-    const std::string casa =
-        (std::filesystem::temp_directory_path() / (std::string(nome) + "-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(casa);
-    setenv(kCasa, casa.c_str(), 1);
-    setenv("HOME", casa.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (casa + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (casa + "/data").c_str(), 1);
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    execv("/proc/self/exe", argv);
-    std::perror("execv");
-    return std::nullopt;
-}
 
 // Removes the home at the end of the run.
 class CasaTemporanea {
@@ -49,5 +30,25 @@ public:
 private:
     std::string casa_;
 };
+
+// The run's home, removed at the end of the run; without one yet, makes it and starts the program again in it
+// (null only when that fails).
+inline std::unique_ptr<CasaTemporanea> CasaPropria(char** argv, const char* nome)
+{
+    if (const char* casa = std::getenv(kCasa))
+        return std::make_unique<CasaTemporanea>(casa);
+    const std::string casa =
+        (std::filesystem::temp_directory_path() / (std::string(nome) + "-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(casa);
+    setenv(kCasa, casa.c_str(), 1);
+    setenv("HOME", casa.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (casa + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (casa + "/data").c_str(), 1);
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    execv("/proc/self/exe", argv);
+    std::perror("execv");
+    return nullptr;
+}
 
 }  // namespace bench

@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace {
@@ -104,10 +103,10 @@ void LeggiDettagli(db::TDataSet* unita, db::TDataSet* subentri, db::TDataSet* su
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::optional<std::string> casaPropria = bench::CasaPropria(argv, "bench-unita");
+    const auto casaPropria = bench::CasaPropria(argv, "bench-unita");
     if (!casaPropria)
         return 1;
-    const std::string casa = *casaPropria;
+    const std::string& casa = casaPropria->Percorso();
     vcl::TApplication app(argc, argv);
     const std::string file = casa + "/unita.db";
     std::filesystem::remove(file);
@@ -196,6 +195,5 @@ int main(int argc, char** argv)
         ChiudiTutteLeForm();
     }
     sqlEngine = nullptr;
-    std::filesystem::remove_all(casa);
     return esito;
 }

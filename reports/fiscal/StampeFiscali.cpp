@@ -1,6 +1,5 @@
 #include "reports/fiscal/StampeFiscali.h"
 
-#include "app/shell/FabbricaStampe.h"
 #include "common/Messaggio.h"
 #include "common/Progress.h"
 #include "common/UtilDate.h"
@@ -14,6 +13,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "print/preview/SlotStili.h"
+#include "print/preview/ElencoStampe.h"
 #include "print/preview/StampaBase.h"
 #include "reports/fiscal/clsStampaGridRiepilogoRitenute.h"
 #include "reports/fiscal/clsStampaGridRiepilogoRitenuteOld.h"
@@ -29,21 +29,14 @@ using vornbase::clsString;
 
 namespace {
 
-template <class T> std::unique_ptr<clsStampaBaseCondavero> Nuova(TfrmAnteprima* anteprima, int id)
-{
-    return std::make_unique<T>(anteprima, id);
-}
-
-using Creatore = std::unique_ptr<clsStampaBaseCondavero> (*)(TfrmAnteprima*, int);
-
-constexpr std::pair<const char*, Creatore> kCostruite[] = {
-    {"clsStampaGridRiepilogoRitenute", Nuova<clsStampaGridRiepilogoRitenute>},
-    {"clsStampaGridRiepilogoRitenuteDettagliata", Nuova<clsStampaGridRiepilogoRitenuteDettagliata>},
-    {"clsStampaGridRiepilogoRitenuteOld", Nuova<clsStampaGridRiepilogoRitenuteOld>},
-    {"clsStampaWordCertificazioneRitenute", Nuova<clsStampaWordCertificazioneRitenute>},
-    {"clsStampaWord770", Nuova<clsStampaWord770>},
-    {"clsStampaWordF24", Nuova<clsStampaWordF24>},
-    {"clsStampaWordF24Ritenute", Nuova<clsStampaWordF24Ritenute>},
+constexpr VoceStampa kCostruite[] = {
+    {"clsStampaGridRiepilogoRitenute", NuovaStampa<clsStampaGridRiepilogoRitenute>},
+    {"clsStampaGridRiepilogoRitenuteDettagliata", NuovaStampa<clsStampaGridRiepilogoRitenuteDettagliata>},
+    {"clsStampaGridRiepilogoRitenuteOld", NuovaStampa<clsStampaGridRiepilogoRitenuteOld>},
+    {"clsStampaWordCertificazioneRitenute", NuovaStampa<clsStampaWordCertificazioneRitenute>},
+    {"clsStampaWord770", NuovaStampa<clsStampaWord770>},
+    {"clsStampaWordF24", NuovaStampa<clsStampaWordF24>},
+    {"clsStampaWordF24Ritenute", NuovaStampa<clsStampaWordF24Ritenute>},
 };
 
 constexpr SlotStile kSlotStili[] = {
@@ -177,16 +170,12 @@ std::vector<CellaSpedita> CelleF24()
 
 std::unique_ptr<clsStampaBaseCondavero> CreaStampaFiscale(const clsString& classe, TfrmAnteprima* anteprima, int id)
 {
-    for (const auto& [nome, crea] : kCostruite)
-        if (strcasecmp(nome, classe.ToStdString().c_str()) == 0)
-            return crea(anteprima, id);
-    return nullptr;
+    return CreaDaElenco(kCostruite, classe, anteprima, id);
 }
 
 void RegistraStampeFiscali()
 {
-    for (const auto& [nome, crea] : kCostruite)
-        RegistraStampa(clsString(nome), crea);
+    RegistraElenco(kCostruite);
 }
 
 namespace fiscali {

@@ -1,7 +1,6 @@
 #include "reports/instalments/StampeRate.h"
 
 #include "VornBase/clsCStrings.h"
-#include "app/shell/FabbricaStampe.h"
 #include "common/Messaggio.h"
 #include "common/Progress.h"
 #include "common/UtilText.h"
@@ -11,6 +10,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "print/VornPrinter.h"
+#include "print/preview/ElencoStampe.h"
 #include "print/preview/StampaBase.h"
 #include "reports/instalments/clsStampaGridDettaglioInteressi.h"
 #include "reports/instalments/clsStampaGridDettaglioRate.h"
@@ -25,42 +25,34 @@
 #include "reports/instalments/clsStampaWordSituazioneCondomini.h"
 
 #include <cmath>
-#include <strings.h>
 
 using vornbase::clsString;
 
 namespace {
 
-template <class T> std::unique_ptr<clsStampaBaseCondavero> Nuova(TfrmAnteprima* anteprima, int id)
-{
-    return std::make_unique<T>(anteprima, id);
-}
-
-using Creatore = std::unique_ptr<clsStampaBaseCondavero> (*)(TfrmAnteprima*, int);
-
-constexpr std::pair<const char*, Creatore> kCostruite[] = {
-    {"clsStampaGridRateazionePersonale", Nuova<clsStampaGridRateazionePersonale>},
-    {"clsStampaGridDettaglioRate", Nuova<clsStampaGridDettaglioRate>},
-    {"clsStampaGridSintesiRate", Nuova<clsStampaGridSintesiRate>},
-    {"clsStampaGridListaRateCondomini", Nuova<clsStampaGridListaRateCondomini>},
-    {"clsStampaGridSolleciti", Nuova<clsStampaGridSolleciti>},
-    {"clsStampaGridSituazioneVersamenti", Nuova<clsStampaGridSituazioneVersamenti>},
-    {"clsStampaWordModuliBollettini", Nuova<clsStampaWordModuliBollettini>},
-    {"clsStampaWordModuliAvvisi", Nuova<clsStampaWordModuliAvvisi>},
-    {"clsStampaGridRicevuta", Nuova<clsStampaGridRicevuta>},
-    {"clsStampaWordSituazioneCondomini", Nuova<clsStampaWordSituazioneCondomini>},
-    {"clsStampaWordSolleciti", Nuova<clsStampaWordSolleciti>},
-    {"clsStampaGridDettaglioInteressi", Nuova<clsStampaGridDettaglioInteressi>},
-    {"clsStampaGridEtichette", Nuova<clsStampaGridEtichette>},
-    {"clsStampaGridEtichetteProprietari", Nuova<clsStampaGridEtichetteProprietari>},
-    {"clsStampaGridEtichetteAffittuari", Nuova<clsStampaGridEtichetteAffittuari>},
-    {"clsStampaGridEtichetteEntrambi", Nuova<clsStampaGridEtichetteEntrambi>},
-    {"clsStampaGridEtichetteResidenti", Nuova<clsStampaGridEtichetteResidenti>},
-    {"clsStampaGridEtichetteCessati", Nuova<clsStampaGridEtichetteCessati>},
-    {"clsStampaGridEtichetteSingola", Nuova<clsStampaGridEtichetteSingola>},
-    {"clsStampaGridEtichetteNonResidenti", Nuova<clsStampaGridEtichetteNonResidenti>},
-    {"clsStampaGridEtichetteScegli", Nuova<clsStampaGridEtichetteScegli>},
-    {"clsStampaGridEtichetteFornitori", Nuova<clsStampaGridEtichetteFornitori>},
+constexpr VoceStampa kCostruite[] = {
+    {"clsStampaGridRateazionePersonale", NuovaStampa<clsStampaGridRateazionePersonale>},
+    {"clsStampaGridDettaglioRate", NuovaStampa<clsStampaGridDettaglioRate>},
+    {"clsStampaGridSintesiRate", NuovaStampa<clsStampaGridSintesiRate>},
+    {"clsStampaGridListaRateCondomini", NuovaStampa<clsStampaGridListaRateCondomini>},
+    {"clsStampaGridSolleciti", NuovaStampa<clsStampaGridSolleciti>},
+    {"clsStampaGridSituazioneVersamenti", NuovaStampa<clsStampaGridSituazioneVersamenti>},
+    {"clsStampaWordModuliBollettini", NuovaStampa<clsStampaWordModuliBollettini>},
+    {"clsStampaWordModuliAvvisi", NuovaStampa<clsStampaWordModuliAvvisi>},
+    {"clsStampaGridRicevuta", NuovaStampa<clsStampaGridRicevuta>},
+    {"clsStampaWordSituazioneCondomini", NuovaStampa<clsStampaWordSituazioneCondomini>},
+    {"clsStampaWordSolleciti", NuovaStampa<clsStampaWordSolleciti>},
+    {"clsStampaGridDettaglioInteressi", NuovaStampa<clsStampaGridDettaglioInteressi>},
+    {"clsStampaGridEtichette", NuovaStampa<clsStampaGridEtichette>},
+    {"clsStampaGridEtichetteProprietari", NuovaStampa<clsStampaGridEtichetteProprietari>},
+    {"clsStampaGridEtichetteAffittuari", NuovaStampa<clsStampaGridEtichetteAffittuari>},
+    {"clsStampaGridEtichetteEntrambi", NuovaStampa<clsStampaGridEtichetteEntrambi>},
+    {"clsStampaGridEtichetteResidenti", NuovaStampa<clsStampaGridEtichetteResidenti>},
+    {"clsStampaGridEtichetteCessati", NuovaStampa<clsStampaGridEtichetteCessati>},
+    {"clsStampaGridEtichetteSingola", NuovaStampa<clsStampaGridEtichetteSingola>},
+    {"clsStampaGridEtichetteNonResidenti", NuovaStampa<clsStampaGridEtichetteNonResidenti>},
+    {"clsStampaGridEtichetteScegli", NuovaStampa<clsStampaGridEtichetteScegli>},
+    {"clsStampaGridEtichetteFornitori", NuovaStampa<clsStampaGridEtichetteFornitori>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
@@ -135,16 +127,12 @@ constexpr std::pair<const char*, int> kSlotStili[] = {
 
 std::unique_ptr<clsStampaBaseCondavero> CreaStampaRate(const clsString& classe, TfrmAnteprima* anteprima, int id)
 {
-    for (const auto& [nome, crea] : kCostruite)
-        if (strcasecmp(nome, classe.ToStdString().c_str()) == 0)
-            return crea(anteprima, id);
-    return nullptr;
+    return CreaDaElenco(kCostruite, classe, anteprima, id);
 }
 
 void RegistraStampeRate()
 {
-    for (const auto& [nome, crea] : kCostruite)
-        RegistraStampa(clsString(nome), crea);
+    RegistraElenco(kCostruite);
 }
 
 namespace rate {

@@ -1,7 +1,6 @@
 #include "reports/statements/StampeGriglia.h"
 
 #include "VornBase/clsCStrings.h"
-#include "app/shell/FabbricaStampe.h"
 #include "common/Messaggio.h"
 #include "common/Progress.h"
 #include "common/UtilText.h"
@@ -9,6 +8,7 @@
 #include "data/clsEngine.h"
 #include "platform/db/TDataSet.h"
 #include "print/VornPrinter.h"
+#include "print/preview/ElencoStampe.h"
 #include "print/preview/StampaBase.h"
 #include "reports/statements/clsStampaGridBilancio.h"
 #include "reports/statements/clsStampaGridCapitoli.h"
@@ -87,40 +87,33 @@ constexpr std::array<VoceCatalogo, 52> kCatalogo{{
     {"clsStampaGridCopertina", kBase, "Copertina", 0},
 }};
 
-template <class T> std::unique_ptr<clsStampaBaseCondavero> Nuova(TfrmAnteprima* anteprima, int id)
-{
-    return std::make_unique<T>(anteprima, id);
-}
-
-using Creatore = std::unique_ptr<clsStampaBaseCondavero> (*)(TfrmAnteprima*, int);
-
-constexpr std::pair<const char*, Creatore> kCostruite[] = {
-    {"clsStampaGridRipartizioneTabelle", Nuova<clsStampaGridRipartizioneTabelle>},
-    {"clsStampaGridRipartizioneTabelleConsuntivo", Nuova<clsStampaGridRipartizioneTabelleConsuntivo>},
-    {"clsStampaGridRipartizioneTabellePreventivo", Nuova<clsStampaGridRipartizioneTabellePreventivo>},
-    {"clsStampaGridMillesimi", Nuova<clsStampaGridMillesimi>},
-    {"clsStampaGridMillesimiPreventivo", Nuova<clsStampaGridMillesimiPreventivo>},
-    {"clsStampaGridTabelle", Nuova<clsStampaGridTabelle>},
-    {"clsStampaGridCapitoli", Nuova<clsStampaGridCapitoli>},
-    {"clsStampaGridRiepilogo", Nuova<clsStampaGridRiepilogo>},
-    {"clsStampaGridRiepilogoRate", Nuova<clsStampaGridRiepilogoRate>},
-    {"clsStampaGridRiepilogoSaldi", Nuova<clsStampaGridRiepilogoSaldi>},
-    {"clsStampaGridTabelloneConsuntivo", Nuova<clsStampaGridTabelloneConsuntivo>},
-    {"clsStampaGridTabellonePreventivo", Nuova<clsStampaGridTabellonePreventivo>},
-    {"clsStampaGridContoEconomico", Nuova<clsStampaGridContoEconomico>},
-    {"clsStampaGridRiepilogoFinanziario", Nuova<clsStampaGridRiepilogoFinanziario>},
-    {"clsStampaGridStatoPatrimoniale2013", Nuova<clsStampaGridStatoPatrimoniale2013>},
-    {"clsStampaGridStatoPatrimonialeIniziale", Nuova<clsStampaGridStatoPatrimonialeIniziale>},
-    {"clsStampaGridLiquidita", Nuova<clsStampaGridLiquidita>},
-    {"clsStampaGridRendiconto", Nuova<clsStampaGridRendiconto>},
-    {"clsStampaGridBilancio", Nuova<clsStampaGridBilancio>},
-    {"clsStampaGridBilancioPreventivo", Nuova<clsStampaGridBilancioPreventivo>},
-    {"clsStampaGridBilancioConsuntivo", Nuova<clsStampaGridBilancioConsuntivo>},
-    {"clsStampaGridBilancioRaffronto", Nuova<clsStampaGridBilancioRaffronto>},
-    {"clsStampaGridBilancioPreventivoGru", Nuova<clsStampaGridBilancioPreventivoGru>},
-    {"clsStampaGridBilancioConsuntivoGru", Nuova<clsStampaGridBilancioConsuntivoGru>},
-    {"clsStampaGridBilancioPreventivoEsteso", Nuova<clsStampaGridBilancioPreventivoEsteso>},
-    {"clsStampaGridBilancioConsuntivoEsteso", Nuova<clsStampaGridBilancioConsuntivoEsteso>},
+constexpr VoceStampa kCostruite[] = {
+    {"clsStampaGridRipartizioneTabelle", NuovaStampa<clsStampaGridRipartizioneTabelle>},
+    {"clsStampaGridRipartizioneTabelleConsuntivo", NuovaStampa<clsStampaGridRipartizioneTabelleConsuntivo>},
+    {"clsStampaGridRipartizioneTabellePreventivo", NuovaStampa<clsStampaGridRipartizioneTabellePreventivo>},
+    {"clsStampaGridMillesimi", NuovaStampa<clsStampaGridMillesimi>},
+    {"clsStampaGridMillesimiPreventivo", NuovaStampa<clsStampaGridMillesimiPreventivo>},
+    {"clsStampaGridTabelle", NuovaStampa<clsStampaGridTabelle>},
+    {"clsStampaGridCapitoli", NuovaStampa<clsStampaGridCapitoli>},
+    {"clsStampaGridRiepilogo", NuovaStampa<clsStampaGridRiepilogo>},
+    {"clsStampaGridRiepilogoRate", NuovaStampa<clsStampaGridRiepilogoRate>},
+    {"clsStampaGridRiepilogoSaldi", NuovaStampa<clsStampaGridRiepilogoSaldi>},
+    {"clsStampaGridTabelloneConsuntivo", NuovaStampa<clsStampaGridTabelloneConsuntivo>},
+    {"clsStampaGridTabellonePreventivo", NuovaStampa<clsStampaGridTabellonePreventivo>},
+    {"clsStampaGridContoEconomico", NuovaStampa<clsStampaGridContoEconomico>},
+    {"clsStampaGridRiepilogoFinanziario", NuovaStampa<clsStampaGridRiepilogoFinanziario>},
+    {"clsStampaGridStatoPatrimoniale2013", NuovaStampa<clsStampaGridStatoPatrimoniale2013>},
+    {"clsStampaGridStatoPatrimonialeIniziale", NuovaStampa<clsStampaGridStatoPatrimonialeIniziale>},
+    {"clsStampaGridLiquidita", NuovaStampa<clsStampaGridLiquidita>},
+    {"clsStampaGridRendiconto", NuovaStampa<clsStampaGridRendiconto>},
+    {"clsStampaGridBilancio", NuovaStampa<clsStampaGridBilancio>},
+    {"clsStampaGridBilancioPreventivo", NuovaStampa<clsStampaGridBilancioPreventivo>},
+    {"clsStampaGridBilancioConsuntivo", NuovaStampa<clsStampaGridBilancioConsuntivo>},
+    {"clsStampaGridBilancioRaffronto", NuovaStampa<clsStampaGridBilancioRaffronto>},
+    {"clsStampaGridBilancioPreventivoGru", NuovaStampa<clsStampaGridBilancioPreventivoGru>},
+    {"clsStampaGridBilancioConsuntivoGru", NuovaStampa<clsStampaGridBilancioConsuntivoGru>},
+    {"clsStampaGridBilancioPreventivoEsteso", NuovaStampa<clsStampaGridBilancioPreventivoEsteso>},
+    {"clsStampaGridBilancioConsuntivoEsteso", NuovaStampa<clsStampaGridBilancioConsuntivoEsteso>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
@@ -184,16 +177,12 @@ const VoceCatalogo* CercaCatalogo(const clsString& classe)
 std::unique_ptr<clsStampaBaseCondavero> CreaStampaRendiconto(const clsString& classe, TfrmAnteprima* anteprima,
                                                              int id)
 {
-    for (const auto& [nome, crea] : kCostruite)
-        if (strcasecmp(nome, classe.ToStdString().c_str()) == 0)
-            return crea(anteprima, id);
-    return nullptr;
+    return CreaDaElenco(kCostruite, classe, anteprima, id);
 }
 
 void RegistraStampeRendiconti()
 {
-    for (const auto& [nome, crea] : kCostruite)
-        RegistraStampa(clsString(nome), crea);
+    RegistraElenco(kCostruite);
 }
 
 int IndiceStile(const char* nome)

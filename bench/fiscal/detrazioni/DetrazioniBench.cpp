@@ -15,7 +15,6 @@
 #include <ctime>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <tuple>
 
@@ -113,10 +112,9 @@ using Chiave = std::tuple<int, int, int>;
 
 int main(int argc, char** argv)
 {
-    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-detrazioni");
+    const auto casa = bench::CasaPropria(argv, "bench-detrazioni");
     if (!casa)
         return 1;
-    const bench::CasaTemporanea pulizia(*casa);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);

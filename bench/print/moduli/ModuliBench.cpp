@@ -22,7 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace {
@@ -62,10 +61,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-moduli");
+    const auto casa = bench::CasaPropria(argv, "bench-moduli");
     if (!casa)
         return 1;
-    const bench::CasaTemporanea pulizia(*casa);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
     bench::ArchivioBench archivio;

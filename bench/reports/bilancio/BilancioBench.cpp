@@ -8,7 +8,6 @@
 
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 namespace {
@@ -86,10 +85,9 @@ std::pair<std::size_t, double> Stringhe(int variante)
 
 int main(int argc, char** argv)
 {
-    const std::optional<std::string> casa = bench::CasaPropria(argv, "bench-bilancio");
+    const auto casa = bench::CasaPropria(argv, "bench-bilancio");
     if (!casa)
         return 1;
-    const bench::CasaTemporanea pulizia(*casa);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication application(argc, argv);
     bench::ArchivioBench archivio;
