@@ -430,6 +430,28 @@ std::string SchemaPhysicalName(const std::string& table, const std::string& name
     return table + "__" + name;
 }
 
+namespace {
+
+// PostgreSQL enforces a decimal's precision where SQLite stores any number: the old words' precision (7 digits
+// for most amounts) would refuse 100.000,00 there. The places are kept, the digits widened to those of money.
+std::string PostgresNumeric(const std::string& word)
+{
+    constexpr int kCifre = 19;
+    const std::size_t open = word.find('(');
+    const std::size_t comma = word.find(',', open);
+    const std::size_t close = word.find(')', open);
+    if (close == std::string::npos || close + 1 != word.size())
+        return "numeric" + word.substr(open);
+    const std::string digits = word.substr(open + 1, (comma == std::string::npos ? close : comma) - open - 1);
+    const std::string places = comma == std::string::npos ? "0" : word.substr(comma + 1, close - comma - 1);
+    if (digits.empty() || places.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+        places.find_first_not_of("0123456789") != std::string::npos || digits.size() > 2 || places.size() > 2)
+        return "numeric" + word.substr(open);
+    return "numeric(" + std::to_string(std::max(std::stoi(digits), kCifre)) + "," + places + ")";
+}
+
+}  // namespace
+
 std::string SchemaColumnType(clsEngine& engine, const std::string& word)
 {
     const std::string w = Compact(word);
@@ -453,7 +475,7 @@ std::string SchemaColumnType(clsEngine& engine, const std::string& word)
     if (w == "timestamp")
         return engine.TypeTimestamp();
     if (StartsWith(w, "decimal(") || StartsWith(w, "numeric("))
-        return (pg ? "numeric" : "decimal") + w.substr(w.find('('));
+        return pg ? PostgresNumeric(w) : "decimal" + w.substr(w.find('('));
     if (StartsWith(w, "char(") || StartsWith(w, "varchar(") || w == "char" || w == "varchar")
         return pg ? std::string("citext") : w + " COLLATE NOCASE";
     if (w == "integer" || w == "int")

@@ -25,8 +25,6 @@ std::map<const clsGestione*, clsLettureMemoria>& Archivio()
     return letture;
 }
 
-constexpr const char* kLimiteLetture = "1000";
-
 std::string Id(int id)
 {
     return std::to_string(id);
@@ -61,9 +59,7 @@ int RicalcolaSommeLetture(clsGestione& g)
             ") inner join GruppiUnita on Gruppi2.idGruppo=GruppiUnita.idGruppo inner join Letture on "
             "GruppiUnita.idUnita=Letture.idUnita where Gruppi.idCondominio=" + c + " and Letture.idEsercizio=" + e +
             " group by Letture.Tipo,Letture.idEsercizio,Letture.idTabella,Gruppi.idGruppo,Gruppi.idBase");
-        // SommaLetture keeps four decimals in seven digits: a sum of 1000 or more stays in X alone.
-        recalc::Esegui("update LettureSomma set SommaLetture=(case when abs(X)<" + std::string(kLimiteLetture) +
-                       " then X end) where idEsercizio=" + e);
+        recalc::Esegui("update LettureSomma set SommaLetture=X where idEsercizio=" + e);
         recalc::Esegui("delete from SommaContatori where idEsercizio is null or idEsercizio=" + e);
         recalc::Esegui("insert into SommaContatori(Tipo,idEsercizio,idTabella,idUnita,SommaContatore) select "
                        "Tipo,idEsercizio,idTabella,idUnita,sum(Contatore) from Contatori where idEsercizio=" + e +

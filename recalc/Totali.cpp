@@ -36,15 +36,6 @@ struct RigaGruppo {
     std::vector<UnitaGruppo> Unita;
 };
 
-// Readings keep four decimals in seven digits: a value of 1000 or more is written as null.
-void Lettura(clsParQuery& insert, const char* nome, double valore)
-{
-    if (std::fabs(valore) < 1000)
-        insert.SetParamFloat(clsString(nome), valore);
-    else
-        insert.SetParam(clsString(nome), clsString("null"));
-}
-
 std::int64_t DecimiMillesimi(double value)
 {
     return std::llround(value * 10000.0);
@@ -146,8 +137,8 @@ int RicalcolaTotali(clsGestione& g)
                 insert->SetParamCurrency(clsString("TotalePro"), quote[i][0]);
                 insert->SetParamCurrency(clsString("TotaleAff"), quote[i][1]);
                 insert->SetParamCurrency(clsString("TotaleUsu"), quote[i][2]);
-                Lettura(*insert, "Lettura", r.Unita[i].Lettura);
-                Lettura(*insert, "SommaLetture", r.Somma);
+                insert->SetParamFloat(clsString("Lettura"), r.Unita[i].Lettura);
+                insert->SetParamFloat(clsString("SommaLetture"), r.Somma);
                 insert->SetParamCurrency(clsString("ImportoPro"), r.Importo[0]);
                 insert->SetParamCurrency(clsString("ImportoAff"), r.Importo[1]);
                 insert->SetParamCurrency(clsString("ImportoUsu"), r.Importo[2]);

@@ -115,6 +115,7 @@ TEST_P(AllocazioneTest, GroupSumsFollowThePathAndTotalsAddUp)
     EXPECT_EQ(Importo("select X from LettureSomma where idGruppo=11 and Tipo=1"), 4000000);
     EXPECT_EQ(Importo("select X from LettureSomma where idGruppo=12 and Tipo=1"), 6000000);
     EXPECT_EQ(Importo("select X from LettureSomma where idGruppo=10 and Tipo=1"), 20000000);
+    EXPECT_EQ(Importo("select SommaLetture from LettureSomma where idGruppo=10 and Tipo=1"), 20000000);
     ASSERT_EQ(CaricaLettureSomma(Gestione), 1);
     EXPECT_EQ(LettureInMemoria(Gestione).Tipi[1].at(20).Gruppi.at(11), 400);
 
@@ -143,6 +144,9 @@ TEST_P(AllocazioneTest, TotalsOfAGroupAddUpToItsAmount)
     EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=2 and idGruppo=10"), -300000);
     EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=3 and idGruppo=10"), -200000);
     EXPECT_EQ(Importo("select ImportoPro from Totali where idUnita=3 and idGruppo=10"), -1000000);
+    // Thousandths add up to 1000, readings may pass it: each row keeps its reading and the group's sum.
+    EXPECT_EQ(Importo("select Lettura from Totali where idUnita=1 and idGruppo=10"), 5000000);
+    EXPECT_EQ(Importo("select SommaLetture from Totali where idUnita=3 and idGruppo=10"), 10000000);
     EXPECT_EQ(Importo("select TotaleAff from Totali where idUnita=2 and idGruppo is null"), -30000);
     EXPECT_EQ(Text("select Lettura from Totali where idUnita=2 and idGruppo is null"), "<null>");
 

@@ -405,6 +405,39 @@ TEST_P(LaterStepsTest, TheMissingColumnRepairAddsOnlyWhatItsMarkersMiss)
     EXPECT_EQ(ColonneTabella("Condomini").size(), columns);
 }
 
+// Amounts, thousandths and readings are declared with few digits by the old steps; a building's year easily passes
+// 100.000,00 € and every such column must keep it to the last decimal on either database.
+TEST_P(LaterStepsTest, EveryDecimalColumnKeepsMillionsToItsLastPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
+    int checked = 0;
+    for (const TabellaAttesa& table : SchemaFinale()) {
+        const std::vector<ColonnaDb> columns = ColonneTabella(table.Nome);
+        // Keys made of plain ids take 1.
+        std::string ids;
+        std::string ones;
+        for (const ColonnaDb& column : columns)
+            if (KindInDatabase(column) == "integer") {
+                ids += "," + column.Nome;
+                ones += ",1";
+            }
+        for (const ColonnaDb& column : columns) {
+            const std::string kind = KindInDatabase(column);
+            if (kind.rfind("decimal ", 0) != 0)
+                continue;
+            const int places = std::stoi(kind.substr(8));
+            const std::string value = places == 0 ? "1234567" : "1234567." + std::string("9876").substr(0, places);
+            SCOPED_TRACE(table.Nome + std::string(".") + column.Nome);
+            Connection.Execute("delete from " + std::string(table.Nome));
+            ASSERT_NO_THROW(Connection.Execute("insert into " + std::string(table.Nome) + "(" + column.Nome + ids +
+                                               ") values(" + value + ones + ")"));
+            EXPECT_EQ(std::stod(Scalar("select " + column.Nome + " from " + table.Nome)), std::stod(value));
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST_P(LaterStepsTest, ANewArchiveHoldsTheThirtyStandardWorkTypes)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());

@@ -39,12 +39,13 @@ TEST_P(RipartizioneTest, TheMainRoadPrintsTheRecalculatedSharesAndTheirTotal)
     ASSERT_GE(righe.size(), 9u) << testo;
     EXPECT_EQ(righe[0], "Proprietà|Tipologia|Persona|Totale|Proprietario|Affittuario|Usufruttuario|mill.") << testo;
     // An expense allocated is a debt of each unit: the recalculation stores it negative, as printed.
-    EXPECT_EQ(righe[1], "Scala A||||-1.200,00 €|0,00 €|0,00 €|0,00") << testo;
+    EXPECT_EQ(righe[1], "Scala A||||-1.200,00 €|0,00 €|0,00 €|1.000,00") << testo;
     // The recalculation renames each unit after its internal number and owner.
     EXPECT_EQ(righe[2], "12:Rossi Mario|Appartamento||-300,00 €|-300,00 €|0,00 €|0,00 €|250,00") << testo;
     EXPECT_EQ(righe[3], "13:Verdi Anna|Appartamento||-420,00 €|-420,00 €|0,00 €|0,00 €|350,00") << testo;
     EXPECT_EQ(righe[4], "14:Bianchi Luca|Appartamento||-480,00 €|-480,00 €|0,00 €|0,00 €|400,00") << testo;
-    EXPECT_EQ(righe[5].rfind("||Arrotondamenti €||0,00 €|0,00 €|0,00 €|", 0), 0u) << testo;
+    // The units' thousandths make up the group's.
+    EXPECT_EQ(righe[5], "||Arrotondamenti €||0,00 €|0,00 €|0,00 €|0,00") << testo;
     EXPECT_EQ(righe[6], "Proprietà||Totali|-1.200,00 €|-1.200,00 €|0,00 €|0,00 €") << testo;
     EXPECT_EQ(righe[7], "") << testo;
     EXPECT_EQ(righe[8], "Totali Gestione|||-1.200,00 €|-1.200,00 €|0,00 €|0,00 €") << testo;
