@@ -41,6 +41,18 @@ TfrmRicalcolo* frmRicalcolo = nullptr;
 
 namespace {
 
+// The engine answers for the year alone; an account whose run did not complete, or a step that failed, leaves an
+// error line in the log.
+bool LogSenzaErrori(const vornbase::clsCStrings& righe)
+{
+    for (int i = 0; i < righe.Count(); ++i) {
+        const QString livello = condavero::ToQt(righe.GetValue(i)).section(QLatin1Char('\t'), 0, 0).trimmed();
+        if (livello.compare(QStringLiteral("errore"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
 // The logs of the runs of this process, one list of lines per run.
 std::vector<vornbase::clsCStrings>& StoricoLog()
 {
@@ -408,7 +420,8 @@ void TfrmRicalcolo::cmdRicalcolaClick()
             ids.push_back(GestioniScelte.GetValue(i));
         bool riuscito = false;
         try {
-            riuscito = RicalcolaGestioni(Gestione, ids, ckSoloSaldiPersonali->Checked());
+            riuscito = RicalcolaGestioni(Gestione, ids, ckSoloSaldiPersonali->Checked()) &&
+                       LogSenzaErrori(Gestione.RigheLog);
         } catch (const std::exception& errore) {
             Gestione.RigheLog.AddCopies(clsString("errore\t") + clsString(errore.what()), 1);
         }

@@ -312,6 +312,27 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
     EXPECT_EQ(Messaggi[2], "Errore durante il ricalcolo");
 }
 
+// The year is there but a step of the account fails: the engine answers true, the account is marked and its log
+// holds the error, so the form says the run failed and stays open with the log.
+TEST_P(RicalcoloFormTest, AnAccountWhoseRunFailsIsNotReportedAsCompleted)
+{
+    Exec("drop table SommaContatori");
+    Apri([&](TfrmRicalcolo& form) {
+        form.cmdTuttiNoClick();
+        form.GestioniScelte.AddCopies(idGestione, 1);
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        EXPECT_FALSE(form.bEsito);
+        EXPECT_EQ(form.ModalResult(), 0);
+        EXPECT_FALSE(form.panHidden->isVisible());
+    });
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Errore durante il ricalcolo"});
+    EXPECT_FALSE(Chiusa);
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=" +
+                  std::to_string(idGestione)),
+              1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace
