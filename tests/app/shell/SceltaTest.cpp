@@ -604,13 +604,13 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
          })
         Exec(sql);
     Rispondi(visto, Esci);
-    ScegliRigheMAV(nullptr, nullptr, clsString());
+    ScegliRigheMAVDaIncassare(nullptr, nullptr, clsString());
     EXPECT_EQ(visto.Righe, (Righe{"Rossi 150.00\u20ac 31/01/2025 A1   ", "Rossi 80.00\u20ac 31/03/2025 A1   "}));
     Rispondi(visto, Esci);
-    ScegliRateTotali(nullptr, nullptr, clsString());
+    ScegliRateDaIncassare(nullptr, nullptr, clsString());
     EXPECT_EQ(visto.Righe, (Righe{"Rossi 0.00\u20ac 31/01/2025 A1", "Rossi 75.50\u20ac 31/01/2025 A1"}));
     Rispondi(visto, Esci);
-    ScegliBollettini(nullptr, nullptr, clsString("di aprile"));
+    ScegliBollettiniDaIncassare(nullptr, nullptr, clsString("di aprile"));
     clsString codice;
     codice.AssignBase36Code(1, 5);
     ASSERT_EQ(visto.Righe.size(), 2u);
