@@ -117,7 +117,8 @@ void RileggiRegistrazioniIncassi()
 int RegistraIncassoRapido(const FonteIncasso& fonte, const RigaIncassoRapido& riga, const clsString& nota)
 {
     clsTransaction scope(*sqlEngine);
-    const int id = Gestione.RegistraVersamento(riga.idPersona, riga.idUnita, riga.Data, riga.Importo, nota, riga.idRata);
+    const int id =
+        Gestione.RegistraVersamento(riga.idPersona, riga.idUnita, riga.Data, riga.Importo, nota, riga.idRata);
     if (id == 0)
         return 0;
     std::string errore;

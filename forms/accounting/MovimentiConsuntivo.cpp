@@ -126,7 +126,8 @@ TfrmMovimentiConsuntivo::TfrmMovimentiConsuntivo(QWidget* owner) : TfrmMovimenti
     cmdRate = Bottone(panStrumenti, "cmdRate", "rate", "creazione rapida di un incasso dalle rate del preventivo");
     cmdMAVFreccia =
         Bottone(panStrumenti, "cmdMAVFreccia", "mav freccia", "creazione rapida di un incasso dai MAV o dai Freccia");
-    cmdBollettini = Bottone(panStrumenti, "cmdBollettini", "bollettini", "creazione rapida di un incasso dai bollettini");
+    cmdBollettini =
+        Bottone(panStrumenti, "cmdBollettini", "bollettini", "creazione rapida di un incasso dai bollettini");
     cmdPagamento = Bottone(panStrumenti, "cmdPagato", "pagato", "crea il pagamento o l'incasso");
     cmdRicevuta = Bottone(panStrumenti, "cmdRicevuta", "ricevuta", "stampa la ricevuta");
     cmdDuplica->SetHint(QStringLiteral("duplica il movimento"));

@@ -20,9 +20,9 @@ namespace recalc::test {
 namespace {
 
 // Condominium 1 with the accounts 3 and 4 of year 2 (2025) and 6 of year 5 (2024), each year with its receipt
-// chapter; persons 42 and 43 holding units 80 and 81; instalment 51 of account 3 with its own text, 61 of account
-// 6; instalments to collect 71 and 72, MAV rows 201 (with expenses), 202 (amount 0) and 203, slips 1 (account 3,
-// no instalment), 2 (account 6) and 3 (an account that is gone).
+// chapter; persons 42 and 43 holding units 80 and 81; instalment 51 of account 3 with its own text, 52 of a kind
+// the schedule leaves out, 61 of account 6; instalments to collect 71 and 72, MAV rows 201 (with expenses), 202
+// (amount 0) and 203, slips 1 (account 3, no instalment), 2 (account 6) and 3 (an account that is gone).
 class IncassiRateTest : public contesto::test::ArchivioTest {
 protected:
     void Archivio()
@@ -56,7 +56,7 @@ protected:
                      "insert into Rate(idRata,idGestione,TipoRata,Data,Valore,NumeroRata,TestoRata) "
                      "values(51,3,0,'2025-01-31',50,1,'Rata di gennaio')",
                      "insert into Rate(idRata,idGestione,TipoRata,Data,Valore,NumeroRata) "
-                     "values(52,3,0,'2025-06-30',50,2)",
+                     "values(52,3,3,'2025-06-30',50,2)",
                      "insert into Rate(idRata,idGestione,TipoRata,Data,Valore,NumeroRata,TestoRata) "
                      "values(61,6,0,'2024-03-31',100,1,'Saldo 2024')",
                      "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata) "
@@ -152,7 +152,9 @@ TEST_P(IncassiRateTest, EachChosenRowBecomesAReceiptOfItsOwnAccountLinkedToIt)
     ASSERT_EQ(bollettino.size(), 6u);
     const std::vector<CasoIncasso> casi = {
         {"instalments", kIncassoRate, "RateTotali", "idTotaleRata", "Seleziona gli incassi da registrare", {72, 71},
-         {{71, 3, 30, 42, 80, 51, 12050, "2025-01-31", "Rata di gennaio"}}, {}},
+         {{71, 3, 30, 42, 80, 51, 12050, "2025-01-31", "Rata di gennaio"},
+          {72, 3, 30, 43, 81, 52, 8000, "2025-06-30", "Incasso Rata: 30/06/2025"}},
+         {}},
         {"MAV rows: expenses taken off, amount 0 not offered", kIncassoMAV, "RigheMAV", "idRigaMAV",
          "Seleziona gli incassi da registrare", {203, 201},
          {{201, 3, 30, 42, 80, 51, 10000, "2025-01-31", "Rata di gennaio"},
@@ -196,7 +198,7 @@ TEST_P(IncassiRateTest, EachChosenRowBecomesAReceiptOfItsOwnAccountLinkedToIt)
         for (const int saltato : caso.Saltati)
             EXPECT_EQ(Collegato(caso.Tabella, caso.Chiave, saltato), 0) << saltato;
     }
-    EXPECT_EQ(Int("select count(*) from Movimenti"), 5);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 6);
 }
 
 TEST_P(IncassiRateTest, ARegisteredRowIsNotOfferedAgainAndNoChoiceRegistersNothing)

@@ -633,16 +633,16 @@ TEST_P(PickerArchivioTest, ReceiptPickersOfferOnlyWhatIsLeftToRegisterAndShowEve
              "insert into Rate(idRata,idGestione,Data) values(1030,920,'2025-01-31')",
              "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata) values(1031,920,1030,1010,"
              "1011,75)",
-             "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata,idMovimento) values(1032,920,"
-             "1030,1010,1011,75,5)",
+             "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata,idMovimento) "
+             "values(1032,920,1030,1010,1011,75,5)",
              "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata) values(1033,921,1030,1010,"
              "1011,75)",
              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1020,920,1010,1011,"
              "150,'2025-01-31')",
              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1021,920,1010,1011,"
              "0,'2025-02-28')",
-             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza,idMovimento) values(1022,920,"
-             "1010,1011,80,'2025-03-31',5)",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza,idMovimento) "
+             "values(1022,920,1010,1011,80,'2025-03-31',5)",
              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1023,921,1010,1011,"
              "10,'2025-03-31')",
              "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza) "
