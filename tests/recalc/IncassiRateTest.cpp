@@ -1,11 +1,13 @@
 #include "tests/app/context/ArchivioFixture.h"
 
 #include "VornBase/clsString.h"
+#include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
 #include "app/shell/FormScelta.h"
 #include "business/Bollettini.h"
 #include "platform/db/ADO.h"
+#include "platform/db/TDataSet.h"
 #include "platform/vcl/StdCtrls.h"
 #include "recalc/IncassiRate.h"
 #include "tests/support/GuiTest.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,9 +28,10 @@ namespace {
 // (amount 0) and 203, slips 1 (account 3, no instalment), 2 (account 6) and 3 (an account that is gone).
 class IncassiRateTest : public contesto::test::ArchivioTest {
 protected:
-    void Archivio()
+    // `altro` runs after the rows, on the archive's own connection.
+    void Archivio(const std::vector<std::string>& altro = {})
     {
-        PreparaArchivio([](db::TADOConnection& c) {
+        PreparaArchivio([&altro](db::TADOConnection& c) {
             for (const char* sql : {
                      "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
                      "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,MinimoRate) "
@@ -76,6 +80,8 @@ protected:
                      "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza) "
                      "values(3,1,99,42,80,40,'2025-05-31')",
                  })
+                c.Execute(sql);
+            for (const std::string& sql : altro)
                 c.Execute(sql);
         });
         CacheCondavero.Aggiorna(true);
@@ -225,6 +231,31 @@ TEST_P(IncassiRateTest, WithoutAReceiptChapterNothingIsRegisteredOrLinked)
     EXPECT_EQ(Messaggi[0], "Manca il Capitolo per la registrazione dei Versamenti");
     EXPECT_EQ(Int("select count(*) from Movimenti"), 0);
     EXPECT_EQ(Int("select count(*) from RateTotali where idMovimento is not null"), 0);
+}
+
+TEST_P(IncassiRateTest, ALinkThatCannotBeWrittenUndoesItsReceiptAndIsReported)
+{
+    if (IsPostgres())
+        Archivio({"create function blocca_incasso() returns trigger as $$ begin raise exception 'collegamento "
+                  "bloccato'; end $$ language plpgsql",
+                  "create trigger blocca_incasso before update on RateTotali for each row execute function "
+                  "blocca_incasso()"});
+    else
+        Archivio({"create trigger blocca_incasso before update on RateTotali begin select raise(abort,'collegamento "
+                  "bloccato'); end"});
+    Scegli({71});
+    std::string errore;
+    try {
+        CollegaIncassiRate(kIncassoRate);
+    } catch (const std::exception& e) {
+        errore = e.what();
+    }
+    EXPECT_NE(errore.find("collegamento bloccato"), std::string::npos) << errore;
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 0);
+    EXPECT_EQ(Collegato("RateTotali", "idTotaleRata", 71), 0);
+    // The entries' data set does not keep the receipt undone.
+    db::TDataSet* movimenti = damEsercizio->tblMovimentiConsuntivo;
+    EXPECT_TRUE(movimenti->IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, IncassiRateTest, ::testing::Values("SQLite", "PostgreSQL"),
