@@ -24,7 +24,7 @@ struct clsPeriodo {
     double Valore = 0;
 };
 
-bool Prima(const clsPeriodo& a, const clsPeriodo& b)
+bool PeriodoPrima(const clsPeriodo& a, const clsPeriodo& b)
 {
     return a.Dal < b.Dal || (a.Dal == b.Dal && a.Al < b.Al);
 }
@@ -37,7 +37,7 @@ double Lunghezza(const clsPeriodo& p)
 // Cuts overlapping segments into disjoint ones, keeping the sum of the values.
 void Separa(std::vector<clsPeriodo>& segmenti)
 {
-    std::stable_sort(segmenti.begin(), segmenti.end(), Prima);
+    std::stable_sort(segmenti.begin(), segmenti.end(), PeriodoPrima);
     std::size_t i = 0;
     while (segmenti.size() > 1 && i < segmenti.size() - 1) {
         clsPeriodo& c = segmenti[i];
@@ -77,7 +77,7 @@ void Separa(std::vector<clsPeriodo>& segmenti)
         }
         if (nuovo)
             segmenti.insert(segmenti.begin() + static_cast<std::ptrdiff_t>(i) + 1, p);
-        std::stable_sort(segmenti.begin(), segmenti.end(), Prima);
+        std::stable_sort(segmenti.begin(), segmenti.end(), PeriodoPrima);
         segmenti.erase(std::remove_if(segmenti.begin(), segmenti.end(),
                                       [](const clsPeriodo& s) { return s.Valore == 0; }),
                        segmenti.end());

@@ -100,7 +100,7 @@ int ScegliFatturaElettronica(db::TDataSet* dataSet, vornbase::clsCInts* ids, con
                          clsString("idFatturaElettronica"), clsString("Scegli la Fattura Elettronica ") + suffisso, ids);
 }
 
-int ScegliRigheMAV(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso)
+int ScegliRigheMAVDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso)
 {
     const clsGestione* contesto = Contesto();
     if (contesto == nullptr)
@@ -117,10 +117,10 @@ int ScegliRigheMAV(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsStri
         " and RigheMAV.idMovimento is NULL and RigheMAV.Importo<>0 order by "
         "Persone.Ordine,Persone.Nominativo,RigheMAV.Scadenza";
     return ScegliDaQuery(dataSet, sql, clsString("Rata"), clsString("idRigaMAV"), clsString("idRigaMAV"),
-                         clsString("Seleziona gli incassi da registrare") + suffisso, ids);
+                         clsString("Seleziona gli incassi da registrare") + suffisso, ids, false);
 }
 
-int ScegliRateTotali(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso)
+int ScegliRateDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso)
 {
     const clsGestione* contesto = Contesto();
     if (contesto == nullptr)
@@ -132,10 +132,10 @@ int ScegliRateTotali(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsSt
         "RateTotali.idUnita=Unita.idUnita where RateTotali.idGestione=" +
         Id(contesto->idGestione) + " and RateTotali.idMovimento is NULL order by Persone.Ordine,Persone.Nominativo,Rate.Data";
     return ScegliDaQuery(dataSet, sql, clsString("Rata"), clsString("idTotaleRata"), clsString("idTotaleRata"),
-                         clsString("Seleziona gli incassi da registrare") + suffisso, ids);
+                         clsString("Seleziona gli incassi da registrare") + suffisso, ids, false);
 }
 
-int ScegliBollettini(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso)
+int ScegliBollettiniDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso)
 {
     const clsGestione* contesto = Contesto();
     if (contesto == nullptr)
@@ -151,5 +151,6 @@ int ScegliBollettini(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsSt
         Id(contesto->idCondominio) + " and Bollettini.idMovimento is NULL order by "
         "Persone.Ordine,Persone.Nominativo,Bollettini.Scadenza";
     return ScegliDaQuery(dataSet, sql, clsString("idBollettino,Rata"), clsString("idBollettino"),
-                         clsString("idBollettino"), clsString("Seleziona i bollettini da registrare ") + suffisso, ids);
+                         clsString("idBollettino"), clsString("Seleziona i bollettini da registrare ") + suffisso, ids,
+                         false);
 }

@@ -24,9 +24,12 @@ int ScegliMovimento(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornba
                     ferrolo::clsArchivio* archivio, int idMovimentoBase);
 // The incoming e-invoices of every condominium.
 int ScegliFatturaElettronica(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);
+
+// The receipts still to register. The picker shows even a single row; the list receives the ids chosen (empty
+// without a choice).
 // The flow rows of the current management account not yet registered, amount 0 left out.
-int ScegliRigheMAV(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);
+int ScegliRigheMAVDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);
 // The instalments of the current management account not yet registered.
-int ScegliRateTotali(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);
+int ScegliRateDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);
 // The payment slips of the current condominium not yet registered, each shown after its payment code.
-int ScegliBollettini(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);
+int ScegliBollettiniDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);

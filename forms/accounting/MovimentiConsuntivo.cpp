@@ -9,6 +9,7 @@
 #include "business/Ritenute.h"
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
+#include "common/Progress.h"
 #include "common/UtilDialogs.h"
 #include "common/UtilFiles.h"
 #include "controls/VornDBGrid.h"
@@ -23,6 +24,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "recalc/IncassiRate.h"
 
 #include "VornBase/clsString.h"
 
@@ -121,12 +123,18 @@ TfrmMovimentiConsuntivo::TfrmMovimentiConsuntivo(QWidget* owner) : TfrmMovimenti
     tblLavori->SetIndexFieldNames("IdCondominio;Nome");
     tblLavori->ReadOnly = true;
 
+    cmdRate = Bottone(panStrumenti, "cmdRate", "rate", "creazione rapida di un incasso dalle rate del preventivo");
+    cmdMAVFreccia =
+        Bottone(panStrumenti, "cmdMAVFreccia", "mav freccia", "creazione rapida di un incasso dai MAV o dai Freccia");
+    cmdBollettini =
+        Bottone(panStrumenti, "cmdBollettini", "bollettini", "creazione rapida di un incasso dai bollettini");
     cmdPagamento = Bottone(panStrumenti, "cmdPagato", "pagato", "crea il pagamento o l'incasso");
     cmdRicevuta = Bottone(panStrumenti, "cmdRicevuta", "ricevuta", "stampa la ricevuta");
     cmdDuplica->SetHint(QStringLiteral("duplica il movimento"));
     auto* strumenti = static_cast<QHBoxLayout*>(panStrumenti->layout());
-    strumenti->insertWidget(2, cmdPagamento);
-    strumenti->insertWidget(3, cmdRicevuta);
+    int posizione = 2;
+    for (QWidget* bottone : {cmdRate, cmdMAVFreccia, cmdBollettini, cmdPagamento, cmdRicevuta})
+        strumenti->insertWidget(posizione++, bottone);
     auto* colonna = static_cast<QVBoxLayout*>(panGenerali->layout());
     colonna->addWidget(TitoloPagina(panGenerali, QStringLiteral("registrazioni di pagamento/incasso - vedi scheda \"Registro\"")));
     grdMovCCView = new TVornDBGrid(panGenerali);
@@ -157,6 +165,9 @@ TfrmMovimentiConsuntivo::TfrmMovimentiConsuntivo(QWidget* owner) : TfrmMovimenti
 
     cmdPagamento->OnClick = [this](QObject*) { cmdPagatoClick(); };
     cmdRicevuta->OnClick = [this](QObject*) { cmdRicevutaClick(); };
+    cmdRate->OnClick = [this](QObject*) { cmdIncassiRapidiClick(kIncassoRate); };
+    cmdMAVFreccia->OnClick = [this](QObject*) { cmdIncassiRapidiClick(kIncassoMAV); };
+    cmdBollettini->OnClick = [this](QObject*) { cmdIncassiRapidiClick(kIncassoBollettini); };
     SuEvento(grdMovCCView->viewport(), QEvent::MouseButtonRelease, [this] { pag->SetActivePage(tbsRegistro); });
     pag->OnChange = [this](QObject*) { pagChangeConsuntivo(); };
 }
@@ -571,6 +582,16 @@ void TfrmMovimentiConsuntivo::cmdRicevutaClick()
         Gestione.NumeraRicevuta(master);
         master->Post();
         ApriStampa(clsString("clsStampaGridRicevuta"), id);
+    } catch (const std::exception& errore) {
+        MostraEccezione(errore);
+    }
+}
+
+void TfrmMovimentiConsuntivo::cmdIncassiRapidiClick(int tipo)
+{
+    try {
+        while (CollegaIncassiRate(tipo) == 1)
+            MostraAvanzamento(clsString("Ok"));
     } catch (const std::exception& errore) {
         MostraEccezione(errore);
     }

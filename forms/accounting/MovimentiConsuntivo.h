@@ -13,6 +13,8 @@ public:
     void CambioScheda(db::TField* field) override;
     void cmdPagatoClick();
     void cmdRicevutaClick();
+    // Registers the receipts chosen of that kind, asking again after each run that registered exactly one.
+    void cmdIncassiRapidiClick(int tipo);
     void cmdDuplicaRegistroClick();
     void cmdCalcolaPercentualiClick();
     void cmdIstruzioniClick();
@@ -29,6 +31,9 @@ public:
     TVornDBGrid* dbgMovCU = nullptr;
     TVornDBGrid* dbgRegistro = nullptr;
     TVornDBGrid* dbgScadenze = nullptr;
+    vcl::TButton* cmdRate = nullptr;
+    vcl::TButton* cmdMAVFreccia = nullptr;
+    vcl::TButton* cmdBollettini = nullptr;
     vcl::TButton* cmdDuplicaRegistro = nullptr;
     vcl::TButton* cmdCalcolaPercentuali = nullptr;
     vcl::TButton* cmdFlussoFiscale = nullptr;

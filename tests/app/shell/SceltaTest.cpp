@@ -604,18 +604,84 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
          })
         Exec(sql);
     Rispondi(visto, Esci);
-    ScegliRigheMAV(nullptr, nullptr, clsString());
+    ScegliRigheMAVDaIncassare(nullptr, nullptr, clsString());
     EXPECT_EQ(visto.Righe, (Righe{"Rossi 150.00\u20ac 31/01/2025 A1   ", "Rossi 80.00\u20ac 31/03/2025 A1   "}));
     Rispondi(visto, Esci);
-    ScegliRateTotali(nullptr, nullptr, clsString());
+    ScegliRateDaIncassare(nullptr, nullptr, clsString());
     EXPECT_EQ(visto.Righe, (Righe{"Rossi 0.00\u20ac 31/01/2025 A1", "Rossi 75.50\u20ac 31/01/2025 A1"}));
     Rispondi(visto, Esci);
-    ScegliBollettini(nullptr, nullptr, clsString("di aprile"));
+    ScegliBollettiniDaIncassare(nullptr, nullptr, clsString("di aprile"));
     clsString codice;
     codice.AssignBase36Code(1, 5);
     ASSERT_EQ(visto.Righe.size(), 2u);
     EXPECT_EQ(visto.Righe[0], codice.ToStdString() + " | Rossi 20.00\u20ac 30/04/2025 A1 Ordinaria 2025");
     EXPECT_EQ(visto.Titolo, "Seleziona i bollettini da registrare di aprile");
+}
+
+struct PickerIncassi {
+    const char* Nome;
+    int (*Scegli)(db::TDataSet*, vornbase::clsCInts*, const clsString&);
+    std::string Titolo;
+    int Offerto;
+};
+
+TEST_P(PickerArchivioTest, ReceiptPickersOfferOnlyWhatIsLeftToRegisterAndShowEvenOneRow)
+{
+    for (const char* sql : {
+             "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(1010,900,'Rossi',1)",
+             "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(1011,900,'A1',1)",
+             "insert into Rate(idRata,idGestione,Data) values(1030,920,'2025-01-31')",
+             "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata) values(1031,920,1030,1010,"
+             "1011,75)",
+             "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata,idMovimento) "
+             "values(1032,920,1030,1010,1011,75,5)",
+             "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata) values(1033,921,1030,1010,"
+             "1011,75)",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1020,920,1010,1011,"
+             "150,'2025-01-31')",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1021,920,1010,1011,"
+             "0,'2025-02-28')",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza,idMovimento) "
+             "values(1022,920,1010,1011,80,'2025-03-31',5)",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1023,921,1010,1011,"
+             "10,'2025-03-31')",
+             "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza) "
+             "values(1,900,920,1010,1011,20,'2025-04-30')",
+             "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza,"
+             "idMovimento) values(2,900,920,1010,1011,20,'2025-05-31',5)",
+             "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza) "
+             "values(3,901,920,1010,1011,20,'2025-06-30')",
+         })
+        Exec(sql);
+    const std::vector<PickerIncassi> casi = {
+        {"instalments", ScegliRateDaIncassare, "Seleziona gli incassi da registrare", 1031},
+        {"MAV rows", ScegliRigheMAVDaIncassare, "Seleziona gli incassi da registrare", 1020},
+        {"slips", ScegliBollettiniDaIncassare, "Seleziona i bollettini da registrare ", 1},
+    };
+    for (const PickerIncassi& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        Visto visto;
+        std::vector<int> elencati;
+        vornbase::clsCInts scelti;
+        // The one row left is shown, not taken unseen.
+        Rispondi(visto, [&elencati](TfrmFormScelta& form) {
+            for (int i = 0; i < form.Elencate(); ++i)
+                elencati.push_back(form.IdElencata(i));
+            form.Spunta(0, true);
+            Ok(form);
+        });
+        EXPECT_EQ(caso.Scegli(nullptr, &scelti, clsString()), caso.Offerto);
+        EXPECT_EQ(visto.Titolo, caso.Titolo);
+        EXPECT_EQ(elencati, (std::vector<int>{caso.Offerto}));
+        EXPECT_EQ(scelti.GetText(clsString(",")).ToStdString(), std::to_string(caso.Offerto));
+
+        Rispondi(visto, [](TfrmFormScelta& form) {
+            form.Spunta(0, true);
+            Esci(form);
+        });
+        EXPECT_EQ(caso.Scegli(nullptr, &scelti, clsString()), 0);
+        EXPECT_EQ(scelti.Count(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PickerArchivioTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
