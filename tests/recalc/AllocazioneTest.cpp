@@ -129,6 +129,23 @@ TEST_P(AllocazioneTest, GroupSumsFollowThePathAndTotalsAddUp)
     EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=3"), -100000);
 }
 
+// A building's large works: an expense of millions goes through the allocation rows and the units' totals to the
+// cent, on either database.
+TEST_P(AllocazioneTest, AnExpenseOfMillionsIsSplitToTheCent)
+{
+    Base();
+    Sql({"update Capitoli set ValPro=100,ValAff=0,ValUsu=0 where idCapitolo=30"});
+    Movimento(1, 1, 30, "1234567.89");
+    Contesto("1");
+    ASSERT_EQ(RicalcolaSommeLetture(Gestione), 1) << Log();
+    ASSERT_EQ(CaricaLettureSomma(Gestione), 1);
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    EXPECT_EQ(Importo("select ImportoPro from Importi where idGestione=3"), -12345678900);
+    ASSERT_EQ(RicalcolaTotali(Gestione), 1) << Log();
+    EXPECT_EQ(Importo("select sum(TotalePro) from Totali where idGruppo=10"), -12345678900);
+    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=2 and idGruppo=10"), -3703703700);
+}
+
 TEST_P(AllocazioneTest, TotalsOfAGroupAddUpToItsAmount)
 {
     Base();
