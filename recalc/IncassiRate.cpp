@@ -54,14 +54,6 @@ struct RigaIncassoRapido {
     clsString Codice;
 };
 
-std::string ElencoIncassi(const vornbase::clsCInts& ids)
-{
-    std::string elenco;
-    for (int i = 0; i < ids.Count(); ++i)
-        elenco += (i > 0 ? "," : "") + std::to_string(ids.GetValue(i));
-    return elenco;
-}
-
 std::vector<RigaIncassoRapido> LeggiIncassi(int tipo, const vornbase::clsCInts& ids)
 {
     const FonteIncasso& fonte = kFontiIncasso[tipo];
@@ -72,7 +64,7 @@ std::vector<RigaIncassoRapido> LeggiIncassi(int tipo, const vornbase::clsCInts& 
     if (tipo == kIncassoMAV)
         sql += ",RigheMAV.SpeseIncasso,RigheMAV.FrecciaCodice";
     sql += " from " + tabella + " left join Rate on " + tabella + ".idRata=Rate.idRata where " + tabella + "." +
-           fonte.Chiave + " in(" + ElencoIncassi(ids) + ")";
+           fonte.Chiave + " in(" + ids.GetText(clsString(",")).ToStdString() + ")";
     clsSmartDataSet righe(sql, false);
     if (righe.GetDataSet() == nullptr)
         throw std::runtime_error(sqlEngine->LastError());
