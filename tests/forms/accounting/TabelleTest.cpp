@@ -161,6 +161,22 @@ TEST_P(TabelleFormTest, PasteReadsEachLineEndingAndStopsAtTheLastReading)
     }
 }
 
+// The readings' name shows with the page, before the counter is touched, and follows the table chosen.
+TEST_P(TabelleFormTest, TheReadingsNameShowsWithThePageAndFollowsTheTable)
+{
+    const int fissa = Tabella("Fissa", "M", true);
+    const int variabile = Tabella("Acqua", "L", false);
+    delete frmTabelle;
+    auto* form = static_cast<TfrmTabelle*>(NuovoTabelle());
+    form->AfterConstruction();
+    support::Activate(form);
+    ASSERT_TRUE(LocateId(form->Master(), "idTabella", fissa));
+    form->pag->SetActivePage(form->tbsMillesimi);
+    EXPECT_EQ(form->txtTipoLettura->Text().toStdString(), "Preventivo = Consuntivo");
+    ASSERT_TRUE(LocateId(form->Master(), "idTabella", variabile));
+    EXPECT_EQ(form->txtTipoLettura->Text().toStdString(), "Preventivo");
+}
+
 // A value typed into the readings grid is kept by Enter, which moves to the next unit; the last unit's too.
 TEST_P(TabelleFormTest, EnterKeepsTheTypedReadingAndMovesToTheNextUnit)
 {
