@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -241,10 +243,17 @@ void TVornButton::Paint()
         if (d < 0)
             pictureRect.adjust(-d, 0, d, 0);
         pictureRect.translate(shift, shift);
+        // A disabled button shows its picture greyed, as the style greys a disabled icon.
+        QPixmap picture = picture_;
+        if (!isEnabled()) {
+            QStyleOption option;
+            option.initFrom(this);
+            picture = style()->generatedIconPixmap(QIcon::Disabled, picture_, &option);
+        }
         if (stretch_)
-            painter.drawPixmap(pictureRect, picture_);
+            painter.drawPixmap(pictureRect, picture);
         else
-            painter.drawPixmap(pictureRect.topLeft(), picture_);
+            painter.drawPixmap(pictureRect.topLeft(), picture);
     }
     if (showCaption_ && captionHeight_ > 0 && !text.isEmpty()) {
         QRect captionRect(0, height() - captionHeight_, width(), captionHeight_);
@@ -252,7 +261,7 @@ void TVornButton::Paint()
             captionRect.adjust(d, 0, -d, 0);
         captionRect.translate(shift, shift);
         painter.setFont(font());
-        painter.setPen(::Qt::black);
+        painter.setPen(isEnabled() ? QColor(::Qt::black) : palette().color(QPalette::Disabled, QPalette::WindowText));
         painter.drawText(captionRect, ::Qt::AlignCenter | ::Qt::TextSingleLine, text);
     }
     const vcl::TColor frame = mouseOver_ ? vcl::clHighlight : hasFocus() ? vcl::clActiveBorder : vcl::clWindow;

@@ -266,8 +266,9 @@ void TfrmMain::CreaMenu()
         }
         if (livelli.empty())
             continue;
+        // A separator is a bare line: a text of its own would be drawn beside it.
         if (testo == QLatin1String("-")) {
-            livelli.back()->Add(QString(), testo);
+            livelli.back()->SubMenu()->addSeparator();
             continue;
         }
         vcl::TAction* azione = Azione(voce.Testo);

@@ -145,13 +145,19 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
     panGrigliaAiuto->SetAlign(vcl::alClient);
     panFormName = new vcl::TPanel(panGrigliaAiuto);
     panFormName->SetName(QStringLiteral("panFormName"));
-    panFormName->SetCaption(QStringLiteral("dati"));
     panFormName->SetHeight(26);
     panFormName->SetAlign(vcl::alTop);
     panIdRecord = new vcl::TPanel(panFormName);
     panIdRecord->SetName(QStringLiteral("panIdRecord"));
     panIdRecord->SetWidth(160);
     panIdRecord->SetAlign(vcl::alRight);
+    // The form's name, centred in the room the record's id leaves; a double click goes through to the panel.
+    lblFormName = new vcl::TLabel(panFormName);
+    lblFormName->SetName(QStringLiteral("lblFormName"));
+    lblFormName->SetCaption(QStringLiteral("dati"));
+    lblFormName->SetAlign(vcl::alClient);
+    lblFormName->setAlignment(Qt::AlignCenter);
+    lblFormName->setAttribute(Qt::WA_TransparentForMouseEvents);
     txtId = new vcl::TDBText(panIdRecord);
     txtId->SetName(QStringLiteral("txtId"));
     txtId->SetHint(QStringLiteral("id del record"));
@@ -271,7 +277,7 @@ void TfrmMdi::ApriDataSet()
 void TfrmMdi::FormActivate()
 {
     try {
-        panFormName->SetCaption(QStringLiteral("  ") + Caption());
+        lblFormName->SetCaption(Caption());
         if (Master() == nullptr || !Master()->Active())
             ApriDataSet();
     } catch (...) {

@@ -78,6 +78,7 @@ public:
 
     vcl::TPanel* panGrigliaAiuto = nullptr;
     vcl::TPanel* panFormName = nullptr;
+    vcl::TLabel* lblFormName = nullptr;
     vcl::TPanel* panIdRecord = nullptr;
     vcl::TDBText* txtId = nullptr;
     vcl::TLabel* lblIdHex = nullptr;

@@ -25,13 +25,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -432,9 +432,10 @@ void TfrmRicalcolo::cmdRicalcolaClick()
         lblAttendi->SetCaption(QStringLiteral(" ------------- ho finito ------------------ "));
         lblAttendi->SetColor(vcl::clWhite);
         AggiornaTitoloPrincipale();
-        char secondi[32];
-        std::snprintf(secondi, sizeof secondi, "%g", static_cast<double>(durata.elapsed()) * 0.001);
-        lblStato->SetCaption(QString::fromLatin1(secondi) + QStringLiteral(" secondi"));
+        QLocale italiano(QLocale::Italian);
+        italiano.setNumberOptions(QLocale::OmitGroupSeparator);
+        lblStato->SetCaption(italiano.toString(static_cast<double>(durata.elapsed()) * 0.001, 'g', 6) +
+                             QStringLiteral(" secondi"));
         bEsito = riuscito;
         condavero::MostraMessaggio(clsString(riuscito ? "Ricalcolo completato" : "Errore durante il ricalcolo"),
                                    !riuscito, false);

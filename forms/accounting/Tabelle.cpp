@@ -181,8 +181,11 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
         else if (key == QChar(13) || key == QChar(10)) {
             key = QChar();
             if (auto* grid = dynamic_cast<condavero::TVornDBGrid*>(sender); grid != nullptr && grid->DataSource())
-                if (db::TDataSet* ds = grid->DataSource()->DataSet(); ds != nullptr && ds->Active())
+                if (db::TDataSet* ds = grid->DataSource()->DataSet(); ds != nullptr && ds->Active()) {
+                    // The post writes the value being typed in the cell, still in its editor.
+                    PostIfEditing(ds);
                     ds->Next();
+                }
         }
     };
     letture->addWidget(dbgLetture, 1);
@@ -390,15 +393,6 @@ void TfrmTabelle::pagTabelleChange()
 void TfrmTabelle::updLettureChange(int n)
 {
     dbgLetture->SetEnabled(true);
-    const bool fissa = Master() != nullptr && Master()->Active() && GetFieldAsBool(Master(), "LetturaFissa");
-    QString testo;
-    if (n == 0)
-        testo = fissa ? QStringLiteral("Preventivo = Consuntivo") : QStringLiteral("Preventivo");
-    else if (n == 1)
-        testo = fissa ? QStringLiteral("Consuntivo = Preventivo") : QStringLiteral("Consuntivo");
-    else
-        testo = QStringLiteral("Lettura ") + QString::number(n);
-    txtTipoLettura->SetText(testo);
     MostraLetture(n);
 }
 
@@ -407,6 +401,14 @@ void TfrmTabelle::MostraLetture(int tipo)
     db::TDataSet* master = Master();
     if (master == nullptr || !master->Active() || damEsercizio == nullptr)
         return;
+    // The name of the readings shown, for the table they belong to.
+    const bool fissa = GetFieldAsBool(master, "LetturaFissa");
+    if (tipo == 0)
+        txtTipoLettura->SetText(fissa ? QStringLiteral("Preventivo = Consuntivo") : QStringLiteral("Preventivo"));
+    else if (tipo == 1)
+        txtTipoLettura->SetText(fissa ? QStringLiteral("Consuntivo = Preventivo") : QStringLiteral("Consuntivo"));
+    else
+        txtTipoLettura->SetText(QStringLiteral("Lettura ") + QString::number(tipo));
     try {
         const std::string esercizio = std::to_string(GetFieldAsInt(master, "idEsercizio"));
         const std::string tabella = std::to_string(GetFieldAsInt(master, "idTabella"));

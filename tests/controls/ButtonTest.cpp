@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include <utility>
+
 using condavero::TVornButton;
 
 namespace {
@@ -100,6 +102,42 @@ TEST_F(ButtonTest, ActionGivesCaptionAndPictureAndEnterOrSpaceRunItOnce)
     EXPECT_EQ(runs, 2);
     support::Click(Button);
     EXPECT_EQ(runs, 3);
+}
+
+// A button whose command is off shows it, its caption and picture greyed; on again, it shows as before.
+TEST_F(ButtonTest, AnOffCommandGreysCaptionAndPicture)
+{
+    auto* list = new vcl::TActionList(&Form);
+    vcl::TAction* action = list->Add(QStringLiteral("actFornitori"), QStringLiteral("fornitori"), [](QObject*) {});
+    action->SetImageIndex(0);
+    Button->setFont(Font13());
+    Button->SetShowCaption(true);
+    Button->SetAutoSize(true);
+    Button->SetAction(action);
+    Form.resize(120, 100);
+    support::Activate(&Form);
+    // Pixels of the black caption and of the green picture.
+    const auto conta = [this] {
+        const QImage image = Button->grab().toImage();
+        std::pair<int, int> neri_verdi{0, 0};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (pixel == QColor(Qt::black).rgb())
+                    ++neri_verdi.first;
+                else if (pixel == QColor(Qt::darkGreen).rgb())
+                    ++neri_verdi.second;
+            }
+        return neri_verdi;
+    };
+    const auto [neri, verdi] = conta();
+    EXPECT_GT(neri, 0);
+    EXPECT_GT(verdi, 0);
+    action->SetEnabled(false);
+    EXPECT_FALSE(Button->isEnabled());
+    EXPECT_EQ(conta(), std::make_pair(0, 0));
+    action->SetEnabled(true);
+    EXPECT_EQ(conta(), std::make_pair(neri, verdi));
 }
 
 TEST_F(ButtonTest, ScreenShot)

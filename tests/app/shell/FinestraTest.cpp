@@ -15,6 +15,7 @@
 #include "tests/support/GuiTest.h"
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QThread>
 
@@ -296,6 +297,30 @@ TEST_F(FinestraTest, CommandsWithoutTheirTargetOrHandlerAreDisabled)
               finestra->Azione("Manutenzioni"));
     support::Activate(finestra);
     support::Grab(finestra, "frm-main");
+}
+
+// The menus' separators are bare lines, with no text drawn beside them.
+TEST_F(FinestraTest, MenuSeparatorsCarryNoText)
+{
+    TfrmMain* finestra = Crea();
+    int separatori = 0;
+    std::vector<QMenu*> menu;
+    for (QAction* voce : finestra->mnu->actions())
+        if (voce->menu() != nullptr)
+            menu.push_back(voce->menu());
+    while (!menu.empty()) {
+        QMenu* corrente = menu.back();
+        menu.pop_back();
+        for (QAction* voce : corrente->actions()) {
+            if (voce->menu() != nullptr)
+                menu.push_back(voce->menu());
+            if (!voce->isSeparator())
+                continue;
+            ++separatori;
+            EXPECT_TRUE(voce->text().isEmpty()) << corrente->title().toStdString();
+        }
+    }
+    EXPECT_GT(separatori, 0);
 }
 
 }  // namespace

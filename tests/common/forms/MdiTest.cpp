@@ -10,6 +10,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QFontMetrics>
 #include <QStringList>
 
 using namespace condavero;
@@ -158,6 +159,21 @@ TEST_P(MdiTest, RecordCardOpensItsDataSetsAndKeepsItsWidths)
     form.reset();
     EXPECT_EQ(Condomini.Tag, 0) << "released on destroy";
     EXPECT_FALSE(Condomini.Active());
+}
+
+// The form's name is centred left of the record's id, never drawn under it.
+TEST_P(MdiTest, TheFormNameStaysClearOfTheRecordId)
+{
+    auto form = std::make_unique<TfrmProva>(&Condomini);
+    form->SetCaption(QStringLiteral("Proprietari ed Affittuari"));
+    form->resize(900, 500);
+    form->AfterConstruction();
+    support::Activate(form.get());
+    EXPECT_EQ(form->lblFormName->Caption(), QStringLiteral("Proprietari ed Affittuari"));
+    EXPECT_TRUE(form->panFormName->Caption().isEmpty());
+    const QRect nome = form->lblFormName->geometry();
+    EXPECT_LE(nome.right(), form->panIdRecord->geometry().left());
+    EXPECT_GE(nome.width(), QFontMetrics(form->lblFormName->font()).horizontalAdvance(form->lblFormName->Caption()));
 }
 
 TEST_P(MdiTest, RefusedPostAndDeleteAreShown)

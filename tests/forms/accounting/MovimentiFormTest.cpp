@@ -16,6 +16,7 @@
 #include "tests/support/GuiTest.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 
 namespace movimenti::test {
 namespace {
@@ -43,6 +44,10 @@ TEST_P(MovimentiTest, NewUserPostsAnActualEntryThatSurvivesARestart)
     EXPECT_EQ(Int("select Numero from Movimenti where Tipo=1 and idGestione=3"), 1);
     EXPECT_EQ(Int("select Valore from ContatoriGestione where Contatore='M1' and idGestione=3"), 1);
     EXPECT_EQ(Int("select Importo*100 from Movimenti where Tipo=1"), 100000);
+    // The list's date column holds the whole date, year included, beside the cell's margins.
+    const QString data = QString::fromStdString(master->FieldByName("Data")->DisplayText());
+    EXPECT_EQ(data.size(), 10) << data.toStdString();
+    EXPECT_GE(form->dbg->columnWidth(1), form->dbg->fontMetrics().horizontalAdvance(data) + 6) << data.toStdString();
     support::Grab(form, QStringLiteral("frm-movimenti-consuntivo"));
 
     Chiudi("frmMovimentiConsuntivo");

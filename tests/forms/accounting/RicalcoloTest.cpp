@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTreeWidget>
 
@@ -138,6 +139,11 @@ TEST_P(RicalcoloFormTest, ThousandthsPastedAChapterAnExpenseAndTheRecalculationS
         Messaggio();
         support::Click(form.cmdRicalcola);
         EXPECT_EQ(form.lblAttendi->Caption().toStdString(), " ------------- ho finito ------------------ ");
+        // The time taken, with a decimal comma.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+(,[0-9]+)? secondi$"))
+                        .match(form.lblStato->Caption())
+                        .hasMatch())
+            << form.lblStato->Caption().toStdString();
         const std::vector<std::string> righe = Righe(form);
         std::string log;
         for (const std::string& riga : righe)

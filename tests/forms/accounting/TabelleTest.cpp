@@ -11,10 +11,12 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,43 @@ TEST_P(TabelleFormTest, PasteReadsEachLineEndingAndStopsAtTheLastReading)
         EXPECT_EQ(Letture(tabella, 0), caso.Attese) << caso.Appunti;
         EXPECT_EQ(Int("select count(*) from Letture where Tipo=0 and idTabella=" + std::to_string(tabella)), 4);
     }
+}
+
+// The readings' name shows with the page, before the counter is touched, and follows the table chosen.
+TEST_P(TabelleFormTest, TheReadingsNameShowsWithThePageAndFollowsTheTable)
+{
+    const int fissa = Tabella("Fissa", "M", true);
+    const int variabile = Tabella("Acqua", "L", false);
+    delete frmTabelle;
+    auto* form = static_cast<TfrmTabelle*>(NuovoTabelle());
+    form->AfterConstruction();
+    support::Activate(form);
+    ASSERT_TRUE(LocateId(form->Master(), "idTabella", fissa));
+    form->pag->SetActivePage(form->tbsMillesimi);
+    EXPECT_EQ(form->txtTipoLettura->Text().toStdString(), "Preventivo = Consuntivo");
+    ASSERT_TRUE(LocateId(form->Master(), "idTabella", variabile));
+    EXPECT_EQ(form->txtTipoLettura->Text().toStdString(), "Preventivo");
+}
+
+// A value typed into the readings grid is kept by Enter, which moves to the next unit; the last unit's too.
+TEST_P(TabelleFormTest, EnterKeepsTheTypedReadingAndMovesToTheNextUnit)
+{
+    const int tabella = Tabella("Generale", "M", true);
+    TfrmTabelle* form = Apri(tabella, 0);
+    condavero::TVornDBGrid* griglia = form->dbgLetture;
+    db::TDataSet* letture = griglia->DataSource()->DataSet();
+    letture->First();
+    griglia->setCurrentIndex(griglia->model()->index(0, 0));
+    const char* valori[] = {"250", "12,5", "7", "0,25"};
+    for (int i = 0; i < 4; ++i) {
+        // The first key opens the cell's editor, which takes the others.
+        const QString valore = QString::fromLatin1(valori[i]);
+        support::Type(griglia, valore.left(1));
+        support::Type(QApplication::focusWidget(), valore.mid(1));
+        support::Key(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(letture->RecNo(), std::min(i + 2, 4)) << valori[i];
+    }
+    EXPECT_EQ(Letture(tabella, 0), (std::vector<double>{250, 12.5, 7, 0.25}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, TabelleFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
