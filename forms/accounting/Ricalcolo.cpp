@@ -25,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
 #include <QTreeWidget>
@@ -432,10 +431,9 @@ void TfrmRicalcolo::cmdRicalcolaClick()
         lblAttendi->SetCaption(QStringLiteral(" ------------- ho finito ------------------ "));
         lblAttendi->SetColor(vcl::clWhite);
         AggiornaTitoloPrincipale();
-        QLocale italiano(QLocale::Italian);
-        italiano.setNumberOptions(QLocale::OmitGroupSeparator);
-        lblStato->SetCaption(italiano.toString(static_cast<double>(durata.elapsed()) * 0.001, 'g', 6) +
-                             QStringLiteral(" secondi"));
+        clsString secondi;
+        secondi.AssignDouble(static_cast<double>(durata.elapsed()) * 0.001, -1, true);
+        lblStato->SetCaption(condavero::ToQt(secondi) + QStringLiteral(" secondi"));
         bEsito = riuscito;
         condavero::MostraMessaggio(clsString(riuscito ? "Ricalcolo completato" : "Errore durante il ricalcolo"),
                                    !riuscito, false);
