@@ -784,6 +784,8 @@ void TDataSet::CheckBrowseMode()
 {
     CheckActive();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
+        // What the controls still hold (a cell being typed, an edit box) is written first, as a post does.
+        DataEvent(TDataEvent::deUpdateRecord);
         if (modified_)
             Post();
         else

@@ -150,6 +150,45 @@ TEST_P(DataAwareTest, CellEditedThenLeftForTheNextRowIsPostedAndEscapeRestores)
     EXPECT_EQ(Stored("Descrizione", 2), QStringLiteral("Ascensore"));
 }
 
+// The set moved from elsewhere (a navigator, a command, code) while a control still holds what is being typed: the
+// text is posted with the row, not lost.
+TEST_P(DataAwareTest, WhatIsBeingTypedIsPostedWhenTheSetMovesFromElsewhere)
+{
+    for (const bool inGriglia : {true, false}) {
+        SCOPED_TRACE(inGriglia ? "griglia" : "casella");
+        Spese.Close();
+        Connection.Execute("update Spese set Descrizione='Pulizie' where idSpesa=1");
+        Spese.Open();
+        TDBGrid* grid = nullptr;
+        TDBEdit* edit = nullptr;
+        if (inGriglia) {
+            grid = Grid();
+        } else {
+            edit = new TDBEdit(&Form);
+            edit->SetDataSource(&Source);
+            edit->SetDataField(QStringLiteral("Descrizione"));
+        }
+        support::Activate(&Form);
+        if (inGriglia) {
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, ColumnOf(grid, "Descrizione")));
+            QTest::keyClick(grid, 'S');
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cale"));
+        } else {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("Scale"));
+        }
+        ASSERT_EQ(Spese.State(), TDataSetState::dsEdit);
+        Spese.Next();
+        EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Spese.RecNo(), 2);
+        EXPECT_EQ(Stored("Descrizione", 1), QStringLiteral("Scale"));
+        delete grid;
+        delete edit;
+    }
+}
+
 TEST_P(DataAwareTest, DownFromTheLastRowAppendsAndLeavingItPosts)
 {
     Spese.Open();
