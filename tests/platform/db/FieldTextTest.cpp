@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace db::test {
@@ -280,9 +281,11 @@ TEST_P(FieldTextTest, NamesKeepTheSchemaSpelling)
     table.Open();
     EXPECT_EQ(table.Fields(1)->FieldName(), "Piccolo");
     EXPECT_EQ(table.FieldByName("momento")->FieldName(), "Momento");
+    // Other test programs may hold tables of their own in the shared schema of the PostgreSQL cluster.
     std::vector<std::string> tables;
     Connection.GetTableNames(tables);
-    EXPECT_EQ(tables, std::vector<std::string>{"Tipi"});
+    EXPECT_EQ(std::count(tables.begin(), tables.end(), "Tipi"), 1);
+    EXPECT_EQ(std::count(tables.begin(), tables.end(), "tipi"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, FieldTextTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
