@@ -11,7 +11,7 @@ packages=(
   unixodbc-dev libsqliteodbc odbc-postgresql
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libemf2svg-dev libgl-dev fonts-dejavu-core fonts-liberation2 xvfb xauth zbar-tools poppler-utils
   python3-stdnum
-  libcurl4-openssl-dev python3-aiosmtpd qt6-pdf-dev openssl
+  libcurl4-openssl-dev python3-aiosmtpd qt6-pdf-dev openssl qt6-translations-l10n
 )
 
 missing=()

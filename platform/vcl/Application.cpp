@@ -8,6 +8,9 @@
 #include <QAbstractEventDispatcher>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <clocale>
 #include <stdexcept>
@@ -36,6 +39,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Numbers in C library calls keep the decimal point whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    // Qt's own texts (the buttons of questions, input and file dialogs, the edit menus) in Italian, as the program's.
+    auto* italiano = new QTranslator(this);
+    if (italiano->load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(italiano);
     filter_ = new MessageFilter(this);
     installEventFilter(filter_);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,

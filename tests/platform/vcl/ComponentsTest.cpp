@@ -5,6 +5,8 @@
 #include "tests/support/GuiTest.h"
 
 #include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -59,6 +61,20 @@ TEST(ApplicationTest, OnMessageSeesEventsFirstAndMaySwallowThem)
     support::Type(edit, QStringLiteral("axb"));
     Application()->OnMessage = nullptr;
     EXPECT_EQ(edit->Text(), QStringLiteral("ab"));
+}
+
+TEST(ApplicationTest, QtsOwnButtonsSpeakItalian)
+{
+    QMessageBox box;
+    struct Caso {
+        QMessageBox::StandardButton Bottone;
+        const char* Testo;
+    };
+    for (const Caso& caso : {Caso{QMessageBox::Yes, "S\u00EC"}, Caso{QMessageBox::No, "No"},
+                             Caso{QMessageBox::Cancel, "Annulla"}}) {
+        box.addButton(caso.Bottone);
+        EXPECT_EQ(box.button(caso.Bottone)->text().remove(QLatin1Char('&')), QString::fromUtf8(caso.Testo));
+    }
 }
 
 TEST(ComponentsTest, MenuItemsAndActionsRunTheirHandlers)
