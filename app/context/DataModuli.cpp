@@ -900,6 +900,10 @@ void TdamCondominio::Dichiara()
     LegaRegoleAnagrafica();
 
     LegaRegoleConti();
+    // The accounts' balances and their registrations' amounts as amounts.
+    for (const char* nome : {"tblConti", "tblContiView", "tblContiView2", "tblMovCC"})
+        if (db::TADOTable* tabella = Trova<db::TADOTable>(*this, nome))
+            FormatiNumeri(tabella);
     // The financial year's amounts with two decimals and thousands marks.
     auto primaEsercizi = tblEsercizi->AfterOpen;
     tblEsercizi->AfterOpen = [primaEsercizi](db::TDataSet* ds) {

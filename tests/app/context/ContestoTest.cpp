@@ -145,6 +145,15 @@ TEST_P(ContestoTest, AmountsShowTwoDecimalsWithThousandsAndReadingsFour)
     EXPECT_EQ(rate->FieldByName("ValoreSaldiPositivi")->DisplayText(), "33,3333");
     ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", 2));
     EXPECT_EQ(damCondominio->tblEsercizi->FieldByName("ArrRate")->DisplayText(), "1.250,50");
+    // An account's balance, as the condominium card lists it.
+    Exec("update Conti set Saldo=2000 where idCondominio=1");
+    for (db::TADOTable* conti :
+         {damCondominio->tblConti, damCondominio->FindComponent<db::TADOTable>("tblContiView")}) {
+        RefreshDataSet(conti);
+        conti->Open();
+        ASSERT_FALSE(conti->Eof());
+        EXPECT_EQ(conti->FieldByName("Saldo")->DisplayText(), "2.000,00");
+    }
 }
 
 // A received invoice's money columns show as amounts.
