@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPalette>
@@ -45,7 +46,7 @@ public:
                 TControl::AlignControls(control->self_->parentWidget());
             break;
         case QEvent::FocusIn:
-            if (TControl* control = AsControl(watched))
+            if (TControl* control = AsControl(watched); control != nullptr && !OtherWindow(event))
                 Guarded(watched, [&] {
                     control->DoEnter();
                     if (control->OnEnter)
@@ -53,7 +54,7 @@ public:
                 });
             break;
         case QEvent::FocusOut:
-            if (TControl* control = AsControl(watched))
+            if (TControl* control = AsControl(watched); control != nullptr && !OtherWindow(event))
                 Guarded(watched, [&] {
                     control->DoExit();
                     if (control->OnExit)
@@ -72,6 +73,14 @@ public:
 
 private:
     using QObject::QObject;
+
+    // Focus that goes to another window (a message, a menu) and comes back is neither an exit nor an entry: the
+    // control keeps what it holds, and a message about it does not bring a second one.
+    static bool OtherWindow(const QEvent* event)
+    {
+        const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+        return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    }
 
     static TControl* Previewer(TControl* control)
     {

@@ -9,6 +9,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QTest>
@@ -386,6 +387,38 @@ TEST_P(DataAwareTest, EditTypingEditsLeavingWritesAndPostTakesWhatIsTyped)
     EXPECT_EQ(Count("select count(*) from Spese where idSpesa = 1 and bPagata = 1"), 1);
     EXPECT_TRUE(paid->isChecked());
     EXPECT_EQ(edit->Text(), QStringLiteral("Ascensore"));
+}
+
+// A date the field refuses is reported once when the box is left; the message taking the focus to its own window,
+// and the focus coming back, neither leave nor enter the box again.
+TEST_P(DataAwareTest, ARefusedDateIsReportedOnceWhateverWindowTakesTheFocus)
+{
+    Spese.Open();
+    auto* data = new TDBEdit(&Form);
+    data->SetDataSource(&Source);
+    data->SetDataField(QStringLiteral("Data"));
+    auto* altro = new TDBEdit(&Form);
+    altro->SetBounds(0, 40, 100, 22);
+    altro->SetDataSource(&Source);
+    altro->SetDataField(QStringLiteral("Note"));
+    std::vector<std::string> errori;
+    Application()->OnException = [&](QObject*, const std::exception& error) { errori.push_back(error.what()); };
+    support::Activate(&Form);
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClicks(data, QStringLiteral("31/13/2024"));
+    altro->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(errori.size(), 1u);
+    for (const Qt::FocusReason motivo : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent uscita(QEvent::FocusOut, motivo);
+        QCoreApplication::sendEvent(data, &uscita);
+        QFocusEvent entrata(QEvent::FocusIn, motivo);
+        QCoreApplication::sendEvent(data, &entrata);
+    }
+    EXPECT_EQ(errori.size(), 1u);
+    EXPECT_EQ(data->text(), QStringLiteral("31/13/2024"));
+    Application()->OnException = nullptr;
+    Spese.Cancel();
 }
 
 TEST_P(DataAwareTest, MemoKeepsLineEnds)
