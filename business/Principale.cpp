@@ -51,6 +51,7 @@ void AggiornaTitoloPrincipale()
         return;
     try {
         frmMain->cmdToolVoice->setChecked(Gestione.VoceAttiva);
+        frmMain->AggiornaComandiContesto();
         db::TDataSet* condomini = damCondavero != nullptr ? damCondavero->tblCondomini : nullptr;
         db::TDataSet* esercizi = damCondominio != nullptr ? damCondominio->tblEsercizi : nullptr;
         db::TDataSet* gestioni = damCondominio != nullptr ? damCondominio->tblGestioni : nullptr;

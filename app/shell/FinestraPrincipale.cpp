@@ -37,6 +37,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 using vornbase::clsString;
@@ -44,6 +45,23 @@ using vornbase::clsString;
 TfrmMain* frmMain = nullptr;
 
 namespace {
+
+// The form a command of the context's levels opens now: its level's own once the context has reached that level,
+// else the level above's; null for the other commands.
+const char* FormDelContesto(std::string_view comando)
+{
+    const char* esercizi = Gestione.idCondominio != 0 ? "frmEsercizi" : "frmCondomini";
+    const char* gestioni = Gestione.idEsercizio != 0 ? "frmGestioni" : esercizi;
+    if (comando == "actEsercizi")
+        return esercizi;
+    if (comando == "actGestioni")
+        return gestioni;
+    if (comando == "actMovimentiConsuntivo")
+        return Gestione.idGestione != 0 ? "frmMovimentiConsuntivo" : gestioni;
+    if (comando == "actMovimentiPreventivo")
+        return Gestione.idGestione != 0 ? "frmMovimentiPreventivo" : gestioni;
+    return nullptr;
+}
 
 struct Pulsante {
     const char* Nome;
@@ -198,13 +216,6 @@ void TfrmMain::CreaComandi()
         {"EditCopy1", &TfrmMain::EditCopy1Execute},
         {"EditPaste1", &TfrmMain::EditPaste1Execute},
     };
-    // The chained commands open one of their forms, whichever the context gives.
-    const auto unaRegistrata = [](std::initializer_list<const char*> nomi) {
-        for (const char* nome : nomi)
-            if (FormRegistrata(clsString(nome)))
-                return true;
-        return false;
-    };
     std::size_t numero = 0;
     const Comando* comandi = ElencoComandi(numero);
     for (std::size_t i = 0; i < numero; ++i) {
@@ -225,14 +236,8 @@ void TfrmMain::CreaComandi()
         case GenereComando::FormEStampa: abilitata = StampaRegistrata(clsString(comando.Stampa)); break;
         case GenereComando::Successivo: abilitata = false; break;
         case GenereComando::Proprio:
-            if (nome == "actEsercizi")
-                abilitata = unaRegistrata({"frmEsercizi", "frmCondomini"});
-            else if (nome == "actGestioni")
-                abilitata = unaRegistrata({"frmGestioni", "frmEsercizi", "frmCondomini"});
-            else if (nome == "actMovimentiConsuntivo")
-                abilitata = unaRegistrata({"frmMovimentiConsuntivo", "frmGestioni", "frmEsercizi", "frmCondomini"});
-            else if (nome == "actMovimentiPreventivo")
-                abilitata = unaRegistrata({"frmMovimentiPreventivo", "frmGestioni", "frmEsercizi", "frmCondomini"});
+            if (const char* form = FormDelContesto(comando.Nome))
+                abilitata = FormRegistrata(clsString(form));
             else if (comando.Destinazione != nullptr && nome != "NuovoCondominio" && nome != "ScadenzeVerifica" &&
                      nome != "HelpAbout1")
                 abilitata = FormRegistrata(clsString(comando.Destinazione));
@@ -734,31 +739,29 @@ void TfrmMain::ChiudiProgramma()
 
 void TfrmMain::actEserciziExecute()
 {
-    ApriFormComando(Gestione.idCondominio != 0 ? "frmEsercizi" : "frmCondomini");
+    ApriFormComando(FormDelContesto("actEsercizi"));
 }
 
 void TfrmMain::actGestioniExecute()
 {
-    if (Gestione.idEsercizio == 0)
-        actEserciziExecute();
-    else
-        ApriFormComando("frmGestioni");
+    ApriFormComando(FormDelContesto("actGestioni"));
 }
 
 void TfrmMain::actMovimentiConsuntivoExecute()
 {
-    if (Gestione.idGestione == 0)
-        actGestioniExecute();
-    else
-        ApriFormComando("frmMovimentiConsuntivo");
+    ApriFormComando(FormDelContesto("actMovimentiConsuntivo"));
 }
 
 void TfrmMain::actMovimentiPreventivoExecute()
 {
-    if (Gestione.idGestione == 0)
-        actGestioniExecute();
-    else
-        ApriFormComando("frmMovimentiPreventivo");
+    ApriFormComando(FormDelContesto("actMovimentiPreventivo"));
+}
+
+void TfrmMain::AggiornaComandiContesto()
+{
+    for (const char* nome : {"actEsercizi", "actGestioni", "actMovimentiConsuntivo", "actMovimentiPreventivo"})
+        if (vcl::TAction* azione = Azione(nome))
+            azione->SetEnabled(FormRegistrata(clsString(FormDelContesto(nome))));
 }
 
 void TfrmMain::actAperturaExecute()

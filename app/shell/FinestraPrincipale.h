@@ -47,6 +47,10 @@ public:
     void cmdToolsPrevFormClick();
     void cmdToolsNextFormClick();
 
+    // The commands that open the form of the context's level (condominiums, years, management accounts, entries)
+    // follow the context: one whose form is not in this version is off.
+    void AggiornaComandiContesto();
+
     // The picture of the recalculation and balance-sheet buttons: highlighted when the figures need work.
     void ImpostaAvvisoRicalcolo(bool daRicalcolare);
     void ImpostaAvvisoPatrimoniale(bool daVerificare);

@@ -253,6 +253,30 @@ TEST_F(FinestraTest, TheActualEntriesFallBackToTheAccountsTheYearsAndTheCondomin
     }
 }
 
+// The commands of the context's levels are on while the form they would open now is in this version.
+TEST_F(FinestraTest, TheContextCommandsFollowTheFormsTheContextReaches)
+{
+    for (const char* nome : {"frmCondomini", "frmMovimentiConsuntivo"})
+        RegistraForm(clsString(nome), [] { return nullptr; });
+    TfrmMain* finestra = Crea();
+    struct Caso {
+        int Condominio, Esercizio, Gestione;
+        bool Esercizi, Gestioni, Consuntivo, Preventivo;
+    };
+    for (const Caso& c : {Caso{0, 0, 0, true, true, true, true}, Caso{1, 0, 0, false, false, false, false},
+                          Caso{1, 2, 0, false, false, false, false}, Caso{1, 2, 3, false, false, true, false}}) {
+        Gestione.idCondominio = c.Condominio;
+        Gestione.idEsercizio = c.Esercizio;
+        Gestione.idGestione = c.Gestione;
+        finestra->AggiornaComandiContesto();
+        SCOPED_TRACE(std::to_string(c.Condominio) + std::to_string(c.Esercizio) + std::to_string(c.Gestione));
+        EXPECT_EQ(finestra->Azione("actEsercizi")->isEnabled(), c.Esercizi);
+        EXPECT_EQ(finestra->Azione("actGestioni")->isEnabled(), c.Gestioni);
+        EXPECT_EQ(finestra->Azione("actMovimentiConsuntivo")->isEnabled(), c.Consuntivo);
+        EXPECT_EQ(finestra->Azione("actMovimentiPreventivo")->isEnabled(), c.Preventivo);
+    }
+}
+
 TEST_F(FinestraTest, ACombinedCommandOpensItsReportEvenWhenTheFormIsRefused)
 {
     RegistraForm(clsString("frmAssemblee"), [this] {
