@@ -208,11 +208,9 @@ TfrmMovimenti::~TfrmMovimenti()
 
 void TfrmMovimenti::CostruisciGriglia()
 {
-    Colonne(dbg, {{"calNumero", "Numero"}});
-    // Wide enough for the whole date, year included, in the grid's font.
-    dbg->AddColumn(QStringLiteral("Data"), QString(),
-                   dbg->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16);
-    Colonne(dbg, {{"Importo", nullptr},
+    Colonne(dbg, {{"calNumero", "Numero"},
+                  {"Data", nullptr},
+                  {"Importo", nullptr},
                   {"calCapitolo", "Capitolo"},
                   {"calPersona", "Persona"},
                   {"calUnita", "Unita"},

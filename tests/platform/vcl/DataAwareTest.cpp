@@ -109,6 +109,21 @@ TEST_P(DataAwareTest, GridShowsItalianTextsWithNumbersOnTheRight)
     EXPECT_GT(leftmost, rect.center().x());
 }
 
+// A column named without a width takes it from its field: a date's is wide enough for the whole date beside the
+// cell's margins, whatever the font's average character.
+TEST_P(DataAwareTest, ADateColumnWithoutAWidthHoldsTheWholeDate)
+{
+    Spese.Open();
+    auto* grid = new TDBGrid(&Form);
+    grid->AddColumn(QStringLiteral("Descrizione"));
+    grid->AddColumn(QStringLiteral("Data"));
+    grid->SetDataSource(&Source);
+    support::Activate(&Form);
+    const QString data = grid->model()->index(0, 1).data().toString();
+    ASSERT_EQ(data, QStringLiteral("05/03/2024"));
+    EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(data) + 6);
+}
+
 TEST_P(DataAwareTest, CellEditedThenLeftForTheNextRowIsPostedAndEscapeRestores)
 {
     Spese.Open();
