@@ -181,11 +181,8 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
         else if (key == QChar(13) || key == QChar(10)) {
             key = QChar();
             if (auto* grid = dynamic_cast<condavero::TVornDBGrid*>(sender); grid != nullptr && grid->DataSource())
-                if (db::TDataSet* ds = grid->DataSource()->DataSet(); ds != nullptr && ds->Active()) {
-                    // The post writes the value being typed in the cell, still in its editor.
-                    PostIfEditing(ds);
+                if (db::TDataSet* ds = grid->DataSource()->DataSet(); ds != nullptr && ds->Active())
                     ds->Next();
-                }
         }
     };
     letture->addWidget(dbgLetture, 1);
