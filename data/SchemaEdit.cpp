@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 
@@ -437,17 +438,13 @@ namespace {
 std::string PostgresNumeric(const std::string& word)
 {
     constexpr int kCifre = 19;
-    const std::size_t open = word.find('(');
-    const std::size_t comma = word.find(',', open);
-    const std::size_t close = word.find(')', open);
-    if (close == std::string::npos || close + 1 != word.size())
-        return "numeric" + word.substr(open);
-    const std::string digits = word.substr(open + 1, (comma == std::string::npos ? close : comma) - open - 1);
-    const std::string places = comma == std::string::npos ? "0" : word.substr(comma + 1, close - comma - 1);
-    if (digits.empty() || places.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
-        places.find_first_not_of("0123456789") != std::string::npos || digits.size() > 2 || places.size() > 2)
-        return "numeric" + word.substr(open);
-    return "numeric(" + std::to_string(std::max(std::stoi(digits), kCifre)) + "," + places + ")";
+    const std::string dimensioni = word.substr(word.find('('));
+    int cifre = 0;
+    int decimali = 0;
+    char chiusa = 0;
+    if (std::sscanf(dimensioni.c_str(), "(%d,%d%c", &cifre, &decimali, &chiusa) != 3 || chiusa != ')')
+        return "numeric" + dimensioni;
+    return "numeric(" + std::to_string(std::max(cifre, kCifre)) + "," + std::to_string(decimali) + ")";
 }
 
 }  // namespace
