@@ -309,6 +309,28 @@ TEST_P(Acquisizione, BuyersSuppliersAndFailedLinesFollowTheirKeys)
     EXPECT_EQ(Int("select count(*) from Fornitori where Ditta='Mario Rossi'"), 1);
     EXPECT_NE(DopoIlFile(ancora, "persona.xml").find("gi\xC3\xA0 registrata"), std::string::npos);
 
+    // A name or a VAT code longer than its column is stored cut: the cut value finds the supplier again.
+    struct Lungo {
+        std::string Testo;
+        std::string Fornitore;
+    };
+    const Lungo lunghi[] = {
+        {std::string(persona).replace(persona.find("<Nome>Mario</Nome><Cognome>Rossi</Cognome>"), 42,
+                                      "<Nome>Maria Giuseppina Annunziata Immacolata</Nome><Cognome>Della Valle "
+                                      "Sanseverino</Cognome>"),
+         "Ditta like 'Maria Giuseppina%'"},
+        {Variante("<IdPaese>IT</IdPaese>\n          <IdCodice>01234567890</IdCodice>",
+                  "<IdPaese>CH</IdPaese>\n          <IdCodice>CHE123456789MWST00</IdCodice>"),
+         "PIVA like 'CH%'"},
+    };
+    for (const Lungo& lungo : lunghi) {
+        Importa(Cartella({{"lungo.xml", lungo.Testo}}));
+        const std::vector<std::string> ripetuto = Importa(Cartella({{"lungo.xml", lungo.Testo}}));
+        EXPECT_EQ(Int("select count(*) from Fornitori where " + lungo.Fornitore), 1) << lungo.Fornitore;
+        EXPECT_NE(DopoIlFile(ripetuto, "lungo.xml").find("gi\xC3\xA0 registrata"), std::string::npos)
+            << lungo.Fornitore;
+    }
+
     // A line the archive refuses undoes its whole document: no invoice, no supplier, no link.
     Svuota();
     if (IsPostgres()) {
