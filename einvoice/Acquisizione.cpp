@@ -309,7 +309,8 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
                            1);
         return false;
     }
-    const std::string chiaveFornitore = Chiave(ChiaveFornitore(piva, ditta));
+    // Keyed by the values as the registry stores them, cut to their columns, so that the next run finds it again.
+    const std::string chiaveFornitore = Chiave(ChiaveFornitore(piva.Left(16), ditta.Left(50)));
     int idFornitore = 0;
     if (auto trovato = fornitori_.find(chiaveFornitore); trovato != fornitori_.end()) {
         idFornitore = trovato->second;

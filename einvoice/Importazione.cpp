@@ -83,9 +83,69 @@ std::string ConAcapoProtetti(const std::string& testo)
     return out;
 }
 
+// Every element the text opens is closed again. The reader keeps what it read of a file cut short, which would
+// store an invoice without its last lines or totals.
+bool ElementiChiusi(std::string_view testo)
+{
+    int aperti = 0;
+    bool radice = false;
+    std::size_t inizio = 0;
+    while ((inizio = testo.find('<', inizio)) != std::string_view::npos) {
+        std::string_view termine = ">";
+        if (testo.compare(inizio, 4, "<!--") == 0)
+            termine = "-->";
+        else if (testo.compare(inizio, 9, "<![CDATA[") == 0)
+            termine = "]]>";
+        else if (testo.compare(inizio, 2, "<?") == 0)
+            termine = "?>";
+        const std::size_t fine = testo.find(termine, inizio + 1);
+        if (fine == std::string_view::npos)
+            return false;
+        const std::string_view marca = testo.substr(inizio + 1, fine - inizio - 1);
+        inizio = fine + termine.size();
+        if (termine != ">" || marca.empty() || marca.front() == '!')
+            continue;
+        if (marca.front() == '/') {
+            if (--aperti < 0)
+                return false;
+            continue;
+        }
+        radice = true;
+        if (marca.back() != '/')
+            ++aperti;
+    }
+    return radice && aperti == 0;
+}
+
+// Every brace and bracket outside the strings closed by its own kind: the reader takes a text cut short after any
+// closing brace for a whole one.
+bool JsonChiuso(std::string_view testo)
+{
+    std::string attesi;
+    bool stringa = false;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (stringa) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                stringa = false;
+        } else if (c == '"') {
+            stringa = true;
+        } else if (c == '{' || c == '[') {
+            attesi += c == '{' ? '}' : ']';
+        } else if (c == '}' || c == ']') {
+            if (attesi.empty() || attesi.back() != c)
+                return false;
+            attesi.pop_back();
+        }
+    }
+    return !stringa && attesi.empty();
+}
+
 bool LeggiTestoXml(const std::string& testo, vornbase::clsXML& documento)
 {
-    if (ConDichiarazioneDiTipo(testo))
+    if (ConDichiarazioneDiTipo(testo) || !ElementiChiusi(testo))
         return false;
     const std::string protetto = ConAcapoProtetti(testo);
     clsString bytes;
@@ -169,7 +229,8 @@ vornbase::clsCStrings TfrmFattureElettroniche::ImportaCartella(const clsString& 
         vornbase::clsXML documento;
         const std::string tipo = Estensione(nome);
         if (tipo == "json") {
-            documento.ParseJson(contenuto);
+            if (!JsonChiuso(bytes) || !documento.ParseJson(contenuto))
+                documento.Clear();
             if (documento.ChildCount() == 0) {
                 messaggi.AddCopies(clsString("--- Acquisizione di ") + percorsoInterno, 1);
                 messaggi.AddCopies(clsString("Non trovo il contenuto XML in questo file."), 1);

@@ -327,6 +327,22 @@ bool FileADEValido(const std::string& testo)
     return testo.size() >= 3 && testo[0] == 'A' && testo.compare(testo.size() - 3, 3, "A\r\n") == 0;
 }
 
+int RecordLunghezzaErrata(const std::string& testo, std::size_t& lunghezza)
+{
+    constexpr std::size_t kRecord = 1900;
+    int numero = 0;
+    for (std::size_t inizio = 0; inizio < testo.size();) {
+        ++numero;
+        const std::size_t capo = testo.find('\n', inizio);
+        lunghezza = (capo == std::string::npos ? testo.size() : capo + 1) - inizio;
+        if (lunghezza != kRecord || testo.compare(inizio + kRecord - 2, 2, "\r\n") != 0)
+            return numero;
+        inizio += kRecord;
+    }
+    lunghezza = 0;
+    return 0;
+}
+
 std::string CFSostitutoDaRighe(const std::string& testo)
 {
     for (const std::string& riga : DividiRighe(testo))

@@ -70,6 +70,9 @@ std::vector<Cella770> CelleGriglia770(const std::string& riga);
 
 // The revenue agency's record file: first character "A", last three "A\r\n".
 bool FileADEValido(const std::string& testo);
+// The first record (1-based) that is not 1900 characters with its closing CR LF, and its length; 0 when every
+// record is.
+int RecordLunghezzaErrata(const std::string& testo, std::size_t& lunghezza);
 // Characters 2-17 of the first B record, trailing blanks dropped; empty when there is none.
 std::string CFSostitutoDaRighe(const std::string& testo);
 // The lines whose label (the text before the first ":") is "Errore" or "Anomalia", case ignored.

@@ -598,6 +598,13 @@ void TfrmFlussi::cmdImportaClick()
         std::stringstream letto;
         letto << in.rdbuf();
         const std::string testo = letto.str();
+        std::size_t lunghezza = 0;
+        if (const int record = FileADEValido(testo) ? RecordLunghezzaErrata(testo, lunghezza) : 0; record != 0) {
+            condavero::MostraMessaggio(clsString("Flusso non valido! La riga ") + record + " \xE8 di lunghezza errata: " +
+                                           static_cast<int>(lunghezza) + " invece di 1900.",
+                                       true, false);
+            return;
+        }
         const int condominio = FileADEValido(testo)
                                    ? CondominioDaCodiceFiscale(clsString(CFSostitutoDaRighe(testo).c_str()))
                                    : 0;

@@ -183,6 +183,13 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         espansione += "<!ENTITY " + std::string(1, static_cast<char>('a' + i)) + " \"" + riferimenti + "\">";
     }
     espansione += "]>" + Variante("DESCRIZIONE DELLA FORNITURA", "&j;").substr(38);
+    // Files cut short, each with a number of its own: whatever part of them reads is no invoice.
+    const auto tagliato = [](const std::string& testo, const std::string& numero, const std::string& dopo) {
+        std::string parte = testo.substr(0, testo.find(dopo) + dopo.size());
+        for (std::size_t i = parte.find("<Numero>123<"); i != std::string::npos; i = parte.find("<Numero>123<"))
+            parte.replace(i + 8, 3, numero);
+        return parte;
+    };
     const std::vector<std::string> messaggi = Importa(Cartella({
         {"1_ricevuta.xml", ricevuta},
         {"2_semplificata.xml", semplificata},
@@ -191,11 +198,16 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         {"5_espansione.xml", espansione},
         {"6_buona.xml", Campione("IT01234567890_FPR01.xml")},
         {"7_json_vuoto.json", "[]x"},
+        {"8_righe_tagliate.xml", tagliato(Campione("IT01234567890_FPR02.xml"), "T1", "FORNITURE VARIE")},
+        {"9_corpo_tagliato.xml", tagliato(Campione("IT01234567890_FPR03.xml"), "T2", "</FatturaElettronicaBody>")},
+        {"9_json_tagliato.json", std::string(kJson).substr(0, std::string(kJson).find(",\"DatiRiepilogo\""))},
     }));
-    for (const char* nome : {"1_ricevuta.xml", "2_semplificata.xml", "3_troncata.xml.p7m", "5_espansione.xml"})
+    for (const char* nome : {"1_ricevuta.xml", "2_semplificata.xml", "3_troncata.xml.p7m", "5_espansione.xml",
+                             "8_righe_tagliate.xml", "9_corpo_tagliato.xml"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Lotto fatture non leggibile.") << nome;
     EXPECT_NE(DopoIlFile(messaggi, "4_missing_CedentePrestatore.xml").find("CedentePrestatore"), std::string::npos);
-    EXPECT_EQ(DopoIlFile(messaggi, "7_json_vuoto.json"), "Non trovo il contenuto XML in questo file.");
+    for (const char* nome : {"7_json_vuoto.json", "9_json_tagliato.json"})
+        EXPECT_EQ(DopoIlFile(messaggi, nome), "Non trovo il contenuto XML in questo file.") << nome;
     // The good one is stored, and nothing of the refused ones.
     EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 1);
     EXPECT_EQ(Int("select count(*) from Fornitori where Ditta is null or Ditta=''"), 0);
@@ -221,10 +233,12 @@ TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
     Form->pag->SetActivePage(Form->tbsAcquisizione);
     support::Grab(Form, QStringLiteral("frmFattureElettroniche-acquisizione"));
 
-    // A downloaded lot: the second document is not an invoice, the third has no text.
+    // A downloaded lot: the second document is not an invoice, the third has no text, the fifth is cut short.
     Svuota();
     std::string xmlPrimo = Variante("<Numero>123</Numero>", "<Numero>L1</Numero>");
     std::string xmlTerzo = Variante("<Numero>123</Numero>", "<Numero>L3 &amp; co</Numero>");
+    std::string xmlTagliato = Variante("<Numero>123</Numero>", "<Numero>L5</Numero>");
+    xmlTagliato.resize(xmlTagliato.find("<DatiRiepilogo>"));
     const auto json = [](std::string testo) {
         std::string out;
         for (char c : testo) {
@@ -240,7 +254,8 @@ TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
     const std::string lotto = "[{\"id\":11,\"filename\":\"uno.xml\",\"xml\":\"" + json(xmlPrimo) +
                               "\"},{\"id\":\"12\",\"filename\":\"due.xml\",\"xml\":\"<a>non una fattura</a>\"},"
                               "{\"id\":13,\"filename\":\"manca.xml\"},{\"id\":14,\"filename\":\"tre.xml\",\"xml\":\"" +
-                              json(xmlTerzo) + "\"},{\"filename\":\"senza id.xml\",\"xml\":\"x\"}]";
+                              json(xmlTerzo) + "\"},{\"id\":15,\"filename\":\"tagliata.xml\",\"xml\":\"" +
+                              json(xmlTagliato) + "\"},{\"filename\":\"senza id.xml\",\"xml\":\"x\"}]";
     vornbase::clsXML documento;
     ASSERT_TRUE(documento.ParseJson(vornbase::clsString(lotto.c_str())));
     vornbase::clsCStrings messaggi;
@@ -255,7 +270,8 @@ TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
     std::vector<std::string> righe;
     for (int i = 0; i < messaggi.Count(); ++i)
         righe.push_back(contesto::test::Utf8(messaggi.GetValue(i)));
-    EXPECT_EQ(DopoIlFile(righe, "due.xml"), "Lotto fatture non leggibile.");
+    for (const char* nome : {"due.xml", "tagliata.xml"})
+        EXPECT_EQ(DopoIlFile(righe, nome), "Lotto fatture non leggibile.") << nome;
     EXPECT_TRUE(Contiene(righe, "nel file manca il campo 'xml'"));
     vornbase::clsXML vuoto;
     vuoto.ParseJson(vornbase::clsString("[]"));
@@ -292,6 +308,28 @@ TEST_P(Acquisizione, BuyersSuppliersAndFailedLinesFollowTheirKeys)
     const std::vector<std::string> ancora = Importa(Cartella({{"persona.xml", lungo}}));
     EXPECT_EQ(Int("select count(*) from Fornitori where Ditta='Mario Rossi'"), 1);
     EXPECT_NE(DopoIlFile(ancora, "persona.xml").find("gi\xC3\xA0 registrata"), std::string::npos);
+
+    // A name or a VAT code longer than its column is stored cut: the cut value finds the supplier again.
+    struct Lungo {
+        std::string Testo;
+        std::string Fornitore;
+    };
+    const Lungo lunghi[] = {
+        {std::string(persona).replace(persona.find("<Nome>Mario</Nome><Cognome>Rossi</Cognome>"), 42,
+                                      "<Nome>Maria Giuseppina Annunziata Immacolata</Nome><Cognome>Della Valle "
+                                      "Sanseverino</Cognome>"),
+         "Ditta like 'Maria Giuseppina%'"},
+        {Variante("<IdPaese>IT</IdPaese>\n          <IdCodice>01234567890</IdCodice>",
+                  "<IdPaese>CH</IdPaese>\n          <IdCodice>CHE123456789MWST00</IdCodice>"),
+         "PIVA like 'CH%'"},
+    };
+    for (const Lungo& lungo : lunghi) {
+        Importa(Cartella({{"lungo.xml", lungo.Testo}}));
+        const std::vector<std::string> ripetuto = Importa(Cartella({{"lungo.xml", lungo.Testo}}));
+        EXPECT_EQ(Int("select count(*) from Fornitori where " + lungo.Fornitore), 1) << lungo.Fornitore;
+        EXPECT_NE(DopoIlFile(ripetuto, "lungo.xml").find("gi\xC3\xA0 registrata"), std::string::npos)
+            << lungo.Fornitore;
+    }
 
     // A line the archive refuses undoes its whole document: no invoice, no supplier, no link.
     Svuota();

@@ -205,6 +205,28 @@ TEST(FiscaliRighe, ImportedFilesAndTheChecksBeforeSending)
     EXPECT_FALSE(FileADEValido(buono.substr(0, buono.size() - 2)));
     EXPECT_EQ(CFSostitutoDaRighe("A\r\nD1\r\n"), "");
 
+    // Every record of the agency's files is 1898 characters and CR LF.
+    const std::string record = std::string(1897, ' ') + "A\r\n";
+    struct Caso {
+        std::string Testo;
+        int Record;
+        std::size_t Lunghezza;
+    };
+    const Caso casi[] = {
+        {record + record, 0, 0},
+        {"", 0, 0},
+        {record + record.substr(1), 2, 1899},
+        {record + " " + record, 2, 1901},
+        {record + record.substr(0, 1897) + "A\n", 2, 1899},
+        {record.substr(0, 1898) + "\n\r" + record, 1, 1899},
+        {record + record.substr(0, 1898), 2, 1898},
+    };
+    for (const Caso& caso : casi) {
+        std::size_t lunghezza = 7;
+        EXPECT_EQ(RecordLunghezzaErrata(caso.Testo, lunghezza), caso.Record) << &caso - casi;
+        EXPECT_EQ(lunghezza, caso.Lunghezza) << &caso - casi;
+    }
+
     int errori = 0;
     int anomalie = 0;
     ContaErroriAnomalie("ERRORE: x\r\nAnomalia: y\r\nAvviso: z\r\nerrore\r\nRiga: Errore: no\r\n", errori, anomalie);

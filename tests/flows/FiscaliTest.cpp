@@ -406,6 +406,21 @@ TEST_P(FiscaliTest, CancellationFromTypedProgressivesReplacementWithoutProtocolA
     support::Click(form->cmdImporta);
     EXPECT_EQ(Messaggi.back(), "Flusso non valido!");
     EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=" + std::to_string(copia)), 2);
+
+    // A record of the wrong length is named and nothing is stored.
+    std::string corto = FileCU();
+    corto.erase(corto.find("\r\nB") + 100, 1);
+    std::ofstream(buono, std::ios::binary | std::ios::trunc) << corto;
+    support::Answer(
+        [buono](vcl::TModalCall& call) {
+            call.Value = QString::fromStdString(buono);
+            return static_cast<int>(vcl::IDOK);
+        },
+        "file");
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdImporta);
+    EXPECT_EQ(Messaggi.back(), "Flusso non valido! La riga 2 \xC3\xA8 di lunghezza errata: 1899 invece di 1900.");
+    EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=" + std::to_string(copia)), 2);
 }
 
 // Condominiums 2 and 3 of administrator 900 at two more banks; their ledger entries withhold 80 and -10.
