@@ -105,6 +105,11 @@ protected:
                 c = '_';
         Cartella = (std::filesystem::path(::testing::TempDir()) / ("flussi_" + nome)).string();
         std::filesystem::remove_all(Cartella);
+        // The lists go to the archive's flow folder: one of the test's own.
+        Gestione.WriteSetting(clsString("Archivi"), clsString((Cartella + "_archivi").c_str()));
+        sqlEngine->LoadSettings();
+        std::filesystem::remove_all(Cartella + "_archivi");
+        std::filesystem::create_directories(contesto::test::Utf8(sqlEngine->FlowsFolder()));
     }
     // Rows only: "Fatto!" closes it.
     void CreaRighe(int mav, int rata = 0)
