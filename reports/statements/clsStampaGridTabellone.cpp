@@ -503,11 +503,9 @@ void GiroTabellone::ChiudiPersona(int personaChiusa, int unitaChiusa, bool cambi
         G.SetCell(riga, 2, Importo(Con(Persona.Saldo, O.InvertiSaldo)),
                   StileN(Persona.Saldo.Val < 0 ? "-saldo" : "+saldo"));
         G.SetCell(riga, 3, Importo(Con(Persona.Spesa, O.InvertiSpesa)), StileN("consuntivo"));
-        for (; Cursore < S.Tabelle.size(); ++Cursore) {
-            if (S.Tabelle[Cursore]->Colonne(O.RigaInterni) == 2)
-                G.AddCell(Zero, StileN("letture"));
-            G.AddCell(Zero, S.Tabelle[Cursore]->StileColonna);
-        }
+        // The tables after the person's last amount: the unit's thousandths and a zero amount.
+        for (; Cursore < S.Tabelle.size(); ++Cursore)
+            CelleTabella(Cursore, true);
     } else {
         G.RemoveLastRow();
     }
