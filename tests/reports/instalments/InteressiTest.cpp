@@ -70,6 +70,23 @@ TEST_P(InteressiTest, UnitAndPersonInterest)
     EXPECT_EQ(Dopo(anteprima, "Mora € 12"), "0,00 €");
 }
 
+// A single overdue row is the person's only figure: its interest still gets a row.
+TEST_P(InteressiTest, APersonOfOneRowGetsItsInterest)
+{
+    Condominio();
+    Riga(101, 1, "R", "2026-01-01", "100", 365);
+    Riga(102, 2, "R", "2026-01-01", "200", 365);
+    Riga(102, 2, "V", "2026-07-01", "-100", 0);
+    TfrmAnteprima* anteprima = Apri("clsStampaGridDettaglioInteressi");
+    ASSERT_NE(anteprima, nullptr);
+    const std::string celle = Unite(Celle(anteprima));
+    EXPECT_EQ(Dopo(anteprima, "Mora Rossi Mario"), "5,00 €") << celle;
+    EXPECT_EQ(Dopo(anteprima, "Mora € 12"), "<none>") << celle;
+    // Several rows of one unit: the unit's row alone.
+    EXPECT_EQ(Dopo(anteprima, "Mora € 13"), "10,00 €") << celle;
+    EXPECT_EQ(Dopo(anteprima, "Mora Verdi Anna"), "<none>") << celle;
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, InteressiTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 
