@@ -99,10 +99,12 @@ void clsStampaGridDettaglioInteressi::CreaRighe()
         clsCell* mora = cella(Euro(interesse, true), "totali", 10, 10, 0x40);
         mora->AddLinkCell(ultime[CGiorni], 0x308, 0);
         mora->AddLinkCell(label, 0xC00, 0);
-        corpoCella(clsString(), CNome, label, nullptr, "rientri");
-        corpoCella(Euro(importo, true), CImporto, label, nullptr, "totali");
-        corpoCella(Euro(numeri, false), CNumeri, label, nullptr, "totali");
-        return label;
+        // An interest of more lines than its label makes the row as tall: the rows below start after it.
+        clsCell* riga = corpoCella(clsString(), CNome, label, nullptr, "rientri");
+        for (clsCell* c : {riga, corpoCella(Euro(importo, true), CImporto, label, nullptr, "totali"),
+                           corpoCella(Euro(numeri, false), CNumeri, label, nullptr, "totali")})
+            c->AddLinkCell(mora, 0x800000, 0);
+        return riga;
     };
 
     const auto righe = ApriRighe(
