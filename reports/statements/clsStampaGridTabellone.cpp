@@ -15,6 +15,7 @@
 #include "data/clsEngine.h"
 #include "platform/db/TDataSet.h"
 #include "print/GridElements.h"
+#include "print/PrintText.h"
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "reports/statements/StampeGriglia.h"
@@ -662,7 +663,7 @@ void GiroTabellone::NuovaPersona(db::TDataSet* riga, int idPersona)
     const char* sigle[] = {"siglaproprietari", "siglaaffittuari", "siglavari", "siglausufruttuari"};
     if (tipo >= 1 && tipo <= 4) {
         if (tipo == 1 && O.ProprietariMaiuscoli)
-            etichetta = etichetta.Upper();
+            etichetta = condavero::UpperText(etichetta);
         etichetta = Var(sigle[tipo - 1]).Replaced(clsString("#nome#"), etichetta);
     }
     if (!O.RigaInterni && !O.PersonaInterno.IsEmpty()) {

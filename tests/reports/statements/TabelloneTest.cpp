@@ -91,6 +91,9 @@ TEST_P(TabelloneTest, UnitsPersonsGroupAndClosingRowsAddUpToTheEntriesWithTheirR
     anteprima->Stampa()->Privacy = false;
     Rileggi(anteprima, {{"proprietarimaiuscoli", "Sì"}});
     EXPECT_EQ(Cella(anteprima, 4, 1), "ROSSI MARIO (p)");
+    Exec("update Persone set Nominativo='Per\xF9 Niccol\xF2' where idPersona=102");
+    Rileggi(anteprima, {});
+    EXPECT_EQ(Cella(anteprima, 6, 1), "PER\u00d9 NICCOL\u00d2 (p)") << "accented letters in capitals too";
     Rileggi(anteprima, {{"rigainterni", "No"}});
     EXPECT_EQ(TrovaRiga(anteprima, " 12|Int.12: ROSSI MARIO (p)|333,33|333,33|250,00|333,33"), 3)
         << Unite(Righe(anteprima));
