@@ -56,9 +56,7 @@ vornbase::clsString UpperText(const vornbase::clsString& text)
     for (int i = 0; i < result.Length(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         int upper = c;
-        if (c >= 'a' && c <= 'z')
-            upper = c - 0x20;
-        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
             upper = c - 0x20;
         else if (c == 0x9A || c == 0x9C || c == 0x9E)
             upper = c - 0x10;
