@@ -49,6 +49,24 @@ QString ToQString(const vornbase::clsString& text)
     return DrawingText(text);
 }
 
+vornbase::clsString UpperText(const vornbase::clsString& text)
+{
+    vornbase::clsString result(text);
+    char* bytes = result.Buffer();
+    for (int i = 0; i < result.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        int upper = c;
+        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+            upper = c - 0x20;
+        else if (c == 0x9A || c == 0x9C || c == 0x9E)
+            upper = c - 0x10;
+        else if (c == 0xFF)
+            upper = 0x9F;
+        bytes[i] = static_cast<char>(upper);
+    }
+    return result;
+}
+
 bool SameText(const vornbase::clsString& a, const vornbase::clsString& b)
 {
     return a.Length() == b.Length() && a.Compare(b, false) == 0;

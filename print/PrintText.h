@@ -14,6 +14,9 @@ vornbase::clsString DecimalText(int value);
 // The program's Windows-1252 text from a QString; characters outside it become "?".
 vornbase::clsString FromQString(const QString& text);
 QString ToQString(const vornbase::clsString& text);
+// The text in capitals, the accented letters of the program's Windows-1252 text included ("Niccolò" gives
+// "NICCOLÒ"); letters without a capital in the set stay as they are.
+vornbase::clsString UpperText(const vornbase::clsString& text);
 // Case-insensitive equality of two program texts.
 bool SameText(const vornbase::clsString& a, const vornbase::clsString& b);
 

@@ -12,6 +12,7 @@
 #include "fiscal/clsCU.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
+#include "print/PrintText.h"
 #include "print/preview/SlotStili.h"
 #include "print/preview/ElencoStampe.h"
 #include "print/preview/StampaBase.h"
@@ -276,7 +277,7 @@ clsString CampoMaiuscolo(db::TDataSet* riga, const char* campo)
         return clsString();
     clsString testo = clsString::FromStdString(f->AsString()).FromUtf8();
     testo.Trim();
-    return testo.Upper();
+    return condavero::UpperText(testo);
 }
 
 double GiornoCampo(db::TDataSet* riga, const char* campo)

@@ -15,6 +15,7 @@
 #include "platform/db/TField.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "print/PrintText.h"
 #include "print/VornWord.h"
 #include "print/preview/SlotStili.h"
 #include "reports/fiscal/StampeFiscali.h"
@@ -229,11 +230,10 @@ bool clsStampaWordCertificazioneRitenute::ApriRecord()
             }
             if (periodo) {
                 if (Firma.IsEmpty())
-                    Firma = condavero::FromQtString(
-                                vcl::InputBox(QStringLiteral("Stampa CU") + QString::number(fiscale::kAnnoEdizione),
-                                              QStringLiteral("Nome e cognome del firmatario delle certificazioni?"),
-                                              QString()))
-                                .Upper();
+                    Firma = condavero::UpperText(condavero::FromQtString(
+                        vcl::InputBox(QStringLiteral("Stampa CU") + QString::number(fiscale::kAnnoEdizione),
+                                      QStringLiteral("Nome e cognome del firmatario delle certificazioni?"),
+                                      QString())));
                 Firma.Trim();
                 if (!Firma.IsEmpty()) {
                     const clsString sql = cu.ApriCompensiPercipienti(false);

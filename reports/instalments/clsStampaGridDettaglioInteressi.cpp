@@ -99,10 +99,12 @@ void clsStampaGridDettaglioInteressi::CreaRighe()
         clsCell* mora = cella(Euro(interesse, true), "totali", 10, 10, 0x40);
         mora->AddLinkCell(ultime[CGiorni], 0x308, 0);
         mora->AddLinkCell(label, 0xC00, 0);
-        corpoCella(clsString(), CNome, label, nullptr, "rientri");
-        corpoCella(Euro(importo, true), CImporto, label, nullptr, "totali");
-        corpoCella(Euro(numeri, false), CNumeri, label, nullptr, "totali");
-        return label;
+        // An interest of more lines than its label makes the row as tall: the rows below start after it.
+        clsCell* riga = corpoCella(clsString(), CNome, label, nullptr, "rientri");
+        for (clsCell* c : {riga, corpoCella(Euro(importo, true), CImporto, label, nullptr, "totali"),
+                           corpoCella(Euro(numeri, false), CNumeri, label, nullptr, "totali")})
+            c->AddLinkCell(mora, 0x800000, 0);
+        return riga;
     };
 
     const auto righe = ApriRighe(
@@ -115,6 +117,7 @@ void clsStampaGridDettaglioInteressi::CreaRighe()
     int unitaPrecedente = -1;
     int righeUnita = 0;
     int gruppiPersona = 0;
+    int totaliUnita = 0;
     db::Currency importoUnita, numeriUnita, importoPersona, numeriPersona, interessePersona;
     clsString nomePersona;
     clsString interno;
@@ -130,9 +133,11 @@ void clsStampaGridDettaglioInteressi::CreaRighe()
                 const db::Currency interesse =
                     db::Currency::FromScaled(CalcolaInteresse(Gestione, -numeriUnita.Val));
                 interessePersona.Val += interesse.Val;
-                if (righeUnita > 1)
+                if (righeUnita > 1) {
                     etichettaUnita = rigaTotali(clsString("Mora ") + Gestione.SimboloValuta + " " + interno,
                                                 interesse, importoUnita, numeriUnita, nullptr);
+                    ++totaliUnita;
+                }
                 ++gruppiPersona;
             }
             importoUnita = numeriUnita = db::Currency();
@@ -140,11 +145,12 @@ void clsStampaGridDettaglioInteressi::CreaRighe()
             righeUnita = 0;
         }
         if (fine || idPersona != personaPrecedente) {
-            if (personaPrecedente != -1 && gruppiPersona > 1)
+            // The person's own row, unless its only unit group has printed the interest already.
+            if (personaPrecedente != -1 && (gruppiPersona > 1 || totaliUnita == 0))
                 rigaTotali(clsString("Mora ") + nomePersona, interessePersona, importoPersona, numeriPersona,
                            etichettaUnita);
             importoPersona = numeriPersona = interessePersona = db::Currency();
-            gruppiPersona = 0;
+            gruppiPersona = totaliUnita = 0;
             if (fine)
                 return false;
             nomePersona = NomePersona(r);

@@ -289,16 +289,20 @@ db::Currency clsStampaGridSolleciti::StampaRate(int idPersona)
             gruppoScadute = db::Currency();
             scadute = 0;
         }
+        const auto chiudiFuture = [&](const char* etichetta) {
+            if (sommaFuture && future && stampabile(gruppoFuture))
+                StampaRigaRiepilogo(Etichetta(etichetta), gruppoFuture, "stileetichsubtotali", "subtotali");
+            ultimo = gruppoFuture;
+            chiuso = true;
+            gruppoFuture = db::Currency();
+            prossime = 0;
+        };
+        // Without the detail by unit the rows have no unit: the sum asked for closes with the account.
+        if (cambiaUnita && unitaPrec == 0 && prossime > 0 && sommaFuture && future)
+            chiudiFuture("txtScadenzeFuture");
         if (cambiaUnita && unitaPrec > 0) {
-            if (prossime > 0) {
-                if (sommaFuture && future && stampabile(gruppoFuture))
-                    StampaRigaRiepilogo(Etichetta("txtScadFutureUnita"), gruppoFuture, "stileetichsubtotali",
-                                        "subtotali");
-                ultimo = gruppoFuture;
-                chiuso = true;
-                gruppoFuture = db::Currency();
-                prossime = 0;
-            }
+            if (prossime > 0)
+                chiudiFuture("txtScadFutureUnita");
             if (DettaglioInterni && SubTotaliInterno && stampabile(sommaUnita))
                 StampaRigaRiepilogo(Etichetta("txtRateTotaliUnita"), sommaUnita, "stileetichsubtotali", "subtotali");
             ultimo = sommaUnita;

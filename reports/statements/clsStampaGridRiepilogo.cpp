@@ -6,6 +6,7 @@
 #include "common/MouseWait.h"
 #include "data/FieldReaders.h"
 #include "platform/db/TDataSet.h"
+#include "print/PrintText.h"
 #include "print/VornGrid.h"
 #include "reports/statements/StampeGriglia.h"
 
@@ -84,7 +85,7 @@ void clsStampaGridRiepilogo::CreaRighe()
     clsString interno = Gestione.InternoCondominio;
     interno.Trim();
     const clsString intestazioni[] = {clsString("PERSONA"),
-                                      interno.Upper(),
+                                      condavero::UpperText(interno),
                                       clsString(saldi ? "SALDO ATTUALE" : "TOTALE RATE"),
                                       clsString("SALDO ESERCIZIO PRECEDENTE"),
                                       clsString(saldi ? "CONSUNTIVO" : "PREVENTIVO"),

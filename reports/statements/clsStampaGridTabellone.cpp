@@ -15,6 +15,7 @@
 #include "data/clsEngine.h"
 #include "platform/db/TDataSet.h"
 #include "print/GridElements.h"
+#include "print/PrintText.h"
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "reports/statements/StampeGriglia.h"
@@ -503,11 +504,9 @@ void GiroTabellone::ChiudiPersona(int personaChiusa, int unitaChiusa, bool cambi
         G.SetCell(riga, 2, Importo(Con(Persona.Saldo, O.InvertiSaldo)),
                   StileN(Persona.Saldo.Val < 0 ? "-saldo" : "+saldo"));
         G.SetCell(riga, 3, Importo(Con(Persona.Spesa, O.InvertiSpesa)), StileN("consuntivo"));
-        for (; Cursore < S.Tabelle.size(); ++Cursore) {
-            if (S.Tabelle[Cursore]->Colonne(O.RigaInterni) == 2)
-                G.AddCell(Zero, StileN("letture"));
-            G.AddCell(Zero, S.Tabelle[Cursore]->StileColonna);
-        }
+        // The tables after the person's last amount: the unit's thousandths and a zero amount.
+        for (; Cursore < S.Tabelle.size(); ++Cursore)
+            CelleTabella(Cursore, true);
     } else {
         G.RemoveLastRow();
     }
@@ -664,7 +663,7 @@ void GiroTabellone::NuovaPersona(db::TDataSet* riga, int idPersona)
     const char* sigle[] = {"siglaproprietari", "siglaaffittuari", "siglavari", "siglausufruttuari"};
     if (tipo >= 1 && tipo <= 4) {
         if (tipo == 1 && O.ProprietariMaiuscoli)
-            etichetta = etichetta.Upper();
+            etichetta = condavero::UpperText(etichetta);
         etichetta = Var(sigle[tipo - 1]).Replaced(clsString("#nome#"), etichetta);
     }
     if (!O.RigaInterni && !O.PersonaInterno.IsEmpty()) {

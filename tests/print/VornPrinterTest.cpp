@@ -1,5 +1,6 @@
 #include "PrintTestDevice.h"
 
+#include "print/PrintText.h"
 #include "print/VornStyle.h"
 
 #include "VornBase/clsXML.h"
@@ -9,9 +10,25 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using condavero::TVornPrinter;
 using vornbase::clsString;
 using vornbase::clsXML;
+
+TEST(PrintText, CapitalsIncludeTheAccentedLetters)
+{
+    const std::pair<const char*, const char*> casi[] = {
+        {"Niccol\xF2 Per\xF9, Societ\xE0 S.r.l.", "NICCOL\xD2 PER\xD9, SOCIET\xC0 S.R.L."},
+        {"\xE8\xE9\xEC\xE7\xF1\xFC\xF8", "\xC8\xC9\xCC\xC7\xD1\xDC\xD8"},
+        {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},
+        // No capital in the set: sharp s, micro sign; the division sign and the line mark are no letters.
+        {"stra\xDF" "e \xB5 \xF7 12\xA7", "STRA\xDF" "E \xB5 \xF7 12\xA7"},
+        {"", ""},
+    };
+    for (const auto& [testo, atteso] : casi)
+        EXPECT_STREQ(condavero::UpperText(clsString(testo)).Text(), atteso) << testo;
+}
 
 TEST(VornPrinterGeometry, ConversionsAt96Dpi)
 {

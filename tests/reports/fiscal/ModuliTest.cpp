@@ -100,6 +100,23 @@ TEST_P(ModuliTest, CertificatePlaceholdersOfPersonsAndCompanies)
     EXPECT_EQ(PagineDocumento(anteprima), 8);
 }
 
+// The names in capitals keep their accents as capitals.
+TEST_P(ModuliTest, CertificateNamesInCapitalsKeepTheirAccents)
+{
+    Condominio(1, "Condominio Aurora", "80012345678");
+    Fornitore(15, "Perr\xE8 Niccol\xF2", "PRRNCL70A01L219X", "Perr\xE8");
+    Movimento(Mov{115, 1, 15});
+    Flusso(1, 1, "2024-01-01", "2024-12-31", "Mario Bianchi");
+    Certificazione();
+    Risposta("20/02/2025");
+    TuttiIFornitori();
+    TfrmAnteprima* anteprima = Apri("clsStampaWordCertificazioneRitenute", 1);
+    ASSERT_NE(anteprima, nullptr);
+    const std::vector<std::string> testi = Testi(anteprima);
+    EXPECT_EQ(Con(testi, "F|"), (std::vector<std::string>{"F|1|15|A|M||PERR\u00c8|05.01.1980|Mario Bianchi|20022025"}))
+        << Unite(testi);
+}
+
 TEST_P(ModuliTest, OneFrontPagePerCausaleAndABatchOfCertificates)
 {
     Condominio(1, "Condominio Aurora", "80012345678");

@@ -1,6 +1,8 @@
 #include "RateFixture.h"
 
 #include "app/context/Gestione.h"
+#include "print/PageCells.h"
+#include "print/VornWord.h"
 #include "print/preview/Anteprima.h"
 #include "recalc/Ricalcolo.h"
 
@@ -68,6 +70,54 @@ TEST_P(InteressiTest, UnitAndPersonInterest)
     Gestione.FrancImp = db::Currency::FromScaled(50000);
     anteprima->actRileggiExecute();
     EXPECT_EQ(Dopo(anteprima, "Mora € 12"), "0,00 €");
+}
+
+// A single overdue row is the person's only figure: its interest still gets a row.
+TEST_P(InteressiTest, APersonOfOneRowGetsItsInterest)
+{
+    Condominio();
+    Riga(101, 1, "R", "2026-01-01", "100", 365);
+    Riga(102, 2, "R", "2026-01-01", "200", 365);
+    Riga(102, 2, "V", "2026-07-01", "-100", 0);
+    TfrmAnteprima* anteprima = Apri("clsStampaGridDettaglioInteressi");
+    ASSERT_NE(anteprima, nullptr);
+    const std::string celle = Unite(Celle(anteprima));
+    EXPECT_EQ(Dopo(anteprima, "Mora Rossi Mario"), "5,00 €") << celle;
+    EXPECT_EQ(Dopo(anteprima, "Mora € 12"), "<none>") << celle;
+    // Several rows of one unit: the unit's row alone.
+    EXPECT_EQ(Dopo(anteprima, "Mora € 13"), "10,00 €") << celle;
+    EXPECT_EQ(Dopo(anteprima, "Mora Verdi Anna"), "<none>") << celle;
+}
+
+// An interest that needs more lines than its label pushes the next rows down instead of running into them.
+TEST_P(InteressiTest, ATallInterestRowKeepsTheNextRowsBelowIt)
+{
+    Condominio();
+    Riga(101, 1, "R", "2026-01-01", "100", 200);
+    Riga(101, 1, "R", "2026-01-01", "100", 165);
+    Riga(101, 4, "R", "2026-01-01", "100", 365);
+    Riga(102, 2, "R", "2026-01-01", "100", 365);
+    TfrmAnteprima* anteprima = Apri("clsStampaGridDettaglioInteressi");
+    ASSERT_NE(anteprima, nullptr);
+    anteprima->word->SetVarStr(vornbase::clsString("colonnagiorni"), vornbase::clsString("60"));
+    anteprima->actRileggiExecute();
+    const auto cella = [&](const std::string& testo) -> const condavero::clsCell* {
+        for (const auto& c : anteprima->word->Cells)
+            if (c != nullptr && c->Text.ToUtf8().ToStdString() == testo)
+                return c.get();
+        return nullptr;
+    };
+    // The unit's interest, then the person's below it, then the next person.
+    const condavero::clsCell* unita = cella("5,00 €");
+    const condavero::clsCell* persona = cella("10,00 €");
+    const condavero::clsCell* seguente = cella("Verdi Anna");
+    ASSERT_NE(unita, nullptr);
+    ASSERT_NE(persona, nullptr);
+    ASSERT_NE(seguente, nullptr);
+    const std::string celle = Unite(Celle(anteprima));
+    EXPECT_GT(unita->PixelRect.Height(), cella("Mora € 12")->PixelRect.Height()) << "the amount takes two lines";
+    EXPECT_GE(persona->PixelRect.Top, unita->PixelRect.Bottom) << celle;
+    EXPECT_GE(seguente->PixelRect.Top, persona->PixelRect.Bottom) << celle;
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, InteressiTest, ::testing::Values("SQLite", "PostgreSQL"),

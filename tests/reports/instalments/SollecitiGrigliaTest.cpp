@@ -65,6 +65,34 @@ TEST_P(SollecitiGrigliaTest, SituationAndRemindersOnly)
     EXPECT_EQ(solleciti.find("VERSAMENTI REGOLARI"), std::string::npos) << solleciti;
 }
 
+// Asked for, the sum of the instalments not yet due follows them, with or without the detail by unit.
+TEST_P(SollecitiGrigliaTest, TheSumOfTheFutureInstalmentsIsPrintedWhenAsked)
+{
+    Situazione();
+    TfrmAnteprima* anteprima = Solleciti(0);
+    ASSERT_NE(anteprima, nullptr);
+    for (const char* perUnita : {"No", "SÃ¬"}) {
+        Scegli({0});
+        support::Answer([](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<condavero::TfrmChiediData*>(call.Window);
+            if (form == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            form->txtData->SetText(QStringLiteral("31/03/2026"));
+            form->cmdChiediOk->Click();
+            return static_cast<int>(vcl::mrOk);
+        });
+        Scegli({3});
+        Scegli({101});
+        Rileggi(anteprima, {{"StampaSommaScadenzeFuture", "SÃ¬"}, {"StampaDettaglioInterni", perUnita}});
+        const std::string tutto = Unite(Righe(anteprima));
+        const std::string futura = "01/06/26|60,00|0,00|0,00|0,00|60,00\n";
+        const std::size_t riga = tutto.find(futura);
+        ASSERT_NE(riga, std::string::npos) << perUnita << "\n" << tutto;
+        EXPECT_EQ(tutto.substr(riga + futura.size(), 15), "SCADENZE FUTURE") << perUnita << "\n" << tutto;
+        EXPECT_NE(tutto.find("|||||60,00\nRATE TOTALI|160,00|"), std::string::npos) << perUnita << "\n" << tutto;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, SollecitiGrigliaTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 

@@ -164,8 +164,10 @@ TEST_P(ElenchiTest, TheSummarySplitsBalancesByTableTypeAndHidesThreeColumnsInThe
     Rileggi(anteprima, {{"StampaEuro", "No"}});
     EXPECT_EQ(Righe(anteprima)[1], "Condomino A||205,00|10,00|100,00|20,00|30,00|40,00|5,00");
 
+    Gestione.InternoCondominio = vornbase::clsString("Unit\xE0 ");
     TfrmAnteprima* saldiAttuali = Stampa("clsStampaGridRiepilogoSaldi");
     ASSERT_NE(saldiAttuali, nullptr);
+    EXPECT_EQ(Cella(saldiAttuali, 0, 1), "UNIT\u00c0");
     EXPECT_EQ(Cella(saldiAttuali, 0, 2), "SALDO ATTUALE");
     EXPECT_EQ(Cella(saldiAttuali, 1, 2), "205,00 €");
     for (int colonna = 2; colonna <= 8; ++colonna)

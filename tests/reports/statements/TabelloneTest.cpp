@@ -91,6 +91,9 @@ TEST_P(TabelloneTest, UnitsPersonsGroupAndClosingRowsAddUpToTheEntriesWithTheirR
     anteprima->Stampa()->Privacy = false;
     Rileggi(anteprima, {{"proprietarimaiuscoli", "Sì"}});
     EXPECT_EQ(Cella(anteprima, 4, 1), "ROSSI MARIO (p)");
+    Exec("update Persone set Nominativo='Per\xF9 Niccol\xF2' where idPersona=102");
+    Rileggi(anteprima, {});
+    EXPECT_EQ(Cella(anteprima, 6, 1), "PER\u00d9 NICCOL\u00d2 (p)") << "accented letters in capitals too";
     Rileggi(anteprima, {{"rigainterni", "No"}});
     EXPECT_EQ(TrovaRiga(anteprima, " 12|Int.12: ROSSI MARIO (p)|333,33|333,33|250,00|333,33"), 3)
         << Unite(Righe(anteprima));
@@ -224,6 +227,28 @@ TEST_P(TabelloneTest, RoundingsChangeSignAlikeAndInstalmentTotalsAddThePrintedRo
     EXPECT_EQ(TrovaRiga(anteprima, " 16|"), -1) << Unite(righe);
     EXPECT_GE(TrovaRiga(anteprima, "|Totali Gestione €|-1.040,00|-1.040,00|-1.000,00|-40,00|150,00|100,00"), 0)
         << Unite(righe);
+}
+
+// Beside each amount, the unit's own thousandths of that table, whichever tables the person has amounts in.
+TEST_P(TabelloneTest, ThousandthsColumnShowsTheUnitsReadingWhereThePersonHasNoAmount)
+{
+    Saldi();
+    Tabella(21, "Ascensore", "M", "30");
+    Exec("update Tabelle set StampaMillesimi=1,CifreLetture=3 where idTabella=21");
+    const std::pair<int, const char*> letture[] = {{1, "100"}, {2, "200.5"}, {3, "699.5"}};
+    for (const auto& [unita, lettura] : letture)
+        for (const char* tipo : {"0", "1"})
+            Exec(std::string("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,21,") +
+                 std::to_string(unita) + "," + tipo + "," + lettura + ")");
+    Saldo(1, 101, 21, 1, "30");
+    TfrmAnteprima* anteprima = Stampa("clsStampaGridTabelloneConsuntivo");
+    ASSERT_NE(anteprima, nullptr);
+    Rileggi(anteprima, {{"rigainterni", "No"}});
+    const std::vector<std::string> righe = Righe(anteprima);
+    for (const char* attesa : {" 12|Int.12: Condomino A (p)|363,33|363,33|250,00|333,33|100,000|30,00",
+                               " 13|Int.13: Condomino B (p)|333,33|333,33|350,00|333,33|200,500|0,00",
+                               " 14|Int.14: Condomino C (p)|333,33|333,33|400,00|333,33|699,500|0,00"})
+        EXPECT_GE(TrovaRiga(anteprima, attesa), 0) << attesa << "\n" << Unite(righe);
 }
 
 TEST_P(TabelloneTest, OptionsDropZeroRowsAddUnitSubtotalsOwnersAndFilterPersons)
