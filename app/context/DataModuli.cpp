@@ -495,8 +495,9 @@ void TdamCondavero::Dichiara()
     LegaRegoleCondavero();
 
     LegaRegoleConti();
-    // The received invoices' money columns show as amounts.
+    // The received invoices' money columns and their lines' totals show as amounts.
     FormatiNumeri(Trova<db::TADOTable>(*this, "tblFattureElettroniche"));
+    FormatiNumeri(Trova<db::TADOTable>(*this, "tblRigheFattureElettroniche"));
 }
 
 void TdamCondavero::DataModuleCreate()

@@ -156,18 +156,27 @@ TEST_P(ContestoTest, AmountsShowTwoDecimalsWithThousandsAndReadingsFour)
     }
 }
 
-// A received invoice's money columns show as amounts.
+// A received invoice's money columns and its lines' totals show as amounts.
 TEST_P(ContestoTest, AReceivedInvoiceShowsItsMoneyAsAmounts)
 {
     DueContesti();
     Start();
-    Exec("insert into FattureElettroniche(idCondominio,Tipo,Numero,Importo) values(1,'TD01','123',1006.1)");
+    Exec("insert into FattureElettroniche(idFatturaElettronica,idCondominio,Tipo,Numero,Importo) "
+         "values(70,1,'TD01','123',1006.1)");
+    Exec("insert into RigheFattureElettroniche(idFatturaElettronica,Descrizione,Totale,Ordine) "
+         "values(70,'Pulizia scale',2000,1)");
     db::TDataSet* fatture = damCondavero->FindComponent<db::TADOTable>("tblFattureElettroniche");
     RefreshDataSet(fatture);
     fatture->Open();
     ASSERT_EQ(fatture->RecordCount(), 1);
     EXPECT_EQ(fatture->FieldByName("Importo")->DisplayText(), "1.006,10");
     EXPECT_EQ(fatture->FieldByName("Importo")->EditText(), "1006,1");
+    db::TDataSet* righe = damCondavero->FindComponent<db::TADOTable>("tblRigheFattureElettroniche");
+    RefreshDataSet(righe);
+    righe->Open();
+    ASSERT_EQ(righe->RecordCount(), 1);
+    EXPECT_EQ(righe->FieldByName("Totale")->DisplayText(), "2.000,00");
+    EXPECT_EQ(righe->FieldByName("Totale")->EditText(), "2000");
 }
 
 TEST_P(ContestoTest, BeforeTheYearModuleTheSwitchStopsAndLeavesTheLastIds)
