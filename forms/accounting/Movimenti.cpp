@@ -93,6 +93,7 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     sqlCerca->Name = "sqlCerca";
     sqlCerca->SetConnection(ConnessioneMovimenti());
     sqlCerca->ReadOnly = true;
+    FormatiNumeri(sqlCerca.get());
     datCerca = FonteDi(sqlCerca.get());
     tblImpDerLavori = TabellaPropria("tblImpDerLavori", "Lavori", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
                               "IdCondominio;Nome", true);

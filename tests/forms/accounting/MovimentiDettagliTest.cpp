@@ -130,5 +130,42 @@ TEST_P(MovimentiTest, TheGridShowsAChapterRenamedAndSaved)
     EXPECT_EQ(capitolo(1), "Scale");
 }
 
+TEST_P(MovimentiTest, ManualSplitPartsShowTheirAmountsAsAmounts)
+{
+    Archivio();
+    const int diviso = Movimento(1, 12, "1500", 1);
+    Exec("insert into ImportiDerivati(idMovimento,idCapitolo,Importo,Ordine) values(" + std::to_string(diviso) +
+         ",10,1234.5,1)");
+    condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", diviso));
+    form->pag->SetActivePage(form->tbsSuddivisione);
+    support::ProcessEvents();
+    ASSERT_EQ(form->pag->ActivePage(), form->tbsSuddivisione);
+    QAbstractItemModel* griglia = form->dbgImpDer->model();
+    ASSERT_EQ(griglia->rowCount(), 1);
+    ASSERT_EQ(griglia->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Importo"));
+    EXPECT_EQ(griglia->index(0, 0).data().toString(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(form->tblImportiDerivati->FieldByName("Importo")->EditText(), "1234,5") << "typed as a plain number";
+}
+
+TEST_P(MovimentiTest, FoundEntriesShowTheirAmountsAsAmounts)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "1234.56", 1);
+    Exec("update Movimenti set Pagato=1000,PagatoRit=0 where idMovimento=" + std::to_string(id));
+    condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->cmdCercaNumeroClick());
+    db::TDataSet* trovati = form->datCerca->DataSet();
+    ASSERT_EQ(trovati->RecordCount(), 1);
+    const struct {
+        const char* campo;
+        const char* testo;
+    } casi[] = {{"Importo", "1.234,56"}, {"Pagato", "1.000,00"}, {"Ritenuta", "0,00"}, {"PagatoRit", "0,00"}};
+    for (const auto& caso : casi)
+        EXPECT_EQ(trovati->FieldByName(caso.campo)->DisplayText(), caso.testo) << caso.campo;
+}
+
 }  // namespace
 }  // namespace movimenti::test
