@@ -167,5 +167,27 @@ TEST_P(MovimentiTest, FoundEntriesShowTheirAmountsAsAmounts)
         EXPECT_EQ(trovati->FieldByName(caso.campo)->DisplayText(), caso.testo) << caso.campo;
 }
 
+TEST_P(MovimentiTest, AManualSplitPartBeingTypedIsSavedWhenItsPageIsLeft)
+{
+    Archivio();
+    const int diviso = Movimento(1, 12, "900", 1);
+    condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", diviso));
+    form->pag->SetActivePage(form->tbsSuddivisione);
+    support::ProcessEvents();
+    db::TADOTable* parti = form->tblImportiDerivati.get();
+    ASSERT_TRUE(parti->Active());
+    parti->Append();
+    SetFieldAsInt(parti, "idCapitolo", 10);
+    SetFieldAsCurrency(parti, "Importo", db::Currency::FromScaled(6000000));
+    form->pag->SetActivePageIndex(0);
+    support::ProcessEvents();
+    EXPECT_FALSE(parti->Active());
+    EXPECT_EQ(Int("select count(*) from ImportiDerivati where idMovimento=" + std::to_string(diviso) +
+                  " and idCapitolo=10 and Importo=600"),
+              1);
+}
+
 }  // namespace
 }  // namespace movimenti::test
