@@ -1,13 +1,16 @@
 #include "MovimentiFixture.h"
 
 #include "app/context/DataModuli.h"
+#include "app/shell/FormScelta.h"
 #include "controls/VornDBGrid.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "forms/accounting/AllegatiFrame.h"
 #include "forms/accounting/MovimentiConsuntivo.h"
+#include "forms/accounting/MovimentiFrame.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
@@ -187,6 +190,33 @@ TEST_P(MovimentiTest, AManualSplitPartBeingTypedIsSavedWhenItsPageIsLeft)
     EXPECT_EQ(Int("select count(*) from ImportiDerivati where idMovimento=" + std::to_string(diviso) +
                   " and idCapitolo=10 and Importo=600"),
               1);
+}
+
+TEST_P(MovimentiTest, AChapterAddedWhileTheFormIsOpenShowsWhenPicked)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "100", 1);
+    condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    // Added meanwhile, as the chapters form does.
+    Exec("insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
+         "values(15,2,20,'Spese legali','U',-1,'I',6)");
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            for (int riga = 0; riga < scelta->Elencate(); ++riga)
+                if (scelta->IdElencata(riga) == 15)
+                    scelta->Spunta(riga, true);
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult() != 0 ? scelta->ModalResult() : static_cast<int>(vcl::mrCancel);
+        },
+        "scelta del capitolo");
+    support::Click(form->frameMovimenti->cmdSceltaCapitolo);
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idCapitolo"), 15);
+    EXPECT_EQ(form->frameMovimenti->lkcmbCapitolo->Text(), QStringLiteral("Spese legali"));
 }
 
 }  // namespace
