@@ -7,6 +7,7 @@
 #include "platform/vcl/TCanvas.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace condavero {
@@ -144,8 +145,14 @@ void TVornDBGrid::DrawColumnCell(vcl::TCanvas& canvas, const vcl::TRect& rect, i
             db::TField* field = column.Field();
             QString shown = field != nullptr ? vcl::FieldDisplayText(field) : QString();
             shown.replace(QChar(0x00A7), QChar(' '));
-            TextDraw(&canvas, FromQtString(shown), rect, Alignment(field) | 0x1, 0, 0, 3, 3,
-                     false, 30, vcl::clSilver, background, 0, 0, 0);
+            // TextDraw wraps a text wider than the column: the cell clips the lines that fall below it.
+            if (QPainter* painter = canvas.Painter()) {
+                painter->save();
+                painter->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
+                TextDraw(&canvas, FromQtString(shown), rect, Alignment(field) | 0x1, 0, 0, 3, 3,
+                         false, 30, vcl::clSilver, background, 0, 0, 0);
+                painter->restore();
+            }
         }
     } catch (...) {
     }

@@ -394,9 +394,8 @@ bool NomeIn(const std::string& nome, std::span<const char* const> nomi)
                        [&nome](const char* campo) { return db::CompareTextNoCase(nome, campo) == 0; });
 }
 
-// Decimal columns and the amounts held as real numbers are shown with two decimals and thousands marks
-// ("1.525,00"), the readings and their sums with four; a grid or an edit not being typed in shows them so. The other
-// real columns (shares and factors) keep their plain form.
+}  // namespace
+
 void FormatiNumeri(db::TDataSet* tabella)
 {
     auto prima = tabella->AfterOpen;
@@ -415,8 +414,6 @@ void FormatiNumeri(db::TDataSet* tabella)
             prima(ds);
     };
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 // TdamCondavero

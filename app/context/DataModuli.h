@@ -175,3 +175,8 @@ public:
 
 // True while the three context cursors are being moved to a management account.
 bool UltimaSceltaSospesa();
+
+// Decimal columns and the amounts held as real numbers are shown with two decimals and thousands marks
+// ("1.525,00"), the readings and their sums with four; a grid or an edit not being typed in shows them so. The other
+// real columns (shares and factors) keep their plain form.
+void FormatiNumeri(db::TDataSet* tabella);

@@ -481,6 +481,9 @@ TfrmChiediPercentuali::TfrmChiediPercentuali(QWidget* owner) : TfrmChiedi(owner)
     ckRitenutaSuCassa->SetName(QStringLiteral("ckRitenutaSuCassa"));
     ckRitenutaSuCassa->SetCaption(QStringLiteral("ritenuta sul contributo"));
     ckRitenutaSuCassa->adjustSize();
+    // The container lays out whole rows only: two empty cells complete the check box's row.
+    new TStaticText(vgcMain, QString());
+    new TStaticText(vgcMain, QString());
     for (vcl::TEdit* e : {txtBollo, txtCodiceCU06, txtCodiceBollo})
         connect(e, &QLineEdit::textChanged, this, [this] { RegolaForfettari(); });
     OnActivate = [this](QObject*) { txtPercRitenuta->setFocus(); };

@@ -91,6 +91,7 @@ std::unique_ptr<db::TADOTable> TabellaPropria(const char* nome, const char* tabe
     }
     set->SetIndexFieldNames(ordine);
     set->ReadOnly = soloLettura;
+    FormatiNumeri(set.get());
     return set;
 }
 

@@ -39,7 +39,8 @@ template <class T> T* DelModulo(db::TDataModule* modulo, const char* nome)
     return modulo != nullptr ? modulo->FindComponent<T>(nome) : nullptr;
 }
 std::unique_ptr<db::TDataSource> FonteDi(db::TDataSet* set);
-// A table of the form's own on the program's connection, following its master by the fields, in that order.
+// A table of the form's own on the program's connection, following its master by the fields, in that order; its
+// amounts show as the program's amounts.
 std::unique_ptr<db::TADOTable> TabellaPropria(const char* nome, const char* tabella, db::TDataSource* master,
                                               const char* campiMaster, const char* ordine, bool soloLettura = true);
 

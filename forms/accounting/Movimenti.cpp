@@ -93,6 +93,7 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     sqlCerca->Name = "sqlCerca";
     sqlCerca->SetConnection(ConnessioneMovimenti());
     sqlCerca->ReadOnly = true;
+    FormatiNumeri(sqlCerca.get());
     datCerca = FonteDi(sqlCerca.get());
     tblImpDerLavori = TabellaPropria("tblImpDerLavori", "Lavori", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
                               "IdCondominio;Nome", true);
@@ -982,10 +983,13 @@ void TfrmMovimenti::AttivaDettagli()
         const bool attiva = pag->ActivePage() == tbsSuddivisione;
         for (db::TDataSet* set : std::initializer_list<db::TDataSet*>{tblImportiDerivati.get(), tblImpDerCapitoli.get(),
                                                                       tblImpDerPersone.get(), tblImpDerLavori.get()}) {
-            if (attiva && !set->Active())
+            if (attiva && !set->Active()) {
                 set->Open();
-            else if (!attiva && set->Active() && set != tblImpDerLavori.get())
+            } else if (!attiva && set->Active() && set != tblImpDerLavori.get()) {
+                // A part being typed is saved, or refused by its rules, before the page lets its rows go.
+                PostIfEditing(set);
                 set->Close();
+            }
         }
         if (tblRateDer != nullptr && TipoMovimento == 1) {
             if (attiva && !tblRateDer->Active())

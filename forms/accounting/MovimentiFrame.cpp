@@ -478,8 +478,11 @@ void TfrMovimenti::txtNumeroKeyDown(QObject* sender, int& key, Qt::KeyboardModif
 
 void TfrMovimenti::cmdSceltaCapitoloClick()
 {
-    ScegliCapitolo(Movimento(), nullptr, clsString(), false, 0, clsString("idCapitolo"), nullptr,
-                   GetFieldAsInt(Movimento(), "idCapitolo"));
+    const int capitolo = ScegliCapitolo(Movimento(), nullptr, clsString(), false, 0, clsString("idCapitolo"), nullptr,
+                                        GetFieldAsInt(Movimento(), "idCapitolo"));
+    // A chapter added since the form opened is not yet in the list the combo shows.
+    if (capitolo != 0 && !LocateId(tblCapitoliFrame.get(), "idCapitolo", capitolo))
+        RefreshDataSet(tblCapitoliFrame.get());
 }
 
 void TfrMovimenti::cmdSceltaPersonaClick()

@@ -131,6 +131,27 @@ TEST_P(DataControlsTest, MoneyRightDateCentredTextLeftAndSectionSignBlank)
     EXPECT_EQ(withSign, withBlank);
 }
 
+TEST_P(DataControlsTest, AWrappedTextStaysInsideItsCell)
+{
+    // Two records: below the second one the viewport is empty, where a wrapped line would show.
+    Connection.Execute("delete from Spese where idSpesa>2");
+    Connection.Execute("update Spese set Descrizione='Manutenzioni straordinarie del tetto' where idSpesa=2");
+    Spese.Close();
+    Spese.Open();
+    TVornDBGrid* grid = MakeGrid();
+    const QImage image = Shot(grid);
+    const QRect cell = Cell(grid, 1, 0);
+    const auto dark = [&image](const QRect& area) {
+        int count = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                count += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(dark(cell), 0) << "the first line is in the cell";
+    EXPECT_EQ(dark(cell.translated(0, cell.height())), 0) << "nothing is painted under the last record";
+}
+
 TEST_P(DataControlsTest, SelectBackColorEventColoursACell)
 {
     TVornDBGrid* grid = MakeGrid();

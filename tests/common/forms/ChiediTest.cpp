@@ -3,6 +3,7 @@
 #include "common/UtilDate.h"
 #include "common/forms/Chiedi.h"
 #include "common/forms/ChiediOperatore.h"
+#include "controls/VornGridContainer.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
@@ -190,6 +191,18 @@ TEST_F(ChiediTest, StampDutyFillsTheFlatRateCodes)
     EXPECT_EQ(form.txtPercCassa->Text(), QStringLiteral("0"));
     EXPECT_EQ(form.txtCodiceCU06->Text(), QStringLiteral("24"));
     EXPECT_EQ(form.txtCodiceBollo->Text(), QStringLiteral("8"));
+}
+
+TEST_F(ChiediTest, PercentagesCheckBoxSitsUnderTheFundPercentageAndCoversNoField)
+{
+    TfrmChiediPercentuali form;
+    form.vgcMain->Resize();
+    const QRect box = form.ckRitenutaSuCassa->geometry();
+    EXPECT_EQ(box.left(), form.txtPercCassa->x());
+    EXPECT_GT(box.top(), form.txtPercCassa->geometry().bottom());
+    for (QWidget* other : form.vgcMain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != form.ckRitenutaSuCassa)
+            EXPECT_FALSE(box.intersects(other->geometry())) << other->objectName().toStdString();
 }
 
 TEST_F(ChiediTest, ValueDialogSplitsPromptAndChoices)

@@ -1,13 +1,16 @@
 #include "MovimentiFixture.h"
 
 #include "app/context/DataModuli.h"
+#include "app/shell/FormScelta.h"
 #include "controls/VornDBGrid.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "forms/accounting/AllegatiFrame.h"
 #include "forms/accounting/MovimentiConsuntivo.h"
+#include "forms/accounting/MovimentiFrame.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
@@ -128,6 +131,92 @@ TEST_P(MovimentiTest, TheGridShowsAChapterRenamedAndSaved)
     EXPECT_EQ(capitolo(2), "Scale");
     support::ProcessEvents();
     EXPECT_EQ(capitolo(1), "Scale");
+}
+
+TEST_P(MovimentiTest, ManualSplitPartsShowTheirAmountsAsAmounts)
+{
+    Archivio();
+    const int diviso = Movimento(1, 12, "1500", 1);
+    Exec("insert into ImportiDerivati(idMovimento,idCapitolo,Importo,Ordine) values(" + std::to_string(diviso) +
+         ",10,1234.5,1)");
+    condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", diviso));
+    form->pag->SetActivePage(form->tbsSuddivisione);
+    support::ProcessEvents();
+    ASSERT_EQ(form->pag->ActivePage(), form->tbsSuddivisione);
+    QAbstractItemModel* griglia = form->dbgImpDer->model();
+    ASSERT_EQ(griglia->rowCount(), 1);
+    ASSERT_EQ(griglia->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Importo"));
+    EXPECT_EQ(griglia->index(0, 0).data().toString(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(form->tblImportiDerivati->FieldByName("Importo")->EditText(), "1234,5") << "typed as a plain number";
+}
+
+TEST_P(MovimentiTest, FoundEntriesShowTheirAmountsAsAmounts)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "1234.56", 1);
+    Exec("update Movimenti set Pagato=1000,PagatoRit=0 where idMovimento=" + std::to_string(id));
+    condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->cmdCercaNumeroClick());
+    db::TDataSet* trovati = form->datCerca->DataSet();
+    ASSERT_EQ(trovati->RecordCount(), 1);
+    const struct {
+        const char* campo;
+        const char* testo;
+    } casi[] = {{"Importo", "1.234,56"}, {"Pagato", "1.000,00"}, {"Ritenuta", "0,00"}, {"PagatoRit", "0,00"}};
+    for (const auto& caso : casi)
+        EXPECT_EQ(trovati->FieldByName(caso.campo)->DisplayText(), caso.testo) << caso.campo;
+}
+
+TEST_P(MovimentiTest, AManualSplitPartBeingTypedIsSavedWhenItsPageIsLeft)
+{
+    Archivio();
+    const int diviso = Movimento(1, 12, "900", 1);
+    condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", diviso));
+    form->pag->SetActivePage(form->tbsSuddivisione);
+    support::ProcessEvents();
+    db::TADOTable* parti = form->tblImportiDerivati.get();
+    ASSERT_TRUE(parti->Active());
+    parti->Append();
+    SetFieldAsInt(parti, "idCapitolo", 10);
+    SetFieldAsCurrency(parti, "Importo", db::Currency::FromScaled(6000000));
+    form->pag->SetActivePageIndex(0);
+    support::ProcessEvents();
+    EXPECT_FALSE(parti->Active());
+    EXPECT_EQ(Int("select count(*) from ImportiDerivati where idMovimento=" + std::to_string(diviso) +
+                  " and idCapitolo=10 and Importo=600"),
+              1);
+}
+
+TEST_P(MovimentiTest, AChapterAddedWhileTheFormIsOpenShowsWhenPicked)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "100", 1);
+    condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    // Added meanwhile, as the chapters form does.
+    Exec("insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
+         "values(15,2,20,'Spese legali','U',-1,'I',6)");
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            for (int riga = 0; riga < scelta->Elencate(); ++riga)
+                if (scelta->IdElencata(riga) == 15)
+                    scelta->Spunta(riga, true);
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult() != 0 ? scelta->ModalResult() : static_cast<int>(vcl::mrCancel);
+        },
+        "scelta del capitolo");
+    support::Click(form->frameMovimenti->cmdSceltaCapitolo);
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idCapitolo"), 15);
+    EXPECT_EQ(form->frameMovimenti->lkcmbCapitolo->Text(), QStringLiteral("Spese legali"));
 }
 
 }  // namespace
