@@ -53,7 +53,8 @@ bool Editing(const db::TDataSet& dataSet)
     return dataSet.State() == db::TDataSetState::dsEdit || dataSet.State() == db::TDataSetState::dsInsert;
 }
 
-// The key column of the data set's base table when it is a single integer column.
+// The key column of the data set's base table when it is a single integer column; a view without a key of its own
+// gives the key of the table its rows come from.
 std::string IdentityColumn(db::TCustomADODataSet& data)
 {
     db::TADOConnection* connection = data.Connection();
@@ -69,13 +70,16 @@ std::string IdentityColumn(db::TCustomADODataSet& data)
         if (connection->InTransaction())
             guard.emplace(connection);
         const db::ResultSet rs = connection->Query(sql, data.Parameters.ToParams());
+        const auto keyOf = [&](const std::string& base, const std::string& name) {
+            const std::vector<std::string> key = connection->GetDriver().PrimaryKey(base);
+            return key.size() == 1 && db::CompareTextNoCase(key.front(), name) == 0;
+        };
+        const bool ownKey = table && !connection->GetDriver().PrimaryKey(data.CommandText()).empty();
         for (const db::ColumnInfo& column : rs.Columns) {
-            const std::string base = table ? data.CommandText() : column.BaseTable;
+            const std::string base = ownKey ? data.CommandText() : column.BaseTable;
             if (base.empty())
                 continue;
-            const std::vector<std::string> key = connection->GetDriver().PrimaryKey(base);
-            const std::string& name = column.BaseColumn.empty() ? column.Name : column.BaseColumn;
-            if (key.size() == 1 && db::CompareTextNoCase(key.front(), name) == 0)
+            if (keyOf(base, column.BaseColumn.empty() ? column.Name : column.BaseColumn))
                 return column.Name;
         }
     } catch (const std::exception&) {

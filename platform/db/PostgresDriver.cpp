@@ -281,7 +281,31 @@ public:
     }
     bool InTransaction() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
+    // A view over a single table that shows the table's key columns under their own names is known by that key.
     std::vector<std::string> PrimaryKey(const std::string& table) override
+    {
+        std::vector<std::string> names = TableKey(table);
+        if (!names.empty())
+            return names;
+        const ResultSet bases =
+            Fetch("select distinct d.refobjid::regclass::text from pg_rewrite r join pg_depend d "
+                  "on d.classid = 'pg_rewrite'::regclass and d.objid = r.oid and d.refclassid = 'pg_class'::regclass "
+                  "and d.refobjid <> r.ev_class where r.ev_class = to_regclass(:t)",
+                  {{"t", table}}, false);
+        if (bases.Cells.size() != 1)
+            return {};
+        names = TableKey(bases.Cells.front().ToString());
+        for (const std::string& name : names) {
+            const ResultSet shown = Fetch("select 1 from pg_attribute where attrelid = to_regclass(:t) and "
+                                          "attname = :c and attnum > 0 and not attisdropped",
+                                          {{"t", table}, {"c", name}}, false);
+            if (shown.Cells.empty())
+                return {};
+        }
+        return names;
+    }
+
+    std::vector<std::string> TableKey(const std::string& table)
     {
         std::vector<std::string> names;
         const ResultSet rs =

@@ -147,8 +147,16 @@ TEST_P(FieldUtilitiesTest, UseAndReleaseCountUsersInTag)
 
 TEST_P(FieldUtilitiesTest, RefreshReturnsToTheSameRecord)
 {
-    for (const bool table : {true, false}) {
-        Data data = table ? Table("Persone") : Data(DbQuery("select * from Persone order by Numero desc", false));
+    // A view has no key of its own: its rows are found again by the key of the table they come from.
+    Ddl("create view VistaPersone as select * from Persone");
+    const std::vector<std::function<Data()>> sets = {
+        [&] { return Table("Persone"); },
+        [] { return Data(DbQuery("select * from Persone order by Numero desc", false)); },
+        [&] { return Table("VistaPersone"); },
+        [] { return Data(DbQuery("select * from VistaPersone order by Numero desc", false)); },
+    };
+    for (const auto& open : sets) {
+        Data data = open();
         data->MoveBy(4);
         const int id = GetFieldAsInt(data.get(), "idPersona");
         ASSERT_EQ(DbExecute("insert into Persone (Nome) values('nuova')"), 1);
