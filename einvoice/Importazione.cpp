@@ -3,6 +3,7 @@
 
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsXML.h"
+#include "VornBase/fatturapa/FattLettura.h"
 #include "app/context/DataModuli.h"
 #include "business/Testi.h"
 #include "common/MouseWait.h"
@@ -236,7 +237,10 @@ vornbase::clsCStrings TfrmFattureElettroniche::ImportaCartella(const clsString& 
                 messaggi.AddCopies(clsString("Non trovo il contenuto XML in questo file."), 1);
                 continue;
             }
-            AcquisisciLotto(documento.ChildAt(0), messaggi, 0, 0, percorsoInterno);
+            // Read and stored in the shape of its XML form, so that an array gives one element per item.
+            vornbase::clsXML forma;
+            vornbase::fatt::FormaXml(documento, forma);
+            AcquisisciLotto(forma.ChildAt(0), messaggi, 0, 0, percorsoInterno);
             continue;
         }
         if (tipo == "p7m") {

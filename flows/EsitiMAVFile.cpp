@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -155,60 +156,76 @@ int RecuperaFlussoInviato(const clsString& percorso)
     int idGestione = 0;
     int fatte = 0;
     std::set<int> persone;
-    const int k = lettore.flows.Count();
-    for (int f = 0; f < k; ++f) {
-        const cbi::clsFlussoCBI* flusso = lettore.flows.GetAt(f);
-        const int n = flusso == nullptr ? 0 : flusso->dispositions.Count();
-        for (int i = 0; i < n; ++i) {
-            const auto* riga = dynamic_cast<const cbi::clsRigaIncassi*>(flusso->dispositions.GetAt(i));
-            if (riga == nullptr)
-                continue;
-            condavero::MostraAvanzamento(clsString("flusso N.") + (f + 1) + "/" + k + ": riga " + (i + 1) + "/" + n);
-            if (idGestione == 0) {
-                const clsString suffisso = clsString(" (") + riga->description + ")";
-                const int esercizio = ScegliEsercizio(nullptr, nullptr, suffisso, 0, nullptr);
-                const int gestione =
-                    esercizio == 0 ? 0 : ScegliGestione(nullptr, nullptr, suffisso, esercizio, nullptr);
-                if (gestione == 0 || !Gestione.ImpostaGestioneCorrente(gestione)) {
-                    condavero::MostraMessaggio(clsString("Non posso importare le righe, se non specifichi "
-                                                         "l'Esercizio e la Gestione!"),
-                                               true, false);
-                    break;
+    // The flow and its rows go in whole or not at all: a failure undoes them, and the list forgets the flow.
+    std::optional<clsTransaction> scope;
+    try {
+        const int k = lettore.flows.Count();
+        for (int f = 0; f < k; ++f) {
+            const cbi::clsFlussoCBI* flusso = lettore.flows.GetAt(f);
+            const int n = flusso == nullptr ? 0 : flusso->dispositions.Count();
+            for (int i = 0; i < n; ++i) {
+                const auto* riga = dynamic_cast<const cbi::clsRigaIncassi*>(flusso->dispositions.GetAt(i));
+                if (riga == nullptr)
+                    continue;
+                condavero::MostraAvanzamento(clsString("flusso N.") + (f + 1) + "/" + k + ": riga " + (i + 1) + "/" +
+                                             n);
+                if (idGestione == 0) {
+                    const clsString suffisso = clsString(" (") + riga->description + ")";
+                    const int esercizio = ScegliEsercizio(nullptr, nullptr, suffisso, 0, nullptr);
+                    const int gestione =
+                        esercizio == 0 ? 0 : ScegliGestione(nullptr, nullptr, suffisso, esercizio, nullptr);
+                    if (gestione == 0 || !Gestione.ImpostaGestioneCorrente(gestione)) {
+                        condavero::MostraMessaggio(clsString("Non posso importare le righe, se non specifichi "
+                                                             "l'Esercizio e la Gestione!"),
+                                                   true, false);
+                        break;
+                    }
+                    idGestione = gestione;
+                    scope.emplace(*sqlEngine);
+                    if (!flussi->Active())
+                        flussi->Open();
+                    flussi->Append();
+                    SetFieldAsClsString(flussi, "Descrizione", clsString("Importato da: ") + NomeFile(percorso));
+                    flussi->Post();
+                    idMav = GetFieldAsInt(flussi, "idMav");
+                    clsSmartDataSet elenco("select idPersona from Persone where idCondominio=" +
+                                               std::to_string(Gestione.idCondominio),
+                                           false);
+                    for (; elenco.GetDataSet() != nullptr && !elenco.Eof(); elenco.Next())
+                        persone.insert(elenco.GetInt("idPersona"));
                 }
-                idGestione = gestione;
-                if (!flussi->Active())
-                    flussi->Open();
-                flussi->Append();
-                SetFieldAsClsString(flussi, "Descrizione", clsString("Importato da: ") + NomeFile(percorso));
-                flussi->Post();
-                idMav = GetFieldAsInt(flussi, "idMav");
-                clsSmartDataSet elenco("select idPersona from Persone where idCondominio=" +
-                                           std::to_string(Gestione.idCondominio),
-                                       false);
-                for (; elenco.GetDataSet() != nullptr && !elenco.Eof(); elenco.Next())
-                    persone.insert(elenco.GetInt("idPersona"));
+                const db::Currency importo = db::Currency::FromScaled(-static_cast<long long>(riga->amount) * 100);
+                // A debtor code of another program names no person here: the row stays without one.
+                const std::string persona =
+                    persone.count(riga->debtorCode) != 0 ? std::to_string(riga->debtorCode) : std::string("null");
+                db::TDateTime scadenza{0};
+                if (!riga->dueDate.IsEmpty()) {
+                    db::DateParts parti;
+                    parti.Year = riga->dueDate.GetYear();
+                    parti.Month = riga->dueDate.GetMonth();
+                    parti.Day = riga->dueDate.GetDay();
+                    scadenza = db::EncodeDateTime(parti);
+                }
+                if (DbExecute("insert into RigheMav(idGestione,idMav,idPersona,idRigaMAVold,Importo,Netto,Scadenza,"
+                              "TipoBollettino,TestoRiga) values(" +
+                              std::to_string(idGestione) + "," + std::to_string(idMav) + "," + persona + "," +
+                              std::to_string(riga->id) + "," + sqlEngine->SqlCurrency(importo) + "," +
+                              sqlEngine->SqlCurrency(importo) + "," + DbDateOrNull(scadenza, false) + ",'M'," +
+                              sqlEngine->SqlString(riga->description) + ")") < 0)
+                    throw std::runtime_error(sqlEngine->LastError());
+                ++fatte;
             }
-            const db::Currency importo = db::Currency::FromScaled(-static_cast<long long>(riga->amount) * 100);
-            // A debtor code of another program names no person here: the row stays without one.
-            const std::string persona =
-                persone.count(riga->debtorCode) != 0 ? std::to_string(riga->debtorCode) : std::string("null");
-            db::TDateTime scadenza{0};
-            if (!riga->dueDate.IsEmpty()) {
-                db::DateParts parti;
-                parti.Year = riga->dueDate.GetYear();
-                parti.Month = riga->dueDate.GetMonth();
-                parti.Day = riga->dueDate.GetDay();
-                scadenza = db::EncodeDateTime(parti);
-            }
-            if (DbExecute("insert into RigheMav(idGestione,idMav,idPersona,idRigaMAVold,Importo,Netto,Scadenza,"
-                          "TipoBollettino,TestoRiga) values(" +
-                          std::to_string(idGestione) + "," + std::to_string(idMav) + "," + persona + "," +
-                          std::to_string(riga->id) + "," + sqlEngine->SqlCurrency(importo) + "," +
-                          sqlEngine->SqlCurrency(importo) + "," + DbDateOrNull(scadenza, false) + ",'M'," +
-                          sqlEngine->SqlString(riga->description) + ")") < 0)
-                throw std::runtime_error(sqlEngine->LastError());
-            ++fatte;
         }
+        if (scope && !scope->Commit())
+            throw std::runtime_error(scope->Error());
+    } catch (...) {
+        scope.reset();
+        if (flussi->Active()) {
+            if (flussi->State() != db::TDataSetState::dsBrowse)
+                flussi->Cancel();
+            RefreshDataSet(flussi);
+        }
+        throw;
     }
     return fatte;
 }

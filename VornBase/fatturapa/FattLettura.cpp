@@ -115,6 +115,34 @@ void Raccogli(clsXML* node, const char* name, std::vector<clsXML*>& found)
         Raccogli(node->ChildAt(i), name, found);
 }
 
+void FormaXml(const clsXML& json, clsXML& xml)
+{
+    for (int i = 0; i < json.ChildCount(); ++i) {
+        const clsXML* child = json.ChildAt(i);
+        const clsString name = child->GetName();
+        if (child->GetType() == clsXML::kList && !name.IsEmpty()) {
+            for (int k = 0; k < child->ChildCount(); ++k) {
+                const clsXML* item = child->ChildAt(k);
+                // A plain value in an array is read as a childless element named by its text.
+                if (item->GetType() == clsXML::kEmptyElement)
+                    xml.AddValue(name, item->GetName(), item->IsQuoted());
+                else
+                    FormaXml(*item, *xml.AddElement(name));
+            }
+            continue;
+        }
+        clsXML* copy = xml.AddChild(child->GetType(), name);
+        if (copy == nullptr) {
+            // A value without a name, left by loose JSON text, is kept as it stands.
+            xml.AddChild(clsXML::kObject, clsString())->CopyFrom(*child);
+            continue;
+        }
+        copy->SetValue(child->GetValue());
+        copy->SetQuoted(child->IsQuoted());
+        FormaXml(*child, *copy);
+    }
+}
+
 void ScriviTesto(clsXML* node, const char* name, const clsString& value)
 {
     node->AddValue(name, value);

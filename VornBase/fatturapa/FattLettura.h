@@ -20,6 +20,9 @@ clsDateTime Data(clsXML* node, const char* name);
 int Intero(clsXML* node, const char* name);
 // Every element of that name at any depth from node, node itself included, in document order.
 void Raccogli(clsXML* node, const char* name, std::vector<clsXML*>& found);
+// Fills the empty node xml with the document read from JSON in the shape of its XML form: an array under a key
+// gives one element of that name per item, in order, an object item its members and a plain item its text.
+void FormaXml(const clsXML& json, clsXML& xml);
 
 void ScriviTesto(clsXML* node, const char* name, const clsString& value);
 void ScriviImporto(clsXML* node, const char* name, double value);

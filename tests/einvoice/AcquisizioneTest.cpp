@@ -8,6 +8,7 @@
 #include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"
+#include "tests/VornBase/fatturapa/FattJson.h"
 #include "tests/support/GuiTest.h"
 
 #include <algorithm>
@@ -106,6 +107,64 @@ TEST_P(Acquisizione, TheSampleWithTwoBodiesGivesTwoInvoicesAndTheFirstSampleIsTh
     support::AnswerWith(vcl::IDCANCEL, QStringLiteral("annullata"));
     support::Click(Form->cmdImporta);
     EXPECT_EQ(Int("select count(*) from Testi where Tipo='2'"), 2);
+}
+
+TEST_P(Acquisizione, TheSamplesInJsonStoreTheInvoicesLinesAndTextOfTheirXmlForm)
+{
+    // Every stored value of the invoices and their lines, by number and line.
+    const auto archiviate = [this] {
+        std::string testo;
+        const long long fatture = Int("select count(*) from FattureElettroniche");
+        for (long long i = 0; i < fatture; ++i)
+            for (const char* campo : {"Numero", "Data", "Tipo", "Importo", "IVA", "ImponibileIVA", "NettoFornitore"})
+                testo += Text(std::string("select ") + campo + " from FattureElettroniche order by Numero limit 1 "
+                              "offset " + std::to_string(i)) + "|";
+        const long long righe = Int("select count(*) from RigheFattureElettroniche");
+        for (long long i = 0; i < righe; ++i)
+            for (const char* campo : {"Numero", "Ordine", "Descrizione", "CodiceArticolo", "Qta", "UM", "Prezzo",
+                                      "Sconto", "Aliquota", "Totale"})
+                testo += Text(std::string("select ") + campo + " from RigheFattureElettroniche r join "
+                              "FattureElettroniche f on f.idFatturaElettronica=r.idFatturaElettronica order by "
+                              "f.Numero,r.Ordine limit 1 offset " + std::to_string(i)) + "|";
+        return testo;
+    };
+    const auto elementi = [](const std::string& testo, const std::string& marca) {
+        int n = 0;
+        for (std::size_t i = testo.find(marca); i != std::string::npos; i = testo.find(marca, i + 1))
+            ++n;
+        return n;
+    };
+    const struct {
+        const char* Nome;
+        long long Fatture;
+        long long Righe;
+    } campioni[] = {
+        {"IT01234567890_FPR01.xml", 1, 1},
+        {"IT01234567890_FPR02.xml", 1, 2},
+        {"IT01234567890_FPR03.xml", 2, 3},
+    };
+    for (const auto& campione : campioni) {
+        Svuota();
+        const std::string xml = Campione(campione.Nome);
+        Importa(Cartella({{campione.Nome, xml}}));
+        ASSERT_EQ(Int("select count(*) from FattureElettroniche"), campione.Fatture) << campione.Nome;
+        ASSERT_EQ(Int("select count(*) from RigheFattureElettroniche"), campione.Righe) << campione.Nome;
+        const std::string atteso = archiviate();
+        vornbase::clsXML albero;
+        ASSERT_GT(albero.Parse(vornbase::clsString(xml.c_str())), 0);
+        albero.RemoveNamespacePrefix(true);
+        for (const bool ogniVoceUnaLista : {false, true}) {
+            Svuota();
+            const std::string nome = std::string(campione.Nome) + (ogniVoceUnaLista ? ".liste.json" : ".json");
+            Importa(Cartella({{nome, vornbase::testing::ValoreJson(albero, ogniVoceUnaLista)}}));
+            EXPECT_EQ(archiviate(), atteso) << nome;
+            // The stored text holds one element for each line and body, as the XML file does.
+            const std::string testo = Text("select xml from FattureElettroniche order by Numero limit 1");
+            for (const char* marca : {"<DettaglioLinee>", "<FatturaElettronicaBody>", "<DatiRiepilogo>",
+                                      "<DettaglioPagamento>", "<Causale>"})
+                EXPECT_EQ(elementi(testo, marca), elementi(xml, marca)) << nome << " " << marca;
+        }
+    }
 }
 
 TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)

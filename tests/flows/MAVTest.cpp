@@ -2,10 +2,13 @@
 
 #include "VornBase/cbi/clsMAV.h"
 #include "VornBase/clsCStrings.h"
+#include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
 #include "flows/EsitiMAVFile.h"
 #include "flows/MAV.h"
+#include "platform/db/ADO.h"
 #include "recalc/IncassiMAV.h"
 #include "recalc/Ricalcolo.h"
 #include "tests/support/GuiTest.h"
@@ -416,6 +419,45 @@ TEST_P(MAVTest, AFlowSentElsewhereComesBackAsNewRowsAndForeignDebtorsStayEmpty)
     EXPECT_EQ(Text("select TestoRiga" + r123), "Primo - Rata spese condominiali del 31/01/25");
     EXPECT_EQ(Text("select idPersona from RigheMav where idRigaMAVold=124 and idMav=" + nuovo), "<null>");
     EXPECT_EQ(Int("select idGestione from RigheMav where idRigaMAVold=124 and idMav=" + nuovo), 3);
+}
+
+TEST_P(MAVTest, AFlowSentElsewhereThatFailsHalfWayLeavesNothingAndCanBeTakenBackAgain)
+{
+    Archivio({Flusso(20, "M", 5), Riga(123, 20, 42, "10", "2025-01-31"), Riga(124, 20, 43, "20", "2025-06-30"),
+              IsPostgres() ? "create function riga_rifiutata() returns trigger as $$ begin raise exception "
+                             "'riga rifiutata'; end $$ language plpgsql"
+                           : "create trigger riga_rifiutata before insert on RigheMav when new.idRigaMAVold=124 "
+                             "begin select raise(abort,'riga rifiutata'); end",
+              IsPostgres() ? "create trigger riga_rifiutata before insert on RigheMav for each row when "
+                             "(new.idRigaMAVold=124) execute function riga_rifiutata()"
+                           : "select 1"});
+    ASSERT_TRUE(ScriviFile(20, false));
+    const std::string percorso = FileFlusso(20);
+    const std::string descrizione = "Importato da: " + std::filesystem::path(percorso).filename().string();
+    // One year and one management account: nothing to choose.
+    const auto recupera = [&] {
+        RispondiBox(vcl::IDYES);
+        return RecuperaFlussoInviato(clsString(percorso.c_str()));
+    };
+    // The second row is refused after the flow and the first row went in: neither stays, in the archive or on screen.
+    try {
+        recupera();
+        ADD_FAILURE() << "the refused row raised nothing";
+    } catch (const std::runtime_error& errore) {
+        EXPECT_NE(std::string(errore.what()).find("riga rifiutata"), std::string::npos) << errore.what();
+    }
+    EXPECT_EQ(Int("select count(*) from Mav where Descrizione='" + descrizione + "'"), 0);
+    EXPECT_EQ(Int("select count(*) from RigheMav where idRigaMAVold is not null"), 0);
+    db::TADOTable* flussi = damEsercizio->FindComponent<db::TADOTable>("tblMAV");
+    EXPECT_EQ(flussi->State(), db::TDataSetState::dsBrowse);
+    EXPECT_FALSE(LocateText(flussi, "Descrizione", descrizione));
+
+    // Once the cause is gone the same file comes back whole.
+    Exec(IsPostgres() ? "drop trigger riga_rifiutata on RigheMav" : "drop trigger riga_rifiutata");
+    EXPECT_EQ(recupera(), 2);
+    EXPECT_EQ(Int("select count(*) from RigheMav where idMav=(select idMav from Mav where Descrizione='" + descrizione +
+                  "')"),
+              2);
 }
 
 TEST_P(MAVTest, BankCodesAreAddedOnceWhateverTheirCase)

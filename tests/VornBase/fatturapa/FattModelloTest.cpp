@@ -1,6 +1,8 @@
 #include "VornBase/clsXML.h"
+#include "VornBase/fatturapa/FattLettura.h"
 #include "VornBase/fatturapa/clsFattSet.h"
 
+#include "FattJson.h"
 #include "TextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +237,104 @@ TEST(FattModello, TheOfficialSamplesReadAndWrittenStayValid)
         EXPECT_EQ(a.ImponibileImporto, b.ImponibileImporto) << nome;
         EXPECT_EQ(a.Imposta, b.Imposta) << nome;
         EXPECT_EQ(Str(secondo.CedentePrestatore.DatiAnagrafici.Anagrafica.Denominazione), "SOCIETA' ALPHA SRL");
+    }
+}
+
+// Names, texts and children, in order.
+std::string Forma(const clsXML& node)
+{
+    std::string text = Str(node.GetName()) + '=' + Str(node.GetValue());
+    if (node.ChildCount() > 0) {
+        text += '(';
+        for (int i = 0; i < node.ChildCount(); ++i)
+            text += (i > 0 ? "," : "") + Forma(*node.ChildAt(i));
+        text += ')';
+    }
+    return text;
+}
+
+// The document read from JSON text, in the shape of its XML form.
+std::unique_ptr<clsXML> DaJson(const std::string& text)
+{
+    clsXML json;
+    EXPECT_TRUE(json.ParseJson(clsString(text.c_str()))) << text;
+    auto xml = std::make_unique<clsXML>();
+    fatt::FormaXml(json, *xml);
+    return xml;
+}
+
+// What the model holds of a document, written back as XML text.
+std::string Riletto(clsXML* node, int& bodies, int& lines)
+{
+    clsFattLotto lotto;
+    EXPECT_TRUE(lotto.ReadXml(node));
+    bodies = lotto.FatturaElettronicaBody.Count();
+    lines = 0;
+    for (int i = 0; i < bodies; ++i)
+        lines += lotto.FatturaElettronicaBody.GetItem(i)->DettaglioLinee.Count();
+    clsXML scritto;
+    lotto.WriteXml(&scritto);
+    return Str(scritto.ToText(clsString(), true));
+}
+
+TEST(FattModello, TheSamplesInJsonGiveTheTreeAndTheInvoiceOfTheirXmlForm)
+{
+    struct Campione {
+        const char* Nome;
+        int Bodies;
+        int Lines;
+    };
+    const Campione campioni[] = {
+        {"IT01234567890_FPR01.xml", 1, 1},
+        {"IT01234567890_FPR02.xml", 1, 2},
+        {"IT01234567890_FPR03.xml", 2, 3},
+    };
+    for (const Campione& campione : campioni) {
+        clsXML xml;
+        ASSERT_GT(xml.LoadFromFile(clsString((std::string("../../data/fatturapa/") + campione.Nome).c_str())), 0);
+        xml.RemoveNamespacePrefix(true);
+        int bodies = 0;
+        int lines = 0;
+        const std::string atteso = Riletto(&xml, bodies, lines);
+        EXPECT_EQ(bodies, campione.Bodies) << campione.Nome;
+        EXPECT_EQ(lines, campione.Lines) << campione.Nome;
+        // Arrays only where an element repeats, or for every element.
+        for (const bool everyArray : {false, true}) {
+            const std::string testo = testing::ValoreJson(xml, everyArray);
+            ASSERT_EQ(testo.find("\"DettaglioLinee\":[") != std::string::npos, everyArray || campione.Lines > 1);
+            std::unique_ptr<clsXML> json = DaJson(testo);
+            ASSERT_EQ(json->ChildCount(), 1);
+            clsXML* radice = fatt::Figlio(json->ChildAt(0), "FatturaElettronica");
+            ASSERT_NE(radice, nullptr) << campione.Nome;
+            EXPECT_EQ(Forma(*radice), Forma(*fatt::Figlio(&xml, "FatturaElettronica"))) << campione.Nome << everyArray;
+            EXPECT_EQ(Riletto(json->ChildAt(0), bodies, lines), atteso) << campione.Nome << everyArray;
+            EXPECT_EQ(lines, campione.Lines) << campione.Nome << everyArray;
+        }
+    }
+}
+
+TEST(FattModello, JsonArraysBecomeOneElementPerItem)
+{
+    const struct {
+        const char* Json;
+        const char* Xml;
+    } casi[] = {
+        {R"({"D":{"Causale":["uno","due"],"N":[1,2.5]}})",
+         "<D><Causale>uno</Causale><Causale>due</Causale><N>1</N><N>2.5</N></D>"},
+        {R"({"D":{"Vuoto":[],"A":"x","Uno":[{"b":"y"}]}})", "<D><A>x</A><Uno><b>y</b></Uno></D>"},
+        {R"({"D":{"L":[{"a":"1"},{"b":{"c":["2","3"]}}],"M":{"e":"4"}}})",
+         "<D><L><a>1</a></L><L><b><c>2</c><c>3</c></b></L><M><e>4</e></M></D>"},
+        {R"({"D":{"A":"x"},"E":"y"})", "<D><A>x</A></D><E>y</E>"},
+        // Loose text: a value without a name has no element of its own.
+        {R"({"D":{"A":"x",5}})", "<D><A>x</A></D>"},
+    };
+    for (const auto& caso : casi) {
+        std::unique_ptr<clsXML> xml = DaJson(caso.Json);
+        ASSERT_EQ(xml->ChildCount(), 1) << caso.Json;
+        std::string testo;
+        for (int i = 0; i < xml->ChildAt(0)->ChildCount(); ++i)
+            testo += Str(xml->ChildAt(0)->ChildAt(i)->ToText(clsString(), true));
+        EXPECT_EQ(testo, caso.Xml) << caso.Json;
     }
 }
 
