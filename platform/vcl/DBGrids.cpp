@@ -7,6 +7,7 @@
 #include "platform/vcl/TCanvas.h"
 
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -40,6 +41,22 @@ int DefaultWidth(const db::TField* field, const QFontMetrics& metrics)
     default: break;
     }
     return std::max(chars * metrics.averageCharWidth() + 8, title);
+}
+
+// The fields a lookup field is edited through: its data set's key fields, when each can be written; none for any
+// other field.
+std::vector<db::TField*> LookupKeys(const db::TField& field)
+{
+    if (field.FieldKind() != db::TFieldKind::fkLookup || field.LookupDataSet == nullptr)
+        return {};
+    std::vector<db::TField*> keys;
+    for (const std::string& name : db::TDataSet::SplitFieldNames(field.KeyFields)) {
+        db::TField* key = field.DataSet()->FindField(name);
+        if (key == nullptr || key->ReadOnly || key->FieldKind() != db::TFieldKind::fkData)
+            return {};
+        keys.push_back(key);
+    }
+    return keys;
 }
 
 }  // namespace
@@ -115,7 +132,8 @@ public:
         TColumn* column = Column(index.column());
         db::TField* field = column != nullptr ? column->Field() : nullptr;
         if (!grid_->ReadOnly && field != nullptr && !column->ReadOnly && !field->ReadOnly &&
-            field->FieldKind() == db::TFieldKind::fkData && field->DataSet()->CanModify())
+            (field->FieldKind() == db::TFieldKind::fkData || !LookupKeys(*field).empty()) &&
+            field->DataSet()->CanModify())
             flags |= Qt::ItemIsEditable;
         return flags;
     }
@@ -205,7 +223,8 @@ private:
     int insertRow_ = -1;
 };
 
-// Paints cells through the grid's DrawColumnCell and edits them with a line edit.
+// Paints cells through the grid's DrawColumnCell and edits them with a line edit; a lookup field with a list of
+// its lookup rows' texts, the choice written into the key fields.
 class TDBGrid::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(TDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -252,6 +271,8 @@ public:
         });
         if (!editing)
             return nullptr;
+        if (column->Field()->FieldKind() == db::TFieldKind::fkLookup)
+            return LookupEditor(parent, *column->Field());
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
         editor->setAlignment(TDBGrid::Model::Alignment(*column));
@@ -262,8 +283,73 @@ public:
         return editor;
     }
 
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* list = qobject_cast<QComboBox*>(editor);
+        TColumn* column = grid_->model_->Column(index.column());
+        if (list == nullptr || column == nullptr || column->Field() == nullptr) {
+            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
+        std::vector<db::Value> current;
+        for (const db::TField* key : LookupKeys(*column->Field()))
+            current.push_back(key->Value());
+        const auto found = std::find(choices_.begin(), choices_.end(), current);
+        list->setCurrentIndex(found == choices_.end() ? -1 : static_cast<int>(found - choices_.begin()));
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* list = qobject_cast<QComboBox*>(editor);
+        TColumn* column = grid_->model_->Column(index.column());
+        if (list == nullptr || column == nullptr || column->Field() == nullptr) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        const int chosen = list->currentIndex();
+        const std::vector<db::TField*> keys = LookupKeys(*column->Field());
+        if (chosen < 0 || static_cast<std::size_t>(chosen) >= choices_.size() || keys.empty())
+            return;
+        const std::vector<db::Value>& values = choices_[static_cast<std::size_t>(chosen)];
+        Guarded(grid_, [&] {
+            db::TDataSet* set = keys.front()->DataSet();
+            if (!IsEditState(set->State()))
+                set->Edit();
+            for (std::size_t k = 0; k < keys.size() && k < values.size(); ++k)
+                if (keys[k]->Value() != values[k])
+                    keys[k]->SetValue(values[k]);
+        });
+    }
+
 private:
+    // The lookup rows' texts in their order; the keys of each row are kept for the choice.
+    QWidget* LookupEditor(QWidget* parent, const db::TField& field) const
+    {
+        auto* list = new QComboBox(parent);
+        list->setFrame(false);
+        choices_.clear();
+        db::TDataSet& rows = *field.LookupDataSet;
+        if (!rows.Active())
+            return list;
+        const db::TField* result = rows.FindField(field.LookupResultField);
+        std::vector<const db::TField*> keys;
+        for (const std::string& name : db::TDataSet::SplitFieldNames(field.LookupKeyFields))
+            keys.push_back(rows.FindField(name));
+        if (result == nullptr || std::find(keys.begin(), keys.end(), nullptr) != keys.end())
+            return list;
+        for (int recNo = 1; recNo <= rows.RecordCount(); ++recNo)
+            ReadRow(rows, recNo, [&] {
+                list->addItem(FieldDisplayText(result));
+                std::vector<db::Value> values;
+                for (const db::TField* key : keys)
+                    values.push_back(key->Value());
+                choices_.push_back(std::move(values));
+            });
+        return list;
+    }
+
     TDBGrid* grid_;
+    mutable std::vector<std::vector<db::Value>> choices_;
 };
 
 TDBGrid::TDBGrid(QWidget* parent)

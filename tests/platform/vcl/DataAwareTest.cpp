@@ -9,6 +9,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QImage>
@@ -295,6 +296,44 @@ TEST_P(DataAwareTest, APaintWorksEachRowsCalculatedFieldsOutOnce)
     grid->viewport()->grab();
     EXPECT_EQ(volte, (std::map<int, int>{{2, 1}, {3, 1}}));
     EXPECT_EQ(grid->model()->index(2, colonna).data().toString(), QStringLiteral("Metano"));
+}
+
+// A lookup column is edited with the list of its lookup rows: the choice goes into the key field and the column
+// shows it. A lookup whose key field cannot be written stays shown only.
+TEST_P(DataAwareTest, ALookupColumnIsChosenFromItsListAndWritesTheKey)
+{
+    TADOQuery tipi;
+    tipi.SetConnection(&Connection);
+    tipi.SetSQL("select * from Tipi order by Nome");
+    tipi.Open();
+    Spese.AddLookupField("calTipo", TFieldType::ftString, "idTipo", &tipi, "idTipo", "Nome");
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int tipo = ColumnOf(grid, "calTipo");
+    ASSERT_GE(tipo, 0);
+    EXPECT_EQ(grid->model()->index(0, tipo).data().toString(), QStringLiteral("Acqua"));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, tipo));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("Acqua"));
+    EXPECT_EQ(list->itemText(2), QStringLiteral("Luce"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Acqua"));
+    list->setCurrentIndex(list->findText(QStringLiteral("Gas")));
+    QTest::keyClick(list, Qt::Key_Return);
+    support::ProcessEvents();
+    grid->setCurrentIndex(grid->model()->index(1, tipo));
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Stored("idTipo", 1), QStringLiteral("3"));
+    EXPECT_EQ(grid->model()->index(0, tipo).data().toString(), QStringLiteral("Gas"));
+    EXPECT_EQ(tipi.RecNo(), 1);
+
+    Spese.FieldByName("idTipo")->ReadOnly = true;
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(1, tipo)) & Qt::ItemIsEditable);
 }
 
 TEST_P(DataAwareTest, LookupComboShowsTheListTextAndWritesTheKey)
