@@ -470,6 +470,14 @@ void TdamCondavero::Dichiara()
     tblAliasMobile = Trova<db::TADOTable>(*this, "tblAliasMobile");
     tblAllegatiCondominio = Trova<db::TADOTable>(*this, "tblAllegatiCondominio");
     Trova<db::TADOTable>(*this, "tblDestinatariComuniFascicolo")->SetFiltered(true);
+    // The supplier type by name, chosen from the list of types where a grid shows it.
+    db::TADOTable* tipoFornitori = Trova<db::TADOTable>(*this, "tblTipoFornitori");
+    for (const char* nome : {"tblFornitori", "tblFornitoriView"})
+        Trova<db::TADOTable>(*this, nome)->AddLookupField("lkTipo", db::TFieldType::ftString, "IdTipo", tipoFornitori,
+                                                          "IdTipoFornitore", "Tipo");
+    Trova<db::TADOTable>(*this, "tblTipoManutenzioni")
+        ->AddLookupField("calTipofornitore", db::TFieldType::ftString, "idTipoFornitore", tipoFornitori,
+                         "IdTipoFornitore", "Tipo");
 
     tblCondomini->OnNewRecord = [this](db::TDataSet* ds) { tblCondominiNewRecord(ds); };
     tblCondomini->BeforePost = [this](db::TDataSet* ds) { tblCondominiBeforePost(ds); };

@@ -8,11 +8,15 @@
 #include "platform/db/TDataSet.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FormScelta.h"
+#include "controls/VornDBGrid.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -138,6 +142,41 @@ TEST_P(WizardFormTest, ANewUserFillsACondominiumFromPersonsToThousandthsAndClose
     EXPECT_EQ(Int("select count(*) from Subentri inner join Unita on Subentri.idUnita=Unita.idUnita where "
                   "Unita.idCondominio=" + Condominio()),
               4);
+}
+
+// The suppliers' page shows each supplier's type by name and lets it be chosen from the list of types.
+TEST_P(WizardFormTest, ASuppliersTypeIsShownByNameAndChosenFromTheTypes)
+{
+    Exec("insert into TipoFornitori(idTipoFornitore,Tipo) values(960,'Idraulico')");
+    Exec("insert into TipoFornitori(idTipoFornitore,Tipo) values(961,'Elettricista')");
+    Exec("insert into Fornitori(idFornitore,Ditta,idTipo,Ordine) values(970,'Acqua Blu',960,1)");
+    Exec("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + Condominio() + ",970)");
+    RefreshDataSet(damCondavero->FindComponent<db::TADOTable>("tblTipoFornitori"));
+    RefreshDataSet(damCondavero->tblFornitori);
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(0);
+    auto* griglia = form->dbgFornitori;
+    int tipo = -1;
+    for (int c = 0; c < griglia->model()->columnCount(); ++c)
+        if (griglia->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Tipo"))
+            tipo = c;
+    ASSERT_GE(tipo, 0);
+    ASSERT_TRUE(LocateId(damCondavero->tblFornitori, "idFornitore", 970));
+    const int riga = damCondavero->tblFornitori->RecNo() - 1;
+    EXPECT_EQ(griglia->model()->index(riga, tipo).data().toString(), QStringLiteral("Idraulico"));
+    griglia->setFocus();
+    griglia->setCurrentIndex(griglia->model()->index(riga, tipo));
+    QTest::keyClick(griglia, Qt::Key_F2);
+    auto* elenco = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(elenco, nullptr);
+    elenco->setCurrentIndex(elenco->findText(QStringLiteral("Elettricista")));
+    QTest::keyClick(elenco, Qt::Key_Return);
+    support::ProcessEvents();
+    contesto::test::RispondiMessaggio(Messaggi);
+    damCondavero->tblFornitori->Post();
+    EXPECT_EQ(Int("select idTipo from Fornitori where idFornitore=970"), 961);
+    EXPECT_EQ(griglia->model()->index(riga, tipo).data().toString(), QStringLiteral("Elettricista"));
+    Chiudi(form);
 }
 
 TEST_P(WizardFormTest, TablesAreProposedByLetterAndConfirmOnTheTablesPageGoesToTheBalances)
