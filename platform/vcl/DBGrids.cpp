@@ -366,6 +366,8 @@ TDBGrid::TDBGrid(QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
+    // Titles start at the left of their column: one wider than its column shows its first letters.
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setWordWrap(false);
     // The view keeps the room of its grid lines; with its pen off the grid paints them itself (PaintGridLines).
     setGridStyle(Qt::NoPen);

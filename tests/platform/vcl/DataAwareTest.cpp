@@ -112,6 +112,25 @@ TEST_P(DataAwareTest, GridShowsItalianTextsWithNumbersOnTheRight)
 
 // A column named without a width takes it from its field: a date's is wide enough for the whole date beside the
 // cell's margins, whatever the font's average character.
+// A title wider than its column shows its first letters, drawn where a short title starting with them is drawn.
+TEST_P(DataAwareTest, ATitleWiderThanItsColumnShowsItsFirstLetters)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int descrizione = ColumnOf(grid, "Descrizione");
+    grid->setColumnWidth(descrizione, 40);
+    const auto title = [&](const char* text) {
+        grid->Columns(descrizione).Title = QString::fromLatin1(text);
+        grid->horizontalHeader()->viewport()->update();
+        const int left = grid->horizontalHeader()->sectionViewportPosition(descrizione);
+        return grid->horizontalHeader()->viewport()->grab(QRect(left, 0, 14, grid->horizontalHeader()->height()))
+            .toImage();
+    };
+    EXPECT_EQ(title("Descrizione della spesa"), title("De"));
+    EXPECT_NE(title("Descrizione della spesa"), title("Im"));
+}
+
 TEST_P(DataAwareTest, ADateColumnWithoutAWidthHoldsTheWholeDate)
 {
     Spese.Open();
