@@ -12,6 +12,7 @@
 #include "recalc/Passo.h"
 #include "recalc/Valuta.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -151,7 +152,51 @@ void DividiCoobbligati(clsGestione& g, const std::string& filtro, int ruolo)
 struct Saldo {
     std::array<int, 9> Chiave{};
     db::Currency Importi[3];
+    // The start of the latest period in the balance (0 when none has a date).
+    double Dal = 0;
 };
+
+bool Scritto(const Saldo& s, int ruolo)
+{
+    return s.Importi[ruolo].Val != 0 && s.Chiave[6 + ruolo] != 0;
+}
+
+// Each person's balance in cents, halves away from zero as the column stores them, except that the rows of one
+// balance key (its persons and roles) add up to their exact sum in cents: the row of the latest period takes what
+// the others' rounding leaves, as the periods' shares do.
+std::vector<std::array<db::Currency, 3>> Centesimi(const std::vector<Saldo>& lista)
+{
+    std::vector<std::array<db::Currency, 3>> centesimi(lista.size());
+    const auto stessaChiave = [](const Saldo& a, const Saldo& b) {
+        return std::equal(a.Chiave.begin(), a.Chiave.begin() + 6, b.Chiave.begin());
+    };
+    for (std::size_t inizio = 0; inizio < lista.size();) {
+        std::size_t fine = inizio;
+        std::int64_t esatto = 0;
+        std::int64_t arrotondato = 0;
+        std::size_t ultima = lista.size();
+        int ruoloUltimo = 0;
+        for (; fine < lista.size() && stessaChiave(lista[fine], lista[inizio]); ++fine) {
+            const Saldo& s = lista[fine];
+            for (int ruolo = 0; ruolo < 3; ++ruolo) {
+                if (!Scritto(s, ruolo))
+                    continue;
+                centesimi[fine][ruolo] = recalc::ArrotondaScala(s.Importi[ruolo], 2);
+                esatto += s.Importi[ruolo].Val;
+                arrotondato += centesimi[fine][ruolo].Val;
+                if (ultima == lista.size() || s.Dal >= lista[ultima].Dal) {
+                    ultima = fine;
+                    ruoloUltimo = ruolo;
+                }
+            }
+        }
+        if (ultima != lista.size())
+            centesimi[ultima][ruoloUltimo].Val +=
+                recalc::ArrotondaScala(db::Currency::FromScaled(esatto), 2).Val - arrotondato;
+        inizio = fine;
+    }
+    return centesimi;
+}
 
 }  // namespace
 
@@ -423,7 +468,7 @@ int RicalcolaSaldi(clsGestione& g)
             const std::string chiavi = "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo";
             // The working shares hold the final ones to the ten-thousandth (SaldoUsu keeps cents only). Ordered by
             // the persons too, so that the rows of one balance are consecutive and make one record.
-            recalc::Righe r("select " + chiavi + ",idProprietario,idAffittuario,idUsufruttuario,X,Y,Z "
+            recalc::Righe r("select " + chiavi + ",idProprietario,idAffittuario,idUsufruttuario,DataDal,X,Y,Z "
                             "from SubentriSaldi where " + filtro + " order by " + chiavi +
                             ",idProprietario,idAffittuario,idUsufruttuario");
             for (; !r.Eof(); r.Next()) {
@@ -438,15 +483,18 @@ int RicalcolaSaldi(clsGestione& g)
                 ultimo.Importi[0].Val += Reale(r, "X").Val;
                 ultimo.Importi[1].Val += Reale(r, "Y").Val;
                 ultimo.Importi[2].Val += Reale(r, "Z").Val;
+                ultimo.Dal = std::max(ultimo.Dal, r.GetDate("DataDal", 0));
             }
         }
         clsParQuery* insert = sqlEngine->GetInsertQuery(
             clsString("SaldiTabelle"), clsString("Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,"
                                                  "ProAff"));
         vornbase::clsCStrings finali;
-        for (const Saldo& s : lista) {
+        const std::vector<std::array<db::Currency, 3>> centesimi = Centesimi(lista);
+        for (std::size_t i = 0; i < lista.size(); ++i) {
+            const Saldo& s = lista[i];
             for (int ruolo = 0; ruolo < 3; ++ruolo) {
-                if (s.Importi[ruolo].Val == 0 || s.Chiave[6 + ruolo] == 0)
+                if (!Scritto(s, ruolo))
                     continue;
                 insert->SetParamIntText(clsString("Tipo"), s.Chiave[0]);
                 insert->SetParamId(clsString("idGestione"), s.Chiave[1]);
@@ -455,8 +503,7 @@ int RicalcolaSaldi(clsGestione& g)
                 insert->SetParamId(clsString("idTabella"), s.Chiave[4]);
                 insert->SetParamId(clsString("idGruppo"), s.Chiave[5]);
                 insert->SetParamId(clsString("idPersona"), s.Chiave[6 + ruolo]);
-                // Saldo keeps cents, halves away from zero as the column stores them; X the exact amount.
-                insert->SetParamCurrency(clsString("Saldo"), recalc::ArrotondaScala(s.Importi[ruolo], 2));
+                insert->SetParamCurrency(clsString("Saldo"), centesimi[i][ruolo]);
                 insert->SetParamCurrency(clsString("X"), s.Importi[ruolo]);
                 insert->SetParamIntText(clsString("ProAff"), ruolo);
                 finali.AddCopies(clsString::FromStdString(insert->Statement()), 1);
