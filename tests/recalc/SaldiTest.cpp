@@ -185,6 +185,25 @@ TEST_P(SaldiTest, AnExemptionFromJulyMovesItsDaysToTheOthers)
     EXPECT_EQ(X("idUnita=1"), 3650000);
 }
 
+// 184 days of 1.00 moved in ten-thousandths (0.3361 and 0.1680): the balances and the working shares in cents still
+// make the table's 4.00 on either database, the share rounded up the most giving back the cent.
+TEST_P(SaldiTest, AnExemptionsTenThousandthsStillAddUpInCents)
+{
+    Base();
+    Sql({"insert into EsenzioniRiparto(idEsercizio,idPersona,EszDal,EszQuota,Ordine) "
+         "values(2,101,'2023-07-01',100,1)"});
+    Totale(1, "1");
+    Totale(2, "2");
+    Totale(3, "1");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(Importo("select sum(X) from SaldiTabelle"), 40000);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 40000);
+    EXPECT_EQ(X("Tipo=1", "SaldoPro"), 40000);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=1"), 4900);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=2"), 23400);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=3"), 11700);
+}
+
 TEST_P(SaldiTest, PersonalTotalsBecomeRowsOfTheirRoles)
 {
     Base();

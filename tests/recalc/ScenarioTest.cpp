@@ -76,6 +76,10 @@ struct Periodo {
 const Periodo kPeriodi[] = {{2, 102, 0, "2023-01-01", "2023-06-30", 181}, {2, 111, 0, "2023-07-01", "2023-12-31", 184},
                             {3, 103, 120, "2023-01-01", "2023-12-31", 365}};
 
+// Unit 8 has no water: its owner is exempt from the readings table all year, the others taking the share.
+constexpr int kEsente = 108;
+constexpr int kTabellaEsente = 22;
+
 const Capitolo& CapitoloDi(int id)
 {
     for (const Capitolo& c : kCapitoli)
@@ -145,6 +149,16 @@ std::map<std::tuple<int, int, int>, double> QuoteEsatte()
             aggiungi(v);
     for (const Voce& v : kParti)
         aggiungi(v);
+    for (int tipo = 0; tipo < 2; ++tipo) {
+        const double esente = quote[{tipo, kTabellaEsente, kEsente}];
+        double totale = 0;
+        for (const auto& [chiave, valore] : quote)
+            if (std::get<0>(chiave) == tipo && std::get<1>(chiave) == kTabellaEsente)
+                totale += valore;
+        for (auto& [chiave, valore] : quote)
+            if (std::get<0>(chiave) == tipo && std::get<1>(chiave) == kTabellaEsente)
+                valore = std::get<2>(chiave) == kEsente ? 0 : valore * totale / (totale - esente);
+    }
     return quote;
 }
 
@@ -217,6 +231,8 @@ protected:
                             v.importo + "," + id(2) + "," + id(3) + ",0," + (v.unita ? id(v.unita) : "null") + "," +
                             (v.persona ? id(v.persona) : "null") + "," +
                             (CapitoloDi(v.capitolo).tipo == 'V' ? "'2023-05-10'" : "null") + ")");
+        righe.push_back("insert into EsenzioniRiparto(idEsercizio,idPersona,idTabella,EszDal,EszQuota,Ordine) values(" +
+                        id(2) + "," + id(kEsente) + "," + id(kTabellaEsente) + ",'2023-01-01',100,1)");
         for (const Voce& v : kParti)
             righe.push_back("insert into ImportiDerivati(idMovimento,idCapitolo,idUnita,idPersona,Importo,Ordine) "
                             "values(" + id(1106) + "," + id(v.capitolo) + "," + id(v.unita) + "," + id(v.persona) +
@@ -323,9 +339,10 @@ TEST_P(ScenarioTest, EveryFigureAddsUpToTheCentInAnyOrderOfRows)
             EXPECT_NEAR(saldo, valore, 0.025) << "tipo " << tipo << " tabella " << tabella << " persona " << persona;
         }
 
-        // The owner of half a year: each column of the unit's total by its days, the last period taking the rest.
+        // The owner of half a year: each column of the unit's total by its days, the last period taking the rest
+        // (on the tables without exemptions).
         for (int tipo = 0; tipo < 2; ++tipo)
-            for (int tabella : {20, 21, 22}) {
+            for (int tabella : {20, 21}) {
                 const std::string dove = " where Tipo=" + std::to_string(tipo) + " and idTabella=" +
                                          std::to_string(tabella + o) + " and idUnita=" + std::to_string(2 + o) + G;
                 long long unita = 0;
