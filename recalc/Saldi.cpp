@@ -167,9 +167,9 @@ bool Scritto(const Saldo& s, int ruolo)
 
 // Each share in cents, halves away from zero, except that the cents add up. The shares of one balance key (its
 // periods, persons and roles) make their exact sum in cents, the share of the latest period taking what the others'
-// rounding leaves, as the periods' shares do. The keys of one table and group make theirs
-// too: an exemption moves ten-thousandths between units, and the cents they leave go one by one to the rows that
-// rounding cut the most (the first in key order on a tie).
+// rounding leaves, as the periods' shares do. The keys of one table and group make theirs too: an exemption moves
+// ten-thousandths between units, and the cents they leave go one by one to the shares that rounding cut the most
+// (the first in key order on a tie).
 std::vector<std::array<db::Currency, 3>> Centesimi(const std::vector<Saldo>& lista)
 {
     std::vector<std::array<db::Currency, 3>> centesimi(lista.size());

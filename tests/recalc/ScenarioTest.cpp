@@ -381,6 +381,15 @@ TEST_P(ScenarioTest, EveryFigureAddsUpToTheCentInAnyOrderOfRows)
                                           std::to_string(23 + o) + P(persona) + G);
             EXPECT_EQ(Importo("select sum(Rata)" + rate + P(persona)), quota + saldo);
             EXPECT_EQ(Int("select count(*)" + rate + P(persona)), 5);
+            if (saldo != 0)
+                continue;
+            // Without a previous balance each ordinary deadline asks a sixth of the budget share, to the nearest
+            // cent; the heavier last one takes the rest.
+            for (int r = 0; r < 4; ++r)
+                EXPECT_NEAR(static_cast<double>(Importo("select Rata" + rate + " and idRata=" +
+                                                        std::to_string(51 + r + o) + P(persona))),
+                            quota / 6.0, 50)
+                    << "rata " << r + 1;
         }
         // The hand-split entry becomes its parts; the payments go whole onto the instalments' chapter.
         const auto derivati = [&](int movimento) {
