@@ -12,8 +12,10 @@
 #include "recalc/Passo.h"
 #include "recalc/Valuta.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <tuple>
 
@@ -148,10 +150,88 @@ void DividiCoobbligati(clsGestione& g, const std::string& filtro, int ruolo)
     recalc::EseguiLista(istruzioni);
 }
 
+// One working share: its row, its balance key and persons, its amounts by role and the start of its period (0
+// when it has none).
 struct Saldo {
+    int id = 0;
     std::array<int, 9> Chiave{};
     db::Currency Importi[3];
+    double Dal = 0;
 };
+
+// A share that reaches a person's balance.
+bool Scritto(const Saldo& s, int ruolo)
+{
+    return s.Importi[ruolo].Val != 0 && s.Chiave[6 + ruolo] != 0;
+}
+
+// Each share in cents, halves away from zero, except that the cents add up. The shares of one balance key (its
+// periods, persons and roles) make their exact sum in cents, the share of the latest period taking what the others'
+// rounding leaves, as the periods' shares do. The keys of one table and group make theirs too: an exemption moves
+// ten-thousandths between units, and the cents they leave go one by one to the shares that rounding cut the most
+// (the first in key order on a tie).
+std::vector<std::array<db::Currency, 3>> Centesimi(const std::vector<Saldo>& lista)
+{
+    std::vector<std::array<db::Currency, 3>> centesimi(lista.size());
+    const auto stessaChiave = [](const Saldo& a, const Saldo& b) {
+        return std::equal(a.Chiave.begin(), a.Chiave.begin() + 6, b.Chiave.begin());
+    };
+    const auto quadra = [&](std::int64_t esatto, std::int64_t arrotondato) {
+        return recalc::ArrotondaScala(db::Currency::FromScaled(esatto), 2).Val - arrotondato;
+    };
+    for (std::size_t inizio = 0; inizio < lista.size();) {
+        std::size_t fine = inizio;
+        std::int64_t esatto = 0;
+        std::int64_t arrotondato = 0;
+        std::size_t ultima = lista.size();
+        int ruoloUltimo = 0;
+        for (; fine < lista.size() && stessaChiave(lista[fine], lista[inizio]); ++fine) {
+            const Saldo& s = lista[fine];
+            for (int ruolo = 0; ruolo < 3; ++ruolo) {
+                centesimi[fine][ruolo] = recalc::ArrotondaScala(s.Importi[ruolo], 2);
+                if (!Scritto(s, ruolo))
+                    continue;
+                esatto += s.Importi[ruolo].Val;
+                arrotondato += centesimi[fine][ruolo].Val;
+                if (ultima == lista.size() || s.Dal >= lista[ultima].Dal) {
+                    ultima = fine;
+                    ruoloUltimo = ruolo;
+                }
+            }
+        }
+        if (ultima != lista.size())
+            centesimi[ultima][ruoloUltimo].Val += quadra(esatto, arrotondato);
+        inizio = fine;
+    }
+    // Type, management account, work, table and group.
+    std::map<std::array<int, 5>, std::vector<std::pair<std::size_t, int>>> tabelle;
+    for (std::size_t i = 0; i < lista.size(); ++i)
+        for (int ruolo = 0; ruolo < 3; ++ruolo)
+            if (Scritto(lista[i], ruolo)) {
+                const std::array<int, 9>& k = lista[i].Chiave;
+                tabelle[{k[0], k[1], k[2], k[4], k[5]}].emplace_back(i, ruolo);
+            }
+    for (auto& [chiave, righe] : tabelle) {
+        std::int64_t esatto = 0;
+        std::int64_t arrotondato = 0;
+        for (const auto& [i, ruolo] : righe) {
+            esatto += lista[i].Importi[ruolo].Val;
+            arrotondato += centesimi[i][ruolo].Val;
+        }
+        const std::int64_t resto = quadra(esatto, arrotondato);
+        if (resto == 0)
+            continue;
+        const std::int64_t segno = resto > 0 ? 1 : -1;
+        const auto taglio = [&](const std::pair<std::size_t, int>& r) {
+            return segno * (lista[r.first].Importi[r.second].Val - centesimi[r.first][r.second].Val);
+        };
+        std::stable_sort(righe.begin(), righe.end(),
+                         [&](const auto& a, const auto& b) { return taglio(a) > taglio(b); });
+        for (std::size_t j = 0; j < righe.size() && j < static_cast<std::size_t>(resto * segno / 100); ++j)
+            centesimi[righe[j].first][righe[j].second].Val += segno * 100;
+    }
+    return centesimi;
+}
 
 }  // namespace
 
@@ -412,41 +492,59 @@ int RicalcolaSaldi(clsGestione& g)
         recalc::Esegui("delete from SubentriSaldi where idGestione=" + G + " and X=0 and Y=0 and Z=0");
         recalc::Esegui("update SubentriSaldi set Z=Z+Y,Y=0 where idAffittuario is null and Y<>0 and " + filtro);
         recalc::Esegui("update SubentriSaldi set X=X+Z,Z=0 where idUsufruttuario is null and Z<>0 and " + filtro);
-        recalc::Esegui("update SubentriSaldi set SaldoPro=" + sqlEngine->SqlRound("X", 4) + ",SaldoAff=" +
-                       sqlEngine->SqlRound("Y", 4) + ",SaldoUsu=" + sqlEngine->SqlRound("Z", 2) + " where " + filtro);
 
         Progresso("Assegnamento totali finali...");
         recalc::Esegui("delete from SaldiTabelle where idGestione=" + G + " and SaldiTabelle.Tipo in(" + L + ")");
-        recalc::Esegui("delete from SubentriSaldi where idGestione=" + G + " and (SaldoPro is null) and " + filtro);
-        std::vector<Saldo> lista;
+        std::vector<Saldo> righe;
         {
             const std::string chiavi = "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo";
-            // The working shares hold the final ones to the ten-thousandth (SaldoUsu keeps cents only). Ordered by
-            // the persons too, so that the rows of one balance are consecutive and make one record.
-            recalc::Righe r("select " + chiavi + ",idProprietario,idAffittuario,idUsufruttuario,X,Y,Z "
-                            "from SubentriSaldi where " + filtro + " order by " + chiavi +
-                            ",idProprietario,idAffittuario,idUsufruttuario");
+            // Ordered by the persons too, so that the rows of one balance are consecutive and make one record.
+            recalc::Righe r("select idSubentroSaldo," + chiavi + ",idProprietario,idAffittuario,idUsufruttuario,"
+                            "DataDal,X,Y,Z from SubentriSaldi where " + filtro + " order by " + chiavi +
+                            ",idProprietario,idAffittuario,idUsufruttuario,idSubentroSaldo");
             for (; !r.Eof(); r.Next()) {
                 Saldo s;
+                s.id = r.GetInt("idSubentroSaldo");
                 int i = 0;
                 for (const char* c : {"Tipo", "idGestione", "idLavoro", "idUnita", "idTabella", "idGruppo",
                                       "idProprietario", "idAffittuario", "idUsufruttuario"})
                     s.Chiave[i++] = r.GetInt(c);
-                if (lista.empty() || lista.back().Chiave != s.Chiave)
-                    lista.push_back(s);
-                Saldo& ultimo = lista.back();
-                ultimo.Importi[0].Val += Reale(r, "X").Val;
-                ultimo.Importi[1].Val += Reale(r, "Y").Val;
-                ultimo.Importi[2].Val += Reale(r, "Z").Val;
+                s.Importi[0] = Reale(r, "X");
+                s.Importi[1] = Reale(r, "Y");
+                s.Importi[2] = Reale(r, "Z");
+                s.Dal = r.GetDate("DataDal", 0);
+                righe.push_back(s);
             }
         }
+        // The working shares in cents, the same on every database, adding up as the final balances do.
+        const std::vector<std::array<db::Currency, 3>> centesimi = Centesimi(righe);
+        vornbase::clsCStrings parziali;
+        for (std::size_t i = 0; i < righe.size(); ++i)
+            parziali.AddCopies(clsString::FromStdString(
+                                   "update SubentriSaldi set SaldoPro=" + DbCurrency(centesimi[i][0]) + ",SaldoAff=" +
+                                   DbCurrency(centesimi[i][1]) + ",SaldoUsu=" + DbCurrency(centesimi[i][2]) +
+                                   " where idSubentroSaldo=" + std::to_string(righe[i].id)),
+                               1);
+        recalc::EseguiLista(parziali);
+
         clsParQuery* insert = sqlEngine->GetInsertQuery(
             clsString("SaldiTabelle"), clsString("Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,"
                                                  "ProAff"));
         vornbase::clsCStrings finali;
-        for (const Saldo& s : lista) {
+        for (std::size_t inizio = 0; inizio < righe.size();) {
+            const Saldo& s = righe[inizio];
+            // X the exact amount of the record's rows, Saldo their cents.
+            std::array<db::Currency, 3> esatto{};
+            std::array<db::Currency, 3> saldo{};
+            std::size_t fine = inizio;
+            for (; fine < righe.size() && righe[fine].Chiave == s.Chiave; ++fine)
+                for (int ruolo = 0; ruolo < 3; ++ruolo) {
+                    esatto[ruolo].Val += righe[fine].Importi[ruolo].Val;
+                    saldo[ruolo].Val += centesimi[fine][ruolo].Val;
+                }
+            inizio = fine;
             for (int ruolo = 0; ruolo < 3; ++ruolo) {
-                if (s.Importi[ruolo].Val == 0 || s.Chiave[6 + ruolo] == 0)
+                if ((esatto[ruolo].Val == 0 && saldo[ruolo].Val == 0) || s.Chiave[6 + ruolo] == 0)
                     continue;
                 insert->SetParamIntText(clsString("Tipo"), s.Chiave[0]);
                 insert->SetParamId(clsString("idGestione"), s.Chiave[1]);
@@ -455,9 +553,8 @@ int RicalcolaSaldi(clsGestione& g)
                 insert->SetParamId(clsString("idTabella"), s.Chiave[4]);
                 insert->SetParamId(clsString("idGruppo"), s.Chiave[5]);
                 insert->SetParamId(clsString("idPersona"), s.Chiave[6 + ruolo]);
-                // Saldo keeps cents, halves away from zero as the column stores them; X the exact amount.
-                insert->SetParamCurrency(clsString("Saldo"), recalc::ArrotondaScala(s.Importi[ruolo], 2));
-                insert->SetParamCurrency(clsString("X"), s.Importi[ruolo]);
+                insert->SetParamCurrency(clsString("Saldo"), saldo[ruolo]);
+                insert->SetParamCurrency(clsString("X"), esatto[ruolo]);
                 insert->SetParamIntText(clsString("ProAff"), ruolo);
                 finali.AddCopies(clsString::FromStdString(insert->Statement()), 1);
             }

@@ -55,6 +55,32 @@ TEST_P(SaldiTest, AUnitTotalIsDividedByTheDaysOfItsOwnershipPeriods)
     EXPECT_EQ(Int("select ProAff from SaldiTabelle where idUnita=3 and idPersona=103"), 0);
 }
 
+// 181 of 365 days can fall on half a cent for both owners of a unit: their balances in cents still add up to the
+// unit's total, the later owner taking the rest.
+TEST_P(SaldiTest, TheCentsOfAUnitSplitByDaysAddUpToItsTotal)
+{
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Quattro')",
+         "update Subentri set UniAl='2023-06-30' where idUnita=1",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(4,1,104,'2023-07-01','2023-12-31')"});
+    struct Caso {
+        const char* testo;
+        long long totale, venditore, acquirente;
+    };
+    // The exact first shares 0.004959, 0.604986 and -1.205013 are 0.0050, 0.6050 and -1.2050 to four decimals.
+    const Caso casi[] = {{"0.01", 100, 100, 0}, {"1.22", 12200, 6100, 6100}, {"-2.43", -24300, -12100, -12200}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        Sql({"delete from Totali"});
+        Totale(1, c.testo);
+        ASSERT_EQ(Saldi(), 1) << Log();
+        EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where idUnita=1"), c.totale);
+        EXPECT_EQ(Importo("select sum(X) from SaldiTabelle where idUnita=1"), c.totale);
+        EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=1 and idPersona=101"), c.venditore);
+        EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=1 and idPersona=104"), c.acquirente);
+    }
+}
+
 TEST_P(SaldiTest, CoPersonsShareTheMastersRowAndAnEmptyRoleEndsWithTheOwner)
 {
     Base();
@@ -157,6 +183,25 @@ TEST_P(SaldiTest, AnExemptionFromJulyMovesItsDaysToTheOthers)
     Totale(1, "365");
     ASSERT_EQ(Saldi(), 1) << Log();
     EXPECT_EQ(X("idUnita=1"), 3650000);
+}
+
+// 184 days of 1.00 moved in ten-thousandths (0.3361 and 0.1680): the balances and the working shares in cents still
+// make the table's 4.00 on either database, the share rounded up the most giving back the cent.
+TEST_P(SaldiTest, AnExemptionsTenThousandthsStillAddUpInCents)
+{
+    Base();
+    Sql({"insert into EsenzioniRiparto(idEsercizio,idPersona,EszDal,EszQuota,Ordine) "
+         "values(2,101,'2023-07-01',100,1)"});
+    Totale(1, "1");
+    Totale(2, "2");
+    Totale(3, "1");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(Importo("select sum(X) from SaldiTabelle"), 40000);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 40000);
+    EXPECT_EQ(X("Tipo=1", "SaldoPro"), 40000);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=1"), 4900);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=2"), 23400);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=3"), 11700);
 }
 
 TEST_P(SaldiTest, PersonalTotalsBecomeRowsOfTheirRoles)
