@@ -381,44 +381,32 @@ TEST_P(FiscaliTest, CancellationFromTypedProgressivesReplacementWithoutProtocolA
 
     // Import: a record file of a known condominium is stored; an unknown code is refused.
     const std::string buono = (std::filesystem::path(Cartella) / "buono.txt").string();
-    std::ofstream(buono, std::ios::binary) << FileCU();
-    support::Answer(
-        [buono](vcl::TModalCall& call) {
-            call.Value = QString::fromStdString(buono);
-            return static_cast<int>(vcl::IDOK);
-        },
-        "file");
-    contesto::test::RispondiMessaggio(Messaggi);
-    support::Click(form->cmdImporta);
+    // The file chosen holds the text; the import's message is kept.
+    const auto importa = [&](const std::string& testo) {
+        std::ofstream(buono, std::ios::binary | std::ios::trunc) << testo;
+        support::Answer(
+            [buono](vcl::TModalCall& call) {
+                call.Value = QString::fromStdString(buono);
+                return static_cast<int>(vcl::IDOK);
+            },
+            "file");
+        contesto::test::RispondiMessaggio(Messaggi);
+        support::Click(form->cmdImporta);
+    };
+    importa(FileCU());
     EXPECT_EQ(Messaggi.back(), "Flusso importato correttamente");
     EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=" + std::to_string(copia) + " and idCondominio=1"),
               2);
     std::string ignoto = FileCU();
     ignoto.replace(ignoto.find("\r\nB") + 3, kCondominioCF.size(), "80000000028");
-    std::ofstream(buono, std::ios::binary | std::ios::trunc) << ignoto;
-    support::Answer(
-        [buono](vcl::TModalCall& call) {
-            call.Value = QString::fromStdString(buono);
-            return static_cast<int>(vcl::IDOK);
-        },
-        "file");
-    contesto::test::RispondiMessaggio(Messaggi);
-    support::Click(form->cmdImporta);
+    importa(ignoto);
     EXPECT_EQ(Messaggi.back(), "Flusso non valido!");
     EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=" + std::to_string(copia)), 2);
 
     // A record of the wrong length is named and nothing is stored.
     std::string corto = FileCU();
     corto.erase(corto.find("\r\nB") + 100, 1);
-    std::ofstream(buono, std::ios::binary | std::ios::trunc) << corto;
-    support::Answer(
-        [buono](vcl::TModalCall& call) {
-            call.Value = QString::fromStdString(buono);
-            return static_cast<int>(vcl::IDOK);
-        },
-        "file");
-    contesto::test::RispondiMessaggio(Messaggi);
-    support::Click(form->cmdImporta);
+    importa(corto);
     EXPECT_EQ(Messaggi.back(), "Flusso non valido! La riga 2 \xC3\xA8 di lunghezza errata: 1899 invece di 1900.");
     EXPECT_EQ(Int("select count(*) from DatiFlusso where idFlusso=" + std::to_string(copia)), 2);
 }

@@ -18,12 +18,7 @@ protected:
         Contesto("0");
         clsGestione& g = Gestione;
         g.Opzioni.bRateazione = true;
-        g.ArrRate = db::Currency::FromScaled(100);
-        g.TipoArrRate = 0;
-        g.MinimoRate = db::Currency();
-        g.NoRateNegative = false;
-        g.SaldiPositivi = g.SaldiNegativi = 'T';
-        g.bSeparaAccontiRate = true;
+        OpzioniRate();
     }
     // The balance and the deadlines replaced.
     void Scadenze(const std::string& saldo, const std::vector<std::string>& valori)

@@ -100,6 +100,17 @@ void RicalcoloTest::Contesto(const std::string& listaTipi)
     g.idCapitoloRate = g.idCapitoloAcconti = 0;
 }
 
+void RicalcoloTest::OpzioniRate()
+{
+    clsGestione& g = Gestione;
+    g.ArrRate = db::Currency::FromScaled(100);
+    g.TipoArrRate = 0;
+    g.MinimoRate = db::Currency();
+    g.NoRateNegative = false;
+    g.SaldiPositivi = g.SaldiNegativi = 'T';
+    g.bSeparaAccontiRate = true;
+}
+
 long long RicalcoloTest::Importo(const std::string& sql)
 {
     const std::string testo = Text(sql);

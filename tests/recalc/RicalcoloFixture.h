@@ -30,6 +30,8 @@ protected:
     void Sql(std::initializer_list<std::string> statements);
     // Points the application object at the account with both types in scope.
     void Contesto(const std::string& listaTipi = "0,1");
+    // Instalments rounded to the unit, no minimum, negative ones allowed, every balance in them, advances apart.
+    static void OpzioniRate();
     // The amount of the first row as ten-thousandths.
     long long Importo(const std::string& sql);
     std::string Log() const;

@@ -31,12 +31,7 @@ protected:
         Contesto();
         clsGestione& g = Gestione;
         g.Stato = 1;
-        g.ArrRate = db::Currency::FromScaled(100);
-        g.TipoArrRate = 0;
-        g.MinimoRate = db::Currency();
-        g.NoRateNegative = false;
-        g.SaldiPositivi = g.SaldiNegativi = 'T';
-        g.bSeparaAccontiRate = true;
+        OpzioniRate();
         g.bRateConsuntivo = false;
         g.CalcolaInteressi = false;
     }

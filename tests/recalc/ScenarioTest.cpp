@@ -256,12 +256,7 @@ protected:
         g.TestoIdEsercizio = vornbase::clsString(std::to_string(2 + o).c_str());
         g.TestoIdGestione = vornbase::clsString(std::to_string(3 + o).c_str());
         g.Stato = 1;
-        g.ArrRate = db::Currency::FromScaled(100);
-        g.TipoArrRate = 0;
-        g.MinimoRate = db::Currency();
-        g.NoRateNegative = false;
-        g.SaldiPositivi = g.SaldiNegativi = 'T';
-        g.bSeparaAccontiRate = true;
+        OpzioniRate();
         g.bRateConsuntivo = false;
         g.CalcolaInteressi = false;
     }

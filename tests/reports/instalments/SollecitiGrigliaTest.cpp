@@ -25,10 +25,9 @@ protected:
         Rata(101, 1, 52, "60");
         Rata(102, 2, 51, "150");
     }
-    // Answers the mode question, the reference date, the account and the persons, then builds.
-    TfrmAnteprima* Solleciti(int modo)
+    // The reference date: 31/03/2026.
+    static void RispondiData()
     {
-        Scegli({modo});
         support::Answer([](vcl::TModalCall& call) {
             auto* form = dynamic_cast<condavero::TfrmChiediData*>(call.Window);
             if (form == nullptr)
@@ -37,6 +36,12 @@ protected:
             form->cmdChiediOk->Click();
             return static_cast<int>(vcl::mrOk);
         });
+    }
+    // Answers the mode question, the reference date, the account and the persons, then builds.
+    TfrmAnteprima* Solleciti(int modo)
+    {
+        Scegli({modo});
+        RispondiData();
         Scegli({3});
         Scegli({101, 102});
         return Apri("clsStampaGridSolleciti");
@@ -71,19 +76,12 @@ TEST_P(SollecitiGrigliaTest, TheSumOfTheFutureInstalmentsIsPrintedWhenAsked)
     Situazione();
     TfrmAnteprima* anteprima = Solleciti(0);
     ASSERT_NE(anteprima, nullptr);
-    for (const char* perUnita : {"No", "SÃ¬"}) {
+    for (const char* perUnita : {"No", "S\u00ec"}) {
         Scegli({0});
-        support::Answer([](vcl::TModalCall& call) {
-            auto* form = dynamic_cast<condavero::TfrmChiediData*>(call.Window);
-            if (form == nullptr)
-                return static_cast<int>(vcl::mrCancel);
-            form->txtData->SetText(QStringLiteral("31/03/2026"));
-            form->cmdChiediOk->Click();
-            return static_cast<int>(vcl::mrOk);
-        });
+        RispondiData();
         Scegli({3});
         Scegli({101});
-        Rileggi(anteprima, {{"StampaSommaScadenzeFuture", "SÃ¬"}, {"StampaDettaglioInterni", perUnita}});
+        Rileggi(anteprima, {{"StampaSommaScadenzeFuture", "S\u00ec"}, {"StampaDettaglioInterni", perUnita}});
         const std::string tutto = Unite(Righe(anteprima));
         const std::string futura = "01/06/26|60,00|0,00|0,00|0,00|60,00\n";
         const std::size_t riga = tutto.find(futura);
