@@ -3,6 +3,7 @@
 // run each; prints both times and the ratio raw / ours (target: at least 0.7).
 #include "VornBase/cbi/clsMAV.h"
 #include "app/context/Gestione.h"
+#include "bench/support/CasaBench.h"
 #include "data/clsEngineADO.h"
 #include "data/clsTransaction.h"
 #include "flows/MAV.h"
@@ -159,6 +160,10 @@ std::string Grezzo(sqlite3* db, const std::string& cartella)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The archive's steps write settings: the run has a home of its own.
+    const auto casaPropria = bench::CasaPropria(argv, "bench-flussi");
+    if (!casaPropria)
+        return 1;
     vcl::TApplication app(argc, argv);
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / ("bench_flussi_" + std::to_string(getpid()));

@@ -5,6 +5,7 @@
 #include "tests/recalc/ArchivioGenerato.h"
 
 #include "app/context/Gestione.h"
+#include "bench/support/CasaBench.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngineADO.h"
 #include "data/clsTransaction.h"
@@ -181,8 +182,10 @@ bool Misura(const std::string& nome, const std::string& connessione, int unita, 
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The archive's steps write settings: the run has a home of its own.
+    const auto casaPropria = bench::CasaPropria(argv, "bench-recalc");
+    if (!casaPropria)
+        return 1;
     vcl::TApplication app(argc, argv);
     bool ok = true;
     struct Dimensione {
