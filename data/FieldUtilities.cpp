@@ -18,6 +18,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 
 namespace {
@@ -70,16 +71,22 @@ std::string IdentityColumn(db::TCustomADODataSet& data)
         if (connection->InTransaction())
             guard.emplace(connection);
         const db::ResultSet rs = connection->Query(sql, data.Parameters.ToParams());
-        const auto keyOf = [&](const std::string& base, const std::string& name) {
-            const std::vector<std::string> key = connection->GetDriver().PrimaryKey(base);
-            return key.size() == 1 && db::CompareTextNoCase(key.front(), name) == 0;
+        // Each table's key is asked once.
+        std::map<std::string, std::vector<std::string>> keys;
+        const auto keyOf = [&](const std::string& base) -> const std::vector<std::string>& {
+            auto found = keys.find(base);
+            if (found == keys.end())
+                found = keys.emplace(base, connection->GetDriver().PrimaryKey(base)).first;
+            return found->second;
         };
-        const bool ownKey = table && !connection->GetDriver().PrimaryKey(data.CommandText()).empty();
+        const bool ownKey = table && !keyOf(data.CommandText()).empty();
         for (const db::ColumnInfo& column : rs.Columns) {
             const std::string base = ownKey ? data.CommandText() : column.BaseTable;
             if (base.empty())
                 continue;
-            if (keyOf(base, column.BaseColumn.empty() ? column.Name : column.BaseColumn))
+            const std::vector<std::string>& key = keyOf(base);
+            const std::string& name = column.BaseColumn.empty() ? column.Name : column.BaseColumn;
+            if (key.size() == 1 && db::CompareTextNoCase(key.front(), name) == 0)
                 return column.Name;
         }
     } catch (const std::exception&) {

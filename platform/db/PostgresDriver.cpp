@@ -295,13 +295,13 @@ public:
         if (bases.Cells.size() != 1)
             return {};
         names = TableKey(bases.Cells.front().ToString());
-        for (const std::string& name : names) {
-            const ResultSet shown = Fetch("select 1 from pg_attribute where attrelid = to_regclass(:t) and "
-                                          "attname = :c and attnum > 0 and not attisdropped",
-                                          {{"t", table}, {"c", name}}, false);
-            if (shown.Cells.empty())
+        const ResultSet shown = Fetch("select attname::text from pg_attribute where attrelid = to_regclass(:t) and "
+                                      "attnum > 0 and not attisdropped",
+                                      {{"t", table}}, false);
+        for (const std::string& name : names)
+            if (std::none_of(shown.Cells.begin(), shown.Cells.end(),
+                             [&name](const Value& column) { return column.ToString() == name; }))
                 return {};
-        }
         return names;
     }
 

@@ -294,7 +294,11 @@ public:
         std::vector<db::Value> current;
         for (const db::TField* key : LookupKeys(*column->Field()))
             current.push_back(key->Value());
-        const auto found = std::find(choices_.begin(), choices_.end(), current);
+        // Keys compared as the lookup box compares them: a whole number finds its row whatever the column's kind.
+        const auto found = std::find_if(choices_.begin(), choices_.end(), [&](const std::vector<db::Value>& keys) {
+            return std::equal(keys.begin(), keys.end(), current.begin(), current.end(),
+                              [](const db::Value& a, const db::Value& b) { return db::CompareValues(a, b, true) == 0; });
+        });
         list->setCurrentIndex(found == choices_.end() ? -1 : static_cast<int>(found - choices_.begin()));
     }
 
@@ -316,7 +320,7 @@ public:
             if (!IsEditState(set->State()))
                 set->Edit();
             for (std::size_t k = 0; k < keys.size() && k < values.size(); ++k)
-                if (keys[k]->Value() != values[k])
+                if (db::CompareValues(keys[k]->Value(), values[k], true) != 0)
                     keys[k]->SetValue(values[k]);
         });
     }
