@@ -193,6 +193,7 @@ void TDataSet::BindFields()
     for (auto& field : fields_)
         (field->kind_ == TFieldKind::fkData ? data : calculated).push_back(std::move(field));
     fields_.clear();
+    byNameValid_ = false;
     const std::vector<ColumnInfo>& columns = rows_->Columns;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         // A set read again mostly has its columns where they were.
@@ -453,10 +454,62 @@ TField* TDataSet::Fields(int index) const
     return fields_[static_cast<std::size_t>(index)].get();
 }
 
+namespace {
+
+bool PlainLetters(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char LowerPlain(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// Orders a lower-case name against any plain-letter name as if both were lower case.
+int CompareLowered(std::string_view lowered, std::string_view name)
+{
+    const std::size_t n = std::min(lowered.size(), name.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char a = lowered[i];
+        const char b = LowerPlain(name[i]);
+        if (a != b)
+            return static_cast<unsigned char>(a) < static_cast<unsigned char>(b) ? -1 : 1;
+    }
+    return lowered.size() == name.size() ? 0 : (lowered.size() < name.size() ? -1 : 1);
+}
+
+}  // namespace
+
 TField* TDataSet::FindField(const std::string& name) const
 {
+    // Names with accented letters are compared one by one, as they fold beyond the plain letters.
+    if (!PlainLetters(name)) {
+        for (const auto& field : fields_)
+            if (CompareTextNoCase(field->name_, name) == 0)
+                return field.get();
+        return nullptr;
+    }
+    if (!byNameValid_) {
+        byName_.clear();
+        for (const auto& field : fields_) {
+            if (!PlainLetters(field->name_))
+                continue;
+            std::string lowered = field->name_;
+            std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerPlain);
+            byName_.emplace_back(std::move(lowered), field.get());
+        }
+        std::stable_sort(byName_.begin(), byName_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        byNameValid_ = true;
+    }
+    const auto found = std::lower_bound(byName_.begin(), byName_.end(), name, [](const auto& entry, const std::string& n) {
+        return CompareLowered(entry.first, n) < 0;
+    });
+    if (found != byName_.end() && CompareLowered(found->first, name) == 0)
+        return found->second;
     for (const auto& field : fields_)
-        if (CompareTextNoCase(field->name_, name) == 0)
+        if (!PlainLetters(field->name_) && CompareTextNoCase(field->name_, name) == 0)
             return field.get();
     return nullptr;
 }
@@ -484,6 +537,7 @@ TField* TDataSet::AddCalcField(const std::string& name, TFieldType type)
     if (FindField(name) != nullptr)
         DatabaseError("Campo '" + name + "' già presente");
     fields_.push_back(std::make_unique<TField>(this, name, type, TFieldKind::fkCalculated));
+    byNameValid_ = false;
     fields_.back()->slot_ = calcCount_++;
     fieldsVersion_ = NewFieldsVersion();
     return fields_.back().get();

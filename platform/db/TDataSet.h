@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -291,6 +292,9 @@ private:
 
     TDataSetState state_ = TDataSetState::dsInactive;
     std::vector<std::unique_ptr<TField>> fields_;
+    // The fields with plain-letter names by their lower-case name, first field first; made again after a change.
+    mutable std::vector<std::pair<std::string, TField*>> byName_;
+    mutable bool byNameValid_ = false;
     std::uint64_t fieldsVersion_ = NewFieldsVersion();
     int calcCount_ = 0;
     std::unique_ptr<RowStore> rows_ = std::make_unique<RowStore>();

@@ -491,6 +491,27 @@ TEST_P(DataSetTest, UnknownFieldRaisesTheFieldNotFoundError)
     EXPECT_EQ(Persone.FindField("NOME"), Persone.FieldByName("nome"));
 }
 
+TEST_P(DataSetTest, FieldsAreFoundByNameInAnyCaseAfterEveryChangeOfTheFields)
+{
+    Persone.Open();
+    ASSERT_NE(Persone.FindField("importo"), nullptr);
+    Persone.Close();
+    TField* calcolato = Persone.AddCalcField("calTipo", TFieldType::ftString);
+    TField* accentato = Persone.AddCalcField("calCittà", TFieldType::ftString);
+    EXPECT_EQ(Persone.FindField("CALTIPO"), calcolato);
+    EXPECT_EQ(Persone.FindField("CALCITTÀ"), accentato);
+    EXPECT_EQ(Persone.FindField("calcitta"), nullptr);
+    EXPECT_THROW(Persone.AddCalcField("CalTipo", TFieldType::ftString), EDatabaseError);
+
+    Ddl("create table Archivio (idPersona %ID%, Cognome %TEXT%)");
+    Persone.SetTableName("Archivio");
+    Persone.Open();
+    EXPECT_EQ(Persone.FindField("Importo"), nullptr);
+    ASSERT_NE(Persone.FindField("COGNOME"), nullptr);
+    EXPECT_EQ(Persone.FindField("cognome")->Index(), 1);
+    EXPECT_EQ(Persone.FindField("caltipo"), calcolato);
+}
+
 TEST_P(DataSetTest, TypedValuesGoAndComeBack)
 {
     Persone.Open();
