@@ -26,6 +26,7 @@
 #include "forms/accounting/MovimentiFrame.h"
 #include "forms/accounting/Navigatore.h"
 #include "platform/db/ADO.h"
+#include "platform/db/ItalianFormats.h"
 #include "platform/db/TField.h"
 #include "platform/rtf/DBRichEdit.h"
 #include "platform/rtf/Rtf.h"
@@ -40,7 +41,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace condavero {
@@ -69,14 +69,8 @@ void Colonne(TVornDBGrid* griglia, std::initializer_list<std::pair<const char*, 
 
 long long ImportoDigitato(const QString& testo)
 {
-    QString t = testo.trimmed();
-    if (t.contains(QLatin1Char(',')))
-        t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double valore = t.toDouble(&ok);
-    if (!ok || !std::isfinite(valore) || std::fabs(valore) > 9e14)
-        return 0;
-    return std::llround(valore * 10000.0);
+    db::Currency importo;
+    return db::formats::ParseCurrency(testo.toStdString(), importo) ? importo.Val : 0;
 }
 
 TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), TipoMovimento(tipo == 1 ? 1 : 0)
@@ -854,7 +848,8 @@ bool TfrmMovimenti::cmdCercaNumeroClick()
             sql += " and " + sqlEngine->SqlRound("importo-pagato-pagatorit", 2) +
                    "<>0 and Capitoli.tipo<>'S' and idMovimentoBase is null";
         sql += " order by Numero,Derivato,idMovimento";
-        sqlCerca->SetSQL(sql);
+        // Composed in the program's text, read by a data set that passes it to the database as it is.
+        sqlCerca->SetSQL(ToQt(sql).toStdString());
         sqlCerca->Open();
         return true;
     } catch (...) {

@@ -251,6 +251,40 @@ TEST_P(MovimentiTest, SearchBuildsItsConditionsAndListsByNumber)
     EXPECT_EQ(form->sqlCerca->RecordCount(), 0);
 }
 
+TEST_P(MovimentiTest, SearchFindsAccentedTextAndAmountsTypedAsTheFieldsTakeThem)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(73,1,'Città Srl',4)",
+              "insert into Fornitori(idFornitore,Ditta,Ordine) values(52,'D''Amico Società',3)"});
+    const int primo = Movimento(1, 10, "1234.56", 1);
+    Exec("update Movimenti set idPersona=73,idFornitore=52 where idMovimento=" + std::to_string(primo));
+    Movimento(1, 10, "1234", 2);
+    const int terzo = Movimento(1, 10, "7", 3);
+    Exec("update Movimenti set Pagato=1234 where idMovimento=" + std::to_string(terzo));
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    const struct {
+        vcl::TEdit* campo;
+        const char* testo;
+        std::vector<int> numeri;
+    } casi[] = {
+        {form->txtNominativo, "città", {1}},      {form->txtNominativo, "CITTÀ", {1}},
+        {form->txtFornitore, "d'amico", {1}},     {form->txtFornitore, "società", {1}},
+        {form->txtCercaImpDa, "1.234,56", {1}},   {form->txtCercaImpDa, "1.234", {2}},
+        {form->txtCercaImpDa, "€ 7", {3}},        {form->txtCercaPagato, "1.234", {3}},
+        {form->txtCercaImpDa, "1234,5600", {1}},
+    };
+    for (const auto& caso : casi) {
+        caso.campo->SetText(QString::fromUtf8(caso.testo));
+        ASSERT_TRUE(form->cmdCercaNumeroClick()) << caso.testo;
+        std::vector<int> numeri;
+        for (form->sqlCerca->First(); !form->sqlCerca->Eof(); form->sqlCerca->Next())
+            numeri.push_back(GetFieldAsInt(form->sqlCerca.get(), "Numero"));
+        EXPECT_EQ(numeri, caso.numeri) << caso.campo->objectName().toStdString() << " " << caso.testo;
+        caso.campo->SetText(QString());
+        form->txtCercaImpA->SetText(QString());
+    }
+}
+
 TEST_P(MovimentiTest, ChapterTotalComparesBudgetAndActual)
 {
     Archivio();
