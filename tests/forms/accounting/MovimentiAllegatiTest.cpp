@@ -150,6 +150,13 @@ TEST_P(MovimentiTest, ReorderingRenumbersMainEntriesAndTheirDerivedOnes)
     ASSERT_TRUE(LocateId(form->Master(), "idMovimento", c));
     form->RiordinaRiga(-1);
     EXPECT_EQ(numeri(), "3 2 1 2 ");
+
+    // A derived entry is not moved on its own, nor does another entry move in its place.
+    form->ckMostraDerivati->click();
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", derivato));
+    form->RiordinaRiga(1);
+    EXPECT_EQ(numeri(), "3 2 1 2 ");
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idMovimento"), derivato);
 }
 
 TEST_P(MovimentiTest, RowMoverKeepsEveryNumberWhenTheDatabaseRefuses)
