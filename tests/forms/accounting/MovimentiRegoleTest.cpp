@@ -539,6 +539,31 @@ TEST_P(MovimentiTest, WithholdingProposalNeedsASupplierType)
                                "configurata adeguatamente.");
 }
 
+TEST_P(MovimentiTest, AnotherManagementAccountClosesTheEntryFormsWhichReopenOnItWithTheirFilter)
+{
+    Archivio();
+    Movimento(1, 11, "100", 1, 4);
+    Movimento(0, 11, "100", 1, 4);
+    for (const char* nome : {"frmMovimentiConsuntivo", "frmMovimentiPreventivo"}) {
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+        TfrmMovimenti* form = Apri(nome);
+        ASSERT_NE(form, nullptr) << nome;
+        form->ckFiltraCapitoli->click();
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+        support::ProcessEvents();
+        EXPECT_EQ(IstanzaForm(clsString(nome)), nullptr) << nome;
+
+        form = Apri(nome, false);
+        ASSERT_NE(form, nullptr) << nome;
+        EXPECT_EQ(form->lbDati->Caption(), QStringLiteral("dati riparto: Straordinaria")) << nome;
+        EXPECT_TRUE(form->ckFiltraCapitoli->Checked()) << nome;
+        ASSERT_TRUE(LocateId(form->sqlFiltro, "idCapitolo", 11)) << nome;
+        EXPECT_EQ(form->Master()->RecordCount(), 1) << nome;
+        EXPECT_EQ(GetFieldAsInt(form->Master(), "idGestione"), 4) << nome;
+        Chiudi(nome);
+    }
+}
+
 TEST_P(MovimentiTest, ShowingAnEntryByIdSwitchesTheManagementAccount)
 {
     Archivio();
