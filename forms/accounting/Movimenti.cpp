@@ -94,7 +94,10 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     tblAllegatiMov = TabellaPropria("tblAllegatiMov", "Allegati", datMaster.get(), "IdMovimento", "idMaster;DataFile", false);
     tblAllegatiMov->SetFilter("Tipo=8");
     tblAllegatiMov->SetFiltered(true);
-    tblAllegatiMov->OnNewRecord = [](db::TDataSet* ds) {
+    tblAllegatiMov->OnNewRecord = [this](db::TDataSet* ds) {
+        // Without a saved entry the row would belong to nobody and never show again.
+        if (GetFieldAsInt(Master(), "idMovimento") == 0)
+            throw std::runtime_error("Manca il Movimento a cui collegare l'allegato!");
         SetFieldAsInt(ds, "Tipo", 8);
         SetFieldAsInt(ds, "idCondominio", Gestione.idCondominio);
     };

@@ -119,6 +119,30 @@ TEST_P(MovimentiTest, AttachmentsLinkChosenFilesAndOpenOnlyExistingOnes)
     EXPECT_EQ(apertura.Aperti.size(), 1);
 }
 
+TEST_P(MovimentiTest, AFileChosenWithoutAnEntryIsRefusedAndWritesNothing)
+{
+    Archivio();
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("fattura.pdf"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->Master()->RecordCount(), 0);
+    form->pag->SetActivePage(form->tbsAllegati);
+    form->frAllegati->FrameEnter();
+    ScegliFile(file);
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->frAllegati->cmdAllCollegamento);
+    EXPECT_EQ(Int("select count(*) from Allegati"), 0);
+    EXPECT_EQ(form->tblAllegatiMov->State(), db::TDataSetState::dsBrowse);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_NE(Messaggi.back().find("Manca il Movimento a cui collegare l'allegato!"), std::string::npos)
+        << Messaggi.back();
+}
+
 TEST_P(MovimentiTest, ReorderingRenumbersMainEntriesAndTheirDerivedOnes)
 {
     Archivio();
