@@ -119,6 +119,39 @@ TEST_P(MovimentiTest, AttachmentsLinkChosenFilesAndOpenOnlyExistingOnes)
     EXPECT_EQ(apertura.Aperti.size(), 1);
 }
 
+TEST_P(MovimentiTest, AttachmentsOpenAsDocumentsWhateverTheirNameAndModeBits)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "100", 1);
+    QTemporaryDir cartella;
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsAllegati);
+    form->frAllegati->FrameEnter();
+    const struct {
+        const char* nome;
+        QFile::Permissions permessi;
+    } casi[] = {
+        {"verbale Ștefan Łukasz.pdf", QFile::ReadOwner | QFile::WriteOwner},
+        {"scansione da cartella condivisa.pdf", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner},
+    };
+    for (const auto& caso : casi) {
+        const QString file = cartella.filePath(QString::fromUtf8(caso.nome));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("%PDF-1.4\n");
+        }
+        ASSERT_TRUE(QFile::setPermissions(file, caso.permessi));
+        ScegliFile(file);
+        form->frAllegati->cmdAllCollegamentoClick();
+        Apertura apertura;
+        form->frAllegati->cmdApriAllegatoClick();
+        EXPECT_EQ(apertura.Aperti, QStringList{file}) << caso.nome;
+    }
+}
+
 TEST_P(MovimentiTest, AFileChosenWithoutAnEntryIsRefusedAndWritesNothing)
 {
     Archivio();
