@@ -85,6 +85,13 @@ void SpostaRigaTabella(const clsSpostaRiga& richiesta)
     if (richiesta.dataSet == nullptr || sqlEngine == nullptr)
         return;
     const condavero::clsMouseWait attesa;
+    try {
+        // What is being typed in the record is saved first: reading the list again would drop it.
+        PostIfEditing(richiesta.dataSet);
+    } catch (const std::exception&) {
+        condavero::EmettiBeep();
+        return;
+    }
     const ControlliSospesi sospesi(richiesta.dataSet);
     try {
         const int corrente = GetFieldAsInt(richiesta.dataSet, richiesta.chiave);

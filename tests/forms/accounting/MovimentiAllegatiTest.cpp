@@ -7,8 +7,10 @@
 #include "data/clsEngine.h"
 #include "forms/accounting/AllegatiFrame.h"
 #include "forms/accounting/Movimenti.h"
+#include "forms/accounting/MovimentiFrame.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/DBCtrls.h"
 #include "tests/support/GuiTest.h"
 
 #include <QDesktopServices>
@@ -214,6 +216,14 @@ TEST_P(MovimentiTest, ReorderingRenumbersMainEntriesAndTheirDerivedOnes)
     form->RiordinaRiga(1);
     EXPECT_EQ(numeri(), "3 2 1 2 ");
     EXPECT_EQ(GetFieldAsInt(form->Master(), "idMovimento"), derivato);
+
+    // What is being typed in the entry is saved before the list is read again, not dropped.
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", a));
+    support::Type(form->frameMovimenti->txtNoteBrevi, QStringLiteral("da tenere"));
+    form->RiordinaRiga(-1);
+    EXPECT_EQ(Text("select NoteBrevi from Movimenti where idMovimento=" + std::to_string(a)), "da tenere");
+    EXPECT_EQ(numeri(), "2 3 1 3 ");
+    EXPECT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
 }
 
 TEST_P(MovimentiTest, RowMoverKeepsEveryNumberWhenTheDatabaseRefuses)
