@@ -901,9 +901,11 @@ void TfrmMovimenti::cmdDuplicaClick()
 
 void TfrmMovimenti::cmdSpostaClick()
 {
+    // What is being typed is saved first: the list is closed for the move. A refused change stays, and nothing moves.
+    actConfermaExecute();
     db::TDataSet* master = Master();
     const int id = GetFieldAsInt(master, "idMovimento");
-    if (id == 0)
+    if (id == 0 || master->State() != db::TDataSetState::dsBrowse)
         return;
     vornbase::clsCInts scelte;
     const int meta =
