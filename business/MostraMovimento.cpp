@@ -5,6 +5,7 @@
 #include "app/shell/Fabbrica.h"
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
+#include "common/forms/Mdi.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
@@ -22,6 +23,25 @@ bool NonTrovato()
     return false;
 }
 
+// Makes the management account current; the form opened on the entry stays open meanwhile.
+bool PortaAllaGestione(condavero::TfrmMdi* form, int gestione)
+{
+    struct Apertura {
+        condavero::TfrmMdi* form;
+        explicit Apertura(condavero::TfrmMdi* f) : form(f)
+        {
+            if (form != nullptr)
+                form->bApreScheda = true;
+        }
+        ~Apertura()
+        {
+            if (form != nullptr)
+                form->bApreScheda = false;
+        }
+    } apertura(form);
+    return Gestione.ImpostaGestioneCorrente(gestione);
+}
+
 }  // namespace
 
 bool MostraMovimento(int idMovimento, int pagina)
@@ -35,7 +55,7 @@ bool MostraMovimento(int idMovimento, int pagina)
     // The form is opened first: opening it re-reads the year list, which would bring back the year's last choice.
     const vornbase::clsString nome("frmMovimentiConsuntivo");
     ApriForm(nome);
-    if (gestione != Gestione.idGestione && !Gestione.ImpostaGestioneCorrente(gestione))
+    if (gestione != Gestione.idGestione && !PortaAllaGestione(dynamic_cast<condavero::TfrmMdi*>(IstanzaForm(nome)), gestione))
         return NonTrovato();
     db::TADOTable* movimenti = damEsercizio->tblMovimentiConsuntivo;
     if (!damEsercizio->sqlFiltroMovCons->Active())

@@ -48,12 +48,13 @@ void Rinumera(const clsSpostaRiga& r, int corrente)
         numeri.push_back(GetFieldAsInt(righe.get(), r.ordine));
     }
     righe.reset();
-    int p = 0;
+    // A record outside the list (a derived movement) moves nothing: the list is renumbered all the same.
+    int p = -1;
     for (std::size_t i = 0; i < chiavi.size(); ++i)
         if (chiavi[i] == corrente)
             p = static_cast<int>(i);
     const int meta = p + r.passi;
-    if (r.passi != 0 && meta >= 0 && meta < static_cast<int>(chiavi.size()) && meta != p) {
+    if (p >= 0 && r.passi != 0 && meta >= 0 && meta < static_cast<int>(chiavi.size()) && meta != p) {
         const int chiave = chiavi[static_cast<std::size_t>(p)];
         const int numero = numeri[static_cast<std::size_t>(p)];
         chiavi.erase(chiavi.begin() + p);
@@ -84,6 +85,13 @@ void SpostaRigaTabella(const clsSpostaRiga& richiesta)
     if (richiesta.dataSet == nullptr || sqlEngine == nullptr)
         return;
     const condavero::clsMouseWait attesa;
+    try {
+        // What is being typed in the record is saved first: reading the list again would drop it.
+        PostIfEditing(richiesta.dataSet);
+    } catch (const std::exception&) {
+        condavero::EmettiBeep();
+        return;
+    }
     const ControlliSospesi sospesi(richiesta.dataSet);
     try {
         const int corrente = GetFieldAsInt(richiesta.dataSet, richiesta.chiave);

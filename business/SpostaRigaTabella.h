@@ -20,8 +20,8 @@ struct clsSpostaRiga {
     std::string padre;
 };
 
-// Renumbers in one transaction: a failure beeps and leaves every number as it was. The data set is reopened on the
-// same record.
+// Renumbers in one transaction: a failure beeps and leaves every number as it was. A pending change of the record
+// is posted first (refused, it beeps and nothing moves). The data set is reopened on the same record.
 void SpostaRigaTabella(const clsSpostaRiga& richiesta);
 // The filter text becomes the old one, " and ", then "(condizione)"; filtering is switched on.
 void AggiungiFiltro(db::TDataSet* dataSet, const std::string& condizione);

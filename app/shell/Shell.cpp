@@ -1,8 +1,10 @@
 #include "app/shell/Shell.h"
 
+#include "app/shell/Fabbrica.h"
 #include "app/shell/FinestraPrincipale.h"
 #include "app/shell/Icone.h"
 #include "common/clsVCLApplication.h"
+#include "common/forms/Mdi.h"
 #include "platform/vcl/Application.h"
 
 #include <QPixmap>
@@ -27,7 +29,15 @@ QPixmap* ImmagineLogo64()
     return &logo;
 }
 
-void ChiudiFormMovimenti() {}
+void ChiudiFormMovimenti()
+{
+    // A form moving the context to its own record's management account stays open; one still being built (its
+    // data sets opening) or already closed is not shown, and is left alone.
+    for (const char* nome : {"frmMovimentiConsuntivo", "frmMovimentiPreventivo"})
+        if (auto* form = dynamic_cast<condavero::TfrmMdi*>(IstanzaForm(vornbase::clsString(nome)));
+            form != nullptr && !form->isHidden() && !form->bApreScheda)
+            form->Close();
+}
 
 void ChiudiFormGruppi() {}
 

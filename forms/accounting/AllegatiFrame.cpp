@@ -1,8 +1,6 @@
 #include "forms/accounting/AllegatiFrame.h"
 
 #include "common/MouseWait.h"
-#include "common/QtText.h"
-#include "common/UtilFiles.h"
 #include "controls/VornDBGrid.h"
 #include "data/FieldUtilities.h"
 #include "forms/accounting/EventiMovimenti.h"
@@ -16,8 +14,10 @@
 #include "platform/vcl/Dialogs.h"
 
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace condavero {
@@ -146,7 +146,9 @@ void TfraAllegati::cmdApriAllegatoClick()
         const QString percorso = QString::fromStdString(set->FieldByName("Collegamento")->AsString()).trimmed();
         if (percorso.isEmpty() || !QFileInfo(percorso).isFile())
             return;
-        ApriConShell(FromQt(percorso), std::string());
+        // Opened as a document by the desktop, by its own name: a file on a shared folder often carries the
+        // execute bit, and a name may hold letters the program's own text has no place for.
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(percorso).absoluteFilePath()));
     } catch (...) {
         // An attachment that cannot be opened is dropped silently.
     }

@@ -26,6 +26,7 @@
 #include "forms/accounting/MovimentiFrame.h"
 #include "forms/accounting/Navigatore.h"
 #include "platform/db/ADO.h"
+#include "platform/db/ItalianFormats.h"
 #include "platform/db/TField.h"
 #include "platform/rtf/DBRichEdit.h"
 #include "platform/rtf/Rtf.h"
@@ -40,7 +41,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace condavero {
@@ -69,14 +69,8 @@ void Colonne(TVornDBGrid* griglia, std::initializer_list<std::pair<const char*, 
 
 long long ImportoDigitato(const QString& testo)
 {
-    QString t = testo.trimmed();
-    if (t.contains(QLatin1Char(',')))
-        t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double valore = t.toDouble(&ok);
-    if (!ok || !std::isfinite(valore) || std::fabs(valore) > 9e14)
-        return 0;
-    return std::llround(valore * 10000.0);
+    db::Currency importo;
+    return db::formats::ParseCurrency(testo.toStdString(), importo) ? importo.Val : 0;
 }
 
 TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), TipoMovimento(tipo == 1 ? 1 : 0)
@@ -100,7 +94,10 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     tblAllegatiMov = TabellaPropria("tblAllegatiMov", "Allegati", datMaster.get(), "IdMovimento", "idMaster;DataFile", false);
     tblAllegatiMov->SetFilter("Tipo=8");
     tblAllegatiMov->SetFiltered(true);
-    tblAllegatiMov->OnNewRecord = [](db::TDataSet* ds) {
+    tblAllegatiMov->OnNewRecord = [this](db::TDataSet* ds) {
+        // Without a saved entry the row would belong to nobody and never show again.
+        if (GetFieldAsInt(Master(), "idMovimento") == 0)
+            throw std::runtime_error("Manca il Movimento a cui collegare l'allegato!");
         SetFieldAsInt(ds, "Tipo", 8);
         SetFieldAsInt(ds, "idCondominio", Gestione.idCondominio);
     };
@@ -854,7 +851,8 @@ bool TfrmMovimenti::cmdCercaNumeroClick()
             sql += " and " + sqlEngine->SqlRound("importo-pagato-pagatorit", 2) +
                    "<>0 and Capitoli.tipo<>'S' and idMovimentoBase is null";
         sql += " order by Numero,Derivato,idMovimento";
-        sqlCerca->SetSQL(sql);
+        // Composed in the program's text, read by a data set that passes it to the database as it is.
+        sqlCerca->SetSQL(ToQt(sql).toStdString());
         sqlCerca->Open();
         return true;
     } catch (...) {
@@ -903,9 +901,11 @@ void TfrmMovimenti::cmdDuplicaClick()
 
 void TfrmMovimenti::cmdSpostaClick()
 {
+    // What is being typed is saved first: the list is closed for the move. A refused change stays, and nothing moves.
+    actConfermaExecute();
     db::TDataSet* master = Master();
     const int id = GetFieldAsInt(master, "idMovimento");
-    if (id == 0)
+    if (id == 0 || master->State() != db::TDataSetState::dsBrowse)
         return;
     vornbase::clsCInts scelte;
     const int meta =

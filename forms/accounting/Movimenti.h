@@ -33,7 +33,8 @@ class TDBNavigator;
 class TfrMovimenti;
 class TfraAllegati;
 
-// An amount typed by the user: a decimal number ("10", "10,5", "1.234,56") in ten-thousandths, 0 when unreadable.
+// An amount typed by the user, read as the amount fields read it ("10", "10,5", "1.234", "1.234,56", "€ 10"), in
+// ten-thousandths; 0 when unreadable.
 long long ImportoDigitato(const QString& testo);
 
 class TfrmMovimenti : public TfrmMDIScheda {

@@ -7,8 +7,10 @@
 #include "data/clsEngine.h"
 #include "forms/accounting/AllegatiFrame.h"
 #include "forms/accounting/Movimenti.h"
+#include "forms/accounting/MovimentiFrame.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/DBCtrls.h"
 #include "tests/support/GuiTest.h"
 
 #include <QDesktopServices>
@@ -119,6 +121,63 @@ TEST_P(MovimentiTest, AttachmentsLinkChosenFilesAndOpenOnlyExistingOnes)
     EXPECT_EQ(apertura.Aperti.size(), 1);
 }
 
+TEST_P(MovimentiTest, AttachmentsOpenAsDocumentsWhateverTheirNameAndModeBits)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "100", 1);
+    QTemporaryDir cartella;
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsAllegati);
+    form->frAllegati->FrameEnter();
+    const struct {
+        const char* nome;
+        QFile::Permissions permessi;
+    } casi[] = {
+        {"verbale Ștefan Łukasz.pdf", QFile::ReadOwner | QFile::WriteOwner},
+        {"scansione da cartella condivisa.pdf", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner},
+    };
+    for (const auto& caso : casi) {
+        const QString file = cartella.filePath(QString::fromUtf8(caso.nome));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("%PDF-1.4\n");
+        }
+        ASSERT_TRUE(QFile::setPermissions(file, caso.permessi));
+        ScegliFile(file);
+        form->frAllegati->cmdAllCollegamentoClick();
+        Apertura apertura;
+        form->frAllegati->cmdApriAllegatoClick();
+        EXPECT_EQ(apertura.Aperti, QStringList{file}) << caso.nome;
+    }
+}
+
+TEST_P(MovimentiTest, AFileChosenWithoutAnEntryIsRefusedAndWritesNothing)
+{
+    Archivio();
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("fattura.pdf"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->Master()->RecordCount(), 0);
+    form->pag->SetActivePage(form->tbsAllegati);
+    form->frAllegati->FrameEnter();
+    ScegliFile(file);
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->frAllegati->cmdAllCollegamento);
+    EXPECT_EQ(Int("select count(*) from Allegati"), 0);
+    EXPECT_EQ(form->tblAllegatiMov->State(), db::TDataSetState::dsBrowse);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_NE(Messaggi.back().find("Manca il Movimento a cui collegare l'allegato!"), std::string::npos)
+        << Messaggi.back();
+}
+
 TEST_P(MovimentiTest, ReorderingRenumbersMainEntriesAndTheirDerivedOnes)
 {
     Archivio();
@@ -150,6 +209,21 @@ TEST_P(MovimentiTest, ReorderingRenumbersMainEntriesAndTheirDerivedOnes)
     ASSERT_TRUE(LocateId(form->Master(), "idMovimento", c));
     form->RiordinaRiga(-1);
     EXPECT_EQ(numeri(), "3 2 1 2 ");
+
+    // A derived entry is not moved on its own, nor does another entry move in its place.
+    form->ckMostraDerivati->click();
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", derivato));
+    form->RiordinaRiga(1);
+    EXPECT_EQ(numeri(), "3 2 1 2 ");
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idMovimento"), derivato);
+
+    // What is being typed in the entry is saved before the list is read again, not dropped.
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", a));
+    support::Type(form->frameMovimenti->txtNoteBrevi, QStringLiteral("da tenere"));
+    form->RiordinaRiga(-1);
+    EXPECT_EQ(Text("select NoteBrevi from Movimenti where idMovimento=" + std::to_string(a)), "da tenere");
+    EXPECT_EQ(numeri(), "2 3 1 3 ");
+    EXPECT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
 }
 
 TEST_P(MovimentiTest, RowMoverKeepsEveryNumberWhenTheDatabaseRefuses)

@@ -152,6 +152,37 @@ TEST_P(MovimentiTest, ManualSplitPartsShowTheirAmountsAsAmounts)
     EXPECT_EQ(form->tblImportiDerivati->FieldByName("Importo")->EditText(), "1234,5") << "typed as a plain number";
 }
 
+TEST_P(MovimentiTest, ManualSplitPartsShowThePersonAndUnitBoxesTheirChapterAsksFor)
+{
+    Archivio();
+    const int diviso = Movimento(1, 12, "1500", 1);
+    const std::string m = std::to_string(diviso);
+    Exec("insert into ImportiDerivati(idMovimento,idCapitolo,idPersona,idUnita,Importo,Ordine) values(" + m +
+         ",11,70,80,1000,1)");
+    Exec("insert into ImportiDerivati(idMovimento,idCapitolo,idPersona,idUnita,Importo,Ordine) values(" + m +
+         ",10,70,80,500,2)");
+    condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", diviso));
+    form->pag->SetActivePage(form->tbsSuddivisione);
+    support::ProcessEvents();
+    db::TADOTable* parti = form->tblImportiDerivati.get();
+    ASSERT_EQ(parti->RecordCount(), 2);
+    const struct {
+        int ordine;
+        bool persona;
+        bool unita;
+    } casi[] = {{1, true, true}, {2, false, false}};
+    for (const auto& caso : casi) {
+        ASSERT_TRUE(LocateId(parti, "Ordine", caso.ordine));
+        EXPECT_EQ(!form->lkcmbImpDerPersona->isHidden(), caso.persona) << caso.ordine;
+        EXPECT_EQ(!form->cmdImpDerPersona->isHidden(), caso.persona) << caso.ordine;
+        EXPECT_EQ(!form->lkcmbImpDerUnita->isHidden(), caso.unita) << caso.ordine;
+    }
+    form->pag->SetActivePageIndex(0);
+    EXPECT_TRUE(form->lkcmbImpDerPersona->isHidden());
+}
+
 TEST_P(MovimentiTest, FoundEntriesShowTheirAmountsAsAmounts)
 {
     Archivio();

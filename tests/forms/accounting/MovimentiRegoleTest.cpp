@@ -251,6 +251,40 @@ TEST_P(MovimentiTest, SearchBuildsItsConditionsAndListsByNumber)
     EXPECT_EQ(form->sqlCerca->RecordCount(), 0);
 }
 
+TEST_P(MovimentiTest, SearchFindsAccentedTextAndAmountsTypedAsTheFieldsTakeThem)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(73,1,'Città Srl',4)",
+              "insert into Fornitori(idFornitore,Ditta,Ordine) values(52,'D''Amico Società',3)"});
+    const int primo = Movimento(1, 10, "1234.56", 1);
+    Exec("update Movimenti set idPersona=73,idFornitore=52 where idMovimento=" + std::to_string(primo));
+    Movimento(1, 10, "1234", 2);
+    const int terzo = Movimento(1, 10, "7", 3);
+    Exec("update Movimenti set Pagato=1234 where idMovimento=" + std::to_string(terzo));
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    const struct {
+        vcl::TEdit* campo;
+        const char* testo;
+        std::vector<int> numeri;
+    } casi[] = {
+        {form->txtNominativo, "città", {1}},      {form->txtNominativo, "CITTÀ", {1}},
+        {form->txtFornitore, "d'amico", {1}},     {form->txtFornitore, "società", {1}},
+        {form->txtCercaImpDa, "1.234,56", {1}},   {form->txtCercaImpDa, "1.234", {2}},
+        {form->txtCercaImpDa, "€ 7", {3}},        {form->txtCercaPagato, "1.234", {3}},
+        {form->txtCercaImpDa, "1234,5600", {1}},
+    };
+    for (const auto& caso : casi) {
+        caso.campo->SetText(QString::fromUtf8(caso.testo));
+        ASSERT_TRUE(form->cmdCercaNumeroClick()) << caso.testo;
+        std::vector<int> numeri;
+        for (form->sqlCerca->First(); !form->sqlCerca->Eof(); form->sqlCerca->Next())
+            numeri.push_back(GetFieldAsInt(form->sqlCerca.get(), "Numero"));
+        EXPECT_EQ(numeri, caso.numeri) << caso.campo->objectName().toStdString() << " " << caso.testo;
+        caso.campo->SetText(QString());
+        form->txtCercaImpA->SetText(QString());
+    }
+}
+
 TEST_P(MovimentiTest, ChapterTotalComparesBudgetAndActual)
 {
     Archivio();
@@ -385,6 +419,16 @@ TEST_P(MovimentiTest, MovingAnEntryIsWholeOrNothing)
     form->cmdSpostaClick();
     EXPECT_EQ(gestioni(), "0/2/4");
     EXPECT_FALSE(LocateId(form->Master(), "idMovimento", base));
+
+    // What is being typed in the entry moves with it.
+    const std::string altro = std::to_string(Movimento(1, 10, "50", 2));
+    RefreshDataSet(form->Master());
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", std::stoi(altro)));
+    support::Type(form->frameMovimenti->txtNoteBrevi, QStringLiteral("spostato"));
+    ScegliRiga(Titoli, 1);
+    form->cmdSpostaClick();
+    EXPECT_EQ(Text("select idGestione from Movimenti where idMovimento=" + altro), "4");
+    EXPECT_EQ(Text("select NoteBrevi from Movimenti where idMovimento=" + altro), "spostato");
 }
 
 TEST_P(MovimentiTest, DuplicateShowsTheCopysWithholdingRows)
@@ -503,6 +547,31 @@ TEST_P(MovimentiTest, WithholdingProposalNeedsASupplierType)
     Consuntivo(form)->cmdCalcolaPercentualiClick();
     EXPECT_EQ(Messaggi.back(), "Verifica di aver selezionato il Fornitore e che quest'ultimo abbia una Tipologia "
                                "configurata adeguatamente.");
+}
+
+TEST_P(MovimentiTest, AnotherManagementAccountClosesTheEntryFormsWhichReopenOnItWithTheirFilter)
+{
+    Archivio();
+    Movimento(1, 11, "100", 1, 4);
+    Movimento(0, 11, "100", 1, 4);
+    for (const char* nome : {"frmMovimentiConsuntivo", "frmMovimentiPreventivo"}) {
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+        TfrmMovimenti* form = Apri(nome);
+        ASSERT_NE(form, nullptr) << nome;
+        form->ckFiltraCapitoli->click();
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+        support::ProcessEvents();
+        EXPECT_EQ(IstanzaForm(clsString(nome)), nullptr) << nome;
+
+        form = Apri(nome, false);
+        ASSERT_NE(form, nullptr) << nome;
+        EXPECT_EQ(form->lbDati->Caption(), QStringLiteral("dati riparto: Straordinaria")) << nome;
+        EXPECT_TRUE(form->ckFiltraCapitoli->Checked()) << nome;
+        ASSERT_TRUE(LocateId(form->sqlFiltro, "idCapitolo", 11)) << nome;
+        EXPECT_EQ(form->Master()->RecordCount(), 1) << nome;
+        EXPECT_EQ(GetFieldAsInt(form->Master(), "idGestione"), 4) << nome;
+        Chiudi(nome);
+    }
 }
 
 TEST_P(MovimentiTest, ShowingAnEntryByIdSwitchesTheManagementAccount)
