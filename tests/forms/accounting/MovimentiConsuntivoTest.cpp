@@ -1,0 +1,80 @@
+#include "MovimentiFixture.h"
+
+#include "data/FieldReaders.h"
+#include "data/clsEngine.h"
+#include "forms/accounting/MovimentiConsuntivo.h"
+#include "forms/accounting/MovimentiFrame.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QFontMetrics>
+#include <QTabWidget>
+
+#include <string>
+#include <utility>
+
+namespace movimenti::test {
+namespace {
+
+using condavero::TfrmMovimenti;
+using condavero::TfrmMovimentiConsuntivo;
+
+TEST_P(MovimentiTest, WithholdingDetailShowsEveryBoxWholeAndTheForcedCertification)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "1220", 1);
+    Exec("update Movimenti set idFornitore=50,bForzaCertificazione=" + sqlEngine->SqlTrue() +
+         " where idMovimento=" + std::to_string(id));
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU01,CU02,CU04,CU08,CU09,CU19,CU23) values(2," +
+         std::to_string(id) + ",'A',2025,123456.78,123456.78,24691.36,123456.78,123456.78)");
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    form->resize(1280, 800);
+    support::Activate(form);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsRitenute);
+    auto* sotto = support::Find<QTabWidget>(form, QStringLiteral("pagRitenute"));
+    QWidget* dettaglio = support::Find<QWidget>(form, QStringLiteral("tbsDettaglioRitenute"));
+    ASSERT_NE(sotto, nullptr);
+    ASSERT_NE(dettaglio, nullptr);
+    sotto->setCurrentWidget(dettaglio);
+    support::ProcessEvents();
+    support::Grab(form, QStringLiteral("frm-movimenti-consuntivo-dettaglio-ritenute"));
+
+    // Boxes of both columns: each edit holds its amount or text whole.
+    for (const char* campo : {"CU01", "CU02", "CU04", "CU08", "CU09", "CU19", "CU23"}) {
+        auto* edit = support::Find<vcl::TDBEdit>(dettaglio, QStringLiteral("txtDett") + QString::fromLatin1(campo));
+        ASSERT_NE(edit, nullptr) << campo;
+        EXPECT_FALSE(edit->text().isEmpty()) << campo;
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(QStringLiteral("123.456,78")) + 8)
+            << campo << " " << edit->text().toStdString();
+    }
+    // Box 3 stands between boxes 2 and 4.
+    auto* anticipazione = support::Find<vcl::TDBCheckBox>(dettaglio, QStringLiteral("dbckCU03"));
+    auto* anno = support::Find<vcl::TDBEdit>(dettaglio, QStringLiteral("txtDettCU02"));
+    auto* lordo = support::Find<vcl::TDBEdit>(dettaglio, QStringLiteral("txtDettCU04"));
+    ASSERT_NE(anticipazione, nullptr);
+    const auto centro = [](QWidget* w) { return w->geometry().center().y(); };
+    EXPECT_GT(centro(anticipazione), centro(anno));
+    EXPECT_LE(centro(anticipazione), centro(lordo) + 2);
+    EXPECT_LT(anticipazione->x(), lordo->x());
+
+    vcl::TDBCheckBox* forza = nullptr;
+    for (auto* box : dettaglio->findChildren<vcl::TDBCheckBox*>())
+        if (box->Caption() == QStringLiteral("certifica comunque"))
+            forza = box;
+    ASSERT_NE(forza, nullptr) << "the detail page has its own check box";
+    EXPECT_TRUE(forza->isVisible());
+    EXPECT_TRUE(forza->Checked());
+    forza->click();
+    form->actConferma->trigger();
+    EXPECT_EQ(Int("select count(*) from Movimenti where bForzaCertificazione=" +
+                  sqlEngine->SqlTrue()),
+              0);
+}
+
+}  // namespace
+}  // namespace movimenti::test
