@@ -344,8 +344,30 @@ void TfrmMovimentiConsuntivo::CostruisciRegistro()
     auto* griglia = new QGridLayout();
     colonna->addLayout(griglia);
     int riga = 0;
-    Riga(griglia, tbsRegistro, datMovCC.get(), riga++, 0,
-         {"Numero", "Progressivo", nullptr, "il progressivo viene assegnato automaticamente da Condavero"}, true);
+    {
+        // The register number with its derived number, as "5 / 1".
+        const char* suggerimento = "il progressivo viene assegnato automaticamente da Condavero";
+        vcl::TDBEdit* progressivo = Riga(griglia, tbsRegistro, datMovCC.get(), riga, 0,
+                                         {"Numero", "Progressivo", nullptr, suggerimento}, true);
+        auto* derivato = new vcl::TDBEdit(tbsRegistro);
+        derivato->SetName(QStringLiteral("txtDerivatoRegistro"));
+        derivato->SetDataSource(datMovCC.get());
+        derivato->SetDataField(QStringLiteral("Derivato"));
+        derivato->SetHint(QString::fromUtf8(suggerimento));
+        derivato->SetReadOnly(true);
+        derivato->SetColor(kSolaLettura);
+        auto* numero = new vcl::TPanel(tbsRegistro);
+        auto* fila = new QHBoxLayout(numero);
+        fila->setContentsMargins(0, 0, 0, 0);
+        auto* barra = new vcl::TLabel(numero);
+        barra->SetCaption(QStringLiteral("/"));
+        progressivo->setParent(numero);
+        derivato->setParent(numero);
+        fila->addWidget(progressivo, 1);
+        fila->addWidget(barra);
+        fila->addWidget(derivato, 1);
+        griglia->addWidget(numero, riga++, 1);
+    }
     Riga(griglia, tbsRegistro, datMovCC.get(), riga++, 0,
          {"id", "idMovCC", nullptr, "codice univoco per riconciliazione bancaria"}, true);
     auto* verificato = new vcl::TDBCheckBox(tbsRegistro);

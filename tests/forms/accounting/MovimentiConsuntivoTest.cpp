@@ -76,5 +76,29 @@ TEST_P(MovimentiTest, WithholdingDetailShowsEveryBoxWholeAndTheForcedCertificati
               0);
 }
 
+TEST_P(MovimentiTest, TheRegisterPageShowsTheRegistrationNumberWithItsDerivedNumber)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "100", 1);
+    Exec("insert into MovCC(idEsercizio,idMovimento,Data,Importo,Progressivo,Derivato) values(2," + std::to_string(id) +
+         ",'2025-03-02',100,5,1)");
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    form->resize(1280, 800);
+    support::Activate(form);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsRegistro);
+    support::ProcessEvents();
+    auto* progressivo = support::Find<vcl::TDBEdit>(form->tbsRegistro, QStringLiteral("txtProgressivo"));
+    auto* derivato = support::Find<vcl::TDBEdit>(form->tbsRegistro, QStringLiteral("txtDerivatoRegistro"));
+    ASSERT_NE(progressivo, nullptr);
+    ASSERT_NE(derivato, nullptr);
+    EXPECT_EQ(progressivo->text(), QStringLiteral("5"));
+    EXPECT_EQ(derivato->text(), QStringLiteral("1"));
+    EXPECT_TRUE(derivato->isVisible());
+    EXPECT_TRUE(derivato->ReadOnly());
+    EXPECT_GT(derivato->x(), progressivo->x());
+}
+
 }  // namespace
 }  // namespace movimenti::test
