@@ -344,6 +344,11 @@ void TfrMovimenti::Collega(TfrmMovimenti* form)
 {
     Form = form;
     tblCapitoliFrame->SetCommandText("ViewCapitoliEsercizio");
+    // Budget entries have no payments: hidden from the start, also while the list is empty.
+    if (form != nullptr && form->TipoMovimento != 1)
+        for (QWidget* w : std::initializer_list<QWidget*>{lblRegistrato, txtRegistrato, lblResiduo, txtResiduo,
+                                                          cmdRicalcolaPagato})
+            w->setVisible(false);
 }
 
 void TfrMovimenti::AggiornaCampi()
@@ -574,7 +579,8 @@ void TfrMovimenti::txtDerivatoDblClick()
 void TfrMovimenti::cmdRicalcolaPagatoClick()
 {
     db::TDataSet* m = Movimento();
-    if (m == nullptr || !m->Active())
+    // An empty list has no entry to recompute: editing it would start a new one.
+    if (m == nullptr || !m->Active() || (m->State() == db::TDataSetState::dsBrowse && m->IsEmpty()))
         return;
     try {
         if (m->State() == db::TDataSetState::dsBrowse)

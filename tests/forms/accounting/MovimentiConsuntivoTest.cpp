@@ -100,5 +100,28 @@ TEST_P(MovimentiTest, TheRegisterPageShowsTheRegistrationNumberWithItsDerivedNum
     EXPECT_GT(derivato->x(), progressivo->x());
 }
 
+TEST_P(MovimentiTest, AnEmptyListHasNothingToRecomputeAndBudgetEntriesNeverShowPayments)
+{
+    Archivio();
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->Master()->IsEmpty());
+    form->frameMovimenti->cmdRicalcolaPagatoClick();
+    support::Click(support::Find<QWidget>(form->tbsRiepilogo, QStringLiteral("cmdAggiornaRiepilogo")));
+    EXPECT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 0);
+    Chiudi("frmMovimentiConsuntivo");
+
+    TfrmMovimenti* preventivo = Apri("frmMovimentiPreventivo");
+    ASSERT_NE(preventivo, nullptr);
+    condavero::TfrMovimenti* frame = preventivo->frameMovimenti;
+    for (QWidget* w : std::initializer_list<QWidget*>{frame->txtRegistrato, frame->txtResiduo, frame->cmdRicalcolaPagato})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    preventivo->actInserisci->trigger();
+    ASSERT_EQ(preventivo->Master()->State(), db::TDataSetState::dsInsert);
+    EXPECT_TRUE(frame->txtResiduo->isHidden()) << "a new budget entry without a chapter";
+    preventivo->Master()->Cancel();
+}
+
 }  // namespace
 }  // namespace movimenti::test
