@@ -405,6 +405,9 @@ void TfrMovimenti::ckMostraCampiNascostiClick()
 {
     Flags.idCapitolo = 0;
     AggiornaCampi();
+    // The form's pages that follow the supplier box follow it now, not at the next entry.
+    if (Form != nullptr)
+        Form->CambioScheda(nullptr);
 }
 
 void TfrMovimenti::ImpostaTipoDocumentoFornitore()

@@ -123,5 +123,24 @@ TEST_P(MovimentiTest, AnEmptyListHasNothingToRecomputeAndBudgetEntriesNeverShowP
     preventivo->Master()->Cancel();
 }
 
+TEST_P(MovimentiTest, ShowingHiddenFieldsShowsTheWithholdingAndDeadlinePagesAtOnce)
+{
+    Archivio();
+    const int id = Movimento(1, 13, "50", 1);
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    const auto visibili = [form] {
+        return std::make_pair(form->pag->isTabVisible(form->pag->indexOf(form->tbsRitenute)),
+                              form->pag->isTabVisible(form->pag->indexOf(form->tbsScadenze)));
+    };
+    EXPECT_EQ(visibili(), std::make_pair(false, false)) << "a chapter without supplier";
+    form->frameMovimenti->ckMostraCampiNascosti->click();
+    EXPECT_FALSE(form->frameMovimenti->lkcmbFornitoreBase->isHidden());
+    EXPECT_EQ(visibili(), std::make_pair(true, true));
+    form->frameMovimenti->ckMostraCampiNascosti->click();
+    EXPECT_EQ(visibili(), std::make_pair(false, false));
+}
+
 }  // namespace
 }  // namespace movimenti::test
