@@ -895,7 +895,8 @@ void TfrmMovimenti::cmdDuplicaClick()
 {
     actConfermaSchedaExecute();
     db::TDataSet* master = Master();
-    if (master == nullptr || !DuplicaMovimento(master))
+    // An entry its rules refuse to save stays as typed: the copy would throw the typing away.
+    if (master == nullptr || master->State() != db::TDataSetState::dsBrowse || !DuplicaMovimento(master))
         return;
     if (TipoMovimento == 1)
         RefreshDataSet(DelModulo<db::TADOTable>(damEsercizio, "tblMovCU"));
@@ -906,6 +907,10 @@ void TfrmMovimenti::cmdSpostaClick()
     db::TDataSet* master = Master();
     const int id = GetFieldAsInt(master, "idMovimento");
     if (id == 0)
+        return;
+    // What was typed is saved before the list closes; an entry its rules refuse stays as typed and in place.
+    actConfermaExecute();
+    if (master->State() != db::TDataSetState::dsBrowse)
         return;
     vornbase::clsCInts scelte;
     const int meta =

@@ -387,6 +387,46 @@ TEST_P(MovimentiTest, MovingAnEntryIsWholeOrNothing)
     EXPECT_FALSE(LocateId(form->Master(), "idMovimento", base));
 }
 
+TEST_P(MovimentiTest, MovingOrDuplicatingSavesWhatWasTypedAndKeepsWhatTheRulesRefuse)
+{
+    Archivio();
+    const int spostato = Movimento(1, 10, "100", 1);
+    const int rifiutato = Movimento(1, 10, "50", 2);
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* master = form->Master();
+    const auto noteBrevi = [this](int id) {
+        return Text("select NoteBrevi from Movimenti where idMovimento=" + std::to_string(id));
+    };
+
+    ASSERT_TRUE(LocateId(master, "idMovimento", spostato));
+    support::Type(form->frameMovimenti->txtNoteBrevi, QStringLiteral("scale"));
+    ASSERT_EQ(master->State(), db::TDataSetState::dsEdit);
+    ScegliRiga(Titoli, 1);
+    form->cmdSpostaClick();
+    EXPECT_EQ(Int("select idGestione from Movimenti where idMovimento=" + std::to_string(spostato)), 4);
+    EXPECT_EQ(noteBrevi(spostato), "scale");
+
+    // Without a date the entry cannot be saved: it is neither moved nor copied, and keeps what was typed.
+    ASSERT_TRUE(LocateId(master, "idMovimento", rifiutato));
+    master->Edit();
+    SetFieldAsString(master, "NoteBrevi", "androne");
+    ClearField(master, "Data");
+    const long long movimenti = Int("select count(*) from Movimenti");
+    for (const auto comando : {&TfrmMovimenti::cmdSpostaClick, &TfrmMovimenti::cmdDuplicaClick}) {
+        contesto::test::RispondiMessaggio(Messaggi);
+        (form->*comando)();
+        EXPECT_NE(Messaggi.back().find("Data"), std::string::npos) << Messaggi.back();
+        ASSERT_EQ(master->State(), db::TDataSetState::dsEdit);
+        EXPECT_EQ(GetFieldAsString(master, "NoteBrevi").ToStdString(), "androne");
+        EXPECT_EQ(GetFieldAsInt(master, "idMovimento"), rifiutato);
+    }
+    EXPECT_EQ(Int("select count(*) from Movimenti"), movimenti);
+    EXPECT_EQ(Int("select idGestione from Movimenti where idMovimento=" + std::to_string(rifiutato)), 3);
+    EXPECT_EQ(noteBrevi(rifiutato), "<null>");
+    master->Cancel();
+}
+
 TEST_P(MovimentiTest, DuplicateShowsTheCopysWithholdingRows)
 {
     Archivio();
