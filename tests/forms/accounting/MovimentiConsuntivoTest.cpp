@@ -11,6 +11,7 @@
 #include "tests/support/GuiTest.h"
 
 #include <QFontMetrics>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <string>
@@ -140,6 +141,36 @@ TEST_P(MovimentiTest, ShowingHiddenFieldsShowsTheWithholdingAndDeadlinePagesAtOn
     EXPECT_EQ(visibili(), std::make_pair(true, true));
     form->frameMovimenti->ckMostraCampiNascosti->click();
     EXPECT_EQ(visibili(), std::make_pair(false, false));
+}
+
+TEST_P(MovimentiTest, EveryPageTabStaysInReachOfTheMouse)
+{
+    Archivio();
+    // A split entry of a chapter with supplier shows every page of the form.
+    const int id = Movimento(1, 12, "100", 1);
+    Exec("update Movimenti set idFornitore=50 where idMovimento=" + std::to_string(id));
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    form->resize(1280, 800);
+    support::Activate(form);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    support::ProcessEvents();
+    QTabBar* schede = form->pag->tabBar();
+    ASSERT_TRUE(schede->isTabVisible(form->pag->indexOf(form->tbsSuddivisione)));
+    // The bar, with its scroll arrows when the tabs are too many, lies within the panel.
+    const int destra = form->panTab->mapTo(form, QPoint(form->panTab->width(), 0)).x();
+    EXPECT_LE(schede->mapTo(form, QPoint(schede->width(), 0)).x(), destra);
+    for (int i = 0; i < schede->count(); ++i)
+        if (schede->isTabVisible(i)) {
+            form->pag->setCurrentIndex(i);
+            support::ProcessEvents();
+            const QRect tab = schede->tabRect(i);
+            EXPECT_GE(tab.left(), 0) << schede->tabText(i).toStdString();
+            EXPECT_LE(schede->mapTo(form, tab.topRight()).x(), destra) << schede->tabText(i).toStdString();
+        }
+    form->pag->setCurrentIndex(form->pag->count() - 1);
+    support::ProcessEvents();
+    support::Grab(form, QStringLiteral("frm-movimenti-consuntivo-schede"));
 }
 
 }  // namespace
