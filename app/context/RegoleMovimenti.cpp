@@ -14,10 +14,12 @@
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
+#include "platform/db/DateTime.h"
 #include "platform/db/DbError.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -89,6 +91,18 @@ void TdamEsercizio::LegaRegoleMovimenti()
         if (*pagato != 0)
             AggiornaPagamenti(Gestione, *pagato, 0);
         *pagato = 0;
+    };
+
+    // A deadline typed on the entry's page belongs to the entry's condominium and management account and is
+    // signalled, as the diary's and the generated ones are.
+    FindComponent<db::TADOTable>("tblScadenzeMov")->OnNewRecord = [this](db::TDataSet* ds) {
+        SetFieldAsId(ds, "idCondominio", Gestione.idCondominio);
+        SetFieldAsId(ds, "idGestione", Gestione.idGestione);
+        SetFieldAsId(ds, "idFornitore", GetFieldAsInt(tblMovimentiConsuntivo, "idFornitore"));
+        SetFieldAsDateTime(ds, "Data", std::floor(db::Now().Val));
+        SetFieldAsInt(ds, "AvvisoGiorni", 0);
+        SetFieldAsBool(ds, "Segnala", true);
+        SetFieldAsBool(ds, "SpegniAvviso", true);
     };
 
     const auto movimentoRitenuta = [this](db::TDataSet* ds) {

@@ -1,6 +1,7 @@
 #include "MovimentiFixture.h"
 
 #include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
 #include "forms/accounting/MovimentiConsuntivo.h"
 #include "forms/accounting/MovimentiFrame.h"
@@ -171,6 +172,27 @@ TEST_P(MovimentiTest, EveryPageTabStaysInReachOfTheMouse)
     form->pag->setCurrentIndex(form->pag->count() - 1);
     support::ProcessEvents();
     support::Grab(form, QStringLiteral("frm-movimenti-consuntivo-schede"));
+}
+
+TEST_P(MovimentiTest, ADeadlineTypedOnTheEntryBelongsToItsCondominiumAndIsSignalled)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "100", 1);
+    Exec("update Movimenti set idFornitore=50 where idMovimento=" + std::to_string(id));
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsScadenze);
+    db::TDataSet* scadenze = form->datScadenze->DataSet();
+    scadenze->Append();
+    SetFieldAsString(scadenze, "Importo", "250");
+    scadenze->Post();
+    const std::string dove = " from Scadenze where idMovimento=" + std::to_string(id);
+    EXPECT_EQ(Text("select idCondominio" + dove), "1");
+    EXPECT_EQ(Text("select idGestione" + dove), "3");
+    EXPECT_EQ(Text("select idFornitore" + dove), "50");
+    EXPECT_EQ(Text("select AvvisoGiorni" + dove), "0");
+    EXPECT_EQ(Int("select count(*)" + dove + " and Segnala=" + sqlEngine->SqlTrue() + " and Data is not null"), 1);
 }
 
 }  // namespace
