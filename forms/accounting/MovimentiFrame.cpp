@@ -574,9 +574,18 @@ void TfrMovimenti::txtNumeroDblClick()
 
 void TfrMovimenti::txtDerivatoDblClick()
 {
-    const int id = GetFieldAsInt(Movimento(), "idMovimento");
-    if (id != 0 && EstraiMovimentiDerivati(id) > 0)
-        RefreshDataSet(Movimento());
+    db::TDataSet* m = Movimento();
+    const int id = GetFieldAsInt(m, "idMovimento");
+    if (id == 0 || EstraiMovimentiDerivati(id) == 0)
+        return;
+    // The list is read again: what was typed is saved first, or kept on screen when its rules refuse it.
+    try {
+        PostIfEditing(m);
+    } catch (const std::exception& errore) {
+        MostraEccezione(errore);
+        return;
+    }
+    RefreshDataSet(m);
 }
 
 void TfrMovimenti::cmdRicalcolaPagatoClick()

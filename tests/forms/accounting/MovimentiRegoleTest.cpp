@@ -427,6 +427,25 @@ TEST_P(MovimentiTest, MovingOrDuplicatingSavesWhatWasTypedAndKeepsWhatTheRulesRe
     master->Cancel();
 }
 
+TEST_P(MovimentiTest, ExtractingDerivedEntriesKeepsWhatWasTypedOnTheBaseEntry)
+{
+    Archivio();
+    const int base = Movimento(1, 12, "100", 1);
+    const int derivato = Movimento(1, 10, "100", 1);
+    Exec("update Movimenti set Derivato=1,idMovimentoBase=" + std::to_string(base) + " where idMovimento=" +
+         std::to_string(derivato));
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", base));
+    support::Type(form->frameMovimenti->txtNoteBrevi, QStringLiteral("scale"));
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsEdit);
+    contesto::test::RispondiMessaggio(Messaggi, vcl::IDYES);
+    form->frameMovimenti->txtDerivatoDblClick();
+    EXPECT_EQ(Int("select Derivato from Movimenti where idMovimento=" + std::to_string(derivato)), 0);
+    EXPECT_EQ(Text("select NoteBrevi from Movimenti where idMovimento=" + std::to_string(base)), "scale");
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idMovimento"), base);
+}
+
 TEST_P(MovimentiTest, DuplicateShowsTheCopysWithholdingRows)
 {
     Archivio();
