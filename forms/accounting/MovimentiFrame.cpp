@@ -59,7 +59,7 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
     tblRateCons = TabellaPropria("tblRateCons", "Rate", DelModulo<db::TDataSource>(damCondominio, "datGestioni"), "IdGestione", "IdGestione;Data");
     tblLavoriFrame = TabellaPropria("tblLavoriFrame", "Lavori", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
                              "IdCondominio;Nome", true);
-    tblTipiDocumentoFrame = TabellaPropria("tblTipiDocumentoFrame", "TipiDocumento", nullptr, "", "Nome", true);
+    tblTipiDocumentoFrame = TabellaPropria("tblTipiDocumentoFrame", "z_TipiDocumento", nullptr, "", "Nome", true);
     sqlFornitoriCondominio = std::make_unique<db::TADOQuery>();
     sqlFornitoriCondominio->Name = "sqlFornitoriCondominio";
     sqlFornitoriCondominio->SetConnection(ConnessioneMovimenti());

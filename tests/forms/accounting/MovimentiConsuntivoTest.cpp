@@ -195,5 +195,30 @@ TEST_P(MovimentiTest, ADeadlineTypedOnTheEntryBelongsToItsCondominiumAndIsSignal
     EXPECT_EQ(Int("select count(*)" + dove + " and Segnala=" + sqlEngine->SqlTrue() + " and Data is not null"), 1);
 }
 
+TEST_P(MovimentiTest, TheDocumentBoxListsTheDocumentTypesAndTakesTheSuppliersOne)
+{
+    Archivio({"insert into z_TipiDocumento(idTipoDocumento,Nome) values(5,'Fattura')",
+              "insert into z_TipiDocumento(idTipoDocumento,Nome) values(6,'Ricevuta fiscale')"});
+    Exec("update Fornitori set idTipoDocumento=5 where idFornitore=50");
+    const int ricevuta = Movimento(1, 10, "100", 1);
+    Exec("update Movimenti set idFornitore=51,idTipoDoc=6 where idMovimento=" + std::to_string(ricevuta));
+    const int senza = Movimento(1, 10, "100", 2);
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    auto* documento = form->frameMovimenti->lkcmbTipoDocumento;
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", ricevuta));
+    ASSERT_FALSE(documento->isHidden());
+    EXPECT_EQ(documento->Text(), QStringLiteral("Ricevuta fiscale"));
+    EXPECT_GE(documento->findText(QStringLiteral("Fattura")), 0);
+
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", senza));
+    EXPECT_TRUE(documento->Text().isEmpty());
+    Scegli(form->frameMovimenti->lkcmbFornitoreBase, QStringLiteral("Studio Verdi (Professionisti)"));
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idTipoDoc"), 5);
+    EXPECT_EQ(documento->Text(), QStringLiteral("Fattura"));
+    form->actConferma->trigger();
+    EXPECT_EQ(Int("select idTipoDoc from Movimenti where idMovimento=" + std::to_string(senza)), 5);
+}
+
 }  // namespace
 }  // namespace movimenti::test
