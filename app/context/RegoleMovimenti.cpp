@@ -2,6 +2,7 @@
 // module's payment operations of the current actual entry.
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "app/context/RegoleComuni.h"
 #include "business/AggiornaPagamenti.h"
 #include "business/Conti.h"
 #include "business/Movimenti.h"
@@ -95,7 +96,10 @@ void TdamEsercizio::LegaRegoleMovimenti()
 
     // A deadline typed on the entry's page belongs to the entry's condominium and management account and is
     // signalled, as the diary's and the generated ones are.
-    FindComponent<db::TADOTable>("tblScadenzeMov")->OnNewRecord = [this](db::TDataSet* ds) {
+    auto* scadenze = FindComponent<db::TADOTable>("tblScadenzeMov");
+    regole::Calcolato(scadenze, "calMovCC");
+    scadenze->OnCalcFields = [](db::TDataSet* ds) { regole::RegistrazioneScadenza(ds); };
+    scadenze->OnNewRecord = [this](db::TDataSet* ds) {
         SetFieldAsId(ds, "idCondominio", Gestione.idCondominio);
         SetFieldAsId(ds, "idGestione", Gestione.idGestione);
         SetFieldAsId(ds, "idFornitore", GetFieldAsInt(tblMovimentiConsuntivo, "idFornitore"));

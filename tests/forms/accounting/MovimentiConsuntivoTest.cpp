@@ -220,5 +220,30 @@ TEST_P(MovimentiTest, TheDocumentBoxListsTheDocumentTypesAndTakesTheSuppliersOne
     EXPECT_EQ(Int("select idTipoDoc from Movimenti where idMovimento=" + std::to_string(senza)), 5);
 }
 
+TEST_P(MovimentiTest, APaidDeadlineShowsItsRegistrationsDateAndAccount)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo,Saldo) values(30,1,'Banca',0,0)"});
+    const int id = Movimento(1, 10, "100", 1);
+    const std::string m = std::to_string(id);
+    Exec("update Movimenti set idFornitore=50 where idMovimento=" + m);
+    Exec("insert into MovCC(idMovCC,idEsercizio,idMovimento,idConto,Data,Importo) values(40,2," + m +
+         ",30,'2025-03-02',60)");
+    Exec("insert into Scadenze(idScadenza,idCondominio,idMovimento,Data,Importo,idMovCC) values(90,1," + m +
+         ",'2025-03-01',60,40)");
+    Exec("insert into Scadenze(idScadenza,idCondominio,idMovimento,Data,Importo) values(91,1," + m + ",'2025-04-01',40)");
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsScadenze);
+    support::ProcessEvents();
+    auto* registrazione = support::Find<vcl::TDBEdit>(form->tbsScadenze, QStringLiteral("txtcalMovCC"));
+    ASSERT_NE(registrazione, nullptr);
+    db::TDataSet* scadenze = form->datScadenze->DataSet();
+    ASSERT_TRUE(LocateId(scadenze, "idScadenza", 90));
+    EXPECT_EQ(registrazione->text(), QStringLiteral("02/03/2025 Banca"));
+    ASSERT_TRUE(LocateId(scadenze, "idScadenza", 91));
+    EXPECT_TRUE(registrazione->text().isEmpty());
+}
+
 }  // namespace
 }  // namespace movimenti::test
