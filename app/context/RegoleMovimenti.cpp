@@ -23,6 +23,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 using vornbase::clsString;
 
@@ -96,7 +97,17 @@ void TdamEsercizio::LegaRegoleMovimenti()
 
     // A deadline typed on the entry's page belongs to the entry's condominium and management account and is
     // signalled, as the diary's and the generated ones are.
+    // Rows of an entry not yet saved would belong to no entry: the entry is confirmed first.
+    const auto registrato = [this](const char* riga) {
+        return [this, riga](db::TDataSet*) {
+            if (GetFieldAsInt(tblMovimentiConsuntivo, "idMovimento") == 0)
+                throw std::runtime_error(std::string("Conferma prima il Movimento, poi inserisci ") + riga + ".");
+        };
+    };
+    ritenute->BeforeInsert = registrato("la ritenuta");
+
     auto* scadenze = FindComponent<db::TADOTable>("tblScadenzeMov");
+    scadenze->BeforeInsert = registrato("la scadenza");
     regole::Calcolato(scadenze, "calMovCC");
     scadenze->OnCalcFields = [](db::TDataSet* ds) { regole::RegistrazioneScadenza(ds); };
     scadenze->OnNewRecord = [this](db::TDataSet* ds) {

@@ -5,6 +5,7 @@
 #include "data/clsEngine.h"
 #include "forms/accounting/MovimentiConsuntivo.h"
 #include "forms/accounting/MovimentiFrame.h"
+#include "forms/accounting/Navigatore.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/DBCtrls.h"
@@ -243,6 +244,33 @@ TEST_P(MovimentiTest, APaidDeadlineShowsItsRegistrationsDateAndAccount)
     EXPECT_EQ(registrazione->text(), QStringLiteral("02/03/2025 Banca"));
     ASSERT_TRUE(LocateId(scadenze, "idScadenza", 91));
     EXPECT_TRUE(registrazione->text().isEmpty());
+}
+
+TEST_P(MovimentiTest, WithholdingAndDeadlineRowsWaitForTheEntryToBeSaved)
+{
+    Archivio();
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    form->actInserisci->trigger();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+    const struct {
+        const char* navigatore;
+        const char* messaggio;
+    } casi[] = {{"dbnavMovCU", "Conferma prima il Movimento, poi inserisci la ritenuta."},
+                {"dbnavScadenze", "Conferma prima il Movimento, poi inserisci la scadenza."}};
+    for (const auto& caso : casi) {
+        auto* navigatore = support::Find<condavero::TDBNavigator>(form, QString::fromLatin1(caso.navigatore));
+        ASSERT_NE(navigatore, nullptr);
+        contesto::test::RispondiMessaggio(Messaggi);
+        navigatore->Esegui(condavero::TNavigateBtn::nbInsert);
+        EXPECT_NE(Messaggi.back().find(caso.messaggio), std::string::npos) << Messaggi.back();
+    }
+    EXPECT_EQ(form->Master()->State(), db::TDataSetState::dsInsert) << "the new entry stays as typed";
+    EXPECT_EQ(form->datMovCU->DataSet()->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(form->datScadenze->DataSet()->State(), db::TDataSetState::dsBrowse);
+    form->Master()->Cancel();
+    EXPECT_EQ(Int("select count(*) from MovCU"), 0);
+    EXPECT_EQ(Int("select count(*) from Scadenze"), 0);
 }
 
 }  // namespace
