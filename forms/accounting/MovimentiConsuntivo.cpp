@@ -596,6 +596,8 @@ void TfrmMovimentiConsuntivo::pagChangeConsuntivo()
     try {
         PostIfEditing(datMovCU->DataSet());
         PostIfEditing(datMovCC->DataSet());
+        // A deadline being typed is saved as well: its table outlives the form.
+        PostIfEditing(datScadenze->DataSet());
     } catch (const std::exception& errore) {
         MostraEccezione(errore);
     }

@@ -273,5 +273,25 @@ TEST_P(MovimentiTest, WithholdingAndDeadlineRowsWaitForTheEntryToBeSaved)
     EXPECT_EQ(Int("select count(*) from Scadenze"), 0);
 }
 
+TEST_P(MovimentiTest, LeavingTheDeadlinePageSavesTheDeadlineBeingTyped)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "100", 1);
+    Exec("update Movimenti set idFornitore=50 where idMovimento=" + std::to_string(id));
+    Exec("insert into Scadenze(idScadenza,idCondominio,idMovimento,Data,Importo) values(90,1," + std::to_string(id) +
+         ",'2025-04-01',40)");
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsScadenze);
+    support::ProcessEvents();
+    support::Type(support::Find<QWidget>(form->tbsScadenze, QStringLiteral("memNoteScadenza")),
+                  QStringLiteral("seconda rata"));
+    ASSERT_EQ(form->datScadenze->DataSet()->State(), db::TDataSetState::dsEdit);
+    form->pag->SetActivePage(form->tbsGenerali);
+    EXPECT_EQ(form->datScadenze->DataSet()->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Text("select Note from Scadenze where idScadenza=90"), "seconda rata");
+}
+
 }  // namespace
 }  // namespace movimenti::test
