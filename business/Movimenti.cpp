@@ -45,11 +45,11 @@ std::string Id(int id)
 
 bool bAggiornaDatiInCorso = false;
 
-// The columns a duplicate does not take from its source.
+// The columns a duplicate does not take from its source; a receipt number belongs to one entry alone.
 constexpr const char* kNonCopiati[] = {"idMovimento",     "Numero",     "Derivato",  "DataDocumento", "DataPag",
                                        "DataPagRit",      "NumeroDocumento", "Pagato", "PagatoRit",  "PagatoEse",
                                        "PagatoRitEse",    "PagatoGes",  "PagatoRitGes", "Acconti",   "AccontiGes",
-                                       "AccontiEse"};
+                                       "AccontiEse",      "Ricevuta"};
 
 bool Escluso(const std::string& nome)
 {

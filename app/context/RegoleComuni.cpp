@@ -2,11 +2,16 @@
 
 #include "common/Messaggio.h"
 #include "common/UtilDialogs.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "data/ScalarSelects.h"
+#include "data/clsEngine.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataModule.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 
+#include "VornBase/clsCStrings.h"
 #include "VornBase/clsString.h"
 
 #include <stdexcept>
@@ -41,6 +46,21 @@ void Errore(const vornbase::clsString& testo)
 void Errore(const std::string& testo)
 {
     Errore(vornbase::clsString(testo.c_str()));
+}
+
+void RegistrazioneScadenza(db::TDataSet* scadenza)
+{
+    const int movCC = GetFieldAsInt(scadenza, "idMovCC");
+    if (movCC == 0)
+        return;
+    vornbase::clsCStrings parti;
+    parti.AddCopies(vornbase::clsString(sqlEngine->SqlDateToText("MovCC.Data", false).c_str()), 1);
+    parti.AddCopies(vornbase::clsString("' '"), 1);
+    parti.AddCopies(vornbase::clsString("Conti.Nome"), 1);
+    SetFieldAsString(scadenza, "calMovCC",
+                     SelectString("select " + sqlEngine->SqlConcat(parti) +
+                                  " from MovCC left join Conti on MovCC.idConto=Conti.idConto where MovCC.idMovCC=" +
+                                  std::to_string(movCC)));
 }
 
 void SuValidazione(db::TDataSet* dataSet, const char* campo, std::function<void(db::TField*)> gestore)

@@ -30,7 +30,6 @@
 #include "platform/vcl/Dialogs.h"
 #include "schema/LaterFrame.h"
 
-#include "VornBase/clsCStrings.h"
 #include "VornBase/clsDateTime.h"
 #include "VornBase/clsString.h"
 #include "VornBase/clsStrings.h"
@@ -524,17 +523,7 @@ void TdamCondavero::LegaRegoleCondavero()
         if (const int movimento = GetFieldAsInt(ds, "idMovimento"); movimento != 0)
             SetFieldAsClsString(ds, "calMovimento",
                                 CacheCondavero.DatiMovimento(movimento).GetValue(clsString("calMovimento")));
-        if (const int movCC = GetFieldAsInt(ds, "idMovCC"); movCC != 0) {
-            vornbase::clsCStrings parti;
-            parti.AddCopies(clsString(sqlEngine->SqlDateToText("MovCC.Data", false).c_str()), 1);
-            parti.AddCopies(clsString("' '"), 1);
-            parti.AddCopies(clsString("Conti.Nome"), 1);
-            SetFieldAsString(ds, "calMovCC",
-                             SelectString("select " + sqlEngine->SqlConcat(parti) +
-                                          " from MovCC left join Conti on MovCC.idConto=Conti.idConto where "
-                                          "MovCC.idMovCC=" +
-                                          Id(movCC)));
-        }
+        regole::RegistrazioneScadenza(ds);
         CacheCondavero.CampoLookup(ds, "idFornitore", "calFornitore", "Fornitori", "Ditta", "idFornitore");
     };
 

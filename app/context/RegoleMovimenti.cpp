@@ -2,6 +2,7 @@
 // module's payment operations of the current actual entry.
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "app/context/RegoleComuni.h"
 #include "business/AggiornaPagamenti.h"
 #include "business/Conti.h"
 #include "business/Movimenti.h"
@@ -14,12 +15,15 @@
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
+#include "platform/db/DateTime.h"
 #include "platform/db/DbError.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 using vornbase::clsString;
 
@@ -89,6 +93,31 @@ void TdamEsercizio::LegaRegoleMovimenti()
         if (*pagato != 0)
             AggiornaPagamenti(Gestione, *pagato, 0);
         *pagato = 0;
+    };
+
+    // A deadline typed on the entry's page belongs to the entry's condominium and management account and is
+    // signalled, as the diary's and the generated ones are.
+    // Rows of an entry not yet saved would belong to no entry: the entry is confirmed first.
+    const auto registrato = [this](const char* riga) {
+        return [this, riga](db::TDataSet*) {
+            if (GetFieldAsInt(tblMovimentiConsuntivo, "idMovimento") == 0)
+                throw std::runtime_error(std::string("Conferma prima il Movimento, poi inserisci ") + riga + ".");
+        };
+    };
+    ritenute->BeforeInsert = registrato("la ritenuta");
+
+    auto* scadenze = FindComponent<db::TADOTable>("tblScadenzeMov");
+    scadenze->BeforeInsert = registrato("la scadenza");
+    regole::Calcolato(scadenze, "calMovCC");
+    scadenze->OnCalcFields = [](db::TDataSet* ds) { regole::RegistrazioneScadenza(ds); };
+    scadenze->OnNewRecord = [this](db::TDataSet* ds) {
+        SetFieldAsId(ds, "idCondominio", Gestione.idCondominio);
+        SetFieldAsId(ds, "idGestione", Gestione.idGestione);
+        SetFieldAsId(ds, "idFornitore", GetFieldAsInt(tblMovimentiConsuntivo, "idFornitore"));
+        SetFieldAsDateTime(ds, "Data", std::floor(db::Now().Val));
+        SetFieldAsInt(ds, "AvvisoGiorni", 0);
+        SetFieldAsBool(ds, "Segnala", true);
+        SetFieldAsBool(ds, "SpegniAvviso", true);
     };
 
     const auto movimentoRitenuta = [this](db::TDataSet* ds) {

@@ -699,7 +699,8 @@ void TfrmMovimenti::FormShow()
     PrimoCampo = bSaltaData ? static_cast<QWidget*>(frameMovimenti->txtImporto)
                             : static_cast<QWidget*>(frameMovimenti->txtDataNew);
     TfrmMDIScheda::FormShow();
-    pag->setUsesScrollButtons(false);
+    // Tabs wider than the panel scroll with its arrows: every page stays in reach, each caption whole.
+    pag->setUsesScrollButtons(true);
     const bool straordinaria = SelectInt("select Straordinaria from Gestioni where idGestione=" +
                                          std::to_string(Gestione.idGestione)) != 0;
     dbg->SetColor(straordinaria ? vcl::RGB(255, 250, 255) : vcl::clWhite);
@@ -893,7 +894,8 @@ void TfrmMovimenti::cmdDuplicaClick()
 {
     actConfermaSchedaExecute();
     db::TDataSet* master = Master();
-    if (master == nullptr || !DuplicaMovimento(master))
+    // An entry its rules refuse to save stays as typed: the copy would throw the typing away.
+    if (master == nullptr || master->State() != db::TDataSetState::dsBrowse || !DuplicaMovimento(master))
         return;
     if (TipoMovimento == 1)
         RefreshDataSet(DelModulo<db::TADOTable>(damEsercizio, "tblMovCU"));
@@ -906,6 +908,10 @@ void TfrmMovimenti::cmdSpostaClick()
     db::TDataSet* master = Master();
     const int id = GetFieldAsInt(master, "idMovimento");
     if (id == 0 || master->State() != db::TDataSetState::dsBrowse)
+        return;
+    // What was typed is saved before the list closes; an entry its rules refuse stays as typed and in place.
+    actConfermaExecute();
+    if (master->State() != db::TDataSetState::dsBrowse)
         return;
     vornbase::clsCInts scelte;
     const int meta =

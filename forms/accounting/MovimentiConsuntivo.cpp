@@ -257,9 +257,11 @@ void TfrmMovimentiConsuntivo::CostruisciRitenute()
 
     vcl::TTabSheet* dettaglio = sotto->AddPage(QStringLiteral("tbsDettaglioRitenute"), QStringLiteral("Dettaglio ritenute"));
     auto* grigliaDettaglio = new QGridLayout(dettaglio);
+    // Box 3 is a check box, shown in its place between boxes 2 and 4.
     static const Campo numerati[] = {
         {"1 causale", "CU01", nullptr, nullptr},
         {"2 anno", "CU02", nullptr, nullptr},
+        {"3 anticipazione", "CU03", nullptr, nullptr},
         {"4 ammontare lordo corrisp.", "CU04", nullptr, nullptr},
         {"5 non soggetto per reg. conv.", "CU05", nullptr, nullptr},
         {"6 codice", "CU06", nullptr, nullptr},
@@ -283,17 +285,40 @@ void TfrmMovimentiConsuntivo::CostruisciRitenute()
     };
     int n = 0;
     for (const Campo& c : numerati) {
-        vcl::TDBEdit* edit = Riga(grigliaDettaglio, dettaglio, datMovCU.get(), n / 2, (n % 2) * 2, c, false);
-        edit->SetName(QStringLiteral("txtDett") + QString::fromLatin1(c.campo));
+        const int rigaDettaglio = n / 2;
+        const int colonnaDettaglio = (n % 2) * 2;
         ++n;
+        if (std::string_view(c.campo) == "CU03") {
+            auto* etichetta = new vcl::TLabel(dettaglio);
+            etichetta->SetCaption(QString::fromUtf8(c.etichetta));
+            etichetta->setWordWrap(true);
+            auto* anticipazione = new vcl::TDBCheckBox(dettaglio);
+            anticipazione->SetName(QStringLiteral("dbckCU03"));
+            anticipazione->SetDataSource(datMovCU.get());
+            anticipazione->SetDataField(QStringLiteral("CU03"));
+            grigliaDettaglio->addWidget(etichetta, rigaDettaglio, colonnaDettaglio);
+            grigliaDettaglio->addWidget(anticipazione, rigaDettaglio, colonnaDettaglio + 1);
+            continue;
+        }
+        vcl::TDBEdit* edit = Riga(grigliaDettaglio, dettaglio, datMovCU.get(), rigaDettaglio, colonnaDettaglio, c, false);
+        edit->SetName(QStringLiteral("txtDett") + QString::fromLatin1(c.campo));
+        // Room for the largest amount of a box; the caption beside it wraps instead.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")) + 12);
+        if (auto* etichetta = qobject_cast<QLabel*>(
+                grigliaDettaglio->itemAtPosition(rigaDettaglio, colonnaDettaglio)->widget()))
+            etichetta->setWordWrap(true);
     }
-    auto* anticipazione = new vcl::TDBCheckBox(dettaglio);
-    anticipazione->SetName(QStringLiteral("dbckCU03"));
-    anticipazione->SetCaption(QStringLiteral("3 anticipazione"));
-    anticipazione->SetDataSource(datMovCU.get());
-    anticipazione->SetDataField(QStringLiteral("CU03"));
-    grigliaDettaglio->addWidget(anticipazione, n / 2 + 1, 1);
-    grigliaDettaglio->setRowStretch(n / 2 + 2, 1);
+    auto* forzaDettaglio = new vcl::TDBCheckBox(dettaglio);
+    forzaDettaglio->SetName(QStringLiteral("dbckForzaCertificazioneDettaglio"));
+    forzaDettaglio->SetCaption(QStringLiteral("certifica comunque"));
+    forzaDettaglio->SetHint(forza->Hint());
+    forzaDettaglio->SetDataSource(datMaster.get());
+    forzaDettaglio->SetDataField(QStringLiteral("bForzaCertificazione"));
+    grigliaDettaglio->addWidget(forzaDettaglio, (n + 1) / 2, 1);
+    // The two columns of edits share the room the captions leave.
+    grigliaDettaglio->setColumnStretch(1, 1);
+    grigliaDettaglio->setColumnStretch(3, 1);
+    grigliaDettaglio->setRowStretch((n + 1) / 2 + 1, 1);
 
     creaPagamento->OnClick = [this](QObject*) { cmdPagatoClick(); };
     cmdCalcolaPercentuali->OnClick = [this](QObject*) { cmdCalcolaPercentualiClick(); };
@@ -319,8 +344,30 @@ void TfrmMovimentiConsuntivo::CostruisciRegistro()
     auto* griglia = new QGridLayout();
     colonna->addLayout(griglia);
     int riga = 0;
-    Riga(griglia, tbsRegistro, datMovCC.get(), riga++, 0,
-         {"Numero", "Progressivo", nullptr, "il progressivo viene assegnato automaticamente da Condavero"}, true);
+    {
+        // The register number with its derived number, as "5 / 1".
+        const char* suggerimento = "il progressivo viene assegnato automaticamente da Condavero";
+        vcl::TDBEdit* progressivo = Riga(griglia, tbsRegistro, datMovCC.get(), riga, 0,
+                                         {"Numero", "Progressivo", nullptr, suggerimento}, true);
+        auto* derivato = new vcl::TDBEdit(tbsRegistro);
+        derivato->SetName(QStringLiteral("txtDerivatoRegistro"));
+        derivato->SetDataSource(datMovCC.get());
+        derivato->SetDataField(QStringLiteral("Derivato"));
+        derivato->SetHint(QString::fromUtf8(suggerimento));
+        derivato->SetReadOnly(true);
+        derivato->SetColor(kSolaLettura);
+        auto* numero = new vcl::TPanel(tbsRegistro);
+        auto* fila = new QHBoxLayout(numero);
+        fila->setContentsMargins(0, 0, 0, 0);
+        auto* barra = new vcl::TLabel(numero);
+        barra->SetCaption(QStringLiteral("/"));
+        progressivo->setParent(numero);
+        derivato->setParent(numero);
+        fila->addWidget(progressivo, 1);
+        fila->addWidget(barra);
+        fila->addWidget(derivato, 1);
+        griglia->addWidget(numero, riga++, 1);
+    }
     Riga(griglia, tbsRegistro, datMovCC.get(), riga++, 0,
          {"id", "idMovCC", nullptr, "codice univoco per riconciliazione bancaria"}, true);
     auto* verificato = new vcl::TDBCheckBox(tbsRegistro);
@@ -549,6 +596,8 @@ void TfrmMovimentiConsuntivo::pagChangeConsuntivo()
     try {
         PostIfEditing(datMovCU->DataSet());
         PostIfEditing(datMovCC->DataSet());
+        // A deadline being typed is saved as well: its table outlives the form.
+        PostIfEditing(datScadenze->DataSet());
     } catch (const std::exception& errore) {
         MostraEccezione(errore);
     }

@@ -59,7 +59,7 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
     tblRateCons = TabellaPropria("tblRateCons", "Rate", DelModulo<db::TDataSource>(damCondominio, "datGestioni"), "IdGestione", "IdGestione;Data");
     tblLavoriFrame = TabellaPropria("tblLavoriFrame", "Lavori", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
                              "IdCondominio;Nome", true);
-    tblTipiDocumentoFrame = TabellaPropria("tblTipiDocumentoFrame", "TipiDocumento", nullptr, "", "Nome", true);
+    tblTipiDocumentoFrame = TabellaPropria("tblTipiDocumentoFrame", "z_TipiDocumento", nullptr, "", "Nome", true);
     sqlFornitoriCondominio = std::make_unique<db::TADOQuery>();
     sqlFornitoriCondominio->Name = "sqlFornitoriCondominio";
     sqlFornitoriCondominio->SetConnection(ConnessioneMovimenti());
@@ -344,6 +344,11 @@ void TfrMovimenti::Collega(TfrmMovimenti* form)
 {
     Form = form;
     tblCapitoliFrame->SetCommandText("ViewCapitoliEsercizio");
+    // Budget entries have no payments: hidden from the start, also while the list is empty.
+    if (form != nullptr && form->TipoMovimento != 1)
+        for (QWidget* w : std::initializer_list<QWidget*>{lblRegistrato, txtRegistrato, lblResiduo, txtResiduo,
+                                                          cmdRicalcolaPagato})
+            w->setVisible(false);
 }
 
 void TfrMovimenti::AggiornaCampi()
@@ -400,6 +405,9 @@ void TfrMovimenti::ckMostraCampiNascostiClick()
 {
     Flags.idCapitolo = 0;
     AggiornaCampi();
+    // The form's pages that follow the supplier box follow it now, not at the next entry.
+    if (Form != nullptr)
+        Form->CambioScheda(nullptr);
 }
 
 void TfrMovimenti::ImpostaTipoDocumentoFornitore()
@@ -566,15 +574,25 @@ void TfrMovimenti::txtNumeroDblClick()
 
 void TfrMovimenti::txtDerivatoDblClick()
 {
-    const int id = GetFieldAsInt(Movimento(), "idMovimento");
-    if (id != 0 && EstraiMovimentiDerivati(id) > 0)
-        RefreshDataSet(Movimento());
+    db::TDataSet* m = Movimento();
+    const int id = GetFieldAsInt(m, "idMovimento");
+    if (id == 0 || EstraiMovimentiDerivati(id) == 0)
+        return;
+    // The list is read again: what was typed is saved first, or kept on screen when its rules refuse it.
+    try {
+        PostIfEditing(m);
+    } catch (const std::exception& errore) {
+        MostraEccezione(errore);
+        return;
+    }
+    RefreshDataSet(m);
 }
 
 void TfrMovimenti::cmdRicalcolaPagatoClick()
 {
     db::TDataSet* m = Movimento();
-    if (m == nullptr || !m->Active())
+    // An empty list has no entry to recompute: editing it would start a new one.
+    if (m == nullptr || !m->Active() || (m->State() == db::TDataSetState::dsBrowse && m->IsEmpty()))
         return;
     try {
         if (m->State() == db::TDataSetState::dsBrowse)

@@ -463,8 +463,9 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(primo)), 0);
     EXPECT_FALSE(AggiornaRitenutaMovimento(0));
 
-    // A duplicate keeps withholding rows and derived amounts, not number, dates or payments, asking nothing more.
-    Exec("update Movimenti set NumeroDocumento='F1',DataDocumento='2025-03-01',Pagato=3 where idMovimento=" +
+    // A duplicate keeps withholding rows and derived amounts, not number, dates, payments or receipt number, asking
+    // nothing more.
+    Exec("update Movimenti set NumeroDocumento='F1',DataDocumento='2025-03-01',Pagato=3,Ricevuta=7 where idMovimento=" +
          std::to_string(primo));
     Exec("insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(" + std::to_string(primo) + ",2,'1040',1)");
     Exec("insert into ImportiDerivati(idMovimento,idCapitolo,Importo) values(" + std::to_string(primo) + ",10,4)");
@@ -479,6 +480,7 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     EXPECT_EQ(Text("select NumeroDocumento from Movimenti" + dove), "<null>");
     EXPECT_EQ(Text("select DataDocumento from Movimenti" + dove), "<null>");
     EXPECT_EQ(Int("select Pagato*10000 from Movimenti" + dove), 0);
+    EXPECT_EQ(Text("select Ricevuta from Movimenti" + dove), "<null>");
     EXPECT_EQ(Int("select Importo*10000 from Movimenti" + dove), 500000);
     EXPECT_EQ(Int("select count(*) from MovCU" + dove), 1);
     EXPECT_EQ(Int("select count(*) from ImportiDerivati" + dove), 1);

@@ -431,6 +431,65 @@ TEST_P(MovimentiTest, MovingAnEntryIsWholeOrNothing)
     EXPECT_EQ(Text("select NoteBrevi from Movimenti where idMovimento=" + altro), "spostato");
 }
 
+TEST_P(MovimentiTest, MovingOrDuplicatingSavesWhatWasTypedAndKeepsWhatTheRulesRefuse)
+{
+    Archivio();
+    const int spostato = Movimento(1, 10, "100", 1);
+    const int rifiutato = Movimento(1, 10, "50", 2);
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* master = form->Master();
+    const auto noteBrevi = [this](int id) {
+        return Text("select NoteBrevi from Movimenti where idMovimento=" + std::to_string(id));
+    };
+
+    ASSERT_TRUE(LocateId(master, "idMovimento", spostato));
+    support::Type(form->frameMovimenti->txtNoteBrevi, QStringLiteral("scale"));
+    ASSERT_EQ(master->State(), db::TDataSetState::dsEdit);
+    ScegliRiga(Titoli, 1);
+    form->cmdSpostaClick();
+    EXPECT_EQ(Int("select idGestione from Movimenti where idMovimento=" + std::to_string(spostato)), 4);
+    EXPECT_EQ(noteBrevi(spostato), "scale");
+
+    // Without a date the entry cannot be saved: it is neither moved nor copied, and keeps what was typed.
+    ASSERT_TRUE(LocateId(master, "idMovimento", rifiutato));
+    master->Edit();
+    SetFieldAsString(master, "NoteBrevi", "androne");
+    ClearField(master, "Data");
+    const long long movimenti = Int("select count(*) from Movimenti");
+    for (const auto comando : {&TfrmMovimenti::cmdSpostaClick, &TfrmMovimenti::cmdDuplicaClick}) {
+        contesto::test::RispondiMessaggio(Messaggi);
+        (form->*comando)();
+        EXPECT_NE(Messaggi.back().find("Data"), std::string::npos) << Messaggi.back();
+        ASSERT_EQ(master->State(), db::TDataSetState::dsEdit);
+        EXPECT_EQ(GetFieldAsString(master, "NoteBrevi").ToStdString(), "androne");
+        EXPECT_EQ(GetFieldAsInt(master, "idMovimento"), rifiutato);
+    }
+    EXPECT_EQ(Int("select count(*) from Movimenti"), movimenti);
+    EXPECT_EQ(Int("select idGestione from Movimenti where idMovimento=" + std::to_string(rifiutato)), 3);
+    EXPECT_EQ(noteBrevi(rifiutato), "<null>");
+    master->Cancel();
+}
+
+TEST_P(MovimentiTest, ExtractingDerivedEntriesKeepsWhatWasTypedOnTheBaseEntry)
+{
+    Archivio();
+    const int base = Movimento(1, 12, "100", 1);
+    const int derivato = Movimento(1, 10, "100", 1);
+    Exec("update Movimenti set Derivato=1,idMovimentoBase=" + std::to_string(base) + " where idMovimento=" +
+         std::to_string(derivato));
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", base));
+    support::Type(form->frameMovimenti->txtNoteBrevi, QStringLiteral("scale"));
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsEdit);
+    contesto::test::RispondiMessaggio(Messaggi, vcl::IDYES);
+    form->frameMovimenti->txtDerivatoDblClick();
+    EXPECT_EQ(Int("select Derivato from Movimenti where idMovimento=" + std::to_string(derivato)), 0);
+    EXPECT_EQ(Text("select NoteBrevi from Movimenti where idMovimento=" + std::to_string(base)), "scale");
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idMovimento"), base);
+}
+
 TEST_P(MovimentiTest, DuplicateShowsTheCopysWithholdingRows)
 {
     Archivio();
