@@ -909,10 +909,6 @@ void TfrmMovimenti::cmdSpostaClick()
     const int id = GetFieldAsInt(master, "idMovimento");
     if (id == 0 || master->State() != db::TDataSetState::dsBrowse)
         return;
-    // What was typed is saved before the list closes; an entry its rules refuse stays as typed and in place.
-    actConfermaExecute();
-    if (master->State() != db::TDataSetState::dsBrowse)
-        return;
     vornbase::clsCInts scelte;
     const int meta =
         ScegliGestione(nullptr, &scelte, clsString("nella quale spostare il Movimento?"), Gestione.idEsercizio, nullptr);

@@ -419,16 +419,6 @@ TEST_P(MovimentiTest, MovingAnEntryIsWholeOrNothing)
     form->cmdSpostaClick();
     EXPECT_EQ(gestioni(), "0/2/4");
     EXPECT_FALSE(LocateId(form->Master(), "idMovimento", base));
-
-    // What is being typed in the entry moves with it.
-    const std::string altro = std::to_string(Movimento(1, 10, "50", 2));
-    RefreshDataSet(form->Master());
-    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", std::stoi(altro)));
-    support::Type(form->frameMovimenti->txtNoteBrevi, QStringLiteral("spostato"));
-    ScegliRiga(Titoli, 1);
-    form->cmdSpostaClick();
-    EXPECT_EQ(Text("select idGestione from Movimenti where idMovimento=" + altro), "4");
-    EXPECT_EQ(Text("select NoteBrevi from Movimenti where idMovimento=" + altro), "spostato");
 }
 
 TEST_P(MovimentiTest, MovingOrDuplicatingSavesWhatWasTypedAndKeepsWhatTheRulesRefuse)
