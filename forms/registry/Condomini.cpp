@@ -603,7 +603,8 @@ void TfrmCondomini::cmdCercaClick()
                 alternative += (alternative.empty() ? "" : " or ") + condavero::CondizioneLike(colonna, indirizzo);
             testo += " and (" + alternative + ")";
         }
-        sqlCerca->SetSQL(testo + " order by Nome");
+        // Composed in the program's text; the data set passes its statement to the database as it is.
+        sqlCerca->SetSQL(condavero::ToQt(testo + " order by Nome").toStdString());
         sqlCerca->Open();
     } catch (const std::exception&) {
         condavero::EmettiBeep();

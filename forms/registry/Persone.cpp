@@ -365,12 +365,14 @@ void TfrmPersone::cmdCercaClick()
     try {
         sqlCerca->Close();
         const auto testo = [](vcl::TEdit* box) { return condavero::FromQtString(box->Text()).ToStdString(); };
-        sqlCerca->SetSQL("select Persone.Nominativo,Persone.CF,Condomini.Nome,Persone.Telefono,Persone.Cellulare,"
-                         "Persone.idPersona,Persone.idCondominio from Persone left join Condomini on "
-                         "Persone.idCondominio=Condomini.idCondominio" +
-                         CondizioneCercaPersone(testo(txtCercaFreccia), testo(txtCercaNome), testo(txtCercaTelefono),
-                                                testo(txtCercaCF)) +
-                         " order by Persone.Nominativo,Condomini.Nome");
+        // Composed in the program's text; the data set passes its statement to the database as it is.
+        sqlCerca->SetSQL(condavero::ToQt("select Persone.Nominativo,Persone.CF,Condomini.Nome,Persone.Telefono,"
+                                         "Persone.Cellulare,Persone.idPersona,Persone.idCondominio from Persone left "
+                                         "join Condomini on Persone.idCondominio=Condomini.idCondominio" +
+                                         CondizioneCercaPersone(testo(txtCercaFreccia), testo(txtCercaNome),
+                                                                testo(txtCercaTelefono), testo(txtCercaCF)) +
+                                         " order by Persone.Nominativo,Condomini.Nome")
+                             .toStdString());
         sqlCerca->Open();
     } catch (const std::exception&) {
         condavero::EmettiBeep();

@@ -499,7 +499,8 @@ void TfrmUnita::cmdCercaClick(int tag)
             }
         }
         sqlCerca->Close();
-        sqlCerca->SetSQL(testo);
+        // Composed in the program's text; the data set passes its statement to the database as it is.
+        sqlCerca->SetSQL(condavero::ToQt(testo).toStdString());
         RefreshDataSet(sqlCerca.get());
     } catch (const std::exception&) {
         // The result shows what the query holds.

@@ -88,6 +88,7 @@ TEST_P(CondominiTest, TheFilterNarrowsTheListAndAllBringsEveryCondominiumBack)
 
 TEST_P(CondominiTest, TheSearchListsEveryCondominiumByNameAndFindsAQuotedAddress)
 {
+    Exec("update Condomini set Comune='Forl\xEC' where Nome='Condominio Fiore'");
     TfrmCondomini* form = Apri();
     form->pag->SetActivePage(form->tbsCerca);
     support::Click(form->cmdCerca);
@@ -95,6 +96,11 @@ TEST_P(CondominiTest, TheSearchListsEveryCondominiumByNameAndFindsAQuotedAddress
     support::Type(form->txtCercaIndirizzo, QStringLiteral("L'Aquila"));
     support::Key(form->txtCercaIndirizzo, Qt::Key_Return);
     EXPECT_EQ(Nomi(form->sqlCerca.get()), std::vector<std::string>({"Residenza Gemma"}));
+    form->txtCercaIndirizzo->SetText(QStringLiteral("forl\u00ec"));
+    support::Click(form->cmdCerca);
+    EXPECT_EQ(Nomi(form->sqlCerca.get()), std::vector<std::string>({"Condominio Fiore"}));
+    form->txtCercaIndirizzo->SetText(QStringLiteral("L'Aquila"));
+    support::Click(form->cmdCerca);
     // A double click makes the condominium found the current one.
     form->dbgCercaDblClick();
     EXPECT_EQ(Gestione.idCondominio, idAltroCondominio);

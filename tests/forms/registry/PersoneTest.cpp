@@ -109,6 +109,11 @@ TEST_P(PersoneTest, NameAndTelephoneFindOnlyThatNameByEitherNumber)
     form->txtCercaNome->SetText(QString());
     support::Click(form->cmdCerca);
     EXPECT_EQ(Trovate(*form), std::vector<std::string>({"BIANCHI ANNA", "ROSSI MARIA", "ROSSI MARIO"}));
+    Exec("update Persone set Nominativo='BIANCHI Nicol\xF2' where Nominativo='BIANCHI ANNA'");
+    form->txtCercaTelefono->SetText(QString());
+    form->txtCercaNome->SetText(QStringLiteral("nicol\u00f2"));
+    support::Click(form->cmdCerca);
+    EXPECT_EQ(Trovate(*form), std::vector<std::string>({"BIANCHI Nicol\u00f2"}));
     support::Grab(form, QStringLiteral("frmPersone-cerca"));
 }
 

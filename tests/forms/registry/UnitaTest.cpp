@@ -117,6 +117,12 @@ TEST_P(UnitaTest, ThePersonSearchListsAUnitOnceForEachPeriod)
     form->txtCercaPersona->SetText(QStringLiteral("nessuno"));
     support::Click(form->cmdCercaPersona);
     EXPECT_EQ(form->sqlCerca->RecordCount(), 0);
+    // An accented unit name is found as typed.
+    Exec("update Unita set Interno='Attivit\xE0 1' where idUnita=" + std::to_string(idUnita[1]));
+    form->txtCercaInterno->SetText(QStringLiteral("attivit\u00e0"));
+    support::Click(form->cmdCercaInterno);
+    ASSERT_EQ(form->sqlCerca->RecordCount(), 1);
+    EXPECT_EQ(GetFieldAsInt(form->sqlCerca.get(), "idUnita"), idUnita[1]);
     // In every condominium, a double click goes to the other condominium's unit.
     form->ckTuttiCondomini->SetChecked(true);
     form->txtCercaInterno->SetText(QStringLiteral("G1"));
