@@ -25,19 +25,22 @@ bool IsEditState(db::TDataSetState state)
     return state == db::TDataSetState::dsEdit || state == db::TDataSetState::dsInsert;
 }
 
-// The width a column gets from its field: the declared length of texts, a date's widest text (digits are wider
-// than the font's average character), a fixed width for the other types.
+// The width a column gets from its field: the declared length of texts, the widest text of a date or of an amount
+// in the millions (digits are wider than the font's average character), a fixed width for the other types.
 int DefaultWidth(const db::TField* field, const QFontMetrics& metrics)
 {
     const int title = metrics.horizontalAdvance(QString::fromStdString(field->DisplayLabel())) + 8;
+    const auto holding = [&](const QString& widest) { return std::max(metrics.horizontalAdvance(widest) + 8, title); };
     int chars = 10;
     switch (field->DataType()) {
+    case db::TFieldType::ftFloat:
+    case db::TFieldType::ftBCD: return holding(QStringLiteral("-9.999.999,99"));
+    case db::TFieldType::ftCurrency: return holding(QStringLiteral("-9.999.999,99 \u20ac"));
     case db::TFieldType::ftString:
     case db::TFieldType::ftMemo: chars = field->Size > 0 ? std::clamp(field->Size, 4, 40) : 20; break;
     case db::TFieldType::ftBoolean: chars = 5; break;
-    case db::TFieldType::ftDate: return std::max(metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 8, title);
-    case db::TFieldType::ftDateTime:
-        return std::max(metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 8, title);
+    case db::TFieldType::ftDate: return holding(QStringLiteral("00/00/0000"));
+    case db::TFieldType::ftDateTime: return holding(QStringLiteral("00/00/0000 00:00"));
     default: break;
     }
     return std::max(chars * metrics.averageCharWidth() + 8, title);

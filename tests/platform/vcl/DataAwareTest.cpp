@@ -131,17 +131,24 @@ TEST_P(DataAwareTest, ATitleWiderThanItsColumnShowsItsFirstLetters)
     EXPECT_NE(title("Descrizione della spesa"), title("Im"));
 }
 
-TEST_P(DataAwareTest, ADateColumnWithoutAWidthHoldsTheWholeDate)
+TEST_P(DataAwareTest, DateAndAmountColumnsWithoutAWidthHoldTheirWholeText)
 {
+    Connection.Execute("insert into Spese (Descrizione, Importo, Data, idTipo) values ('Tetto', 1234567.89, null, 1)");
+    Spese.SetIndexFieldNames("idSpesa");
     Spese.Open();
+    Spese.FieldByName("Importo")->DisplayFormat = "#,##0.00";
     auto* grid = new TDBGrid(&Form);
     grid->AddColumn(QStringLiteral("Descrizione"));
     grid->AddColumn(QStringLiteral("Data"));
+    grid->AddColumn(QStringLiteral("Importo"));
     grid->SetDataSource(&Source);
     support::Activate(&Form);
     const QString data = grid->model()->index(0, 1).data().toString();
     ASSERT_EQ(data, QStringLiteral("05/03/2024"));
     EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(data) + 6);
+    const QString importo = grid->model()->index(Spese.RecordCount() - 1, 2).data().toString();
+    ASSERT_EQ(importo, QStringLiteral("1.234.567,89"));
+    EXPECT_GE(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance(importo) + 6);
 }
 
 TEST_P(DataAwareTest, CellEditedThenLeftForTheNextRowIsPostedAndEscapeRestores)
