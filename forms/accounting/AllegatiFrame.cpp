@@ -5,6 +5,7 @@
 #include "data/FieldUtilities.h"
 #include "forms/accounting/EventiMovimenti.h"
 #include "forms/accounting/Navigatore.h"
+#include "platform/db/ADO.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDataSource.h"
@@ -19,6 +20,8 @@
 #include <QGridLayout>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace condavero {
 
@@ -111,6 +114,21 @@ void TfraAllegati::FrameEnter()
         set->Open();
 }
 
+namespace {
+
+// A list of attachments hangs from the current record of its master list; with none there (an empty list, a record
+// not yet saved) a new attachment would belong to nobody and never show again.
+bool HaScheda(const db::TDataSet& allegati)
+{
+    const auto* dettaglio = dynamic_cast<const db::TCustomADODataSet*>(&allegati);
+    const db::TDataSource* sorgente = dettaglio != nullptr ? dettaglio->MasterSource() : nullptr;
+    const db::TDataSet* scheda = sorgente != nullptr ? sorgente->DataSet() : nullptr;
+    return scheda == nullptr ||
+           (scheda->Active() && !scheda->IsEmpty() && scheda->State() != db::TDataSetState::dsInsert);
+}
+
+}  // namespace
+
 void TfraAllegati::cmdAllCollegamentoClick()
 {
     const clsMouseWait attesa;
@@ -123,6 +141,10 @@ void TfraAllegati::cmdAllCollegamentoClick()
     if (!set->Active())
         set->Open();
     set->Edit();
+    if (set->State() == db::TDataSetState::dsInsert && !HaScheda(*set)) {
+        set->Cancel();
+        throw std::runtime_error("Manca la scheda a cui collegare l'allegato!");
+    }
     const QString percorso = dlgAllegato->FileName;
     const QDateTime modifica = QFileInfo(percorso).lastModified();
     const QDate giorno = modifica.date();

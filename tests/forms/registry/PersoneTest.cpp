@@ -7,6 +7,7 @@
 #include "controls/VornDBGrid.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
+#include "forms/accounting/AllegatiFrame.h"
 #include "forms/accounting/CapitoliRadio.h"
 #include "forms/registry/Persone.h"
 #include "platform/db/ADO.h"
@@ -18,6 +19,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <string>
@@ -115,6 +118,32 @@ TEST_P(PersoneTest, NameAndTelephoneFindOnlyThatNameByEitherNumber)
     support::Click(form->cmdCerca);
     EXPECT_EQ(Trovate(*form), std::vector<std::string>({"BIANCHI Nicol\u00f2"}));
     support::Grab(form, QStringLiteral("frmPersone-cerca"));
+}
+
+TEST_P(PersoneTest, AFileChosenForAPersonNotYetSavedIsRefusedAndWritesNothing)
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("delega.pdf"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TfrmPersone* form = Apri();
+    const long long allegati = Int("select count(*) from Allegati");
+    form->Master()->Append();
+    support::Answer(
+        [file](vcl::TModalCall& call) {
+            call.Value = file;
+            return static_cast<int>(vcl::IDOK);
+        },
+        "file");
+    Messaggio();
+    support::Click(form->frAllegati->cmdAllCollegamento);
+    EXPECT_EQ(Int("select count(*) from Allegati"), allegati);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_NE(Messaggi.back().find("Manca la scheda a cui collegare l'allegato!"), std::string::npos) << Messaggi.back();
+    EXPECT_EQ(form->frAllegati->datAllegati->DataSet()->State(), db::TDataSetState::dsBrowse);
+    form->Master()->Cancel();
 }
 
 TEST_P(PersoneTest, TheFrecciaBoxTakesOnlyCapitalsAndDigits)
