@@ -7,6 +7,7 @@
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
+#include "platform/db/DateTime.h"
 #include "platform/db/TDataModule.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -14,6 +15,7 @@
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsString.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace regole {
@@ -46,6 +48,14 @@ void Errore(const vornbase::clsString& testo)
 void Errore(const std::string& testo)
 {
     Errore(vornbase::clsString(testo.c_str()));
+}
+
+void ValoriNuovaScadenza(db::TDataSet* scadenza)
+{
+    SetFieldAsDateTime(scadenza, "Data", std::floor(db::Now().Val));
+    SetFieldAsInt(scadenza, "AvvisoGiorni", 0);
+    SetFieldAsBool(scadenza, "Segnala", true);
+    SetFieldAsBool(scadenza, "SpegniAvviso", true);
 }
 
 void RegistrazioneScadenza(db::TDataSet* scadenza)

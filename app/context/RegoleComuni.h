@@ -24,6 +24,8 @@ db::TADOTable* Tabella(const db::TDataModule& modulo, const char* nome);
 bool Conferma(const std::string& testo, bool secondoPredefinito);
 void Errore(const vornbase::clsString& testo);
 void Errore(const std::string& testo);
+// The defaults of a new deadline: dated today and signalled, with no days of notice.
+void ValoriNuovaScadenza(db::TDataSet* scadenza);
 // The deadline's registration as shown beside it, "date account", into its calMovCC; nothing without one.
 void RegistrazioneScadenza(db::TDataSet* scadenza);
 // Binds a field's validation each time the data set opens (its fields are made then).

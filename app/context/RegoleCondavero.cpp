@@ -511,12 +511,7 @@ void TdamCondavero::LegaRegoleCondavero()
     tblOperatori->BeforeDelete = riservato;
     tblOperatori->OnNewRecord = [](db::TDataSet* ds) { SetFieldAsInt(ds, "Tipo", 0); };
 
-    scadenze->OnNewRecord = [](db::TDataSet* ds) {
-        SetFieldAsDateTime(ds, "Data", std::floor(db::Now().Val));
-        SetFieldAsInt(ds, "AvvisoGiorni", 0);
-        SetFieldAsBool(ds, "Segnala", true);
-        SetFieldAsBool(ds, "SpegniAvviso", true);
-    };
+    scadenze->OnNewRecord = regole::ValoriNuovaScadenza;
     for (const char* campo : {"calMovimento", "calMovCC", "calFornitore"})
         regole::Calcolato(scadenze, campo);
     scadenze->OnCalcFields = [](db::TDataSet* ds) {

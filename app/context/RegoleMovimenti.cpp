@@ -15,12 +15,10 @@
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
-#include "platform/db/DateTime.h"
 #include "platform/db/DbError.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 
-#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -95,8 +93,6 @@ void TdamEsercizio::LegaRegoleMovimenti()
         *pagato = 0;
     };
 
-    // A deadline typed on the entry's page belongs to the entry's condominium and management account and is
-    // signalled, as the diary's and the generated ones are.
     // Rows of an entry not yet saved would belong to no entry: the entry is confirmed first.
     const auto registrato = [this](const char* riga) {
         return [this, riga](db::TDataSet*) {
@@ -110,14 +106,13 @@ void TdamEsercizio::LegaRegoleMovimenti()
     scadenze->BeforeInsert = registrato("la scadenza");
     regole::Calcolato(scadenze, "calMovCC");
     scadenze->OnCalcFields = [](db::TDataSet* ds) { regole::RegistrazioneScadenza(ds); };
+    // A deadline typed on the entry's page belongs to the entry's condominium, management account and supplier,
+    // with the defaults of the diary's deadlines.
     scadenze->OnNewRecord = [this](db::TDataSet* ds) {
         SetFieldAsId(ds, "idCondominio", Gestione.idCondominio);
         SetFieldAsId(ds, "idGestione", Gestione.idGestione);
         SetFieldAsId(ds, "idFornitore", GetFieldAsInt(tblMovimentiConsuntivo, "idFornitore"));
-        SetFieldAsDateTime(ds, "Data", std::floor(db::Now().Val));
-        SetFieldAsInt(ds, "AvvisoGiorni", 0);
-        SetFieldAsBool(ds, "Segnala", true);
-        SetFieldAsBool(ds, "SpegniAvviso", true);
+        regole::ValoriNuovaScadenza(ds);
     };
 
     const auto movimentoRitenuta = [this](db::TDataSet* ds) {
