@@ -70,13 +70,15 @@ class FormReader {
 public:
     explicit FormReader(clsXML& root) : root_(root) {}
 
-    // False when the text nests deeper than the limit; the reading stops there.
+    // False when the text nests deeper than the limit; the reading stops there, at LinesRead().
     bool Read(const std::vector<std::string>& lines)
     {
-        for (std::size_t i = 0; i < lines.size() && !tooDeep_; ++i)
-            ReadLine(lines, i);
+        for (linesRead_ = 0; linesRead_ < lines.size() && !tooDeep_; ++linesRead_)
+            ReadLine(lines, linesRead_);
         return !tooDeep_;
     }
+
+    std::size_t LinesRead() const { return linesRead_; }
 
 private:
     struct Level {
@@ -227,6 +229,7 @@ private:
     clsXML& root_;
     clsXML* current_ = nullptr;
     std::vector<Level> stack_;
+    std::size_t linesRead_ = 0;
     bool tooDeep_ = false;
 };
 
@@ -236,8 +239,10 @@ int clsXML::LoadFormFile(const clsString& fileName)
 {
     // Read apart, so that a refused file adds nothing.
     clsXML read;
-    if (!FormReader(read).Read(ReadLines(fileName))) {
-        std::string line = "** form file nested deeper than " + std::to_string(kMaxNesting) + " levels: ";
+    FormReader reader(read);
+    if (!reader.Read(ReadLines(fileName))) {
+        std::string line = "** form file nested deeper than " + std::to_string(kMaxNesting) + " levels at line " +
+                           std::to_string(reader.LinesRead()) + ": ";
         line += View(fileName);
         clsTSafeOutput::Shared().Print(line.c_str());
         return -2;

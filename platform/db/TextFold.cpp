@@ -6,6 +6,8 @@ namespace db {
 
 namespace {
 
+thread_local std::uint64_t likeSteps = 0;
+
 // Decodes one code point; a malformed byte stands for itself so that no input is ever lost.
 char32_t Next(std::string_view s, std::size_t& i)
 {
@@ -201,6 +203,7 @@ bool LikeNoCase(std::string_view pattern, std::string_view text, char32_t escape
     std::size_t starItem = items.size();
     std::size_t starLetter = 0;
     while (t < letters.size()) {
+        ++likeSteps;
         if (p < items.size() && items[p].kind == LikeItem::AnyRun) {
             starItem = p++;
             starLetter = t;
@@ -218,6 +221,11 @@ bool LikeNoCase(std::string_view pattern, std::string_view text, char32_t escape
     while (p < items.size() && items[p].kind == LikeItem::AnyRun)
         ++p;
     return p == items.size();
+}
+
+std::uint64_t LikeSteps()
+{
+    return likeSteps;
 }
 
 }  // namespace db

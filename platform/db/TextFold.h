@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,8 @@ int CompareTextNoCase(std::string_view a, std::string_view b);
 std::string FoldText(std::string_view text);
 // SQL LIKE without regard to case: % any run, _ one character, an optional escape character.
 bool LikeNoCase(std::string_view pattern, std::string_view text, char32_t escape = 0);
+// The steps the LIKE matches of this thread have taken: their work, which the greedy match keeps within the
+// product of the lengths of pattern and text.
+std::uint64_t LikeSteps();
 
 }  // namespace db

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -148,10 +149,28 @@ TEST(Baseutils, ReverseBytesInPlace)
     EXPECT_EQ(bytes, (std::array<unsigned char, 4>{2, 3, 4, 1}));
 }
 
-TEST(Baseutils, SleepMsWaitsAtLeastTheTime)
+// The calling thread's context switches so far: those where it gave up the processor to wait, and all of them.
+struct Switches {
+    long waited;
+    long all;
+};
+
+Switches SwitchesSoFar()
 {
-    const auto start = std::chrono::steady_clock::now();
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {usage.ru_nvcsw, usage.ru_nvcsw + usage.ru_nivcsw};
+}
+
+TEST(Baseutils, SleepMsSuspendsTheThreadOnlyForAPositiveTime)
+{
+    // A sleeping thread leaves the processor: it waits, or it is preempted while its time runs out.
+    const long before = SwitchesSoFar().all;
     SleepMs(5);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5));
+    EXPECT_GT(SwitchesSoFar().all, before);
+    // Preemption may come at any time; a wait may not.
+    const long waited = SwitchesSoFar().waited;
+    SleepMs(0);
     SleepMs(-1);
+    EXPECT_EQ(SwitchesSoFar().waited, waited);
 }

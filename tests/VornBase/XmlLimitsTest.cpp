@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 using vornbase::clsString;
@@ -13,13 +12,6 @@ using vornbase::testing::TempFolder;
 using vornbase::testing::WriteAll;
 
 namespace {
-
-// The bound stands for one second of a plain build; sanitized builds run several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kOneSecond = std::chrono::seconds(5);
-#else
-constexpr auto kOneSecond = std::chrono::seconds(1);
-#endif
 
 std::size_t Nodes(const clsXML& node)
 {
@@ -32,16 +24,13 @@ std::size_t Nodes(const clsXML& node)
 struct Parsed {
     int result;
     std::string written;
-    std::chrono::steady_clock::duration took;
 };
 
 Parsed ParseWithDirectives(clsXML& doc, const std::string& text)
 {
     ::testing::internal::CaptureStdout();
-    const auto started = std::chrono::steady_clock::now();
     const int result = doc.Parse(clsString(text.c_str()), nullptr, true, false, true);
-    const auto took = std::chrono::steady_clock::now() - started;
-    return {result, ::testing::internal::GetCapturedStdout(), took};
+    return {result, ::testing::internal::GetCapturedStdout()};
 }
 
 // A node taking over a class that contains it would copy itself into itself, four times the tree per directive.
@@ -85,8 +74,8 @@ TEST(XmlLimits, TheGrowthOfADocumentsDirectivesIsBounded)
     const Parsed parsed = ParseWithDirectives(doc, text);
     EXPECT_LT(parsed.result, 0);
     EXPECT_EQ(parsed.written.rfind("** class too large at ", 0), 0u) << parsed.written;
-    EXPECT_LT(Nodes(doc), 250000u);
-    EXPECT_LT(parsed.took, kOneSecond);
+    // Nodes made are the work: the text's own (four, and three a level) and at most the 50000 of the directives.
+    EXPECT_LE(Nodes(doc), 4 + 3 * 20 + 50000u);
 
     // A few levels are within the bound and copy as before.
     clsXML small;
@@ -103,14 +92,12 @@ TEST(XmlLimits, IncludesThatBranchIntoThemselvesStop)
                                       "<c><?zx include=\"fork.xml\"?></c></w>");
     clsXML doc;
     ::testing::internal::CaptureStdout();
-    const auto started = std::chrono::steady_clock::now();
     const int result = doc.LoadFromFile(folder.File("fork.xml").c_str(), false, nullptr, true);
-    const auto took = std::chrono::steady_clock::now() - started;
     const std::string written = ::testing::internal::GetCapturedStdout();
     EXPECT_LT(result, 0);
-    EXPECT_NE(written.find(" at "), std::string::npos) << written;
+    // Three includes a level would read 3^16 files: the budget of files read stops them.
+    EXPECT_EQ(written.rfind("** too many files read at ", 0), 0u) << written;
     EXPECT_LT(Nodes(doc), 250000u);
-    EXPECT_LT(took, kOneSecond);
 }
 
 std::string Nested(const std::string& open, const std::string& close, int levels)
@@ -130,12 +117,13 @@ TEST(XmlLimits, FormFilesNestedTooDeeplyAreRefused)
         const char* what;
         std::string text;
         int result;
+        std::size_t nodes;
     } rows[] = {
-        {"objects at the limit", Nested("object a: TA", "end", 1000), -1},
-        {"objects beyond the limit", Nested("object a: TA", "end", 1001), -2},
-        {"a few hundred kilobytes of objects", Nested("object a: TA", "end", 40000), -2},
-        {"collections", Nested("Items = <", "end>", 5000), -2},
-        {"lists inside collections", "object f: TF\n" + Nested("Cols = <", "end>", 999) + "end\n", -1},
+        {"objects at the limit", Nested("object a: TA", "end", 1000), -1, 1002},
+        {"objects beyond the limit", Nested("object a: TA", "end", 1001), -2, 2},
+        {"a few hundred kilobytes of objects", Nested("object a: TA", "end", 40000), -2, 2},
+        {"collections", Nested("Items = <", "end>", 5000), -2, 2},
+        {"lists inside collections", "object f: TF\n" + Nested("Cols = <", "end>", 999) + "end\n", -1, 1002},
     };
     TempFolder folder;
     for (const auto& row : rows) {
@@ -143,12 +131,14 @@ TEST(XmlLimits, FormFilesNestedTooDeeplyAreRefused)
         clsXML doc;
         doc.AddElement("kept");
         ::testing::internal::CaptureStdout();
-        const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(doc.LoadFormFile(folder.File("form.dfm").c_str()), row.result) << row.what;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, kOneSecond) << row.what;
         const std::string written = ::testing::internal::GetCapturedStdout();
+        // One node a level for a file read, none for a file refused, beside the document and the kept node.
+        EXPECT_EQ(Nodes(doc), row.nodes) << row.what;
         if (row.result == -2) {
-            EXPECT_EQ(written.rfind("** form file nested deeper than 1000 levels: ", 0), 0u) << row.what;
+            // The reading stops at the first line beyond the limit, however many lines follow.
+            EXPECT_EQ(written.rfind("** form file nested deeper than 1000 levels at line 1001: ", 0), 0u)
+                << row.what << ": " << written;
             EXPECT_EQ(doc.ChildCount(), 1) << row.what;
         } else {
             EXPECT_EQ(doc.ChildCount(), 2) << row.what;
@@ -167,7 +157,8 @@ TEST(XmlLimits, ADfmDirectiveOnAFormFileNestedTooDeeplyIsAnError)
     const Parsed parsed =
         ParseWithDirectives(doc, "<r><t><?zx dfm=\"" + folder.File("deep.dfm") + "|tblX\"?></t></r>");
     EXPECT_LT(parsed.result, 0);
-    EXPECT_NE(parsed.written.find("** form file nested deeper than 1000 levels: "), std::string::npos);
+    EXPECT_NE(parsed.written.find("** form file nested deeper than 1000 levels at line 1001: "), std::string::npos)
+        << parsed.written;
 }
 
 } // namespace

@@ -26,7 +26,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include <chrono>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -345,6 +346,20 @@ TEST_F(FileHelpers, FoldersNamesAndVersion)
     unsetenv("CONDAVERO_PROVA");
 }
 
+// True while some process has this word on its command line, which /proc gives as words ended by zero bytes.
+bool RunningWith(const std::string& word)
+{
+    const std::string ended = '\0' + word + '\0';
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+        const std::string words{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (words.find(ended) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // Records what the desktop was asked to open.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -371,9 +386,11 @@ TEST_F(FileHelpers, ShellOpensAndProcesses)
 
     EXPECT_TRUE(EseguiProcesso(clsString(("sh -c \"echo ok > '" + Folder.File("fatto") + "'\"").c_str())));
     EXPECT_TRUE(fs::exists(Folder.File("fatto")));
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(EseguiProcesso("sleep 30", 300)) << "stopped at the time limit";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // Of its own the process would end well after the limit, with exit code 0.
+    const std::string seconds = "30." + std::to_string(getpid());
+    EXPECT_FALSE(EseguiProcesso(clsString(("sleep " + seconds).c_str()), 300)) << "stopped at the time limit";
+    // Stopped, not left running.
+    EXPECT_FALSE(RunningWith(seconds));
     EXPECT_FALSE(EseguiProcesso("/nessun/programma", 1000));
 }
 

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 
 using namespace vornbase;
 
@@ -154,11 +154,19 @@ TEST(PackageChecksTest, AnEntryThatDoesNotMoveTheWalkForwardEndsIt)
         Put32(bytes, 17 + 28, std::uint32_t(row.packed >> 32));
         WriteBytes(folder.File("p.pkg"), bytes);
         fs::create_directories(folder.Path() / "out");
-        const auto started = std::chrono::steady_clock::now();
+        std::vector<std::string> walked;
+        const PackageResolver into = Into(folder.Path() / "out");
+        const PackageResolver walk = [&](const std::string& name) {
+            walked.push_back(name);
+            // A walk that reaches more entries than the package holds goes round without end.
+            if (walked.size() > 3)
+                throw std::runtime_error("the walk goes round");
+            return into(name);
+        };
         PackageReport report;
-        EXPECT_EQ(UnpackEntries(folder.File("p.pkg"), Key("prova"), Into(folder.Path() / "out"), &report), 17)
-            << row.what;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << row.what;
+        EXPECT_EQ(UnpackEntries(folder.File("p.pkg"), Key("prova"), walk, &report), 17) << row.what;
+        // The entries walked are the work: the first one ends the walk.
+        EXPECT_EQ(walked, std::vector<std::string>{"a.txt"}) << row.what;
         EXPECT_TRUE(report.Incomplete) << row.what;
         EXPECT_EQ(report.Failed, std::vector<std::string>{"a.txt"}) << row.what;
         EXPECT_TRUE(fs::is_empty(folder.Path() / "out")) << row.what;

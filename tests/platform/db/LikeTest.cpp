@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -100,10 +100,16 @@ TEST_P(LikeQueryTest, ManyWildcardsOverLongValuesAnswerAtOnce)
     for (int i = 0; i < 20; ++i)
         Connection.Execute("insert into Righe (Testo) values (:t)", {{"t", std::string(200, 'a')}});
     Connection.Execute("insert into Righe (Testo) values (:t)", {{"t", std::string(199, 'a') + "B"}});
-    const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t before = LikeSteps();
     EXPECT_EQ(Count("select count(*) from Righe where Testo like :p", {{"p", "%a%a%a%a%ab"}}), 1);
     EXPECT_EQ(Count("select count(*) from Righe where Testo like :p", {{"p", "%a%a%a%a%a%a%a%ac"}}), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    // PostgreSQL matches on the server; on SQLite both queries match every row here, walking each letter at least once.
+    if (!IsPostgres()) {
+        const std::uint64_t steps = LikeSteps() - before;
+        EXPECT_GE(steps, 2u * 21 * 200);
+        // Greedy matching takes at most (letters + 1) × (pattern + 1) steps a row; trying every split takes billions.
+        EXPECT_LE(steps, 21u * 201 * (12 + 18));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, LikeQueryTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
