@@ -5,7 +5,8 @@ cd "$(dirname "$0")"
 bash scripts/install-deps.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCONDAVERO_TESTS=OFF >/dev/null
-# Builds everything: Condavero and the set-up tool Quarnevolo side by side in $build, the libraries and benchmarks.
+# Builds Condavero and the set-up tool Quarnevolo side by side in $build, with their libraries; the benchmarks build
+# on demand (cmake --build build/release --target benches).
 cmake --build "$build"
 program="$build/Condavero"
 if [ ! -x "$program" ]; then

@@ -46,18 +46,37 @@ set(CONDAVERO_UNITY_SKIP
   tests/app/context/RegoleTest.cpp
   tests/app/shell/AvvioProgrammaTest.cpp)
 
-# Batches the given sources of a target, leaving out those in CONDAVERO_UNITY_SKIP.
+# Batches the given sources of a target, leaving out those in CONDAVERO_UNITY_SKIP. Each batch is a file of the build
+# tree that includes its sources by their path below the source root, so that a build in another folder of the same
+# machine compiles the same text and finds this build's objects in the compiler cache.
 function(condavero_unity name batch_size)
   if(NOT CONDAVERO_UNITY)
     return()
   endif()
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+  set(batched "")
   foreach(source IN LISTS ARGN)
     file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
-    if(path IN_LIST CONDAVERO_UNITY_SKIP)
-      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    if(NOT path IN_LIST CONDAVERO_UNITY_SKIP)
+      list(APPEND batched ${path})
     endif()
   endforeach()
+  list(LENGTH batched count)
+  set(batch 0)
+  set(index 0)
+  while(index LESS count)
+    set(text "")
+    math(EXPR end "${index} + ${batch_size}")
+    while(index LESS end AND index LESS count)
+      list(GET batched ${index} path)
+      string(APPEND text "#include \"${path}\"\n")
+      set_source_files_properties(${PROJECT_SOURCE_DIR}/${path} PROPERTIES HEADER_FILE_ONLY ON)
+      math(EXPR index "${index} + 1")
+    endwhile()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity/unity_${batch}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
+    target_sources(${name} PRIVATE ${file})
+    math(EXPR batch "${batch} + 1")
+  endwhile()
 endfunction()
 
 # One static library per folder: every .cpp directly in the folder is a source.
@@ -73,12 +92,23 @@ function(condavero_library name)
   endif()
 endfunction()
 
+# The fixtures that several test programs share are libraries of their own (tests/CMakeLists.txt), compiled once:
+# the test program of their folder links them instead of compiling them again.
+function(condavero_without_fixtures list)
+  set(sources ${${list}})
+  if(CONDAVERO_TEST_FIXTURES)
+    list(REMOVE_ITEM sources ${CONDAVERO_TEST_FIXTURES})
+  endif()
+  set(${list} ${sources} PARENT_SCOPE)
+endfunction()
+
 # One test program per library: every .cpp in the folder. CTest runs each program once as a whole, since starting
 # a sanitized process per test case costs more than the cases themselves; a long program is split by the gtest
 # filters given as SHARDS.
 function(condavero_tests name)
   cmake_parse_arguments(ARG "" "" "LINKS;LABELS;SHARDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  condavero_without_fixtures(sources)
   add_executable(${name} ${sources})
   # Test files are smaller than library sources and a program has few of them: smaller batches keep both cores busy.
   condavero_unity(${name} 4 ${sources})

@@ -370,7 +370,7 @@ std::size_t RleUncompress(const std::uint8_t* encoded, std::size_t length, std::
                           std::size_t capacity)
 {
     std::size_t out = 0;
-    auto emit = [&](std::uint8_t c, std::size_t n) {
+    auto put = [&](std::uint8_t c, std::size_t n) {
         if (n > capacity - out)
             return false;
         std::memset(output + out, c, n);
@@ -382,23 +382,23 @@ std::size_t RleUncompress(const std::uint8_t* encoded, std::size_t length, std::
         const std::uint8_t b = encoded[i++];
         bool ok = true;
         if (b == RleTwoZeros || b == RleTwoOnes) {
-            ok = emit(b == RleTwoZeros ? 0x00 : 0xFF, 2);
+            ok = put(b == RleTwoZeros ? 0x00 : 0xFF, 2);
         } else if (b == RleZeros || b == RleOnes || b == RleEscape) {
             if (i >= length)
                 return 0;
             const std::uint8_t n = encoded[i++];
             if (b == RleZeros)
-                ok = n == 0 ? emit(RleEscape, 1) : (n < 3 || emit(0x00, n));
+                ok = n == 0 ? put(RleEscape, 1) : (n < 3 || put(0x00, n));
             else if (b == RleOnes)
-                ok = n < 3 || emit(0xFF, n);
+                ok = n < 3 || put(0xFF, n);
             else if (n < 4)
-                ok = emit(std::array<std::uint8_t, 4>{RleTwoZeros, RleZeros, RleTwoOnes, RleOnes}[n], 1);
+                ok = put(std::array<std::uint8_t, 4>{RleTwoZeros, RleZeros, RleTwoOnes, RleOnes}[n], 1);
             else if (i >= length)
                 return 0;
             else
-                ok = emit(encoded[i++], n);
+                ok = put(encoded[i++], n);
         } else {
-            ok = emit(b, 1);
+            ok = put(b, 1);
         }
         if (!ok)
             return 0;

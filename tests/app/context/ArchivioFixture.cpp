@@ -72,6 +72,9 @@ void CreaIn(clsEngineADO& engine, const std::string& connectionString)
 
 }  // namespace
 
+ArchivioTest::ArchivioTest() = default;
+ArchivioTest::~ArchivioTest() = default;
+
 void ArchivioTest::SetUp()
 {
     static int counter = 0;

@@ -23,6 +23,8 @@ namespace contesto::test {
 // data modules as the program does.
 class ArchivioTest : public ::testing::TestWithParam<std::string> {
 protected:
+    ArchivioTest();
+    ~ArchivioTest() override;
     void SetUp() override;
     void TearDown() override;
     bool IsPostgres() const { return GetParam() == "PostgreSQL"; }
