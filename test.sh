@@ -8,7 +8,8 @@ build=${BUILD_DIR:-build/debug}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCONDAVERO_SANITIZE=ON -DCONDAVERO_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build "$build"
-jobs=$(nproc 2>/dev/null || echo 2)
+# The database tests wait on their servers and files about half the time: two more than the cores keeps them busy.
+jobs=$(( $(nproc 2>/dev/null || echo 2) + 2 ))
 root=$(pwd)
 # The PostgreSQL cases run against a throw-away cluster that the script starts and removes.
 cd "$build" && "$root/scripts/with-postgres.sh" ctest --output-on-failure -j "$jobs" "$@"

@@ -44,19 +44,25 @@ set(CONDAVERO_UNITY_SKIP
   tests/VornFerrolo/values/RowTest.cpp
   tests/VornFerrolo/values/TableRecordTest.cpp
   tests/app/context/RegoleTest.cpp
-  tests/app/shell/AvvioProgrammaTest.cpp)
+  tests/app/shell/AvvioProgrammaTest.cpp
+  tests/schema/SchemaEditTest.cpp)
 
-# Batches the given sources of a target, leaving out those in CONDAVERO_UNITY_SKIP. Each batch is a file of the build
-# tree that includes its sources by their path below the source root, so that a build in another folder of the same
-# machine compiles the same text and finds this build's objects in the compiler cache.
+# Batches the given sources of a target, leaving out those in CONDAVERO_UNITY_SKIP and those with definitions of their
+# own (a folder of this machine given to one source only). Each batch is a file of the build tree that includes its
+# sources by their path below the source root, so that a build in another folder of the same machine compiles the
+# same text and finds this build's objects in the compiler cache. The batches are made once the folder is read.
 function(condavero_unity name batch_size)
-  if(NOT CONDAVERO_UNITY)
-    return()
+  if(CONDAVERO_UNITY)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _condavero_unity [[${name}]] [[${batch_size}]] [[${ARGN}]])")
   endif()
+endfunction()
+
+function(_condavero_unity name batch_size sources)
   set(batched "")
-  foreach(source IN LISTS ARGN)
+  foreach(source IN LISTS sources)
     file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
-    if(NOT path IN_LIST CONDAVERO_UNITY_SKIP)
+    get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
+    if(NOT path IN_LIST CONDAVERO_UNITY_SKIP AND NOT definitions)
       list(APPEND batched ${path})
     endif()
   endforeach()
@@ -125,9 +131,10 @@ endfunction()
 
 # Splits the CTest entry of a test program so that ctest -j runs its long parts side by side: one entry for each
 # gtest filter given (name-2, name-3...), and the program's own entry for every case those filters leave, so each
-# case runs once. Whole test suites go to one entry, as a suite may make its model archive once per process. Each
-# entry gets the properties the folder gave the program, once the folder is read; a folder of the build tree named
-# in the environment becomes one per entry, so that entries share no settings or files.
+# case runs once. A filter may leave out, after '-', cases that an earlier filter takes. An entry takes whole test
+# suites or one database's cases of a suite, as a suite may make its model archive once per process and database.
+# Each entry gets the properties the folder gave the program, once the folder is read; a folder of the build tree
+# named in the environment becomes one per entry, so that entries share no settings or files.
 function(condavero_test_shards name)
   # A deferred call reads its arguments when it runs: the values are written into it now.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _condavero_test_shards [[${name}]] [[${ARGN}]])")
@@ -140,13 +147,24 @@ function(_condavero_test_shards name filters)
   if(NOT environment)
     set(environment "")
   endif()
-  list(JOIN filters ":" rest)
+  set(taken "")
+  foreach(filter IN LISTS filters)
+    string(REGEX REPLACE "-.*" "" positive "${filter}")
+    list(APPEND taken ${positive})
+  endforeach()
+  list(JOIN taken ":" rest)
   set(index 1)
   foreach(filter IN ITEMS "-${rest}" ${filters})
     set(shard_environment "")
     foreach(entry IN LISTS environment)
-      string(REPLACE "${CMAKE_CURRENT_BINARY_DIR}/" "${CMAKE_CURRENT_BINARY_DIR}/shard${index}/" entry "${entry}")
-      list(APPEND shard_environment "${entry}")
+      string(REPLACE "${CMAKE_CURRENT_BINARY_DIR}/" "${CMAKE_CURRENT_BINARY_DIR}/shard${index}/" shard_entry "${entry}")
+      # A folder the program expects to find made is made for each entry.
+      string(REGEX REPLACE "^[^=]*=" "" folder "${entry}")
+      if(NOT shard_entry STREQUAL entry AND IS_DIRECTORY "${folder}")
+        string(REGEX REPLACE "^[^=]*=" "" shard_folder "${shard_entry}")
+        file(MAKE_DIRECTORY "${shard_folder}")
+      endif()
+      list(APPEND shard_environment "${shard_entry}")
     endforeach()
     list(APPEND shard_environment "GTEST_FILTER=${filter}")
     set(test ${name})

@@ -29,7 +29,7 @@ trap cleanup EXIT
 "${as_owner[@]}" "$bindir/initdb" -D "$dir/data" -U "$owner" --auth=trust --encoding=UTF8 --locale=C.UTF-8 \
   --locale-provider=icu --icu-locale=und >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
 "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-  -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c fsync=off -c max_connections=40" \
+  -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c fsync=off -c max_connections=80" \
   start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
 "${as_owner[@]}" "$bindir/psql" -h "$dir" -U "$owner" -d postgres -q -v ON_ERROR_STOP=1 \
   -c "create database condavero_test" >/dev/null

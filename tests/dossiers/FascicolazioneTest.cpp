@@ -12,6 +12,7 @@
 #include "dossiers/FormFascicoli.h"
 #include "dossiers/RegistraFascicoli.h"
 #include "platform/db/ADO.h"
+#include "platform/rtf/DBRichEdit.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "print/VornGrid.h"

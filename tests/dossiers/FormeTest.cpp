@@ -14,6 +14,7 @@
 #include "dossiers/UtilFascicoli.h"
 #include "forms/accounting/Navigatore.h"
 #include "platform/db/ADO.h"
+#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/zip/ZipReader.h"
 #include "tests/support/GuiTest.h"

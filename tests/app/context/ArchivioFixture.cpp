@@ -95,7 +95,9 @@ void ArchivioTest::SetUp()
         File = ::testing::TempDir() + "contesto_" + std::to_string(getpid()) + "_" + std::to_string(counter) + ".db";
         std::remove(File.c_str());
         // An empty file is an empty database: the start makes the archive in it.
-        std::fclose(std::fopen(File.c_str(), "wb"));
+        std::FILE* vuoto = std::fopen(File.c_str(), "wb");
+        ASSERT_NE(vuoto, nullptr) << "the test's database file cannot be made: " << File;
+        std::fclose(vuoto);
         ConnectionString = "Provider=SQLite;Data Source=" + File;
     }
     bArchiviChiusi = false;
