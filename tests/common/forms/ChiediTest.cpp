@@ -200,9 +200,11 @@ TEST_F(ChiediTest, PercentagesCheckBoxSitsUnderTheFundPercentageAndCoversNoField
     const QRect box = form.ckRitenutaSuCassa->geometry();
     EXPECT_EQ(box.left(), form.txtPercCassa->x());
     EXPECT_GT(box.top(), form.txtPercCassa->geometry().bottom());
-    for (QWidget* other : form.vgcMain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (other != form.ckRitenutaSuCassa)
+    for (QWidget* other : form.vgcMain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != form.ckRitenutaSuCassa) {
             EXPECT_FALSE(box.intersects(other->geometry())) << other->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(ChiediTest, ValueDialogSplitsPromptAndChoices)
