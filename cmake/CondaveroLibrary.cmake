@@ -108,6 +108,14 @@ function(condavero_without_fixtures list)
   set(${list} ${sources} PARENT_SCOPE)
 endfunction()
 
+# A home of the test program's own in the build tree: no test reads or writes the settings and folders of the user
+# who runs it. A program's folder may name other folders after these; the last one named counts.
+function(condavero_test_home out)
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/home)
+  file(MAKE_DIRECTORY ${home})
+  set(${out} "HOME=${home}" "XDG_CONFIG_HOME=${home}/config" "XDG_DATA_HOME=${home}/data" PARENT_SCOPE)
+endfunction()
+
 # One test program per library: every .cpp in the folder. CTest runs each program once as a whole, since starting
 # a sanitized process per test case costs more than the cases themselves; a long program is split by the gtest
 # filters given as SHARDS.
@@ -123,7 +131,8 @@ function(condavero_tests name)
     set(ARG_LABELS fast)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  condavero_test_home(home)
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${home}")
   if(ARG_SHARDS)
     condavero_test_shards(${name} ${ARG_SHARDS})
   endif()

@@ -1,4 +1,5 @@
 #include "common/Messaggio.h"
+#include "common/FormMessaggio.h"
 
 #include "common/QtText.h"
 #include "common/UtilDialogs.h"

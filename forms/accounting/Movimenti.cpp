@@ -32,6 +32,7 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/Dialogs.h"
 
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsString.h"

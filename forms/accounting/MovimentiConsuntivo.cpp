@@ -14,6 +14,7 @@
 #include "common/UtilFiles.h"
 #include "controls/VornDBGrid.h"
 #include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
 #include "forms/accounting/EventiMovimenti.h"
@@ -23,6 +24,7 @@
 #include "platform/db/TField.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "recalc/IncassiRate.h"
 

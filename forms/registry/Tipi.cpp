@@ -25,6 +25,7 @@
 #include "forms/accounting/Navigatore.h"
 #include "forms/registry/CostruzioneSchede.h"
 #include "platform/db/ADO.h"
+#include "platform/db/DbError.h"
 #include "platform/db/TDataSource.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"

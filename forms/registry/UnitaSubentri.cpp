@@ -23,6 +23,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Dialogs.h"
 
 #include <cmath>

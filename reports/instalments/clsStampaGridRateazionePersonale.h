@@ -1,6 +1,7 @@
 #pragma once
 // The personal instalment plan: one row per person with the instalments spread over one column per due date,
 // after the total, the previous-year balance, its payments, the advances and the budget share.
+#include "platform/db/Currency.h"
 #include "print/preview/StampaBase.h"
 
 class clsStampaGridRateazionePersonale : public clsStampaBaseCondavero {

@@ -1,5 +1,6 @@
 #include "CommonTest.h"
 
+#include "common/FormMessaggio.h"
 #include "common/Messaggio.h"
 #include "common/UtilDialogs.h"
 #include "tests/support/GuiTest.h"

@@ -8,6 +8,7 @@
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
+#include "common/FormMessaggio.h"
 #include "common/Messaggio.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"

@@ -1,5 +1,6 @@
 #include "FormsFixture.h"
 
+#include "common/FormMessaggio.h"
 #include "common/Messaggio.h"
 #include "common/QtText.h"
 #include "common/forms/ErroriDati.h"
