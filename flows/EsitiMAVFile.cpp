@@ -3,6 +3,7 @@
 #include "VornBase/cbi/clsMAV.h"
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsCompress.h"
+#include "VornBase/FileSicuro.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/ScelteRegistro.h"
@@ -21,36 +22,23 @@
 #include "platform/vcl/Dialogs.h"
 #include "recalc/Ricalcolo.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 using vornbase::clsString;
 
 namespace {
 
+// The flow's bytes, written whole or not at all.
 bool ScriviByte(const clsString& testo, const clsString& percorso)
 {
-    const std::string finale = percorso.SystemPath();
-    const std::string temporaneo = finale + ".tmp";
-    {
-        std::ofstream out(temporaneo, std::ios::binary | std::ios::trunc);
-        out.write(testo.Buffer(), testo.Length());
-        out.close();
-        if (!out) {
-            std::remove(temporaneo.c_str());
-            return false;
-        }
-    }
-    std::error_code errore;
-    std::filesystem::rename(temporaneo, finale, errore);
-    if (errore)
-        std::remove(temporaneo.c_str());
-    return !errore;
+    return vornbase::ScriviFileSicuro(percorso.SystemPath(),
+                                      std::string_view(testo.Buffer(), static_cast<std::size_t>(testo.Length())));
 }
 
 clsString LeggiByte(const clsString& percorso)

@@ -4,15 +4,13 @@
 
 #include "VornBase/clsCSV.h"
 #include "VornBase/clsDateTime.h"
+#include "VornBase/FileSicuro.h"
 #include "data/clsEngine.h"
 #include "data/clsSmartDataSet.h"
 #include "platform/db/ItalianFormats.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
+#include <string_view>
 
 using vornbase::clsString;
 
@@ -60,24 +58,8 @@ void AggiungiIntestazione(vornbase::clsCSV& tabella, const char* intestazione)
 // Written under a temporary name and renamed into place, so that a failed write leaves no half list.
 bool ScriviFileLista(const clsString& testo, const clsString& percorso)
 {
-    const std::string finale = percorso.SystemPath();
-    const std::string temporaneo = finale + ".tmp";
-    {
-        std::ofstream out(temporaneo, std::ios::binary | std::ios::trunc);
-        out.write(testo.Buffer(), testo.Length());
-        out.close();
-        if (!out) {
-            std::remove(temporaneo.c_str());
-            return false;
-        }
-    }
-    std::error_code errore;
-    std::filesystem::rename(temporaneo, finale, errore);
-    if (errore) {
-        std::remove(temporaneo.c_str());
-        return false;
-    }
-    return true;
+    return vornbase::ScriviFileSicuro(percorso.SystemPath(),
+                                      std::string_view(testo.Buffer(), static_cast<std::size_t>(testo.Length())));
 }
 
 }  // namespace
