@@ -6,6 +6,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vornbase {
@@ -58,6 +59,10 @@ bool ScriviFileSicuro(const std::string& path, std::string_view bytes)
     const int fd = OpenTemporary(path, temporary);
     if (fd < 0)
         return false;
+    // A file replaced keeps its permissions: a private file stays private.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0)
+        ::fchmod(fd, existing.st_mode & 07777);
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {

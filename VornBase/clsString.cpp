@@ -1,18 +1,15 @@
 #include "VornBase/clsString.h"
 
+#include "VornBase/FileSicuro.h"
+
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <new>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace vornbase {
 
@@ -79,36 +76,6 @@ int PutUtf8(int codePoint, char* out)
 bool IsContinuationByte(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-bool WriteAll(int fd, const char* data, int length)
-{
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(length));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        length -= static_cast<int>(written);
-    }
-    return true;
-}
-
-// Opens a new file beside the target, so that a finished write can be renamed over it.
-int OpenTemporaryBeside(const std::string& target, std::string& temporaryName)
-{
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryName = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
 }
 
 } // namespace
@@ -424,19 +391,7 @@ bool clsString::SaveToFile(const clsString& name, bool overwrite) const
         return written && closed;
     }
     // A save that fails half-way must leave the previous file as it was.
-    std::string temporary;
-    const int fd = OpenTemporaryBeside(path, temporary);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) {
-        ::fchmod(fd, existing.st_mode & 07777);
-    }
-    bool written = WriteAll(fd, buffer_.get(), length_) && ::fsync(fd) == 0;
-    written = (::close(fd) == 0) && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!ScriviFileSicuro(path, std::string_view(buffer_.get(), static_cast<std::size_t>(length_)))) {
         return false;
     }
     return length_ > 0;

@@ -40,6 +40,19 @@ TEST(FileSicuro, WritesANewFileAndReplacesAnOldOneWhole)
     EXPECT_EQ(Entries(folder.Path()), 1u);
 }
 
+// A private file stays private when it is written again.
+TEST(FileSicuro, AReplacedFileKeepsItsPermissions)
+{
+    TempFolder folder;
+    const std::string file = folder.File("segreto.txt");
+    std::ofstream(file) << "vecchio";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(ScriviFileSicuro(file, "nuovo"));
+    EXPECT_EQ(Read(file), "nuovo");
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 // A write that cannot happen leaves what was there and no temporary file.
 TEST(FileSicuro, AFailedWriteLeavesTheFolderAsItWas)
 {
