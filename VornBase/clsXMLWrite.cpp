@@ -1,5 +1,6 @@
 #include "VornBase/clsXML.h"
 
+#include "VornBase/FileSicuro.h"
 #include "VornBase/XmlTextCodec.h"
 #include "VornBase/clsCStrings.h"
 
@@ -211,25 +212,19 @@ void WriteNode(const clsXML& node, LineSink& sink, std::string_view indent, bool
         sink.Add(prefix, "</" + tag + ">");
 }
 
-// Writes to a temporary name and renames it into place, so a failed write leaves the old file whole.
+// A file written anew is replaced whole, so a failed write leaves the old file whole; otherwise the bytes are appended.
 bool WriteFile(const clsString& fileName, std::string_view bytes, bool overwrite)
 {
     if (fileName.IsEmpty())
         return false;
-    std::string target = fileName.SystemPath();
-    std::string temporary = overwrite ? target + ".tmp~" : target;
-    std::FILE* file = std::fopen(temporary.c_str(), overwrite ? "wb" : "ab+");
+    const std::string target = fileName.SystemPath();
+    if (overwrite)
+        return ScriviFileSicuro(target, bytes);
+    std::FILE* file = std::fopen(target.c_str(), "ab+");
     if (!file)
         return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fclose(file) == 0 && written;
-    if (!overwrite)
-        return written;
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
 }
 
 } // namespace
