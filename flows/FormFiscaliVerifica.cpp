@@ -1,5 +1,6 @@
 #include "flows/FormFiscali.h"
 
+#include "VornBase/FileSicuro.h"
 #include "VornBase/clsDateTime.h"
 #include "VornBase/clsPCollection.h"
 #include "app/context/DataModuli.h"
@@ -26,7 +27,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 using vornbase::clsString;
@@ -86,24 +86,13 @@ std::string IntestazioneCSV(const char* const (&colonne)[N])
     return riga;
 }
 
-// The lines joined by CR LF into the file, replacing it through a temporary name; false when it failed.
+// The lines joined by CR LF into the file, replacing it whole; false when it failed.
 bool ScriviCSVFiscale(const std::string& nome, const std::vector<std::string>& righe)
 {
-    const std::string temporaneo = nome + ".tmp";
-    {
-        std::ofstream out(temporaneo, std::ios::binary | std::ios::trunc);
-        for (std::size_t i = 0; i < righe.size(); ++i)
-            out << (i > 0 ? "\r\n" : "") << righe[i];
-        out.close();
-        if (!out) {
-            std::error_code ignorato;
-            std::filesystem::remove(temporaneo, ignorato);
-            return false;
-        }
-    }
-    std::error_code errore;
-    std::filesystem::rename(temporaneo, nome, errore);
-    return !errore;
+    std::string testo;
+    for (std::size_t i = 0; i < righe.size(); ++i)
+        testo += (i > 0 ? "\r\n" : "") + righe[i];
+    return vornbase::ScriviFileSicuro(nome, testo);
 }
 
 std::string Centesimi(const std::string& espressione)
