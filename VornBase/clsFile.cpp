@@ -1,5 +1,6 @@
 #include "VornBase/clsFile.h"
 
+#include "VornBase/FileSicuro.h"
 #include "VornBase/Scrambler.h"
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsCollection.h"
@@ -24,7 +25,6 @@ namespace {
 // Per thread: two archives read at once on two threads keep their own date forms.
 thread_local bool olderDateForm = false;
 
-constexpr int kCopyBlock = 32768;
 constexpr int kMaxVarintBytes = 5;
 
 std::string_view View(const clsString& text) noexcept
@@ -391,37 +391,8 @@ bool clsString::ForceDirectories() const
 
 bool clsString::CopyFileTo(const clsString& target) const
 {
-    if (IsEmpty() || target.IsEmpty())
-        return false;
-    std::FILE* source = std::fopen(SystemPath().c_str(), "rb");
-    if (!source)
-        return false;
-    // The copy is made under a temporary name, so a failed copy leaves no half-written target.
-    const std::string systemTarget = target.SystemPath();
-    const std::string temporary = systemTarget + ".tmp~";
-    std::FILE* copy = std::fopen(temporary.c_str(), "wb");
-    if (!copy) {
-        std::fclose(source);
-        return false;
-    }
-    std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
-    bool ok = true;
-    while (ok) {
-        std::size_t read = std::fread(buffer.get(), 1, kCopyBlock, source);
-        if (read > 0 && std::fwrite(buffer.get(), 1, read, copy) != read)
-            ok = false;
-        if (std::ferror(source) || std::ferror(copy))
-            ok = false;
-        if (read < static_cast<std::size_t>(kCopyBlock))
-            break;
-    }
-    std::fclose(source);
-    ok = std::fclose(copy) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), systemTarget.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    // Through the safe write, so a failed copy leaves the target as it was.
+    return !IsEmpty() && !target.IsEmpty() && CopiaFileSicuro(SystemPath(), target.SystemPath());
 }
 
 } // namespace vornbase

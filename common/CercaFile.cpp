@@ -2,6 +2,7 @@
 
 #include "common/UtilFiles.h"
 
+#include "VornBase/FileSicuro.h"
 #include "VornBase/clsCollection.h"
 #include "VornBase/clsFile.h"
 #include "VornBase/clsString.h"
@@ -139,22 +140,12 @@ struct Search {
         }
     }
 
-    // Through a temporary name, so that a failed copy leaves no half file under the real name.
+    // Through the safe write, so that a failed copy leaves no half file under the real name.
     static bool CopyInto(const std::string& source, const std::string& target)
     {
         std::error_code error;
         fs::create_directories(fs::path(target).parent_path(), error);
-        const std::string temporary = target + ".~copia";
-        if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error)) {
-            fs::remove(temporary, error);
-            return false;
-        }
-        fs::rename(temporary, target, error);
-        if (error) {
-            fs::remove(temporary, error);
-            return false;
-        }
-        return true;
+        return vornbase::CopiaFileSicuro(source, target);
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include "platform/settings/IniSettings.h"
 
+#include "VornBase/FileSicuro.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -231,29 +233,9 @@ std::vector<unsigned char> LeggiFileInMemoria(const std::string& fileName, std::
 
 bool ScriviFileDaMemoria(const std::string& fileName, const void* data, std::int64_t length)
 {
-    const fs::path target = SystemPath(fileName);
-    fs::path temporary = target;
-    temporary += ".~tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        if (data != nullptr && length > 0)
-            out.write(static_cast<const char*>(data), static_cast<std::streamsize>(length));
-        out.close();
-        if (!out) {
-            std::error_code error;
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    const std::size_t size = data != nullptr && length > 0 ? static_cast<std::size_t>(length) : 0;
+    return vornbase::ScriviFileSicuro(SystemPath(fileName).string(),
+                                      std::string_view(static_cast<const char*>(data), size));
 }
 
 bool ConfrontaFileConMemoria(const void* data, std::int64_t length, const std::string& fileName)

@@ -1,5 +1,6 @@
 #include "flows/FiscaliCreazione.h"
 
+#include "VornBase/FileSicuro.h"
 #include "VornBase/clsDateTime.h"
 #include "VornBase/clsRecord.h"
 #include "VornBase/package/clsPackage.h"
@@ -335,10 +336,8 @@ int CreaFlussiF24(clsCU& cu, std::vector<int>& idMovimenti)
     for (std::size_t i = 0; i < riepilogo.size(); ++i)
         testo += (i > 0 ? "\r\n" : "") + riepilogo[i];
     const std::string nome = cartella + "/Riepilogo.txt";
-    if (ScriviTemporaneo(nome + ".tmp", clsString::FromStdString(testo))) {
-        std::error_code errore;
-        std::filesystem::rename(nome + ".tmp", nome, errore);
-    }
+    // A summary that cannot be written leaves the old one whole; the flows stay made.
+    vornbase::ScriviFileSicuro(nome, testo);
     condavero::ApriConShell(cartella, std::string());
     condavero::ApriConShell(nome, std::string());
     return conteggio;
@@ -438,6 +437,8 @@ void CreaFileFlussi(db::TDataSet* flusso, const SostituzioniADE& sostituzioni)
         clsString(("*" + estensione).c_str()), 2, clsString(), vornbase::clsCStrings(), nullptr, nullptr);
 
     condavero::MostraAvanzamento(clsString("Creazione file..."));
+    // Every file of the flow is written under its temporary name before any takes its own, so that a file that
+    // cannot be written leaves none of the flow's new files: one file's safe write does not do that.
     struct FileFatto {
         std::string Nome;
         int idCondominio = 0;

@@ -6,6 +6,9 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/TCanvas.h"
 
+#include "VornBase/FileSicuro.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QElapsedTimer>
@@ -275,11 +278,12 @@ int TVornPrinter::PrintAll(TVornPdfOutput* pdf, int recordsPerFile, bool keepOpe
 bool TVornPrinter::SaveEmf(int page, const clsString& baseName, const clsString& description)
 {
     const QString fileName = ToQString(baseName + page) + QStringLiteral(".svg");
-    const QString partName = fileName + QStringLiteral(".part");
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
     bool saved = false;
     {
         QSvgGenerator generator;
-        generator.setFileName(partName);
+        generator.setOutputDevice(&svg);
         generator.setSize(QSize(vcl::MulDiv(96, 2100, 254), vcl::MulDiv(96, 2970, 254)));
         generator.setViewBox(QRect(0, 0, vcl::MulDiv(96, 2100, 254), vcl::MulDiv(96, 2970, 254)));
         generator.setResolution(96);
@@ -292,12 +296,9 @@ bool TVornPrinter::SaveEmf(int page, const clsString& baseName, const clsString&
         saved = result == page;
         canvas.Release();
     }
-    if (!saved) {
-        QFile::remove(partName);
-        return false;
-    }
-    QFile::remove(fileName);
-    return QFile::rename(partName, fileName);
+    // An old page of that name stays whole unless the new one is written whole.
+    return saved && vornbase::ScriviFileSicuro(QFile::encodeName(fileName).toStdString(),
+                                               std::string_view(svg.data().constData(), std::size_t(svg.size())));
 }
 
 } // namespace condavero

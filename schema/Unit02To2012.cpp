@@ -7,6 +7,8 @@
 #include "data/clsSmartDataSet.h"
 #include "schema/UpgradeHost.h"
 
+#include "VornBase/FileSicuro.h"
+
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -64,14 +66,8 @@ void CopiaModuloBollettini()
     std::error_code error;
     if (!std::filesystem::is_regular_file(source, error))
         return;
-    // Written beside the target under a temporary name, then renamed into place.
-    const std::filesystem::path target = Folder(sqlEngine->ModuleFolder()) + "/BollettiniCH8BIS.mvq";
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    if (std::filesystem::copy_file(source, temporary, std::filesystem::copy_options::overwrite_existing, error))
-        std::filesystem::rename(temporary, target, error);
-    if (error)
-        std::filesystem::remove(temporary, error);
+    // A copy that fails leaves the module that was there; the upgrade goes on without it.
+    vornbase::CopiaFileSicuro(source.string(), Folder(sqlEngine->ModuleFolder()) + "/BollettiniCH8BIS.mvq");
 }
 
 int MavConti(clsEngine&)

@@ -1,5 +1,6 @@
 #include "VornBase/package/PackageBlocks.h"
 
+#include "VornBase/FileSicuro.h"
 #include "VornBase/clsCompress.h"
 
 #include <fcntl.h>
@@ -9,11 +10,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -174,21 +174,6 @@ std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* bytes, std::size_t le
 }
 
 } // namespace
-
-int CreateTemporaryBeside(const std::string& target, std::string& name)
-{
-    // A short name, so that a target whose own name is as long as the file system allows still has one.
-    static std::atomic<unsigned> counter{0};
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
 
 std::uint32_t ByteSum(const std::uint8_t* bytes, std::size_t length)
 {
@@ -519,46 +504,29 @@ bool ReadEntryHeader(PackageHandle package, PackageEntryHeader& header)
     return true;
 }
 
-std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, PackageEntryHeader& header,
-                            int lockAttempts, bool* extracted)
+namespace {
+
+// Writes the entry at header.Position to out: the bytes written, -1 when the entry is damaged (blocks that do not
+// decode, or reach beyond the end of the package) or its check fails, nothing when its header cannot be read.
+std::optional<std::int64_t> WriteEntry(PackageHandle package, int out, PackageEntryHeader& header)
 {
-    if (extracted)
-        *extracted = false;
     const std::uint32_t key = PackageScrambleKey(header);
-    std::string temporary;
-    const int out = CreateTemporaryBeside(output, temporary);
-    const bool locked = out >= 0 && LockWithRetry(package, lockAttempts);
-    auto discard = [&] {
-        if (locked)
-            UnlockFirstByte(package);
-        if (out >= 0) {
-            close(out);
-            unlink(temporary.c_str());
-        }
-    };
-    if (!locked) {
-        discard();
-        return 0;
-    }
     const std::uint64_t position = header.Position;
     std::array<std::uint8_t, PackageEntryHeaderSize> bytes{};
     if (ReadAt(package, std::int64_t(position), bytes.size(), bytes.data()) != bytes.size()) {
-        discard();
-        return 0;
+        return std::nullopt;
     }
     header = DecodeEntryHeader(bytes.data());
     const std::uint32_t storedPosition = std::uint32_t(header.Position);
     header.Position = position;
     if (!PackagePositionMatches(storedPosition, position)) {
-        discard();
-        return 0;
+        return std::nullopt;
     }
     struct stat info {};
     const std::uint64_t fileSize = fstat(package, &info) == 0 ? std::uint64_t(info.st_size) : 0;
     // An entry lies whole inside the package.
     if (header.PackedSize < PackageEntryHeaderSize || position > fileSize
         || header.PackedSize > fileSize - position) {
-        discard();
         return -1;
     }
     const bool hasCrc = (header.Flags & PackageFlagCrc) != 0;
@@ -631,17 +599,32 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
     }
     if (damaged || ((header.Flags & PackageFlagChecksum) != 0 && sum != header.Checksum)
         || (hasCrc && crc != header.Reserved16)) {
-        discard();
         return -1;
     }
-    const bool closed = close(out) == 0;
-    const bool renamed = closed && std::rename(temporary.c_str(), output.c_str()) == 0;
-    if (!renamed)
-        unlink(temporary.c_str());
-    UnlockFirstByte(package);
+    return written;
+}
+
+} // namespace
+
+std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, PackageEntryHeader& header,
+                            int lockAttempts, bool* extracted)
+{
+    if (extracted)
+        *extracted = false;
+    bool locked = false;
+    std::optional<std::int64_t> result;
+    // An existing output file is replaced only by an entry extracted whole.
+    const bool renamed = ScriviFileSicuro(output, [&](int out) {
+        locked = LockWithRetry(package, lockAttempts);
+        if (locked)
+            result = WriteEntry(package, out, header);
+        return result && *result >= 0;
+    });
+    if (locked)
+        UnlockFirstByte(package);
     if (extracted)
         *extracted = renamed;
-    return renamed ? written : 0;
+    return renamed ? *result : result == -1 ? -1 : 0;
 }
 
 } // namespace vornbase

@@ -29,10 +29,6 @@ inline constexpr std::uint32_t PackageFlagBlocksFollow = 8;
 // byte sum alone and are still read with that check.
 inline constexpr std::uint32_t PackageFlagCrc = 16;
 
-// Creates a file of a short temporary name in the folder of target, exclusively; the descriptor (-1 on failure)
-// and the name.
-int CreateTemporaryBeside(const std::string& target, std::string& name);
-
 // Handles are file descriptors; -1 is the invalid handle.
 using PackageHandle = int;
 inline constexpr PackageHandle InvalidPackageHandle = -1;

@@ -1,11 +1,11 @@
 #include "VornBase/package/PackageWalk.h"
 
+#include "VornBase/FileSicuro.h"
 #include "VornBase/package/PackageBlocks.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace vornbase {
@@ -73,52 +73,39 @@ std::int64_t PackEntries(const std::string& packagePath, const std::vector<Packa
                          PackageReport* report)
 {
     // An existing package of that name stays as it was until the new one is complete.
-    std::string temporary;
-    const PackageHandle package = CreateTemporaryBeside(packagePath, temporary);
-    if (package == InvalidPackageHandle)
-        return -1;
-    auto abandon = [&] {
-        ClosePackageFile(package);
-        unlink(temporary.c_str());
-        return std::int64_t(-1);
-    };
-    if (WriteAt(package, 0, MagicLength, PackageMagic) != MagicLength)
-        return abandon();
     std::uint64_t offset = MagicLength;
-    const int count = int(files.size());
-    for (int index = 0; index < count; ++index) {
-        const PackageSource& file = files[std::size_t(index)];
-        if (progress)
-            progress(userData, index, count);
-        // A longer name would end every later reader's walk at this entry.
-        if (file.Name.empty() || file.Name.size() > std::size_t(PackageMaxNameLength)) {
-            Note(report ? &report->Failed : nullptr, file.Name);
-            continue;
+    const bool written = ScriviFileSicuro(packagePath, [&](PackageHandle package) {
+        if (WriteAt(package, 0, MagicLength, PackageMagic) != MagicLength)
+            return false;
+        const int count = int(files.size());
+        for (int index = 0; index < count; ++index) {
+            const PackageSource& file = files[std::size_t(index)];
+            if (progress)
+                progress(userData, index, count);
+            // A longer name would end every later reader's walk at this entry.
+            if (file.Name.empty() || file.Name.size() > std::size_t(PackageMaxNameLength)) {
+                Note(report ? &report->Failed : nullptr, file.Name);
+                continue;
+            }
+            const std::uint32_t nameLength = std::uint32_t(file.Name.size());
+            const std::uint8_t lengthBytes[4] = {std::uint8_t(nameLength), std::uint8_t(nameLength >> 8), 0, 0};
+            if (WriteAt(package, std::int64_t(offset), 4, lengthBytes) != 4
+                || WriteAt(package, -1, file.Name.size(), file.Name.data()) != file.Name.size())
+                return false;
+            PackageEntryHeader header = KeyedHeader(key, method);
+            const std::uint64_t packed = WritePackedFile(file.Path, package, header, true, LockAttempts);
+            if (packed == 0) {
+                // A source that opens but was not packed means the package could not be written.
+                if (CanRead(file.Path) || ftruncate(package, off_t(offset)) != 0)
+                    return false;
+                Note(report ? &report->Failed : nullptr, file.Name);
+                continue;
+            }
+            offset = header.Position + packed;
         }
-        const std::uint32_t nameLength = std::uint32_t(file.Name.size());
-        const std::uint8_t lengthBytes[4] = {std::uint8_t(nameLength), std::uint8_t(nameLength >> 8), 0, 0};
-        if (WriteAt(package, std::int64_t(offset), 4, lengthBytes) != 4
-            || WriteAt(package, -1, file.Name.size(), file.Name.data()) != file.Name.size())
-            return abandon();
-        PackageEntryHeader header = KeyedHeader(key, method);
-        const std::uint64_t packed = WritePackedFile(file.Path, package, header, true, LockAttempts);
-        if (packed == 0) {
-            // A source that opens but was not packed means the package could not be written.
-            if (CanRead(file.Path) || ftruncate(package, off_t(offset)) != 0)
-                return abandon();
-            Note(report ? &report->Failed : nullptr, file.Name);
-            continue;
-        }
-        offset = header.Position + packed;
-    }
-    if (fsync(package) != 0)
-        return abandon();
-    ClosePackageFile(package);
-    if (std::rename(temporary.c_str(), packagePath.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return -1;
-    }
-    return std::int64_t(offset);
+        return true;
+    });
+    return written ? std::int64_t(offset) : -1;
 }
 
 std::int64_t UnpackEntries(const std::string& packagePath, const PackageKeyWords& key,

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
+#include <sys/stat.h>
+
+#include "VornBase/FileSicuro.h"
 #include "VornBase/clsFile.h"
 #include "VornFerrolo/archive/clsPlev.h"
 #include "VornFerrolo/archive/clsUser.h"
@@ -261,32 +263,16 @@ bool clsArchivio::WriteDebugLog() const
     if (debugFolder_.IsEmpty()) {
         return false;
     }
-    namespace fs = std::filesystem;
-    const fs::path target = fs::path(clsString::JoinedPath(debugFolder_, clsString("ferrolo_log.txt")).SystemPath());
-    fs::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        std::error_code ignored;
-        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, ignored);
-        for (const clsString& line : debugLog_) {
-            out.write(line.Text(), line.Length());
-            out.write("\r\n", 2);
-        }
-        if (!out.flush()) {
-            return false;
-        }
+    std::string text;
+    for (const clsString& line : debugLog_) {
+        text.append(line.Text(), static_cast<std::size_t>(line.Length())).append("\r\n");
     }
-    std::error_code failed;
-    fs::rename(temporary, target, failed);
-    if (failed) {
-        fs::remove(temporary, failed);
-        return false;
-    }
-    return true;
+    // The log shows the queries: only its owner reads it.
+    return vornbase::ScriviFileSicuro(clsString::JoinedPath(debugFolder_, clsString("ferrolo_log.txt")).SystemPath(),
+                                      [&text](int fd) {
+                                          return ::fchmod(fd, S_IRUSR | S_IWUSR) == 0
+                                                 && vornbase::ScriviTutto(fd, text);
+                                      });
 }
 
 bool clsArchivio::IsSubFolder(int ancestor, int folder)

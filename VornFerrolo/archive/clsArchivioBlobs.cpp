@@ -5,11 +5,8 @@
 #include <string>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "VornBase/FileSicuro.h"
 #include "VornBase/clsFerrBlob.h"
-#include "VornFerrolo/archive/AtomicFile.h"
 #include "VornFerrolo/archive/FerroloKeys.h"
 #include "VornFerrolo/values/clsRowSet.h"
 
@@ -31,37 +28,6 @@ int FindBlobRow(clsRowSet& table, int id)
     table.SetCurrentRow(-1);
     const int row = table.FindRowByIntName(clsString("idBlob"), id, false, true);
     return row >= 0 && !table.GetDeleted(row) ? row : -1;
-}
-
-// Writes the bytes under a temporary name in the same folder, then renames it into place.
-bool WriteWhole(const fs::path& target, const clsString& bytes)
-{
-    const fs::path temporary = atomicfile::MakeBeside(target);
-    const int fd = temporary.empty() ? -1 : ::open(temporary.c_str(), O_WRONLY | O_TRUNC);
-    if (fd < 0) {
-        if (!temporary.empty()) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-        }
-        return false;
-    }
-    bool ok = true;
-    for (int written = 0; ok && written < bytes.Length();) {
-        const ssize_t step = ::write(fd, bytes.Text() + written, static_cast<std::size_t>(bytes.Length() - written));
-        ok = step > 0;
-        written += ok ? static_cast<int>(step) : 0;
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    std::error_code failed;
-    if (ok) {
-        fs::rename(temporary, target, failed);
-    }
-    if (!ok || failed) {
-        fs::remove(temporary, failed);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -156,7 +122,8 @@ bool clsArchivio::WriteBlobFile(clsRowSet& table, clsFerrBlob& blob)
     if (table.GetIntFieldByName(clsString("CryptCode"), clsRowSet::CurrentRowIndex, 0) != 0) {
         bytes.ScrambleToHex(BlobKey(table));
     }
-    return WriteWhole(fs::path(GetBlobFilePath(blob.id).SystemPath()), bytes);
+    return vornbase::ScriviFileSicuro(GetBlobFilePath(blob.id).SystemPath(),
+                                      std::string_view(bytes.Text(), static_cast<std::size_t>(bytes.Length())));
 }
 
 bool clsArchivio::ReadBlobFile(clsRowSet& table, clsFerrBlob& blob, clsString& data)

@@ -313,6 +313,15 @@ TEST_F(FileHelpers, FilesInMemoryAndVerifiedCopies)
     EXPECT_FALSE(CopiaFileVerificato(Folder.File("manca"), Folder.File("copia"), true));
     EXPECT_TRUE(ConfrontaFileConMemoria("abc", 3, Folder.File("copia"))) << "a failed copy keeps the target";
     EXPECT_FALSE(ScriviFileDaMemoria(Folder.File("non/esiste/x"), "a", 1));
+    // A private file written again stays private; a folder in the file's place fails and is left as it was.
+    fs::permissions(Folder.File("scritto"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(ScriviFileDaMemoria(Folder.File("scritto"), "abcd", 4));
+    EXPECT_EQ(fs::status(Folder.File("scritto")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    Write("cartella/dentro", "resta");
+    const auto before = std::distance(fs::directory_iterator(Folder.Path()), {});
+    EXPECT_FALSE(ScriviFileDaMemoria(Folder.File("cartella"), "a", 1));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder.Path()), {}), before);
+    EXPECT_TRUE(ConfrontaFileConMemoria("resta", 5, Folder.File("cartella/dentro")));
 }
 
 TEST_F(FileHelpers, FoldersNamesAndVersion)

@@ -738,6 +738,26 @@ TEST_P(FiscaliTest, A770FlowShowsItsPaymentsInTheGridAndListsThemInTheDataCSV)
     EXPECT_EQ(scrivania.Aperti.back(), nome);
 }
 
+// A summary that cannot take its name leaves what holds the name as it was and no file of its own.
+TEST_P(FiscaliTest, ASummaryThatCannotBeWrittenLeavesNoTemporaryFile)
+{
+    ArchivioFiscale(5, {"update Flussi set idIntermediario=900,DataImpegno='2025-12-01' where idFlusso=17"});
+    std::filesystem::create_directories(Cartella + "/Riepilogo.txt");
+    std::ofstream(Cartella + "/Riepilogo.txt/resta") << "resta";
+    Scrivania scrivania;
+    TfrmFlussi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    ConfermaMessaggio();
+    RispondiBox(vcl::IDYES);
+    support::Answer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDOK); }, "data pagamento");
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdCreaFlusso);
+    ASSERT_EQ(FileFlussi(".MCF_2025").size(), 1u);
+    EXPECT_EQ(Contenuto(Cartella + "/Riepilogo.txt/resta"), "resta");
+    for (const auto& voce : std::filesystem::directory_iterator(Cartella))
+        EXPECT_EQ(voce.path().filename().string().find(".tmp"), std::string::npos) << voce.path();
+}
+
 TEST_P(FiscaliTest, IntermediaryF24FlowKeepsItsRecordsAndHoldsItsWithholdingsUntilReleased)
 {
     ArchivioFiscale(5, {"update Flussi set idIntermediario=900,DataImpegno='2025-12-01' where idFlusso=17"});

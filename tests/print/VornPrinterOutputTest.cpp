@@ -245,6 +245,24 @@ TEST(VornPrinterOutput, SaveEmfWritesOneSvgPage)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("pag9.svg"))));
 }
 
+// A page that cannot take its name leaves what holds the name as it was and no file of its own.
+TEST(VornPrinterOutput, SaveEmfThatCannotTakeItsNameLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    TestDevice device(3);
+    device.Preview();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("pag2.svg")));
+    QFile inside(dir.filePath(QStringLiteral("pag2.svg/resta.txt")));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.write("resta");
+    inside.close();
+    const clsString base(dir.filePath(QStringLiteral("pag")).toUtf8().constData());
+    EXPECT_FALSE(device.SaveEmf(2, base, "Riparto"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("pag2.svg")});
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("pag2.svg/resta.txt"))));
+}
+
 TEST(PrinterUtils, PrinterSetupGoesThroughTheDialogSeam)
 {
     EXPECT_TRUE(condavero::ExecutePrinterSetup(nullptr));
