@@ -9,6 +9,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
+#include "VornBase/Traccia.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -216,6 +217,7 @@ int MostraMessaggio(const clsString& text, bool bErrore, bool bConfermaAnnulla)
         if (spoken)
             application->Speak(clsString(), true);
     } catch (...) {
+        vornbase::TracciaEccezione("MostraMessaggio");
     }
     return result;
 }

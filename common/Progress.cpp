@@ -116,6 +116,7 @@ void QueueFlush()
         try {
             ShowWaiting(Now());
         } catch (...) {
+            // The progress display is best effort: a repaint that fails must not stop the work it shows.
         }
     });
 }
@@ -189,6 +190,7 @@ void MostraAvanzamento(const clsString& text, int panel, bool highlighted)
                 application->PostStatusToWindow(text);
         }
     } catch (...) {
+        // The progress display is best effort: a repaint that fails must not stop the work it shows.
     }
     status.running = false;
 }
@@ -209,6 +211,7 @@ int AvanzaProgresso()
             status.advanceStart = now;
         }
     } catch (...) {
+        // The progress display is best effort: a repaint that fails must not stop the work it shows.
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/settings/IniSettings.h"
 
 #include "VornBase/FileSicuro.h"
+#include "VornBase/Traccia.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -84,6 +85,7 @@ void ApriConShellStr(const clsString& file, const clsString& parameters, const c
     try {
         ApriConShell(file.ToStdString(), parameters.ToStdString(), verb);
     } catch (...) {
+        vornbase::TracciaEccezione("ApriConShellStr");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/QtText.h"
 
 #include "VornBase/clsStrings.h"
+#include "VornBase/Traccia.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -240,6 +241,7 @@ void CopiaNegliAppunti(const clsString& text)
         if (QClipboard* clipboard = QGuiApplication::instance() != nullptr ? QGuiApplication::clipboard() : nullptr)
             clipboard->setText(ToQt(text));
     } catch (...) {
+        vornbase::TracciaEccezione("CopiaNegliAppunti");
     }
 }
 

@@ -210,6 +210,7 @@ clsVCLApplication::~clsVCLApplication()
         Helper.reset();
         listener_.reset();
     } catch (...) {
+        // A destructor must not throw.
     }
     if (registered == this)
         registered = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Graphics.h"
+#include "VornBase/Traccia.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -137,6 +138,7 @@ void TVornButton::ActionChange()
         }
         update();
     } catch (...) {
+        vornbase::TracciaEccezione("TVornButton::ActionChange");
     }
 }
 
@@ -166,6 +168,7 @@ void TVornButton::SelectPicture()
         if (changed)
             AdjustSize();
     } catch (...) {
+        vornbase::TracciaEccezione("TVornButton::SelectPicture");
     }
 }
 
@@ -188,6 +191,7 @@ void TVornButton::AdjustSize()
         setGeometry(x(), y(), w, h);
         update();
     } catch (...) {
+        vornbase::TracciaEccezione("TVornButton::AdjustSize");
     }
 }
 
@@ -209,6 +213,7 @@ void TVornButton::paintEvent(QPaintEvent*)
     try {
         Paint();
     } catch (...) {
+        // Painting must not throw out of the paint event: a button that fails stays undrawn.
     }
     painting_ = false;
 }

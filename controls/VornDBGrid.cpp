@@ -5,6 +5,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/TCanvas.h"
+#include "VornBase/Traccia.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -84,6 +85,7 @@ void TVornDBGrid::Scrolled(int value)
         if (OnScroll)
             OnScroll(this);
     } catch (...) {
+        vornbase::TracciaEccezione("TVornDBGrid::Scrolled");
     }
 }
 
@@ -98,6 +100,7 @@ void TVornDBGrid::Scroll(int distance)
         if (OnScroll)
             OnScroll(this);
     } catch (...) {
+        vornbase::TracciaEccezione("TVornDBGrid::Scroll");
     }
 }
 
@@ -155,6 +158,7 @@ void TVornDBGrid::DrawColumnCell(vcl::TCanvas& canvas, const vcl::TRect& rect, i
             }
         }
     } catch (...) {
+        // Painting must not throw out of the paint event: a cell that fails stays blank.
     }
     canvas.Brush().SetColor(savedBrush);
 }
@@ -175,6 +179,7 @@ void TVornDBGrid::keyPressEvent(QKeyEvent* event)
         }
         TDBGrid::keyPressEvent(event);
     } catch (...) {
+        vornbase::TracciaEccezione("TVornDBGrid::keyPressEvent");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "VornFerrolo/archive/clsArchivio.h"
 #include "VornFerrolo/archive/clsUser.h"
 #include "VornFerrolo/formula/clsParser.h"
+#include "VornBase/Traccia.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -155,6 +156,7 @@ void VornDbEdit::Change()
                 FormatDate(text, display, value, caret);
                 SaveField(display);
             } catch (...) {
+                vornbase::TracciaEccezione("VornDbEdit::Change");
             }
         } else {
             value = display = text;
@@ -197,6 +199,7 @@ void VornDbEdit::FormatNumeric(const QString& text, QString& display, QString& v
                 ++caret;
         }
     } catch (...) {
+        vornbase::TracciaEccezione("VornDbEdit::FormatNumeric");
     }
 }
 
@@ -289,6 +292,7 @@ void VornDbEdit::FormatDate(const QString& text, QString& display, QString&, int
             ++caret;
         display = s;
     } catch (...) {
+        vornbase::TracciaEccezione("VornDbEdit::FormatDate");
     }
 }
 
@@ -315,6 +319,7 @@ void VornDbEdit::SaveField(const QString& text)
             field->SetText(text.toStdString());
         }
     } catch (...) {
+        vornbase::TracciaEccezione("VornDbEdit::SaveField");
     }
 }
 
@@ -334,6 +339,7 @@ void VornDbEdit::DoExit()
         const QString value = DeleteFormat(toPlainText(), intLen, caret);
         SaveField(value);
     } catch (...) {
+        vornbase::TracciaEccezione("VornDbEdit::DoExit");
     }
 }
 

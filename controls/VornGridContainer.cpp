@@ -303,6 +303,7 @@ void TVornGridContainer::paintEvent(QPaintEvent* event)
             DrawArrow(&canvas, x, height() - s, s, vcl::alBottom, vcl::clGray, vcl::clWhite);
         }
     } catch (...) {
+        // Painting must not throw out of the paint event: an arrow that fails stays undrawn.
     }
 }
 

@@ -1,6 +1,7 @@
 #include "dossiers/Documenti.h"
 
 #include "VornBase/clsString.h"
+#include "VornBase/Traccia.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
@@ -384,6 +385,7 @@ void TfrmDocumenti::dbgrpTipoChange()
         RiempiCombo(Macro, 0, cmbMacro);
         RiempiCombo(Macro, 1, cmbTabelle);
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmDocumenti::dbgrpTipoChange");
     }
 }
 
@@ -780,6 +782,7 @@ void Stampa(const QTextDocument& documento, const std::optional<rtf::Pagina>& pa
                                             QPageSize::Millimeter));
         Impaginato(documento, pagina)->print(&stampante);
     } catch (...) {
+        vornbase::TracciaEccezione("Stampa");
     }
 }
 
@@ -821,6 +824,7 @@ void TfrmDocumenti::actPDFExecute()
         if (dialogo.Execute(this) && EsportaPdf(dialogo.FileName))
             condavero::ApriConShell(dialogo.FileName.toStdString(), std::string());
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmDocumenti::actPDFExecute");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"
+#include "VornBase/Traccia.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -205,6 +206,7 @@ int ChiediOpzione(const clsString& caption, const clsString& etichetta1, clsStri
             frmAsk->Hide();
         frmAsk->ShowModal();
     } catch (...) {
+        vornbase::TracciaEccezione("ChiediOpzione");
     }
     const int scelta = frmAsk->Scelta;
     if (scelta != 0) {

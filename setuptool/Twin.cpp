@@ -7,6 +7,7 @@
 #include "VornBase/clsFile.h"
 #include "VornBase/clsStringsBundle.h"
 #include "VornBase/clsTimer.h"
+#include "VornBase/Traccia.h"
 #include "common/MouseWait.h"
 #include "common/QtText.h"
 #include "common/UtilFiles.h"
@@ -319,6 +320,7 @@ void TfrmMainQuarnevolo::cmdCreaArchivioClick(QObject* sender)
             try {
                 esito = MotoreADO->Execute(istruzione);
             } catch (...) {
+                vornbase::TracciaEccezione("TfrmMainQuarnevolo::cmdCreaArchivioClick");
             }
             if (esito != 1)
                 errori.Add(new clsString(clsString::FromStdString(std::to_string(esito) + ":\t" + istruzione)));

@@ -56,6 +56,7 @@ std::int32_t DefaultArchiveKey()
         try {
             return static_cast<std::int32_t>(std::stoll(*text));
         } catch (...) {
+            // A setting that is not a number gives the built-in key below.
         }
     }
     return ArchiveKeyDefault;

@@ -11,6 +11,7 @@
 #include "platform/vcl/Dialogs.h"
 
 #include "VornBase/clsTimer.h"
+#include "VornBase/Traccia.h"
 
 #include <QDir>
 
@@ -25,6 +26,7 @@ void MostraErroreDati(db::TDataSet*, db::EDatabaseError& error, db::TDataAction&
         vcl::ShowMessage(QStringLiteral("Verificare i dati inseriti\n\n") + QString::fromStdString(error.what()));
         action = db::TDataAction::daAbort;
     } catch (...) {
+        vornbase::TracciaEccezione("MostraErroreDati");
     }
 }
 

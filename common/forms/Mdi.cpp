@@ -19,6 +19,7 @@
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
+#include "VornBase/Traccia.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -248,6 +249,7 @@ void TfrmMdi::FormCreate()
         CaricaOpzioni();
         ApriDataSet();
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::FormCreate");
     }
 }
 
@@ -281,6 +283,7 @@ void TfrmMdi::FormActivate()
         if (Master() == nullptr || !Master()->Active())
             ApriDataSet();
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::FormActivate");
     }
 }
 
@@ -304,6 +307,7 @@ void TfrmMdi::FormShow()
         ImpostaLarghezzeGriglia(false);
         datMasterDataChange(nullptr);
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::FormShow");
     }
 }
 
@@ -313,6 +317,7 @@ void TfrmMdi::FormClose()
     try {
         SalvaOpzioni();
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::FormClose");
     }
 }
 
@@ -331,6 +336,7 @@ void TfrmMdi::FormDestroy()
             if (std::find(std::begin(keep), std::end(keep), set) == std::end(keep))
                 ReleaseDataSet(set);
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::FormDestroy");
     }
 }
 
@@ -446,6 +452,7 @@ void TfrmMdi::SalvaOpzioni()
         for (int i = 0; i < dbg->ColumnCount(); ++i)
             widths += Unisci({i > 0 ? "\t" : "", std::to_string(dbg->columnWidth(i))});
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::SalvaOpzioni");
     }
     if (dbg->ColumnCount() > 0)
         Opzioni.AddEntry(Testo(kLarghezze), Testo(widths), true);
@@ -652,6 +659,7 @@ void TfrmMdi::dbgKeyPress(QObject* sender, QChar& key)
             grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), column + 1));
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::dbgKeyPress");
     }
 }
 
@@ -668,6 +676,7 @@ void TfrmMdi::datMasterDataChange(db::TField*)
             lblIdHex->SetCaption(ToQt(CodiceScheda(idField->IsNull() ? 0 : idField->AsInteger())));
         CambioScheda(idField);
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::datMasterDataChange");
     }
     guardiaCambio_ = false;
 }
@@ -739,6 +748,7 @@ void TfrmMDIScheda::FormShow()
                     pag->setUsesScrollButtons(!tabs->AsBoolean());
         PrimaPagina();
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMDIScheda::FormShow");
     }
     TfrmMdi::FormShow();
 }
@@ -772,6 +782,7 @@ void TfrmMDIScheda::actInserisciSchedaExecute()
             if (Master() != nullptr)
                 Master()->Cancel();
         } catch (...) {
+            // The error is shown above; the cancel is best effort and leaves the record as it is.
         }
     }
 }

@@ -36,6 +36,7 @@
 
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsString.h"
+#include "VornBase/Traccia.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -186,6 +187,7 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
         try {
             SalvaOpzioni();
         } catch (...) {
+            vornbase::TracciaEccezione("TfrmMovimenti::OnClose");
         }
         azione = vcl::caFree;
     };
@@ -631,6 +633,7 @@ void TfrmMovimenti::CaricaFiltroTabelle()
             IdTabelleFiltro.push_back(GetFieldAsInt(tabelle.get(), "idTabella"));
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::CaricaFiltroTabelle");
     }
     const QSignalBlocker blocco(cmbFiltroTabelle);
     cmbFiltroTabelle->SetItems(voci);
@@ -696,6 +699,7 @@ void TfrmMovimenti::FormShow()
         ApplicaFiltro();
         cmdRicalcolaCapitoliClick();
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::FormShow");
     }
     PrimoCampo = bSaltaData ? static_cast<QWidget*>(frameMovimenti->txtImporto)
                             : static_cast<QWidget*>(frameMovimenti->txtDataNew);
@@ -754,6 +758,7 @@ void TfrmMovimenti::ckFiltraCapitoliClick()
         ApplicaFiltro();
         cmdRicalcolaCapitoliClick();
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::ckFiltraCapitoliClick");
     }
 }
 
@@ -768,6 +773,7 @@ void TfrmMovimenti::cmbFiltroTabelleClick()
             damEsercizio->FiltraMovimenti(TipoMovimento, true, tabella, true, ckMostraDerivati->Checked());
         cmdRicalcolaCapitoliClick();
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::cmbFiltroTabelleClick");
     }
 }
 
@@ -797,6 +803,7 @@ void TfrmMovimenti::cmdRicalcolaCapitoliClick()
         testo += " diff: " + FormattaImporto(differenza, 2, true);
         txtTotaleCapitolo->SetText(ToQt(clsString(testo.c_str()).Trim()));
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::cmdRicalcolaCapitoliClick");
     }
 }
 
@@ -952,6 +959,7 @@ void TfrmMovimenti::cmdCopiaDettaglioClick()
         testo.replace(QLatin1Char('.'), QLatin1Char(','));
         CopiaNegliAppunti(FromQtString(testo));
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::cmdCopiaDettaglioClick");
     }
 }
 
@@ -1010,6 +1018,7 @@ void TfrmMovimenti::AttivaDettagli()
         for (QWidget* w : std::initializer_list<QWidget*>{lblImpDerUnita, lkcmbImpDerUnita, cmdImpDerUnita})
             w->setVisible(unita);
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::AttivaDettagli");
     }
     guardiaDettagli_ = false;
 }
@@ -1042,6 +1051,7 @@ void TfrmMovimenti::tblImportiDerivatiCalcFields(db::TDataSet* dataSet)
         CacheCondavero.CampoLookup(dataSet, "idUnita", "calUnita", "Unita", "Sigla", "idUnita");
         CacheCondavero.CampoLookup(dataSet, "idRata", "calRata", "Rate", "Data", "idRata");
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::tblImportiDerivatiCalcFields");
     }
 }
 
@@ -1065,6 +1075,7 @@ void TfrmMovimenti::tblImpDerPersoneAfterScroll(db::TDataSet* dataSet)
                                ") order by Ordine,Sigla");
         sqlImpDerUnita->Open();
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::tblImpDerPersoneAfterScroll");
     }
 }
 
@@ -1091,6 +1102,7 @@ void TfrmMovimenti::actImpDerSceltaUnitaExecute()
         ScegliUnitaPerPersona(tblImportiDerivati.get(), nullptr);
         lkcmbImpDerUnita->update();
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::actImpDerSceltaUnitaExecute");
     }
 }
 

@@ -29,6 +29,7 @@
 #include "recalc/IncassiRate.h"
 
 #include "VornBase/clsString.h"
+#include "VornBase/Traccia.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -588,6 +589,7 @@ void TfrmMovimentiConsuntivo::CambioScheda(db::TField* field)
             registrazioni->Close();
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimentiConsuntivo::CambioScheda");
     }
 }
 
@@ -693,6 +695,7 @@ void TfrmMovimentiConsuntivo::cmdCalcolaPercentualiClick()
                                       "configurata adeguatamente."),
                             true, false);
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimentiConsuntivo::cmdCalcolaPercentualiClick");
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsString.h"
+#include "VornBase/Traccia.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -446,6 +447,7 @@ void TfrMovimenti::lkcmbCapitoloClick()
             SetFieldAsClsString(m, "ParametriScript", parametri);
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TfrMovimenti::lkcmbCapitoloClick");
     }
 }
 
@@ -468,6 +470,7 @@ void TfrMovimenti::lkcmbPersonaClick()
             ClearField(m, "idUnita");
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TfrMovimenti::lkcmbPersonaClick");
     }
 }
 
@@ -481,6 +484,7 @@ void TfrMovimenti::txtNumeroKeyDown(QObject* sender, int& key, Qt::KeyboardModif
         if (Form != nullptr)
             Form->txtInvioKeyDown(sender, key, shift);
     } catch (...) {
+        vornbase::TracciaEccezione("TfrMovimenti::txtNumeroKeyDown");
     }
 }
 

@@ -28,6 +28,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
+#include "VornBase/Traccia.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -373,6 +374,7 @@ void TfrmTabelle::CambioScheda(db::TField*)
         if (pag->ActivePage() == tbsMillesimi && master->State() == db::TDataSetState::dsBrowse)
             MostraLetture(updLetture->value());
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmTabelle::CambioScheda");
     }
 }
 
@@ -466,6 +468,7 @@ void TfrmTabelle::CalcolaContatore(db::TDataSet* ds)
                     ->SetAsString(GetFieldAsString(riga, ruolo).ToUtf8().ToStdString());
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmTabelle::CalcolaContatore");
     }
     DbClose(riga);
 }
@@ -502,6 +505,7 @@ void TfrmTabelle::cmdCopiaClick()
         condavero::CopiaNegliAppunti(clsString(testo.c_str()));
         letture->First();
     } catch (...) {
+        vornbase::TracciaEccezione("TfrmTabelle::cmdCopiaClick");
     }
 }
 
