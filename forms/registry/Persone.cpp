@@ -71,17 +71,17 @@ namespace {
 
 using condavero::VoceScelta;
 
-constexpr VoceScelta kTipi[] = {{"1", "Proprietario"}, {"2", "Affittuario"}, {"4", "Usufruttuario"},
-                                {"3", "Vari titoli"}};
+constexpr VoceScelta kTipiPersona[] = {{"1", "Proprietario"}, {"2", "Affittuario"}, {"4", "Usufruttuario"},
+                                       {"3", "Vari titoli"}};
 constexpr VoceScelta kResidenza[] = {{"1", "Residente"}, {"0", "Non Residente"}, {"2", "Cessato"}};
-constexpr VoceScelta kTipiInvio[] = {{"P", "&Posta"},          {"X", "MultiBo&x"},       {"C", "Multi&Certa (*)"},
-                                     {"M", "e&Mail Multi Invio"}, {"E", "P&EC"},          {"S", "&SMS"},
-                                     {"U", "Fl&usso fiscale"},    {"F", "&FAX"},          {"*", "Predefinito"},
+constexpr VoceScelta kTipiInvio[] = {{"P", "&Posta"}, {"X", "MultiBo&x"}, {"C", "Multi&Certa (*)"},
+                                     {"M", "e&Mail Multi Invio"}, {"E", "P&EC"}, {"S", "&SMS"},
+                                     {"U", "Fl&usso fiscale"}, {"F", "&FAX"}, {"*", "Predefinito"},
                                      {"_", "Non inviare"}};
 constexpr VoceScelta kInvioAlternativo[] = {{"P", "&Posta"}, {"E", "P&EC"}, {"M", "e&Mail"}};
-constexpr VoceScelta kTipiPagamento[] = {{"0", "Tutti"},        {"1", "Nessuno"},  {"2", "Bollettino Postale"},
-                                         {"3", "Bollettino Bancario"}, {"4", "MAV / Freccia"}, {"5", "Bonifico"},
-                                         {"6", "Contanti"},     {"7", "Assegno"}};
+constexpr VoceScelta kPagamentiPersona[] = {{"0", "Tutti"}, {"1", "Nessuno"}, {"2", "Bollettino Postale"},
+                                            {"3", "Bollettino Bancario"}, {"4", "MAV / Freccia"}, {"5", "Bonifico"},
+                                            {"6", "Contanti"}, {"7", "Assegno"}};
 
 }  // namespace
 
@@ -114,7 +114,7 @@ TfrmPersone::TfrmPersone(QWidget* owner)
         {Campo,   "txtComune",      "Comune",                    "Comune"},
         {Campo,   "txtCAP",         "CAP",                       "CAP"},
         {Campo,   "txtProvincia",   "Provincia",                 "Provincia"},
-        {Scelta,  "rdgTipo",        "Tipo",                      "Tipo",        {.voci = kTipi, .colonne = 4}},
+        {Scelta,  "rdgTipo",        "Tipo",                      "Tipo",        {.voci = kTipiPersona, .colonne = 4}},
         {Scelta,  "rdgResidente",   "Residente",                 "Residente",   {.voci = kResidenza, .colonne = 3}},
         {Spunta,  "ckCoPersone",    "anagrafica di coobbligati", "bCoPersone"},
         {Campo,   "txtCF",          "Codice fiscale",            "CF"},
@@ -190,7 +190,7 @@ TfrmPersone::TfrmPersone(QWidget* owner)
     const condavero::ComponentiScheda altro =
         condavero::ComponiScheda(tbsAltro, condavero::PaginaScheda(tbsAltro, "altri dati della Persona"), master, {
         {Scelta,  "rdgTipoPagamento",         "Tipo di pagamento", "TipoPagamento",
-                  {.voci = kTipiPagamento, .colonne = 4}},
+                  {.voci = kPagamentiPersona, .colonne = 4}},
         {Comando, "cmdTipoPagamentoATutti",   "Imposta questo tipo pagamento ad ognuno"},
         {Campo,   "txtCodiceFreccia",         "Codice Freccia",    "CodiceFreccia"},
         {Comando, "cmdCreaCodiceFreccia",     "crea",              {}, {.accanto = true}},
