@@ -6,7 +6,7 @@
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
 #include "common/Messaggio.h"
-#include "common/forms/CampiDati.h"
+#include "common/forms/Scheda.h"
 #include "common/MouseWait.h"
 #include "common/QtText.h"
 #include "common/UtilDialogs.h"
@@ -55,6 +55,9 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+using condavero::CampoScheda;
+using condavero::SpuntaScheda;
 
 namespace {
 
@@ -151,16 +154,16 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
     dbgrpTipo->SetDataField(QStringLiteral("Tipo"));
     dbgrpTipo->OnClick = [this] { dbgrpTipoChange(); };
     campi->addRow(dbgrpTipo);
-    txtNome = CampoDati(panGenerali, campi, master, "txtNome", "Nome", "Nome");
+    txtNome = CampoScheda(panGenerali, campi, master, "txtNome", "Nome", "Nome");
     txtNome->setToolTip(QStringLiteral("Nome del documento"));
-    txtSaltoPagina = CampoDati(panGenerali, campi, master, "txtSaltoPagina", "Salto pagina", "SaltoPagina");
-    ckTuttiCondomini = SpuntaDati(panGenerali, master, "ckTuttiCondomini", "Tutti i condomìni", "bTuttiCondomini");
+    txtSaltoPagina = CampoScheda(panGenerali, campi, master, "txtSaltoPagina", "Salto pagina", "SaltoPagina");
+    ckTuttiCondomini = SpuntaScheda(panGenerali, master, "ckTuttiCondomini", "Tutti i condomìni", "bTuttiCondomini");
     campi->addRow(ckTuttiCondomini);
-    txtDataCreazione = CampoDati(panGenerali, campi, master, "txtDataCreazione", "Creato il", "DataCreazione");
+    txtDataCreazione = CampoScheda(panGenerali, campi, master, "txtDataCreazione", "Creato il", "DataCreazione");
     txtDataCreazione->setToolTip(QStringLiteral("Data di creazione del documento"));
-    txtDataModifica = CampoDati(panGenerali, campi, master, "txtDataModifica", "Modificato il", "DataModifica");
+    txtDataModifica = CampoScheda(panGenerali, campi, master, "txtDataModifica", "Modificato il", "DataModifica");
     txtDataModifica->setToolTip(QStringLiteral("Data dell'ultima modifica"));
-    ckEscludiCessati = SpuntaDati(panGenerali, master, "ckEscludiCessati", "Escludi i cessati", "bEscludiCessati");
+    ckEscludiCessati = SpuntaScheda(panGenerali, master, "ckEscludiCessati", "Escludi i cessati", "bEscludiCessati");
     campi->addRow(ckEscludiCessati);
     auto* scarica = new vcl::TButton(panGenerali);
     scarica->SetName(QStringLiteral("cmdScaricaDocumento"));
@@ -257,12 +260,12 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
     auto* pagina = new QHBoxLayout(panel2);
     auto* misure = new QFormLayout();
     auto* margini = new QFormLayout();
-    txtPagAltezza = CampoDati(panel2, misure, master, "txtPagAltezza", "Altezza", "AltezzaPagina");
-    txtPagLarghezza = CampoDati(panel2, misure, master, "txtPagLarghezza", "Larghezza", "LarghezzaPagina");
-    txtPagSinistra = CampoDati(panel2, margini, master, "txtPagSinistra", "Sinistra", "MargineSinistro");
-    txtPagDestra = CampoDati(panel2, margini, master, "txtPagDestra", "Destra", "MargineDestro");
-    txtPagSopra = CampoDati(panel2, margini, master, "txtPagSopra", "Sopra", "MargineSuperiore");
-    txtPagSotto = CampoDati(panel2, margini, master, "txtPagSotto", "Sotto", "MargineInferiore");
+    txtPagAltezza = CampoScheda(panel2, misure, master, "txtPagAltezza", "Altezza", "AltezzaPagina");
+    txtPagLarghezza = CampoScheda(panel2, misure, master, "txtPagLarghezza", "Larghezza", "LarghezzaPagina");
+    txtPagSinistra = CampoScheda(panel2, margini, master, "txtPagSinistra", "Sinistra", "MargineSinistro");
+    txtPagDestra = CampoScheda(panel2, margini, master, "txtPagDestra", "Destra", "MargineDestro");
+    txtPagSopra = CampoScheda(panel2, margini, master, "txtPagSopra", "Sopra", "MargineSuperiore");
+    txtPagSotto = CampoScheda(panel2, margini, master, "txtPagSotto", "Sotto", "MargineInferiore");
     pagina->addLayout(misure);
     pagina->addLayout(margini);
     cmdPagApplica = new vcl::TButton(panel2);

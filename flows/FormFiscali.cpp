@@ -6,7 +6,7 @@
 #include "app/shell/ScelteRegistro.h"
 #include "business/Condominio.h"
 #include "common/Messaggio.h"
-#include "common/forms/CampiDati.h"
+#include "common/forms/Scheda.h"
 #include "common/MouseWait.h"
 #include "common/QtText.h"
 #include "common/UtilFiles.h"
@@ -37,6 +37,8 @@
 #include <fstream>
 #include <sstream>
 
+using condavero::CampoScheda;
+using condavero::SpuntaScheda;
 using vornbase::clsString;
 
 TfrmFlussi* frmFlussi = nullptr;
@@ -198,7 +200,7 @@ void TfrmFlussi::CostruisciPagine()
 {
     db::TDataSource* master = datMaster.get();
     auto* campi = new QFormLayout(panGenerali);
-    txtDescrizione = CampoDati(panGenerali, campi, master, "txtDescrizione", "Descrizione", "Descrizione");
+    txtDescrizione = CampoScheda(panGenerali, campi, master, "txtDescrizione", "Descrizione", "Descrizione");
     auto* condominio = new QHBoxLayout();
     dblkCondominio = ElencoFlusso(panGenerali, "dblkCondominio", master, "idCondominio", datCondomini.get(),
                                   "idCondominio", "Nome");
@@ -215,9 +217,9 @@ void TfrmFlussi::CostruisciPagine()
     radTipo->SetDataSource(master);
     radTipo->SetDataField(QStringLiteral("Tipo"));
     campi->addRow(radTipo);
-    txtDallaData = CampoDati(panGenerali, campi, master, "txtDallaData", "Dalla data", "Dal");
-    txtAllaData = CampoDati(panGenerali, campi, master, "txtAllaData", "Alla data", "Al");
-    txtCFInvio = CampoDati(panGenerali, campi, master, "txtCFInvio", "CF di chi invia", "CFInvio");
+    txtDallaData = CampoScheda(panGenerali, campi, master, "txtDallaData", "Dalla data", "Dal");
+    txtAllaData = CampoScheda(panGenerali, campi, master, "txtAllaData", "Alla data", "Al");
+    txtCFInvio = CampoScheda(panGenerali, campi, master, "txtCFInvio", "CF di chi invia", "CFInvio");
     radModo = new TDBRadioGroup(panGenerali, QStringLiteral("radModo"), QStringLiteral("Modo"), 3);
     for (const auto& [testo, valore] :
          {std::pair{"normale", "1"}, std::pair{"sostituz.", "2"}, std::pair{"annullam.", "3"}})
@@ -225,14 +227,14 @@ void TfrmFlussi::CostruisciPagine()
     radModo->SetDataSource(master);
     radModo->SetDataField(QStringLiteral("Modo"));
     campi->addRow(radModo);
-    ckFileSingolo = SpuntaDati(panGenerali, master, "ckFileSingolo", "raggruppa tutti i condomini in un unico file",
+    ckFileSingolo = SpuntaScheda(panGenerali, master, "ckFileSingolo", "raggruppa tutti i condomini in un unico file",
                                  "Singolo");
     campi->addRow(ckFileSingolo);
-    txtFirma = CampoDati(panGenerali, campi, master, "txtFirma", "Firma", "Firma");
-    txtDataImpegno = CampoDati(panGenerali, campi, master, "txtDataImpegno", "Data impegno", "DataImpegno");
-    ckAccorpa = SpuntaDati(panGenerali, master, "ckAccorpa", "per codice tributo e/o per data (770)", "Accorpa");
+    txtFirma = CampoScheda(panGenerali, campi, master, "txtFirma", "Firma", "Firma");
+    txtDataImpegno = CampoScheda(panGenerali, campi, master, "txtDataImpegno", "Data impegno", "DataImpegno");
+    ckAccorpa = SpuntaScheda(panGenerali, master, "ckAccorpa", "per codice tributo e/o per data (770)", "Accorpa");
     campi->addRow(QStringLiteral("Accorpa"), ckAccorpa);
-    ckForzaturaManuale = SpuntaDati(panGenerali, master, "ckForzaturaManuale",
+    ckForzaturaManuale = SpuntaScheda(panGenerali, master, "ckForzaturaManuale",
                                       "forzatura manuale (solo per detrazioni)", "ForzaturaManuale");
     campi->addRow(ckForzaturaManuale);
     auto* amministratore = new QHBoxLayout();
@@ -280,8 +282,8 @@ void TfrmFlussi::CostruisciPagine()
     ImpostaSolaLetturaCombo(lkcmbCondomini, true);
     condominioDett->addWidget(lkcmbCondomini, 1);
     dati->addRow(lblCondominioDett, condominioDett);
-    txtDataInvio = CampoDati(tbsRighe, dati, datDatiFlusso.get(), "txtDataInvio", "Data invio", "DataInvio");
-    txtProtocollo = CampoDati(tbsRighe, dati, datDatiFlusso.get(), "txtProtocollo", "Protocollo", "Protocollo");
+    txtDataInvio = CampoScheda(tbsRighe, dati, datDatiFlusso.get(), "txtDataInvio", "Data invio", "DataInvio");
+    txtProtocollo = CampoScheda(tbsRighe, dati, datDatiFlusso.get(), "txtProtocollo", "Protocollo", "Protocollo");
     txtProtocollo->SetHint(QStringLiteral("protocollo assegnato dall'Agenzia Delle Entrate"));
     txtEsito = new vcl::TDBMemo(tbsRighe);
     txtEsito->SetName(QStringLiteral("txtEsito"));

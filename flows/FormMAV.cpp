@@ -9,7 +9,7 @@
 #include "business/MAVFascicoli.h"
 #include "business/MostraMovimento.h"
 #include "common/Messaggio.h"
-#include "common/forms/CampiDati.h"
+#include "common/forms/Scheda.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
 #include "common/QtText.h"
@@ -42,6 +42,8 @@
 
 #include <string>
 
+using condavero::CampoScheda;
+using condavero::SpuntaScheda;
 using vornbase::clsString;
 
 TfrmMAV* frmMAV = nullptr;
@@ -110,7 +112,7 @@ TfrmMAV::TfrmMAV(QWidget* owner)
     db::TDataSource* master = datMaster.get();
 
     auto* campi = new QFormLayout(panGenerali);
-    txtData = CampoDati(panGenerali, campi, master, "txtData", "Data", "Data");
+    txtData = CampoScheda(panGenerali, campi, master, "txtData", "Data", "Data");
     rdgTipoBollettino =
         new TDBRadioGroup(panGenerali, QStringLiteral("rdgTipoBollettino"), QStringLiteral("Modulo"), 2);
     for (const auto& [testo, lettera] :
@@ -142,18 +144,18 @@ TfrmMAV::TfrmMAV(QWidget* owner)
     rata->addWidget(cmbRata, 1);
     cmdSceltaRata = ComandoMAV(panGenerali, rata, "cmdSceltaRata", "...");
     campi->addRow(QStringLiteral("Rata"), rata);
-    txtTesto = CampoDati(panGenerali, campi, master, "txtTesto", "Testo", "Testo");
-    txtDescrizione = CampoDati(panGenerali, campi, master, "txtDescrizione", "Descrizione", "Descrizione");
-    txtSpeseIncasso = CampoDati(panGenerali, campi, master, "txtSpeseIncasso", "Spese incasso", "SpeseIncasso");
+    txtTesto = CampoScheda(panGenerali, campi, master, "txtTesto", "Testo", "Testo");
+    txtDescrizione = CampoScheda(panGenerali, campi, master, "txtDescrizione", "Descrizione", "Descrizione");
+    txtSpeseIncasso = CampoScheda(panGenerali, campi, master, "txtSpeseIncasso", "Spese incasso", "SpeseIncasso");
     txtSpeseIncasso->SetHint(QStringLiteral("spese incasso predefinite"));
     campi->addRow(TitoloMAV(panGenerali, "nel testo si possono usare queste macro: #SCADENZA# e #CONDOMINIO#"));
-    txtMinimoRata = CampoDati(panGenerali, campi, master, "txtMinimoRata", "Minimo Rata", "MinimoRata");
+    txtMinimoRata = CampoScheda(panGenerali, campi, master, "txtMinimoRata", "Minimo Rata", "MinimoRata");
     txtMinimoRata->SetHint(QStringLiteral("importo minimo della rata netta"));
-    ckPrivacyCF = SpuntaDati(panGenerali, master, "ckPrivacyCF",
+    ckPrivacyCF = SpuntaScheda(panGenerali, master, "ckPrivacyCF",
                             "non riportare il codice fiscale del debitore nel flusso", "PrivacyCF");
     campi->addRow(QStringLiteral("Privacy CF"), ckPrivacyCF);
     ckUsaNomePrivacy =
-        SpuntaDati(panGenerali, master, "ckUsaNomePrivacy", "usa il nome privacy delle Persone", "UsaNomePrivacy");
+        SpuntaScheda(panGenerali, master, "ckUsaNomePrivacy", "usa il nome privacy delle Persone", "UsaNomePrivacy");
     campi->addRow(QStringLiteral("Usa privacy"), ckUsaNomePrivacy);
     auto* comandi1 = new QHBoxLayout();
     cmdCreaRighe = ComandoMAV(panGenerali, comandi1, "cmdCreaRighe", "crea le righe del flusso");
@@ -174,9 +176,9 @@ TfrmMAV::TfrmMAV(QWidget* owner)
 
     tbsRiepilogo = pag->AddPage(QStringLiteral("tbsRiepilogo"), QStringLiteral("Riepilogo"));
     auto* riepilogo = new QFormLayout(tbsRiepilogo);
-    txtTotale = CampoDati(tbsRiepilogo, riepilogo, master, "txtTotale", "Totale", "Totale");
-    txtDisposizioni = CampoDati(tbsRiepilogo, riepilogo, master, "txtDisposizioni", "Disposizioni", "Disposizioni");
-    txtNomeFlusso = CampoDati(tbsRiepilogo, riepilogo, master, "txtNomeFlusso", "Nome flusso", "NomeFlusso");
+    txtTotale = CampoScheda(tbsRiepilogo, riepilogo, master, "txtTotale", "Totale", "Totale");
+    txtDisposizioni = CampoScheda(tbsRiepilogo, riepilogo, master, "txtDisposizioni", "Disposizioni", "Disposizioni");
+    txtNomeFlusso = CampoScheda(tbsRiepilogo, riepilogo, master, "txtNomeFlusso", "Nome flusso", "NomeFlusso");
     for (vcl::TDBEdit* sola : {txtTotale, txtDisposizioni, txtNomeFlusso})
         sola->SetReadOnly(true);
     auto* recupero = new QHBoxLayout();

@@ -10,7 +10,7 @@
 #include "business/RiassegnaVociCapitoli.h"
 #include "business/Subentri.h"
 #include "common/Messaggio.h"
-#include "common/forms/CampiDati.h"
+#include "common/forms/Scheda.h"
 #include "common/MouseWait.h"
 #include "common/QtText.h"
 #include "common/UtilDialogs.h"
@@ -37,6 +37,7 @@
 #include <functional>
 #include <string>
 
+using condavero::SpuntaScheda;
 using vornbase::clsString;
 
 TfrmCapitoli* frmCapitoli = nullptr;
@@ -280,7 +281,7 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     lblSottocontoDi->SetCaption(QStringLiteral("\u2192"));
     lblSottocontoDi->SetHint(QStringLiteral("va al Mastro/Conto"));
     riga.Riga->layout()->addWidget(lblSottocontoDi);
-    campi->addRow(SpuntaDati(panGenerali, master, "ckAutoPagato", "pagamento/incasso automatico", "bAutoPagato"));
+    campi->addRow(SpuntaScheda(panGenerali, master, "ckAutoPagato", "pagamento/incasso automatico", "bAutoPagato"));
     cmdAggiungiAlMastro = new vcl::TButton(panGenerali);
     cmdAggiungiAlMastro->SetName(QStringLiteral("cmdAggiungiAlMastro"));
     cmdAggiungiAlMastro->SetCaption(QStringLiteral("aggiungi Capitoli al Mastro"));
@@ -304,8 +305,8 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
     auto* opzioni = new QFormLayout(tbsOpzioni);
     opzioni->addRow(new QLabel(QStringLiteral("informazioni per personalizzazione avanzata"), tbsOpzioni));
-    opzioni->addRow(SpuntaDati(tbsOpzioni, master, "ckDettaglio", "Bilancio dettagliato", "bDettaglio"));
-    opzioni->addRow(SpuntaDati(tbsOpzioni, master, "ckStampaDaPagare", "Stampa il da pagare nel Consuntivo",
+    opzioni->addRow(SpuntaScheda(tbsOpzioni, master, "ckDettaglio", "Bilancio dettagliato", "bDettaglio"));
+    opzioni->addRow(SpuntaScheda(tbsOpzioni, master, "ckStampaDaPagare", "Stampa il da pagare nel Consuntivo",
                                    "bStampaDaPagare"));
     auto* segno = new TDBRadioGroup(tbsOpzioni, QStringLiteral("optSegno"), QStringLiteral("Segno"), 1);
     segno->AddItem(QStringLiteral("Segno Positivo (entrata)"), QStringLiteral("1"));
@@ -320,14 +321,14 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     segnoVoce->SetDataSource(master);
     segnoVoce->SetDataField(QStringLiteral("SegnoVoce"));
     opzioni->addRow(segnoVoce);
-    opzioni->addRow(SpuntaDati(tbsOpzioni, master, "ckNoPersona", "Ignora la Persona nei Movimenti (script acqua)",
+    opzioni->addRow(SpuntaScheda(tbsOpzioni, master, "ckNoPersona", "Ignora la Persona nei Movimenti (script acqua)",
                                    "bNoPersona"));
     opzioni->addRow(QStringLiteral("Ordine"), EditCapitolo(tbsOpzioni, master, "txtOrdine", "Ordine"));
     opzioni->addRow(QStringLiteral("Incremento % preventivo"),
                     EditCapitolo(tbsOpzioni, master, "txtIncremento", "Incremento"));
-    opzioni->addRow(SpuntaDati(tbsOpzioni, master, "ckImpostaNoRiparto", "Movimenti \"no riparto\"",
+    opzioni->addRow(SpuntaScheda(tbsOpzioni, master, "ckImpostaNoRiparto", "Movimenti \"no riparto\"",
                                    "bImpostaNoRiparto"));
-    opzioni->addRow(SpuntaDati(tbsOpzioni, master, "ckStampaNeiBilanci", "Stampa nei Bilanci", "bStampaNeiBilanci"));
+    opzioni->addRow(SpuntaScheda(tbsOpzioni, master, "ckStampaNeiBilanci", "Stampa nei Bilanci", "bStampaNeiBilanci"));
     opzioni->addRow(QStringLiteral("Lavoro"),
                     ElencoCapitolo(tbsOpzioni, master, "cmbLavoro", "idLavoro",
                                    damCondominio != nullptr ? damCondominio->tblLavori : nullptr, "idLavoro",

@@ -7,7 +7,7 @@
 #include "business/EliminaTabella.h"
 #include "business/RegoleCapitoli.h"
 #include "common/Messaggio.h"
-#include "common/forms/CampiDati.h"
+#include "common/forms/Scheda.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
 #include "common/QtText.h"
@@ -41,6 +41,8 @@
 #include <cstdlib>
 #include <string>
 
+using condavero::CampoScheda;
+using condavero::SpuntaScheda;
 using vornbase::clsString;
 
 TfrmTabelle* frmTabelle = nullptr;
@@ -110,8 +112,8 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     db::TDataSource* master = datMaster.get();
 
     auto* campi = new QFormLayout(panGenerali);
-    txtNome = CampoDati(panGenerali, campi, master, "txtNome", "Nome", "Nome");
-    txtUM = CampoDati(panGenerali, campi, master, "txtUM", "Unità di misura", "UM");
+    txtNome = CampoScheda(panGenerali, campi, master, "txtNome", "Nome", "Nome");
+    txtUM = CampoScheda(panGenerali, campi, master, "txtUM", "Unità di misura", "UM");
     ckTipo = new TDBRadioGroup(panGenerali, QStringLiteral("ckTipo"), QStringLiteral("Tipo"), 2);
     for (const auto& [lettera, testo] :
          {std::pair{"M", "Millesimale"}, std::pair{"L", "Lettura/Consumo/Parti uguali..."},
@@ -129,10 +131,10 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     rdgRipartoSubentri->SetDataSource(master);
     rdgRipartoSubentri->SetDataField(QStringLiteral("RipartoSubentri"));
     campi->addRow(rdgRipartoSubentri);
-    ckLetturaFissa = SpuntaDati(panGenerali, master, "ckLetturaFissa", "non cambiano da Preventivo a Consuntivo",
+    ckLetturaFissa = SpuntaScheda(panGenerali, master, "ckLetturaFissa", "non cambiano da Preventivo a Consuntivo",
                                    "LetturaFissa");
     campi->addRow(QStringLiteral("Millesimi/letture fissi"), ckLetturaFissa);
-    ckTabellaPro = SpuntaDati(panGenerali, master, "ckTabellaPro", "tabella principale dei millesimi di proprietà",
+    ckTabellaPro = SpuntaScheda(panGenerali, master, "ckTabellaPro", "tabella principale dei millesimi di proprietà",
                                  "bTabellaPro");
     campi->addRow(QString::fromUtf8("Tabella di Proprietà"), ckTabellaPro);
     PrimoCampo = txtNome;
@@ -228,17 +230,17 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
 
     tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
     auto* opzioni = new QFormLayout(tbsOpzioni);
-    CampoDati(tbsOpzioni, opzioni, master, "txtOrdine", "Ordine di stampa", "Ordine");
-    CampoDati(tbsOpzioni, opzioni, master, "txtLarghezza", "Larghezza di stampa (in decimi di mm)", "Larghezza");
+    CampoScheda(tbsOpzioni, opzioni, master, "txtOrdine", "Ordine di stampa", "Ordine");
+    CampoScheda(tbsOpzioni, opzioni, master, "txtLarghezza", "Larghezza di stampa (in decimi di mm)", "Larghezza");
     opzioni->addRow(QStringLiteral("Inversione segno"),
-                    SpuntaDati(tbsOpzioni, master, "ckInvertiSegno", "inverti +/-", "bInvertiSegno"));
-    CampoDati(tbsOpzioni, opzioni, master, "txtCifreLetture", "Numero di decimali (da 0 a 6, -1 default)",
+                    SpuntaScheda(tbsOpzioni, master, "ckInvertiSegno", "inverti +/-", "bInvertiSegno"));
+    CampoScheda(tbsOpzioni, opzioni, master, "txtCifreLetture", "Numero di decimali (da 0 a 6, -1 default)",
                  "CifreLetture");
-    CampoDati(tbsOpzioni, opzioni, master, "txtStile", "Stile di stampa", "Stile");
+    CampoScheda(tbsOpzioni, opzioni, master, "txtStile", "Stile di stampa", "Stile");
     opzioni->addRow(QStringLiteral("Appare nelle stampe"),
-                    SpuntaDati(tbsOpzioni, master, "ckStampaMillesimi", "Millesimi Tabellone", "StampaMillesimi"));
-    opzioni->addRow(QString(), SpuntaDati(tbsOpzioni, master, "ckBilancio", "Bilanci", "Bilancio"));
-    opzioni->addRow(QString(), SpuntaDati(tbsOpzioni, master, "ckRaffronto", "Raffronto Bilanci", "Raffronto"));
+                    SpuntaScheda(tbsOpzioni, master, "ckStampaMillesimi", "Millesimi Tabellone", "StampaMillesimi"));
+    opzioni->addRow(QString(), SpuntaScheda(tbsOpzioni, master, "ckBilancio", "Bilanci", "Bilancio"));
+    opzioni->addRow(QString(), SpuntaScheda(tbsOpzioni, master, "ckRaffronto", "Raffronto Bilanci", "Raffronto"));
     auto* comandiOpzioni = new QHBoxLayout();
     cmdLarghezzaPredefinita = ComandoTabella(tbsOpzioni, comandiOpzioni, "cmdLarghezzaPredefinita", "larghezza predefinita");
     cmdCreaCapitoli = ComandoTabella(tbsOpzioni, comandiOpzioni, "cmdCreaCapitoli", "crea Capitoli");

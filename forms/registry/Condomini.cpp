@@ -28,7 +28,7 @@
 #include "forms/accounting/CapitoliRadio.h"
 #include "forms/accounting/EventiMovimenti.h"
 #include "forms/accounting/Navigatore.h"
-#include "forms/registry/CostruzioneSchede.h"
+#include "common/forms/Scheda.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DbError.h"
 #include "platform/db/TDataSource.h"
@@ -50,6 +50,18 @@ using condavero::DelModulo;
 using vornbase::clsString;
 
 TfrmCondomini* frmCondomini = nullptr;
+
+namespace {
+
+using condavero::VoceScelta;
+
+constexpr VoceScelta kPagamentiCondominio[] = {{"0", "Tutti"}, {"1", "Nessuno"}, {"2", "Bollettino"},
+                                               {"3", "Avviso a mano"}, {"4", "MAV"}, {"5", "Bonifico"},
+                                               {"6", "Contanti"}, {"7", "Assegno"}};
+constexpr VoceScelta kStati770[] = {{"1", "In normale attività"}, {"2", "In liquidazione per cessazione attività"},
+                                    {"3", "In fallimento o liquidazione coatta"}, {"4", "Estinto"}};
+
+}  // namespace
 
 TfrmCondomini::TfrmCondomini(QWidget* owner)
     : TfrmMDIScheda(owner), sqlCerca(std::make_unique<db::TADOQuery>()),
@@ -85,105 +97,100 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
     cmdTutti = condavero::ComandoScheda(filtro, rigaFiltro, "cmdTutti", "tutti");
     cmdCercaCondominio = condavero::ComandoScheda(filtro, rigaFiltro, "cmdCercaCondominio", "cerca");
 
+    using enum condavero::TipoRiga;
+
     // Condominio
-    auto* campi = new QFormLayout(panGenerali);
-    txtNome = condavero::CampoScheda(panGenerali, campi, master, "txtNome", "Nome", "Nome");
-    condavero::CampoScheda(panGenerali, campi, master, "txtIndirizzo", "Indirizzo", "Indirizzo");
-    condavero::CampoScheda(panGenerali, campi, master, "txtIndirizzo2", "", "Indirizzo2");
-    condavero::CampoScheda(panGenerali, campi, master, "txtComune", "Comune", "Comune");
-    condavero::CampoScheda(panGenerali, campi, master, "txtCAP", "CAP", "CAP");
-    condavero::CampoScheda(panGenerali, campi, master, "txtProvincia", "Provincia", "Provincia");
-    condavero::CampoScheda(panGenerali, campi, master, "txtPortiere", "Portiere", "Portiere");
-    condavero::CampoScheda(panGenerali, campi, master, "txtTelefono", "Telefono", "Telefono");
-    condavero::CampoScheda(panGenerali, campi, master, "txtCF", "Codice fiscale", "CF")
-        ->SetHint(QStringLiteral("Codice fiscale (indispensabile)"));
-    campi->addRow(QStringLiteral("Amministratore"),
-                  condavero::ElencoScheda(panGenerali, master, "lkcmbAmministratore", "IdAmministratore",
-                                          DelModulo<db::TDataSource>(damCondavero, "datFornitori"), "IdFornitore",
-                                          "Ditta"));
-    condavero::CampoScheda(panGenerali, campi, master, "txtGestitoDal", "Gestito dal", "GestitoDal");
-    condavero::CampoScheda(panGenerali, campi, master, "txtGestitoFinoAl", "Gestito fino al", "GestitoFinoAl");
-    cmdWizardCondominio = condavero::ComandoScheda(panGenerali, nullptr, "cmdWizardCondominio", "creazione facilitata");
-    campi->addRow(cmdWizardCondominio);
+    const condavero::ComponentiScheda condominio =
+        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+        {Campo,   "txtNome",             "Nome",            "Nome"},
+        {Campo,   "txtIndirizzo",        "Indirizzo",       "Indirizzo"},
+        {Campo,   "txtIndirizzo2",       "",                "Indirizzo2"},
+        {Campo,   "txtComune",           "Comune",          "Comune"},
+        {Campo,   "txtCAP",              "CAP",             "CAP"},
+        {Campo,   "txtProvincia",        "Provincia",       "Provincia"},
+        {Campo,   "txtPortiere",         "Portiere",        "Portiere"},
+        {Campo,   "txtTelefono",         "Telefono",        "Telefono"},
+        {Campo,   "txtCF",               "Codice fiscale",  "CF",
+                  {.suggerimento = "Codice fiscale (indispensabile)"}},
+        {Elenco,  "lkcmbAmministratore", "Amministratore",  "IdAmministratore",
+                  {.lista = {DelModulo<db::TDataSource>(damCondavero, "datFornitori"), "IdFornitore", "Ditta"}}},
+        {Campo,   "txtGestitoDal",       "Gestito dal",     "GestitoDal"},
+        {Campo,   "txtGestitoFinoAl",    "Gestito fino al", "GestitoFinoAl"},
+        {Comando, "cmdWizardCondominio", "creazione facilitata"},
+    });
+    txtNome = condominio.Di<vcl::TDBEdit>("txtNome");
+    cmdWizardCondominio = condominio.Di<vcl::TButton>("cmdWizardCondominio");
     PrimoCampo = txtNome;
 
     // Opzioni
     tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("&Opzioni"));
-    campi = condavero::PaginaScheda(tbsOpzioni, "opzioni del Condominio");
-    campi->addRow(QStringLiteral("Conto corrente"),
-                  condavero::ElencoScheda(tbsOpzioni, master, "lkcmbConto", "idConto",
-                                          DelModulo<db::TDataSource>(damCondominio, "datContiView"), "idConto", "Nome"));
-    campi->addRow(QStringLiteral("Cassa"),
-                  condavero::ElencoScheda(tbsOpzioni, master, "lkcmbCassa", "idCassa",
-                                          DelModulo<db::TDataSource>(damCondominio, "datContiView2"), "idConto", "Nome"));
-    db::TDataSource* moduli = DelModulo<db::TDataSource>(damCondavero, "datModuli");
-    cmdModulo = condavero::ConPulsante(tbsOpzioni, campi,
-                            condavero::ElencoScheda(tbsOpzioni, master, "lkcmbModulo", "idModulo", moduli, "idModulo", "Nome"),
-                            "Modulo bollettini", "cmdModulo", "...", nullptr);
-    cmdModuloAvvisi = condavero::ConPulsante(
-        tbsOpzioni, campi,
-        condavero::ElencoScheda(tbsOpzioni, master, "lkcmbModuloAvvisi", "idModuloAvvisi", moduli, "idModulo", "Nome"),
-        "Modulo avvisi", "cmdModuloAvvisi", "...", nullptr);
-    cmdModuloRicevute = condavero::ConPulsante(
-        tbsOpzioni, campi,
-        condavero::ElencoScheda(tbsOpzioni, master, "lkcmbModuloRicevute", "idModuloRicevute", moduli, "idModulo",
-                                "Nome"),
-        "Modulo ricevute", "cmdModuloRicevute", "...", nullptr);
-    campi->addRow(new QLabel(QStringLiteral("lascia vuoto il modulo ricevute per il vecchio modello"), tbsOpzioni));
-    cmdModuliATutti = condavero::ComandoScheda(tbsOpzioni, nullptr, "cmdModuliATutti",
-                                               "assegna questi moduli a tutti i condomìni");
-    campi->addRow(cmdModuliATutti);
-    condavero::CampoScheda(tbsOpzioni, campi, master, "txtInterno", "Interno", "Interno");
-    cmdRiordina = condavero::ConPulsante(tbsOpzioni, campi, condavero::CampoScheda(tbsOpzioni, nullptr, master, "txtOrdine", "", "Ordine"),
-                              "Ordine", "cmdRiordina", "...", "riordina i Condomìni in ordine alfabetico");
-    cmdRiordina->SetCaption(QStringLiteral("^v"));
-    condavero::CampoScheda(tbsOpzioni, campi, master, "txtCifreLetture", "Cifre letture/mill", "CifreLetture");
-    campi->addRow(QString(), condavero::SpuntaScheda(tbsOpzioni, master, "ckRiscaldamento", "Riscaldamento", "Riscaldamento"));
-    campi->addRow(QString(), condavero::SpuntaScheda(tbsOpzioni, master, "ckAscensore", "Ascensore", "Ascensore"));
-    campi->addRow(QString(), condavero::SpuntaScheda(tbsOpzioni, master, "ckProva",
-                                                     "Ignora gestione ritenute d'acconto ecc.", "bProva"));
-    campi->addRow(QString(), condavero::SpuntaScheda(tbsOpzioni, master, "ckCessato", "Cessato o non più gestito", "bCessato"));
-    auto* certificazione = new QHBoxLayout();
-    cmdEscludiCU = condavero::ComandoScheda(tbsOpzioni, certificazione, "cmdEscludiCU", "escludi da CU...");
-    cmdIncludiCU = condavero::ComandoScheda(tbsOpzioni, certificazione, "cmdIncludiCU", "includi in CU...");
-    campi->addRow(certificazione);
-    cmdAssicurazione = condavero::ConPulsante(
-        tbsOpzioni, campi,
-        condavero::ElencoScheda(tbsOpzioni, master, "lkcmbAssicurazione", "idAssicurazione",
-                                DelModulo<db::TDataSource>(damCondavero, "datFornitoriView"), "IdFornitore", "Ditta"),
-        "Assicurazione", "BitBtn2", "...", "Seleziona l'assicurazione");
-    rdgTipoPagamento = condavero::SceltaScheda(tbsOpzioni, master, "rdgTipoPagamento", "Tipo di pagamento", "TipoPagamento",
-                              {{"0", "Tutti"}, {"1", "Nessuno"}, {"2", "Bollettino"}, {"3", "Avviso a mano"},
-                               {"4", "MAV"}, {"5", "Bonifico"}, {"6", "Contanti"}, {"7", "Assegno"}},
-                              4);
-    campi->addRow(rdgTipoPagamento);
+    const condavero::ListaScelta moduli = {DelModulo<db::TDataSource>(damCondavero, "datModuli"), "idModulo", "Nome"};
+    const condavero::ComponentiScheda opzioni =
+        condavero::ComponiScheda(tbsOpzioni, condavero::PaginaScheda(tbsOpzioni, "opzioni del Condominio"), master, {
+        {Elenco,  "lkcmbConto",          "Conto corrente",     "idConto",
+                  {.lista = {DelModulo<db::TDataSource>(damCondominio, "datContiView"), "idConto", "Nome"}}},
+        {Elenco,  "lkcmbCassa",          "Cassa",              "idCassa",
+                  {.lista = {DelModulo<db::TDataSource>(damCondominio, "datContiView2"), "idConto", "Nome"}}},
+        {Elenco,  "lkcmbModulo",         "Modulo bollettini",  "idModulo",         {.lista = moduli}},
+        {Comando, "cmdModulo",           "...",                {},                 {.accanto = true}},
+        {Elenco,  "lkcmbModuloAvvisi",   "Modulo avvisi",      "idModuloAvvisi",   {.lista = moduli}},
+        {Comando, "cmdModuloAvvisi",     "...",                {},                 {.accanto = true}},
+        {Elenco,  "lkcmbModuloRicevute", "Modulo ricevute",    "idModuloRicevute", {.lista = moduli}},
+        {Comando, "cmdModuloRicevute",   "...",                {},                 {.accanto = true}},
+        {Nota,    nullptr,               "lascia vuoto il modulo ricevute per il vecchio modello"},
+        {Comando, "cmdModuliATutti",     "assegna questi moduli a tutti i condomìni"},
+        {Campo,   "txtInterno",          "Interno",            "Interno"},
+        {Campo,   "txtOrdine",           "Ordine",             "Ordine"},
+        {Comando, "cmdRiordina",         "^v",                 {},
+                  {.accanto = true, .suggerimento = "riordina i Condomìni in ordine alfabetico"}},
+        {Campo,   "txtCifreLetture",     "Cifre letture/mill", "CifreLetture"},
+        {Spunta,  "ckRiscaldamento",     "Riscaldamento",      "Riscaldamento"},
+        {Spunta,  "ckAscensore",         "Ascensore",          "Ascensore"},
+        {Spunta,  "ckProva",             "Ignora gestione ritenute d'acconto ecc.", "bProva"},
+        {Spunta,  "ckCessato",           "Cessato o non più gestito",               "bCessato"},
+        {Comando, "cmdEscludiCU",        "escludi da CU..."},
+        {Comando, "cmdIncludiCU",        "includi in CU...",   {},                 {.accanto = true}},
+        {Elenco,  "lkcmbAssicurazione",  "Assicurazione",      "idAssicurazione",
+                  {.lista = {DelModulo<db::TDataSource>(damCondavero, "datFornitoriView"), "IdFornitore", "Ditta"}}},
+        {Comando, "BitBtn2",             "...",                {},
+                  {.accanto = true, .suggerimento = "Seleziona l'assicurazione"}},
+        {Scelta,  "rdgTipoPagamento",    "Tipo di pagamento",  "TipoPagamento",
+                  {.voci = kPagamentiCondominio, .colonne = 4}},
+    });
+    cmdModulo = opzioni.Di<vcl::TButton>("cmdModulo");
+    cmdModuloAvvisi = opzioni.Di<vcl::TButton>("cmdModuloAvvisi");
+    cmdModuloRicevute = opzioni.Di<vcl::TButton>("cmdModuloRicevute");
+    cmdModuliATutti = opzioni.Di<vcl::TButton>("cmdModuliATutti");
+    cmdRiordina = opzioni.Di<vcl::TButton>("cmdRiordina");
+    cmdEscludiCU = opzioni.Di<vcl::TButton>("cmdEscludiCU");
+    cmdIncludiCU = opzioni.Di<vcl::TButton>("cmdIncludiCU");
+    cmdAssicurazione = opzioni.Di<vcl::TButton>("BitBtn2");
+    rdgTipoPagamento = opzioni.Di<TDBRadioGroup>("rdgTipoPagamento");
 
-    // Servizi
+    // Servizi; the dispatch form comes with the postal services.
     tbsServizi = pag->AddPage(QStringLiteral("tbsServizi"), QStringLiteral("Servizi"));
     auto* servizi = new QVBoxLayout(tbsServizi);
-    panInfoServizi = condavero::TitoloScheda(tbsServizi, "informazioni sulla registrazione ai servizi DoduvOzudadi");
-    panInfoServizi->SetName(QStringLiteral("panInfoServizi"));
-    servizi->addWidget(panInfoServizi);
-    campi = new QFormLayout();
+    auto* campi = new QFormLayout();
     servizi->addLayout(campi);
-    condavero::CampoScheda(tbsServizi, campi, master, "txtCodiceWEB", "Codice WEB", "CodiceWEB");
+    panInfoServizi = condavero::ComponiScheda(tbsServizi, campi, master, {
+        {Titolo, "panInfoServizi", "informazioni sulla registrazione ai servizi DoduvOzudadi"},
+        {Campo,  "txtCodiceWEB",   "Codice WEB", "CodiceWEB"},
+    }).Di<vcl::TPanel>("panInfoServizi");
     panAccountServizi = new vcl::TPanel(tbsServizi);
     panAccountServizi->SetName(QStringLiteral("panAccountServizi"));
-    auto* account = new QFormLayout(panAccountServizi);
-    condavero::CampoScheda(panAccountServizi, account, master, "txtMDAccountId", "Account id", "MDAccountId");
-    condavero::CampoScheda(panAccountServizi, account, master, "txtMDAccountUUid", "Account uuid", "MDAccountUUid");
-    condavero::CampoScheda(panAccountServizi, account, master, "txtEMailNotifica", "Email notifica", "EMail");
-    account->addRow(QString(), condavero::SpuntaScheda(panAccountServizi, master, "ckAddebitoDirettoMD",
-                                                       "Addebito diretto sul conto corrente", "bAddebitoDirettoMD"));
-    condavero::CampoScheda(panAccountServizi, account, master, "txtMDBillingUUid", "Fatturazione", "MDBillingUUid");
-    condavero::CampoScheda(panAccountServizi, account, master, "txtMDBankUUid", "Uuid per i MAV", "MDBankUUid");
-    condavero::CampoScheda(panAccountServizi, account, master, "txtPresso", "'Presso' su buste", "Presso");
+    condavero::ComponiScheda(panAccountServizi, new QFormLayout(panAccountServizi), master, {
+        {Campo,  "txtMDAccountId",      "Account id",        "MDAccountId"},
+        {Campo,  "txtMDAccountUUid",    "Account uuid",      "MDAccountUUid"},
+        {Campo,  "txtEMailNotifica",    "Email notifica",    "EMail"},
+        {Spunta, "ckAddebitoDirettoMD", "Addebito diretto sul conto corrente", "bAddebitoDirettoMD"},
+        {Campo,  "txtMDBillingUUid",    "Fatturazione",      "MDBillingUUid"},
+        {Campo,  "txtMDBankUUid",       "Uuid per i MAV",    "MDBankUUid"},
+        {Campo,  "txtPresso",           "'Presso' su buste", "Presso"},
+    });
     servizi->addWidget(panAccountServizi);
-    // The dispatch form comes with the postal services.
     cmdRegistraServizi =
-        condavero::ComandoScheda(tbsServizi, nullptr, "cmdRegistraServizi", "registra il Condominio su DoduvOzudadi");
+        condavero::ComandoScheda(tbsServizi, servizi, "cmdRegistraServizi", "registra il Condominio su DoduvOzudadi");
     cmdRegistraServizi->setEnabled(false);
-    servizi->addWidget(cmdRegistraServizi);
     servizi->addStretch();
 
     // Polizze
@@ -198,22 +205,25 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
     polizze->addWidget(grigliaPolizze, 1);
     campi = new QFormLayout();
     polizze->addLayout(campi);
-    campi->addRow(QString(), condavero::SpuntaScheda(tbsPolizze, datPolizze.get(), "ckPolizzaAttiva", "Attiva", "bAttiva"));
-    for (const auto& [nome, etichetta, campo] :
-         {std::tuple{"txtNumeroPolizza", "Numero", "NumeroPolizza"}, std::tuple{"txtDataStipula", "Stipula", "DataStipula"},
-          std::tuple{"txtDataDecorrenza", "Decorrenza", "DataDecorrenza"},
-          std::tuple{"txtDataScadenza", "Scadenza", "DataScadenza"}, std::tuple{"txtPremio", "Premio", "Premio"},
-          std::tuple{"txtMassimale", "Massimale", "Massimale"}, std::tuple{"txtAgenzia", "Agenzia", "Agenzia"},
-          std::tuple{"txtAgente", "Agente", "Agente"}, std::tuple{"txtTelefonoPolizza", "Telefono", "Telefono"},
-          std::tuple{"txtFaxPolizza", "Fax", "Fax"}, std::tuple{"txtEMailPolizza", "EMail", "EMail"},
-          std::tuple{"txtNotePolizza", "Note", "Note"}})
-        condavero::CampoScheda(tbsPolizze, campi, datPolizze.get(), nome, etichetta, campo);
-    cmdSceltaCompagnia = condavero::ConPulsante(
-        tbsPolizze, campi,
-        condavero::ElencoScheda(tbsPolizze, datPolizze.get(), "lkcmbCompagnia", "idCompagnia",
-                                DelModulo<db::TDataSource>(damCondominio, "datsqlFornitoriCondominio"), "idFornitore",
-                                "Fornitore"),
-        "Compagnia", "cmdSceltaCompagnia", "...", nullptr);
+    cmdSceltaCompagnia = condavero::ComponiScheda(tbsPolizze, campi, datPolizze.get(), {
+        {Spunta,  "ckPolizzaAttiva",    "Attiva",     "bAttiva"},
+        {Campo,   "txtNumeroPolizza",   "Numero",     "NumeroPolizza"},
+        {Campo,   "txtDataStipula",     "Stipula",    "DataStipula"},
+        {Campo,   "txtDataDecorrenza",  "Decorrenza", "DataDecorrenza"},
+        {Campo,   "txtDataScadenza",    "Scadenza",   "DataScadenza"},
+        {Campo,   "txtPremio",          "Premio",     "Premio"},
+        {Campo,   "txtMassimale",       "Massimale",  "Massimale"},
+        {Campo,   "txtAgenzia",         "Agenzia",    "Agenzia"},
+        {Campo,   "txtAgente",          "Agente",     "Agente"},
+        {Campo,   "txtTelefonoPolizza", "Telefono",   "Telefono"},
+        {Campo,   "txtFaxPolizza",      "Fax",        "Fax"},
+        {Campo,   "txtEMailPolizza",    "EMail",      "EMail"},
+        {Campo,   "txtNotePolizza",     "Note",       "Note"},
+        {Elenco,  "lkcmbCompagnia",     "Compagnia",  "idCompagnia",
+                  {.lista = {DelModulo<db::TDataSource>(damCondominio, "datsqlFornitoriCondominio"), "idFornitore",
+                             "Fornitore"}}},
+        {Comando, "cmdSceltaCompagnia", "...",        {}, {.accanto = true}},
+    }).Di<vcl::TButton>("cmdSceltaCompagnia");
 
     // Conti
     tbsConti = pag->AddPage(QStringLiteral("tbsConti"), QStringLiteral("Conti"));
@@ -239,16 +249,16 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
 
     // Altro
     tbsAltro = pag->AddPage(QStringLiteral("tbsAltro"), QStringLiteral("Altro"));
-    campi = condavero::PaginaScheda(tbsAltro, "altri dati del Condominio");
-    condavero::CampoScheda(tbsAltro, campi, master, "txtEMail", "EMail", "EMail");
-    condavero::CampoScheda(tbsAltro, campi, master, "txtFax", "Fax", "Fax");
-    condavero::CampoScheda(tbsAltro, campi, master, "txtPEC", "PEC", "PEC");
-    condavero::CampoScheda(tbsAltro, campi, master, "txtNumeroTabelle", "Numero tabelle", "NumeroTabelle");
-    auto* numeroUnita = condavero::CampoScheda(tbsAltro, nullptr, master, "txtNumeroUnita", "", "NumeroUnita");
-    numeroUnita->SetReadOnly(true);
-    cmdRicalcolaUnita = condavero::ConPulsante(tbsAltro, campi, numeroUnita, "Numero unità", "cmdRicalcolaUnita", "...",
-                                    "Ricalcola le unità di tutti i Condomini (non solo di questo)");
-    cmdRicalcolaUnita->SetCaption(QStringLiteral("?"));
+    cmdRicalcolaUnita =
+        condavero::ComponiScheda(tbsAltro, condavero::PaginaScheda(tbsAltro, "altri dati del Condominio"), master, {
+        {Campo,   "txtEMail",          "EMail",          "EMail"},
+        {Campo,   "txtFax",            "Fax",            "Fax"},
+        {Campo,   "txtPEC",            "PEC",            "PEC"},
+        {Campo,   "txtNumeroTabelle",  "Numero tabelle", "NumeroTabelle"},
+        {Campo,   "txtNumeroUnita",    "Numero unità",   "NumeroUnita", {.solaLettura = true}},
+        {Comando, "cmdRicalcolaUnita", "?",              {},
+                  {.accanto = true, .suggerimento = "Ricalcola le unità di tutti i Condomini (non solo di questo)"}},
+    }).Di<vcl::TButton>("cmdRicalcolaUnita");
 
     // Note
     tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("&Note"));
@@ -266,42 +276,43 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
     frAllegati = new condavero::TfraAllegati(tbsAllegati);
     allegati->addWidget(frAllegati);
 
-    // 770/MAV
+    // 770/MAV; the municipality picker comes with the engine's table of municipalities.
     tbs770 = pag->AddPage(QStringLiteral("tbs770"), QStringLiteral("770/MAV"));
     campi = condavero::PaginaScheda(tbs770, "dati per la certificazione unica, il 770 e i flussi interbancari");
-    cmdCartellaDisposizioni =
-        condavero::ConPulsante(tbs770, campi,
-                    condavero::CampoScheda(tbs770, nullptr, master, "txtPathCBI_Disposizioni", "", "PathCBI_Disposizioni"),
-                    "Cartella disposizioni", "cmdCartellaDisposizioni", "...", nullptr);
-    cmdCartellaEsiti = condavero::ConPulsante(
-        tbs770, campi, condavero::CampoScheda(tbs770, nullptr, master, "txtPathCBI_Esiti", "", "PathCBI_Esiti"),
-        "Cartella esiti", "cmdCartellaEsiti", "...", nullptr);
-    condavero::CampoScheda(tbs770, campi, master, "txtCodNat", "Natura giuridica", "CodNat");
-    condavero::CampoScheda(tbs770, campi, master, "txtCodiceAttivit", "Codice attività", "CodiceAttivit");
-    condavero::CampoScheda(tbs770, campi, master, "txtComune770", "Comune", "Comune");
-    // The municipality picker comes with the engine's table of municipalities.
-    cmdCodiceComune = condavero::ConPulsante(tbs770, campi,
-                                  condavero::CampoScheda(tbs770, nullptr, master, "txtCodComune", "", "CodComune"),
-                                  "Codice comune", "cmdCodiceComune", "...", nullptr);
-    cmdCodiceComune->setEnabled(false);
-    rdgStato770 = condavero::SceltaScheda(tbs770, master, "rdgStato770", "Stato", "Stato770",
-                         {{"1", "In normale attività"}, {"2", "In liquidazione per cessazione attività"},
-                          {"3", "In fallimento o liquidazione coatta"}, {"4", "Estinto"}},
-                         1);
-    campi->addRow(rdgStato770);
+    const condavero::ComponentiScheda dati770 = condavero::ComponiScheda(tbs770, campi, master, {
+        {Campo,   "txtPathCBI_Disposizioni", "Cartella disposizioni", "PathCBI_Disposizioni"},
+        {Comando, "cmdCartellaDisposizioni", "...",                   {}, {.accanto = true}},
+        {Campo,   "txtPathCBI_Esiti",        "Cartella esiti",        "PathCBI_Esiti"},
+        {Comando, "cmdCartellaEsiti",        "...",                   {}, {.accanto = true}},
+        {Campo,   "txtCodNat",               "Natura giuridica",      "CodNat"},
+        {Campo,   "txtCodiceAttivit",        "Codice attività",       "CodiceAttivit"},
+        {Campo,   "txtComune770",            "Comune",                "Comune"},
+        {Campo,   "txtCodComune",            "Codice comune",         "CodComune"},
+        {Comando, "cmdCodiceComune",         "...",                   {}, {.accanto = true, .attivo = false}},
+        {Scelta,  "rdgStato770",             "Stato",                 "Stato770", {.voci = kStati770, .colonne = 1}},
+    });
+    cmdCartellaDisposizioni = dati770.Di<vcl::TButton>("cmdCartellaDisposizioni");
+    cmdCartellaEsiti = dati770.Di<vcl::TButton>("cmdCartellaEsiti");
+    cmdCodiceComune = dati770.Di<vcl::TButton>("cmdCodiceComune");
+    rdgStato770 = dati770.Di<TDBRadioGroup>("rdgStato770");
 
     // Cerca
     tbsCerca = pag->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("&Cerca"));
     auto* cerca = new QVBoxLayout(tbsCerca);
-    cerca->addWidget(condavero::TitoloScheda(tbsCerca, "cerca tra tutti i Condomìni"));
     campi = new QFormLayout();
     cerca->addLayout(campi);
-    txtCercaNome = condavero::EditScheda(tbsCerca, campi, "txtCercaNome", "Nome");
-    txtCercaCF = condavero::EditScheda(tbsCerca, campi, "txtCercaCF", "CF");
-    txtCercaIndirizzo = condavero::EditScheda(tbsCerca, campi, "txtCercaIndirizzo", "Indirizzo");
-    cmdCerca = condavero::ComandoScheda(tbsCerca, nullptr, "cmdCerca", "Ce&rca");
+    const condavero::ComponentiScheda ricerca = condavero::ComponiScheda(tbsCerca, campi, nullptr, {
+        {Titolo,  nullptr,             "cerca tra tutti i Condomìni"},
+        {Edit,    "txtCercaNome",      "Nome"},
+        {Edit,    "txtCercaCF",        "CF"},
+        {Edit,    "txtCercaIndirizzo", "Indirizzo"},
+        {Comando, "cmdCerca",          "Ce&rca"},
+    });
+    txtCercaNome = ricerca.Di<vcl::TEdit>("txtCercaNome");
+    txtCercaCF = ricerca.Di<vcl::TEdit>("txtCercaCF");
+    txtCercaIndirizzo = ricerca.Di<vcl::TEdit>("txtCercaIndirizzo");
+    cmdCerca = ricerca.Di<vcl::TButton>("cmdCerca");
     cmdCerca->SetDefault(true);
-    campi->addRow(cmdCerca);
     dbgCerca = new condavero::TVornDBGrid(tbsCerca);
     dbgCerca->SetName(QStringLiteral("dbgCerca"));
     dbgCerca->SetDataSource(datCerca.get());

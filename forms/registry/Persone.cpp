@@ -23,7 +23,7 @@
 #include "forms/accounting/CapitoliRadio.h"
 #include "forms/accounting/EventiMovimenti.h"
 #include "forms/accounting/Navigatore.h"
-#include "forms/registry/CostruzioneSchede.h"
+#include "common/forms/Scheda.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSource.h"
 #include "platform/rtf/DBRichEdit.h"
@@ -34,7 +34,6 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <string>
@@ -70,15 +69,19 @@ std::string CondizioneCercaPersone(const std::string& freccia, const std::string
 
 namespace {
 
-TDBRadioGroup* TipoInvio(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* titolo,
-                         const char* campo)
-{
-    return condavero::SceltaScheda(padre, sorgente, nome, titolo, campo,
-                                   {{"P", "&Posta"}, {"X", "MultiBo&x"}, {"C", "Multi&Certa (*)"},
-                                    {"M", "e&Mail Multi Invio"}, {"E", "P&EC"}, {"S", "&SMS"}, {"U", "Fl&usso fiscale"},
-                                    {"F", "&FAX"}, {"*", "Predefinito"}, {"_", "Non inviare"}},
-                                   2);
-}
+using condavero::VoceScelta;
+
+constexpr VoceScelta kTipiPersona[] = {{"1", "Proprietario"}, {"2", "Affittuario"}, {"4", "Usufruttuario"},
+                                       {"3", "Vari titoli"}};
+constexpr VoceScelta kResidenza[] = {{"1", "Residente"}, {"0", "Non Residente"}, {"2", "Cessato"}};
+constexpr VoceScelta kTipiInvio[] = {{"P", "&Posta"}, {"X", "MultiBo&x"}, {"C", "Multi&Certa (*)"},
+                                     {"M", "e&Mail Multi Invio"}, {"E", "P&EC"}, {"S", "&SMS"},
+                                     {"U", "Fl&usso fiscale"}, {"F", "&FAX"}, {"*", "Predefinito"},
+                                     {"_", "Non inviare"}};
+constexpr VoceScelta kInvioAlternativo[] = {{"P", "&Posta"}, {"E", "P&EC"}, {"M", "e&Mail"}};
+constexpr VoceScelta kPagamentiPersona[] = {{"0", "Tutti"}, {"1", "Nessuno"}, {"2", "Bollettino Postale"},
+                                            {"3", "Bollettino Bancario"}, {"4", "MAV / Freccia"}, {"5", "Bonifico"},
+                                            {"6", "Contanti"}, {"7", "Assegno"}};
 
 }  // namespace
 
@@ -100,31 +103,28 @@ TfrmPersone::TfrmPersone(QWidget* owner)
     datCerca = condavero::FonteDi(sqlCerca.get());
     datCoPersone->SetDataSet(DelModulo<db::TADOTable>(damCondominio, "tblCoPersone"));
 
+    using enum condavero::TipoRiga;
+
     // Persona
     auto* campi = new QFormLayout(panGenerali);
-    txtNome = condavero::CampoScheda(panGenerali, campi, master, "txtNome", "Nominativo", "Nominativo");
-    condavero::CampoScheda(panGenerali, campi, master, "txtIndirizzo", "Indirizzo", "Indirizzo");
-    condavero::CampoScheda(panGenerali, campi, master, "txtIndirizzo2", "", "Indirizzo2");
-    condavero::CampoScheda(panGenerali, campi, master, "txtComune", "Comune", "Comune");
-    condavero::CampoScheda(panGenerali, campi, master, "txtCAP", "CAP", "CAP");
-    condavero::CampoScheda(panGenerali, campi, master, "txtProvincia", "Provincia", "Provincia");
-    rdgTipo = condavero::SceltaScheda(panGenerali, master, "rdgTipo", "Tipo", "Tipo",
-                     {{"1", "Proprietario"}, {"2", "Affittuario"}, {"4", "Usufruttuario"}, {"3", "Vari titoli"}}, 4);
-    campi->addRow(rdgTipo);
-    rdgResidente = condavero::SceltaScheda(panGenerali, master, "rdgResidente", "Residente", "Residente",
-                          {{"1", "Residente"}, {"0", "Non Residente"}, {"2", "Cessato"}}, 3);
-    campi->addRow(rdgResidente);
-    campi->addRow(QString(), condavero::SpuntaScheda(panGenerali, master, "ckCoPersone", "anagrafica di coobbligati",
-                                                     "bCoPersone"));
-    condavero::CampoScheda(panGenerali, campi, master, "txtCF", "Codice fiscale", "CF");
-    condavero::CampoScheda(panGenerali, campi, master, "txtIBAN", "IBAN", "IBAN");
-    condavero::CampoScheda(panGenerali, campi, master, "txtNomePrivacy", "Nome privacy", "NomePrivacy");
-    auto* notePersona = new vcl::TDBRichEdit(panGenerali);
-    notePersona->SetName(QStringLiteral("memNotePersona"));
-    notePersona->SetDataSource(master);
-    notePersona->SetDataField(QStringLiteral("Note"));
-    notePersona->setMaximumHeight(90);
-    campi->addRow(QStringLiteral("Note"), notePersona);
+    const condavero::ComponentiScheda persona = condavero::ComponiScheda(panGenerali, campi, master, {
+        {Campo,   "txtNome",        "Nominativo",                "Nominativo"},
+        {Campo,   "txtIndirizzo",   "Indirizzo",                 "Indirizzo"},
+        {Campo,   "txtIndirizzo2",  "",                          "Indirizzo2"},
+        {Campo,   "txtComune",      "Comune",                    "Comune"},
+        {Campo,   "txtCAP",         "CAP",                       "CAP"},
+        {Campo,   "txtProvincia",   "Provincia",                 "Provincia"},
+        {Scelta,  "rdgTipo",        "Tipo",                      "Tipo",        {.voci = kTipiPersona, .colonne = 4}},
+        {Scelta,  "rdgResidente",   "Residente",                 "Residente",   {.voci = kResidenza, .colonne = 3}},
+        {Spunta,  "ckCoPersone",    "anagrafica di coobbligati", "bCoPersone"},
+        {Campo,   "txtCF",          "Codice fiscale",            "CF"},
+        {Campo,   "txtIBAN",        "IBAN",                      "IBAN"},
+        {Campo,   "txtNomePrivacy", "Nome privacy",              "NomePrivacy"},
+        {Testo,   "memNotePersona", "Note",                      "Note",        {.altezza = 90}},
+    });
+    txtNome = persona.Di<vcl::TDBEdit>("txtNome");
+    rdgTipo = persona.Di<TDBRadioGroup>("rdgTipo");
+    rdgResidente = persona.Di<TDBRadioGroup>("rdgResidente");
     PrimoCampo = txtNome;
 
     // Contatti
@@ -134,111 +134,110 @@ TfrmPersone::TfrmPersone(QWidget* owner)
     pagContatti->SetName(QStringLiteral("pagContatti"));
     contatti->addWidget(pagContatti);
     vcl::TTabSheet* telefoni = pagContatti->AddPage(QStringLiteral("tbsTelefoni"), QStringLiteral("Telefono/email ecc."));
-    campi = condavero::PaginaScheda(telefoni, "recapiti della Persona");
-    condavero::CampoScheda(telefoni, campi, master, "txtTelefono", "Telefono", "Telefono");
-    condavero::CampoScheda(telefoni, campi, master, "txtTelefono2", "Telefono 2", "Telefono2");
-    condavero::CampoScheda(telefoni, campi, master, "txtTelefono3", "Telefono 3", "Telefono3");
-    condavero::CampoScheda(telefoni, campi, master, "txtFax", "Fax", "Fax");
-    condavero::CampoScheda(telefoni, campi, master, "txtCellulare", "Cellulare", "Cellulare");
-    campi->addRow(QString(), condavero::SpuntaScheda(telefoni, master, "ckInviaSMS", "attiva invio SMS", "bInviaSMS"));
-    const auto conMail = [&](const char* nome, const char* etichetta, const char* campo, const char* pulsante,
-                             const char* testo, const char* suggerimento, vcl::TButton*& comando) {
-        auto* riga = new QHBoxLayout();
-        vcl::TDBEdit* edit = condavero::CampoScheda(telefoni, nullptr, master, nome, "", campo);
-        riga->addWidget(edit, 1);
-        comando = condavero::ComandoScheda(telefoni, riga, pulsante, testo, suggerimento);
-        campi->addRow(QString::fromUtf8(etichetta), riga);
-        return edit;
-    };
-    txtEMail = conMail("txtEMail", "EMail", "EMail", "cmdInviaMail", "@", "Invia un messaggio e-mail", cmdInviaMail);
-    txtEMail2 = conMail("txtEMail2", "EMail 2", "EMail2", "cmdInviaMail2", "!", nullptr, cmdInviaMail2);
-    txtPEC = conMail("txtPEC", "PEC", "PEC", "BitBtn2", "@", "Invia un messaggio e-mail PEC", cmdInviaPEC);
-    condavero::CampoScheda(telefoni, campi, master, "txtTitolo", "Titolo", "Titolo");
-    cmdStampaEtichetta = condavero::ComandoScheda(telefoni, nullptr, "cmdStampaEtichetta", "Stampa Etichetta",
-                                                  "Stampa l'etichetta con l'indirizzo della persona");
-    campi->addRow(cmdStampaEtichetta);
+    const condavero::ComponentiScheda recapiti =
+        condavero::ComponiScheda(telefoni, condavero::PaginaScheda(telefoni, "recapiti della Persona"), master, {
+        {Campo,   "txtTelefono",        "Telefono",         "Telefono"},
+        {Campo,   "txtTelefono2",       "Telefono 2",       "Telefono2"},
+        {Campo,   "txtTelefono3",       "Telefono 3",       "Telefono3"},
+        {Campo,   "txtFax",             "Fax",              "Fax"},
+        {Campo,   "txtCellulare",       "Cellulare",        "Cellulare"},
+        {Spunta,  "ckInviaSMS",         "attiva invio SMS", "bInviaSMS"},
+        {Campo,   "txtEMail",           "EMail",            "EMail"},
+        {Comando, "cmdInviaMail",       "@",                {},
+                  {.accanto = true, .suggerimento = "Invia un messaggio e-mail"}},
+        {Campo,   "txtEMail2",          "EMail 2",          "EMail2"},
+        {Comando, "cmdInviaMail2",      "!",                {}, {.accanto = true}},
+        {Campo,   "txtPEC",             "PEC",              "PEC"},
+        {Comando, "BitBtn2",            "@",                {},
+                  {.accanto = true, .suggerimento = "Invia un messaggio e-mail PEC"}},
+        {Campo,   "txtTitolo",          "Titolo",           "Titolo"},
+        {Comando, "cmdStampaEtichetta", "Stampa Etichetta", {},
+                  {.suggerimento = "Stampa l'etichetta con l'indirizzo della persona"}},
+    });
+    txtEMail = recapiti.Di<vcl::TDBEdit>("txtEMail");
+    cmdInviaMail = recapiti.Di<vcl::TButton>("cmdInviaMail");
+    txtEMail2 = recapiti.Di<vcl::TDBEdit>("txtEMail2");
+    cmdInviaMail2 = recapiti.Di<vcl::TButton>("cmdInviaMail2");
+    txtPEC = recapiti.Di<vcl::TDBEdit>("txtPEC");
+    cmdInviaPEC = recapiti.Di<vcl::TButton>("BitBtn2");
+    cmdStampaEtichetta = recapiti.Di<vcl::TButton>("cmdStampaEtichetta");
     vcl::TTabSheet* multiInvio =
         pagContatti->AddPage(QStringLiteral("tbsMultiInvio"), QStringLiteral("Opzioni MultiInvio"));
     auto* invii = new QVBoxLayout(multiInvio);
-    rdgTipoInvio1 = TipoInvio(multiInvio, master, "rdgTipoInvio1", "Invio normale", "TipoInvio1");
-    rdgTipoInvio2 = TipoInvio(multiInvio, master, "rdgTipoInvio2", "Invio importante", "TipoInvio2");
-    rdgTipoInvio3 = TipoInvio(multiInvio, master, "rdgTipoInvio3", "Invio certificato", "TipoInvio3");
-    rdgTipoInvioAlt = condavero::SceltaScheda(multiInvio, master, "rdgTipoInvioAltMCerta", "Alternativo (*)", "TipoInvioAltMCerta",
-                             {{"P", "&Posta"}, {"E", "P&EC"}, {"M", "e&Mail"}}, 3);
-    auto* gruppi = new QHBoxLayout();
-    gruppi->addWidget(rdgTipoInvio1);
-    gruppi->addWidget(rdgTipoInvio2);
-    gruppi->addWidget(rdgTipoInvio3);
-    invii->addLayout(gruppi);
-    invii->addWidget(rdgTipoInvioAlt);
-    invii->addWidget(new QLabel(QStringLiteral("NB: non si può usare l'email/pec smtps con MultiInvio"), multiInvio));
-    invii->addWidget(new QLabel(QStringLiteral("per questo non è tra le personalizzazioni disponibili"), multiInvio));
-    cmdAnnullaPersonalizzazione = condavero::ComandoScheda(multiInvio, invii, "cmdAnnullaPersonalizzazione",
-                                                           "annulla la personalizzazione");
+    campi = new QFormLayout();
+    invii->addLayout(campi);
     invii->addStretch();
+    const condavero::ComponentiScheda scelteInvio = condavero::ComponiScheda(multiInvio, campi, master, {
+        {Scelta,  "rdgTipoInvio1",         "Invio normale",     "TipoInvio1",   {.voci = kTipiInvio, .colonne = 2}},
+        {Scelta,  "rdgTipoInvio2",         "Invio importante",  "TipoInvio2",
+                  {.voci = kTipiInvio, .colonne = 2, .accanto = true}},
+        {Scelta,  "rdgTipoInvio3",         "Invio certificato", "TipoInvio3",
+                  {.voci = kTipiInvio, .colonne = 2, .accanto = true}},
+        {Scelta,  "rdgTipoInvioAltMCerta", "Alternativo (*)",   "TipoInvioAltMCerta",
+                  {.voci = kInvioAlternativo, .colonne = 3}},
+        {Nota,    nullptr,                 "NB: non si può usare l'email/pec smtps con MultiInvio"},
+        {Nota,    nullptr,                 "per questo non è tra le personalizzazioni disponibili"},
+        {Comando, "cmdAnnullaPersonalizzazione", "annulla la personalizzazione"},
+    });
+    rdgTipoInvio1 = scelteInvio.Di<TDBRadioGroup>("rdgTipoInvio1");
+    rdgTipoInvio2 = scelteInvio.Di<TDBRadioGroup>("rdgTipoInvio2");
+    rdgTipoInvio3 = scelteInvio.Di<TDBRadioGroup>("rdgTipoInvio3");
+    rdgTipoInvioAlt = scelteInvio.Di<TDBRadioGroup>("rdgTipoInvioAltMCerta");
+    cmdAnnullaPersonalizzazione = scelteInvio.Di<vcl::TButton>("cmdAnnullaPersonalizzazione");
 
-    // Altro
+    // Altro; the web codes come with the portal's routines.
     tbsAltro = pag->AddPage(QStringLiteral("tbsAltro"), QStringLiteral("Altro"));
-    campi = condavero::PaginaScheda(tbsAltro, "altri dati della Persona");
-    rdgTipoPagamento = condavero::SceltaScheda(tbsAltro, master, "rdgTipoPagamento", "Tipo di pagamento", "TipoPagamento",
-                              {{"0", "Tutti"}, {"1", "Nessuno"}, {"2", "Bollettino Postale"}, {"3", "Bollettino Bancario"},
-                               {"4", "MAV / Freccia"}, {"5", "Bonifico"}, {"6", "Contanti"}, {"7", "Assegno"}},
-                              4);
-    campi->addRow(rdgTipoPagamento);
-    cmdTipoPagamentoATutti = condavero::ComandoScheda(tbsAltro, nullptr, "cmdTipoPagamentoATutti",
-                                                      "Imposta questo tipo pagamento ad ognuno");
-    campi->addRow(cmdTipoPagamentoATutti);
-    auto* freccia = new QHBoxLayout();
-    txtCodiceFreccia = condavero::CampoScheda(tbsAltro, nullptr, master, "txtCodiceFreccia", "", "CodiceFreccia");
-    freccia->addWidget(txtCodiceFreccia, 1);
-    cmdCreaCodiceFreccia = condavero::ComandoScheda(tbsAltro, freccia, "cmdCreaCodiceFreccia", "crea");
-    campi->addRow(QStringLiteral("Codice Freccia"), freccia);
-    cmdCreaCodiciFreccia = condavero::ComandoScheda(tbsAltro, nullptr, "cmdCreaCodiciFreccia",
-                                                    "Crea i codici Freccia personalizzati  mancanti");
-    campi->addRow(cmdCreaCodiciFreccia);
-    cmdCancellaCodiciFreccia = condavero::ComandoScheda(tbsAltro, nullptr, "cmdCancellaCodiciFreccia",
-                                                        "Cancella tutti i codici Freccia personalizzati");
-    campi->addRow(cmdCancellaCodiciFreccia);
-    condavero::CampoScheda(tbsAltro, campi, master, "txtOrdine", "Ordine", "Ordine");
-    auto* ordini = new QVBoxLayout();
-    cmdOrdineAlfabetico = condavero::ComandoScheda(tbsAltro, ordini, "cmdOrdineAlfabetico", "Imposta l'ordine alfabetico");
-    cmdOrdineInterno =
-        condavero::ComandoScheda(tbsAltro, ordini, "cmdOrdineInterno", "Imposta l'ordine in base all'interno");
-    cmdOrdineGruppi = condavero::ComandoScheda(tbsAltro, ordini, "cmdOrdineGruppi", "Imposta l'ordine in base ai Gruppi");
-    campi->addRow(ordini);
-    campi->addRow(QString(), condavero::SpuntaScheda(tbsAltro, master, "ckEscludiSituazione",
-                                                     "escludi dalla stampa situazione condomini", "bEscludiSituazione"));
-    auto* web = new QHBoxLayout();
-    txtCodiceWEB = condavero::CampoScheda(tbsAltro, nullptr, master, "txtCodiceWEB", "", "CodiceWEB");
-    web->addWidget(txtCodiceWEB, 1);
-    // The web codes come with the portal's routines.
-    cmdCodiceWEB = condavero::ComandoScheda(tbsAltro, web, "cmdCodiceWEB", "!", "assegna il codice WEB");
-    cmdCodiceWEB->setEnabled(false);
-    campi->addRow(QStringLiteral("Codice WEB"), web);
-    auto* password = new QHBoxLayout();
-    txtPasswordWEB = condavero::CampoScheda(tbsAltro, nullptr, master, "txtPasswordWEB", "", "PasswordWEB");
+    const condavero::ComponentiScheda altro =
+        condavero::ComponiScheda(tbsAltro, condavero::PaginaScheda(tbsAltro, "altri dati della Persona"), master, {
+        {Scelta,  "rdgTipoPagamento",         "Tipo di pagamento", "TipoPagamento",
+                  {.voci = kPagamentiPersona, .colonne = 4}},
+        {Comando, "cmdTipoPagamentoATutti",   "Imposta questo tipo pagamento ad ognuno"},
+        {Campo,   "txtCodiceFreccia",         "Codice Freccia",    "CodiceFreccia"},
+        {Comando, "cmdCreaCodiceFreccia",     "crea",              {}, {.accanto = true}},
+        {Comando, "cmdCreaCodiciFreccia",     "Crea i codici Freccia personalizzati  mancanti"},
+        {Comando, "cmdCancellaCodiciFreccia", "Cancella tutti i codici Freccia personalizzati"},
+        {Campo,   "txtOrdine",                "Ordine",            "Ordine"},
+        {Comando, "cmdOrdineAlfabetico",      "Imposta l'ordine alfabetico"},
+        {Comando, "cmdOrdineInterno",         "Imposta l'ordine in base all'interno"},
+        {Comando, "cmdOrdineGruppi",          "Imposta l'ordine in base ai Gruppi"},
+        {Spunta,  "ckEscludiSituazione",      "escludi dalla stampa situazione condomini", "bEscludiSituazione"},
+        {Campo,   "txtCodiceWEB",             "Codice WEB",        "CodiceWEB"},
+        {Comando, "cmdCodiceWEB",             "!",                 {},
+                  {.accanto = true, .suggerimento = "assegna il codice WEB", .attivo = false}},
+        {Campo,   "txtPasswordWEB",           "Password WEB",      "PasswordWEB"},
+        {Comando, "cmdPasswordWEB",           "?",                 {},
+                  {.accanto = true, .suggerimento = "mostra la password"}},
+    });
+    rdgTipoPagamento = altro.Di<TDBRadioGroup>("rdgTipoPagamento");
+    cmdTipoPagamentoATutti = altro.Di<vcl::TButton>("cmdTipoPagamentoATutti");
+    txtCodiceFreccia = altro.Di<vcl::TDBEdit>("txtCodiceFreccia");
+    cmdCreaCodiceFreccia = altro.Di<vcl::TButton>("cmdCreaCodiceFreccia");
+    cmdCreaCodiciFreccia = altro.Di<vcl::TButton>("cmdCreaCodiciFreccia");
+    cmdCancellaCodiciFreccia = altro.Di<vcl::TButton>("cmdCancellaCodiciFreccia");
+    cmdOrdineAlfabetico = altro.Di<vcl::TButton>("cmdOrdineAlfabetico");
+    cmdOrdineInterno = altro.Di<vcl::TButton>("cmdOrdineInterno");
+    cmdOrdineGruppi = altro.Di<vcl::TButton>("cmdOrdineGruppi");
+    txtCodiceWEB = altro.Di<vcl::TDBEdit>("txtCodiceWEB");
+    cmdCodiceWEB = altro.Di<vcl::TButton>("cmdCodiceWEB");
+    txtPasswordWEB = altro.Di<vcl::TDBEdit>("txtPasswordWEB");
     txtPasswordWEB->setEchoMode(QLineEdit::Password);
-    password->addWidget(txtPasswordWEB, 1);
-    cmdPasswordWEB = condavero::ComandoScheda(tbsAltro, password, "cmdPasswordWEB", "?", "mostra la password");
-    campi->addRow(QStringLiteral("Password WEB"), password);
+    cmdPasswordWEB = altro.Di<vcl::TButton>("cmdPasswordWEB");
 
     // Coobbligati
     tbsCoobbligati = pag->AddPage(QStringLiteral("tbsCoobbligati"), QStringLiteral("Coobbligati"));
     QVBoxLayout* colonna = nullptr;
     campi = condavero::PaginaScheda(tbsCoobbligati, "persone coobbligate", &colonna);
-    dbnavCoPersone = new condavero::TDBNavigator(tbsCoobbligati, datCoPersone.get());
-    dbnavCoPersone->SetName(QStringLiteral("dbnavCoPersone"));
-    dbnavCoPersone->ConfermaCancellazione = false;
-    campi->addRow(dbnavCoPersone);
-    auto* coPersona = new QHBoxLayout();
-    coPersona->addWidget(condavero::ElencoScheda(tbsCoobbligati, datCoPersone.get(), "lkcmbPersonaSlave",
-                                                 "idPersonaSlave",
-                                                 DelModulo<db::TDataSource>(damCondominio, "datPersoneCoView"),
-                                                 "IdPersona", "Nominativo"),
-                         1);
-    cmdSceltaPersona = condavero::ComandoScheda(tbsCoobbligati, coPersona, "cmdSceltaPersona", "...");
-    campi->addRow(QStringLiteral("Persona"), coPersona);
-    condavero::CampoScheda(tbsCoobbligati, campi, datCoPersone.get(), "txtValore", "Quota", "Valore");
+    db::TDataSource* coPersone = DelModulo<db::TDataSource>(damCondominio, "datPersoneCoView");
+    const condavero::ComponentiScheda coobbligati =
+        condavero::ComponiScheda(tbsCoobbligati, campi, datCoPersone.get(), {
+        {Navigatore, "dbnavCoPersone"},
+        {Elenco,     "lkcmbPersonaSlave", "Persona", "idPersonaSlave",
+                     {.lista = {coPersone, "IdPersona", "Nominativo"}}},
+        {Comando,    "cmdSceltaPersona",  "...",     {},               {.accanto = true}},
+        {Campo,      "txtValore",         "Quota",   "Valore"},
+    });
+    dbnavCoPersone = coobbligati.Di<condavero::TDBNavigator>("dbnavCoPersone");
+    cmdSceltaPersona = coobbligati.Di<vcl::TButton>("cmdSceltaPersona");
     auto* grigliaCo = new condavero::TVornDBGrid(tbsCoobbligati);
     grigliaCo->SetName(QStringLiteral("dbgCoPersone"));
     grigliaCo->SetDataSource(datCoPersone.get());
@@ -248,13 +247,10 @@ TfrmPersone::TfrmPersone(QWidget* owner)
 
     // Note
     tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("&Note"));
-    campi = condavero::PaginaScheda(tbsNote, "note della Persona");
-    auto* note = new vcl::TDBRichEdit(tbsNote);
-    note->SetName(QStringLiteral("memNote"));
-    note->SetDataSource(master);
-    note->SetDataField(QStringLiteral("Note"));
-    campi->addRow(QStringLiteral("Note"), note);
-    condavero::MemoScheda(tbsNote, campi, master, "memNoteBrevi", "Note da stampare sulla situazione", "NoteBrevi");
+    condavero::ComponiScheda(tbsNote, condavero::PaginaScheda(tbsNote, "note della Persona"), master, {
+        {Testo, "memNote",      "Note",                              "Note"},
+        {Memo,  "memNoteBrevi", "Note da stampare sulla situazione", "NoteBrevi"},
+    });
 
     // Allegati
     tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
@@ -267,14 +263,19 @@ TfrmPersone::TfrmPersone(QWidget* owner)
     tbsCerca = pag->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("&Cerca"));
     campi = condavero::PaginaScheda(tbsCerca, "cerca le Persone in tutti i Condomìni", &colonna);
     colonna->insertWidget(1, new QLabel(QStringLiteral("NB: tenere aperto l'elenco dei condomìni"), tbsCerca));
-    txtCercaNome = condavero::EditScheda(tbsCerca, campi, "txtCercaNome", "Nome");
-    txtCercaTelefono = condavero::EditScheda(tbsCerca, campi, "txtCercaTelefono", "Tel./Cell.");
-    txtCercaCF = condavero::EditScheda(tbsCerca, campi, "txtCercaCF", "CF");
-    txtCercaFreccia = condavero::EditScheda(tbsCerca, campi, "txtCercaFreccia", "Freccia");
-    txtCercaFreccia->SetHint(QStringLiteral("codice del bollettino Freccia da cercare"));
-    cmdCerca = condavero::ComandoScheda(tbsCerca, nullptr, "cmdCerca", "Ce&rca");
+    const condavero::ComponentiScheda cerca = condavero::ComponiScheda(tbsCerca, campi, nullptr, {
+        {Edit,    "txtCercaNome",     "Nome"},
+        {Edit,    "txtCercaTelefono", "Tel./Cell."},
+        {Edit,    "txtCercaCF",       "CF"},
+        {Edit,    "txtCercaFreccia",  "Freccia", {}, {.suggerimento = "codice del bollettino Freccia da cercare"}},
+        {Comando, "cmdCerca",         "Ce&rca"},
+    });
+    txtCercaNome = cerca.Di<vcl::TEdit>("txtCercaNome");
+    txtCercaTelefono = cerca.Di<vcl::TEdit>("txtCercaTelefono");
+    txtCercaCF = cerca.Di<vcl::TEdit>("txtCercaCF");
+    txtCercaFreccia = cerca.Di<vcl::TEdit>("txtCercaFreccia");
+    cmdCerca = cerca.Di<vcl::TButton>("cmdCerca");
     cmdCerca->SetDefault(true);
-    campi->addRow(cmdCerca);
     dbgCerca = new condavero::TVornDBGrid(tbsCerca);
     dbgCerca->SetName(QStringLiteral("dbgCerca"));
     dbgCerca->SetDataSource(datCerca.get());

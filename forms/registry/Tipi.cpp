@@ -23,7 +23,7 @@
 #include "forms/accounting/CapitoliRadio.h"
 #include "forms/accounting/EventiMovimenti.h"
 #include "forms/accounting/Navigatore.h"
-#include "forms/registry/CostruzioneSchede.h"
+#include "common/forms/Scheda.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DbError.h"
 #include "platform/db/TDataSource.h"

@@ -1,0 +1,305 @@
+#include "common/forms/Scheda.h"
+
+#include "data/ConfermaEliminazioneScheda.h"
+#include "forms/accounting/CapitoliRadio.h"
+#include "forms/accounting/Navigatore.h"
+#include "platform/rtf/DBRichEdit.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QLabel>
+
+#include <stdexcept>
+#include <string>
+
+namespace condavero {
+namespace {
+
+// The component of one row, named, bound and given its options.
+QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
+{
+    const OpzioniRiga& opzioni = riga.opzioni;
+    QWidget* fatto = nullptr;
+    switch (riga.tipo) {
+    case TipoRiga::Campo: {
+        vcl::TDBEdit* edit = CampoScheda(padre, nullptr, sorgente, riga.nome, "", riga.campo);
+        if (opzioni.solaLettura)
+            edit->SetReadOnly(true);
+        fatto = edit;
+        break;
+    }
+    case TipoRiga::Memo:
+        fatto = MemoScheda(padre, nullptr, sorgente, riga.nome, "", riga.campo);
+        break;
+    case TipoRiga::Testo: {
+        auto* testo = new vcl::TDBRichEdit(padre);
+        testo->SetName(QString::fromLatin1(riga.nome));
+        testo->SetDataSource(sorgente);
+        testo->SetDataField(QString::fromLatin1(riga.campo));
+        fatto = testo;
+        break;
+    }
+    case TipoRiga::Spunta:
+        fatto = SpuntaScheda(padre, sorgente, riga.nome, riga.testo, riga.campo);
+        break;
+    case TipoRiga::Elenco:
+        fatto = ElencoScheda(padre, sorgente, riga.nome, riga.campo, opzioni.lista.sorgente, opzioni.lista.chiave,
+                             opzioni.lista.mostra);
+        break;
+    case TipoRiga::Scelta:
+        fatto = SceltaScheda(padre, sorgente, riga.nome, riga.testo, riga.campo, opzioni.voci, opzioni.colonne);
+        break;
+    case TipoRiga::Comando:
+        fatto = ComandoScheda(padre, nullptr, riga.nome, riga.testo);
+        break;
+    case TipoRiga::Edit:
+        fatto = EditScheda(padre, nullptr, riga.nome, "");
+        break;
+    case TipoRiga::Titolo: {
+        vcl::TPanel* titolo = TitoloScheda(padre, riga.testo);
+        if (riga.nome != nullptr)
+            titolo->SetName(QString::fromLatin1(riga.nome));
+        fatto = titolo;
+        break;
+    }
+    case TipoRiga::Nota: {
+        auto* nota = new QLabel(QString::fromUtf8(riga.testo), padre);
+        if (riga.nome != nullptr)
+            nota->setObjectName(QString::fromLatin1(riga.nome));
+        fatto = nota;
+        break;
+    }
+    case TipoRiga::Navigatore:
+        if (opzioni.domanda) {
+            fatto = NavigatoreScheda(padre, sorgente, riga.nome);
+        } else {
+            auto* navigatore = new TDBNavigator(padre, sorgente);
+            navigatore->SetName(QString::fromLatin1(riga.nome));
+            navigatore->ConfermaCancellazione = false;
+            fatto = navigatore;
+        }
+        break;
+    }
+    if (opzioni.suggerimento != nullptr)
+        fatto->setToolTip(QString::fromUtf8(opzioni.suggerimento));
+    if (opzioni.altezza > 0)
+        fatto->setMaximumHeight(opzioni.altezza);
+    if (opzioni.larghezza > 0)
+        fatto->setMinimumWidth(opzioni.larghezza);
+    if (!opzioni.attivo)
+        fatto->setEnabled(false);
+    if (!opzioni.visibile)
+        fatto->setVisible(false);
+    return fatto;
+}
+
+bool Campo(TipoRiga tipo)
+{
+    return tipo == TipoRiga::Campo || tipo == TipoRiga::Memo || tipo == TipoRiga::Testo || tipo == TipoRiga::Elenco ||
+           tipo == TipoRiga::Edit;
+}
+
+// The kinds that span the row, with no label.
+bool Intera(TipoRiga tipo)
+{
+    return tipo == TipoRiga::Scelta || tipo == TipoRiga::Comando || tipo == TipoRiga::Titolo ||
+           tipo == TipoRiga::Nota || tipo == TipoRiga::Navigatore;
+}
+
+}  // namespace
+
+void ComponentiScheda::Aggiungi(const char* nome, QWidget* componente)
+{
+    if (nome != nullptr)
+        componenti_.emplace_back(nome, componente);
+}
+
+QWidget* ComponentiScheda::Cerca(std::string_view nome) const
+{
+    for (const auto& [chi, componente] : componenti_)
+        if (chi == nome)
+            return componente;
+    return nullptr;
+}
+
+void ComponentiScheda::Manca(std::string_view nome)
+{
+    throw std::logic_error("nessun componente \"" + std::string(nome) + "\" di quel tipo nella scheda");
+}
+
+ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente,
+                               std::initializer_list<RigaScheda> righe)
+{
+    ComponentiScheda fatti;
+    for (const RigaScheda* riga = righe.begin(); riga != righe.end();) {
+        // The row and those beside it.
+        const RigaScheda* fine = riga + 1;
+        while (fine != righe.end() && fine->opzioni.accanto)
+            ++fine;
+        const QString etichetta =
+            Campo(riga->tipo) && riga->testo != nullptr ? QString::fromUtf8(riga->testo) : QString();
+        if (fine == riga + 1) {
+            QWidget* componente = Crea(padre, sorgente, *riga);
+            fatti.Aggiungi(riga->nome, componente);
+            if (Intera(riga->tipo))
+                campi->addRow(componente);
+            else
+                campi->addRow(etichetta, componente);
+        } else {
+            auto* linea = new QHBoxLayout();
+            const bool conCampo = Campo(riga->tipo);
+            for (const RigaScheda* accanto = riga; accanto != fine; ++accanto) {
+                QWidget* componente = Crea(padre, sorgente, *accanto);
+                fatti.Aggiungi(accanto->nome, componente);
+                linea->addWidget(componente, Campo(accanto->tipo) ? 1 : 0);
+                if (conCampo && accanto->tipo == TipoRiga::Comando && accanto->opzioni.larghezza == 0)
+                    componente->setMinimumWidth(30);
+            }
+            if (Intera(riga->tipo))
+                campi->addRow(linea);
+            else
+                campi->addRow(etichetta, linea);
+        }
+        riga = fine;
+    }
+    return fatti;
+}
+
+QFormLayout* PaginaScheda(vcl::TTabSheet* pagina, const char* titolo, QVBoxLayout** colonna)
+{
+    auto* verticale = new QVBoxLayout(pagina);
+    verticale->setContentsMargins(4, 4, 4, 4);
+    if (titolo != nullptr)
+        verticale->addWidget(TitoloScheda(pagina, titolo));
+    auto* campi = new QFormLayout();
+    verticale->addLayout(campi);
+    if (colonna != nullptr)
+        *colonna = verticale;
+    else
+        verticale->addStretch();
+    return campi;
+}
+
+vcl::TDBEdit* CampoScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* nome,
+                          const char* etichetta, const char* campo)
+{
+    auto* edit = new vcl::TDBEdit(padre);
+    edit->SetName(QString::fromLatin1(nome));
+    edit->SetDataSource(sorgente);
+    edit->SetDataField(QString::fromLatin1(campo));
+    if (campi != nullptr)
+        campi->addRow(QString::fromUtf8(etichetta), edit);
+    return edit;
+}
+
+vcl::TDBMemo* MemoScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* nome,
+                         const char* etichetta, const char* campo)
+{
+    auto* memo = new vcl::TDBMemo(padre);
+    memo->SetName(QString::fromLatin1(nome));
+    memo->SetDataSource(sorgente);
+    memo->SetDataField(QString::fromLatin1(campo));
+    memo->setMaximumHeight(80);
+    if (campi != nullptr)
+        campi->addRow(QString::fromUtf8(etichetta), memo);
+    return memo;
+}
+
+vcl::TDBCheckBox* SpuntaScheda(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* testo,
+                               const char* campo)
+{
+    auto* spunta = new vcl::TDBCheckBox(padre);
+    spunta->SetName(QString::fromLatin1(nome));
+    spunta->SetCaption(QString::fromUtf8(testo));
+    spunta->SetDataSource(sorgente);
+    spunta->SetDataField(QString::fromLatin1(campo));
+    return spunta;
+}
+
+vcl::TDBLookupComboBox* ElencoScheda(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* campo,
+                                     db::TDataSource* lista, const char* chiave, const char* mostra)
+{
+    auto* combo = new vcl::TDBLookupComboBox(padre);
+    combo->SetName(QString::fromLatin1(nome));
+    combo->SetDataSource(sorgente);
+    combo->SetDataField(QString::fromLatin1(campo));
+    combo->SetListSource(lista);
+    combo->SetKeyField(QString::fromLatin1(chiave));
+    combo->SetListField(QString::fromLatin1(mostra));
+    return combo;
+}
+
+vcl::TButton* ComandoScheda(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo,
+                            const char* suggerimento)
+{
+    auto* pulsante = new vcl::TButton(padre);
+    pulsante->SetName(QString::fromLatin1(nome));
+    pulsante->SetCaption(QString::fromUtf8(testo));
+    if (suggerimento != nullptr)
+        pulsante->SetHint(QString::fromUtf8(suggerimento));
+    if (riga != nullptr)
+        riga->addWidget(pulsante);
+    return pulsante;
+}
+
+vcl::TEdit* EditScheda(QWidget* padre, QFormLayout* campi, const char* nome, const char* etichetta)
+{
+    auto* edit = new vcl::TEdit(padre);
+    edit->SetName(QString::fromLatin1(nome));
+    if (campi != nullptr)
+        campi->addRow(QString::fromUtf8(etichetta), edit);
+    return edit;
+}
+
+vcl::TPanel* TitoloScheda(QWidget* padre, const char* testo)
+{
+    auto* titolo = new vcl::TPanel(padre);
+    titolo->SetCaption(QString::fromUtf8(testo));
+    titolo->setMinimumHeight(22);
+    titolo->setMaximumHeight(22);
+    return titolo;
+}
+
+TDBRadioGroup* SceltaScheda(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* titolo,
+                            const char* campo, std::span<const VoceScelta> voci, int colonne)
+{
+    auto* gruppo = new TDBRadioGroup(padre, QString::fromLatin1(nome), QString::fromUtf8(titolo), colonne);
+    for (const VoceScelta& voce : voci)
+        gruppo->AddItem(QString::fromUtf8(voce.testo), QString::fromLatin1(voce.valore));
+    gruppo->SetDataSource(sorgente);
+    gruppo->SetDataField(QString::fromLatin1(campo));
+    return gruppo;
+}
+
+TDBRadioGroup* SceltaScheda(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* titolo,
+                            const char* campo, std::initializer_list<VoceScelta> voci, int colonne)
+{
+    return SceltaScheda(padre, sorgente, nome, titolo, campo, std::span<const VoceScelta>(voci.begin(), voci.size()),
+                        colonne);
+}
+
+vcl::TButton* ConPulsante(QWidget* padre, QFormLayout* campi, QWidget* campo, const char* etichetta, const char* nome,
+                          const char* testo, const char* suggerimento)
+{
+    auto* riga = new QHBoxLayout();
+    riga->addWidget(campo, 1);
+    vcl::TButton* pulsante = ComandoScheda(padre, riga, nome, testo, suggerimento);
+    pulsante->setMinimumWidth(30);
+    campi->addRow(QString::fromUtf8(etichetta), riga);
+    return pulsante;
+}
+
+TDBNavigator* NavigatoreScheda(QWidget* padre, db::TDataSource* sorgente, const char* nome)
+{
+    auto* navigatore = new TDBNavigator(padre, sorgente);
+    navigatore->SetName(QString::fromLatin1(nome));
+    navigatore->ConfermaCancellazione = false;
+    navigatore->BeforeAction = [](TNavigateBtn quale, bool&) {
+        ConfermaEliminazioneScheda(quale == TNavigateBtn::nbDelete);
+    };
+    return navigatore;
+}
+
+}  // namespace condavero

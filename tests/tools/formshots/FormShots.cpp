@@ -1,0 +1,211 @@
+// Pictures of the largest forms: each opened as its tests open it, resized to 1280x800, every visible page of each
+// of its page controls shown in turn and saved as <form>_<page>.png in the folder named on the command line.
+#include "AnagraficaFixture.h"
+#include "FascicoliFixture.h"
+#include "FattureFixture.h"
+#include "FlussiFixture.h"
+#include "MovimentiFixture.h"
+#include "Prove.h"
+
+#include "app/shell/Fabbrica.h"
+#include "dossiers/Documenti.h"
+#include "dossiers/FormFascicoli.h"
+#include "dossiers/InvioFascicolo.h"
+#include "dossiers/RegistraFascicoli.h"
+#include "einvoice/FattureElettroniche.h"
+#include "flows/RegistraFlussi.h"
+#include "forms/accounting/Capitoli.h"
+#include "forms/accounting/Movimenti.h"
+#include "forms/accounting/RateTotali.h"
+#include "forms/accounting/Ricalcolo.h"
+#include "forms/accounting/Tabelle.h"
+#include "forms/registry/Condomini.h"
+#include "forms/registry/Persone.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Forms.h"
+#include "tests/support/GuiTest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace {
+
+using contesto::test::BackendName;
+using vornbase::clsString;
+
+// The folder named on the command line (what gtest leaves of it).
+QString Cartella()
+{
+    const QStringList argomenti = QCoreApplication::arguments();
+    return argomenti.size() > 1 ? argomenti.at(1) : QString();
+}
+
+void Salva(QWidget* form, const QString& nome)
+{
+    support::ProcessEvents();
+    const QString file = Cartella() + QLatin1Char('/') + nome + QStringLiteral(".png");
+    EXPECT_TRUE(form->grab().save(file, "PNG")) << file.toStdString();
+}
+
+// The pages of the outer page controls that hold the widget made current, so that it shows.
+void MostraPagineAttorno(QWidget* widget, QWidget* form)
+{
+    for (QWidget* figlio = widget; figlio != form && figlio->parentWidget() != nullptr;
+         figlio = figlio->parentWidget()) {
+        // A page's parent is the control's stack, whose parent is the control.
+        QWidget* pila = figlio->parentWidget();
+        if (auto* controllo = qobject_cast<QTabWidget*>(pila->parentWidget()); controllo != nullptr) {
+            const int indice = controllo->indexOf(figlio);
+            if (indice >= 0)
+                controllo->setCurrentIndex(indice);
+        }
+    }
+}
+
+// The form at 1280x800; one picture per visible page of each page control (the outer controls on the page that holds it, the others on their first page shown), or one
+// picture when it has none.
+void Scatta(QWidget* form, const QString& nome)
+{
+    ASSERT_NE(form, nullptr) << nome.toStdString();
+    ASSERT_FALSE(Cartella().isEmpty()) << "formshots <cartella>";
+    QDir().mkpath(Cartella());
+    form->resize(1280, 800);
+    form->show();
+    support::ProcessEvents();
+    const QList<QTabWidget*> controlli = form->findChildren<QTabWidget*>();
+    if (controlli.isEmpty()) {
+        Salva(form, nome);
+        return;
+    }
+    for (QTabWidget* controllo : controlli) {
+        MostraPagineAttorno(controllo, form);
+        const int iniziale = controllo->currentIndex();
+        for (int i = 0; i < controllo->count(); ++i) {
+            if (!controllo->isTabVisible(i))
+                continue;
+            controllo->setCurrentIndex(i);
+            QString pagina = controllo->widget(i)->objectName();
+            if (pagina.isEmpty())
+                pagina = controllo->objectName() + QString::number(i);
+            Salva(form, nome + QLatin1Char('_') + pagina);
+        }
+        controllo->setCurrentIndex(iniziale);
+    }
+}
+
+// Builds the form as the program's factory does and takes its pictures.
+void ScattaNuovo(vcl::TForm* (*nuovo)(), const QString& nome)
+{
+    vcl::TForm* form = nuovo();
+    form->AfterConstruction();
+    support::Activate(form);
+    Scatta(form, nome);
+    delete form;
+}
+
+void ScattaAperto(const char* nome)
+{
+    ASSERT_TRUE(ApriForm(clsString(nome))) << nome;
+    support::ProcessEvents();
+    vcl::TForm* form = IstanzaForm(clsString(nome));
+    Scatta(form, QString::fromLatin1(nome));
+    if (form != nullptr)
+        form->Close();
+    support::ProcessEvents();
+}
+
+// The modal form of the next showing, pictured while it is shown and then cancelled.
+void ScattaModale(const QString& nome, const char* etichetta)
+{
+    support::Answer(
+        [nome](vcl::TModalCall& call) {
+            Scatta(call.Window, nome);
+            return static_cast<int>(vcl::mrCancel);
+        },
+        etichetta);
+}
+
+class Anagrafica : public anagrafica::test::AnagraficaTest {};
+
+TEST_P(Anagrafica, Persone) { ScattaNuovo(NuovoPersone, QStringLiteral("frmPersone")); }
+TEST_P(Anagrafica, Condomini) { ScattaNuovo(NuovoCondomini, QStringLiteral("frmCondomini")); }
+TEST_P(Anagrafica, Capitoli) { ScattaNuovo(NuovoCapitoli, QStringLiteral("frmCapitoli")); }
+TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
+TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
+
+TEST_P(Anagrafica, Ricalcolo)
+{
+    if (!FormRegistrata(clsString("frmRicalcolo")))
+        RegistraForm(clsString("frmRicalcolo"), NuovoRicalcolo);
+    ScattaModale(QStringLiteral("frmRicalcolo"), "ricalcolo");
+    ApriForm(clsString("frmRicalcolo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scatti, Anagrafica, ::testing::Values("SQLite"), BackendName);
+
+class Movimenti : public movimenti::test::MovimentiTest {};
+
+// The entry form with its frame of the entry's fields.
+TEST_P(Movimenti, Consuntivo)
+{
+    Archivio();
+    condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    Scatta(form, QStringLiteral("frmMovimentiConsuntivo"));
+    Chiudi("frmMovimentiConsuntivo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scatti, Movimenti, ::testing::Values("SQLite"), BackendName);
+
+class Fascicoli : public fascicoli::test::FascicoliTest {
+protected:
+    void SetUp() override
+    {
+        FascicoliTest::SetUp();
+        Archivio({"insert into Fascicoli(idFascicolo,idCondominio,Tipo,Descrizione,Stato) "
+                  "values(7,1,'L','Prova','B')",
+                  "insert into DestinatariFascicolo(idDestinatarioFascicolo,idFascicolo,idPersona,Ordine) "
+                  "values(80,7,42,1)"});
+        RegistraFormFascicoli();
+    }
+};
+
+TEST_P(Fascicoli, Fascicoli) { ScattaAperto("frmFascicoli"); }
+TEST_P(Fascicoli, Documenti) { ScattaNuovo(NuovoDocumenti, QStringLiteral("frmDocumenti")); }
+
+TEST_P(Fascicoli, InvioFascicolo)
+{
+    ScattaModale(QStringLiteral("frmPasswordFascicolo"), "invio");
+    ApriInvioFascicolo('L', 7, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scatti, Fascicoli, ::testing::Values("SQLite"), BackendName);
+
+class Flussi : public flussi::test::FlussiTest {
+protected:
+    void SetUp() override
+    {
+        FlussiTest::SetUp();
+        RegistraFormFlussi();
+        Archivio({"update Condomini set idConto=5 where idCondominio=1"});
+    }
+};
+
+TEST_P(Flussi, MAV) { ScattaAperto("frmMAV"); }
+TEST_P(Flussi, Estratti) { ScattaAperto("frmEstratti"); }
+
+INSTANTIATE_TEST_SUITE_P(Scatti, Flussi, ::testing::Values("SQLite"), BackendName);
+
+class Fatture : public fatture::test::FattureTest {};
+
+TEST_P(Fatture, FattureElettroniche) { Scatta(Form, QStringLiteral("frmFattureElettroniche")); }
+
+INSTANTIATE_TEST_SUITE_P(Scatti, Fatture, ::testing::Values("SQLite"), BackendName);
+
+class Quarnevolo : public setuptool::test::QuarnevoloTest {};
+
+TEST_F(Quarnevolo, MainQuarnevolo) { Scatta(&Apri({"app:Condavero"}), QStringLiteral("frmMainQuarnevolo")); }
+
+}  // namespace
