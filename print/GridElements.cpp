@@ -1,5 +1,6 @@
 #include "print/GridElements.h"
 
+#include "print/CellText.h"
 #include "print/PrintText.h"
 #include "print/VornGrid.h"
 #include "print/VornStyle.h"
@@ -330,10 +331,13 @@ int GTableCell::ComputeHeight(vcl::TCanvas* canvas)
     const int w = GetSpanWidth();
     int h = 0;
     if (2 * padX + 2 * dbX + 16 < w) {
-        const clsString text = Text.IsEmpty() ? clsString("M") : Text;
+        const clsPushCanvas guard(canvas);
+        const int frame = style != nullptr ? style->Frame : 1;
         ApplyStyleToCanvas(canvas);
-        h = TextDraw(canvas, text, vcl::Rect(0, 0, w, GetHeight()), style != nullptr ? style->Frame : 1, padX, padY,
-                     dbX, dbY, true, 30, 0x808080, vcl::clNone, style != nullptr ? style->ExtraFrame : 0, 0, 0);
+        const clsCellText text = FitCellText(*canvas, Text.IsEmpty() ? clsString("M") : Text, w - 2 * dbX - padX,
+                                             frame, style != nullptr ? style->ExtraFrame : 0);
+        h = TextDraw(canvas, text.Text, vcl::Rect(0, 0, w, GetHeight()), frame, padX, padY, dbX, dbY, true, 30,
+                     0x808080, vcl::clNone, text.ExtraFlags, 0, 0);
         h += 2 * padY + 2 * dbY;
     }
     if (Picture != nullptr && Picture->Width() > 0) {
@@ -425,8 +429,10 @@ void GTableCell::DrawAt(vcl::TCanvas* canvas, int x, int y, int page)
     const int background = Gray ? 0xDFDFDF : canvas->Brush().Color();
     const int shadowColor = style != nullptr ? style->ShadowColor : 0x808080;
     const int shadowSize = style != nullptr ? style->ShadowSizeDmm : 0;
-    const int used = TextDraw(canvas, Text, Rect, frame, leftReserve + padX, padY + topReserve, dbX, dbY, false,
-                              shadowSize, shadowColor, background, extra, rightReserve, 0);
+    const clsCellText text =
+        FitCellText(*canvas, Text, Rect.Width() - 2 * dbX - leftReserve - padX - rightReserve, frame, extra);
+    const int used = TextDraw(canvas, text.Text, Rect, frame, leftReserve + padX, padY + topReserve, dbX, dbY, false,
+                              shadowSize, shadowColor, background, text.ExtraFlags, rightReserve, 0);
     if (picture && PicturePos != picBackgroundLeft) {
         if (PicturePos == picBelow) {
             box.Top += used;
