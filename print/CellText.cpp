@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -63,7 +64,7 @@ struct Word {
     int end;
 };
 
-// The words of a paragraph between blanks; a word that starts with "€" or "%" stays with the one before it.
+// The words of a paragraph between blanks; a word that starts with "€" or "%" stays with a number before it.
 std::vector<Word> Words(std::string_view paragraph)
 {
     std::vector<Word> words;
@@ -78,7 +79,8 @@ std::vector<Word> Words(std::string_view paragraph)
         while (i < n && paragraph[static_cast<std::size_t>(i)] != ' ')
             ++i;
         const char first = paragraph[static_cast<std::size_t>(begin)];
-        if (!words.empty() && (first == kEuro || first == '%'))
+        if (!words.empty() && (first == kEuro || first == '%') &&
+            std::isdigit(static_cast<unsigned char>(paragraph[static_cast<std::size_t>(words.back().end - 1)])))
             words.back().end = i;
         else
             words.push_back({begin, i});
@@ -160,7 +162,52 @@ void Wrap(vcl::TCanvas& canvas, std::string_view paragraph, int available, std::
     out += paragraph.substr(static_cast<std::size_t>(lineBegin), static_cast<std::size_t>(lineEnd - lineBegin));
 }
 
+bool LineReadsAsNumber(std::string_view line)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto trim = [&](std::string_view& s) {
+        while (!s.empty() && blank(s.front()))
+            s.remove_prefix(1);
+        while (!s.empty() && blank(s.back()))
+            s.remove_suffix(1);
+    };
+    trim(line);
+    bool marked = false;
+    if (!line.empty() && line.front() == kEuro) {
+        line.remove_prefix(1);
+        marked = true;
+    } else if (!line.empty() && (line.back() == kEuro || line.back() == '%')) {
+        line.remove_suffix(1);
+        marked = true;
+    }
+    trim(line);
+    if (!line.empty() && (line.front() == '-' || line.front() == '+')) {
+        line.remove_prefix(1);
+        marked = true;
+    }
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (line.empty() || !digit(line.front()) || !digit(line.back()))
+        return false;
+    if (!std::all_of(line.begin(), line.end(), [&](char c) { return digit(c) || c == '.' || c == ','; }))
+        return false;
+    return marked || line.find_first_of(".,") != std::string_view::npos;
+}
+
 } // namespace
+
+bool ReadsAsNumber(const clsString& text)
+{
+    const std::string prepared = Prepared(text, false);
+    bool number = false;
+    for (const std::string_view line : Paragraphs(prepared)) {
+        if (std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; }))
+            continue;
+        if (!LineReadsAsNumber(line))
+            return false;
+        number = true;
+    }
+    return number;
+}
 
 clsCellText FitCellText(vcl::TCanvas& canvas, const clsString& text, int width, int frameFlags, int extraFlags)
 {

@@ -21,6 +21,16 @@ namespace {
 
 constexpr int kCellPaddingDmm = 1;
 
+// Alignment bits of a style's frame: left, centred, right, three to a row and the alternating layouts.
+constexpr int kAlignmentBits = 0x400 | 0x800 | 0x1000 | 0x2000 | 0x4000 | 0x8000 | 0x8000000;
+constexpr int kAlignRight = 0x1000;
+
+// A style that sets no alignment of its own puts a quantity flush right and any other text flush left.
+int AlignedFrame(int frame, const clsString& text)
+{
+    return (frame & kAlignmentBits) == 0 && ReadsAsNumber(text) ? frame | kAlignRight : frame;
+}
+
 // Unset lengths count as nothing wherever lengths are added or converted.
 int Known(int value)
 {
@@ -386,7 +396,7 @@ void GTableCell::DrawAt(vcl::TCanvas* canvas, int x, int y, int page)
     const int padY = DmmToPixelY(kCellPaddingDmm);
     const int dbX = style != nullptr ? DmmToPixelX(style->DoubleBorderSizeDmm) : 0;
     const int dbY = style != nullptr ? DmmToPixelY(style->DoubleBorderSizeDmm) : 0;
-    const int frame = style != nullptr ? style->Frame : 1;
+    const int frame = AlignedFrame(style != nullptr ? style->Frame : 1, Text);
     const int extra = style != nullptr ? style->ExtraFrame : 0;
     ApplyStyleToCanvas(canvas);
     int leftReserve = 0;
