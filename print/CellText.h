@@ -19,10 +19,10 @@ struct clsCellText {
 };
 
 // Lays the text out for a box `width` pixels wide (the text's own width, insets and borders taken off) in the
-// canvas's font. A blank between a number and "€" or "%" is no break. When a word is wider than the box, the canvas's font height
-// is lowered until the widest word fits; the caller restores the canvas. Texts that TextDraw lays out otherwise
-// (bar codes, fixed spacing, one line only, alternating or three-to-a-row lines, cuts at any character, rotated
-// text) are left as they are.
+// canvas's font. A blank between a number and "€" or "%" is no break. When a word is wider than the box, the
+// canvas's font height is lowered until the widest word fits; the caller restores the canvas. Texts that TextDraw
+// lays out otherwise (bar codes, fixed spacing, one line only, alternating or three-to-a-row lines, cuts at any
+// character, rotated text) are left as they are.
 clsCellText FitCellText(vcl::TCanvas& canvas, const vornbase::clsString& text, int width, int frameFlags,
                         int extraFlags);
 
