@@ -37,7 +37,10 @@ public:
         canvas_->Font().SetSize(10);
     }
     vcl::TCanvas& Canvas() { return *canvas_; }
-    int Width(const char* text) { return canvas_->TextWidth(condavero::DrawingText(text, static_cast<int>(std::strlen(text)))); }
+    int Width(const char* text)
+    {
+        return canvas_->TextWidth(condavero::DrawingText(text, static_cast<int>(std::strlen(text))));
+    }
     // The rightmost column with ink between the rows, or -1.
     int RightmostInk(int top, int bottom) const
     {
