@@ -38,13 +38,37 @@ void SegnapostiPersona(vornbase::clsStrings& segnaposti, db::TDataSet* persona)
     metti("#pers_cap#", Campo(persona, "CAP"));
     metti("#pers_comune#", Campo(persona, "Comune"));
     metti("#pers_provincia#", Campo(persona, "Provincia"));
-    metti("#pers_indirizzo#", Campo(persona, "Indirizzo") + "\xA7" + Campo(persona, "CAP") + ", " +
-                                  Campo(persona, "Comune") + " (" + Campo(persona, "Provincia") + ")");
+    metti("#pers_indirizzo#",
+          UnisciParti({Campo(persona, "Indirizzo"), LuogoPostale(Campo(persona, "CAP"), Campo(persona, "Comune"),
+                                                                 Campo(persona, "Provincia"), ", ")},
+                      "\xA7"));
 }
 
 clsString EspandiMacroContesto(const clsString& testo)
 {
     return testo.ReplaceMap(Gestione.TabellaMacro);
+}
+
+std::string UnisciParti(std::initializer_list<std::string> parti, const std::string& separatore)
+{
+    std::string testo;
+    for (const std::string& parte : parti) {
+        const std::size_t inizio = parte.find_first_not_of(" \t\r\n");
+        if (inizio == std::string::npos)
+            continue;
+        const std::size_t fine = parte.find_last_not_of(" \t\r\n");
+        if (!testo.empty())
+            testo += separatore;
+        testo += parte.substr(inizio, fine - inizio + 1);
+    }
+    return testo;
+}
+
+std::string LuogoPostale(const std::string& cap, const std::string& comune, const std::string& provincia,
+                         const std::string& dopoCap)
+{
+    const std::string sigla = UnisciParti({provincia}, "");
+    return UnisciParti({cap, UnisciParti({comune, sigla.empty() ? sigla : "(" + sigla + ")"}, " ")}, dopoCap);
 }
 
 std::string ComponiIndirizzo(const std::vector<std::string>& parti, bool piuRighe)

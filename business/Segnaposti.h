@@ -5,6 +5,7 @@
 
 #include "platform/db/Currency.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ class clsStrings;
 void SegnapostiPersona(vornbase::clsStrings& segnaposti, db::TDataSet* persona);
 // The text with every key of the current context's macro map replaced by its value, in the map's order.
 vornbase::clsString EspandiMacroContesto(const vornbase::clsString& testo);
+// The parts that are not blank, trimmed and joined by the separator: an absent part leaves neither a separator nor
+// a blank behind.
+std::string UnisciParti(std::initializer_list<std::string> parti, const std::string& separatore);
+// Postcode, town and province as "10138, Torino (TO)", with `dopoCap` after the postcode; absent parts are left out.
+std::string LuogoPostale(const std::string& cap, const std::string& comune, const std::string& provincia,
+                         const std::string& dopoCap);
 // Street, second street line, postcode, town and province as one address; empty unless exactly five texts.
 std::string ComponiIndirizzo(const std::vector<std::string>& parti, bool piuRighe);
 // The row's Indirizzo, Indirizzo2, CAP, Comune and Provincia as ComponiIndirizzo writes them.

@@ -1,5 +1,6 @@
 #include "print/GridElements.h"
 
+#include "print/CellText.h"
 #include "print/PrintText.h"
 #include "print/VornGrid.h"
 #include "print/VornStyle.h"
@@ -19,6 +20,16 @@ using vornbase::clsString;
 namespace {
 
 constexpr int kCellPaddingDmm = 1;
+
+// Alignment bits of a style's frame: left, centred, right, three to a row and the alternating layouts.
+constexpr int kAlignmentBits = 0x400 | 0x800 | 0x1000 | 0x2000 | 0x4000 | 0x8000 | 0x8000000;
+constexpr int kAlignRight = 0x1000;
+
+// A style that sets no alignment of its own puts a quantity flush right and any other text flush left.
+int AlignedFrame(int frame, const clsString& text)
+{
+    return (frame & kAlignmentBits) == 0 && ReadsAsNumber(text) ? frame | kAlignRight : frame;
+}
 
 // Unset lengths count as nothing wherever lengths are added or converted.
 int Known(int value)
@@ -330,10 +341,13 @@ int GTableCell::ComputeHeight(vcl::TCanvas* canvas)
     const int w = GetSpanWidth();
     int h = 0;
     if (2 * padX + 2 * dbX + 16 < w) {
-        const clsString text = Text.IsEmpty() ? clsString("M") : Text;
+        const clsPushCanvas guard(canvas);
+        const int frame = style != nullptr ? style->Frame : 1;
         ApplyStyleToCanvas(canvas);
-        h = TextDraw(canvas, text, vcl::Rect(0, 0, w, GetHeight()), style != nullptr ? style->Frame : 1, padX, padY,
-                     dbX, dbY, true, 30, 0x808080, vcl::clNone, style != nullptr ? style->ExtraFrame : 0, 0, 0);
+        const clsCellText text = FitCellText(*canvas, Text.IsEmpty() ? clsString("M") : Text, w - 2 * dbX - padX,
+                                             frame, style != nullptr ? style->ExtraFrame : 0);
+        h = TextDraw(canvas, text.Text, vcl::Rect(0, 0, w, GetHeight()), frame, padX, padY, dbX, dbY, true, 30,
+                     0x808080, vcl::clNone, text.ExtraFlags, 0, 0);
         h += 2 * padY + 2 * dbY;
     }
     if (Picture != nullptr && Picture->Width() > 0) {
@@ -382,7 +396,7 @@ void GTableCell::DrawAt(vcl::TCanvas* canvas, int x, int y, int page)
     const int padY = DmmToPixelY(kCellPaddingDmm);
     const int dbX = style != nullptr ? DmmToPixelX(style->DoubleBorderSizeDmm) : 0;
     const int dbY = style != nullptr ? DmmToPixelY(style->DoubleBorderSizeDmm) : 0;
-    const int frame = style != nullptr ? style->Frame : 1;
+    const int frame = AlignedFrame(style != nullptr ? style->Frame : 1, Text);
     const int extra = style != nullptr ? style->ExtraFrame : 0;
     ApplyStyleToCanvas(canvas);
     int leftReserve = 0;
@@ -425,8 +439,10 @@ void GTableCell::DrawAt(vcl::TCanvas* canvas, int x, int y, int page)
     const int background = Gray ? 0xDFDFDF : canvas->Brush().Color();
     const int shadowColor = style != nullptr ? style->ShadowColor : 0x808080;
     const int shadowSize = style != nullptr ? style->ShadowSizeDmm : 0;
-    const int used = TextDraw(canvas, Text, Rect, frame, leftReserve + padX, padY + topReserve, dbX, dbY, false,
-                              shadowSize, shadowColor, background, extra, rightReserve, 0);
+    const clsCellText text =
+        FitCellText(*canvas, Text, Rect.Width() - 2 * dbX - leftReserve - padX - rightReserve, frame, extra);
+    const int used = TextDraw(canvas, text.Text, Rect, frame, leftReserve + padX, padY + topReserve, dbX, dbY, false,
+                              shadowSize, shadowColor, background, text.ExtraFlags, rightReserve, 0);
     if (picture && PicturePos != picBackgroundLeft) {
         if (PicturePos == picBelow) {
             box.Top += used;

@@ -2,6 +2,7 @@
 
 #include "controls/DrawUnits.h"
 #include "controls/TextDraw.h"
+#include "print/CellText.h"
 #include "print/VornPrinter.h"
 #include "print/VornStyle.h"
 #include "platform/vcl/TCanvas.h"
@@ -288,10 +289,14 @@ int clsCell::Draw(clsCanvasVornPrinter* adaptor, int page, bool layout, bool noF
         if (drawn || layout) {
             const int flags = noFrames ? (textFlags & static_cast<int>(0xFF0FFC03)) : textFlags;
             const int extra = noFrames ? (extraFlags & ~1) : extraFlags;
-            result = TextDraw(canvas, text, textRect, flags, adaptor->MarginLeft + xInset + indentLeft,
-                              adaptor->MarginTop + yInset + indentTop, adaptor->MarginRight + xInset - indentRight,
-                              adaptor->MarginBottom + yInset - indentBottom, layout, shadowSize, shadowColor,
-                              background, extra, 0, 0);
+            const int leftInset = adaptor->MarginLeft + xInset + indentLeft;
+            const int xBorder = adaptor->MarginRight + xInset - indentRight;
+            const clsPushCanvas guard(canvas);
+            const clsCellText fitted =
+                FitCellText(*canvas, text, textRect.Width() - 2 * xBorder - leftInset, flags, extra);
+            result = TextDraw(canvas, fitted.Text, textRect, flags, leftInset, adaptor->MarginTop + yInset + indentTop,
+                              xBorder, adaptor->MarginBottom + yInset - indentBottom, layout, shadowSize, shadowColor,
+                              background, fitted.ExtraFlags, 0, 0);
         } else {
             result = PixelRect.Height();
         }

@@ -6,6 +6,7 @@
 #include "app/shell/Shell.h"
 #include "business/Condominio.h"
 #include "business/Principale.h"
+#include "business/Segnaposti.h"
 #include "common/Utilitiescomuni.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
@@ -166,12 +167,11 @@ bool ImpostaContesto(clsGestione& app, db::TDataSet* condomini, db::TDataSet* es
         app.CFCondominio = Testo(cond, "CF");
         app.DescrizioneEsercizio = Testo(ese, "Descrizione");
         app.DescrizioneGestione = Testo(ges, "Descrizione");
-        clsString postale = Testo(cond, "CAP");
-        if (!Testo(cond, "Comune").IsEmpty())
-            postale += clsString(" ") + Testo(cond, "Comune");
-        if (!Testo(cond, "Provincia").IsEmpty())
-            postale += clsString(" (") + Testo(cond, "Provincia") + ")";
-        app.IndirizzoCondominio = Testo(cond, "Indirizzo") + " " + Testo(cond, "Indirizzo2") + " " + postale;
+        const auto campo = [cond](const char* nome) { return Testo(cond, nome).ToStdString(); };
+        app.IndirizzoCondominio = clsString::FromStdString(
+            UnisciParti({campo("Indirizzo"), campo("Indirizzo2"),
+                         LuogoPostale(campo("CAP"), campo("Comune"), campo("Provincia"), " ")},
+                        " "));
 
         app.bErroreRiparto = GetFieldAsBool(ges, "bErroreRiparto");
         app.bErroreSP = GetFieldAsBool(ese, "bErroreSP");

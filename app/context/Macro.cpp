@@ -1,5 +1,6 @@
 #include "app/context/Contesto.h"
 #include "app/context/Gestione.h"
+#include "business/Segnaposti.h"
 
 #include "common/UtilFiles.h"
 #include "data/DbFunctions.h"
@@ -7,6 +8,7 @@
 #include "platform/db/TDataSet.h"
 
 #include <memory>
+#include <string>
 
 using vornbase::clsString;
 
@@ -59,12 +61,13 @@ void EspandiMacro(clsGestione& app)
         if (riga == nullptr || riga->IsEmpty())
             return;
         db::TDataSet* r = riga.get();
-        const clsString indirizzo = Valore(r, "Indirizzo") + "\n" + Valore(r, "CAP") + ", " + Valore(r, "Comune") +
-                                    " (" + Valore(r, "Provincia") + ")";
+        const auto testo = [r](const char* campo) { return Valore(r, campo).ToStdString(); };
+        const std::string via = testo("Indirizzo");
+        const std::string luogo = LuogoPostale(testo("CAP"), testo("Comune"), testo("Provincia"), ", ");
         tabella.Put(clsString("#condominio#"), Gestione.NomeCondominio);
-        tabella.Put(clsString("#cond_indirizzo#"), indirizzo);
+        tabella.Put(clsString("#cond_indirizzo#"), clsString::FromStdString(UnisciParti({via, luogo}, "\n")));
         tabella.Put(clsString("#condominio_ind#"),
-                    Gestione.NomeCondominio + " " + indirizzo.Replaced(clsString("\n"), clsString(" ")));
+                    clsString::FromStdString(UnisciParti({Gestione.NomeCondominio.ToStdString(), via, luogo}, " ")));
         tabella.Put(clsString("#nome_gestione#"), app.DescrizioneGestione);
         tabella.Put(clsString("#nome_esercizio#"), app.DescrizioneEsercizio);
         for (const auto& chiave : kChiavi)

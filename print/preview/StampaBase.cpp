@@ -210,7 +210,8 @@ void clsStampaBaseCondavero::ImpostaStili()
     };
     for (const auto& [nome, indice] : stili)
         Stili[indice] = Dispositivo->NeedStyle(clsString(nome), indice == StileTestata ? 82420 : 1364);
-    Stili[StileImporti] = Dispositivo->NeedStyle(clsString("importi"), 4096);
+    // Amounts flush right; in a grid inside the four frame lines that its other cells draw.
+    Stili[StileImporti] = Dispositivo->NeedStyle(clsString("importi"), Dispositivo == Griglia ? 0x1154 : 0x1000);
     const std::pair<const char*, const char*> variabili[] = {
         {"PageZoomWidth", "100"}, {"PageZoomHeight", "100"},       {"RipetiColonne", "0"},
         {"RipetiRighe", "0"},     {"Privacy", "1"},                {"TitoloStampa", "#titolo#"},

@@ -7,6 +7,7 @@
 #include "platform/db/Currency.h"
 #include "platform/db/DateTime.h"
 #include "print/preview/RigheStampa.h"
+#include "print/preview/SlotStili.h"
 
 #include <array>
 #include <initializer_list>
@@ -35,7 +36,7 @@ inline constexpr const char* kModuloF24 = "F24";
 
 int IndiceStile(const char* nome);
 // Asks the report's device for each style (created with the frame word when missing) and keeps its handle.
-void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice = 1364);
+void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice = kCorniceStile);
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome);
 
 // The rows a report reads, shared by every report library.

@@ -39,7 +39,7 @@ struct QueryRifiutata {};
 // The slot of a style name in the report's handle block; the standard names keep the base's slots.
 int IndiceStile(const char* nome);
 // Asks the report's device for each style (created with the frame word when missing) and keeps its handle.
-void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice = 1364);
+void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice = kCorniceStile);
 // The handle kept for the name.
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome);
 // Defines each variable with its default text when it is missing.

@@ -31,7 +31,7 @@ using Somma = std::int64_t;
 int StileNome(TVornPrinter* dispositivo, const char* nome)
 {
     const int stile = dispositivo->GetStyle(clsString(nome));
-    return stile >= 0 ? stile : dispositivo->NeedStyle(clsString(nome), 1364);
+    return stile >= 0 ? stile : dispositivo->NeedStyle(clsString(nome), kCorniceStile);
 }
 
 clsString TestoSomma(Somma valore)
@@ -199,7 +199,7 @@ void RigaRisultato(TVornGrid* griglia, bool aSinistra, const clsString& etichett
 void ChiediStiliProspetto(TVornPrinter* dispositivo, std::initializer_list<const char*> nomi)
 {
     for (const char* nome : nomi)
-        dispositivo->NeedStyle(clsString(nome), 1364);
+        dispositivo->NeedStyle(clsString(nome), kCorniceStile);
 }
 
 void DefinisciVariabili(TVornPrinter* dispositivo, std::initializer_list<std::pair<const char*, const char*>> vars)

@@ -132,7 +132,7 @@ struct Corsa {
     int S(const char* nome) const
     {
         const int stile = Griglia->GetStyle(clsString(nome));
-        return stile >= 0 ? stile : Griglia->NeedStyle(clsString(nome), 1364);
+        return stile >= 0 ? stile : Griglia->NeedStyle(clsString(nome), kCorniceStile);
     }
     void Cella(const clsString& testo, const char* stile) const { Griglia->AddCell(testo, S(stile)); }
     void FinoAllUltima() const { Griglia->AddCells(-1, S("cellevuote"), clsString()); }
@@ -219,7 +219,7 @@ void clsStampaGridBilancio::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
     for (const char* nome : kStili)
-        Dispositivo->NeedStyle(clsString(nome), 1364);
+        Dispositivo->NeedStyle(clsString(nome), kCorniceStile);
     for (const auto& [nome, valore] : kVariabili)
         Dispositivo->NeedVar(clsString(nome), clsString(valore));
     if (!Dispositivo->VarExists(clsString("TestoDettaglio"))) {
@@ -324,9 +324,9 @@ void clsStampaGridBilancio::ApriMastro(PilaMastri& pila, int id, bool intestazio
     const clsDatiMastro& aperto = *pila.back();
     if (!intestazioni || !aperto.Stampa)
         return;
-    const int vuote = Griglia->NeedStyle(clsString("cellevuote"), 1364);
+    const int vuote = Griglia->NeedStyle(clsString("cellevuote"), kCorniceStile);
     Griglia->AddCell(clsString::FromStdString(std::string(pila.size() + 1, '.')) + aperto.Nome,
-                     Griglia->NeedStyle(clsString("mastri"), 1364));
+                     Griglia->NeedStyle(clsString("mastri"), kCorniceStile));
     Griglia->AddCells(-1, vuote, clsString());
     Griglia->SelectNextRow();
 }

@@ -3,6 +3,7 @@
 #include "common/MouseWait.h"
 #include "print/GridElements.h"
 #include "print/VornGrid.h"
+#include "print/preview/SlotStili.h"
 
 using vornbase::clsString;
 
@@ -14,7 +15,7 @@ clsString clsStampaGridRendiconto::NomeModulo()
 void clsStampaGridRendiconto::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
-    Dispositivo->NeedStyle(clsString("stiletitoligenerali"), 1364);
+    Dispositivo->NeedStyle(clsString("stiletitoligenerali"), kCorniceStile);
     StiliContoEconomico(Dispositivo);
     StiliRiepilogoFinanziario(Dispositivo);
     StiliStatoPatrimoniale2013(Dispositivo);
@@ -27,13 +28,13 @@ void clsStampaGridRendiconto::ImpostaStili()
 
 void clsStampaGridRendiconto::StampaTitoloSezione(const clsString& titolo, bool separatore)
 {
-    const int vuote = Griglia->NeedStyle(clsString("cellevuote"), 1364);
+    const int vuote = Griglia->NeedStyle(clsString("cellevuote"), kCorniceStile);
     if (separatore) {
         Griglia->SelectNextRow();
         Griglia->AddCells(-1, vuote, clsString());
     }
     Griglia->SelectNextRow();
-    Griglia->AddCell(titolo, Griglia->NeedStyle(clsString("stiletitoligenerali"), 1364))->SetSpan(1);
+    Griglia->AddCell(titolo, Griglia->NeedStyle(clsString("stiletitoligenerali"), kCorniceStile))->SetSpan(1);
     Griglia->AddCells(-1, vuote, clsString());
     Griglia->SelectNextRow();
 }

@@ -289,7 +289,7 @@ bool GiroTabellone::LeggiTabelle(int quante)
             tabella->UM = clsString(" ");
         tabella->NomeStile = GetFieldAsString(riga, "Stile");
         tabella->StileColonna = tabella->NomeStile.IsEmpty() ? S.Stili[clsStampaBaseCondavero::StileImporti]
-                                                             : G.NeedStyle(tabella->NomeStile, 1364);
+                                                             : G.NeedStyle(tabella->NomeStile, kCorniceStile);
         tabella->Personale = TipoTabellaPersonale(tabella->Tipo);
         tabella->StampaMillesimi = GetFieldAsBool(riga, "StampaMillesimi") && !tabella->Personale;
         tabella->InvertiSegno = O.InvertiSegni || GetFieldAsBool(riga, "bInvertiSegno");
@@ -800,7 +800,7 @@ void clsStampaGridTabellone::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
     ChiediStili(*this, {"+saldo", "-saldo", "consuntivo", "titoli", "interni", "nomi"});
-    Stili[StileImporti] = Dispositivo->NeedStyle(vornbase::clsString("importi"), 1364);
+    Stili[StileImporti] = Dispositivo->NeedStyle(vornbase::clsString("importi"), kCorniceStile);
     Stili[IndiceStile("arrotondamenti")] =
         Dispositivo->NeedStyleSimilarTo(vornbase::clsString("arrotondamenti"), vornbase::clsString("importi"));
     ChiediStili(*this, {"totali", "etichettetotali", "totaligruppi", "totaliunita", "etichettesubtotali", "letture",

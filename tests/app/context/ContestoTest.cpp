@@ -266,7 +266,8 @@ TEST_P(ContestoTest, PlaceholdersParametersAndAccounts)
     DueContesti();
     Start();
     ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
-    EXPECT_EQ(Utf8(Gestione.TabellaMacro.GetValue(clsString("#cond_indirizzo#"))), "Via Roma 1\n,  ()");
+    // Postcode, town and province are absent: nothing is left of them.
+    EXPECT_EQ(Utf8(Gestione.TabellaMacro.GetValue(clsString("#cond_indirizzo#"))), "Via Roma 1");
     EXPECT_EQ(Utf8(Gestione.TabellaMacro.GetValue(clsString("#ammi_nome#"))), "");
     EXPECT_EQ(Utf8(clsString("#CONDOMINIO#").ReplaceMap(Gestione.TabellaMacro)), "Primo");
     EXPECT_EQ(Utf8(Gestione.LeggiParametro(clsString("NotaIncasso"))), "#capitolo#");

@@ -104,7 +104,8 @@ TEST_P(StampaBaseTest, StandardStylesVariablesTitleHeaderNotesAndBreakKeys)
     StampaModulo* report = stampa.get();
     anteprima->ImpostaStampa(std::move(stampa));
     ASSERT_EQ(anteprima->Dispositivo, anteprima->grd);
-    EXPECT_EQ(anteprima->grd->GetStyleP(clsString("importi"))->Frame, 4096);
+    // A grid's amounts: flush right inside the four frame lines.
+    EXPECT_EQ(anteprima->grd->GetStyleP(clsString("importi"))->Frame, 0x1154);
     // A style the device already has (as a stored module gives it) keeps its options.
     anteprima->grd->RemoveStyle(clsString("importi"));
     anteprima->grd->NeedStyle(clsString("importi"), 0x554);
@@ -223,6 +224,7 @@ TEST_P(StampaBaseTest, ModulePagesFillTheCellsOfEachRecordOverTheBackgrounds)
     anteprima->ImpostaStampa(std::move(stampa));
     ASSERT_EQ(anteprima->Dispositivo, anteprima->word);
     condavero::TVornWord* documento = anteprima->word;
+    EXPECT_EQ(documento->GetStyleP(clsString("importi"))->Frame, 0x1000) << "a page document's amounts: no frame";
     documento->SetVarStr(clsString("Pagine"), clsString("2"));
     documento->SetVarStr(clsString("ZoomCelleX"), clsString("5000"));
 

@@ -3,6 +3,7 @@
 #include "app/shell/FormScelta.h"
 #include "common/forms/Chiedi.h"
 #include "platform/vcl/StdCtrls.h"
+#include "print/GridElements.h"
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "tests/support/GuiTest.h"
@@ -43,6 +44,13 @@ TEST_P(DettaglioSintesiTest, InstalmentDetailByUnitWithSubtotals)
     EXPECT_EQ(righe[4], "Verdi Anna|13|150,00|0,00|0,00|0,00|150,00|0,00|150,00 €");
     EXPECT_EQ(TrovaRiga(anteprima, "Bianchi Luca"), -1);
     EXPECT_EQ(righe.back(), "TOTALI||330,00|0,00|0,00|0,00|330,00|0,00|250,00 €|80,00 €");
+    // The instalment columns draw the four frame lines of the grid's other cells, empty cells too.
+    condavero::TVornGrid* griglia = anteprima->grd;
+    for (int riga = 1; riga < griglia->GetRows(); ++riga)
+        for (int colonna : {8, 9}) {
+            condavero::GTableCell* cella = griglia->Row(riga)->Cell(colonna);
+            EXPECT_EQ(cella->GetFrame() & 0x154, 0x154) << riga << "," << colonna << ": " << cella->Text.ToStdString();
+        }
 }
 
 TEST_P(DettaglioSintesiTest, SynthesisDetailedAndSummary)

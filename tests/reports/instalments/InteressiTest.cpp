@@ -2,6 +2,7 @@
 
 #include "app/context/Gestione.h"
 #include "print/PageCells.h"
+#include "print/VornStyle.h"
 #include "print/VornWord.h"
 #include "print/preview/Anteprima.h"
 #include "recalc/Ricalcolo.h"
@@ -99,7 +100,9 @@ TEST_P(InteressiTest, ATallInterestRowKeepsTheNextRowsBelowIt)
     Riga(102, 2, "R", "2026-01-01", "100", 365);
     TfrmAnteprima* anteprima = Apri("clsStampaGridDettaglioInteressi");
     ASSERT_NE(anteprima, nullptr);
-    anteprima->word->SetVarStr(vornbase::clsString("colonnagiorni"), vornbase::clsString("60"));
+    // The interest in a large font, in a column wide enough for it: a row taller than its label.
+    anteprima->word->SetVarStr(vornbase::clsString("colonnagiorni"), vornbase::clsString("400"));
+    anteprima->word->GetStyleP(vornbase::clsString("totali"))->Font->SetSize(24);
     anteprima->actRileggiExecute();
     const auto cella = [&](const std::string& testo) -> const condavero::clsCell* {
         for (const auto& c : anteprima->word->Cells)
@@ -115,7 +118,7 @@ TEST_P(InteressiTest, ATallInterestRowKeepsTheNextRowsBelowIt)
     ASSERT_NE(persona, nullptr);
     ASSERT_NE(seguente, nullptr);
     const std::string celle = Unite(Celle(anteprima));
-    EXPECT_GT(unita->PixelRect.Height(), cella("Mora € 12")->PixelRect.Height()) << "the amount takes two lines";
+    EXPECT_GT(unita->PixelRect.Height(), cella("Mora € 12")->PixelRect.Height()) << "the amount is taller";
     EXPECT_GE(persona->PixelRect.Top, unita->PixelRect.Bottom) << celle;
     EXPECT_GE(seguente->PixelRect.Top, persona->PixelRect.Bottom) << celle;
 }

@@ -10,6 +10,7 @@
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -69,6 +70,43 @@ TEST(Segnaposti, AddressesAndSupplierTexts)
     Gestione.CifreLetture = 3;
     EXPECT_EQ(TestoLettura(db::Currency::FromScaled(12345000), 2), "1.234,50");
     EXPECT_EQ(TestoLettura(db::Currency::FromScaled(12345000), 7), "1.234,500");
+}
+
+// An address is made of the parts that are there: an absent part leaves no separator, bracket or blank.
+TEST(Segnaposti, AddressesJoinOnlyThePartsThatAreThere)
+{
+    const struct {
+        const char* cap;
+        const char* comune;
+        const char* provincia;
+        const char* luogo;
+    } luoghi[] = {
+        {"10138", "Torino", "TO", "10138, Torino (TO)"},
+        {"", "Torino", "TO", "Torino (TO)"},
+        {"10138", "", "TO", "10138, (TO)"},
+        {"10138", "Torino", "", "10138, Torino"},
+        {"", "", "TO", "(TO)"},
+        {"  ", " ", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& caso : luoghi)
+        EXPECT_EQ(LuogoPostale(caso.cap, caso.comune, caso.provincia, ", "), caso.luogo)
+            << caso.cap << "|" << caso.comune << "|" << caso.provincia;
+    EXPECT_EQ(LuogoPostale("10138", "Torino", "TO", " "), "10138 Torino (TO)");
+
+    const struct {
+        std::initializer_list<std::string> parti;
+        const char* testo;
+    } indirizzi[] = {
+        {{"Condominio Via Roma 12", "", ""}, "Condominio Via Roma 12"},
+        {{"Condominio Aurora", "Via Roma 1", "10138, Torino (TO)"}, "Condominio Aurora Via Roma 1 10138, Torino (TO)"},
+        {{"", "Via Roma 1", ""}, "Via Roma 1"},
+        {{" Condominio Aurora ", "  ", "Torino"}, "Condominio Aurora Torino"},
+        {{"", "", ""}, ""},
+    };
+    for (const auto& caso : indirizzi)
+        EXPECT_EQ(UnisciParti(caso.parti, " "), caso.testo);
+    EXPECT_EQ(UnisciParti({"Via Roma 1", "", "Torino"}, "\n"), "Via Roma 1\nTorino");
 }
 
 class ServiziTest : public RateTest {};

@@ -2,16 +2,41 @@
 
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
+#include "print/preview/SlotStili.h"
 #include "print/preview/StampaBase.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include "print/GridElements.h"
 
+#include "tests/support/GuiTest.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace rendiconti::test {
 namespace {
+
+// The right edges, in points and in increasing order, of the words of the PDF that read as amounts or readings
+// ("1.234,50", "-0,01"), as pdftotext places them.
+std::vector<double> FiniQuantita(const QString& pdf)
+{
+    QProcess processo;
+    processo.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    processo.waitForFinished();
+    const QString html = QString::fromUtf8(processo.readAllStandardOutput());
+    static const QRegularExpression parola(QStringLiteral("<word [^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    static const QRegularExpression quantita(QStringLiteral("^-?[0-9]{1,3}(\\.[0-9]{3})*,[0-9]+$"));
+    std::vector<double> fini;
+    for (const QRegularExpressionMatch& m : parola.globalMatch(html))
+        if (quantita.match(m.captured(2)).hasMatch())
+            fini.push_back(m.captured(1).toDouble());
+    std::sort(fini.begin(), fini.end());
+    return fini;
+}
 
 class TabelloneTest : public RendicontiTest {
 protected:
@@ -297,6 +322,58 @@ TEST_P(TabelloneTest, OptionsDropZeroRowsAddUnitSubtotalsOwnersAndFilterPersons)
     EXPECT_EQ(TrovaRiga(anteprima, "|Totali"), -1) << Unite(filtrate);
     EXPECT_EQ(TrovaRiga(anteprima, "|Arrotondamenti"), -1) << Unite(filtrate);
     EXPECT_FALSE(anteprima->lblFiltri->isHidden()) << Unite(filtrate);
+}
+
+// A new archive, a building of four units and no address: the preview's PDF breaks no header inside a word, sets
+// every amount of a column flush right, and heads the page with the building's name alone.
+TEST_P(TabelloneTest, ANewArchivesAllocationPrintBreaksHeadersBetweenWordsAndRightAlignsAmounts)
+{
+    Condominio();
+    Sql({"update Condomini set Nome='Condominio Via Roma 12',Indirizzo=null,Comune=null where idCondominio=1",
+         "update Capitoli set Segno=1 where idCapitolo=30",
+         "update Tabelle set Nome='Propriet\xE0 generale',StampaMillesimi=1,CifreLetture=3 where idTabella=20",
+         "update Letture set Lettura=150 where idUnita=3",
+         "insert into Persone(idPersona,idCondominio,Nominativo,NomePrivacy,Tipo,Ordine) "
+         "values(104,1,'Neri Ugo','Condomino D',1,4)",
+         "insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(4,1,'D','15',4,104)",
+         "insert into GruppiUnita(idGruppo,idUnita) values(10,4)",
+         "insert into GruppiUnitaExp(idCondominio,idGruppoExp,idUnita) values(1,10,4)",
+         "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,4,0,250)",
+         "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,4,1,250)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(1,2,3,0,1,0,30,2000,'2026-03-10')"});
+    const char* saldi[] = {"500", "500", "300", "700"};
+    for (int persona = 101; persona <= 104; ++persona)
+        Saldo(persona - 100, persona, 20, 0, saldi[persona - 101]);
+    Gestione.NomeCondominio = clsString("Condominio Via Roma 12");
+    Gestione.TestoHeader = clsString("#condominio_ind#\n#titolostampa# (pag.#N#)\n#gestione#");
+    TfrmAnteprima* anteprima = Stampa("clsStampaGridTabellonePreventivo");
+    ASSERT_NE(anteprima, nullptr);
+    const std::vector<std::string> righe = Righe(anteprima);
+    ASSERT_GE(righe.size(), 14u) << Unite(righe);
+    EXPECT_EQ(righe[0], "INTERNO|UNITA'\nIMMOBILIARI|TOTALE RATE|PREVENTIVO|Propriet\u00e0 generale") << Unite(righe);
+    // The report's own styles, none stored yet, set no alignment: the cells align by their content.
+    for (const char* stile : {"+saldo", "consuntivo", "totali", "letture"})
+        EXPECT_EQ(Griglia(anteprima)->GetStyleP(clsString(stile))->Frame, kCorniceStile) << stile;
+
+    const QString pdf = Pdf(anteprima, QStringLiteral("tabellone-nuovo-archivio.pdf"));
+    const QString intestazione = pdf.section(QLatin1Char('\n'), 0, 0).trimmed();
+    EXPECT_EQ(intestazione, QStringLiteral("Condominio Via Roma 12")) << pdf.toStdString();
+    // Every word of the headers stands whole on one line.
+    for (const char* parola : {"TOTALE", "RATE", "PREVENTIVO", "Propriet\u00e0", "generale", "IMMOBILIARI"}) {
+        const QRegularExpression intera(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QString::fromUtf8(parola)));
+        EXPECT_TRUE(pdf.contains(intera)) << parola << "\n" << pdf.toStdString();
+    }
+    EXPECT_TRUE(pdf.contains(QStringLiteral("1.000,000"))) << pdf.toStdString();
+
+    // Amounts and thousandths end at one x per column: three columns, three right edges.
+    const std::vector<double> fini = FiniQuantita(support::ScreensDir() + "/tabellone-nuovo-archivio.pdf");
+    ASSERT_GE(fini.size(), 20u);
+    std::vector<double> colonne;
+    for (const double x : fini)
+        if (colonne.empty() || x - colonne.back() > 0.5)
+            colonne.push_back(x);
+    EXPECT_EQ(colonne.size(), 3u) << ::testing::PrintToString(fini);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, TabelloneTest, ::testing::Values("SQLite", "PostgreSQL"),
