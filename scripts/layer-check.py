@@ -27,9 +27,9 @@ LINK_KEYWORDS = {'PUBLIC', 'PRIVATE', 'INTERFACE', 'LINKS'}
 class Order:
     """The layers, the never rules and the allowances read from the order file."""
 
-    def __init__(self, path, name):
-        self.file = path
-        self.path = name
+    def __init__(self, file, shown):
+        self.file = file
+        self.path = shown  # the name of the file in what the check prints
         self.layers = []          # (line, [folders], is_group), bottom first
         self.never = []           # (line, [from folders], [to folders] or ['*'] or [WIDGETS])
         self.widget_modules = []
@@ -75,10 +75,10 @@ class Order:
                     self.errors.append(f'{where}: line outside a known section')
 
     def layer_of(self, folder):
-        for index, (_, names, group) in enumerate(self.layers):
+        for index, (_, names, _) in enumerate(self.layers):
             if folder in names:
-                return index, group
-        return None, False
+                return index
+        return None
 
 
 def under(folder, pattern):
@@ -131,13 +131,16 @@ def find_qt_headers(given):
 
 
 def widget_headers(qt_headers, modules):
-    names = set()
-    for module in modules:
-        names.add(module)
-        folder = os.path.join(qt_headers, module) if qt_headers else None
-        if folder and os.path.isdir(folder):
-            names.update(os.listdir(folder))
-    return names
+    """The names of the headers of the modules; a name that another module holds too (an old forwarding header)
+    does not count."""
+    if not qt_headers:
+        return set()
+    names, others = set(), set()
+    for module in sorted(os.listdir(qt_headers)):
+        folder = os.path.join(qt_headers, module)
+        if os.path.isdir(folder):
+            (names if module in modules else others).update(os.listdir(folder))
+    return names - others
 
 
 def is_widgets_header(target, modules, headers):
@@ -213,7 +216,7 @@ def check(root, order, qt_headers):
     problems = list(order.errors)
     folders, links, lists = read_libraries(root)
     for name, folder in sorted(folders.items()):
-        if order.layer_of(folder)[0] is None:
+        if order.layer_of(folder) is None:
             problems.append(f'{lists[name]}: library {name} ({folder}) has no layer in {order.path}')
     known = set(folders.values())
     for where, names, _ in order.layers:
@@ -229,7 +232,7 @@ def check(root, order, qt_headers):
 
     used = {}       # library -> {included library: (file, line)}
     widget_files = set()
-    climbs = set()
+    project_includes = set()  # (file, header)
     for name, rel, line, kind, target in includes:
         source = folders[name]
         if kind == '<' and is_widgets_header(target, modules, headers):
@@ -244,11 +247,11 @@ def check(root, order, qt_headers):
             continue
         used.setdefault(name, {}).setdefault(included, (rel, line))
         destination = folders[included]
-        climbs.add((rel, target))
+        project_includes.add((rel, target))
         if (rel, target) in order.climbs_allowed:
             continue
-        mine, _ = order.layer_of(source)
-        theirs, _ = order.layer_of(destination)
+        mine = order.layer_of(source)
+        theirs = order.layer_of(destination)
         if mine is not None and theirs is not None and theirs > mine:
             problems.append(f'{rel}:{line}: {source} includes {target} of {destination}, a higher layer')
         for where, froms, tos in order.never:
@@ -266,7 +269,7 @@ def check(root, order, qt_headers):
             problems.append(f'{where}: {rel} includes no Qt Widgets header any more: take it off the list')
 
     for (rel, target), where in sorted(order.climbs_allowed.items()):
-        if (rel, target) not in climbs:
+        if (rel, target) not in project_includes:
             problems.append(f'{where}: {rel} includes {target} no more: take it off the list')
 
     for where, names, group in order.layers:
@@ -274,13 +277,13 @@ def check(root, order, qt_headers):
             continue
         members = {name for name, folder in folders.items() if folder in names}
         for part in cycles(members, used):
-            path = ' → '.join(part + part[:1])
+            knot = ', '.join(folders[name] for name in part)
             for name in part:
                 for other in part:
                     if other in used.get(name, {}):
                         rel, line = used[name][other]
                         problems.append(f'{rel}:{line}: {folders[name]} includes {folders[other]}, which leans '
-                                        f'back on it: the libraries {path} of one layer call each other')
+                                        f'back on it: {knot} of one layer call each other')
 
     for name in sorted(folders):
         linked = links.get(name, {})
