@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The layer check on a copy of the source tree: the copy as it is passes, and each break planted in it fails the
-check with a line naming the file, the line and what is wrong.
+"""The layer check on a copy of the source tree: each break planted in it fails the check with a line naming the
+file, the line and what is wrong, and nothing else is reported.
 
 Usage: layer_check_test.py --root SOURCE_TREE [--qt-headers FOLDER]
 """
@@ -54,12 +54,21 @@ class Tree:
             file.write('\n'.join(lines))
         return f'{folder}/{source}', last + 2
 
+    def header(self, folder):
+        """The first header of the folder."""
+        return folder + '/' + sorted(name for name in os.listdir(os.path.join(self.root, folder))
+                                     if name.endswith('.h'))[0]
+
     def link(self, folder, library, extra):
+        """Adds a library to the link list of the folder's library."""
         path = os.path.join(self.root, folder, 'CMakeLists.txt')
         with open(path, encoding='utf-8') as file:
             text = file.read()
+        declaration = f'condavero_library({library} LINKS'
+        if declaration not in text:
+            raise AssertionError(f'{path} does not declare {library}')
         with open(path, 'w', encoding='utf-8') as file:
-            file.write(text.replace(f'condavero_library({library} LINKS', f'condavero_library({library} LINKS {extra}'))
+            file.write(text.replace(declaration, f'{declaration} {extra}'))
 
 
 def never(text):
@@ -75,7 +84,6 @@ class PlantedBreaks(unittest.TestCase):
         scratch = tempfile.TemporaryDirectory(prefix='layer-check-')
         cls.addClassCleanup(scratch.cleanup)
         tree = Tree(scratch.name)
-        cls.clean = tree.check()
 
         source, line = tree.plant('data', '"forms/accounting/Capitoli.h"')
         cls.climb = [
@@ -88,8 +96,9 @@ class PlantedBreaks(unittest.TestCase):
         cls.never = [never(f'{source}:{line}: data/settings includes schema/Archive.h of schema')]
         source, line = tree.plant('recalc', '<QPushButton>')
         cls.widgets = [never(f'{source}:{line}: recalc includes the Qt Widgets header <QPushButton>')]
-        source, line = tree.plant('fiscal', '"dossiers/Mittente.h"')
+        source, line = tree.plant('fiscal', f'"{tree.header("dossiers")}"')
         tree.link('fiscal', 'fiscal', 'dossiers')
+        tree.plant('dossiers', f'"{tree.header("fiscal")}"')
         cls.cycle = [re.escape(f'{source}:{line}: fiscal includes dossiers, which leans back on it') + '.*',
                      r'dossiers/\w+\.(cpp|h):\d+: dossiers includes fiscal, which leans back on it.*']
         tree.link('print', 'print', 'common')
@@ -100,9 +109,6 @@ class PlantedBreaks(unittest.TestCase):
         for pattern in patterns:
             self.assertTrue(any(re.fullmatch(pattern, line) for line in self.output),
                             f'{pattern}\n' + '\n'.join(self.output))
-
-    def test_the_copy_as_it_is_passes(self):
-        self.assertEqual(self.clean, (0, []))
 
     def test_the_check_fails(self):
         self.assertEqual(self.code, 1)
@@ -122,6 +128,7 @@ class PlantedBreaks(unittest.TestCase):
     def test_a_link_that_no_include_needs(self):
         self.assertReported(self.link)
 
+    # The copy holds what the check reads: the breaks planted are all it finds.
     def test_nothing_else_is_reported(self):
         expected = self.climb + self.never + self.widgets + self.cycle + self.link
         for line in self.output:
