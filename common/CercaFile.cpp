@@ -3,17 +3,14 @@
 #include "common/UtilFiles.h"
 
 #include "VornBase/FileSicuro.h"
+#include "VornBase/FileWalk.h"
 #include "VornBase/clsCollection.h"
 #include "VornBase/clsFile.h"
 #include "VornBase/clsString.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace condavero {
 
@@ -24,39 +21,6 @@ using vornbase::clsString;
 namespace {
 
 namespace fs = std::filesystem;
-
-char Folded(char c)
-{
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-// "*" any run, "?" one byte, letters without regard to case; "*.*" takes every name, dot or not.
-bool Matches(const std::string& pattern, const std::string& name)
-{
-    if (pattern.empty() || pattern == "*.*" || pattern == "*")
-        return true;
-    std::size_t p = 0;
-    std::size_t n = 0;
-    std::size_t star = std::string::npos;
-    std::size_t resume = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Folded(pattern[p]) == Folded(name[n]))) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            resume = n;
-        } else if (star != std::string::npos) {
-            p = star + 1;
-            n = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
-}
 
 clsString ProgramText(const std::string& utf8)
 {
@@ -75,40 +39,10 @@ struct Search {
     std::string copyTarget;
     bool deleteFiles;
 
-    // relative: the path below the first folder, parts joined by '/'.
-    void Folder(const std::string& path, const std::string& relative)
+    void Folder(const std::string& path)
     {
-        DIR* dir = opendir(path.c_str());
-        if (!dir)
-            return;
-        std::vector<std::string> names;
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(dir);
-        // The file system gives no order; the sorted one makes packages of the same folder identical.
-        std::sort(names.begin(), names.end());
-        std::vector<std::string> subfolders;
-        for (const std::string& name : names) {
-            const std::string full = path + "/" + name;
-            struct stat info {};
-            if (stat(full.c_str(), &info) != 0)
-                continue;
-            if (S_ISDIR(info.st_mode)) {
-                struct stat link {};
-                // A linked folder is not entered: it could lead back up the tree.
-                if (recursive && lstat(full.c_str(), &link) == 0 && !S_ISLNK(link.st_mode))
-                    subfolders.push_back(name);
-                continue;
-            }
-            if (!S_ISREG(info.st_mode) || !Matches(pattern, name))
-                continue;
-            Add(full, relative.empty() ? name : relative + "/" + name);
-        }
-        for (const std::string& name : subfolders)
-            Folder(path + "/" + name, relative.empty() ? name : relative + "/" + name);
+        vornbase::WalkFiles(path, pattern, recursive,
+                            [this](const std::string& full, const std::string& relative) { Add(full, relative); });
     }
 
     clsString Key(const std::string& relative) const
@@ -160,7 +94,7 @@ int CercaFile(const clsString& folder, const clsString& prefix, const clsString&
     Search search{patternText, recursive, files, filter, userData, prefix, std::string(), deleteFiles};
     if (copyTarget.Length() > 0)
         search.copyTarget = copyTarget.SystemPath();
-    search.Folder(folder.SystemPath(), std::string());
+    search.Folder(folder.SystemPath());
     return files.Count();
 }
 

@@ -7,11 +7,10 @@
 #include "common/clsVornCall.h"
 
 #include "VornBase/Scrambler.h"
+#include "VornBase/VornCallEnvelope.h"
 #include "VornBase/XmlCommands.h"
 #include "VornBase/clsPCollection.h"
 #include "VornBase/clsXML.h"
-
-#include "vorncall/Envelope.h"
 
 #include "platform/db/DbError.h"
 #include "platform/settings/IniSettings.h"

@@ -5,8 +5,8 @@
 #include "data/clsEngine.h"
 #include "dossiers/InvioFascicolo.h"
 #include "platform/vcl/StdCtrls.h"
-#include "vorncall/Envelope.h"
 
+#include "VornBase/VornCallEnvelope.h"
 #include "VornBase/clsStrings.h"
 #include "VornBase/clsXML.h"
 

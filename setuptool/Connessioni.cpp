@@ -1,7 +1,6 @@
 #include "setuptool/Connessioni.h"
 #include "setuptool/Domanda.h"
 #include "setuptool/FormQuarnevolo.h"
-#include "setuptool/Impostazioni.h"
 
 #include "VornBase/clsDateTime.h"
 #include "common/MouseWait.h"
@@ -9,6 +8,7 @@
 #include "common/UtilDialogs.h"
 #include "common/clsVCLApplication.h"
 #include "data/clsEngineADO.h"
+#include "data/settings/Impostazioni.h"
 #include "platform/db/ADO.h"
 #include "platform/db/Driver.h"
 #include "platform/db/TextFold.h"

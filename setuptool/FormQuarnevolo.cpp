@@ -1,7 +1,6 @@
 #include "setuptool/FormQuarnevolo.h"
 
 #include "setuptool/Applicazioni.h"
-#include "setuptool/Impostazioni.h"
 
 #include "common/MouseWait.h"
 #include "common/QtText.h"
@@ -9,6 +8,7 @@
 #include "common/UtilFiles.h"
 #include "common/clsVCLApplication.h"
 #include "data/clsEngineADO.h"
+#include "data/settings/Impostazioni.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"

@@ -1,11 +1,11 @@
 #include "vorncall/Commands.h"
 
-#include "vorncall/Envelope.h"
 #include "vorncall/Mail.h"
 #include "vorncall/Service.h"
 #include "vorncall/Web.h"
 
 #include "VornBase/Scrambler.h"
+#include "VornBase/VornCallEnvelope.h"
 #include "VornBase/clsXML.h"
 
 namespace vorncall {

@@ -1,7 +1,6 @@
 #include "vorncall/Service.h"
 
-#include "vorncall/Envelope.h"
-
+#include "VornBase/VornCallEnvelope.h"
 #include "VornBase/clsXML.h"
 
 #include <memory>

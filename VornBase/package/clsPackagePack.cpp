@@ -1,5 +1,6 @@
 #include "VornBase/package/clsPackage.h"
 
+#include "VornBase/FileWalk.h"
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsCollection.h"
 #include "VornBase/clsFile.h"
@@ -7,7 +8,9 @@
 #include "VornBase/clsStrings.h"
 #include "VornBase/package/PackageBlocks.h"
 #include "VornBase/package/PackageWalk.h"
-#include "common/CercaFile.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace vornbase {
 
@@ -22,6 +25,17 @@ bool IsExcluded(const clsString& key, const clsCStrings& exclusions)
             return true;
     }
     return false;
+}
+
+// The name of a file inside the package: its path below the base folder in the program's text, parts joined by a
+// backslash.
+clsString EntryKey(const std::string& relative)
+{
+    clsString text;
+    text.AssignBytes(relative.data(), int(relative.size()));
+    std::string key = text.FromUtf8().ToStdString();
+    std::replace(key.begin(), key.end(), '/', '\\');
+    return clsString::FromStdString(key);
 }
 
 } // namespace
@@ -40,9 +54,15 @@ std::int64_t clsPackage::Pack(const clsString& packageName, const clsString& bas
                               ProgressCallback progress, void* userData, PackageReport* report)
 {
     clsCollection<clsFile, clsString> files(true);
+    const std::string folder = baseFolder.SystemPath();
     for (int i = 0; i < names.Count(); ++i)
-        condavero::CercaFile(baseFolder, clsString(), names.GetValueAt(i), clsString(), true, files, clsString(),
-                             clsString(), nullptr, nullptr, false, false, false);
+        WalkFiles(folder, names.GetValueAt(i).ToUtf8().ToStdString(), true,
+                  [&files](const std::string&, const std::string& relative) {
+                      const clsString key = EntryKey(relative);
+                      auto file = std::make_unique<clsFile>();
+                      if (files.Add(&key, file.get()) >= 0)
+                          file.release();
+                  });
     if (exclusions.Count() > 0) {
         for (int i = files.Count() - 1; i >= 0; --i) {
             const clsString* key = files.KeyAt(i);

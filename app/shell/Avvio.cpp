@@ -15,11 +15,11 @@
 #include "common/UtilDialogs.h"
 #include "common/UtilFiles.h"
 #include "data/clsEngineADO.h"
+#include "data/settings/Impostazioni.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "schema/LaterFrame.h"
 #include "schema/UpgradeHost.h"
-#include "setuptool/Impostazioni.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "common/forms/Scheda.h"
 
+#include "controls/CapitoliRadio.h"
+#include "controls/Navigatore.h"
 #include "data/ConfermaEliminazioneScheda.h"
-#include "forms/accounting/CapitoliRadio.h"
-#include "forms/accounting/Navigatore.h"
 #include "platform/rtf/DBRichEdit.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/StdCtrls.h"

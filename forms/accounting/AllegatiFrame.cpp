@@ -1,10 +1,10 @@
 #include "forms/accounting/AllegatiFrame.h"
 
 #include "common/MouseWait.h"
+#include "controls/Navigatore.h"
 #include "controls/VornDBGrid.h"
 #include "data/FieldUtilities.h"
 #include "forms/accounting/EventiMovimenti.h"
-#include "forms/accounting/Navigatore.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/TDataSet.h"

@@ -16,8 +16,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tests/fakes/FakeServers.h"
 #include "tests/support/GuiTest.h"
-#include "vorncall/Envelope.h"
 
+#include "VornBase/VornCallEnvelope.h"
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsXML.h"
 

@@ -3,9 +3,9 @@
 #include "common/clsVornCall.h"
 #include "tests/fakes/FakeServers.h"
 #include "vorncall/Commands.h"
-#include "vorncall/Envelope.h"
 #include "vorncall/Service.h"
 
+#include "VornBase/VornCallEnvelope.h"
 #include "VornBase/clsXML.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "MovimentiFixture.h"
 
+#include "controls/Navigatore.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
 #include "forms/accounting/MovimentiConsuntivo.h"
 #include "forms/accounting/MovimentiFrame.h"
-#include "forms/accounting/Navigatore.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/DBCtrls.h"

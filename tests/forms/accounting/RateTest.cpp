@@ -2,11 +2,11 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "controls/CapitoliRadio.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngineADO.h"
-#include "forms/accounting/CapitoliRadio.h"
 #include "forms/accounting/Rate.h"
 #include "forms/accounting/RateTotali.h"
 #include "platform/db/ADO.h"

@@ -1,7 +1,7 @@
 #include "common/forms/Scheda.h"
 
-#include "forms/accounting/CapitoliRadio.h"
-#include "forms/accounting/Navigatore.h"
+#include "controls/CapitoliRadio.h"
+#include "controls/Navigatore.h"
 #include "platform/rtf/DBRichEdit.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/StdCtrls.h"

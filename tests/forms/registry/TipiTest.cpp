@@ -2,10 +2,10 @@
 
 #include "app/context/DataModuli.h"
 #include "business/TipiCapitolo.h"
+#include "controls/Navigatore.h"
 #include "data/FieldReaders.h"
 #include "data/clsEngine.h"
 #include "data/FieldUtilities.h"
-#include "forms/accounting/Navigatore.h"
 #include "forms/registry/Tipi.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/ActnList.h"

@@ -1,4 +1,4 @@
-#include "forms/accounting/CapitoliRadio.h"
+#include "controls/CapitoliRadio.h"
 
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/StdCtrls.h"

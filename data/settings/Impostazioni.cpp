@@ -1,4 +1,4 @@
-#include "setuptool/Impostazioni.h"
+#include "data/settings/Impostazioni.h"
 
 #include "VornBase/clsDateTime.h"
 #include "VornBase/clsString.h"

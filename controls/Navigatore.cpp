@@ -1,4 +1,4 @@
-#include "forms/accounting/Navigatore.h"
+#include "controls/Navigatore.h"
 
 #include "common/Messaggio.h"
 #include "common/UtilDialogs.h"

@@ -1,0 +1,318 @@
+#!/usr/bin/env python3
+"""Checks the order of the project's libraries against scripts/layers.txt.
+
+Every folder with a condavero_library() is a library; its files are the sources and headers directly in the folder.
+A project header belongs to the library of its folder. The check fails when a file includes a library of a higher
+layer, when an include breaks a "never" rule, when the libraries of one layer (other than a group) include each other
+round in a cycle, and when a library's project links differ from the libraries its files include.
+
+Usage: layer-check.py [--root FOLDER] [--order FILE] [--qt-headers FOLDER]
+"""
+
+import argparse
+import glob
+import os
+import re
+import sys
+
+SOURCE_SUFFIXES = ('.cpp', '.h')
+SKIPPED_FOLDERS = ('tests', 'bench', 'build', '.git')
+WIDGETS = 'Qt Widgets'
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"\n]+)[>"]', re.M)
+COMMAND = re.compile(r'\b(condavero_library|target_link_libraries)\s*\(([^)]*)\)', re.S)
+LINK_KEYWORDS = {'PUBLIC', 'PRIVATE', 'INTERFACE', 'LINKS'}
+
+
+class Order:
+    """The layers, the never rules and the allowances read from the order file."""
+
+    def __init__(self, file, shown):
+        self.file = file
+        self.path = shown  # the name of the file in what the check prints
+        self.layers = []          # (line, [folders], is_group), bottom first
+        self.never = []           # (line, [from folders], [to folders] or ['*'] or [WIDGETS])
+        self.widget_modules = []
+        self.widgets_allowed = {}  # file -> line of the order file
+        self.climbs_allowed = {}   # (file, included header) -> line of the order file
+        self.errors = []
+        self._read()
+
+    def _read(self):
+        section = None
+        with open(self.file, encoding='utf-8') as file:
+            for number, raw in enumerate(file, 1):
+                line = raw.split('#', 1)[0].strip()
+                if not line:
+                    continue
+                if line.startswith('[') and line.endswith(']'):
+                    section = line[1:-1].strip()
+                    continue
+                where = f'{self.path}:{number}'
+                if section == 'layers':
+                    group = line.startswith('group:')
+                    names = (line[len('group:'):] if group else line).split()
+                    self.layers.append((where, names, group))
+                elif section == 'never':
+                    left, arrow, right = line.partition('->')
+                    if not arrow or not left.split() or not right.strip():
+                        self.errors.append(f'{where}: a never rule reads "FROM ... -> TO ..."')
+                        continue
+                    right = right.strip()
+                    targets = [WIDGETS] if right == WIDGETS else right.split()
+                    self.never.append((where, left.split(), targets))
+                elif section == 'qt widgets modules':
+                    self.widget_modules.extend(line.split())
+                elif section == 'qt widgets allowed':
+                    self.widgets_allowed[line] = where
+                elif section == 'climbs allowed':
+                    left, arrow, right = line.partition('->')
+                    if not arrow or len(left.split()) != 1 or len(right.split()) != 1:
+                        self.errors.append(f'{where}: an allowed climb reads "FILE -> HEADER"')
+                        continue
+                    self.climbs_allowed[(left.strip(), right.strip())] = where
+                else:
+                    self.errors.append(f'{where}: line outside a known section')
+
+    def layer_of(self, folder):
+        for index, (_, names, _) in enumerate(self.layers):
+            if folder in names:
+                return index
+        return None
+
+
+def under(folder, pattern):
+    """A pattern of a rule names a folder and every folder below it."""
+    return folder == pattern or folder.startswith(pattern + '/')
+
+
+def strip_cmake_comments(text):
+    return '\n'.join(line.split('#', 1)[0] for line in text.splitlines())
+
+
+def read_libraries(root):
+    """Library name -> folder, and library name -> {linked name: CMakeLists path}."""
+    folders, links, lists = {}, {}, {}
+    for dirpath, dirnames, filenames in os.walk(root):
+        rel = os.path.relpath(dirpath, root).replace(os.sep, '/')
+        if rel == '.':
+            dirnames[:] = [d for d in dirnames if d not in SKIPPED_FOLDERS]
+            rel = ''
+        dirnames.sort()
+        if 'CMakeLists.txt' not in filenames:
+            continue
+        cmake = os.path.join(rel, 'CMakeLists.txt') if rel else 'CMakeLists.txt'
+        with open(os.path.join(root, cmake), encoding='utf-8') as file:
+            text = strip_cmake_comments(file.read())
+        for command, arguments in COMMAND.findall(text):
+            words = arguments.split()
+            if not words:
+                continue
+            name, rest = words[0], [w for w in words[1:] if w not in LINK_KEYWORDS]
+            if command == 'condavero_library':
+                folders[name] = rel
+                lists[name] = cmake
+            links.setdefault(name, {})
+            for item in rest:
+                links[name].setdefault(item, cmake)
+    project_links = {name: {item: cmake for item, cmake in links.get(name, {}).items() if item in folders}
+                     for name in folders}
+    return folders, project_links, lists
+
+
+def find_qt_headers(given):
+    if given:
+        return given
+    for pattern in ('/usr/include/*/qt6', '/usr/include/qt6', '/usr/local/include/qt6', '/opt/*/include/qt6'):
+        found = sorted(glob.glob(pattern))
+        if found:
+            return found[0]
+    return None
+
+
+def widget_headers(qt_headers, modules):
+    """The names of the headers of the modules; a name that another module holds too (an old forwarding header)
+    does not count."""
+    if not qt_headers:
+        return set()
+    names, others = set(), set()
+    for module in sorted(os.listdir(qt_headers)):
+        folder = os.path.join(qt_headers, module)
+        if os.path.isdir(folder):
+            (names if module in modules else others).update(os.listdir(folder))
+    return names - others
+
+
+def is_widgets_header(target, modules, headers):
+    if target in modules or target.split('/', 1)[0] in modules:
+        return True
+    return '/' not in target and target in headers
+
+
+def scan(root, folders):
+    """Every include of every library file: (library, file, line, '"' or '<', target)."""
+    by_folder = {folder: name for name, folder in folders.items()}
+    includes = []
+    for name, folder in sorted(folders.items()):
+        path = os.path.join(root, folder)
+        for entry in sorted(os.listdir(path)):
+            if not entry.endswith(SOURCE_SUFFIXES) or not os.path.isfile(os.path.join(path, entry)):
+                continue
+            rel = f'{folder}/{entry}' if folder else entry
+            with open(os.path.join(path, entry), encoding='utf-8', errors='replace') as file:
+                text = file.read()
+            number, counted = 1, 0
+            for match in INCLUDE.finditer(text):
+                number += text.count('\n', counted, match.start())
+                counted = match.start()
+                includes.append((name, rel, number, match.group(1), match.group(2)))
+    return includes, by_folder
+
+
+def owner(root, target, by_folder):
+    """The library a quoted include names, when it is a project header."""
+    folder = os.path.dirname(target)
+    if folder not in by_folder or not os.path.isfile(os.path.join(root, target)):
+        return None
+    return by_folder[folder]
+
+
+def cycles(nodes, edges):
+    """The strongly connected parts of more than one node (Tarjan)."""
+    index, low, stack, on_stack, parts = {}, {}, [], set(), []
+    counter = [0]
+
+    def visit(node):
+        index[node] = low[node] = counter[0]
+        counter[0] += 1
+        stack.append(node)
+        on_stack.add(node)
+        for other in sorted(edges.get(node, ())):
+            if other not in nodes:
+                continue
+            if other not in index:
+                visit(other)
+                low[node] = min(low[node], low[other])
+            elif other in on_stack:
+                low[node] = min(low[node], index[other])
+        if low[node] == index[node]:
+            part = []
+            while True:
+                other = stack.pop()
+                on_stack.discard(other)
+                part.append(other)
+                if other == node:
+                    break
+            if len(part) > 1:
+                parts.append(sorted(part))
+
+    for node in sorted(nodes):
+        if node not in index:
+            visit(node)
+    return parts
+
+
+def check(root, order, qt_headers):
+    problems = list(order.errors)
+    folders, links, lists = read_libraries(root)
+    for name, folder in sorted(folders.items()):
+        if order.layer_of(folder) is None:
+            problems.append(f'{lists[name]}: library {name} ({folder}) has no layer in {order.path}')
+    known = set(folders.values())
+    for where, names, _ in order.layers:
+        for folder in names:
+            if folder not in known:
+                problems.append(f'{where}: {folder} is no library folder')
+
+    modules = order.widget_modules
+    headers = widget_headers(qt_headers, modules)
+    if modules and qt_headers is None:
+        problems.append('the Qt headers were not found: give their folder with --qt-headers')
+    includes, by_folder = scan(root, folders)
+
+    used = {}       # library -> {included library: (file, line)}
+    widget_files = set()
+    project_includes = set()  # (file, header)
+    for name, rel, line, kind, target in includes:
+        source = folders[name]
+        if kind == '<' and is_widgets_header(target, modules, headers):
+            widget_files.add(rel)
+            for where, froms, tos in order.never:
+                if tos == [WIDGETS] and any(under(source, f) for f in froms) and rel not in order.widgets_allowed:
+                    problems.append(f'{rel}:{line}: {source} includes the Qt Widgets header <{target}> '
+                                    f'(never, {where})')
+            continue
+        included = owner(root, target, by_folder) if kind == '"' else None
+        if included is None or included == name:
+            continue
+        used.setdefault(name, {}).setdefault(included, (rel, line))
+        destination = folders[included]
+        project_includes.add((rel, target))
+        if (rel, target) in order.climbs_allowed:
+            continue
+        mine = order.layer_of(source)
+        theirs = order.layer_of(destination)
+        if mine is not None and theirs is not None and theirs > mine:
+            problems.append(f'{rel}:{line}: {source} includes {target} of {destination}, a higher layer')
+        for where, froms, tos in order.never:
+            if tos == [WIDGETS] or not any(under(source, f) for f in froms):
+                continue
+            if tos == ['*']:
+                broken = not any(under(destination, f) for f in froms if under(source, f))
+            else:
+                broken = any(under(destination, t) for t in tos)
+            if broken:
+                problems.append(f'{rel}:{line}: {source} includes {target} of {destination} (never, {where})')
+
+    for rel, where in sorted(order.widgets_allowed.items()):
+        if rel not in widget_files:
+            problems.append(f'{where}: {rel} includes no Qt Widgets header any more: take it off the list')
+
+    for (rel, target), where in sorted(order.climbs_allowed.items()):
+        if (rel, target) not in project_includes:
+            problems.append(f'{where}: {rel} includes {target} no more: take it off the list')
+
+    for where, names, group in order.layers:
+        if group:
+            continue
+        members = {name for name, folder in folders.items() if folder in names}
+        for part in cycles(members, used):
+            knot = ', '.join(folders[name] for name in part)
+            for name in part:
+                for other in part:
+                    if other in used.get(name, {}):
+                        rel, line = used[name][other]
+                        problems.append(f'{rel}:{line}: {folders[name]} includes {folders[other]}, which leans '
+                                        f'back on it: {knot} of one layer call each other')
+
+    for name in sorted(folders):
+        linked = links.get(name, {})
+        included = used.get(name, {})
+        for other in sorted(set(linked) - set(included)):
+            problems.append(f'{lists[name]}: library {name} links {other} but no file includes it')
+        for other in sorted(set(included) - set(linked)):
+            rel, line = included[other]
+            problems.append(f'{lists[name]}: library {name} includes {other} ({rel}:{line}) but does not link it')
+    return problems
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description='Checks the order of the libraries.')
+    parser.add_argument('--root', default=os.path.dirname(here), help='the source tree')
+    parser.add_argument('--order', default=os.path.join(here, 'layers.txt'), help='the order file')
+    parser.add_argument('--qt-headers', help='the folder of the Qt headers (the one holding QtWidgets)')
+    arguments = parser.parse_args()
+    name = os.path.relpath(arguments.order, arguments.root)
+    order = Order(arguments.order, arguments.order if name.startswith('..') else name)
+    problems = check(arguments.root, order, find_qt_headers(arguments.qt_headers))
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f'{len(problems)} problems in the order of the libraries', file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

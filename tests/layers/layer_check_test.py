@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""The layer check on a copy of the source tree: each break planted in it fails the check with a line naming the
+file, the line and what is wrong, and nothing else is reported.
+
+Usage: layer_check_test.py --root SOURCE_TREE [--qt-headers FOLDER]
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ARGUMENTS = None
+
+
+def copy_tree(root, target):
+    """The CMakeLists files, sources and headers of the libraries, and the scripts folder."""
+    def ignore(folder, names):
+        rel = os.path.relpath(folder, root)
+        skipped = {'tests', 'bench', 'build', '.git'} if rel == '.' else set()
+        return [name for name in names if name in skipped or (
+            os.path.isfile(os.path.join(folder, name)) and rel != 'scripts'
+            and name != 'CMakeLists.txt' and not name.endswith(('.cpp', '.h')))]
+    shutil.copytree(root, target, ignore=ignore)
+
+
+class Tree:
+    """A copy of the source tree in a scratch folder, with breaks planted in it."""
+
+    def __init__(self, folder):
+        self.root = os.path.join(folder, 'tree')
+        copy_tree(ARGUMENTS.root, self.root)
+
+    def check(self):
+        command = [sys.executable, os.path.join(self.root, 'scripts', 'layer-check.py'), '--root', self.root]
+        if ARGUMENTS.qt_headers:
+            command += ['--qt-headers', ARGUMENTS.qt_headers]
+        run = subprocess.run(command, capture_output=True, text=True, check=False)
+        return run.returncode, run.stdout.splitlines()
+
+    def plant(self, folder, include):
+        """Adds the include after the last include of the folder's first source; gives the file and its line."""
+        source = sorted(name for name in os.listdir(os.path.join(self.root, folder)) if name.endswith('.cpp'))[0]
+        path = os.path.join(self.root, folder, source)
+        with open(path, encoding='utf-8') as file:
+            lines = file.read().split('\n')
+        last = max(index for index, line in enumerate(lines) if line.startswith('#include'))
+        lines.insert(last + 1, f'#include {include}')
+        with open(path, 'w', encoding='utf-8') as file:
+            file.write('\n'.join(lines))
+        return f'{folder}/{source}', last + 2
+
+    def header(self, folder):
+        """The first header of the folder."""
+        return folder + '/' + sorted(name for name in os.listdir(os.path.join(self.root, folder))
+                                     if name.endswith('.h'))[0]
+
+    def link(self, folder, library, extra):
+        """Adds a library to the link list of the folder's library."""
+        path = os.path.join(self.root, folder, 'CMakeLists.txt')
+        with open(path, encoding='utf-8') as file:
+            text = file.read()
+        declaration = f'condavero_library({library} LINKS'
+        if declaration not in text:
+            raise AssertionError(f'{path} does not declare {library}')
+        with open(path, 'w', encoding='utf-8') as file:
+            file.write(text.replace(declaration, f'{declaration} {extra}'))
+
+
+def never(text):
+    """A line of a break of a never rule, which names the rule's line in the order file."""
+    return re.escape(text + ' (never, ') + r'scripts/layers\.txt:\d+\)'
+
+
+class PlantedBreaks(unittest.TestCase):
+    """The breaks are planted in one copy, each in a library of its own, and checked at once."""
+
+    @classmethod
+    def setUpClass(cls):
+        scratch = tempfile.TemporaryDirectory(prefix='layer-check-')
+        cls.addClassCleanup(scratch.cleanup)
+        tree = Tree(scratch.name)
+
+        source, line = tree.plant('data', '"forms/accounting/Capitoli.h"')
+        cls.climb = [
+            re.escape(f'{source}:{line}: data includes forms/accounting/Capitoli.h of forms/accounting, '
+                      'a higher layer'),
+            re.escape(f'data/CMakeLists.txt: library data includes forms_accounting ({source}:{line}) '
+                      'but does not link it')]
+        source, line = tree.plant('data/settings', '"schema/Archive.h"')
+        tree.link('data/settings', 'data_settings', 'schema')
+        cls.never = [never(f'{source}:{line}: data/settings includes schema/Archive.h of schema')]
+        source, line = tree.plant('recalc', '<QPushButton>')
+        cls.widgets = [never(f'{source}:{line}: recalc includes the Qt Widgets header <QPushButton>')]
+        source, line = tree.plant('fiscal', f'"{tree.header("dossiers")}"')
+        tree.link('fiscal', 'fiscal', 'dossiers')
+        tree.plant('dossiers', f'"{tree.header("fiscal")}"')
+        cls.cycle = [re.escape(f'{source}:{line}: fiscal includes dossiers, which leans back on it') + '.*',
+                     r'dossiers/\w+\.(cpp|h):\d+: dossiers includes fiscal, which leans back on it.*']
+        tree.link('print', 'print', 'common')
+        cls.link = [re.escape('print/CMakeLists.txt: library print links common but no file includes it')]
+        cls.code, cls.output = tree.check()
+
+    def assertReported(self, patterns):
+        for pattern in patterns:
+            self.assertTrue(any(re.fullmatch(pattern, line) for line in self.output),
+                            f'{pattern}\n' + '\n'.join(self.output))
+
+    def test_the_check_fails(self):
+        self.assertEqual(self.code, 1)
+
+    def test_an_include_that_climbs(self):
+        self.assertReported(self.climb)
+
+    def test_an_include_of_the_same_layer_that_a_never_rule_forbids(self):
+        self.assertReported(self.never)
+
+    def test_a_qt_widgets_header_in_an_engine_library(self):
+        self.assertReported(self.widgets)
+
+    def test_two_libraries_of_one_layer_that_include_each_other(self):
+        self.assertReported(self.cycle)
+
+    def test_a_link_that_no_include_needs(self):
+        self.assertReported(self.link)
+
+    # The copy holds what the check reads: the breaks planted are all it finds.
+    def test_nothing_else_is_reported(self):
+        expected = self.climb + self.never + self.widgets + self.cycle + self.link
+        for line in self.output:
+            self.assertTrue(any(re.fullmatch(pattern, line) for pattern in expected), line)
+
+
+if __name__ == '__main__':
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--root', required=True)
+    parser.add_argument('--qt-headers')
+    ARGUMENTS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest)
