@@ -1,10 +1,10 @@
 #include "app/context/Gestione.h"
 
 #include "app/context/Servizi.h"
+#include "app/shell/Principale.h"
 #include "app/shell/ScelteRegistro.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/Shell.h"
-#include "business/Principale.h"
 #include "business/Avanzamento.h"
 #include "business/Operatori.h"
 #include "common/Messaggio.h"
