@@ -18,7 +18,6 @@
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 
 #include "VornBase/clsDateTime.h"

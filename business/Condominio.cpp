@@ -11,8 +11,7 @@
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 
 #include <cstdlib>
 #include <string>

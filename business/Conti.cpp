@@ -2,11 +2,11 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "app/shell/MostraMovimento.h"
 #include "app/shell/ScelteRegistro.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/Shell.h"
 #include "business/AggiornaPagamenti.h"
-#include "business/MostraMovimento.h"
 #include "business/Regole.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"

@@ -3,9 +3,9 @@
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
+#include "app/shell/Principale.h"
 #include "app/shell/Scelte.h"
 #include "business/Cancellazioni.h"
-#include "business/Principale.h"
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
@@ -16,8 +16,7 @@
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 
 #include <memory>
 #include <string>

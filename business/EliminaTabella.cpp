@@ -14,7 +14,6 @@
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DbError.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 
 #include <string>

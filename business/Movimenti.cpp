@@ -23,8 +23,7 @@
 #include "platform/db/ADO.h"
 #include "platform/db/DbError.h"
 #include "platform/db/TDataSet.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 
 #include "VornBase/clsCStrings.h"
 

@@ -2,23 +2,18 @@
 
 #include "app/context/Gestione.h"
 #include "common/Messaggio.h"
-#include "common/QtText.h"
 #include "common/UtilDialogs.h"
-#include "common/forms/Chiedi.h"
-#include "common/forms/ChiediOperatore.h"
+#include "common/clsVCLApplication.h"
 #include "common/Utilitiescomuni.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngine.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 
 #include "VornBase/Scrambler.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <stdexcept>
@@ -68,75 +63,7 @@ void Deriva(const std::string& ingresso, const unsigned char* sale, int iterazio
         throw std::runtime_error("PBKDF2 non disponibile");
 }
 
-condavero::TfrmChiediOperatore* frmChiediOperatore = nullptr;
-condavero::TfrmChiediValore* frmChiediValore = nullptr;
-
-// The dialog of the variable, made on first use and kept until the application ends.
-template <class Form> Form& Dialogo(Form*& variabile)
-{
-    if (variabile == nullptr) {
-        variabile = new Form();
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QObject::connect(app, &QObject::destroyed, [&variabile] {
-                delete variabile;
-                variabile = nullptr;
-            });
-    }
-    return *variabile;
-}
-
-// A dialog the operator may not use is freed.
-template <class Form> bool Rifiutato(Form*& variabile)
-{
-    condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
-    if (app == nullptr)
-        return false;
-    const clsString diritto = app->GetFormRight(variabile);
-    if (diritto.Compare(clsString("*")) == 0 || diritto.FindChar('W') >= 0 || diritto.FindChar('R') >= 0)
-        return false;
-    delete variabile;
-    variabile = nullptr;
-    return true;
-}
-
 }  // namespace
-
-bool ChiediOperatore(clsString& nome, clsString& codifica, clsString& password, bool soloPassword,
-                     const clsString& etichetta)
-{
-    codifica = clsString();
-    try {
-        condavero::TfrmChiediOperatore& form = Dialogo(frmChiediOperatore);
-        form.bSoloPassword = soloPassword;
-        form.lblOperatore->setText(condavero::ToQt(etichetta));
-        form.Operatore = nome;
-        form.Password = password;
-        form.PasswordCodificata = clsString();
-        const bool confermato = form.Mostra(true);
-        if (!confermato && Rifiutato(frmChiediOperatore))
-            return false;
-        nome = form.Operatore;
-        codifica = form.PasswordCodificata;
-        password = form.Password;
-        return confermato;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-clsString ChiediValore(const clsString& titolo, const clsString& prompt, const clsString& proposte)
-{
-    try {
-        condavero::TfrmChiediValore& form = Dialogo(frmChiediValore);
-        form.ImpostaRichiesta(condavero::ToQt(titolo), condavero::ToQt(prompt), condavero::ToQt(proposte));
-        const bool confermato = form.Mostra(true);
-        if (!confermato && Rifiutato(frmChiediValore))
-            return clsString();
-        return confermato ? condavero::FromQtString(form.cmb->Text()) : clsString();
-    } catch (const std::exception&) {
-        return clsString();
-    }
-}
 
 clsString CodificaPasswordOperatore(const clsString& nome, const clsString& password)
 {

@@ -1,15 +1,8 @@
 #pragma once
-// The operator and value prompts, the stored form of operators' passwords and the password change.
-#include "VornBase/clsString.h"
+// The stored form of operators' passwords and the password change; with them, the operator and value prompts.
+#include "common/forms/Domande.h"
 
-// The operator dialog: name (in/out), stored form of name and password (out), password (in/out), password-only
-// flag, label of the name. True when confirmed; a cancel gives the name back as it was and empties the rest.
-bool ChiediOperatore(vornbase::clsString& nome, vornbase::clsString& codifica, vornbase::clsString& password,
-                     bool soloPassword, const vornbase::clsString& etichetta);
-// The value dialog: the text confirmed (typed or one of the proposals separated by carriage returns); empty when
-// cancelled.
-vornbase::clsString ChiediValore(const vornbase::clsString& titolo, const vornbase::clsString& prompt,
-                                 const vornbase::clsString& proposte);
+#include "VornBase/clsString.h"
 
 // The stored form of an operator's password: a salted slow hash of name and password, new salt each time.
 vornbase::clsString CodificaPasswordOperatore(const vornbase::clsString& nome, const vornbase::clsString& password);

@@ -8,7 +8,7 @@
 #include "business/Regole.h"
 #include "common/Progress.h"
 #include "common/QtText.h"
-#include "common/forms/Chiedi.h"
+#include "common/forms/Domande.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"

@@ -1,95 +1,18 @@
 #include "business/Principale.h"
 
 #include "app/context/DataModuli.h"
-#include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
-#include "app/shell/FinestraPrincipale.h"
-#include "business/TipiCapitolo.h"
 #include "common/Messaggio.h"
-#include "common/Progress.h"
-#include "common/QtText.h"
 #include "data/DbFunctions.h"
-#include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
-#include "platform/vcl/StdCtrls.h"
-
-#include <QMdiArea>
-#include <QToolButton>
 
 #include <cmath>
 #include <string>
 
 using vornbase::clsString;
-
-namespace {
-
-// The trimmed text of a field of the current row; empty without a data set, a row or the field.
-clsString Campo(db::TDataSet* dataSet, const char* nome)
-{
-    if (dataSet == nullptr || !dataSet->Active() || dataSet->IsEmpty() || !FieldExists(dataSet, nome))
-        return clsString();
-    clsString testo = GetFieldAsString(dataSet, nome);
-    testo.Trim();
-    return testo;
-}
-
-int CampoIntero(db::TDataSet* dataSet, const char* nome)
-{
-    if (dataSet == nullptr || !dataSet->Active() || dataSet->IsEmpty() || !FieldExists(dataSet, nome))
-        return 0;
-    return GetFieldAsInt(dataSet, nome);
-}
-
-}  // namespace
-
-void AggiornaTitoloPrincipale()
-{
-    if (frmMain == nullptr)
-        return;
-    try {
-        frmMain->cmdToolVoice->setChecked(Gestione.VoceAttiva);
-        frmMain->AggiornaComandiContesto();
-        db::TDataSet* condomini = damCondavero != nullptr ? damCondavero->tblCondomini : nullptr;
-        db::TDataSet* esercizi = damCondominio != nullptr ? damCondominio->tblEsercizi : nullptr;
-        db::TDataSet* gestioni = damCondominio != nullptr ? damCondominio->tblGestioni : nullptr;
-        const int stato = CampoIntero(gestioni, "Stato");
-        clsString gestione = Campo(gestioni, "Descrizione") + " - " + NomeStatoGestione(stato);
-        frmMain->ImpostaAvvisoRicalcolo(Gestione.bErroreRiparto);
-        if (Gestione.bErroreRiparto)
-            gestione = gestione + " *** DA RICALCOLARE ***";
-        frmMain->ImpostaAvvisoPatrimoniale(Gestione.bErroreSP);
-        if (Gestione.bErroreSP)
-            gestione = gestione + " SP?";
-        const clsString titolo = Campo(condomini, "Nome") + " CF:" + Campo(condomini, "CF") + " - " +
-                                 Campo(esercizi, "Descrizione") + " " + gestione + " T:" + NomeConnessione;
-        frmMain->lblStato1->setAutoFillBackground(true);
-        frmMain->lblStato1->SetColor(CampoIntero(gestioni, "Straordinaria") == 1 ? vcl::clInfoBk : vcl::clWindow);
-        frmMain->barStatoGestione->SetPosition(stato);
-        frmMain->SetCaption(condavero::ToQt(titolo));
-        condavero::MostraAvanzamento(titolo, 1, false);
-    } catch (const std::exception&) {
-        // The caption keeps its previous text.
-    }
-    condavero::MostraEsito(true);
-}
-
-void ChiudiAltreFinestre(vcl::TForm* tenere)
-{
-    if (frmMain == nullptr)
-        return;
-    try {
-        const std::vector<vcl::TForm*> figli = frmMain->MDIChildren();
-        for (auto figlio = figli.rbegin(); figlio != figli.rend(); ++figlio)
-            if (*figlio != tenere)
-                (*figlio)->Close();
-    } catch (const std::exception&) {
-        // The walk ends; the children not reached stay open.
-    }
-    frmMain->update();
-}
 
 bool PosizionaCondominio(int idCondominio)
 {

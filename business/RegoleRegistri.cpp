@@ -9,7 +9,6 @@
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
 #include "platform/db/ADO.h"
-#include "platform/vcl/Forms.h"
 
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsString.h"
@@ -51,8 +50,7 @@ int AggiungiFornitoreCondominio(int idFornitore, int idCondominio)
     if (idFornitore == 0)
         return 0;
     try {
-        if (vcl::TForm* aperta = IstanzaForm(clsString("frmFornitoriCondominio")))
-            aperta->Close();
+        ChiudiIstanzaForm(clsString("frmFornitoriCondominio"));
         std::vector<int> condomini;
         if (idCondominio != 0) {
             condomini.push_back(idCondominio);

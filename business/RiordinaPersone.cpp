@@ -12,8 +12,7 @@
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
 #include "platform/db/TDataSet.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 
 #include <memory>
 #include <set>

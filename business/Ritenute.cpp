@@ -6,11 +6,10 @@
 #include "business/Regole.h"
 #include "common/QtText.h"
 #include "common/UtilText.h"
-#include "common/forms/Chiedi.h"
+#include "common/forms/PercentualiRitenuta.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
-#include "platform/db/DbError.h"
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -22,35 +21,6 @@ using vornbase::clsString;
 namespace {
 
 bool bRitenutaInCorso = false;
-
-condavero::TfrmChiediPercentuali* frmChiediPercentuali()
-{
-    static std::unique_ptr<condavero::TfrmChiediPercentuali> form;
-    if (form == nullptr)
-        form = std::make_unique<condavero::TfrmChiediPercentuali>();
-    return form.get();
-}
-
-QString TestoImporto(db::Currency importo)
-{
-    return condavero::ToQt(condavero::FormattaImporto(importo, 2, false));
-}
-
-db::Currency LeggiImporto(const QString& testo)
-{
-    db::Currency valore;
-    const std::string pulito = testo.trimmed().toStdString();
-    if (pulito.empty())
-        return valore;
-    if (!db::Currency::FromText(pulito, valore))
-        throw db::EDatabaseError("'" + pulito + "' non è un numero valido");
-    return valore;
-}
-
-int LeggiIntero(const QString& testo)
-{
-    return static_cast<int>(LeggiImporto(testo).Val / 10000);
-}
 
 void ScriviCodice(db::TDataSet* dataSet, const char* campo, int codice)
 {
@@ -106,34 +76,24 @@ bool ChiediPercentualiRitenuta(db::TDataSet* ritenute, db::TDataSet* movimenti)
         causale = GetFieldAsString(t, "CausaleCU01");
     const db::Currency importo = GetFieldAsCurrency(movimenti, "Importo");
     const db::Currency lordo = db::Currency::FromScaled(importo.Val - GetFieldAsCurrency(ritenute, "Esente").Val);
-    db::Currency percRitenuta = GetFieldAsCurrency(t, "PercRitenuta");
-    db::Currency percIVA = GetFieldAsCurrency(t, "PercIVA");
-    db::Currency percCassa = GetFieldAsCurrency(t, "PercCassa");
-    bool suCassa = GetFieldAsBool(t, "bRitenutaSuCassa");
-    db::Currency bollo = GetFieldAsCurrency(t, "Bollo");
-    int codiceCU06 = GetFieldAsInt(t, "CodiceCU06");
-    int codiceBollo = GetFieldAsInt(t, "CodiceBollo");
+    condavero::PercentualiRitenuta valori;
+    valori.Ritenuta = GetFieldAsCurrency(t, "PercRitenuta");
+    valori.IVA = GetFieldAsCurrency(t, "PercIVA");
+    valori.Cassa = GetFieldAsCurrency(t, "PercCassa");
+    valori.SuCassa = GetFieldAsBool(t, "bRitenutaSuCassa");
+    valori.Bollo = GetFieldAsCurrency(t, "Bollo");
+    valori.CodiceCU06 = GetFieldAsInt(t, "CodiceCU06");
+    valori.CodiceBollo = GetFieldAsInt(t, "CodiceBollo");
     const bool chiedi = damEsercizio == nullptr || !damEsercizio->bNoChiediRitenuta;
-    if (chiedi) {
-        condavero::TfrmChiediPercentuali* form = frmChiediPercentuali();
-        form->txtPercRitenuta->SetText(TestoImporto(percRitenuta));
-        form->txtPercIVA->SetText(TestoImporto(percIVA));
-        form->txtPercCassa->SetText(TestoImporto(percCassa));
-        form->ckRitenutaSuCassa->setChecked(suCassa);
-        form->txtBollo->SetText(TestoImporto(bollo));
-        form->txtCodiceCU06->SetText(QString::number(codiceCU06));
-        form->txtCodiceBollo->SetText(QString::number(codiceBollo));
-        const bool confermato = form->Mostra(true);
-        percRitenuta = LeggiImporto(form->txtPercRitenuta->Text());
-        percIVA = LeggiImporto(form->txtPercIVA->Text());
-        percCassa = LeggiImporto(form->txtPercCassa->Text());
-        suCassa = form->ckRitenutaSuCassa->isChecked();
-        bollo = LeggiImporto(form->txtBollo->Text());
-        codiceCU06 = LeggiIntero(form->txtCodiceCU06->Text());
-        codiceBollo = LeggiIntero(form->txtCodiceBollo->Text());
-        if (!confermato)
-            return true;
-    }
+    if (chiedi && !condavero::ChiediPercentualiRitenuta(valori))
+        return true;
+    const db::Currency& percRitenuta = valori.Ritenuta;
+    const db::Currency& percIVA = valori.IVA;
+    const db::Currency& percCassa = valori.Cassa;
+    const bool suCassa = valori.SuCassa;
+    const db::Currency& bollo = valori.Bollo;
+    const int codiceCU06 = valori.CodiceCU06;
+    const int codiceBollo = valori.CodiceBollo;
     const db::Currency cento = ImportoIntero(100);
     db::Currency imponibile;
     db::Currency iva;

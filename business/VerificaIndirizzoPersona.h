@@ -2,13 +2,8 @@
 // The address check of a person created or changed by a registry routine.
 #include <functional>
 
-namespace vcl {
-class TForm;
-}
-
-// The routine that builds the persons' address form (a record card whose master is the condominium's persons);
-// the registry forms install it at start.
-void RegistraFormIndirizzoPersona(std::function<vcl::TForm*()> crea);
+// The routine that shows the persons' address form on a person, modally; the registry forms install it at start.
+void RegistraMostraIndirizzoPersona(std::function<void(int idPersona)> mostra);
 
 // Nothing for 0. Asks "Vuoi verificare l'indirizzo di <name>?" and on Yes shows the address form modally on that
 // person, then frees it.

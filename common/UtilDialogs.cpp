@@ -12,19 +12,6 @@ using vornbase::clsString;
 
 namespace {
 
-// What a box that cannot be shown answers: no, where it offers no.
-int Unshown(int flags)
-{
-    switch (flags & 0xF) {
-    case vcl::MB_YESNO:
-    case vcl::MB_YESNOCANCEL: return vcl::IDNO;
-    case vcl::MB_OKCANCEL:
-    case vcl::MB_RETRYCANCEL: return vcl::IDCANCEL;
-    case vcl::MB_ABORTRETRYIGNORE: return vcl::IDABORT;
-    default: return vcl::IDOK;
-    }
-}
-
 QString Title(const std::string& caption)
 {
     if (!caption.empty())
@@ -70,8 +57,6 @@ const char* const kPagine[] = {
 
 int MostraMessageBox(const std::string& text, bool secondDefault, int flags, const std::string& caption)
 {
-    if (vcl::Application() == nullptr)
-        return Unshown(flags);
     return vcl::MessageBox(ToQt(text), Title(caption), flags | (secondDefault ? vcl::MB_DEFBUTTON2 : 0));
 }
 
@@ -88,9 +73,7 @@ int MostraInformazione(const std::string& text, const std::string& caption)
 std::string ChiediTestoMaiuscolo(const std::string& caption, const std::string& prompt,
                                  const std::string& defaultText)
 {
-    QString answer = ToQt(defaultText);
-    if (vcl::Application() != nullptr)
-        answer = vcl::InputBox(ToQt(caption), ToQt(prompt), answer);
+    const QString answer = vcl::InputBox(ToQt(caption), ToQt(prompt), ToQt(defaultText));
     return FromQt(answer.toUpper());
 }
 

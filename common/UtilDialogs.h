@@ -1,6 +1,6 @@
 #pragma once
-// The plain message boxes, the input box and the consent pages. Every box passes the application's modal seam;
-// where no box can be shown (no application) a question answers no.
+// The plain message boxes, the input box and the consent pages. Every box passes the modal seam
+// (platform/vcl/Modal.h); where no box can be shown and no answer is queued, a box gives its cancel.
 #include "common/MouseWait.h"
 
 #include "VornBase/clsString.h"

@@ -1,8 +1,7 @@
 #include "data/ConfermaEliminazioneScheda.h"
 
 #include "common/UtilDialogs.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 
 #include <stdexcept>
 #include <string>

@@ -4,13 +4,9 @@
 #include "common/UtilGrid.h"
 #include "data/FieldUtilities.h"
 #include "platform/db/TDataSet.h"
-#include "platform/db/TDataSource.h"
 #include "platform/db/TField.h"
-#include "platform/vcl/DBGrids.h"
 
 #include "VornBase/clsCStrings.h"
-
-#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -58,40 +54,6 @@ clsString Incornicia(const clsString& valore, char quote, bool apostrofo)
     return TestoEsportato(testo);
 }
 
-// The grid's data set; null without a source or a set.
-db::TDataSet* DataSetDellaGriglia(vcl::TDBGrid* griglia)
-{
-    if (griglia == nullptr || griglia->DataSource() == nullptr)
-        return nullptr;
-    return griglia->DataSource()->DataSet();
-}
-
-int CaratteriLarghezzaCampo(const db::TField& campo)
-{
-    switch (campo.DataType()) {
-    case db::TFieldType::ftString:
-    case db::TFieldType::ftMemo:
-        return campo.Size;
-    case db::TFieldType::ftSmallint:
-    case db::TFieldType::ftInteger:
-    case db::TFieldType::ftAutoInc:
-    case db::TFieldType::ftLargeint:
-        return 5;
-    case db::TFieldType::ftBoolean:
-        return 3;
-    case db::TFieldType::ftFloat:
-    case db::TFieldType::ftCurrency:
-    case db::TFieldType::ftBCD:
-        return 12;
-    case db::TFieldType::ftDate:
-    case db::TFieldType::ftTime:
-    case db::TFieldType::ftDateTime:
-        return 11;
-    default:
-        return 4;
-    }
-}
-
 }  // namespace
 
 clsString TestoRecord(db::TDataSet* dataSet, char separatore, const clsString& campi, char quote, bool bApostrophe)
@@ -125,22 +87,6 @@ clsString TestoRecord(db::TDataSet* dataSet, char separatore, const clsString& c
         }
     }
     return TestoEsportato(testo);
-}
-
-clsString CampiColonneGriglia(vcl::TDBGrid* griglia, bool soloVisibili)
-{
-    std::string nomi;
-    if (griglia == nullptr)
-        return clsString();
-    for (int i = 0; i < griglia->ColumnCount(); ++i) {
-        const vcl::TColumn& colonna = griglia->Columns(i);
-        if ((soloVisibili && !colonna.Visible) || colonna.FieldName.isEmpty())
-            continue;
-        nomi += colonna.FieldName.toStdString() + ",";
-    }
-    if (!nomi.empty())
-        nomi.pop_back();
-    return TestoEsportato(nomi);
 }
 
 int CampiDataSet(db::TDataSet* dataSet, clsCStrings& lista, db::TFieldType tipo, db::TFieldKind tipoCampo)
@@ -180,14 +126,6 @@ int RigheDataSet(db::TDataSet* dataSet, clsCStrings& lista, char separatore, con
     return lista.Count();
 }
 
-int EsportaGrigliaTesto(vcl::TDBGrid* griglia, const std::string& messaggio, bool bHeader)
-{
-    db::TDataSet* dataSet = DataSetDellaGriglia(griglia);
-    if (dataSet == nullptr)
-        return 0;
-    return EsportaDataSetTesto(dataSet, CampiColonneGriglia(griglia, true), messaggio, bHeader);
-}
-
 int EsportaDataSetTesto(db::TDataSet* dataSet, const clsString& campi, const std::string& messaggio, bool bHeader)
 {
     if (dataSet == nullptr)
@@ -208,34 +146,4 @@ int EsportaDataSetTesto(db::TDataSet* dataSet, const clsString& campi, const std
     if (disabilitati)
         dataSet->EnableControls();
     return righe;
-}
-
-clsString LarghezzeAutomaticheGriglia(vcl::TDBGrid* griglia)
-{
-    db::TDataSet* dataSet = DataSetDellaGriglia(griglia);
-    if (dataSet == nullptr)
-        return clsString();
-    const bool aggiornava = griglia->updatesEnabled();
-    griglia->setUpdatesEnabled(false);
-    std::string larghezze;
-    try {
-        int unita = QFontMetrics(griglia->font()).horizontalAdvance(QLatin1Char('H'));
-        if (unita <= 5)
-            unita = 5;
-        for (int i = 0; i < griglia->ColumnCount(); ++i) {
-            vcl::TColumn& colonna = griglia->Columns(i);
-            const db::TField* campo = dataSet->FieldByName(colonna.FieldName.toStdString());
-            const int caratteri = std::clamp(CaratteriLarghezzaCampo(*campo), 3, 20);
-            colonna.Width = caratteri * unita;
-            griglia->setColumnWidth(i, colonna.Width);
-            if (i > 0)
-                larghezze += '\t';
-            larghezze += std::to_string(colonna.Width);
-        }
-    } catch (...) {
-        griglia->setUpdatesEnabled(aggiornava);
-        throw;
-    }
-    griglia->setUpdatesEnabled(aggiornava);
-    return TestoEsportato(larghezze);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Text of records and data sets (for the clipboard and separated files), the tab-separated copy of a data grid's
-// visible columns and the automatic column widths of a data grid. Texts are Windows-1252; a separator or quote
-// character of 0 means none.
+// Text of records and data sets (for the clipboard and separated files). Texts are Windows-1252; a separator or
+// quote character of 0 means none. The copy of a data grid is in common/forms/EsportaGriglia.h.
 #include "platform/db/FieldType.h"
 
 #include "VornBase/clsString.h"
@@ -13,10 +12,6 @@ class TDataSet;
 enum class TFieldKind;
 }  // namespace db
 
-namespace vcl {
-class TDBGrid;
-}
-
 namespace vornbase {
 class clsCStrings;
 }
@@ -25,18 +20,12 @@ class clsCStrings;
 // name the data set lacks raises its field-not-found error. Empty for a null or closed data set.
 vornbase::clsString TestoRecord(db::TDataSet* dataSet, char separatore, const vornbase::clsString& campi, char quote,
                                 bool bApostrophe);
-// The field names of the grid's columns joined with ","; hidden columns left out with soloVisibili.
-vornbase::clsString CampiColonneGriglia(vcl::TDBGrid* griglia, bool soloVisibili);
 // Appends the names of the fields of that type (ftUnknown: any) and kind; the list's count.
 int CampiDataSet(db::TDataSet* dataSet, vornbase::clsCStrings& lista, db::TFieldType tipo, db::TFieldKind tipoCampo);
 // One line per record, the header first with bHeader; the list's count. The data set ends on its first record.
 int RigheDataSet(db::TDataSet* dataSet, vornbase::clsCStrings& lista, char separatore, const vornbase::clsString& campi,
                  char quote, bool bHeader, bool bApostrophe);
-// The grid's visible columns to the clipboard (EsportaDataSetTesto); 0 without a data source or data set.
-int EsportaGrigliaTesto(vcl::TDBGrid* griglia, const std::string& messaggio, bool bHeader);
 // The records as tab-separated lines joined with CR LF to the clipboard, then the message (when not empty); the
 // number of lines, 0 after a failure.
 int EsportaDataSetTesto(db::TDataSet* dataSet, const vornbase::clsString& campi, const std::string& messaggio,
                         bool bHeader);
-// Sizes every column from its field's type in units of the width of "H"; the widths as tab-separated texts.
-vornbase::clsString LarghezzeAutomaticheGriglia(vcl::TDBGrid* griglia);

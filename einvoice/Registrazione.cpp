@@ -1,4 +1,5 @@
 // Registration of an invoice as an actual ledger entry, the pickers of its context and the links by hand.
+#include "app/shell/MostraMovimento.h"
 #include "einvoice/FattureElettroniche.h"
 
 #include "VornBase/clsCStrings.h"
@@ -6,7 +7,6 @@
 #include "app/context/Gestione.h"
 #include "app/shell/ScelteRegistrazioni.h"
 #include "app/shell/ScelteRegistro.h"
-#include "business/MostraMovimento.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
 #include "common/UtilDialogs.h"

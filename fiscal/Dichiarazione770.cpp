@@ -13,8 +13,7 @@
 #include "common/UtilText.h"
 #include "data/clsSmartDataSet.h"
 #include "platform/db/DateTime.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 
 #include <cmath>
 

@@ -13,8 +13,7 @@
 #include "data/SchemaEdit.h"
 #include "data/clsEngine.h"
 #include "data/clsSmartDataSet.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "VornBase/clsDateTime.h"
 #include "VornBase/clsPCollection.h"
 #include "app/context/DataModuli.h"
-#include "business/MostraMovimento.h"
+#include "app/shell/MostraMovimento.h"
 #include "common/Messaggio.h"
 #include "common/UtilDialogs.h"
 #include "common/UtilFiles.h"

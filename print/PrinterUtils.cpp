@@ -2,7 +2,7 @@
 
 #include "print/PrintOutput.h"
 
-#include "platform/vcl/Application.h"
+#include "platform/vcl/Modal.h"
 #include "platform/vcl/Graphics.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -26,7 +26,7 @@ bool ExecutePrinterSetup(QPageSetupDialog* dialog)
     call.Window = dialog;
     call.Cancel = 0;
     const auto show = [dialog] { return dialog->exec(); };
-    const int result = vcl::Application() != nullptr ? vcl::Application()->Modal(call, show) : show();
+    const int result = vcl::Modal(call, show);
     return result == QDialog::Accepted;
 }
 

@@ -15,8 +15,7 @@
 #include "data/clsSmartDataSet.h"
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -149,6 +149,33 @@ def is_widgets_header(target, modules, headers):
     return '/' not in target and target in headers
 
 
+class WidgetClosure:
+    """Whether a project header brings in a Qt Widgets header through the project headers it includes."""
+
+    def __init__(self, root, modules, headers):
+        self.root, self.modules, self.headers = root, modules, headers
+        self.known = {}  # header -> the chain to a Qt Widgets header, or [] when there is none
+
+    def reach(self, header):
+        if header in self.known:
+            return self.known[header]
+        self.known[header] = []  # a header met again on its own chain adds nothing
+        with open(os.path.join(self.root, header), encoding='utf-8', errors='replace') as file:
+            text = file.read()
+        found = []
+        for kind, target in INCLUDE.findall(text):
+            if kind == '<' and is_widgets_header(target, self.modules, self.headers):
+                found = [header, target]
+                break
+            if kind == '"' and os.path.isfile(os.path.join(self.root, target)):
+                below = self.reach(target)
+                if below:
+                    found = [header] + below
+                    break
+        self.known[header] = found
+        return found
+
+
 def scan(root, folders):
     """Every include of every library file: (library, file, line, '"' or '<', target)."""
     by_folder = {folder: name for name, folder in folders.items()}
@@ -264,6 +291,20 @@ def check(root, order, qt_headers):
             if broken:
                 problems.append(f'{rel}:{line}: {source} includes {target} of {destination} (never, {where})')
 
+    closure = WidgetClosure(root, modules, headers)
+    for name, rel, line, kind, target in includes:
+        source = folders[name]
+        if kind != '"' or rel in order.widgets_allowed or not os.path.isfile(os.path.join(root, target)):
+            continue
+        for where, froms, tos in order.never:
+            if tos != [WIDGETS] or not any(under(source, f) for f in froms):
+                continue
+            chain = closure.reach(target)
+            if chain:
+                widget_files.add(rel)
+                problems.append(f'{rel}:{line}: {source} reaches the Qt Widgets header <{chain[-1]}> through '
+                                f'{" -> ".join(chain[:-1])} (never, {where})')
+
     for rel, where in sorted(order.widgets_allowed.items()):
         if rel not in widget_files:
             problems.append(f'{where}: {rel} includes no Qt Widgets header any more: take it off the list')
@@ -309,6 +350,7 @@ def main():
     for problem in problems:
         print(problem)
     if problems:
+        sys.stdout.flush()
         print(f'{len(problems)} problems in the order of the libraries', file=sys.stderr)
         return 1
     return 0

@@ -3,6 +3,7 @@
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
+#include "app/shell/Principale.h"
 #include "app/shell/Shell.h"
 #include "business/Condominio.h"
 #include "business/Principale.h"

@@ -28,8 +28,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/TField.h"
 #include "platform/db/TextFold.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 #include "schema/Archive.h"
 
 #include "VornBase/clsDateTime.h"

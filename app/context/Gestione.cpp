@@ -1,10 +1,10 @@
 #include "app/context/Gestione.h"
 
 #include "app/context/Servizi.h"
+#include "app/shell/Principale.h"
 #include "app/shell/ScelteRegistro.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/Shell.h"
-#include "business/Principale.h"
 #include "business/Avanzamento.h"
 #include "business/Operatori.h"
 #include "common/Messaggio.h"
@@ -16,8 +16,7 @@
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,7 @@
 #include "platform/db/ADO.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/TDataModule.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsString.h"

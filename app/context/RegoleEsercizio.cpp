@@ -12,7 +12,6 @@
 #include "business/RegoleSql.h"
 #include "business/Subentri.h"
 #include "common/UtilDate.h"
-#include "platform/vcl/Application.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"

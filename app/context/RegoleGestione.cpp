@@ -12,8 +12,7 @@
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "platform/db/TDataSet.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Modal.h"
 #include "recalc/Ricalcolo.h"
 
 #include <algorithm>

@@ -205,6 +205,12 @@ vcl::TForm* IstanzaForm(const clsString& nome)
     return trovata != Forms().Istanze.end() ? trovata->second.data() : nullptr;
 }
 
+void ChiudiIstanzaForm(const clsString& nome)
+{
+    if (vcl::TForm* aperta = IstanzaForm(nome))
+        aperta->Close();
+}
+
 bool ApriForm(const clsString& nome)
 {
     const VoceForm* voce = Cerca(nome);

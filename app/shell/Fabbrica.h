@@ -31,6 +31,8 @@ vornbase::clsString ParolaChiaveForm(const vornbase::clsString& nome);
 int NumeroNomiForm();
 // The living instance of the form; null when there is none.
 vcl::TForm* IstanzaForm(const vornbase::clsString& nome);
+// Closes the living instance of the form, when there is one.
+void ChiudiIstanzaForm(const vornbase::clsString& nome);
 
 // Opens the form: true for a plain window or MDI child (recorded, shown or not), false for a modal dialog and for
 // a name the table does not hold.

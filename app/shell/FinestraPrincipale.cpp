@@ -8,6 +8,7 @@
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/Icone.h"
 #include "app/shell/Notizie.h"
+#include "app/shell/Principale.h"
 #include "business/Operatori.h"
 #include "business/Principale.h"
 #include "common/Messaggio.h"

@@ -3,6 +3,7 @@
 // amount and an account, a minimum and a maximum, one value, or a supplier's withholding. Each is created on first
 // use and kept for the next one.
 #include "common/forms/DefaultForm.h"
+#include "common/forms/Domande.h"
 
 #include "platform/db/Currency.h"
 #include "platform/db/DateTime.h"
@@ -157,12 +158,5 @@ TfrmChiediDalAl* frmChiediDalAl();
 TfrmChiediData* frmChiediData();
 TfrmChiediDataImporto* frmChiediDataImporto();
 TfrmChiediMinMax* frmChiediMinMax();
-
-// The period; the two dates change only when confirmed.
-bool ChiediPeriodo(db::TDateTime& dal, db::TDateTime& al);
-bool ChiediData(const QString& caption, db::TDateTime& data);
-bool ChiediDataImporto(const QString& caption, const QString& note, db::TDateTime& data, db::Currency& importo,
-                       int& conto);
-bool ChiediMinMax(db::Currency& minimo, db::Currency& massimo);
 
 }  // namespace condavero

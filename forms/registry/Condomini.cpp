@@ -5,6 +5,7 @@
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FinestraPrincipale.h"
+#include "app/shell/Principale.h"
 #include "app/shell/ScelteRegistro.h"
 #include "business/Condominio.h"
 #include "business/Conti.h"

@@ -1,8 +1,8 @@
 #include "forms/registry/RegistraAnagrafica.h"
 
 #include "app/shell/Fabbrica.h"
-#include "business/VerificaIndirizzoPersona.h"
 #include "forms/registry/Condomini.h"
+#include "forms/registry/IndirizzoPersona.h"
 #include "forms/registry/Persone.h"
 #include "forms/registry/Tipi.h"
 #include "forms/registry/Unita.h"

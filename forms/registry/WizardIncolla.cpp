@@ -1,4 +1,5 @@
 // Pastes from spreadsheets, the copy of the lists, the lookup dictionaries and the CSV imports of the wizard.
+#include "common/forms/EsportaGriglia.h"
 #include "forms/registry/WizardCondominioNew.h"
 
 #include "app/context/DataModuli.h"
@@ -11,7 +12,6 @@
 #include "common/UtilGrid.h"
 #include "controls/VornDBGrid.h"
 #include "data/DbFunctions.h"
-#include "data/EsportaTesto.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"

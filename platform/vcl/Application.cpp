@@ -48,10 +48,13 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     installEventFilter(filter_);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { Idle(); });
+    if (!Offscreen())
+        SetModalAnswerer([](TModalCall&, const TModalShow& show) { return show(); });
 }
 
 TApplication::~TApplication()
 {
+    SetModalAnswerer(nullptr);
     removeEventFilter(filter_);
 }
 
@@ -131,39 +134,6 @@ bool TApplication::Offscreen() const
 {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
-int TApplication::Modal(TModalCall& call, const std::function<int()>& show)
-{
-    if (!answers_.empty()) {
-        const Queued next = std::move(answers_.front());
-        answers_.pop_front();
-        return next.Answer(call);
-    }
-    if (Offscreen()) {
-        unanswered_.push_back(call);
-        return call.Cancel;
-    }
-    return show();
-}
-
-void TApplication::QueueAnswer(TModalAnswer answer, const QString& label)
-{
-    answers_.push_back({std::move(answer), label});
-}
-
-std::vector<TModalCall> TApplication::TakeUnanswered()
-{
-    return std::exchange(unanswered_, {});
-}
-
-QStringList TApplication::TakeUnusedAnswers()
-{
-    QStringList labels;
-    for (const Queued& queued : answers_)
-        labels.push_back(queued.Label.isEmpty() ? QStringLiteral("(senza nome)") : queued.Label);
-    answers_.clear();
-    return labels;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

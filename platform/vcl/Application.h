@@ -1,9 +1,10 @@
 #pragma once
+#include "platform/vcl/Modal.h"
+
 #include <QApplication>
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -14,27 +15,6 @@ namespace vcl {
 
 class TForm;
 
-// Windows' message box answers.
-enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
-
-// One modal showing as the seam sees it: what it is, its caption and text, and what the answer gives back.
-struct TModalCall {
-    // "ShowModal", "MessageBox", "InputBox", "OpenDialog", "SaveDialog", "SelectDirectory", "PrintDialog",
-    // "FontDialog", "ColorDialog".
-    QString Kind;
-    QString Caption;
-    QString Text;
-    // The form of a ShowModal, shown while the answer runs so that it can type and click.
-    QWidget* Window = nullptr;
-    // In: the proposed value (input box text, file name, folder, font or colour); out: the chosen one.
-    QString Value;
-    // Out: every file chosen where several may be.
-    QStringList Values;
-    // What the call gives when it is cancelled.
-    int Cancel = IDCANCEL;
-};
-
-using TModalAnswer = std::function<int(TModalCall&)>;
 using TExceptionEvent = std::function<void(QObject* sender, const std::exception& error)>;
 using TMessageEvent = std::function<void(QObject* receiver, QEvent* event, bool& handled)>;
 using TIdleEvent = std::function<void(QObject* sender, bool& done)>;
@@ -70,30 +50,23 @@ public:
     void HandleException(QObject* sender);
     void ShowException(const std::exception& error);
 
-    // The modal seam. A queued answer takes the call first; without one, an offscreen run records the call and
-    // gives its Cancel at once; else `show` runs the real window.
-    int Modal(TModalCall& call, const std::function<int()>& show);
-    void QueueAnswer(TModalAnswer answer, const QString& label = QString());
-    // The calls that found no answer and the labels of answers never used; both lists are emptied.
-    std::vector<TModalCall> TakeUnanswered();
-    QStringList TakeUnusedAnswers();
+    // The modal seam (platform/vcl/Modal.h). Unless it runs offscreen, the application answers the calls no queued
+    // answer takes by showing the real window.
+    int Modal(TModalCall& call, const std::function<int()>& show) { return vcl::Modal(call, show); }
+    void QueueAnswer(TModalAnswer answer, const QString& label = QString()) { vcl::QueueAnswer(std::move(answer), label); }
+    std::vector<TModalCall> TakeUnanswered() { return vcl::TakeUnanswered(); }
+    QStringList TakeUnusedAnswers() { return vcl::TakeUnusedAnswers(); }
     bool Offscreen() const;
 
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    struct Queued {
-        TModalAnswer Answer;
-        QString Label;
-    };
     class MessageFilter;
 
     void AfterCreate(TForm* form);
 
     bool terminated_ = false;
     TForm* mainForm_ = nullptr;
-    std::deque<Queued> answers_;
-    std::vector<TModalCall> unanswered_;
     MessageFilter* filter_ = nullptr;
 };
 

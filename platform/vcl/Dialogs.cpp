@@ -16,8 +16,7 @@ namespace {
 
 int Show(TModalCall& call, const std::function<int()>& show)
 {
-    TApplication* app = Application();
-    return app != nullptr ? app->Modal(call, show) : show();
+    return Modal(call, show);
 }
 
 TModalCall Call(const char* kind, const QString& caption, const QString& text, const QString& value, int cancel)

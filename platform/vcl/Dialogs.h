@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/vcl/Modal.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -7,13 +9,6 @@
 class QWidget;
 
 namespace vcl {
-
-// Windows' message box styles.
-enum : int {
-    MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
-    MB_RETRYCANCEL = 0x5, MB_ICONERROR = 0x10, MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
-    MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40, MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200,
-};
 
 // The message box: returns the id of the button pressed (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7...).
 int MessageBox(const QString& text, const QString& caption, int flags);

@@ -228,8 +228,7 @@ int TForm::ShowModal()
         modalLoop_ = nullptr;
         return modalResult_;
     };
-    TApplication* app = Application();
-    const int answer = app != nullptr ? app->Modal(call, run) : run();
+    const int answer = vcl::Modal(call, run);
     if (modal_) {
         modalResult_ = modalResult_ != mrNone ? modalResult_ : answer;
         if (modalResult_ == mrNone)

@@ -1,16 +1,8 @@
 #include "DbFixture.h"
 
 #include "data/EsportaTesto.h"
-#include "platform/db/TDataSource.h"
-#include "platform/vcl/DBGrids.h"
-#include "platform/vcl/Forms.h"
-#include "tests/support/GuiTest.h"
 
 #include "VornBase/clsCStrings.h"
-
-#include <QClipboard>
-#include <QFontMetrics>
-#include <QGuiApplication>
 
 namespace db::test {
 namespace {
@@ -35,10 +27,8 @@ protected:
         Persone.SetConnection(&Connection);
         Persone.SetSQL("select * from Persone order by idPersona");
         Persone.Open();
-        Source.SetDataSet(&Persone);
     }
     TADOQuery Persone;
-    TDataSource Source;
 };
 
 TEST_P(EsportaTestoTest, ARecordIsQuotedTrimmedAndMarkedAsText)
@@ -54,44 +44,6 @@ TEST_P(EsportaTestoTest, ARecordIsQuotedTrimmedAndMarkedAsText)
     EXPECT_EQ(Std(TestoRecord(&senzaBooleano, '\t', vornbase::clsString(), 0, true)),
               "1\t' Rossi \t'Milano;\"\t40\t'");
     EXPECT_THROW(TestoRecord(&Persone, ';', vornbase::clsString("Nessuno"), 0, false), std::exception);
-}
-
-TEST_P(EsportaTestoTest, TheGridCopyOfAnEmptySetIsItsHeaderWithoutAFinalLineEnd)
-{
-    vcl::TForm form;
-    vcl::TDBGrid griglia(&form);
-    griglia.AddColumn(QStringLiteral("Nome"));
-    griglia.AddColumn(QStringLiteral("Anni"));
-    griglia.SetDataSource(&Source);
-    EXPECT_EQ(EsportaGrigliaTesto(&griglia, std::string(), true), 2);
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Nome\tAnni\r\nRossi\t40");
-    Persone.Close();
-    Persone.SetSQL("select * from Persone where idPersona=0");
-    Persone.Open();
-    EXPECT_EQ(EsportaGrigliaTesto(&griglia, std::string(), true), 1);
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Nome\tAnni");
-    EXPECT_FALSE(Persone.ControlsDisabled());
-    vcl::TDBGrid senzaDati(&form);
-    EXPECT_EQ(EsportaGrigliaTesto(&senzaDati, std::string(), true), 0);
-}
-
-TEST_P(EsportaTestoTest, ColumnWidthsFollowTheFieldTypesInUnitsOfTheLetterH)
-{
-    vcl::TForm form;
-    vcl::TDBGrid griglia(&form);
-    for (const char* campo : {"Nome", "Anni", "bAttivo", "Nascita"})
-        griglia.AddColumn(QString::fromLatin1(campo));
-    griglia.SetDataSource(&Source);
-    QFont carattere(QStringLiteral("DejaVu Sans"));
-    for (int pixel = 6; pixel < 20; ++pixel) {
-        carattere.setPixelSize(pixel);
-        if (QFontMetrics(carattere).horizontalAdvance(QLatin1Char('H')) == 7)
-            break;
-    }
-    griglia.setFont(carattere);
-    ASSERT_EQ(QFontMetrics(griglia.font()).horizontalAdvance(QLatin1Char('H')), 7);
-    EXPECT_EQ(Std(LarghezzeAutomaticheGriglia(&griglia)), "140\t35\t21\t77");
-    EXPECT_EQ(griglia.Columns(0).Width, 140);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, EsportaTestoTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

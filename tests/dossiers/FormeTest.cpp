@@ -2,6 +2,7 @@
 
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
+#include "business/Mittente.h"
 #include "common/clsVCLApplication.h"
 #include "app/context/DataModuli.h"
 #include "controls/Navigatore.h"
@@ -10,7 +11,6 @@
 #include "data/clsEngine.h"
 #include "dossiers/FormFascicoli.h"
 #include "dossiers/InvioFascicolo.h"
-#include "dossiers/Mittente.h"
 #include "dossiers/RegistraFascicoli.h"
 #include "dossiers/UtilFascicoli.h"
 #include "platform/db/ADO.h"

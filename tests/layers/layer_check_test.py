@@ -90,12 +90,17 @@ class PlantedBreaks(unittest.TestCase):
             re.escape(f'{source}:{line}: data includes forms/accounting/Capitoli.h of forms/accounting, '
                       'a higher layer'),
             re.escape(f'data/CMakeLists.txt: library data includes forms_accounting ({source}:{line}) '
-                      'but does not link it')]
+                      'but does not link it'),
+            re.escape(f'{source}:{line}: data reaches the Qt Widgets header <') + r'\w+'
+            + re.escape('> through forms/accounting/Capitoli.h') + r'.*']
         source, line = tree.plant('data/settings', '"schema/Archive.h"')
         tree.link('data/settings', 'data_settings', 'schema')
         cls.never = [never(f'{source}:{line}: data/settings includes schema/Archive.h of schema')]
         source, line = tree.plant('recalc', '<QPushButton>')
         cls.widgets = [never(f'{source}:{line}: recalc includes the Qt Widgets header <QPushButton>')]
+        source, line = tree.plant('business', '"platform/vcl/Application.h"')
+        cls.reached = [re.escape(f'{source}:{line}: business reaches the Qt Widgets header <') + r'\w+'
+                       + re.escape('> through platform/vcl/Application.h') + r'.* \(never, scripts/layers\.txt:\d+\)']
         source, line = tree.plant('fiscal', f'"{tree.header("dossiers")}"')
         tree.link('fiscal', 'fiscal', 'dossiers')
         tree.plant('dossiers', f'"{tree.header("fiscal")}"')
@@ -122,6 +127,9 @@ class PlantedBreaks(unittest.TestCase):
     def test_a_qt_widgets_header_in_an_engine_library(self):
         self.assertReported(self.widgets)
 
+    def test_a_qt_widgets_header_reached_through_a_project_header(self):
+        self.assertReported(self.reached)
+
     def test_two_libraries_of_one_layer_that_include_each_other(self):
         self.assertReported(self.cycle)
 
@@ -130,7 +138,7 @@ class PlantedBreaks(unittest.TestCase):
 
     # The copy holds what the check reads: the breaks planted are all it finds.
     def test_nothing_else_is_reported(self):
-        expected = self.climb + self.never + self.widgets + self.cycle + self.link
+        expected = self.climb + self.never + self.widgets + self.reached + self.cycle + self.link
         for line in self.output:
             self.assertTrue(any(re.fullmatch(pattern, line) for pattern in expected), line)
 

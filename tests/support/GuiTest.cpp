@@ -48,7 +48,7 @@ void Click(QWidget* widget, QPoint at)
 
 void Answer(vcl::TModalAnswer answer, const QString& label)
 {
-    vcl::Application()->QueueAnswer(std::move(answer), label);
+    vcl::QueueAnswer(std::move(answer), label);
 }
 
 void AnswerWith(int result, const QString& label)
@@ -58,13 +58,10 @@ void AnswerWith(int result, const QString& label)
 
 void CheckModalAnswers()
 {
-    vcl::TApplication* app = vcl::Application();
-    if (app == nullptr)
-        return;
-    for (const vcl::TModalCall& call : app->TakeUnanswered())
+    for (const vcl::TModalCall& call : vcl::TakeUnanswered())
         ADD_FAILURE() << "finestra modale senza risposta: " << call.Kind.toStdString() << " \""
                       << call.Caption.toStdString() << "\": " << call.Text.toStdString();
-    for (const QString& label : app->TakeUnusedAnswers())
+    for (const QString& label : vcl::TakeUnusedAnswers())
         ADD_FAILURE() << "risposta mai usata: " << label.toStdString();
 }
 

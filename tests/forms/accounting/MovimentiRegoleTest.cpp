@@ -4,7 +4,7 @@
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
-#include "business/MostraMovimento.h"
+#include "app/shell/MostraMovimento.h"
 #include "common/Progress.h"
 #include "controls/Navigatore.h"
 #include "data/DbFunctions.h"

@@ -9,6 +9,7 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "forms/accounting/AllegatiFrame.h"
+#include "forms/registry/IndirizzoPersona.h"
 #include "forms/registry/Persone.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"

@@ -1,4 +1,4 @@
-#include "dossiers/Mittente.h"
+#include "business/Mittente.h"
 
 #include "app/context/DataModuli.h"
 #include "data/DbFunctions.h"

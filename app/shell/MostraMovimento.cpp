@@ -1,4 +1,4 @@
-#include "business/MostraMovimento.h"
+#include "app/shell/MostraMovimento.h"
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"

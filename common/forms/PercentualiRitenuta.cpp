@@ -1,0 +1,67 @@
+#include "common/forms/PercentualiRitenuta.h"
+
+#include "common/QtText.h"
+#include "common/UtilText.h"
+#include "common/forms/Chiedi.h"
+#include "platform/db/DbError.h"
+
+#include <memory>
+#include <string>
+
+namespace condavero {
+
+namespace {
+
+TfrmChiediPercentuali* frmChiediPercentuali()
+{
+    static std::unique_ptr<TfrmChiediPercentuali> form;
+    if (form == nullptr)
+        form = std::make_unique<TfrmChiediPercentuali>();
+    return form.get();
+}
+
+QString TestoImporto(db::Currency importo)
+{
+    return ToQt(FormattaImporto(importo, 2, false));
+}
+
+db::Currency LeggiImporto(const QString& testo)
+{
+    db::Currency valore;
+    const std::string pulito = testo.trimmed().toStdString();
+    if (pulito.empty())
+        return valore;
+    if (!db::Currency::FromText(pulito, valore))
+        throw db::EDatabaseError("'" + pulito + "' non è un numero valido");
+    return valore;
+}
+
+int LeggiIntero(const QString& testo)
+{
+    return static_cast<int>(LeggiImporto(testo).Val / 10000);
+}
+
+}  // namespace
+
+bool ChiediPercentualiRitenuta(PercentualiRitenuta& valori)
+{
+    TfrmChiediPercentuali* form = frmChiediPercentuali();
+    form->txtPercRitenuta->SetText(TestoImporto(valori.Ritenuta));
+    form->txtPercIVA->SetText(TestoImporto(valori.IVA));
+    form->txtPercCassa->SetText(TestoImporto(valori.Cassa));
+    form->ckRitenutaSuCassa->setChecked(valori.SuCassa);
+    form->txtBollo->SetText(TestoImporto(valori.Bollo));
+    form->txtCodiceCU06->SetText(QString::number(valori.CodiceCU06));
+    form->txtCodiceBollo->SetText(QString::number(valori.CodiceBollo));
+    const bool confermato = form->Mostra(true);
+    valori.Ritenuta = LeggiImporto(form->txtPercRitenuta->Text());
+    valori.IVA = LeggiImporto(form->txtPercIVA->Text());
+    valori.Cassa = LeggiImporto(form->txtPercCassa->Text());
+    valori.SuCassa = form->ckRitenutaSuCassa->isChecked();
+    valori.Bollo = LeggiImporto(form->txtBollo->Text());
+    valori.CodiceCU06 = LeggiIntero(form->txtCodiceCU06->Text());
+    valori.CodiceBollo = LeggiIntero(form->txtCodiceBollo->Text());
+    return confermato;
+}
+
+}  // namespace condavero
