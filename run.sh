@@ -14,7 +14,8 @@ if [ ! -x "$program" ]; then
   exit 0
 fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  if command -v xvfb-run >/dev/null; then exec xvfb-run -a "$program" "$@"; fi
+  # The virtual screen lives as long as the program and whatever it starts again.
+  if command -v xvfb-run >/dev/null; then exec xvfb-run -a scripts/senza-schermo.sh "$program" "$@"; fi
   echo "Nessuno schermo disponibile: avviare da una sessione grafica, oppure installare xvfb e usare xvfb-run."
   exit 1
 fi

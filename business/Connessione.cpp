@@ -1,5 +1,6 @@
 #include "business/Connessione.h"
 
+#include "VornBase/FilePrivato.h"
 #include "VornBase/clsStrings.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/Scelte.h"
@@ -104,6 +105,16 @@ void CreaArchivioMancante(const std::string& stringa)
     schema::CreaFileArchivio(file);
 }
 
+// The archive file is its owner's alone, also one made before with a wider mode; its journals take its mode.
+void ProteggiArchivio(const std::string& stringa)
+{
+    if (EPostgres(stringa))
+        return;
+    const std::string file = ValoreConnessione(stringa, "data source");
+    if (!file.empty() && file != ":memory:")
+        vornbase::FilePrivato(file);
+}
+
 }  // namespace
 
 void ConfiguraConnessioneSql(db::TADOConnection& connessione)
@@ -141,6 +152,7 @@ void ConfiguraConnessioneSql(db::TADOConnection& connessione)
         }
         AllineaMotore(candidato);
         CreaArchivioMancante(candidato);
+        ProteggiArchivio(candidato);
         connessione.ConnectionString = candidato;
     }
     if (sqlEngine != nullptr)

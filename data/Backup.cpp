@@ -4,6 +4,7 @@
 #include "data/clsEngineADO.h"
 
 #include "VornBase/Baseutils.h"
+#include "VornBase/FilePrivato.h"
 #include "VornBase/package/PackageBlocks.h"
 #include "VornBase/package/PackageWalk.h"
 #include "VornBase/package/clsPackage.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -51,16 +53,36 @@ clsString NowText()
     return clsString(text);
 }
 
-// The folder of one backup, created with its parents; empty when it cannot be made.
+// The folder of one backup, created with its parents; it, "Copie" and the private folder are the owner's alone.
+// Empty when it cannot be made.
 clsString MakeBackupFolder(const clsEngine& engine, const clsString& stamp)
 {
     if (engine.PrivateFolder().IsEmpty())
         return clsString();
     const clsString folder = engine.PrivateFolder() + "/Copie/" + stamp;
-    std::error_code error;
-    fs::create_directories(folder.SystemPath(), error);
-    return fs::is_directory(folder.SystemPath(), error) ? folder : clsString();
+    for (const clsString& made : {engine.PrivateFolder(), engine.PrivateFolder() + "/Copie", folder})
+        if (!vornbase::CartellaPrivata(made.SystemPath()))
+            return clsString();
+    return folder;
 }
+
+// The database's plain copy that a backup with a password packs: removed when the backup ends, packed or not.
+class PlainCopy {
+public:
+    PlainCopy(std::string path, bool remove) : path_(std::move(path)), remove_(remove) {}
+    PlainCopy(const PlainCopy&) = delete;
+    PlainCopy& operator=(const PlainCopy&) = delete;
+    ~PlainCopy()
+    {
+        std::error_code error;
+        if (remove_)
+            fs::remove(path_, error);
+    }
+
+private:
+    std::string path_;
+    bool remove_;
+};
 
 condavero::clsVCLApplication* Application()
 {
@@ -226,6 +248,7 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
     const clsString backupFile = base + ".bak";
     const clsString packageFile = base + ".dat";
     const std::string log = (base + ".log").SystemPath();
+    const PlainCopy plain(backupFile.SystemPath(), !password.IsEmpty());
     const bool dumped =
         IsPostgres(*connection_)
             ? data::DumpPostgres(connection_->ConnectionString, backupFile.SystemPath(), log)
@@ -235,6 +258,7 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
         fs::remove(log, error);
     if (!dumped)
         return clsString();
+    vornbase::FilePrivato(backupFile.SystemPath());
     vornbase::PackageReport report;
     const std::int64_t length = vornbase::clsPackage::PackFileList(packageFile, folder, clsString("*") + suffix + ".bak",
                                                                    2, password, exclusions, progress, userData, &report);
@@ -242,6 +266,7 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
         fs::remove(packageFile.SystemPath(), error);
         return clsString();
     }
+    vornbase::FilePrivato(packageFile.SystemPath());
     return packageFile;
 }
 
@@ -286,6 +311,7 @@ clsString clsEngine::BackupDossiers(const clsString& namePart, const clsString& 
         fs::remove(packageFile.SystemPath(), error);
         return clsString();
     }
+    vornbase::FilePrivato(packageFile.SystemPath());
     return packageFile;
 }
 
@@ -329,7 +355,12 @@ clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const c
         if (CopyBackup()) {
             ShowProgress(clsString("Copio il backup in ") + BackupFolder());
             const clsString copy = BackupFolder() + "/" + result.ExtractFileName();
-            if (BackupFolder().IsEmpty() || !result.CopyFileTo(copy))
+            // The backups' folder (never made here: a missing one may be a drive not plugged in) and the copy in
+            // it are the owner's alone, as the backup itself.
+            std::error_code error;
+            const std::string folder = BackupFolder().SystemPath();
+            if (BackupFolder().IsEmpty() || !fs::is_directory(folder, error) || !vornbase::CartellaPrivata(folder) ||
+                !result.CopyFileTo(copy) || !vornbase::FilePrivato(copy.SystemPath()))
                 ShowMessage(clsString("Non posso copiare il backup in ") + BackupFolder() + "!", true);
         }
     } else {

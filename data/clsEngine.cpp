@@ -1,5 +1,6 @@
 #include "data/clsEngine.h"
 
+#include "VornBase/FilePrivato.h"
 #include "common/clsVCLApplication.h"
 #include "data/clsParQuery.h"
 #include "platform/db/TDataSet.h"
@@ -164,8 +165,11 @@ bool clsEngine::CreateFolders()
     if (archiveFolder_.IsEmpty())
         return false;
     bool result = true;
-    for (const vornbase::clsString* folder : {&archiveFolder_, &netFolder_, &privateFolder_, &logFolder_,
-                                              &moduleFolder_, &flowsFolder_, &dossiersFolder_})
+    // The archive's folder and the private one (backups, logs) are for their owner only.
+    for (const vornbase::clsString* folder : {&archiveFolder_, &privateFolder_, &logFolder_})
+        if (folder->IsEmpty() || !vornbase::CartellaPrivata(FolderPath(*folder).string()))
+            result = false;
+    for (const vornbase::clsString* folder : {&netFolder_, &moduleFolder_, &flowsFolder_, &dossiersFolder_})
         if (!MakeFolder(*folder))
             result = false;
     return result;

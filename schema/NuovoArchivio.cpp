@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace schema {
@@ -88,10 +87,7 @@ bool CreaFileArchivio(const std::string& path)
     const int fd = mkstemp(file.data());
     if (fd < 0)
         return false;
-    // The mode a file created the ordinary way would have.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    // The archive is its owner's alone: mkstemp's mode 0600 stays, whatever the umask.
     close(fd);
     const bool made = Build(file) && Sync(file, false) && Publish(file, path);
     unlink(file.c_str());

@@ -21,7 +21,6 @@
 #include "schema/LaterFrame.h"
 #include "schema/UpgradeHost.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cmath>
@@ -91,12 +90,6 @@ void InstallaServiziAggiornamento()
     servizi.RipristinaTipiCapitolo = [] { RipristinaTipiCapitolo(); };
 }
 
-bool StrumentoConfigurazioneInstallato()
-{
-    const QFileInfo strumento(QString::fromStdString(condavero::CartellaProgramma() + "Quarnevolo"));
-    return strumento.isFile() && strumento.isExecutable();
-}
-
 int WinMain(vcl::TApplication& app)
 {
     // Either Shift key held at launch hands over to the set-up tool.
@@ -110,11 +103,9 @@ int WinMain(vcl::TApplication& app)
         vornbase::clsRandom::Shared().Seed(0);
         MotoreAvvio motore;
         sqlEngine = NewEngineADO(Gestione.ReadSetting(clsString("SQL-Server"), clsString()).ToStdString()).release();
+        // A first start completes its settings in this process, as the set-up tool would with "okclick": no
+        // second program, so nothing depends on a display outliving this one.
         if (!sqlEngine->LoadSettings()) {
-            if (StrumentoConfigurazioneInstallato()) {
-                AvviaStrumentoConfigurazione(clsString("okclick"));
-                return 0;
-            }
             if (!CompletaImpostazioni(*sqlEngine, clsString("Condavero")))
                 return 0;
             sqlEngine->LoadSettings();

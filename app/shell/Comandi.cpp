@@ -198,7 +198,7 @@ const Comando kComandi[] = {
     {"actInviaArchivi", "Invia archivi all'assistenza", nullptr, nullptr, nullptr, GenereComando::Successivo, nullptr,
      nullptr, false},
     {"actLavori", "Lavori detraibili", nullptr, nullptr, nullptr, GenereComando::Form, "frmLavori", nullptr, false},
-    {"actLezioni", "Manuale \\\"Lezioni di Condavero\\\"", nullptr, "Dispense Lezioni di Condavero", nullptr,
+    {"actLezioni", "Manuale \"Lezioni di Condavero\"", nullptr, "Dispense Lezioni di Condavero", nullptr,
      GenereComando::Proprio, nullptr, nullptr, false},
     {"actMAV", "Gestisci flussi MAV/Freccia/Bollettini", nullptr,
      "Gestisce i MAV/Freccia/Bollettini per l'incasso delle rate", nullptr, GenereComando::Form, "frmMAV", nullptr,

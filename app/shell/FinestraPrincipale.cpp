@@ -28,6 +28,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -62,6 +63,17 @@ const char* FormDelContesto(std::string_view comando)
     if (comando == "actMovimentiPreventivo")
         return Gestione.idGestione != 0 ? "frmMovimentiPreventivo" : gestioni;
     return nullptr;
+}
+
+// The lessons manual: a PDF in the program folder, when it was installed there.
+std::string FileManuale()
+{
+    return condavero::CartellaProgramma() + "LezioniCondavero.pdf";
+}
+
+bool ManualeInstallato()
+{
+    return QFileInfo(QString::fromStdString(FileManuale())).isFile();
 }
 
 struct Pulsante {
@@ -249,6 +261,11 @@ void TfrmMain::CreaComandi()
         // Of the commands whose menu entries are hidden, only the styles stay usable.
         if (comando.Nascosto && nome != "actStampaGridDefaults")
             abilitata = false;
+        if (nome == "actLezioni" && !ManualeInstallato()) {
+            abilitata = false;
+            azione->SetHint(QStringLiteral("Manuale non installato: manca il file ") +
+                            QString::fromStdString(FileManuale()));
+        }
         azione->SetEnabled(abilitata);
         addAction(azione);
     }
@@ -280,6 +297,9 @@ void TfrmMain::CreaMenu()
         vcl::TAction* azione = Azione(voce.Testo);
         if (azione == nullptr)
             continue;
+        // The help menu's hints say, among others, why the manual cannot be opened.
+        if (testo == QLatin1String("actLezioni"))
+            livelli.back()->SubMenu()->setToolTipsVisible(true);
         const Comando* comando = CercaComando(voce.Testo);
         if (comando == nullptr || (comando->CaptionMenu == nullptr && !comando->Nascosto)) {
             livelli.back()->Add(QString(), azione);
@@ -724,7 +744,8 @@ void TfrmMain::MostraNotizie()
     } else if (app->ReadSetting(clsString("FirstRun"), clsString()).ToInt64(0) == 0) {
         const int oggi = static_cast<int>(std::floor(Adesso().Val));
         app->WriteSetting(clsString("FirstRun"), clsString(std::to_string(oggi).c_str()));
-        if (condavero::MostraMessageBox("Apro il manuale \"Lezioni di Condavero\"?", false,
+        if (ManualeInstallato() &&
+            condavero::MostraMessageBox("Apro il manuale \"Lezioni di Condavero\"?", false,
                                         vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES)
             EseguiComando("actLezioni");
     }
@@ -807,7 +828,7 @@ void TfrmMain::actCambiaPasswordExecute()
 
 void TfrmMain::actLezioniExecute()
 {
-    condavero::ApriConShell(condavero::CartellaProgramma() + "LezioniCondavero.pdf", std::string());
+    condavero::ApriConShell(FileManuale(), std::string());
 }
 
 void TfrmMain::HelpAbout1Execute()

@@ -9,11 +9,14 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QTextBrowser>
 #include <QUrl>
+
+#include <string>
 
 using vornbase::clsString;
 
@@ -26,6 +29,12 @@ QString NomeProdotto()
 {
     condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
     return app != nullptr ? condavero::ToQt(app->Name) : QStringLiteral("Condavero");
+}
+
+// The product's lessons manual in the program folder.
+std::string FileManualeProdotto()
+{
+    return condavero::CartellaProgramma() + "Lezioni" + NomeProdotto().toStdString() + ".pdf";
 }
 
 }  // namespace
@@ -63,6 +72,11 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
     cmdManuale->SetName(QStringLiteral("cmdManuale"));
     cmdManuale->SetCaption(QStringLiteral("leggi il manuale"));
     cmdManuale->SetBounds(184, 8, 160, 30);
+    if (!QFileInfo(QString::fromStdString(FileManualeProdotto())).isFile()) {
+        cmdManuale->setEnabled(false);
+        cmdManuale->SetHint(QStringLiteral("Manuale non installato: manca il file ") +
+                            QString::fromStdString(FileManualeProdotto()));
+    }
     cmdApri = new vcl::TButton(piede);
     cmdApri->SetName(QStringLiteral("cmdApri"));
     cmdApri->SetCaption(kApri);
@@ -171,8 +185,7 @@ void TfrmNotizieDalWEB::lblPrivacyClick()
 
 void TfrmNotizieDalWEB::cmdManualeClick()
 {
-    condavero::ApriConShell(condavero::CartellaProgramma() + "Lezioni" + NomeProdotto().toStdString() + ".pdf",
-                            std::string());
+    condavero::ApriConShell(FileManualeProdotto(), std::string());
     Close();
 }
 

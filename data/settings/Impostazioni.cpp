@@ -1,5 +1,6 @@
 #include "data/settings/Impostazioni.h"
 
+#include "VornBase/FilePrivato.h"
 #include "VornBase/clsDateTime.h"
 #include "VornBase/clsString.h"
 #include "common/Messaggio.h"
@@ -8,7 +9,6 @@
 #include "data/clsEngine.h"
 #include "platform/settings/IniSettings.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -128,7 +128,7 @@ bool CompletaImpostazioni(clsEngine& engine, const clsString& applicazione)
     scritto = scritto && ScriviImpostazioni(engine);
     if (scritto) {
         engine.CreateFolders();
-        QDir().mkpath(condavero::ToQt(engine.BackupFolder()));
+        vornbase::CartellaPrivata(engine.BackupFolder().SystemPath());
         engine.ResetEngineFiles();
         scritto = ScriviTimbroSetup();
     }

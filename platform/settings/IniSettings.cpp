@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace settings {
 
@@ -125,14 +126,18 @@ QString Key(const std::string& group, const std::string& name)
 
 }  // namespace
 
+std::string IniSettings::DefaultFolder()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != 0)
+        return xdg + std::string("/Vorn");
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0)
+        return home + std::string("/.config/Vorn");
+    return "./Vorn";
+}
+
 std::string IniSettings::DefaultPath(const std::string& applicationName)
 {
-    const std::string file = "/Vorn/" + applicationName + ".ini";
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != 0)
-        return xdg + file;
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0)
-        return home + ("/.config" + file);
-    return "." + file;
+    return DefaultFolder() + "/" + applicationName + ".ini";
 }
 
 std::optional<IniSettings::Location> IniSettings::KeyLocation(const std::string& keyPath)
@@ -161,14 +166,25 @@ bool IniSettings::Write(const std::string& group, const std::string& name, const
 {
     if (name.empty() || name.find_first_of("=\r\n[]/\\") != std::string::npos)
         return false;
+    // Settings may hold a login: the programs' settings folder and every settings file are the owner's alone,
+    // whatever the umask, and the temporary file of the write is made inside that folder.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file(path_);
+    if (file.parent_path() == fs::path(DefaultFolder())) {
+        fs::create_directories(file.parent_path(), error);
+        fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::replace, error);
+    }
     QSettings store(QString::fromStdString(path_), Format());
     store.sync();
     const QString key = Key(group, name);
     const QVariant old = store.value(key);
     store.setValue(key, QString::fromStdString(value));
     store.sync();
-    if (store.status() == QSettings::NoError)
+    if (store.status() == QSettings::NoError) {
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
         return true;
+    }
     // The file stays as it was: so does what this process reads of it.
     if (old.isValid())
         store.setValue(key, old);

@@ -11,7 +11,9 @@ class IniSettings {
 public:
     explicit IniSettings(std::string path) : path_(std::move(path)) {}
 
-    // The file of an application: $XDG_CONFIG_HOME (or ~/.config) / "Vorn" / name ".ini".
+    // The folder of the programs' settings: $XDG_CONFIG_HOME (or ~/.config) / "Vorn"; written, it has mode 0700.
+    static std::string DefaultFolder();
+    // The file of an application: the settings folder / name ".ini".
     static std::string DefaultPath(const std::string& applicationName);
 
     // Where a registry key of the program lives: "\Software\Vorn\<application>\<sub keys>" is the application's
@@ -26,6 +28,7 @@ public:
     // Nothing when the file, the group or the value is missing. The empty group is the top-level one.
     std::optional<std::string> Read(const std::string& group, const std::string& name) const;
     // False when the name cannot be stored or the file cannot be written; the old file then stays as it was.
+    // The file written has mode 0600.
     bool Write(const std::string& group, const std::string& name, const std::string& value) const;
 
 private:

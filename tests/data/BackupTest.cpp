@@ -9,6 +9,7 @@
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "platform/db/Driver.h"
+#include "tests/support/Permessi.h"
 
 #include <QDesktopServices>
 #include <QObject>
@@ -24,6 +25,8 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,6 +267,73 @@ TEST_P(BackupTest, APasswordPackageRestoresWithItsPasswordOnly)
     EXPECT_EQ(Take(), changed);
     EXPECT_TRUE(Restore(package, "Chiave:segreta\\1"));
     EXPECT_EQ(Take(), before);
+}
+
+// Every file a backup writes is its owner's alone whatever the umask, and so are their folders, also a private
+// folder and a backups' folder that had a wider mode.
+TEST_P(BackupTest, BackupsAndTheirFoldersAreTheOwnersOnlyWhateverTheUmask)
+{
+    App->WriteSetting(clsString("CopiaBackup"), clsString("1"));
+    Engine->LoadSettings();
+    for (const mode_t mask : {mode_t{022}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const support::Umask umask(mask);
+        for (const char* folder : {"/Priv", "/Chiavetta"}) {
+            fs::remove_all(Root + folder);
+            fs::create_directories(Root + folder);
+            fs::permissions(Root + folder, fs::perms::all);
+        }
+        const std::string package =
+            Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+        ASSERT_FALSE(package.empty());
+        EXPECT_EQ(support::Modo(package), 0600u);
+        EXPECT_EQ(support::Modo(package.substr(0, package.size() - 3) + "bak"), 0600u);
+        EXPECT_EQ(support::Modo(Root + "/Chiavetta/" + fs::path(package).filename().string()), 0600u);
+        const fs::path folder = fs::path(package).parent_path();
+        for (const fs::path& privata : {folder, folder.parent_path(), fs::path(Root + "/Priv"),
+                                        fs::path(Root + "/Chiavetta")})
+            EXPECT_EQ(support::Modo(privata.string()), 0700u) << privata;
+        const std::string dossiers = Std(Engine->BackupDossiers(clsString("C1"), clsString(), nullptr, nullptr));
+        EXPECT_EQ(support::Modo(dossiers), 0600u);
+    }
+}
+
+// Makes the package's name a folder that a rename cannot replace, once the database's copy is made: the packing
+// then fails at its very end.
+void BlockPackageName(void* root, int, int)
+{
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*static_cast<std::string*>(root)))
+        if (entry.path().extension() == ".bak")
+            fs::create_directories(fs::path(entry.path()).replace_extension(".dat") / "occupato");
+}
+
+// A backup with a password leaves no plain copy of the database beside its package, packed or not.
+TEST_P(BackupTest, APasswordBackupLeavesNoPlainCopyBesideItsPackageEvenWhenPackingFails)
+{
+    const auto files = [this] {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root + "/Priv"))
+            if (entry.is_regular_file())
+                found.push_back(entry.path().string());
+        return found;
+    };
+    const std::string package = Backup("Chiave");
+    ASSERT_FALSE(package.empty());
+    EXPECT_EQ(files(), std::vector<std::string>{package});
+
+    fs::remove_all(Root + "/Priv");
+    std::string root = Root + "/Priv";
+    fs::create_directories(root);
+    EXPECT_EQ(Std(Engine->BackupDatabase(clsString("Condavero_X"), clsString("Chiave"), vornbase::clsCStrings(),
+                                         BlockPackageName, &root)),
+              "");
+    EXPECT_TRUE(files().empty()) << files().front();
+
+    // Without a password the database's copy stays beside its package.
+    fs::remove_all(Root + "/Priv");
+    const std::string plain = Backup();
+    ASSERT_FALSE(plain.empty());
+    EXPECT_TRUE(fs::exists(plain.substr(0, plain.size() - 3) + "bak"));
 }
 
 TEST_P(BackupTest, AMasterBackupBesideTheRealOneIsNeverRestored)

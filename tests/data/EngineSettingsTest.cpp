@@ -2,6 +2,7 @@
 #include "VornBase/clsCStrings.h"
 #include "common/clsVCLApplication.h"
 #include "data/EngineDialects.h"
+#include "tests/support/Permessi.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,28 @@ TEST_F(EngineSettingsTest, CreateFoldersMakesEveryFolderItCan)
 
     fs::remove(folder_ / "blocked");
     EXPECT_TRUE(engine_.CreateFolders());
+}
+
+// The archive's folder, the private one and the logs are the owner's alone, whatever the umask and the mode they
+// had; the other folders keep the usual mode.
+TEST_F(EngineSettingsTest, CreateFoldersMakesTheArchiveAndPrivateFoldersTheOwnersOnly)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const support::Umask umask(mask);
+        fs::remove_all(folder_ / "dati");
+        fs::create_directories(folder_ / "dati/priv");
+        fs::permissions(folder_ / "dati/priv", fs::perms::all);
+        Write("Archivi", Folder("dati/arc"));
+        Write("Net", Folder("dati/net"));
+        Write("Priv", Folder("dati/priv"));
+        Write("Logs", Folder("dati/priv/logs"));
+        engine_.LoadSettings();
+        EXPECT_TRUE(engine_.CreateFolders());
+        for (const char* privata : {"dati/arc", "dati/priv", "dati/priv/logs"})
+            EXPECT_EQ(support::Modo(Folder(privata)), 0700u) << privata;
+        EXPECT_EQ(support::Modo(Folder("dati/net")), 0777u & ~mask);
+    }
 }
 
 TEST_F(EngineSettingsTest, EmptyArchiveFolderCreatesNothing)

@@ -109,6 +109,8 @@ protected:
         QDir().mkpath(QString::fromStdString(config_));
         cartellaProgramma_ = ::testing::TempDir() + "strada_" + std::to_string(getpid()) + "/";
         QDir().mkpath(QString::fromStdString(cartellaProgramma_));
+        // The manual installed beside the program: the first start offers it.
+        QFile(QString::fromStdString(cartellaProgramma_ + "LezioniCondavero.pdf")).open(QIODevice::WriteOnly);
         condavero::ImpostaCartellaProgramma(cartellaProgramma_);
         Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
         NomeConnessione = clsString();

@@ -2,6 +2,7 @@
 #include "schema/Archive.h"
 #include "schema/NuovoArchivio.h"
 #include "schema/UpgradeHost.h"
+#include "tests/support/Permessi.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -113,7 +114,12 @@ const std::string Complete = std::to_string(schema::kNumeroProgramma) + " ok";
 TEST_F(NewArchiveFileTest, TheFileIsACompleteArchiveAndNothingElseIsLeft)
 {
     const std::string path = Root + "/condavero.db";
-    ASSERT_TRUE(schema::CreaFileArchivio(path));
+    // Even the most permissive umask leaves the archive to its owner alone.
+    {
+        const support::Umask umask(0);
+        ASSERT_TRUE(schema::CreaFileArchivio(path));
+    }
+    EXPECT_EQ(support::Modo(path), 0600u);
     EXPECT_EQ(Check(path), Complete);
     // The context views are there: the first start opens the persons of a condominium through one of them.
     EXPECT_EQ(Views(path), "ViewCapitoliEsercizio ViewLettureEsercizio ViewMovCCCondominio ViewMovCCEsercizio "
@@ -121,10 +127,6 @@ TEST_F(NewArchiveFileTest, TheFileIsACompleteArchiveAndNothingElseIsLeft)
                            "ViewMovimentiGestionePrev ViewPersoneCondominio ViewTabelleEsercizio ");
     for (const fs::directory_entry& entry : fs::directory_iterator(Root))
         EXPECT_TRUE(entry.path() == path || entry.is_directory()) << entry.path();
-    const mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(static_cast<mode_t>(fs::status(path).permissions()), 0666 & ~mask)
-        << "the mode of a file made the ordinary way";
 }
 
 TEST_F(NewArchiveFileTest, AnExistingFileOrAMissingFolderMakesNothing)

@@ -1,5 +1,5 @@
-// The two real programs: Condavero hands over to the set-up tool beside it, and the tool's save starts the
-// application beside it. Each real program is linked into a folder of its own beside a stand-in of the other.
+// The two real programs: Condavero completes its first settings itself and starts no set-up tool, and the tool's
+// save starts the application beside it. Each real program is linked into a folder of its own beside a stand-in of the other.
 #include "Prove.h"
 
 #include "common/UtilFiles.h"
@@ -49,7 +49,7 @@ protected:
     std::string reale_;
 };
 
-TEST_F(DaCapoACapo, CondaveroWithoutSettingsStartsTheToolBesideIt)
+TEST_F(DaCapoACapo, CondaveroWithoutSettingsCompletesThemItselfAndStartsNoTool)
 {
     ASSERT_TRUE(Collega(CONDAVERO_PROGRAMMA, reale_, "Condavero"));
     // The stand-in tool records in the program folder of the fixture.
@@ -59,9 +59,25 @@ TEST_F(DaCapoACapo, CondaveroWithoutSettingsStartsTheToolBesideIt)
     QProcess condavero;
     condavero.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     condavero.start(QString::fromStdString(reale_ + "Condavero"), QStringList());
-    ASSERT_TRUE(condavero.waitForFinished(120000)) << condavero.readAllStandardError().toStdString();
-    EXPECT_EQ(condavero.exitCode(), 0);
-    EXPECT_EQ(Avvii(1), std::vector<std::string>{"Quarnevolo okclick"});
+    ASSERT_TRUE(condavero.waitForStarted());
+    // Stamped settings and the archive they name, made whole: the start has gone past both while it runs.
+    const settings::IniSettings impostazioni(settings::IniSettings::DefaultPath("Condavero"));
+    const std::string prefisso = "Provider=SQLite;Data Source=";
+    std::string archivio;
+    for (int attesa = 0; attesa < 1200 && condavero.state() == QProcess::Running; ++attesa) {
+        const std::string stringa = impostazioni.Read(std::string(), "SQL-Server").value_or(std::string());
+        if (impostazioni.Read(std::string(), "Setup").value_or(std::string()).size() == 14 &&
+            stringa.rfind(prefisso, 0) == 0 && std::filesystem::exists(stringa.substr(prefisso.size()))) {
+            archivio = stringa.substr(prefisso.size());
+            break;
+        }
+        condavero.waitForFinished(100);
+    }
+    EXPECT_EQ(condavero.state(), QProcess::Running) << condavero.readAllStandardError().toStdString();
+    condavero.kill();
+    condavero.waitForFinished();
+    EXPECT_EQ(archivio, data_ + "/Vorn/Condavero/Archivi/condavero.db");
+    EXPECT_TRUE(Avvii(0).empty());
 }
 
 TEST_F(DaCapoACapo, StartSetupToolStartsTheToolWhoseSaveStartsTheApplication)

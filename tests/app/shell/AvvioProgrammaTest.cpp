@@ -125,12 +125,18 @@ protected:
 
     std::string Archivi() const { return data_ + "/Vorn/Condavero/Archivi"; }
 
-    // The checks of a first start, then a second start that asks nothing and runs no step.
-    void PrimoESecondoAvvio(const std::string& stringaAttesa)
+    // The checks of a first start, then a second start that asks nothing and runs no step. The first start offers
+    // the manual only when it is installed in the program folder.
+    void PrimoESecondoAvvio(const std::string& stringaAttesa, bool manuale)
     {
+        if (manuale) {
+            QFile file(QString::fromStdString(cartellaProgramma_ + "LezioniCondavero.pdf"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
         RispondiNotizie();
         AccettaPrivacy(Messaggi);
-        Rispondi(Messaggi, vcl::IDNO);
+        if (manuale)
+            Rispondi(Messaggi, vcl::IDNO);
         const Osservato primo = Avvia();
         EXPECT_TRUE(primo.Finestra);
         EXPECT_TRUE(primo.Visibile);
@@ -141,8 +147,10 @@ protected:
         EXPECT_EQ(Impostazione("privacy"), "6");
         EXPECT_FALSE(Impostazione("FirstRun").empty());
         EXPECT_EQ(NumeroArchivio(stringaAttesa), schema::kNumeroProgramma);
-        ASSERT_EQ(Messaggi.size(), 4u);
-        EXPECT_EQ(Messaggi[3], "Apro il manuale \"Lezioni di Condavero\"?");
+        ASSERT_EQ(Messaggi.size(), manuale ? 4u : 3u);
+        if (manuale) {
+            EXPECT_EQ(Messaggi[3], "Apro il manuale \"Lezioni di Condavero\"?");
+        }
         EXPECT_EQ(sqlEngine, nullptr);
         EXPECT_EQ(damCondavero, nullptr);
 
@@ -182,7 +190,7 @@ protected:
 
 TEST_F(AvvioProgrammaTest, AFreshHomeGetsItsSettingsFoldersAndArchiveAndTheNextStartAsksNothing)
 {
-    PrimoESecondoAvvio("Provider=SQLite;Data Source=" + Archivi() + "/condavero.db");
+    PrimoESecondoAvvio("Provider=SQLite;Data Source=" + Archivi() + "/condavero.db", true);
     for (const char* cartella : {"Archivi", "Net", "Priv", "Priv/Logs", "Backup", "Archivi/Flussi"})
         EXPECT_TRUE(QFileInfo(QString::fromStdString(data_ + "/Vorn/Condavero/" + cartella)).isDir()) << cartella;
     EXPECT_EQ(Impostazione("Logs"), data_ + "/Vorn/Condavero/Priv/Logs");
@@ -213,7 +221,7 @@ TEST_F(AvvioProgrammaTest, AnEmptyPostgreSQLDatabaseGetsTheArchiveAtTheFirstStar
         nuova.Execute("create extension citext");
     }
     Gestione.WriteSetting(clsString("SQL-Server"), clsString(stringa.c_str()));
-    PrimoESecondoAvvio(stringa);
+    PrimoESecondoAvvio(stringa, false);
     db::TADOConnection admin(pg);
     admin.Open();
     admin.Execute("drop database " + nome);
@@ -236,18 +244,22 @@ TEST_F(AvvioProgrammaTest, AnUnwritableSettingsFolderStopsTheFirstStartNamingItA
     QFile::remove(QString::fromStdString(config_ + "/Vorn"));
 }
 
-TEST_F(AvvioProgrammaTest, TheSetUpToolBesideTheProgramTakesTheFirstStart)
+TEST_F(AvvioProgrammaTest, WithTheSetUpToolBesideTheProgramTheFirstStartStillCompletesItsSettingsItself)
 {
     QFile strumento(QString::fromStdString(cartellaProgramma_ + "Quarnevolo"));
     ASSERT_TRUE(strumento.open(QIODevice::WriteOnly));
     strumento.write("#!/bin/sh\n");
     strumento.close();
     strumento.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    RispondiNotizie();
+    AccettaPrivacy(Messaggi);
     const Osservato visto = Avvia();
-    EXPECT_EQ(Configurazioni, std::vector<std::string>{"okclick"});
-    EXPECT_FALSE(visto.Finestra);
-    EXPECT_EQ(Impostazione("Setup"), "");
-    EXPECT_EQ(sqlEngine, nullptr);
+    EXPECT_TRUE(Configurazioni.empty());
+    EXPECT_TRUE(visto.Visibile);
+    EXPECT_TRUE(QRegularExpression("^\\d{14}$").match(QString::fromStdString(Impostazione("Setup"))).hasMatch());
+    const std::string stringa = "Provider=SQLite;Data Source=" + Archivi() + "/condavero.db";
+    EXPECT_EQ(Impostazione("SQL-Server"), stringa);
+    EXPECT_EQ(NumeroArchivio(stringa), schema::kNumeroProgramma);
 }
 
 }  // namespace

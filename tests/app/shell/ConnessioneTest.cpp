@@ -10,13 +10,18 @@
 #include "platform/settings/IniSettings.h"
 #include "platform/vcl/Forms.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Permessi.h"
 
 #include "VornBase/clsStrings.h"
 
 #include <QFile>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace shell::test {
 namespace {
@@ -114,6 +119,7 @@ TEST_F(ConnessioneTest, AStoredLoginReplacesTheUserAndAnEmptyPasswordChangesNoth
     QFile impostazioni(QString::fromStdString(settings::IniSettings::DefaultPath("Condavero")));
     ASSERT_TRUE(impostazioni.open(QIODevice::ReadOnly));
     EXPECT_FALSE(impostazioni.readAll().contains(password.c_str()));
+    EXPECT_EQ(support::Modo(settings::IniSettings::DefaultPath("Condavero")), 0600u);
     db::TADOConnection connessione(stringa);
     try {
         connessione.Open();
@@ -123,6 +129,22 @@ TEST_F(ConnessioneTest, AStoredLoginReplacesTheUserAndAnEmptyPasswordChangesNoth
         EXPECT_EQ(condavero::clsVCLApplication::TranslateDatabaseError(errore).ToStdString().find(password),
                   std::string::npos);
     }
+}
+
+// An archive file that an earlier version or a copy left readable by others is its owner's alone once opened.
+TEST_F(ConnessioneTest, AnExistingArchiveFileBecomesTheOwnersOnly)
+{
+    const std::string cartella = ::testing::TempDir() + "connessione_" + std::to_string(getpid());
+    std::filesystem::create_directories(cartella);
+    const std::string archivio = cartella + "/condavero.db";
+    std::ofstream(archivio) << "";
+    std::filesystem::permissions(archivio, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    Imposta("SQL-Server", "Provider=SQLite;Data Source=" + archivio);
+    Configura();
+    EXPECT_EQ(support::Modo(archivio), 0600u);
+    std::filesystem::remove_all(cartella);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/FinestraPrincipale.h"
+#include "common/UtilFiles.h"
 #include "controls/VornButton.h"
 #include "controls/VornGridContainer.h"
 #include "data/clsEngineADO.h"
@@ -14,6 +15,8 @@
 #include "print/preview/StampaBase.h"
 #include "tests/support/GuiTest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -24,6 +27,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <unistd.h>
 
 namespace shell::test {
 namespace {
@@ -345,6 +350,36 @@ TEST_F(FinestraTest, MenuSeparatorsCarryNoText)
         }
     }
     EXPECT_GT(separatori, 0);
+}
+
+// The manual's command: its caption as written; usable only when the manual is installed, else its hint says why
+// and the help menu shows that hint.
+TEST_F(FinestraTest, TheManualCommandIsDisabledWithItsReasonWhenNoManualIsInstalled)
+{
+    const std::string cartella = ::testing::TempDir() + "manuale_" + std::to_string(getpid()) + "/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(cartella)));
+    condavero::ImpostaCartellaProgramma(cartella);
+    TfrmMain* finestra = Crea();
+    vcl::TAction* lezioni = finestra->Azione("actLezioni");
+    EXPECT_EQ(lezioni->text().toStdString(), "Manuale \"Lezioni di Condavero\"");
+    EXPECT_FALSE(lezioni->isEnabled());
+    EXPECT_EQ(lezioni->toolTip().toStdString(), "Manuale non installato: manca il file " + cartella + "LezioniCondavero.pdf");
+    QMenu* aiuto = nullptr;
+    for (QAction* voce : finestra->mnu->actions())
+        if (voce->menu() != nullptr && voce->menu()->actions().contains(lezioni))
+            aiuto = voce->menu();
+    ASSERT_NE(aiuto, nullptr);
+    EXPECT_TRUE(aiuto->toolTipsVisible());
+    Libera();
+
+    QFile manuale(QString::fromStdString(cartella + "LezioniCondavero.pdf"));
+    ASSERT_TRUE(manuale.open(QIODevice::WriteOnly));
+    manuale.close();
+    finestra = Crea();
+    EXPECT_TRUE(finestra->Azione("actLezioni")->isEnabled());
+    EXPECT_EQ(finestra->Azione("actLezioni")->toolTip().toStdString(), "Dispense Lezioni di Condavero");
+    condavero::ImpostaCartellaProgramma(std::string());
+    QDir(QString::fromStdString(cartella)).removeRecursively();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/settings/IniSettings.h"
+#include "tests/support/Permessi.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,41 @@ TEST_F(IniSettingsTest, FolderThatCannotBeWrittenFailsAndTheFileStays)
     EXPECT_FALSE(store.Write("", "A", "2"));
     EXPECT_EQ(store.Read("", "A"), "1");
     std::filesystem::permissions(folder_ / "sub", std::filesystem::perms::owner_all);
+}
+
+// Settings may hold a login: every file written is 0600, also one that was 0644, and the programs' settings folder
+// is 0700 whatever the umask; a folder of other settings files keeps its mode.
+TEST_F(IniSettingsTest, WrittenSettingsAreTheOwnersOnlyWhateverTheUmask)
+{
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = old != nullptr ? old : "";
+    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    for (const mode_t mask : {mode_t{022}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const support::Umask umask(mask);
+        std::filesystem::remove_all(folder_);
+        const settings::IniSettings programma(settings::IniSettings::DefaultPath("Condavero"));
+        ASSERT_TRUE(programma.Write("", "SQL-User", "x"));
+        EXPECT_EQ(support::Modo(programma.Path()), 0600u);
+        EXPECT_EQ(support::Modo(settings::IniSettings::DefaultFolder()), 0700u);
+        std::filesystem::permissions(programma.Path(), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_write |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+        std::filesystem::permissions(settings::IniSettings::DefaultFolder(), std::filesystem::perms::all);
+        ASSERT_TRUE(programma.Write("", "SQL-User", "y"));
+        EXPECT_EQ(support::Modo(programma.Path()), 0600u);
+        EXPECT_EQ(support::Modo(settings::IniSettings::DefaultFolder()), 0700u);
+
+        const settings::IniSettings altro(File());
+        ASSERT_TRUE(altro.Write("", "A", "1"));
+        EXPECT_EQ(support::Modo(altro.Path()), 0600u);
+        EXPECT_EQ(support::Modo((folder_ / "sub").string()), 0777u & ~mask);
+    }
+    if (old != nullptr)
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(IniSettingsKeys, RegistryKeysMapToTheApplicationFileAndItsGroups)

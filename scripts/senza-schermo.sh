@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a program on the virtual screen of xvfb-run and ends only when the program and every program it started
+# (the set-up tool, the program started again by it) have ended: xvfb-run closes its screen as soon as this script
+# ends. Usage: xvfb-run -a scripts/senza-schermo.sh <program> [arguments]
+set -u
+if [ $# -eq 0 ]; then
+  echo "Uso: senza-schermo.sh <programma> [argomenti]" >&2
+  exit 2
+fi
+echo "Nessuno schermo disponibile: $(basename "$1") gira sullo schermo virtuale di Xvfb" \
+  "(DISPLAY=${DISPLAY:-} XAUTHORITY=${XAUTHORITY:-}), dove le sue finestre non si vedono." >&2
+# The programs it starts inherit this mark from the program's environment: they are found by it once detached.
+mark="$$-$(date +%s%N)"
+CONDAVERO_SCHERMO_VIRTUALE="$mark" "$@"
+status=$?
+while grep -qsz "^CONDAVERO_SCHERMO_VIRTUALE=$mark\$" /proc/[0-9]*/environ; do
+  sleep 1
+done
+exit "$status"
