@@ -787,7 +787,7 @@ void TfrmWizardCondominioNew::AggiungiPersona()
                                    std::to_string(Gestione.idCondominio) + " and lower(Nominativo)=lower(" +
                                    condavero::StringaSqlSeparata(testo, false) + ")");
     if (presenti != 0) {
-        condavero::MostraMessaggio(DaUtf8("Non devi inserire più volte la stessa persona!\r\r") + clsString("Se ") +
+        condavero::MostraMessaggio(DaUtf8("Non devi inserire più volte la stessa persona!\n\n") + clsString("Se ") +
                                        nome +
                                        DaUtf8(" possiede più interni, potrai richiamare la sua anagrafica in ciascuno "
                                               "di essi, nell'elenco delle unità immobiliari."),
