@@ -801,6 +801,18 @@ void TfrmWizardCondominioNew::AggiungiPersona()
 
 void TfrmWizardCondominioNew::AggiungiUnita()
 {
+    // The pickers below would stop without a word on an empty list: say what is missing first.
+    const char* manca = nullptr;
+    if (SelectInt("select count(*) from TipoUnita") == 0)
+        manca = "Non ci sono tipologie di unità immobiliari: chiudi la creazione facilitata, inseriscile dal menu "
+                "Tipologie, \"Tipologie delle Unità Immobiliari\", poi riapri la creazione facilitata.\n\n"
+                "In alternativa incolla le unità dagli appunti: le tipologie nuove vengono create.";
+    else if (SelectInt("select count(*) from Persone where idCondominio=" + std::to_string(Gestione.idCondominio)) == 0)
+        manca = "Non ci sono persone nel condominio: inseriscile prima nella scheda \"2 - Persone\".";
+    if (manca != nullptr) {
+        condavero::MostraMessaggio(DaUtf8(manca), true, false);
+        return;
+    }
     const int idGruppo = ScegliGruppo(nullptr, nullptr, clsString(), clsString());
     if (idGruppo == 0)
         return;

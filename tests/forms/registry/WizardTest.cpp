@@ -304,6 +304,26 @@ TEST_P(WizardFormTest, TheOrderBoxesChangeOnlyTheOrderOfPersonsAndBalances)
     EXPECT_EQ(form->txtSomma->Text().toStdString(), "0");
 }
 
+// On an archive without unit types or without persons "aggiungi" on the units page says what is missing.
+TEST_P(WizardFormTest, AddingUnitsSaysWhatIsMissing)
+{
+    Exec("delete from TipoUnita");
+    TfrmWizardCondominioNew* form = Apri();
+    ASSERT_EQ(form->pagWizard->ActivePageIndex(), 3);
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actAggiungiExecute();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Non ci sono tipologie di unità immobiliari", 0), 0u) << Messaggi[0];
+
+    Exec("insert into TipoUnita(Descrizione) values('Abitazione')");
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actAggiungiExecute();
+    ASSERT_EQ(Messaggi.size(), 2u);
+    EXPECT_EQ(Messaggi[1], "Non ci sono persone nel condominio: inseriscile prima nella scheda \"2 - Persone\".");
+    EXPECT_EQ(Int("select count(*) from Unita where idCondominio=" + Condominio()), 0);
+    Chiudi(form);
+}
+
 // Typing in a readings cell: the cell shows the number as typed, the sum follows every key.
 TEST_P(WizardFormTest, ATypedReadingShowsAsTypedAndTheSumFollowsTheKeys)
 {
