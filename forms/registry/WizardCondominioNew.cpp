@@ -14,6 +14,7 @@
 #include "common/QtText.h"
 #include "common/UtilDialogs.h"
 #include "common/UtilText.h"
+#include "controls/TitoliCampi.h"
 #include "controls/VornDBGrid.h"
 #include "controls/VornTreeView.h"
 #include "data/FieldReaders.h"
@@ -75,7 +76,7 @@ condavero::TVornDBGrid* GrigliaWizard(QWidget* padre, const char* nome, db::TDat
     auto* griglia = new condavero::TVornDBGrid(padre);
     griglia->SetName(QString::fromLatin1(nome));
     for (const auto& [campo, titolo] : colonne)
-        griglia->AddColumn(QString::fromLatin1(campo), titolo != nullptr ? QString::fromUtf8(titolo) : QString(), 90);
+        griglia->AddColumn(QString::fromLatin1(campo), titolo != nullptr ? QString::fromUtf8(titolo) : QString());
     griglia->SetDataSource(sorgente);
     griglia->SetStripes();
     return griglia;
@@ -452,7 +453,7 @@ void TfrmWizardCondominioNew::CostruisciPagine()
             edit->SetHint(QStringLiteral("Codice fiscale (indispensabile)"));
         if (QLatin1String(campo) == QLatin1String("Nome"))
             txtNome = edit;
-        campi->addRow(QString::fromLatin1(campo), edit);
+        campi->addRow(TitoloCampo(QString::fromLatin1(campo)), edit);
     }
     db::TDataSource* esercizi = damCondominio != nullptr ? damCondominio->datEsercizi : nullptr;
     for (const char* campo : {"Descrizione", "Inizio", "Fine"}) {

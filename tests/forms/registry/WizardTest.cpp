@@ -16,8 +16,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -321,6 +324,41 @@ TEST_P(WizardFormTest, AddingUnitsSaysWhatIsMissing)
     ASSERT_EQ(Messaggi.size(), 2u);
     EXPECT_EQ(Messaggi[1], "Non ci sono persone nel condominio: inseriscile prima nella scheda \"2 - Persone\".");
     EXPECT_EQ(Int("select count(*) from Unita where idCondominio=" + Condominio()), 0);
+    Chiudi(form);
+}
+
+// The wizard's lists and boxes show readable titles; a name column holds a name of 25 characters.
+TEST_P(WizardFormTest, ListsAndBoxesShowReadableTitles)
+{
+    TfrmWizardCondominioNew* form = Apri();
+    const auto colonna = [](QTableView* griglia, const QString& titolo) {
+        for (int c = 0; c < griglia->model()->columnCount(); ++c)
+            if (griglia->model()->headerData(c, Qt::Horizontal).toString() == titolo)
+                return c;
+        return -1;
+    };
+    const std::pair<QTableView*, const char*> casi[] = {
+        {form->dbgFornitori, "Indirizzo (seguito)"}, {form->dbgFornitori, "Codice fiscale"},
+        {form->dbgFornitori, "E-mail"},              {form->dbgFornitori, "Partita IVA"},
+        {form->grdPersone, "Indirizzo (seguito)"},   {form->grdPersone, "CAP"},
+        {form->grdPersone, "Destinatario spedizione"}, {form->grdUnita, "Proprietario"},
+        {form->grdCapitoli, "Capitolo"},
+    };
+    for (const auto& [griglia, titolo] : casi)
+        EXPECT_GE(colonna(griglia, QString::fromUtf8(titolo)), 0) << griglia->objectName().toStdString() << " " << titolo;
+    const QFontMetrics metrics = form->grdPersone->fontMetrics();
+    const int nominativo = colonna(form->grdPersone, QStringLiteral("Nominativo"));
+    ASSERT_GE(nominativo, 0);
+    EXPECT_GE(form->grdPersone->columnWidth(nominativo), 25 * metrics.averageCharWidth());
+    const int capitolo = colonna(form->grdCapitoli, QStringLiteral("Capitolo"));
+    EXPECT_GE(form->grdCapitoli->columnWidth(capitolo), metrics.horizontalAdvance(QStringLiteral("Amministrazione (proprietari)")));
+    std::vector<std::string> etichette;
+    for (QLabel* etichetta : form->findChildren<QLabel*>())
+        etichette.push_back(etichetta->text().toStdString());
+    for (const char* attesa : {"Indirizzo (seguito)", "Codice fiscale", "CAP", "E-mail"})
+        EXPECT_NE(std::find(etichette.begin(), etichette.end(), attesa), etichette.end()) << attesa;
+    for (const char* grezza : {"Indirizzo2", "Cf", "Cap", "EMail"})
+        EXPECT_EQ(std::find(etichette.begin(), etichette.end(), grezza), etichette.end()) << grezza;
     Chiudi(form);
 }
 
