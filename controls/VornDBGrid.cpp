@@ -63,7 +63,7 @@ TVornDBGrid::TVornDBGrid(QWidget* parent) : TDBGrid(parent)
 QString TVornDBGrid::ColumnTitle(const vcl::TColumn& column) const
 {
     const QString titolo = TDBGrid::ColumnTitle(column);
-    return titolo == column.FieldName ? TitoloCampo(titolo) : titolo;
+    return titolo.compare(column.FieldName, Qt::CaseInsensitive) == 0 ? TitoloCampo(column.FieldName) : titolo;
 }
 
 void TVornDBGrid::SetStripes()

@@ -76,7 +76,7 @@ condavero::TVornDBGrid* GrigliaWizard(QWidget* padre, const char* nome, db::TDat
     auto* griglia = new condavero::TVornDBGrid(padre);
     griglia->SetName(QString::fromLatin1(nome));
     for (const auto& [campo, titolo] : colonne)
-        griglia->AddColumn(QString::fromLatin1(campo), titolo != nullptr ? QString::fromUtf8(titolo) : QString());
+        griglia->AddColumn(QString::fromLatin1(campo), titolo != nullptr ? QString::fromUtf8(titolo) : QString(), 90);
     griglia->SetDataSource(sorgente);
     griglia->SetStripes();
     return griglia;

@@ -46,8 +46,8 @@ int DefaultWidth(const db::TField* field, const QFontMetrics& metrics)
     return std::max(chars * metrics.averageCharWidth() + 8, title);
 }
 
-// The narrowest a column set in code is made: its title, a text of up to 25 characters, an amount in the millions,
-// a date.
+// The narrowest a column set in code is made: its title, a text of up to 30 characters (a name, a chapter), an
+// amount in the millions, a date.
 int MinimumWidth(const db::TField* field, const QString& title, const QFontMetrics& metrics)
 {
     const int titolo = metrics.horizontalAdvance(title) + 8;
@@ -57,7 +57,7 @@ int MinimumWidth(const db::TField* field, const QString& title, const QFontMetri
     case db::TFieldType::ftBCD: return holding(QStringLiteral("-9.999.999,99"));
     case db::TFieldType::ftCurrency: return holding(QStringLiteral("-9.999.999,99 \u20ac"));
     case db::TFieldType::ftString: {
-        const int chars = field->Size > 0 ? std::min(field->Size, 25) : 25;
+        const int chars = field->Size > 0 ? std::min(field->Size, 30) : 30;
         return std::max(chars * metrics.averageCharWidth() + 8, titolo);
     }
     case db::TFieldType::ftDate: return holding(QStringLiteral("00/00/0000"));
@@ -501,8 +501,8 @@ void TDBGrid::BindColumns()
             column->fieldsVersion_ = version;
             column->boundName_ = column->FieldName;
         }
-        if (column->field_ != nullptr && column->boundField_ != column->field_) {
-            column->boundField_ = column->field_;
+        if (column->field_ != nullptr && !column->fitted_) {
+            column->fitted_ = true;
             column->Title = ColumnTitle(*column);
             if (column->Width <= 0)
                 column->Width = DefaultWidth(column->field_, fontMetrics());

@@ -32,8 +32,8 @@ private:
     // The field list and the name the field was found with: it is looked up again when either changes.
     std::uint64_t fieldsVersion_ = 0;
     QString boundName_;
-    // The field the title and width were last worked out for.
-    const db::TField* boundField_ = nullptr;
+    // The title and width were worked out from the field the first time it was bound.
+    bool fitted_ = false;
 };
 
 enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };

@@ -107,7 +107,7 @@ TEST(TitoloCampoTest, FieldNamesReadAsItalianTitles)
 }
 
 // A column placed in code with a raw field name reads as words and is never narrower than its title and its
-// typical content: 25 characters of text, an amount in the millions.
+// typical content: 30 characters of text, an amount in the millions.
 TEST_P(DataControlsTest, ColumnsSetInCodeShowReadableTitlesAndTheirContent)
 {
     Ddl("create table Quote (idQuota %ID%, QuotaAcconti numeric(18,4), Intestatario varchar(50))");
