@@ -67,7 +67,7 @@ void EliminaCondominio(bool tutti)
             if (id == 0 || (!tutti && id != Gestione.idCondominio))
                 continue;
             if (condavero::MostraMessageBox("Questa funzione CANCELLA COMPLETAMENTE IL CONDOMINIO " + nome.ToStdString() +
-                                                ".\rI dati cancellati non saranno pi\xF9 recuperabili!!!\rProcedo?",
+                                                ".\nI dati cancellati non saranno pi\xF9 recuperabili!!!\nProcedo?",
                                             true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) !=
                     vcl::IDYES ||
                 !ConfermaCancellazione(clsString("il Condominio"), nome, clsString("ELIMINA IL CONDOMINIO")))

@@ -40,7 +40,7 @@ void EliminaTabella()
         }
         const std::string testo = nome.ToStdString();
         if (condavero::MostraMessageBox("Questa funzione CANCELLA COMPLETAMENTE " + testo +
-                                 ".\rI dati cancellati non saranno pi\xF9 recuperabili.\rProcedo?",
+                                 ".\nI dati cancellati non saranno pi\xF9 recuperabili.\nProcedo?",
                              true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES &&
             vcl::InputBox(condavero::ToQt(nome),
                           QStringLiteral("Password per la cancellazione della tabella: scrivere CANCELLA in maiuscolo"),

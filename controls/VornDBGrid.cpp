@@ -2,6 +2,7 @@
 
 #include "common/QtText.h"
 #include "controls/TextDraw.h"
+#include "controls/TitoliCampi.h"
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/TCanvas.h"
@@ -58,6 +59,12 @@ TVornDBGrid::TVornDBGrid(QWidget* parent) : TDBGrid(parent)
     SetTabStop(true);
     scrollValue_ = verticalScrollBar()->value();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { Scrolled(value); });
+}
+
+QString TVornDBGrid::ColumnTitle(const vcl::TColumn& column) const
+{
+    const QString titolo = TDBGrid::ColumnTitle(column);
+    return titolo.compare(column.FieldName, Qt::CaseInsensitive) == 0 ? TitoloCampo(column.FieldName) : titolo;
 }
 
 void TVornDBGrid::SetStripes()

@@ -51,6 +51,8 @@ public:
                         vcl::TGridDrawState state) override;
 
 protected:
+    // A title that is only the field's name reads as words ("QuotaAcconti": "Quota acconti").
+    QString ColumnTitle(const vcl::TColumn& column) const override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -95,7 +95,7 @@ void TfrmFascicolazioneRapida::cmdCreaClick()
             AggiungiStampaAlFascicolo();
             bTornaAllaStampa = false;
         } catch (const std::exception& errore) {
-            condavero::MostraMessaggio(vornbase::clsString("Non riesco a creare il fascicolo.\r\r") +
+            condavero::MostraMessaggio(vornbase::clsString("Non riesco a creare il fascicolo.\n\n") +
                                            vornbase::clsString(errore.what()),
                                        true, false);
             bTornaAllaStampa = true;

@@ -163,10 +163,10 @@ bool EseguiAggiornamento(std::int64_t numero)
         bChiudiProgramma = true;
     } else if (Unsigned(numero) < Unsigned(schema::kNumeroProgramma)) {
         const bool confirmed = host.Confirm(schema::Str(
-            "Ora verranno aggiornati gli archivi\r\r dalla versione " + TestoVersione(numero) + " alla versione " +
+            "Ora verranno aggiornati gli archivi\n\n dalla versione " + TestoVersione(numero) + " alla versione " +
             TestoVersione(schema::kNumeroProgramma) +
-            ".\r\rDevi chiudere Condavero su tutte le altre eventuali postazioni connesse in rete agli archivi, "
-            "prima di proseguire.\r\rProseguo?"));
+            ".\n\nDevi chiudere Condavero su tutte le altre eventuali postazioni connesse in rete agli archivi, "
+            "prima di proseguire.\n\nProseguo?"));
         if (!confirmed || !VerificaPostazioniConnesse())
             bChiudiProgramma = true;
     }

@@ -148,7 +148,7 @@ void TfrmWizardCondominioNew::FormClose()
     if (!errori.empty()) {
         std::string testo = "La chiusura della creazione facilitata non ha completato:";
         for (const std::string& errore : errori)
-            testo += "\r" + errore;
+            testo += "\n" + errore;
         condavero::MostraMessaggio(clsString(testo.c_str()), true, false);
     }
 }

@@ -14,6 +14,7 @@
 #include "common/QtText.h"
 #include "common/UtilDialogs.h"
 #include "common/UtilText.h"
+#include "controls/TitoliCampi.h"
 #include "controls/VornDBGrid.h"
 #include "controls/VornTreeView.h"
 #include "data/FieldReaders.h"
@@ -452,7 +453,7 @@ void TfrmWizardCondominioNew::CostruisciPagine()
             edit->SetHint(QStringLiteral("Codice fiscale (indispensabile)"));
         if (QLatin1String(campo) == QLatin1String("Nome"))
             txtNome = edit;
-        campi->addRow(QString::fromLatin1(campo), edit);
+        campi->addRow(TitoloCampo(QString::fromLatin1(campo)), edit);
     }
     db::TDataSource* esercizi = damCondominio != nullptr ? damCondominio->datEsercizi : nullptr;
     for (const char* campo : {"Descrizione", "Inizio", "Fine"}) {
@@ -787,7 +788,7 @@ void TfrmWizardCondominioNew::AggiungiPersona()
                                    std::to_string(Gestione.idCondominio) + " and lower(Nominativo)=lower(" +
                                    condavero::StringaSqlSeparata(testo, false) + ")");
     if (presenti != 0) {
-        condavero::MostraMessaggio(DaUtf8("Non devi inserire più volte la stessa persona!\r\r") + clsString("Se ") +
+        condavero::MostraMessaggio(DaUtf8("Non devi inserire più volte la stessa persona!\n\n") + clsString("Se ") +
                                        nome +
                                        DaUtf8(" possiede più interni, potrai richiamare la sua anagrafica in ciascuno "
                                               "di essi, nell'elenco delle unità immobiliari."),
@@ -801,6 +802,18 @@ void TfrmWizardCondominioNew::AggiungiPersona()
 
 void TfrmWizardCondominioNew::AggiungiUnita()
 {
+    // The pickers below would stop without a word on an empty list: say what is missing first.
+    const char* manca = nullptr;
+    if (SelectInt("select count(*) from TipoUnita") == 0)
+        manca = "Non ci sono tipologie di unità immobiliari: chiudi la creazione facilitata, inseriscile dal menu "
+                "Tipologie, \"Tipologie delle Unità Immobiliari\", poi riapri la creazione facilitata.\n\n"
+                "In alternativa incolla le unità dagli appunti: le tipologie nuove vengono create.";
+    else if (SelectInt("select count(*) from Persone where idCondominio=" + std::to_string(Gestione.idCondominio)) == 0)
+        manca = "Non ci sono persone nel condominio: inseriscile prima nella scheda \"2 - Persone\".";
+    if (manca != nullptr) {
+        condavero::MostraMessaggio(DaUtf8(manca), true, false);
+        return;
+    }
     const int idGruppo = ScegliGruppo(nullptr, nullptr, clsString(), clsString());
     if (idGruppo == 0)
         return;

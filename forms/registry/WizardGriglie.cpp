@@ -150,8 +150,13 @@ void TfrmWizardCondominioNew::CaricaGrigliaTabelle()
             std::vector<int>& ids = IdLetture[r];
             if (ids.size() <= c)
                 ids.resize(c + 1, 0);
+            // A row without a value leaves the cell empty and never hides the value of another row of the cell.
+            const bool valore = !letture->Fields(3)->IsNull();
+            if (!valore && ids[c] != 0)
+                continue;
             ids[c] = letture.Int(0);
-            grdTabelle->SetCell(static_cast<int>(c) + 2, static_cast<int>(r) + 1, TestoImporto(letture.Amount(3)));
+            grdTabelle->SetCell(static_cast<int>(c) + 2, static_cast<int>(r) + 1,
+                                valore ? TestoImporto(letture.Amount(3)) : QString());
         }
     }
     Ridisegna(grdTabelle, true);
@@ -223,6 +228,7 @@ void TfrmWizardCondominioNew::ScriviLettura(int riga, int colonna, const clsStri
 void TfrmWizardCondominioNew::grdTabelleSetEditText(int col, int row, const QString& text)
 {
     ScriviLettura(row - 1, col - 2, condavero::FromQtString(text));
+    grdTabelleSelectCell(col, row);
 }
 
 void TfrmWizardCondominioNew::MostraSommaLetture(int idTabella)
@@ -265,8 +271,10 @@ void TfrmWizardCondominioNew::grdTabelleKeyPress(TWizardGriglia* griglia, QChar&
 
 void TfrmWizardCondominioNew::cmbLettureClick()
 {
+    const int colonna = grdTabelle->Col();
     TipoLettura = cmbLetture->ItemIndex();
     CaricaGrigliaTabelle();
+    grdTabelleSelectCell(colonna, 1);
 }
 
 int TfrmWizardCondominioNew::IndiceSaldo(const std::string& chiave) const

@@ -46,6 +46,25 @@ int DefaultWidth(const db::TField* field, const QFontMetrics& metrics)
     return std::max(chars * metrics.averageCharWidth() + 8, title);
 }
 
+// The narrowest a column set in code is made: its title, a text of up to 30 characters (a name, a chapter), an
+// amount in the millions, a date.
+int MinimumWidth(const db::TField* field, const QString& title, const QFontMetrics& metrics)
+{
+    const int titolo = metrics.horizontalAdvance(title) + 8;
+    const auto holding = [&](const QString& widest) { return std::max(metrics.horizontalAdvance(widest) + 8, titolo); };
+    switch (field->DataType()) {
+    case db::TFieldType::ftFloat:
+    case db::TFieldType::ftBCD: return holding(QStringLiteral("-9.999.999,99"));
+    case db::TFieldType::ftCurrency: return holding(QStringLiteral("-9.999.999,99 \u20ac"));
+    case db::TFieldType::ftString: {
+        const int chars = field->Size > 0 ? std::min(field->Size, 30) : 30;
+        return std::max(chars * metrics.averageCharWidth() + 8, titolo);
+    }
+    case db::TFieldType::ftDate: return holding(QStringLiteral("00/00/0000"));
+    default: return titolo;
+    }
+}
+
 // The fields a lookup field is edited through: its data set's key fields, when each can be written; none for any
 // other field.
 std::vector<db::TField*> LookupKeys(const db::TField& field)
@@ -413,6 +432,13 @@ void TDBGrid::SetDataSource(db::TDataSource* source)
     BindColumns();
 }
 
+QString TDBGrid::ColumnTitle(const TColumn& column) const
+{
+    if (!column.Title.isEmpty() || column.Field() == nullptr)
+        return column.Title;
+    return QString::fromStdString(column.Field()->DisplayLabel());
+}
+
 TColumn& TDBGrid::AddColumn(const QString& fieldName, const QString& title, int width)
 {
     if (!ownColumns_)
@@ -475,11 +501,13 @@ void TDBGrid::BindColumns()
             column->fieldsVersion_ = version;
             column->boundName_ = column->FieldName;
         }
-        if (column->field_ != nullptr) {
-            if (column->Title.isEmpty())
-                column->Title = QString::fromStdString(column->field_->DisplayLabel());
+        if (column->field_ != nullptr && !column->fitted_) {
+            column->fitted_ = true;
+            column->Title = ColumnTitle(*column);
             if (column->Width <= 0)
                 column->Width = DefaultWidth(column->field_, fontMetrics());
+            else
+                column->Width = std::max(column->Width, MinimumWidth(column->field_, column->Title, fontMetrics()));
         }
         if (column->Visible)
             visible.push_back(column.get());

@@ -32,6 +32,8 @@ private:
     // The field list and the name the field was found with: it is looked up again when either changes.
     std::uint64_t fieldsVersion_ = 0;
     QString boundName_;
+    // The title and width were worked out from the field the first time it was bound.
+    bool fitted_ = false;
 };
 
 enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
@@ -76,6 +78,8 @@ public:
                                TGridDrawState state);
 
 protected:
+    // The title a bound column shows: its own, else its field's label.
+    virtual QString ColumnTitle(const TColumn& column) const;
     void keyPressEvent(QKeyEvent* event) override;
     // The rows are painted in one display pass: each row's calculated fields are worked out once, not per cell.
     void paintEvent(QPaintEvent* event) override;

@@ -730,7 +730,7 @@ void TfrmAnteprima::cmdFotoClick()
 void TfrmAnteprima::actCopiaExecute()
 {
     grd->CopyToClipBoard();
-    Informa(QStringLiteral("Ho copiato la stampa negli appunti di Windows.\r\rPuoi incollarli nel foglio di calcolo "
+    Informa(QStringLiteral("Ho copiato la stampa negli appunti di Windows.\n\nPuoi incollarli nel foglio di calcolo "
                            "con la funzione 'Incolla' di quest'ultimo."));
 }
 

@@ -5,6 +5,7 @@
 #include "business/Condominio.h"
 #include "business/Esercizio.h"
 #include "business/Operatori.h"
+#include "business/TitoloContesto.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngineADO.h"
@@ -57,6 +58,26 @@ TEST(AvanzamentoTest, ForwardsOnlyWhileTheWindowListens)
     EXPECT_EQ(ascolto.Passi, 28);
     EXPECT_EQ(ascolto.Fatti, 1);
     EXPECT_EQ(ascolto.Righe, (std::vector<std::string>{"Totali", "Saldi"}));
+}
+
+// The caption shows only the parts of the context that have a text.
+TEST(TitoloContestoTest, TheCaptionLeavesOutTheEmptyParts)
+{
+    struct Caso {
+        const char *Condominio, *CF, *Esercizio, *Gestione, *Atteso;
+    };
+    for (const Caso& caso : {
+             Caso{"Glicine", "80012345678", "2024", "Ordinaria - Gestione chiusa",
+                  "Glicine CF:80012345678 - 2024 Ordinaria - Gestione chiusa T:Ufficio"},
+             Caso{"", "", "", "", "T:Ufficio"},
+             Caso{"Glicine", "", "", "", "Glicine T:Ufficio"},
+             Caso{"Glicine", "", "2024", "", "Glicine - 2024 T:Ufficio"},
+             Caso{"Glicine", "80012345678", "", "Ordinaria - indefinito", "Glicine CF:80012345678 - Ordinaria - indefinito T:Ufficio"},
+         })
+        EXPECT_EQ(TitoloContesto(clsString(caso.Condominio), clsString(caso.CF), clsString(caso.Esercizio),
+                                 clsString(caso.Gestione), clsString("Ufficio"))
+                      .ToStdString(),
+                  caso.Atteso);
 }
 
 TEST(PromptTest, TheValueDialogOffersTheProposalsAndGivesTheConfirmedText)

@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 
+#include "controls/TitoliCampi.h"
 #include "controls/VornDBGrid.h"
 #include "controls/VornDbEdit.h"
 #include "platform/db/DateTime.h"
@@ -90,6 +91,43 @@ protected:
     TDataSource Source;
     vcl::TForm Form;
 };
+
+TEST(TitoloCampoTest, FieldNamesReadAsItalianTitles)
+{
+    const std::pair<const char*, const char*> casi[] = {
+        {"Indirizzo2", "Indirizzo (seguito)"}, {"Cf", "Codice fiscale"},   {"CF", "Codice fiscale"},
+        {"Cap", "CAP"},                        {"EMail", "E-mail"},        {"QuotaAcconti", "Quota acconti"},
+        {"QuotaAccontiSaldi", "Quota acconti saldi"}, {"NumeroRata", "Numero rata"},
+        {"DataSubentro", "Data subentro"},     {"bNonArrotondare", "Non arrotondare"},
+        {"Telefono2", "Telefono 2"},           {"Nominativo", "Nominativo"}, {"IBAN", "IBAN"},
+        {"Non Arrotondare", "Non Arrotondare"}, {"% proprietà", "% proprietà"},
+    };
+    for (const auto& [campo, titolo] : casi)
+        EXPECT_EQ(TitoloCampo(QString::fromUtf8(campo)).toStdString(), titolo) << campo;
+}
+
+// A column placed in code with a raw field name reads as words and is never narrower than its title and its
+// typical content: 30 characters of text, an amount in the millions.
+TEST_P(DataControlsTest, ColumnsSetInCodeShowReadableTitlesAndTheirContent)
+{
+    Ddl("create table Quote (idQuota %ID%, QuotaAcconti numeric(18,4), Intestatario varchar(50))");
+    TADOQuery quote;
+    quote.SetConnection(&Connection);
+    quote.SetSQL("select * from Quote");
+    quote.Open();
+    TDataSource sorgente;
+    sorgente.SetDataSet(&quote);
+    auto* grid = new TVornDBGrid(&Form);
+    grid->AddColumn(QStringLiteral("QuotaAcconti"), QStringLiteral("QuotaAcconti"), 40);
+    grid->AddColumn(QStringLiteral("Intestatario"), QString(), 40);
+    grid->SetDataSource(&sorgente);
+    const QFontMetrics metrics = grid->fontMetrics();
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Quota acconti");
+    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("-9.999.999,99")));
+    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Quota acconti")));
+    EXPECT_GE(grid->columnWidth(1), 25 * metrics.averageCharWidth());
+    grid->SetDataSource(nullptr);
+}
 
 TEST_P(DataControlsTest, StripesFollowTheRecordsWhenTheGridScrolls)
 {

@@ -154,7 +154,7 @@ TEST_P(FascicolazioneTest, BackToThePrintOrAFailedDossierStaysInThePreview)
     RispondiMessaggio();
     Anteprima->actFascicolaExecute();
     ASSERT_EQ(Messaggi.size(), 1u);
-    EXPECT_EQ(Messaggi[0].rfind("Non riesco a creare il fascicolo.\r\r", 0), 0u) << Messaggi[0];
+    EXPECT_EQ(Messaggi[0].rfind("Non riesco a creare il fascicolo.\n\n", 0), 0u) << Messaggi[0];
     EXPECT_TRUE(frmFascicolazioneRapida->bTornaAllaStampa);
     EXPECT_TRUE(Anteprima->isVisible());
     EXPECT_EQ(Int("select count(*) from Fascicoli"), 1);

@@ -127,9 +127,9 @@ TEST_P(ArchiveTest, TheUserConfirmsBeforeTheLaterUnits)
     EXPECT_FALSE(EseguiAggiornamento(2016100926));
     ASSERT_EQ(Host.Questions.size(), 1u);
     EXPECT_EQ(Host.Questions[0],
-              "Ora verranno aggiornati gli archivi\r\r dalla versione 2016.10.0926 alla versione 2025.1273-01.\r\r"
+              "Ora verranno aggiornati gli archivi\n\n dalla versione 2016.10.0926 alla versione 2025.1273-01.\n\n"
               "Devi chiudere Condavero su tutte le altre eventuali postazioni connesse in rete agli archivi, prima di "
-              "proseguire.\r\rProseguo?");
+              "proseguire.\n\nProseguo?");
     EXPECT_TRUE(bChiudiProgramma);
     EXPECT_FALSE(bArchiviPiuRecenti);
 

@@ -87,8 +87,8 @@ TEST_P(CapitoliAzioniTest, ATableWithChaptersIsKeptAndOneWithoutGoesAfterTheWord
     Risposta(1);
     EliminaTabella();
     ASSERT_EQ(Testi.size(), 4u);
-    EXPECT_EQ(Testi[0], "Questa funzione CANCELLA COMPLETAMENTE Libera.\rI dati cancellati non saranno più "
-                        "recuperabili.\rProcedo?");
+    EXPECT_EQ(Testi[0], "Questa funzione CANCELLA COMPLETAMENTE Libera.\nI dati cancellati non saranno più "
+                        "recuperabili.\nProcedo?");
     EXPECT_EQ(Testi[2], "Sei proprio sicuro di voler cancellare Libera");
     EXPECT_EQ(Int("select count(*) from Tabelle where idTabella=" + id), 0);
     EXPECT_EQ(Int("select count(*) from Letture where idTabella=" + id), 0);

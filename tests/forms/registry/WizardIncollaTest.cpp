@@ -269,7 +269,7 @@ TEST_P(WizardIncollaTest, CopyDeleteAndFileImportFollowThePage)
     for (int i = 0; i < 3; ++i)
         unita[i] = Unita(std::to_string(i + 1), 0);
     const int tabella = Tabella("Scale");
-    // The table brought a reading row of 0 for every unit.
+    // The table brought a reading row without a value for every unit: its cell is empty.
     Exec("update Letture set Lettura=12.5 where Tipo=0 and idTabella=" + std::to_string(tabella) +
          " and idUnita=" + std::to_string(unita[0]));
     Persona("Rossi");
@@ -279,7 +279,7 @@ TEST_P(WizardIncollaTest, CopyDeleteAndFileImportFollowThePage)
     form->grdTabelle->SelectCell(2, 1);
     contesto::test::RispondiMessaggio(Messaggi);
     form->actCopiaExecute();
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "12,5\r\n0\r\n0\r\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "12,5\r\n\r\n\r\n");
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "I millesimi della Tabella Scale sono stati copiati negli appunti di Windows");
 

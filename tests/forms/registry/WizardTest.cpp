@@ -16,9 +16,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace wizard::test {
@@ -50,7 +54,8 @@ protected:
         contesto::test::RispondiMessaggio(Messaggi);
         form->actAggiungiExecute();
         ASSERT_EQ(Messaggi.size(), 1u);
-        EXPECT_EQ(Messaggi[0].rfind("Non devi inserire più volte la stessa persona!", 0), 0u) << Messaggi[0];
+        EXPECT_EQ(Messaggi[0].rfind("Non devi inserire più volte la stessa persona!\n\nSe ROSSI MARIO possiede", 0), 0u)
+            << Messaggi[0];
         EXPECT_EQ(Int("select count(*) from Persone where idCondominio=" + Condominio()), 3);
         support::Grab(form, QStringLiteral("frmWizardCondominioNew-persone"));
 
@@ -300,6 +305,126 @@ TEST_P(WizardFormTest, TheOrderBoxesChangeOnlyTheOrderOfPersonsAndBalances)
     form->txtSomma->SetText(QStringLiteral("?"));
     form->grdTabelleSelectCell(form->grdTabelle->columnCount() + 3, 1);
     EXPECT_EQ(form->txtSomma->Text().toStdString(), "0");
+}
+
+// On an archive without unit types or without persons "aggiungi" on the units page says what is missing.
+TEST_P(WizardFormTest, AddingUnitsSaysWhatIsMissing)
+{
+    Exec("delete from TipoUnita");
+    TfrmWizardCondominioNew* form = Apri();
+    ASSERT_EQ(form->pagWizard->ActivePageIndex(), 3);
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actAggiungiExecute();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Non ci sono tipologie di unità immobiliari", 0), 0u) << Messaggi[0];
+
+    Exec("insert into TipoUnita(Descrizione) values('Abitazione')");
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actAggiungiExecute();
+    ASSERT_EQ(Messaggi.size(), 2u);
+    EXPECT_EQ(Messaggi[1], "Non ci sono persone nel condominio: inseriscile prima nella scheda \"2 - Persone\".");
+    EXPECT_EQ(Int("select count(*) from Unita where idCondominio=" + Condominio()), 0);
+    Chiudi(form);
+}
+
+// The wizard's lists and boxes show readable titles; a name column holds a name of 25 characters.
+TEST_P(WizardFormTest, ListsAndBoxesShowReadableTitles)
+{
+    TfrmWizardCondominioNew* form = Apri();
+    const auto colonna = [](QTableView* griglia, const QString& titolo) {
+        for (int c = 0; c < griglia->model()->columnCount(); ++c)
+            if (griglia->model()->headerData(c, Qt::Horizontal).toString() == titolo)
+                return c;
+        return -1;
+    };
+    const std::pair<QTableView*, const char*> casi[] = {
+        {form->dbgFornitori, "Indirizzo (seguito)"}, {form->dbgFornitori, "Codice fiscale"},
+        {form->dbgFornitori, "E-mail"},              {form->dbgFornitori, "Partita IVA"},
+        {form->grdPersone, "Indirizzo (seguito)"},   {form->grdPersone, "CAP"},
+        {form->grdPersone, "Destinatario spedizione"}, {form->grdUnita, "Proprietario"},
+        {form->grdCapitoli, "Capitolo"},
+    };
+    for (const auto& [griglia, titolo] : casi)
+        EXPECT_GE(colonna(griglia, QString::fromUtf8(titolo)), 0) << griglia->objectName().toStdString() << " " << titolo;
+    const QFontMetrics metrics = form->grdPersone->fontMetrics();
+    const int nominativo = colonna(form->grdPersone, QStringLiteral("Nominativo"));
+    ASSERT_GE(nominativo, 0);
+    EXPECT_GE(form->grdPersone->columnWidth(nominativo), 25 * metrics.averageCharWidth());
+    const int capitolo = colonna(form->grdCapitoli, QStringLiteral("Capitolo"));
+    EXPECT_GE(form->grdCapitoli->columnWidth(capitolo), metrics.horizontalAdvance(QStringLiteral("Amministrazione (proprietari)")));
+    std::vector<std::string> etichette;
+    for (QLabel* etichetta : form->findChildren<QLabel*>())
+        etichette.push_back(etichetta->text().toStdString());
+    for (const char* attesa : {"Indirizzo (seguito)", "Codice fiscale", "CAP", "E-mail"})
+        EXPECT_NE(std::find(etichette.begin(), etichette.end(), attesa), etichette.end()) << attesa;
+    for (const char* grezza : {"Indirizzo2", "Cf", "Cap", "EMail"})
+        EXPECT_EQ(std::find(etichette.begin(), etichette.end(), grezza), etichette.end()) << grezza;
+    Chiudi(form);
+}
+
+// Typing in a readings cell: the cell shows the number as typed, the sum follows every key.
+TEST_P(WizardFormTest, ATypedReadingShowsAsTypedAndTheSumFollowsTheKeys)
+{
+    const int rossi = Persona("Rossi");
+    Unita("1", rossi);
+    Unita("2", rossi);
+    Tabella("Generale");
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(4);
+    auto* griglia = form->grdTabelle;
+    ASSERT_EQ(griglia->rowCount(), 3);
+    // The new table's reading rows have no value yet: the cells are empty.
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "");
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "");
+    griglia->setFocus();
+    griglia->SelectCell(2, 2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("500"));
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "500");
+    griglia->SelectCell(2, 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("300"));
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "300");
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "800");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "30");
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "530");
+    Chiudi(form);
+}
+
+// Each reading kind shows its own values in the cells and in the sum box.
+TEST_P(WizardFormTest, EachReadingKindShowsItsValues)
+{
+    const int rossi = Persona("Rossi");
+    const int prima = Unita("1", rossi);
+    const int seconda = Unita("2", rossi);
+    const int tabella = Tabella("Generale");
+    const std::string anno = std::to_string(idEsercizio);
+    for (const auto& [unita, tipo, lettura] : {std::tuple{prima, 0, "400"}, std::tuple{seconda, 0, "600"},
+                                                std::tuple{prima, 1, "450"}, std::tuple{seconda, 1, "550"}}) {
+        Exec("delete from Letture where idUnita=" + std::to_string(unita) + " and Tipo=" + std::to_string(tipo));
+        Exec("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) values(" + anno + "," +
+             std::to_string(tabella) + "," + std::to_string(unita) + "," + std::to_string(tipo) + "," + lettura +
+             ",0)");
+    }
+    // A reading row without a value beside the one with it.
+    Exec("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Ordine) values(" + anno + "," +
+         std::to_string(tabella) + "," + std::to_string(seconda) + ",1,0)");
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(4);
+    auto* griglia = form->grdTabelle;
+    griglia->SelectCell(2, 1);
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "400");
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "600");
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "1000");
+    form->cmbLetture->SetItemIndex(1);
+    form->cmbLettureClick();
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "450");
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "550");
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "1000");
+    form->cmbLetture->SetItemIndex(2);
+    form->cmbLettureClick();
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "");
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "0");
+    Chiudi(form);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, WizardFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
