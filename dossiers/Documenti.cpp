@@ -822,7 +822,7 @@ void TfrmDocumenti::actPDFExecute()
     condavero::clsMouseWait attesa;
     try {
         vcl::TSaveDialog dialogo;
-        dialogo.Filter = QStringLiteral("Acrobat files (*.pdf)|*.pdf|All Files (*.*)|*.*");
+        dialogo.Filter = QStringLiteral("File PDF (*.pdf)|*.pdf|Tutti i file (*.*)|*.*");
         dialogo.DefaultExt = QStringLiteral("pdf");
         if (dialogo.Execute(this) && EsportaPdf(dialogo.FileName))
             condavero::ApriConShell(dialogo.FileName.toStdString(), std::string());

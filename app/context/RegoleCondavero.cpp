@@ -35,6 +35,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -526,26 +527,23 @@ void TdamCondavero::LegaRegoleCondavero()
     auto primaModuli = moduli->AfterOpen;
     moduli->AfterOpen = [primaModuli](db::TDataSet* ds) {
         if (db::TField* configurazione = ds->FindField("Configurazione")) {
-            // Stored lines are kept apart by TAB; shown and typed with LF CR.
+            // Stored lines are kept apart by TAB; shown with LF, typed with LF or a CR LF pair.
             configurazione->OnGetText = [](const db::TField* field, std::string& testo, bool) {
-                std::string mostrato;
-                for (char c : field->AsString()) {
-                    if (c == '\t')
-                        mostrato += "\n\r";
-                    else
-                        mostrato += c;
-                }
+                std::string mostrato = field->AsString();
+                std::replace(mostrato.begin(), mostrato.end(), '\t', '\n');
                 testo = std::move(mostrato);
             };
             configurazione->OnSetText = [](db::TField* field, const std::string& testo) {
                 std::string memorizzato;
                 for (std::size_t i = 0; i < testo.size(); ++i) {
-                    if (testo[i] == '\n' && i + 1 < testo.size() && testo[i + 1] == '\r') {
+                    const bool coppia = i + 1 < testo.size() && ((testo[i] == '\r' && testo[i + 1] == '\n') ||
+                                                                 (testo[i] == '\n' && testo[i + 1] == '\r'));
+                    if (coppia) {
                         memorizzato += '\t';
                         ++i;
                     }
                     else {
-                        memorizzato += testo[i];
+                        memorizzato += testo[i] == '\n' ? '\t' : testo[i];
                     }
                 }
                 field->SetAsString(memorizzato);

@@ -5,6 +5,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FinestraPrincipale.h"
 #include "business/TipiCapitolo.h"
+#include "business/TitoloContesto.h"
 #include "common/Progress.h"
 #include "common/QtText.h"
 #include "data/FieldReaders.h"
@@ -51,15 +52,17 @@ void AggiornaTitoloPrincipale()
         db::TDataSet* esercizi = damCondominio != nullptr ? damCondominio->tblEsercizi : nullptr;
         db::TDataSet* gestioni = damCondominio != nullptr ? damCondominio->tblGestioni : nullptr;
         const int stato = CampoIntero(gestioni, "Stato");
-        clsString gestione = Campo(gestioni, "Descrizione") + " - " + NomeStatoGestione(stato);
+        clsString gestione;
+        if (gestioni != nullptr && gestioni->Active() && !gestioni->IsEmpty())
+            gestione = Campo(gestioni, "Descrizione") + " - " + NomeStatoGestione(stato);
         frmMain->ImpostaAvvisoRicalcolo(Gestione.bErroreRiparto);
         if (Gestione.bErroreRiparto)
             gestione = gestione + " *** DA RICALCOLARE ***";
         frmMain->ImpostaAvvisoPatrimoniale(Gestione.bErroreSP);
         if (Gestione.bErroreSP)
             gestione = gestione + " SP?";
-        const clsString titolo = Campo(condomini, "Nome") + " CF:" + Campo(condomini, "CF") + " - " +
-                                 Campo(esercizi, "Descrizione") + " " + gestione + " T:" + NomeConnessione;
+        const clsString titolo = TitoloContesto(Campo(condomini, "Nome"), Campo(condomini, "CF"),
+                                                Campo(esercizi, "Descrizione"), gestione, NomeConnessione);
         frmMain->lblStato1->setAutoFillBackground(true);
         frmMain->lblStato1->SetColor(CampoIntero(gestioni, "Straordinaria") == 1 ? vcl::clInfoBk : vcl::clWindow);
         frmMain->barStatoGestione->SetPosition(stato);

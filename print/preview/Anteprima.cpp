@@ -740,7 +740,7 @@ void TfrmAnteprima::actPDFExecute()
         return;
     try {
         vcl::TSaveDialog dlgSavePDF;
-        dlgSavePDF.Filter = QStringLiteral("Acrobat files (*.pdf)|*.pdf|All Files (*.*)|*.*");
+        dlgSavePDF.Filter = QStringLiteral("File PDF (*.pdf)|*.pdf|Tutti i file (*.*)|*.*");
         dlgSavePDF.DefaultExt = QStringLiteral("pdf");
         if (!dlgSavePDF.Execute(this))
             return;

@@ -498,12 +498,13 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     moduli->Open();
     moduli->Append();
     SetFieldAsString(moduli, "Nome", "Prova");
-    moduli->FieldByName("Configurazione")->SetText("pagina=A4\n\rcopie=2");
+    // A line typed with LF or with the old CR pair is stored the same way.
+    moduli->FieldByName("Configurazione")->SetText("pagina=A4\ncopie=2\n\rmargine=5");
     moduli->Post();
-    EXPECT_EQ(Text("select Configurazione from Moduli where Nome='Prova'"), "pagina=A4\tcopie=2");
+    EXPECT_EQ(Text("select Configurazione from Moduli where Nome='Prova'"), "pagina=A4\tcopie=2\tmargine=5");
     for (bool mostrato : {true, false}) {
         const db::TField* configurazione = moduli->FieldByName("Configurazione");
-        EXPECT_EQ(mostrato ? configurazione->DisplayText() : configurazione->EditText(), "pagina=A4\n\rcopie=2");
+        EXPECT_EQ(mostrato ? configurazione->DisplayText() : configurazione->EditText(), "pagina=A4\ncopie=2\nmargine=5");
     }
     celle->Open();
     celle->Append();

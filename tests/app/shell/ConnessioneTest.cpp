@@ -80,7 +80,8 @@ TEST_F(ConnessioneTest, OneNamedConnectionIsTakenWithoutAskingAndNamedInTheCapti
     EXPECT_EQ(NomeConnessione.ToStdString(), "Ufficio");
     auto* principale = new TfrmMain();
     AggiornaTitoloPrincipale();
-    EXPECT_TRUE(principale->Caption().endsWith(" T:Ufficio")) << principale->Caption().toStdString();
+    // No condominium is open: the caption names only the connection.
+    EXPECT_EQ(principale->Caption().toStdString(), "T:Ufficio");
     // The main window frees the engine with itself.
     delete principale;
     EXPECT_EQ(sqlEngine, nullptr);
