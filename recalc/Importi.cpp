@@ -108,12 +108,10 @@ int RicalcolaImporti(clsGestione& g, int passo)
             for (; !righe.Eof(); righe.Next()) {
                 insert->SetParamIntText(clsString("Tipo"), righe.GetInt("Tipo"));
                 insert->SetParamIntText(clsString("idGestione"), g.idGestione);
-                // A missing id stays null in the companion row.
-                insert->SetParamId(clsString("idLavoro"), righe.GetInt("idLavoro"));
-                insert->SetParamId(clsString("idTabella"), righe.GetInt("idTabella"));
-                insert->SetParamId(clsString("idGruppo"), righe.GetInt("idGruppo"));
-                insert->SetParamId(clsString("idUnita"), righe.GetInt("idUnita"));
-                insert->SetParamId(clsString("idPersona"), righe.GetInt("idPersona"));
+                // A missing id is written as 0: the companion row then matches none of the updates below, which
+                // name a missing id as null, and keeps its zero amounts.
+                for (const char* id : {"idLavoro", "idTabella", "idGruppo", "idUnita", "idPersona"})
+                    insert->SetParamIntText(clsString(id), righe.GetInt(id));
                 compagne.AddCopies(clsString::FromStdString(insert->Statement()), 1);
             }
             recalc::EseguiLista(compagne);

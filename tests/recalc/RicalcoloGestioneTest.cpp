@@ -3,6 +3,8 @@
 #include "app/context/Gestione.h"
 #include "recalc/Ricalcolo.h"
 
+#include <utility>
+
 namespace recalc::test {
 namespace {
 
@@ -50,6 +52,29 @@ protected:
         return out;
     }
 };
+
+// One budget entry of 100.00 on an advance table: 100.00 in the allocation rows and in the totals, and the closing
+// check finds nothing to say.
+TEST_P(RicalcoloGestioneTest, ABudgetAdvanceIsCountedOnce)
+{
+    StradaMaestra();
+    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(22,2,'Acconti','A',0)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(33,2,'Acconto','A',22,10,100,0,0,1)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(3,2,3,0,2,0,33,100,'2023-01-10')"});
+    for (int tipo = 0; tipo < 2; ++tipo)
+        for (const auto& [unita, lettura] : {std::pair{1, 500}, std::pair{2, 300}, std::pair{3, 200}})
+            Exec("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,22," +
+                 std::to_string(unita) + "," + std::to_string(tipo) + "," + std::to_string(lettura) + ")");
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(Importo("select sum(ImportoPro+ImportoAff+ImportoUsu) from Importi where Tipo=0 and idTabella=22"),
+              1000000);
+    EXPECT_EQ(Importo("select sum(TotalePro+TotaleAff+TotaleUsu) from Totali where Tipo=0 and idTabella=22"),
+              1000000);
+    EXPECT_EQ(Importo("select TotalePro from Totali where Tipo=0 and idTabella=22 and idUnita=1"), 500000);
+    EXPECT_EQ(Utf8Log().find("Arrotondamento eccessivo"), std::string::npos) << Utf8Log();
+}
 
 TEST_P(RicalcoloGestioneTest, TheMainRoadCountsEveryStepAndASecondRunChangesNothing)
 {
