@@ -155,11 +155,14 @@ int RicalcolaImporti(clsGestione& g, int passo)
                     DividiTitoli(importo, righe.GetCurrency("TotPro"), righe.GetCurrency("TotAff"),
                                  righe.GetCurrency("TotUsu"),
                                  RuoloPersona(periodi, righe.GetInt("idUnita"), righe.GetInt("idPersona")));
-                // The columns keep cents: the tenant's and usufructuary's parts are rounded as a decimal column
-                // rounds (halves away from zero) and the owner takes the rest, so the row still adds up.
-                const db::Currency aff = recalc::ArrotondaScala(esatte.Aff, kScalaImporti);
-                const db::Currency usu = recalc::ArrotondaScala(esatte.Usu, kScalaImporti);
-                const db::Currency pro = db::Currency::FromScaled(importo.Val - aff.Val - usu.Val);
+                // The columns keep cents: the parts to the cent adding up to the amount, the owner's last in order.
+                const std::vector<db::Currency> parti = recalc::QuadraQuote(
+                    {static_cast<long double>(esatte.Usu.Val), static_cast<long double>(esatte.Aff.Val),
+                     static_cast<long double>(esatte.Pro.Val)},
+                    importo, kScalaImporti);
+                const db::Currency usu = parti[0];
+                const db::Currency aff = parti[1];
+                const db::Currency pro = parti[2];
                 std::string sql = "update Importi set ImportoPro=" + DbNumeric("ImportoPro+" + DbCurrency(pro), false) +
                                   ",ImportoAff=" + DbNumeric("ImportoAff+" + DbCurrency(aff), false) +
                                   ",ImportoUsu=" + DbNumeric("ImportoUsu+" + DbCurrency(usu), false) +
