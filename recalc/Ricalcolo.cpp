@@ -18,6 +18,7 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
+#include "data/clsTransaction.h"
 #include "platform/db/TDataSet.h"
 #include "recalc/Passo.h"
 
@@ -63,6 +64,8 @@ void ScriviLogFile(clsGestione& g)
 struct Passo {
     std::function<bool(const clsGestione&)> Cancello;
     std::function<int(clsGestione&)> Esegui;
+    // A closing check: it reads what the run kept and writes nothing.
+    bool Verifica = false;
 };
 
 bool Sempre(const clsGestione&)
@@ -123,8 +126,8 @@ const std::vector<Passo>& Passi()
         {Ultima, RicalcolaVociCE},
         {Ultima, RicalcolaVoci},
         {Ultima, PuliziaArchivi},
-        {Ultima, VerificaRiportoSaldi},
-        {Sempre, VerificaTotali},
+        {Ultima, VerificaRiportoSaldi, true},
+        {Sempre, VerificaTotali, true},
     };
     return passi;
 }
@@ -200,12 +203,26 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
     ScriviLogRicalcolo(clsString("Ricalcolo ") + g.DescrizioneGestione);
 
     int stato = 0;
+    // Whether what the steps wrote was kept; until then an error undoes it.
+    bool salvato = false;
     try {
         ChiudiAltreFinestre(nullptr);
+        // What the steps write is kept whole or not at all: only when every writing step completed.
+        clsTransaction ricalcolo(*sqlEngine);
+        bool chiuso = false;
+        const auto chiudi = [&](bool completo) {
+            chiuso = true;
+            if (!completo)
+                return ricalcolo.Rollback();
+            if (ricalcolo.Open() && !ricalcolo.Commit())
+                throw std::runtime_error(ricalcolo.Error().empty() ? "transazione non confermata" : ricalcolo.Error());
+            salvato = true;
+        };
         if (o.bSoloSaldiPersonali) {
             clsOpzioniRicalcolo personali(o);
             personali.ListaTipi = clsString("0");
             RicalcolaSaldiPersonali(g, personali);
+            chiudi(true);
             stato = kCompleto;
         } else {
             IniziaAvanzamentoRicalcolo(kCompleto);
@@ -214,6 +231,12 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
             TempiPassi().clear();
             for (const Passo& passo : Passi()) {
                 ++numero;
+                if (passo.Verifica && !chiuso) {
+                    // Not counted: a failure is in the log.
+                    if (o.bRinumeraRegistro && o.bUltima)
+                        RinumeraRegistroCC(false);
+                    chiudi(stato == numero);
+                }
                 const auto inizioPasso = std::chrono::steady_clock::now();
                 stato += passo.Cancello(g) ? passo.Esegui(g) : 1;
                 TempiPassi().push_back(
@@ -222,9 +245,6 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
                 if (numero == 5)
                     AvanzaPassoRicalcolo();
             }
-            // Not counted: a failure is in the log.
-            if (o.bRinumeraRegistro && o.bUltima)
-                RinumeraRegistroCC(false);
         }
         ScriviLogRicalcolo(clsString("Fine Ricalcolo Gestione"));
         condavero::EmettiBeep();
@@ -234,6 +254,9 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
         g.LogRicalcolo(recalc::kLivelloErrore, clsString(e.what()));
         stato = 0;
     }
+    if (!salvato)
+        g.LogRicalcolo(recalc::kLivelloAvviso,
+                       clsString("Nessuna modifica salvata: la Gestione resta com'era prima del ricalcolo."));
     ScriviLogRicalcolo(clsString("Aggiornamento progressivi..."));
     AggiornaProgressivi(g);
     ScriviLogRicalcolo(clsString("ricalcolo completato in ") + static_cast<int>(Secondi() - inizio) + " secondi");

@@ -1,9 +1,16 @@
 #include "RicalcoloFixture.h"
 
 #include "app/context/Gestione.h"
+#include "data/DbFunctions.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 #include "recalc/Ricalcolo.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace recalc::test {
 namespace {
@@ -74,6 +81,60 @@ TEST_P(RicalcoloGestioneTest, ABudgetAdvanceIsCountedOnce)
               1000000);
     EXPECT_EQ(Importo("select TotalePro from Totali where Tipo=0 and idTabella=22 and idUnita=1"), 500000);
     EXPECT_EQ(Utf8Log().find("Arrotondamento eccessivo"), std::string::npos) << Utf8Log();
+}
+
+// Every row of the tables a run writes, sorted.
+std::string TabelleRicalcolo()
+{
+    std::string out;
+    for (const char* tabella : {"Movimenti", "Importi", "Totali", "SubentriSaldi", "SaldiTabelle", "RateTotali",
+                                "LettureSomma"}) {
+        std::unique_ptr<db::TDataSet> ds(DbQuery(std::string("select * from ") + tabella, false));
+        if (ds == nullptr)
+            return std::string("non leggibile: ") + tabella;
+        std::vector<std::string> righe;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            std::string riga;
+            for (int i = 0; i < ds->FieldCount(); ++i)
+                riga += (ds->Fields(i)->IsNull() ? std::string("-") : ds->Fields(i)->AsString()) + "|";
+            righe.push_back(riga);
+        }
+        std::sort(righe.begin(), righe.end());
+        out += std::string(tabella) + ":" + std::to_string(righe.size()) + "\n";
+        for (const std::string& r : righe)
+            out += r + "\n";
+    }
+    return out;
+}
+
+// A step that fails late in the run, after the allocation, totals and balances were rebuilt: the whole run is undone,
+// the tables are as before it, and the account is marked.
+TEST_P(RicalcoloGestioneTest, ARunThatFailsPartWayLeavesTheTablesAsTheyWere)
+{
+    StradaMaestra();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    Sql({"update Movimenti set Importo=1500 where idMovimento=1",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(4,2,3,1,2,0,30,250,'2023-06-10')"});
+    const std::string prima = TabelleRicalcolo();
+    if (IsPostgres()) {
+        Connessione->Execute("create function guasto() returns trigger language plpgsql as "
+                             "$$ begin raise exception 'guasto'; end $$");
+        Connessione->Execute("create trigger guasto before insert on RateTotali for each row execute function guasto()");
+    } else {
+        Connessione->Execute("create trigger guasto before insert on RateTotali begin select raise(abort,'guasto'); end");
+    }
+    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
+    EXPECT_NE(Utf8Log().find("guasto"), std::string::npos) << Utf8Log();
+    EXPECT_NE(Utf8Log().find("Nessuna modifica salvata"), std::string::npos) << Utf8Log();
+    EXPECT_EQ(TabelleRicalcolo(), prima);
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 1);
+    EXPECT_TRUE(Gestione.bErroreRiparto);
+
+    Connessione->Execute("drop trigger guasto" + std::string(IsPostgres() ? " on RateTotali" : ""));
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_NE(TabelleRicalcolo(), prima);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0"), -15000000);
 }
 
 TEST_P(RicalcoloGestioneTest, TheMainRoadCountsEveryStepAndASecondRunChangesNothing)
