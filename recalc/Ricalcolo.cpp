@@ -12,6 +12,7 @@
 #include "business/Principale.h"
 #include "business/RinumeraRegistro.h"
 #include "business/Subentri.h"
+#include "common/Messaggio.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
 #include "data/DbFunctions.h"
@@ -295,12 +296,20 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
         return false;
     if (!ids.empty())
         gestioni->First();
+    // The accounts whose run did not complete, by name.
+    std::vector<clsString> fallite;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (ids[i] == 0 || !LocateId(gestioni, "idGestione", ids[i]))
             continue;
         const int corrente = GetFieldAsInt(gestioni, "idGestione");
-        if (corrente == 0 || g.idGestione != corrente)
+        if (corrente == 0)
             continue;
+        if (g.idGestione != corrente) {
+            // Found but not made current: it was not recalculated.
+            fallite.push_back(g.NomeCondominio + " " + g.DescrizioneEsercizio + " " +
+                              GetFieldAsString(gestioni, "Descrizione"));
+            continue;
+        }
         ScriviLogRicalcolo(g.NomeCondominio + " - " + g.DescrizioneEsercizio + " - " + g.DescrizioneGestione);
         clsOpzioniRicalcolo opzioni;
         opzioni.ImpostaStato(GetFieldAsInt(gestioni, "Stato"));
@@ -308,12 +317,24 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
         opzioni.bUltima = i + 1 == ids.size();
         opzioni.bIntestazione = true;
         opzioni.bSoloSaldiPersonali = soloSaldiPersonali;
-        RicalcolaGestione(g, opzioni);
+        if (RicalcolaGestione(g, opzioni) == 0)
+            fallite.push_back(g.NomeCondominio + " " + g.DescrizioneEsercizio + " " + g.DescrizioneGestione);
     }
     ScriviLogRicalcolo(clsString("ricalcolo di ") +
                        (ids.size() < 2 ? std::string("una gestione") : std::to_string(ids.size()) + " gestioni")
                            .c_str() +
-                       " completato in " + static_cast<int>(Secondi() - inizio) + " secondi");
+                       (fallite.empty() ? " completato in " : " terminato con errori in ") +
+                       static_cast<int>(Secondi() - inizio) + " secondi");
+    if (!fallite.empty()) {
+        clsString testo(fallite.size() == 1 ? "Il ricalcolo non \xE8 riuscito per la Gestione:"
+                                            : "Il ricalcolo non \xE8 riuscito per le Gestioni:");
+        for (const clsString& nome : fallite) {
+            g.LogRicalcolo(recalc::kLivelloErrore, clsString("Ricalcolo non riuscito: ") + nome);
+            testo += clsString("\n") + nome;
+        }
+        condavero::MostraMessaggio(testo + "\n\nVerifica gli errori elencati nel registro del ricalcolo.", true,
+                                   false);
+    }
     RefreshDataSet(esercizi);
     RefreshDataSet(gestioni);
     if (gestione != 0) {
@@ -321,7 +342,7 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
         LocateId(gestioni, "idGestione", gestione);
     }
     DbSetTrace(false);
-    return true;
+    return fallite.empty();
 }
 
 void ScegliStatoGestione(clsGestione& g)
