@@ -108,12 +108,10 @@ int RicalcolaImporti(clsGestione& g, int passo)
             for (; !righe.Eof(); righe.Next()) {
                 insert->SetParamIntText(clsString("Tipo"), righe.GetInt("Tipo"));
                 insert->SetParamIntText(clsString("idGestione"), g.idGestione);
-                // A missing id stays null in the companion row.
-                insert->SetParamId(clsString("idLavoro"), righe.GetInt("idLavoro"));
-                insert->SetParamId(clsString("idTabella"), righe.GetInt("idTabella"));
-                insert->SetParamId(clsString("idGruppo"), righe.GetInt("idGruppo"));
-                insert->SetParamId(clsString("idUnita"), righe.GetInt("idUnita"));
-                insert->SetParamId(clsString("idPersona"), righe.GetInt("idPersona"));
+                // A missing id is written as 0: the companion row then matches none of the updates below, which
+                // name a missing id as null, and keeps its zero amounts.
+                for (const char* id : {"idLavoro", "idTabella", "idGruppo", "idUnita", "idPersona"})
+                    insert->SetParamIntText(clsString(id), righe.GetInt(id));
                 compagne.AddCopies(clsString::FromStdString(insert->Statement()), 1);
             }
             recalc::EseguiLista(compagne);
@@ -157,11 +155,14 @@ int RicalcolaImporti(clsGestione& g, int passo)
                     DividiTitoli(importo, righe.GetCurrency("TotPro"), righe.GetCurrency("TotAff"),
                                  righe.GetCurrency("TotUsu"),
                                  RuoloPersona(periodi, righe.GetInt("idUnita"), righe.GetInt("idPersona")));
-                // The columns keep cents: the tenant's and usufructuary's parts are rounded as a decimal column
-                // rounds (halves away from zero) and the owner takes the rest, so the row still adds up.
-                const db::Currency aff = recalc::ArrotondaScala(esatte.Aff, kScalaImporti);
-                const db::Currency usu = recalc::ArrotondaScala(esatte.Usu, kScalaImporti);
-                const db::Currency pro = db::Currency::FromScaled(importo.Val - aff.Val - usu.Val);
+                // The columns keep cents: the parts to the cent adding up to the amount, the owner's last in order.
+                const std::vector<db::Currency> parti = recalc::QuadraQuote(
+                    {static_cast<long double>(esatte.Usu.Val), static_cast<long double>(esatte.Aff.Val),
+                     static_cast<long double>(esatte.Pro.Val)},
+                    importo, kScalaImporti);
+                const db::Currency usu = parti[0];
+                const db::Currency aff = parti[1];
+                const db::Currency pro = parti[2];
                 std::string sql = "update Importi set ImportoPro=" + DbNumeric("ImportoPro+" + DbCurrency(pro), false) +
                                   ",ImportoAff=" + DbNumeric("ImportoAff+" + DbCurrency(aff), false) +
                                   ",ImportoUsu=" + DbNumeric("ImportoUsu+" + DbCurrency(usu), false) +

@@ -12,12 +12,14 @@
 #include "business/Cancellazioni.h"
 #include "business/RinumeraRegistro.h"
 #include "business/Subentri.h"
+#include "common/Messaggio.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
+#include "data/clsTransaction.h"
 #include "platform/db/TDataSet.h"
 #include "recalc/Passo.h"
 
@@ -63,6 +65,8 @@ void ScriviLogFile(clsGestione& g)
 struct Passo {
     std::function<bool(const clsGestione&)> Cancello;
     std::function<int(clsGestione&)> Esegui;
+    // A closing check: it reads what the run kept and writes nothing.
+    bool Verifica = false;
 };
 
 bool Sempre(const clsGestione&)
@@ -123,8 +127,8 @@ const std::vector<Passo>& Passi()
         {Ultima, RicalcolaVociCE},
         {Ultima, RicalcolaVoci},
         {Ultima, PuliziaArchivi},
-        {Ultima, VerificaRiportoSaldi},
-        {Sempre, VerificaTotali},
+        {Ultima, VerificaRiportoSaldi, true},
+        {Sempre, VerificaTotali, true},
     };
     return passi;
 }
@@ -200,12 +204,26 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
     ScriviLogRicalcolo(clsString("Ricalcolo ") + g.DescrizioneGestione);
 
     int stato = 0;
+    // Whether what the steps wrote was kept; until then an error undoes it.
+    bool salvato = false;
     try {
         ChiudiAltreFinestre(nullptr);
+        // What the steps write is kept whole or not at all: only when every writing step completed.
+        clsTransaction ricalcolo(*sqlEngine);
+        bool chiuso = false;
+        const auto chiudi = [&](bool completo) {
+            chiuso = true;
+            if (!completo)
+                return ricalcolo.Rollback();
+            if (ricalcolo.Open() && !ricalcolo.Commit())
+                throw std::runtime_error(ricalcolo.Error().empty() ? "transazione non confermata" : ricalcolo.Error());
+            salvato = true;
+        };
         if (o.bSoloSaldiPersonali) {
             clsOpzioniRicalcolo personali(o);
             personali.ListaTipi = clsString("0");
             RicalcolaSaldiPersonali(g, personali);
+            chiudi(true);
             stato = kCompleto;
         } else {
             IniziaAvanzamentoRicalcolo(kCompleto);
@@ -214,6 +232,12 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
             TempiPassi().clear();
             for (const Passo& passo : Passi()) {
                 ++numero;
+                if (passo.Verifica && !chiuso) {
+                    // Not counted: a failure is in the log.
+                    if (o.bRinumeraRegistro && o.bUltima)
+                        RinumeraRegistroCC(false);
+                    chiudi(stato == numero);
+                }
                 const auto inizioPasso = std::chrono::steady_clock::now();
                 stato += passo.Cancello(g) ? passo.Esegui(g) : 1;
                 TempiPassi().push_back(
@@ -222,9 +246,6 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
                 if (numero == 5)
                     AvanzaPassoRicalcolo();
             }
-            // Not counted: a failure is in the log.
-            if (o.bRinumeraRegistro && o.bUltima)
-                RinumeraRegistroCC(false);
         }
         ScriviLogRicalcolo(clsString("Fine Ricalcolo Gestione"));
         condavero::EmettiBeep();
@@ -234,6 +255,9 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
         g.LogRicalcolo(recalc::kLivelloErrore, clsString(e.what()));
         stato = 0;
     }
+    if (!salvato)
+        g.LogRicalcolo(recalc::kLivelloAvviso,
+                       clsString("Nessuna modifica salvata: la Gestione resta com'era prima del ricalcolo."));
     ScriviLogRicalcolo(clsString("Aggiornamento progressivi..."));
     AggiornaProgressivi(g);
     ScriviLogRicalcolo(clsString("ricalcolo completato in ") + static_cast<int>(Secondi() - inizio) + " secondi");
@@ -272,12 +296,20 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
         return false;
     if (!ids.empty())
         gestioni->First();
+    // The accounts whose run did not complete, by name.
+    std::vector<clsString> fallite;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (ids[i] == 0 || !LocateId(gestioni, "idGestione", ids[i]))
             continue;
         const int corrente = GetFieldAsInt(gestioni, "idGestione");
-        if (corrente == 0 || g.idGestione != corrente)
+        if (corrente == 0)
             continue;
+        if (g.idGestione != corrente) {
+            // Found but not made current: it was not recalculated.
+            fallite.push_back(g.NomeCondominio + " " + g.DescrizioneEsercizio + " " +
+                              GetFieldAsString(gestioni, "Descrizione"));
+            continue;
+        }
         ScriviLogRicalcolo(g.NomeCondominio + " - " + g.DescrizioneEsercizio + " - " + g.DescrizioneGestione);
         clsOpzioniRicalcolo opzioni;
         opzioni.ImpostaStato(GetFieldAsInt(gestioni, "Stato"));
@@ -285,12 +317,24 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
         opzioni.bUltima = i + 1 == ids.size();
         opzioni.bIntestazione = true;
         opzioni.bSoloSaldiPersonali = soloSaldiPersonali;
-        RicalcolaGestione(g, opzioni);
+        if (RicalcolaGestione(g, opzioni) == 0)
+            fallite.push_back(g.NomeCondominio + " " + g.DescrizioneEsercizio + " " + g.DescrizioneGestione);
     }
     ScriviLogRicalcolo(clsString("ricalcolo di ") +
                        (ids.size() < 2 ? std::string("una gestione") : std::to_string(ids.size()) + " gestioni")
                            .c_str() +
-                       " completato in " + static_cast<int>(Secondi() - inizio) + " secondi");
+                       (fallite.empty() ? " completato in " : " terminato con errori in ") +
+                       static_cast<int>(Secondi() - inizio) + " secondi");
+    if (!fallite.empty()) {
+        clsString testo(fallite.size() == 1 ? "Il ricalcolo non \xE8 riuscito per la Gestione:"
+                                            : "Il ricalcolo non \xE8 riuscito per le Gestioni:");
+        for (const clsString& nome : fallite) {
+            g.LogRicalcolo(recalc::kLivelloErrore, clsString("Ricalcolo non riuscito: ") + nome);
+            testo += clsString("\n") + nome;
+        }
+        condavero::MostraMessaggio(testo + "\n\nVerifica gli errori elencati nel registro del ricalcolo.", true,
+                                   false);
+    }
     RefreshDataSet(esercizi);
     RefreshDataSet(gestioni);
     if (gestione != 0) {
@@ -298,7 +342,7 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
         LocateId(gestioni, "idGestione", gestione);
     }
     DbSetTrace(false);
-    return true;
+    return fallite.empty();
 }
 
 void ScegliStatoGestione(clsGestione& g)

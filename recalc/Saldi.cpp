@@ -42,8 +42,9 @@ db::Currency Reale(clsSmartDataSet& r, const char* nome)
     return recalc::ValutaDaReale(r.GetFloat(nome));
 }
 
-// The rounding remainder of the division by period: the last period of a unit's total takes what the rounded
-// shares leave, when what they leave is a rounding residue and not a period left uncovered.
+// The rounding remainder of the division by period: when what the periods' shares leave of the unit's total is a
+// rounding residue and not a period left uncovered, the total is divided again among the periods by their shares,
+// so that the shares add up to it.
 void QuadraPeriodi(clsGestione& g)
 {
     const std::string G = std::to_string(g.idGestione);
@@ -56,44 +57,47 @@ void QuadraPeriodi(clsGestione& g)
         for (; !r.Eof(); r.Next())
             totali[ChiaveDi(r)] = {r.GetCurrency("P"), r.GetCurrency("A"), r.GetCurrency("U")};
     }
-    struct Periodi {
-        std::array<db::Currency, 3> Somma{};
-        int Righe = 0;
-        int Ultima = 0;
+    struct Periodo {
+        int id = 0;
+        std::array<db::Currency, 3> Quote{};
     };
-    std::map<Chiave, Periodi> periodi;
+    // The periods of each key in their order, the latest last.
+    std::map<Chiave, std::vector<Periodo>> periodi;
     {
         recalc::Righe r("select idSubentroSaldo,Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,X,Y,Z from "
                         "SubentriSaldi where DataDal is not null and idGestione=" + G + " and Tipo in(" + L +
                         ") order by DataDal,DataAl,idSubentroSaldo");
-        for (; !r.Eof(); r.Next()) {
-            Periodi& p = periodi[ChiaveDi(r)];
-            p.Somma[0].Val += Reale(r, "X").Val;
-            p.Somma[1].Val += Reale(r, "Y").Val;
-            p.Somma[2].Val += Reale(r, "Z").Val;
-            ++p.Righe;
-            p.Ultima = r.GetInt("idSubentroSaldo");
-        }
+        for (; !r.Eof(); r.Next())
+            periodi[ChiaveDi(r)].push_back(
+                Periodo{r.GetInt("idSubentroSaldo"), {Reale(r, "X"), Reale(r, "Y"), Reale(r, "Z")}});
     }
     vornbase::clsCStrings istruzioni;
     const char* colonne[3] = {"X", "Y", "Z"};
-    for (const auto& [chiave, p] : periodi) {
+    for (const auto& [chiave, righe] : periodi) {
         const auto t = totali.find(chiave);
         if (t == totali.end())
             continue;
-        std::string set;
+        std::vector<std::string> set(righe.size());
         for (int i = 0; i < 3; ++i) {
-            const std::int64_t resto = t->second[i].Val - p.Somma[i].Val;
-            if (resto == 0 || std::llabs(resto) > p.Righe)
+            std::int64_t somma = 0;
+            std::vector<double> pesi;
+            for (const Periodo& p : righe) {
+                somma += p.Quote[i].Val;
+                pesi.push_back(p.Quote[i].ToDouble());
+            }
+            const std::int64_t resto = t->second[i].Val - somma;
+            if (resto == 0 || std::llabs(resto) > static_cast<std::int64_t>(righe.size()))
                 continue;
-            set += std::string(set.empty() ? "" : ",") + colonne[i] + "=" + colonne[i] + "+" +
-                   DbCurrency(db::Currency::FromScaled(resto));
+            const std::vector<db::Currency> quote = recalc::DividiPerPesi(t->second[i], pesi, 4);
+            for (std::size_t k = 0; k < righe.size(); ++k)
+                if (quote[k] != righe[k].Quote[i])
+                    set[k] += std::string(set[k].empty() ? "" : ",") + colonne[i] + "=" + DbCurrency(quote[k]);
         }
-        if (!set.empty())
-            istruzioni.AddCopies(clsString::FromStdString(recalc::SenzaPiuMeno(
-                                     "update SubentriSaldi set " + set + " where idSubentroSaldo=" +
-                                     std::to_string(p.Ultima))),
-                                 1);
+        for (std::size_t k = 0; k < righe.size(); ++k)
+            if (!set[k].empty())
+                istruzioni.AddCopies(clsString::FromStdString("update SubentriSaldi set " + set[k] +
+                                                              " where idSubentroSaldo=" + std::to_string(righe[k].id)),
+                                     1);
     }
     recalc::EseguiLista(istruzioni);
 }
@@ -165,70 +169,58 @@ bool Scritto(const Saldo& s, int ruolo)
     return s.Importi[ruolo].Val != 0 && s.Chiave[6 + ruolo] != 0;
 }
 
-// Each share in cents, halves away from zero, except that the cents add up. The shares of one balance key (its
-// periods, persons and roles) make their exact sum in cents, the share of the latest period taking what the others'
-// rounding leaves, as the periods' shares do. The keys of one table and group make theirs too: an exemption moves
-// ten-thousandths between units, and the cents they leave go one by one to the shares that rounding cut the most
-// (the first in key order on a tie).
+// Each share in cents, within a cent of its value, the cents adding up. The balance keys of one table and group
+// (type, management account, work, table, group) take their exact sum in cents, divided among them; each key's
+// part is divided among its shares (periods, persons and roles), the latest period last in order. A share that
+// reaches no balance is rounded alone, halves away from zero.
 std::vector<std::array<db::Currency, 3>> Centesimi(const std::vector<Saldo>& lista)
 {
     std::vector<std::array<db::Currency, 3>> centesimi(lista.size());
-    const auto stessaChiave = [](const Saldo& a, const Saldo& b) {
-        return std::equal(a.Chiave.begin(), a.Chiave.begin() + 6, b.Chiave.begin());
-    };
-    const auto quadra = [&](std::int64_t esatto, std::int64_t arrotondato) {
-        return recalc::ArrotondaScala(db::Currency::FromScaled(esatto), 2).Val - arrotondato;
-    };
-    for (std::size_t inizio = 0; inizio < lista.size();) {
-        std::size_t fine = inizio;
-        std::int64_t esatto = 0;
-        std::int64_t arrotondato = 0;
-        std::size_t ultima = lista.size();
-        int ruoloUltimo = 0;
-        for (; fine < lista.size() && stessaChiave(lista[fine], lista[inizio]); ++fine) {
-            const Saldo& s = lista[fine];
-            for (int ruolo = 0; ruolo < 3; ++ruolo) {
-                centesimi[fine][ruolo] = recalc::ArrotondaScala(s.Importi[ruolo], 2);
-                if (!Scritto(s, ruolo))
-                    continue;
-                esatto += s.Importi[ruolo].Val;
-                arrotondato += centesimi[fine][ruolo].Val;
-                if (ultima == lista.size() || s.Dal >= lista[ultima].Dal) {
-                    ultima = fine;
-                    ruoloUltimo = ruolo;
-                }
-            }
-        }
-        if (ultima != lista.size())
-            centesimi[ultima][ruoloUltimo].Val += quadra(esatto, arrotondato);
-        inizio = fine;
-    }
-    // Type, management account, work, table and group.
-    std::map<std::array<int, 5>, std::vector<std::pair<std::size_t, int>>> tabelle;
     for (std::size_t i = 0; i < lista.size(); ++i)
         for (int ruolo = 0; ruolo < 3; ++ruolo)
-            if (Scritto(lista[i], ruolo)) {
-                const std::array<int, 9>& k = lista[i].Chiave;
-                tabelle[{k[0], k[1], k[2], k[4], k[5]}].emplace_back(i, ruolo);
+            centesimi[i][ruolo] = recalc::ArrotondaScala(lista[i].Importi[ruolo], 2);
+    using Quota = std::pair<std::size_t, int>;
+    // The shares of each balance key, the keys in their order within their table and group.
+    std::map<std::array<int, 5>, std::vector<std::vector<Quota>>> tabelle;
+    for (std::size_t inizio = 0; inizio < lista.size();) {
+        const std::array<int, 9>& k = lista[inizio].Chiave;
+        std::vector<Quota> quote;
+        std::size_t fine = inizio;
+        for (; fine < lista.size() && std::equal(k.begin(), k.begin() + 6, lista[fine].Chiave.begin()); ++fine)
+            for (int ruolo = 0; ruolo < 3; ++ruolo)
+                if (Scritto(lista[fine], ruolo))
+                    quote.emplace_back(fine, ruolo);
+        // The latest period last.
+        std::stable_sort(quote.begin(), quote.end(),
+                         [&lista](const Quota& a, const Quota& b) { return lista[a.first].Dal < lista[b.first].Dal; });
+        if (!quote.empty())
+            tabelle[{k[0], k[1], k[2], k[4], k[5]}].push_back(std::move(quote));
+        inizio = fine;
+    }
+    const auto esatta = [&lista](const Quota& q) {
+        return static_cast<long double>(lista[q.first].Importi[q.second].Val);
+    };
+    for (const auto& [tabella, chiavi] : tabelle) {
+        std::vector<long double> somme;
+        std::int64_t totale = 0;
+        for (const std::vector<Quota>& quote : chiavi) {
+            long double somma = 0;
+            for (const Quota& q : quote) {
+                somma += esatta(q);
+                totale += lista[q.first].Importi[q.second].Val;
             }
-    for (auto& [chiave, righe] : tabelle) {
-        std::int64_t esatto = 0;
-        std::int64_t arrotondato = 0;
-        for (const auto& [i, ruolo] : righe) {
-            esatto += lista[i].Importi[ruolo].Val;
-            arrotondato += centesimi[i][ruolo].Val;
+            somme.push_back(somma);
         }
-        const std::int64_t resto = quadra(esatto, arrotondato);
-        if (resto == 0)
-            continue;
-        const std::int64_t segno = resto > 0 ? 1 : -1;
-        const auto taglio = [&](const std::pair<std::size_t, int>& r) {
-            return segno * (lista[r.first].Importi[r.second].Val - centesimi[r.first][r.second].Val);
-        };
-        std::stable_sort(righe.begin(), righe.end(),
-                         [&](const auto& a, const auto& b) { return taglio(a) > taglio(b); });
-        for (std::size_t j = 0; j < righe.size() && j < static_cast<std::size_t>(resto * segno / 100); ++j)
-            centesimi[righe[j].first][righe[j].second].Val += segno * 100;
+        const std::vector<db::Currency> parti =
+            recalc::QuadraQuote(somme, recalc::ArrotondaScala(db::Currency::FromScaled(totale), 2), 2);
+        for (std::size_t c = 0; c < chiavi.size(); ++c) {
+            std::vector<long double> esatte;
+            for (const Quota& q : chiavi[c])
+                esatte.push_back(esatta(q));
+            const std::vector<db::Currency> cents = recalc::QuadraQuote(esatte, parti[c], 2);
+            for (std::size_t j = 0; j < chiavi[c].size(); ++j)
+                centesimi[chiavi[c][j].first][chiavi[c][j].second] = cents[j];
+        }
     }
     return centesimi;
 }

@@ -41,28 +41,25 @@ std::int64_t DecimiMillesimi(double value)
     return std::llround(value * 10000.0);
 }
 
-// Each unit's share of each role. When the units listed make up the group's sum the last unit takes what the
-// others leave; otherwise each share stands alone, as a unit without a value gets nothing.
+// Each unit's share of each role, to the cent. When the units listed do not make up the group's sum, the part of
+// the units left out is one more share, dropped, so that each listed share is still within a cent of its value.
 void Dividi(const RigaGruppo& riga, std::vector<std::array<db::Currency, 3>>& quote)
 {
     std::vector<double> pesi;
     std::int64_t somma = 0;
+    double elencate = 0;
     for (const UnitaGruppo& u : riga.Unita) {
         pesi.push_back(u.Lettura);
         somma += DecimiMillesimi(u.Lettura);
+        elencate += u.Lettura;
     }
-    const bool intero = somma == DecimiMillesimi(riga.Somma);
+    if (somma != DecimiMillesimi(riga.Somma))
+        pesi.push_back(riga.Somma - elencate);
     quote.assign(riga.Unita.size(), {});
     for (int r = 0; r < 3; ++r) {
-        if (intero) {
-            const std::vector<db::Currency> parti = recalc::DividiPerPesi(riga.Importo[r], pesi, kScalaTotali);
-            for (std::size_t i = 0; i < parti.size(); ++i)
-                quote[i][r] = parti[i];
-        } else {
-            for (std::size_t i = 0; i < pesi.size(); ++i)
-                quote[i][r] = recalc::ArrotondaScala(recalc::ProporzioneReale(riga.Importo[r], pesi[i], riga.Somma),
-                                                     kScalaTotali);
-        }
+        const std::vector<db::Currency> parti = recalc::DividiPerPesi(riga.Importo[r], pesi, kScalaTotali);
+        for (std::size_t i = 0; i < quote.size(); ++i)
+            quote[i][r] = parti[i];
     }
 }
 

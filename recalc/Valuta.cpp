@@ -1,9 +1,9 @@
 #include "recalc/Valuta.h"
 
-#include <stdexcept>
-
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace recalc {
 
@@ -43,6 +43,15 @@ void Frazione(double value, Wide& mantissa, int& exponent)
         mantissa /= 2;
         ++exponent;
     }
+}
+
+// Ten-thousandths in one unit of the given decimals; 4 and beyond (or below 0) keep ten-thousandths.
+std::int64_t UnitaScala(int decimals)
+{
+    std::int64_t unit = 1;
+    for (int i = decimals < 0 ? 4 : decimals; i < 4; ++i)
+        unit *= 10;
+    return unit;
 }
 
 }  // namespace
@@ -114,29 +123,75 @@ db::Currency ArrotondaScala(db::Currency amount, int decimals)
 {
     if (decimals >= 4 || decimals < 0)
         return amount;
-    std::int64_t unit = 1;
-    for (int i = decimals; i < 4; ++i)
-        unit *= 10;
+    const std::int64_t unit = UnitaScala(decimals);
     return Stretta(DividiArrotondando(amount.Val, unit) * unit);
+}
+
+std::vector<db::Currency> QuadraQuote(const std::vector<long double>& exact, db::Currency total, int decimals)
+{
+    const std::size_t n = exact.size();
+    if (n == 0)
+        return {};
+    const std::int64_t unit = UnitaScala(decimals);
+    const long double segno = total.Val < 0 ? -1.0L : 1.0L;
+    std::vector<Wide> quote(n);
+    std::vector<long double> taglio(n);
+    Wide resto = total.Val < 0 ? -static_cast<Wide>(total.Val) : static_cast<Wide>(total.Val);
+    for (std::size_t i = 0; i < n; ++i) {
+        const long double e = segno * exact[i];
+        if (!std::isfinite(e) || std::fabs(e) >= 9.2e18L)
+            throw std::runtime_error("Importo fuori dai limiti");
+        quote[i] = static_cast<Wide>(std::floor(e / unit)) * unit;
+        taglio[i] = e - static_cast<long double>(quote[i]);
+        resto -= quote[i];
+    }
+    // The order in which the rest is handed out: the largest cut first, the later share first on equal cuts.
+    std::vector<std::size_t> ordine(n);
+    for (std::size_t i = 0; i < n; ++i)
+        ordine[i] = n - 1 - i;
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&taglio](std::size_t a, std::size_t b) { return taglio[a] > taglio[b]; });
+    // Exact shares leave a rest of fewer units than shares; any other rest goes round after round, and a negative
+    // one is taken back from the smallest cuts.
+    const Wide giro = static_cast<Wide>(unit) * static_cast<Wide>(n);
+    Wide giri = resto / giro;
+    resto -= giri * giro;
+    if (resto < 0) {
+        resto += giro;
+        --giri;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        Wide& q = quote[ordine[k]];
+        q += giri * unit;
+        const Wide parte = resto < unit ? resto : static_cast<Wide>(unit);
+        q += parte;
+        resto -= parte;
+    }
+    std::vector<db::Currency> result(n);
+    for (std::size_t i = 0; i < n; ++i)
+        result[i] = Stretta(total.Val < 0 ? -quote[i] : quote[i]);
+    return result;
 }
 
 std::vector<db::Currency> DividiPerPesi(db::Currency amount, const std::vector<double>& weights, int decimals)
 {
     std::vector<db::Currency> shares(weights.size());
-    double total = 0;
+    long double total = 0;
     for (double w : weights)
         total += w;
-    if (weights.empty() || total == 0)
+    if (total == 0 || !std::isfinite(total))
         return shares;
-    std::size_t last = weights.size() - 1;
-    while (weights[last] == 0)
-        --last;
-    Wide assigned = 0;
-    for (std::size_t i = 0; i < last; ++i) {
-        shares[i] = ArrotondaScala(ProporzioneReale(amount, weights[i], total), decimals);
-        assigned += shares[i].Val;
+    std::vector<std::size_t> pesati;
+    std::vector<long double> exact;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        if (weights[i] == 0)
+            continue;
+        pesati.push_back(i);
+        exact.push_back(static_cast<long double>(amount.Val) * weights[i] / total);
     }
-    shares[last] = Stretta(static_cast<Wide>(amount.Val) - assigned);
+    const std::vector<db::Currency> quote = QuadraQuote(exact, amount, decimals);
+    for (std::size_t k = 0; k < pesati.size(); ++k)
+        shares[pesati[k]] = quote[k];
     return shares;
 }
 

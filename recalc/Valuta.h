@@ -21,9 +21,13 @@ db::Currency ProporzioneReale(db::Currency amount, double numerator, double deno
 db::Currency ValutaDaReale(double value);
 // To the given decimals (0 to 4), halves away from zero: how a decimal column of that scale stores a value.
 db::Currency ArrotondaScala(db::Currency amount, int decimals);
-// The amount divided by the weights, each share rounded to the given decimals (halves away from zero), the last
-// share of non-zero weight taking what the others leave, so that the shares add up to the amount. Weights summing
-// to 0 give zeros.
+// Exact shares (real ten-thousandths) to the given decimals (0 to 4), adding up to the total: each share is cut
+// to the decimals toward zero (toward the total's sign), then what the cuts leave goes one unit at a time to the
+// shares the cut reduced the most, the later in order on equal cuts. With exact shares adding up to the total,
+// every share ends less than one unit from its exact value.
+std::vector<db::Currency> QuadraQuote(const std::vector<long double>& exact, db::Currency total, int decimals);
+// The amount divided by the weights (any sign), each share exact to the decimals through QuadraQuote, so that the
+// shares add up to the amount. A zero weight gets nothing; weights summing to 0 give zeros.
 std::vector<db::Currency> DividiPerPesi(db::Currency amount, const std::vector<double>& weights, int decimals);
 
 }  // namespace recalc

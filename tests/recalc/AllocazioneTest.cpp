@@ -81,7 +81,9 @@ TEST_P(AllocazioneTest, EqualSharesAddUpAndAPersonWithoutSharesGetsItsRole)
     EXPECT_EQ(Importo("select ImportoPro from Importi where idUnita=2"), -400000);
 }
 
-TEST_P(AllocazioneTest, CompanionRowsOfAdvanceTablesHoldNull)
+// A budget row of an advance table gets a companion row whose missing ids are 0: it keeps zero amounts, and the
+// budget amount is counted once.
+TEST_P(AllocazioneTest, CompanionRowsOfAdvanceTablesHoldZeroIdsAndNoAmount)
 {
     Base();
     Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(22,2,'Acconti','A')",
@@ -91,10 +93,13 @@ TEST_P(AllocazioneTest, CompanionRowsOfAdvanceTablesHoldNull)
     Movimento(2, 1, 33, "20");
     Contesto("0,1");
     ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
-    EXPECT_EQ(Int("select count(*) from Importi where idTabella=22 and idUnita=0"), 0);
-    EXPECT_EQ(Int("select count(*) from Importi where idTabella=22 and Tipo=0 and idUnita is null and "
-                  "idGruppo=10"), 2);
-    // An advance enters the rows of both types.
+    EXPECT_EQ(Int("select count(*) from Importi where idTabella=22 and Tipo=0 and idUnita is null and idGruppo=10"), 1);
+    // The companion names unit 0, so the final group reset cleared its group.
+    EXPECT_EQ(Int("select count(*) from Importi where idTabella=22 and Tipo=0 and idUnita=0 and idLavoro=0 and "
+                  "idPersona=0 and idGruppo is null and ImportoPro=0 and ImportoAff=0 and ImportoUsu=0"),
+              1);
+    // An advance enters the rows of both types, once each.
+    EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where idTabella=22 and Tipo=0"), 500000);
     EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where idTabella=22 and Tipo=1"), 500000);
 }
 

@@ -111,6 +111,66 @@ TEST_P(ArchivioGeneratoTest, EveryStepAddsUpAndBothDatabasesAgree)
     }
 }
 
+// A building of 200 units with uneven thousandths: each unit's share of a group's amount is within a cent of the
+// amount times its reading over the group's readings, the shares add up to the amount, and each balance in cents
+// is within a cent of its exact value.
+TEST_P(ArchivioGeneratoTest, EachShareOfABigBuildingIsWithinACentOfItsExactValue)
+{
+    DimensioniArchivio d;
+    d.Unita = 200;
+    d.Movimenti = 200;
+    GeneraArchivio(d);
+    Contesto("0,1");
+    ASSERT_EQ(RicalcolaSommeLetture(Gestione), 1) << Log();
+    ASSERT_EQ(CaricaLettureSomma(Gestione), 1);
+    ASSERT_EQ(RicalcolaPeriodi(Gestione), 1) << Log();
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    ASSERT_EQ(RicalcolaTotali(Gestione), 1) << Log();
+    ASSERT_EQ(RicalcolaSaldi(Gestione), 1) << Log();
+
+    std::map<std::string, double> letture;
+    for (const auto& [chiave, lettura] : Leggi("select Tipo,idTabella,idUnita,Lettura from Letture"))
+        letture[chiave] = lettura;
+    std::map<std::string, std::vector<std::string>> gruppi;
+    for (const auto& [chiave, unita] : Leggi("select idGruppoExp,idUnita from GruppiUnitaExp order by idGruppiUnitaExp"))
+        gruppi[chiave].push_back(std::to_string(static_cast<int>(unita)) + "|");
+    std::map<std::string, double> totali;
+    for (const char* ruolo : {"Pro", "Aff", "Usu"})
+        for (const auto& [chiave, quota] :
+             Leggi(std::string("select '") + ruolo + "',Tipo,idTabella,idGruppo,idUnita,Totale" + ruolo +
+                   " from Totali where idGruppo is not null"))
+            totali[chiave] = quota;
+    int quote = 0;
+    for (const char* ruolo : {"Pro", "Aff", "Usu"})
+        for (const auto& [chiave, importo] :
+             Leggi(std::string("select Tipo,idTabella,idGruppo,Importo") + ruolo +
+                   " from Importi where idGruppo is not null")) {
+            const std::string tipoTabella = chiave.substr(0, chiave.find('|', chiave.find('|') + 1) + 1);
+            const std::string gruppo = chiave.substr(tipoTabella.size());
+            const std::vector<std::string>& unita = gruppi[gruppo];
+            double somma = 0;
+            for (const std::string& u : unita)
+                somma += letture[tipoTabella + u];
+            ASSERT_GT(somma, 0) << chiave;
+            double ripartito = 0;
+            for (const std::string& u : unita) {
+                const double esatta = importo * letture[tipoTabella + u] / somma;
+                const double quota = totali[std::string(ruolo) + "|" + chiave + u];
+                EXPECT_LE(std::fabs(quota - esatta), 0.01 + 1e-9) << ruolo << " " << chiave << u;
+                ripartito += quota;
+                ++quote;
+            }
+            EXPECT_NEAR(ripartito, importo, 1e-6) << ruolo << " " << chiave;
+        }
+    EXPECT_GT(quote, 1000);
+    // The balances in cents against their exact amounts, one by one and by table and group.
+    for (const auto& [chiave, scarto] : Leggi("select idSaldiTabelle,Saldo-X from SaldiTabelle"))
+        EXPECT_LE(std::fabs(scarto), 0.01 + 1e-9) << chiave;
+    for (const auto& [chiave, scarto] :
+         Leggi("select Tipo,idTabella,idGruppo,sum(Saldo)-sum(X) from SaldiTabelle group by Tipo,idTabella,idGruppo"))
+        EXPECT_LE(std::fabs(scarto), 0.005 + 1e-9) << chiave;
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, ArchivioGeneratoTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 db::Currency C(double value)
@@ -112,14 +114,53 @@ TEST(Valuta, ProductAndQuotientTruncateAndRefuseOverflow)
     EXPECT_THROW(recalc::QuozienteValuta(C(1), db::Currency()), std::runtime_error);
 }
 
-TEST(Valuta, SharesAddUpToTheirWhole)
+// Each share within one unit of the decimals from its exact value and the shares adding up to the amount: the cut
+// to the decimals goes toward zero, and what it leaves goes to the largest cuts, the later share on equal cuts.
+TEST(Valuta, SharesAddUpToTheirWholeEachWithinAUnit)
 {
-    const auto parti = recalc::DividiPerPesi(C(-100), {1, 1, 1}, 2);
-    EXPECT_EQ(parti[0], C(-33.33));
-    EXPECT_EQ(parti[1], C(-33.33));
-    EXPECT_EQ(parti[2], C(-33.34));
-    const auto quattro = recalc::DividiPerPesi(C(-100), {1, 1, 1}, 4);
-    EXPECT_EQ(quattro[2], C(-33.3334));
+    struct Caso {
+        const char* nome;
+        double importo;
+        std::vector<double> pesi;
+        int decimali;
+        std::vector<double> attese;
+    };
+    const Caso casi[] = {
+        {"equal cuts, negative amount", -100, {1, 1, 1}, 2, {-33.33, -33.33, -33.34}},
+        {"equal cuts, positive amount", 100, {1, 1, 1}, 2, {33.33, 33.33, 33.34}},
+        {"two cents to the two later", 0.05, {1, 1, 1}, 2, {0.01, 0.02, 0.02}},
+        {"the largest cut first", 10, {1, 2, 3, 4, 5, 6}, 2, {0.48, 0.95, 1.43, 1.90, 2.38, 2.86}},
+        {"four decimals", -100, {1, 1, 1}, 4, {-33.3333, -33.3333, -33.3334}},
+        {"zero weights get nothing", 1, {0, 1, 0, 2, 0}, 2, {0, 0.33, 0, 0.67, 0}},
+        {"all weights zero", 100, {0, 0}, 2, {0, 0}},
+        {"weights summing to zero", 100, {1, -1}, 2, {0, 0}},
+        {"one part", -12.3456, {7}, 2, {-12.3456}},
+        {"negative weights", 0.1, {2, -1, 3}, 2, {0.05, -0.03, 0.08}},
+        {"amount zero", 0, {1, 2}, 2, {0, 0}},
+        {"no parts", 5, {}, 2, {}},
+        {"to whole euro", 10, {1, 1, 1}, 0, {3, 3, 4}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::vector<db::Currency> parti = recalc::DividiPerPesi(C(c.importo), c.pesi, c.decimali);
+        ASSERT_EQ(parti.size(), c.attese.size());
+        for (std::size_t i = 0; i < parti.size(); ++i)
+            EXPECT_EQ(parti[i], C(c.attese[i])) << i;
+    }
+}
+
+TEST(Valuta, ExactSharesRoundedToTheirTotal)
+{
+    const auto q = [](std::vector<long double> esatte, double totale) {
+        return recalc::QuadraQuote(esatte, C(totale), 2);
+    };
+    // Shares of mixed signs in ten-thousandths: the cent goes to the largest cut toward the total's sign.
+    EXPECT_EQ(q({12050, 12150}, 2.42), (std::vector<db::Currency>{C(1.20), C(1.22)}));
+    EXPECT_EQ(q({40, -40}, 0), (std::vector<db::Currency>{C(0), C(0)}));
+    EXPECT_EQ(q({-12050, -12150}, -2.42), (std::vector<db::Currency>{C(-1.20), C(-1.22)}));
+    // A total the shares do not make: the difference is spread round after round, taken back from the smallest cuts.
+    EXPECT_EQ(q({10000, 10000}, 2.05), (std::vector<db::Currency>{C(1.02), C(1.03)}));
+    EXPECT_EQ(q({10000, 10040}, 1.99), (std::vector<db::Currency>{C(0.99), C(1.00)}));
     EXPECT_EQ(recalc::ProporzioneValuta(C(100), 90, 365), C(24.6575));
 }
 

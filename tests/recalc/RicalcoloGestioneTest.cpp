@@ -1,7 +1,16 @@
 #include "RicalcoloFixture.h"
 
 #include "app/context/Gestione.h"
+#include "data/DbFunctions.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 #include "recalc/Ricalcolo.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace recalc::test {
 namespace {
@@ -50,6 +59,83 @@ protected:
         return out;
     }
 };
+
+// One budget entry of 100.00 on an advance table: 100.00 in the allocation rows and in the totals, and the closing
+// check finds nothing to say.
+TEST_P(RicalcoloGestioneTest, ABudgetAdvanceIsCountedOnce)
+{
+    StradaMaestra();
+    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(22,2,'Acconti','A',0)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(33,2,'Acconto','A',22,10,100,0,0,1)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(3,2,3,0,2,0,33,100,'2023-01-10')"});
+    for (int tipo = 0; tipo < 2; ++tipo)
+        for (const auto& [unita, lettura] : {std::pair{1, 500}, std::pair{2, 300}, std::pair{3, 200}})
+            Exec("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,22," +
+                 std::to_string(unita) + "," + std::to_string(tipo) + "," + std::to_string(lettura) + ")");
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(Importo("select sum(ImportoPro+ImportoAff+ImportoUsu) from Importi where Tipo=0 and idTabella=22"),
+              1000000);
+    EXPECT_EQ(Importo("select sum(TotalePro+TotaleAff+TotaleUsu) from Totali where Tipo=0 and idTabella=22"),
+              1000000);
+    EXPECT_EQ(Importo("select TotalePro from Totali where Tipo=0 and idTabella=22 and idUnita=1"), 500000);
+    EXPECT_EQ(Utf8Log().find("Arrotondamento eccessivo"), std::string::npos) << Utf8Log();
+}
+
+// Every row of the tables a run writes, sorted.
+std::string TabelleRicalcolo()
+{
+    std::string out;
+    for (const char* tabella : {"Movimenti", "Importi", "Totali", "SubentriSaldi", "SaldiTabelle", "RateTotali",
+                                "LettureSomma"}) {
+        std::unique_ptr<db::TDataSet> ds(DbQuery(std::string("select * from ") + tabella, false));
+        if (ds == nullptr)
+            return std::string("non leggibile: ") + tabella;
+        std::vector<std::string> righe;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            std::string riga;
+            for (int i = 0; i < ds->FieldCount(); ++i)
+                riga += (ds->Fields(i)->IsNull() ? std::string("-") : ds->Fields(i)->AsString()) + "|";
+            righe.push_back(riga);
+        }
+        std::sort(righe.begin(), righe.end());
+        out += std::string(tabella) + ":" + std::to_string(righe.size()) + "\n";
+        for (const std::string& r : righe)
+            out += r + "\n";
+    }
+    return out;
+}
+
+// A step that fails late in the run, after the allocation, totals and balances were rebuilt: the whole run is undone,
+// the tables are as before it, and the account is marked.
+TEST_P(RicalcoloGestioneTest, ARunThatFailsPartWayLeavesTheTablesAsTheyWere)
+{
+    StradaMaestra();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    Sql({"update Movimenti set Importo=1500 where idMovimento=1",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(4,2,3,1,2,0,30,250,'2023-06-10')"});
+    const std::string prima = TabelleRicalcolo();
+    if (IsPostgres()) {
+        Connessione->Execute("create function guasto() returns trigger language plpgsql as "
+                             "$$ begin raise exception 'guasto'; end $$");
+        Connessione->Execute("create trigger guasto before insert on RateTotali for each row execute function guasto()");
+    } else {
+        Connessione->Execute("create trigger guasto before insert on RateTotali begin select raise(abort,'guasto'); end");
+    }
+    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
+    EXPECT_NE(Utf8Log().find("guasto"), std::string::npos) << Utf8Log();
+    EXPECT_NE(Utf8Log().find("Nessuna modifica salvata"), std::string::npos) << Utf8Log();
+    EXPECT_EQ(TabelleRicalcolo(), prima);
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 1);
+    EXPECT_TRUE(Gestione.bErroreRiparto);
+
+    Connessione->Execute("drop trigger guasto" + std::string(IsPostgres() ? " on RateTotali" : ""));
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_NE(TabelleRicalcolo(), prima);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0"), -15000000);
+}
 
 TEST_P(RicalcoloGestioneTest, TheMainRoadCountsEveryStepAndASecondRunChangesNothing)
 {

@@ -92,6 +92,32 @@ TEST_P(RicalcoloGestioniTest, EachAccountOfTheBatchIsRebuiltByItsState)
     EXPECT_EQ(Int("select bErroreRiparto from Gestioni where idGestione=3"), 0);
 }
 
+// An account whose run fails (the first of the batch sums the readings, into a table that is gone) is named in the
+// log and in an error message, and the batch is not reported as completed; the account that completed keeps its
+// result.
+TEST_P(RicalcoloGestioniTest, AFailedAccountIsNamedAndTheBatchIsNotCompleted)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    Gestione.RigheLog.Clear();
+    Exec("drop table SommaContatori");
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(RicalcolaGestioni(Gestione, {3, 4}, false));
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\nPrimo 2023 Uno\n\n"
+                           "Verifica gli errori elencati nel registro del ricalcolo.");
+    std::string log;
+    for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
+        log += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
+    EXPECT_NE(log.find("errore\tRicalcolo non riuscito: Primo 2023 Uno\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Ricalcolo non riuscito: Primo 2023 Due"), std::string::npos) << log;
+    ASSERT_FALSE(ascolto.Righe.empty());
+    EXPECT_EQ(ascolto.Righe.back().rfind("ricalcolo di 2 gestioni terminato con errori in ", 0), 0u)
+        << ascolto.Righe.back();
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=3"), 1);
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto=0 and idGestione=4"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloGestioniTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 

@@ -56,7 +56,7 @@ TEST_P(SaldiTest, AUnitTotalIsDividedByTheDaysOfItsOwnershipPeriods)
 }
 
 // 181 of 365 days can fall on half a cent for both owners of a unit: their balances in cents still add up to the
-// unit's total, the later owner taking the rest.
+// unit's total, each within a cent of its share, the later owner taking the cent that equal cuts leave.
 TEST_P(SaldiTest, TheCentsOfAUnitSplitByDaysAddUpToItsTotal)
 {
     Base();
@@ -67,8 +67,9 @@ TEST_P(SaldiTest, TheCentsOfAUnitSplitByDaysAddUpToItsTotal)
         const char* testo;
         long long totale, venditore, acquirente;
     };
-    // The exact first shares 0.004959, 0.604986 and -1.205013 are 0.0050, 0.6050 and -1.2050 to four decimals.
-    const Caso casi[] = {{"0.01", 100, 100, 0}, {"1.22", 12200, 6100, 6100}, {"-2.43", -24300, -12100, -12200}};
+    // The exact shares 0.004959 and 0.005041, 0.604986 and 0.615014, -1.205013 and -1.224987 are 0.0050 and 0.0050,
+    // 0.6050 and 0.6150, -1.2050 and -1.2250 to four decimals: both cuts to cents are half a cent.
+    const Caso casi[] = {{"0.01", 100, 0, 100}, {"1.22", 12200, 6000, 6200}, {"-2.43", -24300, -12000, -12300}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo);
         Sql({"delete from Totali"});

@@ -318,8 +318,8 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
     EXPECT_EQ(Messaggi[2], "Errore durante il ricalcolo");
 }
 
-// The year is there but a step of the account fails: the engine answers true, the account is marked and its log
-// holds the error, so the form says the run failed and stays open with the log.
+// The year is there but a step of the account fails: the engine names the account in an error message and answers
+// false, the account is marked and its log holds the error, so the form says the run failed and stays open.
 TEST_P(RicalcoloFormTest, AnAccountWhoseRunFailsIsNotReportedAsCompleted)
 {
     Exec("drop table SommaContatori");
@@ -327,12 +327,15 @@ TEST_P(RicalcoloFormTest, AnAccountWhoseRunFailsIsNotReportedAsCompleted)
         form.cmdTuttiNoClick();
         form.GestioniScelte.AddCopies(idGestione, 1);
         Messaggio();
+        Messaggio();
         support::Click(form.cmdRicalcola);
         EXPECT_FALSE(form.bEsito);
         EXPECT_EQ(form.ModalResult(), 0);
         EXPECT_FALSE(form.panHidden->isVisible());
     });
-    EXPECT_EQ(Messaggi, std::vector<std::string>{"Errore durante il ricalcolo"});
+    ASSERT_EQ(Messaggi.size(), 2u);
+    EXPECT_EQ(Messaggi[0].rfind("Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\n", 0), 0u) << Messaggi[0];
+    EXPECT_EQ(Messaggi[1], "Errore durante il ricalcolo");
     EXPECT_FALSE(Chiusa);
     EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=" +
                   std::to_string(idGestione)),
