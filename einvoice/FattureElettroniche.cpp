@@ -4,6 +4,7 @@
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
+#include "common/forms/Scheda.h"
 #include "controls/VornDBGrid.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
@@ -20,46 +21,26 @@
 
 #include <string>
 
+using condavero::CampoScheda;
+using condavero::ComandoScheda;
+using condavero::NotaScheda;
+using condavero::TitoloScheda;
 using vornbase::clsString;
 
 TfrmFattureElettroniche* frmFattureElettroniche = nullptr;
 
 namespace {
 
-vcl::TButton* Pulsante(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo, const char* suggerimento)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    if (suggerimento != nullptr)
-        pulsante->SetHint(QString::fromUtf8(suggerimento));
-    riga->addWidget(pulsante);
-    return pulsante;
-}
-
-vcl::TDBEdit* Campo(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* campo,
-                    const char* suggerimento, bool solaLettura)
-{
-    auto* edit = new vcl::TDBEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetDataSource(sorgente);
-    edit->SetDataField(QString::fromLatin1(campo));
-    if (suggerimento != nullptr)
-        edit->SetHint(QString::fromUtf8(suggerimento));
-    if (solaLettura)
-        edit->SetReadOnly(true);
-    return edit;
-}
-
-vcl::TPanel* Titolo(QWidget* padre, QBoxLayout* colonna, const char* nome, const char* testo)
-{
-    auto* titolo = new vcl::TPanel(padre);
-    titolo->SetName(QString::fromLatin1(nome));
-    titolo->SetCaption(QString::fromUtf8(testo));
-    titolo->setMinimumHeight(22);
-    colonna->addWidget(titolo);
-    return titolo;
-}
+// A field of the header's grids.
+struct CampoTestata {
+    const char* Etichetta;
+    const char* Nome;
+    const char* Campo;
+    const char* Suggerimento;
+    bool SolaLettura = true;
+    // The label's name, when the form reaches it.
+    const char* NomeEtichetta = nullptr;
+};
 
 }  // namespace
 
@@ -110,107 +91,130 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
                              Colonna{"CodiceTributo", "CodiceTributo", 60}, Colonna{"Acquisita", "Acquisita", 110}})
         dbg->AddColumn(QString::fromLatin1(c.Campo), QString::fromLatin1(c.Titolo), c.Larghezza).ReadOnly = true;
 
-    // Page "Testata".
+    // Page "Testata": the commands, the amounts in two columns, the links with their buttons.
+    using enum condavero::TipoRiga;
     auto* testata = new QVBoxLayout(panGenerali);
     testata->setContentsMargins(4, 4, 4, 4);
-    auto* comandi = new QHBoxLayout();
-    cmdRegistra = Pulsante(panGenerali, comandi, "cmdRegistra", " registra", "registra la fattura selezionata nel Consuntivo");
-    cmdRegistraTutti = Pulsante(panGenerali, comandi, "cmdRegistraTutti", "registra tutti", nullptr);
-    cmdEsportaPdf = Pulsante(panGenerali, comandi, "cmdEsportaPdf", "esporta PDF",
-                             "esporta l'allegato come PDF o altri eventuali formati grafici (jpg ecc.)");
-    cmdSalvaXml = Pulsante(panGenerali, comandi, "cmdSalvaXml", "salva xml", nullptr);
-    cmdStampaPdf = Pulsante(panGenerali, comandi, "cmdStampaPdf", "stampa PDF", "stampa il PDF della fattura, se disponibile");
-    cmdStampaBozza = Pulsante(panGenerali, comandi, "cmdStampaBozza", "stampa bozza", nullptr);
-    // Their operations belong to the form's tools, not yet here.
-    for (vcl::TButton* attrezzo : {cmdEsportaPdf, cmdSalvaXml, cmdStampaPdf, cmdStampaBozza})
-        attrezzo->SetEnabled(false);
+    auto* comandi = new QFormLayout();
     testata->addLayout(comandi);
+    // The tools' operations belong to the form's tools, not yet here.
+    const condavero::ComponentiScheda pulsanti = condavero::ComponiScheda(panGenerali, comandi, master, {
+        {Comando, "cmdRegistra",      " registra",      {},
+                  {.suggerimento = "registra la fattura selezionata nel Consuntivo"}},
+        {Comando, "cmdRegistraTutti", "registra tutti", {}, {.accanto = true}},
+        {Comando, "cmdEsportaPdf",    "esporta PDF",    {},
+                  {.accanto = true,
+                   .suggerimento = "esporta l'allegato come PDF o altri eventuali formati grafici (jpg ecc.)",
+                   .attivo = false}},
+        {Comando, "cmdSalvaXml",      "salva xml",      {}, {.accanto = true, .attivo = false}},
+        {Comando, "cmdStampaPdf",     "stampa PDF",     {},
+                  {.accanto = true, .suggerimento = "stampa il PDF della fattura, se disponibile", .attivo = false}},
+        {Comando, "cmdStampaBozza",   "stampa bozza",   {}, {.accanto = true, .attivo = false}},
+    });
+    cmdRegistra = pulsanti.Di<vcl::TButton>("cmdRegistra");
+    cmdRegistraTutti = pulsanti.Di<vcl::TButton>("cmdRegistraTutti");
+    cmdEsportaPdf = pulsanti.Di<vcl::TButton>("cmdEsportaPdf");
+    cmdSalvaXml = pulsanti.Di<vcl::TButton>("cmdSalvaXml");
+    cmdStampaPdf = pulsanti.Di<vcl::TButton>("cmdStampaPdf");
+    cmdStampaBozza = pulsanti.Di<vcl::TButton>("cmdStampaBozza");
 
-    auto* importi = new QGridLayout();
-    struct CampoTestata {
-        const char* Nome;
-        const char* Etichetta;
-        const char* Campo;
-        const char* Suggerimento;
+    constexpr CampoTestata importi[] = {
+        {"Data",            "txtData",            "Data",            nullptr},
+        {"Importo",         "txtImporto",         "Importo",         "importo totale del documento"},
+        {"Tipo",            "txtTipo",            "Tipo",            "tipo documento"},
+        {"Numero",          "txtNumero",          "Numero",          "numero documento"},
+        {"Ritenuta",        "txtRitenuta",        "Ritenuta",        "ritenuta d'acconto"},
+        {"Cont. cassa",     "txtContributoCassa", "ContributoCassa", "contributo cassa previdenziale"},
+        {"IVA",             "txtIVA",             "IVA",             "IVA totale"},
+        {"Netto Fornitore", "txtNettoFornitore",  "NettoFornitore",  "netto al Fornitore (lordo - ritenuta - cassa)"},
+        {"Progressivo",     "txtProgressivo",     "Progressivo",
+         "Numero progressivo assegnato dall'intermediario del SDI"},
+        {"Intermediario",   "txtIntermediario",   "idIntermediario", nullptr},
+        {"Acquisita il",    "txtAcquisita",       "Acquisita",       nullptr},
     };
-    const CampoTestata primi[] = {
-        {"txtData", "Data", "Data", nullptr},
-        {"txtImporto", "Importo", "Importo", "importo totale del documento"},
-        {"txtTipo", "Tipo", "Tipo", "tipo documento"},
-        {"txtNumero", "Numero", "Numero", "numero documento"},
-        {"txtRitenuta", "Ritenuta", "Ritenuta", "ritenuta d'acconto"},
-        {"txtContributoCassa", "Cont. cassa", "ContributoCassa", "contributo cassa previdenziale"},
-        {"txtIVA", "IVA", "IVA", "IVA totale"},
-        {"txtNettoFornitore", "Netto Fornitore", "NettoFornitore", "netto al Fornitore (lordo - ritenuta - cassa)"},
-        {"txtProgressivo", "Progressivo", "Progressivo", "Numero progressivo assegnato dall'intermediario del SDI"},
-        {"txtIntermediario", "Intermediario", "idIntermediario", nullptr},
-        {"txtAcquisita", "Acquisita il", "Acquisita", nullptr},
-    };
-    int posizione = 0;
-    for (const CampoTestata& c : primi) {
+    auto* grigliaImporti = new QGridLayout();
+    for (int posizione = 0; const CampoTestata& c : importi) {
         const int riga = posizione / 2;
         const int colonna = (posizione % 2) * 2;
-        importi->addWidget(new QLabel(QString::fromUtf8(c.Etichetta), panGenerali), riga, colonna);
-        importi->addWidget(Campo(panGenerali, master, c.Nome, c.Campo, c.Suggerimento, true), riga, colonna + 1);
+        grigliaImporti->addWidget(new QLabel(QString::fromUtf8(c.Etichetta), panGenerali), riga, colonna);
+        vcl::TDBEdit* edit = CampoScheda(panGenerali, nullptr, master, c.Nome, "", c.Campo);
+        if (c.Suggerimento != nullptr)
+            edit->SetHint(QString::fromUtf8(c.Suggerimento));
+        edit->SetReadOnly(true);
+        grigliaImporti->addWidget(edit, riga, colonna + 1);
         ++posizione;
     }
-    testata->addLayout(importi);
+    testata->addLayout(grigliaImporti);
 
-    auto* collegamenti = new QGridLayout();
-    const auto riga = [&](int r, const char* etichetta, vcl::TDBEdit* edit, vcl::TButton* scelta) {
-        auto* label = new vcl::TLabel(panGenerali);
-        label->SetCaption(QString::fromUtf8(etichetta));
-        collegamenti->addWidget(label, r, 0);
-        collegamenti->addWidget(edit, r, 1);
-        if (scelta != nullptr)
-            collegamenti->addWidget(scelta, r, 2);
-        return label;
+    // The small buttons beside the links, by row and column.
+    using Forma = TfrmFattureElettroniche;
+    struct Accanto {
+        vcl::TButton* Forma::*Pulsante;
+        const char* Nome;
+        const char* Testo;
+        const char* Suggerimento;
+        int Riga;
+        int Colonna;
     };
-    const auto tre = [this](const char* nome, const char* testo, const char* suggerimento) {
-        auto* pulsante = new vcl::TButton(panGenerali);
-        pulsante->SetName(QString::fromLatin1(nome));
-        pulsante->SetCaption(QString::fromUtf8(testo));
-        if (suggerimento != nullptr)
-            pulsante->SetHint(QString::fromUtf8(suggerimento));
+    constexpr Accanto scelte[] = {
+        {&Forma::cmdSceltaFornitore,  "cmdSceltaFornitore",  "...", nullptr,                         1, 2},
+        {&Forma::cmdSceltaEsercizio,  "cmdSceltaEsercizio",  "...", nullptr,                         3, 2},
+        {&Forma::cmdSceltaGestione,   "cmdSceltaGestione",   "...", nullptr,                         4, 2},
+        {&Forma::cmdSceltaCapitolo,   "cmdSceltaCapitolo",   "...", nullptr,                         5, 2},
+        {&Forma::cmdVaiAlMovimento,   "cmdVaiAlMovimento",   "->",  "va al Movimento",               6, 2},
+        {&Forma::cmdCercaFattura,     "cmdCercaFattura",     "?",   "cerca una Fattura Elettronica", 0, 2},
+        {&Forma::cmdCollegaMovimento, "cmdCollegaMovimento", "...", "collega ad un Movimento",       6, 3},
+    };
+    constexpr CampoTestata collegamenti[] = {
+        {"Nome file",   "txtNomeFile",      "NomeFile",         "Nome del file XML originale"},
+        {"Fornitore",   "txtFornitore",     "calFornitore",     nullptr, true, "lblFornitore"},
+        {"Condominio",  "txtCondominio",    "calCondominio",    nullptr},
+        {"Esercizio",   "txtEsercizio",     "calEsercizio",     "Esercizio nel quale registrare la fattura"},
+        {"Gestione",    "txtGestione",      "calGestione",      "Gestione nella quale registrare la fattura"},
+        {"Capitolo",    "txtCapitolo",      "calCapitolo",      "Capitolo da usare per la registrazione"},
+        {"Movimento",   "VornDbEdit1",      "calMovimento",     "Movimento generato da questa fattura"},
+        {"Cod.Tributo", "txtCodiceTributo", "CodiceTributo",    "Codice tributo",                       false},
+        {"Causale",     "txtCausale",       "CausalePagamento", "Causale (W/A)",                        false},
+    };
+    auto* grigliaCollegamenti = new QGridLayout();
+    for (const Accanto& scelta : scelte) {
+        vcl::TButton* pulsante = ComandoScheda(panGenerali, nullptr, scelta.Nome, scelta.Testo, scelta.Suggerimento);
         pulsante->setMaximumWidth(34);
-        return pulsante;
-    };
-    cmdSceltaFornitore = tre("cmdSceltaFornitore", "...", nullptr);
-    cmdSceltaEsercizio = tre("cmdSceltaEsercizio", "...", nullptr);
-    cmdSceltaGestione = tre("cmdSceltaGestione", "...", nullptr);
-    cmdSceltaCapitolo = tre("cmdSceltaCapitolo", "...", nullptr);
-    cmdVaiAlMovimento = tre("cmdVaiAlMovimento", "->", "va al Movimento");
-    cmdCercaFattura = tre("cmdCercaFattura", "?", "cerca una Fattura Elettronica");
+        grigliaCollegamenti->addWidget(pulsante, scelta.Riga, scelta.Colonna);
+        this->*scelta.Pulsante = pulsante;
+    }
     cmdCercaFattura->SetEnabled(false);
-    cmdCollegaMovimento = tre("cmdCollegaMovimento", "...", "collega ad un Movimento");
-    riga(0, "Nome file", Campo(panGenerali, master, "txtNomeFile", "NomeFile", "Nome del file XML originale", true), nullptr);
-    lblFornitore = riga(1, "Fornitore", Campo(panGenerali, master, "txtFornitore", "calFornitore", nullptr, true),
-                        cmdSceltaFornitore);
-    lblFornitore->SetName(QStringLiteral("lblFornitore"));
-    lblFornitore->SetHint(QStringLiteral("click per vedere solo le Fatture di un Fornitore (cliccare ancora per vederle tutte)"));
-    riga(2, "Condominio", Campo(panGenerali, master, "txtCondominio", "calCondominio", nullptr, true), nullptr);
-    riga(3, "Esercizio", Campo(panGenerali, master, "txtEsercizio", "calEsercizio", "Esercizio nel quale registrare la fattura", true),
-         cmdSceltaEsercizio);
-    riga(4, "Gestione", Campo(panGenerali, master, "txtGestione", "calGestione", "Gestione nella quale registrare la fattura", true),
-         cmdSceltaGestione);
-    riga(5, "Capitolo", Campo(panGenerali, master, "txtCapitolo", "calCapitolo", "Capitolo da usare per la registrazione", true),
-         cmdSceltaCapitolo);
-    VornDbEdit1 = Campo(panGenerali, master, "VornDbEdit1", "calMovimento", "Movimento generato da questa fattura", true);
-    riga(6, "Movimento", VornDbEdit1, cmdVaiAlMovimento);
-    collegamenti->addWidget(cmdCollegaMovimento, 6, 3);
-    collegamenti->addWidget(cmdCercaFattura, 0, 2);
-    riga(7, "Cod.Tributo", Campo(panGenerali, master, "txtCodiceTributo", "CodiceTributo", "Codice tributo", false), nullptr);
-    riga(8, "Causale", Campo(panGenerali, master, "txtCausale", "CausalePagamento", "Causale (W/A)", false), nullptr);
-    testata->addLayout(collegamenti);
-    auto* nota = new QLabel(QStringLiteral("eventuali correzioni vanno fatte saltando al Movimento con [->]"), panGenerali);
-    nota->setWordWrap(true);
-    testata->addWidget(nota);
+    condavero::ComponentiScheda collegati;
+    for (int riga = 0; const CampoTestata& c : collegamenti) {
+        auto* etichetta = new vcl::TLabel(panGenerali);
+        etichetta->SetCaption(QString::fromUtf8(c.Etichetta));
+        if (c.NomeEtichetta != nullptr) {
+            etichetta->SetName(QString::fromLatin1(c.NomeEtichetta));
+            collegati.Aggiungi(c.NomeEtichetta, etichetta);
+        }
+        grigliaCollegamenti->addWidget(etichetta, riga, 0);
+        vcl::TDBEdit* edit = CampoScheda(panGenerali, nullptr, master, c.Nome, "", c.Campo);
+        if (c.Suggerimento != nullptr)
+            edit->SetHint(QString::fromUtf8(c.Suggerimento));
+        edit->SetReadOnly(c.SolaLettura);
+        collegati.Aggiungi(c.Nome, edit);
+        grigliaCollegamenti->addWidget(edit, riga, 1);
+        ++riga;
+    }
+    lblFornitore = collegati.Di<vcl::TLabel>("lblFornitore");
+    lblFornitore->SetHint(
+        QStringLiteral("click per vedere solo le Fatture di un Fornitore (cliccare ancora per vederle tutte)"));
+    VornDbEdit1 = collegati.Di<vcl::TDBEdit>("VornDbEdit1");
+    testata->addLayout(grigliaCollegamenti);
+    testata->addWidget(NotaScheda(panGenerali, "eventuali correzioni vanno fatte saltando al Movimento con [->]"));
     testata->addStretch(1);
 
     // Page "Righe".
     tbsRigheFatturaElettronica = pag->AddPage(QStringLiteral("tbsRigheFatturaElettronica"), QStringLiteral("Righe"));
     auto* righe = new QVBoxLayout(tbsRigheFatturaElettronica);
-    Titolo(tbsRigheFatturaElettronica, righe, "lbRighe", "righe della fattura");
+    vcl::TPanel* titolo = TitoloScheda(tbsRigheFatturaElettronica, "righe della fattura");
+    titolo->SetName(QStringLiteral("lbRighe"));
+    righe->addWidget(titolo);
     dbgRighe = new condavero::TVornDBGrid(tbsRigheFatturaElettronica);
     dbgRighe->SetName(QStringLiteral("dbgRighe"));
     dbgRighe->SetDataSource(datRighe_.get());
@@ -220,47 +224,54 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
     dbgRighe->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50).ReadOnly = true;
     righe->addWidget(dbgRighe, 1);
     auto* campiRiga = new QFormLayout();
-    campiRiga->addRow(QStringLiteral("Importo"),
-                      Campo(tbsRigheFatturaElettronica, datRighe_.get(), "txtTotaleRiga", "Totale", "importo totale della riga", true));
-    campiRiga->addRow(QStringLiteral("Codice"), Campo(tbsRigheFatturaElettronica, datRighe_.get(), "txtCodiceArticolo",
-                                                      "CodiceArticolo", "codice dell'articolo", true));
-    campiRiga->addRow(QStringLiteral("Descrizione"),
-                      Campo(tbsRigheFatturaElettronica, datRighe_.get(), "txtDescrizioneRiga", "Descrizione", nullptr, true));
-    campiRiga->addRow(QStringLiteral("Movimento"), Campo(tbsRigheFatturaElettronica, datRighe_.get(), "txtMovimentoRiga",
-                                                         "calMovimento", "movimento collegato", true));
     righe->addLayout(campiRiga);
+    condavero::ComponiScheda(tbsRigheFatturaElettronica, campiRiga, datRighe_.get(), {
+        {Campo, "txtTotaleRiga",      "Importo",     "Totale",
+                {.suggerimento = "importo totale della riga", .solaLettura = true}},
+        {Campo, "txtCodiceArticolo",  "Codice",      "CodiceArticolo",
+                {.suggerimento = "codice dell'articolo", .solaLettura = true}},
+        {Campo, "txtDescrizioneRiga", "Descrizione", "Descrizione",    {.solaLettura = true}},
+        {Campo, "txtMovimentoRiga",   "Movimento",   "calMovimento",
+                {.suggerimento = "movimento collegato", .solaLettura = true}},
+    });
 
-    // Page "Acquisizione".
+    // Page "Acquisizione"; the exchange with the outside service and the compaction come with their own operations.
     tbsAcquisizione = pag->AddPage(QStringLiteral("tbsAcquisizione"), QStringLiteral("Acquisizione"));
     auto* acquisizione = new QVBoxLayout(tbsAcquisizione);
-    Titolo(tbsAcquisizione, acquisizione, "lbAcquisizione", "testata della fattura elettronica");
+    titolo = TitoloScheda(tbsAcquisizione, "testata della fattura elettronica");
+    titolo->SetName(QStringLiteral("lbAcquisizione"));
+    acquisizione->addWidget(titolo);
     auto* tlbEFatt = new QHBoxLayout();
-    cmdImporta = Pulsante(tbsAcquisizione, tlbEFatt, "cmdImporta", "xml", "acquisisce le fatture dai file XML o da file JSON");
-    // The exchange with the outside service and the compaction come with their own operations.
+    cmdImporta = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdImporta", "xml",
+                               "acquisisce le fatture dai file XML o da file JSON");
     for (vcl::TButton* servizio :
-         {Pulsante(tbsAcquisizione, tlbEFatt, "cmdAcquisisci", "acquisisci", nullptr),
-          Pulsante(tbsAcquisizione, tlbEFatt, "cmdSitoServizio", "razodudovida", "vai al sito di RazodUdovida"),
-          Pulsante(tbsAcquisizione, tlbEFatt, "cmdStop", "stop!", nullptr),
-          Pulsante(tbsAcquisizione, tlbEFatt, "cmdSincronizza", "sincronizza",
-                   "sincronizza le fatture segnalando al server quelle gi\u00e0 acquisite"),
-          Pulsante(tbsAcquisizione, tlbEFatt, "cmdVediTracce", "vedi tracce",
-                   "mostra la cartella delle tracce di verifica (file di \"log\")"),
-          Pulsante(tbsAcquisizione, tlbEFatt, "cmdCompatta", "compatta", nullptr)})
+         {ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdAcquisisci", "acquisisci"),
+          ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdSitoServizio", "razodudovida", "vai al sito di RazodUdovida"),
+          ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdStop", "stop!"),
+          ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdSincronizza", "sincronizza",
+                        "sincronizza le fatture segnalando al server quelle gi\u00e0 acquisite"),
+          ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdVediTracce", "vedi tracce",
+                        "mostra la cartella delle tracce di verifica (file di \"log\")"),
+          ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdCompatta", "compatta")})
         servizio->SetEnabled(false);
     tlbEFatt->addStretch(1);
     acquisizione->addLayout(tlbEFatt);
-    Titolo(tbsAcquisizione, acquisizione, "lbImpostazioni", "impostazioni specifiche per RazodUdovida");
+    titolo = TitoloScheda(tbsAcquisizione, "impostazioni specifiche per RazodUdovida");
+    titolo->SetName(QStringLiteral("lbImpostazioni"));
+    acquisizione->addWidget(titolo);
     auto* lotti = new QFormLayout();
-    txtNumeroLotti = new vcl::TEdit(tbsAcquisizione);
-    txtNumeroLotti->SetName(QStringLiteral("txtNumeroLotti"));
-    txtNumeroLotti->SetText(QStringLiteral("10"));
-    txtFattureLotto = new vcl::TEdit(tbsAcquisizione);
-    txtFattureLotto->SetName(QStringLiteral("txtFattureLotto"));
-    txtFattureLotto->SetText(QStringLiteral("10"));
-    lotti->addRow(QStringLiteral("Numero di lotti"), txtNumeroLotti);
-    lotti->addRow(QStringLiteral("Fatture per lotto"), txtFattureLotto);
     acquisizione->addLayout(lotti);
-    Titolo(tbsAcquisizione, acquisizione, "lbRisultato", "risultato dell'ultima ricerca");
+    const condavero::ComponentiScheda impostazioni = condavero::ComponiScheda(tbsAcquisizione, lotti, nullptr, {
+        {Edit, "txtNumeroLotti",  "Numero di lotti"},
+        {Edit, "txtFattureLotto", "Fatture per lotto"},
+    });
+    txtNumeroLotti = impostazioni.Di<vcl::TEdit>("txtNumeroLotti");
+    txtFattureLotto = impostazioni.Di<vcl::TEdit>("txtFattureLotto");
+    for (vcl::TEdit* quante : {txtNumeroLotti, txtFattureLotto})
+        quante->SetText(QStringLiteral("10"));
+    titolo = TitoloScheda(tbsAcquisizione, "risultato dell'ultima ricerca");
+    titolo->SetName(QStringLiteral("lbRisultato"));
+    acquisizione->addWidget(titolo);
     memLog = new vcl::TMemo(tbsAcquisizione);
     memLog->SetName(QStringLiteral("memLog"));
     acquisizione->addWidget(memLog, 1);

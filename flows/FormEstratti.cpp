@@ -12,6 +12,7 @@
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
 #include "common/QtText.h"
+#include "common/forms/Scheda.h"
 #include "controls/CapitoliRadio.h"
 #include "controls/Navigatore.h"
 #include "controls/VornDBGrid.h"
@@ -40,6 +41,8 @@
 #include <string>
 #include <vector>
 
+using condavero::CampoScheda;
+using condavero::ComandoScheda;
 using vornbase::clsString;
 
 TfrmEstratti* frmEstratti = nullptr;
@@ -63,25 +66,11 @@ db::TADOTable* TabellaEstratti(const char* nome)
     return damCondominio != nullptr ? damCondominio->FindComponent<db::TADOTable>(nome) : nullptr;
 }
 
-vcl::TButton* PulsanteEstratti(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    riga->addWidget(pulsante);
-    if (testo == std::string("..."))
-        pulsante->setMaximumWidth(32);
-    return pulsante;
-}
+using condavero::VoceScelta;
 
-vcl::TDBEdit* CampoEstratti(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* campo)
-{
-    auto* edit = new vcl::TDBEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetDataSource(sorgente);
-    edit->SetDataField(QString::fromLatin1(campo));
-    return edit;
-}
+constexpr VoceScelta kTipiEstratto[] = {{"S", "Standard"}, {"M", "MAV"}};
+// The width of a "..." button beside a field.
+constexpr int kLarghezzaScelta = 32;
 
 std::vector<clsString> DividiTab(const clsString& testo)
 {
@@ -133,22 +122,25 @@ TfrRigheEstratto::TfrRigheEstratto(QWidget* parent, const QString& nome)
 
     auto* contesto = new QHBoxLayout();
     contesto->addWidget(new QLabel(QStringLiteral("Estratto"), this));
-    txtEstratto = CampoEstratti(this, datEstratti.get(), "txtEstratto", "Nome");
+    txtEstratto = CampoScheda(this, nullptr, datEstratti.get(), "txtEstratto", "", "Nome");
     txtEstratto->SetReadOnly(true);
     contesto->addWidget(txtEstratto, 1);
-    cmdSceltaEstratto = PulsanteEstratti(this, contesto, "cmdSceltaEstratto", "...");
+    cmdSceltaEstratto = ComandoScheda(this, contesto, "cmdSceltaEstratto", "...");
+    cmdSceltaEstratto->setMaximumWidth(kLarghezzaScelta);
     contesto->addWidget(new QLabel(QStringLiteral("Esercizio"), this));
     txtEsercizio = new vcl::TEdit(this);
     txtEsercizio->SetName(QStringLiteral("txtEsercizio"));
     txtEsercizio->SetReadOnly(true);
     contesto->addWidget(txtEsercizio, 1);
-    cmdSceltaEsercizio = PulsanteEstratti(this, contesto, "cmdSceltaEsercizio", "...");
+    cmdSceltaEsercizio = ComandoScheda(this, contesto, "cmdSceltaEsercizio", "...");
+    cmdSceltaEsercizio->setMaximumWidth(kLarghezzaScelta);
     contesto->addWidget(new QLabel(QStringLiteral("Gestione"), this));
     txtGestione = new vcl::TEdit(this);
     txtGestione->SetName(QStringLiteral("txtGestione"));
     txtGestione->SetReadOnly(true);
     contesto->addWidget(txtGestione, 1);
-    cmdSceltaGestione = PulsanteEstratti(this, contesto, "cmdSceltaGestione", "...");
+    cmdSceltaGestione = ComandoScheda(this, contesto, "cmdSceltaGestione", "...");
+    cmdSceltaGestione->setMaximumWidth(kLarghezzaScelta);
     colonna->addLayout(contesto);
 
     grdRigheEstratto = new condavero::TVornDBGrid(this);
@@ -163,12 +155,10 @@ TfrRigheEstratto::TfrRigheEstratto(QWidget* parent, const QString& nome)
     colonna->addWidget(grdRigheEstratto, 1);
 
     auto* riga = new QFormLayout();
-    txtCausale = CampoEstratti(this, datRigheEstratto.get(), "txtCausale", "Causale");
+    txtCausale = CampoScheda(this, riga, datRigheEstratto.get(), "txtCausale", "Causale", "Causale");
     txtCausale->SetReadOnly(true);
-    riga->addRow(QStringLiteral("Causale"), txtCausale);
-    txtDescrizione = CampoEstratti(this, datRigheEstratto.get(), "txtDescrizione", "Descrizione");
+    txtDescrizione = CampoScheda(this, riga, datRigheEstratto.get(), "txtDescrizione", "Descrizione", "Descrizione");
     txtDescrizione->SetReadOnly(true);
-    riga->addRow(QStringLiteral("Descrizione"), txtDescrizione);
     colonna->addLayout(riga);
 
     auto* comandi = new QHBoxLayout();
@@ -189,11 +179,10 @@ TfrRigheEstratto::TfrRigheEstratto(QWidget* parent, const QString& nome)
     dbnavRigheEstratto->SetVisibile(condavero::TNavigateBtn::nbInsert, false);
     dbnavRigheEstratto->SetVisibile(condavero::TNavigateBtn::nbEdit, false);
     comandi->addWidget(dbnavRigheEstratto);
-    cmdCreaMovimento = PulsanteEstratti(this, comandi, "cmdCreaMovimento", "registra");
-    cmdCreaMovimento->SetHint(QStringLiteral("Crea il Movimento"));
-    cmdMovimento = PulsanteEstratti(this, comandi, "cmdMovimento", "movimento");
-    cmdCollegaMovimento = PulsanteEstratti(this, comandi, "cmdCollegaMovimento", "collega");
-    cmdCollegaMovimento->SetHint(QStringLiteral("collega la riga di estratto ad un Movimento esistente"));
+    cmdCreaMovimento = ComandoScheda(this, comandi, "cmdCreaMovimento", "registra", "Crea il Movimento");
+    cmdMovimento = ComandoScheda(this, comandi, "cmdMovimento", "movimento");
+    cmdCollegaMovimento = ComandoScheda(this, comandi, "cmdCollegaMovimento", "collega",
+                                        "collega la riga di estratto ad un Movimento esistente");
     colonna->addLayout(comandi);
 
     cmdCreaMovimento->OnClick = [this](QObject*) { cmdCreaMovimentoClick(); };
@@ -312,31 +301,23 @@ TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std:
     pag->setTabText(0, QStringLiteral("Estratto"));
     lbDati->SetCaption(QStringLiteral("estratto conto"));
     db::TDataSource* master = datMaster.get();
+    using enum condavero::TipoRiga;
     auto* campi = new QFormLayout(panGenerali);
-    txtNome = CampoEstratti(panGenerali, master, "txtNome", "Nome");
-    campi->addRow(QStringLiteral("Nome"), txtNome);
-    txtDataEst = CampoEstratti(panGenerali, master, "txtDataEst", "DataEst");
-    campi->addRow(QStringLiteral("Data"), txtDataEst);
-    txtNomeFile = CampoEstratti(panGenerali, master, "txtNomeFile", "NomeFile");
-    txtNomeFile->SetReadOnly(true);
-    campi->addRow(QStringLiteral("File"), txtNomeFile);
-    rdgTipoEstratto = new TDBRadioGroup(panGenerali, QStringLiteral("rdgTipoEstratto"), QStringLiteral("Tipo"), 2);
-    rdgTipoEstratto->AddItem(QStringLiteral("Standard"), QStringLiteral("S"));
-    rdgTipoEstratto->AddItem(QStringLiteral("MAV"), QStringLiteral("M"));
-    rdgTipoEstratto->SetDataSource(master);
-    rdgTipoEstratto->SetDataField(QStringLiteral("TipoEstratto"));
-    campi->addRow(rdgTipoEstratto);
-    auto* conto = new QHBoxLayout();
-    cmbConto = new vcl::TDBLookupComboBox(panGenerali);
-    cmbConto->SetName(QStringLiteral("cmbConto"));
-    cmbConto->SetDataSource(master);
-    cmbConto->SetDataField(QStringLiteral("idConto"));
-    cmbConto->SetListSource(datConti.get());
-    cmbConto->SetKeyField(QStringLiteral("idConto"));
-    cmbConto->SetListField(QStringLiteral("Nome"));
-    conto->addWidget(cmbConto, 1);
-    cmdConto = PulsanteEstratti(panGenerali, conto, "cmdConto", "...");
-    campi->addRow(QStringLiteral("Conto"), conto);
+    const condavero::ComponentiScheda estratto = condavero::ComponiScheda(panGenerali, campi, master, {
+        {Campo,   "txtNome",         "Nome",  "Nome"},
+        {Campo,   "txtDataEst",      "Data",  "DataEst"},
+        {Campo,   "txtNomeFile",     "File",  "NomeFile",     {.solaLettura = true}},
+        {Scelta,  "rdgTipoEstratto", "Tipo",  "TipoEstratto", {.voci = kTipiEstratto, .colonne = 2}},
+        {Elenco,  "cmbConto",        "Conto", "idConto",      {.lista = {datConti.get(), "idConto", "Nome"}}},
+        {Comando, "cmdConto",        "...",   {},             {.accanto = true}},
+    });
+    txtNome = estratto.Di<vcl::TDBEdit>("txtNome");
+    txtDataEst = estratto.Di<vcl::TDBEdit>("txtDataEst");
+    txtNomeFile = estratto.Di<vcl::TDBEdit>("txtNomeFile");
+    rdgTipoEstratto = estratto.Di<TDBRadioGroup>("rdgTipoEstratto");
+    cmbConto = estratto.Di<vcl::TDBLookupComboBox>("cmbConto");
+    cmdConto = estratto.Di<vcl::TButton>("cmdConto");
+    cmdConto->setMaximumWidth(kLarghezzaScelta);
     memAiuto = new vcl::TMemo(panGenerali);
     memAiuto->SetName(QStringLiteral("memAiuto"));
     memAiuto->SetReadOnly(true);
@@ -362,7 +343,7 @@ TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std:
     grdDati->setEditTriggers(QAbstractItemView::NoEditTriggers);
     originali->addWidget(grdDati, 1);
     auto* comandi = new QHBoxLayout();
-    cmdElabora = PulsanteEstratti(tbsRigheOriginali, comandi, "cmdElabora", "acquisisci le righe");
+    cmdElabora = ComandoScheda(tbsRigheOriginali, comandi, "cmdElabora", "acquisisci le righe");
     originali->addLayout(comandi);
 
     tbsRigheAcquisite = pag->AddPage(QStringLiteral("tbsRigheAcquisite"), QStringLiteral("Righe acquisite"));

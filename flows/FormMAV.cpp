@@ -42,24 +42,18 @@
 
 #include <string>
 
-using condavero::CampoScheda;
-using condavero::SpuntaScheda;
+using condavero::ComandoScheda;
+using condavero::NotaScheda;
 using vornbase::clsString;
 
 TfrmMAV* frmMAV = nullptr;
 
 namespace {
 
-vcl::TButton* ComandoMAV(QWidget* padre, QLayout* riga, const char* nome, const char* testo)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    riga->addWidget(pulsante);
-    if (testo == std::string("..."))
-        pulsante->setMaximumWidth(32);
-    return pulsante;
-}
+using condavero::VoceScelta;
+
+constexpr VoceScelta kTipiBollettino[] = {{"M", "MAV"},     {"B", "Bancario generico"}, {"P", "Postale"},
+                                          {"F", "Freccia"}, {"8", "Postale 896"},       {"S", "Postale Prisma"}};
 
 condavero::TVornDBGrid* GrigliaMAV(QWidget* padre, const char* nome, db::TDataSource* sorgente)
 {
@@ -67,13 +61,6 @@ condavero::TVornDBGrid* GrigliaMAV(QWidget* padre, const char* nome, db::TDataSo
     griglia->SetName(QString::fromLatin1(nome));
     griglia->SetDataSource(sorgente);
     return griglia;
-}
-
-QLabel* TitoloMAV(QWidget* padre, const char* testo)
-{
-    auto* etichetta = new QLabel(QString::fromUtf8(testo), padre);
-    etichetta->setWordWrap(true);
-    return etichetta;
 }
 
 // The command under the hourglass; an error is shown in the exception box.
@@ -111,85 +98,79 @@ TfrmMAV::TfrmMAV(QWidget* owner)
     lbDati->SetCaption(QStringLiteral("impostazione del bollettino MAV/Freccia/896 postali"));
     db::TDataSource* master = datMaster.get();
 
-    auto* campi = new QFormLayout(panGenerali);
-    txtData = CampoScheda(panGenerali, campi, master, "txtData", "Data", "Data");
-    rdgTipoBollettino =
-        new TDBRadioGroup(panGenerali, QStringLiteral("rdgTipoBollettino"), QStringLiteral("Modulo"), 2);
-    for (const auto& [testo, lettera] :
-         {std::pair{"MAV", "M"}, std::pair{"Bancario generico", "B"}, std::pair{"Postale", "P"},
-          std::pair{"Freccia", "F"}, std::pair{"Postale 896", "8"}, std::pair{"Postale Prisma", "S"}})
-        rdgTipoBollettino->AddItem(QString::fromUtf8(testo), QString::fromLatin1(lettera));
-    rdgTipoBollettino->SetDataSource(master);
-    rdgTipoBollettino->SetDataField(QStringLiteral("TipoBollettino"));
-    campi->addRow(rdgTipoBollettino);
-    auto* conto = new QHBoxLayout();
-    cmbConto = new vcl::TDBLookupComboBox(panGenerali);
-    cmbConto->SetName(QStringLiteral("cmbConto"));
-    cmbConto->SetDataSource(master);
-    cmbConto->SetDataField(QStringLiteral("idConto"));
-    cmbConto->SetListSource(datConti.get());
-    cmbConto->SetKeyField(QStringLiteral("idConto"));
-    cmbConto->SetListField(QStringLiteral("Nome"));
-    conto->addWidget(cmbConto, 1);
-    cmdSceltaConto = ComandoMAV(panGenerali, conto, "cmdSceltaConto", "...");
-    campi->addRow(QStringLiteral("Conto"), conto);
-    auto* rata = new QHBoxLayout();
-    cmbRata = new vcl::TDBLookupComboBox(panGenerali);
-    cmbRata->SetName(QStringLiteral("cmbRata"));
-    cmbRata->SetDataSource(master);
-    cmbRata->SetDataField(QStringLiteral("idRata"));
-    cmbRata->SetListSource(datRate.get());
-    cmbRata->SetKeyField(QStringLiteral("idRata"));
-    cmbRata->SetListField(QStringLiteral("Data"));
-    rata->addWidget(cmbRata, 1);
-    cmdSceltaRata = ComandoMAV(panGenerali, rata, "cmdSceltaRata", "...");
-    campi->addRow(QStringLiteral("Rata"), rata);
-    txtTesto = CampoScheda(panGenerali, campi, master, "txtTesto", "Testo", "Testo");
-    txtDescrizione = CampoScheda(panGenerali, campi, master, "txtDescrizione", "Descrizione", "Descrizione");
-    txtSpeseIncasso = CampoScheda(panGenerali, campi, master, "txtSpeseIncasso", "Spese incasso", "SpeseIncasso");
-    txtSpeseIncasso->SetHint(QStringLiteral("spese incasso predefinite"));
-    campi->addRow(TitoloMAV(panGenerali, "nel testo si possono usare queste macro: #SCADENZA# e #CONDOMINIO#"));
-    txtMinimoRata = CampoScheda(panGenerali, campi, master, "txtMinimoRata", "Minimo Rata", "MinimoRata");
-    txtMinimoRata->SetHint(QStringLiteral("importo minimo della rata netta"));
-    ckPrivacyCF = SpuntaScheda(panGenerali, master, "ckPrivacyCF",
-                            "non riportare il codice fiscale del debitore nel flusso", "PrivacyCF");
-    campi->addRow(QStringLiteral("Privacy CF"), ckPrivacyCF);
-    ckUsaNomePrivacy =
-        SpuntaScheda(panGenerali, master, "ckUsaNomePrivacy", "usa il nome privacy delle Persone", "UsaNomePrivacy");
-    campi->addRow(QStringLiteral("Usa privacy"), ckUsaNomePrivacy);
-    auto* comandi1 = new QHBoxLayout();
-    cmdCreaRighe = ComandoMAV(panGenerali, comandi1, "cmdCreaRighe", "crea le righe del flusso");
-    cmdCreaFlusso = ComandoMAV(panGenerali, comandi1, "cmdCreaFlusso", "genera il file del flusso");
-    cmdCopiaNomeFlusso = ComandoMAV(panGenerali, comandi1, "cmdCopiaNomeFlusso", "copia il nome del file");
-    campi->addRow(comandi1);
-    auto* comandi2 = new QHBoxLayout();
-    cmdApriCartella = ComandoMAV(panGenerali, comandi2, "cmdApriCartella", "apri la cartella dei flussi");
-    cmdImportaFlusso = ComandoMAV(panGenerali, comandi2, "cmdImportaFlusso", "importa i file di esiti da CBI");
-    campi->addRow(comandi2);
-    auto* comandi3 = new QHBoxLayout();
-    cmdInviaFlusso = ComandoMAV(panGenerali, comandi3, "cmdInviaFlusso", "invia il flusso a ZirizEZU");
-    cmdEsitiMAV = ComandoMAV(panGenerali, comandi3, "cmdEsitiMAV", "scarica gli esiti da ZirizEZU");
-    campi->addRow(comandi3);
-    campi->addRow(TitoloMAV(panGenerali, "Se usi ZirizEZU: premi [invia il flusso a ZirizEZU] senza generare il "
-                                         "file. Potrai poi fare [scarica gli esiti da ZirizEZU]"));
+    db::TDataSource* conti = datConti.get();
+    db::TDataSource* rate = datRate.get();
+    using enum condavero::TipoRiga;
+    const condavero::ComponentiScheda distinta =
+        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+        {Campo,   "txtData",            "Data",          "Data"},
+        {Scelta,  "rdgTipoBollettino",  "Modulo",        "TipoBollettino", {.voci = kTipiBollettino, .colonne = 2}},
+        {Elenco,  "cmbConto",           "Conto",         "idConto",        {.lista = {conti, "idConto", "Nome"}}},
+        {Comando, "cmdSceltaConto",     "...",           {},               {.accanto = true}},
+        {Elenco,  "cmbRata",            "Rata",          "idRata",         {.lista = {rate, "idRata", "Data"}}},
+        {Comando, "cmdSceltaRata",      "...",           {},               {.accanto = true}},
+        {Campo,   "txtTesto",           "Testo",         "Testo"},
+        {Campo,   "txtDescrizione",     "Descrizione",   "Descrizione"},
+        {Campo,   "txtSpeseIncasso",    "Spese incasso", "SpeseIncasso",
+                  {.suggerimento = "spese incasso predefinite"}},
+        {Nota,    nullptr,              "nel testo si possono usare queste macro: #SCADENZA# e #CONDOMINIO#"},
+        {Campo,   "txtMinimoRata",      "Minimo Rata",   "MinimoRata",
+                  {.suggerimento = "importo minimo della rata netta"}},
+        {Spunta,  "ckPrivacyCF",        "non riportare il codice fiscale del debitore nel flusso", "PrivacyCF",
+                  {.etichetta = "Privacy CF"}},
+        {Spunta,  "ckUsaNomePrivacy",   "usa il nome privacy delle Persone",                       "UsaNomePrivacy",
+                  {.etichetta = "Usa privacy"}},
+        {Comando, "cmdCreaRighe",       "crea le righe del flusso"},
+        {Comando, "cmdCreaFlusso",      "genera il file del flusso",      {}, {.accanto = true}},
+        {Comando, "cmdCopiaNomeFlusso", "copia il nome del file",         {}, {.accanto = true}},
+        {Comando, "cmdApriCartella",    "apri la cartella dei flussi"},
+        {Comando, "cmdImportaFlusso",   "importa i file di esiti da CBI", {}, {.accanto = true}},
+        {Comando, "cmdInviaFlusso",     "invia il flusso a ZirizEZU"},
+        {Comando, "cmdEsitiMAV",        "scarica gli esiti da ZirizEZU",  {}, {.accanto = true}},
+        {Nota,    nullptr,              "Se usi ZirizEZU: premi [invia il flusso a ZirizEZU] senza generare il file. "
+                                        "Potrai poi fare [scarica gli esiti da ZirizEZU]"},
+    });
+    txtData = distinta.Di<vcl::TDBEdit>("txtData");
+    rdgTipoBollettino = distinta.Di<TDBRadioGroup>("rdgTipoBollettino");
+    cmbConto = distinta.Di<vcl::TDBLookupComboBox>("cmbConto");
+    cmdSceltaConto = distinta.Di<vcl::TButton>("cmdSceltaConto");
+    cmbRata = distinta.Di<vcl::TDBLookupComboBox>("cmbRata");
+    cmdSceltaRata = distinta.Di<vcl::TButton>("cmdSceltaRata");
+    for (vcl::TButton* scelta : {cmdSceltaConto, cmdSceltaRata})
+        scelta->setMaximumWidth(32);
+    txtTesto = distinta.Di<vcl::TDBEdit>("txtTesto");
+    txtDescrizione = distinta.Di<vcl::TDBEdit>("txtDescrizione");
+    txtSpeseIncasso = distinta.Di<vcl::TDBEdit>("txtSpeseIncasso");
+    txtMinimoRata = distinta.Di<vcl::TDBEdit>("txtMinimoRata");
+    ckPrivacyCF = distinta.Di<vcl::TDBCheckBox>("ckPrivacyCF");
+    ckUsaNomePrivacy = distinta.Di<vcl::TDBCheckBox>("ckUsaNomePrivacy");
+    cmdCreaRighe = distinta.Di<vcl::TButton>("cmdCreaRighe");
+    cmdCreaFlusso = distinta.Di<vcl::TButton>("cmdCreaFlusso");
+    cmdCopiaNomeFlusso = distinta.Di<vcl::TButton>("cmdCopiaNomeFlusso");
+    cmdApriCartella = distinta.Di<vcl::TButton>("cmdApriCartella");
+    cmdImportaFlusso = distinta.Di<vcl::TButton>("cmdImportaFlusso");
+    cmdInviaFlusso = distinta.Di<vcl::TButton>("cmdInviaFlusso");
+    cmdEsitiMAV = distinta.Di<vcl::TButton>("cmdEsitiMAV");
     PrimoCampo = txtData;
 
     tbsRiepilogo = pag->AddPage(QStringLiteral("tbsRiepilogo"), QStringLiteral("Riepilogo"));
-    auto* riepilogo = new QFormLayout(tbsRiepilogo);
-    txtTotale = CampoScheda(tbsRiepilogo, riepilogo, master, "txtTotale", "Totale", "Totale");
-    txtDisposizioni = CampoScheda(tbsRiepilogo, riepilogo, master, "txtDisposizioni", "Disposizioni", "Disposizioni");
-    txtNomeFlusso = CampoScheda(tbsRiepilogo, riepilogo, master, "txtNomeFlusso", "Nome flusso", "NomeFlusso");
-    for (vcl::TDBEdit* sola : {txtTotale, txtDisposizioni, txtNomeFlusso})
-        sola->SetReadOnly(true);
-    auto* recupero = new QHBoxLayout();
-    cmdRecuperaFlussoInviato =
-        ComandoMAV(tbsRiepilogo, recupero, "cmdRecuperaFlussoInviato", "recupera flusso già inviato");
-    cmdAumentaProgressivo = ComandoMAV(tbsRiepilogo, recupero, "cmdAumentaProgressivo", "aumenta il progressivo (patch)");
-    riepilogo->addRow(recupero);
+    const condavero::ComponentiScheda riepilogo =
+        condavero::ComponiScheda(tbsRiepilogo, new QFormLayout(tbsRiepilogo), master, {
+        {Campo,   "txtTotale",                "Totale",       "Totale",       {.solaLettura = true}},
+        {Campo,   "txtDisposizioni",          "Disposizioni", "Disposizioni", {.solaLettura = true}},
+        {Campo,   "txtNomeFlusso",            "Nome flusso",  "NomeFlusso",   {.solaLettura = true}},
+        {Comando, "cmdRecuperaFlussoInviato", "recupera flusso già inviato"},
+        {Comando, "cmdAumentaProgressivo",    "aumenta il progressivo (patch)", {}, {.accanto = true}},
+    });
+    txtTotale = riepilogo.Di<vcl::TDBEdit>("txtTotale");
+    txtDisposizioni = riepilogo.Di<vcl::TDBEdit>("txtDisposizioni");
+    txtNomeFlusso = riepilogo.Di<vcl::TDBEdit>("txtNomeFlusso");
+    cmdRecuperaFlussoInviato = riepilogo.Di<vcl::TButton>("cmdRecuperaFlussoInviato");
+    cmdAumentaProgressivo = riepilogo.Di<vcl::TButton>("cmdAumentaProgressivo");
 
     tbsRighe = pag->AddPage(QStringLiteral("tbsRighe"), QStringLiteral("Righe"));
     auto* righe = new QVBoxLayout(tbsRighe);
-    righe->addWidget(TitoloMAV(tbsRighe, "righe contenute nel bollettino MAV/Freccia"));
+    righe->addWidget(NotaScheda(tbsRighe, "righe contenute nel bollettino MAV/Freccia"));
     dbgRigheMav = GrigliaMAV(tbsRighe, "dbgRigheMav", datSlave.get());
     for (const auto& [campo, titolo] :
          {std::pair{"Importo", "Importo"}, std::pair{"Scadenza", "Scadenza"}, std::pair{"lkPersona", "Persona"},
@@ -214,14 +195,14 @@ TfrmMAV::TfrmMAV(QWidget* owner)
     ckModificaRigheMAV->SetName(QStringLiteral("ckModificaRigheMAV"));
     ckModificaRigheMAV->SetCaption(QStringLiteral("modifica"));
     comandiRighe->addWidget(ckModificaRigheMAV);
-    cmdRigeneraFlusso = ComandoMAV(tbsRighe, comandiRighe, "cmdRigeneraFlusso", "Rigenera flusso da modifiche");
-    cmdIncassoManuale = ComandoMAV(tbsRighe, comandiRighe, "cmdIncassoManuale", "Registra incasso");
-    cmdMovimento = ComandoMAV(tbsRighe, comandiRighe, "cmdMovimento", "Movimento");
+    cmdRigeneraFlusso = ComandoScheda(tbsRighe, comandiRighe, "cmdRigeneraFlusso", "Rigenera flusso da modifiche");
+    cmdIncassoManuale = ComandoScheda(tbsRighe, comandiRighe, "cmdIncassoManuale", "Registra incasso");
+    cmdMovimento = ComandoScheda(tbsRighe, comandiRighe, "cmdMovimento", "Movimento");
     righe->addLayout(comandiRighe);
 
     tbsEsiti = pag->AddPage(QStringLiteral("tbsEsiti"), QStringLiteral("Esiti"));
     auto* esiti = new QVBoxLayout(tbsEsiti);
-    esiti->addWidget(TitoloMAV(tbsEsiti, "esiti MAV acquisiti"));
+    esiti->addWidget(NotaScheda(tbsEsiti, "esiti MAV acquisiti"));
     dbgrdEsitiMAV = GrigliaMAV(tbsEsiti, "dbgrdEsitiMAV", datEsitiMAV.get());
     for (const char* campo : {"Ricevuto", "Elaborato", "Errato", "ProfiloUuid", "EsitoUuid", "cbi"})
         dbgrdEsitiMAV->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(campo), 100);
@@ -233,11 +214,11 @@ TfrmMAV::TfrmMAV(QWidget* owner)
     navEsitiMAV->SetVisibile(condavero::TNavigateBtn::nbInsert, false);
     navEsitiMAV->SetVisibile(condavero::TNavigateBtn::nbDelete, false);
     comandiEsiti->addWidget(navEsitiMAV);
-    cmdRegistraIncassi = ComandoMAV(tbsEsiti, comandiEsiti, "cmdRegistraIncassi", "Registra gli incassi");
-    cmdCercaEsiti = ComandoMAV(tbsEsiti, comandiEsiti, "cmdCercaEsiti", "Scarica esiti ZirizEZU");
-    cmdEsportaCBI = ComandoMAV(tbsEsiti, comandiEsiti, "cmdEsportaCBI", "Esporta esito CBI");
+    cmdRegistraIncassi = ComandoScheda(tbsEsiti, comandiEsiti, "cmdRegistraIncassi", "Registra gli incassi");
+    cmdCercaEsiti = ComandoScheda(tbsEsiti, comandiEsiti, "cmdCercaEsiti", "Scarica esiti ZirizEZU");
+    cmdEsportaCBI = ComandoScheda(tbsEsiti, comandiEsiti, "cmdEsportaCBI", "Esporta esito CBI");
     esiti->addLayout(comandiEsiti);
-    esiti->addWidget(TitoloMAV(tbsEsiti, "righe MAV originali - doppio click -> Movimento Consuntivo"));
+    esiti->addWidget(NotaScheda(tbsEsiti, "righe MAV originali - doppio click -> Movimento Consuntivo"));
     dbgRigheMAVEsiti = GrigliaMAV(tbsEsiti, "dbgRigheMAVEsiti", datRigheMAVEsiti.get());
     for (const char* campo : {"lkPersona", "Scadenza", "Importo", "ImportoIncasso", "DataIncasso", "idMovimento",
                               "TestoRiga", "TipoEsito", "ValutaIncasso", "CausaleIncasso"})
@@ -247,7 +228,7 @@ TfrmMAV::TfrmMAV(QWidget* owner)
 
     tbsCodici = pag->AddPage(QStringLiteral("tbsCodici"), QStringLiteral("Codici"));
     auto* codici = new QVBoxLayout(tbsCodici);
-    codici->addWidget(TitoloMAV(tbsCodici, "codici identificativi forniti dalla banca"));
+    codici->addWidget(NotaScheda(tbsCodici, "codici identificativi forniti dalla banca"));
     dbgCodiciMAV = GrigliaMAV(tbsCodici, "dbgCodiciMAV", datCodiciMAV.get());
     dbgCodiciMAV->AddColumn(QStringLiteral("Codice"), QStringLiteral("Codice"), 140);
     dbgCodiciMAV->AddColumn(QStringLiteral("idRigaMAV"), QStringLiteral("idRigaMAV"), 90);
@@ -256,8 +237,8 @@ TfrmMAV::TfrmMAV(QWidget* owner)
     navCodiciMAV = new condavero::TDBNavigator(tbsCodici, datCodiciMAV.get());
     navCodiciMAV->SetName(QStringLiteral("navCodiciMAV"));
     comandiCodici->addWidget(navCodiciMAV);
-    cmdImportaCodici =
-        ComandoMAV(tbsCodici, comandiCodici, "cmdImportaCodici", "Importa i codici identificativi da file di testo");
+    cmdImportaCodici = ComandoScheda(tbsCodici, comandiCodici, "cmdImportaCodici",
+                                     "Importa i codici identificativi da file di testo");
     codici->addLayout(comandiCodici);
 
     dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);
