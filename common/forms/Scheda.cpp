@@ -65,7 +65,7 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
         break;
     }
     case TipoRiga::Nota: {
-        auto* nota = new QLabel(QString::fromUtf8(riga.testo), padre);
+        QLabel* nota = NotaScheda(padre, riga.testo);
         if (riga.nome != nullptr)
             nota->setObjectName(QString::fromLatin1(riga.nome));
         fatto = nota;
@@ -138,8 +138,10 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
         const RigaScheda* fine = riga + 1;
         while (fine != righe.end() && fine->opzioni.accanto)
             ++fine;
-        const QString etichetta =
-            Campo(riga->tipo) && riga->testo != nullptr ? QString::fromUtf8(riga->testo) : QString();
+        const char* testo = riga->opzioni.etichetta != nullptr ? riga->opzioni.etichetta
+                            : Campo(riga->tipo)                ? riga->testo
+                                                               : nullptr;
+        const QString etichetta = testo != nullptr ? QString::fromUtf8(testo) : QString();
         if (fine == riga + 1) {
             QWidget* componente = Crea(padre, sorgente, *riga);
             fatti.Aggiungi(riga->nome, componente);
@@ -251,6 +253,13 @@ vcl::TEdit* EditScheda(QWidget* padre, QFormLayout* campi, const char* nome, con
     if (campi != nullptr)
         campi->addRow(QString::fromUtf8(etichetta), edit);
     return edit;
+}
+
+QLabel* NotaScheda(QWidget* padre, const char* testo)
+{
+    auto* nota = new QLabel(QString::fromUtf8(testo), padre);
+    nota->setWordWrap(true);
+    return nota;
 }
 
 vcl::TPanel* TitoloScheda(QWidget* padre, const char* testo)

@@ -18,7 +18,7 @@
 //     });
 //     txtNome = fatti.Di<vcl::TDBEdit>("txtNome");
 //
-// Placement: a check box goes in the field column with an empty label; a radio group, button, navigator, title band
+// Placement: a check box goes in the field column with an empty label unless given one; a radio group, button, navigator, title band
 // or note spans the row; the other kinds sit beside their label. A row marked `accanto` joins the row above on one
 // line: the data fields there take the spare width, and a button beside a field keeps at least 30 pixels.
 // The single builders below make one component each, for the pages the table does not fit.
@@ -34,6 +34,7 @@ class TDBRadioGroup;
 
 class QBoxLayout;
 class QFormLayout;
+class QLabel;
 class QVBoxLayout;
 class QWidget;
 
@@ -98,6 +99,8 @@ struct OpzioniRiga {
     bool solaLettura = false;
     // A navigator whose Delete button asks "Cancello la scheda selezionata?" first (see NavigatoreScheda).
     bool domanda = false;
+    // The label of a check box's row (its caption is the box's own text).
+    const char* etichetta = nullptr;
 };
 
 struct RigaScheda {
@@ -151,6 +154,8 @@ vcl::TButton* ComandoScheda(QWidget* padre, QBoxLayout* riga, const char* nome, 
                             const char* suggerimento = nullptr);
 // A plain edit added to the form's rows.
 vcl::TEdit* EditScheda(QWidget* padre, QFormLayout* campi, const char* nome, const char* etichetta);
+// A line of text, wrapped to the page's width.
+QLabel* NotaScheda(QWidget* padre, const char* testo);
 // The coloured title band of a page.
 vcl::TPanel* TitoloScheda(QWidget* padre, const char* testo);
 // The radio group of a stored enumeration.

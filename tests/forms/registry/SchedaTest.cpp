@@ -130,6 +130,19 @@ TEST_F(SchedaTest, OptionsDisableHideAndLockTheComponent)
     EXPECT_TRUE(fatti.Di<vcl::TEdit>("txtNascosto")->isHidden());
 }
 
+TEST_F(SchedaTest, ACheckBoxGivenALabelSitsBesideItAndANoteWraps)
+{
+    const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {
+        {Spunta, "ckPrivacy", "non riportare il codice fiscale", "PrivacyCF", {.etichetta = "Privacy CF"}},
+        {Spunta, "ckAltro",   "altro",                           "bAltro"},
+        {Nota,   "lbNota",    "una nota lunga quanto la pagina"},
+    });
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("ckPrivacy")), QStringLiteral("Privacy CF"));
+    EXPECT_EQ(fatti.Di<vcl::TDBCheckBox>("ckPrivacy")->text(), QStringLiteral("non riportare il codice fiscale"));
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("ckAltro")), QString());
+    EXPECT_TRUE(fatti.Di<QLabel>("lbNota")->wordWrap());
+}
+
 TEST_F(SchedaTest, AMissingNameOrAnotherTypeIsAFaultOfTheTable)
 {
     const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {{Campo, "txtNome", "Nome", "Nome"}});
