@@ -4,10 +4,12 @@
 #include "controls/Navigatore.h"
 #include "data/ConfermaEliminazioneScheda.h"
 #include "platform/rtf/DBRichEdit.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 
@@ -92,8 +94,27 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
         fatto->setEnabled(false);
     if (!opzioni.visibile)
         fatto->setVisible(false);
+    if (vcl::TControl* controllo = vcl::AsControl(fatto); controllo != nullptr && opzioni.fondo != vcl::clDefault)
+        controllo->SetColor(opzioni.fondo);
     return fatto;
 }
+
+// Shows and hides a row's label as its field is shown and hidden.
+class EtichettaSegue : public QObject {
+public:
+    EtichettaSegue(QWidget* campo, QWidget* etichetta) : QObject(campo), etichetta_(etichetta) {}
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::ShowToParent)
+            etichetta_->show();
+        else if (evento->type() == QEvent::HideToParent)
+            etichetta_->hide();
+        return false;
+    }
+
+private:
+    QWidget* etichetta_;
+};
 
 bool Campo(TipoRiga tipo)
 {
@@ -142,7 +163,8 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
                             : Campo(riga->tipo)                ? riga->testo
                                                                : nullptr;
         const QString etichetta = testo != nullptr ? QString::fromUtf8(testo) : QString();
-        if (fine == riga + 1) {
+        const char* nomePannello = riga->opzioni.pannello;
+        if (fine == riga + 1 && nomePannello == nullptr) {
             QWidget* componente = Crea(padre, sorgente, *riga);
             fatti.Aggiungi(riga->nome, componente);
             if (Intera(riga->tipo))
@@ -150,19 +172,34 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
             else
                 campi->addRow(etichetta, componente);
         } else {
-            auto* linea = new QHBoxLayout();
+            QWidget* pannello = nullptr;
+            if (nomePannello != nullptr) {
+                pannello = new QWidget(padre);
+                pannello->setObjectName(QString::fromLatin1(nomePannello));
+                fatti.Aggiungi(nomePannello, pannello);
+            }
+            auto* linea = new QHBoxLayout(pannello);
+            if (pannello != nullptr)
+                linea->setContentsMargins(0, 0, 0, 0);
             const bool conCampo = Campo(riga->tipo);
             for (const RigaScheda* accanto = riga; accanto != fine; ++accanto) {
-                QWidget* componente = Crea(padre, sorgente, *accanto);
+                QWidget* componente = Crea(pannello != nullptr ? pannello : padre, sorgente, *accanto);
                 fatti.Aggiungi(accanto->nome, componente);
                 linea->addWidget(componente, Campo(accanto->tipo) ? 1 : 0);
                 if (conCampo && accanto->tipo == TipoRiga::Comando && accanto->opzioni.larghezza == 0)
                     componente->setMinimumWidth(30);
             }
-            if (Intera(riga->tipo))
+            if (pannello != nullptr && !Intera(riga->tipo)) {
+                auto* testo = new QLabel(etichetta, padre);
+                pannello->installEventFilter(new EtichettaSegue(pannello, testo));
+                campi->addRow(testo, pannello);
+            } else if (pannello != nullptr) {
+                campi->addRow(pannello);
+            } else if (Intera(riga->tipo)) {
                 campi->addRow(linea);
-            else
+            } else {
                 campi->addRow(etichetta, linea);
+            }
         }
         riga = fine;
     }

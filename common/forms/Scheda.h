@@ -20,8 +20,11 @@
 //
 // Placement: a check box goes in the field column with an empty label unless given one; a radio group, button, navigator, title band
 // or note spans the row; the other kinds sit beside their label. A row marked `accanto` joins the row above on one
-// line: the data fields there take the spare width, and a button beside a field keeps at least 30 pixels.
+// line: the data fields there take the spare width, and a button beside a field keeps at least 30 pixels. A row
+// given a `pannello` lays its line on a widget of that name, found by name too, whose label shows and hides with it.
 // The single builders below make one component each, for the pages the table does not fit.
+#include "platform/vcl/Graphics.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -101,6 +104,10 @@ struct OpzioniRiga {
     bool domanda = false;
     // The label of a check box's row (its caption is the box's own text).
     const char* etichetta = nullptr;
+    // The widget of that name holding the row's line, so that the row hides as a whole.
+    const char* pannello = nullptr;
+    // The component's background; clDefault leaves its own.
+    vcl::TColor fondo = vcl::clDefault;
 };
 
 struct RigaScheda {

@@ -37,82 +37,29 @@
 #include <functional>
 #include <string>
 
-using condavero::SpuntaScheda;
 using vornbase::clsString;
 
 TfrmCapitoli* frmCapitoli = nullptr;
 
 namespace {
 
-// A row of the card: a label, the edit or lookup, and its "..." button; hidden as a whole.
-struct RigaCapitolo {
-    QWidget* Riga = nullptr;
-    vcl::TButton* Scelta = nullptr;
-};
+using condavero::VoceScelta;
 
-RigaCapitolo RigaCampoCapitolo(QWidget* padre, QFormLayout* campi, const char* etichetta, QWidget* campo,
-                               const char* nomePulsante)
-{
-    auto* riga = new QWidget(padre);
-    auto* linea = new QHBoxLayout(riga);
-    linea->setContentsMargins(0, 0, 0, 0);
-    auto* testo = new QLabel(QString::fromUtf8(etichetta), riga);
-    testo->setMinimumWidth(90);
-    linea->addWidget(testo);
-    campo->setParent(riga);
-    linea->addWidget(campo, 1);
-    RigaCapitolo r{riga, nullptr};
-    if (nomePulsante != nullptr) {
-        r.Scelta = new vcl::TButton(riga);
-        r.Scelta->SetName(QString::fromLatin1(nomePulsante));
-        r.Scelta->SetCaption(QStringLiteral("..."));
-        r.Scelta->setMaximumWidth(28);
-        linea->addWidget(r.Scelta);
-    }
-    campi->addRow(riga);
-    return r;
-}
-
-vcl::TDBEdit* EditCapitolo(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* campo,
-                           bool soloLettura = false)
-{
-    auto* edit = new vcl::TDBEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetDataSource(sorgente);
-    edit->SetDataField(QString::fromLatin1(campo));
-    if (soloLettura) {
-        edit->SetReadOnly(true);
-        edit->SetColor(vcl::RGB(234, 244, 251));
-    }
-    return edit;
-}
-
-vcl::TDBLookupComboBox* ElencoCapitolo(QWidget* padre, db::TDataSource* sorgente, const char* nome,
-                                       const char* campo, db::TDataSet* elenco, const char* chiave,
-                                       const char* mostra, std::vector<std::unique_ptr<db::TDataSource>>& fonti)
-{
-    auto* combo = new vcl::TDBLookupComboBox(padre);
-    combo->SetName(QString::fromLatin1(nome));
-    combo->SetDataSource(sorgente);
-    combo->SetDataField(QString::fromLatin1(campo));
-    if (elenco != nullptr) {
-        fonti.push_back(std::make_unique<db::TDataSource>());
-        fonti.back()->SetDataSet(elenco);
-        combo->SetListSource(fonti.back().get());
-        combo->SetKeyField(QString::fromLatin1(chiave));
-        combo->SetListField(QString::fromLatin1(mostra));
-    }
-    return combo;
-}
-
-vcl::TButton* AzioneCapitolo(QWidget* padre, QBoxLayout* colonna, const char* nome, const char* testo)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    colonna->addWidget(pulsante);
-    return pulsante;
-}
+constexpr VoceScelta kTipi[] = {
+    {"U", "Uscita"},           {"E", "Entrata"},              {"R", "Versamento Rata"},
+    {"V", "Versamento Unico"}, {"O", "Acconto Saldo"},        {"A", "Acconto Rata"},
+    {"B", "Acconto Unico Rate"}, {"S", "Saldo precedente"},   {"F", "Accantonamento Fondo"},
+    {"Z", "Utilizzo del Fondo"}, {"I", "Interessi di Mora"},  {"D", "Diviso tra Capitoli"},
+    {"M", "Diviso Manualmente"}, {"C", "Mastro / Conto"}};
+constexpr VoceScelta kCompetenze[] = {{"O", "Personale"},    {"I", "Indefinita"},  {"E", "Entrambi/Mista"},
+                                      {"P", "Proprietario"}, {"A", "Affittuario"}, {"U", "Usufruttuario"}};
+constexpr VoceScelta kSegni[] = {{"1", "Segno Positivo (entrata)"}, {"-1", "Negativo (uscita)"}, {"0", "Indefinito"}};
+constexpr VoceScelta kSegniVoce[] = {{"1", "somma alla Voce di Stato Patrimoniale"},
+                                     {"-1", "sottrai alla Voce di Stato Patrimoniale"}};
+constexpr VoceScelta kTipiSpese[] = {{"0", "non applicare le spese di incasso"},
+                                     {"1", "addebita le spese di incasso"},
+                                     {"-1", "addebitale e sottraile dal totale incassato"},
+                                     {"-2", "sottrai le spese senza addebitarle"}};
 
 // Runs the action on every double click the widget receives.
 class DoppioClicCapitolo : public QObject {
@@ -193,107 +140,83 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
         damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>("tblCausaliView") : nullptr;
     db::TDataSet* mastri = damEsercizio != nullptr ? damEsercizio->tblCapConti : nullptr;
 
+    const auto lista = [this](db::TDataSet* elenco, const char* chiave, const char* mostra) {
+        if (elenco == nullptr)
+            return condavero::ListaScelta{};
+        fonti_.push_back(std::make_unique<db::TDataSource>());
+        fonti_.back()->SetDataSet(elenco);
+        return condavero::ListaScelta{fonti_.back().get(), chiave, mostra};
+    };
+    using enum condavero::TipoRiga;
+
     auto* campi = new QFormLayout(panGenerali);
-    txtNome = EditCapitolo(panGenerali, master, "txtNome", "Nome");
-    auto* lblNome = new vcl::TLabel(panGenerali);
-    lblNome->SetName(QStringLiteral("lblNome"));
-    lblNome->SetCaption(QStringLiteral("Nome"));
-    campi->addRow(lblNome, txtNome);
-    radTipo = new TDBRadioGroup(panGenerali, QStringLiteral("radTipo"), QStringLiteral("Tipo"), 3);
-    for (const auto& [lettera, testo] :
-         {std::pair{"U", "Uscita"}, std::pair{"E", "Entrata"}, std::pair{"R", "Versamento Rata"},
-          std::pair{"V", "Versamento Unico"}, std::pair{"O", "Acconto Saldo"}, std::pair{"A", "Acconto Rata"},
-          std::pair{"B", "Acconto Unico Rate"}, std::pair{"S", "Saldo precedente"},
-          std::pair{"F", "Accantonamento Fondo"}, std::pair{"Z", "Utilizzo del Fondo"},
-          std::pair{"I", "Interessi di Mora"}, std::pair{"D", "Diviso tra Capitoli"},
-          std::pair{"M", "Diviso Manualmente"}, std::pair{"C", "Mastro / Conto"}})
-        radTipo->AddItem(QString::fromUtf8(testo), QString::fromLatin1(lettera));
-    radTipo->SetDataSource(master);
-    radTipo->SetDataField(QStringLiteral("Tipo"));
-    campi->addRow(radTipo);
-    radCompetenza = new TDBRadioGroup(panGenerali, QStringLiteral("radCompetenza"), QStringLiteral("Competenza"), 3);
-    for (const auto& [lettera, testo] :
-         {std::pair{"O", "Personale"}, std::pair{"I", "Indefinita"}, std::pair{"E", "Entrambi/Mista"},
-          std::pair{"P", "Proprietario"}, std::pair{"A", "Affittuario"}, std::pair{"U", "Usufruttuario"}})
-        radCompetenza->AddItem(QString::fromUtf8(testo), QString::fromLatin1(lettera));
-    radCompetenza->SetDataSource(master);
-    radCompetenza->SetDataField(QStringLiteral("Competenza"));
-    campi->addRow(radCompetenza);
-    panQuote = new QWidget(panGenerali);
-    panQuote->setObjectName(QStringLiteral("panQuote"));
-    auto* quote = new QHBoxLayout(panQuote);
-    quote->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [nome, campo, testo] : {std::tuple{"txtValPro", "ValPro", "Proprietario"},
-                                             std::tuple{"txtValAff", "ValAff", "Affittuario"},
-                                             std::tuple{"txtValUsu", "ValUsu", "Usufruttuario"}}) {
-        quote->addWidget(new QLabel(QString::fromLatin1(testo), panQuote));
-        quote->addWidget(EditCapitolo(panQuote, master, nome, campo));
-    }
-    campi->addRow(panQuote);
-    auto riga = RigaCampoCapitolo(panGenerali, campi, "Tabella",
-                                  ElencoCapitolo(panGenerali, master, "cmbTabella", "idTabella", tabelle, "idTabella",
-                                                 "Nome", fonti_),
-                                  "cmdSceltaTabella");
-    panTabella = riga.Riga;
-    cmdSceltaTabella = riga.Scelta;
-    riga = RigaCampoCapitolo(panGenerali, campi, "Gruppo",
-                             ElencoCapitolo(panGenerali, master, "cmbGruppo", "idGruppo", gruppi, "idGruppo", "calPath",
-                                            fonti_),
-                             "cmdSceltaGruppo");
-    panGruppo = riga.Riga;
-    cmdSceltaGruppo = riga.Scelta;
-    riga = RigaCampoCapitolo(panGenerali, campi, "Fornitore",
-                             ElencoCapitolo(panGenerali, master, "cmbFornitore", "idFornitore", fornitori,
-                                            "idFornitore", "Ditta", fonti_),
-                             "cmdSceltaFornitore");
-    panFornitore = riga.Riga;
-    cmdSceltaFornitore = riga.Scelta;
-    RigaCampoCapitolo(panGenerali, campi, "Riferimento", EditCapitolo(panGenerali, master, "txtRiferimento",
-                                                                      "Riferimento"),
-                      nullptr);
-    riga = RigaCampoCapitolo(panGenerali, campi, "Voce Stato",
-                             ElencoCapitolo(panGenerali, master, "cmbVoce", "idVoce", voci, "idVoce", "Nome",
-                                            fonti_),
-                             "cmdSceltaVoce");
-    panVoce = riga.Riga;
-    cmdSceltaVoce = riga.Scelta;
-    cmdSceltaVoceCE = RigaCampoCapitolo(panGenerali, campi, "Voce CE",
-                                        ElencoCapitolo(panGenerali, master, "cmbVoceCE", "idVoceCE", vociCE,
-                                                       "idVoceCE", "Nome", fonti_),
-                                        "cmdSceltaVoceCE")
-                          .Scelta;
-    cmdSceltaConto = RigaCampoCapitolo(panGenerali, campi, "Cassa o c/c",
-                                       ElencoCapitolo(panGenerali, master, "cmbConto", "idConto", conti, "idConto",
-                                                      "Nome", fonti_),
-                                       "cmdSceltaConto")
-                         .Scelta;
-    cmdSceltaCausale = RigaCampoCapitolo(panGenerali, campi, "Causale",
-                                         ElencoCapitolo(panGenerali, master, "cmbCausale", "idCausale", causali,
-                                                        "idCausale", "Nome", fonti_),
-                                         "cmdSceltaCausale")
-                           .Scelta;
-    auto* sottoconto = ElencoCapitolo(panGenerali, master, "cmbSottocontoDi", "idSottocontoDi", mastri, "idCapitolo",
-                                      "Nome", fonti_);
-    riga = RigaCampoCapitolo(panGenerali, campi, "Sottoconto di", sottoconto, "cmdSceltaSottocontoDi");
-    cmdSceltaSottocontoDi = riga.Scelta;
-    lblSottocontoDi = new vcl::TLabel(riga.Riga);
+    const condavero::ComponentiScheda capitolo = condavero::ComponiScheda(panGenerali, campi, master, {
+        {Campo,   "txtNome",               "Nome",          "Nome"},
+        {Scelta,  "radTipo",               "Tipo",          "Tipo",          {.voci = kTipi, .colonne = 3}},
+        {Scelta,  "radCompetenza",         "Competenza",    "Competenza",    {.voci = kCompetenze, .colonne = 3}},
+        {Nota,    nullptr,                 "Proprietario",  {},              {.pannello = "panQuote"}},
+        {Campo,   "txtValPro",             nullptr,         "ValPro",        {.accanto = true}},
+        {Nota,    nullptr,                 "Affittuario",   {},              {.accanto = true}},
+        {Campo,   "txtValAff",             nullptr,         "ValAff",        {.accanto = true}},
+        {Nota,    nullptr,                 "Usufruttuario", {},              {.accanto = true}},
+        {Campo,   "txtValUsu",             nullptr,         "ValUsu",        {.accanto = true}},
+        {Elenco,  "cmbTabella",            "Tabella",       "idTabella",
+                  {.lista = lista(tabelle, "idTabella", "Nome"), .pannello = "panTabella"}},
+        {Comando, "cmdSceltaTabella",      "...",           {},              {.accanto = true}},
+        {Elenco,  "cmbGruppo",             "Gruppo",        "idGruppo",
+                  {.lista = lista(gruppi, "idGruppo", "calPath"), .pannello = "panGruppo"}},
+        {Comando, "cmdSceltaGruppo",       "...",           {},              {.accanto = true}},
+        {Elenco,  "cmbFornitore",          "Fornitore",     "idFornitore",
+                  {.lista = lista(fornitori, "idFornitore", "Ditta"), .pannello = "panFornitore"}},
+        {Comando, "cmdSceltaFornitore",    "...",           {},              {.accanto = true}},
+        {Campo,   "txtRiferimento",        "Riferimento",   "Riferimento"},
+        {Elenco,  "cmbVoce",               "Voce Stato",    "idVoce",
+                  {.lista = lista(voci, "idVoce", "Nome"), .pannello = "panVoce"}},
+        {Comando, "cmdSceltaVoce",         "...",           {},              {.accanto = true}},
+        {Elenco,  "cmbVoceCE",             "Voce CE",       "idVoceCE",      {.lista = lista(vociCE, "idVoceCE", "Nome")}},
+        {Comando, "cmdSceltaVoceCE",       "...",           {},              {.accanto = true}},
+        {Elenco,  "cmbConto",              "Cassa o c/c",   "idConto",       {.lista = lista(conti, "idConto", "Nome")}},
+        {Comando, "cmdSceltaConto",        "...",           {},              {.accanto = true}},
+        {Elenco,  "cmbCausale",            "Causale",       "idCausale",
+                  {.lista = lista(causali, "idCausale", "Nome")}},
+        {Comando, "cmdSceltaCausale",      "...",           {},              {.accanto = true}},
+        {Elenco,  "cmbSottocontoDi",       "Sottoconto di", "idSottocontoDi",
+                  {.lista = lista(mastri, "idCapitolo", "Nome"), .pannello = "panSottocontoDi"}},
+        {Comando, "cmdSceltaSottocontoDi", "...",           {},              {.accanto = true}},
+        {Spunta,  "ckAutoPagato",          "pagamento/incasso automatico", "bAutoPagato"},
+        {Comando, "cmdAggiungiAlMastro",   "aggiungi Capitoli al Mastro"},
+    });
+    txtNome = capitolo.Di<vcl::TDBEdit>("txtNome");
+    radTipo = capitolo.Di<TDBRadioGroup>("radTipo");
+    radCompetenza = capitolo.Di<TDBRadioGroup>("radCompetenza");
+    panQuote = capitolo.Di<QWidget>("panQuote");
+    panTabella = capitolo.Di<QWidget>("panTabella");
+    panGruppo = capitolo.Di<QWidget>("panGruppo");
+    panFornitore = capitolo.Di<QWidget>("panFornitore");
+    panVoce = capitolo.Di<QWidget>("panVoce");
+    cmdSceltaTabella = capitolo.Di<vcl::TButton>("cmdSceltaTabella");
+    cmdSceltaGruppo = capitolo.Di<vcl::TButton>("cmdSceltaGruppo");
+    cmdSceltaFornitore = capitolo.Di<vcl::TButton>("cmdSceltaFornitore");
+    cmdSceltaVoce = capitolo.Di<vcl::TButton>("cmdSceltaVoce");
+    cmdSceltaVoceCE = capitolo.Di<vcl::TButton>("cmdSceltaVoceCE");
+    cmdSceltaConto = capitolo.Di<vcl::TButton>("cmdSceltaConto");
+    cmdSceltaCausale = capitolo.Di<vcl::TButton>("cmdSceltaCausale");
+    cmdSceltaSottocontoDi = capitolo.Di<vcl::TButton>("cmdSceltaSottocontoDi");
+    cmdAggiungiAlMastro = capitolo.Di<vcl::TButton>("cmdAggiungiAlMastro");
+    // The arrow beside the master account goes to it.
+    QWidget* sottoconto = capitolo.Di<QWidget>("panSottocontoDi");
+    lblSottocontoDi = new vcl::TLabel(sottoconto);
     lblSottocontoDi->SetName(QStringLiteral("lblSottocontoDi"));
     lblSottocontoDi->SetCaption(QStringLiteral("\u2192"));
     lblSottocontoDi->SetHint(QStringLiteral("va al Mastro/Conto"));
-    riga.Riga->layout()->addWidget(lblSottocontoDi);
-    campi->addRow(SpuntaScheda(panGenerali, master, "ckAutoPagato", "pagamento/incasso automatico", "bAutoPagato"));
-    cmdAggiungiAlMastro = new vcl::TButton(panGenerali);
-    cmdAggiungiAlMastro->SetName(QStringLiteral("cmdAggiungiAlMastro"));
-    cmdAggiungiAlMastro->SetCaption(QStringLiteral("aggiungi Capitoli al Mastro"));
-    campi->addRow(cmdAggiungiAlMastro);
+    sottoconto->layout()->addWidget(lblSottocontoDi);
+    QWidget* lblNome = campi->labelForField(txtNome);
+    lblNome->setObjectName(QStringLiteral("lblNome"));
     PrimoCampo = txtNome;
 
     tbsSottoconti = pag->AddPage(QStringLiteral("tbsSottoconti"), QStringLiteral("Sottoconti"));
-    auto* sottoconti = new QVBoxLayout(tbsSottoconti);
-    auto* titolo = new vcl::TPanel(tbsSottoconti);
-    titolo->SetCaption(QStringLiteral("sottoconti del Mastro"));
-    titolo->setMinimumHeight(22);
-    sottoconti->addWidget(titolo);
+    QVBoxLayout* sottoconti = nullptr;
+    condavero::PaginaScheda(tbsSottoconti, "sottoconti del Mastro", &sottoconti);
     dbgSottoconti = new condavero::TVornDBGrid(tbsSottoconti);
     dbgSottoconti->SetName(QStringLiteral("dbgSottoconti"));
     dbgSottoconti->SetDataSource(datSottocontiView.get());
@@ -303,73 +226,53 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     sottoconti->addWidget(dbgSottoconti, 1);
 
     tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
-    auto* opzioni = new QFormLayout(tbsOpzioni);
-    opzioni->addRow(new QLabel(QStringLiteral("informazioni per personalizzazione avanzata"), tbsOpzioni));
-    opzioni->addRow(SpuntaScheda(tbsOpzioni, master, "ckDettaglio", "Bilancio dettagliato", "bDettaglio"));
-    opzioni->addRow(SpuntaScheda(tbsOpzioni, master, "ckStampaDaPagare", "Stampa il da pagare nel Consuntivo",
-                                   "bStampaDaPagare"));
-    auto* segno = new TDBRadioGroup(tbsOpzioni, QStringLiteral("optSegno"), QStringLiteral("Segno"), 1);
-    segno->AddItem(QStringLiteral("Segno Positivo (entrata)"), QStringLiteral("1"));
-    segno->AddItem(QStringLiteral("Negativo (uscita)"), QStringLiteral("-1"));
-    segno->AddItem(QStringLiteral("Indefinito"), QStringLiteral("0"));
-    segno->SetDataSource(master);
-    segno->SetDataField(QStringLiteral("Segno"));
-    opzioni->addRow(segno);
-    auto* segnoVoce = new TDBRadioGroup(tbsOpzioni, QStringLiteral("rdgSegnoVoce"), QStringLiteral("SegnoVoce"), 1);
-    segnoVoce->AddItem(QStringLiteral("somma alla Voce di Stato Patrimoniale"), QStringLiteral("1"));
-    segnoVoce->AddItem(QStringLiteral("sottrai alla Voce di Stato Patrimoniale"), QStringLiteral("-1"));
-    segnoVoce->SetDataSource(master);
-    segnoVoce->SetDataField(QStringLiteral("SegnoVoce"));
-    opzioni->addRow(segnoVoce);
-    opzioni->addRow(SpuntaScheda(tbsOpzioni, master, "ckNoPersona", "Ignora la Persona nei Movimenti (script acqua)",
-                                   "bNoPersona"));
-    opzioni->addRow(QStringLiteral("Ordine"), EditCapitolo(tbsOpzioni, master, "txtOrdine", "Ordine"));
-    opzioni->addRow(QStringLiteral("Incremento % preventivo"),
-                    EditCapitolo(tbsOpzioni, master, "txtIncremento", "Incremento"));
-    opzioni->addRow(SpuntaScheda(tbsOpzioni, master, "ckImpostaNoRiparto", "Movimenti \"no riparto\"",
-                                   "bImpostaNoRiparto"));
-    opzioni->addRow(SpuntaScheda(tbsOpzioni, master, "ckStampaNeiBilanci", "Stampa nei Bilanci", "bStampaNeiBilanci"));
-    opzioni->addRow(QStringLiteral("Lavoro"),
-                    ElencoCapitolo(tbsOpzioni, master, "cmbLavoro", "idLavoro",
-                                   damCondominio != nullptr ? damCondominio->tblLavori : nullptr, "idLavoro",
-                                   "Nome", fonti_));
-    cmdCapitoloSpese = RigaCampoCapitolo(tbsOpzioni, opzioni, "Capitolo Spese",
-                                         ElencoCapitolo(tbsOpzioni, master, "cmbCapitoloSpese", "idCapitoloSpese",
-                                                        tblCapitoliView.get(), "idCapitolo", "Nome", fonti_),
-                                         "cmdCapitoloSpese")
-                           .Scelta;
-    opzioni->addRow(QStringLiteral("Spese incasso"), EditCapitolo(tbsOpzioni, master, "txtImportoSpese", "ImportoSpese"));
-    auto* tipoSpese = new TDBRadioGroup(tbsOpzioni, QStringLiteral("dbgTipoSpese"), QStringLiteral("Tipo spese"), 1);
-    tipoSpese->AddItem(QStringLiteral("non applicare le spese di incasso"), QStringLiteral("0"));
-    tipoSpese->AddItem(QStringLiteral("addebita le spese di incasso"), QStringLiteral("1"));
-    tipoSpese->AddItem(QStringLiteral("addebitale e sottraile dal totale incassato"), QStringLiteral("-1"));
-    tipoSpese->AddItem(QStringLiteral("sottrai le spese senza addebitarle"), QStringLiteral("-2"));
-    tipoSpese->SetDataSource(master);
-    tipoSpese->SetDataField(QStringLiteral("TipoSpese"));
-    opzioni->addRow(tipoSpese);
+    cmdCapitoloSpese = condavero::ComponiScheda(tbsOpzioni, new QFormLayout(tbsOpzioni), master, {
+        {Nota,    nullptr,              "informazioni per personalizzazione avanzata"},
+        {Spunta,  "ckDettaglio",        "Bilancio dettagliato",                           "bDettaglio"},
+        {Spunta,  "ckStampaDaPagare",   "Stampa il da pagare nel Consuntivo",             "bStampaDaPagare"},
+        {Scelta,  "optSegno",           "Segno",                                          "Segno", {.voci = kSegni}},
+        {Scelta,  "rdgSegnoVoce",       "SegnoVoce",                                      "SegnoVoce",
+                  {.voci = kSegniVoce}},
+        {Spunta,  "ckNoPersona",        "Ignora la Persona nei Movimenti (script acqua)", "bNoPersona"},
+        {Campo,   "txtOrdine",          "Ordine",                                         "Ordine"},
+        {Campo,   "txtIncremento",      "Incremento % preventivo",                        "Incremento"},
+        {Spunta,  "ckImpostaNoRiparto", "Movimenti \"no riparto\"",                       "bImpostaNoRiparto"},
+        {Spunta,  "ckStampaNeiBilanci", "Stampa nei Bilanci",                             "bStampaNeiBilanci"},
+        {Elenco,  "cmbLavoro",          "Lavoro",                                         "idLavoro",
+                  {.lista = lista(damCondominio != nullptr ? damCondominio->tblLavori : nullptr, "idLavoro", "Nome")}},
+        {Elenco,  "cmbCapitoloSpese",   "Capitolo Spese",                                 "idCapitoloSpese",
+                  {.lista = lista(tblCapitoliView.get(), "idCapitolo", "Nome")}},
+        {Comando, "cmdCapitoloSpese",   "...",                                            {}, {.accanto = true}},
+        {Campo,   "txtImportoSpese",    "Spese incasso",                                  "ImportoSpese"},
+        {Scelta,  "dbgTipoSpese",       "Tipo spese",                                     "TipoSpese",
+                  {.voci = kTipiSpese}},
+    }).Di<vcl::TButton>("cmdCapitoloSpese");
 
     tbsAzioni = pag->AddPage(QStringLiteral("tbsAzioni"), QStringLiteral("Azioni"));
-    auto* azioni = new QVBoxLayout(tbsAzioni);
-    azioni->addWidget(new QLabel(QStringLiteral("azioni legate al Capitolo corrente"), tbsAzioni));
-    cmdAssegnaVoci = AzioneCapitolo(tbsAzioni, azioni, "cmdAssegnaVoci", "Assegna le Voci");
-    cmdCambiaConto = AzioneCapitolo(tbsAzioni, azioni, "cmdCambiaConto", "Cambia il conto a tutti i Capitoli");
-    cmdSostituisciCausale = AzioneCapitolo(tbsAzioni, azioni, "cmdSostituisciCausale",
-                                           "Sostituisci la Causale corrente nelle Registrazioni di c/c");
-    cmdAssegnaLavoro =
-        AzioneCapitolo(tbsAzioni, azioni, "cmdAssegnaLavoro", "Assegna il Lavoro a tutti i Movimenti del Capitolo");
-    cmdOrdineAlfabetico = AzioneCapitolo(tbsAzioni, azioni, "cmdOrdineAlfabetico", "Imposta l'ordine alfabetico");
-    cmdOrdineMastro = AzioneCapitolo(tbsAzioni, azioni, "cmdOrdineMastro", "Imposta l'ordine per mastro/conto");
-    cmdElencaUnita = AzioneCapitolo(tbsAzioni, azioni, "cmdElencaUnita",
-                                    "Elenca le Unità e i Millesimi/Letture di questo Capitolo");
-    azioni->addStretch(1);
+    const condavero::ComponentiScheda azioni =
+        condavero::ComponiScheda(tbsAzioni, new QFormLayout(tbsAzioni), master, {
+        {Nota,    nullptr,                 "azioni legate al Capitolo corrente"},
+        {Comando, "cmdAssegnaVoci",        "Assegna le Voci"},
+        {Comando, "cmdCambiaConto",        "Cambia il conto a tutti i Capitoli"},
+        {Comando, "cmdSostituisciCausale", "Sostituisci la Causale corrente nelle Registrazioni di c/c"},
+        {Comando, "cmdAssegnaLavoro",      "Assegna il Lavoro a tutti i Movimenti del Capitolo"},
+        {Comando, "cmdOrdineAlfabetico",   "Imposta l'ordine alfabetico"},
+        {Comando, "cmdOrdineMastro",       "Imposta l'ordine per mastro/conto"},
+        {Comando, "cmdElencaUnita",        "Elenca le Unità e i Millesimi/Letture di questo Capitolo"},
+    });
+    cmdAssegnaVoci = azioni.Di<vcl::TButton>("cmdAssegnaVoci");
+    cmdCambiaConto = azioni.Di<vcl::TButton>("cmdCambiaConto");
+    cmdSostituisciCausale = azioni.Di<vcl::TButton>("cmdSostituisciCausale");
+    cmdAssegnaLavoro = azioni.Di<vcl::TButton>("cmdAssegnaLavoro");
+    cmdOrdineAlfabetico = azioni.Di<vcl::TButton>("cmdOrdineAlfabetico");
+    cmdOrdineMastro = azioni.Di<vcl::TButton>("cmdOrdineMastro");
+    cmdElencaUnita = azioni.Di<vcl::TButton>("cmdElencaUnita");
 
     tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
     auto* note = new QVBoxLayout(tbsNote);
     note->addWidget(new QLabel(QStringLiteral("descrizione estesa per la stampa del Bilancio"), tbsNote));
-    auto* descrizione = new vcl::TDBMemo(tbsNote);
-    descrizione->SetName(QStringLiteral("txtDescrizioneEstesa"));
-    descrizione->SetDataSource(master);
-    descrizione->SetDataField(QStringLiteral("DescrizioneEstesa"));
+    auto* descrizione = condavero::MemoScheda(tbsNote, nullptr, master, "txtDescrizioneEstesa", "", "DescrizioneEstesa");
+    descrizione->setMaximumHeight(QWIDGETSIZE_MAX);
     note->addWidget(descrizione, 1);
 
     // Above the list: the type filter, the table filter and the search.
@@ -386,11 +289,7 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     cmbTabelle->SetStyle(vcl::csDropDown);
     cmbTabelle->SetHint(QStringLiteral("Seleziona la tabella oppure cancella per vederle tutte"));
     lineaFiltri->addWidget(cmbTabelle, 1);
-    cmdCercaCapitolo = new vcl::TButton(filtri);
-    cmdCercaCapitolo->SetName(QStringLiteral("cmdCercaCapitolo"));
-    cmdCercaCapitolo->SetCaption(QStringLiteral("..."));
-    cmdCercaCapitolo->SetHint(QStringLiteral("ricerca capitolo"));
-    lineaFiltri->addWidget(cmdCercaCapitolo);
+    cmdCercaCapitolo = condavero::ComandoScheda(filtri, lineaFiltri, "cmdCercaCapitolo", "...", "ricerca capitolo");
     filtri->SetHeight(32);
     filtri->SetAlign(vcl::alTop);
 

@@ -4,6 +4,7 @@
 #include "app/context/Gestione.h"
 #include "app/shell/ScelteRegistro.h"
 #include "common/Messaggio.h"
+#include "common/forms/Scheda.h"
 #include "controls/CapitoliRadio.h"
 #include "controls/VornDBGrid.h"
 #include "data/DbFunctions.h"
@@ -18,9 +19,6 @@
 
 #include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-#include <QLabel>
 
 #include <memory>
 #include <string>
@@ -48,33 +46,11 @@ private:
     std::function<void()> azione_;
 };
 
-vcl::TDBEdit* CampoRataTotale(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* nome,
-                              const char* etichetta, const char* campo, const char* suggerimento, bool soloLettura)
-{
-    auto* edit = new vcl::TDBEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetDataSource(sorgente);
-    edit->SetDataField(QString::fromLatin1(campo));
-    if (suggerimento != nullptr)
-        edit->SetHint(QString::fromUtf8(suggerimento));
-    if (soloLettura) {
-        edit->SetReadOnly(true);
-        edit->SetColor(kSoloLetturaRate);
-    }
-    campi->addRow(QString::fromUtf8(etichetta), edit);
-    return edit;
-}
+using condavero::VoceScelta;
 
-vcl::TButton* SceltaRataTotale(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo,
-                               const char* suggerimento)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    pulsante->SetHint(QString::fromUtf8(suggerimento));
-    riga->addWidget(pulsante);
-    return pulsante;
-}
+constexpr VoceScelta kPagamenti[] = {{"0", "Tutti"},    {"1", "Nessuno"},  {"2", "Bollettino Postale"},
+                                     {"3", "Bollettino Bancario"}, {"4", "MAV"}, {"5", "Bonifico"},
+                                     {"6", "Contanti"}, {"7", "Assegno"}};
 
 }  // namespace
 
@@ -84,91 +60,81 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
     SetCaption(QStringLiteral("Rate Totali"));
     lbDati->SetCaption(QStringLiteral("dati della rata selezionata"));
     db::TDataSource* master = datMaster.get();
-    auto* campi = new QFormLayout(panGenerali);
-    const auto elenco = [&](const char* nome, const char* campo, db::TDataSet* lista, const char* chiave,
-                            const char* mostra) {
-        auto* combo = new vcl::TDBLookupComboBox(panGenerali);
-        combo->SetName(QString::fromLatin1(nome));
-        combo->SetDataSource(master);
-        combo->SetDataField(QString::fromLatin1(campo));
-        if (lista != nullptr) {
-            fonti_.push_back(std::make_unique<db::TDataSource>());
-            fonti_.back()->SetDataSet(lista);
-            combo->SetListSource(fonti_.back().get());
-            combo->SetKeyField(QString::fromLatin1(chiave));
-            combo->SetListField(QString::fromLatin1(mostra));
-        }
-        return combo;
+    const auto lista = [this](db::TDataSet* elenco, const char* chiave, const char* mostra) {
+        if (elenco == nullptr)
+            return condavero::ListaScelta{};
+        fonti_.push_back(std::make_unique<db::TDataSource>());
+        fonti_.back()->SetDataSet(elenco);
+        return condavero::ListaScelta{fonti_.back().get(), chiave, mostra};
     };
-    auto* rata = new QHBoxLayout();
-    cmbRata = elenco("cmbRata", "IdRata",
-                     damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblRate") : nullptr, "IdRata",
-                     "Data");
-    rata->addWidget(cmbRata, 1);
-    cmdSceltaRata = SceltaRataTotale(panGenerali, rata, "cmdSceltaRata", "...", "scelta della Rata");
-    campi->addRow(QStringLiteral("Rata"), rata);
-    auto* persona = new QHBoxLayout();
-    cmbPersona = elenco("cmbPersona", "IdPersona", damCondominio != nullptr ? damCondominio->tblPersone : nullptr,
-                        "IdPersona", "Nominativo");
-    cmbPersona->SetHint(QStringLiteral("Proprietario o Affittuario"));
-    persona->addWidget(cmbPersona, 1);
-    cmdSceltaPersona = SceltaRataTotale(panGenerali, persona, "cmdSceltaPersona", "...", "ricerca della persona");
-    campi->addRow(QStringLiteral("Persona"), persona);
-    auto* unita = new QHBoxLayout();
-    txtUnitaPersona = new vcl::TDBEdit(panGenerali);
-    txtUnitaPersona->SetName(QStringLiteral("txtUnitaPersona"));
-    txtUnitaPersona->SetDataSource(master);
-    txtUnitaPersona->SetDataField(QStringLiteral("calUnita"));
-    txtUnitaPersona->SetReadOnly(true);
-    txtUnitaPersona->SetColor(kSoloLetturaRate);
-    unita->addWidget(txtUnitaPersona, 1);
-    cmdSceltaUnita = SceltaRataTotale(panGenerali, unita, "cmdSceltaUnita", "...", "ricerca dell'Unità immobiliare");
-    campi->addRow(QString::fromUtf8("Unità"), unita);
-    txtImporto = CampoRataTotale(panGenerali, campi, master, "txtImporto", "Importo", "Rata", nullptr, true);
-    txtNome = CampoRataTotale(panGenerali, campi, master, "txtNome", "Causale", "Causale", nullptr, false);
-    txtProgressivoRata = CampoRataTotale(panGenerali, campi, master, "txtProgressivoRata", "Progressivo",
-                                         "ProgressivoRata",
-                                         "progressivo della rata nella gestione (doppio-click per modificarlo)", true);
+    using enum condavero::TipoRiga;
+    constexpr condavero::OpzioniRiga fisso = {.solaLettura = true, .fondo = kSoloLetturaRate};
+
+    auto* campi = new QFormLayout(panGenerali);
+    const condavero::ComponentiScheda rata = condavero::ComponiScheda(panGenerali, campi, master, {
+        {Elenco,  "cmbRata",            "Rata",        "IdRata",
+                  {.lista = lista(damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblRate")
+                                                          : nullptr,
+                                  "IdRata", "Data")}},
+        {Comando, "cmdSceltaRata",      "...",         {}, {.accanto = true, .suggerimento = "scelta della Rata"}},
+        {Elenco,  "cmbPersona",         "Persona",     "IdPersona",
+                  {.lista = lista(damCondominio != nullptr ? damCondominio->tblPersone : nullptr, "IdPersona",
+                                  "Nominativo"),
+                   .suggerimento = "Proprietario o Affittuario"}},
+        {Comando, "cmdSceltaPersona",   "...",         {}, {.accanto = true, .suggerimento = "ricerca della persona"}},
+        {Campo,   "txtUnitaPersona",    "Unità",       "calUnita", fisso},
+        {Comando, "cmdSceltaUnita",     "...",         {},
+                  {.accanto = true, .suggerimento = "ricerca dell'Unità immobiliare"}},
+        {Campo,   "txtImporto",         "Importo",     "Rata", fisso},
+        {Campo,   "txtNome",            "Causale",     "Causale"},
+        {Campo,   "txtProgressivoRata", "Progressivo", "ProgressivoRata",
+                  {.suggerimento = "progressivo della rata nella gestione (doppio-click per modificarlo)",
+                   .solaLettura = true, .fondo = kSoloLetturaRate}},
+    });
+    cmbRata = rata.Di<vcl::TDBLookupComboBox>("cmbRata");
+    cmdSceltaRata = rata.Di<vcl::TButton>("cmdSceltaRata");
+    cmbPersona = rata.Di<vcl::TDBLookupComboBox>("cmbPersona");
+    cmdSceltaPersona = rata.Di<vcl::TButton>("cmdSceltaPersona");
+    txtUnitaPersona = rata.Di<vcl::TDBEdit>("txtUnitaPersona");
+    cmdSceltaUnita = rata.Di<vcl::TButton>("cmdSceltaUnita");
+    txtImporto = rata.Di<vcl::TDBEdit>("txtImporto");
+    txtNome = rata.Di<vcl::TDBEdit>("txtNome");
+    txtProgressivoRata = rata.Di<vcl::TDBEdit>("txtProgressivoRata");
+    // The switch is the form's own, not a field of the instalment.
     ckModificaManuale = new vcl::TCheckBox(panGenerali);
     ckModificaManuale->SetName(QStringLiteral("ckModificaManuale"));
     ckModificaManuale->SetCaption(QStringLiteral("attiva la modifica manuale delle Rate"));
     campi->addRow(ckModificaManuale);
-    txtImportoPreventivo = CampoRataTotale(panGenerali, campi, master, "txtImportoPreventivo", "Preventivo",
-                                           "ImportoPreventivo", nullptr, true);
-    txtImportoSaldi = CampoRataTotale(panGenerali, campi, master, "txtImportoSaldi", "Saldi precedenti",
-                                      "ImportoSaldi", nullptr, true);
-    txtImportoAcconti = CampoRataTotale(panGenerali, campi, master, "txtImportoAcconti", "Acconti Rate",
-                                        "ImportoAcconti", nullptr, true);
-    txtAccontiSaldi = CampoRataTotale(panGenerali, campi, master, "txtAccontiSaldi", "Acconti Saldi",
-                                      "ImportoAccontiSaldi", nullptr, true);
-    txtArrRata = CampoRataTotale(panGenerali, campi, master, "txtArrRata", "Arrotondamento", "ArrRata",
-                                 "Arrotondamento della rata (deve essere 0 o di pochi centesimi)", true);
-    txtArrotondamento = CampoRataTotale(panGenerali, campi, master, "txtArrotondamento", "Arrot. finale",
-                                        "Arrotondamento", "arrotondamento effettivo", true);
+    const condavero::ComponentiScheda dettaglio = condavero::ComponiScheda(panGenerali, campi, master, {
+        {Campo,   "txtImportoPreventivo", "Preventivo",       "ImportoPreventivo",   fisso},
+        {Campo,   "txtImportoSaldi",      "Saldi precedenti", "ImportoSaldi",        fisso},
+        {Campo,   "txtImportoAcconti",    "Acconti Rate",     "ImportoAcconti",      fisso},
+        {Campo,   "txtAccontiSaldi",      "Acconti Saldi",    "ImportoAccontiSaldi", fisso},
+        {Campo,   "txtArrRata",           "Arrotondamento",   "ArrRata",
+                  {.suggerimento = "Arrotondamento della rata (deve essere 0 o di pochi centesimi)",
+                   .solaLettura = true, .fondo = kSoloLetturaRate}},
+        {Campo,   "txtArrotondamento",    "Arrot. finale",    "Arrotondamento",
+                  {.suggerimento = "arrotondamento effettivo", .solaLettura = true, .fondo = kSoloLetturaRate}},
+        {Nota,    nullptr,                "NB: il dettaglio ha i segni invertiti, rispetto all'importo della Rata; "
+                                          "ad esempio: Preventivo = -100 e Saldi precedenti = -50 per una Rata di 150 "
+                                          "euro"},
+        {Scelta,  "rdgTipoPagamento",     "Pagamento",        "TipoPagamento", {.voci = kPagamenti, .colonne = 2}},
+        {Comando, "cmdSetTipoPagamento",  "Imposta questo tipo pagamento ad ogni rata", {},
+                  {.suggerimento = "Imposta questo tipo pagamento ad ogni rata"}},
+        {Comando, "cmdCercaPersona",      "trova le Rate di una Persona", {},
+                  {.suggerimento = "trova le Rate di una Persona"}},
+    });
+    txtImportoPreventivo = dettaglio.Di<vcl::TDBEdit>("txtImportoPreventivo");
+    txtImportoSaldi = dettaglio.Di<vcl::TDBEdit>("txtImportoSaldi");
+    txtImportoAcconti = dettaglio.Di<vcl::TDBEdit>("txtImportoAcconti");
+    txtAccontiSaldi = dettaglio.Di<vcl::TDBEdit>("txtAccontiSaldi");
+    txtArrRata = dettaglio.Di<vcl::TDBEdit>("txtArrRata");
+    txtArrotondamento = dettaglio.Di<vcl::TDBEdit>("txtArrotondamento");
     dettaglio_ = {txtImportoPreventivo, txtImportoSaldi, txtArrRata, txtImportoAcconti, txtAccontiSaldi,
                   txtArrotondamento};
-    auto* nota = new QLabel(QStringLiteral("NB: il dettaglio ha i segni invertiti, rispetto all'importo della Rata; ad "
-                                           "esempio: Preventivo = -100 e Saldi precedenti = -50 per una Rata di 150 "
-                                           "euro"),
-                            panGenerali);
-    nota->setWordWrap(true);
-    campi->addRow(nota);
-    rdgTipoPagamento = new TDBRadioGroup(panGenerali, QStringLiteral("rdgTipoPagamento"), QStringLiteral("Pagamento"), 2);
-    for (const auto& [valore, testo] :
-         {std::pair{"0", "Tutti"}, std::pair{"1", "Nessuno"}, std::pair{"2", "Bollettino Postale"},
-          std::pair{"3", "Bollettino Bancario"}, std::pair{"4", "MAV"}, std::pair{"5", "Bonifico"},
-          std::pair{"6", "Contanti"}, std::pair{"7", "Assegno"}})
-        rdgTipoPagamento->AddItem(QString::fromLatin1(testo), QString::fromLatin1(valore));
-    rdgTipoPagamento->SetDataSource(master);
-    rdgTipoPagamento->SetDataField(QStringLiteral("TipoPagamento"));
-    campi->addRow(rdgTipoPagamento);
-    auto* comandi = new QVBoxLayout();
-    cmdSetTipoPagamento = SceltaRataTotale(panGenerali, comandi, "cmdSetTipoPagamento",
-                                           "Imposta questo tipo pagamento ad ogni rata",
-                                           "Imposta questo tipo pagamento ad ogni rata");
-    cmdCercaPersona = SceltaRataTotale(panGenerali, comandi, "cmdCercaPersona", "trova le Rate di una Persona",
-                                       "trova le Rate di una Persona");
-    campi->addRow(comandi);
+    rdgTipoPagamento = dettaglio.Di<TDBRadioGroup>("rdgTipoPagamento");
+    cmdSetTipoPagamento = dettaglio.Di<vcl::TButton>("cmdSetTipoPagamento");
+    cmdCercaPersona = dettaglio.Di<vcl::TButton>("cmdCercaPersona");
     PrimoCampo = txtNome;
 
     dbg->AddColumn(QStringLiteral("calPersona"), QStringLiteral("Persona"), 160);

@@ -41,22 +41,20 @@
 #include <cstdlib>
 #include <string>
 
-using condavero::CampoScheda;
-using condavero::SpuntaScheda;
 using vornbase::clsString;
 
 TfrmTabelle* frmTabelle = nullptr;
 
 namespace {
 
-vcl::TButton* ComandoTabella(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    riga->addWidget(pulsante);
-    return pulsante;
-}
+using condavero::VoceScelta;
+
+constexpr VoceScelta kTipi[] = {{"M", "Millesimale"},          {"L", "Lettura/Consumo/Parti uguali..."},
+                                {"E", "Esclusiva/Personale"},  {"S", "Saldi esercizio precedente"},
+                                {"R", "Versamento Rate"},      {"O", "Acconto saldo esercizio precedente"},
+                                {"A", "Acconti Rate"},         {"I", "Interessi di Mora"},
+                                {"C", "Calcolata"}};
+constexpr VoceScelta kRipartoSubentri[] = {{"0", "in base ai giorni e alla competenza"}, {"1", "personalizzato"}};
 
 // A reading as the clipboard takes it: up to ten decimals, no trailing zeros, a decimal comma.
 std::string LetturaPerAppunti(double valore)
@@ -111,41 +109,31 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     pag->setTabText(0, QStringLiteral("&Tabella"));
     db::TDataSource* master = datMaster.get();
 
-    auto* campi = new QFormLayout(panGenerali);
-    txtNome = CampoScheda(panGenerali, campi, master, "txtNome", "Nome", "Nome");
-    txtUM = CampoScheda(panGenerali, campi, master, "txtUM", "Unità di misura", "UM");
-    ckTipo = new TDBRadioGroup(panGenerali, QStringLiteral("ckTipo"), QStringLiteral("Tipo"), 2);
-    for (const auto& [lettera, testo] :
-         {std::pair{"M", "Millesimale"}, std::pair{"L", "Lettura/Consumo/Parti uguali..."},
-          std::pair{"E", "Esclusiva/Personale"}, std::pair{"S", "Saldi esercizio precedente"},
-          std::pair{"R", "Versamento Rate"}, std::pair{"O", "Acconto saldo esercizio precedente"},
-          std::pair{"A", "Acconti Rate"}, std::pair{"I", "Interessi di Mora"}, std::pair{"C", "Calcolata"}})
-        ckTipo->AddItem(QString::fromUtf8(testo), QString::fromLatin1(lettera));
-    ckTipo->SetDataSource(master);
-    ckTipo->SetDataField(QStringLiteral("Tipo"));
-    campi->addRow(ckTipo);
-    rdgRipartoSubentri =
-        new TDBRadioGroup(panGenerali, QStringLiteral("rdgRipartoSubentri"), QStringLiteral("Riparto da subentri"), 1);
-    rdgRipartoSubentri->AddItem(QStringLiteral("in base ai giorni e alla competenza"), QStringLiteral("0"));
-    rdgRipartoSubentri->AddItem(QStringLiteral("personalizzato"), QStringLiteral("1"));
-    rdgRipartoSubentri->SetDataSource(master);
-    rdgRipartoSubentri->SetDataField(QStringLiteral("RipartoSubentri"));
-    campi->addRow(rdgRipartoSubentri);
-    ckLetturaFissa = SpuntaScheda(panGenerali, master, "ckLetturaFissa", "non cambiano da Preventivo a Consuntivo",
-                                   "LetturaFissa");
-    campi->addRow(QStringLiteral("Millesimi/letture fissi"), ckLetturaFissa);
-    ckTabellaPro = SpuntaScheda(panGenerali, master, "ckTabellaPro", "tabella principale dei millesimi di proprietà",
-                                 "bTabellaPro");
-    campi->addRow(QString::fromUtf8("Tabella di Proprietà"), ckTabellaPro);
+    using enum condavero::TipoRiga;
+    const condavero::ComponentiScheda tabella =
+        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+        {Campo,  "txtNome",            "Nome",                "Nome"},
+        {Campo,  "txtUM",              "Unità di misura",     "UM"},
+        {Scelta, "ckTipo",             "Tipo",                "Tipo",            {.voci = kTipi, .colonne = 2}},
+        {Scelta, "rdgRipartoSubentri", "Riparto da subentri", "RipartoSubentri", {.voci = kRipartoSubentri}},
+        {Spunta, "ckLetturaFissa",     "non cambiano da Preventivo a Consuntivo",       "LetturaFissa",
+                 {.etichetta = "Millesimi/letture fissi"}},
+        {Spunta, "ckTabellaPro",       "tabella principale dei millesimi di proprietà", "bTabellaPro",
+                 {.etichetta = "Tabella di Proprietà"}},
+    });
+    txtNome = tabella.Di<vcl::TDBEdit>("txtNome");
+    txtUM = tabella.Di<vcl::TDBEdit>("txtUM");
+    ckTipo = tabella.Di<TDBRadioGroup>("ckTipo");
+    rdgRipartoSubentri = tabella.Di<TDBRadioGroup>("rdgRipartoSubentri");
+    ckLetturaFissa = tabella.Di<vcl::TDBCheckBox>("ckLetturaFissa");
+    ckTabellaPro = tabella.Di<vcl::TDBCheckBox>("ckTabellaPro");
     PrimoCampo = txtNome;
 
     // The values of the table by reading type.
     tbsMillesimi = pag->AddPage(QStringLiteral("tbsMillesimi"), QStringLiteral("&Millesimi/Consumi"));
     auto* millesimi = new QVBoxLayout(tbsMillesimi);
-    auto* titolo = new vcl::TPanel(tbsMillesimi);
+    vcl::TPanel* titolo = condavero::TitoloScheda(tbsMillesimi, "millesimi, letture e contatori della Tabella");
     titolo->SetName(QStringLiteral("lbMillesimi"));
-    titolo->SetCaption(QStringLiteral("millesimi, letture e contatori della Tabella"));
-    titolo->setMinimumHeight(22);
     millesimi->addWidget(titolo);
     auto* scelta = new QHBoxLayout();
     scelta->addWidget(new QLabel(QStringLiteral("Tipo"), tbsMillesimi));
@@ -196,9 +184,9 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     txtSommaLetture->SetColor(vcl::RGB(234, 244, 251));
     txtSommaLetture->setAutoFillBackground(true);
     somma->addWidget(txtSommaLetture, 1);
-    cmdCreaLetture = ComandoTabella(tbsLetture, somma, "cmdCreaLetture", "Crea Letture");
-    cmdCopia = ComandoTabella(tbsLetture, somma, "cmdCopia", "Copia");
-    cmdIncolla = ComandoTabella(tbsLetture, somma, "cmdIncolla", "Incolla");
+    cmdCreaLetture = condavero::ComandoScheda(tbsLetture, somma, "cmdCreaLetture", "Crea Letture");
+    cmdCopia = condavero::ComandoScheda(tbsLetture, somma, "cmdCopia", "Copia");
+    cmdIncolla = condavero::ComandoScheda(tbsLetture, somma, "cmdIncolla", "Incolla");
     letture->addLayout(somma);
 
     tbsContatori = pagLetture->AddPage(QStringLiteral("tbsContatori"), QStringLiteral("Contatori Personali"));
@@ -216,35 +204,33 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     dbgContatori->OnKeyPress = dbgLetture->OnKeyPress;
     contatori->addWidget(dbgContatori, 1);
     auto* comandiContatori = new QHBoxLayout();
-    cmdAggiornaContatori = ComandoTabella(tbsContatori, comandiContatori, "cmdAggiornaContatori", "Aggiorna o Crea i Contatori");
-    cmdEliminaContatori = ComandoTabella(tbsContatori, comandiContatori, "cmdEliminaContatori", "Elimina i contatori a zero");
+    cmdAggiornaContatori = condavero::ComandoScheda(tbsContatori, comandiContatori, "cmdAggiornaContatori", "Aggiorna o Crea i Contatori");
+    cmdEliminaContatori = condavero::ComandoScheda(tbsContatori, comandiContatori, "cmdEliminaContatori", "Elimina i contatori a zero");
     contatori->addLayout(comandiContatori);
 
     tbsInformazioni = pagLetture->AddPage(QStringLiteral("tbsInformazioni"), QStringLiteral("Informazioni"));
-    auto* informazioni = new QFormLayout(tbsInformazioni);
-    txtNoteLettura = new vcl::TDBMemo(tbsInformazioni);
-    txtNoteLettura->SetName(QStringLiteral("txtNoteLettura"));
-    txtNoteLettura->SetDataSource(datInfoLetture.get());
-    txtNoteLettura->SetDataField(QStringLiteral("Note"));
-    informazioni->addRow(QStringLiteral("Note"), txtNoteLettura);
+    txtNoteLettura = condavero::ComponiScheda(tbsInformazioni, new QFormLayout(tbsInformazioni), datInfoLetture.get(), {
+        {Memo, "txtNoteLettura", "Note", "Note", {.altezza = QWIDGETSIZE_MAX}},
+    }).Di<vcl::TDBMemo>("txtNoteLettura");
 
     tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
-    auto* opzioni = new QFormLayout(tbsOpzioni);
-    CampoScheda(tbsOpzioni, opzioni, master, "txtOrdine", "Ordine di stampa", "Ordine");
-    CampoScheda(tbsOpzioni, opzioni, master, "txtLarghezza", "Larghezza di stampa (in decimi di mm)", "Larghezza");
-    opzioni->addRow(QStringLiteral("Inversione segno"),
-                    SpuntaScheda(tbsOpzioni, master, "ckInvertiSegno", "inverti +/-", "bInvertiSegno"));
-    CampoScheda(tbsOpzioni, opzioni, master, "txtCifreLetture", "Numero di decimali (da 0 a 6, -1 default)",
-                 "CifreLetture");
-    CampoScheda(tbsOpzioni, opzioni, master, "txtStile", "Stile di stampa", "Stile");
-    opzioni->addRow(QStringLiteral("Appare nelle stampe"),
-                    SpuntaScheda(tbsOpzioni, master, "ckStampaMillesimi", "Millesimi Tabellone", "StampaMillesimi"));
-    opzioni->addRow(QString(), SpuntaScheda(tbsOpzioni, master, "ckBilancio", "Bilanci", "Bilancio"));
-    opzioni->addRow(QString(), SpuntaScheda(tbsOpzioni, master, "ckRaffronto", "Raffronto Bilanci", "Raffronto"));
-    auto* comandiOpzioni = new QHBoxLayout();
-    cmdLarghezzaPredefinita = ComandoTabella(tbsOpzioni, comandiOpzioni, "cmdLarghezzaPredefinita", "larghezza predefinita");
-    cmdCreaCapitoli = ComandoTabella(tbsOpzioni, comandiOpzioni, "cmdCreaCapitoli", "crea Capitoli");
-    opzioni->addRow(comandiOpzioni);
+    const condavero::ComponentiScheda opzioni =
+        condavero::ComponiScheda(tbsOpzioni, new QFormLayout(tbsOpzioni), master, {
+        {Campo,   "txtOrdine",               "Ordine di stampa",                          "Ordine"},
+        {Campo,   "txtLarghezza",            "Larghezza di stampa (in decimi di mm)",     "Larghezza"},
+        {Spunta,  "ckInvertiSegno",          "inverti +/-",                               "bInvertiSegno",
+                  {.etichetta = "Inversione segno"}},
+        {Campo,   "txtCifreLetture",         "Numero di decimali (da 0 a 6, -1 default)", "CifreLetture"},
+        {Campo,   "txtStile",                "Stile di stampa",                           "Stile"},
+        {Spunta,  "ckStampaMillesimi",       "Millesimi Tabellone",                       "StampaMillesimi",
+                  {.etichetta = "Appare nelle stampe"}},
+        {Spunta,  "ckBilancio",              "Bilanci",                                   "Bilancio"},
+        {Spunta,  "ckRaffronto",             "Raffronto Bilanci",                         "Raffronto"},
+        {Comando, "cmdLarghezzaPredefinita", "larghezza predefinita"},
+        {Comando, "cmdCreaCapitoli",         "crea Capitoli",                             {}, {.accanto = true}},
+    });
+    cmdLarghezzaPredefinita = opzioni.Di<vcl::TButton>("cmdLarghezzaPredefinita");
+    cmdCreaCapitoli = opzioni.Di<vcl::TButton>("cmdCreaCapitoli");
 
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
     dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);

@@ -143,6 +143,37 @@ TEST_F(SchedaTest, ACheckBoxGivenALabelSitsBesideItAndANoteWraps)
     EXPECT_TRUE(fatti.Di<QLabel>("lbNota")->wordWrap());
 }
 
+TEST_F(SchedaTest, APanelHoldsItsLineAndHidesWithItsLabel)
+{
+    const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {
+        {Elenco,  "cmbVoce",  "Voce",  "idVoce", {.pannello = "panVoce"}},
+        {Comando, "cmdVoce",  "...",   {},       {.accanto = true}},
+        {Nota,    "lbQuote",  "quote", {},       {.pannello = "panQuote"}},
+        {Campo,   "txtQuota", "Quota", "Quota",  {.accanto = true}},
+    });
+    auto* voce = fatti.Di<QWidget>("panVoce");
+    EXPECT_EQ(fatti.Di<QWidget>("cmbVoce")->parentWidget(), voce);
+    EXPECT_EQ(fatti.Di<QWidget>("cmdVoce")->parentWidget(), voce);
+    EXPECT_EQ(Etichetta(Campi, voce), QStringLiteral("Voce"));
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("panQuote")), QStringLiteral("<intera>"));
+    QWidget* etichetta = Campi->labelForField(voce);
+    ASSERT_NE(etichetta, nullptr);
+    voce->setVisible(false);
+    EXPECT_TRUE(etichetta->isHidden());
+    voce->setVisible(true);
+    EXPECT_FALSE(etichetta->isHidden());
+}
+
+TEST_F(SchedaTest, ABackgroundColourFillsTheComponent)
+{
+    const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {
+        {Campo, "txtFisso", "Fisso", "Fisso", {.solaLettura = true, .fondo = vcl::RGB(234, 244, 251)}},
+        {Campo, "txtLibero", "Libero", "Libero"},
+    });
+    EXPECT_EQ(fatti.Di<QWidget>("txtFisso")->palette().color(QPalette::Base), QColor(234, 244, 251));
+    EXPECT_FALSE(fatti.Di<QWidget>("txtLibero")->autoFillBackground());
+}
+
 TEST_F(SchedaTest, AMissingNameOrAnotherTypeIsAFaultOfTheTable)
 {
     const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {{Campo, "txtNome", "Nome", "Nome"}});
