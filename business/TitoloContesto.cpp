@@ -13,7 +13,8 @@ clsString TitoloContesto(const clsString& condominio, const clsString& cf, const
         periodo = periodo.IsEmpty() ? gestione : periodo + " " + gestione;
     if (!periodo.IsEmpty())
         titolo = titolo.IsEmpty() ? periodo : titolo + " - " + periodo;
-    titolo = titolo + " T:" + connessione;
+    if (!connessione.IsEmpty())
+        titolo = titolo + " T:" + connessione;
     titolo.Trim();
     return titolo;
 }

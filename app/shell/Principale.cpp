@@ -66,7 +66,8 @@ void AggiornaTitoloPrincipale()
         frmMain->lblStato1->setAutoFillBackground(true);
         frmMain->lblStato1->SetColor(CampoIntero(gestioni, "Straordinaria") == 1 ? vcl::clInfoBk : vcl::clWindow);
         frmMain->barStatoGestione->SetPosition(stato);
-        frmMain->SetCaption(condavero::ToQt(titolo));
+        // Without a context the window keeps the program's name.
+        frmMain->SetCaption(titolo.IsEmpty() ? QStringLiteral("Condavero") : condavero::ToQt(titolo));
         condavero::MostraAvanzamento(titolo, 1, false);
     } catch (const std::exception&) {
         // The caption keeps its previous text.

@@ -78,6 +78,10 @@ TEST(TitoloContestoTest, TheCaptionLeavesOutTheEmptyParts)
                                  clsString(caso.Gestione), clsString("Ufficio"))
                       .ToStdString(),
                   caso.Atteso);
+    // The default connection has no name: nothing of it shows.
+    EXPECT_EQ(TitoloContesto(clsString("Glicine"), clsString(), clsString(), clsString(), clsString()).ToStdString(),
+              "Glicine");
+    EXPECT_TRUE(TitoloContesto(clsString(), clsString(), clsString(), clsString(), clsString()).IsEmpty());
 }
 
 TEST(PromptTest, TheValueDialogOffersTheProposalsAndGivesTheConfirmedText)

@@ -140,7 +140,7 @@ protected:
         const Osservato primo = Avvia();
         EXPECT_TRUE(primo.Finestra);
         EXPECT_TRUE(primo.Visibile);
-        EXPECT_TRUE(QString::fromStdString(primo.Titolo).endsWith(" T:")) << primo.Titolo;
+        EXPECT_EQ(primo.Titolo, "Condavero");
         EXPECT_TRUE(QRegularExpression("^\\d{14}$").match(QString::fromStdString(Impostazione("Setup"))).hasMatch())
             << Impostazione("Setup");
         EXPECT_EQ(Impostazione("SQL-Server"), stringaAttesa);
@@ -161,7 +161,7 @@ protected:
         RispondiNotizie();
         const Osservato secondo = Avvia();
         EXPECT_TRUE(secondo.Visibile);
-        EXPECT_TRUE(QString::fromStdString(secondo.Titolo).endsWith(" T:")) << secondo.Titolo;
+        EXPECT_EQ(secondo.Titolo, "Condavero");
         EXPECT_TRUE(Messaggi.empty());
         EXPECT_TRUE(Passi.empty()) << Passi.front();
         EXPECT_EQ(Impostazione("Setup"), stampo);
