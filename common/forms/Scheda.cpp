@@ -143,7 +143,7 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
         if (fine == riga + 1) {
             QWidget* componente = Crea(padre, sorgente, *riga);
             fatti.Aggiungi(riga->nome, componente);
-            if (Intera(riga->tipo))
+            if (Intera(riga->tipo) || riga->opzioni.intera)
                 campi->addRow(componente);
             else
                 campi->addRow(etichetta, componente);
@@ -157,7 +157,7 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
                 if (conCampo && accanto->tipo == TipoRiga::Comando && accanto->opzioni.larghezza == 0)
                     componente->setMinimumWidth(30);
             }
-            if (Intera(riga->tipo))
+            if (Intera(riga->tipo) || riga->opzioni.intera)
                 campi->addRow(linea);
             else
                 campi->addRow(etichetta, linea);

@@ -98,6 +98,8 @@ struct OpzioniRiga {
     bool solaLettura = false;
     // A navigator whose Delete button asks "Cancello la scheda selezionata?" first (see NavigatoreScheda).
     bool domanda = false;
+    // Spans the row with no label, whatever the kind (a check box across the page).
+    bool intera = false;
 };
 
 struct RigaScheda {

@@ -130,6 +130,21 @@ TEST_F(SchedaTest, OptionsDisableHideAndLockTheComponent)
     EXPECT_TRUE(fatti.Di<vcl::TEdit>("txtNascosto")->isHidden());
 }
 
+TEST_F(SchedaTest, ARowMarkedWholeSpansItsRowWithNoLabel)
+{
+    const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {
+        {Spunta,  "ckColori", "a colori", "bColori", {.intera = true}},
+        {Campo,   "txtNome",  "Nome",     "Nome",    {.intera = true}},
+        {Comando, "cmdVia",   "via",      {},        {.accanto = true}},
+        {Spunta,  "ckAttivo", "attivo",   "bAttivo"},
+    });
+    ASSERT_EQ(Campi->rowCount(), 3);
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("ckColori")), QStringLiteral("<intera>"));
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("txtNome")), QStringLiteral("<intera>")) << "with the row beside it";
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("cmdVia")), QStringLiteral("<intera>"));
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("ckAttivo")), QString()) << "unmarked: in the field column";
+}
+
 TEST_F(SchedaTest, AMissingNameOrAnotherTypeIsAFaultOfTheTable)
 {
     const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {{Campo, "txtNome", "Nome", "Nome"}});
