@@ -81,6 +81,13 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
             fatto = navigatore;
         }
         break;
+    case TipoRiga::Casella: {
+        auto* casella = new vcl::TCheckBox(padre);
+        casella->SetName(QString::fromLatin1(riga.nome));
+        casella->SetCaption(QString::fromUtf8(riga.testo));
+        fatto = casella;
+        break;
+    }
     }
     if (opzioni.suggerimento != nullptr)
         fatto->setToolTip(QString::fromUtf8(opzioni.suggerimento));
@@ -157,6 +164,8 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
                 if (conCampo && accanto->tipo == TipoRiga::Comando && accanto->opzioni.larghezza == 0)
                     componente->setMinimumWidth(30);
             }
+            if (riga->opzioni.compatta)
+                linea->addStretch(1);
             if (Intera(riga->tipo) || riga->opzioni.intera)
                 campi->addRow(linea);
             else
