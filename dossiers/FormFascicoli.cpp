@@ -344,16 +344,16 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     pagDatiContenuti->SetName(QStringLiteral("pagDatiContenuti"));
     contenuti->addWidget(pagDatiContenuti, 1);
     tbsOpzioni = pagDatiContenuti->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
-    auto* opzioni = new QFormLayout(tbsOpzioni);
-    rdgFormato = condavero::ComponiScheda(tbsOpzioni, opzioni, datContenuti.get(), {
-        {Scelta, "rdgFormato", "Formato",          "Formato", {.voci = kFormati, .colonne = 4}},
-        {Campo,  "txtOrdine",  "Ordine di stampa", "Ordine"},
-    }).Di<TDBRadioGroup>("rdgFormato");
-    auto* aggiunte = new QHBoxLayout();
-    cmdMAV = condavero::ComandoScheda(tbsOpzioni, aggiunte, "cmdMAV", "Aggiungi un Flusso MAV/896");
-    cmdAddPDF = condavero::ComandoScheda(tbsOpzioni, aggiunte, "cmdAddPDF", "Aggiungi un Documento PDF");
-    aggiunte->addStretch(1);
-    opzioni->addRow(aggiunte);
+    const condavero::ComponentiScheda formato =
+        condavero::ComponiScheda(tbsOpzioni, new QFormLayout(tbsOpzioni), datContenuti.get(), {
+        {Scelta,  "rdgFormato", "Formato",                    "Formato", {.voci = kFormati, .colonne = 4}},
+        {Campo,   "txtOrdine",  "Ordine di stampa",           "Ordine"},
+        {Comando, "cmdMAV",     "Aggiungi un Flusso MAV/896", {},        {.compatta = true}},
+        {Comando, "cmdAddPDF",  "Aggiungi un Documento PDF",  {},        {.accanto = true}},
+    });
+    rdgFormato = formato.Di<TDBRadioGroup>("rdgFormato");
+    cmdMAV = formato.Di<vcl::TButton>("cmdMAV");
+    cmdAddPDF = formato.Di<vcl::TButton>("cmdAddPDF");
     tbsDocumento = pagDatiContenuti->AddPage(QStringLiteral("tbsDocumento"), QStringLiteral("Documento"));
     auto* documento = new QVBoxLayout(tbsDocumento);
     auto* percorso = new QFormLayout();
