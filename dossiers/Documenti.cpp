@@ -56,12 +56,9 @@
 
 #include <cmath>
 
-using condavero::CampoScheda;
-using condavero::SpuntaScheda;
-
 namespace {
 
-const char* const kTipiDocumento[][2] = {
+constexpr condavero::VoceScelta kTipiDocumento[] = {
     {"2", "Comunicazione ai Proprietari"},   {"3", "Comunicazione agli Affittuari"},
     {"4", "Comunicazione a Tutti"},          {"5", "Comunicazione ai Residenti"},
     {"6", "Comunicazione ai non Residenti"}, {"14", "Comunicazione a scelta"},
@@ -146,30 +143,30 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
         tblDocumenti->SetConnection(damCondavero->dbCondavero);
     db::TDataSource* master = datMaster.get();
 
-    auto* campi = new QFormLayout(panGenerali);
-    dbgrpTipo = new TDBRadioGroup(panGenerali, QStringLiteral("dbgrpTipo"), QStringLiteral("Tipo"), 2);
-    for (const auto& tipo : kTipiDocumento)
-        dbgrpTipo->AddItem(QString::fromUtf8(tipo[1]), QString::fromLatin1(tipo[0]));
-    dbgrpTipo->SetDataSource(master);
-    dbgrpTipo->SetDataField(QStringLiteral("Tipo"));
+    using enum condavero::TipoRiga;
+    const condavero::ComponentiScheda generali =
+        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+        {Scelta,  "dbgrpTipo",           "Tipo",              "Tipo",          {.voci = kTipiDocumento, .colonne = 2}},
+        {Campo,   "txtNome",             "Nome",              "Nome",          {.suggerimento = "Nome del documento"}},
+        {Campo,   "txtSaltoPagina",      "Salto pagina",      "SaltoPagina"},
+        {Spunta,  "ckTuttiCondomini",    "Tutti i condomìni", "bTuttiCondomini", {.intera = true}},
+        {Campo,   "txtDataCreazione",    "Creato il",         "DataCreazione",
+                  {.suggerimento = "Data di creazione del documento"}},
+        {Campo,   "txtDataModifica",     "Modificato il",     "DataModifica",
+                  {.suggerimento = "Data dell'ultima modifica"}},
+        {Spunta,  "ckEscludiCessati",    "Escludi i cessati", "bEscludiCessati", {.intera = true}},
+        {Comando, "cmdScaricaDocumento", "Scarica il testo predefinito"},
+    });
+    dbgrpTipo = generali.Di<TDBRadioGroup>("dbgrpTipo");
     dbgrpTipo->OnClick = [this] { dbgrpTipoChange(); };
-    campi->addRow(dbgrpTipo);
-    txtNome = CampoScheda(panGenerali, campi, master, "txtNome", "Nome", "Nome");
-    txtNome->setToolTip(QStringLiteral("Nome del documento"));
-    txtSaltoPagina = CampoScheda(panGenerali, campi, master, "txtSaltoPagina", "Salto pagina", "SaltoPagina");
-    ckTuttiCondomini = SpuntaScheda(panGenerali, master, "ckTuttiCondomini", "Tutti i condomìni", "bTuttiCondomini");
-    campi->addRow(ckTuttiCondomini);
-    txtDataCreazione = CampoScheda(panGenerali, campi, master, "txtDataCreazione", "Creato il", "DataCreazione");
-    txtDataCreazione->setToolTip(QStringLiteral("Data di creazione del documento"));
-    txtDataModifica = CampoScheda(panGenerali, campi, master, "txtDataModifica", "Modificato il", "DataModifica");
-    txtDataModifica->setToolTip(QStringLiteral("Data dell'ultima modifica"));
-    ckEscludiCessati = SpuntaScheda(panGenerali, master, "ckEscludiCessati", "Escludi i cessati", "bEscludiCessati");
-    campi->addRow(ckEscludiCessati);
-    auto* scarica = new vcl::TButton(panGenerali);
-    scarica->SetName(QStringLiteral("cmdScaricaDocumento"));
-    scarica->SetCaption(QStringLiteral("Scarica il testo predefinito"));
-    QObject::connect(scarica, &QPushButton::clicked, this, [this] { actDownloadFromWEBExecute(); });
-    campi->addRow(scarica);
+    txtNome = generali.Di<vcl::TDBEdit>("txtNome");
+    txtSaltoPagina = generali.Di<vcl::TDBEdit>("txtSaltoPagina");
+    ckTuttiCondomini = generali.Di<vcl::TDBCheckBox>("ckTuttiCondomini");
+    txtDataCreazione = generali.Di<vcl::TDBEdit>("txtDataCreazione");
+    txtDataModifica = generali.Di<vcl::TDBEdit>("txtDataModifica");
+    ckEscludiCessati = generali.Di<vcl::TDBCheckBox>("ckEscludiCessati");
+    QObject::connect(generali.Di<vcl::TButton>("cmdScaricaDocumento"), &QPushButton::clicked, this,
+                     [this] { actDownloadFromWEBExecute(); });
     PrimoCampo = txtNome;
 
     // Page "Testo": the four tool bars and the template.
@@ -260,19 +257,26 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
     auto* pagina = new QHBoxLayout(panel2);
     auto* misure = new QFormLayout();
     auto* margini = new QFormLayout();
-    txtPagAltezza = CampoScheda(panel2, misure, master, "txtPagAltezza", "Altezza", "AltezzaPagina");
-    txtPagLarghezza = CampoScheda(panel2, misure, master, "txtPagLarghezza", "Larghezza", "LarghezzaPagina");
-    txtPagSinistra = CampoScheda(panel2, margini, master, "txtPagSinistra", "Sinistra", "MargineSinistro");
-    txtPagDestra = CampoScheda(panel2, margini, master, "txtPagDestra", "Destra", "MargineDestro");
-    txtPagSopra = CampoScheda(panel2, margini, master, "txtPagSopra", "Sopra", "MargineSuperiore");
-    txtPagSotto = CampoScheda(panel2, margini, master, "txtPagSotto", "Sotto", "MargineInferiore");
+    const condavero::ComponentiScheda formato = condavero::ComponiScheda(panel2, misure, master, {
+        {Campo, "txtPagAltezza",   "Altezza",   "AltezzaPagina"},
+        {Campo, "txtPagLarghezza", "Larghezza", "LarghezzaPagina"},
+    });
+    txtPagAltezza = formato.Di<vcl::TDBEdit>("txtPagAltezza");
+    txtPagLarghezza = formato.Di<vcl::TDBEdit>("txtPagLarghezza");
+    const condavero::ComponentiScheda bordiPagina = condavero::ComponiScheda(panel2, margini, master, {
+        {Campo, "txtPagSinistra", "Sinistra", "MargineSinistro"},
+        {Campo, "txtPagDestra",   "Destra",   "MargineDestro"},
+        {Campo, "txtPagSopra",    "Sopra",    "MargineSuperiore"},
+        {Campo, "txtPagSotto",    "Sotto",    "MargineInferiore"},
+    });
+    txtPagSinistra = bordiPagina.Di<vcl::TDBEdit>("txtPagSinistra");
+    txtPagDestra = bordiPagina.Di<vcl::TDBEdit>("txtPagDestra");
+    txtPagSopra = bordiPagina.Di<vcl::TDBEdit>("txtPagSopra");
+    txtPagSotto = bordiPagina.Di<vcl::TDBEdit>("txtPagSotto");
     pagina->addLayout(misure);
     pagina->addLayout(margini);
-    cmdPagApplica = new vcl::TButton(panel2);
-    cmdPagApplica->SetName(QStringLiteral("cmdPagApplica"));
-    cmdPagApplica->SetCaption(QStringLiteral("applica"));
+    cmdPagApplica = condavero::ComandoScheda(panel2, pagina, "cmdPagApplica", "applica");
     QObject::connect(cmdPagApplica, &QPushButton::clicked, this, [this] { ImpostaPagina(); });
-    pagina->addWidget(cmdPagApplica);
     testo->addWidget(panel2);
     auto* titoloTesto = new vcl::TPanel(tbsTesto);
     titoloTesto->SetCaption(QStringLiteral("personalizzazione del testo del documento"));

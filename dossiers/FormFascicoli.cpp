@@ -11,6 +11,7 @@
 #include "common/QtText.h"
 #include "common/UtilDialogs.h"
 #include "common/UtilFiles.h"
+#include "common/forms/Scheda.h"
 #include "controls/CapitoliRadio.h"
 #include "controls/Navigatore.h"
 #include "controls/VornDBGrid.h"
@@ -21,7 +22,7 @@
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "dossiers/InvioFascicolo.h"
-#include "dossiers/Mittente.h"
+#include "business/Mittente.h"
 #include "dossiers/UtilFascicoli.h"
 #include "business/MAVFascicoli.h"
 #include "platform/db/ADO.h"
@@ -56,6 +57,9 @@ constexpr std::pair<const char*, char> kTipi[] = {
     {"email smtps  (\xC2\xB0)", 'L'}, {"PEC smtps (\xC2\xB0)", 'D'},
 };
 
+constexpr condavero::VoceScelta kFormati[] = {{"D", "Documento"}, {"F", "Flusso fiscale"}, {"M", "MAV"},
+                                              {"8", "Bollettino 896"}};
+
 constexpr int kSi = 6;
 
 std::string TestoId(int id)
@@ -79,69 +83,12 @@ db::TDataSet* TabellaModulo(const char* nome)
     return damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>(nome) : nullptr;
 }
 
-vcl::TButton* Pulsante(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    riga->addWidget(pulsante);
-    return pulsante;
-}
-
-vcl::TDBEdit* CampoDB(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* etichetta,
-                    const char* campo)
-{
-    auto* edit = new vcl::TDBEdit(padre);
-    edit->SetName(QStringLiteral("txt") + QString::fromLatin1(campo));
-    edit->SetDataSource(sorgente);
-    edit->SetDataField(QString::fromLatin1(campo));
-    campi->addRow(QString::fromUtf8(etichetta), edit);
-    return edit;
-}
-
-vcl::TDBCheckBox* SpuntaDB(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* testo,
-                         const char* campo)
-{
-    auto* spunta = new vcl::TDBCheckBox(padre);
-    spunta->SetName(QStringLiteral("ck") + QString::fromLatin1(campo));
-    spunta->SetCaption(QString::fromUtf8(testo));
-    spunta->SetDataSource(sorgente);
-    spunta->SetDataField(QString::fromLatin1(campo));
-    campi->addRow(spunta);
-    return spunta;
-}
-
-vcl::TDBLookupComboBox* Elenco(QWidget* padre, const char* nome, db::TDataSource* sorgente, const char* campo,
-                               db::TDataSource* lista, const char* chiave, const char* mostra)
-{
-    auto* combo = new vcl::TDBLookupComboBox(padre);
-    combo->SetName(QString::fromLatin1(nome));
-    combo->SetDataSource(sorgente);
-    combo->SetDataField(QString::fromLatin1(campo));
-    combo->SetListSource(lista);
-    combo->SetKeyField(QString::fromLatin1(chiave));
-    combo->SetListField(QString::fromLatin1(mostra));
-    return combo;
-}
-
-condavero::TDBNavigator* Navigatore(QWidget* padre, const char* nome, db::TDataSource* sorgente)
+// A navigator that asks before deleting a row.
+condavero::TDBNavigator* NavigatoreDB(QWidget* padre, const char* nome, db::TDataSource* sorgente)
 {
     auto* navigatore = new condavero::TDBNavigator(padre, sorgente);
     navigatore->SetName(QString::fromLatin1(nome));
     return navigatore;
-}
-
-// A lookup of the recipient row's person or supplier with its "..." picker beside it.
-vcl::TDBLookupComboBox* Destinatario(QWidget* padre, QFormLayout* campi, const char* etichetta, const char* nome,
-                                     db::TDataSource* sorgente, const char* campo, db::TDataSource* lista,
-                                     const char* mostra, const char* nomeScelta, vcl::TButton*& scelta)
-{
-    auto* riga = new QHBoxLayout();
-    auto* combo = Elenco(padre, nome, sorgente, campo, lista, campo, mostra);
-    riga->addWidget(combo, 1);
-    scelta = Pulsante(padre, riga, nomeScelta, "...");
-    campi->addRow(QString::fromLatin1(etichetta), riga);
-    return combo;
 }
 
 condavero::TVornDBGrid* GrigliaDB(QWidget* padre, const char* nome, db::TDataSource* sorgente)
@@ -226,19 +173,24 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
         for (db::TADOTable* tabella : {tblAliasMobile.get(), tblMAV.get(), tblRigheMAV.get()})
             tabella->SetConnection(damCondavero->dbCondavero);
 
+    using enum condavero::TipoRiga;
     auto* dati = new QFormLayout(panGenerali);
-    PrimoCampo = CampoDB(panGenerali, dati, master, "Descrizione", "Descrizione");
-    CampoDB(panGenerali, dati, master, "Data", "Data");
-    CampoDB(panGenerali, dati, master, "Spedire il", "SpedGiorno");
-    CampoDB(panGenerali, dati, master, "Alle ore", "SpedOra");
-    auto* condominio = new QHBoxLayout();
-    cmbCondominio = Elenco(panGenerali, "cmbCondominio", master, "idCondominio", datCondominiList.get(),
-                           "idCondominio", "Nome");
-    condominio->addWidget(cmbCondominio, 1);
-    cmdSceltaCondominio = Pulsante(panGenerali, condominio, "cmdSceltaCondominio", "...");
-    dati->addRow(QStringLiteral("Condominio"), condominio);
-    SpuntaDB(panGenerali, dati, master, "addebita al condominio (obbligatorio per i MAV)", "bAddebitaAlCondominio");
-    SpuntaDB(panGenerali, dati, master, "MultiCerta a valore probatorio (*)", "bValoreLegale");
+    const condavero::ComponentiScheda generali = condavero::ComponiScheda(panGenerali, dati, master, {
+        {Campo,   "txtDescrizione",          "Descrizione", "Descrizione"},
+        {Campo,   "txtData",                 "Data",        "Data"},
+        {Campo,   "txtSpedGiorno",           "Spedire il",  "SpedGiorno"},
+        {Campo,   "txtSpedOra",              "Alle ore",    "SpedOra"},
+        {Elenco,  "cmbCondominio",           "Condominio",  "idCondominio",
+                  {.lista = {datCondominiList.get(), "idCondominio", "Nome"}}},
+        {Comando, "cmdSceltaCondominio",     "...",         {}, {.accanto = true}},
+        {Spunta,  "ckbAddebitaAlCondominio", "addebita al condominio (obbligatorio per i MAV)",
+                  "bAddebitaAlCondominio", {.intera = true}},
+        {Spunta,  "ckbValoreLegale",         "MultiCerta a valore probatorio (*)", "bValoreLegale", {.intera = true}},
+    });
+    PrimoCampo = generali.Di<vcl::TDBEdit>("txtDescrizione");
+    cmbCondominio = generali.Di<vcl::TDBLookupComboBox>("cmbCondominio");
+    cmdSceltaCondominio = generali.Di<vcl::TButton>("cmdSceltaCondominio");
+    // The kind of dossier is chosen by letter, not stored through a data link.
     rdgTipo = new vcl::TGroupBox(panGenerali);
     rdgTipo->SetName(QStringLiteral("rdgTipo"));
     rdgTipo->SetCaption(QStringLiteral("Tipo"));
@@ -255,96 +207,101 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
         ++posizione;
     }
     dati->addRow(rdgTipo);
-    dati->addRow(new QLabel(QStringLiteral("(*) canale alternativo solo MultiCerta; (\u00B0) non con MultiInvio"),
-                            panGenerali));
-    auto* comandi = new QHBoxLayout();
-    cmdEsegui = Pulsante(panGenerali, comandi, "cmdEsegui", "invia");
-    cmdDoduvOzudadi = Pulsante(panGenerali, comandi, "cmdDoduvOzudadi", "DoduvOzudadi");
-    cmdAccorpa = Pulsante(panGenerali, comandi, "cmdAccorpa", "zippa");
-    cmdFascicoli = Pulsante(panGenerali, comandi, "cmdFascicoli", "fascicoli");
-    cmdReInvia = Pulsante(panGenerali, comandi, "cmdReInvia", "riattiva");
-    cmdCerca = Pulsante(panGenerali, comandi, "cmdCerca", "?");
-    dati->addRow(comandi);
+    const condavero::ComponentiScheda comandi = condavero::ComponiScheda(panGenerali, dati, master, {
+        {Nota,    nullptr,           "(*) canale alternativo solo MultiCerta; (\u00B0) non con MultiInvio"},
+        {Comando, "cmdEsegui",       "invia"},
+        {Comando, "cmdDoduvOzudadi", "DoduvOzudadi", {}, {.accanto = true}},
+        {Comando, "cmdAccorpa",      "zippa",        {}, {.accanto = true}},
+        {Comando, "cmdFascicoli",    "fascicoli",    {}, {.accanto = true}},
+        {Comando, "cmdReInvia",      "riattiva",     {}, {.accanto = true}},
+        {Comando, "cmdCerca",        "?",            {}, {.accanto = true}},
+    });
+    cmdEsegui = comandi.Di<vcl::TButton>("cmdEsegui");
+    cmdDoduvOzudadi = comandi.Di<vcl::TButton>("cmdDoduvOzudadi");
+    cmdAccorpa = comandi.Di<vcl::TButton>("cmdAccorpa");
+    cmdFascicoli = comandi.Di<vcl::TButton>("cmdFascicoli");
+    cmdReInvia = comandi.Di<vcl::TButton>("cmdReInvia");
+    cmdCerca = comandi.Di<vcl::TButton>("cmdCerca");
 
     tbsMittente = pag->AddPage(QStringLiteral("tbsMittente"), QStringLiteral("Mittente"));
-    auto* mittente = new QFormLayout(tbsMittente);
-    CampoDB(tbsMittente, mittente, master, "Notifica @", "EMailNotifica");
-    CampoDB(tbsMittente, mittente, master, "Mittente", "Mittente");
-    CampoDB(tbsMittente, mittente, master, "Indirizzo", "MittenteIndirizzo");
-    CampoDB(tbsMittente, mittente, master, "Comune", "MittenteComune");
-    CampoDB(tbsMittente, mittente, master, "CAP", "MittenteCAP");
-    CampoDB(tbsMittente, mittente, master, "Provincia", "MittenteProvincia");
-    CampoDB(tbsMittente, mittente, master, "P.IVA", "MittentePIVA");
-    CampoDB(tbsMittente, mittente, master, "PEC", "MittentePEC");
-    CampoDB(tbsMittente, mittente, master, "CF", "MittenteCF");
-    auto* indirizzi = new QHBoxLayout();
-    cmdAssegnaCondominio =
-        Pulsante(tbsMittente, indirizzi, "cmdAssegnaCondominio", "Assegna l'indirizzo del Condominio");
-    cmdAssegnaAmministratore =
-        Pulsante(tbsMittente, indirizzi, "cmdAssegnaAmministratore", "Assegna l'indirizzo dell'amministratore");
-    mittente->addRow(indirizzi);
+    const condavero::ComponentiScheda mittente =
+        condavero::ComponiScheda(tbsMittente, new QFormLayout(tbsMittente), master, {
+        {Campo,   "txtEMailNotifica",         "Notifica @", "EMailNotifica"},
+        {Campo,   "txtMittente",              "Mittente",   "Mittente"},
+        {Campo,   "txtMittenteIndirizzo",     "Indirizzo",  "MittenteIndirizzo"},
+        {Campo,   "txtMittenteComune",        "Comune",     "MittenteComune"},
+        {Campo,   "txtMittenteCAP",           "CAP",        "MittenteCAP"},
+        {Campo,   "txtMittenteProvincia",     "Provincia",  "MittenteProvincia"},
+        {Campo,   "txtMittentePIVA",          "P.IVA",      "MittentePIVA"},
+        {Campo,   "txtMittentePEC",           "PEC",        "MittentePEC"},
+        {Campo,   "txtMittenteCF",            "CF",         "MittenteCF"},
+        {Comando, "cmdAssegnaCondominio",     "Assegna l'indirizzo del Condominio"},
+        {Comando, "cmdAssegnaAmministratore", "Assegna l'indirizzo dell'amministratore", {}, {.accanto = true}},
+    });
+    cmdAssegnaCondominio = mittente.Di<vcl::TButton>("cmdAssegnaCondominio");
+    cmdAssegnaAmministratore = mittente.Di<vcl::TButton>("cmdAssegnaAmministratore");
 
     tbsDettagli = pag->AddPage(QStringLiteral("tbsDettagli"), QStringLiteral("Dettagli"));
     auto* dettagli = new QVBoxLayout(tbsDettagli);
-    lbDettagli = new vcl::TPanel(tbsDettagli);
+    lbDettagli = condavero::TitoloScheda(tbsDettagli, "dettagli specifici del tipo di fascicolo");
     lbDettagli->SetName(QStringLiteral("lbDettagli"));
-    lbDettagli->SetCaption(QStringLiteral("dettagli specifici del tipo di fascicolo"));
-    lbDettagli->setMinimumHeight(22);
     dettagli->addWidget(lbDettagli);
     pagDettagli = new vcl::TPageControl(tbsDettagli);
     pagDettagli->SetName(QStringLiteral("pagDettagli"));
     pagDettagli->setTabPosition(QTabWidget::East);
     dettagli->addWidget(pagDettagli, 1);
     tbsPosta = pagDettagli->AddPage(QStringLiteral("tbsPosta"), QStringLiteral("Posta"));
-    auto* posta = new QFormLayout(tbsPosta);
-    SpuntaDB(tbsPosta, posta, master, "Stampa a colori", "bColori");
-    SpuntaDB(tbsPosta, posta, master, "Stampa fronte/retro", "bFronteRetro");
-    SpuntaDB(tbsPosta, posta, master, "Graffatura per singolo documento", "bGraffatura");
-    SpuntaDB(tbsPosta, posta, master, "Graffatura globale (tutti i documenti in uno)", "bGraffaturaGlobale");
-    SpuntaDB(tbsPosta, posta, master, "accelera (solo per Poste Italiane)", "bAccelera");
-    lblInviaCome = CampoDB(tbsPosta, posta, master, "Invia come", "idTipoPosta");
+    lblInviaCome = condavero::ComponiScheda(tbsPosta, new QFormLayout(tbsPosta), master, {
+        {Spunta, "ckbColori",            "Stampa a colori",                  "bColori",      {.intera = true}},
+        {Spunta, "ckbFronteRetro",       "Stampa fronte/retro",              "bFronteRetro", {.intera = true}},
+        {Spunta, "ckbGraffatura",        "Graffatura per singolo documento", "bGraffatura",  {.intera = true}},
+        {Spunta, "ckbGraffaturaGlobale", "Graffatura globale (tutti i documenti in uno)", "bGraffaturaGlobale",
+                 {.intera = true}},
+        {Spunta, "ckbAccelera",          "accelera (solo per Poste Italiane)", "bAccelera",  {.intera = true}},
+        {Campo,  "txtidTipoPosta",       "Invia come",                       "idTipoPosta"},
+    }).Di<vcl::TDBEdit>("txtidTipoPosta");
     tbsSMS = pagDettagli->AddPage(QStringLiteral("tbsSMS"), QStringLiteral("SMS"));
-    auto* sms = new QFormLayout(tbsSMS);
-    CampoDB(tbsSMS, sms, master, "Mittente", "Mittente")->SetName(QStringLiteral("txtMittenteSMS"));
-    CampoDB(tbsSMS, sms, master, "Messaggio", "Messaggio");
-    CampoDB(tbsSMS, sms, master, "Notifica @", "EMailNotifica")->SetName(QStringLiteral("txtNotificaSMS"));
-    CampoDB(tbsSMS, sms, master, "Tipo", "TipoSMS");
-    cmbAliasMobile = Elenco(tbsSMS, "cmbAliasMobile", master, "idAliasMobile", datAliasMobile.get(), "idAliasMobile",
-                            "Alias");
-    sms->addRow(QStringLiteral("Alias cellulare"), cmbAliasMobile);
+    cmbAliasMobile = condavero::ComponiScheda(tbsSMS, new QFormLayout(tbsSMS), master, {
+        {Campo,  "txtMittenteSMS", "Mittente",        "Mittente"},
+        {Campo,  "txtMessaggio",   "Messaggio",       "Messaggio"},
+        {Campo,  "txtNotificaSMS", "Notifica @",      "EMailNotifica"},
+        {Campo,  "txtTipoSMS",     "Tipo",            "TipoSMS"},
+        {Elenco, "cmbAliasMobile", "Alias cellulare", "idAliasMobile",
+                 {.lista = {datAliasMobile.get(), "idAliasMobile", "Alias"}}},
+    }).Di<vcl::TDBLookupComboBox>("cmbAliasMobile");
     tbsArchivio = pagDettagli->AddPage(QStringLiteral("tbsArchivio"), QStringLiteral("Archivio"));
-    auto* archivio = new QFormLayout(tbsArchivio);
-    CampoDB(tbsArchivio, archivio, master, "Archivio", "Archive")->SetReadOnly(true);
-    CampoDB(tbsArchivio, archivio, master, "Computer", "Computer")->SetReadOnly(true);
+    condavero::ComponiScheda(tbsArchivio, new QFormLayout(tbsArchivio), master, {
+        {Campo, "txtArchive",  "Archivio", "Archive",  {.solaLettura = true}},
+        {Campo, "txtComputer", "Computer", "Computer", {.solaLettura = true}},
+    });
     tbsWEB = pagDettagli->AddPage(QStringLiteral("tbsWEB"), QStringLiteral("WEB"));
-    auto* web = new QFormLayout(tbsWEB);
-    CampoDB(tbsWEB, web, master, "Notifica @", "EMailNotifica")->SetName(QStringLiteral("txtNotificaWEB"));
+    condavero::ComponiScheda(tbsWEB, new QFormLayout(tbsWEB), master, {
+        {Campo, "txtNotificaWEB", "Notifica @", "EMailNotifica"},
+    });
     tbsEMail = pagDettagli->AddPage(QStringLiteral("tbsEMail"), QStringLiteral("eMail"));
-    auto* email = new QFormLayout(tbsEMail);
-    CampoDB(tbsEMail, email, master, "Oggetto", "SendSubject");
-    auto* testo = new vcl::TDBMemo(tbsEMail);
-    testo->SetName(QStringLiteral("memSendText"));
-    testo->SetDataSource(master);
-    testo->SetDataField(QStringLiteral("SendText"));
-    email->addRow(QStringLiteral("Testo"), testo);
+    condavero::ComponiScheda(tbsEMail, new QFormLayout(tbsEMail), master, {
+        {Campo, "txtSendSubject", "Oggetto", "SendSubject"},
+        {Memo,  "memSendText",    "Testo",   "SendText", {.altezza = QWIDGETSIZE_MAX}},
+    });
     tbsFlusso = pagDettagli->AddPage(QStringLiteral("tbsFlusso"), QStringLiteral("Flusso"));
     (new QVBoxLayout(tbsFlusso))->addWidget(new QLabel(QStringLiteral("nessun dato da impostare"), tbsFlusso));
     tbsStato = pagDettagli->AddPage(QStringLiteral("tbsStato"), QStringLiteral("Stato"));
-    auto* stato = new QFormLayout(tbsStato);
-    CampoDB(tbsStato, stato, master, "Codice Invio", "CodiceInvio")->SetReadOnly(true);
-    CampoDB(tbsStato, stato, master, "PC creazione", "Computer")->SetName(QStringLiteral("txtComputerStato"));
+    condavero::ComponiScheda(tbsStato, new QFormLayout(tbsStato), master, {
+        {Campo, "txtCodiceInvio",   "Codice Invio", "CodiceInvio", {.solaLettura = true}},
+        {Campo, "txtComputerStato", "PC creazione", "Computer"},
+    });
 
     tbsDestinatari = pag->AddPage(QStringLiteral("tbsDestinatari"), QStringLiteral("Destinatari comuni"));
     auto* destinatari = new QVBoxLayout(tbsDestinatari);
     auto* strumenti = new QHBoxLayout();
-    cmdTutti = Pulsante(tbsDestinatari, strumenti, "cmdTutti", "+ tutti");
-    cmdProprietari = Pulsante(tbsDestinatari, strumenti, "cmdProprietari", "+ proprietari ");
-    cmdAScelta = Pulsante(tbsDestinatari, strumenti, "cmdAScelta", "+ a scelta");
-    cmdNoEmail = Pulsante(tbsDestinatari, strumenti, "cmdNoEmail", "- no email");
-    cmdEliminaTutti = Pulsante(tbsDestinatari, strumenti, "cmdEliminaTutti", "- tutti");
+    cmdTutti = condavero::ComandoScheda(tbsDestinatari, strumenti, "cmdTutti", "+ tutti");
+    cmdProprietari = condavero::ComandoScheda(tbsDestinatari, strumenti, "cmdProprietari", "+ proprietari ");
+    cmdAScelta = condavero::ComandoScheda(tbsDestinatari, strumenti, "cmdAScelta", "+ a scelta");
+    cmdNoEmail = condavero::ComandoScheda(tbsDestinatari, strumenti, "cmdNoEmail", "- no email");
+    cmdEliminaTutti = condavero::ComandoScheda(tbsDestinatari, strumenti, "cmdEliminaTutti", "- tutti");
     strumenti->addStretch(1);
     destinatari->addLayout(strumenti);
-    dbnavDestinatariComuni = Navigatore(tbsDestinatari, "dbnavDestinatariComuni", datDestinatariComuni.get());
+    dbnavDestinatariComuni = NavigatoreDB(tbsDestinatari, "dbnavDestinatariComuni", datDestinatariComuni.get());
     destinatari->addWidget(dbnavDestinatariComuni);
     grdDestinatariComuni = GrigliaDB(tbsDestinatari, "grdDestinatariComuni", datDestinatariComuni.get());
     for (const auto& [campo, titolo] : {std::pair{"calPersona", "Persona"}, std::pair{"calEMail", "email"},
@@ -353,22 +310,27 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     grdDestinatariComuni->ReadOnly = true;
     destinatari->addWidget(grdDestinatariComuni, 1);
     auto* comuni = new QFormLayout();
-    dblkPersonaDestinatari =
-        Destinatario(tbsDestinatari, comuni, "Persona", "dblkPersonaDestinatari", datDestinatariComuni.get(),
-                     "idPersona", datPersoneDestinatari.get(), "Nominativo", "cmdSceltaDestinatariPersona",
-                     cmdSceltaDestinatariPersona);
-    dblkFornitoreDestinatari =
-        Destinatario(tbsDestinatari, comuni, "Fornitore", "dblkFornitoreDestinatari", datDestinatariComuni.get(),
-                     "idFornitore", datFornitoriDestinatari.get(), "Ditta", "cmdSceltaDestinatariFornitore",
-                     cmdSceltaDestinatariFornitore);
     destinatari->addLayout(comuni);
+    const condavero::ComponentiScheda scelteComuni =
+        condavero::ComponiScheda(tbsDestinatari, comuni, datDestinatariComuni.get(), {
+        {Elenco,  "dblkPersonaDestinatari",        "Persona",   "idPersona",
+                  {.lista = {datPersoneDestinatari.get(), "idPersona", "Nominativo"}}},
+        {Comando, "cmdSceltaDestinatariPersona",   "...",       {}, {.accanto = true}},
+        {Elenco,  "dblkFornitoreDestinatari",      "Fornitore", "idFornitore",
+                  {.lista = {datFornitoriDestinatari.get(), "idFornitore", "Ditta"}}},
+        {Comando, "cmdSceltaDestinatariFornitore", "...",       {}, {.accanto = true}},
+    });
+    dblkPersonaDestinatari = scelteComuni.Di<vcl::TDBLookupComboBox>("dblkPersonaDestinatari");
+    cmdSceltaDestinatariPersona = scelteComuni.Di<vcl::TButton>("cmdSceltaDestinatariPersona");
+    dblkFornitoreDestinatari = scelteComuni.Di<vcl::TDBLookupComboBox>("dblkFornitoreDestinatari");
+    cmdSceltaDestinatariFornitore = scelteComuni.Di<vcl::TButton>("cmdSceltaDestinatariFornitore");
     destinatari->addWidget(new QLabel(
         QStringLiteral("se c'\u00E8 la data 'Inviato il' questo contenuto non verr\u00E0 pi\u00F9 spedito"),
         tbsDestinatari));
 
     tbsContenuti = pag->AddPage(QStringLiteral("tbsContenuti"), QStringLiteral("&Contenuti"));
     auto* contenuti = new QVBoxLayout(tbsContenuti);
-    dbgContenuti = Navigatore(tbsContenuti, "dbgContenuti", datContenuti.get());
+    dbgContenuti = NavigatoreDB(tbsContenuti, "dbgContenuti", datContenuti.get());
     contenuti->addWidget(dbgContenuti);
     grdContenutiFascicolo = GrigliaDB(tbsContenuti, "grdContenutiFascicolo", datContenuti.get());
     for (const auto& [campo, titolo] : {std::pair{"calNomeFile", "File"}, std::pair{"Ordine", "Ordine"},
@@ -382,33 +344,29 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     pagDatiContenuti->SetName(QStringLiteral("pagDatiContenuti"));
     contenuti->addWidget(pagDatiContenuti, 1);
     tbsOpzioni = pagDatiContenuti->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
-    auto* opzioni = new QFormLayout(tbsOpzioni);
-    rdgFormato = new TDBRadioGroup(tbsOpzioni, QStringLiteral("rdgFormato"), QStringLiteral("Formato"), 4);
-    for (const auto& [testo, valore] : {std::pair{"Documento", "D"}, std::pair{"Flusso fiscale", "F"},
-                                        std::pair{"MAV", "M"}, std::pair{"Bollettino 896", "8"}})
-        rdgFormato->AddItem(QString::fromLatin1(testo), QString::fromLatin1(valore));
-    rdgFormato->SetDataSource(datContenuti.get());
-    rdgFormato->SetDataField(QStringLiteral("Formato"));
-    opzioni->addRow(rdgFormato);
-    CampoDB(tbsOpzioni, opzioni, datContenuti.get(), "Ordine di stampa", "Ordine");
-    auto* aggiunte = new QHBoxLayout();
-    cmdMAV = Pulsante(tbsOpzioni, aggiunte, "cmdMAV", "Aggiungi un Flusso MAV/896");
-    cmdAddPDF = Pulsante(tbsOpzioni, aggiunte, "cmdAddPDF", "Aggiungi un Documento PDF");
-    aggiunte->addStretch(1);
-    opzioni->addRow(aggiunte);
+    const condavero::ComponentiScheda formato =
+        condavero::ComponiScheda(tbsOpzioni, new QFormLayout(tbsOpzioni), datContenuti.get(), {
+        {Scelta,  "rdgFormato", "Formato",                    "Formato", {.voci = kFormati, .colonne = 4}},
+        {Campo,   "txtOrdine",  "Ordine di stampa",           "Ordine"},
+        {Comando, "cmdMAV",     "Aggiungi un Flusso MAV/896", {},        {.compatta = true}},
+        {Comando, "cmdAddPDF",  "Aggiungi un Documento PDF",  {},        {.accanto = true}},
+    });
+    rdgFormato = formato.Di<TDBRadioGroup>("rdgFormato");
+    cmdMAV = formato.Di<vcl::TButton>("cmdMAV");
+    cmdAddPDF = formato.Di<vcl::TButton>("cmdAddPDF");
     tbsDocumento = pagDatiContenuti->AddPage(QStringLiteral("tbsDocumento"), QStringLiteral("Documento"));
     auto* documento = new QVBoxLayout(tbsDocumento);
-    auto* percorso = new QHBoxLayout();
-    txtDocumento = new vcl::TDBEdit(tbsDocumento);
-    txtDocumento->SetName(QStringLiteral("txtDocumento"));
-    txtDocumento->SetDataSource(datContenuti.get());
-    txtDocumento->SetDataField(QStringLiteral("Documento"));
-    percorso->addWidget(txtDocumento, 1);
-    cmdCercaDocumento = Pulsante(tbsDocumento, percorso, "cmdCercaDocumento", "...");
+    auto* percorso = new QFormLayout();
     documento->addLayout(percorso);
+    const condavero::ComponentiScheda file = condavero::ComponiScheda(tbsDocumento, percorso, datContenuti.get(), {
+        {Campo,   "txtDocumento",      {},  "Documento", {.intera = true}},
+        {Comando, "cmdCercaDocumento", "...", {},        {.accanto = true}},
+    });
+    txtDocumento = file.Di<vcl::TDBEdit>("txtDocumento");
+    cmdCercaDocumento = file.Di<vcl::TButton>("cmdCercaDocumento");
     documento->addWidget(new QLabel(QStringLiteral("Destinatari esclusivi"), tbsDocumento));
     dbnavDestinatariEsclusivi =
-        Navigatore(tbsDocumento, "dbnavDestinatariEsclusivi", datDestinatariEsclusivi.get());
+        NavigatoreDB(tbsDocumento, "dbnavDestinatariEsclusivi", datDestinatariEsclusivi.get());
     documento->addWidget(dbnavDestinatariEsclusivi);
     grdDestinatariEsclusivi = GrigliaDB(tbsDocumento, "grdDestinatariEsclusivi", datDestinatariEsclusivi.get());
     grdDestinatariEsclusivi->AddColumn(QStringLiteral("calPersona"), QStringLiteral("Persona"), 180);
@@ -416,13 +374,20 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     grdDestinatariEsclusivi->ReadOnly = true;
     documento->addWidget(grdDestinatariEsclusivi, 1);
     auto* esclusivi = new QFormLayout();
-    dblkPersonaPersonali = Destinatario(tbsDocumento, esclusivi, "Persona", "dblkPersonaPersonali",
-                                        datDestinatariEsclusivi.get(), "idPersona", datPersoneDestinatari.get(),
-                                        "Nominativo", "cmdSceltaPersonaPersonali", cmdSceltaPersonaPersonali);
-    dblkFornitorePersonali = Destinatario(tbsDocumento, esclusivi, "Fornitore", "dblkFornitorePersonali",
-                                          datDestinatariEsclusivi.get(), "idFornitore", datFornitoriDestinatari.get(),
-                                          "Ditta", "cmdSceltaFornitorePersonali", cmdSceltaFornitorePersonali);
     documento->addLayout(esclusivi);
+    const condavero::ComponentiScheda scelteEsclusive =
+        condavero::ComponiScheda(tbsDocumento, esclusivi, datDestinatariEsclusivi.get(), {
+        {Elenco,  "dblkPersonaPersonali",        "Persona",   "idPersona",
+                  {.lista = {datPersoneDestinatari.get(), "idPersona", "Nominativo"}}},
+        {Comando, "cmdSceltaPersonaPersonali",   "...",       {}, {.accanto = true}},
+        {Elenco,  "dblkFornitorePersonali",      "Fornitore", "idFornitore",
+                  {.lista = {datFornitoriDestinatari.get(), "idFornitore", "Ditta"}}},
+        {Comando, "cmdSceltaFornitorePersonali", "...",       {}, {.accanto = true}},
+    });
+    dblkPersonaPersonali = scelteEsclusive.Di<vcl::TDBLookupComboBox>("dblkPersonaPersonali");
+    cmdSceltaPersonaPersonali = scelteEsclusive.Di<vcl::TButton>("cmdSceltaPersonaPersonali");
+    dblkFornitorePersonali = scelteEsclusive.Di<vcl::TDBLookupComboBox>("dblkFornitorePersonali");
+    cmdSceltaFornitorePersonali = scelteEsclusive.Di<vcl::TButton>("cmdSceltaFornitorePersonali");
     documento->addWidget(new QLabel(
         QStringLiteral("NB: senza Persona/Fornitore => verr\u00E0 spedito a tutti i destinatari comuni"), tbsDocumento));
     tbsAnteprima = pagDatiContenuti->AddPage(QStringLiteral("tbsAnteprima"), QStringLiteral("Anteprima"));
@@ -430,16 +395,15 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     new QVBoxLayout(tbsAnteprima);
     tbsBollettino = pagDatiContenuti->AddPage(QStringLiteral("tbsBollettino"), QStringLiteral("Bollettino"));
     auto* bollettino = new QVBoxLayout(tbsBollettino);
-    auto* flusso = new QHBoxLayout();
-    txtDescrizioneMAV = new vcl::TDBEdit(tbsBollettino);
-    txtDescrizioneMAV->SetName(QStringLiteral("txtDescrizioneMAV"));
-    txtDescrizioneMAV->SetDataSource(datMAV.get());
-    txtDescrizioneMAV->SetDataField(QStringLiteral("Descrizione"));
-    txtDescrizioneMAV->SetReadOnly(true);
-    flusso->addWidget(txtDescrizioneMAV, 1);
-    cmdSceltaMAV = Pulsante(tbsBollettino, flusso, "cmdSceltaMAV", "...");
+    auto* flusso = new QFormLayout();
     bollettino->addLayout(flusso);
-    dbnavRigheMAV = Navigatore(tbsBollettino, "dbnavRigheMAV", datRigheMAV.get());
+    const condavero::ComponentiScheda mav = condavero::ComponiScheda(tbsBollettino, flusso, datMAV.get(), {
+        {Campo,   "txtDescrizioneMAV", {},    "Descrizione", {.solaLettura = true, .intera = true}},
+        {Comando, "cmdSceltaMAV",      "...", {},            {.accanto = true}},
+    });
+    txtDescrizioneMAV = mav.Di<vcl::TDBEdit>("txtDescrizioneMAV");
+    cmdSceltaMAV = mav.Di<vcl::TButton>("cmdSceltaMAV");
+    dbnavRigheMAV = NavigatoreDB(tbsBollettino, "dbnavRigheMAV", datRigheMAV.get());
     for (const auto quale : {condavero::TNavigateBtn::nbInsert, condavero::TNavigateBtn::nbDelete,
                              condavero::TNavigateBtn::nbEdit, condavero::TNavigateBtn::nbPost,
                              condavero::TNavigateBtn::nbCancel})
@@ -457,14 +421,14 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     QObject::connect(StaticText18, &QLabel::linkActivated, this, [this] { StaticText18Click(); });
     bollettino->addWidget(StaticText18);
     tbsFlussoFiscale = pagDatiContenuti->AddPage(QStringLiteral("tbsFlussoFiscale"), QStringLiteral("Flusso fiscale"));
-    auto* fiscale = new QFormLayout(tbsFlussoFiscale);
-    CampoDB(tbsFlussoFiscale, fiscale, datContenuti.get(), "File", "Documento")
-        ->SetName(QStringLiteral("txtFlussoFiscale"));
+    condavero::ComponiScheda(tbsFlussoFiscale, new QFormLayout(tbsFlussoFiscale), datContenuti.get(), {
+        {Campo, "txtFlussoFiscale", "File", "Documento"},
+    });
 
     tbsStorico = pag->AddPage(QStringLiteral("tbsStorico"), QStringLiteral("Storico"));
     auto* storico = new QVBoxLayout(tbsStorico);
     storico->addWidget(new QLabel(QStringLiteral("storico degli invii e relativi esiti"), tbsStorico));
-    dbnavLog = Navigatore(tbsStorico, "dbnavLog", datLog.get());
+    dbnavLog = NavigatoreDB(tbsStorico, "dbnavLog", datLog.get());
     storico->addWidget(dbnavLog);
     auto* grdLog = GrigliaDB(tbsStorico, "grdLog", datLog.get());
     grdLog->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 100);

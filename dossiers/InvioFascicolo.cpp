@@ -7,6 +7,7 @@
 #include "common/UtilDialogs.h"
 #include "common/UtilFiles.h"
 #include "common/clsVCLApplication.h"
+#include "common/forms/Scheda.h"
 #include "controls/Pictures.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
@@ -59,14 +60,6 @@ clsString LeggiImpostazione(const clsString& nome)
     return App() != nullptr ? App()->ReadSetting(nome, clsString()) : clsString();
 }
 
-vcl::TCheckBox* Spunta(QWidget* padre, const char* nome, const char* testo)
-{
-    auto* spunta = new vcl::TCheckBox(padre);
-    spunta->SetName(QString::fromLatin1(nome));
-    spunta->SetCaption(QString::fromUtf8(testo));
-    return spunta;
-}
-
 vcl::TProgressBar* Barra(QWidget* padre, const char* nome, const char* suggerimento)
 {
     auto* barra = new vcl::TProgressBar(padre);
@@ -80,7 +73,8 @@ vcl::TProgressBar* Barra(QWidget* padre, const char* nome, const char* suggerime
     return barra;
 }
 
-vcl::TMemo* Memo(QWidget* padre, const char* nome)
+// A read-only memo filling its page.
+vcl::TMemo* MemoPagina(QWidget* padre, const char* nome)
 {
     auto* memo = new vcl::TMemo(padre);
     memo->SetName(QString::fromLatin1(nome));
@@ -91,15 +85,6 @@ vcl::TMemo* Memo(QWidget* padre, const char* nome)
     disposizione->setContentsMargins(0, 0, 0, 0);
     disposizione->addWidget(memo);
     return memo;
-}
-
-vcl::TButton* Comando(QWidget* padre, QLayout* riga, const char* nome, const char* testo)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    riga->addWidget(pulsante);
-    return pulsante;
 }
 
 // A text node's own value; any other node written back as compact JSON.
@@ -132,39 +117,36 @@ TfrmPasswordFascicolo::TfrmPasswordFascicolo(QWidget* owner) : vcl::TForm(owner)
     auto* colonna = new QVBoxLayout(this);
 
     auto* barraComandi = new QHBoxLayout();
-    cmdEsegui = Comando(this, barraComandi, "cmdEsegui", "invia");
-    cmdRegistrati = Comando(this, barraComandi, "cmdRegistrati", "registrati");
-    cmdRegistraCondomini = Comando(this, barraComandi, "cmdRegistraCondomini", "registra condom\xC3\xACni");
+    cmdEsegui = condavero::ComandoScheda(this, barraComandi, "cmdEsegui", "invia");
+    cmdRegistrati = condavero::ComandoScheda(this, barraComandi, "cmdRegistrati", "registrati");
+    cmdRegistraCondomini =
+        condavero::ComandoScheda(this, barraComandi, "cmdRegistraCondomini", "registra condom\xC3\xACni");
     barraComandi->addStretch(1);
-    cmdEsci = Comando(this, barraComandi, "cmdEsci", "chiudi");
+    cmdEsci = condavero::ComandoScheda(this, barraComandi, "cmdEsci", "chiudi");
     // The registrations with the outside postal service belong to its own account commands, not built here.
     cmdRegistrati->SetEnabled(false);
     cmdRegistraCondomini->SetEnabled(false);
     colonna->addLayout(barraComandi);
 
-    panInfo = new vcl::TPanel(this);
+    panInfo = condavero::TitoloScheda(this, "informazioni per l'accesso al server");
     panInfo->SetName(QStringLiteral("panInfo"));
-    panInfo->SetCaption(QStringLiteral("informazioni per l'accesso al server"));
-    panInfo->setMinimumHeight(22);
     colonna->addWidget(panInfo);
 
     Panel1 = new vcl::TPanel(this);
     Panel1->SetName(QStringLiteral("Panel1"));
     auto* campi = new QFormLayout(Panel1);
-    txtUser = new vcl::TEdit(Panel1);
-    txtUser->SetName(QStringLiteral("txtUser"));
-    campi->addRow(QStringLiteral("Nome utente"), txtUser);
-    auto* rigaPassword = new QHBoxLayout();
-    txtPassword = new vcl::TEdit(Panel1);
-    txtPassword->SetName(QStringLiteral("txtPassword"));
+    using enum condavero::TipoRiga;
+    const condavero::ComponentiScheda accesso = condavero::ComponiScheda(Panel1, campi, nullptr, {
+        {Edit,    "txtUser",     "Nome utente"},
+        {Edit,    "txtPassword", "Password"},
+        {Casella, "ckSalvaPwd",  "salva",         {}, {.accanto = true}},
+        {Edit,    "txtEMail",    "email mittente"},
+    });
+    txtUser = accesso.Di<vcl::TEdit>("txtUser");
+    txtPassword = accesso.Di<vcl::TEdit>("txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
-    rigaPassword->addWidget(txtPassword, 1);
-    ckSalvaPwd = Spunta(Panel1, "ckSalvaPwd", "salva");
-    rigaPassword->addWidget(ckSalvaPwd);
-    campi->addRow(QStringLiteral("Password"), rigaPassword);
-    txtEMail = new vcl::TEdit(Panel1);
-    txtEMail->SetName(QStringLiteral("txtEMail"));
-    campi->addRow(QStringLiteral("email mittente"), txtEMail);
+    ckSalvaPwd = accesso.Di<vcl::TCheckBox>("ckSalvaPwd");
+    txtEMail = accesso.Di<vcl::TEdit>("txtEMail");
     cmbHost = new vcl::TComboBox(Panel1);
     cmbHost->SetName(QStringLiteral("cmbHost"));
     cmbHost->SetStyle(vcl::csDropDown);
@@ -181,16 +163,17 @@ TfrmPasswordFascicolo::TfrmPasswordFascicolo(QWidget* owner) : vcl::TForm(owner)
     cmbHost->SetItems(server);
     cmbHost->SetText(QString());
     campi->addRow(QStringLiteral("Nome Server"), cmbHost);
-    auto* opzioni = new QHBoxLayout();
-    ckZIP = Spunta(Panel1, "ckZIP", "comprimi");
-    ckBeta = Spunta(Panel1, "ckBeta", "beta/stage");
-    ckRileggiEsitiMAV = Spunta(Panel1, "ckRileggiEsitiMAV", "rileggi esiti MAV");
-    ckRileggiEsitiMAV->SetHint(
-        QStringLiteral("scarica anche gli esiti gi\u00E0 scaricati in precedenza (scartando quelli gi\u00E0 in memoria)"));
-    for (vcl::TCheckBox* spunta : {ckZIP, ckBeta, ckRileggiEsitiMAV})
-        opzioni->addWidget(spunta);
-    opzioni->addStretch(1);
-    campi->addRow(opzioni);
+    const condavero::ComponentiScheda opzioni = condavero::ComponiScheda(Panel1, campi, nullptr, {
+        {Casella, "ckZIP",             "comprimi",          {}, {.intera = true, .compatta = true}},
+        {Casella, "ckBeta",            "beta/stage",        {}, {.accanto = true}},
+        {Casella, "ckRileggiEsitiMAV", "rileggi esiti MAV", {},
+                  {.accanto = true,
+                   .suggerimento = "scarica anche gli esiti gi\u00E0 scaricati in precedenza (scartando quelli "
+                                   "gi\u00E0 in memoria)"}},
+    });
+    ckZIP = opzioni.Di<vcl::TCheckBox>("ckZIP");
+    ckBeta = opzioni.Di<vcl::TCheckBox>("ckBeta");
+    ckRileggiEsitiMAV = opzioni.Di<vcl::TCheckBox>("ckRileggiEsitiMAV");
     colonna->addWidget(Panel1);
 
     bar = Barra(this, "bar", "stato avanzamento file corrente");
@@ -199,16 +182,15 @@ TfrmPasswordFascicolo::TfrmPasswordFascicolo(QWidget* owner) : vcl::TForm(owner)
     for (vcl::TProgressBar* barra : {bar, barMain, barWeb})
         colonna->addWidget(barra);
 
-    lbDati = new vcl::TPanel(this);
+    lbDati = condavero::TitoloScheda(this, "messaggi ritornati dal server WEB");
     lbDati->SetName(QStringLiteral("lbDati"));
-    lbDati->SetCaption(QStringLiteral("messaggi ritornati dal server WEB"));
-    lbDati->setMinimumHeight(22);
     colonna->addWidget(lbDati);
     PageControl1 = new vcl::TPageControl(this);
     PageControl1->SetName(QStringLiteral("PageControl1"));
     PageControl1->setTabPosition(QTabWidget::East);
-    memUtente = Memo(PageControl1->AddPage(QStringLiteral("tbsUtente"), QStringLiteral("Utente")), "memUtente");
-    memSistema = Memo(PageControl1->AddPage(QStringLiteral("tbsSistema"), QStringLiteral("Sistema")), "memSistema");
+    memUtente = MemoPagina(PageControl1->AddPage(QStringLiteral("tbsUtente"), QStringLiteral("Utente")), "memUtente");
+    memSistema =
+        MemoPagina(PageControl1->AddPage(QStringLiteral("tbsSistema"), QStringLiteral("Sistema")), "memSistema");
     colonna->addWidget(PageControl1, 1);
     lblPDF = new vcl::TLabel(this);
     lblPDF->SetName(QStringLiteral("lblPDF"));

@@ -83,6 +83,13 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
             fatto = navigatore;
         }
         break;
+    case TipoRiga::Casella: {
+        auto* casella = new vcl::TCheckBox(padre);
+        casella->SetName(QString::fromLatin1(riga.nome));
+        casella->SetCaption(QString::fromUtf8(riga.testo));
+        fatto = casella;
+        break;
+    }
     }
     if (opzioni.suggerimento != nullptr)
         fatto->setToolTip(QString::fromUtf8(opzioni.suggerimento));
@@ -167,7 +174,7 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
         if (fine == riga + 1 && nomePannello == nullptr) {
             QWidget* componente = Crea(padre, sorgente, *riga);
             fatti.Aggiungi(riga->nome, componente);
-            if (Intera(riga->tipo))
+            if (Intera(riga->tipo) || riga->opzioni.intera)
                 campi->addRow(componente);
             else
                 campi->addRow(etichetta, componente);
@@ -189,13 +196,16 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
                 if (conCampo && accanto->tipo == TipoRiga::Comando && accanto->opzioni.larghezza == 0)
                     componente->setMinimumWidth(30);
             }
-            if (pannello != nullptr && !Intera(riga->tipo)) {
+            if (riga->opzioni.compatta)
+                linea->addStretch(1);
+            const bool intera = Intera(riga->tipo) || riga->opzioni.intera;
+            if (pannello != nullptr && !intera) {
                 auto* testo = new QLabel(etichetta, padre);
                 pannello->installEventFilter(new EtichettaSegue(pannello, testo));
                 campi->addRow(testo, pannello);
             } else if (pannello != nullptr) {
                 campi->addRow(pannello);
-            } else if (Intera(riga->tipo)) {
+            } else if (intera) {
                 campi->addRow(linea);
             } else {
                 campi->addRow(etichetta, linea);

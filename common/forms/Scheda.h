@@ -72,6 +72,7 @@ enum class TipoRiga {
     Titolo,      // the coloured title band of a page
     Nota,        // a line of text
     Navigatore,  // data navigator
+    Casella,     // plain check box, bound to no data
 };
 
 // A radio group's item: the value stored and the caption shown.
@@ -108,6 +109,10 @@ struct OpzioniRiga {
     const char* pannello = nullptr;
     // The component's background; clDefault leaves its own.
     vcl::TColor fondo = vcl::clDefault;
+    // Spans the row with no label, whatever the kind (a check box across the page).
+    bool intera = false;
+    // On the first row of a line: the line's components keep their own widths, the space left after them.
+    bool compatta = false;
 };
 
 struct RigaScheda {

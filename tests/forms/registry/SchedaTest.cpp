@@ -172,6 +172,40 @@ TEST_F(SchedaTest, ABackgroundColourFillsTheComponent)
     });
     EXPECT_EQ(fatti.Di<QWidget>("txtFisso")->palette().color(QPalette::Base), QColor(234, 244, 251));
     EXPECT_FALSE(fatti.Di<QWidget>("txtLibero")->autoFillBackground());
+TEST_F(SchedaTest, ARowMarkedWholeSpansItsRowWithNoLabel)
+{
+    const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {
+        {Spunta,  "ckColori", "a colori", "bColori", {.intera = true}},
+        {Campo,   "txtNome",  "Nome",     "Nome",    {.intera = true}},
+        {Comando, "cmdVia",   "via",      {},        {.accanto = true}},
+        {Spunta,  "ckAttivo", "attivo",   "bAttivo"},
+    });
+    ASSERT_EQ(Campi->rowCount(), 3);
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("ckColori")), QStringLiteral("<intera>"));
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("txtNome")), QStringLiteral("<intera>")) << "with the row beside it";
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("cmdVia")), QStringLiteral("<intera>"));
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("ckAttivo")), QString()) << "unmarked: in the field column";
+}
+
+TEST_F(SchedaTest, APlainCheckBoxAndACompactLine)
+{
+    const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {
+        {Casella, "ckSalva", "salva"},
+        {Casella, "ckZip",   "comprimi", {}, {.intera = true, .compatta = true}},
+        {Casella, "ckBeta",  "beta",     {}, {.accanto = true}},
+        {Comando, "cmdUno",  "uno"},
+        {Comando, "cmdDue",  "due",      {}, {.accanto = true}},
+    });
+    ASSERT_EQ(Campi->rowCount(), 3);
+    EXPECT_EQ(fatti.Di<vcl::TCheckBox>("ckSalva")->text(), QStringLiteral("salva"));
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("ckSalva")), QString()) << "in the field column";
+    auto* compatta = Campi->itemAt(1, QFormLayout::SpanningRole)->layout();
+    ASSERT_NE(compatta, nullptr);
+    ASSERT_EQ(compatta->count(), 3) << "the two boxes and the space after them";
+    EXPECT_NE(compatta->itemAt(2)->spacerItem(), nullptr);
+    auto* larga = Campi->itemAt(2, QFormLayout::SpanningRole)->layout();
+    ASSERT_NE(larga, nullptr);
+    EXPECT_EQ(larga->count(), 2) << "a line not compact has no space after it";
 }
 
 TEST_F(SchedaTest, AMissingNameOrAnotherTypeIsAFaultOfTheTable)
