@@ -18,10 +18,12 @@
 //     });
 //     txtNome = fatti.Di<vcl::TDBEdit>("txtNome");
 //
-// Placement: a check box goes in the field column with an empty label unless given one; a radio group, button, navigator, title band
-// or note spans the row; the other kinds sit beside their label. A row marked `accanto` joins the row above on one
+// Placement: a check box goes in the field column with an empty label unless given one; a radio group, button,
+// navigator, title band or note spans the row, as does any row marked `intera`; the other kinds sit beside their
+// label. A row marked `accanto` joins the row above on one
 // line: the data fields there take the spare width, and a button beside a field keeps at least 30 pixels. A row
-// given a `pannello` lays its line on a widget of that name, found by name too, whose label shows and hides with it.
+// given a `pannello` lays its line on a widget of that name, found by name too, whose label shows and hides with it;
+// a line marked `compatta` keeps its components at their own widths.
 // The single builders below make one component each, for the pages the table does not fit.
 #include "platform/vcl/Graphics.h"
 
