@@ -4,9 +4,13 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace vcl {
 
@@ -24,6 +28,34 @@ public:
 };
 
 }  // namespace
+
+QRect CenteredOn(const QRect& owner, QSize frame, const QRect& available)
+{
+    const QSize size = frame.boundedTo(available.size());
+    QRect place(QPoint(0, 0), size);
+    place.moveCenter(owner.center());
+    place.moveLeft(std::clamp(place.left(), available.left(), available.right() + 1 - size.width()));
+    place.moveTop(std::clamp(place.top(), available.top(), available.bottom() + 1 - size.height()));
+    return place;
+}
+
+QWidget* OwnerWindow(const QWidget* dialog)
+{
+    const auto usable = [dialog](QWidget* window) {
+        return window != nullptr && window != dialog && window->isVisible() ? window : nullptr;
+    };
+    QWidget* owner = dialog != nullptr && dialog->parentWidget() != nullptr ? usable(dialog->parentWidget()->window())
+                                                                             : nullptr;
+    if (owner == nullptr)
+        owner = usable(QApplication::activeModalWidget());
+    if (owner == nullptr)
+        owner = usable(QApplication::activeWindow());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TForm*>(window); owner == nullptr && form != nullptr &&
+                                                       form->FormStyle() == fsMDIForm)
+            owner = usable(form);
+    return owner;
+}
 
 // The sub-window of an MDI child; the child forgets it before it goes, since it then deletes the child.
 class TForm::FormSubWindow : public QMdiSubWindow {
@@ -187,8 +219,38 @@ void TForm::EnsureSubWindow()
     auto* window = new FormSubWindow;
     window->setWidget(this);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    subWindow_ = host->ClientArea()->addSubWindow(window);
-    subWindow_->resize(subWindow_->sizeHint().expandedTo(size));
+    QMdiArea* area = host->ClientArea();
+    subWindow_ = area->addSubWindow(window);
+    QSize wanted = subWindow_->sizeHint().expandedTo(size);
+    if (area->isVisible())
+        wanted = wanted.boundedTo(area->viewport()->size());
+    subWindow_->resize(wanted);
+}
+
+void TForm::PlaceOnOwner()
+{
+    if (placed_ || !isWindow())
+        return;
+    placed_ = true;
+    TApplication* app = Application();
+    if (testAttribute(Qt::WA_Moved) || (app != nullptr && app->MainForm() == this))
+        return;
+    QWidget* owner = OwnerWindow(this);
+    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    QMargins frame = kFrameAllowance;
+    if (owner != nullptr && owner->frameGeometry() != owner->geometry()) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    const QRect place = CenteredOn(owner != nullptr ? owner->frameGeometry() : available, size().grownBy(frame),
+                                   available);
+    resize(place.size().shrunkBy(frame));
+    move(place.topLeft());
 }
 
 void TForm::Show()
@@ -201,6 +263,7 @@ void TForm::Show()
         subWindow_->mdiArea()->setActiveSubWindow(subWindow_);
         return;
     }
+    PlaceOnOwner();
     show();
     if (TApplication* app = Application(); app == nullptr || !app->Offscreen())
         raise();
@@ -213,6 +276,7 @@ int TForm::ShowModal()
     modalResult_ = mrNone;
     modal_ = true;
     setWindowModality(Qt::ApplicationModal);
+    PlaceOnOwner();
     show();
     activateWindow();
     TModalCall call;
