@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a GUI test program on a real X display: a private Xvfb screen of 1366x768 with the openbox window manager.
-# Usage: finestre-vere.sh PROGRAM [ARGS...]; CONDAVERO_SHOTS names the folder of the screenshots.
+# Usage: finestre-vere.sh PROGRAM [ARGS...]; CONDAVERO_SHOTS names the folder of the screenshots, CONDAVERO_SCREEN
+# another screen size (1920x1080).
 set -euo pipefail
 
 program="$1"
@@ -15,7 +16,7 @@ while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
   display=$((display + 1))
 done
 runtime=$(mktemp -d)
-Xvfb ":${display}" -screen 0 1366x768x24 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
+Xvfb ":${display}" -screen 0 "${CONDAVERO_SCREEN:-1366x768}x24" -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
 xvfb=$!
 wm=""
 cleanup() {
