@@ -207,9 +207,12 @@ void TForm::EnsureSubWindow()
     if (formStyle_ != fsMDIChild || subWindow_ != nullptr)
         return;
     TForm* host = nullptr;
-    if (TApplication* app = Application(); app != nullptr && app->MainForm() != nullptr &&
-                                           app->MainForm()->FormStyle() == fsMDIForm)
-        host = app->MainForm();
+    // The main form, while it lives (a form made first and freed may still be named the main one).
+    if (TApplication* app = Application(); app != nullptr && app->MainForm() != nullptr)
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TForm*>(window); form != nullptr && form == app->MainForm() &&
+                                                           form->FormStyle() == fsMDIForm)
+                host = form;
     for (QWidget* w = parentWidget(); host == nullptr && w != nullptr; w = w->parentWidget())
         if (auto* form = qobject_cast<TForm*>(w); form != nullptr && form->FormStyle() == fsMDIForm)
             host = form;
