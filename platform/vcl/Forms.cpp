@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <algorithm>
@@ -137,6 +138,10 @@ TWindowState TForm::WindowState() const
 void TForm::SetWindowState(TWindowState state)
 {
     QWidget* frame = subWindow_ != nullptr ? static_cast<QWidget*>(subWindow_) : this;
+    // A sub-window hides and shows itself while it changes state: the form is not hidden or shown by that.
+    const bool wasChanging = changingState_;
+    changingState_ = subWindow_ != nullptr && isVisible();
+    const auto restore = qScopeGuard([this, wasChanging] { changingState_ = wasChanging; });
     switch (state) {
     case wsMinimized: frame->showMinimized(); break;
     case wsMaximized: frame->showMaximized(); break;
@@ -424,6 +429,8 @@ void TForm::showEvent(QShowEvent* event)
 {
     TWidget<QWidget>::showEvent(event);
     PlaceMenuBar();
+    if (changingState_)
+        return;
     Guarded(this, [&] {
         AfterConstruction();
         if (OnShow)
@@ -434,7 +441,7 @@ void TForm::showEvent(QShowEvent* event)
 void TForm::hideEvent(QHideEvent* event)
 {
     TWidget<QWidget>::hideEvent(event);
-    if (OnHide)
+    if (OnHide && !changingState_)
         Guarded(this, [&] { OnHide(this); });
 }
 

@@ -117,6 +117,7 @@ private:
     bool destroyed_ = false;
     bool closing_ = false;
     bool placed_ = false;
+    bool changingState_ = false;
     QEventLoop* modalLoop_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     QPointer<QMdiSubWindow> subWindow_;

@@ -441,3 +441,27 @@ TEST(FormTest, TheOwnerOfADialogIsItsParentsWindowOrTheShownMdiParent)
     EXPECT_EQ(OwnerWindow(&inside), &other);
     EXPECT_EQ(OwnerWindow(&other), &main) << "never the dialog itself";
 }
+
+// Maximising an MDI child hides and shows its sub-window: the form itself is shown once, as the class library does.
+TEST(FormTest, AMaximisedMdiChildIsShownOnce)
+{
+    TForm main;
+    main.SetFormStyle(fsMDIForm);
+    Application()->SetMainForm(&main);
+    support::Activate(&main);
+    int shown = 0;
+    int hidden = 0;
+    auto* child = new TForm();
+    child->SetFormStyle(fsMDIChild);
+    child->OnShow = [&shown](QObject*) { ++shown; };
+    child->OnHide = [&hidden](QObject*) { ++hidden; };
+    child->Show();
+    child->SetWindowState(wsMaximized);
+    support::ProcessEvents();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(hidden, 0);
+    ASSERT_NE(child->SubWindow(), nullptr);
+    EXPECT_TRUE(child->SubWindow()->isMaximized());
+    Application()->SetMainForm(nullptr);
+    delete child;
+}
