@@ -140,6 +140,7 @@ bool ApriStampa(const clsString& nome, int id)
     if (frmAnteprima.isNull())
         return false;
     frmAnteprima->Show();
+    frmAnteprima->SetWindowState(vcl::wsMaximized);
     frmAnteprima->raise();
     return true;
 }

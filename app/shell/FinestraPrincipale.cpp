@@ -19,7 +19,6 @@
 #include "common/UtilFiles.h"
 #include "controls/Pictures.h"
 #include "controls/VornButton.h"
-#include "controls/VornGridContainer.h"
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/ActnList.h"
@@ -32,10 +31,12 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <cmath>
 #include <cstring>
@@ -74,6 +75,26 @@ std::string FileManuale()
 bool ManualeInstallato()
 {
     return QFileInfo(QString::fromStdString(FileManuale())).isFile();
+}
+
+const char* const kNonDisponibile = "Non ancora disponibile in questa versione";
+
+// Why a command of the context's levels is off now; null when it is on. Its own form must be in this version; the
+// form it opens now, a level above's while the context has not reached its own, too.
+const char* MotivoContesto(std::string_view comando)
+{
+    const char* proprio = comando == "actEsercizi"              ? "frmEsercizi"
+                          : comando == "actGestioni"            ? "frmGestioni"
+                          : comando == "actMovimentiConsuntivo" ? "frmMovimentiConsuntivo"
+                                                                : "frmMovimentiPreventivo";
+    if (!FormRegistrata(clsString(proprio)))
+        return kNonDisponibile;
+    const std::string_view ora = FormDelContesto(comando);
+    if (FormRegistrata(clsString(std::string(ora).c_str())))
+        return nullptr;
+    if (ora == "frmCondomini")
+        return "Apri prima un condominio";
+    return ora == "frmEsercizi" ? "Apri prima un esercizio" : "Apri prima una gestione";
 }
 
 struct Pulsante {
@@ -116,6 +137,60 @@ constexpr Pulsante kPulsanti[] = {
     {"cmdWEB", "web", "actWEB", "\u25ce", 0x6b7280},
 };
 
+// A large button of the bar: a picture button with its short caption on the bar, the command itself in the bar's
+// overflow menu when the bar is too short for it.
+class PulsanteBarra : public QWidgetAction {
+public:
+    PulsanteBarra(QObject* parent, const Pulsante& pulsante, vcl::TAction* azione, vcl::TImageList* immagini)
+        : QWidgetAction(parent), pulsante_(pulsante), azione_(azione), immagini_(immagini)
+    {
+        setObjectName(QString::fromLatin1(pulsante.Nome) + QStringLiteral("Barra"));
+        if (azione == nullptr) {
+            setEnabled(false);
+            return;
+        }
+        Segui();
+        connect(azione, &QAction::changed, this, [this] { Segui(); });
+        connect(this, &QAction::triggered, azione, [azione] { azione->Execute(); });
+    }
+
+    condavero::TVornButton* Creato = nullptr;
+
+protected:
+    QWidget* createWidget(QWidget* parent) override
+    {
+        if (qobject_cast<QToolBar*>(parent) == nullptr)
+            return nullptr;
+        auto* pulsante = new condavero::TVornButton(parent);
+        pulsante->SetName(QString::fromLatin1(pulsante_.Nome));
+        pulsante->setFont(QFont(QStringLiteral("Verdana"), 8));
+        pulsante->SetTransparent(true);
+        pulsante->SetShowCaption(true);
+        pulsante->SetPictureBorder(3);
+        pulsante->SetImageList(immagini_);
+        pulsante->SetAction(azione_);
+        pulsante->SetShortCaption(QString::fromUtf8(pulsante_.Didascalia));
+        pulsante->SetAutoSize(true);
+        // The bar lays its buttons out by their size.
+        pulsante->setMinimumSize(pulsante->size());
+        Creato = pulsante;
+        return pulsante;
+    }
+
+private:
+    void Segui()
+    {
+        setText(azione_->text());
+        setIcon(azione_->icon());
+        setToolTip(azione_->toolTip());
+        setEnabled(azione_->isEnabled());
+    }
+
+    Pulsante pulsante_;
+    QPointer<vcl::TAction> azione_;
+    vcl::TImageList* immagini_;
+};
+
 // Highlighted pictures of the recalculation and balance-sheet buttons.
 constexpr unsigned kColoreAvviso = 0xc0392b;
 
@@ -151,10 +226,16 @@ TfrmMain::TfrmMain(QWidget* owner) : vcl::TForm(owner)
     SetFormStyle(vcl::fsMDIForm);
     SetCaption(QStringLiteral("Condavero"));
     setWindowIcon(IconaProgramma(64));
-    resize(1023, 740);
+    // The design size, centred on the screen; a screen too small for it gets the window maximised.
+    const QSize progetto(1023, 740);
+    resize(progetto);
     if (QScreen* schermo = QGuiApplication::primaryScreen()) {
         const QRect area = schermo->availableGeometry();
-        move(area.center() - rect().center());
+        const QRect posto = vcl::CenteredOn(area, progetto.grownBy(vcl::kFrameAllowance), area);
+        resize(posto.size().shrunkBy(vcl::kFrameAllowance));
+        move(posto.topLeft());
+        if (posto.size() != progetto.grownBy(vcl::kFrameAllowance))
+            setWindowState(Qt::WindowMaximized);
     }
     img = new vcl::TImageList(this, 32, 32);
     act = new vcl::TActionList(this);
@@ -236,37 +317,38 @@ void TfrmMain::CreaComandi()
         const QString nome = QString::fromLatin1(comando.Nome);
         vcl::TAction* azione =
             act->Add(nome, Testo(comando.Caption), [this, nome = comando.Nome](QObject*) { Esegui(nome); });
-        if (comando.Hint != nullptr)
-            azione->SetHint(Testo(comando.Hint));
         if (comando.Scorciatoia != nullptr) {
             azione->SetShortCut(QKeySequence(QString::fromLatin1(comando.Scorciatoia)));
             azione->setShortcutContext(Qt::WindowShortcut);
         }
         bool abilitata = false;
+        const char* motivo = kNonDisponibile;
         switch (comando.Genere) {
         case GenereComando::Form: abilitata = FormRegistrata(clsString(comando.Destinazione)); break;
         case GenereComando::Stampa: abilitata = StampaRegistrata(clsString(comando.Destinazione)); break;
         case GenereComando::FormEStampa: abilitata = StampaRegistrata(clsString(comando.Stampa)); break;
         case GenereComando::Successivo: abilitata = false; break;
         case GenereComando::Proprio:
-            if (const char* form = FormDelContesto(comando.Nome))
-                abilitata = FormRegistrata(clsString(form));
-            else if (comando.Destinazione != nullptr && nome != "NuovoCondominio" && nome != "ScadenzeVerifica" &&
-                     nome != "HelpAbout1")
+            if (FormDelContesto(comando.Nome) != nullptr) {
+                motivo = MotivoContesto(comando.Nome);
+                abilitata = motivo == nullptr;
+            } else if (comando.Destinazione != nullptr && nome != "NuovoCondominio" && nome != "ScadenzeVerifica" &&
+                       nome != "HelpAbout1") {
                 abilitata = FormRegistrata(clsString(comando.Destinazione));
-            else
+            } else {
                 abilitata = true;
+            }
             break;
         }
         // Of the commands whose menu entries are hidden, only the styles stay usable.
         if (comando.Nascosto && nome != "actStampaGridDefaults")
             abilitata = false;
+        ImpostaComando(azione, abilitata ? nullptr : motivo != nullptr ? motivo : kNonDisponibile);
         if (nome == "actLezioni" && !ManualeInstallato()) {
-            abilitata = false;
+            azione->SetEnabled(false);
             azione->SetHint(QStringLiteral("Manuale non installato: manca il file ") +
                             QString::fromStdString(FileManuale()));
         }
-        azione->SetEnabled(abilitata);
         addAction(azione);
     }
 }
@@ -311,10 +393,27 @@ void TfrmMain::CreaMenu()
             Testo(comando->CaptionMenu != nullptr ? comando->CaptionMenu : comando->Caption));
         proprio->setObjectName(QString::fromLatin1(comando->Nome) + QStringLiteral("Menu"));
         proprio->setParent(this);
-        proprio->setToolTip(azione->toolTip());
-        proprio->setEnabled(azione->isEnabled());
+        const auto segui = [proprio, azione] {
+            proprio->setToolTip(azione->toolTip());
+            proprio->setEnabled(azione->isEnabled());
+        };
+        segui();
+        connect(azione, &QAction::changed, proprio, segui);
         proprio->setVisible(!comando->Nascosto);
         connect(proprio, &QAction::triggered, azione, [azione] { azione->Execute(); });
+    }
+    // The hints are shown, on the menus too: a command that is off says why.
+    std::vector<QMenu*> aperti;
+    for (QAction* voce : mnu->actions())
+        if (voce->menu() != nullptr)
+            aperti.push_back(voce->menu());
+    while (!aperti.empty()) {
+        QMenu* corrente = aperti.back();
+        aperti.pop_back();
+        corrente->setToolTipsVisible(true);
+        for (QAction* voce : corrente->actions())
+            if (voce->menu() != nullptr)
+                aperti.push_back(voce->menu());
     }
     // Sixteen menus fit the window's design width.
     QFont menu = mnu->font();
@@ -325,21 +424,16 @@ void TfrmMain::CreaMenu()
 
 void TfrmMain::CreaBarraPulsanti()
 {
-    qfacntToolBar = new condavero::TVornGridContainer(this);
-    qfacntToolBar->SetName(QStringLiteral("qfacntToolBar"));
-    qfacntToolBar->SetHeight(71);
-    qfacntToolBar->SetAlign(vcl::alTop);
-    qfacntToolBar->SetColumnCount(40);
-    qfacntToolBar->SetRowCount(1);
-    qfacntToolBar->SetMarginTop(4);
-    qfacntToolBar->SetMarginLeft(6);
-    qfacntToolBar->SetMarginColumns(2);
-    qfacntToolBar->SetHorizontalScroll(true);
-    qfacntToolBar->SetFixedHeight(true);
-    qfacntToolBar->setAutoFillBackground(true);
-    QPalette sfondo = qfacntToolBar->palette();
-    sfondo.setColor(QPalette::Window, QColor(0xf4, 0xf6, 0xf9));
-    qfacntToolBar->setPalette(sfondo);
+    auto* barra = new vcl::TWidget<QToolBar>(this);
+    barra->SetName(QStringLiteral("qfacntToolBar"));
+    barra->SetHeight(71);
+    barra->SetAlign(vcl::alTop);
+    barra->SetTabStop(false);
+    barra->setMovable(false);
+    barra->setFloatable(false);
+    barra->setAutoFillBackground(true);
+    barra->setStyleSheet(QStringLiteral("QToolBar { background: #f4f6f9; border: 0px; padding-left: 6px; spacing: 2px; }"));
+    qfacntToolBar = barra;
     int ordine = 0;
     for (const Pulsante& p : kPulsanti) {
         vcl::TAction* azione = Azione(p.Azione);
@@ -348,23 +442,17 @@ void TfrmMain::CreaBarraPulsanti()
             azione->SetImageIndex(indice);
             azione->setIcon(img->Icon(indice));
         }
-        auto* pulsante = new condavero::TVornButton(qfacntToolBar);
-        pulsante->SetName(QString::fromLatin1(p.Nome));
-        pulsante->setFont(QFont(QStringLiteral("Verdana"), 8));
-        pulsante->SetTransparent(true);
-        pulsante->SetShowCaption(true);
-        pulsante->SetPictureBorder(3);
-        pulsante->SetImageList(img);
-        pulsante->SetAction(azione);
-        pulsante->SetShortCaption(QString::fromUtf8(p.Didascalia));
-        pulsante->SetAutoSize(true);
-        pulsante->SetTabOrder(ordine++);
+        auto* voce = new PulsanteBarra(barra, p, azione, img);
+        barra->addAction(voce);
+        if (voce->Creato == nullptr)
+            continue;
+        voce->Creato->SetTabOrder(ordine++);
         if (std::strcmp(p.Nome, "cmdRicalcolo") == 0) {
-            cmdRicalcolo = pulsante;
+            cmdRicalcolo = voce->Creato;
             immagineRicalcolo_ = indice;
         }
         if (std::strcmp(p.Nome, "cmdPatrimoniale") == 0) {
-            cmdPatrimoniale = pulsante;
+            cmdPatrimoniale = voce->Creato;
             immaginePatrimoniale_ = indice;
         }
     }
@@ -425,8 +513,14 @@ void TfrmMain::CreaPannelloStato()
     cmdToolVoice = strumento("cmdToolVoice", QStringLiteral("\u266a"),
                              condavero::ToQt(clsString("configura la voce e la attiva/disatt\xECva")));
     cmdToolVoice->setCheckable(true);
-    if (vcl::TAction* assistenza = Azione("actAssistenzaRemota"))
-        cmdToolsAssistenza->setEnabled(assistenza->isEnabled());
+    if (vcl::TAction* assistenza = Azione("actAssistenzaRemota")) {
+        const auto segui = [this, assistenza] {
+            cmdToolsAssistenza->setEnabled(assistenza->isEnabled());
+            cmdToolsAssistenza->setToolTip(assistenza->toolTip());
+        };
+        segui();
+        connect(assistenza, &QAction::changed, cmdToolsAssistenza, segui);
+    }
     connect(cmdToolsPrevForm, &QToolButton::clicked, this, [this] { cmdToolsPrevFormClick(); });
     connect(cmdToolsNextForm, &QToolButton::clicked, this, [this] { cmdToolsNextFormClick(); });
     connect(cmdToolsClearCache, &QToolButton::clicked, this, [this] { cmdToolsClearCacheClick(); });
@@ -550,9 +644,14 @@ void TfrmMain::FormActivate()
                 const int altezza = positivo(leggi("Main.Height", height()));
                 const QRect schermo =
                     screen() != nullptr ? screen()->geometry() : QRect(0, 0, 1024, 768);
-                // A window left on a screen that is no longer there keeps its current place.
-                if (sinistra < schermo.width() - 50 && alto < schermo.height() - 50)
-                    setGeometry(sinistra, alto, larghezza, altezza);
+                // A window left on a screen that is no longer there keeps its current place; one larger than the
+                // screen's free area is cut to it.
+                if (sinistra < schermo.width() - 50 && alto < schermo.height() - 50) {
+                    const QSize libero = screen() != nullptr ? screen()->availableGeometry().size() : schermo.size();
+                    setWindowState(windowState() & ~Qt::WindowMaximized);
+                    setGeometry(QRect(sinistra, alto, larghezza, altezza).intersected(
+                        QRect(QPoint(sinistra, alto), libero.shrunkBy(vcl::kFrameAllowance))));
+                }
             } else if (stato == 2) {
                 SetWindowState(vcl::wsMaximized);
             }
@@ -783,7 +882,18 @@ void TfrmMain::AggiornaComandiContesto()
 {
     for (const char* nome : {"actEsercizi", "actGestioni", "actMovimentiConsuntivo", "actMovimentiPreventivo"})
         if (vcl::TAction* azione = Azione(nome))
-            azione->SetEnabled(FormRegistrata(clsString(FormDelContesto(nome))));
+            ImpostaComando(azione, MotivoContesto(nome));
+}
+
+void TfrmMain::ImpostaComando(vcl::TAction* azione, const char* motivo)
+{
+    const Comando* comando = CercaComando(azione->objectName().toLatin1().constData());
+    const QString suggerimento = comando != nullptr && comando->Hint != nullptr ? Testo(comando->Hint) : QString();
+    azione->SetEnabled(motivo == nullptr);
+    if (motivo == nullptr)
+        azione->SetHint(suggerimento);
+    else
+        azione->SetHint(suggerimento.isEmpty() ? Testo(motivo) : suggerimento + QStringLiteral("\n") + Testo(motivo));
 }
 
 void TfrmMain::actAperturaExecute()

@@ -23,7 +23,6 @@ class TTimer;
 
 namespace condavero {
 class TVornButton;
-class TVornGridContainer;
 }  // namespace condavero
 
 class TfrmMain : public vcl::TForm {
@@ -66,7 +65,8 @@ public:
     vcl::TActionList* act = nullptr;
     vcl::TMainMenu* mnu = nullptr;
     vcl::TImageList* img = nullptr;
-    condavero::TVornGridContainer* qfacntToolBar = nullptr;
+    // The bar of large buttons; the buttons that do not fit are in its overflow menu.
+    QToolBar* qfacntToolBar = nullptr;
     vcl::TPanel* panStatus = nullptr;
     vcl::TProgressBar* barStato = nullptr;
     vcl::TLabel* lblStato0 = nullptr;
@@ -90,6 +90,8 @@ private:
     void CreaBarraPulsanti();
     void CreaPannelloStato();
     void Esegui(const char* nome);
+    // Turns the command on or off; off, its tool tip ends with the reason.
+    void ImpostaComando(vcl::TAction* azione, const char* motivo);
     void ApriFormComando(const char* form);
     void FormCreate();
     void FormShow();

@@ -128,6 +128,7 @@ std::string DecodificaOpzioni(const clsString& stored)
 TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_unique<db::TDataSource>())
 {
     SetCaption(QStringLiteral("frmMdi"));
+    SetFormStyle(vcl::fsMDIChild);
     resize(900, 600);
 
     qfaCntToolbarMDI = new TVornGridContainer(this);

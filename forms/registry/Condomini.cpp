@@ -72,7 +72,6 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
     SetName(QStringLiteral("frmCondomini"));
     SetCaption(QString::fromUtf8("Condomìni"));
     HelpKeyword = QStringLiteral("Condomini");
-    SetFormStyle(vcl::fsMDIChild);
     resize(1200, 720);
     panTab->SetWidth(560);
     lbDati->SetCaption(QStringLiteral("dati del Condominio"));

@@ -92,7 +92,6 @@ TfrmPersone::TfrmPersone(QWidget* owner)
     SetName(QStringLiteral("frmPersone"));
     SetCaption(QStringLiteral("Proprietari ed Affittuari"));
     HelpKeyword = QStringLiteral("Persone");
-    SetFormStyle(vcl::fsMDIChild);
     resize(1200, 720);
     panTab->SetWidth(560);
     lbDati->SetCaption(QStringLiteral("dati della Persona"));

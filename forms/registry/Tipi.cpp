@@ -140,7 +140,6 @@ TfrmTipi::TfrmTipi(const SchedaTipo& scheda, QWidget* owner) : TfrmMDIScheda(own
 {
     SetName(QString::fromLatin1(scheda.Form));
     SetCaption(QString::fromUtf8(scheda.Titolo));
-    SetFormStyle(vcl::fsMDIChild);
     lbDati->SetCaption(QString::fromUtf8(scheda.Intestazione));
     db::TDataSource* master = datMaster.get();
     auto* campi = new QFormLayout(panGenerali);

@@ -69,7 +69,6 @@ TfrmUnita::TfrmUnita(QWidget* owner)
     SetName(QStringLiteral("frmUnita"));
     SetCaption(QString::fromUtf8("Unità immobiliari"));
     HelpKeyword = QStringLiteral("Unita'");
-    SetFormStyle(vcl::fsMDIChild);
     resize(1200, 720);
     panTab->SetWidth(620);
     pag->setTabText(0, QString::fromUtf8("&Unità"));

@@ -1,6 +1,7 @@
 #include "platform/vcl/Dialogs.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Forms.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -37,7 +38,7 @@ int MessageBox(const QString& text, const QString& caption, int flags)
     TModalCall call = Call("MessageBox", caption, text, QString(), IDCANCEL);
     const int buttons = flags & 0xF;
     return Show(call, [&] {
-        QMessageBox box;
+        QMessageBox box(OwnerWindow());
         box.setWindowTitle(caption);
         box.setText(text);
         switch (flags & 0xF0) {
@@ -88,7 +89,7 @@ bool InputQuery(const QString& caption, const QString& prompt, QString& value, b
     const int result = Show(call, [&] {
         bool ok = false;
         const QLineEdit::EchoMode echo = masked ? QLineEdit::Password : QLineEdit::Normal;
-        const QString text = QInputDialog::getText(nullptr, caption, prompt, echo, value, &ok);
+        const QString text = QInputDialog::getText(OwnerWindow(), caption, prompt, echo, value, &ok);
         call.Value = text;
         return ok ? IDOK : IDCANCEL;
     });
@@ -108,7 +109,7 @@ bool SelectDirectory(const QString& caption, const QString& root, QString& direc
 {
     TModalCall call = Call("SelectDirectory", caption, root, directory, IDCANCEL);
     const int result = Show(call, [&] {
-        call.Value = QFileDialog::getExistingDirectory(nullptr, caption, directory.isEmpty() ? root : directory);
+        call.Value = QFileDialog::getExistingDirectory(OwnerWindow(), caption, directory.isEmpty() ? root : directory);
         return call.Value.isEmpty() ? IDCANCEL : IDOK;
     });
     if (result != IDOK || call.Value.isEmpty())
@@ -133,7 +134,7 @@ bool TOpenDialog::Execute(QWidget* parent)
 {
     TModalCall call = Call(Saving() ? "SaveDialog" : "OpenDialog", Title, Filter, FileName, IDCANCEL);
     const int result = Show(call, [&] {
-        QFileDialog dialog(parent, Title, InitialDir, QtFilter(Filter));
+        QFileDialog dialog(parent != nullptr ? parent : OwnerWindow(), Title, InitialDir, QtFilter(Filter));
         dialog.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(Saving() ? QFileDialog::AnyFile
                                     : AllowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -167,7 +168,7 @@ bool TPrintDialog::Execute(QWidget* parent)
         if (!PrinterName.isEmpty())
             printer.setPrinterName(PrinterName);
         printer.setCopyCount(Copies);
-        QPrintDialog dialog(&printer, parent);
+        QPrintDialog dialog(&printer, parent != nullptr ? parent : OwnerWindow());
         if (dialog.exec() != QDialog::Accepted)
             return IDCANCEL;
         call.Value = printer.printerName();
@@ -185,7 +186,7 @@ bool TFontDialog::Execute(QWidget* parent)
     TModalCall call = Call("FontDialog", QString(), QString(), Font.toString(), IDCANCEL);
     const int result = Show(call, [&] {
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, Font, parent);
+        const QFont chosen = QFontDialog::getFont(&ok, Font, parent != nullptr ? parent : OwnerWindow());
         call.Value = chosen.toString();
         return ok ? IDOK : IDCANCEL;
     });
@@ -201,7 +202,7 @@ bool TColorDialog::Execute(QWidget* parent)
 {
     TModalCall call = Call("ColorDialog", QString(), QString(), Color.name(), IDCANCEL);
     const int result = Show(call, [&] {
-        const QColor chosen = QColorDialog::getColor(Color, parent);
+        const QColor chosen = QColorDialog::getColor(Color, parent != nullptr ? parent : OwnerWindow());
         call.Value = chosen.isValid() ? chosen.name() : QString();
         return chosen.isValid() ? IDOK : IDCANCEL;
     });

@@ -4,9 +4,14 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace vcl {
 
@@ -24,6 +29,34 @@ public:
 };
 
 }  // namespace
+
+QRect CenteredOn(const QRect& owner, QSize frame, const QRect& available)
+{
+    const QSize size = frame.boundedTo(available.size());
+    QRect place(QPoint(0, 0), size);
+    place.moveCenter(owner.center());
+    place.moveLeft(std::clamp(place.left(), available.left(), available.right() + 1 - size.width()));
+    place.moveTop(std::clamp(place.top(), available.top(), available.bottom() + 1 - size.height()));
+    return place;
+}
+
+QWidget* OwnerWindow(const QWidget* dialog)
+{
+    const auto usable = [dialog](QWidget* window) {
+        return window != nullptr && window != dialog && window->isVisible() ? window : nullptr;
+    };
+    QWidget* owner = dialog != nullptr && dialog->parentWidget() != nullptr ? usable(dialog->parentWidget()->window())
+                                                                             : nullptr;
+    if (owner == nullptr)
+        owner = usable(QApplication::activeModalWidget());
+    if (owner == nullptr)
+        owner = usable(QApplication::activeWindow());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TForm*>(window); owner == nullptr && form != nullptr &&
+                                                       form->FormStyle() == fsMDIForm)
+            owner = usable(form);
+    return owner;
+}
 
 // The sub-window of an MDI child; the child forgets it before it goes, since it then deletes the child.
 class TForm::FormSubWindow : public QMdiSubWindow {
@@ -105,6 +138,10 @@ TWindowState TForm::WindowState() const
 void TForm::SetWindowState(TWindowState state)
 {
     QWidget* frame = subWindow_ != nullptr ? static_cast<QWidget*>(subWindow_) : this;
+    // A sub-window hides and shows itself while it changes state: the form is not hidden or shown by that.
+    const bool wasChanging = changingState_;
+    changingState_ = subWindow_ != nullptr && isVisible();
+    const auto restore = qScopeGuard([this, wasChanging] { changingState_ = wasChanging; });
     switch (state) {
     case wsMinimized: frame->showMinimized(); break;
     case wsMaximized: frame->showMaximized(); break;
@@ -175,9 +212,12 @@ void TForm::EnsureSubWindow()
     if (formStyle_ != fsMDIChild || subWindow_ != nullptr)
         return;
     TForm* host = nullptr;
-    if (TApplication* app = Application(); app != nullptr && app->MainForm() != nullptr &&
-                                           app->MainForm()->FormStyle() == fsMDIForm)
-        host = app->MainForm();
+    // The main form, while it lives (a form made first and freed may still be named the main one).
+    if (TApplication* app = Application(); app != nullptr && app->MainForm() != nullptr)
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TForm*>(window); form != nullptr && form == app->MainForm() &&
+                                                           form->FormStyle() == fsMDIForm)
+                host = form;
     for (QWidget* w = parentWidget(); host == nullptr && w != nullptr; w = w->parentWidget())
         if (auto* form = qobject_cast<TForm*>(w); form != nullptr && form->FormStyle() == fsMDIForm)
             host = form;
@@ -187,8 +227,38 @@ void TForm::EnsureSubWindow()
     auto* window = new FormSubWindow;
     window->setWidget(this);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    subWindow_ = host->ClientArea()->addSubWindow(window);
-    subWindow_->resize(subWindow_->sizeHint().expandedTo(size));
+    QMdiArea* area = host->ClientArea();
+    subWindow_ = area->addSubWindow(window);
+    QSize wanted = subWindow_->sizeHint().expandedTo(size);
+    if (area->isVisible())
+        wanted = wanted.boundedTo(area->viewport()->size());
+    subWindow_->resize(wanted);
+}
+
+void TForm::PlaceOnOwner()
+{
+    if (placed_ || !isWindow())
+        return;
+    placed_ = true;
+    TApplication* app = Application();
+    if (testAttribute(Qt::WA_Moved) || (app != nullptr && app->MainForm() == this))
+        return;
+    QWidget* owner = OwnerWindow(this);
+    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    QMargins frame = kFrameAllowance;
+    if (owner != nullptr && owner->frameGeometry() != owner->geometry()) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    const QRect place = CenteredOn(owner != nullptr ? owner->frameGeometry() : available, size().grownBy(frame),
+                                   available);
+    resize(place.size().shrunkBy(frame));
+    move(place.topLeft());
 }
 
 void TForm::Show()
@@ -201,6 +271,7 @@ void TForm::Show()
         subWindow_->mdiArea()->setActiveSubWindow(subWindow_);
         return;
     }
+    PlaceOnOwner();
     show();
     if (TApplication* app = Application(); app == nullptr || !app->Offscreen())
         raise();
@@ -213,6 +284,7 @@ int TForm::ShowModal()
     modalResult_ = mrNone;
     modal_ = true;
     setWindowModality(Qt::ApplicationModal);
+    PlaceOnOwner();
     show();
     activateWindow();
     TModalCall call;
@@ -356,6 +428,8 @@ void TForm::showEvent(QShowEvent* event)
 {
     TWidget<QWidget>::showEvent(event);
     PlaceMenuBar();
+    if (changingState_)
+        return;
     Guarded(this, [&] {
         AfterConstruction();
         if (OnShow)
@@ -366,7 +440,7 @@ void TForm::showEvent(QShowEvent* event)
 void TForm::hideEvent(QHideEvent* event)
 {
     TWidget<QWidget>::hideEvent(event);
-    if (OnHide)
+    if (OnHide && !changingState_)
         Guarded(this, [&] { OnHide(this); });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/vcl/Controls.h"
 
+#include <QMargins>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 class QEventLoop;
@@ -17,6 +19,15 @@ enum TModalResult : int {
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+// What a window manager's frame adds around a window, taken until the real frame is known.
+inline constexpr QMargins kFrameAllowance{4, 30, 4, 4};
+
+// The frame of a window of `frame` size centred on `owner`, shrunk to `available` when larger and moved inside it.
+QRect CenteredOn(const QRect& owner, QSize frame, const QRect& available);
+// The window a dialog belongs to: the window of its parent, else the active modal window, the active window or the
+// MDI parent, never the dialog itself; null when there is none shown.
+QWidget* OwnerWindow(const QWidget* dialog = nullptr);
 
 using TCloseEvent = std::function<void(QObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(QObject* sender, bool& canClose)>;
@@ -93,6 +104,8 @@ protected:
 private:
     class FormSubWindow;
     void EnsureSubWindow();
+    // Centres a top-level form on its owner at its first showing, unless it was placed already.
+    void PlaceOnOwner();
     void PlaceMenuBar();
     void DoClose(bool fromWindow, bool& accepted);
     void CloseModal();
@@ -103,6 +116,8 @@ private:
     bool created_ = false;
     bool destroyed_ = false;
     bool closing_ = false;
+    bool placed_ = false;
+    bool changingState_ = false;
     QEventLoop* modalLoop_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     QPointer<QMdiSubWindow> subWindow_;

@@ -93,6 +93,8 @@ TfrmAnteprima::TfrmAnteprima(QWidget* owner) : TfrmDefaultForm(owner), Macro(std
     setObjectName(QStringLiteral("frmAnteprima"));
     HelpKeyword = "stampa";
     SetCaption(QStringLiteral("Anteprima di stampa"));
+    // Opens maximised in the main window's workspace (on the screen when there is none).
+    SetFormStyle(vcl::fsMDIChild);
     resize(1000, 760);
     CreaComandi();
     CreaViste();

@@ -4,14 +4,20 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/FinestraPrincipale.h"
+#include "common/forms/Mdi.h"
 #include "data/clsEngine.h"
 #include "platform/db/DbError.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/StdCtrls.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StampaBase.h"
 #include "tests/support/GuiTest.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMenuBar>
 #include <QPointer>
+#include <QToolBar>
 
 #include <functional>
 #include <memory>
@@ -42,7 +48,7 @@ private:
 int Anteprime()
 {
     int numero = 0;
-    for (QWidget* finestra : QApplication::topLevelWidgets())
+    for (QWidget* finestra : QApplication::allWidgets())
         if (dynamic_cast<TfrmAnteprima*>(finestra) != nullptr)
             ++numero;
     return numero;
@@ -239,6 +245,44 @@ TEST_F(FabbricaTest, TheTablesHoldTheirNamesMannersAndKeywords)
     EXPECT_FALSE(RegistraStampa(clsString("clsStampaInesistente"), [](TfrmAnteprima*, int) { return nullptr; }));
 }
 
+// Every card is an MDI child of its own accord: opened through the factory it fills the main window's workspace,
+// whose menu, button bar and status panel stay in sight; a dialog the table makes modal stays a modal window.
+TEST_F(FabbricaTest, TheCardsOpenMaximisedInTheWorkspaceAndTheDialogsStayModal)
+{
+    for (const char* nome : {"frmTabelle", "frmCapitoli"})
+        RegistraForm(clsString(nome), [] { return new condavero::TfrmMDIScheda(); });
+    bool modale = false;
+    RegistraForm(clsString("frmApertura"), [] { return new condavero::TfrmMDIScheda(); });
+    for (const char* nome : {"frmTabelle", "frmCapitoli"}) {
+        SCOPED_TRACE(nome);
+        ASSERT_TRUE(ApriForm(clsString(nome)));
+        vcl::TForm* scheda = IstanzaForm(clsString(nome));
+        ASSERT_NE(scheda, nullptr);
+        EXPECT_EQ(scheda->FormStyle(), vcl::fsMDIChild);
+        EXPECT_FALSE(scheda->isWindow());
+        ASSERT_NE(scheda->SubWindow(), nullptr);
+        EXPECT_EQ(scheda->SubWindow()->mdiArea(), principale_->ClientArea());
+        EXPECT_TRUE(scheda->SubWindow()->isMaximized());
+        EXPECT_EQ(Attiva(), scheda);
+        const QRect area = principale_->ClientArea()->geometry();
+        EXPECT_TRUE(principale_->mnu->isVisible());
+        EXPECT_TRUE(principale_->qfacntToolBar->isVisible());
+        EXPECT_TRUE(principale_->panStatus->isVisible());
+        EXPECT_LE(principale_->mnu->geometry().bottom(), area.top());
+        EXPECT_LE(principale_->qfacntToolBar->geometry().bottom(), area.top());
+        EXPECT_GE(principale_->panStatus->geometry().top(), area.bottom());
+    }
+    support::Answer(
+        [&modale](vcl::TModalCall& call) {
+            modale = call.Window != nullptr && call.Window->isWindow() && call.Window->isVisible() &&
+                     call.Window->windowModality() == Qt::ApplicationModal;
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "apertura");
+    EXPECT_FALSE(ApriForm(clsString("frmApertura")));
+    EXPECT_TRUE(modale);
+}
+
 TEST_F(FabbricaTest, EachPrintReplacesThePreviewAndItsReport)
 {
     int vive = 0;
@@ -255,6 +299,10 @@ TEST_F(FabbricaTest, EachPrintReplacesThePreviewAndItsReport)
     EXPECT_EQ(Stampa()->Parametro, 7);
     EXPECT_EQ(vive, 1);
     EXPECT_EQ(Anteprime(), 1);
+    // The preview opens maximised in the main window's workspace.
+    ASSERT_NE(AnteprimaCorrente()->SubWindow(), nullptr);
+    EXPECT_EQ(AnteprimaCorrente()->SubWindow()->mdiArea(), principale_->ClientArea());
+    EXPECT_TRUE(AnteprimaCorrente()->SubWindow()->isMaximized());
 
     Rispondi(Messaggi, 1);
     EXPECT_TRUE(ApriStampa(clsString("clsStampaGridX"), 0));

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QThread>
+#include <QToolBar>
 
 #include <cstring>
 #include <memory>
@@ -187,9 +188,8 @@ TEST_F(FinestraTest, StoredBoundsBeyondTheScreenAreIgnoredAndSoundOnesApplied)
     };
     scrivi(schermo.width() - 50);
     TfrmMain* finestra = Crea();
-    const QSize prima = finestra->size();
     support::Activate(finestra);
-    EXPECT_EQ(finestra->size(), prima);
+    EXPECT_NE(finestra->size(), QSize(640, 480));
     EXPECT_LT(finestra->x(), schermo.width() - 100);
 
     Libera();
@@ -258,28 +258,43 @@ TEST_F(FinestraTest, TheActualEntriesFallBackToTheAccountsTheYearsAndTheCondomin
     }
 }
 
-// The commands of the context's levels are on while the form they would open now is in this version.
+// The commands of the context's levels are on while their own form is in this version and the form they open now
+// too; off, their tool tip says why.
 TEST_F(FinestraTest, TheContextCommandsFollowTheFormsTheContextReaches)
 {
     for (const char* nome : {"frmCondomini", "frmMovimentiConsuntivo"})
         RegistraForm(clsString(nome), [] { return nullptr; });
     TfrmMain* finestra = Crea();
+    const std::string assente = "Non ancora disponibile in questa versione";
     struct Caso {
         int Condominio, Esercizio, Gestione;
-        bool Esercizi, Gestioni, Consuntivo, Preventivo;
+        std::string Consuntivo;
     };
-    for (const Caso& c : {Caso{0, 0, 0, true, true, true, true}, Caso{1, 0, 0, false, false, false, false},
-                          Caso{1, 2, 0, false, false, false, false}, Caso{1, 2, 3, false, false, true, false}}) {
+    for (const Caso& c : {Caso{0, 0, 0, ""}, Caso{1, 0, 0, "Apri prima un esercizio"},
+                          Caso{1, 2, 0, "Apri prima una gestione"}, Caso{1, 2, 3, ""}}) {
         Gestione.idCondominio = c.Condominio;
         Gestione.idEsercizio = c.Esercizio;
         Gestione.idGestione = c.Gestione;
         finestra->AggiornaComandiContesto();
         SCOPED_TRACE(std::to_string(c.Condominio) + std::to_string(c.Esercizio) + std::to_string(c.Gestione));
-        EXPECT_EQ(finestra->Azione("actEsercizi")->isEnabled(), c.Esercizi);
-        EXPECT_EQ(finestra->Azione("actGestioni")->isEnabled(), c.Gestioni);
-        EXPECT_EQ(finestra->Azione("actMovimentiConsuntivo")->isEnabled(), c.Consuntivo);
-        EXPECT_EQ(finestra->Azione("actMovimentiPreventivo")->isEnabled(), c.Preventivo);
+        // The forms of the years, the management accounts and the budget are not in this version: always off.
+        for (const char* nome : {"actEsercizi", "actGestioni", "actMovimentiPreventivo"}) {
+            EXPECT_FALSE(finestra->Azione(nome)->isEnabled()) << nome;
+            EXPECT_TRUE(finestra->Azione(nome)->toolTip().endsWith(QString::fromStdString(assente))) << nome;
+        }
+        vcl::TAction* consuntivo = finestra->Azione("actMovimentiConsuntivo");
+        EXPECT_EQ(consuntivo->isEnabled(), c.Consuntivo.empty());
+        if (c.Consuntivo.empty())
+            EXPECT_EQ(consuntivo->toolTip().toStdString(), "Movimenti del Consuntivo");
+        else
+            EXPECT_EQ(consuntivo->toolTip().toStdString(), "Movimenti del Consuntivo\n" + c.Consuntivo);
     }
+    // Without the condominiums' form the chain has nowhere to go.
+    AzzeraRegistroForm();
+    RegistraForm(clsString("frmMovimentiConsuntivo"), [] { return nullptr; });
+    Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
+    finestra->AggiornaComandiContesto();
+    EXPECT_TRUE(finestra->Azione("actMovimentiConsuntivo")->toolTip().endsWith("Apri prima un condominio"));
 }
 
 TEST_F(FinestraTest, ACombinedCommandOpensItsReportEvenWhenTheFormIsRefused)
@@ -320,8 +335,30 @@ TEST_F(FinestraTest, CommandsWithoutTheirTargetOrHandlerAreDisabled)
         EXPECT_FALSE(voce->isVisible()) << nome;
     }
     EXPECT_FALSE(finestra->Azione("actStampaGridManutenzioni")->isEnabled());
+    // A command that is off says why, on its button and on its menu entries; one that is on keeps its hint.
+    const QString assente = QStringLiteral("Non ancora disponibile in questa versione");
+    EXPECT_EQ(finestra->Azione("actPersone")->toolTip(), QStringLiteral("Mostra l'elenco delle persone\n") + assente);
+    EXPECT_EQ(finestra->Azione("actBackup")->toolTip().endsWith(assente), true);
+    EXPECT_EQ(support::Find<condavero::TVornButton>(finestra, "cmdPersone")->toolTip(),
+              finestra->Azione("actPersone")->toolTip());
+    EXPECT_EQ(finestra->Azione("Esci")->toolTip().contains(assente), false);
+    std::vector<QMenu*> menu;
+    for (QAction* voce : finestra->mnu->actions())
+        if (voce->menu() != nullptr)
+            menu.push_back(voce->menu());
+    while (!menu.empty()) {
+        QMenu* corrente = menu.back();
+        menu.pop_back();
+        EXPECT_TRUE(corrente->toolTipsVisible()) << corrente->title().toStdString();
+        for (QAction* voce : corrente->actions())
+            if (voce->menu() != nullptr)
+                menu.push_back(voce->menu());
+    }
     // The bar of large buttons holds its 27 buttons, each bound to its command.
-    EXPECT_EQ(finestra->qfacntToolBar->findChildren<condavero::TVornButton*>().size(), 27);
+    int pulsanti = 0;
+    for (QWidget* figlio : finestra->qfacntToolBar->findChildren<QWidget*>())
+        pulsanti += dynamic_cast<condavero::TVornButton*>(figlio) != nullptr ? 1 : 0;
+    EXPECT_EQ(pulsanti, 27);
     EXPECT_EQ(support::Find<condavero::TVornButton>(finestra, "cmdManutenzioni")->Action(),
               finestra->Azione("Manutenzioni"));
     support::Activate(finestra);

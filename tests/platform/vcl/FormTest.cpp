@@ -375,3 +375,93 @@ TEST(FormTest, ScreenCursorOverridesAndComesBack)
     Screen()->SetCursor(crDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
+
+namespace {
+
+struct Placement {
+    QRect Owner;
+    QSize Frame;
+    QRect Expected;
+};
+
+}  // namespace
+
+// A window centred on its owner stays inside the screen's free area, and is cut to it when larger.
+TEST(FormTest, AWindowCentresOnItsOwnerInsideTheFreeArea)
+{
+    const QRect available(0, 0, 1366, 740);
+    const std::vector<Placement> cases = {
+        {QRect(100, 100, 800, 600), QSize(200, 100), QRect(400, 350, 200, 100)},
+        // An owner near the right edge: the window slides left to stay whole.
+        {QRect(1200, 100, 300, 200), QSize(400, 100), QRect(966, 150, 400, 100)},
+        // An owner above the top: the window goes down to the free area.
+        {QRect(0, -300, 400, 200), QSize(100, 100), QRect(150, 0, 100, 100)},
+        // Larger than the free area: cut to it.
+        {QRect(0, 0, 1366, 740), QSize(1000, 790), QRect(183, 0, 1000, 740)},
+        {QRect(0, 0, 1366, 740), QSize(2000, 2000), available},
+    };
+    for (const Placement& c : cases)
+        EXPECT_EQ(CenteredOn(c.Owner, c.Frame, available), c.Expected) << c.Frame.width() << "x" << c.Frame.height();
+}
+
+// A modal form with an owner opens centred on it, not in a corner of the screen; one placed by its code stays put.
+TEST(FormTest, AModalFormOpensCentredOnItsOwner)
+{
+    TForm owner;
+    owner.setGeometry(120, 90, 400, 300);
+    support::Activate(&owner);
+    TForm dialog(&owner);
+    dialog.resize(160, 100);
+    QPoint centre;
+    support::Answer([&](TModalCall& call) {
+        centre = call.Window->geometry().center();
+        return static_cast<int>(mrOk);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_LE((centre - owner.geometry().center()).manhattanLength(), 2 * kFrameAllowance.top());
+
+    TForm placed(&owner);
+    placed.setGeometry(10, 20, 100, 80);
+    support::AnswerWith(mrOk);
+    placed.ShowModal();
+    EXPECT_EQ(placed.geometry().topLeft(), QPoint(10, 20));
+}
+
+// A dialog's owner: its parent's window, else the active modal window, the active window or the shown MDI parent.
+TEST(FormTest, TheOwnerOfADialogIsItsParentsWindowOrTheShownMdiParent)
+{
+    TForm main;
+    main.SetFormStyle(fsMDIForm);
+    EXPECT_EQ(OwnerWindow(), nullptr) << "no window is shown";
+    support::Activate(&main);
+    EXPECT_EQ(OwnerWindow(), &main);
+    TForm other;
+    support::Activate(&other);
+    QWidget inside(&other);
+    EXPECT_EQ(OwnerWindow(&inside), &other);
+    EXPECT_EQ(OwnerWindow(&other), &main) << "never the dialog itself";
+}
+
+// Maximising an MDI child hides and shows its sub-window: the form itself is shown once, as the class library does.
+TEST(FormTest, AMaximisedMdiChildIsShownOnce)
+{
+    TForm main;
+    main.SetFormStyle(fsMDIForm);
+    Application()->SetMainForm(&main);
+    support::Activate(&main);
+    int shown = 0;
+    int hidden = 0;
+    auto* child = new TForm();
+    child->SetFormStyle(fsMDIChild);
+    child->OnShow = [&shown](QObject*) { ++shown; };
+    child->OnHide = [&hidden](QObject*) { ++hidden; };
+    child->Show();
+    child->SetWindowState(wsMaximized);
+    support::ProcessEvents();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(hidden, 0);
+    ASSERT_NE(child->SubWindow(), nullptr);
+    EXPECT_TRUE(child->SubWindow()->isMaximized());
+    Application()->SetMainForm(nullptr);
+    delete child;
+}

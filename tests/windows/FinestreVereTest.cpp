@@ -1,0 +1,165 @@
+// The main window on a real X display (see scripts/finestre-vere.sh): each button of the bar of large buttons opens
+// its form inside the workspace, never as a window of its own; the menu, the bar and the status panel stay on the
+// screen; dialogs open centred on the main window. A picture of the main window is saved for each button.
+#include "CapitoliFixture.h"
+
+#include "app/context/Gestione.h"
+#include "app/main/Programma.h"
+#include "app/shell/Fabbrica.h"
+#include "app/shell/FinestraPrincipale.h"
+#include "controls/VornButton.h"
+#include "data/clsEngine.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+#include <string>
+#include <vector>
+
+namespace finestre::test {
+namespace {
+
+using vornbase::clsString;
+
+QString CartellaFoto()
+{
+    const QString scelta = qEnvironmentVariable("CONDAVERO_SHOTS");
+    const QString cartella = scelta.isEmpty() ? support::ScreensDir() + QStringLiteral("/finestre") : scelta;
+    QDir().mkpath(cartella);
+    return cartella;
+}
+
+// The X window's own picture, as the display shows it.
+void Foto(const QWidget* finestra, const QString& nome)
+{
+    const QString file = CartellaFoto() + QLatin1Char('/') + nome + QStringLiteral(".png");
+    const QString comando = QStringLiteral("xwd -silent -id %1 | xwdtopnm 2>/dev/null | pnmtopng > '%2'")
+                                .arg(finestra->window()->winId())
+                                .arg(file);
+    EXPECT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), comando}), 0) << file.toStdString();
+}
+
+// The shown windows of the program other than menus and tool tips.
+std::vector<QWidget*> FinestreAperte()
+{
+    std::vector<QWidget*> aperte;
+    for (QWidget* finestra : QApplication::topLevelWidgets()) {
+        const Qt::WindowType tipo = finestra->windowType();
+        if (finestra->isVisible() && tipo != Qt::Popup && tipo != Qt::ToolTip)
+            aperte.push_back(finestra);
+    }
+    return aperte;
+}
+
+QRect Globale(const QWidget* widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+class FinestreVereTest : public ripartizione::test::RipartizioneTest {
+protected:
+    void TearDown() override
+    {
+        if (principale_ != nullptr) {
+            ChiudiTutteLeForm();
+            vcl::Application()->SetMainForm(nullptr);
+            // The main window ends the engine with itself; the test's engine is the fixture's.
+            clsEngine* motore = sqlEngine;
+            sqlEngine = nullptr;
+            delete principale_;
+            sqlEngine = motore;
+        }
+        RipartizioneTest::TearDown();
+    }
+
+    // The menu, the bar of large buttons and the status panel are whole on the screen and the main window is the
+    // one window shown.
+    void Controlla(const std::string& dove)
+    {
+        SCOPED_TRACE(dove);
+        const QRect schermo = principale_->screen()->geometry();
+        for (const QWidget* parte : {static_cast<QWidget*>(principale_->mnu), static_cast<QWidget*>(principale_->qfacntToolBar),
+                                     static_cast<QWidget*>(principale_->panStatus)}) {
+            EXPECT_TRUE(parte->isVisible()) << parte->objectName().toStdString();
+            EXPECT_TRUE(schermo.contains(Globale(parte))) << parte->objectName().toStdString();
+        }
+        EXPECT_EQ(FinestreAperte(), std::vector<QWidget*>{principale_});
+        if (vcl::TForm* figlio = principale_->ActiveMDIChild()) {
+            ASSERT_NE(figlio->SubWindow(), nullptr);
+            EXPECT_TRUE(Globale(principale_->ClientArea()).contains(Globale(figlio->SubWindow())));
+        }
+    }
+
+    TfrmMain* principale_ = nullptr;
+};
+
+TEST_P(FinestreVereTest, EachButtonOpensItsFormInsideTheMainWindow)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    PreparaProgramma({"Condavero"});
+    principale_ = new TfrmMain();
+    principale_->AfterConstruction();
+    vcl::Application()->SetMainForm(principale_);
+    principale_->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principale_));
+    QTest::qWait(300);
+    principale_->timNews->SetEnabled(false);
+    const QRect libero = principale_->screen()->availableGeometry();
+    EXPECT_TRUE(libero.contains(principale_->frameGeometry())) << "the first start fits the screen";
+    Controlla("avvio");
+    Foto(principale_, QStringLiteral("principale"));
+
+    int aperte = 0;
+    for (QWidget* figlio : principale_->qfacntToolBar->findChildren<QWidget*>()) {
+        auto* pulsante = dynamic_cast<condavero::TVornButton*>(figlio);
+        if (pulsante == nullptr || pulsante->Action() == nullptr || !pulsante->Action()->isEnabled())
+            continue;
+        const std::string nome = pulsante->objectName().toStdString();
+        // The manual and the web site open outside the program.
+        if (nome == "cmdManuale" || nome == "cmdWEB")
+            continue;
+        // The dialogs a command opens are answered; each must open centred on the main window.
+        for (int i = 0; i < 4; ++i)
+            support::Answer([this, nome](vcl::TModalCall& call) {
+                if (call.Window != nullptr) {
+                    const QPoint scarto = call.Window->frameGeometry().center() - principale_->frameGeometry().center();
+                    EXPECT_LE(scarto.manhattanLength(), 40) << nome << ": " << call.Caption.toStdString();
+                    QTest::qWait(200);
+                    Foto(call.Window, QString::fromStdString(nome) + QStringLiteral("-dialogo"));
+                }
+                return call.Cancel;
+            });
+        pulsante->Action()->Execute();
+        QTest::qWait(250);
+        vcl::Application()->TakeUnusedAnswers();
+        Controlla(nome);
+        Foto(principale_, QString::fromStdString(nome));
+        aperte += principale_->MDIChildren().empty() ? 0 : 1;
+        ChiudiTutteLeForm();
+        QTest::qWait(50);
+    }
+    EXPECT_GT(aperte, 5);
+
+    // A preview opens maximised in the workspace as well.
+    ASSERT_TRUE(principale_->EseguiComando("StampaCapitoli"));
+    QTest::qWait(250);
+    Controlla("anteprima");
+    Foto(principale_, QStringLiteral("anteprima"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, FinestreVereTest, ::testing::Values("SQLite"), contesto::test::BackendName);
+
+}  // namespace
+}  // namespace finestre::test
