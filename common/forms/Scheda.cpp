@@ -57,6 +57,13 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
     case TipoRiga::Edit:
         fatto = EditScheda(padre, nullptr, riga.nome, "");
         break;
+    case TipoRiga::Casella: {
+        auto* casella = new vcl::TCheckBox(padre);
+        casella->SetName(QString::fromLatin1(riga.nome));
+        casella->SetCaption(QString::fromUtf8(riga.testo));
+        fatto = casella;
+        break;
+    }
     case TipoRiga::Titolo: {
         vcl::TPanel* titolo = TitoloScheda(padre, riga.testo);
         if (riga.nome != nullptr)
@@ -138,15 +145,25 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
         const RigaScheda* fine = riga + 1;
         while (fine != righe.end() && fine->opzioni.accanto)
             ++fine;
-        const QString etichetta =
+        const QString testo =
             Campo(riga->tipo) && riga->testo != nullptr ? QString::fromUtf8(riga->testo) : QString();
+        const auto aggiungi = [&](auto* campo) {
+            if (Intera(riga->tipo)) {
+                campi->addRow(campo);
+            } else if (riga->opzioni.etichetta != nullptr) {
+                auto* etichetta = new vcl::TLabel(padre);
+                etichetta->SetName(QString::fromLatin1(riga->opzioni.etichetta));
+                etichetta->SetCaption(testo);
+                fatti.Aggiungi(riga->opzioni.etichetta, etichetta);
+                campi->addRow(etichetta, campo);
+            } else {
+                campi->addRow(testo, campo);
+            }
+        };
         if (fine == riga + 1) {
             QWidget* componente = Crea(padre, sorgente, *riga);
             fatti.Aggiungi(riga->nome, componente);
-            if (Intera(riga->tipo))
-                campi->addRow(componente);
-            else
-                campi->addRow(etichetta, componente);
+            aggiungi(componente);
         } else {
             auto* linea = new QHBoxLayout();
             const bool conCampo = Campo(riga->tipo);
@@ -157,10 +174,7 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
                 if (conCampo && accanto->tipo == TipoRiga::Comando && accanto->opzioni.larghezza == 0)
                     componente->setMinimumWidth(30);
             }
-            if (Intera(riga->tipo))
-                campi->addRow(linea);
-            else
-                campi->addRow(etichetta, linea);
+            aggiungi(linea);
         }
         riga = fine;
     }

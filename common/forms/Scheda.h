@@ -18,7 +18,7 @@
 //     });
 //     txtNome = fatti.Di<vcl::TDBEdit>("txtNome");
 //
-// Placement: a check box goes in the field column with an empty label; a radio group, button, navigator, title band
+// Placement: a check box (bound or plain) goes in the field column with an empty label; a radio group, button, navigator, title band
 // or note spans the row; the other kinds sit beside their label. A row marked `accanto` joins the row above on one
 // line: the data fields there take the spare width, and a button beside a field keeps at least 30 pixels.
 // The single builders below make one component each, for the pages the table does not fit.
@@ -65,6 +65,7 @@ enum class TipoRiga {
     Scelta,      // data-bound radio group with its items and columns
     Comando,     // button
     Edit,        // plain edit
+    Casella,     // plain check box
     Titolo,      // the coloured title band of a page
     Nota,        // a line of text
     Navigatore,  // data navigator
@@ -98,6 +99,8 @@ struct OpzioniRiga {
     bool solaLettura = false;
     // A navigator whose Delete button asks "Cancello la scheda selezionata?" first (see NavigatoreScheda).
     bool domanda = false;
+    // The row's label made as a component of this name, to be found (and shown or hidden) with the others.
+    const char* etichetta = nullptr;
 };
 
 struct RigaScheda {

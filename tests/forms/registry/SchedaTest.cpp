@@ -130,6 +130,29 @@ TEST_F(SchedaTest, OptionsDisableHideAndLockTheComponent)
     EXPECT_TRUE(fatti.Di<vcl::TEdit>("txtNascosto")->isHidden());
 }
 
+TEST_F(SchedaTest, ANamedLabelIsFoundWithTheComponentsAndHeadsItsRow)
+{
+    const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {
+        {Elenco,  "lkcmbPersona", "Persona", "idPersona", {.etichetta = "lblPersona"}},
+        {Comando, "cmdPersona",   "...",     {},          {.accanto = true}},
+        {Campo,   "txtNote",      "Note",    "Note",      {.etichetta = "lblNote"}},
+        {Casella, "ckSalta",      "salta"},
+        {Campo,   "txtImporto",   "Importo", "Importo"},
+    });
+    ASSERT_EQ(Campi->rowCount(), 4);
+    auto* persona = fatti.Di<vcl::TLabel>("lblPersona");
+    EXPECT_EQ(persona->text(), QStringLiteral("Persona"));
+    EXPECT_EQ(persona->objectName(), QStringLiteral("lblPersona"));
+    EXPECT_EQ(Campi->itemAt(0, QFormLayout::LabelRole)->widget(), persona);
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("cmdPersona")), QStringLiteral("Persona"));
+    EXPECT_EQ(Campi->labelForField(fatti.Di<QWidget>("txtNote")), fatti.Di<vcl::TLabel>("lblNote"));
+    EXPECT_THROW(fatti.Di<QWidget>("lblImporto"), std::logic_error) << "an unnamed label stays the layout's own";
+    // A plain check box, bound to nothing, sits in the field column.
+    auto* salta = fatti.Di<vcl::TCheckBox>("ckSalta");
+    EXPECT_EQ(salta->text(), QStringLiteral("salta"));
+    EXPECT_EQ(Etichetta(Campi, salta), QString());
+}
+
 TEST_F(SchedaTest, AMissingNameOrAnotherTypeIsAFaultOfTheTable)
 {
     const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {{Campo, "txtNome", "Nome", "Nome"}});
