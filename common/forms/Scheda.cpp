@@ -170,6 +170,18 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
                             : Campo(riga->tipo)                ? riga->testo
                                                                : nullptr;
         const QString etichetta = testo != nullptr ? QString::fromUtf8(testo) : QString();
+        // The label of the row: its text, or a named label component when the row asks for one.
+        const auto conEtichetta = [&](auto* campo) {
+            if (riga->opzioni.nomeEtichetta == nullptr) {
+                campi->addRow(etichetta, campo);
+                return;
+            }
+            auto* componente = new vcl::TLabel(padre);
+            componente->SetName(QString::fromLatin1(riga->opzioni.nomeEtichetta));
+            componente->SetCaption(etichetta);
+            fatti.Aggiungi(riga->opzioni.nomeEtichetta, componente);
+            campi->addRow(componente, campo);
+        };
         const char* nomePannello = riga->opzioni.pannello;
         if (fine == riga + 1 && nomePannello == nullptr) {
             QWidget* componente = Crea(padre, sorgente, *riga);
@@ -177,7 +189,7 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
             if (Intera(riga->tipo) || riga->opzioni.intera)
                 campi->addRow(componente);
             else
-                campi->addRow(etichetta, componente);
+                conEtichetta(componente);
         } else {
             QWidget* pannello = nullptr;
             if (nomePannello != nullptr) {
@@ -208,7 +220,7 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
             } else if (intera) {
                 campi->addRow(linea);
             } else {
-                campi->addRow(etichetta, linea);
+                conEtichetta(linea);
             }
         }
         riga = fine;

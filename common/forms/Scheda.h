@@ -20,8 +20,8 @@
 //
 // Placement: a check box goes in the field column with an empty label unless given one; a radio group, button,
 // navigator, title band or note spans the row, as does any row marked `intera`; the other kinds sit beside their
-// label. A row marked `accanto` joins the row above on one
-// line: the data fields there take the spare width, and a button beside a field keeps at least 30 pixels. A row
+// label, made as a named label component when given `nomeEtichetta`. A row marked `accanto` joins the row above on
+// one line: the data fields there take the spare width, and a button beside a field keeps at least 30 pixels. A row
 // given a `pannello` lays its line on a widget of that name, found by name too, whose label shows and hides with it;
 // a line marked `compatta` keeps its components at their own widths.
 // The single builders below make one component each, for the pages the table does not fit.
@@ -115,6 +115,8 @@ struct OpzioniRiga {
     bool intera = false;
     // On the first row of a line: the line's components keep their own widths, the space left after them.
     bool compatta = false;
+    // The row's label made as a label component of this name, to be found (and shown or hidden) with the others.
+    const char* nomeEtichetta = nullptr;
 };
 
 struct RigaScheda {

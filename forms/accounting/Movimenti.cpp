@@ -14,6 +14,7 @@
 #include "common/UtilDialogs.h"
 #include "common/UtilGrid.h"
 #include "common/UtilText.h"
+#include "common/forms/Scheda.h"
 #include "controls/Navigatore.h"
 #include "controls/VornDBGrid.h"
 #include "data/DbFunctions.h"
@@ -38,12 +39,13 @@
 #include "VornBase/clsString.h"
 #include "VornBase/Traccia.h"
 
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace condavero {
 
@@ -139,16 +141,9 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     panStrumenti->SetName(QStringLiteral("panStrumenti"));
     auto* strumenti = new QHBoxLayout(panStrumenti);
     strumenti->setContentsMargins(2, 2, 2, 2);
-    cmdDuplica = new vcl::TButton(panStrumenti);
-    cmdDuplica->SetName(QStringLiteral("cmdDuplica"));
-    cmdDuplica->SetCaption(QStringLiteral("duplica"));
-    cmdDuplica->SetHint(QStringLiteral("Duplica il Movimento"));
-    cmdSposta = new vcl::TButton(panStrumenti);
-    cmdSposta->SetName(QStringLiteral("cmdSposta"));
-    cmdSposta->SetCaption(QStringLiteral("sposta"));
-    cmdSposta->SetHint(QStringLiteral("Sposta il Movimento in un'altra Gestione "));
-    strumenti->addWidget(cmdDuplica);
-    strumenti->addWidget(cmdSposta);
+    cmdDuplica = ComandoScheda(panStrumenti, strumenti, "cmdDuplica", "duplica", "Duplica il Movimento");
+    cmdSposta =
+        ComandoScheda(panStrumenti, strumenti, "cmdSposta", "sposta", "Sposta il Movimento in un'altra Gestione ");
     strumenti->addStretch();
     auto* colonna = new QVBoxLayout(panGenerali);
     colonna->setContentsMargins(0, 0, 0, 0);
@@ -287,46 +282,49 @@ void TfrmMovimenti::CostruisciCerca()
     auto* colonna = new QVBoxLayout(tbsCerca);
     colonna->setContentsMargins(4, 4, 4, 4);
     colonna->addWidget(TitoloPagina(tbsCerca, QStringLiteral("ricerca rapida dei Movimenti")));
-    auto* griglia = new QGridLayout();
-    colonna->addLayout(griglia);
-    int riga = 0;
-    const auto campo = [&](const char* etichetta, const char* nome) {
-        auto* label = new vcl::TLabel(tbsCerca);
-        label->SetCaption(QString::fromUtf8(etichetta));
-        auto* edit = new vcl::TEdit(tbsCerca);
-        edit->SetName(QString::fromLatin1(nome));
-        griglia->addWidget(label, riga, 0);
-        griglia->addWidget(edit, riga++, 1);
+    auto* campi = new QFormLayout();
+    colonna->addLayout(campi);
+    using enum TipoRiga;
+    const ComponentiScheda cerca = ComponiScheda(tbsCerca, campi, nullptr, {
+        {Edit,    "txtCercaNumero",   "Numero Movimento"},
+        {Edit,    "txtCercaImpDa",    "Importo minimo"},
+        {Edit,    "txtCercaImpA",     "Importo massimo"},
+        {Edit,    "txtAssegno",       "Numero assegno"},
+        {Edit,    "txtCercaPagato",   "Pagato"},
+        {Edit,    "txtCapitolo",      "Capitolo"},
+        {Edit,    "txtTabella",       "Tabella"},
+        {Edit,    "txtNominativo",    "Persona"},
+        {Edit,    "txtFornitore",     "Fornitore ditta o CF"},
+        {Edit,    "txtCercaNote",     "Note"},
+        {Edit,    "txtCercaRitenuta", "Ritenuta"},
+        {Casella, "ckNoRiparto",      "No riparto"},
+        {Casella, "ckDaPagare",       "Da pagare"},
+        {Casella, "ckSenzaRitenuta",  "Senza ritenuta"},
+        {Casella, "ckConRitenuta",    "Con ritenuta"},
+    });
+    txtCercaNumero = cerca.Di<vcl::TEdit>("txtCercaNumero");
+    txtCercaImpDa = cerca.Di<vcl::TEdit>("txtCercaImpDa");
+    txtCercaImpA = cerca.Di<vcl::TEdit>("txtCercaImpA");
+    txtAssegno = cerca.Di<vcl::TEdit>("txtAssegno");
+    txtCercaPagato = cerca.Di<vcl::TEdit>("txtCercaPagato");
+    txtCapitolo = cerca.Di<vcl::TEdit>("txtCapitolo");
+    txtTabella = cerca.Di<vcl::TEdit>("txtTabella");
+    txtNominativo = cerca.Di<vcl::TEdit>("txtNominativo");
+    txtFornitore = cerca.Di<vcl::TEdit>("txtFornitore");
+    txtCercaNote = cerca.Di<vcl::TEdit>("txtCercaNote");
+    txtCercaRitenuta = cerca.Di<vcl::TEdit>("txtCercaRitenuta");
+    ckNoRiparto = cerca.Di<vcl::TCheckBox>("ckNoRiparto");
+    ckDaPagare = cerca.Di<vcl::TCheckBox>("ckDaPagare");
+    ckSenzaRitenuta = cerca.Di<vcl::TCheckBox>("ckSenzaRitenuta");
+    ckConRitenuta = cerca.Di<vcl::TCheckBox>("ckConRitenuta");
+    for (vcl::TEdit* edit : {txtCercaNumero, txtCercaImpDa, txtCercaImpA, txtAssegno, txtCercaPagato, txtCapitolo,
+                             txtTabella, txtNominativo, txtFornitore, txtCercaNote, txtCercaRitenuta})
         edit->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
             if (key == vcl::VK_RETURN) {
                 cmdCercaNumeroClick();
                 key = 0;
             }
         };
-        return edit;
-    };
-    txtCercaNumero = campo("Numero Movimento", "txtCercaNumero");
-    txtCercaImpDa = campo("Importo minimo", "txtCercaImpDa");
-    txtCercaImpA = campo("Importo massimo", "txtCercaImpA");
-    txtAssegno = campo("Numero assegno", "txtAssegno");
-    txtCercaPagato = campo("Pagato", "txtCercaPagato");
-    txtCapitolo = campo("Capitolo", "txtCapitolo");
-    txtTabella = campo("Tabella", "txtTabella");
-    txtNominativo = campo("Persona", "txtNominativo");
-    txtFornitore = campo("Fornitore ditta o CF", "txtFornitore");
-    txtCercaNote = campo("Note", "txtCercaNote");
-    txtCercaRitenuta = campo("Ritenuta", "txtCercaRitenuta");
-    const auto casella = [&](const char* testo, const char* nome) {
-        auto* c = new vcl::TCheckBox(tbsCerca);
-        c->SetName(QString::fromLatin1(nome));
-        c->SetCaption(QString::fromLatin1(testo));
-        griglia->addWidget(c, riga++, 1);
-        return c;
-    };
-    ckNoRiparto = casella("No riparto", "ckNoRiparto");
-    ckDaPagare = casella("Da pagare", "ckDaPagare");
-    ckSenzaRitenuta = casella("Senza ritenuta", "ckSenzaRitenuta");
-    ckConRitenuta = casella("Con ritenuta", "ckConRitenuta");
     auto* gruppo = new vcl::TGroupBox(tbsCerca);
     gruppo->SetName(QStringLiteral("rgRitenuta"));
     gruppo->SetCaption(QStringLiteral(" ritenuta "));
@@ -342,16 +340,13 @@ void TfrmMovimenti::CostruisciCerca()
     rbVersata = bottone("Versata", "rbVersata");
     rbEntrambe = bottone("Entrambe", "rbEntrambe");
     rbDaVersare->SetChecked(true);
-    griglia->addWidget(gruppo, riga++, 1);
+    campi->addRow(QString(), gruppo);
     auto* comandi = new QHBoxLayout();
-    cmdCercaNumero = new vcl::TButton(tbsCerca);
-    cmdCercaNumero->SetName(QStringLiteral("cmdCercaNumero"));
-    cmdCercaNumero->SetCaption(QStringLiteral("Cerca"));
-    cmdCercaNumero->SetHint(QStringLiteral("Cerca i Movimenti in base ai parametri compilati"));
+    cmdCercaNumero = ComandoScheda(tbsCerca, comandi, "cmdCercaNumero", "Cerca",
+                                   "Cerca i Movimenti in base ai parametri compilati");
     ckMostraRicerca = new vcl::TCheckBox(tbsCerca);
     ckMostraRicerca->SetName(QStringLiteral("ckMostraRicerca"));
     ckMostraRicerca->SetCaption(QStringLiteral("Mostra ricerca"));
-    comandi->addWidget(cmdCercaNumero);
     comandi->addWidget(ckMostraRicerca);
     comandi->addStretch();
     colonna->addLayout(comandi);
@@ -407,91 +402,77 @@ void TfrmMovimenti::CostruisciSuddivisione()
                         {"calUnita", "Unità"},
                         {"NoteDer", "Note"}});
     colonna->addWidget(dbgImpDer, 1);
-    auto* griglia = new QGridLayout();
-    colonna->addLayout(griglia);
-    int riga = 0;
+    auto* campi = new QFormLayout();
+    colonna->addLayout(campi);
     const bool consuntivo = TipoMovimento == 1;
-    const auto aggiungi = [&](const QString& testo, QWidget* controllo, vcl::TButton* puntini) {
-        auto* label = new vcl::TLabel(tbsSuddivisione);
-        label->SetCaption(testo);
-        griglia->addWidget(label, riga, 0);
-        griglia->addWidget(controllo, riga, 1);
-        if (puntini != nullptr)
-            griglia->addWidget(puntini, riga, 2);
-        ++riga;
-        return label;
-    };
-    const auto lookup = [&](const char* nome, const char* campo, db::TDataSource* lista, const char* chiave,
-                            const char* mostra, const QString& suggerimento) {
-        auto* c = new vcl::TDBLookupComboBox(tbsSuddivisione);
-        c->SetName(QString::fromLatin1(nome));
-        c->SetDataSource(datImportiDerivati.get());
-        c->SetDataField(QString::fromLatin1(campo));
-        c->SetListSource(lista);
-        c->SetKeyField(QString::fromLatin1(chiave));
-        c->SetListField(QString::fromLatin1(mostra));
-        c->SetHint(suggerimento);
-        return c;
-    };
-    const auto puntini = [&](const char* nome, const QString& suggerimento) {
-        auto* b = new vcl::TButton(tbsSuddivisione);
-        b->SetName(QString::fromLatin1(nome));
-        b->SetCaption(QStringLiteral("..."));
-        b->SetHint(suggerimento);
-        b->setFixedWidth(26);
-        b->SetTabStop(false);
-        return b;
-    };
-    txtImpDerImporto = new vcl::TDBEdit(tbsSuddivisione);
-    txtImpDerImporto->SetName(QStringLiteral("txtImpDerImporto"));
-    txtImpDerImporto->SetDataSource(datImportiDerivati.get());
-    txtImpDerImporto->SetDataField(QStringLiteral("Importo"));
-    txtImpDerImporto->SetHint(QStringLiteral("Importo"));
-    aggiungi(QStringLiteral("Importo"), txtImpDerImporto, nullptr);
-    lkcmbImpDerCapitolo =
-        lookup("lkcmbImpDerCapitolo", "idCapitolo", datImpDerCapitoli.get(), "idCapitolo", "Nome", QString());
-    cmdImpDerCapitolo = puntini("cmdImpDerCapitolo", QStringLiteral("ricerca del Capitolo"));
-    aggiungi(QStringLiteral("Capitolo"), lkcmbImpDerCapitolo, cmdImpDerCapitolo);
-    lkcmbImpDerPersona = lookup("lkcmbImpDerPersona", "idPersona", datImpDerPersone.get(), "idPersona", "Nominativo",
-                                consuntivo ? QStringLiteral("Eventuale persona (per importi esclusivi/personali)")
-                                           : QStringLiteral("Proprietario, Affittuario o Usufruttuario"));
-    cmdImpDerPersona = puntini("cmdImpDerPersona", QStringLiteral("ricerca della persona"));
-    lblImpDerPersona = aggiungi(QStringLiteral("Persona"), lkcmbImpDerPersona, cmdImpDerPersona);
-    lkcmbImpDerUnita = lookup("lkcmbImpDerUnita", "idUnita", datImpDerUnita.get(), "idUnita", "Sigla",
-                              consuntivo ? QStringLiteral("Eventuale Unità immobiliare") : QStringLiteral("Unità immobiliare"));
-    cmdImpDerUnita = puntini("cmdImpDerUnita", QStringLiteral("ricerca dell'unità"));
-    lblImpDerUnita = aggiungi(QStringLiteral("Unità"), lkcmbImpDerUnita, cmdImpDerUnita);
-    auto* ordine = new vcl::TDBEdit(tbsSuddivisione);
-    ordine->SetName(QStringLiteral("txtImpDerOrdine"));
-    ordine->SetDataSource(datImportiDerivati.get());
-    ordine->SetDataField(QStringLiteral("Ordine"));
-    aggiungi(QStringLiteral("Ordine"), ordine, nullptr);
-    lkcmbImpDerLavoro = lookup("lkcmbImpDerLavoro", "idLavoro", datImpDerLavori.get(), "idLavoro", "Nome",
-                               consuntivo ? QStringLiteral("Eventuale lavoro per la detrazione fiscale")
-                                          : QStringLiteral("lavoro per la detrazione fiscale"));
-    aggiungi(QStringLiteral("Lavoro"), lkcmbImpDerLavoro,
-             puntini("cmdImpDerLavoro", QStringLiteral("lavoro per la detrazione fiscale")));
+    db::TDataSource* parte = datImportiDerivati.get();
+    using enum TipoRiga;
+    const ComponentiScheda suddivisione = ComponiScheda(tbsSuddivisione, campi, parte, {
+        {Campo,   "txtImpDerImporto",    "Importo",  "Importo",    {.suggerimento = "Importo"}},
+        {Elenco,  "lkcmbImpDerCapitolo", "Capitolo", "idCapitolo",
+                  {.lista = {datImpDerCapitoli.get(), "idCapitolo", "Nome"}}},
+        {Comando, "cmdImpDerCapitolo",   "...",      {},
+                  {.accanto = true, .suggerimento = "ricerca del Capitolo"}},
+        {Elenco,  "lkcmbImpDerPersona",  "Persona",  "idPersona",
+                  {.lista = {datImpDerPersone.get(), "idPersona", "Nominativo"},
+                   .suggerimento = consuntivo ? "Eventuale persona (per importi esclusivi/personali)"
+                                              : "Proprietario, Affittuario o Usufruttuario",
+                   .nomeEtichetta = "lblImpDerPersona"}},
+        {Comando, "cmdImpDerPersona",    "...",      {},
+                  {.accanto = true, .suggerimento = "ricerca della persona"}},
+        {Elenco,  "lkcmbImpDerUnita",    "Unità",    "idUnita",
+                  {.lista = {datImpDerUnita.get(), "idUnita", "Sigla"},
+                   .suggerimento = consuntivo ? "Eventuale Unità immobiliare" : "Unità immobiliare",
+                   .nomeEtichetta = "lblImpDerUnita"}},
+        {Comando, "cmdImpDerUnita",      "...",      {},
+                  {.accanto = true, .suggerimento = "ricerca dell'unità"}},
+        {Campo,   "txtImpDerOrdine",     "Ordine",   "Ordine"},
+        {Elenco,  "lkcmbImpDerLavoro",   "Lavoro",   "idLavoro",
+                  {.lista = {datImpDerLavori.get(), "idLavoro", "Nome"},
+                   .suggerimento = consuntivo ? "Eventuale lavoro per la detrazione fiscale"
+                                              : "lavoro per la detrazione fiscale"}},
+        {Comando, "cmdImpDerLavoro",     "...",      {},
+                  {.accanto = true, .suggerimento = "lavoro per la detrazione fiscale"}},
+    });
+    txtImpDerImporto = suddivisione.Di<vcl::TDBEdit>("txtImpDerImporto");
+    lkcmbImpDerCapitolo = suddivisione.Di<vcl::TDBLookupComboBox>("lkcmbImpDerCapitolo");
+    cmdImpDerCapitolo = suddivisione.Di<vcl::TButton>("cmdImpDerCapitolo");
+    lblImpDerPersona = suddivisione.Di<vcl::TLabel>("lblImpDerPersona");
+    lkcmbImpDerPersona = suddivisione.Di<vcl::TDBLookupComboBox>("lkcmbImpDerPersona");
+    cmdImpDerPersona = suddivisione.Di<vcl::TButton>("cmdImpDerPersona");
+    lblImpDerUnita = suddivisione.Di<vcl::TLabel>("lblImpDerUnita");
+    lkcmbImpDerUnita = suddivisione.Di<vcl::TDBLookupComboBox>("lkcmbImpDerUnita");
+    cmdImpDerUnita = suddivisione.Di<vcl::TButton>("cmdImpDerUnita");
+    lkcmbImpDerLavoro = suddivisione.Di<vcl::TDBLookupComboBox>("lkcmbImpDerLavoro");
+    std::vector<vcl::TButton*> puntini{cmdImpDerCapitolo, cmdImpDerPersona, cmdImpDerUnita,
+                                       suddivisione.Di<vcl::TButton>("cmdImpDerLavoro")};
     if (consuntivo) {
-        lkcmbImpDerRata = lookup("lkcmbImpDerRata", "idRata", datRateDer.get(), "idRata", "Data",
-                                 QStringLiteral("Eventuale rata collegata a questo incasso"));
-        cmdImpDerRata = puntini("cmdImpDerRata", QStringLiteral("ricerca della scadenza della rata"));
-        lblImpDerRata = aggiungi(QStringLiteral("Rata"), lkcmbImpDerRata, cmdImpDerRata);
+        const ComponentiScheda rata = ComponiScheda(tbsSuddivisione, campi, parte, {
+            {Elenco,  "lkcmbImpDerRata", "Rata", "idRata",
+                      {.lista = {datRateDer.get(), "idRata", "Data"},
+                       .suggerimento = "Eventuale rata collegata a questo incasso", .nomeEtichetta = "lblImpDerRata"}},
+            {Comando, "cmdImpDerRata",   "...",  {},
+                      {.accanto = true, .suggerimento = "ricerca della scadenza della rata"}},
+        });
+        lblImpDerRata = rata.Di<vcl::TLabel>("lblImpDerRata");
+        lkcmbImpDerRata = rata.Di<vcl::TDBLookupComboBox>("lkcmbImpDerRata");
+        cmdImpDerRata = rata.Di<vcl::TButton>("cmdImpDerRata");
+        puntini.push_back(cmdImpDerRata);
         cmdImpDerRata->OnClick = [this](QObject*) {
             if (!lkcmbImpDerRata->isHidden())
                 ScegliRate(tblImportiDerivati.get(), nullptr, nullptr);
         };
     }
-    auto* note = new vcl::TDBEdit(tbsSuddivisione);
-    note->SetName(QStringLiteral("txtImpDerNote"));
-    note->SetDataSource(datImportiDerivati.get());
-    note->SetDataField(QStringLiteral("NoteDer"));
-    note->SetHint(QStringLiteral("Note brevi"));
-    aggiungi(QStringLiteral("Note"), note, nullptr);
-    cmdDuplicaImpDer = new vcl::TButton(tbsSuddivisione);
-    cmdDuplicaImpDer->SetName(QStringLiteral("cmdDuplicaImpDer"));
-    cmdDuplicaImpDer->SetCaption(QStringLiteral("duplica"));
-    cmdDuplicaImpDer->SetHint(QStringLiteral("duplica questa suddivisione"));
-    griglia->addWidget(cmdDuplicaImpDer, riga++, 1);
+    ComponiScheda(tbsSuddivisione, campi, parte, {
+        {Campo, "txtImpDerNote", "Note", "NoteDer", {.suggerimento = "Note brevi"}},
+    });
+    for (vcl::TButton* bottone : puntini) {
+        bottone->setFixedWidth(26);
+        bottone->SetTabStop(false);
+    }
+    cmdDuplicaImpDer = ComandoScheda(tbsSuddivisione, nullptr, "cmdDuplicaImpDer", "duplica",
+                                     "duplica questa suddivisione");
+    campi->addRow(QString(), cmdDuplicaImpDer);
 
     lkcmbImpDerCapitolo->OnCloseUp = [this](QObject*) { AttivaDettagli(); };
     cmdImpDerCapitolo->OnClick = [this](QObject*) { actImpDerSceltaCapitoloExecute(); };
@@ -522,13 +503,8 @@ void TfrmMovimenti::CostruisciNoteScript()
     dbgMovimentiTipi->SetDataSource(datMovimentiTipi.get());
     dbgMovimentiTipi->AddColumn(QStringLiteral("calTipo"), QStringLiteral("Tipologia"), 240);
     note->addWidget(dbgMovimentiTipi, 1);
-    lkcmbTipoMovimento = new vcl::TDBLookupComboBox(TabSheet2);
-    lkcmbTipoMovimento->SetName(QStringLiteral("lkcmbTipoMovimento"));
-    lkcmbTipoMovimento->SetDataSource(datMovimentiTipi.get());
-    lkcmbTipoMovimento->SetDataField(QStringLiteral("idTipoMovimento"));
-    lkcmbTipoMovimento->SetListSource(datTipoMovimenti.get());
-    lkcmbTipoMovimento->SetKeyField(QStringLiteral("idTipoMovimento"));
-    lkcmbTipoMovimento->SetListField(QStringLiteral("Descrizione"));
+    lkcmbTipoMovimento = ElencoScheda(TabSheet2, datMovimentiTipi.get(), "lkcmbTipoMovimento", "idTipoMovimento",
+                                      datTipoMovimenti.get(), "idTipoMovimento", "Descrizione");
     lkcmbTipoMovimento->SetHint(QStringLiteral("Conto da accreditare/addebitare"));
     note->addWidget(lkcmbTipoMovimento);
     note->addWidget(TitoloPagina(TabSheet2, QStringLiteral("dettaglio importazione documenti del Fornitore")));
@@ -554,11 +530,9 @@ void TfrmMovimenti::CostruisciNoteScript()
     memParametriScript->SetDataField(QStringLiteral("ParametriScript"));
     memParametriScript->SetHint(QStringLiteral("parametri per gli script di calcolo"));
     script->addWidget(memParametriScript, 1);
-    cmdSetAcqua = new vcl::TButton(tbsScript);
-    cmdSetAcqua->SetName(QStringLiteral("cmdSetAcqua"));
-    cmdSetAcqua->SetCaption(QStringLiteral("acqua"));
-    if (consuntivo)
-        cmdSetAcqua->SetHint(QStringLiteral("crea i parametri predefiniti per gli script del calcolo acqua a fasce"));
+    cmdSetAcqua = ComandoScheda(tbsScript, nullptr, "cmdSetAcqua", "acqua",
+                                consuntivo ? "crea i parametri predefiniti per gli script del calcolo acqua a fasce"
+                                           : nullptr);
     script->addWidget(cmdSetAcqua, 0, Qt::AlignLeft);
     script->addWidget(TitoloPagina(tbsScript, QStringLiteral("dettaglio di calcolo dello script")));
     memDettaglio = new vcl::TDBRichEdit(tbsScript);
@@ -566,12 +540,10 @@ void TfrmMovimenti::CostruisciNoteScript()
     memDettaglio->SetDataSource(datMaster.get());
     memDettaglio->SetDataField(QStringLiteral("Dettaglio"));
     script->addWidget(memDettaglio, 2);
-    cmdCopiaDettaglio = new vcl::TButton(tbsScript);
-    cmdCopiaDettaglio->SetName(QStringLiteral("cmdCopiaDettaglio"));
-    cmdCopiaDettaglio->SetCaption(QStringLiteral("copia"));
-    if (consuntivo)
-        cmdCopiaDettaglio->SetHint(QStringLiteral(
-            "copia il dettaglio del calcolo dello script negli appunti, per poterlo incollare in un foglio di calcolo"));
+    cmdCopiaDettaglio = ComandoScheda(tbsScript, nullptr, "cmdCopiaDettaglio", "copia",
+                                      consuntivo ? "copia il dettaglio del calcolo dello script negli appunti, per "
+                                                   "poterlo incollare in un foglio di calcolo"
+                                                 : nullptr);
     script->addWidget(cmdCopiaDettaglio, 0, Qt::AlignLeft);
     cmdSetAcqua->OnClick = [this](QObject*) { cmdSetAcquaClick(); };
     cmdCopiaDettaglio->OnClick = [this](QObject*) { cmdCopiaDettaglioClick(); };

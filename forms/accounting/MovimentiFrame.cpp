@@ -8,6 +8,7 @@
 #include "business/Movimenti.h"
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
+#include "common/forms/Scheda.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
@@ -23,28 +24,12 @@
 #include "VornBase/clsString.h"
 #include "VornBase/Traccia.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QFormLayout>
+#include <QLabel>
 
 namespace condavero {
 
 using vornbase::clsString;
-
-namespace {
-
-vcl::TButton* Puntini(QWidget* parent, const QString& nome, const QString& suggerimento)
-{
-    auto* bottone = new vcl::TButton(parent);
-    bottone->SetName(nome);
-    bottone->SetCaption(QStringLiteral("..."));
-    bottone->SetHint(suggerimento);
-    bottone->setFixedWidth(26);
-    bottone->SetTabStop(false);
-    return bottone;
-}
-
-}  // namespace
 
 TfrMovimenti::TfrMovimenti(QWidget* parent)
     : vcl::TPanel(parent), datMasterFrame(std::make_unique<db::TDataSource>()),
@@ -87,223 +72,144 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
     datLavoriFrame->SetDataSet(tblLavoriFrame.get());
     datTipiDocumentoFrame->SetDataSet(tblTipiDocumentoFrame.get());
 
-    auto* griglia = new QGridLayout(this);
-    griglia->setContentsMargins(4, 4, 4, 4);
-    griglia->setVerticalSpacing(3);
-    int riga = 0;
-    const auto etichetta = [&](const QString& testo) {
-        auto* label = new vcl::TLabel(this);
-        label->SetCaption(testo);
-        return label;
-    };
-    const auto edit = [&](const QString& nome, const QString& campo, const QString& suggerimento) {
-        auto* e = new vcl::TDBEdit(this);
-        e->SetName(nome);
-        e->SetDataSource(datMasterFrame.get());
-        e->SetDataField(campo);
-        e->SetHint(suggerimento);
-        return e;
-    };
-    const auto lookup = [&](const QString& nome, const QString& campo, db::TDataSource* lista, const QString& chiave,
-                            const QString& mostra, const QString& suggerimento) {
-        auto* c = new vcl::TDBLookupComboBox(this);
-        c->SetName(nome);
-        c->SetDataSource(datMasterFrame.get());
-        c->SetDataField(campo);
-        c->SetListSource(lista);
-        c->SetKeyField(chiave);
-        c->SetListField(mostra);
-        c->SetHint(suggerimento);
-        c->setMaxVisibleItems(15);
-        return c;
-    };
-    const auto sulLato = [&](QWidget* a, QWidget* b) {
-        auto* riquadro = new vcl::TPanel(this);
-        auto* fila = new QHBoxLayout(riquadro);
-        fila->setContentsMargins(0, 0, 0, 0);
-        fila->addWidget(a, 1);
-        if (b != nullptr)
-            fila->addWidget(b);
-        return riquadro;
-    };
-
-    const QString suggNumero = QStringLiteral("il progressivo viene assegnato automaticamente da Condavero");
-    txtNumero = edit(QStringLiteral("txtNumero"), QStringLiteral("Numero"), suggNumero);
-    txtNumero->SetReadOnly(true);
-    txtDerivato = edit(QStringLiteral("txtDerivato"), QStringLiteral("Derivato"), suggNumero);
-    txtDerivato->SetReadOnly(true);
-    txtDerivato->setCursor(Qt::PointingHandCursor);
-    cmdCercaMovimento = new vcl::TButton(this);
-    cmdCercaMovimento->SetName(QStringLiteral("cmdCercaMovimento"));
-    cmdCercaMovimento->SetCaption(QStringLiteral("?"));
+    constexpr const char* suggNumero = "il progressivo viene assegnato automaticamente da Condavero";
+    using enum TipoRiga;
+    auto* campi = new QFormLayout(this);
+    campi->setContentsMargins(4, 4, 4, 4);
+    campi->setSpacing(3);
+    const ComponentiScheda fatti = ComponiScheda(this, campi, datMasterFrame.get(), {
+        {Campo,   "txtNumero",             "Numero",         "Numero",
+                  {.suggerimento = suggNumero, .solaLettura = true}},
+        {Nota,    nullptr,                 "/",              {},              {.accanto = true}},
+        {Campo,   "txtDerivato",           {},               "Derivato",
+                  {.accanto = true, .suggerimento = suggNumero, .solaLettura = true}},
+        {Comando, "cmdCercaMovimento",     "?",              {},              {.accanto = true}},
+        {Casella, "ckMostraCampiNascosti", "mostra campi nascosti", {},
+                  {.accanto = true,
+                   .suggerimento = "mostra i campi nascosti, quelli non coerenti con il tipo di Capitolo"}},
+        {Campo,   "txtDataNew",            "Registrato il",  "Data",
+                  {.suggerimento = "data di registrazione"}},
+        {Casella, "ckSaltaData",           "inizia dalla data", {},
+                  {.accanto = true, .suggerimento = "si posiziona sull'importo quando si crea un Movimento"}},
+        {Campo,   "txtImporto",            "Importo lordo",  "Importo",
+                  {.suggerimento = "Importo lordo, comprensivo di eventuali IVA e ritenuta d'acconto"}},
+        {Elenco,  "lkcmbCapitolo",         "Capitolo",       "IdCapitolo",
+                  {.lista = {datCapitoliFrame.get(), "IdCapitolo", "Nome"}}},
+        {Comando, "cmdSceltaCapitolo",     "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca del Capitolo"}},
+        {Elenco,  "lkcmbPersona",          "Persona",        "IdPersona",
+                  {.lista = {datPersoneFrame.get(), "IdPersona", "Nominativo"},
+                   .suggerimento = "Proprietario, Affittuario o Usufruttuario", .nomeEtichetta = "lblPersona"}},
+        {Comando, "cmdSceltaPersona",      "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca della persona"}},
+        {Campo,   "txtUnitaFrame",         "Unità",          "calUnita",
+                  {.suggerimento = "Unità immobiliare", .solaLettura = true, .nomeEtichetta = "lblUnitaPersona"}},
+        {Comando, "cmdSceltaUnita",        "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca della persona"}},
+        {Campo,   "txtNoteBrevi",          "Note brevi",     "NoteBrevi",
+                  {.suggerimento = "Note brevi del Movimento"}},
+        {Comando, "cmdNoteBrevi",          "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca delle note brevi predefinite"}},
+        {Campo,   "txtMovDataDal",         "Competenza dal", "MovDataDal",
+                  {.suggerimento = "data iniziale del periodo di competenza", .nomeEtichetta = "lblCompetenza"}},
+        {Nota,    "lblCompetenzaAl",       "al",             {},              {.accanto = true}},
+        {Campo,   "txtMovDataAl",          {},               "MovDataAl",
+                  {.accanto = true, .suggerimento = "data finale del periodo di competenza"}},
+        {Elenco,  "lkcmbFornitoreBase",    "Fornitore",      "IdFornitore",
+                  {.lista = {datFornitoriCondominio.get(), "idFornitore", "Fornitore"},
+                   .nomeEtichetta = "lblFornitoreBase"}},
+        {Comando, "cmdFornitoreBase",      "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca del fornitore"}},
+        {Elenco,  "lkcmbLavoro",           "Lavoro",         "idLavoro",
+                  {.lista = {datLavoriFrame.get(), "idLavoro", "Nome"}, .suggerimento = "Lavoro detraibile"}},
+        {Comando, "cmdLavoro",             "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca del lavoro"}},
+        {Elenco,  "lkcmbTipoDocumento",    "Documento",      "IdTipoDoc",
+                  {.lista = {datTipiDocumentoFrame.get(), "IdTipoDocumento", "Nome"}, .nomeEtichetta = "lblTipoDocumento"}},
+        {Comando, "cmdTipoDocumenti",      "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca del tipo documento"}},
+        {Campo,   "txtDataDocNew",         "Data e numero",  "DataDocumento", {.nomeEtichetta = "lblDataDocumento"}},
+        {Campo,   "txtNumDoc",             {},               "NumeroDocumento", {.accanto = true}},
+        {Comando, "cmdFatturaElettronica", "fte",            {},
+                  {.accanto = true, .suggerimento = "va alla fattura elettronica, se presente"}},
+        {Elenco,  "lkcmbRata",             "Rata",           "idRata",
+                  {.lista = {datRateCons.get(), "idRata", "Data"},
+                   .suggerimento = "Scadenza della eventuale rata del preventivo che è stata pagata",
+                   .nomeEtichetta = "lblRata"}},
+        {Comando, "cmdRata",               "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca della eventuale scadenza"}},
+        {Spunta,  "chkNoRiparto",          "no riparto",     "bNonRipartire"},
+        {Spunta,  "dbckIgnora",            "ignora",         "bIgnora",
+                  {.accanto = true, .suggerimento = "ignora il movimento nei ricalcoli"}},
+        {Comando, "cmdEstratto",           "€",              {},
+                  {.accanto = true, .suggerimento = "va alla riga di estratto conto, se presente"}},
+        {Campo,   "txtRegistrato",         "Registrato",     {},
+                  {.suggerimento = "Totale pagato", .solaLettura = true, .nomeEtichetta = "lblRegistrato"}},
+        {Nota,    "lblResiduo",            "Residuo",        {},              {.accanto = true}},
+        {Campo,   "txtResiduo",            {},               {},
+                  {.accanto = true, .suggerimento = "Importo ancora da pagare", .solaLettura = true}},
+        {Comando, "cmdRicalcolaPagato",    "aggiorna",       {},
+                  {.accanto = true, .suggerimento = "ricalcola il pagato e la differenza"}},
+    });
+    txtNumero = fatti.Di<vcl::TDBEdit>("txtNumero");
+    txtDerivato = fatti.Di<vcl::TDBEdit>("txtDerivato");
+    cmdCercaMovimento = fatti.Di<vcl::TButton>("cmdCercaMovimento");
+    ckMostraCampiNascosti = fatti.Di<vcl::TCheckBox>("ckMostraCampiNascosti");
+    txtDataNew = fatti.Di<vcl::TDBEdit>("txtDataNew");
+    ckSaltaData = fatti.Di<vcl::TCheckBox>("ckSaltaData");
+    txtImporto = fatti.Di<vcl::TDBEdit>("txtImporto");
+    lkcmbCapitolo = fatti.Di<vcl::TDBLookupComboBox>("lkcmbCapitolo");
+    cmdSceltaCapitolo = fatti.Di<vcl::TButton>("cmdSceltaCapitolo");
+    lblPersona = fatti.Di<vcl::TLabel>("lblPersona");
+    lkcmbPersona = fatti.Di<vcl::TDBLookupComboBox>("lkcmbPersona");
+    cmdSceltaPersona = fatti.Di<vcl::TButton>("cmdSceltaPersona");
+    lblUnitaPersona = fatti.Di<vcl::TLabel>("lblUnitaPersona");
+    txtUnitaFrame = fatti.Di<vcl::TDBEdit>("txtUnitaFrame");
+    cmdSceltaUnita = fatti.Di<vcl::TButton>("cmdSceltaUnita");
+    txtNoteBrevi = fatti.Di<vcl::TDBEdit>("txtNoteBrevi");
+    cmdNoteBrevi = fatti.Di<vcl::TButton>("cmdNoteBrevi");
+    lblCompetenza = fatti.Di<vcl::TLabel>("lblCompetenza");
+    txtMovDataDal = fatti.Di<vcl::TDBEdit>("txtMovDataDal");
+    lblCompetenzaAl = fatti.Di<QLabel>("lblCompetenzaAl");
+    txtMovDataAl = fatti.Di<vcl::TDBEdit>("txtMovDataAl");
+    lblFornitoreBase = fatti.Di<vcl::TLabel>("lblFornitoreBase");
+    lkcmbFornitoreBase = fatti.Di<vcl::TDBLookupComboBox>("lkcmbFornitoreBase");
+    cmdFornitoreBase = fatti.Di<vcl::TButton>("cmdFornitoreBase");
+    lkcmbLavoro = fatti.Di<vcl::TDBLookupComboBox>("lkcmbLavoro");
+    cmdLavoro = fatti.Di<vcl::TButton>("cmdLavoro");
+    lblTipoDocumento = fatti.Di<vcl::TLabel>("lblTipoDocumento");
+    lkcmbTipoDocumento = fatti.Di<vcl::TDBLookupComboBox>("lkcmbTipoDocumento");
+    cmdTipoDocumenti = fatti.Di<vcl::TButton>("cmdTipoDocumenti");
+    lblDataDocumento = fatti.Di<vcl::TLabel>("lblDataDocumento");
+    txtDataDocNew = fatti.Di<vcl::TDBEdit>("txtDataDocNew");
+    txtNumDoc = fatti.Di<vcl::TDBEdit>("txtNumDoc");
+    cmdFatturaElettronica = fatti.Di<vcl::TButton>("cmdFatturaElettronica");
+    lblRata = fatti.Di<vcl::TLabel>("lblRata");
+    lkcmbRata = fatti.Di<vcl::TDBLookupComboBox>("lkcmbRata");
+    cmdRata = fatti.Di<vcl::TButton>("cmdRata");
+    chkNoRiparto = fatti.Di<vcl::TDBCheckBox>("chkNoRiparto");
+    dbckIgnora = fatti.Di<vcl::TDBCheckBox>("dbckIgnora");
+    cmdEstratto = fatti.Di<vcl::TButton>("cmdEstratto");
+    lblRegistrato = fatti.Di<vcl::TLabel>("lblRegistrato");
+    txtRegistrato = fatti.Di<vcl::TDBEdit>("txtRegistrato");
+    lblResiduo = fatti.Di<QLabel>("lblResiduo");
+    txtResiduo = fatti.Di<vcl::TDBEdit>("txtResiduo");
+    cmdRicalcolaPagato = fatti.Di<vcl::TButton>("cmdRicalcolaPagato");
+    // The small buttons beside the fields; the pickers are left out of the tab order.
+    for (vcl::TButton* puntini : {cmdSceltaCapitolo, cmdSceltaPersona, cmdSceltaUnita, cmdNoteBrevi, cmdFornitoreBase,
+                                  cmdLavoro, cmdTipoDocumenti, cmdRata}) {
+        puntini->setFixedWidth(26);
+        puntini->SetTabStop(false);
+    }
     cmdCercaMovimento->setFixedWidth(26);
-    {
-        auto* numeri = new vcl::TPanel(this);
-        auto* fila = new QHBoxLayout(numeri);
-        fila->setContentsMargins(0, 0, 0, 0);
-        fila->addWidget(txtNumero);
-        fila->addWidget(etichetta(QStringLiteral("/")));
-        fila->addWidget(txtDerivato);
-        fila->addWidget(cmdCercaMovimento);
-        ckMostraCampiNascosti = new vcl::TCheckBox(numeri);
-        ckMostraCampiNascosti->SetName(QStringLiteral("ckMostraCampiNascosti"));
-        ckMostraCampiNascosti->SetCaption(QStringLiteral("mostra campi nascosti"));
-        ckMostraCampiNascosti->SetHint(
-            QStringLiteral("mostra i campi nascosti, quelli non coerenti con il tipo di Capitolo"));
-        fila->addWidget(ckMostraCampiNascosti);
-        griglia->addWidget(etichetta(QStringLiteral("Numero")), riga, 0);
-        griglia->addWidget(numeri, riga++, 1, 1, 2);
-    }
-    txtDataNew = edit(QStringLiteral("txtDataNew"), QStringLiteral("Data"), QStringLiteral("data di registrazione"));
-    ckSaltaData = new vcl::TCheckBox(this);
-    ckSaltaData->SetName(QStringLiteral("ckSaltaData"));
-    ckSaltaData->SetCaption(QStringLiteral("inizia dalla data"));
-    ckSaltaData->SetHint(QStringLiteral("si posiziona sull'importo quando si crea un Movimento"));
-    griglia->addWidget(etichetta(QStringLiteral("Registrato il")), riga, 0);
-    griglia->addWidget(sulLato(txtDataNew, ckSaltaData), riga++, 1, 1, 2);
-    txtImporto = edit(QStringLiteral("txtImporto"), QStringLiteral("Importo"),
-                      QStringLiteral("Importo lordo, comprensivo di eventuali IVA e ritenuta d'acconto"));
-    griglia->addWidget(etichetta(QStringLiteral("Importo lordo")), riga, 0);
-    griglia->addWidget(txtImporto, riga++, 1, 1, 2);
-
-    const auto conPuntini = [&](vcl::TLabel* label, QWidget* controllo, vcl::TButton* puntini) {
-        griglia->addWidget(label, riga, 0);
-        griglia->addWidget(controllo, riga, 1);
-        if (puntini != nullptr)
-            griglia->addWidget(puntini, riga, 2);
-        ++riga;
-    };
-    lkcmbCapitolo = lookup(QStringLiteral("lkcmbCapitolo"), QStringLiteral("IdCapitolo"), datCapitoliFrame.get(),
-                           QStringLiteral("IdCapitolo"), QStringLiteral("Nome"), QString());
-    cmdSceltaCapitolo = Puntini(this, QStringLiteral("cmdSceltaCapitolo"), QStringLiteral("ricerca del Capitolo"));
-    conPuntini(etichetta(QStringLiteral("Capitolo")), lkcmbCapitolo, cmdSceltaCapitolo);
-    lblPersona = etichetta(QStringLiteral("Persona"));
-    lkcmbPersona = lookup(QStringLiteral("lkcmbPersona"), QStringLiteral("IdPersona"), datPersoneFrame.get(),
-                          QStringLiteral("IdPersona"), QStringLiteral("Nominativo"),
-                          QStringLiteral("Proprietario, Affittuario o Usufruttuario"));
-    cmdSceltaPersona = Puntini(this, QStringLiteral("cmdSceltaPersona"), QStringLiteral("ricerca della persona"));
-    conPuntini(lblPersona, lkcmbPersona, cmdSceltaPersona);
-    lblUnitaPersona = etichetta(QStringLiteral("Unità"));
-    txtUnitaFrame = edit(QStringLiteral("txtUnitaFrame"), QStringLiteral("calUnita"), QStringLiteral("Unità immobiliare"));
-    txtUnitaFrame->SetReadOnly(true);
-    txtUnitaFrame->SetColor(kSolaLettura);
-    cmdSceltaUnita = Puntini(this, QStringLiteral("cmdSceltaUnita"), QStringLiteral("ricerca della persona"));
-    conPuntini(lblUnitaPersona, txtUnitaFrame, cmdSceltaUnita);
-    txtNoteBrevi = edit(QStringLiteral("txtNoteBrevi"), QStringLiteral("NoteBrevi"), QStringLiteral("Note brevi del Movimento"));
-    cmdNoteBrevi = Puntini(this, QStringLiteral("cmdNoteBrevi"), QStringLiteral("ricerca delle note brevi predefinite"));
-    conPuntini(etichetta(QStringLiteral("Note brevi")), txtNoteBrevi, cmdNoteBrevi);
-    lblCompetenza = etichetta(QStringLiteral("Competenza dal"));
-    txtMovDataDal = edit(QStringLiteral("txtMovDataDal"), QStringLiteral("MovDataDal"),
-                         QStringLiteral("data iniziale del periodo di competenza"));
-    txtMovDataAl = edit(QStringLiteral("txtMovDataAl"), QStringLiteral("MovDataAl"),
-                        QStringLiteral("data finale del periodo di competenza"));
-    panCompetenza = new vcl::TPanel(this);
-    panCompetenza->SetName(QStringLiteral("panCompetenza"));
-    {
-        auto* fila = new QHBoxLayout(panCompetenza);
-        fila->setContentsMargins(0, 0, 0, 0);
-        txtMovDataDal->setParent(panCompetenza);
-        txtMovDataAl->setParent(panCompetenza);
-        fila->addWidget(txtMovDataDal);
-        auto* al = new vcl::TLabel(panCompetenza);
-        al->SetCaption(QStringLiteral("al"));
-        fila->addWidget(al);
-        fila->addWidget(txtMovDataAl);
-    }
-    conPuntini(lblCompetenza, panCompetenza, nullptr);
-    lblFornitoreBase = etichetta(QStringLiteral("Fornitore"));
-    lkcmbFornitoreBase = lookup(QStringLiteral("lkcmbFornitoreBase"), QStringLiteral("IdFornitore"),
-                                datFornitoriCondominio.get(), QStringLiteral("idFornitore"),
-                                QStringLiteral("Fornitore"), QString());
-    cmdFornitoreBase = Puntini(this, QStringLiteral("cmdFornitoreBase"), QStringLiteral("ricerca del fornitore"));
-    conPuntini(lblFornitoreBase, lkcmbFornitoreBase, cmdFornitoreBase);
-    lkcmbLavoro = lookup(QStringLiteral("lkcmbLavoro"), QStringLiteral("idLavoro"), datLavoriFrame.get(),
-                         QStringLiteral("idLavoro"), QStringLiteral("Nome"), QStringLiteral("Lavoro detraibile"));
-    cmdLavoro = Puntini(this, QStringLiteral("cmdLavoro"), QStringLiteral("ricerca del lavoro"));
-    conPuntini(etichetta(QStringLiteral("Lavoro")), lkcmbLavoro, cmdLavoro);
-    lblTipoDocumento = etichetta(QStringLiteral("Documento"));
-    lkcmbTipoDocumento = lookup(QStringLiteral("lkcmbTipoDocumento"), QStringLiteral("IdTipoDoc"),
-                                datTipiDocumentoFrame.get(), QStringLiteral("IdTipoDocumento"), QStringLiteral("Nome"),
-                                QString());
-    cmdTipoDocumenti = Puntini(this, QStringLiteral("cmdTipoDocumenti"), QStringLiteral("ricerca del tipo documento"));
-    conPuntini(lblTipoDocumento, lkcmbTipoDocumento, cmdTipoDocumenti);
-    lblDataDocumento = etichetta(QStringLiteral("Data e numero"));
-    txtDataDocNew = edit(QStringLiteral("txtDataDocNew"), QStringLiteral("DataDocumento"), QString());
-    txtNumDoc = edit(QStringLiteral("txtNumDoc"), QStringLiteral("NumeroDocumento"), QString());
-    cmdFatturaElettronica = new vcl::TButton(this);
-    cmdFatturaElettronica->SetName(QStringLiteral("cmdFatturaElettronica"));
-    cmdFatturaElettronica->SetCaption(QStringLiteral("fte"));
-    cmdFatturaElettronica->SetHint(QStringLiteral("va alla fattura elettronica, se presente"));
-    panDataNumDoc = new vcl::TPanel(this);
-    panDataNumDoc->SetName(QStringLiteral("panDataNumDoc"));
-    {
-        auto* fila = new QHBoxLayout(panDataNumDoc);
-        fila->setContentsMargins(0, 0, 0, 0);
-        txtDataDocNew->setParent(panDataNumDoc);
-        txtNumDoc->setParent(panDataNumDoc);
-        fila->addWidget(txtDataDocNew);
-        fila->addWidget(txtNumDoc);
-    }
-    conPuntini(lblDataDocumento, panDataNumDoc, cmdFatturaElettronica);
-    lblRata = etichetta(QStringLiteral("Rata"));
-    lkcmbRata = lookup(QStringLiteral("lkcmbRata"), QStringLiteral("idRata"), datRateCons.get(), QStringLiteral("idRata"),
-                       QStringLiteral("Data"),
-                       QStringLiteral("Scadenza della eventuale rata del preventivo che è stata pagata"));
-    cmdRata = Puntini(this, QStringLiteral("cmdRata"), QStringLiteral("ricerca della eventuale scadenza"));
-    conPuntini(lblRata, lkcmbRata, cmdRata);
-    {
-        auto* opzioni = new vcl::TPanel(this);
-        auto* fila = new QHBoxLayout(opzioni);
-        fila->setContentsMargins(0, 0, 0, 0);
-        chkNoRiparto = new vcl::TDBCheckBox(opzioni);
-        chkNoRiparto->SetName(QStringLiteral("chkNoRiparto"));
-        chkNoRiparto->SetCaption(QStringLiteral("no riparto"));
-        chkNoRiparto->SetDataSource(datMasterFrame.get());
-        chkNoRiparto->SetDataField(QStringLiteral("bNonRipartire"));
-        dbckIgnora = new vcl::TDBCheckBox(opzioni);
-        dbckIgnora->SetName(QStringLiteral("dbckIgnora"));
-        dbckIgnora->SetCaption(QStringLiteral("ignora"));
-        dbckIgnora->SetHint(QStringLiteral("ignora il movimento nei ricalcoli"));
-        dbckIgnora->SetDataSource(datMasterFrame.get());
-        dbckIgnora->SetDataField(QStringLiteral("bIgnora"));
-        cmdEstratto = new vcl::TButton(opzioni);
-        cmdEstratto->SetName(QStringLiteral("cmdEstratto"));
-        cmdEstratto->SetCaption(QStringLiteral("€"));
-        cmdEstratto->SetHint(QStringLiteral("va alla riga di estratto conto, se presente"));
-        cmdEstratto->setFixedWidth(26);
-        fila->addWidget(chkNoRiparto);
-        fila->addWidget(dbckIgnora);
-        fila->addStretch();
-        fila->addWidget(cmdEstratto);
-        griglia->addWidget(opzioni, riga++, 1, 1, 2);
-    }
-    lblRegistrato = etichetta(QStringLiteral("Registrato"));
-    txtRegistrato = edit(QStringLiteral("txtRegistrato"), QString(), QStringLiteral("Totale pagato"));
-    txtRegistrato->SetReadOnly(true);
-    txtRegistrato->SetColor(kSolaLettura);
-    lblResiduo = etichetta(QStringLiteral("Residuo"));
-    txtResiduo = edit(QStringLiteral("txtResiduo"), QString(), QStringLiteral("Importo ancora da pagare"));
-    txtResiduo->SetReadOnly(true);
-    txtResiduo->SetColor(kSolaLettura);
-    cmdRicalcolaPagato = new vcl::TButton(this);
-    cmdRicalcolaPagato->SetName(QStringLiteral("cmdRicalcolaPagato"));
-    cmdRicalcolaPagato->SetCaption(QStringLiteral("aggiorna"));
-    cmdRicalcolaPagato->SetHint(QStringLiteral("ricalcola il pagato e la differenza"));
-    {
-        auto* pagato = new vcl::TPanel(this);
-        auto* fila = new QHBoxLayout(pagato);
-        fila->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* w : std::initializer_list<QWidget*>{txtRegistrato, lblResiduo, txtResiduo, cmdRicalcolaPagato}) {
-            w->setParent(pagato);
-            fila->addWidget(w);
-        }
-        griglia->addWidget(lblRegistrato, riga, 0);
-        griglia->addWidget(pagato, riga++, 1, 1, 2);
-    }
-    griglia->setRowStretch(riga, 1);
-    griglia->setColumnStretch(1, 1);
+    cmdEstratto->setFixedWidth(26);
+    for (vcl::TDBLookupComboBox* elenco : {lkcmbCapitolo, lkcmbPersona, lkcmbFornitoreBase, lkcmbLavoro,
+                                           lkcmbTipoDocumento, lkcmbRata})
+        elenco->setMaxVisibleItems(15);
+    txtDerivato->setCursor(Qt::PointingHandCursor);
     txtNumero->SetColor(vcl::clInfoBk);
-    txtDerivato->SetColor(kSolaLettura);
+    for (vcl::TDBEdit* fisso : {txtDerivato, txtUnitaFrame, txtRegistrato, txtResiduo})
+        fisso->SetColor(kSolaLettura);
 
     ckMostraCampiNascosti->OnClick = [this](QObject*) { ckMostraCampiNascostiClick(); };
     lkcmbCapitolo->OnCloseUp = [this](QObject*) { lkcmbCapitoloClick(); };
@@ -391,8 +297,8 @@ void TfrMovimenti::AggiornaCampi()
         mostra({lblFornitoreBase, lkcmbFornitoreBase, cmdFornitoreBase}, fornitore);
         mostra({lblTipoDocumento, lkcmbTipoDocumento, cmdTipoDocumenti}, h || (Flags.bConFornitore && consuntivo));
         mostra({lblRata, lkcmbRata, cmdRata}, h || (Flags.bRata && consuntivo));
-        mostra({lblDataDocumento, panDataNumDoc, cmdFatturaElettronica}, fornitore);
-        mostra({lblCompetenza, panCompetenza}, fornitore);
+        mostra({lblDataDocumento, txtDataDocNew, txtNumDoc, cmdFatturaElettronica}, fornitore);
+        mostra({lblCompetenza, txtMovDataDal, lblCompetenzaAl, txtMovDataAl}, fornitore);
         if (!cmdRata->isHidden())
             tblRateCons->Open();
         else

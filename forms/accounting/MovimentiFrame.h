@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QLabel;
+
 namespace db {
 class TADOQuery;
 class TADOTable;
@@ -95,9 +97,8 @@ public:
     vcl::TLabel* lblDataDocumento = nullptr;
     vcl::TLabel* lblCompetenza = nullptr;
     vcl::TLabel* lblRegistrato = nullptr;
-    vcl::TLabel* lblResiduo = nullptr;
-    vcl::TPanel* panDataNumDoc = nullptr;
-    vcl::TPanel* panCompetenza = nullptr;
+    QLabel* lblResiduo = nullptr;
+    QLabel* lblCompetenzaAl = nullptr;
 
     vcl::TButton* cmdCercaMovimento = nullptr;
     vcl::TButton* cmdEstratto = nullptr;

@@ -172,6 +172,8 @@ TEST_F(SchedaTest, ABackgroundColourFillsTheComponent)
     });
     EXPECT_EQ(fatti.Di<QWidget>("txtFisso")->palette().color(QPalette::Base), QColor(234, 244, 251));
     EXPECT_FALSE(fatti.Di<QWidget>("txtLibero")->autoFillBackground());
+}
+
 TEST_F(SchedaTest, ARowMarkedWholeSpansItsRowWithNoLabel)
 {
     const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {
@@ -206,6 +208,27 @@ TEST_F(SchedaTest, APlainCheckBoxAndACompactLine)
     auto* larga = Campi->itemAt(2, QFormLayout::SpanningRole)->layout();
     ASSERT_NE(larga, nullptr);
     EXPECT_EQ(larga->count(), 2) << "a line not compact has no space after it";
+TEST_F(SchedaTest, ANamedLabelIsFoundWithTheComponentsAndHeadsItsRow)
+{
+    const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {
+        {Elenco,  "lkcmbPersona", "Persona", "idPersona", {.nomeEtichetta = "lblPersona"}},
+        {Comando, "cmdPersona",   "...",     {},          {.accanto = true}},
+        {Campo,   "txtNote",      "Note",    "Note",      {.nomeEtichetta = "lblNote"}},
+        {Casella, "ckSalta",      "salta"},
+        {Campo,   "txtImporto",   "Importo", "Importo"},
+    });
+    ASSERT_EQ(Campi->rowCount(), 4);
+    auto* persona = fatti.Di<vcl::TLabel>("lblPersona");
+    EXPECT_EQ(persona->text(), QStringLiteral("Persona"));
+    EXPECT_EQ(persona->objectName(), QStringLiteral("lblPersona"));
+    EXPECT_EQ(Campi->itemAt(0, QFormLayout::LabelRole)->widget(), persona);
+    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("cmdPersona")), QStringLiteral("Persona"));
+    EXPECT_EQ(Campi->labelForField(fatti.Di<QWidget>("txtNote")), fatti.Di<vcl::TLabel>("lblNote"));
+    EXPECT_THROW(fatti.Di<QWidget>("lblImporto"), std::logic_error) << "an unnamed label stays the layout's own";
+    // A plain check box, bound to nothing, sits in the field column.
+    auto* salta = fatti.Di<vcl::TCheckBox>("ckSalta");
+    EXPECT_EQ(salta->text(), QStringLiteral("salta"));
+    EXPECT_EQ(Etichetta(Campi, salta), QString());
 }
 
 TEST_F(SchedaTest, AMissingNameOrAnotherTypeIsAFaultOfTheTable)
