@@ -172,6 +172,8 @@ TEST_F(SchedaTest, ABackgroundColourFillsTheComponent)
     });
     EXPECT_EQ(fatti.Di<QWidget>("txtFisso")->palette().color(QPalette::Base), QColor(234, 244, 251));
     EXPECT_FALSE(fatti.Di<QWidget>("txtLibero")->autoFillBackground());
+}
+
 TEST_F(SchedaTest, ARowMarkedWholeSpansItsRowWithNoLabel)
 {
     const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {
