@@ -313,14 +313,7 @@ int TfrmFormScelta::PreparaQuery(const std::string& sql, const clsString& colonn
     bAzzera = false;
     SqlScelta = sql;
     Elenco.Clear();
-    Colonne.clear();
-    const std::string elencoColonne = colonne.ToStdString();
-    for (std::size_t inizio = 0; inizio <= elencoColonne.size();) {
-        const std::size_t fine = std::min(elencoColonne.find(',', inizio), elencoColonne.size());
-        if (fine > inizio)
-            Colonne.push_back(elencoColonne.substr(inizio, fine - inizio));
-        inizio = fine + 1;
-    }
+    Colonne = ColonneDi(colonne);
     CampoChiave = campoChiave.ToStdString();
     bUnaSola = unaSola;
     Imposta(titolo, multipla);
@@ -358,24 +351,47 @@ int TfrmFormScelta::CaricaRighe()
     SvuotaRicerca();
     if (!SqlScelta.empty()) {
         if (Archivio == nullptr)
-            CaricaQuery();
+            Righe = RigheQuery(SqlScelta, Colonne, CampoChiave);
     } else {
-        Righe.reserve(static_cast<std::size_t>(Elenco.Count()));
-        for (int i = 0; i < Elenco.Count(); ++i) {
-            QString testo = condavero::ToQt(Elenco.GetValueAt(i));
-            Righe.push_back({testo, testo.toCaseFolded(), i});
-        }
+        Righe = RigheElenco(Elenco);
     }
     return static_cast<int>(Righe.size());
 }
 
-void TfrmFormScelta::CaricaQuery()
+std::vector<TfrmFormScelta::Riga> TfrmFormScelta::RigheElenco(const vornbase::clsStrings& elenco)
 {
-    std::unique_ptr<db::TDataSet> query(DbQuery(SqlScelta, true));
+    std::vector<Riga> righe;
+    righe.reserve(static_cast<std::size_t>(elenco.Count()));
+    for (int i = 0; i < elenco.Count(); ++i) {
+        QString testo = condavero::ToQt(elenco.GetValueAt(i));
+        righe.push_back({testo, testo.toCaseFolded(), i});
+    }
+    return righe;
+}
+
+std::vector<std::string> TfrmFormScelta::ColonneDi(const clsString& colonne)
+{
+    std::vector<std::string> nomi;
+    const std::string elenco = colonne.ToStdString();
+    for (std::size_t inizio = 0; inizio <= elenco.size();) {
+        const std::size_t fine = std::min(elenco.find(',', inizio), elenco.size());
+        if (fine > inizio)
+            nomi.push_back(elenco.substr(inizio, fine - inizio));
+        inizio = fine + 1;
+    }
+    return nomi;
+}
+
+std::vector<TfrmFormScelta::Riga> TfrmFormScelta::RigheQuery(const std::string& sql,
+                                                              const std::vector<std::string>& nomiColonne,
+                                                              const std::string& campoChiave)
+{
+    std::vector<Riga> righe;
+    std::unique_ptr<db::TDataSet> query(DbQuery(sql, true));
     if (query == nullptr) {
         qWarning().noquote() << "Scelta: query non eseguita:"
                              << condavero::ToQt(sqlEngine != nullptr ? sqlEngine->LastError() : std::string());
-        return;
+        return righe;
     }
     try {
         struct Colonna {
@@ -383,13 +399,13 @@ void TfrmFormScelta::CaricaQuery()
             bool Bollettino;
         };
         std::vector<Colonna> colonne;
-        for (const std::string& nome : Colonne)
+        for (const std::string& nome : nomiColonne)
             if (db::TField* campo = query->FindField(nome))
                 colonne.push_back({campo, QString::fromStdString(nome).compare(QStringLiteral("idBollettino"),
                                                                                Qt::CaseInsensitive) == 0});
-        db::TField* chiave = query->FindField(CampoChiave);
+        db::TField* chiave = query->FindField(campoChiave);
         const QString separatore = QStringLiteral(" | ");
-        Righe.reserve(static_cast<std::size_t>(std::max(0, query->RecordCount())));
+        righe.reserve(static_cast<std::size_t>(std::max(0, query->RecordCount())));
         clsString codice;
         for (query->First(); !query->Eof(); query->Next()) {
             QString testo;
@@ -410,11 +426,12 @@ void TfrmFormScelta::CaricaQuery()
             testo.replace(QChar('\t'), QChar(' '));
             const int id = chiave != nullptr && !chiave->IsNull() ? chiave->AsInteger() : 0;
             QString confronto = testo.toCaseFolded();
-            Righe.push_back({std::move(testo), std::move(confronto), id});
+            righe.push_back({std::move(testo), std::move(confronto), id});
         }
     } catch (const std::exception& errore) {
         qWarning().noquote() << "Scelta: lettura interrotta:" << errore.what();
     }
+    return righe;
 }
 
 int TfrmFormScelta::FiltraRighe(const QString& testo1, const QString& testo2, const QString& testo3)

@@ -31,6 +31,21 @@ public:
     explicit TfrmFormScelta(QWidget* owner = nullptr);
     ~TfrmFormScelta() override;
 
+    struct Riga {
+        QString Testo;
+        // The text case-folded once, for the filter.
+        QString Confronto;
+        int Id = 0;
+    };
+
+    // The rows the form lists, read with no form: each position of the list as id; the query's `colonne` joined
+    // by " | " with the integer `campoChiave` as id (none when the query fails).
+    static std::vector<Riga> RigheElenco(const vornbase::clsStrings& elenco);
+    static std::vector<Riga> RigheQuery(const std::string& sql, const std::vector<std::string>& colonne,
+                                        const std::string& campoChiave);
+    // The names of a comma-separated list of columns.
+    static std::vector<std::string> ColonneDi(const vornbase::clsString& colonne);
+
     // The rows of the list, each with its position as id; the number of rows listed.
     int PreparaElenco(const vornbase::clsStrings& elenco, const vornbase::clsString& titolo, bool multipla,
                       int preselezionato);
@@ -73,13 +88,6 @@ public:
     void Spunta(int riga, bool spunta);
     int Selezionata() const;
     void Seleziona(int riga);
-
-    struct Riga {
-        QString Testo;
-        // The text case-folded once, for the filter.
-        QString Confronto;
-        int Id = 0;
-    };
 
     vornbase::clsStrings Elenco;
     std::string SqlScelta;
@@ -126,7 +134,6 @@ private:
     void Chiudi(int risultato);
     void SvuotaRicerca();
     void Imposta(const vornbase::clsString& titolo, bool multipla);
-    void CaricaQuery();
 
     ModelloScelta* modello_ = nullptr;
 };

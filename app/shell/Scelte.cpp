@@ -11,12 +11,15 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Modal.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsStrings.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 using vornbase::clsString;
 
@@ -41,6 +44,13 @@ public:
     TfrmFormScelta& operator*() const { return *frmFormScelta; }
 };
 
+// What a picker ended with: the ids chosen, whether they were confirmed, whether the choice was cleared.
+struct Esito {
+    std::vector<int> Scelti;
+    bool Confermato = false;
+    bool Azzera = false;
+};
+
 // Shows the form; false when the operator may not use it.
 bool Mostra(TfrmFormScelta& form)
 {
@@ -50,13 +60,87 @@ bool Mostra(TfrmFormScelta& form)
     return true;
 }
 
-void CopiaScelti(const TfrmFormScelta& form, vornbase::clsCInts* ids)
+// The form's choice; none when it was not shown.
+std::optional<Esito> EsitoForm(TfrmFormScelta& form, bool mostra)
+{
+    if (mostra && !Mostra(form))
+        return std::nullopt;
+    return Esito{form.Scelti, form.bConfermato, form.bAzzera};
+}
+
+// With no application no window can be built: the picker is a call of the modal seam with the rows it would list
+// (their texts in Text, one a line, their ids in Values) and the preselected id in Value; an answer of mrOk gives the
+// ids chosen in Values, the first only when one row may be chosen.
+Esito EsitoSenzaFinestra(const std::vector<TfrmFormScelta::Riga>& righe, const clsString& titolo, bool multipla,
+                         std::optional<int> preselezionato)
+{
+    vcl::TModalCall call;
+    call.Kind = QStringLiteral("Picker");
+    call.Caption = condavero::ToQt(titolo);
+    QStringList testi;
+    for (const TfrmFormScelta::Riga& riga : righe) {
+        testi.append(riga.Testo);
+        call.Values.append(QString::number(riga.Id));
+    }
+    call.Text = testi.join(QLatin1Char('\n'));
+    if (preselezionato)
+        call.Value = QString::number(*preselezionato);
+    call.Cancel = vcl::mrCancel;
+    Esito esito;
+    const QStringList elencate = call.Values;
+    if (vcl::Modal(call, [] { return static_cast<int>(vcl::mrCancel); }) != vcl::mrOk)
+        return esito;
+    for (const QString& chiave : call.Values) {
+        if (!elencate.contains(chiave) || (!multipla && !esito.Scelti.empty()))
+            continue;
+        esito.Scelti.push_back(chiave.toInt());
+    }
+    esito.Confermato = !esito.Scelti.empty();
+    return esito;
+}
+
+void CopiaScelti(const Esito& esito, vornbase::clsCInts* ids)
 {
     if (ids == nullptr)
         return;
     ids->Clear(true, true);
-    for (int id : form.Scelti)
+    for (int id : esito.Scelti)
         ids->AddCopies(id, 1);
+}
+
+std::optional<Esito> SceltaDaQuery(const std::string& sql, const clsString& colonne, const clsString& campoChiave,
+                                   const clsString& titolo, bool unaSola, bool multipla, int preselezionato,
+                                   ferrolo::clsArchivio* archivio)
+{
+    if (vcl::Application() != nullptr) {
+        const FormDelPicker picker;
+        TfrmFormScelta& form = *picker;
+        form.PreparaQuery(sql, colonne, campoChiave, titolo, unaSola, multipla, preselezionato, archivio);
+        return EsitoForm(form, !(unaSola && form.bConfermato && form.Scelti.size() == 1));
+    }
+    // The engine's archives are not read here, as in the form.
+    const std::vector<TfrmFormScelta::Riga> righe =
+        archivio != nullptr ? std::vector<TfrmFormScelta::Riga>()
+                            : TfrmFormScelta::RigheQuery(sql, TfrmFormScelta::ColonneDi(colonne),
+                                                         campoChiave.ToStdString());
+    if (unaSola && righe.size() == 1)
+        return Esito{{righe.front().Id}, true, false};
+    return EsitoSenzaFinestra(righe, titolo, multipla,
+                              preselezionato != 0 ? std::optional<int>(preselezionato) : std::nullopt);
+}
+
+std::optional<Esito> SceltaDaElenco(const vornbase::clsStrings& elenco, const clsString& titolo, bool multipla,
+                                    int preselezionato)
+{
+    if (vcl::Application() != nullptr) {
+        const FormDelPicker picker;
+        TfrmFormScelta& form = *picker;
+        form.PreparaElenco(elenco, titolo, multipla, preselezionato);
+        return EsitoForm(form, true);
+    }
+    return EsitoSenzaFinestra(TfrmFormScelta::RigheElenco(elenco), titolo, multipla,
+                              preselezionato >= 0 && preselezionato < elenco.Count() ? std::optional<int>(preselezionato)
+                                                                                     : std::nullopt);
 }
 
 }  // namespace
@@ -66,19 +150,18 @@ int ScegliDaQuery(db::TDataSet* dataSet, const std::string& sql, const clsString
                   int preselezionato, ferrolo::clsArchivio* archivio)
 {
     try {
-        const FormDelPicker picker;
-        TfrmFormScelta& form = *picker;
-        form.PreparaQuery(sql, colonne, campoChiave, titolo, unaSola, ids != nullptr, preselezionato, archivio);
-        if (!(unaSola && form.bConfermato && form.Scelti.size() == 1) && !Mostra(form))
+        const std::optional<Esito> esito =
+            SceltaDaQuery(sql, colonne, campoChiave, titolo, unaSola, ids != nullptr, preselezionato, archivio);
+        if (!esito)
             return 0;
-        const int id = form.Scelti.empty() ? 0 : form.Scelti.front();
-        CopiaScelti(form, ids);
-        if (dataSet != nullptr && (form.bAzzera || (form.bConfermato && id != 0))) {
+        const int id = esito->Scelti.empty() ? 0 : esito->Scelti.front();
+        CopiaScelti(*esito, ids);
+        if (dataSet != nullptr && (esito->Azzera || (esito->Confermato && id != 0))) {
             const std::string nome = campo.ToStdString();
             dataSet->DisableControls();
             try {
                 EditRecord(dataSet);
-                SetFieldAsId(dataSet, nome, form.bAzzera ? 0 : id);
+                SetFieldAsId(dataSet, nome, esito->Azzera ? 0 : id);
             } catch (...) {
                 dataSet->EnableControls();
                 throw;
@@ -87,7 +170,7 @@ int ScegliDaQuery(db::TDataSet* dataSet, const std::string& sql, const clsString
             if (vcl::Application() != nullptr)
                 vcl::Application()->ProcessMessages();
         }
-        return form.bAzzera ? 0 : id;
+        return esito->Azzera ? 0 : id;
     } catch (const std::exception&) {
         return 0;
     }
@@ -99,16 +182,14 @@ int ScegliDaElenco(db::TDataSet* dataSet, const clsString& campo, const vornbase
     if (scelto != nullptr)
         *scelto = false;
     try {
-        const FormDelPicker picker;
-        TfrmFormScelta& form = *picker;
-        form.PreparaElenco(elenco, titolo, ids != nullptr, preselezionato);
-        if (!Mostra(form))
+        const std::optional<Esito> esito = SceltaDaElenco(elenco, titolo, ids != nullptr, preselezionato);
+        if (!esito)
             return 0;
-        const int posizione = form.Scelti.empty() ? 0 : form.Scelti.front();
-        CopiaScelti(form, ids);
-        if (dataSet != nullptr && (form.bAzzera || (form.bConfermato && posizione != 0))) {
+        const int posizione = esito->Scelti.empty() ? 0 : esito->Scelti.front();
+        CopiaScelti(*esito, ids);
+        if (dataSet != nullptr && (esito->Azzera || (esito->Confermato && posizione != 0))) {
             const std::string nome = campo.ToStdString();
-            const int valore = form.bAzzera ? 0 : posizione;
+            const int valore = esito->Azzera ? 0 : posizione;
             if (comeTesto) {
                 const std::string testo = std::to_string(valore);
                 if (GetFieldAsString(dataSet, nome).ToStdString() != testo) {
@@ -122,8 +203,8 @@ int ScegliDaElenco(db::TDataSet* dataSet, const clsString& campo, const vornbase
             RefreshDataSet(dataSet);
         }
         if (scelto != nullptr)
-            *scelto = form.bConfermato && !form.bAzzera;
-        return form.bAzzera ? 0 : posizione;
+            *scelto = esito->Confermato && !esito->Azzera;
+        return esito->Azzera ? 0 : posizione;
     } catch (const std::exception&) {
         return 0;
     }

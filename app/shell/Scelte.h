@@ -1,7 +1,9 @@
 #pragma once
 // The picker core: the selection form over an SQL text or a prepared list, each call on a fresh form shown through
 // the application's rights and the framework's modal seam; the typed confirmation of a deletion; the pickers of
-// fixed code lists.
+// fixed code lists. With no application the pickers build no form: each is a "Picker" call of the modal seam, its
+// rows' texts in Text (one a line) and their ids in Values, the preselected id in Value; an answer of mrOk gives the
+// ids chosen in Values.
 #include "VornBase/clsString.h"
 
 #include <string>

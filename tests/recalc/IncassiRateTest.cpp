@@ -4,13 +4,11 @@
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
-#include "app/shell/FormScelta.h"
 #include "business/Bollettini.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
-#include "platform/vcl/StdCtrls.h"
 #include "recalc/IncassiRate.h"
-#include "tests/support/GuiTest.h"
+#include "tests/support/ModalTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,28 +87,25 @@ protected:
         ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
     }
 
-    // The next picker: its title and the ids it lists recorded, the rows of the ids given ticked and confirmed (an
-    // empty list cancels).
+    // The next picker: its title and the ids it lists recorded, the ids given chosen (an empty list cancels).
     void Scegli(std::vector<int> ids)
     {
         support::Answer(
             [this, ids = std::move(ids)](vcl::TModalCall& call) {
-                auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
-                if (form == nullptr) {
-                    ADD_FAILURE() << "non e' il form di scelta: " << call.Caption.toStdString();
-                    return static_cast<int>(vcl::mrCancel);
+                if (call.Kind != "Picker") {
+                    ADD_FAILURE() << "non e' una scelta: " << call.Caption.toStdString();
+                    return static_cast<int>(vcl::IDCANCEL);
                 }
                 Titolo = call.Caption.toStdString();
                 Elencati.clear();
-                for (int riga = 0; riga < form->Elencate(); ++riga) {
-                    Elencati.push_back(form->IdElencata(riga));
-                    if (std::find(ids.begin(), ids.end(), form->IdElencata(riga)) != ids.end())
-                        form->Spunta(riga, true);
-                }
+                for (const QString& chiave : call.Values)
+                    Elencati.push_back(chiave.toInt());
                 if (ids.empty())
-                    return static_cast<int>(vcl::mrCancel);
-                support::Click(form->cmdTlbConferma);
-                return form->ModalResult() != 0 ? form->ModalResult() : static_cast<int>(vcl::mrCancel);
+                    return static_cast<int>(vcl::IDCANCEL);
+                call.Values.clear();
+                for (int id : ids)
+                    call.Values.append(QString::number(id));
+                return static_cast<int>(vcl::IDOK);
             },
             "scelta");
     }

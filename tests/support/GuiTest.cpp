@@ -46,25 +46,6 @@ void Click(QWidget* widget, QPoint at)
     ProcessEvents();
 }
 
-void Answer(vcl::TModalAnswer answer, const QString& label)
-{
-    vcl::QueueAnswer(std::move(answer), label);
-}
-
-void AnswerWith(int result, const QString& label)
-{
-    Answer([result](vcl::TModalCall&) { return result; }, label);
-}
-
-void CheckModalAnswers()
-{
-    for (const vcl::TModalCall& call : vcl::TakeUnanswered())
-        ADD_FAILURE() << "finestra modale senza risposta: " << call.Kind.toStdString() << " \""
-                      << call.Caption.toStdString() << "\": " << call.Text.toStdString();
-    for (const QString& label : vcl::TakeUnusedAnswers())
-        ADD_FAILURE() << "risposta mai usata: " << label.toStdString();
-}
-
 QString ScreensDir()
 {
     return QStringLiteral(CONDAVERO_SCREENS_DIR);

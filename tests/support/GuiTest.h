@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/vcl/Application.h"
+#include "tests/support/ModalTest.h"
 
 #include <QObject>
 #include <QString>
@@ -34,13 +35,6 @@ void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
 // A left click in the middle of the widget (or at `at`).
 void Click(QWidget* widget);
 void Click(QWidget* widget, QPoint at);
-
-// Queues the answer of the next modal showing.
-void Answer(vcl::TModalAnswer answer, const QString& label = QString());
-void AnswerWith(int result, const QString& label = QString());
-// Fails the running test for each modal showing left unanswered (naming caption and text) and each answer never
-// used; the GUI main calls it when a test ends.
-void CheckModalAnswers();
 
 // Saves the widget as <name>.png in the build tree's screens folder; returns the file's path.
 QString Grab(QWidget* widget, const QString& name);

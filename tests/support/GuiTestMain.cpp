@@ -8,19 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <string>
-
-#include <stdlib.h>
 
 namespace {
-
-// Modal showings left unanswered fail the test that made them, before its result is printed.
-class ModalCheck : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { support::CheckModalAnswers(); }
-};
 
 bool FontsPresent()
 {
@@ -33,26 +23,6 @@ bool FontsPresent()
         }
     }
     return ok;
-}
-
-char ownHome[] = "/tmp/condavero-test-home-XXXXXX";
-
-void RemoveOwnHome()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(ownHome, ignored);
-}
-
-// Run by hand, a test program gets settings and data folders of its own, never the user's: set before any static
-// object of the program reads its settings, removed when the program ends.
-[[gnu::constructor(101)]] void UseOwnHomeWhenRunByHand()
-{
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); (config != nullptr && *config != 0) ||
-                                                             mkdtemp(ownHome) == nullptr)
-        return;
-    setenv("XDG_CONFIG_HOME", (std::string(ownHome) + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (std::string(ownHome) + "/data").c_str(), 1);
-    std::atexit(RemoveOwnHome);
 }
 
 }  // namespace
@@ -71,10 +41,6 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
 
-    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
-    ::testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
-    listeners.Append(new ModalCheck);
-    if (printer != nullptr)
-        listeners.Append(printer);
+    support::CheckModalAnswersAfterEachTest();
     return RUN_ALL_TESTS();
 }

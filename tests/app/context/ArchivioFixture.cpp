@@ -11,10 +11,9 @@
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "platform/db/Driver.h"
-#include "platform/vcl/StdCtrls.h"
-#include "tests/support/GuiTest.h"
+#include "tests/support/ModalTest.h"
 
-#include <QLabel>
+#include <QWidget>
 
 #include <cstdio>
 #include <fstream>
@@ -37,10 +36,12 @@ void RispondiMessaggio(std::vector<std::string>& messaggi, int risultato)
 {
     support::Answer(
         [&messaggi, risultato](vcl::TModalCall& call) {
+            // Without an application the message takes the message box's road, with its text; in a GUI program
+            // it is the message form's label.
             QString testo = call.Text;
             if (call.Window != nullptr)
-                if (auto* label = call.Window->findChild<QLabel*>("lblMessaggio"))
-                    testo = label->text();
+                if (const QObject* label = call.Window->findChild<QObject*>(QStringLiteral("lblMessaggio")))
+                    testo = label->property("text").toString();
             messaggi.push_back(testo.toStdString());
             return risultato;
         },
