@@ -208,6 +208,8 @@ TEST_F(SchedaTest, APlainCheckBoxAndACompactLine)
     auto* larga = Campi->itemAt(2, QFormLayout::SpanningRole)->layout();
     ASSERT_NE(larga, nullptr);
     EXPECT_EQ(larga->count(), 2) << "a line not compact has no space after it";
+}
+
 TEST_F(SchedaTest, ANamedLabelIsFoundWithTheComponentsAndHeadsItsRow)
 {
     const ComponentiScheda fatti = ComponiScheda(&Pagina, Campi, nullptr, {
