@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -151,15 +152,13 @@ clsString CartellaTemporanea(bool ownFolder)
         temporary.chop(1);
     if (!ownFolder)
         return FromQtString(temporary);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString folder = temporary + QLatin1Char('/') + QString::fromLatin1(CodiceUnivoco().c_str());
-        if (QDir(folder).exists())
-            continue;
-        if (!QDir().mkpath(folder))
-            return clsString();
-        return FromQtString(folder);
-    }
-    return clsString();
+    // The code's time part and six random letters; the folder is made in one step, the owner's alone, so that no
+    // other user can take its name or look into it.
+    const std::string name = CodiceUnivoco().substr(0, 8) + "XXXXXX";
+    QByteArray folder = QFile::encodeName(temporary + QLatin1Char('/')) + QByteArray::fromStdString(name);
+    if (mkdtemp(folder.data()) == nullptr)
+        return clsString();
+    return FromQtString(QFile::decodeName(folder));
 }
 
 clsString NomeFileTemporaneo(const std::string& name, const std::string& extension, bool ownFolder)

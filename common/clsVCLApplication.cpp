@@ -332,6 +332,9 @@ bool clsVCLApplication::StartsHidden() const
 
 clsString clsVCLApplication::GetSupportCode() const
 {
+    // Without the site's address there is nowhere to send to.
+    if (SiteAddress.IsEmpty())
+        return clsString();
     return SiteAddress + "/assistenza/archivi/";
 }
 

@@ -323,6 +323,12 @@ clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const c
     if (application == nullptr)
         return clsString();
     ShowProgress(clsString("Backup archivi..."));
+    const clsString supportAddress = sendToSupport ? application->GetSupportCode() : clsString();
+    if (sendToSupport && supportAddress.IsEmpty()) {
+        ShowMessage(clsString("Manca l'indirizzo del sito: non posso inviare gli archivi all'assistenza!"), true);
+        ShowProgress(clsString("ok"));
+        return clsString();
+    }
     if (sendToSupport) {
         clsString description;
         clsString email;
@@ -346,7 +352,7 @@ clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const c
             ShowProgress(clsString("Invio gli archivi..."));
             vornbase::SleepMs(300);
             bool sent = false;
-            application->UploadFileInParts(application->GetSupportCode(), result, clsString("archivi"), sent,
+            application->UploadFileInParts(supportAddress, result, clsString("archivi"), sent,
                                            4194304);
             ShowMessage(clsString(sent ? "Ho finito." : "Errore di connessione WEB"), !sent);
         } else if (!keepClosed) {

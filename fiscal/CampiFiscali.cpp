@@ -2,11 +2,18 @@
 
 #include "fiscal/Edizione.h"
 
+#include "VornBase/cbi/clsCBI.h"
+
 using vornbase::clsString;
 
 namespace fiscale {
 
 const char* const kCodiciTributo770 = "104E|105E|112E|1019|1020|1038|1039|1040|1049|1052";
+
+clsString TestoADE(const clsString& testo)
+{
+    return cbi::BankText(testo).Upper();
+}
 
 clsString Sesso(const clsString& codiceFiscale)
 {

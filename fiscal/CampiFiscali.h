@@ -10,6 +10,9 @@ vornbase::clsString Sesso(const vornbase::clsString& codiceFiscale);
 // The number the text begins with, leading blanks skipped; 0 when it begins with no digit.
 int NumeroIniziale(const vornbase::clsString& testo);
 vornbase::clsString SoloCifre(const vornbase::clsString& testo);
+// A text as the revenue agency's files take it: ASCII capitals, accented letters without their accent as in the
+// bank flows, any other character a blank.
+vornbase::clsString TestoADE(const vornbase::clsString& testo);
 // The tax codes the 770 return accepts, each matched whole.
 extern const char* const kCodiciTributo770;
 bool CodiceTributo770Ammesso(const vornbase::clsString& codice);

@@ -84,6 +84,8 @@ public:
 private:
     clsRecordADE& NuovoRecord();
     void Errore(const char* chiave, const clsString& messaggio) { errore_(chiave, messaggio); }
+    // A text column of the row as the file writes it.
+    clsString Testo(const char* campo) { return fiscale::TestoADE(dati_.GetString(campo)); }
     void IntestazioneConCondominio();
     void ScriviRecordD(const DatiRiga& riga);
     void ScriviRecordH(const DatiRiga& riga);
@@ -179,8 +181,8 @@ void ScrittoreCU::ApriCondominio()
     b.AddFlag(cu_.Modo == 3);
     b.AddFlag(cu_.Modo == 2);
     b.AddBlanks(44);
-    b.AddPadded(60, nome);
-    b.AddPadded(100, dati_.GetStringUpper("CondEMail"));
+    b.AddPadded(60, fiscale::TestoADE(nome));
+    b.AddPadded(100, Testo("CondEMail"));
     b.AddPadded(12, fiscale::SoloCifre(dati_.GetString("CondTelefono")));
     b.AddPadded(2, clsString("00"));
     b.AddPadded(16, cu_.CF);
@@ -207,14 +209,14 @@ void ScrittoreCU::ApriCondominio()
     // The withholding agent's fields open every certification of the condominium.
     campiCondominio_.Clear();
     campiCondominio_.AddNpString(clsString("DA001001"), condCF_);
-    campiCondominio_.AddNpText(clsString("DA001002"), nome);
-    campiCondominio_.AddNpText(clsString("DA001004"), dati_.GetStringUpper("CondComune"));
-    campiCondominio_.AddNpString(clsString("DA001005"), dati_.GetStringUpper("CondProvincia"));
-    campiCondominio_.AddNpText(clsString("DA001006"), dati_.GetStringUpper("CondCAP"));
-    campiCondominio_.AddNpString(clsString("DA001007"), dati_.GetStringUpper("CondIndirizzo"));
+    campiCondominio_.AddNpText(clsString("DA001002"), fiscale::TestoADE(nome));
+    campiCondominio_.AddNpText(clsString("DA001004"), Testo("CondComune"));
+    campiCondominio_.AddNpString(clsString("DA001005"), Testo("CondProvincia"));
+    campiCondominio_.AddNpText(clsString("DA001006"), Testo("CondCAP"));
+    campiCondominio_.AddNpString(clsString("DA001007"), Testo("CondIndirizzo"));
     campiCondominio_.AddNpString(clsString("DA001008"), fiscale::SoloCifre(dati_.GetString("CondTelefono")));
-    campiCondominio_.AddNpText(clsString("DA001009"), dati_.GetStringUpper("CondEMail"));
-    clsString attivita = dati_.GetStringUpper("CondAttivit");
+    campiCondominio_.AddNpText(clsString("DA001009"), Testo("CondEMail"));
+    clsString attivita = Testo("CondAttivit");
     attivita.RemoveChars(clsString("."));
     campiCondominio_.AddNpText(clsString("DA001010"), attivita);
     campiCondominio_.AddNpText(clsString("DA001011"), clsString("001"));
@@ -286,11 +288,11 @@ void ScrittoreCU::ScriviRecordD(const DatiRiga& riga)
     const bool persona = iniziale >= 'A' && iniziale <= 'Z';
     if (persona) {
         const clsString sesso = fiscale::Sesso(riga.ForCF);
-        const clsString cognome = dati_.GetStringUpper("ForCognome");
-        const clsString nome = dati_.GetStringUpper("ForNome");
+        const clsString cognome = Testo("ForCognome");
+        const clsString nome = Testo("ForNome");
         const clsDateTime nascita = dati_.GetDateValue("ForNascitaData", 0);
-        const clsString comune = dati_.GetStringUpper("ForNascitaComune");
-        const clsString provincia = dati_.GetStringUpper("ForNascitaProvincia");
+        const clsString comune = Testo("ForNascitaComune");
+        const clsString provincia = Testo("ForNascitaProvincia");
         const auto prefisso = [&riga] { return clsString("Fornitore \"") + riga.Fornitore + "\" - CF=" + riga.ForCF; };
         if (cognome.IsEmpty() || nome.IsEmpty())
             Errore("Anomalia", prefisso() + " - mancano cognome e/o nome");
@@ -303,15 +305,15 @@ void ScrittoreCU::ScriviRecordD(const DatiRiga& riga)
         d.AddNpText(clsString("DA002006"), comune);
         d.AddNpString(clsString("DA002007"), provincia);
     } else {
-        d.AddNpText(clsString("DA002002"), riga.Fornitore);
+        d.AddNpText(clsString("DA002002"), fiscale::TestoADE(riga.Fornitore));
     }
     d.AddNpString(clsString("DA002030"), dati_.GetStringUpper("ForCFRappresentante"));
-    const clsString cfEstero = dati_.GetStringUpper("ForCFEstero");
+    const clsString cfEstero = Testo("ForCFEstero");
     if (!cfEstero.IsEmpty()) {
         d.AddNpText(clsString("DA002040"), cfEstero);
-        d.AddNpText(clsString("DA002041"), dati_.GetStringUpper("ForLuogoEstero"));
-        d.AddNpText(clsString("DA002042"), dati_.GetStringUpper("ForViaEstero"));
-        d.AddNpText(clsString("DA002043"), dati_.GetStringUpper("ForCodiceStatoEstero"));
+        d.AddNpText(clsString("DA002041"), Testo("ForLuogoEstero"));
+        d.AddNpText(clsString("DA002042"), Testo("ForViaEstero"));
+        d.AddNpText(clsString("DA002043"), Testo("ForCodiceStatoEstero"));
     }
     d.AddNpDate(clsString("DA003001"), oggi_);
     d.AddNpFlag(clsString("DA003002"), true);

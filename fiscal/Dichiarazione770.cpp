@@ -180,15 +180,15 @@ int clsCU::CreaFile770()
             b->AddFlag(Modo == 2);
             b->AddPadded(1, clsString("0"));
             b->AddBlanks(44);
-            b->AddPadded(60, nomeCondominio);
+            b->AddPadded(60, fiscale::TestoADE(nomeCondominio));
             b->AddBlanks(42);
             b->AddPadded(8, clsString("00000000"));
             b->AddBlanks(6);
             b->AddPadded(3, clsString("000"));
-            clsString attivita = dati.GetStringUpper("CondAttivit");
+            clsString attivita = fiscale::TestoADE(dati.GetString("CondAttivit"));
             attivita.RemoveChars(clsString("."));
             b->AddPadded(6, attivita);
-            b->AddPadded(100, dati.GetStringUpper("CondEMail"));
+            b->AddPadded(100, fiscale::TestoADE(dati.GetString("CondEMail")));
             b->AddPadded(12, fiscale::SoloCifre(dati.GetString("CondTelefono")));
             b->AddBlanks(79);
             b->AddPadded(3, clsString("000"));

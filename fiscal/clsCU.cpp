@@ -1,5 +1,6 @@
 #include "fiscal/clsCU.h"
 
+#include "fiscal/CampiFiscali.h"
 #include "fiscal/Edizione.h"
 
 #include "VornBase/clsCStrings.h"
@@ -127,13 +128,13 @@ bool clsCU::CaricaDichiarante(int idFornitore)
     CodiceCarica = fornitore.GetInt("CodiceCarica");
     if (CodiceCarica == 0)
         CodiceCarica = 13;
-    Cognome = fornitore.GetStringUpper("Cognome");
-    Nome = fornitore.GetStringUpper("Nome");
-    NascitaComune = fornitore.GetStringUpper("NascitaComune");
-    NascitaProvincia = fornitore.GetStringUpper("NascitaProvincia");
-    ProvinciaEstero = fornitore.GetStringUpper("ProvinciaEstero");
-    LuogoEstero = fornitore.GetStringUpper("LuogoEstero");
-    ViaEstero = fornitore.GetStringUpper("ViaEstero");
+    Cognome = fiscale::TestoADE(fornitore.GetString("Cognome"));
+    Nome = fiscale::TestoADE(fornitore.GetString("Nome"));
+    NascitaComune = fiscale::TestoADE(fornitore.GetString("NascitaComune"));
+    NascitaProvincia = fiscale::TestoADE(fornitore.GetString("NascitaProvincia"));
+    ProvinciaEstero = fiscale::TestoADE(fornitore.GetString("ProvinciaEstero"));
+    LuogoEstero = fiscale::TestoADE(fornitore.GetString("LuogoEstero"));
+    ViaEstero = fiscale::TestoADE(fornitore.GetString("ViaEstero"));
     Telefono = fornitore.GetStringUpper("Telefono");
     Telefono.KeepChars(clsString("0123456789"));
     NascitaData = fornitore.GetDateValue("NascitaData", 0);

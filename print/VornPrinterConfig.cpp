@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace condavero {
@@ -30,11 +31,23 @@ int ReadInt(clsXML* page, const char* name, int defaultValue)
     return text.IsEmpty() ? defaultValue : ReadDecimal(text);
 }
 
+// Lengths of the page set-up, in tenths of a millimetre: a page up to 10 m a side and margins up to 1 m either way
+// (beyond any sheet), so that their pixels at any resolution and zoom stay well within an int.
+constexpr int kMaxPageDmm = 100000;
+constexpr int kMaxMarginDmm = 10000;
+
+int ReadLength(clsXML* page, const char* name, int defaultValue, int low, int high)
+{
+    return std::clamp(ReadInt(page, name, defaultValue), low, high);
+}
+
+// A zoom is read between 1 % (the automatic zoom's floor) and 200 %; any other value, or a text that is not a number,
+// gives 100 %.
 double ReadZoom(clsXML* page, const char* name)
 {
     const clsString text = page->GetPathValue(name);
     const double zoom = (text.IsEmpty() ? 100.0 : clsString::ParseDouble(text.Text())) / 100.0;
-    return zoom > 2.0 ? 1.0 : zoom;
+    return zoom >= 0.01 && zoom <= 2.0 ? zoom : 1.0;
 }
 
 bool ReadFlag(const clsString& text)
@@ -99,12 +112,12 @@ bool TVornPrinter::LoadConfiguration(clsXML* node, const clsString& moduleName)
     }
     if (clsXML* page = module->FindChild("Page"); page != nullptr) {
         PageOrientation = ReadInt(page, "Orientation", 0);
-        PageWidthDmm = ReadInt(page, "Width", 2100);
-        PageHeightDmm = ReadInt(page, "Height", 2970);
-        PageLeftMargin = ReadInt(page, "LeftMargin", 50);
-        PageRightMargin = ReadInt(page, "RightMargin", 50);
-        PageTopMargin = ReadInt(page, "TopMargin", 50);
-        PageBottomMargin = ReadInt(page, "BottomMargin", 50);
+        PageWidthDmm = ReadLength(page, "Width", 2100, 0, kMaxPageDmm);
+        PageHeightDmm = ReadLength(page, "Height", 2970, 0, kMaxPageDmm);
+        PageLeftMargin = ReadLength(page, "LeftMargin", 50, -kMaxMarginDmm, kMaxMarginDmm);
+        PageRightMargin = ReadLength(page, "RightMargin", 50, -kMaxMarginDmm, kMaxMarginDmm);
+        PageTopMargin = ReadLength(page, "TopMargin", 50, -kMaxMarginDmm, kMaxMarginDmm);
+        PageBottomMargin = ReadLength(page, "BottomMargin", 50, -kMaxMarginDmm, kMaxMarginDmm);
         autoZoom_ = ReadFlag(page->GetPathValue("AutoZoom"));
         zoomWidth_ = ReadZoom(page, "ZoomWidth");
         zoomHeight_ = ReadZoom(page, "ZoomHeight");

@@ -16,6 +16,8 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -33,17 +35,25 @@ constexpr const char* kPrefissoErrore = "Connessione al database non riuscita: "
 constexpr const char* kRispostaRifiutata =
     "Il testo non pu\xF2 contenere \";\" o \"=\": nessuna modifica \xE8 stata fatta.";
 
+bool UgualeSenzaMaiuscole(char a, char b)
+{
+    const auto minuscola = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return minuscola(a) == minuscola(b);
+}
+
+// Replaces every placeholder (ASCII) without regard to case. The search runs on the text itself, byte by byte, so
+// that the offsets found are the offsets replaced whatever the other bytes of the text.
 void SostituisciOgni(std::string& testo, const std::string& segnaposto, const std::string& valore)
 {
-    const std::string minuscolo = db::FoldText(segnaposto);
     std::size_t da = 0;
     while (true) {
-        const std::string piegato = db::FoldText(testo);
-        const std::size_t trovato = piegato.find(minuscolo, da);
-        if (trovato == std::string::npos)
+        const auto trovato = std::search(testo.begin() + static_cast<std::ptrdiff_t>(da), testo.end(),
+                                         segnaposto.begin(), segnaposto.end(), UgualeSenzaMaiuscole);
+        if (trovato == testo.end())
             return;
-        testo.replace(trovato, segnaposto.size(), valore);
-        da = trovato + valore.size();
+        const auto posizione = static_cast<std::size_t>(trovato - testo.begin());
+        testo.replace(posizione, segnaposto.size(), valore);
+        da = posizione + valore.size();
     }
 }
 

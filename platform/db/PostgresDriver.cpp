@@ -144,14 +144,15 @@ public:
     explicit PostgresDriver(const std::string& conninfo)
     {
         conn_ = PQconnectdb(conninfo.c_str());
-        if (conn_ == nullptr || PQstatus(conn_) != CONNECTION_OK) {
-            const std::string message = conn_ != nullptr ? TrimEnd(PQerrorMessage(conn_)) : "memoria esaurita";
-            PQfinish(conn_);
-            conn_ = nullptr;
-            throw ESqlError("Connessione al database non riuscita: " + message, 0, "08001", true);
-        }
+        if (conn_ == nullptr || PQstatus(conn_) != CONNECTION_OK)
+            FailToConnect();
         PQsetClientEncoding(conn_, "UTF8");
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        // The program's literals double their quotes and leave backslashes alone, as the standard says: a server
+        // set otherwise would read a backslash before a quote as an escape.
+        const ResultHandle set(PQexec(conn_, "set standard_conforming_strings = on"));
+        if (PQresultStatus(set.Res) != PGRES_COMMAND_OK)
+            FailToConnect();
     }
 
     ~PostgresDriver() override { PQfinish(conn_); }
@@ -339,6 +340,14 @@ public:
     }
 
 private:
+    [[noreturn]] void FailToConnect()
+    {
+        const std::string message = conn_ != nullptr ? TrimEnd(PQerrorMessage(conn_)) : "memoria esaurita";
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw ESqlError("Connessione al database non riuscita: " + message, 0, "08001", true);
+    }
+
     [[noreturn]] void Fail(const PGresult* res)
     {
         const bool lost = PQstatus(conn_) != CONNECTION_OK;

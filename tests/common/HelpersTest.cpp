@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -326,11 +327,18 @@ TEST_F(FileHelpers, FilesInMemoryAndVerifiedCopies)
 
 TEST_F(FileHelpers, FoldersNamesAndVersion)
 {
+    // The own folders are new and the owner's alone, whatever the mask of the process.
+    const mode_t mask = umask(022);
     const std::string first = CartellaTemporanea(true).ToStdString();
     const std::string second = CartellaTemporanea(true).ToStdString();
+    umask(mask);
     EXPECT_NE(first, second);
-    EXPECT_TRUE(fs::is_directory(first));
-    EXPECT_TRUE(fs::is_directory(second));
+    for (const std::string& folder : {first, second}) {
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+        EXPECT_EQ(fs::path(folder).parent_path(), fs::path(CartellaTemporanea(false).ToStdString())) << folder;
+        EXPECT_EQ(fs::path(folder).filename().string().size(), 14u) << folder;
+    }
     fs::remove(first);
     fs::remove(second);
     EXPECT_NE(CartellaTemporanea(false).ToStdString().back(), '/');

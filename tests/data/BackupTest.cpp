@@ -48,10 +48,10 @@ public:
         return false;
     }
     void ShowProgress(const clsString& text) override { Progress.push_back(Std(text)); }
-    clsString UploadFileInParts(const clsString&, const clsString& file, const clsString& name, bool& success,
+    clsString UploadFileInParts(const clsString& address, const clsString& file, const clsString& name, bool& success,
                                 int partSize, const vornbase::clsStrings&) override
     {
-        Uploads.push_back(Std(name) + " " + std::to_string(partSize) + " " + Std(file));
+        Uploads.push_back(Std(address) + " " + Std(name) + " " + std::to_string(partSize) + " " + Std(file));
         success = AcceptUpload;
         return clsString();
     }
@@ -472,13 +472,15 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     // Sent to support: the request is noted in the archive folder and the package goes up in parts.
     App->Progress.clear();
     App->SetCustomerCode(clsString("C123"));
+    App->SiteAddress = clsString("https://www.condavero.example");
     App->WriteSetting(clsString("Backup"), clsString::FromStdString(Root + "/manca"));
     Engine->LoadSettings();
     const std::string sent =
         Std(Engine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
     ASSERT_FALSE(sent.empty());
     EXPECT_NE(sent.find("_sql.Condavero_C123."), std::string::npos);
-    EXPECT_EQ(App->Uploads, std::vector<std::string>{"archivi 4194304 " + sent});
+    EXPECT_EQ(App->Uploads, std::vector<std::string>{
+                                "https://www.condavero.example/assistenza/archivi/ archivi 4194304 " + sent});
     EXPECT_EQ(App->Messages, (std::vector<std::string>{"E:Errore di connessione WEB",
                                                        "E:Non posso copiare il backup in " + Root + "/manca!"}));
     const std::string note = Content(Root + "/Archivi/a.txt");
@@ -493,6 +495,19 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     EXPECT_EQ(Std(Engine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr)), "");
     EXPECT_TRUE(App->Messages.empty());
     EXPECT_EQ(App->Uploads.size(), 1u);
+}
+
+TEST_P(BackupTest, WithoutTheSiteAddressNothingIsSentToSupport)
+{
+    App->SiteAddress = clsString();
+    EXPECT_EQ(Std(Engine->BackupArchives(true, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr)), "");
+    EXPECT_EQ(App->Requests, 0);
+    EXPECT_TRUE(App->Uploads.empty());
+    EXPECT_EQ(App->Messages, std::vector<std::string>{
+                                 "E:Manca l'indirizzo del sito: non posso inviare gli archivi all'assistenza!"});
+    EXPECT_FALSE(fs::exists(Root + "/Archivi/a.txt"));
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root))
+        EXPECT_NE(entry.path().extension(), ".dat") << entry.path();
 }
 
 // Records what the desktop was asked to open.

@@ -286,6 +286,33 @@ TEST_P(CertificazioneUnicaTest, OneFileWalkedRecordByRecord)
     EXPECT_EQ(Utf8(cu.File.GetValueAt(1)), elenco);
 }
 
+TEST_P(CertificazioneUnicaTest, AccentedNamesAreWrittenInPlainCapitals)
+{
+    Condominio(101, "Citt\xE0 Giardino", "97000000014", ",Comune,Indirizzo",
+               ",'Forl\xEC','Via Niccol\xF2 Tommaseo 1'");
+    Exec("update Fornitori set Cognome='D''Ur\xE8' where idFornitore=900");
+    Persona(201, "Luc\xE0 Mario", "RSSMRA85T10A562S", "Luc\xE0", "M\xE0rio");
+    Movimento(Mov(1, 101, 201));
+    Fornitore(202, "Soci\xE9t\xE9 \xC6" "dile srl", "00743110157");
+    Movimento(Mov(2, 101, 202));
+    clsCU cu(900, clsString(kProduttore.c_str()));
+    Periodo(cu);
+    ScegliTuttiIFornitori();
+    ASSERT_GE(cu.CreaFileCU(), 1);
+    ASSERT_EQ(Utf8(*cu.File.KeyAt(0)), "97000000014");
+    const std::string file = cu.File.GetValueAt(0).ToStdString();
+    for (std::size_t i = 0; i < file.size(); ++i)
+        ASSERT_LT(static_cast<unsigned char>(file[i]), 0x80) << "column " << i % 1900 + 1 << " of record "
+                                                               << i / 1900 + 1;
+    const std::string b = file.substr(1900, 1898);
+    EXPECT_EQ(b.substr(136, 60), Spazi("CITTA GIARDINO", 60));
+    EXPECT_EQ(b.substr(328, 24), Spazi("D'URE", 24));
+    for (const std::string& campo :
+         {"DA001002" + Spazi("CITTA GIARDINO", 16), "DA001004" + Spazi("FORLI", 16), std::string("DA001007VIA NICCOLO TOMM"),
+          "DA002002" + Spazi("LUCA", 16), "DA002003" + Spazi("MARIO", 16), std::string("DA002002SOCIETE AEDILE S")})
+        EXPECT_NE(file.find(campo), std::string::npos) << campo;
+}
+
 TEST_P(CertificazioneUnicaTest, TwoCleanCondominiumsGiveTwoFilesOrOne)
 {
     Condominio(101, "Alfa", "97000000014");

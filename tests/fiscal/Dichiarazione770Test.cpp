@@ -213,6 +213,28 @@ TEST_P(Dichiarazione770Test, ThirteenPaymentsFillTwoModules)
     EXPECT_EQ(LeggiCampiST(clsString(file.substr(1900, 1898).c_str()), righe), 0);
 }
 
+TEST_P(Dichiarazione770Test, AccentedNamesAreWrittenInPlainCapitals)
+{
+    Exec("update Condomini set Nome='Citt\xE0 Giardino',CodiceAttivit='81.1\xB0' where idCondominio=101");
+    Exec("update Fornitori set Cognome='Niccol\xF2',Nome='Ren\xE9" "e',NascitaComune='Forl\xEC' "
+         "where idFornitore=900");
+    Movimento(Mov(1, 101, 201).Tributo("1040"));
+    Pagamento(1, 101, 1, "2024-04-16", 100);
+    auto cu = Flusso();
+    ScegliTuttiIFornitori();
+    ASSERT_EQ(cu->CreaFile770(), 1);
+    const std::string file = cu->File.GetValueAt(0).ToStdString();
+    for (std::size_t i = 0; i < file.size(); ++i)
+        ASSERT_LT(static_cast<unsigned char>(file[i]), 0x80) << "column " << i % 1900 + 1 << " of record "
+                                                               << i / 1900 + 1;
+    const std::string b = file.substr(1900, 1898);
+    EXPECT_EQ(b.substr(159, 60), Spazi("CITTA GIARDINO", 60));
+    EXPECT_EQ(b.substr(278, 6), Spazi("811 ", 6));
+    EXPECT_EQ(b.substr(893, 24), Spazi("NICCOLO", 24));
+    EXPECT_EQ(b.substr(917, 20), Spazi("RENEE", 20));
+    EXPECT_EQ(b.substr(946, 40), Spazi("FORLI", 40));
+}
+
 TEST_P(Dichiarazione770Test, CodesOutsideTheListAndWrongPeriodsAreReported)
 {
     Exec("update Condomini set CodNat='3 - persona giuridica',CodComune=null where idCondominio=101");

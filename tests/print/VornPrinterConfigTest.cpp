@@ -2,6 +2,7 @@
 #include "print/VornStyle.h"
 
 #include "VornBase/clsXML.h"
+#include "platform/vcl/TCanvas.h"
 
 #include <QFile>
 #include <QImage>
@@ -64,6 +65,56 @@ TEST(VornPrinterConfig, ReadDefaultsAndLimits)
     EXPECT_EQ(printer.PageWidthDmm, 2100);
     EXPECT_EQ(printer.PageHeightDmm, 0);
     EXPECT_EQ(printer.PageLeftMargin, 50);
+}
+
+TEST(VornPrinterConfig, ZoomsOutOfRangeAreReadAsFull)
+{
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {{"0", 1.0},   {"-50", 1.0}, {"0.5", 1.0}, {"nan", 1.0},
+                 {"1", 0.01}, {"200", 2.0}, {"35", 0.35}};
+    for (const auto& c : cases) {
+        clsXML root;
+        clsXML* module = root.AddElement("Module");
+        module->SetAttribute("Name", "M");
+        clsXML* page = module->AddElement("Page");
+        page->SetPathValue("ZoomWidth", c.text);
+        page->SetPathValue("ZoomHeight", c.text);
+        TVornPrinter printer;
+        ASSERT_TRUE(printer.LoadConfiguration(&root, "M"));
+        EXPECT_DOUBLE_EQ(printer.PageZoomWidth(), c.expected) << c.text;
+        EXPECT_DOUBLE_EQ(printer.PageZoomHeight(), c.expected) << c.text;
+    }
+}
+
+TEST(VornPrinterConfig, HugeLengthsAreHeldToTheLimitsAndDrawn)
+{
+    clsXML root;
+    clsXML* module = root.AddElement("Module");
+    module->SetAttribute("Name", "M");
+    clsXML* page = module->AddElement("Page");
+    page->SetPathValue("Width", "2147483647");
+    page->SetPathValue("Height", "-5");
+    page->SetPathValue("LeftMargin", "30000000");
+    page->SetPathValue("RightMargin", "-2147483648");
+    page->SetPathValue("TopMargin", "9999");
+    page->SetPathValue("ZoomWidth", "1");
+    TVornPrinter printer;
+    ASSERT_TRUE(printer.LoadConfiguration(&root, "M"));
+    EXPECT_EQ(printer.PageWidthDmm, 100000);
+    EXPECT_EQ(printer.PageHeightDmm, 0);
+    EXPECT_EQ(printer.PageLeftMargin, 10000);
+    EXPECT_EQ(printer.PageRightMargin, -10000);
+    EXPECT_EQ(printer.PageTopMargin, 9999);
+
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    vcl::TCanvas canvas(&image);
+    printer.SetCanvas(&canvas, 0, 0);
+    EXPECT_EQ(printer.MarginLeftPx(), static_cast<int>(10000 * 96 / (254.0 * 0.01)));
+    EXPECT_EQ(printer.MarginTopPx(), static_cast<int>(9999 * 96 / 254.0));
 }
 
 TEST(VornPrinterConfig, AutoZoomTexts)

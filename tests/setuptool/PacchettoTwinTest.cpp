@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 #include <unistd.h>
 
 namespace setuptool::test {
@@ -146,6 +147,13 @@ TEST(Connessioni, TemplateAndAnswers)
 {
     EXPECT_EQ(StringaDaModello("db1", "5432", "condavero", "condavero"),
               "Provider=PostgreSQL;Data Source=db1;Port=5432;Initial Catalog=condavero;User ID=condavero;");
+    // Names whose bytes change length when folded (a malformed sequence, accented letters) leave the other
+    // placeholders where they are.
+    for (const std::string& database : {std::string("casa\xC0\xB0"), std::string("Citt\xC3\x80\xC2\xB0"),
+                                       std::string("\xC3\x80\xE0\xB0")})
+        EXPECT_EQ(StringaDaModello("db1", "5432", database, "utente"),
+                  "Provider=PostgreSQL;Data Source=db1;Port=5432;Initial Catalog=" + database + ";User ID=utente;")
+            << database;
     for (const char* cattiva : {"a;Password=x", "host=evil", ";"})
         EXPECT_FALSE(RispostaAmmessa(cattiva)) << cattiva;
     EXPECT_TRUE(RispostaAmmessa("db-1.studio.local"));
