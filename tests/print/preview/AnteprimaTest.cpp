@@ -70,7 +70,7 @@ TEST_P(AnteprimaTest, AGridReportIsShownNavigatedWrittenToPdfAndPictures)
     Apertura apertura;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &apertura, "Apri");
     QDir().mkpath(support::ScreensDir());
-    const QString pdf = support::ScreensDir() + QStringLiteral("/anteprima-elenco.pdf");
+    const QString pdf = PercorsoPdf(QStringLiteral("anteprima-elenco.pdf"));
     QFile::remove(pdf);
     support::Answer([pdf](vcl::TModalCall& call) {
         EXPECT_EQ(call.Kind, QStringLiteral("SaveDialog"));

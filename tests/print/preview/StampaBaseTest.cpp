@@ -295,7 +295,7 @@ TEST_P(StampaBaseTest, ModulePagesFillTheCellsOfEachRecordOverTheBackgrounds)
     report->CreaPagineModulo(clsString("Bollettino"));
     condavero::TVornPdfOutput pdf;
     QDir().mkpath(support::ScreensDir());
-    pdf.FileName = support::ScreensDir() + QStringLiteral("/modulo-bollettino.pdf");
+    pdf.FileName = PercorsoPdf(QStringLiteral("modulo-bollettino.pdf"));
     Messaggi.clear();
     contesto::test::RispondiMessaggio(Messaggi);
     documento->PrintAll(&pdf, 0, false, false, {}, nullptr);

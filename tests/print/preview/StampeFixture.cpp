@@ -16,6 +16,8 @@
 #include "tests/support/GuiTest.h"
 #include "PrintTestDevice.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -218,10 +220,26 @@ std::string StampeTest::Unite(const std::vector<std::string>& righe)
     return testo;
 }
 
+QString StampeTest::PercorsoPdf(const QString& nome)
+{
+    // The cases of each database run side by side: each writes its own file.
+    QString caso;
+    if (const testing::TestInfo* prova = testing::UnitTest::GetInstance()->current_test_info()) {
+        const QString nomeProva = QString::fromUtf8(prova->name());
+        const qsizetype barra = nomeProva.lastIndexOf(QLatin1Char('/'));
+        if (barra >= 0)
+            caso = QStringLiteral("-") + nomeProva.mid(barra + 1);
+    }
+    QString base = nome;
+    if (base.endsWith(QStringLiteral(".pdf")))
+        base.chop(4);
+    return support::ScreensDir() + QStringLiteral("/") + base + caso + QStringLiteral(".pdf");
+}
+
 QString StampeTest::Pdf(TfrmAnteprima* anteprima, const QString& nome)
 {
     QDir().mkpath(support::ScreensDir());
-    const QString pdf = support::ScreensDir() + QStringLiteral("/") + nome;
+    const QString pdf = PercorsoPdf(nome);
     QFile::remove(pdf);
     support::Answer([pdf](vcl::TModalCall& call) {
         call.Value = pdf;

@@ -72,6 +72,8 @@ protected:
     static std::string Unite(const std::vector<std::string>& righe);
 
     // Writes the preview to a PDF of that name in the screens folder; its text.
+    // The file the case writes a PDF named so to, apart from the same case on another database.
+    static QString PercorsoPdf(const QString& nome);
     static QString Pdf(TfrmAnteprima* anteprima, const QString& nome);
     // Turns the PDF's pages, up to `ultima` unless 0, into PNG files next to it (pdftoppm); their paths.
     static std::vector<QString> Pagine(const QString& pdf, int dpi = 150, int ultima = 0);

@@ -238,7 +238,7 @@ std::vector<std::string> FiscaliTest::TestiPagina(TfrmAnteprima* anteprima, int 
 QString FiscaliTest::Pdf(TfrmAnteprima* anteprima, const QString& nome)
 {
     const QString testo = StampeTest::Pdf(anteprima, nome);
-    Pagine(support::ScreensDir() + QStringLiteral("/") + nome, 60, 2);
+    Pagine(PercorsoPdf(nome), 60, 2);
     return testo;
 }
 

@@ -367,7 +367,7 @@ TEST_P(TabelloneTest, ANewArchivesAllocationPrintBreaksHeadersBetweenWordsAndRig
     EXPECT_TRUE(pdf.contains(QStringLiteral("1.000,000"))) << pdf.toStdString();
 
     // Amounts and thousandths end at one x per column: three columns, three right edges.
-    const std::vector<double> fini = FiniQuantita(support::ScreensDir() + "/tabellone-nuovo-archivio.pdf");
+    const std::vector<double> fini = FiniQuantita(PercorsoPdf(QStringLiteral("tabellone-nuovo-archivio.pdf")));
     ASSERT_GE(fini.size(), 20u);
     std::vector<double> colonne;
     for (const double x : fini)
