@@ -7,6 +7,7 @@
 #include "common/UtilDialogs.h"
 #include "common/UtilFiles.h"
 #include "common/clsVCLApplication.h"
+#include "common/forms/Scheda.h"
 #include "data/clsEngineADO.h"
 #include "data/settings/Impostazioni.h"
 #include "platform/db/ADO.h"
@@ -18,10 +19,16 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProcess>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <initializer_list>
+
+using condavero::ComandoScheda;
+using condavero::EditScheda;
 using condavero::FromQt;
 using condavero::FromQtString;
 using condavero::ToQt;
@@ -31,27 +38,26 @@ namespace {
 
 constexpr const char* kTitolo = "Quarnevolo";
 
-template <class T> T* Componente(QWidget* parent, const char* nome)
-{
-    auto* componente = new T(parent);
-    componente->SetName(QString::fromLatin1(nome));
-    return componente;
-}
+// A button of a grid of the form: the member it fills, its name, caption and click.
+struct ComandoGriglia {
+    vcl::TButton*& pulsante;
+    const char* nome;
+    const char* testo;
+    std::function<void(TfrmMainQuarnevolo&)> click;
+    const char* suggerimento = nullptr;
+};
 
-vcl::TButton* Pulsante(QWidget* parent, const char* nome, const QString& caption,
-                       const std::function<void()>& click)
+// Makes the buttons on `pagina` and lays them on the grid in rows of `colonne`, from row `riga`.
+void GrigliaComandi(TfrmMainQuarnevolo& modulo, QWidget* pagina, QGridLayout* griglia, int riga, int colonne,
+                    std::initializer_list<ComandoGriglia> comandi)
 {
-    auto* pulsante = Componente<vcl::TButton>(parent, nome);
-    pulsante->SetCaption(caption);
-    pulsante->OnClick = [click](QObject*) { click(); };
-    return pulsante;
-}
-
-vcl::TLabel* Etichetta(QWidget* parent, const QString& testo)
-{
-    auto* etichetta = new vcl::TLabel(parent);
-    etichetta->SetCaption(testo);
-    return etichetta;
+    int posto = 0;
+    for (const ComandoGriglia& comando : comandi) {
+        comando.pulsante = ComandoScheda(pagina, nullptr, comando.nome, comando.testo, comando.suggerimento);
+        comando.pulsante->OnClick = [&modulo, click = comando.click](QObject*) { click(modulo); };
+        griglia->addWidget(comando.pulsante, riga + posto / colonne, posto % colonne);
+        ++posto;
+    }
 }
 
 clsString Testo(const vcl::TEdit* edit)
@@ -69,17 +75,21 @@ TfrmMainQuarnevolo::TfrmMainQuarnevolo(std::vector<std::string> argomenti, QWidg
     resize(760, 560);
     ShiftPremuto = [] { return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0; };
 
+    using Modulo = TfrmMainQuarnevolo;
     auto* principale = new QVBoxLayout(this);
-    panNav = Componente<vcl::TPanel>(this, "panNav");
+    panNav = new vcl::TPanel(this);
+    panNav->SetName(QStringLiteral("panNav"));
     panNav->SetCaption(QStringLiteral("Impostazione e manutenzione archivi"));
     panNav->setMinimumHeight(36);
     panNav->installEventFilter(this);
     principale->addWidget(panNav);
 
-    pagSetup = Componente<vcl::TPageControl>(this, "pagSetup");
+    pagSetup = new vcl::TPageControl(this);
+    pagSetup->SetName(QStringLiteral("pagSetup"));
     pagSetup->setTabPosition(QTabWidget::South);
     principale->addWidget(pagSetup, 1);
-    mem = Componente<vcl::TMemo>(this, "mem");
+    mem = new vcl::TMemo(this);
+    mem->SetName(QStringLiteral("mem"));
     mem->SetReadOnly(true);
     mem->setMaximumHeight(60);
     principale->addWidget(mem);
@@ -89,11 +99,11 @@ TfrmMainQuarnevolo::TfrmMainQuarnevolo(std::vector<std::string> argomenti, QWidg
     auto* griglia = new QGridLayout(archivi);
     const auto cartella = [&](int riga, const char* etichetta, vcl::TEdit*& edit, const char* nomeEdit,
                               vcl::TButton*& pulsante, const char* nomePulsante, void (TfrmMainQuarnevolo::*click)()) {
-        griglia->addWidget(Etichetta(archivi, QString::fromLatin1(etichetta)), riga, 0);
-        edit = Componente<vcl::TEdit>(archivi, nomeEdit);
+        griglia->addWidget(new QLabel(QString::fromUtf8(etichetta), archivi), riga, 0);
+        edit = EditScheda(archivi, nullptr, nomeEdit, "");
         griglia->addWidget(edit, riga, 1, 1, 3);
-        pulsante = Pulsante(archivi, nomePulsante, QStringLiteral("..."), [this, click] { (this->*click)(); });
-        pulsante->SetHint(QStringLiteral("Cerca la cartella"));
+        pulsante = ComandoScheda(archivi, nullptr, nomePulsante, "...", "Cerca la cartella");
+        pulsante->OnClick = [this, click](QObject*) { (this->*click)(); };
         griglia->addWidget(pulsante, riga, 4);
     };
     cartella(0, "Cartella degli archivi:", txtArchivi, "txtArchivi", cmdSetArc, "cmdSetArc",
@@ -103,49 +113,49 @@ TfrmMainQuarnevolo::TfrmMainQuarnevolo(std::vector<std::string> argomenti, QWidg
     cartella(2, "Cartella di rete:", txtNet, "txtNet", cmdSetNet, "cmdSetNet", &TfrmMainQuarnevolo::cmdSetNetClick);
     cartella(3, "Cartella di copia:", txtBackup, "txtBackup", cmdCartellaBackup, "cmdCartellaBackup",
              &TfrmMainQuarnevolo::cmdCartellaBackupClick);
-    ckCopyBackup = Componente<vcl::TCheckBox>(archivi, "ckCopyBackup");
+    ckCopyBackup = new vcl::TCheckBox(archivi);
+    ckCopyBackup->SetName(QStringLiteral("ckCopyBackup"));
     ckCopyBackup->SetCaption(QStringLiteral("Copia i Backup"));
     griglia->addWidget(ckCopyBackup, 4, 1);
     const auto campo = [&](int colonna, const char* etichetta, vcl::TEdit*& edit, const char* nome) {
-        griglia->addWidget(Etichetta(archivi, QString::fromLatin1(etichetta)), 5, colonna);
-        edit = Componente<vcl::TEdit>(archivi, nome);
+        griglia->addWidget(new QLabel(QString::fromUtf8(etichetta), archivi), 5, colonna);
+        edit = EditScheda(archivi, nullptr, nome, "");
         griglia->addWidget(edit, 6, colonna);
     };
     campo(1, "Ora backup", txtOraBackup, "txtOraBackup");
     campo(2, "Codice backup remoto", txtCodiceBackup, "txtCodiceBackup");
     campo(3, "Codice operatore", txtCodiceOperatore, "txtCodiceOperatore");
-    cmdOk = Pulsante(archivi, "cmdOk", QStringLiteral(" Salva le modifiche e apri il programma"),
-                     [this] { cmdOkClick(); });
+    cmdOk = ComandoScheda(archivi, nullptr, "cmdOk", " Salva le modifiche e apri il programma");
+    cmdOk->OnClick = [this](QObject*) { cmdOkClick(); };
     cmdOk->setMinimumHeight(40);
     griglia->addWidget(cmdOk, 7, 0, 1, 5);
     auto* comandi = new QGridLayout;
-    cmdImpostaInLocale = Pulsante(archivi, "cmdImpostaInLocale", QStringLiteral("Imposta in locale"),
-                                  [this] { cmdImpostaInLocaleClick(); });
-    cmdImpostaInRete =
-        Pulsante(archivi, "cmdImpostaInRete", QStringLiteral("Imposta in &Rete"), [this] { cmdImpostaInReteClick(); });
-    cmdBackup = Pulsante(archivi, "cmdBackup", QStringLiteral("Backup archivi"), [this] { cmdBackupClick(); });
-    cmdRipristinoArchivi = Pulsante(archivi, "cmdRipristinoArchivi", QStringLiteral("Ripristino archivi"),
-                                    [this] { cmdRipristinoArchiviClick(); });
-    cmdCercaArchivi =
-        Pulsante(archivi, "cmdCercaArchivi", QStringLiteral("Cerca archivi"), [this] { cmdCercaArchiviClick(); });
-    cmdAssistenzaRemota = Pulsante(archivi, "cmdAssistenzaRemota", QStringLiteral("Assistenza remota"),
-                                   [this] { cmdAssistenzaRemotaClick(); });
-    int posto = 0;
-    for (vcl::TButton* pulsante : {cmdImpostaInLocale, cmdImpostaInRete, cmdBackup, cmdRipristinoArchivi,
-                                   cmdCercaArchivi, cmdAssistenzaRemota}) {
-        comandi->addWidget(pulsante, posto / 2, posto % 2);
-        ++posto;
-    }
+    GrigliaComandi(*this, archivi, comandi, 0, 2,
+                   {
+                       {cmdImpostaInLocale, "cmdImpostaInLocale", "Imposta in locale",
+                        &Modulo::cmdImpostaInLocaleClick},
+                       {cmdImpostaInRete, "cmdImpostaInRete", "Imposta in &Rete", &Modulo::cmdImpostaInReteClick},
+                       {cmdBackup, "cmdBackup", "Backup archivi", &Modulo::cmdBackupClick},
+                       {cmdRipristinoArchivi, "cmdRipristinoArchivi", "Ripristino archivi",
+                        &Modulo::cmdRipristinoArchiviClick},
+                       {cmdCercaArchivi, "cmdCercaArchivi", "Cerca archivi", &Modulo::cmdCercaArchiviClick},
+                       {cmdAssistenzaRemota, "cmdAssistenzaRemota", "Assistenza remota",
+                        &Modulo::cmdAssistenzaRemotaClick},
+                   });
     griglia->addLayout(comandi, 8, 0, 1, 5);
-    memLog = Componente<vcl::TMemo>(archivi, "memLog");
+    memLog = new vcl::TMemo(archivi);
+    memLog->SetName(QStringLiteral("memLog"));
     memLog->SetVisible(false);
     auto* avanzamento = new QHBoxLayout;
-    bar = Componente<vcl::TProgressBar>(archivi, "bar");
+    bar = new vcl::TProgressBar(archivi);
+    bar->SetName(QStringLiteral("bar"));
     bar->SetMin(0);
     bar->SetMax(100);
-    ckStop = Componente<vcl::TCheckBox>(archivi, "ckStop");
+    ckStop = new vcl::TCheckBox(archivi);
+    ckStop->SetName(QStringLiteral("ckStop"));
     ckStop->SetCaption(QStringLiteral("stop"));
-    lblDone = Componente<vcl::TLabel>(archivi, "lblDone");
+    lblDone = new vcl::TLabel(archivi);
+    lblDone->SetName(QStringLiteral("lblDone"));
     lblDone->SetCaption(QStringLiteral("..."));
     avanzamento->addWidget(bar, 1);
     avanzamento->addWidget(ckStop);
@@ -156,44 +166,41 @@ TfrmMainQuarnevolo::TfrmMainQuarnevolo(std::vector<std::string> argomenti, QWidg
     // Page "Connessioni".
     QWidget* pagina = pagSetup->AddPage(QStringLiteral("tabConnessioni"), QStringLiteral("Connessioni"));
     auto* connessioni = new QGridLayout(pagina);
-    connessioni->addWidget(Etichetta(pagina, QStringLiteral("Nome connessione:")), 0, 0);
-    txtNomeConnessione = Componente<vcl::TEdit>(pagina, "txtNomeConnessione");
+    connessioni->addWidget(new QLabel(QStringLiteral("Nome connessione:"), pagina), 0, 0);
+    txtNomeConnessione = EditScheda(pagina, nullptr, "txtNomeConnessione", "");
     connessioni->addWidget(txtNomeConnessione, 0, 1, 1, 3);
-    connessioni->addWidget(Etichetta(pagina, QStringLiteral("Stringa di connessione:")), 1, 0);
-    memStringaConnessione = Componente<vcl::TMemo>(pagina, "memStringaConnessione");
+    connessioni->addWidget(new QLabel(QStringLiteral("Stringa di connessione:"), pagina), 1, 0);
+    memStringaConnessione = new vcl::TMemo(pagina);
+    memStringaConnessione->SetName(QStringLiteral("memStringaConnessione"));
     memStringaConnessione->setMaximumHeight(70);
     connessioni->addWidget(memStringaConnessione, 1, 1, 1, 3);
-    cmdConnection = Pulsante(pagina, "cmdConnection", QStringLiteral("..."), [this] { cmdConnectionClick(); });
+    cmdConnection = ComandoScheda(pagina, nullptr, "cmdConnection", "...");
+    cmdConnection->OnClick = [this](QObject*) { cmdConnectionClick(); };
     connessioni->addWidget(cmdConnection, 1, 4);
-    cmdAggiungiConnessione = Pulsante(pagina, "cmdAggiungiConnessione", QStringLiteral("aggiungi"),
-                                      [this] { cmdAggiungiConnessioneClick(); });
-    cmdEliminaConnessione = Pulsante(pagina, "cmdEliminaConnessione", QStringLiteral("elimina"),
-                                     [this] { cmdEliminaConnessioneClick(); });
-    cmdAggiornaConnessione = Pulsante(pagina, "cmdAggiornaConnessione", QStringLiteral("aggiorna"),
-                                      [this] { cmdAggiornaConnessioneClick(); });
-    cmdVerificaConnessione = Pulsante(pagina, "cmdVerificaConnessione", QStringLiteral("verifica"),
-                                      [this] { cmdVerificaConnessioneClick(); });
-    cmdPassword = Pulsante(pagina, "cmdPassword", QStringLiteral("password"), [this] { cmdPasswordClick(); });
-    cmdCreaArchivio = Pulsante(pagina, "cmdCreaArchivio", QStringLiteral("crea archivio"),
-                               [this] { cmdCreaArchivioClick(cmdCreaArchivio); });
-    cmdCreaArchivio->SetHint(QStringLiteral("crea l'archivio predefinito"));
-    cmdConf = Pulsante(pagina, "cmdConf", QStringLiteral("configura sql"), [this] { cmdOkClick(); });
-    cmdRiservato =
-        Pulsante(pagina, "cmdRiservato", QStringLiteral("riservato"), [this] { cmdCreaArchivioClick(cmdRiservato); });
-    cmdRiservato->SetHint(QStringLiteral("crea file twin"));
-    cmdSalva = Pulsante(pagina, "cmdSalva", QStringLiteral("salva"), [this] { cmdOkClick(); });
-    posto = 0;
-    for (vcl::TButton* pulsante : {cmdAggiungiConnessione, cmdEliminaConnessione, cmdAggiornaConnessione,
-                                   cmdVerificaConnessione, cmdPassword, cmdCreaArchivio, cmdConf, cmdRiservato,
-                                   cmdSalva}) {
-        connessioni->addWidget(pulsante, 2 + posto / 5, posto % 5);
-        ++posto;
-    }
-    connessioni->addWidget(Etichetta(pagina, QStringLiteral("Lista delle connessioni:")), 4, 0);
-    lstConnessioni = Componente<vcl::TListBox>(pagina, "lstConnessioni");
+    GrigliaComandi(*this, pagina, connessioni, 2, 5,
+                   {
+                       {cmdAggiungiConnessione, "cmdAggiungiConnessione", "aggiungi",
+                        &Modulo::cmdAggiungiConnessioneClick},
+                       {cmdEliminaConnessione, "cmdEliminaConnessione", "elimina", &Modulo::cmdEliminaConnessioneClick},
+                       {cmdAggiornaConnessione, "cmdAggiornaConnessione", "aggiorna",
+                        &Modulo::cmdAggiornaConnessioneClick},
+                       {cmdVerificaConnessione, "cmdVerificaConnessione", "verifica",
+                        &Modulo::cmdVerificaConnessioneClick},
+                       {cmdPassword, "cmdPassword", "password", &Modulo::cmdPasswordClick},
+                       {cmdCreaArchivio, "cmdCreaArchivio", "crea archivio",
+                        [](Modulo& modulo) { modulo.cmdCreaArchivioClick(modulo.cmdCreaArchivio); },
+                        "crea l'archivio predefinito"},
+                       {cmdConf, "cmdConf", "configura sql", &Modulo::cmdOkClick},
+                       {cmdRiservato, "cmdRiservato", "riservato",
+                        [](Modulo& modulo) { modulo.cmdCreaArchivioClick(modulo.cmdRiservato); }, "crea file twin"},
+                       {cmdSalva, "cmdSalva", "salva", &Modulo::cmdOkClick},
+                   });
+    connessioni->addWidget(new QLabel(QStringLiteral("Lista delle connessioni:"), pagina), 4, 0);
+    lstConnessioni = new vcl::TListBox(pagina);
+    lstConnessioni->SetName(QStringLiteral("lstConnessioni"));
     lstConnessioni->OnClick = [this](QObject*) { lstConnessioniClick(); };
     connessioni->addWidget(lstConnessioni, 5, 0, 1, 5);
-    txtStato = Componente<vcl::TEdit>(pagina, "txtStato");
+    txtStato = EditScheda(pagina, nullptr, "txtStato", "");
     txtStato->SetReadOnly(true);
     connessioni->addWidget(txtStato, 6, 0, 1, 5);
 

@@ -10,6 +10,7 @@
 #include "common/MouseWait.h"
 #include "common/QtText.h"
 #include "common/UtilFiles.h"
+#include "common/forms/Scheda.h"
 #include "controls/VornDBGrid.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
@@ -34,6 +35,8 @@
 #include <string>
 #include <vector>
 
+using condavero::ComandoScheda;
+using condavero::TitoloScheda;
 using vornbase::clsString;
 
 TfrmRicalcolo* frmRicalcolo = nullptr;
@@ -67,11 +70,6 @@ int passoAnimazione = 40;
 constexpr vcl::TColor kGrigioNonScelta = vcl::RGB(208, 208, 208);
 constexpr vcl::TColor kColoreAttesa = vcl::RGB(255, 255, 225);
 
-QString TestoRicalcolo(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 // The level word of a log line and its message.
 std::pair<QString, QString> DividiRigaLog(const QString& riga)
 {
@@ -79,16 +77,6 @@ std::pair<QString, QString> DividiRigaLog(const QString& riga)
     if (tab < 0)
         return {riga, QString()};
     return {riga.left(tab), riga.mid(tab + 1)};
-}
-
-vcl::TButton* PulsanteRicalcolo(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo, const char* suggerimento)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(TestoRicalcolo(testo));
-    pulsante->SetHint(TestoRicalcolo(suggerimento));
-    riga->addWidget(pulsante);
-    return pulsante;
 }
 
 }  // namespace
@@ -143,11 +131,9 @@ TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
     lbDati->SetCaption(QStringLiteral("ricalcolo Gestioni"));
     lbDati->setMinimumHeight(26);
     colonna->addWidget(lbDati);
-    auto* aiuto = new vcl::TPanel(this);
+    vcl::TPanel* aiuto = TitoloScheda(this, "clicca su Sì/No per scegliere le Gestioni da ricalcolare - con "
+                                            "doppio-click puoi cambiare lo stato di una Gestione");
     aiuto->SetName(QStringLiteral("panAiuto"));
-    aiuto->SetCaption(TestoRicalcolo("clicca su Sì/No per scegliere le Gestioni da ricalcolare - con doppio-click puoi "
-                            "cambiare lo stato di una Gestione"));
-    aiuto->setMinimumHeight(22);
     colonna->addWidget(aiuto);
     dbgGestioni = new condavero::TVornDBGrid(this);
     dbgGestioni->SetName(QStringLiteral("dbgGestioni"));
@@ -164,10 +150,8 @@ TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
             fondo = kGrigioNonScelta;
     };
     colonna->addWidget(dbgGestioni, 2);
-    auto* avvisi = new vcl::TPanel(this);
+    vcl::TPanel* avvisi = TitoloScheda(this, "elenco degli eventuali avvisi ed errori ");
     avvisi->SetName(QStringLiteral("panAvvisi"));
-    avvisi->SetCaption(QStringLiteral("elenco degli eventuali avvisi ed errori "));
-    avvisi->setMinimumHeight(22);
     colonna->addWidget(avvisi);
 
     panHidden = new vcl::TPanel(this);
@@ -200,12 +184,13 @@ TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
     colonna->addWidget(lst, 3);
 
     auto* pulsanti = new QHBoxLayout();
-    cmdTuttiS = PulsanteRicalcolo(this, pulsanti, "cmdTuttiS", "tutti Sì", "imposta Sì su tutte le Gestioni");
-    cmdTuttiNo = PulsanteRicalcolo(this, pulsanti, "cmdTuttiNo", "tutti No", "disattiva tutti");
-    cmdStampa = PulsanteRicalcolo(this, pulsanti, "cmdStampa", "salva errori", "salva gli errori in un file di testo");
-    cmdInviaArchivi = PulsanteRicalcolo(this, pulsanti, "cmdInviaArchivi", "invia archivi", "invia gli archivi all'assistenza,");
-    cmdEsci = PulsanteRicalcolo(this, pulsanti, "cmdEsci", "esci", "chiude questa finestra");
-    cmdRicalcola = PulsanteRicalcolo(this, pulsanti, "cmdRicalcola", "ricalcola", "ricalcola le Gestioni selezionate");
+    cmdTuttiS = ComandoScheda(this, pulsanti, "cmdTuttiS", "tutti Sì", "imposta Sì su tutte le Gestioni");
+    cmdTuttiNo = ComandoScheda(this, pulsanti, "cmdTuttiNo", "tutti No", "disattiva tutti");
+    cmdStampa = ComandoScheda(this, pulsanti, "cmdStampa", "salva errori", "salva gli errori in un file di testo");
+    cmdInviaArchivi =
+        ComandoScheda(this, pulsanti, "cmdInviaArchivi", "invia archivi", "invia gli archivi all'assistenza,");
+    cmdEsci = ComandoScheda(this, pulsanti, "cmdEsci", "esci", "chiude questa finestra");
+    cmdRicalcola = ComandoScheda(this, pulsanti, "cmdRicalcola", "ricalcola", "ricalcola le Gestioni selezionate");
     // Sending the archives to the support service is not available yet.
     cmdInviaArchivi->SetEnabled(false);
     colonna->addLayout(pulsanti);
@@ -225,8 +210,8 @@ TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
     lblStato->SetName(QStringLiteral("lblStato"));
     lblStato->SetCaption(QStringLiteral("..."));
     stato->addWidget(lblStato, 1);
-    cmdToolsPrevForm = PulsanteRicalcolo(this, stato, "cmdToolsPrevForm", "\u25c0", "maschera precedente");
-    cmdToolsNextForm = PulsanteRicalcolo(this, stato, "cmdToolsNextForm", "\u25b6", "maschera seguente");
+    cmdToolsPrevForm = ComandoScheda(this, stato, "cmdToolsPrevForm", "\u25c0", "maschera precedente");
+    cmdToolsNextForm = ComandoScheda(this, stato, "cmdToolsNextForm", "\u25b6", "maschera seguente");
     colonna->addLayout(stato);
 
     timAuto = new vcl::TTimer(this);
