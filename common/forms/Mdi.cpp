@@ -18,6 +18,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "VornBase/Traccia.h"
 
@@ -713,6 +714,11 @@ TfrmMDIScheda::TfrmMDIScheda(QWidget* owner) : TfrmMdi(owner)
     panTab->SetName(QStringLiteral("panTab"));
     panTab->SetWidth(420);
     panTab->SetAlign(vcl::alRight);
+    // The bar between the list and the card: dragging it changes the card's width.
+    splitRighMDI = new vcl::TSplitter(this);
+    splitRighMDI->SetName(QStringLiteral("splitRighMDI"));
+    splitRighMDI->SetLeft(panTab->Left() - splitRighMDI->Width());
+    splitRighMDI->SetAlign(vcl::alRight);
     pag = new vcl::TPageControl(panTab);
     pag->SetName(QStringLiteral("pag"));
     pag->SetAlign(vcl::alClient);

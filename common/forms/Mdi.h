@@ -25,6 +25,7 @@ class TActionList;
 class TDBText;
 class TLabel;
 class TPageControl;
+class TSplitter;
 class TTabSheet;
 }  // namespace vcl
 
@@ -130,6 +131,7 @@ public:
     void actRefreshSchedaExecute();
     void actConfermaSchedaExecute();
 
+    vcl::TSplitter* splitRighMDI = nullptr;
     vcl::TPanel* panTab = nullptr;
     vcl::TPageControl* pag = nullptr;
     vcl::TTabSheet* tbsGenerali = nullptr;

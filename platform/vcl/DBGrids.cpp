@@ -142,8 +142,10 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        if (role != Qt::DisplayRole)
             return {};
+        if (orientation == Qt::Vertical)
+            return section == grid_->currentIndex().row() ? QStringLiteral("\u25B6") : QString();
         TColumn* column = Column(section);
         return column != nullptr ? column->Title : QVariant();
     }
@@ -378,6 +380,15 @@ private:
     mutable std::vector<std::vector<db::Value>> choices_;
 };
 
+namespace {
+
+QAbstractItemView::EditTriggers CellEditTriggers()
+{
+    return QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
+}
+
+}  // namespace
+
 TDBGrid::TDBGrid(QWidget* parent)
     : TWidget<QTableView>(parent), link_(std::make_unique<Link>(this)), model_(new Model(this))
 {
@@ -386,8 +397,7 @@ TDBGrid::TDBGrid(QWidget* parent)
     setItemDelegate(delegate);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                    QAbstractItemView::EditKeyPressed);
+    setEditTriggers(CellEditTriggers());
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
@@ -415,6 +425,22 @@ TDBGrid::TDBGrid(QWidget* parent)
 }
 
 TDBGrid::~TDBGrid() = default;
+
+void TDBGrid::SetOptions(TDBGridOptions options)
+{
+    options_ = options;
+    const bool rows = (options & dgRowSelect) != 0;
+    setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setEditTriggers(rows ? QAbstractItemView::NoEditTriggers : CellEditTriggers());
+    if ((options & dgIndicator) != 0) {
+        verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QChar(0x25B6)) + 6);
+        verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+        verticalHeader()->show();
+    } else {
+        verticalHeader()->hide();
+    }
+    viewport()->update();
+}
 
 db::TDataSource* TDBGrid::DataSource() const
 {
@@ -585,6 +611,8 @@ void TDBGrid::SyncCurrent()
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     TWidget<QTableView>::currentChanged(current, previous);
+    if ((options_ & dgIndicator) != 0 && current.row() != previous.row())
+        verticalHeader()->viewport()->update();
     if (current.isValid())
         lastColumn_ = current.column();
     if (syncing_ || !current.isValid())

@@ -39,6 +39,11 @@ private:
 enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
 using TGridDrawState = unsigned;
 
+// The display options the grid honours: dgIndicator shows a narrow column marking the current row, dgRowSelect
+// selects whole rows and leaves the cells read-only.
+enum TDBGridOption : unsigned { dgIndicator = 1U << 0U, dgRowSelect = 1U << 1U };
+using TDBGridOptions = unsigned;
+
 using TDrawColumnCellEvent =
     std::function<void(QObject* sender, TCanvas& canvas, const TRect& rect, int dataCol, TColumn& column,
                        TGridDrawState state)>;
@@ -62,6 +67,8 @@ public:
     int SelectedIndex() const;
 
     bool ReadOnly = false;
+    TDBGridOptions Options() const { return options_; }
+    void SetOptions(TDBGridOptions options);
     // The default drawing of a cell is left out when false; OnDrawColumnCell then paints it all.
     bool DefaultDrawing = true;
     TDrawColumnCellEvent OnDrawColumnCell;
@@ -107,6 +114,7 @@ private:
     bool ownColumns_ = false;
     bool syncing_ = false;
     int lastColumn_ = 0;
+    TDBGridOptions options_ = 0;
 };
 
 }  // namespace vcl

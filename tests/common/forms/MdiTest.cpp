@@ -8,10 +8,14 @@
 #include "controls/VornDBGrid.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QStringList>
 
 using namespace condavero;
@@ -175,6 +179,68 @@ TEST_P(MdiTest, TheFormNameStaysClearOfTheRecordId)
     const QRect nome = form->lblFormName->geometry();
     EXPECT_LE(nome.right(), form->panIdRecord->geometry().left());
     EXPECT_GE(nome.width(), QFontMetrics(form->lblFormName->font()).horizontalAdvance(form->lblFormName->Caption()));
+}
+
+// The bar between the list and the card: the card keeps the width a form gives it, dragging the bar changes it
+// and the list takes the rest.
+TEST_P(MdiTest, TheSplitterResizesTheCardAgainstTheList)
+{
+    auto form = std::make_unique<TfrmProva>(&Condomini);
+    form->panTab->SetWidth(560);
+    form->resize(1000, 500);
+    form->AfterConstruction();
+    support::Activate(form.get());
+    ASSERT_NE(form->splitRighMDI, nullptr);
+    EXPECT_EQ(form->splitRighMDI->Target(), form->panTab);
+    EXPECT_EQ(form->panTab->Width(), 560);
+    const QRect lista = form->panGrigliaAiuto->geometry();
+    const QRect barra = form->splitRighMDI->geometry();
+    const QRect scheda = form->panTab->geometry();
+    EXPECT_EQ(lista.right() + 1, barra.left());
+    EXPECT_EQ(barra.right() + 1, scheda.left());
+    EXPECT_EQ(scheda.right() + 1, form->contentsRect().right() + 1);
+
+    const auto drag = [&](int dx) {
+        vcl::TSplitter* bar = form->splitRighMDI;
+        const QPoint start = bar->rect().center();
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        send(QEvent::MouseMove, start + QPoint(dx, 0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, start + QPoint(dx, 0), Qt::NoButton);
+    };
+    const int lunga = form->panGrigliaAiuto->Width();
+    drag(-100);
+    EXPECT_EQ(form->panTab->Width(), 660);
+    EXPECT_EQ(form->panGrigliaAiuto->Width(), lunga - 100);
+    EXPECT_EQ(form->splitRighMDI->geometry().right() + 1, form->panTab->Left());
+    drag(2000);
+    EXPECT_EQ(form->panTab->Width(), form->splitRighMDI->MinSize) << "never dragged out of sight";
+    drag(-5000);
+    EXPECT_EQ(form->panGrigliaAiuto->Width(), form->splitRighMDI->MinSize) << "the list keeps its least width";
+}
+
+// A grid with row selection selects whole rows and marks the current one in its indicator column.
+TEST_P(MdiTest, RowSelectGridSelectsWholeRows)
+{
+    std::unique_ptr<TfrmProva> form = Apri();
+    TVornDBGrid* grid = form->dbg;
+    EXPECT_TRUE(grid->verticalHeader()->isHidden());
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
+    grid->SetOptions(vcl::dgRowSelect | vcl::dgIndicator);
+    EXPECT_FALSE(grid->verticalHeader()->isHidden());
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), grid->model()->columnCount());
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, {}));
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers) << "the cells are not edited in place";
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+    EXPECT_TRUE(grid->model()->headerData(0, Qt::Vertical).toString().isEmpty());
+    grid->SetOptions(0);
+    EXPECT_TRUE(grid->verticalHeader()->isHidden());
+    EXPECT_NE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 TEST_P(MdiTest, RefusedPostAndDeleteAreShown)
