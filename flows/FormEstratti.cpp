@@ -152,6 +152,7 @@ TfrRigheEstratto::TfrRigheEstratto(QWidget* parent, const QString& nome)
           std::pair{"NumeroDoc", 70}, std::pair{"idMovimento", 70}, std::pair{"bIgnoraRiga", 50}})
         grdRigheEstratto->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(campo), larghezza);
     grdRigheEstratto->ReadOnly = true;
+    grdRigheEstratto->SetOptions(vcl::dgRowSelect);
     colonna->addWidget(grdRigheEstratto, 1);
 
     auto* riga = new QFormLayout();

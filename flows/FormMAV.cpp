@@ -207,6 +207,7 @@ TfrmMAV::TfrmMAV(QWidget* owner)
     for (const char* campo : {"Ricevuto", "Elaborato", "Errato", "ProfiloUuid", "EsitoUuid", "cbi"})
         dbgrdEsitiMAV->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(campo), 100);
     dbgrdEsitiMAV->ReadOnly = true;
+    dbgrdEsitiMAV->SetOptions(vcl::dgRowSelect);
     esiti->addWidget(dbgrdEsitiMAV, 1);
     auto* comandiEsiti = new QHBoxLayout();
     navEsitiMAV = new condavero::TDBNavigator(tbsEsiti, datEsitiMAV.get());

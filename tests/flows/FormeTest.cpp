@@ -156,6 +156,7 @@ TEST_P(FormeTest, ANewFlowOfACondominiumWhoseAccountIsGoneHasNoAccount)
     Archivio({"update Condomini set idConto=99 where idCondominio=1"});
     auto* form = Apri<TfrmMAV>("frmMAV");
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->dbgrdEsitiMAV->selectionBehavior(), QAbstractItemView::SelectRows) << "outcomes: whole rows";
     form->actInserisci->Execute();
     EXPECT_TRUE(IsFieldNull(form->Master(), "idConto"));
     EXPECT_EQ(GetFieldAsString(form->Master(), "TipoBollettino").ToStdString(), "M");
@@ -168,6 +169,7 @@ TEST_P(FormeTest, AStatementIsAcquiredTitledStoredAndItsRowsRegisteredBesideTheE
     Archivio();
     auto* form = Apri<TfrmEstratti>("frmEstratti");
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->frRigheEstrattoInEstratti->grdRigheEstratto->selectionBehavior(), QAbstractItemView::SelectRows);
     const std::string file = Scrivi("gennaio.csv", "Data Valuta;Importo;Descrizione;Causale\r\n"
                                                    "03/02/2025;-100,00;Commissioni;48\r\n"
                                                    "04/02/2025;250,00;Bonifico Rossi;26\r\n");
