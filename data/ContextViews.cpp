@@ -37,11 +37,9 @@ constexpr const char* kDropOrder =
 
 }  // namespace
 
-void CreaVisteContesto()
+void EliminaVisteContesto()
 {
-    using condavero::MostraAvanzamento;
-    condavero::clsMouseWait wait;
-    MostraAvanzamento(vornbase::clsString("Elimino viste SQL..."));
+    condavero::MostraAvanzamento(vornbase::clsString("Elimino viste SQL..."));
     const std::string names = kDropOrder;
     for (std::size_t start = 0; start < names.size();) {
         std::size_t end = names.find(',', start);
@@ -50,6 +48,13 @@ void CreaVisteContesto()
         EseguiSql("DROP VIEW IF EXISTS " + names.substr(start, end - start));
         start = end + 1;
     }
+}
+
+void CreaVisteContesto()
+{
+    using condavero::MostraAvanzamento;
+    condavero::clsMouseWait wait;
+    EliminaVisteContesto();
     MostraAvanzamento(vornbase::clsString("Creo viste SQL..."));
     sqlEngine->PrepareContextViews();
     for (const ContextView& view : kViews)

@@ -8,4 +8,6 @@ class clsString;
 
 // Drops and creates the eleven context views.
 void CreaVisteContesto();
+// Drops the context views, as a change of their tables' column types needs on PostgreSQL.
+void EliminaVisteContesto();
 vornbase::clsString VersioneProgramma();

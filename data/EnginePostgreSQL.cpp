@@ -130,19 +130,29 @@ bool clsEnginePostgreSQL::RaiseIdentity(const std::string& table, const std::str
 {
     if (connection_ == nullptr)
         return false;
-    // The sequence behind the column, found by the column's stored spelling; the counter never goes below the
-    // highest key nor below where it already is.
-    const std::string sql =
-        "select setval(q.s,greatest(:v,coalesce(pg_sequence_last_value(q.s::regclass),0),"
-        "(select coalesce(max(" + column + "),0) from " + table + ")),true) from (select "
-        "pg_get_serial_sequence(:t,a.attname) as s from pg_attribute a where a.attrelid=cast(:t as regclass) and "
-        "a.attnum>0 and lower(a.attname)=lower(:c)) q where q.s is not null";
+    // The sequence behind the column, found by the column's stored spelling among the live columns: a dropped
+    // column keeps a placeholder name that the sequence look-up refuses, so it is left out before the look-up.
+    const std::string find =
+        "select pg_get_serial_sequence(cast(:t as text),cast(n.attname as text)) from (select a.attname from "
+        "pg_attribute a where a.attrelid=cast(:t as regclass) and a.attnum>0 and not a.attisdropped and "
+        "lower(a.attname)=lower(:c) offset 0) n";
+    // The counter never goes below the highest key nor below where it already is; below the sequence's minimum
+    // (an empty table) the next key given is the minimum itself.
+    const std::string raise =
+        "select setval(cast(:s as regclass),greatest(q.v,q.m),q.v>=q.m) from (select greatest(:v,"
+        "coalesce(pg_sequence_last_value(cast(:s as regclass)),0),(select coalesce(max(" + column + "),0) from " +
+        table + ")) as v,(select seqmin from pg_sequence where seqrelid=cast(:s as regclass)) as m) q";
+    const std::string* sql = &find;
     try {
+        const db::ResultSet sequence = connection_->Query(find, {{"t", db::Value(table)}, {"c", db::Value(column)}});
+        if (sequence.RowCount() != 1 || sequence.Cells[0].IsNull())
+            return false;
+        sql = &raise;
         const db::ResultSet rs = connection_->Query(
-            sql, {{"v", db::Value(static_cast<std::int64_t>(value))}, {"t", db::Value(table)}, {"c", db::Value(column)}});
+            raise, {{"s", sequence.Cells[0]}, {"v", db::Value(static_cast<std::int64_t>(value))}});
         return rs.RowCount() == 1;
     } catch (const std::exception& error) {
-        StatementFailed("query", sql, error.what());
+        StatementFailed("query", *sql, error.what());
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "schema/SchemaOps.h"
 
+#include "data/ContextViews.h"
 #include "data/DbFunctions.h"
 #include "data/SchemaEdit.h"
 #include "data/clsEngine.h"
@@ -199,6 +200,25 @@ int SpostaColonna(const std::string& table, const std::string& source, const std
     if (sqlEngine == nullptr || !SchemaColumnExists(*sqlEngine, table, source))
         return -1;
     return MoveColumn(*sqlEngine, table, source, target, type, true) ? 1 : -1;
+}
+
+int AllargaDecimali()
+{
+    if (!IsPostgres())
+        return 1;
+    const db::ResultSet rs = Query(
+        "select c.table_name,c.column_name,c.numeric_scale from information_schema.columns c join "
+        "information_schema.tables t on t.table_schema=c.table_schema and t.table_name=c.table_name where "
+        "c.table_schema=current_schema() and t.table_type='BASE TABLE' and c.data_type='numeric' and "
+        "c.numeric_precision<19 order by c.table_name,c.ordinal_position");
+    if (rs.RowCount() == 0)
+        return 1;
+    EliminaVisteContesto();
+    for (std::size_t r = 0; r < rs.RowCount(); ++r)
+        if (CambiaTipoColonna(rs.Cells[r * 3].ToString(), rs.Cells[r * 3 + 1].ToString(),
+                              "decimal(19," + std::to_string(rs.Cells[r * 3 + 2].ToInt64()) + ")") != 1)
+            return -1;
+    return 1;
 }
 
 bool EsisteTabella(const std::string& table)

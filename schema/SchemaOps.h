@@ -41,6 +41,11 @@ int CambiaTipoColonna(const std::string& table, const std::string& column, const
 int SpostaColonna(const std::string& table, const std::string& source, const std::string& target,
                   const std::string& type);
 
+// PostgreSQL refuses a number past a decimal column's declared digits, SQLite stores any: on PostgreSQL every
+// decimal column of the archive's tables declared with fewer than 19 digits gets 19, its places kept (the context
+// views, which hold the columns, are dropped first). 1 when every column was widened or none needed it.
+int AllargaDecimali();
+
 bool EsisteTabella(const std::string& table);
 bool EsisteColonna(const std::string& table, const std::string& column);
 bool EsisteIndice(const std::string& table, const std::string& index);

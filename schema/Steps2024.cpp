@@ -1,4 +1,4 @@
-// The procedure's own steps from 2024122401 to 2025127301.
+// The procedure's own steps from 2024122401 to 2025127302.
 #include "schema/LaterSteps.h"
 
 #include "data/DbFunctions.h"
@@ -355,6 +355,14 @@ void Step126901(clsPasso& p)
     p.Versione();
 }
 
+void Step127302(clsPasso& p)
+{
+    p.C(AllargaDecimali());
+    // The cadastral parcel may hold a blank and a second number ("123 45").
+    p.C(CambiaTipoColonna("Subalterni", "Mappale", "varchar(20)"));
+    p.Versione();
+}
+
 }  // namespace
 
 void AppendSteps2024(std::vector<PassoAggiornamento>& steps)
@@ -401,6 +409,7 @@ void AppendSteps2024(std::vector<PassoAggiornamento>& steps)
         {"Aggiornamento 2024126301-01", 2024126301, 1, "2024126301", Step126301},
         {"Aggiornamento 2025126901-01", 2025126901, 1, "2025126901", Step126901},
         {"Aggiornamento 2025127301-01", 2025127301, 1, "2025127301", VersionOnly},
+        {"Aggiornamento 2025127302-02", 2025127302, 3, "2025127302", Step127302},
     };
     steps.insert(steps.end(), more.begin(), more.end());
 }

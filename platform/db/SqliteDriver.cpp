@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +22,66 @@ int DeclaredWidth(const std::string& declared)
 {
     const std::size_t open = declared.find('(');
     return open == std::string::npos ? 0 : std::atoi(declared.c_str() + open + 1);
+}
+
+// The places a declared "decimal(p,s)" or "numeric(p,s)" keeps; -1 for any other type.
+int DeclaredPlaces(const std::string& declared)
+{
+    const std::string t = FoldText(declared);
+    if (t.rfind("decimal", 0) != 0 && t.rfind("numeric", 0) != 0)
+        return -1;
+    const std::size_t open = t.find('(');
+    int digits = 0;
+    int places = 0;
+    char close = 0;
+    if (open == std::string::npos || std::sscanf(t.c_str() + open, "(%d ,%d %c", &digits, &places, &close) != 3 ||
+        close != ')' || places < 0)
+        return -1;
+    return places;
+}
+
+// The number rounded to that many places as PostgreSQL's numeric rounds the decimal it reads: its shortest decimal
+// text, half away from zero.
+double RoundToPlaces(double value, int places)
+{
+    char text[512];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (error != std::errc())
+        return value;
+    std::string digits(text, end);
+    const std::size_t point = digits.find('.');
+    if (point == std::string::npos || digits.size() - point - 1 <= static_cast<std::size_t>(places))
+        return value;
+    const bool up = digits[point + static_cast<std::size_t>(places) + 1] >= '5';
+    digits.resize(places == 0 ? point : point + static_cast<std::size_t>(places) + 1);
+    if (up) {
+        std::size_t i = digits.size();
+        for (; i > 0; --i) {
+            char& c = digits[i - 1];
+            if (c == '.')
+                continue;
+            if (c < '0' || c > '9')
+                break;
+            if (c != '9') {
+                ++c;
+                break;
+            }
+            c = '0';
+        }
+        if (i == 0 || digits[i - 1] == '-')
+            digits.insert(i, 1, '1');
+    }
+    double rounded = value;
+    std::from_chars(digits.data(), digits.data() + digits.size(), rounded);
+    return rounded == 0 ? 0.0 : rounded;
+}
+
+std::string QuotedName(const std::string& name)
+{
+    std::string out = "\"";
+    for (char c : name)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + '"';
 }
 
 TFieldType TypeFromDeclaration(const char* declared)
@@ -245,6 +307,16 @@ public:
                                    nullptr, nullptr);
         sqlite3_create_function_v2(db_, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Like, nullptr,
                                    nullptr, nullptr);
+        // lower() and upper() fold the same letters, accented ones included, as the comparisons do.
+        sqlite3_create_function_v2(db_, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, &ChangeCase<FoldText>, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db_, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, &ChangeCase<UpperText>, nullptr, nullptr, nullptr);
+        // SQLite keeps any number in a decimal column: the rows a statement writes have their fixed-places columns
+        // rounded as PostgreSQL would store them.
+        sqlite3_create_function_v2(db_, "round_places", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, &RoundPlaces, nullptr, nullptr, nullptr);
+        sqlite3_update_hook(db_, &RowWritten, this);
     }
 
     ~SqliteDriver() override
@@ -278,6 +350,7 @@ public:
         for (ColumnInfo& info : result.Columns)
             if (info.Type == TFieldType::ftUnknown)
                 info.Type = TFieldType::ftString;
+        RoundWrittenRows();
         return result;
     }
 
@@ -328,13 +401,16 @@ public:
             if (info.Type == TFieldType::ftUnknown)
                 info.Type = TFieldType::ftString;
         }
+        RoundWrittenRows();
     }
 
     std::int64_t Execute(const std::string& sql, const Params& params) override
     {
         Statement& statement = Prepare(sql, params);
         Step(statement, [] {});
-        return sqlite3_changes64(db_);
+        const std::int64_t changes = sqlite3_changes64(db_);
+        RoundWrittenRows();
+        return changes;
     }
 
     void Scan(const std::string& sql, const Params& params,
@@ -350,6 +426,7 @@ public:
                     ReadCell(statement.Handle, c, columns[static_cast<std::size_t>(c)].Type);
             row(columns, cells.data());
         });
+        RoundWrittenRows();
     }
 
     std::unique_ptr<Cursor> OpenCursor(const std::string& sql, const Params& params) override
@@ -436,6 +513,93 @@ private:
         }
         // SQLite passes LIKE's operands as (pattern, text).
         sqlite3_result_int(context, LikeNoCase(TextArgument(argv[0]), TextArgument(argv[1]), escape) ? 1 : 0);
+    }
+
+    static void RoundPlaces(sqlite3_context* context, int, sqlite3_value** argv)
+    {
+        if (sqlite3_value_type(argv[0]) != SQLITE_FLOAT)
+            return sqlite3_result_value(context, argv[0]);
+        sqlite3_result_double(context, RoundToPlaces(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
+    }
+
+    static void RowWritten(void* self, int operation, const char* database, const char* table, sqlite3_int64 rowid)
+    {
+        if (operation != SQLITE_DELETE)
+            static_cast<SqliteDriver*>(self)->Written(database, table, rowid);
+    }
+
+    void Written(const char* database, const char* table, std::int64_t rowid)
+    {
+        if (rounding_)
+            return;
+        for (WrittenRows& rows : written_)
+            if (rows.Table == table && rows.Database == database) {
+                rows.First = std::min(rows.First, rowid);
+                rows.Last = std::max(rows.Last, rowid);
+                return;
+            }
+        written_.push_back({database, table, rowid, rowid});
+    }
+
+    // The statement that rounds a table's fixed-places columns between two row ids; empty when it has none.
+    const std::string& RoundingStatement(const std::string& database, const std::string& table)
+    {
+        const std::int64_t version = Query("pragma schema_version", {}).Cells[0].ToInt64();
+        if (version != schemaVersion_) {
+            roundingSql_.clear();
+            schemaVersion_ = version;
+        }
+        const std::string key = database + '.' + table;
+        auto found = roundingSql_.find(key);
+        if (found != roundingSql_.end())
+            return found->second;
+        std::string set;
+        std::string where;
+        const ResultSet columns =
+            Query("select name,type from pragma_table_info(:t,:d)", {{"t", table}, {"d", database}});
+        for (std::size_t r = 0; r < columns.RowCount(); ++r) {
+            const int places = DeclaredPlaces(columns.Cells[r * 2 + 1].ToString());
+            if (places < 0)
+                continue;
+            const std::string name = QuotedName(columns.Cells[r * 2].ToString());
+            const std::string rounded = "round_places(" + name + "," + std::to_string(places) + ")";
+            set += (set.empty() ? "" : ",") + name + "=" + rounded;
+            where += (where.empty() ? "" : " or ") + name + "<>" + rounded;
+        }
+        std::string sql;
+        if (!set.empty())
+            sql = "update " + QuotedName(database) + "." + QuotedName(table) + " set " + set +
+                  " where rowid between :first and :last and (" + where + ")";
+        return roundingSql_.emplace(key, std::move(sql)).first->second;
+    }
+
+    void RoundWrittenRows()
+    {
+        if (written_.empty() || rounding_)
+            return;
+        const std::vector<WrittenRows> written = std::move(written_);
+        written_.clear();
+        rounding_ = true;
+        try {
+            for (const WrittenRows& rows : written) {
+                const std::string& sql = RoundingStatement(rows.Database, rows.Table);
+                if (!sql.empty())
+                    Step(Prepare(sql, {{"first", Value(rows.First)}, {"last", Value(rows.Last)}}), [] {});
+            }
+        } catch (...) {
+            rounding_ = false;
+            throw;
+        }
+        rounding_ = false;
+    }
+
+    template <std::string (*Change)(std::string_view)>
+    static void ChangeCase(sqlite3_context* context, int, sqlite3_value** argv)
+    {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+            return sqlite3_result_null(context);
+        const std::string text = Change(TextArgument(argv[0]));
+        sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
 
     static Value FromSqlite(sqlite3_value* v)
@@ -605,6 +769,8 @@ private:
             }
         } catch (...) {
             sqlite3_reset(statement.Handle);
+            // A failed statement's rows are undone.
+            written_.clear();
             throw;
         }
         sqlite3_reset(statement.Handle);
@@ -614,6 +780,17 @@ private:
     std::unordered_map<std::string, Statement> cache_;
     std::unordered_map<std::string, Statement>::iterator last_ = cache_.end();
     std::uint64_t serial_ = 0;
+    // The rows written by the statement running, by table, for the rounding of their decimal columns.
+    struct WrittenRows {
+        std::string Database;
+        std::string Table;
+        std::int64_t First;
+        std::int64_t Last;
+    };
+    std::vector<WrittenRows> written_;
+    bool rounding_ = false;
+    std::unordered_map<std::string, std::string> roundingSql_;
+    std::int64_t schemaVersion_ = -1;
 };
 
 }  // namespace

@@ -138,6 +138,38 @@ char32_t FoldCodePoint(char32_t c)
     return c;
 }
 
+char32_t UpperCodePoint(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    if (c < 0xE0)
+        return c;
+    if (c <= 0xFE)
+        return c == 0xF7 ? c : c - 32;
+    if (c == 0xFF)
+        return 0x178;
+    // The dotless i is the capital I's; the dotted capital stays.
+    if (c == 0x131)
+        return 'I';
+    if (c >= 0x100 && c <= 0x137 && c != 0x130)
+        return c & ~char32_t{1};
+    if (c >= 0x139 && c <= 0x148)
+        return (c & 1) ? c : c - 1;
+    if (c >= 0x14A && c <= 0x177)
+        return c & ~char32_t{1};
+    if (c >= 0x179 && c <= 0x17E)
+        return (c & 1) ? c : c - 1;
+    if (c == 0x3C2)
+        return 0x3A3;
+    if (c >= 0x3B1 && c <= 0x3CB)
+        return c - 32;
+    if (c >= 0x430 && c <= 0x44F)
+        return c - 32;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 80;
+    return c;
+}
+
 int CompareTextNoCase(std::string_view a, std::string_view b)
 {
     if (a == b)
@@ -186,6 +218,21 @@ std::string FoldText(std::string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();)
         Append(out, FoldCodePoint(Next(text, i)));
+    return out;
+}
+
+std::string UpperText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = Next(text, i);
+        // The sharp s has no single capital: it becomes SS, as in the databases' upper().
+        if (c == 0xDF)
+            out += "SS";
+        else
+            Append(out, UpperCodePoint(c));
+    }
     return out;
 }
 

@@ -139,6 +139,20 @@ TEST_P(KeysTest, TheCounterIsRaisedAndNeverLowered)
     EXPECT_FALSE(Engine->RaiseIdentity("Nessuna", "idNessuna", 10));
 }
 
+TEST_P(KeysTest, AnEmptyTableOrOneThatLostAColumnTakesTheRaise)
+{
+    // An empty table asked for 0 keeps its first key.
+    EXPECT_TRUE(Engine->RaiseIdentity("Chiavi", "idChiave", 0));
+    EXPECT_EQ(Insert("a"), 1);
+    ASSERT_EQ(SchemaAddColumns(*Engine, "Chiavi", {{"Vecchia", "integer"}}), 1);
+    ASSERT_EQ(SchemaDropColumns(*Engine, "Chiavi", {"Vecchia"}), 1);
+    EXPECT_TRUE(Engine->RaiseIdentity("Chiavi", "idChiave", 50));
+    EXPECT_EQ(Insert("b"), 51);
+    ASSERT_EQ(DbExecute("delete from Chiavi"), 1);
+    EXPECT_TRUE(Engine->RaiseIdentity("Chiavi", "idChiave", 0));
+    EXPECT_EQ(Insert("c"), 52);
+}
+
 TEST_P(KeysTest, ARebuildKeepsTheCounter)
 {
     EXPECT_EQ(Insert("a"), 1);

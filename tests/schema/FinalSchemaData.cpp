@@ -118,7 +118,7 @@ const std::vector<TabellaAttesa>& SchemaFinale()
           {"Ordine", "integer", 2012080810, "integer", 0},
           {"DataDal", "Date", 2012080810, "Date", 0},
           {"Foglio", "integer", 2012080810, "integer", 0},
-          {"Mappale", "integer", 2012080810, "integer", 0},
+          {"Mappale", "varchar(20)", 2012080810, "integer", 2025127302},
           {"Subalterno", "integer", 2012080810, "integer", 0},
           {"SubalternoBarra", "varchar(4)", 2012080810, "varchar(4)", 0},
           {"Categoria", "varchar(8)", 2012080810, "varchar(8)", 0},

@@ -4,6 +4,7 @@
 #include "VornBase/clsString.h"
 #include "data/ContextViews.h"
 #include "data/DbFunctions.h"
+#include "data/SchemaEdit.h"
 #include "platform/db/DateTime.h"
 #include "schema/Archive.h"
 #include "schema/LaterSteps.h"
@@ -182,6 +183,39 @@ protected:
         sqlEngine = Engine.get();
     }
 
+    // Writes 1.234.567 with as many of the places .9876 as fit in each decimal column of every table, alone in
+    // its table, and reads it back.
+    void WriteMillionsInEveryDecimalColumn()
+    {
+        int checked = 0;
+        for (const TabellaAttesa& table : SchemaFinale()) {
+            const std::vector<ColonnaDb> columns = ColonneTabella(table.Nome);
+            // Keys made of plain ids take 1.
+            std::string ids;
+            std::string ones;
+            for (const ColonnaDb& column : columns)
+                if (KindInDatabase(column) == "integer") {
+                    ids += "," + column.Nome;
+                    ones += ",1";
+                }
+            for (const ColonnaDb& column : columns) {
+                const std::string kind = KindInDatabase(column);
+                if (kind.rfind("decimal ", 0) != 0)
+                    continue;
+                const int places = std::stoi(kind.substr(8));
+                const std::string value =
+                    places == 0 ? "1234567" : "1234567." + std::string("9876").substr(0, places);
+                SCOPED_TRACE(table.Nome + std::string(".") + column.Nome);
+                Connection.Execute("delete from " + std::string(table.Nome));
+                ASSERT_NO_THROW(Connection.Execute("insert into " + std::string(table.Nome) + "(" + column.Nome +
+                                                   ids + ") values(" + value + ones + ")"));
+                EXPECT_EQ(std::stod(Scalar("select " + column.Nome + " from " + table.Nome)), std::stod(value));
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 0);
+    }
+
     ReportingHost Host;
 
 private:
@@ -191,7 +225,7 @@ private:
 TEST_P(LaterStepsTest, TheEmptyArchiveReachesTheProgramsNumberWithEveryTableAsExpected)
 {
     ASSERT_TRUE(RunTo(0)) << Host.Failures;
-    EXPECT_EQ(Scalar("select Numero from Versioni"), "2025127301");
+    EXPECT_EQ(Scalar("select Numero from Versioni"), "2025127302");
     const vornbase::clsString version = VersioneProgramma();
     EXPECT_EQ(std::string(version.Text(), static_cast<std::size_t>(version.Length())), "2025127301");
 
@@ -410,32 +444,39 @@ TEST_P(LaterStepsTest, TheMissingColumnRepairAddsOnlyWhatItsMarkersMiss)
 TEST_P(LaterStepsTest, EveryDecimalColumnKeepsMillionsToItsLastPlace)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
-    int checked = 0;
-    for (const TabellaAttesa& table : SchemaFinale()) {
-        const std::vector<ColonnaDb> columns = ColonneTabella(table.Nome);
-        // Keys made of plain ids take 1.
-        std::string ids;
-        std::string ones;
-        for (const ColonnaDb& column : columns)
-            if (KindInDatabase(column) == "integer") {
-                ids += "," + column.Nome;
-                ones += ",1";
+    WriteMillionsInEveryDecimalColumn();
+}
+
+// An archive made when PostgreSQL kept the old words' digits is widened by the upgrade, its views in place.
+TEST_P(LaterStepsTest, TheUpgradeWidensTheDecimalColumnsOfAnOlderArchive)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
+    int narrowed = 0;
+    for (const TabellaAttesa& table : SchemaFinale())
+        for (const ColonnaDb& column : ColonneTabella(table.Nome))
+            if (IsPostgres() && KindInDatabase(column).rfind("decimal ", 0) == 0) {
+                Connection.Execute("alter table " + std::string(table.Nome) + " alter column " + column.Nome +
+                                   " type numeric(" + std::to_string(column.Ampiezza == 2 ? 7 : 12) + "," +
+                                   std::to_string(column.Ampiezza) + ")");
+                ++narrowed;
             }
-        for (const ColonnaDb& column : columns) {
-            const std::string kind = KindInDatabase(column);
-            if (kind.rfind("decimal ", 0) != 0)
-                continue;
-            const int places = std::stoi(kind.substr(8));
-            const std::string value = places == 0 ? "1234567" : "1234567." + std::string("9876").substr(0, places);
-            SCOPED_TRACE(table.Nome + std::string(".") + column.Nome);
-            Connection.Execute("delete from " + std::string(table.Nome));
-            ASSERT_NO_THROW(Connection.Execute("insert into " + std::string(table.Nome) + "(" + column.Nome + ids +
-                                               ") values(" + value + ones + ")"));
-            EXPECT_EQ(std::stod(Scalar("select " + column.Nome + " from " + table.Nome)), std::stod(value));
-            ++checked;
-        }
+    EXPECT_EQ(narrowed > 0, IsPostgres());
+    ASSERT_EQ(AlterColumnType(*Engine, "Subalterni", "Mappale", "integer", false), 1);
+    CreaVisteContesto();
+    Connection.Execute("update Versioni set Numero=2025127301");
+    if (IsPostgres()) {
+        ASSERT_ANY_THROW(Connection.Execute("insert into Movimenti(Importo) values(100000)"));
     }
-    EXPECT_GT(checked, 0);
+
+    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    EXPECT_EQ(LeggiNumeroArchivio(), kNumeroProgramma);
+    WriteMillionsInEveryDecimalColumn();
+    Connection.Execute("insert into Subalterni(idCondominio,Mappale) values(1,'123 45')");
+    EXPECT_EQ(Scalar("select Mappale from Subalterni where idCondominio=1"), "123 45");
+    for (const ColonnaDb& column : ColonneTabella("Subalterni"))
+        if (Lower(column.Nome) == "mappale") {
+            EXPECT_EQ(KindInDatabase(column).rfind("text", 0), 0u) << KindInDatabase(column);
+        }
 }
 
 TEST_P(LaterStepsTest, ANewArchiveHoldsTheThirtyStandardWorkTypes)

@@ -36,6 +36,77 @@ TEST_P(ConnectionTest, TextComparesWithoutCaseAccentedLettersIncluded)
     EXPECT_EQ(ordered.Cells[0].ToString(), "àrea");
 }
 
+// Searches fold both sides with lower() or upper(): accented letters must fold as on PostgreSQL.
+TEST_P(ConnectionTest, LowerAndUpperFoldAccentedLetters)
+{
+    Ddl("create table Comuni (idComune %ID%, Nome %TEXT%)");
+    Connection.Execute("insert into Comuni (Nome) values ('CITTÀ DI CASTELLO')");
+    EXPECT_EQ(Count("select count(*) from Comuni where lower(Nome) like lower(:v)", {{"v", "città%"}}), 1);
+    EXPECT_EQ(Count("select count(*) from Comuni where lower(Nome) = :v", {{"v", "città di castello"}}), 1);
+    EXPECT_EQ(Count("select count(*) from Comuni where upper(:v) = upper(Nome)", {{"v", "Città di Castello"}}), 1);
+    const struct {
+        const char* Text;
+        const char* Lower;
+        const char* Upper;
+    } cases[] = {
+        {"Perché È Così", "perché è così", "PERCHÉ È COSÌ"},
+        {"ŁÓDŹ Ñandú Ÿ", "łódź ñandú ÿ", "ŁÓDŹ ÑANDÚ Ÿ"},
+        {"Straße 12", "straße 12", "STRASSE 12"},
+    };
+    for (const auto& c : cases) {
+        const ResultSet rs = Connection.Query("select lower(:t), upper(:t)", {{"t", c.Text}});
+        ASSERT_EQ(rs.RowCount(), 1u);
+        EXPECT_EQ(rs.Cells[0].ToString(), c.Lower) << c.Text;
+        EXPECT_EQ(rs.Cells[1].ToString(), c.Upper) << c.Text;
+    }
+    EXPECT_EQ(Count("select count(*) from Comuni where lower(null) is null and upper(null) is null"), 1);
+}
+
+// A decimal column keeps its places on either database, rounded half away from zero from the decimal written.
+TEST_P(ConnectionTest, DecimalColumnsRoundToTheirPlaces)
+{
+    Ddl("create table Righe (idRiga %ID%, Totale decimal(19,2), Lettura decimal(19, 4), Intero numeric(9,0), "
+        "Prezzo double precision)");
+    const struct {
+        const char* Written;
+        double Totale;
+        double Lettura;
+        double Intero;
+    } cases[] = {
+        {"5423.2046", 5423.20, 5423.2046, 5423},
+        {"2.675", 2.68, 2.675, 3},
+        {"-0.125", -0.13, -0.125, 0},
+        {"99.995", 100.00, 99.995, 100},
+        {"-99.99951", -100.00, -99.9995, -100},
+        {"0.004", 0, 0.004, 0},
+        {"1234567.895", 1234567.90, 1234567.895, 1234568},
+        {"7", 7, 7, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Written);
+        const std::string v = c.Written;
+        Connection.Execute("delete from Righe");
+        Connection.Execute("insert into Righe (Totale,Lettura,Intero,Prezzo) values (" + v + "," + v + "," + v + "," +
+                           v + ")");
+        ResultSet rs = Connection.Query("select Totale,Lettura,Intero,Prezzo from Righe");
+        ASSERT_EQ(rs.RowCount(), 1u);
+        EXPECT_EQ(rs.Cells[0].ToDouble(), c.Totale);
+        EXPECT_EQ(rs.Cells[1].ToDouble(), c.Lettura);
+        EXPECT_EQ(rs.Cells[2].ToDouble(), c.Intero);
+        EXPECT_EQ(rs.Cells[3].ToDouble(), std::stod(v)) << "a real column keeps every digit";
+        // A bound value and a computed one are rounded too.
+        Connection.Execute("update Righe set Totale=:v, Lettura=Lettura*1", {{"v", Value(std::stod(v))}});
+        rs = Connection.Query("select Totale,Lettura from Righe");
+        EXPECT_EQ(rs.Cells[0].ToDouble(), c.Totale);
+        EXPECT_EQ(rs.Cells[1].ToDouble(), c.Lettura);
+    }
+    // Every row an insert of many writes is rounded.
+    Connection.Execute("insert into Righe (Totale) select Prezzo/3 from Righe");
+    Connection.Execute("insert into Righe (Totale) select Totale+0.0049 from Righe");
+    EXPECT_EQ(Count("select count(*) from Righe where Totale<>round(Totale,2)"), 0);
+    EXPECT_EQ(Count("select count(*) from Righe"), 4);
+}
+
 TEST_P(ConnectionTest, SqlErrorKeepsTheDatabaseTextAndTheConnection)
 {
     try {
