@@ -1,4 +1,4 @@
-#include "DbFixture.h"
+#include "tests/data/PersoneEsportate.h"
 
 #include "data/EsportaTesto.h"
 
@@ -7,29 +7,7 @@
 namespace db::test {
 namespace {
 
-std::string Std(const vornbase::clsString& testo)
-{
-    return testo.IsEmpty() ? std::string() : std::string(testo.Buffer(), static_cast<std::size_t>(testo.Length()));
-}
-
-class EsportaTestoTest : public DbTest {
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        // A true boolean column on both databases, so that its field is a boolean one.
-        Ddl(std::string("create table Persone (idPersona %ID%, Nome varchar(40), Citta varchar(40), Anni integer, "
-                        "bAttivo ") + (IsPostgres() ? "boolean" : "%BOOL%") + ", Nascita %DATE%)");
-        Connection.Execute("insert into Persone (Nome, Citta, Anni, bAttivo) values (' Rossi ', 'Milano;\"', 40, :b)",
-                           {{"b", Value(true)}});
-        Persone.SetConnection(&Connection);
-        Persone.SetSQL("select * from Persone order by idPersona");
-        Persone.Open();
-    }
-    TADOQuery Persone;
-};
+using EsportaTestoTest = PersoneEsportateTest;
 
 TEST_P(EsportaTestoTest, ARecordIsQuotedTrimmedAndMarkedAsText)
 {
