@@ -162,10 +162,9 @@ TEST_P(BollettiniTest, BarCodesReadBackFromThePrintedPage)
     const std::vector<std::string> codici = Testi(anteprima, 2);
     ASSERT_EQ(codici.size(), 2u);
     EXPECT_EQ(codici[0].substr(0, 1), "M");
-    const QString pdf = Pdf(anteprima, QStringLiteral("bollettini-%1.pdf").arg(QString::fromStdString(GetParam())));
+    const QString pdf = Pdf(anteprima, QStringLiteral("bollettini.pdf"));
     EXPECT_TRUE(pdf.contains(QStringLiteral("Rossi Mario"))) << pdf.toStdString();
-    const std::vector<QString> pagine =
-        Pagine(support::ScreensDir() + QStringLiteral("/bollettini-%1.pdf").arg(QString::fromStdString(GetParam())));
+    const std::vector<QString> pagine = Pagine(PercorsoPdf(QStringLiteral("bollettini.pdf")));
     ASSERT_EQ(pagine.size(), 1u);
     QProcess zbar;
     zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), pagine[0]});

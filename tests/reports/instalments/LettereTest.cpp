@@ -98,11 +98,9 @@ TEST_P(LettereTest, LettersSalutationsAndAmountsDue)
     const auto& storico = anteprima->Stampa()->Storico;
     ASSERT_EQ(storico.size(), 3u);
     EXPECT_EQ(storico[0]->Note.ToUtf8().ToStdString(), "Importo sollecito: 100,00");
-    const QString pdf = Pdf(anteprima, QStringLiteral("lettere-%1.pdf").arg(QString::fromStdString(GetParam())));
+    const QString pdf = Pdf(anteprima, QStringLiteral("lettere.pdf"));
     EXPECT_TRUE(pdf.contains(QStringLiteral("Gentile signora"))) << pdf.toStdString();
-    EXPECT_EQ(Pagine(support::ScreensDir() + QStringLiteral("/lettere-%1.pdf").arg(QString::fromStdString(GetParam())))
-                  .size(),
-              3u);
+    EXPECT_EQ(Pagine(PercorsoPdf(QStringLiteral("lettere.pdf"))).size(), 3u);
 }
 
 TEST_P(LettereTest, OneLetterPerUnitAndRemindersOnlyForDebtors)
