@@ -754,7 +754,8 @@ void TfrmMovimenti::cmdRicalcolaCapitoliClick()
     if (!ckFiltraCapitoli->Checked() || datFiltro->DataSet() == nullptr)
         return;
     db::TDataSet* filtro = datFiltro->DataSet();
-    if (!filtro->Active()) {
+    // A chapter list reread without its chapters (the account changing under the form) has no total to show.
+    if (!filtro->Active() || filtro->FindField("idCapitolo") == nullptr) {
         txtTotaleCapitolo->SetText(QString());
         return;
     }

@@ -28,7 +28,9 @@
 #include <QListView>
 #include <QProgressBar>
 
+#include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace movimenti::test {
 namespace {
@@ -608,8 +610,14 @@ TEST_P(MovimentiTest, AnotherManagementAccountClosesTheEntryFormsWhichReopenOnIt
         TfrmMovimenti* form = Apri(nome);
         ASSERT_NE(form, nullptr) << nome;
         form->ckFiltraCapitoli->click();
-        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+        // The switch closes the form while the chapter list is reread without its chapters: nothing may fail.
+        std::ostringstream traccia;
+        std::streambuf* const salvato = std::cout.rdbuf(traccia.rdbuf());
+        const bool impostata = Gestione.ImpostaGestioneCorrente(4);
         support::ProcessEvents();
+        std::cout.rdbuf(salvato);
+        ASSERT_TRUE(impostata);
+        EXPECT_EQ(traccia.str(), "") << nome;
         EXPECT_EQ(IstanzaForm(clsString(nome)), nullptr) << nome;
 
         form = Apri(nome, false);
