@@ -19,6 +19,17 @@
 namespace condavero {
 namespace {
 
+// A data-bound component of that kind, named and bound to one field of the source.
+template <typename Componente>
+Componente* Legato(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* campo)
+{
+    auto* componente = new Componente(padre);
+    componente->SetName(QString::fromLatin1(nome));
+    componente->SetDataSource(sorgente);
+    componente->SetDataField(QString::fromLatin1(campo));
+    return componente;
+}
+
 // The component of one row, named, bound and given its options.
 QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
 {
@@ -35,14 +46,9 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
     case TipoRiga::Memo:
         fatto = MemoScheda(padre, nullptr, sorgente, riga.nome, "", riga.campo);
         break;
-    case TipoRiga::Testo: {
-        auto* testo = new vcl::TDBRichEdit(padre);
-        testo->SetName(QString::fromLatin1(riga.nome));
-        testo->SetDataSource(sorgente);
-        testo->SetDataField(QString::fromLatin1(riga.campo));
-        fatto = testo;
+    case TipoRiga::Testo:
+        fatto = Legato<vcl::TDBRichEdit>(padre, sorgente, riga.nome, riga.campo);
         break;
-    }
     case TipoRiga::Spunta:
         fatto = SpuntaScheda(padre, sorgente, riga.nome, riga.testo, riga.campo);
         break;
@@ -246,10 +252,7 @@ QFormLayout* PaginaScheda(vcl::TTabSheet* pagina, const char* titolo, QVBoxLayou
 vcl::TDBEdit* CampoScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* nome,
                           const char* etichetta, const char* campo)
 {
-    auto* edit = new vcl::TDBEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetDataSource(sorgente);
-    edit->SetDataField(QString::fromLatin1(campo));
+    auto* edit = Legato<vcl::TDBEdit>(padre, sorgente, nome, campo);
     if (campi != nullptr)
         campi->addRow(QString::fromUtf8(etichetta), edit);
     return edit;
@@ -258,10 +261,7 @@ vcl::TDBEdit* CampoScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* s
 vcl::TDBMemo* MemoScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* nome,
                          const char* etichetta, const char* campo)
 {
-    auto* memo = new vcl::TDBMemo(padre);
-    memo->SetName(QString::fromLatin1(nome));
-    memo->SetDataSource(sorgente);
-    memo->SetDataField(QString::fromLatin1(campo));
+    auto* memo = Legato<vcl::TDBMemo>(padre, sorgente, nome, campo);
     memo->setMaximumHeight(80);
     if (campi != nullptr)
         campi->addRow(QString::fromUtf8(etichetta), memo);
@@ -271,21 +271,15 @@ vcl::TDBMemo* MemoScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* so
 vcl::TDBCheckBox* SpuntaScheda(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* testo,
                                const char* campo)
 {
-    auto* spunta = new vcl::TDBCheckBox(padre);
-    spunta->SetName(QString::fromLatin1(nome));
+    auto* spunta = Legato<vcl::TDBCheckBox>(padre, sorgente, nome, campo);
     spunta->SetCaption(QString::fromUtf8(testo));
-    spunta->SetDataSource(sorgente);
-    spunta->SetDataField(QString::fromLatin1(campo));
     return spunta;
 }
 
 vcl::TDBLookupComboBox* ElencoScheda(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* campo,
                                      db::TDataSource* lista, const char* chiave, const char* mostra)
 {
-    auto* combo = new vcl::TDBLookupComboBox(padre);
-    combo->SetName(QString::fromLatin1(nome));
-    combo->SetDataSource(sorgente);
-    combo->SetDataField(QString::fromLatin1(campo));
+    auto* combo = Legato<vcl::TDBLookupComboBox>(padre, sorgente, nome, campo);
     combo->SetListSource(lista);
     combo->SetKeyField(QString::fromLatin1(chiave));
     combo->SetListField(QString::fromLatin1(mostra));
