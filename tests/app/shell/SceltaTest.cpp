@@ -365,8 +365,10 @@ std::function<void(TfrmFormScelta&)> ScegliTesto(const QString& testo)
 TEST(PickerTest, TheMunicipalityPickerListsTheTableAndTellsTheFirstEntryFromACancel)
 {
     Visto visto;
+    const int aperte = ArchivioComuni().GetRowSetCount();
     Rispondi(visto, Esci);
     EXPECT_EQ(ScegliComune().ToStdString(), "");
+    EXPECT_EQ(ArchivioComuni().GetRowSetCount(), aperte);
     EXPECT_EQ(visto.Titolo, "Seleziona il Comune");
     ASSERT_GT(visto.Righe.size(), 7800u);
     EXPECT_EQ(visto.Righe[0], "ACCIANO (AQ)");
