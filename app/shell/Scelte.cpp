@@ -16,6 +16,7 @@
 
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsStrings.h"
+#include "VornFerrolo/archive/fisco/clsFisco.h"
 
 #include <memory>
 #include <optional>
@@ -264,11 +265,81 @@ clsString ScegliTipoFascicolo()
     return scelto ? tipi.GetKeyAt(posizione, clsString()) : clsString();
 }
 
-bool CercaComune(const clsString&, clsString& comune, clsString& provincia)
+namespace {
+
+// The rows of a select on the municipalities' archive as picker entries, in the table's order: the key from one
+// field, the shown text made from the current row. The query is closed before it returns.
+template <class Testo>
+vornbase::clsStrings ElencoFisco(const char* select, const char* campoChiave, Testo testo)
+{
+    ferrolo::clsFisco& fisco = ArchivioComuni();
+    vornbase::clsStrings elenco;
+    const int query = fisco.SqlQuery(clsString(select), false, clsString());
+    if (query < 0)
+        return elenco;
+    for (; !fisco.SqlEof(query); fisco.SqlNext(query))
+        elenco.AddEntry(fisco.SqlGetTextFieldByName(query, clsString(campoChiave), -1), testo(fisco, query));
+    fisco.SqlClose(query);
+    return elenco;
+}
+
+clsString Campo(ferrolo::clsFisco& fisco, int query, const char* nome)
+{
+    return fisco.SqlGetTextFieldByName(query, clsString(nome), -1);
+}
+
+// The key of the entry chosen; none when the user left the picker without choosing.
+std::optional<clsString> ChiaveScelta(const vornbase::clsStrings& elenco, const char* titolo)
+{
+    bool scelto = false;
+    const int posizione =
+        ScegliDaElenco(nullptr, clsString(), elenco, false, clsString(titolo), nullptr, true, -1, &scelto);
+    if (!scelto || posizione < 0 || posizione >= elenco.Count())
+        return std::nullopt;
+    return elenco.GetKeyAt(posizione, clsString());
+}
+
+}  // namespace
+
+ferrolo::clsFisco& ArchivioComuni()
+{
+    static ferrolo::clsFisco archivio;
+    return archivio;
+}
+
+clsString ScegliComune()
+{
+    const vornbase::clsStrings comuni =
+        ElencoFisco("select * from Comuni", "Codice", [](ferrolo::clsFisco& fisco, int query) {
+            return Campo(fisco, query, "Comune") + " (" + Campo(fisco, query, "Provincia") + ")";
+        });
+    return ChiaveScelta(comuni, "Seleziona il Comune").value_or(clsString());
+}
+
+bool CercaComune(const clsString& codice, clsString& comune, clsString& provincia)
 {
     comune = clsString();
     provincia = clsString();
-    return false;
+    ferrolo::clsFisco& fisco = ArchivioComuni();
+    const int query = fisco.SqlQuery(clsString("select * from Comuni where Codice=") + codice.ToSqlLiteral(),
+                                     false, clsString());
+    if (query < 0)
+        return false;
+    if (!fisco.SqlEof(query)) {
+        comune = Campo(fisco, query, "Comune");
+        provincia = Campo(fisco, query, "Provincia");
+    }
+    fisco.SqlClose(query);
+    return !comune.IsEmpty();
+}
+
+int ScegliStatoEstero()
+{
+    const vornbase::clsStrings stati = ElencoFisco(
+        "select * from StatiEsteri", "Codice",
+        [](ferrolo::clsFisco& fisco, int query) { return Campo(fisco, query, "StatoEstero"); });
+    const std::optional<clsString> codice = ChiaveScelta(stati, "Seleziona lo Stato Estero");
+    return codice ? static_cast<int>(codice->ToInt64(0)) : 0;
 }
 
 bool ChiediRichiestaAssistenza(const clsString& titolo, clsString& descrizione, clsString& email, const clsString& nota,

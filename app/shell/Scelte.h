@@ -14,7 +14,8 @@ class TDataSet;
 
 namespace ferrolo {
 class clsArchivio;
-}
+class clsFisco;
+}  // namespace ferrolo
 
 namespace vornbase {
 class clsCInts;
@@ -44,8 +45,15 @@ vornbase::clsString ScegliTipiCapitolo();
 int ScegliTraStatiGestione(const vornbase::clsString& nome);
 // The letter of the dossier type chosen; empty when none.
 vornbase::clsString ScegliTipoFascicolo();
-// The municipality of a cadastral code: false and empty texts while the engine's tax-data archive is not built.
+
+// The engine's archive of municipalities and foreign states, built on first use and kept to the end of the program.
+ferrolo::clsFisco& ArchivioComuni();
+// The cadastral code of the municipality chosen; empty when none.
+vornbase::clsString ScegliComune();
+// The municipality and province of a cadastral code: false and empty texts when no municipality has it.
 bool CercaComune(const vornbase::clsString& codice, vornbase::clsString& comune, vornbase::clsString& provincia);
+// The numeric code of the foreign state chosen; 0 when none.
+int ScegliStatoEstero();
 
 // The support-request form: true with the edited description and e-mail when the user sends it.
 bool ChiediRichiestaAssistenza(const vornbase::clsString& titolo, vornbase::clsString& descrizione,

@@ -6,6 +6,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FinestraPrincipale.h"
 #include "app/shell/Principale.h"
+#include "app/shell/Scelte.h"
 #include "app/shell/ScelteRegistro.h"
 #include "business/Condominio.h"
 #include "business/Conti.h"
@@ -277,7 +278,7 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
     frAllegati = new condavero::TfraAllegati(tbsAllegati);
     allegati->addWidget(frAllegati);
 
-    // 770/MAV; the municipality picker comes with the engine's table of municipalities.
+    // 770/MAV
     tbs770 = pag->AddPage(QStringLiteral("tbs770"), QStringLiteral("770/MAV"));
     campi = condavero::PaginaScheda(tbs770, "dati per la certificazione unica, il 770 e i flussi interbancari");
     const condavero::ComponentiScheda dati770 = condavero::ComponiScheda(tbs770, campi, master, {
@@ -289,7 +290,7 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
         {Campo,   "txtCodiceAttivit",        "Codice attività",       "CodiceAttivit"},
         {Campo,   "txtComune770",            "Comune",                "Comune"},
         {Campo,   "txtCodComune",            "Codice comune",         "CodComune"},
-        {Comando, "cmdCodiceComune",         "...",                   {}, {.accanto = true, .attivo = false}},
+        {Comando, "cmdCodiceComune",         "...",                   {}, {.accanto = true}},
         {Scelta,  "rdgStato770",             "Stato",                 "Stato770", {.voci = kStati770, .colonne = 1}},
     });
     cmdCartellaDisposizioni = dati770.Di<vcl::TButton>("cmdCartellaDisposizioni");
@@ -366,6 +367,7 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
     cmdRicalcolaUnita->OnClick = [this](QObject*) { cmdRicalcolaUnitaClick(); };
     cmdCartellaDisposizioni->OnClick = [this](QObject*) { cmdCartellaClick("PathCBI_Disposizioni"); };
     cmdCartellaEsiti->OnClick = [this](QObject*) { cmdCartellaClick("PathCBI_Esiti"); };
+    cmdCodiceComune->OnClick = [this](QObject*) { cmdCodiceComuneClick(); };
     cmdCerca->OnClick = [this](QObject*) { cmdCercaClick(); };
     dbgCerca->OnDblClick = [this](QObject*) { dbgCercaDblClick(); };
     pag->OnChange = [this](QObject*) { pagCondominiChange(); };
@@ -597,6 +599,17 @@ void TfrmCondomini::cmdCartellaClick(const char* campo)
     db::TDataSet* master = Master();
     EditRecord(master);
     SetFieldAsClsString(master, colonna, condavero::FromQtString(cartella));
+    master->Post();
+}
+
+void TfrmCondomini::cmdCodiceComuneClick()
+{
+    const clsString codice = ScegliComune();
+    if (codice.IsEmpty())
+        return;
+    db::TDataSet* master = Master();
+    EditRecord(master);
+    SetFieldAsClsString(master, "CodComune", codice);
     master->Post();
 }
 

@@ -52,6 +52,8 @@ public:
     void cmdAggiornaSaldiClick();
     void cmdRicalcolaUnitaClick();
     void cmdCartellaClick(const char* campo);
+    // The municipality picker writes the cadastral code; the name is left as it is.
+    void cmdCodiceComuneClick();
     void cmdCercaClick();
     void dbgCercaDblClick();
     void pagCondominiChange();

@@ -567,6 +567,27 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     EXPECT_EQ(Text("select idCapitolo from FattureElettroniche where idFatturaElettronica=111"), "<null>");
 }
 
+TEST_P(RegoleTest, ASupplierPostedWithMunicipalityCodesReadsTheirNamesAndProvinces)
+{
+    Archivio({"insert into Fornitori(idFornitore,Ditta,CF,Comune2,Provincia2) "
+              "values(100,'Studio Aquilano','RSSMRA80A01H501U','Vecchio','VV')",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,100)"});
+    db::TDataSet* fornitori = damCondavero->tblFornitori;
+    fornitori->Close();
+    fornitori->Open();
+    ASSERT_TRUE(LocateId(fornitori, "idFornitore", 100));
+    fornitori->Edit();
+    SetFieldAsString(fornitori, "CodiceComune1", "A345");
+    SetFieldAsString(fornitori, "CodiceComune2", "Z999");
+    fornitori->Post();
+    EXPECT_EQ(Text("select Comune1 from Fornitori where idFornitore=100"), "L'AQUILA");
+    EXPECT_EQ(Text("select Provincia1 from Fornitori where idFornitore=100"), "AQ");
+    for (const char* campo : {"Comune2", "Provincia2"}) {
+        const std::string letto = Text(std::string("select ") + campo + " from Fornitori where idFornitore=100");
+        EXPECT_TRUE(letto.empty() || letto == "<null>") << campo << " " << letto;
+    }
+}
+
 TEST_P(RegoleTest, APostAndAllItsRulesWriteAreOneUnitOfWork)
 {
     Archivio({"insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",

@@ -17,6 +17,7 @@
 
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsStrings.h"
+#include "VornFerrolo/archive/fisco/clsFisco.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -343,6 +344,77 @@ TEST(PickerTest, CodeListPickersNeverTakeACancelForTheFirstEntry)
     EXPECT_EQ(ScegliTipoFascicolo().ToStdString(), "P");
     Rispondi(visto, Esci);
     EXPECT_EQ(ScegliTipoFascicolo().ToStdString(), "");
+}
+
+// Selects the row showing the text, then confirms; no row shows it: a failure, and the picker is left.
+std::function<void(TfrmFormScelta&)> ScegliTesto(const QString& testo)
+{
+    return [testo](TfrmFormScelta& form) {
+        for (int riga = 0; riga < form.Elencate(); ++riga) {
+            if (form.TestoElencata(riga) == testo) {
+                form.Seleziona(riga);
+                Ok(form);
+                return;
+            }
+        }
+        ADD_FAILURE() << "nessuna riga " << testo.toStdString();
+        Esci(form);
+    };
+}
+
+TEST(PickerTest, TheMunicipalityPickerListsTheTableAndTellsTheFirstEntryFromACancel)
+{
+    Visto visto;
+    const int aperte = ArchivioComuni().GetRowSetCount();
+    Rispondi(visto, Esci);
+    EXPECT_EQ(ScegliComune().ToStdString(), "");
+    EXPECT_EQ(ArchivioComuni().GetRowSetCount(), aperte);
+    EXPECT_EQ(visto.Titolo, "Seleziona il Comune");
+    ASSERT_GT(visto.Righe.size(), 7800u);
+    EXPECT_EQ(visto.Righe[0], "ACCIANO (AQ)");
+    EXPECT_EQ(visto.Righe[1], "AIELLI (AQ)");
+
+    Rispondi(visto, SelezionaEConferma(0));
+    EXPECT_EQ(ScegliComune().ToStdString(), "A018");
+    Rispondi(visto, ScegliTesto(QStringLiteral("L'AQUILA (AQ)")));
+    EXPECT_EQ(ScegliComune().ToStdString(), "A345");
+    Rispondi(visto, ScegliTesto(QStringLiteral("AGLI\u00c8 (TO)")));
+    EXPECT_EQ(ScegliComune().ToStdString(), "A074");
+}
+
+TEST(PickerTest, TheForeignStatePickerGivesTheNumericCodeAndZeroForACancel)
+{
+    Visto visto;
+    Rispondi(visto, Esci);
+    EXPECT_EQ(ScegliStatoEstero(), 0);
+    EXPECT_EQ(visto.Titolo, "Seleziona lo Stato Estero");
+    ASSERT_FALSE(visto.Righe.empty());
+    EXPECT_EQ(visto.Righe[0], "ABU DHABI");
+    Rispondi(visto, SelezionaEConferma(0));
+    EXPECT_EQ(ScegliStatoEstero(), 238);
+    Rispondi(visto, ScegliTesto(QStringLiteral("AFGHANISTAN")));
+    EXPECT_EQ(ScegliStatoEstero(), 2);
+}
+
+TEST(PickerTest, AMunicipalityCodeTurnsIntoItsNameAndProvinceAndLeavesNoQueryOpen)
+{
+    struct Caso {
+        const char* Codice;
+        bool Trovato;
+        const char* Comune;
+        const char* Provincia;
+    };
+    const int aperte = ArchivioComuni().GetRowSetCount();
+    for (const Caso& caso : {Caso{"A345", true, "L'AQUILA", "AQ"}, Caso{"A018", true, "ACCIANO", "AQ"},
+                             Caso{"Z999", false, "", ""}, Caso{"A3'45", false, "", ""}, Caso{"", false, "", ""},
+                             Caso{"' or ''='", false, "", ""}}) {
+        clsString comune("prima");
+        clsString provincia("XX");
+        EXPECT_EQ(CercaComune(clsString(caso.Codice), comune, provincia), caso.Trovato) << caso.Codice;
+        EXPECT_EQ(comune.ToStdString(), caso.Comune) << caso.Codice;
+        EXPECT_EQ(provincia.ToStdString(), caso.Provincia) << caso.Codice;
+        EXPECT_EQ(ArchivioComuni().GetRowSetCount(), aperte) << caso.Codice;
+    }
 }
 
 // The record pickers on the archive of the fixture, with a condominium of their own.

@@ -152,6 +152,51 @@ TEST_P(CondominiTest, TheCertificateExclusionTouchesOnlyTheAdministratorsChosen)
     EXPECT_TRUE(form->Master()->Active());
 }
 
+// Answers the next picker: the row showing the text chosen, or a cancel when no text is given.
+void ScegliComuneDaElenco(const QString& testo)
+{
+    support::Answer(
+        [testo](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            EXPECT_EQ(call.Caption.toStdString(), "Seleziona il Comune");
+            for (int riga = 0; !testo.isEmpty() && riga < scelta->Elencate(); ++riga) {
+                if (scelta->TestoElencata(riga) == testo) {
+                    scelta->Seleziona(riga);
+                    support::Click(scelta->cmdTlbConferma);
+                    return scelta->ModalResult();
+                }
+            }
+            support::Click(scelta->cmdTlbAnnulla);
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "comune");
+}
+
+TEST_P(CondominiTest, TheMunicipalityPickerWritesTheCadastralCodeAndACancelChangesNothing)
+{
+    const std::string condominio = std::to_string(idCondominio);
+    Exec("update Condomini set Comune='Roma',CodComune='H501' where idCondominio=" + condominio);
+    RefreshDataSet(damCondavero->tblCondomini);
+    TfrmCondomini* form = Apri();
+    ASSERT_TRUE(LocateId(form->Master(), "idCondominio", idCondominio));
+    form->pag->SetActivePage(form->tbs770);
+    ASSERT_TRUE(form->cmdCodiceComune->isEnabled());
+
+    ScegliComuneDaElenco(QString());
+    support::Click(form->cmdCodiceComune);
+    EXPECT_EQ(Text("select CodComune from Condomini where idCondominio=" + condominio), "H501");
+    EXPECT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
+
+    ScegliComuneDaElenco(QStringLiteral("L'AQUILA (AQ)"));
+    support::Click(form->cmdCodiceComune);
+    EXPECT_EQ(Text("select CodComune from Condomini where idCondominio=" + condominio), "A345");
+    EXPECT_EQ(Text("select Comune from Condomini where idCondominio=" + condominio), "Roma");
+    EXPECT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Int("select count(*) from Condomini where CodComune='A345'"), 1);
+}
+
 TEST_P(CondominiTest, TheAlphabeticalOrderNumbersEveryCondominiumAndSaysOkAlsoWhenDeclined)
 {
     TfrmCondomini* form = Apri();

@@ -1,0 +1,85 @@
+// The first municipality picker as the user waits for it: the engine's archive of municipalities and foreign states
+// built and its municipalities listed for the picker, against SQLite in memory running the same insert texts one by
+// one (sqlite3_exec) and one select of the listed fields. One run of each; prints both and the ratio picker /
+// SQLite (target: at most 2, and the picker under 0.3 s).
+#include "app/shell/Scelte.h"
+#include "platform/vcl/Modal.h"
+
+#include "VornBase/clsString.h"
+#include "VornFerrolo/archive/fisco/ElenchiFisco.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using vornbase::clsString;
+
+template <class Azione> double Secondi(Azione&& azione)
+{
+    const auto inizio = std::chrono::steady_clock::now();
+    azione();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+// The statements the archive runs: each row quoted whole, each TAB closing one value and opening the next.
+void Inserisci(sqlite3* db, const char* insert, const char* const* righe)
+{
+    for (; *righe != nullptr; ++righe) {
+        const clsString testo =
+            clsString(insert) + clsString(*righe).Quote().Replaced(clsString("\t"), clsString("','")) + clsString(")");
+        sqlite3_exec(db, testo.ToStdString().c_str(), nullptr, nullptr, nullptr);
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    // The picker is cancelled at once: what is measured is the wait before it shows its rows.
+    int elencate = 0;
+    vcl::QueueAnswer(
+        [&elencate](vcl::TModalCall& call) {
+            elencate = static_cast<int>(call.Values.size());
+            return call.Cancel;
+        },
+        QStringLiteral("comuni"));
+    const double picker = Secondi([] { ScegliComune(); });
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK)
+        return 1;
+    sqlite3_exec(db,
+                 "create table Comuni(idComune integer primary key autoincrement,Comune text,Provincia text,"
+                 "Regione text,CAP text,Prefisso text,Codice text,ISTAT text);"
+                 "create table StatiEsteri(idStatoEstero integer primary key autoincrement,StatoEstero text,"
+                 "Codice integer)",
+                 nullptr, nullptr, nullptr);
+    std::vector<std::pair<std::string, std::string>> righe;
+    const double sqlite = Secondi([&] {
+        Inserisci(db, "insert into Comuni(Comune,Provincia,Regione,CAP,Prefisso,Codice,ISTAT) values(",
+                  ferrolo::ComuniFisco);
+        Inserisci(db, "insert into StatiEsteri(StatoEstero,Codice) values(", ferrolo::StatiEsteriFisco);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "select Codice,Comune,Provincia from Comuni order by idComune", -1, &select, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            auto testo = [select](int colonna) {
+                return std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, colonna)));
+            };
+            righe.emplace_back(testo(0), testo(1) + " (" + testo(2) + ")");
+        }
+        sqlite3_finalize(select);
+    });
+    sqlite3_close(db);
+
+    const bool uguali = elencate > 0 && elencate == static_cast<int>(righe.size());
+    std::printf("comuni %d: primo picker %.3f s, SQLite in memoria %.3f s, rapporto %.2f (al massimo 2, picker sotto "
+                "0.3 s)%s\n",
+                elencate, picker, sqlite, picker / sqlite, uguali ? "" : "  RIGHE DIVERSE");
+    return uguali ? 0 : 1;
+}
