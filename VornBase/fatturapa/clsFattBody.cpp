@@ -144,6 +144,7 @@ bool clsFattDatiGeneraliDocumento::ReadXml(clsXML* node)
     Data = fatt::Data(node, "Data");
     Numero = Testo(node, "Numero");
     ImportoTotaleDocumento = Importo(node, "ImportoTotaleDocumento");
+    ConImportoTotale = Figlio(node, "ImportoTotaleDocumento") != nullptr;
     Arrotondamento = Importo(node, "Arrotondamento");
     Causale = Testo(node, "Causale");
     Art73 = Testo(node, "Art73");
@@ -151,14 +152,22 @@ bool clsFattDatiGeneraliDocumento::ReadXml(clsXML* node)
     LeggiRecord(node, "DatiBollo", DatiBollo);
     LeggiRecord(node, "DatiCassaPrevidenziale", DatiCassaPrevidenziale);
     LeggiRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
-    // Every withholding group: a document may carry income tax and social-security withholdings side by side.
+    // Every withholding group (income tax and social-security withholdings may stand side by side) and every
+    // pension-fund group.
     ElencoRitenute.Clear();
+    ElencoCasse.Clear();
     for (int i = 0; node != nullptr && i < node->ChildCount(); ++i) {
         clsXML* child = node->ChildAt(i);
-        if (child != nullptr && child->GetName().CompareText("DatiRitenuta", false) == 0) {
+        if (child == nullptr)
+            continue;
+        if (child->GetName().CompareText("DatiRitenuta", false) == 0) {
             auto* ritenuta = new clsFattDatiRitenuta();
             ritenuta->ReadXml(child);
             ElencoRitenute.Add(ritenuta);
+        } else if (child->GetName().CompareText("DatiCassaPrevidenziale", false) == 0) {
+            auto* cassa = new clsFattDatiCassaPrevidenziale();
+            cassa->ReadXml(child);
+            ElencoCasse.Add(cassa);
         }
     }
     return true;
@@ -176,6 +185,9 @@ bool clsFattDatiGeneraliDocumento::WriteXml(clsXML* node)
             ScriviRecord(node, "DatiRitenuta", *altra);
     ScriviRecord(node, "DatiBollo", DatiBollo);
     ScriviRecord(node, "DatiCassaPrevidenziale", DatiCassaPrevidenziale);
+    for (int i = 1; i < ElencoCasse.Count(); ++i)
+        if (clsFattDatiCassaPrevidenziale* altra = ElencoCasse.GetItem(i))
+            ScriviRecord(node, "DatiCassaPrevidenziale", *altra);
     ScriviRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
     ScriviImportoNonZero(node, "ImportoTotaleDocumento", ImportoTotaleDocumento);
     ScriviImportoNonZero(node, "Arrotondamento", Arrotondamento);

@@ -222,6 +222,43 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
     EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "RIGA UNO\nRIGA 'DUE' \"TRE\"");
 }
 
+TEST_P(Acquisizione, TheTotalAddsTheDocumentRoundingWarnsWhereTheGivenTotalDiffersAndSumsThePensionFunds)
+{
+    // Summaries with a rounding of -0.35 already inside their taxable amount; two pension-fund groups.
+    const std::string campione = Campione("IT01234567890_arrotondamento_casse.xml");
+    const auto variante = [&campione](const std::string& da, const std::string& a) {
+        std::string testo = campione;
+        return testo.replace(testo.find(da), da.size(), a);
+    };
+    struct Caso {
+        const char* Nome;
+        std::string Testo;
+        long long Centesimi;
+        bool Avviso;
+    };
+    const std::vector<Caso> casi = {
+        {"come indicato", campione, 3432, false},
+        {"arrotondamento del documento",
+         variante("<ImportoTotaleDocumento>34.32</ImportoTotaleDocumento>",
+                  "<ImportoTotaleDocumento>34.33</ImportoTotaleDocumento><Arrotondamento>0.01</Arrotondamento>"),
+         3433, false},
+        {"totale diverso", variante("34.32</ImportoTotaleDocumento>", "34.40</ImportoTotaleDocumento>"), 3432, true},
+        {"senza totale", variante("<ImportoTotaleDocumento>34.32</ImportoTotaleDocumento>", ""), 3432, false},
+    };
+    for (const Caso& caso : casi) {
+        Svuota();
+        const std::vector<std::string> messaggi = Importa(Cartella({{"r.xml", caso.Testo}}));
+        EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche where Numero='R7'"), caso.Centesimi) << caso.Nome;
+        EXPECT_EQ(Int("select round(ContributoCassa*100) from FattureElettroniche"), 600) << caso.Nome;
+        EXPECT_EQ(Int("select round(NettoFornitore*100) from FattureElettroniche"), caso.Centesimi - 619 - 600)
+            << caso.Nome;
+        EXPECT_EQ(Contiene(messaggi, "Attenzione: la fattura R7 indica un totale di 34.40, imponibile, imposta e "
+                                     "arrotondamento danno 34.32: registrato 34.32. File: r.xml"),
+                  caso.Avviso)
+            << caso.Nome;
+    }
+}
+
 TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
 {
     const std::string ricevuta =
@@ -261,9 +298,11 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         {"9_corpo_tagliato.xml", tagliato(Campione("IT01234567890_FPR03.xml"), "T2", "</FatturaElettronicaBody>")},
         {"9_json_tagliato.json", std::string(kJson).substr(0, std::string(kJson).find(",\"DatiRiepilogo\""))},
     }));
-    for (const char* nome : {"1_ricevuta.xml", "2_semplificata.xml", "3_troncata.xml.p7m", "5_espansione.xml",
-                             "8_righe_tagliate.xml", "9_corpo_tagliato.xml"})
+    for (const char* nome : {"1_ricevuta.xml", "3_troncata.xml.p7m", "5_espansione.xml", "8_righe_tagliate.xml",
+                             "9_corpo_tagliato.xml"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Lotto fatture non leggibile.") << nome;
+    EXPECT_EQ(DopoIlFile(messaggi, "2_semplificata.xml"),
+              "Fattura semplificata (FatturaElettronicaSemplificata): formato non gestito, documento non acquisito.");
     EXPECT_NE(DopoIlFile(messaggi, "4_missing_CedentePrestatore.xml").find("CedentePrestatore"), std::string::npos);
     for (const char* nome : {"7_json_vuoto.json", "9_json_tagliato.json"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Non trovo il contenuto XML in questo file.") << nome;

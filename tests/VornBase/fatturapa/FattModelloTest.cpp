@@ -240,6 +240,37 @@ TEST(FattModello, TheOfficialSamplesReadAndWrittenStayValid)
     }
 }
 
+TEST(FattModello, EveryPensionFundGroupIsKeptAndWrittenBackValid)
+{
+    TempFolder folder;
+    clsXML doc;
+    ASSERT_GT(doc.LoadFromFile(clsString("../../data/fatturapa/IT01234567890_arrotondamento_casse.xml")), 0);
+    doc.RemoveNamespacePrefix(true);
+    clsFattLotto lotto;
+    ASSERT_TRUE(lotto.ReadXml(&doc));
+    ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 1);
+    const auto casse = [](const clsFattLotto& l) {
+        const clsFattDatiGeneraliDocumento& dati = l.FatturaElettronicaBody.GetItem(0)->DatiGenerali.DatiGeneraliDocumento;
+        std::string testo = dati.ConImportoTotale ? "totale;" : "";
+        for (int i = 0; i < dati.ElencoCasse.Count(); ++i)
+            testo += Str(dati.ElencoCasse.GetItem(i)->TipoCassa) + "=" +
+                     Str(TestoImportoFattura(dati.ElencoCasse.GetItem(i)->ImportoContributoCassa)) + ";";
+        return testo;
+    };
+    EXPECT_EQ(casse(lotto), "totale;TC04=4.00;TC22=2.00;");
+    clsXML scritto;
+    lotto.WriteXml(&scritto);
+    const std::string file = folder.File("casse.xml");
+    ASSERT_TRUE(scritto.SaveToFile(clsString(file.c_str())));
+    EXPECT_TRUE(Valida(file));
+    clsXML riletto;
+    ASSERT_GT(riletto.LoadFromFile(clsString(file.c_str())), 0);
+    riletto.RemoveNamespacePrefix(true);
+    clsFattLotto secondo;
+    ASSERT_TRUE(secondo.ReadXml(&riletto));
+    EXPECT_EQ(casse(secondo), "totale;TC04=4.00;TC22=2.00;");
+}
+
 // Names, texts and children, in order.
 std::string Forma(const clsXML& node)
 {
