@@ -279,6 +279,10 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         espansione += "<!ENTITY " + std::string(1, static_cast<char>('a' + i)) + " \"" + riferimenti + "\">";
     }
     espansione += "]>" + Variante("DESCRIZIONE DELLA FORNITURA", "&j;").substr(38);
+    // The declaration after a comment longer than any first part of the file a reader might look at.
+    const std::string lontana = "<?xml version=\"1.0\"?><!--" + std::string(1100000, 'x') +
+                                "--><!DOCTYPE p [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" +
+                                Variante("DESCRIZIONE DELLA FORNITURA", "&e;").substr(38);
     // Files cut short, each with a number of its own: whatever part of them reads is no invoice.
     const auto tagliato = [](const std::string& testo, const std::string& numero, const std::string& dopo) {
         std::string parte = testo.substr(0, testo.find(dopo) + dopo.size());
@@ -292,14 +296,15 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         {"3_troncata.xml.p7m", troncata},
         {"4_missing_CedentePrestatore.xml", Campione("missing_CedentePrestatore.xml")},
         {"5_espansione.xml", espansione},
+        {"5_lontana.xml", lontana},
         {"6_buona.xml", Campione("IT01234567890_FPR01.xml")},
         {"7_json_vuoto.json", "[]x"},
         {"8_righe_tagliate.xml", tagliato(Campione("IT01234567890_FPR02.xml"), "T1", "FORNITURE VARIE")},
         {"9_corpo_tagliato.xml", tagliato(Campione("IT01234567890_FPR03.xml"), "T2", "</FatturaElettronicaBody>")},
         {"9_json_tagliato.json", std::string(kJson).substr(0, std::string(kJson).find(",\"DatiRiepilogo\""))},
     }));
-    for (const char* nome : {"1_ricevuta.xml", "3_troncata.xml.p7m", "5_espansione.xml", "8_righe_tagliate.xml",
-                             "9_corpo_tagliato.xml"})
+    for (const char* nome : {"1_ricevuta.xml", "3_troncata.xml.p7m", "5_espansione.xml", "5_lontana.xml",
+                             "8_righe_tagliate.xml", "9_corpo_tagliato.xml"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Lotto fatture non leggibile.") << nome;
     EXPECT_EQ(DopoIlFile(messaggi, "2_semplificata.xml"),
               "Fattura semplificata (FatturaElettronicaSemplificata): formato non gestito, documento non acquisito.");
