@@ -69,12 +69,6 @@ clsString NomeDelFile(const clsString& percorso)
     return clsString(barra == std::string::npos ? testo.c_str() : testo.substr(barra + 1).c_str());
 }
 
-
-db::Currency Valuta(double valore)
-{
-    return db::Currency::FromScaled(static_cast<std::int64_t>(std::llround(valore * 10000.0)));
-}
-
 double Giorni(const vornbase::clsDateTime& data)
 {
     return db::EncodeDateTime({data.GetYear(), data.GetMonth(), data.GetDay()}).Val;
@@ -151,6 +145,16 @@ class DocumentoRifiutato : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// An amount as the store keeps it; one beyond the range of amounts refuses the document.
+db::Currency Valuta(double valore)
+{
+    db::Currency importo;
+    if (!db::Currency::FromDouble(valore, importo))
+        throw DocumentoRifiutato("l'importo " + vornbase::TestoImportoFattura(valore).ToStdString() +
+                                 " supera i limiti ammessi");
+    return importo;
+}
 
 void EseguiIstruzione(clsParQuery& query)
 {

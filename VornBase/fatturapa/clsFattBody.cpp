@@ -4,7 +4,6 @@
 #include "VornBase/fatturapa/FattLettura.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace vornbase {
 
@@ -248,10 +247,7 @@ bool clsFattLinea::ReadXml(clsXML* node)
     Ritenuta = Importo(node, "Ritenuta");
     Natura = Testo(node, "Natura");
     RiferimentoAmministrazione = Testo(node, "RiferimentoAmministrazione");
-    std::vector<clsXML*> altri;
-    for (int i = 0; node != nullptr && i < node->ChildCount(); ++i)
-        Raccogli(node->ChildAt(i), "AltriDatiGestionali", altri);
-    for (clsXML* element : altri) {
+    for (clsXML* element : Figli(node, "AltriDatiGestionali")) {
         auto* item = new clsFattAltriDatiGestionali();
         AltriDatiGestionali.Add(item);
         item->ReadXml(element);
@@ -310,25 +306,20 @@ bool clsFattAllegato::WriteXml(clsXML* node)
 bool clsFattBody::ReadXml(clsXML* node)
 {
     LeggiRecord(node, "DatiGenerali", DatiGenerali);
+    // Lines and summaries only where the format puts them: directly below the goods and services group.
     if (clsXML* beni = Figlio(node, "DatiBeniServizi")) {
-        std::vector<clsXML*> linee;
-        Raccogli(beni, "DettaglioLinee", linee);
-        for (clsXML* element : linee) {
+        for (clsXML* element : Figli(beni, "DettaglioLinee")) {
             auto* linea = new clsFattLinea();
             DettaglioLinee.Add(linea);
             linea->ReadXml(element);
         }
-        std::vector<clsXML*> riepiloghi;
-        Raccogli(beni, "DatiRiepilogo", riepiloghi);
-        for (clsXML* element : riepiloghi) {
+        for (clsXML* element : Figli(beni, "DatiRiepilogo")) {
             auto* riepilogo = new clsFattDatiRiepilogo();
             riepilogo->ReadXml(element);
             DatiRiepilogo.AddValue(riepilogo);
         }
     }
-    std::vector<clsXML*> allegati;
-    Raccogli(node, "Allegati", allegati);
-    for (clsXML* element : allegati) {
+    for (clsXML* element : Figli(node, "Allegati")) {
         auto* allegato = new clsFattAllegato();
         allegato->ReadXml(element);
         Allegati.Add(allegato);
@@ -371,10 +362,7 @@ bool clsFattLotto::ReadXml(clsXML* node)
         LeggiRecord(header, "CedentePrestatore", CedentePrestatore);
         LeggiRecord(header, "CessionarioCommittente", CessionarioCommittente);
     }
-    std::vector<clsXML*> bodies;
-    for (int i = 0; i < node->ChildCount(); ++i)
-        Raccogli(node->ChildAt(i), "FatturaElettronicaBody", bodies);
-    for (clsXML* element : bodies) {
+    for (clsXML* element : Figli(root, "FatturaElettronicaBody")) {
         auto* body = new clsFattBody();
         FatturaElettronicaBody.Add(body);
         body->ReadXml(element);

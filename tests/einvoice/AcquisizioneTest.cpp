@@ -297,6 +297,7 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         {"4_missing_CedentePrestatore.xml", Campione("missing_CedentePrestatore.xml")},
         {"5_espansione.xml", espansione},
         {"5_lontana.xml", lontana},
+        {"5_fuori_misura.xml", Variante("<ImponibileImporto>5.00<", "<ImponibileImporto>1000000000000000.00<")},
         {"6_buona.xml", Campione("IT01234567890_FPR01.xml")},
         {"7_json_vuoto.json", "[]x"},
         {"8_righe_tagliate.xml", tagliato(Campione("IT01234567890_FPR02.xml"), "T1", "FORNITURE VARIE")},
@@ -309,10 +310,12 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
     EXPECT_EQ(DopoIlFile(messaggi, "2_semplificata.xml"),
               "Fattura semplificata (FatturaElettronicaSemplificata): formato non gestito, documento non acquisito.");
     EXPECT_NE(DopoIlFile(messaggi, "4_missing_CedentePrestatore.xml").find("CedentePrestatore"), std::string::npos);
+    EXPECT_TRUE(Contiene(messaggi, "supera i limiti ammessi"));
     for (const char* nome : {"7_json_vuoto.json", "9_json_tagliato.json"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Non trovo il contenuto XML in questo file.") << nome;
     // The good one is stored, and nothing of the refused ones.
     EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 1);
+    EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche"), 610);
     EXPECT_EQ(Int("select count(*) from Fornitori where Ditta is null or Ditta=''"), 0);
     EXPECT_EQ(Int("select count(*) from Testi where Tipo='2'"), 1);
     EXPECT_NE(Text("select Testo from Testi where Tipo='2'").find("5_espansione.xml\r\nLotto fatture non leggibile."),

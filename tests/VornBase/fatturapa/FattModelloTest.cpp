@@ -271,6 +271,28 @@ TEST(FattModello, EveryPensionFundGroupIsKeptAndWrittenBackValid)
     EXPECT_EQ(casse(secondo), "totale;TC04=4.00;TC22=2.00;");
 }
 
+TEST(FattModello, BodiesLinesSummariesAndAttachmentsAreReadOnlyWhereTheFormatPutsThem)
+{
+    clsXML doc;
+    ASSERT_GT(doc.LoadFromFile(clsString("../../data/fatturapa/IT01234567890_annidati.xml")), 0);
+    doc.RemoveNamespacePrefix(true);
+    clsFattLotto lotto;
+    ASSERT_TRUE(lotto.ReadXml(&doc));
+    ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 1);
+    const clsFattBody& body = *lotto.FatturaElettronicaBody.GetItem(0);
+    EXPECT_EQ(Str(body.DatiGenerali.DatiGeneraliDocumento.Numero), "N1");
+    ASSERT_EQ(body.DettaglioLinee.Count(), 1);
+    EXPECT_EQ(Str(body.DettaglioLinee.GetItem(0)->Descrizione), "RIGA");
+    ASSERT_EQ(body.DettaglioLinee.GetItem(0)->AltriDatiGestionali.Count(), 1);
+    EXPECT_EQ(Str(body.DettaglioLinee.GetItem(0)->AltriDatiGestionali.GetItem(0)->TipoDato), "DIRETTO");
+    clsFattDatiRiepilogo totale;
+    lotto.AddSummariesTo(totale);
+    EXPECT_EQ(totale.ImponibileImporto, 10);
+    EXPECT_EQ(totale.Imposta, 2.2);
+    ASSERT_EQ(body.Allegati.Count(), 1);
+    EXPECT_EQ(Str(body.Allegati.GetItem(0)->NomeAttachment), "fattura.pdf");
+}
+
 // Names, texts and children, in order.
 std::string Forma(const clsXML& node)
 {
