@@ -3,6 +3,7 @@
 
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsXML.h"
+#include "VornBase/fatturapa/FattLettura.h"
 #include "VornBase/fatturapa/clsFattSet.h"
 #include "app/context/DataModuli.h"
 #include "business/Ritenute.h"
@@ -66,11 +67,6 @@ clsString NomeDelFile(const clsString& percorso)
     const std::string testo = percorso.ToStdString();
     const std::size_t barra = testo.find_last_of("/\\");
     return clsString(barra == std::string::npos ? testo.c_str() : testo.substr(barra + 1).c_str());
-}
-
-db::Currency Valuta(double valore)
-{
-    return db::Currency::FromScaled(static_cast<std::int64_t>(std::llround(valore * 10000.0)));
 }
 
 double Giorni(const vornbase::clsDateTime& data)
@@ -149,6 +145,16 @@ class DocumentoRifiutato : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// An amount as the store keeps it; one beyond the range of amounts refuses the document.
+db::Currency Valuta(double valore)
+{
+    db::Currency importo;
+    if (!db::Currency::FromDouble(valore, importo))
+        throw DocumentoRifiutato("l'importo " + vornbase::TestoImportoFattura(valore).ToStdString() +
+                                 " supera i limiti ammessi");
+    return importo;
+}
 
 void EseguiIstruzione(clsParQuery& query)
 {
@@ -276,8 +282,13 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
     vornbase::clsXML copia(*documento);
     copia.RemoveNamespacePrefix(true);
     vornbase::clsFattLotto lotto;
-    if (!lotto.ReadXml(NodoDelDocumento(&copia))) {
-        messaggi.AddCopies(clsString("Lotto fatture non leggibile."), 1);
+    vornbase::clsXML* nodo = NodoDelDocumento(&copia);
+    if (!lotto.ReadXml(nodo)) {
+        messaggi.AddCopies(vornbase::fatt::Figlio(nodo, "FatturaElettronicaSemplificata") != nullptr
+                               ? clsString("Fattura semplificata (FatturaElettronicaSemplificata): formato non gestito, "
+                                           "documento non acquisito.")
+                               : clsString("Lotto fatture non leggibile."),
+                           1);
         return false;
     }
     const clsString nomeFile = NomeDelFile(percorso);
@@ -368,8 +379,20 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
         vornbase::clsFattDatiRiepilogo totale;
         body->AddSummariesTo(totale);
         const Ritenuta ritenuta = RitenutaDelDocumento(dati);
-        const double importo = totale.ImponibileImporto + totale.Imposta + totale.Arrotondamento;
-        const double cassa = dati.DatiCassaPrevidenziale.ImportoContributoCassa;
+        // The summaries' taxable amounts already hold their own rounding: the document's rounding is added.
+        const double importo = totale.ImponibileImporto + totale.Imposta + dati.Arrotondamento;
+        const auto centesimi = [](double valore) { return std::llround(Valuta(valore).ToDouble() * 100); };
+        if (dati.ConImportoTotale && centesimi(dati.ImportoTotaleDocumento) != centesimi(importo))
+            messaggi.AddCopies(clsString("Attenzione: la fattura ") + numero + " indica un totale di " +
+                                   vornbase::TestoImportoFattura(dati.ImportoTotaleDocumento) +
+                                   ", imponibile, imposta e arrotondamento danno " +
+                                   vornbase::TestoImportoFattura(importo) + ": registrato " +
+                                   vornbase::TestoImportoFattura(importo) + ". File: " + nomeFile,
+                               1);
+        double cassa = 0;
+        for (int c = 0; c < dati.ElencoCasse.Count(); ++c)
+            if (const vornbase::clsFattDatiCassaPrevidenziale* gruppo = dati.ElencoCasse.GetItem(c))
+                cassa += gruppo->ImportoContributoCassa;
 
         fatture->Append();
         SetFieldAsId(fatture, "idCondominio", idCondominio);

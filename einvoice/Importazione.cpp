@@ -41,11 +41,25 @@ std::string Estensione(const std::string& nome)
     return punto == std::string::npos ? std::string() : Minuscolo(nome.substr(punto + 1));
 }
 
-// A document from outside never brings a document type declaration: its entities could grow without bound.
-bool ConDichiarazioneDiTipo(const std::string& testo)
+// A document from outside never brings a document type declaration, however far into the text: its entities could
+// grow without bound. Comments and character data sections are passed over; any other "<!" markup counts as one.
+bool ConDichiarazioneDiTipo(std::string_view testo)
 {
-    return Minuscolo(testo.substr(0, std::min<std::size_t>(testo.size(), 1 << 20))).find("<!doctype") !=
-           std::string::npos;
+    std::size_t inizio = 0;
+    while ((inizio = testo.find("<!", inizio)) != std::string_view::npos) {
+        std::string_view termine;
+        if (testo.compare(inizio, 4, "<!--") == 0)
+            termine = "-->";
+        else if (testo.compare(inizio, 9, "<![CDATA[") == 0)
+            termine = "]]>";
+        else
+            return true;
+        const std::size_t fine = testo.find(termine, inizio + 2);
+        if (fine == std::string_view::npos)
+            return false;
+        inizio = fine + termine.size();
+    }
+    return false;
 }
 
 // The reader folds every line feed and tab into one blank: inside the text of an element they become character

@@ -68,9 +68,10 @@ struct RigaDetrazione {
     clsString CessioneCredito;
 };
 
+// A text column as the file writes it: ASCII capitals, trimmed.
 clsString MaiuscoloTrim(clsSmartDataSet& dati, const char* campo)
 {
-    clsString testo = dati.GetStringUpper(campo);
+    clsString testo = fiscale::TestoADE(dati.GetString(campo));
     testo.Trim();
     return testo;
 }
@@ -95,8 +96,8 @@ RigaDetrazione Leggi(clsSmartDataSet& dati)
     r.idUnita = dati.GetInt("idUnita");
     r.idDetrazione = dati.GetInt("idDetrazione");
     r.Condominio = dati.GetStringUpper("Condominio");
-    r.CondCF = dati.GetStringUpper("CondCF");
-    r.CondCodComune = dati.GetStringUpper("CondCodComune");
+    r.CondCF = fiscale::TestoADE(dati.GetString("CondCF"));
+    r.CondCodComune = fiscale::TestoADE(dati.GetString("CondCodComune"));
     r.AmmCF = MaiuscoloTrim(dati, "AmmCF");
     r.AmmCognome = MaiuscoloTrim(dati, "AmmCognome");
     r.AmmNome = MaiuscoloTrim(dati, "AmmNome");

@@ -4,6 +4,7 @@
 
 #include "fiscal/CampiFiscali.h"
 
+#include "VornBase/cbi/clsCBI.h"
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsRecordADE.h"
 #include "common/MouseWait.h"
@@ -145,18 +146,18 @@ int clsCU::ScriviRecordF24(const clsDateTime& DataPagamento, db::TDataSet* righe
     a->AddPadded(2, clsString(persona ? "04" : "14"));
     a->AddPadded(16, mittente);
     if (persona) {
-        a->AddPadded(24, fornitore.GetStringUpper("Cognome"));
-        a->AddPadded(20, fornitore.GetStringUpper("Nome"));
+        a->AddPadded(24, fiscale::TestoADE(fornitore.GetString("Cognome")));
+        a->AddPadded(20, fiscale::TestoADE(fornitore.GetString("Nome")));
         a->AddPadded(1, fiscale::Sesso(mittente.Upper()));
         const clsDateTime nascita = fornitore.GetDateValue("NascitaData", 0);
         a->AddPadded(8, nascita.IsEmpty() ? ZeriF24(8)
                                           : CifreF24(nascita.GetYear(), 4) + CifreF24(nascita.GetMonth(), 2) +
                                                 CifreF24(nascita.GetDay(), 2));
-        a->AddPadded(40, fornitore.GetStringUpper("NascitaComune"));
-        a->AddPadded(2, fornitore.GetStringUpper("NascitaProvincia"));
-        a->AddPadded(40, fornitore.GetStringUpper("Comune"));
-        a->AddPadded(2, fornitore.GetStringUpper("Provincia"));
-        a->AddPadded(35, fornitore.GetStringUpper("Indirizzo"));
+        a->AddPadded(40, fiscale::TestoADE(fornitore.GetString("NascitaComune")));
+        a->AddPadded(2, fiscale::TestoADE(fornitore.GetString("NascitaProvincia")));
+        a->AddPadded(40, fiscale::TestoADE(fornitore.GetString("Comune")));
+        a->AddPadded(2, fiscale::TestoADE(fornitore.GetString("Provincia")));
+        a->AddPadded(35, fiscale::TestoADE(fornitore.GetString("Indirizzo")));
         a->AddNumber(5, fiscale::NumeroIniziale(fornitore.GetString("CAP")) % 100000);
         a->AddBlanks(60);
     } else {
@@ -164,7 +165,7 @@ int clsCU::ScriviRecordF24(const clsDateTime& DataPagamento, db::TDataSet* righe
         a->AddPadded(8, ZeriF24(8));
         a->AddBlanks(119);
         a->AddPadded(5, ZeriF24(5));
-        a->AddPadded(60, fornitore.GetStringUpper("Ditta"));
+        a->AddPadded(60, fiscale::TestoADE(fornitore.GetString("Ditta")));
     }
     // The company's two address groups: town, province, street address, postcode.
     for (int i = 0; i < 2; ++i) {
@@ -173,7 +174,7 @@ int clsCU::ScriviRecordF24(const clsDateTime& DataPagamento, db::TDataSet* righe
     }
     a->AddPadded(1, clsString("E"));
     a->AddBlanks(26);
-    a->AddPadded(55, fornitore.GetString("email"));
+    a->AddPadded(55, cbi::BankText(fornitore.GetString("email")));
     a->AddPadded(3, clsString("001"));
     a->AddPadded(3, clsString("000"));
     a->AddPadded(100, IdentificativoSoftware(idFlusso));
@@ -260,7 +261,7 @@ int clsCU::ScriviRecordF24(const clsDateTime& DataPagamento, db::TDataSet* righe
             recordM->AddBlanks(147);
             recordM->AddPadded(8, ZeriF24(8));
             recordM->AddBlanks(28);
-            recordM->AddPadded(55, nome);
+            recordM->AddPadded(55, fiscale::TestoADE(nome));
             recordM->AddBlanks(1168);
             clsString iban = dati.GetString("CondIBAN");
             iban.Trim();

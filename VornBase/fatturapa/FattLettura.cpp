@@ -105,14 +105,15 @@ int Intero(clsXML* node, const char* name)
     return static_cast<int>(negative ? -value : value);
 }
 
-void Raccogli(clsXML* node, const char* name, std::vector<clsXML*>& found)
+std::vector<clsXML*> Figli(clsXML* node, const char* name)
 {
-    if (node == nullptr)
-        return;
-    if (StessoNome(node->GetName(), name))
-        found.push_back(node);
-    for (int i = 0; i < node->ChildCount(); ++i)
-        Raccogli(node->ChildAt(i), name, found);
+    std::vector<clsXML*> found;
+    for (int i = 0; node != nullptr && i < node->ChildCount(); ++i) {
+        clsXML* child = node->ChildAt(i);
+        if (child != nullptr && StessoNome(child->GetName(), name))
+            found.push_back(child);
+    }
+    return found;
 }
 
 void FormaXml(const clsXML& json, clsXML& xml)

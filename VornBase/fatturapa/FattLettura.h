@@ -18,8 +18,8 @@ double Importo(clsXML* node, const char* name);
 clsDateTime Data(clsXML* node, const char* name);
 // The value of the text's leading digits (blanks and a sign allowed); 0 when absent or not a number.
 int Intero(clsXML* node, const char* name);
-// Every element of that name at any depth from node, node itself included, in document order.
-void Raccogli(clsXML* node, const char* name, std::vector<clsXML*>& found);
+// Every direct child of that name (letter case ignored), in document order.
+std::vector<clsXML*> Figli(clsXML* node, const char* name);
 // Fills the empty node xml with the document read from JSON in the shape of its XML form: an array under a key
 // gives one element of that name per item, in order, an object item its members and a plain item its text.
 void FormaXml(const clsXML& json, clsXML& xml);

@@ -4,7 +4,6 @@
 #include "VornBase/fatturapa/FattLettura.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace vornbase {
 
@@ -144,6 +143,7 @@ bool clsFattDatiGeneraliDocumento::ReadXml(clsXML* node)
     Data = fatt::Data(node, "Data");
     Numero = Testo(node, "Numero");
     ImportoTotaleDocumento = Importo(node, "ImportoTotaleDocumento");
+    ConImportoTotale = Figlio(node, "ImportoTotaleDocumento") != nullptr;
     Arrotondamento = Importo(node, "Arrotondamento");
     Causale = Testo(node, "Causale");
     Art73 = Testo(node, "Art73");
@@ -151,14 +151,22 @@ bool clsFattDatiGeneraliDocumento::ReadXml(clsXML* node)
     LeggiRecord(node, "DatiBollo", DatiBollo);
     LeggiRecord(node, "DatiCassaPrevidenziale", DatiCassaPrevidenziale);
     LeggiRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
-    // Every withholding group: a document may carry income tax and social-security withholdings side by side.
+    // Every withholding group (income tax and social-security withholdings may stand side by side) and every
+    // pension-fund group.
     ElencoRitenute.Clear();
+    ElencoCasse.Clear();
     for (int i = 0; node != nullptr && i < node->ChildCount(); ++i) {
         clsXML* child = node->ChildAt(i);
-        if (child != nullptr && child->GetName().CompareText("DatiRitenuta", false) == 0) {
+        if (child == nullptr)
+            continue;
+        if (child->GetName().CompareText("DatiRitenuta", false) == 0) {
             auto* ritenuta = new clsFattDatiRitenuta();
             ritenuta->ReadXml(child);
             ElencoRitenute.Add(ritenuta);
+        } else if (child->GetName().CompareText("DatiCassaPrevidenziale", false) == 0) {
+            auto* cassa = new clsFattDatiCassaPrevidenziale();
+            cassa->ReadXml(child);
+            ElencoCasse.Add(cassa);
         }
     }
     return true;
@@ -176,6 +184,9 @@ bool clsFattDatiGeneraliDocumento::WriteXml(clsXML* node)
             ScriviRecord(node, "DatiRitenuta", *altra);
     ScriviRecord(node, "DatiBollo", DatiBollo);
     ScriviRecord(node, "DatiCassaPrevidenziale", DatiCassaPrevidenziale);
+    for (int i = 1; i < ElencoCasse.Count(); ++i)
+        if (clsFattDatiCassaPrevidenziale* altra = ElencoCasse.GetItem(i))
+            ScriviRecord(node, "DatiCassaPrevidenziale", *altra);
     ScriviRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
     ScriviImportoNonZero(node, "ImportoTotaleDocumento", ImportoTotaleDocumento);
     ScriviImportoNonZero(node, "Arrotondamento", Arrotondamento);
@@ -236,10 +247,7 @@ bool clsFattLinea::ReadXml(clsXML* node)
     Ritenuta = Importo(node, "Ritenuta");
     Natura = Testo(node, "Natura");
     RiferimentoAmministrazione = Testo(node, "RiferimentoAmministrazione");
-    std::vector<clsXML*> altri;
-    for (int i = 0; node != nullptr && i < node->ChildCount(); ++i)
-        Raccogli(node->ChildAt(i), "AltriDatiGestionali", altri);
-    for (clsXML* element : altri) {
+    for (clsXML* element : Figli(node, "AltriDatiGestionali")) {
         auto* item = new clsFattAltriDatiGestionali();
         AltriDatiGestionali.Add(item);
         item->ReadXml(element);
@@ -298,25 +306,20 @@ bool clsFattAllegato::WriteXml(clsXML* node)
 bool clsFattBody::ReadXml(clsXML* node)
 {
     LeggiRecord(node, "DatiGenerali", DatiGenerali);
+    // Lines and summaries only where the format puts them: directly below the goods and services group.
     if (clsXML* beni = Figlio(node, "DatiBeniServizi")) {
-        std::vector<clsXML*> linee;
-        Raccogli(beni, "DettaglioLinee", linee);
-        for (clsXML* element : linee) {
+        for (clsXML* element : Figli(beni, "DettaglioLinee")) {
             auto* linea = new clsFattLinea();
             DettaglioLinee.Add(linea);
             linea->ReadXml(element);
         }
-        std::vector<clsXML*> riepiloghi;
-        Raccogli(beni, "DatiRiepilogo", riepiloghi);
-        for (clsXML* element : riepiloghi) {
+        for (clsXML* element : Figli(beni, "DatiRiepilogo")) {
             auto* riepilogo = new clsFattDatiRiepilogo();
             riepilogo->ReadXml(element);
             DatiRiepilogo.AddValue(riepilogo);
         }
     }
-    std::vector<clsXML*> allegati;
-    Raccogli(node, "Allegati", allegati);
-    for (clsXML* element : allegati) {
+    for (clsXML* element : Figli(node, "Allegati")) {
         auto* allegato = new clsFattAllegato();
         allegato->ReadXml(element);
         Allegati.Add(allegato);
@@ -359,10 +362,7 @@ bool clsFattLotto::ReadXml(clsXML* node)
         LeggiRecord(header, "CedentePrestatore", CedentePrestatore);
         LeggiRecord(header, "CessionarioCommittente", CessionarioCommittente);
     }
-    std::vector<clsXML*> bodies;
-    for (int i = 0; i < node->ChildCount(); ++i)
-        Raccogli(node->ChildAt(i), "FatturaElettronicaBody", bodies);
-    for (clsXML* element : bodies) {
+    for (clsXML* element : Figli(root, "FatturaElettronicaBody")) {
         auto* body = new clsFattBody();
         FatturaElettronicaBody.Add(body);
         body->ReadXml(element);

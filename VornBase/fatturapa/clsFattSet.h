@@ -229,7 +229,7 @@ public:
 
 class clsFattDatiGeneraliDocumento : public clsFattSet {
 public:
-    clsFattDatiGeneraliDocumento() : ElencoRitenute(1) {}
+    clsFattDatiGeneraliDocumento() : ElencoRitenute(1), ElencoCasse(1) {}
     bool ReadXml(clsXML* node) override;
     bool WriteXml(clsXML* node) override;
     clsString TipoDocumento;
@@ -237,15 +237,19 @@ public:
     clsDateTime Data;
     clsString Numero;
     double ImportoTotaleDocumento = 0;
+    // Whether the document gives its total at all.
+    bool ConImportoTotale = false;
     double Arrotondamento = 0;
     clsString Causale;
     clsString Art73;
-    // The first withholding group; every group of the document is in ElencoRitenute, in document order.
+    // The first withholding and pension-fund groups; every group of the document is in ElencoRitenute and
+    // ElencoCasse, in document order.
     clsFattDatiRitenuta DatiRitenuta;
     clsFattDatiBollo DatiBollo;
     clsFattScontoMaggiorazione ScontoMaggiorazione;
     clsFattDatiCassaPrevidenziale DatiCassaPrevidenziale;
     clsPCollection<clsFattDatiRitenuta> ElencoRitenute;
+    clsPCollection<clsFattDatiCassaPrevidenziale> ElencoCasse;
 };
 
 class clsFattDatiGenerali : public clsFattSet {

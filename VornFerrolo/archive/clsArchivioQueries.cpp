@@ -7,6 +7,8 @@
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsStrings.h"
 
+#include <algorithm>
+
 namespace ferrolo {
 
 using vornbase::clsCStrings;
@@ -279,9 +281,26 @@ int clsArchivio::SearchTablesByValues(const clsString& field, const clsCStrings&
     if (systemUser_ == nullptr) {
         return 0;
     }
+    // A table counts when its rows match one of the values: each value is searched on its own.
     for (clsRowSet* table : systemUser_->Tables()) {
+        if (table == nullptr) {
+            continue;
+        }
         std::vector<int> ids;
-        if (table == nullptr || table->SearchByValues(field, values, ids, flags) != 1 || ids.empty()) {
+        for (int v = 0; v < values.Count(); ++v) {
+            clsCStrings one;
+            one.AddCopies(values.GetValue(v), 1);
+            std::vector<int> found;
+            if (table->SearchByValues(field, one, found, flags) != 1) {
+                continue;
+            }
+            for (int id : found) {
+                if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+                    ids.push_back(id);
+                }
+            }
+        }
+        if (ids.empty()) {
             continue;
         }
         names.AddEntry(table->GetName(), table->GetName());

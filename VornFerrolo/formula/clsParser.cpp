@@ -209,6 +209,11 @@ int clsParser::SetTextVariable(const clsString& name, const clsString& value)
     return SetVariable(name, clsOperando::clsOperandoFromString(value));
 }
 
+int clsParser::SetNumberVariable(const clsString& name, double value)
+{
+    return SetVariable(name, clsOperando(value));
+}
+
 int clsParser::AddVariable(const clsString& text)
 {
     const char* data = text.Text();

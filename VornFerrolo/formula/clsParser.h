@@ -79,6 +79,7 @@ public:
     // Room in the innermost scope for that many more variables.
     void ReserveVariables(int count);
     int SetTextVariable(const vornbase::clsString& name, const vornbase::clsString& value) override;
+    int SetNumberVariable(const vornbase::clsString& name, double value) override;
     int AddVariable(const vornbase::clsString& text);
     int AddVariables(const vornbase::clsStrings& texts);
     int SetVariables(const vornbase::clsStrings& lines);

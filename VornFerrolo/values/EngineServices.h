@@ -21,6 +21,8 @@ public:
 
     // Stores a text variable in the innermost scope; 1 when stored, 0 for an empty name.
     virtual int SetTextVariable(const vornbase::clsString& name, const vornbase::clsString& value) = 0;
+    // Stores a number variable in the innermost scope, so that formulas compare it as a number.
+    virtual int SetNumberVariable(const vornbase::clsString& name, double value) = 0;
     // 0, an error code or -1; the result text receives the value.
     virtual int Solve(const vornbase::clsString& formula, vornbase::clsString& result, bool substitute,
                       bool newState) = 0;

@@ -9,6 +9,7 @@
 #include "VornBase/clsStrings.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace ferrolo {
 
@@ -802,10 +803,16 @@ int clsRowSet::AddVariables(const clsString& prefix, int row)
     parser->SetTextVariable(base + "$ROW_INDEX", index);
     if (const clsRow* found = GetRow(row)) {
         for (int column = 0; column < GetFieldCount(); ++column) {
-            if (GetFieldTypeByColumn(column) == '=')
+            const char type = GetFieldTypeByColumn(column);
+            if (type == '=')
                 continue;
-            parser->SetTextVariable(base + GetFieldName(column),
-                                    found->GetTextValue(column, ResolveElement(column, -1)));
+            const int element = ResolveElement(column, -1);
+            const clsString text = found->GetTextValue(column, element);
+            // Numbers stay numbers, so that a formula compares them as such; an empty value stays an empty text.
+            if (!text.IsEmpty() && std::string_view("CFSIL").find(type) != std::string_view::npos)
+                parser->SetNumberVariable(base + GetFieldName(column), found->GetDoubleValue(column, element));
+            else
+                parser->SetTextVariable(base + GetFieldName(column), text);
         }
     }
     return GetFieldCount();

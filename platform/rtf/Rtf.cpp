@@ -666,47 +666,73 @@ private:
         }
     }
 
-    QTextTable* InserisciTabella(QTextCursor& cursore, const rtf::Tabella& tabella) const
+    // The column boundaries of a table: every boundary of its rows while they are few enough to be columns,
+    // otherwise those of its row with the most cells. The grid is then never larger than rows x kMaxColonne.
+    static std::vector<long> ColonneDellaTabella(const rtf::Tabella& tabella)
     {
         std::set<long> confini;
-        for (const Riga& riga : tabella.righe)
+        for (const Riga& riga : tabella.righe) {
             for (const DefCella& def : riga.definizioni)
                 confini.insert(def.destra);
-        const std::vector<long> colonne(confini.begin(), confini.end());
-        const auto colonna = [&](long destra) {
-            return static_cast<int>(std::lower_bound(colonne.begin(), colonne.end(), destra) - colonne.begin());
-        };
+            if (confini.size() > static_cast<std::size_t>(kMaxColonne))
+                break;
+        }
+        if (confini.size() <= static_cast<std::size_t>(kMaxColonne))
+            return {confini.begin(), confini.end()};
+        const Riga* piena = &tabella.righe.front();
+        for (const Riga& riga : tabella.righe)
+            if (riga.definizioni.size() > piena->definizioni.size())
+                piena = &riga;
+        std::vector<long> colonne;
+        for (const DefCella& def : piena->definizioni)
+            colonne.push_back(def.destra);
+        return colonne;
+    }
+
+    QTextTable* InserisciTabella(QTextCursor& cursore, const rtf::Tabella& tabella) const
+    {
+        const std::vector<long> colonne = ColonneDellaTabella(tabella);
+        const int numeroColonne = std::max(1, static_cast<int>(colonne.size()));
         struct Posto {
             int riga, colonna, righe, colonne;
             const DefCella* def;
             std::vector<const Cella*> contenuti;
         };
         std::vector<Posto> posti;
+        // Per column, the place that ends on the row above and starts there, to be continued by a merged cell.
+        std::vector<int> sopra(static_cast<std::size_t>(numeroColonne), -1);
         for (std::size_t r = 0; r < tabella.righe.size(); ++r) {
             const Riga& riga = tabella.righe[r];
+            const int riga_ = static_cast<int>(r);
+            const int celle = static_cast<int>(riga.definizioni.size());
+            std::vector<int> continuati(static_cast<std::size_t>(numeroColonne), -1);
             int inizio = 0;
-            std::size_t primoDellaRiga = posti.size();
-            for (std::size_t i = 0; i < riga.definizioni.size(); ++i) {
-                const DefCella& def = riga.definizioni[i];
-                const int fine = colonna(def.destra);
+            const std::size_t primoDellaRiga = posti.size();
+            for (int i = 0; i < celle && inizio < numeroColonne; ++i) {
+                const DefCella& def = riga.definizioni[static_cast<std::size_t>(i)];
+                // The column of its boundary, kept so that every cell of the row still finds one of its own.
+                const int trovata =
+                    static_cast<int>(std::lower_bound(colonne.begin(), colonne.end(), def.destra) - colonne.begin());
+                const int fine = std::clamp(trovata, inizio, std::max(inizio, numeroColonne - (celle - i)));
                 const int larghezza = fine - inizio + 1;
-                const int riga_ = static_cast<int>(r);
+                const Cella* contenuto = &riga.celle[static_cast<std::size_t>(i)];
+                const int sopraQui = sopra[static_cast<std::size_t>(inizio)];
                 if (def.unisciSinistra && posti.size() > primoDellaRiga) {
                     posti.back().colonne += larghezza;
-                    posti.back().contenuti.push_back(&riga.celle[i]);
+                    posti.back().contenuti.push_back(contenuto);
+                } else if (def.unisciSopra && sopraQui >= 0 &&
+                           posti[static_cast<std::size_t>(sopraQui)].colonne == larghezza) {
+                    Posto& posto = posti[static_cast<std::size_t>(sopraQui)];
+                    ++posto.righe;
+                    posto.contenuti.push_back(contenuto);
+                    continuati[static_cast<std::size_t>(inizio)] = sopraQui;
                 } else {
-                    auto sopra = std::find_if(posti.begin(), posti.end(), [&](const Posto& p) {
-                        return p.colonna == inizio && p.colonne == larghezza && p.riga + p.righe == riga_;
-                    });
-                    if (def.unisciSopra && sopra != posti.end()) {
-                        ++sopra->righe;
-                        sopra->contenuti.push_back(&riga.celle[i]);
-                    } else {
-                        posti.push_back({riga_, inizio, 1, larghezza, &def, {&riga.celle[i]}});
-                    }
+                    posti.push_back({riga_, inizio, 1, larghezza, &def, {contenuto}});
+                    continuati[static_cast<std::size_t>(inizio)] = static_cast<int>(posti.size()) - 1;
                 }
                 inizio = fine + 1;
             }
+            sopra = std::move(continuati);
         }
         QTextTableFormat formato;
         formato.setBorderCollapse(true);
@@ -721,8 +747,7 @@ private:
         formato.setColumnWidthConstraints(larghezze);
         if (!tabella.nome.isEmpty())
             formato.setProperty(kNomeTabella, tabella.nome);
-        QTextTable* t = cursore.insertTable(static_cast<int>(tabella.righe.size()),
-                                            std::max(1, static_cast<int>(colonne.size())), formato);
+        QTextTable* t = cursore.insertTable(static_cast<int>(tabella.righe.size()), numeroColonne, formato);
         for (const Posto& posto : posti) {
             if (posto.righe > 1 || posto.colonne > 1)
                 t->mergeCells(posto.riga, posto.colonna, posto.righe, posto.colonne);

@@ -222,6 +222,43 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
     EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "RIGA UNO\nRIGA 'DUE' \"TRE\"");
 }
 
+TEST_P(Acquisizione, TheTotalAddsTheDocumentRoundingWarnsWhereTheGivenTotalDiffersAndSumsThePensionFunds)
+{
+    // Summaries with a rounding of -0.35 already inside their taxable amount; two pension-fund groups.
+    const std::string campione = Campione("IT01234567890_arrotondamento_casse.xml");
+    const auto variante = [&campione](const std::string& da, const std::string& a) {
+        std::string testo = campione;
+        return testo.replace(testo.find(da), da.size(), a);
+    };
+    struct Caso {
+        const char* Nome;
+        std::string Testo;
+        long long Centesimi;
+        bool Avviso;
+    };
+    const std::vector<Caso> casi = {
+        {"come indicato", campione, 3432, false},
+        {"arrotondamento del documento",
+         variante("<ImportoTotaleDocumento>34.32</ImportoTotaleDocumento>",
+                  "<ImportoTotaleDocumento>34.33</ImportoTotaleDocumento><Arrotondamento>0.01</Arrotondamento>"),
+         3433, false},
+        {"totale diverso", variante("34.32</ImportoTotaleDocumento>", "34.40</ImportoTotaleDocumento>"), 3432, true},
+        {"senza totale", variante("<ImportoTotaleDocumento>34.32</ImportoTotaleDocumento>", ""), 3432, false},
+    };
+    for (const Caso& caso : casi) {
+        Svuota();
+        const std::vector<std::string> messaggi = Importa(Cartella({{"r.xml", caso.Testo}}));
+        EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche where Numero='R7'"), caso.Centesimi) << caso.Nome;
+        EXPECT_EQ(Int("select round(ContributoCassa*100) from FattureElettroniche"), 600) << caso.Nome;
+        EXPECT_EQ(Int("select round(NettoFornitore*100) from FattureElettroniche"), caso.Centesimi - 619 - 600)
+            << caso.Nome;
+        EXPECT_EQ(Contiene(messaggi, "Attenzione: la fattura R7 indica un totale di 34.40, imponibile, imposta e "
+                                     "arrotondamento danno 34.32: registrato 34.32. File: r.xml"),
+                  caso.Avviso)
+            << caso.Nome;
+    }
+}
+
 TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
 {
     const std::string ricevuta =
@@ -242,6 +279,10 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         espansione += "<!ENTITY " + std::string(1, static_cast<char>('a' + i)) + " \"" + riferimenti + "\">";
     }
     espansione += "]>" + Variante("DESCRIZIONE DELLA FORNITURA", "&j;").substr(38);
+    // The declaration after a comment longer than any first part of the file a reader might look at.
+    const std::string lontana = "<?xml version=\"1.0\"?><!--" + std::string(1100000, 'x') +
+                                "--><!DOCTYPE p [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" +
+                                Variante("DESCRIZIONE DELLA FORNITURA", "&e;").substr(38);
     // Files cut short, each with a number of its own: whatever part of them reads is no invoice.
     const auto tagliato = [](const std::string& testo, const std::string& numero, const std::string& dopo) {
         std::string parte = testo.substr(0, testo.find(dopo) + dopo.size());
@@ -255,20 +296,26 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         {"3_troncata.xml.p7m", troncata},
         {"4_missing_CedentePrestatore.xml", Campione("missing_CedentePrestatore.xml")},
         {"5_espansione.xml", espansione},
+        {"5_lontana.xml", lontana},
+        {"5_fuori_misura.xml", Variante("<ImponibileImporto>5.00<", "<ImponibileImporto>1000000000000000.00<")},
         {"6_buona.xml", Campione("IT01234567890_FPR01.xml")},
         {"7_json_vuoto.json", "[]x"},
         {"8_righe_tagliate.xml", tagliato(Campione("IT01234567890_FPR02.xml"), "T1", "FORNITURE VARIE")},
         {"9_corpo_tagliato.xml", tagliato(Campione("IT01234567890_FPR03.xml"), "T2", "</FatturaElettronicaBody>")},
         {"9_json_tagliato.json", std::string(kJson).substr(0, std::string(kJson).find(",\"DatiRiepilogo\""))},
     }));
-    for (const char* nome : {"1_ricevuta.xml", "2_semplificata.xml", "3_troncata.xml.p7m", "5_espansione.xml",
+    for (const char* nome : {"1_ricevuta.xml", "3_troncata.xml.p7m", "5_espansione.xml", "5_lontana.xml",
                              "8_righe_tagliate.xml", "9_corpo_tagliato.xml"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Lotto fatture non leggibile.") << nome;
+    EXPECT_EQ(DopoIlFile(messaggi, "2_semplificata.xml"),
+              "Fattura semplificata (FatturaElettronicaSemplificata): formato non gestito, documento non acquisito.");
     EXPECT_NE(DopoIlFile(messaggi, "4_missing_CedentePrestatore.xml").find("CedentePrestatore"), std::string::npos);
+    EXPECT_TRUE(Contiene(messaggi, "supera i limiti ammessi"));
     for (const char* nome : {"7_json_vuoto.json", "9_json_tagliato.json"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Non trovo il contenuto XML in questo file.") << nome;
     // The good one is stored, and nothing of the refused ones.
     EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 1);
+    EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche"), 610);
     EXPECT_EQ(Int("select count(*) from Fornitori where Ditta is null or Ditta=''"), 0);
     EXPECT_EQ(Int("select count(*) from Testi where Tipo='2'"), 1);
     EXPECT_NE(Text("select Testo from Testi where Tipo='2'").find("5_espansione.xml\r\nLotto fatture non leggibile."),

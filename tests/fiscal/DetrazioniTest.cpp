@@ -415,6 +415,28 @@ TEST_P(DetrazioniTest, TotalsDifferingBeyondHalfTheRecordsAreReported)
     EXPECT_EQ(Utf8(oltre->File.GetValueAt(1)), messaggio);
 }
 
+TEST_P(DetrazioniTest, AccentedNamesAreWrittenInPlainCapitals)
+{
+    Fornitore(900, "Studio Bianchi", "BNCLRA70A41F205E", ",Cognome,Nome,NascitaData,NascitaComune,NascitaProvincia,email",
+              ",'Niccol\xF2','Ren\xE9" "e','1970-01-01','Forl\xEC','fc','amm@citt\xE0.it'");
+    Condominio(101, "Citt\xE0 Giardino", "97000000014", ",CodComune", ",'F205'");
+    Lavoro(1, 101);
+    Persona(1, "Rossi Mario", "RSSMRA85T10A562S");
+    Unita(1, 101, "1");
+    Exec("insert into Subalterni(idSubalterno,idUnita,Foglio,Mappale,Subalterno,Categoria,bPrincipale) "
+         "values(1,1,1,2,3,'C/2',1)");
+    Exec("insert into Detrazioni(idDetrazione,idFlusso,idLavoro,idPersona,idUnita,PagatoArr,QuotaArr,VersatoArr) "
+         "values(1,42,1,1,1,100,100,0)");
+    auto cu = FlussoLavori(42);
+    ASSERT_EQ(cu->CreaFileDetrazioni(), 1);
+    const std::string file = cu->File.GetValueAt(0).ToStdString();
+    for (std::size_t i = 0; i < file.size(); ++i)
+        ASSERT_LT(static_cast<unsigned char>(file[i]), 0x80) << "column " << i % 1900 + 1 << " of record "
+                                                               << i / 1900 + 1;
+    Controlla(file.substr(0, 1898), {{169, 100, "AMM@CITTA.IT"}});
+    Controlla(file.substr(1900, 1898), {{47, 24, "NICCOLO"}, {71, 20, "RENEE"}, {100, 40, "FORLI"}, {140, 2, "FC"}});
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, DetrazioniTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 

@@ -192,7 +192,7 @@ TEST_P(FileF24Test, OneFilePerCondominiumWithItsOrdersAndLines)
     const std::string aurora = "97000000014";
     Percorri(cu->File.GetValueAt(0).ToStdString(),
              {{intestazione("001"), {}},
-              {OrdineF24(aurora, 1, 101, "Condominio Aurora", "IT60X0542811101000000123456", "280,00"), {}},
+              {OrdineF24(aurora, 1, 101, "CONDOMINIO AURORA", "IT60X0542811101000000123456", "280,00"), {}},
               {TributiF24(aurora, 1, 101,
                           {RigaTributo("1052", 3, 2024, 1000), RigaTributo("1049", 3, 2024, 2000),
                            RigaTributo("1040", 3, 2024, 3000), RigaTributo("1039", 3, 2024, 4000),
@@ -205,7 +205,7 @@ TEST_P(FileF24Test, OneFilePerCondominiumWithItsOrdersAndLines)
     const std::string borea = "80000000028";
     Percorri(cu->File.GetValueAt(1).ToStdString(),
              {{intestazione("001"), {}},
-              {OrdineF24(borea, 1, 102, "Condominio Borea", "IT02L1234512345123456789012", "1.234,56"), {}},
+              {OrdineF24(borea, 1, 102, "CONDOMINIO BOREA", "IT02L1234512345123456789012", "1.234,56"), {}},
               {TributiF24(borea, 1, 102, {"1040" + std::string(16, ' ') + "0003" "2024" "000000000123456" +
                                               std::string(15, '0')},
                           123456),
@@ -250,6 +250,26 @@ TEST_P(FileF24Test, ACompanySenderAndAnUnknownOne)
     EXPECT_EQ(Scrivi(*ignoto, id), 0);
     EXPECT_EQ(ignoto->File.Count(), 0);
     EXPECT_EQ(ignoto->Records.Count(), 0);
+}
+
+TEST_P(FileF24Test, AccentedNamesAreWrittenInPlainCapitals)
+{
+    Exec("update Condomini set Nome='Citt\xE0 Giardino' where idCondominio=101");
+    Exec("update Fornitori set Cognome='Niccol\xF2',Nome='Ren\xE9" "e',NascitaComune='Forl\xEC',"
+         "Indirizzo='Via Libert\xE0 1',email='studio@citt\xE0.it' where idFornitore=800");
+    auto cu = Flusso(kPersonaF24);
+    vornbase::clsCInts id;
+    ASSERT_EQ(Scrivi(*cu, id), 2);
+    const std::string file = cu->File.GetValueAt(0).ToStdString();
+    for (std::size_t i = 0; i < file.size(); ++i)
+        ASSERT_LT(static_cast<unsigned char>(file[i]), 0x80) << "column " << i % 1900 + 1 << " of record "
+                                                               << i / 1900 + 1;
+    Controlla(file.substr(0, 1898), {{39, 24, "NICCOLO"},
+                                     {63, 20, "RENEE"},
+                                     {92, 40, "FORLI"},
+                                     {176, 35, "VIA LIBERTA 1"},
+                                     {467, 55, "studio@citta.it"}});
+    Controlla(file.substr(1900, 1898), {{518, 55, "CITTA GIARDINO"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, FileF24Test, ::testing::Values("SQLite", "PostgreSQL"),

@@ -240,6 +240,59 @@ TEST(FattModello, TheOfficialSamplesReadAndWrittenStayValid)
     }
 }
 
+TEST(FattModello, EveryPensionFundGroupIsKeptAndWrittenBackValid)
+{
+    TempFolder folder;
+    clsXML doc;
+    ASSERT_GT(doc.LoadFromFile(clsString("../../data/fatturapa/IT01234567890_arrotondamento_casse.xml")), 0);
+    doc.RemoveNamespacePrefix(true);
+    clsFattLotto lotto;
+    ASSERT_TRUE(lotto.ReadXml(&doc));
+    ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 1);
+    const auto casse = [](const clsFattLotto& l) {
+        const clsFattDatiGeneraliDocumento& dati = l.FatturaElettronicaBody.GetItem(0)->DatiGenerali.DatiGeneraliDocumento;
+        std::string testo = dati.ConImportoTotale ? "totale;" : "";
+        for (int i = 0; i < dati.ElencoCasse.Count(); ++i)
+            testo += Str(dati.ElencoCasse.GetItem(i)->TipoCassa) + "=" +
+                     Str(TestoImportoFattura(dati.ElencoCasse.GetItem(i)->ImportoContributoCassa)) + ";";
+        return testo;
+    };
+    EXPECT_EQ(casse(lotto), "totale;TC04=4.00;TC22=2.00;");
+    clsXML scritto;
+    lotto.WriteXml(&scritto);
+    const std::string file = folder.File("casse.xml");
+    ASSERT_TRUE(scritto.SaveToFile(clsString(file.c_str())));
+    EXPECT_TRUE(Valida(file));
+    clsXML riletto;
+    ASSERT_GT(riletto.LoadFromFile(clsString(file.c_str())), 0);
+    riletto.RemoveNamespacePrefix(true);
+    clsFattLotto secondo;
+    ASSERT_TRUE(secondo.ReadXml(&riletto));
+    EXPECT_EQ(casse(secondo), "totale;TC04=4.00;TC22=2.00;");
+}
+
+TEST(FattModello, BodiesLinesSummariesAndAttachmentsAreReadOnlyWhereTheFormatPutsThem)
+{
+    clsXML doc;
+    ASSERT_GT(doc.LoadFromFile(clsString("../../data/fatturapa/IT01234567890_annidati.xml")), 0);
+    doc.RemoveNamespacePrefix(true);
+    clsFattLotto lotto;
+    ASSERT_TRUE(lotto.ReadXml(&doc));
+    ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 1);
+    const clsFattBody& body = *lotto.FatturaElettronicaBody.GetItem(0);
+    EXPECT_EQ(Str(body.DatiGenerali.DatiGeneraliDocumento.Numero), "N1");
+    ASSERT_EQ(body.DettaglioLinee.Count(), 1);
+    EXPECT_EQ(Str(body.DettaglioLinee.GetItem(0)->Descrizione), "RIGA");
+    ASSERT_EQ(body.DettaglioLinee.GetItem(0)->AltriDatiGestionali.Count(), 1);
+    EXPECT_EQ(Str(body.DettaglioLinee.GetItem(0)->AltriDatiGestionali.GetItem(0)->TipoDato), "DIRETTO");
+    clsFattDatiRiepilogo totale;
+    lotto.AddSummariesTo(totale);
+    EXPECT_EQ(totale.ImponibileImporto, 10);
+    EXPECT_EQ(totale.Imposta, 2.2);
+    ASSERT_EQ(body.Allegati.Count(), 1);
+    EXPECT_EQ(Str(body.Allegati.GetItem(0)->NomeAttachment), "fattura.pdf");
+}
+
 // Names, texts and children, in order.
 std::string Forma(const clsXML& node)
 {

@@ -183,6 +183,8 @@ TEST_F(FormulaTablesTest, InterpolationAndSearches)
     clsRowSet* inSub = AddTable(archive, "InSub", "Nome", "T", {"abc"});
     inSub->TableInfo().FolderId = sub;
     AddTable(archive, "Other", "Nome,Codice", "TT", {"x|ABC", "y|z"});
+    AddTable(archive, "Piccoli", "Importo", "F", {"9.5"});
+    AddTable(archive, "Grandi", "Importo", "L", {"100"});
     vornbase::clsStrings names;
     archive.ListTables(names, -1, false, false);
     std::string all;
@@ -200,11 +202,16 @@ TEST_F(FormulaTablesTest, InterpolationAndSearches)
         {"FSEARCH('value','Nome','ABC')", "InSub"},
         {"FSEARCH('value','Nome','y')", "Other"},
         {"FSEARCH('value','Codice','z')", "Other"},
+        {"FSEARCH('value','Nome','nessuno','ABC')", "InSub"},
+        {"FSEARCH('value','','y','abc')", "InSub,Other"},
         {"FSEARCH('value','F')", "error 8"},
         {"FSEARCH('table')", "error 8"},
         {"FSEARCH('nothing')", "error 8"},
         {"FSEARCH()", "error 8"},
         {"FSEARCH('tables formula','Other.Codice=\"z\"')", "Other"},
+        {"FSEARCH('tables formula','Piccoli.Importo>10')", ""},
+        {"FSEARCH('tables formula','Grandi.Importo>20')", "Grandi"},
+        {"FSEARCH('tables formula','Grandi.Importo=100')", "Grandi"},
         {"FSETOPT('FT_FIELD','Nome')&FTSEARCH('ABC')", "NomeInSub"},
         {"FTSEARCH()", "error 8"},
     });

@@ -66,6 +66,7 @@ private:
 #include "VornFerrolo/values/EngineServices.h"
 
 #include <map>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,12 @@ public:
     {
         variables[Str(name)] = Str(value);
         return name.IsEmpty() ? 0 : 1;
+    }
+    int SetNumberVariable(const vornbase::clsString& name, double value) override
+    {
+        std::ostringstream text;
+        text << value;
+        return SetTextVariable(name, vornbase::clsString(text.str().c_str()));
     }
     int Solve(const vornbase::clsString& formula, vornbase::clsString& result, bool, bool) override
     {

@@ -273,6 +273,36 @@ TEST(RtfTest, TablesPicturesAndBreaksOfOtherWritersAreRead)
     EXPECT_NE(rtf::ScriviRtf(letto).find("\\jpegblip"), std::string::npos);
 }
 
+TEST(RtfTest, ATableOfUnevenRowsTakesColumnsByRowsAndReadsBackAfterASave)
+{
+    // Every row its own cell boundaries: 300 rows of three cells, 900 boundaries in all.
+    constexpr int kRighe = 300;
+    std::string testo = "{\\rtf1\\ansi inizio\\par";
+    for (int r = 0; r < kRighe; ++r) {
+        testo += "\\trowd\\cellx" + std::to_string(1000 + 7 * r) + "\\cellx" + std::to_string(2500 + 13 * r) +
+                 "\\cellx" + std::to_string(6000 + r);
+        for (int k = 0; k < 3; ++k)
+            testo += "\\pard\\intbl r" + std::to_string(r) + "c" + std::to_string(k) + "\\cell";
+        testo += "\\row";
+    }
+    testo += "\\pard fine\\par}";
+    QTextDocument letto;
+    std::string errore;
+    ASSERT_TRUE(rtf::LeggiRtf(testo, letto, &errore)) << errore;
+    const QTextTable* tabella = PrimaTabella(letto);
+    ASSERT_NE(tabella, nullptr);
+    EXPECT_EQ(tabella->rows(), kRighe);
+    EXPECT_EQ(tabella->columns(), 3);
+    EXPECT_EQ(tabella->cellAt(299, 2).firstCursorPosition().block().text(), QStringLiteral("r299c2"));
+
+    const std::string scritto = rtf::ScriviRtf(letto);
+    EXPECT_LT(scritto.size(), 200u * 3 * kRighe) << "the output grows faster than the cells";
+    QTextDocument riletto;
+    ASSERT_TRUE(rtf::LeggiRtf(scritto, riletto, &errore)) << errore;
+    EXPECT_EQ(riletto.toPlainText(), letto.toPlainText());
+    EXPECT_EQ(rtf::ScriviRtf(riletto), scritto);
+}
+
 TEST(RtfTest, HostilePicturesAndTablesAreRefusedAndTheDocumentKept)
 {
     // A PNG whose header claims 100000 x 100000 pixels.
