@@ -208,6 +208,7 @@ int MostraMessaggio(const clsString& text, bool bErrore, bool bConfermaAnnulla)
             font.setPointSize(text.Length() >= 800 ? 11 : 16);
             form->lblMessaggio->setFont(font);
             form->lblMessaggio->SetCaption(ToQt(text));
+            form->ModalText = ToQt(text);
             form->ImpostaAnnulla(bConfermaAnnulla);
             AdattaAlTesto(*form);
             form->Hide();

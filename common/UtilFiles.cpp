@@ -3,11 +3,11 @@
 #include "common/QtText.h"
 
 #include "platform/settings/IniSettings.h"
+#include "platform/vcl/Desktop.h"
 
 #include "VornBase/FileSicuro.h"
 #include "VornBase/Traccia.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,7 +76,7 @@ void ApriConShell(const std::string& file, const std::string& parameters, const 
         return;
     }
     const QUrl url = info.exists() ? QUrl::fromLocalFile(info.absoluteFilePath()) : QUrl::fromUserInput(name);
-    QDesktopServices::openUrl(url);
+    vcl::OpenUrl(url);
 }
 
 void ApriConShellStr(const clsString& file, const clsString& parameters, const char* verb)

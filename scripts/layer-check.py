@@ -4,7 +4,8 @@
 Every folder with a condavero_library() is a library; its files are the sources and headers directly in the folder.
 A project header belongs to the library of its folder. The check fails when a file includes a library of a higher
 layer, when an include breaks a "never" rule, when the libraries of one layer (other than a group) include each other
-round in a cycle, and when a library's project links differ from the libraries its files include.
+round in a cycle, and when a library's project links differ from the libraries its files include. The files of the
+test folders listed as running without an application may not reach a Qt Widgets header either.
 
 Usage: layer-check.py [--root FOLDER] [--order FILE] [--qt-headers FOLDER]
 """
@@ -33,6 +34,7 @@ class Order:
         self.layers = []          # (line, [folders], is_group), bottom first
         self.never = []           # (line, [from folders], [to folders] or ['*'] or [WIDGETS])
         self.widget_modules = []
+        self.tests_without_widgets = []  # (line, test folder)
         self.widgets_allowed = {}  # file -> line of the order file
         self.climbs_allowed = {}   # (file, included header) -> line of the order file
         self.errors = []
@@ -63,6 +65,8 @@ class Order:
                     self.never.append((where, left.split(), targets))
                 elif section == 'qt widgets modules':
                     self.widget_modules.extend(line.split())
+                elif section == 'tests without an application':
+                    self.tests_without_widgets.extend((where, folder) for folder in line.split())
                 elif section == 'qt widgets allowed':
                     self.widgets_allowed[line] = where
                 elif section == 'climbs allowed':
@@ -239,6 +243,46 @@ def cycles(nodes, edges):
     return parts
 
 
+def test_includes(root, folder):
+    """Every include of the sources and headers directly in a test folder: (file, line, '"' or '<', target), a quoted
+    target given from the root (it may name a header of the folder by its name alone)."""
+    includes = []
+    for entry in sorted(os.listdir(os.path.join(root, folder))):
+        if not entry.endswith(SOURCE_SUFFIXES) or not os.path.isfile(os.path.join(root, folder, entry)):
+            continue
+        rel = f'{folder}/{entry}'
+        with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
+            text = file.read()
+        number, counted = 1, 0
+        for match in INCLUDE.finditer(text):
+            number += text.count('\n', counted, match.start())
+            counted = match.start()
+            kind, target = match.group(1), match.group(2)
+            if kind == '"' and not os.path.isfile(os.path.join(root, target)):
+                target = f'{folder}/{target}'
+            includes.append((rel, number, kind, target))
+    return includes
+
+
+def check_tests(root, order, modules, headers, closure):
+    """The test folders that run without an application reach no Qt Widgets header."""
+    problems = []
+    for where, folder in order.tests_without_widgets:
+        if not os.path.isdir(os.path.join(root, folder)):
+            problems.append(f'{where}: {folder} is no folder')
+            continue
+        for rel, line, kind, target in test_includes(root, folder):
+            if kind == '<' and is_widgets_header(target, modules, headers):
+                problems.append(f'{rel}:{line}: {folder} includes the Qt Widgets header <{target}> '
+                                f'(without an application, {where})')
+            elif kind == '"' and os.path.isfile(os.path.join(root, target)):
+                chain = closure.reach(target)
+                if chain:
+                    problems.append(f'{rel}:{line}: {folder} reaches the Qt Widgets header <{chain[-1]}> through '
+                                    f'{" -> ".join(chain[:-1])} (without an application, {where})')
+    return problems
+
+
 def check(root, order, qt_headers):
     problems = list(order.errors)
     folders, links, lists = read_libraries(root)
@@ -304,6 +348,8 @@ def check(root, order, qt_headers):
                 widget_files.add(rel)
                 problems.append(f'{rel}:{line}: {source} reaches the Qt Widgets header <{chain[-1]}> through '
                                 f'{" -> ".join(chain[:-1])} (never, {where})')
+
+    problems.extend(check_tests(root, order, modules, headers, closure))
 
     for rel, where in sorted(order.widgets_allowed.items()):
         if rel not in widget_files:

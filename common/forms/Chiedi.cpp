@@ -9,6 +9,7 @@
 #include "controls/VornGridContainer.h"
 #include "data/clsSmartDataSet.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Modal.h"
 
 #include "VornBase/clsString.h"
 
@@ -125,6 +126,29 @@ bool LeggiDataTesto(const QString& text, db::TDateTime& date)
     } catch (...) {
         return false;
     }
+}
+
+bool LeggiImportoTesto(const QString& text, db::Currency& importo)
+{
+    QString number = text.trimmed();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok)
+        return false;
+    importo = db::Currency::FromScaled(static_cast<std::int64_t>(std::nearbyint(value * 10000.0)));
+    return true;
+}
+
+bool SenzaFinestra()
+{
+    return vcl::Application() == nullptr;
+}
+
+bool ChiestoPerValori(vcl::TModalCall& call)
+{
+    call.Cancel = vcl::mrCancel;
+    return vcl::Modal(call, [] { return static_cast<int>(vcl::mrCancel); }) == vcl::mrOk;
 }
 
 TfrmChiedi::TfrmChiedi(QWidget* owner) : TfrmDefaultForm(owner)
@@ -403,16 +427,13 @@ void TfrmChiediDataImporto::Prepara()
 
 void TfrmChiediDataImporto::Conferma()
 {
-    QString text = txtImporto->Text().trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok) {
+    db::Currency importo;
+    if (!LeggiImportoTesto(txtImporto->Text(), importo)) {
         MostraEccezione(
             EConvertError(Unisci({"'", FromQt(txtImporto->Text()), "' non è un valore in virgola mobile valido"})));
         return;
     }
-    Importo = db::Currency::FromScaled(static_cast<std::int64_t>(std::nearbyint(value * 10000.0)));
+    Importo = importo;
     const int row = lstConti->ItemIndex();
     idConto = row >= 0 && row < static_cast<int>(Conti.size()) ? Conti[static_cast<std::size_t>(row)] : 0;
     TfrmChiediData::Conferma();
@@ -568,8 +589,90 @@ TfrmChiediMinMax* frmChiediMinMax()
     return Dialogo(g_minMax);
 }
 
+namespace {
+
+QString TestoDataVuota(db::TDateTime date)
+{
+    return date.Val == 0 ? QString() : Data(date);
+}
+
+// The period given by value: both dates or nothing.
+bool PeriodoPerValori(db::TDateTime& dal, db::TDateTime& al)
+{
+    vcl::TModalCall call;
+    call.Kind = QStringLiteral("frmChiediDalAl");
+    call.Caption = QStringLiteral("Inserisci le date");
+    call.Fields = {{QStringLiteral("Dal"), TestoDataVuota(dal)}, {QStringLiteral("Al"), TestoDataVuota(al)}};
+    db::TDateTime nuovoDal;
+    db::TDateTime nuovoAl;
+    if (!ChiestoPerValori(call) || !LeggiDataTesto(call.Fields.value(QStringLiteral("Dal")), nuovoDal) ||
+        !LeggiDataTesto(call.Fields.value(QStringLiteral("Al")), nuovoAl))
+        return false;
+    dal = nuovoDal;
+    al = nuovoAl;
+    return true;
+}
+
+bool DataPerValori(const QString& caption, db::TDateTime& data)
+{
+    vcl::TModalCall call;
+    call.Kind = QStringLiteral("frmChiediData");
+    call.Caption = caption;
+    call.Fields = {{QStringLiteral("Data"), TestoDataVuota(data)}};
+    db::TDateTime letta;
+    if (!ChiestoPerValori(call) || !LeggiDataTesto(call.Fields.value(QStringLiteral("Data")), letta))
+        return false;
+    data = letta;
+    return true;
+}
+
+bool DataImportoPerValori(const QString& caption, const QString& note, db::TDateTime& data, db::Currency& importo,
+                          int& conto)
+{
+    vcl::TModalCall call;
+    call.Kind = QStringLiteral("frmChiediDataImporto");
+    call.Caption = caption;
+    call.Text = note;
+    QString testoImporto = QString::fromStdString(importo.ToString());
+    testoImporto.replace(QLatin1Char('.'), QLatin1Char(','));
+    call.Fields = {{QStringLiteral("Data"), TestoDataVuota(data)},
+                   {QStringLiteral("Importo"), testoImporto},
+                   {QStringLiteral("Conto"), QString::number(conto)}};
+    db::TDateTime letta;
+    db::Currency letto;
+    if (!ChiestoPerValori(call) || !LeggiImportoTesto(call.Fields.value(QStringLiteral("Importo")), letto) ||
+        !LeggiDataTesto(call.Fields.value(QStringLiteral("Data")), letta))
+        return false;
+    data = letta;
+    importo = letto;
+    conto = call.Fields.value(QStringLiteral("Conto")).toInt();
+    return true;
+}
+
+bool MinMaxPerValori(db::Currency& minimo, db::Currency& massimo)
+{
+    vcl::TModalCall call;
+    call.Kind = QStringLiteral("frmChiediMinMax");
+    call.Caption = QStringLiteral("Inserisci importo minimo e massimo");
+    call.Fields = {{QStringLiteral("Minimo"), QString::fromStdString(minimo.ToString())},
+                   {QStringLiteral("Massimo"), QString::fromStdString(massimo.ToString())}};
+    db::Currency min;
+    db::Currency max;
+    if (!ChiestoPerValori(call) ||
+        !db::Currency::FromText(call.Fields.value(QStringLiteral("Minimo")).trimmed().toStdString(), min) ||
+        !db::Currency::FromText(call.Fields.value(QStringLiteral("Massimo")).trimmed().toStdString(), max))
+        return false;
+    minimo = min;
+    massimo = max;
+    return true;
+}
+
+}  // namespace
+
 bool ChiediPeriodo(db::TDateTime& dal, db::TDateTime& al)
 {
+    if (SenzaFinestra())
+        return PeriodoPerValori(dal, al);
     TfrmChiediDalAl* form = frmChiediDalAl();
     if (!form->Mostra(false))
         return false;
@@ -580,6 +683,8 @@ bool ChiediPeriodo(db::TDateTime& dal, db::TDateTime& al)
 
 bool ChiediData(const QString& caption, db::TDateTime& data)
 {
+    if (SenzaFinestra())
+        return DataPerValori(caption, data);
     TfrmChiediData* form = frmChiediData();
     form->SetCaption(caption);
     form->Data = data;
@@ -592,6 +697,8 @@ bool ChiediData(const QString& caption, db::TDateTime& data)
 bool ChiediDataImporto(const QString& caption, const QString& note, db::TDateTime& data, db::Currency& importo,
                        int& conto)
 {
+    if (SenzaFinestra())
+        return DataImportoPerValori(caption, note, data, importo, conto);
     TfrmChiediDataImporto* form = frmChiediDataImporto();
     form->SetCaption(caption);
     form->memNote->SetText(note);
@@ -608,6 +715,8 @@ bool ChiediDataImporto(const QString& caption, const QString& note, db::TDateTim
 
 bool ChiediMinMax(db::Currency& minimo, db::Currency& massimo)
 {
+    if (SenzaFinestra())
+        return MinMaxPerValori(minimo, massimo);
     TfrmChiediMinMax* form = frmChiediMinMax();
     if (!form->Mostra(true))
         return false;

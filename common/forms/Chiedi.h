@@ -22,6 +22,7 @@ class TEdit;
 class TListBox;
 class TMemo;
 class TRadioButton;
+struct TModalCall;
 }  // namespace vcl
 
 namespace condavero {
@@ -45,6 +46,13 @@ public:
 
 // The date read from a "dd/mm/yyyy" text; false when it holds no date.
 bool LeggiDataTesto(const QString& text, db::TDateTime& date);
+// The amount of a text with a decimal comma or point; false when it is no number.
+bool LeggiImportoTesto(const QString& text, db::Currency& importo);
+
+// With no application the ask dialogs build no window: each is a call of the modal seam named as its form, its
+// values in the call's Fields as the edit boxes would hold them; true for an answer of mrOk.
+bool SenzaFinestra();
+bool ChiestoPerValori(vcl::TModalCall& call);
 
 class TfrmChiedi : public TfrmDefaultForm {
 public:

@@ -4,6 +4,8 @@
 #include "common/clsVCLApplication.h"
 #include "common/forms/Chiedi.h"
 #include "common/forms/ChiediOperatore.h"
+#include "common/forms/ServiziApplicazione.h"
+#include "platform/vcl/Modal.h"
 
 #include <QCoreApplication>
 
@@ -44,12 +46,47 @@ template <class Form> bool Rifiutato(Form*& variabile)
     return true;
 }
 
+bool OperatorePerValori(clsString& nome, clsString& codifica, clsString& password, bool soloPassword,
+                        const clsString& etichetta)
+{
+    vcl::TModalCall call;
+    call.Kind = QStringLiteral("frmChiediOperatore");
+    call.Caption = soloPassword ? QStringLiteral("Inserisci la password")
+                                : QStringLiteral("Inserisci l'operatore e la password");
+    call.Text = condavero::ToQt(etichetta);
+    call.Fields = {{QStringLiteral("Operatore"), condavero::ToQt(nome)},
+                   {QStringLiteral("Password"), condavero::ToQt(password)}};
+    if (!condavero::ChiestoPerValori(call)) {
+        password = clsString();
+        return false;
+    }
+    nome = condavero::FromQtString(call.Fields.value(QStringLiteral("Operatore")));
+    password = condavero::FromQtString(call.Fields.value(QStringLiteral("Password")));
+    codifica = condavero::CodificaPasswordOperatore(nome, password);
+    return true;
+}
+
+clsString ValorePerValori(const clsString& titolo, const clsString& prompt, const clsString& proposte)
+{
+    vcl::TModalCall call;
+    call.Kind = QStringLiteral("frmChiediValore");
+    call.Caption = condavero::ToQt(titolo);
+    call.Text = condavero::ToQt(prompt);
+    if (proposte.Length() > 0) {
+        call.Values = condavero::ToQt(proposte).split(QChar(13));
+        call.Value = call.Values.front();
+    }
+    return condavero::ChiestoPerValori(call) ? condavero::FromQtString(call.Value) : clsString();
+}
+
 }  // namespace
 
 bool ChiediOperatore(clsString& nome, clsString& codifica, clsString& password, bool soloPassword,
                      const clsString& etichetta)
 {
     codifica = clsString();
+    if (condavero::SenzaFinestra())
+        return OperatorePerValori(nome, codifica, password, soloPassword, etichetta);
     try {
         condavero::TfrmChiediOperatore& form = Dialogo(frmChiediOperatore);
         form.bSoloPassword = soloPassword;
@@ -71,6 +108,8 @@ bool ChiediOperatore(clsString& nome, clsString& codifica, clsString& password, 
 
 clsString ChiediValore(const clsString& titolo, const clsString& prompt, const clsString& proposte)
 {
+    if (condavero::SenzaFinestra())
+        return ValorePerValori(titolo, prompt, proposte);
     try {
         condavero::TfrmChiediValore& form = Dialogo(frmChiediValore);
         form.ImpostaRichiesta(condavero::ToQt(titolo), condavero::ToQt(prompt), condavero::ToQt(proposte));

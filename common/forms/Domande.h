@@ -1,6 +1,7 @@
 #pragma once
 // The ask dialogs as the rules see them: values in, values out, no window in sight. The dialogs themselves are in
-// common/forms/Chiedi.h and common/forms/ChiediOperatore.h.
+// common/forms/Chiedi.h and common/forms/ChiediOperatore.h; with no application each is a call of the modal seam
+// named as its form ("frmChiediData", ...), its values in the call's Fields as the dialog's boxes would hold them.
 #include "platform/db/Currency.h"
 #include "platform/db/DateTime.h"
 

@@ -4,6 +4,7 @@
 #include "common/UtilText.h"
 #include "common/forms/Chiedi.h"
 #include "platform/db/DbError.h"
+#include "platform/vcl/Modal.h"
 
 #include <memory>
 #include <string>
@@ -41,10 +42,36 @@ int LeggiIntero(const QString& testo)
     return static_cast<int>(LeggiImporto(testo).Val / 10000);
 }
 
+// Without an application: the dialog's texts by value, read back confirmed or not, as the form's.
+bool PercentualiPerValori(PercentualiRitenuta& valori)
+{
+    vcl::TModalCall call;
+    call.Kind = QStringLiteral("frmChiediPercentuali");
+    call.Caption = QStringLiteral("Percentuali");
+    call.Fields = {{QStringLiteral("Ritenuta"), TestoImporto(valori.Ritenuta)},
+                   {QStringLiteral("IVA"), TestoImporto(valori.IVA)},
+                   {QStringLiteral("Cassa"), TestoImporto(valori.Cassa)},
+                   {QStringLiteral("SuCassa"), valori.SuCassa ? QStringLiteral("1") : QStringLiteral("0")},
+                   {QStringLiteral("Bollo"), TestoImporto(valori.Bollo)},
+                   {QStringLiteral("CodiceCU06"), QString::number(valori.CodiceCU06)},
+                   {QStringLiteral("CodiceBollo"), QString::number(valori.CodiceBollo)}};
+    const bool confermato = ChiestoPerValori(call);
+    valori.Ritenuta = LeggiImporto(call.Fields.value(QStringLiteral("Ritenuta")));
+    valori.IVA = LeggiImporto(call.Fields.value(QStringLiteral("IVA")));
+    valori.Cassa = LeggiImporto(call.Fields.value(QStringLiteral("Cassa")));
+    valori.SuCassa = call.Fields.value(QStringLiteral("SuCassa")) == QStringLiteral("1");
+    valori.Bollo = LeggiImporto(call.Fields.value(QStringLiteral("Bollo")));
+    valori.CodiceCU06 = LeggiIntero(call.Fields.value(QStringLiteral("CodiceCU06")));
+    valori.CodiceBollo = LeggiIntero(call.Fields.value(QStringLiteral("CodiceBollo")));
+    return confermato;
+}
+
 }  // namespace
 
 bool ChiediPercentualiRitenuta(PercentualiRitenuta& valori)
 {
+    if (SenzaFinestra())
+        return PercentualiPerValori(valori);
     TfrmChiediPercentuali* form = frmChiediPercentuali();
     form->txtPercRitenuta->SetText(TestoImporto(valori.Ritenuta));
     form->txtPercIVA->SetText(TestoImporto(valori.IVA));

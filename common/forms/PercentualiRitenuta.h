@@ -1,5 +1,6 @@
 #pragma once
-// The withholding percentages dialog as the rules see it: values in, values out.
+// The withholding percentages dialog as the rules see it: values in, values out. With no application it is a call
+// "frmChiediPercentuali" of the modal seam, the values' texts in its Fields.
 #include "platform/db/Currency.h"
 
 namespace condavero {

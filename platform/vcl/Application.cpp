@@ -2,11 +2,13 @@
 
 #include "platform/db/DbError.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Desktop.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -50,10 +52,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
             [this] { Idle(); });
     if (!Offscreen())
         SetModalAnswerer([](TModalCall&, const TModalShow& show) { return show(); });
+    SetUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }
 
 TApplication::~TApplication()
 {
+    SetUrlOpener(nullptr);
     SetModalAnswerer(nullptr);
     removeEventFilter(filter_);
 }

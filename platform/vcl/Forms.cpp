@@ -290,6 +290,7 @@ int TForm::ShowModal()
     TModalCall call;
     call.Kind = QStringLiteral("ShowModal");
     call.Caption = Caption();
+    call.Text = ModalText;
     call.Window = this;
     call.Cancel = mrCancel;
     const auto run = [this] {

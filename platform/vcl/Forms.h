@@ -54,6 +54,8 @@ public:
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle style);
     bool KeyPreview = false;
+    // What a modal showing tells the seam as its call's text (a message form's message).
+    QString ModalText;
     TWindowState WindowState() const;
     void SetWindowState(TWindowState state);
     int ModalResult() const { return modalResult_; }

@@ -3,6 +3,7 @@
 // dialog) passes here, with no window built before it. A queued answer takes the call first; else the answerer the
 // application installed when it can show windows; with neither (an offscreen run, a program or test without an
 // application) the call is recorded as unanswered and gives its Cancel.
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +27,8 @@ enum : int {
 // One modal showing as the seam sees it: what it is, its caption and text, and what the answer gives back.
 struct TModalCall {
     // "ShowModal", "MessageBox", "InputBox", "OpenDialog", "SaveDialog", "SelectDirectory", "PrintDialog",
-    // "FontDialog", "ColorDialog".
+    // "FontDialog", "ColorDialog"; with no application, "Picker" and the names of the ask dialogs
+    // ("frmChiediData", ...), which pass their values instead of a window.
     QString Kind;
     QString Caption;
     QString Text;
@@ -34,8 +36,10 @@ struct TModalCall {
     QWidget* Window = nullptr;
     // In: the proposed value (input box text, file name, folder, font or colour); out: the chosen one.
     QString Value;
-    // Out: every file chosen where several may be.
+    // Out: every file chosen where several may be. A picker's ids, a value dialog's proposals.
     QStringList Values;
+    // In and out: the fields of a dialog passed by value, by name, as their edit boxes hold them.
+    QMap<QString, QString> Fields;
     // What the call gives when it is cancelled.
     int Cancel = IDCANCEL;
 };

@@ -6,8 +6,7 @@
 
 #include "app/context/Gestione.h"
 #include "platform/db/DateTime.h"
-#include "platform/vcl/Forms.h"
-#include "tests/support/GuiTest.h"
+#include "tests/support/ModalTest.h"
 
 #include <string>
 #include <utility>
@@ -464,7 +463,7 @@ TEST_P(CertificazioneUnicaTest, NoSupplierChosenOrNoRowGivesNothing)
     Movimento(Mov(1, 101, 201).Data("2023-06-30"));
     clsCU cu(900, clsString(kProduttore.c_str()));
     Periodo(cu);
-    support::AnswerWith(vcl::mrCancel, "fornitori");
+    support::AnswerWith(vcl::IDCANCEL, "fornitori");
     EXPECT_EQ(cu.CreaFileCU(), 0);
     ScegliTuttiIFornitori();
     EXPECT_EQ(cu.CreaFileCU(), 0);

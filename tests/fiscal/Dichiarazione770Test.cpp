@@ -8,25 +8,11 @@
 
 #include "app/context/Gestione.h"
 #include "platform/db/DateTime.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Forms.h"
-#include "tests/support/GuiTest.h"
-
-#include <QDesktopServices>
-#include <QObject>
-#include <QUrl>
+#include "platform/vcl/Desktop.h"
+#include "tests/support/ModalTest.h"
 
 #include <string>
 #include <vector>
-
-// Takes what the desktop is asked to open, so that no program starts.
-class AperturaElenco770 : public QObject {
-    Q_OBJECT
-public:
-    int Aperture = 0;
-public slots:
-    void Apri(const QUrl&) { ++Aperture; }
-};
 
 namespace fiscale::test {
 namespace {
@@ -273,8 +259,6 @@ TEST_P(Dichiarazione770Test, MissingTaxCodesGiveADraftOnlyWhenAccepted)
     Movimento(Mov(2, 101, 201).Tributo(""));
     Pagamento(1, 101, 1, "2024-04-16", 200);
     Pagamento(2, 101, 2, "2024-04-16", 200);
-    AperturaElenco770 apertura;
-    QDesktopServices::setUrlHandler("file", &apertura, "Apri");
     std::vector<std::string> messaggi;
 
     // Declined: nothing built, the codes found are kept.
@@ -301,8 +285,7 @@ TEST_P(Dichiarazione770Test, MissingTaxCodesGiveADraftOnlyWhenAccepted)
     contesto::test::RispondiMessaggio(messaggi);
     ScegliTuttiIFornitori();
     ASSERT_EQ(cu->CreaFile770(), 2);
-    QDesktopServices::unsetUrlHandler("file");
-    EXPECT_EQ(apertura.Aperture, 2);
+    EXPECT_EQ(vcl::TakeOpenedUrls().size(), 2);
     ASSERT_EQ(messaggi.size(), 3u);
     EXPECT_EQ(messaggi[2].rfind("Il file creato con Codici Tributo mancanti non potr\xC3\xA0 essere considerato", 0),
               0u);
@@ -391,7 +374,7 @@ TEST_P(Dichiarazione770Test, PaymentListsOfAStoredFlow)
 
     // No supplier chosen: no file and nothing to report.
     auto nessuno = Flusso();
-    support::AnswerWith(vcl::mrCancel, "nessun fornitore");
+    support::AnswerWith(vcl::IDCANCEL, "nessun fornitore");
     EXPECT_EQ(nessuno->CreaFile770(), 0);
     EXPECT_EQ(nessuno->File.Count(), 0);
 }
@@ -417,5 +400,3 @@ INSTANTIATE_TEST_SUITE_P(Database, Dichiarazione770Test, ::testing::Values("SQLi
 
 }  // namespace
 }  // namespace fiscale::test
-
-#include "Dichiarazione770Test.moc"

@@ -5,11 +5,9 @@
 #include "data/DbFunctions.h"
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
-#include "platform/vcl/Forms.h"
-#include "tests/support/GuiTest.h"
+#include "tests/support/ModalTest.h"
 
 #include "VornBase/clsCStrings.h"
-
 
 #include <cstdio>
 #include <filesystem>
@@ -111,9 +109,10 @@ void FiscaleTest::ScegliTuttiIFornitori()
 {
     support::Answer(
         [](vcl::TModalCall& call) {
-            EXPECT_EQ(call.Window->windowTitle(), "Scegli il Fornitore ");
-            support::Click(call.Window->findChild<QWidget*>("cmdTlbTuttiOk"));
-            return static_cast<int>(vcl::mrOk);
+            // Every supplier listed, as "tutti ok" ticks them.
+            EXPECT_EQ(call.Kind, "Picker");
+            EXPECT_EQ(call.Caption, "Scegli il Fornitore ");
+            return static_cast<int>(vcl::IDOK);
         },
         "fornitori");
 }

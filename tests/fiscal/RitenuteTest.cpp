@@ -10,12 +10,9 @@
 #include "data/clsSmartDataSet.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/TDataSet.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Forms.h"
-#include "tests/support/GuiTest.h"
+#include "platform/vcl/Desktop.h"
+#include "tests/support/ModalTest.h"
 
-#include <QDesktopServices>
-#include <QObject>
 #include <QUrl>
 
 #include <algorithm>
@@ -25,15 +22,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-// Records what the desktop was asked to open.
-class Apertura : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public slots:
-    void Apri(const QUrl& url) { Urls << url; }
-};
 
 namespace fiscale::test {
 namespace {
@@ -188,7 +176,7 @@ TEST_P(RitenuteTest, FiltersAppearOnlyWhenSetAndTheTextsRunOnTheDatabase)
     // Without entries the user picks the suppliers; a cancelled picker asks nothing more and gives no text.
     clsCU scelta(0, clsString());
     Periodo(scelta);
-    support::AnswerWith(vcl::mrCancel, "fornitori annullati");
+    support::AnswerWith(vcl::IDCANCEL, "fornitori annullati");
     EXPECT_EQ(Utf8(scelta.ApriCompensiPercipienti(false)), "");
     ScegliTuttiIFornitori();
     const std::string scelti = Utf8(scelta.ApriCompensiPercipienti(false));
@@ -261,8 +249,6 @@ TEST_P(RitenuteTest, TaxCodesAreFilledFiftyAtATimeAndMissingOnesListed)
     for (int i = 121; i <= 123; ++i)
         Versamento(i, 101, 2, "2024-04-16", 1);
 
-    Apertura apertura;
-    QDesktopServices::setUrlHandler("file", &apertura, "Apri");
     clsCU cu(0, clsString());
     Periodo(cu);
     std::vector<std::string> messaggi;
@@ -300,8 +286,9 @@ TEST_P(RitenuteTest, TaxCodesAreFilledFiftyAtATimeAndMissingOnesListed)
         "\"Condominio\";\"Esercizio\";\"Gestione\";\"Movimento N.\";\"Messaggio\"\r\n"
         "\"Cond \"\"Aurora\"\"\";\"Esercizio 2024\";\"Ordinaria\";7;\"codice tributo mancante\"\r\n";
     EXPECT_EQ(Leggi(csv), atteso);
-    ASSERT_EQ(apertura.Urls.size(), 1);
-    EXPECT_EQ(apertura.Urls[0].toLocalFile().toStdString(), csv);
+    const QList<QUrl> aperti = vcl::TakeOpenedUrls();
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_EQ(aperti[0].toLocalFile().toStdString(), csv);
 
     // No and Cancel write the same list as text.
     for (int risposta : {static_cast<int>(vcl::IDNO), static_cast<int>(vcl::IDCANCEL)}) {
@@ -311,8 +298,7 @@ TEST_P(RitenuteTest, TaxCodesAreFilledFiftyAtATimeAndMissingOnesListed)
         EXPECT_EQ(cu.EsportaErroriCodiciTributo(), 0);
         EXPECT_EQ(Leggi(Cartella + "/Flussi/ErroriCodiciTributo.txt"), atteso);
     }
-    QDesktopServices::unsetUrlHandler("file");
-    EXPECT_EQ(apertura.Urls.size(), 3);
+    EXPECT_EQ(vcl::TakeOpenedUrls().size(), 2);
 
     // Nothing left to fill: true, and nothing asked.
     Exec("update MovCU set CU00='1038' where idMovimento=2");
@@ -327,5 +313,3 @@ INSTANTIATE_TEST_SUITE_P(Database, RitenuteTest, ::testing::Values("SQLite", "Po
 
 }  // namespace
 }  // namespace fiscale::test
-
-#include "RitenuteTest.moc"

@@ -18,10 +18,10 @@ ARGUMENTS = None
 
 
 def copy_tree(root, target):
-    """The CMakeLists files, sources and headers of the libraries, and the scripts folder."""
+    """The CMakeLists files, sources and headers of the libraries and the tests, and the scripts folder."""
     def ignore(folder, names):
         rel = os.path.relpath(folder, root)
-        skipped = {'tests', 'bench', 'build', '.git'} if rel == '.' else set()
+        skipped = {'bench', 'build', '.git'} if rel == '.' else set()
         return [name for name in names if name in skipped or (
             os.path.isfile(os.path.join(folder, name)) and rel != 'scripts'
             and name != 'CMakeLists.txt' and not name.endswith(('.cpp', '.h')))]
@@ -106,6 +106,13 @@ class PlantedBreaks(unittest.TestCase):
         tree.plant('dossiers', f'"{tree.header("fiscal")}"')
         cls.cycle = [re.escape(f'{source}:{line}: fiscal includes dossiers, which leans back on it') + '.*',
                      r'dossiers/\w+\.(cpp|h):\d+: dossiers includes fiscal, which leans back on it.*']
+        source, line = tree.plant('tests/fiscal', '<QLineEdit>')
+        cls.test_widgets = [re.escape(f'{source}:{line}: tests/fiscal includes the Qt Widgets header <QLineEdit> '
+                                      '(without an application, ') + r'scripts/layers\.txt:\d+\)']
+        source, line = tree.plant('tests/recalc', '"tests/support/GuiTest.h"')
+        cls.test_reached = [re.escape(f'{source}:{line}: tests/recalc reaches the Qt Widgets header <') + r'\w+'
+                            + re.escape('> through tests/support/GuiTest.h') + r'.* \(without an application, '
+                            r'scripts/layers\.txt:\d+\)']
         tree.link('print', 'print', 'common')
         cls.link = [re.escape('print/CMakeLists.txt: library print links common but no file includes it')]
         cls.code, cls.output = tree.check()
@@ -130,6 +137,10 @@ class PlantedBreaks(unittest.TestCase):
     def test_a_qt_widgets_header_reached_through_a_project_header(self):
         self.assertReported(self.reached)
 
+    def test_a_qt_widgets_header_in_a_test_without_an_application(self):
+        self.assertReported(self.test_widgets)
+        self.assertReported(self.test_reached)
+
     def test_two_libraries_of_one_layer_that_include_each_other(self):
         self.assertReported(self.cycle)
 
@@ -138,7 +149,8 @@ class PlantedBreaks(unittest.TestCase):
 
     # The copy holds what the check reads: the breaks planted are all it finds.
     def test_nothing_else_is_reported(self):
-        expected = self.climb + self.never + self.widgets + self.reached + self.cycle + self.link
+        expected = (self.climb + self.never + self.widgets + self.reached + self.test_widgets + self.test_reached
+                    + self.cycle + self.link)
         for line in self.output:
             self.assertTrue(any(re.fullmatch(pattern, line) for pattern in expected), line)
 

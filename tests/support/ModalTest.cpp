@@ -1,5 +1,7 @@
 #include "tests/support/ModalTest.h"
 
+#include "platform/vcl/Desktop.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,6 +29,8 @@ void CheckModalAnswers()
                       << call.Caption.toStdString() << "\": " << call.Text.toStdString();
     for (const QString& label : vcl::TakeUnusedAnswers())
         ADD_FAILURE() << "risposta mai usata: " << label.toStdString();
+    // What a test opened on the desktop and did not look at is forgotten: the next test starts with none.
+    vcl::TakeOpenedUrls();
 }
 
 namespace {

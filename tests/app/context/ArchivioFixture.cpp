@@ -13,8 +13,6 @@
 #include "platform/db/Driver.h"
 #include "tests/support/ModalTest.h"
 
-#include <QWidget>
-
 #include <cstdio>
 #include <fstream>
 #include <cstdlib>
@@ -36,13 +34,9 @@ void RispondiMessaggio(std::vector<std::string>& messaggi, int risultato)
 {
     support::Answer(
         [&messaggi, risultato](vcl::TModalCall& call) {
-            // Without an application the message takes the message box's road, with its text; in a GUI program
-            // it is the message form's label.
-            QString testo = call.Text;
-            if (call.Window != nullptr)
-                if (const QObject* label = call.Window->findChild<QObject*>(QStringLiteral("lblMessaggio")))
-                    testo = label->property("text").toString();
-            messaggi.push_back(testo.toStdString());
+            // Without an application the message takes the message box's road; in a GUI program it is the
+            // message form: both give their text.
+            messaggi.push_back(call.Text.toStdString());
             return risultato;
         },
         "messaggio");
@@ -133,7 +127,6 @@ void ArchivioTest::TearDown()
     if (!File.empty())
         std::remove(File.c_str());
 }
-
 
 void ArchivioTest::PreparaArchivio(const std::function<void(db::TADOConnection&)>& poi)
 {

@@ -9,11 +9,9 @@
 #include "data/FieldUtilities.h"
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
-#include "tests/support/GuiTest.h"
+#include "tests/support/ModalTest.h"
 
 #include "VornBase/clsCStrings.h"
-
-#include <QLineEdit>
 
 #include <set>
 #include <thread>
@@ -339,10 +337,10 @@ void RispondiLogin(const QString& nome, const QString& password)
 {
     support::Answer(
         [nome, password](vcl::TModalCall& call) {
-            call.Window->findChild<QLineEdit*>("txtOperatore")->setText(nome);
-            call.Window->findChild<QLineEdit*>("txtPassword")->setText(password);
-            support::Click(call.Window->findChild<QWidget*>("cmdChiediOk"));
-            return 1;
+            EXPECT_EQ(call.Kind, "frmChiediOperatore");
+            call.Fields["Operatore"] = nome;
+            call.Fields["Password"] = password;
+            return static_cast<int>(vcl::IDOK);
         },
         "login");
 }

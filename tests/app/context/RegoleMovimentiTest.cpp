@@ -13,15 +13,8 @@
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DbError.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
 #include "schema/LaterFrame.h"
-#include "tests/support/GuiTest.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
+#include "tests/support/ModalTest.h"
 
 #include <cmath>
 #include <random>
@@ -38,12 +31,11 @@ void Scegli(std::vector<std::string>& titoli, int riga)
     support::Answer(
         [&titoli, riga](vcl::TModalCall& call) {
             titoli.push_back(call.Caption.toStdString());
-            if (riga < 0)
-                return static_cast<int>(vcl::mrCancel);
-            auto* lista = call.Window->findChild<QListView*>("ckList");
-            lista->setCurrentIndex(lista->model()->index(riga, 0));
-            support::Click(call.Window->findChild<QWidget*>("cmdTlbConferma"));
-            return static_cast<int>(vcl::mrOk);
+            EXPECT_EQ(call.Kind, "Picker");
+            if (riga < 0 || riga >= call.Values.size())
+                return static_cast<int>(vcl::IDCANCEL);
+            call.Values = QStringList{call.Values.at(riga)};
+            return static_cast<int>(vcl::IDOK);
         },
         "scelta");
 }
@@ -53,11 +45,11 @@ void ConfermaData(std::vector<std::string>& titoli, const QString& data)
 {
     support::Answer(
         [&titoli, data](vcl::TModalCall& call) {
-            titoli.push_back(call.Window->windowTitle().toStdString());
+            titoli.push_back(call.Caption.toStdString());
+            EXPECT_EQ(call.Kind, "frmChiediDataImporto");
             if (!data.isEmpty())
-                call.Window->findChild<QLineEdit*>("txtData")->setText(data);
-            support::Click(call.Window->findChild<QWidget*>("cmdChiediOk"));
-            return 1;
+                call.Fields["Data"] = data;
+            return static_cast<int>(vcl::IDOK);
         },
         "data e importo");
 }
@@ -291,7 +283,6 @@ TEST_P(RegoleMovimentiTest, RandomRegistrationsKeepEveryBalanceEqualToItsRegistr
     for (int conto : {30, 31})
         EXPECT_EQ(Saldo(conto), Calcolato(conto)) << conto;
 }
-
 
 TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
 {
@@ -704,8 +695,9 @@ TEST_P(RegoleMovimentiTest, WithholdingRowsFromTheSupplierType)
     ritenute->Refresh();
     support::Answer(
         [](vcl::TModalCall& call) {
-            EXPECT_EQ(call.Window->findChild<QLineEdit*>("txtPercRitenuta")->text(), "20,00");
-            return 2;
+            EXPECT_EQ(call.Kind, "frmChiediPercentuali");
+            EXPECT_EQ(call.Fields.value("Ritenuta"), "20,00");
+            return static_cast<int>(vcl::IDCANCEL);
         },
         "percentuali");
     EXPECT_TRUE(ChiediPercentualiRitenuta(ritenute, consuntivo));

@@ -2,7 +2,6 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
-#include "app/shell/FormScelta.h"
 #include "business/Anagrafica.h"
 #include "business/Cancellazioni.h"
 #include "business/RegoleCapitoli.h"
@@ -16,14 +15,9 @@
 #include "platform/db/DbError.h"
 #include "common/UtilDate.h"
 #include "data/clsEngineADO.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
-#include "tests/support/GuiTest.h"
+#include "tests/support/ModalTest.h"
 
 #include "VornBase/clsDateTime.h"
-
-#include <QListView>
 
 #include <tuple>
 #include <utility>
@@ -34,19 +28,16 @@ namespace {
 
 using vornbase::clsString;
 
-// Answers the next picker with the row (-1: cancel).
+// Answers the next picker with the row at that position (-1: cancel).
 void Scegli(int riga)
 {
     support::Answer(
         [riga](vcl::TModalCall& call) {
-            if (riga < 0)
-                return static_cast<int>(vcl::mrCancel);
-            auto* lista = call.Window != nullptr ? call.Window->findChild<QListView*>("ckList") : nullptr;
-            if (lista == nullptr)
-                return static_cast<int>(vcl::mrCancel);
-            lista->setCurrentIndex(lista->model()->index(riga, 0));
-            support::Click(call.Window->findChild<QWidget*>("cmdTlbConferma"));
-            return static_cast<int>(vcl::mrOk);
+            EXPECT_EQ(call.Kind, "Picker");
+            if (riga < 0 || riga >= call.Values.size())
+                return static_cast<int>(vcl::IDCANCEL);
+            call.Values = QStringList{call.Values.at(riga)};
+            return static_cast<int>(vcl::IDOK);
         },
         "picker");
 }
@@ -56,13 +47,8 @@ void SpuntaTutte(bool conferma)
 {
     support::Answer(
         [conferma](vcl::TModalCall& call) {
-            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
-            if (form == nullptr || !conferma)
-                return static_cast<int>(vcl::mrCancel);
-            for (int riga = 0; riga < form->Elencate(); ++riga)
-                form->Spunta(riga, true);
-            support::Click(form->cmdTlbConferma);
-            return form->ModalResult();
+            EXPECT_EQ(call.Kind, "Picker");
+            return static_cast<int>(conferma ? vcl::IDOK : vcl::IDCANCEL);
         },
         "picker");
 }
