@@ -752,7 +752,7 @@ void TfrmMDIScheda::FormShow()
             if (db::TDataSet* defaults = servizi->TabellaModulo("tblDefaults");
                 defaults != nullptr && defaults->Active())
                 if (db::TField* tabs = defaults->FindField("bTipoTabs"); tabs != nullptr && !tabs->IsNull())
-                    pag->setUsesScrollButtons(!tabs->AsBoolean());
+                    pag->SetMultiLine(tabs->AsBoolean());
         PrimaPagina();
     } catch (...) {
         vornbase::TracciaEccezione("TfrmMDIScheda::FormShow");

@@ -10,6 +10,7 @@
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TabBar.h"
 #include "tests/support/GuiTest.h"
 
 #include <QCoreApplication>
@@ -179,6 +180,32 @@ TEST_P(MdiTest, TheFormNameStaysClearOfTheRecordId)
     const QRect nome = form->lblFormName->geometry();
     EXPECT_LE(nome.right(), form->panIdRecord->geometry().left());
     EXPECT_GE(nome.width(), QFontMetrics(form->lblFormName->font()).horizontalAdvance(form->lblFormName->Caption()));
+}
+
+// The card's tabs stand on several rows when the settings ask for it, else on one row that scrolls.
+TEST_P(MdiTest, TheSettingsChooseTabsOnSeveralRows)
+{
+    Connection.Execute("delete from Defaults");
+    Connection.Execute("insert into Defaults (bTipoTabs) values (0)");
+    db::TADOTable defaults;
+    defaults.SetConnection(&Connection);
+    defaults.SetTableName("Defaults");
+    Contesto->Tabelle["tblDefaults"] = &defaults;
+    for (const bool righe : {true, false}) {
+        Connection.Execute(std::string("update Defaults set bTipoTabs=") + (righe ? "1" : "0"));
+        defaults.Close();
+        defaults.Open();
+        std::unique_ptr<TfrmProva> form = Apri();
+        for (const char* pagina : {"Opzioni", "Servizi", "Polizze", "Conti", "Altro", "Note", "Allegati"})
+            form->pag->AddPage(QString::fromLatin1(pagina), QString::fromLatin1(pagina));
+        form->panTab->SetWidth(260);
+        support::ProcessEvents();
+        EXPECT_EQ(form->pag->MultiLine(), righe);
+        EXPECT_EQ(form->pag->usesScrollButtons(), !righe);
+        EXPECT_EQ(form->pag->ActivePageIndex(), 0);
+        EXPECT_EQ(static_cast<vcl::TTabBar*>(form->pag->tabBar())->RowCount() > 1, righe);
+    }
+    Contesto->Tabelle.clear();
 }
 
 // The bar between the list and the card: the card keeps the width a form gives it, dragging the bar changes it
