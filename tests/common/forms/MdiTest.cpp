@@ -5,8 +5,10 @@
 #include "common/QtText.h"
 #include "common/forms/ErroriDati.h"
 #include "common/forms/Mdi.h"
+#include "controls/VornButton.h"
 #include "controls/VornDBGrid.h"
 #include "platform/db/ADO.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QMouseEvent>
 #include <QStringList>
 
@@ -180,6 +183,30 @@ TEST_P(MdiTest, TheFormNameStaysClearOfTheRecordId)
     const QRect nome = form->lblFormName->geometry();
     EXPECT_LE(nome.right(), form->panIdRecord->geometry().left());
     EXPECT_GE(nome.width(), QFontMetrics(form->lblFormName->font()).horizontalAdvance(form->lblFormName->Caption()));
+}
+
+// Each command of the bar shows a picture of its own above its caption, taken from the form's tool-bar pictures.
+TEST_P(MdiTest, TheCommandsShowTheirPictures)
+{
+    std::unique_ptr<TfrmProva> form = Apri();
+    ASSERT_EQ(form->Pulsanti.size(), 11U);
+    std::vector<QImage> figure;
+    for (TVornButton* pulsante : form->Pulsanti) {
+        const std::string nome = pulsante->Name().toStdString();
+        ASSERT_NE(pulsante->Action(), nullptr) << nome;
+        EXPECT_EQ(pulsante->ImageList(), form->imgToolBar) << nome;
+        EXPECT_GE(pulsante->Action()->ImageIndex(), 0) << nome;
+        EXPECT_FALSE(pulsante->Picture().isNull()) << nome;
+        EXPECT_EQ(pulsante->Picture().size().boundedTo(QSize(24, 24)), pulsante->Picture().size()) << nome;
+        EXPECT_FALSE(pulsante->Caption().isEmpty()) << nome;
+        EXPECT_GT(pulsante->height(), 24 + pulsante->CaptionHeight()) << nome;
+        const QImage figura = pulsante->Picture().toImage();
+        for (const QImage& altra : figure)
+            EXPECT_NE(altra, figura) << nome << ": one picture per command";
+        figure.push_back(figura);
+    }
+    EXPECT_LE(form->Pulsanti.back()->geometry().bottom(), 600) << "the eleven fit a card of usual height";
+    support::Grab(form.get(), QStringLiteral("frm-mdi-comandi"));
 }
 
 // The card's tabs stand on several rows when the settings ask for it, else on one row that scrolls.
