@@ -213,7 +213,12 @@ void TTabBar::paintEvent(QPaintEvent* event)
         else if (!place.last && places[k + 1].index == currentIndex())
             option.selectedPosition = QStyleOptionTab::NextIsSelected;
         option.state.setFlag(QStyle::State_MouseOver, place.index == hover_ && isTabEnabled(place.index));
+        // Styles mirror tabs below the page within a row that starts at the top: each row is drawn there, moved.
+        painter.save();
+        painter.translate(0, place.rect.top());
+        option.rect.moveTop(0);
         painter.drawControl(QStyle::CE_TabBarTab, option);
+        painter.restore();
     };
     // The current tab last, over its neighbours.
     std::size_t current = places.size();

@@ -2,6 +2,7 @@
 #include "platform/vcl/TabBar.h"
 #include "tests/support/GuiTest.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -94,6 +95,18 @@ TEST_F(TabBarTest, TheCurrentTabsRowLiesNextToThePage)
                 EXPECT_LT(pagina->mapTo(Pagine, QPoint(0, pagina->height() - 1)).y(), Barra->geometry().top());
             }
         }
+        // Every tab is drawn whole where it is placed: the far row's tabs show their edges too.
+        const QImage barra = Barra->grab().toImage();
+        const int lontana = posizione == QTabWidget::North ? 0 : Barra->height() - 1;
+        const QColor fondo = barra.pixelColor(Barra->width() - 1, lontana);
+        for (int i = 0; i < Pagine->PageCount(); ++i) {
+            const QRect posto = Barra->TabRect(i);
+            int bordo = 0;
+            for (int y = posto.top() + 4; y < posto.bottom() - 4; ++y)
+                bordo += barra.pixelColor(posto.left(), y) != fondo ? 1 : 0;
+            EXPECT_GT(bordo, 0) << i;
+        }
+        support::Grab(Pagine, QStringLiteral("schede-su-piu-righe-") + QString::number(posizione));
     }
 }
 
