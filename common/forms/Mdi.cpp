@@ -213,7 +213,8 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
     actCancel = add("actCancel", "annulla", "Annulla le modifiche non ancora salvate", QStyle::SP_DialogCancelButton,
                     [this] { actCancelExecute(); });
     actPrimo = add("actPrimo", "primo", "Prima scheda", QStyle::SP_MediaSkipBackward, [this] { actPrimoExecute(); });
-    actUltimo = add("actUltimo", "ultimo", "Ultima scheda", QStyle::SP_MediaSkipForward, [this] { actUltimoExecute(); });
+    actUltimo =
+        add("actUltimo", "ultimo", "Ultima scheda", QStyle::SP_MediaSkipForward, [this] { actUltimoExecute(); });
     actMoveUp = add("actMoveUp", "muovi su", "Sposta in su, riordinando l'elenco", QStyle::SP_ArrowUp,
                     [this] { SpostaRiga(-1); });
     actMoveDown = add("actMoveDown", "muovi giù", "Sposta in giù, riordinando l'elenco", QStyle::SP_ArrowDown,
