@@ -66,14 +66,20 @@ TEST_F(TabBarTest, TabsTakeAsManyRowsAsTheWidthNeeds)
         }
     }
 
-    // A hidden page takes no place; wide again the tabs stand on one row of their own widths.
+    // A hidden page takes no place, and the bar follows its rows; wide again the tabs stand on one row of their own
+    // widths.
     Pagine->Pages(8)->SetTabVisible(false);
+    Pagine->Pages(7)->SetTabVisible(false);
+    support::ProcessEvents();
     EXPECT_TRUE(Barra->TabRect(8).isEmpty());
+    EXPECT_LT(Barra->RowCount(), righe);
+    EXPECT_EQ(Barra->height(), Barra->RowCount() * altezza);
+    EXPECT_GT(CimaPagina(), FondoBarra());
     Pagine->resize(900, 300);
     support::ProcessEvents();
     EXPECT_EQ(Barra->RowCount(), 1);
     EXPECT_EQ(Barra->height(), altezza);
-    EXPECT_LT(Barra->TabRect(7).right(), Pagine->width() - 1) << "one row keeps the tabs' own widths";
+    EXPECT_LT(Barra->TabRect(6).right(), Pagine->width() - 1) << "one row keeps the tabs' own widths";
 }
 
 // Whichever tab is current, its row lies next to the page: the lowest row for tabs on top, the highest below.
