@@ -13,7 +13,16 @@ echo "Nessuno schermo disponibile: $(basename "$1") gira sullo schermo virtuale 
 mark="$$-$(date +%s%N)"
 CONDAVERO_SCHERMO_VIRTUALE="$mark" "$@"
 status=$?
-while grep -qsz "^CONDAVERO_SCHERMO_VIRTUALE=$mark\$" /proc/[0-9]*/environ; do
-  sleep 1
+# A program in the middle of starting another shows no environment for an instant: the wait ends only after three
+# looks a moment apart have found none.
+empty=0
+while [ "$empty" -lt 3 ]; do
+  if grep -qsz "^CONDAVERO_SCHERMO_VIRTUALE=$mark\$" /proc/[0-9]*/environ; then
+    empty=0
+    sleep 1
+  else
+    empty=$((empty + 1))
+    sleep 0.2
+  fi
 done
 exit "$status"

@@ -26,7 +26,7 @@ TfrmDefaultForm::TfrmDefaultForm(QWidget* owner) : TForm(owner)
         txtInvioKeyDown(sender, key, shift);
     };
     imgSfere = new vcl::TImageList(this, 16, 16);
-    imgToolBar = new vcl::TImageList(this, 48, 48);
+    imgToolBar = new vcl::TImageList(this, 24, 24);
     OnCreate = [this](QObject*) { FormCreate(); };
 }
 

@@ -24,6 +24,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QStyle>
 
 #include <algorithm>
 #include <cctype>
@@ -142,6 +143,7 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
     qfaCntToolbarMDI->SetMarginLeft(4);
     qfaCntToolbarMDI->SetMarginRows(2);
     qfaCntToolbarMDI->SetFixedWidth(true);
+    qfaCntToolbarMDI->SetHorizontalAlign(alHCenter);
 
     panGrigliaAiuto = new vcl::TPanel(this);
     panGrigliaAiuto->SetName(QStringLiteral("panGrigliaAiuto"));
@@ -176,33 +178,47 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
     dbg->SetStripes();
 
     actMdi = new vcl::TActionList(this);
-    const auto add = [&](const char* name, const char* caption, const char* hint, std::function<void()> run) {
+    actMdi->SetImages(imgToolBar);
+    const auto add = [&](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap picture,
+                         std::function<void()> run) {
         vcl::TAction* action = actMdi->Add(QString::fromLatin1(name), QString::fromUtf8(caption),
                                            [run = std::move(run)](QObject*) { run(); });
         action->SetHint(QString::fromUtf8(hint));
+        action->SetImageIndex(imgToolBar->Add(style()->standardIcon(picture)));
         auto* button = new TVornButton(qfaCntToolbarMDI);
         button->SetName(QStringLiteral("cmd") + QString::fromLatin1(name).mid(3));
         button->setFont(QFont(QStringLiteral("Verdana"), 8));
         button->SetTransparent(true);
         button->SetShowCaption(true);
         button->SetPictureBorder(2);
+        button->SetImageList(imgToolBar);
         button->SetAction(action);
         button->SetAutoSize(true);
         button->SetTabOrder(static_cast<int>(Pulsanti.size()));
         Pulsanti.push_back(button);
         return action;
     };
-    actConferma = add("actConferma", "conferma", "Conferma i dati inseriti o modificati", [this] { actConfermaExecute(); });
-    actInserisci = add("actInserisci", "inserisci", "Inserisce una nuova scheda", [this] { actInserisciExecute(); });
-    actPrecedente = add("actPrecedente", "indietro", "Si sposta sulla scheda precedente", [this] { actPrecedenteExecute(); });
-    actSeguente = add("actSeguente", "avanti", "Si porta alla scheda seguente", [this] { actSeguenteExecute(); });
-    actRefresh = add("actRefresh", "rileggi", "Rilegge l'elenco", [this] { actRefreshExecute(); });
-    actDelete = add("actDelete", "elimina", "Elimina la scheda", [this] { actDeleteExecute(); });
-    actCancel = add("actCancel", "annulla", "Annulla le modifiche non ancora salvate", [this] { actCancelExecute(); });
-    actPrimo = add("actPrimo", "primo", "Prima scheda", [this] { actPrimoExecute(); });
-    actUltimo = add("actUltimo", "ultimo", "Ultima scheda", [this] { actUltimoExecute(); });
-    actMoveUp = add("actMoveUp", "muovi su", "Sposta in su, riordinando l'elenco", [this] { SpostaRiga(-1); });
-    actMoveDown = add("actMoveDown", "muovi giù", "Sposta in giù, riordinando l'elenco", [this] { SpostaRiga(1); });
+    actConferma = add("actConferma", "conferma", "Conferma i dati inseriti o modificati", QStyle::SP_DialogApplyButton,
+                      [this] { actConfermaExecute(); });
+    actInserisci = add("actInserisci", "inserisci", "Inserisce una nuova scheda", QStyle::SP_FileIcon,
+                       [this] { actInserisciExecute(); });
+    actPrecedente = add("actPrecedente", "indietro", "Si sposta sulla scheda precedente", QStyle::SP_ArrowLeft,
+                        [this] { actPrecedenteExecute(); });
+    actSeguente = add("actSeguente", "avanti", "Si porta alla scheda seguente", QStyle::SP_ArrowRight,
+                      [this] { actSeguenteExecute(); });
+    actRefresh = add("actRefresh", "rileggi", "Rilegge l'elenco", QStyle::SP_BrowserReload,
+                     [this] { actRefreshExecute(); });
+    actDelete = add("actDelete", "elimina", "Elimina la scheda", QStyle::SP_DialogDiscardButton,
+                    [this] { actDeleteExecute(); });
+    actCancel = add("actCancel", "annulla", "Annulla le modifiche non ancora salvate", QStyle::SP_DialogCancelButton,
+                    [this] { actCancelExecute(); });
+    actPrimo = add("actPrimo", "primo", "Prima scheda", QStyle::SP_MediaSkipBackward, [this] { actPrimoExecute(); });
+    actUltimo =
+        add("actUltimo", "ultimo", "Ultima scheda", QStyle::SP_MediaSkipForward, [this] { actUltimoExecute(); });
+    actMoveUp = add("actMoveUp", "muovi su", "Sposta in su, riordinando l'elenco", QStyle::SP_ArrowUp,
+                    [this] { SpostaRiga(-1); });
+    actMoveDown = add("actMoveDown", "muovi giù", "Sposta in giù, riordinando l'elenco", QStyle::SP_ArrowDown,
+                      [this] { SpostaRiga(1); });
 
     datMaster->OnDataChange = [this](db::TDataSource*, db::TField* field) { datMasterDataChange(field); };
     dbg->OnKeyPress = [this](QObject* sender, QChar& key) { dbgKeyPress(sender, key); };
@@ -752,7 +768,7 @@ void TfrmMDIScheda::FormShow()
             if (db::TDataSet* defaults = servizi->TabellaModulo("tblDefaults");
                 defaults != nullptr && defaults->Active())
                 if (db::TField* tabs = defaults->FindField("bTipoTabs"); tabs != nullptr && !tabs->IsNull())
-                    pag->setUsesScrollButtons(!tabs->AsBoolean());
+                    pag->SetMultiLine(tabs->AsBoolean());
         PrimaPagina();
     } catch (...) {
         vornbase::TracciaEccezione("TfrmMDIScheda::FormShow");

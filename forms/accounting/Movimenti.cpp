@@ -676,8 +676,6 @@ void TfrmMovimenti::FormShow()
     PrimoCampo = bSaltaData ? static_cast<QWidget*>(frameMovimenti->txtImporto)
                             : static_cast<QWidget*>(frameMovimenti->txtDataNew);
     TfrmMDIScheda::FormShow();
-    // Tabs wider than the panel scroll with its arrows: every page stays in reach, each caption whole.
-    pag->setUsesScrollButtons(true);
     const bool straordinaria = SelectInt("select Straordinaria from Gestioni where idGestione=" +
                                          std::to_string(Gestione.idGestione)) != 0;
     dbg->SetColor(straordinaria ? vcl::RGB(255, 250, 255) : vcl::clWhite);

@@ -22,11 +22,15 @@
 #include "platform/vcl/StdCtrls.h"
 #include "recalc/Ricalcolo.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -42,6 +46,24 @@ using vornbase::clsString;
 TfrmRicalcolo* frmRicalcolo = nullptr;
 
 namespace {
+
+// The cells of a list drawn between the thin lines of a grid, in the grids' colour.
+class CelleInGriglia : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QWidget* lista = option.widget;
+        const QStyle* stile = lista != nullptr ? lista->style() : QApplication::style();
+        const auto colore = static_cast<QRgb>(stile->styleHint(QStyle::SH_Table_GridLineColor, &option, lista));
+        painter->save();
+        painter->setPen(QColor::fromRgba(colore));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
 
 // The engine answers for the year alone; an account whose run did not complete, or a step that failed, leaves an
 // error line in the log.
@@ -179,6 +201,7 @@ TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
     lst->setRootIsDecorated(false);
     lst->setAllColumnsShowFocus(true);
     lst->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lst->setItemDelegate(new CelleInGriglia(lst));
     lst->header()->resizeSection(0, 110);
     lst->header()->setStretchLastSection(true);
     colonna->addWidget(lst, 3);

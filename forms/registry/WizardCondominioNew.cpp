@@ -377,6 +377,7 @@ void TfrmWizardCondominioNew::CostruisciPagine()
     pagWizard = new vcl::TPageControl(this);
     pagWizard->SetName(QStringLiteral("pagWizard"));
     pagWizard->setTabPosition(QTabWidget::South);
+    pagWizard->SetMultiLine(true);
     colonna->addWidget(pagWizard, 1);
     const char* titoli[] = {"0 - Fornitori", "1 - Condominio", "2 - Persone", "3 - Unità / Interni", "4 - Tabelle",
                             "5 - Capitoli", "6 - Saldi personali iniziali"};

@@ -3,6 +3,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/TabBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -191,6 +192,7 @@ TGroupBox::TGroupBox(QWidget* parent) : TWidget<QGroupBox>(parent)
 
 TPageControl::TPageControl(QWidget* parent) : TWidget<QTabWidget>(parent)
 {
+    setTabBar(new TTabBar(this));
     connect(this, &QTabWidget::currentChanged, this, [this] {
         if (OnChange)
             Guarded(this, [&] { OnChange(this); });
@@ -219,6 +221,16 @@ TTabSheet* TPageControl::ActivePage() const
 void TPageControl::SetActivePage(TTabSheet* page)
 {
     setCurrentWidget(page);
+}
+
+bool TPageControl::MultiLine() const
+{
+    return static_cast<const TTabBar*>(tabBar())->MultiLine();
+}
+
+void TPageControl::SetMultiLine(bool multiLine)
+{
+    static_cast<TTabBar*>(tabBar())->SetMultiLine(multiLine);
 }
 
 TTabSheet::TTabSheet(QWidget* parent) : TWidget<QWidget>(parent)

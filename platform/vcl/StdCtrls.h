@@ -172,6 +172,9 @@ public:
     void SetActivePage(TTabSheet* page);
     int ActivePageIndex() const { return currentIndex(); }
     void SetActivePageIndex(int index) { setCurrentIndex(index); }
+    // Tabs on as many rows as the width needs, the current tab's row next to the page; else one row that scrolls.
+    bool MultiLine() const;
+    void SetMultiLine(bool multiLine);
     TNotifyEvent OnChange;
 };
 

@@ -5,16 +5,20 @@
 #include "common/QtText.h"
 #include "common/forms/ErroriDati.h"
 #include "common/forms/Mdi.h"
+#include "controls/VornButton.h"
 #include "controls/VornDBGrid.h"
 #include "platform/db/ADO.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TabBar.h"
 #include "tests/support/GuiTest.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QMouseEvent>
 #include <QStringList>
 
@@ -179,6 +183,56 @@ TEST_P(MdiTest, TheFormNameStaysClearOfTheRecordId)
     const QRect nome = form->lblFormName->geometry();
     EXPECT_LE(nome.right(), form->panIdRecord->geometry().left());
     EXPECT_GE(nome.width(), QFontMetrics(form->lblFormName->font()).horizontalAdvance(form->lblFormName->Caption()));
+}
+
+// Each command of the bar shows a picture of its own above its caption, taken from the form's tool-bar pictures.
+TEST_P(MdiTest, TheCommandsShowTheirPictures)
+{
+    std::unique_ptr<TfrmProva> form = Apri();
+    ASSERT_EQ(form->Pulsanti.size(), 11U);
+    std::vector<QImage> figure;
+    for (TVornButton* pulsante : form->Pulsanti) {
+        const std::string nome = pulsante->Name().toStdString();
+        ASSERT_NE(pulsante->Action(), nullptr) << nome;
+        EXPECT_EQ(pulsante->ImageList(), form->imgToolBar) << nome;
+        EXPECT_GE(pulsante->Action()->ImageIndex(), 0) << nome;
+        EXPECT_FALSE(pulsante->Picture().isNull()) << nome;
+        EXPECT_EQ(pulsante->Picture().size().boundedTo(QSize(24, 24)), pulsante->Picture().size()) << nome;
+        EXPECT_FALSE(pulsante->Caption().isEmpty()) << nome;
+        EXPECT_GT(pulsante->height(), 24 + pulsante->CaptionHeight()) << nome;
+        const QImage figura = pulsante->Picture().toImage();
+        for (const QImage& altra : figure)
+            EXPECT_NE(altra, figura) << nome << ": one picture per command";
+        figure.push_back(figura);
+    }
+    EXPECT_LE(form->Pulsanti.back()->geometry().bottom(), 600) << "the eleven fit a card of usual height";
+    support::Grab(form.get(), QStringLiteral("frm-mdi-comandi"));
+}
+
+// The card's tabs stand on several rows when the settings ask for it, else on one row that scrolls.
+TEST_P(MdiTest, TheSettingsChooseTabsOnSeveralRows)
+{
+    Connection.Execute("delete from Defaults");
+    Connection.Execute("insert into Defaults (bTipoTabs) values (0)");
+    db::TADOTable defaults;
+    defaults.SetConnection(&Connection);
+    defaults.SetTableName("Defaults");
+    Contesto->Tabelle["tblDefaults"] = &defaults;
+    for (const bool righe : {true, false}) {
+        Connection.Execute(std::string("update Defaults set bTipoTabs=") + (righe ? "1" : "0"));
+        defaults.Close();
+        defaults.Open();
+        std::unique_ptr<TfrmProva> form = Apri();
+        for (const char* pagina : {"Opzioni", "Servizi", "Polizze", "Conti", "Altro", "Note", "Allegati"})
+            form->pag->AddPage(QString::fromLatin1(pagina), QString::fromLatin1(pagina));
+        form->panTab->SetWidth(260);
+        support::ProcessEvents();
+        EXPECT_EQ(form->pag->MultiLine(), righe);
+        EXPECT_EQ(form->pag->usesScrollButtons(), !righe);
+        EXPECT_EQ(form->pag->ActivePageIndex(), 0);
+        EXPECT_EQ(static_cast<vcl::TTabBar*>(form->pag->tabBar())->RowCount() > 1, righe);
+    }
+    Contesto->Tabelle.clear();
 }
 
 // The bar between the list and the card: the card keeps the width a form gives it, dragging the bar changes it

@@ -21,9 +21,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -289,6 +292,23 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
         EXPECT_EQ(Righe(form).size(), 2u);
         support::Click(form.cmdToolsNextForm);
         EXPECT_EQ(Righe(form), seconda);
+
+        // A click on a message selects its whole row; the cells stand between the lines of a grid.
+        const QRect messaggio = form.lst->visualRect(form.lst->model()->index(1, 1));
+        support::Click(form.lst->viewport(), messaggio.center());
+        EXPECT_TRUE(form.lst->selectionModel()->isRowSelected(1, {}));
+        EXPECT_EQ(form.lst->selectionModel()->selectedIndexes().size(), 2);
+        support::Grab(&form, QStringLiteral("frm-ricalcolo-avvisi"));
+        form.lst->clearSelection();
+        support::ProcessEvents();
+        const QImage lista = form.lst->viewport()->grab().toImage();
+        const QRect prima = form.lst->visualRect(form.lst->model()->index(0, 0));
+        QStyleOption opzioni;
+        opzioni.initFrom(form.lst);
+        const auto griglia =
+            static_cast<QRgb>(form.lst->style()->styleHint(QStyle::SH_Table_GridLineColor, &opzioni, form.lst));
+        EXPECT_EQ(lista.pixelColor(prima.center().x(), prima.bottom()), QColor::fromRgba(griglia));
+        EXPECT_EQ(lista.pixelColor(prima.right(), prima.center().y()), QColor::fromRgba(griglia));
 
         support::Click(form.cmdStampa);
         ASSERT_EQ(aperture.Aperti.size(), 1u);

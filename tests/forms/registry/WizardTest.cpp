@@ -10,6 +10,7 @@
 #include "app/shell/FormScelta.h"
 #include "controls/VornDBGrid.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TabBar.h"
 #include "tests/support/GuiTest.h"
 
 #include <QApplication>
@@ -197,6 +198,27 @@ TEST_P(WizardFormTest, TablesAreProposedByLetterAndConfirmOnTheTablesPageGoesToT
     form->actConfermaExecute();
     EXPECT_EQ(form->pagWizard->ActivePageIndex(), 6);
     support::Grab(form, QStringLiteral("frmWizardCondominioNew-saldi"));
+}
+
+// The pages' tabs stand below them, on as many rows as a large font needs, the current one's row next to them.
+TEST_P(WizardFormTest, TheTabsTakeSeveralRowsBelowThePages)
+{
+    TfrmWizardCondominioNew* form = Apri();
+    auto* schede = static_cast<vcl::TTabBar*>(form->pagWizard->tabBar());
+    EXPECT_TRUE(form->pagWizard->MultiLine());
+    EXPECT_EQ(schede->RowCount(), 1);
+    QFont grande = schede->font();
+    grande.setPointSize(grande.pointSize() * 2);
+    schede->setFont(grande);
+    support::ProcessEvents();
+    EXPECT_GT(schede->RowCount(), 1);
+    EXPECT_LE(schede->width(), form->width());
+    for (const int pagina : {0, 6}) {
+        form->VaiAPagina(pagina);
+        support::ProcessEvents();
+        EXPECT_EQ(schede->TabRect(pagina).top(), 0) << pagina;
+    }
+    support::Grab(form, QStringLiteral("frmWizardCondominioNew-schede"));
 }
 
 // Answers the next picker: the rows given are ticked (single choice: the first is selected), then confirmed.

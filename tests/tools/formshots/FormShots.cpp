@@ -7,7 +7,12 @@
 #include "MovimentiFixture.h"
 #include "Prove.h"
 
+#include "app/context/DataModuli.h"
 #include "app/shell/Fabbrica.h"
+#include "data/DbFunctions.h"
+#include "data/FieldUtilities.h"
+#include "data/ScalarSelects.h"
+#include "platform/db/ADO.h"
 #include "dossiers/Documenti.h"
 #include "dossiers/FormFascicoli.h"
 #include "dossiers/InvioFascicolo.h"
@@ -142,6 +147,17 @@ TEST_P(Anagrafica, Ricalcolo)
         RegistraForm(clsString("frmRicalcolo"), NuovoRicalcolo);
     ScattaModale(QStringLiteral("frmRicalcolo"), "ricalcolo");
     ApriForm(clsString("frmRicalcolo"));
+}
+
+// The cards with many tabs again, their tabs on several rows as the settings can ask.
+TEST_P(Anagrafica, SchedeSuRighe)
+{
+    if (SelectInt("select count(*) from Defaults") == 0)
+        DbExecute("insert into Defaults (bTipoTabs) values (1)");
+    DbExecute("update Defaults set bTipoTabs=1");
+    RefreshDataSet(damCondavero->tblDefaults);
+    ScattaNuovo(NuovoCondomini, QStringLiteral("righe-frmCondomini"));
+    ScattaNuovo(NuovoPersone, QStringLiteral("righe-frmPersone"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scatti, Anagrafica, ::testing::Values("SQLite"), BackendName);
