@@ -166,7 +166,9 @@ Mantissa ReadMantissa(const char* text, size_t length, const char* lastMark, boo
     mantissa.decimal = integer.base == 10;
     mantissa.integerDigits = std::move(integer.digits);
     mantissa.value = static_cast<long double>(integer.value);
-    if (*integer.end == '.' || *integer.end == ',') {
+    if (mantissa.decimal && (*integer.end == 'E' || *integer.end == 'e')) {
+        mantissa.exponentText = integer.end + 1;
+    } else if (*integer.end == '.' || *integer.end == ',') {
         const char* fractionStart = integer.end + 1;
         DigitRun fraction = ReadDigits(fractionStart, kSkipNothing, true);
         const long d = fraction.end - fractionStart;

@@ -307,7 +307,9 @@ db::Currency CalcolaSaldoConto(int idConto, db::TDateTime data, bool memorizza)
         Id(idConto) + " and Data between " + testoInizio + " and " + fine + " and (Data>" + testoInizio +
         " or bSaldo=" + sqlEngine->SqlTrue() + ")";
     db::Currency saldo;
-    std::unique_ptr<db::TDataSet> somma(DbQuery(base + " and IgnoraMovCC=" + sqlEngine->SqlFalse(), false));
+    // A registration without the flag is not ignored, as on the liquidity statement.
+    const std::string falso = sqlEngine->SqlFalse();
+    std::unique_ptr<db::TDataSet> somma(DbQuery(base + " and coalesce(IgnoraMovCC," + falso + ")=" + falso, false));
     if (somma == nullptr)
         somma.reset(DbQuery(base, false));
     if (somma != nullptr && !somma->IsEmpty() && !somma->Fields(0)->IsNull())

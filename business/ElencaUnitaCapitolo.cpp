@@ -17,7 +17,7 @@
 
 using vornbase::clsString;
 
-clsString ElencaUnitaCapitolo(int idCapitolo)
+clsString ElencaMillesimiCapitolo(int idCapitolo)
 {
     if (sqlEngine == nullptr)
         return clsString();

@@ -4,4 +4,4 @@
 #include "VornBase/clsString.h"
 
 // The file written; empty when nothing was written (no table or group, a group without units, a failed write).
-vornbase::clsString ElencaUnitaCapitolo(int idCapitolo);
+vornbase::clsString ElencaMillesimiCapitolo(int idCapitolo);

@@ -40,7 +40,7 @@ int RicalcolaSommeCoPersone(int idCondominio, std::vector<int>& masters)
     return static_cast<int>(masters.size());
 }
 
-int SommaSaldiTabelle(const std::string& gestioni, int tipo, std::map<std::string, clsSaldoAcc>& saldi,
+int CaricaSaldiTabelle(const std::string& gestioni, int tipo, std::map<std::string, clsSaldoAcc>& saldi,
                       bool perUnita, int contatori[4])
 {
     for (int i = 0; i < 4; ++i)

@@ -18,5 +18,5 @@ struct clsSaldoAcc {
 
 // Totals SaldiTabelle of the management accounts in the list by person (key "12", or "12,7" by unit); the counters
 // count the rows added to each of the four totals. The number of accumulators.
-int SommaSaldiTabelle(const std::string& gestioni, int tipo, std::map<std::string, clsSaldoAcc>& saldi,
+int CaricaSaldiTabelle(const std::string& gestioni, int tipo, std::map<std::string, clsSaldoAcc>& saldi,
                       bool perUnita, int contatori[4]);

@@ -1,9 +1,12 @@
 #include "data/clsEngine.h"
 
 #include "VornBase/FilePrivato.h"
+#include "common/QtText.h"
 #include "common/clsVCLApplication.h"
 #include "data/clsParQuery.h"
 #include "platform/db/TDataSet.h"
+
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <filesystem>
@@ -142,6 +145,10 @@ bool clsEngine::LoadSettings()
     if (application == nullptr)
         return false;
     archiveFolder_ = Setting(*application, "Archivi");
+    // An empty setting means the program's own folder, the one the set-up proposes.
+    if (archiveFolder_.IsEmpty())
+        archiveFolder_ = condavero::FromQtString(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+                         "/Vorn/" + application->Name + "/Archivi";
     netFolder_ = Setting(*application, "Net");
     privateFolder_ = Setting(*application, "Priv");
     logFolder_ = Setting(*application, "Logs");

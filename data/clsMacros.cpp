@@ -104,7 +104,7 @@ int clsMacros::IndiceTabella(const std::string& nome) const
     return -1;
 }
 
-std::string clsMacros::ElencoCampi(int tabella, bool alias) const
+std::string clsMacros::CampiSQL(int tabella, bool alias) const
 {
     const clsTabellaMacro* t = Tabella(tabella);
     if (t == nullptr)

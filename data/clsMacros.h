@@ -48,7 +48,7 @@ public:
     int DefinisciMacro(const std::vector<std::string>& righe);
     // The select list of the table's columns (kind 0), "Condomini.Nome as Con_Nome" with aliases; empty for a
     // table that does not exist.
-    std::string ElencoCampi(int tabella, bool alias) const;
+    std::string CampiSQL(int tabella, bool alias) const;
     // Sets the value of a program macro; false when the table or the macro does not exist.
     bool ImpostaValoreMacro(int tabella, const std::string& segnaposto, const std::string& valore);
     // Computes every macro of the table from the data set's current record, then the formula macros; false for a

@@ -332,14 +332,6 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     auto* contenuti = new QVBoxLayout(tbsContenuti);
     dbgContenuti = NavigatoreDB(tbsContenuti, "dbgContenuti", datContenuti.get());
     contenuti->addWidget(dbgContenuti);
-    grdContenutiFascicolo = GrigliaDB(tbsContenuti, "grdContenutiFascicolo", datContenuti.get());
-    for (const auto& [campo, titolo] : {std::pair{"calNomeFile", "File"}, std::pair{"Ordine", "Ordine"},
-                                        std::pair{"Note", "Note"}, std::pair{"Documento", "Documento"}})
-        grdContenutiFascicolo->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), 140);
-    grdContenutiFascicolo->ReadOnly = true;
-    grdContenutiFascicolo->SetHint(QStringLiteral("clicca col mouse per vedere il documento qui a fianco"));
-    contenuti->addWidget(grdContenutiFascicolo);
-    contenuti->addWidget(new QLabel(QStringLiteral("doc. personali in blu, comuni in nero"), tbsContenuti));
     pagDatiContenuti = new vcl::TPageControl(tbsContenuti);
     pagDatiContenuti->SetName(QStringLiteral("pagDatiContenuti"));
     contenuti->addWidget(pagDatiContenuti, 1);
@@ -454,6 +446,22 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     lineaFiltri->addWidget(ckCondominioAttivo);
     filtri->SetHeight(28);
     filtri->SetAlign(vcl::alTop);
+    // Under the list, the contents of the dossier shown; a click previews the document beside it.
+    auto* elencoContenuti = new vcl::TPanel(panGrigliaAiuto);
+    elencoContenuti->SetName(QStringLiteral("panContenuti"));
+    elencoContenuti->SetHeight(180);
+    elencoContenuti->SetAlign(vcl::alBottom);
+    auto* colonnaContenuti = new QVBoxLayout(elencoContenuti);
+    colonnaContenuti->setContentsMargins(0, 0, 0, 0);
+    grdContenutiFascicolo = GrigliaDB(elencoContenuti, "grdContenutiFascicolo", datContenuti.get());
+    for (const auto& [campo, titolo] : {std::pair{"calNomeFile", "File"}, std::pair{"Ordine", "Ordine"},
+                                        std::pair{"Note", "Note"}, std::pair{"Tipo", "Tipo"},
+                                        std::pair{"Documento", "Documento"}})
+        grdContenutiFascicolo->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), 140);
+    grdContenutiFascicolo->ReadOnly = true;
+    grdContenutiFascicolo->SetHint(QStringLiteral("clicca col mouse per vedere il documento qui a fianco"));
+    colonnaContenuti->addWidget(grdContenutiFascicolo, 1);
+    colonnaContenuti->addWidget(new QLabel(QStringLiteral("doc. personali in blu, comuni in nero"), elencoContenuti));
     vcl::TControl::AlignControls(panGrigliaAiuto);
 
     cmdEsegui->OnClick = [this](QObject*) { cmdEseguiClick(); };

@@ -140,8 +140,8 @@ DatiUnione PreparaDatiUnione(const ContestoUnione& c, const clsMacros& macro, co
 {
     DatiUnione dati;
     dati.TipoDestinatario = c.Tipo == 0 ? 0 : 1;
-    const std::string campi = macro.ElencoCampi(0, true);
-    const std::string gruppo = macro.ElencoCampi(0, false);
+    const std::string campi = macro.CampiSQL(0, true);
+    const std::string gruppo = macro.CampiSQL(0, false);
     const std::string condominio = std::to_string(c.IdCondominio);
     const std::string gestione = std::to_string(c.IdGestione);
     switch (c.Tipo) {

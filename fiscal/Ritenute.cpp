@@ -15,6 +15,7 @@
 #include "data/clsSmartDataSet.h"
 #include "platform/vcl/Modal.h"
 
+#include <cmath>
 #include <vector>
 
 using vornbase::clsString;
@@ -165,7 +166,9 @@ clsString clsCU::ApriVersamentiTributo(int idCondominio, const clsString& Codice
                       sqlEngine->SqlInt(idCondominio);
     sql += " and MovCC.Data" + CondizionePeriodo();
     sql += " and CodiceTributoF24=" + sqlEngine->SqlString(CodiceTributo);
-    sql += " and Movimenti.AnnoF24=" + sqlEngine->SqlInt(fiscale::kAnnoImposta);
+    // The tax year is the year the period starts in.
+    const int anno = Dal != 0 ? db::DecodeDateTime(db::TDateTime{std::floor(Dal)}).Year : fiscale::kAnnoImposta;
+    sql += " and Movimenti.AnnoF24=" + sqlEngine->SqlInt(anno);
     if (Accorpa)
         sql += " group by MovCC.Data,Movimenti.AnnoF24,Movimenti.MeseF24";
     sql += " order by MovCC.Data,Movimenti.AnnoF24,Movimenti.MeseF24";

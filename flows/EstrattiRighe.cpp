@@ -271,8 +271,8 @@ int RegistraRigaEstratto()
         idMovimento = GetFieldAsInt(movimenti, "idMovimento");
         if (idMovimento == 0)
             throw std::runtime_error("movimento non registrato");
+        // The entry stands only with its registration, which the user may also decline.
         damEsercizio->RegistraMovimentoCC(conto);
-        // The registration routine keeps its failures to itself: the entry stands only with its registration.
         if (SelectInt("select count(*) from MovCC where idMovimento=" + std::to_string(idMovimento)) == 0)
             throw std::runtime_error("registrazione di conto corrente non creata");
         if (DbExecute("update RigheEstratto set idMovimento=" + std::to_string(idMovimento) +

@@ -6,6 +6,8 @@
 #include "VornBase/package/PackageWalk.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace vornbase {
 
@@ -50,6 +52,9 @@ std::int64_t clsPackage::Unpack(const clsString& packageName, const clsString& t
         PackageEntryHeader keyed;
         SetKey(keyed, password);
         const std::string target = targetFolder.SystemPath();
+        std::error_code error;
+        if (!std::filesystem::is_directory(target, error))
+            return -3;
         auto resolve = [&](const std::string& name) -> std::optional<std::string> {
             std::vector<std::string> parts;
             if (!SplitEntryName(name, parts))

@@ -29,7 +29,8 @@ public:
                              int method, const clsString& password, const clsCStrings& exclusions,
                              ProgressCallback progress, void* userData, PackageReport* report = nullptr);
     // Returns the offset at which the walk ended (the package's length when every entry was walked), -2 when
-    // the package cannot be opened, -1 without the magic, -99 when an exception interrupts the walk. Entries
+    // the package cannot be opened, -1 without the magic, -3 when the target folder does not exist (nothing is
+    // created), -99 when an exception interrupts the walk. Entries
     // whose name would leave the target folder are refused; the report lists what was not extracted.
     static std::int64_t Unpack(const clsString& packageName, const clsString& targetFolder,
                                const clsString& password, clsCStrings* extractedNames,

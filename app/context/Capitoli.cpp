@@ -1,4 +1,5 @@
 #include "app/context/DataModuli.h"
+#include "app/context/Contesto.h"
 #include "app/context/Gestione.h"
 
 #include "common/Messaggio.h"
@@ -31,7 +32,7 @@ int Primo(const std::string& sql)
 
 bool UltimaSceltaSospesa()
 {
-    return sospendiUltimaScelta;
+    return sospendiUltimaScelta || ContestoTenuto();
 }
 
 int clsGestione::CapitoloRateAcconti(bool singolo, bool versamenti)

@@ -11,6 +11,7 @@
 #include "common/Utilitiescomuni.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
@@ -25,6 +26,8 @@ using vornbase::clsString;
 namespace {
 
 int ultimiId[3] = {-1, -1, -1};
+// While set, the context's cursors may move without switching the context.
+bool contestoTenuto = false;
 int annunciati[3] = {-1, -1, -1};
 
 clsString Testo(db::TDataSet* dataSet, const char* campo)
@@ -93,8 +96,32 @@ void AzzeraUltimiIdContesto()
         ultimiId[i] = annunciati[i] = -1;
 }
 
+clsTieniContesto::clsTieniContesto(clsGestione& app)
+    : app_(app), ids_{app.idCondominio, app.idEsercizio, app.idGestione}, precedente_(contestoTenuto)
+{
+    contestoTenuto = true;
+}
+
+clsTieniContesto::~clsTieniContesto()
+{
+    // Back on the context's rows, still held: the context is the one it was.
+    if (!precedente_) {
+        LocateId(app_.DataSetCondomini, "idCondominio", ids_[0]);
+        LocateId(app_.DataSetEsercizi, "idEsercizio", ids_[1]);
+        LocateId(app_.DataSetGestioni, "idGestione", ids_[2]);
+    }
+    contestoTenuto = precedente_;
+}
+
+bool ContestoTenuto()
+{
+    return contestoTenuto;
+}
+
 bool ImpostaContesto(clsGestione& app, db::TDataSet* condomini, db::TDataSet* esercizi, db::TDataSet* gestioni)
 {
+    if (contestoTenuto)
+        return true;
     try {
         if (condomini != nullptr)
             app.DataSetCondomini = condomini;

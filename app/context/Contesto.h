@@ -11,6 +11,22 @@ namespace vornbase {
 class clsString;
 }
 
+// Holds the context while a form opens the data sets it shares with the context: their cursors may move and
+// reopen without switching it; at the end they go back to the context's rows.
+class clsTieniContesto {
+public:
+    explicit clsTieniContesto(clsGestione& app);
+    ~clsTieniContesto();
+    clsTieniContesto(const clsTieniContesto&) = delete;
+    clsTieniContesto& operator=(const clsTieniContesto&) = delete;
+
+private:
+    clsGestione& app_;
+    int ids_[3];
+    bool precedente_;
+};
+bool ContestoTenuto();
+
 // A null data set keeps the one given before. False when a database or field error stopped the switch (the steps
 // done stay) and when the financial-year data module does not exist yet.
 bool ImpostaContesto(clsGestione& app, db::TDataSet* condomini, db::TDataSet* esercizi, db::TDataSet* gestioni);

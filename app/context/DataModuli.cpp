@@ -49,7 +49,7 @@ const vornbase::clsStrings TipiFlusso = vornbase::clsStrings::InitSplitText(
     ',', 2);
 const vornbase::clsStrings TipiInvioFascicolo = vornbase::clsStrings::InitSplitText(
     "P=Posta con MultiInvio,X=MultiBox,C=MultiCerta,M=email MultiInvio,E=PEC con MultiInvio,S=SMS con MultiInvio,"
-    "U=Flusso fiscale,L=email smtps,D=PEC smtps",
+    "U=Flusso fiscale,A=Archiviazione remota degli archivi,L=email smtps,D=PEC smtps",
     ',', 2);
 TdamCondavero* damCondavero = nullptr;
 TdamCondominio* damCondominio = nullptr;

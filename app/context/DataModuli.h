@@ -126,8 +126,9 @@ public:
     // The withholding total and the payments of the current actual entry (of its base entry for a derived one);
     // never raises.
     void AggiornaPagamentiMovimento();
-    // Registers the payment of the current actual entry on the account (0: the registration routine chooses).
-    void RegistraMovimentoCC(int idConto);
+    // Registers the payment of the current actual entry on the account (0: the registration routine chooses);
+    // true when something was registered. A failure undoes the registration and throws, with the reason.
+    bool RegistraMovimentoCC(int idConto);
     // Rules of the entries, their registrations and withholding rows.
     void LegaRegoleMovimenti();
 

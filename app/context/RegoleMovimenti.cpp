@@ -20,6 +20,7 @@
 #include "platform/db/TField.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -157,25 +158,30 @@ void TdamEsercizio::AggiornaPagamentiMovimento()
     }
 }
 
-void TdamEsercizio::RegistraMovimentoCC(int idConto)
+bool TdamEsercizio::RegistraMovimentoCC(int idConto)
 {
     condavero::clsMouseWait attesa;
+    bool registrato = false;
+    std::optional<std::string> errore;
     try {
         PostIfEditing(tblMovimentiConsuntivo);
         if (!tblMovimentiConsuntivo->Active())
-            return;
+            return false;
         const int id = GetFieldAsInt(tblMovimentiConsuntivo, "idMovimento");
         if (id == 0)
-            return;
+            return false;
         AggiornaPagamentiMovimento();
         int conto = idConto;
         // The payment and its withholding payments are registered together or not at all.
         clsTransaction scope(*sqlEngine);
-        CreaPagamentiMovimenti(id, false, false, conto, nullptr, clsString(), true, 0, 0);
+        registrato = CreaPagamentiMovimenti(id, false, false, conto, nullptr, clsString(), true, 0, 0);
         if (!scope.Commit())
-            return;
-        AggiornaPagamentiMovimento();
-    } catch (const std::exception&) {
-        // Nothing is raised to the caller.
+            errore = scope.Error();
+    } catch (const std::exception& eccezione) {
+        errore = eccezione.what();
     }
+    if (errore)
+        throw std::runtime_error("Non riesco a registrare il pagamento in conto corrente: " + *errore);
+    AggiornaPagamentiMovimento();
+    return registrato;
 }

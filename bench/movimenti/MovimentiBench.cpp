@@ -1,27 +1,29 @@
-// Stepping through 10,000 actual entries in the actual-entries form, offscreen, against walking the same data set
-// of the year module without the form. One run of each on an SQLite archive made for the run; prints both and the
-// ratio (target at most 2). The program runs in a home of its own under the temporary folder; a number as first
-// argument makes that many entries instead (for profiling runs).
+// What a user waits for in the actual-entries form on 10,000 entries, each against plain SQL on the same rows: opening
+// the form (against one query reading the account's entries) and posting one new entry (against one insert of the
+// same row). One run of each on an SQLite archive made for the run; prints the times and the ratios (target at most
+// 3). The program runs in a home of its own under the temporary folder; a number as first argument makes that many
+// entries instead (for profiling runs).
 #include "bench/support/CasaBench.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
-#include "app/context/clsCacheCondavero.h"
 #include "app/shell/Fabbrica.h"
 #include "common/forms/Mdi.h"
 #include "data/ContextViews.h"
 #include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
 #include "data/clsEngineADO.h"
 #include "data/clsTransaction.h"
 #include "forms/accounting/Movimenti.h"
 #include "forms/accounting/RegistraMovimenti.h"
 #include "platform/db/ADO.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "schema/Archive.h"
 
 #include <QApplication>
-
-#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -37,14 +39,6 @@ int quanti = 10000;
 double Secondi(const std::chrono::steady_clock::time_point& inizio)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
-// Processor time of the whole process (every thread) so far, in seconds: less swayed by the load of the machine.
-double Processore()
-{
-    timespec adesso{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &adesso);
-    return static_cast<double>(adesso.tv_sec) + static_cast<double>(adesso.tv_nsec) / 1e9;
 }
 
 bool Prepara(const std::string& connessione)
@@ -82,6 +76,28 @@ bool Prepara(const std::string& connessione)
     return ok;
 }
 
+// The account's actual entries in the form's order, every column of every row read once.
+int LeggiConSql()
+{
+    std::unique_ptr<db::TDataSet> righe(
+        DbQuery("select * from Movimenti where idEsercizio=2 and Tipo=1 and idGestione=3 order by "
+                "idEsercizio,Tipo,idGestione,Numero,Derivato,idMovimento",
+                false));
+    int lette = 0;
+    for (; righe != nullptr && !righe->Eof(); righe->Next()) {
+        for (int i = 0; i < righe->FieldCount(); ++i)
+            static_cast<void>(righe->Fields(i)->AsString());
+        ++lette;
+    }
+    return lette;
+}
+
+void Stampa(const char* cosa, double maschera, double sql)
+{
+    std::printf("%-38s maschera %.3f s, SQL %.4f s, rapporto %.1f (obiettivo <= 3)\n", cosa, maschera, sql,
+                sql > 0 ? maschera / sql : 0.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -116,46 +132,43 @@ int main(int argc, char** argv)
             std::printf("moduli non avviati\n");
             return 1;
         }
-        damEsercizio->sqlFiltroMovCons->Open();
-        db::TADOTable* movimenti = damEsercizio->tblMovimentiConsuntivo;
-        movimenti->Open();
-        int passi = 0;
-        double processore = Processore();
         auto inizio = std::chrono::steady_clock::now();
-        for (movimenti->First(); !movimenti->Eof(); movimenti->Next())
-            ++passi;
-        const double senza = Secondi(inizio);
-        const double senzaProcessore = Processore() - processore;
+        const int lette = LeggiConSql();
+        const double apriSql = Secondi(inizio);
 
         RegistraFormMovimenti();
+        inizio = std::chrono::steady_clock::now();
         ApriForm(vornbase::clsString("frmMovimentiConsuntivo"));
         QApplication::processEvents();
+        const double apriMaschera = Secondi(inizio);
         auto* form = dynamic_cast<condavero::TfrmMovimenti*>(IstanzaForm(vornbase::clsString("frmMovimentiConsuntivo")));
         if (form == nullptr || form->Master() == nullptr) {
             std::printf("maschera non aperta\n");
             return 1;
         }
-        form->resize(1280, 800);
-        form->actPrimo->trigger();
-        QApplication::processEvents();
-        int passiForm = 1;
-        processore = Processore();
+        db::TDataSet* master = form->Master();
+        const int righeMaschera = master->RecordCount();
+
         inizio = std::chrono::steady_clock::now();
-        while (!form->Master()->Eof()) {
-            form->actSeguente->trigger();
-            if (++passiForm % 50 == 0)
-                QApplication::processEvents();
-        }
+        const bool scritto = DbExecute("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,"
+                                       "Importo,Numero,Derivato,Data) values(2,3,1,10,50,123,0,0,'2025-03-02')") == 1;
+        const double registraSql = Secondi(inizio);
+
+        inizio = std::chrono::steady_clock::now();
+        form->actInserisci->trigger();
+        SetFieldAsInt(master, "idCapitolo", 10);
+        SetFieldAsInt(master, "idFornitore", 50);
+        SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(1230000));
+        form->actConferma->trigger();
         QApplication::processEvents();
-        const double con = Secondi(inizio);
-        const double conProcessore = Processore() - processore;
-        std::printf("righe: %d senza maschera, %d passi nella maschera\n", passi, passiForm);
-        std::printf("scorrimento del data set senza maschera: %.3f s\n", senza);
-        std::printf("scorrimento nella maschera:              %.3f s\n", con);
-        std::printf("rapporto maschera/data set: %.2f (obiettivo <= 2)\n", senza > 0 ? con / senza : 0.0);
-        std::printf("tempo di processore: %.3f s senza maschera, %.3f s nella maschera, rapporto %.2f\n",
-                    senzaProcessore, conProcessore, senzaProcessore > 0 ? conProcessore / senzaProcessore : 0.0);
-        esito = passi == quanti ? 0 : 1;
+        const double registraMaschera = Secondi(inizio);
+        const bool registrato = master->State() == db::TDataSetState::dsBrowse &&
+                                GetFieldAsInt(master, "idMovimento") != 0;
+
+        std::printf("movimenti: %d letti con SQL, %d nella maschera\n", lette, righeMaschera);
+        Stampa("apertura della maschera:", apriMaschera, apriSql);
+        Stampa("registrazione di un movimento:", registraMaschera, registraSql);
+        esito = lette == quanti && righeMaschera == quanti && scritto && registrato ? 0 : 1;
         ChiudiTutteLeForm();
     }
     sqlEngine = nullptr;

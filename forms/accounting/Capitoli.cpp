@@ -658,7 +658,7 @@ void TfrmCapitoli::cmdOrdineMastroClick()
 void TfrmCapitoli::cmdElencaUnitaClick()
 {
     if (IdCorrente() != 0)
-        ElencaUnitaCapitolo(IdCorrente());
+        ElencaMillesimiCapitolo(IdCorrente());
 }
 
 vcl::TForm* NuovoCapitoli()

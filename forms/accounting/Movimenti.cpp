@@ -1,5 +1,6 @@
 #include "forms/accounting/Movimenti.h"
 
+#include "app/context/Contesto.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
@@ -621,7 +622,11 @@ void TfrmMovimenti::FormCreate()
     RegistraDataSet(DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"));
     RegistraDataSet(tblImpDerLavori.get());
     RegistraDataSet(tblAllegatiMov.get());
-    TfrmMDIScheda::FormCreate();
+    {
+        // The year's and the account's tables are the context's: reopening them here must not switch it.
+        const clsTieniContesto contesto(Gestione);
+        TfrmMDIScheda::FormCreate();
+    }
     frAllegati->datAllegati->SetDataSet(tblAllegatiMov.get());
     datFiltro->SetDataSet(sqlFiltro);
     ApplicaFiltro();

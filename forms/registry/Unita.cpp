@@ -13,6 +13,7 @@
 #include "business/Principale.h"
 #include "business/RegoleCapitoli.h"
 #include "business/SpostaRigaTabella.h"
+#include "business/Subentri.h"
 #include "business/UnitaDellaPersona.h"
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
@@ -96,6 +97,12 @@ TfrmUnita::TfrmUnita(QWidget* owner)
     tblGruppiUnita->AddCalcField("calGruppo", db::TFieldType::ftString);
     tblGruppiUnita->OnCalcFields = [](db::TDataSet* ds) {
         CacheCondavero.CampoLookup(ds, "idGruppo", "calGruppo", "Gruppi", "Nome", "idGruppo");
+    };
+    // A unit's count of groups follows its memberships; after a deletion the row is gone, so the unit is the
+    // master's and the count is taken afresh.
+    tblGruppiUnita->AfterPost = [](db::TDataSet* ds) { AggiornaNumGruppi(GetFieldAsInt(ds, "idUnita"), false); };
+    tblGruppiUnita->AfterDelete = [this](db::TDataSet*) {
+        AggiornaNumGruppi(GetFieldAsInt(Master(), "idUnita"), false);
     };
     tblAllegatiUnita = condavero::TabellaPropria("tblAllegatiUnita", "Allegati", datMaster.get(), "IdCondominio;IdUnita",
                                                  "idCondominio;idMaster", false);

@@ -118,8 +118,16 @@ void clsStampaBaseCondavero::CaricaSfondiModulo(const clsString& nome, int pagin
     // Page files left by an earlier unpacking would stand in for those of a damaged package.
     for (int i = 1; i <= pagine; ++i)
         QFile::remove(paginaFile(i));
-    vornbase::clsPackage::Unpack(clsString::FromStdString(pacchetto), clsString::FromStdString(privata), clsString(),
-                                 nullptr);
+    const std::int64_t estratti = vornbase::clsPackage::Unpack(
+        clsString::FromStdString(pacchetto), clsString::FromStdString(privata), clsString(), nullptr);
+    if (estratti < 0) {
+        const std::string causa = estratti == -3 ? "manca la cartella " + privata
+                                                 : "non riesco a leggere il pacchetto " + pacchetto;
+        Messaggio(clsString("Non riesco a estrarre gli sfondi del modulo ") + nome + clsString(": ") +
+                  clsString::FromStdString(causa) + clsString("."));
+        Sfondi.resize(static_cast<std::size_t>(std::max(pagine, 0)));
+        return;
+    }
     for (int i = 1; i <= pagine; ++i) {
         const QString nomeFile = paginaFile(i);
         auto sfondo = std::make_unique<vcl::TBitmap>();

@@ -104,7 +104,7 @@ void clsStampaGridRateazionePersonale::CreaRighe()
         const std::string ids = TestoIds(gestioni);
         std::map<std::string, clsSaldoAcc> saldi;
         int gruppi[4] = {};
-        SommaSaldiTabelle(ids, 1, saldi, false, gruppi);
+        CaricaSaldiTabelle(ids, 1, saldi, false, gruppi);
 
         ImpostaTitoloAnteprima(clsString("Creo le righe..."));
         StampaTestataGriglia(titolo, false, false, false, gestioni);

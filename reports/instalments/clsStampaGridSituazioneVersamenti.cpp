@@ -176,7 +176,7 @@ void clsStampaGridSituazioneVersamenti::CreaRighe()
         std::map<std::string, clsSaldoAcc> saldi;
         if (spiegazione) {
             int gruppi[4] = {};
-            SommaSaldiTabelle(ids, 0, saldi, false, gruppi);
+            CaricaSaldiTabelle(ids, 0, saldi, false, gruppi);
         }
 
         const int vuote = Stile(*this, "cellevuote");

@@ -4,6 +4,8 @@
 #include "data/EngineDialects.h"
 #include "tests/support/Permessi.h"
 
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,13 +72,25 @@ TEST_F(EngineSettingsTest, EmptySetupReadsEverythingButAnswersFalse)
     EXPECT_TRUE(engine_.LoadSettings());
 }
 
-TEST_F(EngineSettingsTest, MissingValuesAreEmptyAndFoldersStillDerived)
+TEST_F(EngineSettingsTest, MissingValuesAreEmptyAndAnEmptyArchiveFolderIsTheDefaultOne)
 {
+    const std::string predefinita =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/Vorn/Condavero/Archivi";
     EXPECT_FALSE(engine_.LoadSettings());
-    EXPECT_EQ(Std(engine_.ArchiveFolder()), "");
+    EXPECT_EQ(Std(engine_.ArchiveFolder()), predefinita);
+    EXPECT_EQ(Std(engine_.PrivateFolder()), "");
     EXPECT_FALSE(engine_.CopyBackup());
-    EXPECT_EQ(Std(engine_.ModuleFolder()), "/Moduli");
+    EXPECT_EQ(Std(engine_.ModuleFolder()), predefinita + "/Moduli");
     EXPECT_EQ(engine_.Connections().Count(), 0);
+
+    // Written back empty after a folder of its own: the default again, never a folder at the root.
+    Write("Archivi", "/arc");
+    engine_.LoadSettings();
+    EXPECT_EQ(Std(engine_.DossiersFolder()), "/arc/Fascicoli");
+    Write("Archivi", "");
+    engine_.LoadSettings();
+    EXPECT_EQ(Std(engine_.ArchiveFolder()), predefinita);
+    EXPECT_EQ(Std(engine_.FlowsFolder()), predefinita + "/Flussi");
 }
 
 TEST_F(EngineSettingsTest, NoApplicationReadsNothing)
@@ -126,12 +140,20 @@ TEST_F(EngineSettingsTest, CreateFoldersMakesTheArchiveAndPrivateFoldersTheOwner
     }
 }
 
-TEST_F(EngineSettingsTest, EmptyArchiveFolderCreatesNothing)
+TEST_F(EngineSettingsTest, AnEmptyArchiveFolderIsMadeWhereTheDefaultOneIs)
 {
     Write("Priv", Folder("priv"));
+    Write("Logs", Folder("priv/Logs"));
+    Write("Net", Folder("net"));
     engine_.LoadSettings();
-    EXPECT_FALSE(engine_.CreateFolders());
-    EXPECT_FALSE(fs::exists(folder_ / "priv"));
+    const fs::path predefinita = Std(engine_.ArchiveFolder());
+    ASSERT_EQ(predefinita.filename(), "Archivi");
+    fs::remove_all(predefinita);
+    EXPECT_TRUE(engine_.CreateFolders());
+    EXPECT_TRUE(fs::is_directory(predefinita / "Moduli"));
+    EXPECT_TRUE(fs::is_directory(folder_ / "priv"));
+    EXPECT_FALSE(fs::exists("/Moduli"));
+    fs::remove_all(predefinita);
 }
 
 TEST_F(EngineSettingsTest, UniqueNameCountsInBase26AndRepeatsAfter1000)

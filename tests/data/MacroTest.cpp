@@ -35,10 +35,10 @@ TEST(MacroTest, DefinitionLinesGiveTablesAndTheSelectList)
     EXPECT_EQ(macro.Tabella(1)->Campi[0].Segnaposto, "#Interno#");
     EXPECT_EQ(macro.IndiceTabella("[VERSAMENTI]"), 1);
 
-    EXPECT_EQ(macro.ElencoCampi(0, true), "Condomini.Nome as Con_Nome,Rate.Data as Rat_Data");
-    EXPECT_EQ(macro.ElencoCampi(0, false), "Condomini.Nome,Rate.Data");
-    EXPECT_EQ(macro.ElencoCampi(1, true), "");
-    EXPECT_EQ(macro.ElencoCampi(2, true), "");
+    EXPECT_EQ(macro.CampiSQL(0, true), "Condomini.Nome as Con_Nome,Rate.Data as Rat_Data");
+    EXPECT_EQ(macro.CampiSQL(0, false), "Condomini.Nome,Rate.Data");
+    EXPECT_EQ(macro.CampiSQL(1, true), "");
+    EXPECT_EQ(macro.CampiSQL(2, true), "");
     EXPECT_EQ(macro.Tabella(2), nullptr);
 
     EXPECT_TRUE(macro.ImpostaValoreMacro(0, "#oggi#", "16/12/26"));
@@ -48,7 +48,7 @@ TEST(MacroTest, DefinitionLinesGiveTablesAndTheSelectList)
 
     macro.DefinisciMacro({"[]=T:Persone.Nome"});
     EXPECT_EQ(macro.NumeroTabelle(), 1);
-    EXPECT_EQ(macro.ElencoCampi(0, true), "Persone.Nome as Per_Nome");
+    EXPECT_EQ(macro.CampiSQL(0, true), "Persone.Nome as Per_Nome");
 }
 
 class MacroRecordTest : public DbTest {

@@ -6,6 +6,7 @@
 #include "common/clsVCLApplication.h"
 #include "app/context/DataModuli.h"
 #include "controls/Navigatore.h"
+#include "controls/VornDBGrid.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
@@ -72,6 +73,21 @@ TEST_P(FormeTest, TheChannelArrangesTheSendButtonAndTheDetailPanel)
     EXPECT_TRUE(form.tbsEMail->TabVisible());
     EXPECT_TRUE(form.tbsContenuti->TabVisible());
     EXPECT_FALSE(form.tbsPosta->TabVisible());
+}
+
+TEST_P(FormeTest, TheContentsStandUnderTheListWhateverPageIsOpen)
+{
+    Dossier("P");
+    Exec("insert into ContenutiFascicolo(idFascicolo,Tipo,Formato,Ordine,Documento) values(7,0,'D',1,'" +
+         Documento("avviso.pdf") + "')");
+    TfrmFascicoli& form = *frmFascicoli;
+    RefreshDataSet(form.grdContenutiFascicolo->DataSource()->DataSet());
+    form.pag->SetActivePage(form.tbsGenerali);
+    support::ProcessEvents();
+    EXPECT_TRUE(form.panGrigliaAiuto->isAncestorOf(form.grdContenutiFascicolo));
+    EXPECT_FALSE(form.tbsContenuti->isAncestorOf(form.grdContenutiFascicolo));
+    EXPECT_TRUE(form.grdContenutiFascicolo->isVisible());
+    EXPECT_EQ(form.grdContenutiFascicolo->DataSource()->DataSet()->RecordCount(), 1);
 }
 
 TEST_P(FormeTest, AddAllTwiceAddsEachLivingPersonOnceAlsoBesideASupplier)

@@ -95,7 +95,7 @@ TEST(UnioneDatiTest, MainSelectByTypeAndFlags)
     PreparaMacro(macro, 10);
     ASSERT_EQ(macro.NumeroTabelle(), 2);
     EXPECT_TRUE(macro.ImpostaValoreMacro(0, "#SommaRate#", "1")) << "the instalments reach the formula";
-    EXPECT_FALSE(Contiene(macro.ElencoCampi(0, false), "Persone.Note,"));
+    EXPECT_FALSE(Contiene(macro.CampiSQL(0, false), "Persone.Note,"));
     EXPECT_EQ(macro.Tabella(1)->NomeTabella, "[VERSAMENTI]");
 }
 

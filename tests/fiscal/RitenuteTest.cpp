@@ -234,6 +234,26 @@ TEST_P(RitenuteTest, WithholdingsToPayAndPaymentsOfATaxCode)
     EXPECT_TRUE(sommati.Eof());
 }
 
+TEST_P(RitenuteTest, ThePaymentsAreThoseOfThePeriodsTaxYear)
+{
+    Condominio(101, "Cond Aurora", "97000000014");
+    Fornitore(201, "Rossi", "RSSMRA85T10A562S");
+    Movimento(Mov(1, 101, 201).PeriodoF24(2022, 12));
+    Movimento(Mov(2, 101, 201).PeriodoF24(2023, 3));
+    Exec("insert into Causali(idCausale,Nome,bRitenuta) values(50,'Versamento ritenute',1)");
+    Versamento(1, 101, 1, "2023-01-16", 40, "'1040'");
+    Versamento(2, 101, 2, "2023-04-17", 60, "'1040'");
+    clsCU cu(0, clsString());
+    cu.Dal = db::EncodeDateTime({2023, 1, 1}).Val;
+    cu.Al = db::EncodeDateTime({2024, 1, 31}).Val;
+    clsSmartDataSet versamenti(cu.ApriVersamentiTributo(101, clsString("1040")), false);
+    ASSERT_FALSE(versamenti.Eof());
+    EXPECT_DOUBLE_EQ(versamenti.GetFloat("Versato"), 60);
+    EXPECT_EQ(versamenti.GetInt("AnnoF24"), 2023);
+    versamenti.Next();
+    EXPECT_TRUE(versamenti.Eof());
+}
+
 TEST_P(RitenuteTest, TaxCodesAreFilledFiftyAtATimeAndMissingOnesListed)
 {
     Condominio(101, "Cond \"Aurora\"", "97000000014");

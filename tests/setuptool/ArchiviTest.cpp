@@ -186,6 +186,7 @@ TEST_F(QuarnevoloTest, SearchPacksEachOldArchiveUnderThePrivateFolder)
     // The first package holds the tables of its folder and not the text beside them.
     const std::string estratti = data_ + "/estratti";
     QDir(QString::fromStdString(estratti)).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(estratti)));
     vornbase::clsCStrings nomi;
     for (const QString& pacchetto : pacchetti)
         vornbase::clsPackage::Unpack(condavero::FromQtString(uscita.filePath(pacchetto)),

@@ -104,4 +104,22 @@ TEST(PackageTest, UnpackResults)
     }
 }
 
+TEST(PackageTest, UnpackIntoAMissingFolderFailsAndCreatesNothing)
+{
+    TempFolder folder;
+    WriteBytes(folder.File("a"), Bytes(100, 'a'));
+    ASSERT_GT(PackEntries(folder.File("p.pkg"), {{"a", folder.File("a")}}, 2, KeyOf(""), nullptr, nullptr, nullptr),
+              8);
+    WriteBytes(folder.File("file"), Bytes(1, 'x'));
+    for (const char* target : {"none", "none/deeper", "file"}) {
+        clsCStrings names;
+        PackageReport report;
+        EXPECT_EQ(clsPackage::Unpack(folder.Name("p.pkg"), folder.Name(target), clsString(), &names, &report), -3)
+            << target;
+        EXPECT_EQ(names.Count(), 0) << target;
+    }
+    EXPECT_FALSE(fs::exists(folder.File("none")));
+    EXPECT_EQ(ReadBytes(folder.File("file")), Bytes(1, 'x'));
+}
+
 } // namespace

@@ -181,10 +181,11 @@ TEST(ElenchiTest, FlowAndDispatchTypesKeepTheirCodesAndOrder)
                                                          "2=modello 770", "3=certificazione detrazioni",
                                                          "5=F24 versamento ritenute DizadUZI",
                                                          "4=F24 versamento ritenute bancario"}));
-    ASSERT_EQ(TipiInvioFascicolo.Count(), 9);
+    ASSERT_EQ(TipiInvioFascicolo.Count(), 10);
     EXPECT_EQ(voci(TipiInvioFascicolo).front(), "P=Posta con MultiInvio");
     EXPECT_EQ(voci(TipiInvioFascicolo).back(), "D=PEC smtps");
     EXPECT_EQ(Utf8(TipiInvioFascicolo.GetValue(vornbase::clsString("u"))), "Flusso fiscale");
+    EXPECT_EQ(Utf8(TipiInvioFascicolo.GetValue(vornbase::clsString("A"))), "Archiviazione remota degli archivi");
 }
 
 TEST_P(AvvioTest, RecipientsAndAliasesFollowTheirIndexes)

@@ -318,7 +318,8 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
     Exec("update Conti set Saldo=0");
     schema::Servizi().AggiornaSaldiConti(1, 0);
     EXPECT_EQ(Saldo(33), 850000);
-    EXPECT_EQ(Saldo(31), 0);
+    // The 120 registrations of 1.00 carry no ignore flag: they count.
+    EXPECT_EQ(Saldo(31), 1200000);
 
     // An IBAN typed with blanks and lower case.
     damCondominio->tblConti->Open();
@@ -511,6 +512,53 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=" + std::to_string(primo) +
                   " or idMovimentoBase=" + std::to_string(primo)),
               0);
+}
+
+TEST_P(RegoleMovimentiTest, ARegistrationWithoutTheIgnoreFlagCountsInTheBalance)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo) values(34,1,'Senza flag',1)",
+              "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) "
+              "values(1,34,40,'2025-03-01',20,null)",
+              "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) "
+              "values(1,34,40,'2025-03-02',3,0)",
+              "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) "
+              "values(1,34,41,'2025-03-03',99,1)"});
+    EXPECT_EQ(CalcolaSaldoConto(34, db::TDateTime(), false).Val, -230000);
+    EXPECT_EQ(CalcolaSaldoConto(34, Giorno(2025, 3, 1), false).Val, -200000);
+}
+
+TEST_P(RegoleMovimentiTest, AFailedPaymentRegistrationIsUndoneAndReportedWithItsReason)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Ritenuta,Data) values(600,2,3,1,50,0,15,50,1000,200,'2025-03-05')",
+              "insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(600,2,'1040',200)"});
+    // The withholding payment, registered after the payment itself, is refused.
+    db::TADOConnection connessione(ConnectionString);
+    connessione.Open();
+    if (IsPostgres()) {
+        connessione.Execute("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutato'; "
+                            "end $$ language plpgsql");
+        connessione.Execute("create trigger rifiuta before insert on MovCC for each row when (new.idCausale=44) "
+                            "execute function rifiuta()");
+    } else {
+        connessione.Execute("create trigger rifiuta before insert on MovCC when new.idCausale=44 begin "
+                            "select raise(abort,'rifiutato'); end");
+    }
+    connessione.Close();
+    db::TADOTable* consuntivo = Consuntivo();
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 600));
+    ConfermaData(Titoli, QStringLiteral("20/03/2025"));
+    ConfermaData(Titoli, QString());
+    try {
+        damEsercizio->RegistraMovimentoCC(30);
+        ADD_FAILURE() << "registrazione fallita senza avviso";
+    } catch (const std::runtime_error& errore) {
+        const std::string testo = errore.what();
+        EXPECT_EQ(testo.rfind("Non riesco a registrare il pagamento in conto corrente: ", 0), 0u) << testo;
+        EXPECT_NE(testo.find("rifiutato"), std::string::npos) << testo;
+    }
+    EXPECT_EQ(Int("select count(*) from MovCC where idMovimento=600"), 0);
+    EXPECT_EQ(Int("select coalesce(Pagato,0)*10000 from Movimenti where idMovimento=600"), 0);
 }
 
 TEST_P(RegoleMovimentiTest, CollectionExpensesPaymentsAndWithholding)

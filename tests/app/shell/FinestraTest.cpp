@@ -234,6 +234,7 @@ TEST_F(FinestraTest, EachCommandPassesItsExactNameAndCombinedOnesOpenTheFormFirs
         {"actMovimentiPreventivo", "frmMovimentiPreventivo"}, {"actMovimentiConsuntivo", "frmMovimentiConsuntivo"},
         {"actRicalcolo", "frmRicalcolo"}, {"actRinumeraProgressivi", "frmRinumera"}, {"actApertura", "frmApertura"},
         {"actFlussiFiscali", "frmFlussi"}, {"actStampaRitenute", "frmFlussi"},
+        {"actStampaF24Ritenute", "clsStampaWordF24Ritenute"},
         {"actAssistenteVocale", "frmChiediAssistente"}};
     for (const auto& [nome, form] : propri) {
         Aperti.clear();
@@ -329,7 +330,8 @@ TEST_F(FinestraTest, CommandsWithoutTheirTargetOrHandlerAreDisabled)
     EXPECT_EQ(finestra->Azione("actRicalcolo")->shortcut(), QKeySequence("Ctrl+R"));
     EXPECT_EQ(finestra->Azione("actStampaGridBilancioConsuntivo")->shortcut(), QKeySequence("Ctrl+B"));
     // Hidden menu entries: two of them also disabled.
-    for (const char* nome : {"actStampaGridMovimentiOrdPagFor", "actStampaGridManutenzioni", "actStampaGridDefaults"}) {
+    for (const char* nome : {"actStampaGridMovimentiOrdPagFor", "actStampaGridManutenzioni", "actStampaGridDefaults",
+                             "actTipoCodiciIva"}) {
         auto* voce = finestra->findChild<QAction*>(QString(nome) + "Menu");
         ASSERT_NE(voce, nullptr) << nome;
         EXPECT_FALSE(voce->isVisible()) << nome;

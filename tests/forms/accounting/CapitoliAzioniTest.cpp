@@ -151,7 +151,7 @@ TEST_P(CapitoliAzioniTest, ItemsFollowTheChapterTypeAndTheUnitListTakesTheTableD
              std::to_string(idUnita[i]) + ")");
     Exec("update Capitoli set idGruppo=" + std::to_string(idGruppo) + " where idCapitolo=" + std::to_string(entrata));
     AperturaFile aperture;
-    const vornbase::clsString file = ElencaUnitaCapitolo(entrata);
+    const vornbase::clsString file = ElencaMillesimiCapitolo(entrata);
     ASSERT_EQ(aperture.Aperti.size(), 1u);
     QFile letto(condavero::ToQt(file));
     ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
@@ -162,7 +162,7 @@ TEST_P(CapitoliAzioniTest, ItemsFollowTheChapterTypeAndTheUnitListTakesTheTableD
     Exec("delete from GruppiUnita where idGruppo=" + std::to_string(idGruppo));
     Testi.clear();
     Risposta(1);
-    EXPECT_TRUE(ElencaUnitaCapitolo(entrata).IsEmpty());
+    EXPECT_TRUE(ElencaMillesimiCapitolo(entrata).IsEmpty());
     EXPECT_EQ(Testi, std::vector<std::string>{"Il gruppo scelto non ha Unità immobiliari!"});
 }
 

@@ -60,6 +60,26 @@ TEST_P(MovimentiTest, NewUserPostsAnActualEntryThatSurvivesARestart)
     EXPECT_FALSE(form->frameMovimenti->txtResiduo->isHidden());
 }
 
+TEST_P(MovimentiTest, OpeningTheActualEntriesReadsThemOnce)
+{
+    Archivio();
+    for (int numero = 1; numero <= 5; ++numero)
+        Movimento(1, 10, "100", numero);
+    db::TDataSet* movimenti = damEsercizio->tblMovimentiConsuntivo;
+    const auto prima = movimenti->AfterOpen;
+    int letture = 0;
+    movimenti->AfterOpen = [&letture, prima](db::TDataSet* dataSet) {
+        if (prima)
+            prima(dataSet);
+        ++letture;
+    };
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    movimenti->AfterOpen = prima;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(letture, 1);
+    EXPECT_EQ(form->Master()->RecordCount(), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, MovimentiTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 

@@ -189,6 +189,34 @@ TEST_P(UnitaTest, TheListShowsAHoldersNewNameAfterAWrite)
     EXPECT_EQ(proprietario(riga).second, "VERDI ANNA");
 }
 
+TEST_P(UnitaTest, TheCountOfGroupsFollowsTheMembershipsPostedAndDeletedOnTheCard)
+{
+    const int altro = Gruppo("Y", idGruppo, {});
+    const int unita = idUnita[0];
+    const auto numGruppi = [&] { return Int("select NumGruppi from Unita where idUnita=" + std::to_string(unita)); };
+    const auto iscrizioni = [&] {
+        return Int("select count(*) from GruppiUnita where idUnita=" + std::to_string(unita));
+    };
+    TfrmUnita* form = Apri();
+    ASSERT_TRUE(LocateId(form->Master(), "idUnita", unita));
+    Exec("update Unita set NumGruppi=7 where idUnita=" + std::to_string(unita));
+    db::TDataSet* gruppi = form->tblGruppiUnita.get();
+    gruppi->Append();
+    SetFieldAsInt(gruppi, "idGruppo", altro);
+    gruppi->Post();
+    ASSERT_GE(iscrizioni(), 2);
+    EXPECT_EQ(numGruppi(), iscrizioni());
+
+    const long long prima = iscrizioni();
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", altro));
+    gruppi->Delete();
+    EXPECT_EQ(iscrizioni(), prima - 1);
+    EXPECT_EQ(numGruppi(), prima - 1);
+    while (!gruppi->IsEmpty())
+        gruppi->Delete();
+    EXPECT_EQ(numGruppi(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, UnitaTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace

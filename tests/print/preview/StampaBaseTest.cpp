@@ -374,6 +374,17 @@ TEST_P(StampaBaseTest, ADamagedOrHostilePackagePrintsBareAndWritesNothingOutside
     EXPECT_EQ(report->Sfondi[0], nullptr);
     EXPECT_NE(report->Sfondi[1], nullptr) << "a missing page leaves only that page bare";
 
+    // Without the private folder nothing is extracted, and the message says why.
+    ASSERT_TRUE(QDir(Cartella.path() + QStringLiteral("/Priv")).removeRecursively());
+    Messaggi.clear();
+    contesto::test::RispondiMessaggio(Messaggi);
+    report->CaricaSfondiModulo(clsString("Avviso"), 2, clsString(".jpg"), 0, 0, 0, 0, false);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Non riesco a estrarre gli sfondi del modulo Avviso: manca la cartella ", 0), 0u);
+    ASSERT_EQ(report->Sfondi.size(), 2u);
+    EXPECT_EQ(report->Sfondi[1], nullptr);
+    EXPECT_FALSE(QFileInfo::exists(Cartella.path() + QStringLiteral("/Priv")));
+
     // A module name that would leave the folders is refused with the missing-backgrounds message.
     Messaggi.clear();
     contesto::test::RispondiMessaggio(Messaggi);
