@@ -248,6 +248,7 @@ int RegistraRigaEstratto()
         data = db::Now().Val;
     const int conto = GetFieldAsInt(estratti, "idConto");
     int idMovimento = 0;
+    bool declinata = false;
     try {
         clsTransaction scope(*sqlEngine);
         movimenti->Append();
@@ -273,8 +274,10 @@ int RegistraRigaEstratto()
             throw std::runtime_error("movimento non registrato");
         // The entry stands only with its registration, which the user may also decline.
         damEsercizio->RegistraMovimentoCC(conto);
-        if (SelectInt("select count(*) from MovCC where idMovimento=" + std::to_string(idMovimento)) == 0)
+        if (SelectInt("select count(*) from MovCC where idMovimento=" + std::to_string(idMovimento)) == 0) {
+            declinata = true;
             throw std::runtime_error("registrazione di conto corrente non creata");
+        }
         if (DbExecute("update RigheEstratto set idMovimento=" + std::to_string(idMovimento) +
                       " where idRigaEstratto=" + std::to_string(idRiga)) < 0 ||
             DbExecute("update Movimenti set idRigaEstratto=" + std::to_string(idRiga) +
@@ -282,11 +285,17 @@ int RegistraRigaEstratto()
             throw std::runtime_error(sqlEngine->LastError());
         if (!scope.Commit())
             throw std::runtime_error(scope.Error());
-    } catch (const std::exception&) {
+    } catch (const std::exception& errore) {
         RefreshDataSet(movimenti);
         RefreshDataSet(righe);
         LocateId(righe, "idRigaEstratto", idRiga);
-        condavero::EmettiBeep();
+        // A registration the user declined needs no words; a failure says why nothing was written.
+        if (declinata)
+            condavero::EmettiBeep();
+        else
+            condavero::MostraMessaggio(clsString("La riga dell'estratto conto non \xE8 stata registrata: ") +
+                                           errore.what(),
+                                       true, false);
         return 0;
     }
     RefreshDataSet(movimenti);

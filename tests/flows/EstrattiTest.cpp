@@ -225,9 +225,14 @@ TEST_P(EstrattiTest, AFailedRegistrationLeavesNoEntryAndNoLink)
     Riga(1);
     RispondiScelta("Spese bancarie");
     ConfermaPagamento();
+    contesto::test::RispondiMessaggio(Messaggi);
     EXPECT_EQ(RegistraRigaEstratto(), 0);
     EXPECT_EQ(Int("select count(*) from Movimenti"), 0);
     EXPECT_EQ(Int("select count(*) from RigheEstratto where idMovimento is not null"), 0);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_NE(Messaggi.back().find("La riga dell'estratto conto non \xC3\xA8 stata registrata: "), std::string::npos)
+        << Messaggi.back();
+    EXPECT_NE(Messaggi.back().find("guasto"), std::string::npos) << Messaggi.back();
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, EstrattiTest, ::testing::Values("SQLite", "PostgreSQL"),
