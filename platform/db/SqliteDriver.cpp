@@ -300,7 +300,7 @@ public:
             throw ESqlError(message, rc, {});
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
         // Our own NOCASE replaces the built-in one, which folds ASCII letters only.
         sqlite3_create_collation_v2(db_, "NOCASE", SQLITE_UTF8, nullptr, &CompareNoCase, nullptr);
         sqlite3_create_function_v2(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Like, nullptr,
@@ -444,7 +444,19 @@ public:
     }
 
     std::int64_t LastInsertId() override { return sqlite3_last_insert_rowid(db_); }
-    void BeginTransaction() override { Execute("BEGIN", {}); }
+    // A unit of work takes the write lock when it begins, so that a second workstation waits there for the busy
+    // timeout instead of failing at its first write after reading. An archive opened read-only reads in a plain
+    // transaction.
+    void BeginTransaction() override
+    {
+        try {
+            Execute("BEGIN IMMEDIATE", {});
+        } catch (const ESqlError& error) {
+            if ((error.NativeError() & 0xFF) != SQLITE_READONLY)
+                throw;
+            Execute("BEGIN", {});
+        }
+    }
     void Commit() override { Execute("COMMIT", {}); }
     void Rollback() override
     {
@@ -659,8 +671,17 @@ private:
 
     [[noreturn]] void Fail(int rc)
     {
-        throw ESqlError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_) != 0 ? sqlite3_extended_errcode(db_) : rc,
-                        {});
+        const int code = sqlite3_extended_errcode(db_) != 0 ? sqlite3_extended_errcode(db_) : rc;
+        throw ESqlError(ErrorText(code), code, {});
+    }
+
+    // SQLite's own text, but for a lock another connection still holds after the wait.
+    std::string ErrorText(int code) const
+    {
+        const int primary = code & 0xFF;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            return kLockedMessage;
+        return sqlite3_errmsg(db_);
     }
 
     Statement& Prepare(const std::string& sql, const Params& params)
@@ -765,7 +786,7 @@ private:
                 }
                 if (rc == SQLITE_DONE)
                     break;
-                throw ESqlError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), {});
+                throw ESqlError(ErrorText(sqlite3_extended_errcode(db_)), sqlite3_extended_errcode(db_), {});
             }
         } catch (...) {
             sqlite3_reset(statement.Handle);

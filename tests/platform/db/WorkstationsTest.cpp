@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 namespace db::test {
@@ -132,6 +134,51 @@ TEST_P(WorkstationsTest, DeleteOfARowChangedMeanwhileFails)
     Theirs.Refresh();
     Theirs.Delete();
     EXPECT_EQ(Count("select count(*) from Persone"), 0);
+}
+
+// The second workstation's unit of work as a post makes it: begin, read, write, commit; the error's text, empty when
+// it was kept.
+std::string WriteInOneUnit(TADOConnection& connection, const std::string& citta)
+{
+    try {
+        connection.BeginTrans();
+        (void)connection.Query("select Citta from Persone");
+        connection.Execute("update Persone set Citta='" + citta + "'");
+        connection.CommitTrans();
+        return {};
+    } catch (const ESqlError& e) {
+        if (connection.InTransaction())
+            connection.RollbackTrans();
+        return e.what();
+    }
+}
+
+TEST_P(WorkstationsTest, AWriteWaitsForAnotherWorkstationsUnitOfWork)
+{
+    Connection.BeginTrans();
+    Connection.Execute("update Persone set Nome='Bianchi'");
+    std::string error = "not run";
+    std::thread second([&] { error = WriteInOneUnit(Other, "Torino"); });
+    // The first unit ends well within the wait of the second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Connection.CommitTrans();
+    second.join();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(Stored("Nome"), "Bianchi");
+    EXPECT_EQ(Stored("Citta"), "Torino");
+}
+
+TEST_P(WorkstationsTest, ALockHeldPastTheWaitSaysSoAndSavesNothing)
+{
+    Connection.BeginTrans();
+    Connection.Execute("update Persone set Nome='Bianchi'");
+    EXPECT_EQ(WriteInOneUnit(Other, "Torino"), kLockedMessage);
+    EXPECT_FALSE(Other.InTransaction());
+    Connection.CommitTrans();
+    EXPECT_EQ(Stored("Citta"), "Milano");
+    // Once the lock is gone the same work goes through.
+    EXPECT_EQ(WriteInOneUnit(Other, "Torino"), "");
+    EXPECT_EQ(Stored("Citta"), "Torino");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, WorkstationsTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
