@@ -94,6 +94,14 @@ bool CodiceBanca(const clsString& codice)
     return true;
 }
 
+// A database's text, UTF-8, as the messages take it.
+clsString TestoUtf8(const std::string& testo)
+{
+    clsString byte;
+    byte.AssignBytes(testo.data(), static_cast<int>(testo.size()));
+    return byte.FromUtf8();
+}
+
 clsString NomeFile(const clsString& percorso)
 {
     return clsString::FromStdString(std::filesystem::path(percorso.SystemPath()).filename().string());
@@ -144,34 +152,35 @@ int ImportaEsitoMAV(const clsString& percorso)
     if (blocco.IsEmpty())
         return 0;
     // The outcome and every row it marks paid are kept together, or none of them.
-    clsTransaction scope(*sqlEngine);
-    int id = 0;
-    {
-        clsSmartDataSet esiti(std::string("EsitiMAV"), true);
-        if (esiti.GetDataSet() == nullptr)
+    try {
+        clsTransaction scope(*sqlEngine);
+        int id = 0;
+        {
+            clsSmartDataSet esiti(std::string("EsitiMAV"), true);
+            if (esiti.GetDataSet() == nullptr)
+                return 0;
+            esiti.Append();
+            esiti.SetInt("idCondominio", Gestione.idCondominio);
+            esiti.SetDateTime("Ricevuto", db::Now());
+            esiti.SetBool("Elaborato", false);
+            esiti.SetBool("Errato", false);
+            esiti.SetString("cbi", blocco);
+            esiti.Post();
+            id = esiti.GetInt("idEsitoMAV");
+        }
+        if (id == 0 || LeggiFlussoEsitiMAV(Gestione, id, testo) < 0) {
+            scope.Rollback();
+            condavero::MostraMessaggio(clsString("Non ho registrato l'esito: ") + sqlEngine->LastError().c_str(),
+                                       true, false);
             return 0;
-        esiti.Append();
-        esiti.SetInt("idCondominio", Gestione.idCondominio);
-        esiti.SetDateTime("Ricevuto", db::Now());
-        esiti.SetBool("Elaborato", false);
-        esiti.SetBool("Errato", false);
-        esiti.SetString("cbi", blocco);
-        esiti.Post();
-        id = esiti.GetInt("idEsitoMAV");
-    }
-    if (id == 0 || LeggiFlussoEsitiMAV(Gestione, id, testo) < 0) {
-        scope.Rollback();
-        condavero::MostraMessaggio(clsString("Non ho registrato l'esito: ") + sqlEngine->LastError().c_str(), true,
-                                   false);
+        }
+        if (!scope.Commit())
+            throw std::runtime_error(scope.Error());
+        return id;
+    } catch (const std::exception& errore) {
+        condavero::MostraMessaggio(clsString("Non ho registrato l'esito: ") + TestoUtf8(errore.what()), true, false);
         return 0;
     }
-    if (!scope.Commit()) {
-        clsString causa;
-        causa.AssignBytes(scope.Error().data(), static_cast<int>(scope.Error().size()));
-        condavero::MostraMessaggio(clsString("Non ho registrato l'esito: ") + causa.FromUtf8(), true, false);
-        return 0;
-    }
-    return id;
 }
 
 bool EsportaEsitoMAV(int idEsitoMAV, const clsString& percorso)
@@ -333,10 +342,8 @@ int ImportaCodiciMAV(const clsString& percorso)
             ++caricati;
         }
         if (!scope.Commit()) {
-            clsString causa;
-            causa.AssignBytes(scope.Error().data(), static_cast<int>(scope.Error().size()));
-            condavero::MostraMessaggio(clsString("Non ho caricato alcun codice MAV: ") + causa.FromUtf8(), true,
-                                       false);
+            condavero::MostraMessaggio(clsString("Non ho caricato alcun codice MAV: ") + TestoUtf8(scope.Error()),
+                                       true, false);
             return -1;
         }
     }

@@ -48,6 +48,9 @@ inline constexpr int kLockWaitMilliseconds = 5000;
 inline constexpr const char* kLockedMessage =
     "Un'altra postazione sta scrivendo nell'archivio: non ho salvato nulla. Riprova tra poco.";
 
+// What a write that found the disk full says: the disk is named by the file that could not grow.
+std::string DiskFullMessage(const std::string& path);
+
 [[noreturn]] void Abort();
 [[noreturn]] void DatabaseError(const std::string& message);
 

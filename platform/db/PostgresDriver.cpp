@@ -367,6 +367,9 @@ private:
         // A lock not granted in time, or given up to end a deadlock: the statement and its transaction are undone.
         if (state != nullptr && (std::string(state) == "55P03" || std::string(state) == "40P01"))
             message = kLockedMessage;
+        else if (state != nullptr && std::string(state) == "53100")
+            message = DiskFullMessage("nel database " + std::string(PQdb(conn_)) + " del server " +
+                                      std::string(PQhost(conn_) != nullptr ? PQhost(conn_) : ""));
         throw ESqlError(message, 0, state != nullptr ? state : (lost ? "08006" : ""), lost);
     }
 

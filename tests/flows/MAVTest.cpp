@@ -4,6 +4,7 @@
 #include "VornBase/clsCStrings.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "data/DbFunctions.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
 #include "flows/EsitiMAVFile.h"
@@ -447,6 +448,40 @@ TEST_P(MAVTest, AnOutcomeWhoseRowFailsLeavesNeitherTheOutcomeNorAnyPaidRow)
     const int esito = ImportaEsitoMAV(clsString(percorso.c_str()));
     ASSERT_GT(esito, 0);
     EXPECT_EQ(Int("select count(*) from RigheMav where idMav=15 and idEsitoMAV=" + std::to_string(esito)), 2);
+}
+
+TEST_P(MAVTest, AnOutcomeOnAFullDiskSaysSoInItalianAndStoresNothing)
+{
+    if (IsPostgres())
+        GTEST_SKIP() << "the archive file's growth is limited on SQLite alone";
+    Archivio({Flusso(16, "M", 5), Riga(123, 16, 42, "40", "2025-01-31")});
+    // One paid form and forms of type 999, which are passed over: their texts keep the stored block large.
+    std::mt19937 generatore(16);
+    std::string testo = RigaEsito("2", "0000000000000123");
+    for (int i = 0; i < 2000; ++i) {
+        std::string riga(33, ' ');
+        for (char& c : riga)
+            c = static_cast<char>('A' + generatore() % 26);
+        testo += riga + "999" + std::string(41, '0') + "\r\n";
+    }
+    std::filesystem::create_directories(Cartella);
+    const std::string percorso = Cartella + "/esito.txt";
+    std::ofstream(percorso, std::ios::binary) << testo;
+    // The archive file may not grow by one page, and its free pages are taken: SQLite answers as for a full disk.
+    Exec("pragma max_page_count=" + std::to_string(Int("pragma page_count")));
+    Exec("create table Riempitivo (Dati blob)");
+    for (const int byte : {1000000, 100000, 10000, 1000, 100})
+        while (DbExecute("insert into Riempitivo values(randomblob(" + std::to_string(byte) + "))") > 0) {
+        }
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_EQ(ImportaEsitoMAV(clsString(percorso.c_str())), 0);
+    EXPECT_EQ(Messaggi.back().rfind("Non ho registrato l'esito: Il disco è pieno: non c'è più spazio per scrivere "
+                                    "l'archivio ",
+                                    0),
+              0u)
+        << Messaggi.back();
+    EXPECT_EQ(Int("select count(*) from EsitiMAV"), 0);
+    EXPECT_EQ(Int("select count(*) from RigheMav where TipoEsito is not null"), 0);
 }
 
 TEST_P(MAVTest, TheRowNumberingOnlyGoesUp)

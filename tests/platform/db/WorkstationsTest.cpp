@@ -207,5 +207,27 @@ TEST(SqliteOpenTest, MissingFileIsNotCreated)
     std::filesystem::remove(missing);
 }
 
+TEST(SqliteOpenTest, AFullDiskSaysSoAndNamesTheArchive)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("condavero-pieno-" + std::to_string(getpid()) + ".db");
+    std::ofstream(file).close();
+    TADOConnection connection("Provider=SQLite;Data Source=" + file.string());
+    connection.Open();
+    connection.Execute("create table T (id integer primary key, testo text)");
+    // The file may not grow by one page: SQLite answers as for a full disk.
+    connection.Query("pragma max_page_count=" + connection.Query("pragma page_count").Cells.at(0).ToString());
+    try {
+        connection.Execute("insert into T (testo) values (hex(randomblob(10000)))");
+        ADD_FAILURE() << "the row went in";
+    } catch (const ESqlError& e) {
+        EXPECT_EQ(std::string(e.what()), DiskFullMessage("l'archivio " + file.string()));
+        EXPECT_EQ(e.NativeError() & 0xFF, 13);
+    }
+    EXPECT_EQ(connection.Query("select count(*) from T").Cells.at(0).ToInt64(), 0);
+    connection.Close();
+    std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace db::test
