@@ -4,6 +4,7 @@
 #include "VornBase/clsStrings.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/Scelte.h"
+#include "common/Messaggio.h"
 #include "common/clsVCLApplication.h"
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
@@ -102,7 +103,11 @@ void CreaArchivioMancante(const std::string& stringa)
     if (file.empty() || file == ":memory:" || QFile::exists(QString::fromStdString(file)) ||
         !QFileInfo(QFileInfo(QString::fromStdString(file)).path()).isDir())
         return;
-    schema::CreaFileArchivio(file);
+    std::string causa;
+    if (!schema::CreaFileArchivio(file, &causa) && !causa.empty())
+        condavero::MostraMessaggio(clsString(("Non ho potuto creare l'archivio " + file + ": " + causa).c_str())
+                                       .FromUtf8(),
+                                   true, false);
 }
 
 // The archive file is its owner's alone, also one made before with a wider mode; its journals take its mode.

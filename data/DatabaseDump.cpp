@@ -86,6 +86,14 @@ bool Exists(const std::string& path)
     return std::filesystem::exists(path, error);
 }
 
+// A copy given up, with the journal a failed write can leave beside it: a journal left would stop a later restore.
+void RemoveDatabaseFile(const std::string& path)
+{
+    std::error_code error;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        std::filesystem::remove(path + suffix, error);
+}
+
 // A file of its own made in folder, mode 0600; empty when it cannot be made.
 std::string NewPrivateFile(const std::string& folder, const std::string& prefix)
 {
@@ -273,11 +281,11 @@ bool DumpSqliteFile(const std::string& archive, const std::string& target)
 {
     if (archive.empty() || !Exists(archive))
         return false;
-    std::error_code error;
-    std::filesystem::remove(target, error);
+    // A journal left by an earlier copy would be taken for the new copy's own.
+    RemoveDatabaseFile(target);
     const bool copied = Copy(archive, target) && SyncPath(target, false);
     if (!copied)
-        std::filesystem::remove(target, error);
+        RemoveDatabaseFile(target);
     return copied;
 }
 
@@ -305,8 +313,7 @@ bool RestoreSqliteFile(const std::string& backup, const std::string& archive)
         chmod(aside.c_str(), info.st_mode & 07777);
     sound = sound && SyncPath(aside, false) && rename(aside.c_str(), archive.c_str()) == 0;
     if (!sound) {
-        std::error_code error;
-        std::filesystem::remove(aside, error);
+        RemoveDatabaseFile(aside);
         return false;
     }
     SyncPath(folder, true);

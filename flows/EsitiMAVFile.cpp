@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using vornbase::clsString;
 
@@ -65,6 +66,42 @@ clsString BloccoEsito(const clsString& testo)
     return blocco;
 }
 
+// The index of the first line with a byte that no flow record carries (a control or non-ASCII byte); -1 when
+// every line is plain text.
+int RigaNonStampabile(const vornbase::clsCStrings& linee)
+{
+    for (int i = 0; i < linee.Count(); ++i) {
+        const clsString* riga = linee.GetItem(i);
+        for (int j = 0; riga != nullptr && j < riga->Length(); ++j) {
+            const auto c = static_cast<unsigned char>(riga->Buffer()[j]);
+            if (c < 32 || c >= 127)
+                return i;
+        }
+    }
+    return -1;
+}
+
+// A bank's identification code as the codes table keeps it: 1 to 12 ASCII letters or digits.
+bool CodiceBanca(const clsString& codice)
+{
+    if (codice.Length() > 12)
+        return false;
+    for (int i = 0; i < codice.Length(); ++i) {
+        const char c = codice.Buffer()[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+// A database's text, UTF-8, as the messages take it.
+clsString TestoUtf8(const std::string& testo)
+{
+    clsString byte;
+    byte.AssignBytes(testo.data(), static_cast<int>(testo.size()));
+    return byte.FromUtf8();
+}
+
 clsString NomeFile(const clsString& percorso)
 {
     return clsString::FromStdString(std::filesystem::path(percorso.SystemPath()).filename().string());
@@ -94,26 +131,56 @@ int ImportaEsitoMAV(const clsString& percorso)
     const clsString testo = LeggiByte(percorso);
     if (testo.IsEmpty())
         return 0;
+    // The whole file is read and checked before anything is stored.
+    const vornbase::clsCStrings linee = vornbase::clsCStrings::InitLines(testo);
+    cbi::clsMAV lettore(clsString(""));
+    int guasta = RigaNonStampabile(linee);
+    if (guasta < 0)
+        guasta = lettore.ReadFlow(linee);
+    if (guasta >= 0) {
+        condavero::MostraMessaggio(clsString("Il file di esiti \xE8 danneggiato alla riga ") + (guasta + 1) +
+                                       ": non ho registrato nulla.",
+                                   true, false);
+        return 0;
+    }
+    if (lettore.CountDispositions() == 0) {
+        condavero::MostraMessaggio(clsString("Il file non contiene esiti MAV: non ho registrato nulla."), true,
+                                   false);
+        return 0;
+    }
     const clsString blocco = BloccoEsito(testo);
     if (blocco.IsEmpty())
         return 0;
-    int id = 0;
-    {
-        clsSmartDataSet esiti(std::string("EsitiMAV"), true);
-        if (esiti.GetDataSet() == nullptr)
+    // The outcome and every row it marks paid are kept together, or none of them.
+    try {
+        clsTransaction scope(*sqlEngine);
+        int id = 0;
+        {
+            clsSmartDataSet esiti(std::string("EsitiMAV"), true);
+            if (esiti.GetDataSet() == nullptr)
+                return 0;
+            esiti.Append();
+            esiti.SetInt("idCondominio", Gestione.idCondominio);
+            esiti.SetDateTime("Ricevuto", db::Now());
+            esiti.SetBool("Elaborato", false);
+            esiti.SetBool("Errato", false);
+            esiti.SetString("cbi", blocco);
+            esiti.Post();
+            id = esiti.GetInt("idEsitoMAV");
+        }
+        if (id == 0 || LeggiFlussoEsitiMAV(Gestione, id, testo) < 0) {
+            scope.Rollback();
+            condavero::MostraMessaggio(clsString("Non ho registrato l'esito: ") + sqlEngine->LastError().c_str(),
+                                       true, false);
             return 0;
-        esiti.Append();
-        esiti.SetInt("idCondominio", Gestione.idCondominio);
-        esiti.SetDateTime("Ricevuto", db::Now());
-        esiti.SetBool("Elaborato", false);
-        esiti.SetBool("Errato", false);
-        esiti.SetString("cbi", blocco);
-        esiti.Post();
-        id = esiti.GetInt("idEsitoMAV");
+        }
+        if (!scope.Commit())
+            throw std::runtime_error(scope.Error());
+        return id;
+    } catch (const std::exception& errore) {
+        condavero::MostraMessaggio(clsString("Non ho registrato l'esito: ") + TestoUtf8(errore.what()), true, false);
+        return 0;
     }
-    if (id != 0)
-        LeggiFlussoEsitiMAV(Gestione, id, testo);
-    return id;
 }
 
 bool EsportaEsitoMAV(int idEsitoMAV, const clsString& percorso)
@@ -226,11 +293,30 @@ bool AumentaProgressivoMAV()
 int ImportaCodiciMAV(const clsString& percorso)
 {
     const vornbase::clsCStrings linee = vornbase::clsCStrings::InitLines(LeggiByte(percorso));
+    // Every line is checked before the question: one that is no code refuses the whole file.
+    std::vector<clsString> letti;
+    for (int i = 0; i < linee.Count(); ++i) {
+        clsString codice = *linee.GetItem(i);
+        codice.Trim();
+        if (codice.IsEmpty())
+            continue;
+        if (!CodiceBanca(codice)) {
+            condavero::MostraMessaggio(clsString("La riga ") + (i + 1) +
+                                           " non \xE8 un codice MAV (da 1 a 12 lettere o cifre): non ho caricato "
+                                           "nulla.",
+                                       true, false);
+            return -1;
+        }
+        letti.push_back(codice);
+    }
+    if (letti.empty()) {
+        condavero::MostraMessaggio(clsString("Il file non contiene codici MAV."), true, false);
+        return -1;
+    }
     if (condavero::MostraMessageBox("Il file contiene " + std::to_string(linee.Count()) +
                                         " codici MAV.\r\n\r\nProseguo?",
                                     false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
         return -1;
-    db::TADOTable* codici = damCondominio->FindComponent<db::TADOTable>("tblCodiciMAV");
     std::set<std::string> presenti;
     {
         clsSmartDataSet elenco("select Codice from CodiciMAV where idCondominio=" +
@@ -239,21 +325,29 @@ int ImportaCodiciMAV(const clsString& percorso)
         for (; elenco.GetDataSet() != nullptr && !elenco.Eof(); elenco.Next())
             presenti.insert(elenco.GetString("Codice").Trim().Upper().ToStdString());
     }
-    if (!codici->Active())
-        codici->Open();
+    // The codes go in together or not at all.
     int caricati = 0;
-    for (int i = 0; i < linee.Count(); ++i) {
-        clsString codice = *linee.GetItem(i);
-        codice.Trim();
-        if (codice.IsEmpty() || !presenti.insert(codice.Upper().ToStdString()).second)
-            continue;
-        codici->Append();
-        SetFieldAsInt(codici, "idCondominio", Gestione.idCondominio);
-        SetFieldAsClsString(codici, "Codice", codice);
-        codici->Post();
-        ++caricati;
+    {
+        clsTransaction scope(*sqlEngine);
+        for (const clsString& codice : letti) {
+            if (!presenti.insert(codice.Upper().ToStdString()).second)
+                continue;
+            if (DbExecute("insert into CodiciMAV(idCondominio,Codice) values(" +
+                          std::to_string(Gestione.idCondominio) + "," + sqlEngine->SqlString(codice) + ")") < 0) {
+                condavero::MostraMessaggio(clsString("Non ho caricato alcun codice MAV: ") +
+                                               sqlEngine->LastError().c_str(),
+                                           true, false);
+                return -1;
+            }
+            ++caricati;
+        }
+        if (!scope.Commit()) {
+            condavero::MostraMessaggio(clsString("Non ho caricato alcun codice MAV: ") + TestoUtf8(scope.Error()),
+                                       true, false);
+            return -1;
+        }
     }
     condavero::MostraMessaggio(clsString("Ho caricato ") + caricati + " nuovi codici MAV.", false, false);
-    RefreshDataSet(codici);
+    RefreshDataSet(damCondominio->FindComponent<db::TADOTable>("tblCodiciMAV"));
     return caricati;
 }

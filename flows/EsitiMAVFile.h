@@ -3,8 +3,9 @@
 // back, the row numbering raised, the bank's codes loaded.
 #include "VornBase/clsString.h"
 
-// The outcome file stored (compressed, Base64) as a new outcome of the current condominium and read into the rows;
-// the outcome's id, 0 when the file could not be read or is empty.
+// The outcome file stored (compressed, Base64) as a new outcome of the current condominium and read into the rows,
+// in one transaction; the outcome's id, 0 when the file could not be read or is empty, or when it was refused (a
+// damaged line, named in the message, or no paid form) or could not be written: then nothing is stored.
 int ImportaEsitoMAV(const vornbase::clsString& percorso);
 // The stored outcome written back to the file, byte for byte; false when it cannot be decoded or written.
 bool EsportaEsitoMAV(int idEsitoMAV, const vornbase::clsString& percorso);
@@ -19,5 +20,6 @@ int RecuperaFlussoInviato(const vornbase::clsString& percorso);
 bool AumentaProgressivoMAV();
 
 // The codes of the lines of the text file added to the current condominium's codes when not there yet (letter
-// case ignored); the number added, -1 when declined.
+// case ignored), all in one transaction; the number added, -1 when declined, when a line is no code (named in the
+// message) or when they could not be written: then none is added.
 int ImportaCodiciMAV(const vornbase::clsString& percorso);

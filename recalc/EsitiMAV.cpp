@@ -71,12 +71,13 @@ int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
             if (incasso == nullptr || incasso->id == 0)
                 continue;
             condavero::MostraAvanzamento(clsString("flusso N.") + (i + 1) + "/" + n + ": riga " + (j + 1) + "/" + m);
-            DbExecute("update RigheMAV set idEsitoMAV=" + std::to_string(idEsito) + ",TipoEsito='P',ImportoIncasso=" +
+            if (DbExecute("update RigheMAV set idEsitoMAV=" + std::to_string(idEsito) + ",TipoEsito='P',ImportoIncasso=" +
                       sqlEngine->SqlCurrency(db::Currency::FromScaled(static_cast<std::int64_t>(incasso->amount) * 100)) +
                       ",DataIncasso=" + DbDateOrNull(Data(incasso->paymentDate), false) +
                       ",ValutaIncasso=" + DbDateOrNull(Data(incasso->valueDate), false) +
                       ",CausaleIncasso=" + sqlEngine->SqlString(incasso->causalCode) +
-                      " where idRigaMAV=" + std::to_string(incasso->id) + proprie);
+                          " where idRigaMAV=" + std::to_string(incasso->id) + proprie) < 0)
+                return -1;
         }
     }
     return 0;

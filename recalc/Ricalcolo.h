@@ -113,7 +113,8 @@ int VerificaSubentri(clsGestione& gestione);
 // Every outcome flow not set aside read for its condominium (by billing profile, else its own): 1, or 0 when some
 // flows had no condominium and were set aside (Errato) and listed.
 int ElaboraEsitiMAV(clsGestione& gestione);
-// The receipts of one outcome flow's text mark the current condominium's MAV rows collected; always 0.
+// The receipts of one outcome flow's text mark the current condominium's MAV rows collected; 0, or -1 when a row
+// could not be written (the rows before it stay written: the caller's transaction undoes them).
 int LeggiFlussoEsitiMAV(clsGestione& gestione, int idEsito, const vornbase::clsString& testo);
 
 // The income-statement items of the year from its actual entries (amounts entered by hand kept); 1 done.

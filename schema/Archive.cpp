@@ -167,8 +167,15 @@ bool EseguiAggiornamento(std::int64_t numero)
             TestoVersione(schema::kNumeroProgramma) +
             ".\n\nDevi chiudere Condavero su tutte le altre eventuali postazioni connesse in rete agli archivi, "
             "prima di proseguire.\n\nProseguo?"));
-        if (!confirmed || !VerificaPostazioniConnesse())
+        if (!confirmed || !VerificaPostazioniConnesse()) {
+            // The archive stays as it is, at its number: a first start killed half-way leaves part of the tables.
+            host.ShowError(schema::Str("Gli archivi non sono stati aggiornati: sono rimasti alla versione " +
+                                       TestoVersione(numero) + ", incompleti per questa versione di Condavero (" +
+                                       TestoVersione(schema::kNumeroProgramma) +
+                                       "), che non pu\xF2 usarli.\n\nCondavero si chiude senza modificarli: al "
+                                       "prossimo avvio potrai aggiornarli."));
             bChiudiProgramma = true;
+        }
     }
     if (bChiudiProgramma) {
         host.CloseMainWindow();

@@ -3,11 +3,14 @@
 #include "data/ContextViews.h"
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
+#include "platform/db/DbError.h"
 #include "schema/Archive.h"
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <filesystem>
 #include <stdio.h>
 #include <unistd.h>
@@ -38,7 +41,15 @@ private:
     clsEngine* previous_;
 };
 
-bool Build(const std::string& file)
+// The engine's last error, in UTF-8 as the database gave it.
+std::string LastError(const clsEngine& engine)
+{
+    const vornbase::clsString text(engine.LastError().c_str());
+    const vornbase::clsString utf8 = text.ToUtf8();
+    return std::string(utf8.Buffer(), static_cast<std::size_t>(utf8.Length()));
+}
+
+bool Build(const std::string& file, std::string& cause)
 {
     db::TADOConnection connection("Provider=SQLite;Data Source=" + file);
     try {
@@ -54,11 +65,39 @@ bool Build(const std::string& file)
         // The views of the context: the data modules read persons, tables and entries through them.
         if (made)
             CreaVisteContesto();
+        else
+            cause = LastError(*engine);
         engine->SetConnection(nullptr);
         connection.Close();
         return made;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        cause = error.what();
         return false;
+    }
+}
+
+// The cause of a failed call of the system on the new file: a full disk is said as the database says it.
+std::string SystemCause(const std::string& folder)
+{
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)
+        return db::DiskFullMessage("nella cartella " + folder);
+    return std::string("errore di sistema: ") + std::strerror(errno);
+}
+
+// The temporary files of creations that were killed: a file no living creation holds locked.
+void RemoveLeftovers(const std::string& folder, const std::string& prefix)
+{
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name.size() != prefix.size() + 6)
+            continue;
+        const int fd = open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlink(entry.path().c_str());
+        close(fd);
     }
 }
 
@@ -74,25 +113,51 @@ bool Publish(const std::string& file, const std::string& path)
     return !std::filesystem::exists(path, error) && rename(file.c_str(), path.c_str()) == 0;
 }
 
-}  // namespace
-
-bool CreaFileArchivio(const std::string& path)
+bool MakeFile(const std::string& path, std::string& cause)
 {
     std::error_code error;
     if (path.empty() || path.find(';') != std::string::npos || std::filesystem::exists(path, error))
         return false;
     const std::filesystem::path target(path);
     const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-    std::string file = folder + "/." + target.filename().string() + ".nuovo-XXXXXX";
+    const std::string prefix = "." + target.filename().string() + ".nuovo-";
+    RemoveLeftovers(folder, prefix);
+    std::string file = folder + "/" + prefix + "XXXXXX";
     const int fd = mkstemp(file.data());
-    if (fd < 0)
+    if (fd < 0) {
+        cause = SystemCause(folder);
         return false;
-    // The archive is its owner's alone: mkstemp's mode 0600 stays, whatever the umask.
-    close(fd);
-    const bool made = Build(file) && Sync(file, false) && Publish(file, path);
+    }
+    // Held locked while the archive is built, so that another start does not take it for a killed one's. The
+    // archive is its owner's alone: mkstemp's mode 0600 stays, whatever the umask.
+    flock(fd, LOCK_EX);
+    bool made = Build(file, cause);
+    // The database names the file it could not write: the user knows the archive by its own name.
+    for (std::size_t at = cause.find(file); at != std::string::npos; at = cause.find(file, at + path.size()))
+        cause.replace(at, file.size(), path);
+    if (made && !Sync(file, false)) {
+        cause = SystemCause(folder);
+        made = false;
+    }
+    if (made && !Publish(file, path)) {
+        cause = errno == EEXIST ? "un archivio con questo nome esiste già" : SystemCause(folder);
+        made = false;
+    }
     unlink(file.c_str());
+    close(fd);
     if (made)
         Sync(folder, true);
+    return made;
+}
+
+}  // namespace
+
+bool CreaFileArchivio(const std::string& path, std::string* causa)
+{
+    std::string cause;
+    const bool made = MakeFile(path, cause);
+    if (causa != nullptr)
+        *causa = cause;
     return made;
 }
 

@@ -27,8 +27,12 @@ bool clsArchivio::LinkODBC()
         auto text = [&](const char* field) { return SqlGetTextFieldByName(query, clsString(field), -1); };
         const clsString name = text("Name");
         auto database = std::make_unique<kvodbc::clsOdbcDatabase>();
-        if (database->Connect(text("Driver"), text("Server"), text("Options"), text("DSN"), text("User"),
-                              text("Password"), text("Database"))) {
+        // The archive may come from anywhere: it names installed drivers only, never a library to load.
+        const clsString refused = kvodbc::clsOdbcConnection::RefusedLink(text("Driver"), text("Options"));
+        if (!refused.IsEmpty())
+            database->SetLastError(refused);
+        if (refused.IsEmpty() && database->Connect(text("Driver"), text("Server"), text("Options"), text("DSN"),
+                                                   text("User"), text("Password"), text("Database"))) {
             odbc_->Add(&name, database.release());
             SqlSetTextFieldByName(query, clsString("Status"), clsString("1"), -1);
         } else {

@@ -5,7 +5,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace kvodbc {
 
@@ -174,6 +176,80 @@ clsString clsOdbcConnection::BuildConnectionString(const clsString& driver, cons
         text.Append(clsString("DSN=") + Value(dsn) + ";");
     text.Append(options);
     return text;
+}
+
+namespace {
+
+// The names of the drivers the driver manager lists.
+std::vector<std::string> InstalledDrivers()
+{
+    std::vector<std::string> names;
+    SQLHENV env = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        return names;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLCHAR name[512];
+    SQLCHAR attributes[2048];
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT attributesLength = 0;
+    for (SQLUSMALLINT direction = SQL_FETCH_FIRST;
+         SQL_SUCCEEDED(SQLDrivers(env, direction, name, sizeof name, &nameLength, attributes, sizeof attributes,
+                                  &attributesLength));
+         direction = SQL_FETCH_NEXT)
+        names.emplace_back(reinterpret_cast<const char*>(name));
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return names;
+}
+
+// The keys of "key=value;" pairs, a braced value skipped whole.
+std::vector<std::string> OptionKeys(const clsString& options)
+{
+    std::vector<std::string> keys;
+    const std::string text(options.Text(), static_cast<std::size_t>(options.Length()));
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t equals = text.find('=', at);
+        const std::size_t semicolon = text.find(';', at);
+        if (equals == std::string::npos || (semicolon != std::string::npos && semicolon < equals)) {
+            keys.push_back(text.substr(at, semicolon == std::string::npos ? std::string::npos : semicolon - at));
+            at = semicolon == std::string::npos ? text.size() : semicolon + 1;
+            continue;
+        }
+        keys.push_back(text.substr(at, equals - at));
+        at = equals + 1;
+        if (at < text.size() && text[at] == '{') {
+            // "}}" stands for a brace inside the value.
+            for (++at; at < text.size(); ++at)
+                if (text[at] == '}' && (at + 1 >= text.size() || text[++at] != '}'))
+                    break;
+        }
+        const std::size_t end = text.find(';', at);
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    for (std::string& key : keys) {
+        const std::size_t first = key.find_first_not_of(" \t");
+        const std::size_t last = key.find_last_not_of(" \t");
+        key = first == std::string::npos ? std::string() : key.substr(first, last - first + 1);
+        for (char& c : key)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return keys;
+}
+
+} // namespace
+
+clsString clsOdbcConnection::RefusedLink(const clsString& driver, const clsString& options)
+{
+    for (const std::string& key : OptionKeys(options))
+        if (key == "DRIVER" || key == "FILEDSN" || key == "SAVEFILE")
+            return clsString("the options name ") + clsString(key.c_str());
+    if (driver.IsEmpty())
+        return clsString();
+    const std::string name(driver.Text(), static_cast<std::size_t>(driver.Length()));
+    for (const std::string& installed : InstalledDrivers())
+        if (installed == name)
+            return clsString();
+    return clsString("driver not installed: ") + driver;
 }
 
 bool clsOdbcConnection::ConnectWith(const clsString& connectionString)

@@ -143,6 +143,10 @@ public:
     static clsString BuildConnectionString(const clsString& driver, const clsString& server,
                                            const clsString& options, const clsString& dsn, const clsString& user,
                                            const clsString& password, const clsString& database);
+    // Why settings read from an archive may not be connected, empty when they may: the driver must be one the
+    // driver manager lists by name (never a library path, which it would load), and the options may name no
+    // driver, file data source or save file.
+    static clsString RefusedLink(const clsString& driver, const clsString& options);
     const clsString& GetConnectionString() const noexcept { return connectionString_; }
     const clsString& GetLastError() const noexcept { return lastError_; }
     void SetLastError(const clsString& text);

@@ -15,6 +15,11 @@ ERequiredFieldError::ERequiredFieldError(const std::string& message, std::string
 {
 }
 
+std::string DiskFullMessage(const std::string& path)
+{
+    return "Il disco è pieno: non c'è più spazio per scrivere " + path + ". Libera spazio su quel disco e riprova.";
+}
+
 EAbort::EAbort() : std::runtime_error("Operazione annullata") {}
 
 void Abort()

@@ -42,6 +42,15 @@ public:
     EAbort();
 };
 
+// How long a write waits for the lock another connection holds before it gives up.
+inline constexpr int kLockWaitMilliseconds = 5000;
+// What a write kept out by another connection's lock says: the whole unit of work is undone.
+inline constexpr const char* kLockedMessage =
+    "Un'altra postazione sta scrivendo nell'archivio: non ho salvato nulla. Riprova tra poco.";
+
+// What a write that found the disk full says: the disk is named by the file that could not grow.
+std::string DiskFullMessage(const std::string& path);
+
 [[noreturn]] void Abort();
 [[noreturn]] void DatabaseError(const std::string& message);
 

@@ -153,6 +153,11 @@ public:
         const ResultHandle set(PQexec(conn_, "set standard_conforming_strings = on"));
         if (PQresultStatus(set.Res) != PGRES_COMMAND_OK)
             FailToConnect();
+        // A row another workstation holds is waited for as long as SQLite's busy timeout, not for ever.
+        const std::string wait = "set lock_timeout = " + std::to_string(kLockWaitMilliseconds);
+        const ResultHandle timeout(PQexec(conn_, wait.c_str()));
+        if (PQresultStatus(timeout.Res) != PGRES_COMMAND_OK)
+            FailToConnect();
     }
 
     ~PostgresDriver() override { PQfinish(conn_); }
@@ -359,6 +364,12 @@ private:
             spellings_ = nullptr;
             message = "Connessione al database persa: " + message;
         }
+        // A lock not granted in time, or given up to end a deadlock: the statement and its transaction are undone.
+        if (state != nullptr && (std::string(state) == "55P03" || std::string(state) == "40P01"))
+            message = kLockedMessage;
+        else if (state != nullptr && std::string(state) == "53100")
+            message = DiskFullMessage("nel database " + std::string(PQdb(conn_)) + " del server " +
+                                      std::string(PQhost(conn_) != nullptr ? PQhost(conn_) : ""));
         throw ESqlError(message, 0, state != nullptr ? state : (lost ? "08006" : ""), lost);
     }
 

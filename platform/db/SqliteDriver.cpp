@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,25 @@ TFieldType TypeFromDeclaration(const char* declared)
     if (has("dec") || has("numeric"))
         return TFieldType::ftBCD;
     return TFieldType::ftString;
+}
+
+// SQLite's own text, but for a lock another connection still holds after the wait and for a full disk.
+std::string ErrorText(sqlite3* db, int code)
+{
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return kLockedMessage;
+    // The system's error of the archive file's last failed call: a write refused for want of room is a full disk.
+    int system = 0;
+    if (primary == SQLITE_IOERR)
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &system);
+    if (primary == SQLITE_FULL ||
+        (primary == SQLITE_IOERR && (system == ENOSPC || system == EDQUOT || system == EFBIG))) {
+        const char* file = sqlite3_db_filename(db, "main");
+        return DiskFullMessage(file != nullptr && *file != 0 ? "l'archivio " + std::string(file)
+                                                             : std::string("i dati temporanei"));
+    }
+    return sqlite3_errmsg(db);
 }
 
 // True when the column is the table's rowid under another name: the one "INTEGER PRIMARY KEY" column, SQLite's
@@ -247,7 +267,7 @@ public:
         }
         if (rc != SQLITE_ROW) {
             done_ = true;
-            throw ESqlError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), {});
+            throw ESqlError(ErrorText(db_, sqlite3_extended_errcode(db_)), sqlite3_extended_errcode(db_), {});
         }
         row.resize(columns_.size());
         for (std::size_t c = 0; c < columns_.size(); ++c) {
@@ -300,7 +320,7 @@ public:
             throw ESqlError(message, rc, {});
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
         // Our own NOCASE replaces the built-in one, which folds ASCII letters only.
         sqlite3_create_collation_v2(db_, "NOCASE", SQLITE_UTF8, nullptr, &CompareNoCase, nullptr);
         sqlite3_create_function_v2(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Like, nullptr,
@@ -444,7 +464,19 @@ public:
     }
 
     std::int64_t LastInsertId() override { return sqlite3_last_insert_rowid(db_); }
-    void BeginTransaction() override { Execute("BEGIN", {}); }
+    // A unit of work takes the write lock when it begins, so that a second workstation waits there for the busy
+    // timeout instead of failing at its first write after reading. An archive opened read-only reads in a plain
+    // transaction.
+    void BeginTransaction() override
+    {
+        try {
+            Execute("BEGIN IMMEDIATE", {});
+        } catch (const ESqlError& error) {
+            if ((error.NativeError() & 0xFF) != SQLITE_READONLY)
+                throw;
+            Execute("BEGIN", {});
+        }
+    }
     void Commit() override { Execute("COMMIT", {}); }
     void Rollback() override
     {
@@ -659,9 +691,10 @@ private:
 
     [[noreturn]] void Fail(int rc)
     {
-        throw ESqlError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_) != 0 ? sqlite3_extended_errcode(db_) : rc,
-                        {});
+        const int code = sqlite3_extended_errcode(db_) != 0 ? sqlite3_extended_errcode(db_) : rc;
+        throw ESqlError(ErrorText(db_, code), code, {});
     }
+
 
     Statement& Prepare(const std::string& sql, const Params& params)
     {
@@ -765,7 +798,7 @@ private:
                 }
                 if (rc == SQLITE_DONE)
                     break;
-                throw ESqlError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), {});
+                throw ESqlError(ErrorText(db_, sqlite3_extended_errcode(db_)), sqlite3_extended_errcode(db_), {});
             }
         } catch (...) {
             sqlite3_reset(statement.Handle);

@@ -27,6 +27,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -627,6 +629,42 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLog)
     Connection.ConnectionString = WithCatalog(std::getenv("CONDAVERO_PG"), Database);
     EXPECT_EQ(Take(), before);
     EXPECT_TRUE(FilesHolding(Root + "/Priv", "Segr").empty());
+}
+
+// A copy that the disk has no room for leaves neither the copy nor its journal beside the target.
+TEST(SqliteCopyTest, ACopyOnAFullDiskLeavesNoFileAndNoJournal)
+{
+    std::string cartella = std::filesystem::temp_directory_path().string() + "/condavero-copia-XXXXXX";
+    ASSERT_NE(mkdtemp(cartella.data()), nullptr);
+    const std::string archivio = cartella + "/condavero.db";
+    {
+        std::ofstream(archivio).close();
+        db::TADOConnection connessione("Provider=SQLite;Data Source=" + archivio);
+        connessione.Open();
+        connessione.Execute("create table Dati (Testo text)");
+        for (int i = 0; i < 40; ++i)
+            connessione.Execute("insert into Dati values (hex(randomblob(20000)))");
+    }
+    const std::string copia = cartella + "/copia.db";
+    // What an earlier copy that failed left.
+    std::ofstream(copia + "-journal") << std::string(4096, '\x5A');
+    bool copiato = true;
+    {
+        // A file limit stands for the full disk: writes beyond it fail short instead of raising a signal.
+        rlimit prima{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
+        const auto segnale = signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = prima;
+        limite.rlim_cur = 200000;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        copiato = DumpSqliteFile(archivio, copia);
+        setrlimit(RLIMIT_FSIZE, &prima);
+        signal(SIGXFSZ, segnale);
+    }
+    EXPECT_FALSE(copiato);
+    for (const std::filesystem::directory_entry& voce : std::filesystem::directory_iterator(cartella))
+        EXPECT_EQ(voce.path().string(), archivio);
+    std::filesystem::remove_all(cartella);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BackupTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);

@@ -4,6 +4,7 @@
 #include "VornBase/clsCStrings.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "data/DbFunctions.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
 #include "flows/EsitiMAVFile.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <regex>
 #include <stdexcept>
 
@@ -368,21 +370,123 @@ TEST_P(MAVTest, AnOutcomeFileComesBackByteForByteAndItsReceiptsAreRegisteredOnTh
     EXPECT_EQ(Int("select count(*) from Movimenti where idRigaMAV is not null"), 2);
 }
 
-TEST_P(MAVTest, ADamagedOutcomeIsStoredAndSaidAndTheRowNumberingOnlyGoesUp)
+// Bytes that are no flow at all, the same at every run.
+std::string ByteCasuali(std::size_t quanti)
 {
-    Archivio({Flusso(16, "M", 5)});
-    const std::string guasto = Cartella + "/guasto.cbi";
+    std::mt19937 generatore(67);
+    std::string byte(quanti, '\0');
+    for (char& c : byte)
+        c = static_cast<char>(generatore() & 0xFF);
+    return byte;
+}
+
+std::string RigaEsito(const std::string& esito, const std::string& codice)
+{
+    return std::string(33, '1') + "896" + "0000004000" + std::string(8, '5') + esito + "250314" + codice + "\r\n";
+}
+
+TEST_P(MAVTest, ADamagedOutcomeIsRefusedWithItsLineAndNothingIsStored)
+{
+    Archivio({Flusso(16, "M", 5), Riga(123, 16, 42, "40", "2025-01-31")});
     std::filesystem::create_directories(Cartella);
-    {
-        std::ofstream out(guasto, std::ios::binary);
-        out << " IM" << std::string(50, 'x') << "\r\n";
+    struct Caso {
+        const char* Nome;
+        std::string Byte;
+        const char* Messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"short header", " IM" + std::string(50, 'x') + "\r\n",
+         "Il file di esiti è danneggiato alla riga 1: non ho registrato nulla."},
+        {"a damaged third record", RigaEsito("2", "0000000000000123") + "\r\n" + RigaEsito("2", "00000123").substr(0, 60),
+         "Il file di esiti è danneggiato alla riga 3: non ho registrato nulla."},
+        {"a control byte", RigaEsito("2", "0000000000000123") + RigaEsito("1", "000000000000\x01" "123"),
+         "Il file di esiti è danneggiato alla riga 2: non ho registrato nulla."},
+        {"random bytes", ByteCasuali(4096), nullptr},
+        {"no paid form", RigaEsito("1", "0000000000000123"), "Il file non contiene esiti MAV: non ho registrato nulla."},
+    };
+    for (const Caso& caso : casi) {
+        const std::string guasto = Cartella + "/guasto.cbi";
+        std::ofstream(guasto, std::ios::binary | std::ios::trunc) << caso.Byte;
+        contesto::test::RispondiMessaggio(Messaggi);
+        EXPECT_EQ(ImportaEsitoMAV(clsString(guasto.c_str())), 0) << caso.Nome;
+        if (caso.Messaggio != nullptr)
+            EXPECT_EQ(Messaggi.back(), caso.Messaggio) << caso.Nome;
+        else
+            EXPECT_NE(Messaggi.back().find("non ho registrato nulla"), std::string::npos) << Messaggi.back();
+        EXPECT_EQ(Int("select count(*) from EsitiMAV"), 0) << caso.Nome;
+        EXPECT_EQ(Int("select count(*) from RigheMav where idEsitoMAV is not null or TipoEsito is not null"), 0)
+            << caso.Nome;
     }
-    contesto::test::RispondiMessaggio(Messaggi);
-    const int esito = ImportaEsitoMAV(clsString(guasto.c_str()));
-    EXPECT_GT(esito, 0);
-    EXPECT_EQ(Messaggi.back(), "Errore nella riga 0 del file di flusso!");
     EXPECT_EQ(ImportaEsitoMAV(clsString((Cartella + "/manca.cbi").c_str())), 0);
 
+    // The same layout whole is stored and marks its row.
+    const std::string sano = Cartella + "/sano.cbi";
+    std::ofstream(sano, std::ios::binary) << RigaEsito("2", "0000000000000123");
+    EXPECT_GT(ImportaEsitoMAV(clsString(sano.c_str())), 0);
+    EXPECT_EQ(Int("select count(*) from RigheMav where idRigaMav=123 and TipoEsito='P'"), 1);
+}
+
+TEST_P(MAVTest, AnOutcomeWhoseRowFailsLeavesNeitherTheOutcomeNorAnyPaidRow)
+{
+    Archivio({RataTotale(42, 80, 51, "100"), RataTotale(43, 82, 52, "40"), Flusso(15, "M", 5),
+              IsPostgres() ? "create function esito_rifiutato() returns trigger as $$ begin raise exception "
+                             "'esito rifiutato'; end $$ language plpgsql"
+                           : "create trigger esito_rifiutato before update on RigheMav when new.idPersona=43 and "
+                             "new.TipoEsito='P' begin select raise(abort,'esito rifiutato'); end",
+              IsPostgres() ? "create trigger esito_rifiutato before update on RigheMav for each row when "
+                             "(new.idPersona=43 and new.TipoEsito='P') execute function esito_rifiutato()"
+                           : "select 1"});
+    ASSERT_TRUE(ScriviFile(15, true));
+    const std::string percorso = FileFlusso(15);
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_EQ(ImportaEsitoMAV(clsString(percorso.c_str())), 0);
+    EXPECT_NE(Messaggi.back().find("esito rifiutato"), std::string::npos) << Messaggi.back();
+    EXPECT_EQ(Int("select count(*) from EsitiMAV"), 0);
+    EXPECT_EQ(Int("select count(*) from RigheMav where idMav=15 and TipoEsito is not null"), 0);
+
+    Exec(IsPostgres() ? "drop trigger esito_rifiutato on RigheMav" : "drop trigger esito_rifiutato");
+    const int esito = ImportaEsitoMAV(clsString(percorso.c_str()));
+    ASSERT_GT(esito, 0);
+    EXPECT_EQ(Int("select count(*) from RigheMav where idMav=15 and idEsitoMAV=" + std::to_string(esito)), 2);
+}
+
+TEST_P(MAVTest, AnOutcomeOnAFullDiskSaysSoInItalianAndStoresNothing)
+{
+    if (IsPostgres())
+        GTEST_SKIP() << "the archive file's growth is limited on SQLite alone";
+    Archivio({Flusso(16, "M", 5), Riga(123, 16, 42, "40", "2025-01-31")});
+    // One paid form and forms of type 999, which are passed over: their texts keep the stored block large.
+    std::mt19937 generatore(16);
+    std::string testo = RigaEsito("2", "0000000000000123");
+    for (int i = 0; i < 2000; ++i) {
+        std::string riga(33, ' ');
+        for (char& c : riga)
+            c = static_cast<char>('A' + generatore() % 26);
+        testo += riga + "999" + std::string(41, '0') + "\r\n";
+    }
+    std::filesystem::create_directories(Cartella);
+    const std::string percorso = Cartella + "/esito.txt";
+    std::ofstream(percorso, std::ios::binary) << testo;
+    // The archive file may not grow by one page, and its free pages are taken: SQLite answers as for a full disk.
+    Exec("pragma max_page_count=" + std::to_string(Int("pragma page_count")));
+    Exec("create table Riempitivo (Dati blob)");
+    for (const int byte : {1000000, 100000, 10000, 1000, 100})
+        while (DbExecute("insert into Riempitivo values(randomblob(" + std::to_string(byte) + "))") > 0) {
+        }
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_EQ(ImportaEsitoMAV(clsString(percorso.c_str())), 0);
+    EXPECT_EQ(Messaggi.back().rfind("Non ho registrato l'esito: Il disco è pieno: non c'è più spazio per scrivere "
+                                    "l'archivio ",
+                                    0),
+              0u)
+        << Messaggi.back();
+    EXPECT_EQ(Int("select count(*) from EsitiMAV"), 0);
+    EXPECT_EQ(Int("select count(*) from RigheMav where TipoEsito is not null"), 0);
+}
+
+TEST_P(MAVTest, TheRowNumberingOnlyGoesUp)
+{
+    Archivio({Flusso(16, "M", 5)});
     ASSERT_TRUE(AumentaProgressivoMAV());
     Exec("insert into RigheMav(idGestione,idMav,idPersona,Importo) values(3,16,42,1)");
     EXPECT_GT(Int("select max(idRigaMav) from RigheMav"), 40000);
@@ -472,6 +576,51 @@ TEST_P(MAVTest, BankCodesAreAddedOnceWhateverTheirCase)
     EXPECT_EQ(Box.back(), "Il file contiene 4 codici MAV.\r\n\r\nProseguo?");
     EXPECT_EQ(Messaggi.back(), "Ho caricato 1 nuovi codici MAV.");
     EXPECT_EQ(Int("select count(*) from CodiciMAV where idCondominio=1"), 2);
+}
+
+TEST_P(MAVTest, AFileThatIsNotCodesIsRefusedWholeWithItsLine)
+{
+    Archivio({"insert into CodiciMAV(idCondominio,Codice) values(1,'xyz9')",
+              IsPostgres() ? "create function codice_rifiutato() returns trigger as $$ begin raise exception "
+                             "'codice rifiutato'; end $$ language plpgsql"
+                           : "create trigger codice_rifiutato before insert on CodiciMAV when new.Codice='DEF456' "
+                             "begin select raise(abort,'codice rifiutato'); end",
+              IsPostgres() ? "create trigger codice_rifiutato before insert on CodiciMAV for each row when "
+                             "(new.Codice='DEF456') execute function codice_rifiutato()"
+                           : "select 1"});
+    std::filesystem::create_directories(Cartella);
+    const std::string file = Cartella + "/codici.txt";
+    struct Caso {
+        std::string Byte;
+        const char* Messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"ABC123\r\nDEF456\r\nABCDEFGHIJKLM\r\n",
+         "La riga 3 non è un codice MAV (da 1 a 12 lettere o cifre): non ho caricato nulla."},
+        {"ABC123\r\nAB CD\r\n", "La riga 2 non è un codice MAV (da 1 a 12 lettere o cifre): non ho caricato nulla."},
+        {"\r\n  \r\n", "Il file non contiene codici MAV."},
+        {ByteCasuali(1 << 20), nullptr},
+    };
+    for (const Caso& caso : casi) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << caso.Byte;
+        contesto::test::RispondiMessaggio(Messaggi);
+        EXPECT_EQ(ImportaCodiciMAV(clsString(file.c_str())), -1);
+        if (caso.Messaggio != nullptr)
+            EXPECT_EQ(Messaggi.back(), caso.Messaggio);
+        else
+            EXPECT_NE(Messaggi.back().find("non ho caricato nulla"), std::string::npos) << Messaggi.back();
+        EXPECT_EQ(Int("select count(*) from CodiciMAV"), 1);
+    }
+    // Nothing was asked: the file was refused before the question.
+    EXPECT_TRUE(Box.empty());
+
+    // A code the database refuses half-way leaves none of the file.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "ABC123\r\nDEF456\r\n";
+    RispondiBox(vcl::IDYES);
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_EQ(ImportaCodiciMAV(clsString(file.c_str())), -1);
+    EXPECT_NE(Messaggi.back().find("codice rifiutato"), std::string::npos) << Messaggi.back();
+    EXPECT_EQ(Int("select count(*) from CodiciMAV"), 1);
 }
 
 struct CasoIncasso {

@@ -130,6 +130,13 @@ TEST_P(ArchiveTest, TheUserConfirmsBeforeTheLaterUnits)
               "Ora verranno aggiornati gli archivi\n\n dalla versione 2016.10.0926 alla versione 2025.1273-02.\n\n"
               "Devi chiudere Condavero su tutte le altre eventuali postazioni connesse in rete agli archivi, prima di "
               "proseguire.\n\nProseguo?");
+    // What state the archive is left in is said.
+    ASSERT_EQ(Host.Errors.size(), 1u);
+    EXPECT_EQ(Host.Errors[0],
+              "Gli archivi non sono stati aggiornati: sono rimasti alla versione 2016.10.0926, incompleti per questa "
+              "versione di Condavero (2025.1273-02), che non pu\xF2 usarli.\n\nCondavero si chiude senza modificarli: "
+              "al prossimo avvio potrai aggiornarli.");
+    EXPECT_EQ(LeggiNumeroArchivio(), 2016100926);
     EXPECT_TRUE(bChiudiProgramma);
     EXPECT_FALSE(bArchiviPiuRecenti);
 

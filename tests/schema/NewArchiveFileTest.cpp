@@ -15,6 +15,9 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -86,7 +89,7 @@ protected:
         fs::remove_all(Root);
     }
 
-    pid_t Start(const std::string& path)
+    pid_t Start(const std::string& path, long long sizeLimit = 0, int output = -1)
     {
         // Under AddressSanitizer, filling every new block costs most of the helper's time and tells nothing about
         // what is tested here: the file's name against its content. Read by the helper only, at its start.
@@ -99,6 +102,14 @@ protected:
         (void)set;
         const pid_t child = fork();
         if (child == 0) {
+            // A file limit stands for a full disk: writes beyond it fail short instead of raising a signal.
+            if (sizeLimit > 0) {
+                const rlimit limit{static_cast<rlim_t>(sizeLimit), static_cast<rlim_t>(sizeLimit)};
+                signal(SIGXFSZ, SIG_IGN);
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            if (output >= 0)
+                dup2(output, STDOUT_FILENO);
             execl(NEW_ARCHIVE_HELPER, NEW_ARCHIVE_HELPER, path.c_str(), Root.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -138,6 +149,45 @@ TEST_F(NewArchiveFileTest, AnExistingFileOrAMissingFolderMakesNothing)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "dati dell'utente");
     EXPECT_FALSE(schema::CreaFileArchivio(Root + "/manca/condavero.db"));
     EXPECT_FALSE(fs::exists(Root + "/manca"));
+}
+
+TEST_F(NewArchiveFileTest, AFullDiskSaysSoAndWhereAndLeavesNothing)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const std::string path = Root + "/condavero.db";
+    const pid_t child = Start(path, 200000, pipeEnds[1]);
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(said.rfind("Il disco è pieno: ", 0), 0u) << said;
+    EXPECT_NE(said.find(path + ". "), std::string::npos) << said;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Root))
+        EXPECT_TRUE(entry.is_directory()) << entry.path();
+}
+
+TEST_F(NewArchiveFileTest, AKilledCreationsTemporaryFileGoesAtTheNextOneAndALivingOneStays)
+{
+    const std::string killed = Root + "/.condavero.db.nuovo-a1B2c3";
+    const std::string living = Root + "/.condavero.db.nuovo-d4E5f6";
+    const std::string other = Root + "/.altro.db.nuovo-a1B2c3";
+    for (const std::string& file : {killed, living, other})
+        std::ofstream(file) << "mezzo archivio";
+    const int held = open(living.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(schema::CreaFileArchivio(Root + "/condavero.db"));
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(living));
+    EXPECT_TRUE(fs::exists(other));
+    close(held);
+    EXPECT_EQ(Check(Root + "/condavero.db"), Complete);
 }
 
 // Killed at 20 random moments, the process leaves the name absent or a complete archive, never a partial one.

@@ -6,7 +6,13 @@
 #include "VornFerrolo/values/clsSqlRowSet.h"
 #include "VornFerrolo/values/clsTableInfo.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 using namespace odbctest;
 using ferrolo::clsArchivio;
@@ -127,6 +133,30 @@ TEST(LinkODBC, ALinkThatFailsIsLeftOutAndNamedWithoutItsPassword)
     EXPECT_NE(sink.find("DriverMancante"), std::string::npos) << sink;
     EXPECT_EQ(sink.find("Segreto42"), std::string::npos) << sink;
     EXPECT_EQ(sink.find("Buono"), std::string::npos) << sink;
+}
+
+// An archive from outside names a library to load as its driver, in the driver field or in the options: the link is
+// refused and the library never loaded, while an installed driver named by its name still connects.
+TEST(LinkODBC, OnlyDriversInstalledOnTheMachineAreLoaded)
+{
+    const std::string a = MakeDatabase("link-d.db", Outside);
+    const std::string marker = ::testing::TempDir() + "odbc-marker-" + std::to_string(::getpid());
+    std::remove(marker.c_str());
+    ASSERT_EQ(::setenv("CONDAVERO_ODBC_MARKER", marker.c_str(), 1), 0);
+    clsArchivio archive;
+    AddLink(archive, "Buono", "SQLite3", "Database=" + a + ";");
+    AddLink(archive, "Libreria", ODBC_MARKER_LIBRARY, "Database=" + a + ";");
+    AddLink(archive, "Opzioni", "", "DRIVER=" + std::string(ODBC_MARKER_LIBRARY) + ";Database=" + a + ";");
+    AddLink(archive, "Graffe", "SQLite3", "Database={" + a + "}; driver = {" ODBC_MARKER_LIBRARY "};");
+    AddLink(archive, "FileDsn", "", "FILEDSN=" + a + ";");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(archive.LinkODBC());
+    const std::string sink = testing::internal::GetCapturedStdout();
+    ::unsetenv("CONDAVERO_ODBC_MARKER");
+    EXPECT_EQ(Statuses(archive), "Buono=1 FileDsn=0 Graffe=0 Libreria=0 Opzioni=0 ");
+    EXPECT_NE(sink.find("driver not installed: " ODBC_MARKER_LIBRARY), std::string::npos) << sink;
+    EXPECT_NE(sink.find("the options name FILEDSN"), std::string::npos) << sink;
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the library named by the archive was loaded";
 }
 
 TEST(LinkedTable, SelectsReadTheOutsideTable)

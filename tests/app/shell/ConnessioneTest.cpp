@@ -20,7 +20,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace shell::test {
@@ -145,6 +148,45 @@ TEST_F(ConnessioneTest, AnExistingArchiveFileBecomesTheOwnersOnly)
     Imposta("SQL-Server", "Provider=SQLite;Data Source=" + archivio);
     Configura();
     EXPECT_EQ(support::Modo(archivio), 0600u);
+    std::filesystem::remove_all(cartella);
+}
+
+// A new archive that the disk has no room for says so, and where, before the connection fails to open it.
+TEST_F(ConnessioneTest, ANewArchiveOnAFullDiskSaysSoAndWhere)
+{
+    const std::string cartella = ::testing::TempDir() + "pieno_" + std::to_string(getpid());
+    std::filesystem::create_directories(cartella);
+    const std::string archivio = cartella + "/condavero.db";
+    Imposta("SQL-Server", "Provider=SQLite;Data Source=" + archivio);
+    std::vector<std::string> messaggi;
+    support::Answer(
+        [&messaggi](vcl::TModalCall& call) {
+            // The message form shows the text on its label.
+            QString testo = call.Text;
+            if (call.Window != nullptr)
+                if (const QObject* etichetta = call.Window->findChild<QObject*>(QStringLiteral("lblMessaggio")))
+                    testo = etichetta->property("text").toString();
+            messaggi.push_back(testo.toStdString());
+            return static_cast<int>(vcl::mrOk);
+        },
+        "messaggio");
+    {
+        // A file limit stands for the full disk: writes beyond it fail short instead of raising a signal.
+        rlimit prima{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
+        const auto segnale = signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = prima;
+        limite.rlim_cur = 200000;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        Configura();
+        setrlimit(RLIMIT_FSIZE, &prima);
+        signal(SIGXFSZ, segnale);
+    }
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0].rfind("Non ho potuto creare l'archivio " + archivio + ": Il disco è pieno: ", 0), 0u)
+        << messaggi[0];
+    EXPECT_NE(messaggi[0].find("l'archivio " + archivio + ". "), std::string::npos) << messaggi[0];
+    EXPECT_FALSE(std::filesystem::exists(archivio));
     std::filesystem::remove_all(cartella);
 }
 

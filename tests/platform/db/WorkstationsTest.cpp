@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 namespace db::test {
@@ -134,6 +136,51 @@ TEST_P(WorkstationsTest, DeleteOfARowChangedMeanwhileFails)
     EXPECT_EQ(Count("select count(*) from Persone"), 0);
 }
 
+// The second workstation's unit of work as a post makes it: begin, read, write, commit; the error's text, empty when
+// it was kept.
+std::string WriteInOneUnit(TADOConnection& connection, const std::string& citta)
+{
+    try {
+        connection.BeginTrans();
+        (void)connection.Query("select Citta from Persone");
+        connection.Execute("update Persone set Citta='" + citta + "'");
+        connection.CommitTrans();
+        return {};
+    } catch (const ESqlError& e) {
+        if (connection.InTransaction())
+            connection.RollbackTrans();
+        return e.what();
+    }
+}
+
+TEST_P(WorkstationsTest, AWriteWaitsForAnotherWorkstationsUnitOfWork)
+{
+    Connection.BeginTrans();
+    Connection.Execute("update Persone set Nome='Bianchi'");
+    std::string error = "not run";
+    std::thread second([&] { error = WriteInOneUnit(Other, "Torino"); });
+    // The first unit ends well within the wait of the second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Connection.CommitTrans();
+    second.join();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(Stored("Nome"), "Bianchi");
+    EXPECT_EQ(Stored("Citta"), "Torino");
+}
+
+TEST_P(WorkstationsTest, ALockHeldPastTheWaitSaysSoAndSavesNothing)
+{
+    Connection.BeginTrans();
+    Connection.Execute("update Persone set Nome='Bianchi'");
+    EXPECT_EQ(WriteInOneUnit(Other, "Torino"), kLockedMessage);
+    EXPECT_FALSE(Other.InTransaction());
+    Connection.CommitTrans();
+    EXPECT_EQ(Stored("Citta"), "Milano");
+    // Once the lock is gone the same work goes through.
+    EXPECT_EQ(WriteInOneUnit(Other, "Torino"), "");
+    EXPECT_EQ(Stored("Citta"), "Torino");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, WorkstationsTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 TEST(SqliteOpenTest, MissingFileIsNotCreated)
@@ -158,6 +205,28 @@ TEST(SqliteOpenTest, MissingFileIsNotCreated)
     EXPECT_EQ(connection.Query("select count(*) from T").Cells.at(0).ToInt64(), 1);
     connection.Close();
     std::filesystem::remove(missing);
+}
+
+TEST(SqliteOpenTest, AFullDiskSaysSoAndNamesTheArchive)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("condavero-pieno-" + std::to_string(getpid()) + ".db");
+    std::ofstream(file).close();
+    TADOConnection connection("Provider=SQLite;Data Source=" + file.string());
+    connection.Open();
+    connection.Execute("create table T (id integer primary key, testo text)");
+    // The file may not grow by one page: SQLite answers as for a full disk.
+    connection.Query("pragma max_page_count=" + connection.Query("pragma page_count").Cells.at(0).ToString());
+    try {
+        connection.Execute("insert into T (testo) values (hex(randomblob(10000)))");
+        ADD_FAILURE() << "the row went in";
+    } catch (const ESqlError& e) {
+        EXPECT_EQ(std::string(e.what()), DiskFullMessage("l'archivio " + file.string()));
+        EXPECT_EQ(e.NativeError() & 0xFF, 13);
+    }
+    EXPECT_EQ(connection.Query("select count(*) from T").Cells.at(0).ToInt64(), 0);
+    connection.Close();
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Makes a new archive file, for the tests that kill the process while it works: new_archive_helper <file> <folder>.
+// Makes a new archive file, for the tests that kill the process while it works or limit the size of its files:
+// new_archive_helper <file> <folder>. A failure's cause goes to the standard output.
 #include "schema/NuovoArchivio.h"
 #include "schema/UpgradeHost.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -24,7 +26,9 @@ int main(int argc, char** argv)
         return 2;
     FolderHost host(argv[2]);
     SetUpgradeHost(&host);
-    const bool made = schema::CreaFileArchivio(argv[1]);
+    std::string cause;
+    const bool made = schema::CreaFileArchivio(argv[1], &cause);
+    std::fputs(cause.c_str(), stdout);
     SetUpgradeHost(nullptr);
     return made ? 0 : 1;
 }
