@@ -1,7 +1,7 @@
 #include "VornBase/clsRandom.h"
 
-#include <cstdlib>
 #include <ctime>
+#include <random>
 
 namespace vornbase {
 
@@ -13,8 +13,10 @@ std::uint64_t clsRandom::Seed(std::uint64_t seed)
         seed0_ = seed;
         seed1_ = seed;
     } else {
+        // The clock alone repeats across processes started in the same second: the system's entropy tells them apart.
+        std::random_device entropia;
         seed0_ = static_cast<std::uint64_t>(std::time(nullptr));
-        seed1_ = seed0_ + static_cast<std::uint64_t>(std::rand());
+        seed1_ = seed0_ + ((static_cast<std::uint64_t>(entropia()) << 32) | entropia());
     }
     state0_ = seed0_;
     state1_ = seed1_;

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using vornbase::clsRandom;
 
 namespace {
@@ -97,4 +100,27 @@ TEST(RandomTest, ClockSeedAndSharedGeneratorProduceValues)
     clsRandom& shared = clsRandom::Shared();
     EXPECT_EQ(&shared, &clsRandom::Shared());
     EXPECT_NE(shared.Next(), shared.Next());
+}
+
+TEST(RandomTest, ProcessesSeededByTheClockInTheSameSecondDrawApart)
+{
+    // Two workstations naming files at the same moment must not draw the same codes.
+    int canale[2];
+    ASSERT_EQ(pipe(canale), 0);
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    clsRandom generator;
+    generator.Seed(0);
+    const std::uint64_t valore = generator.Next();
+    if (figlio == 0) {
+        const auto scritti = write(canale[1], &valore, sizeof valore);
+        _exit(scritti == static_cast<ssize_t>(sizeof valore) ? 0 : 1);
+    }
+    std::uint64_t delFiglio = 0;
+    ASSERT_EQ(read(canale[0], &delFiglio, sizeof delFiglio), static_cast<ssize_t>(sizeof delFiglio));
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    close(canale[0]);
+    close(canale[1]);
+    EXPECT_NE(valore, delFiglio);
 }
