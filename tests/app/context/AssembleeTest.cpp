@@ -405,6 +405,104 @@ TEST_P(AssembleeTest, DuplicatedGroupsMergeIntoTheFirstAndTheirPathsAreRebuilt)
     EXPECT_EQ(slave, (std::vector<int>{9, 56, 57}));
 }
 
+TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
+{
+    Archivio();
+    Partecipante(110, 50, 1);
+    Partecipante(111, 51, 1);
+    db::TDataSet* assemblee = damCondominio->FindComponent<db::TADOTable>("tblAssemblee");
+    db::TDataSet* persone = damCondominio->FindComponent<db::TADOTable>("tblPersoneAssemblea");
+    db::TDataSet* delibere = damCondominio->FindComponent<db::TADOTable>("tblDelibereAssemblea");
+    db::TDataSet* voti = damCondominio->FindComponent<db::TADOTable>("tblVotiDelibera");
+    for (db::TDataSet* ds : {assemblee, persone, delibere, voti})
+        ds->Open();
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+
+    // A resolution takes the meeting's table, and its post gives every participant his votes.
+    delibere->Append();
+    EXPECT_EQ(GetFieldAsInt(delibere, "idTabella"), 20);
+    SetFieldAsString(delibere, "TitoloDelibera", "Facciata");
+    SetFieldAsInt(delibere, "idTipoDelibera", 1);
+    delibere->Post();
+    const int delibera = GetFieldAsInt(delibere, "idDeliberaAssemblea");
+    ASSERT_NE(delibera, 0);
+    EXPECT_EQ(Voti(), 6);
+    ASSERT_TRUE(LocateId(delibere, "idDeliberaAssemblea", delibera));
+    ASSERT_FALSE(voti->IsEmpty());
+    EXPECT_EQ(Utf8(GetFieldAsString(voti, "calVoto")), "???");
+    const int primo = GetFieldAsInt(voti, "idPersonaAssemblea");
+    EXPECT_EQ(Utf8(GetFieldAsString(voti, "calPersona")), primo == 110 ? "Rossi Mario" : "Verdi Anna");
+
+    // Typed codes are stored as codes; a posted vote counts the outcome again.
+    for (const auto& [digitato, salvato] : {std::pair{"f", "F"}, std::pair{"x", "A"}}) {
+        voti->Edit();
+        SetFieldAsString(voti, "Voto", digitato);
+        voti->Post();
+        EXPECT_EQ(Voto(delibera, primo), salvato);
+        EXPECT_EQ(Int("select PersoneFavorevoli from DelibereAssemblea where idDeliberaAssemblea=" +
+                      std::to_string(delibera)),
+                  std::string(salvato) == "F" ? 1 : 0);
+    }
+
+    // A participant marked absent loses his votes after the question, and only his.
+    ASSERT_TRUE(LocateId(persone, "idPersonaAssemblea", 110));
+    QString domanda;
+    support::Answer(
+        [&domanda](vcl::TModalCall& call) {
+            domanda = call.Text;
+            return vcl::IDYES;
+        },
+        "assente");
+    persone->Edit();
+    SetFieldAsInt(persone, "Presente", 0);
+    persone->Post();
+    EXPECT_EQ(domanda.toStdString(), "ATTENZIONE, elimino le presenze di \"Rossi Mario\" da tutte le delibere "
+                                     "dell'Assemblea Corrente?");
+    EXPECT_EQ(Voti("idPersonaAssemblea=110"), 0);
+    EXPECT_EQ(Voti("idPersonaAssemblea=111"), 3);
+
+    // A new participant weighs what his person owns in the meeting's table, and gets his votes.
+    persone->Append();
+    SetFieldAsInt(persone, "idPersona", 54);
+    EXPECT_EQ(GetFieldAsCurrency(persone, "Millesimi").Val, 3495000);
+    persone->Post();
+    EXPECT_EQ(Voti("idPersonaAssemblea in(select idPersonaAssemblea from PersoneAssemblea where idPersona=54)"), 3);
+
+    // A vote that cannot be written leaves the resolution unsaved and in edit, with no vote.
+    // The new resolution's votes collide on an index that only they enter.
+    Exec("create unique index guasto on VotoDelibera(idAssemblea) where idDeliberaAssemblea not in(120,121," +
+         std::to_string(delibera) + ")");
+    const long long prima = Voti();
+    delibere->Append();
+    SetFieldAsString(delibere, "TitoloDelibera", "Tetto");
+    EXPECT_ANY_THROW(delibere->Post());
+    EXPECT_EQ(delibere->State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(Int("select count(*) from DelibereAssemblea where TitoloDelibera='Tetto'"), 0);
+    EXPECT_EQ(Voti(), prima);
+    delibere->Cancel();
+    Exec("drop index guasto");
+
+    // A year without an owners' table: the meeting has none, and its resolution asks for one.
+    Exec("update Tabelle set bTabellaPro=0");
+    // Two tables to choose from: a picker of one row chooses it by itself.
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,bTabellaPro) values(21,2,'Scale','M',0)");
+    assemblee->Append();
+    EXPECT_TRUE(IsFieldNull(assemblee, "IdTabella"));
+    EXPECT_EQ(GetFieldAsInt(assemblee, "Convocazione"), 1);
+    RispondiDomanda(vcl::IDNO);
+    RispondiMessaggio(Messaggi);
+    assemblee->Post();
+    EXPECT_EQ(Messaggi.back(), "Fatto!");
+    delibere->Append();
+    EXPECT_TRUE(IsFieldNull(delibere, "idTabella"));
+    support::AnswerWith(vcl::mrCancel, "tabella");
+    RispondiMessaggio(Messaggi);
+    EXPECT_ANY_THROW(delibere->Post());
+    EXPECT_EQ(Messaggi.back(), "Manca la Tabella della Delibera!");
+    EXPECT_EQ(delibere->State(), db::TDataSetState::dsInsert);
+    delibere->Cancel();
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, AssembleeTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace
