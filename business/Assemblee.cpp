@@ -333,7 +333,7 @@ bool RimuoviVotiAssenti(int idAssemblea, int idDeliberaAssemblea)
     const bool fatto = UnitaVoti([&] {
         return Esegui("delete from VotoDelibera where (idDeliberaAssemblea=" + Id(idDeliberaAssemblea) +
                       " and Voto='-') or idPersonaAssemblea in(select idPersonaAssemblea from PersoneAssemblea "
-                      "where idAssemblea=" + Id(idAssemblea) + " and Presente=0)") &&
+                      "where idAssemblea=" + Id(idAssemblea) + " and coalesce(Presente,0)=0)") &&
                EsitiDelibere(idAssemblea);
     });
     RiapriCursore("tblDelibereAssemblea");

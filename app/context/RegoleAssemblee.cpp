@@ -79,15 +79,14 @@ void TdamCondominio::LegaRegoleAssemblee()
         if (tabella != 0)
             SetFieldAsInt(ds, "IdTabella", tabella);
     };
-    assemblee->AfterPost = [persone](db::TDataSet* ds) {
+    // The participants' rebuild reopens the participants.
+    assemblee->AfterPost = [](db::TDataSet* ds) {
         const int id = GetFieldAsInt(ds, "idAssemblea");
         if (id == 0 ||
             SelectInt("select count(idPersona) from PersoneAssemblea where idAssemblea=" + Id(id)) != 0)
             return;
         try {
             AggiornaPartecipantiAssemblea(id);
-            if (persone->Active())
-                RefreshDataSet(persone);
         }
         catch (const std::exception&) {
             // The meeting stays posted; its participants can be rebuilt from the form.

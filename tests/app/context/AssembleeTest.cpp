@@ -385,6 +385,13 @@ TEST_P(AssembleeTest, DuplicatedGroupsMergeIntoTheFirstAndTheirPathsAreRebuilt)
               "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave) values(1,50,57)",
               "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave) values(1,50,56)",
               "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave) values(4,51,55)"});
+    // A statement that fails undoes the whole merge.
+    Exec("alter table SaldiTabelle rename to SaldiTabelleAltrove");
+    EXPECT_EQ(AccorpaGruppiDuplicati(1), 0);
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=45"), 1);
+    EXPECT_EQ(Int("select idGruppo from Capitoli where idCapitolo=70"), 45);
+    Exec("alter table SaldiTabelleAltrove rename to SaldiTabelle");
+
     EXPECT_EQ(AccorpaGruppiDuplicati(1), 1);
     EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=45"), 0);
     EXPECT_EQ(Int("select count(*) from GruppiUnita where idGruppo=45"), 0);
@@ -501,6 +508,17 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     EXPECT_EQ(Messaggi.back(), "Manca la Tabella della Delibera!");
     EXPECT_EQ(delibere->State(), db::TDataSetState::dsInsert);
     delibere->Cancel();
+
+    // A resolution goes with its votes, a meeting with its participants, resolutions and votes.
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+    ASSERT_TRUE(LocateId(delibere, "idDeliberaAssemblea", delibera));
+    delibere->Delete();
+    EXPECT_EQ(Voti("idDeliberaAssemblea=" + std::to_string(delibera)), 0);
+    EXPECT_GT(Voti(), 0);
+    assemblee->Delete();
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 0);
+    EXPECT_EQ(Int("select count(*) from DelibereAssemblea where idAssemblea=100"), 0);
+    EXPECT_EQ(Voti(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, AssembleeTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
