@@ -73,17 +73,29 @@ void RiapriCursore(const char* nome)
 }
 
 // The weight of the votes of the resolutions that `delibere` selects: the actual readings in the resolution's
-// table of the units their voter owns now, 0 when none.
-bool PesiVoti(const std::string& delibere, const std::string& partecipante)
+// table of the units their voter owns now, 0 when none; one statement per table, summed once per participant.
+bool PesiVoti(const std::string& delibere, int idPersonaAssemblea)
 {
-    const std::string somma =
-        "select " + sqlEngine->SqlRound("sum(Letture.Lettura)", 4) +
-        " from PersoneAssemblea inner join Unita on PersoneAssemblea.idPersona=Unita.idProprietarioUni inner join "
-        "Letture on Unita.idUnita=Letture.idUnita where PersoneAssemblea.idPersonaAssemblea="
-        "VotoDelibera.idPersonaAssemblea and Letture.Tipo=1 and Letture.idTabella=(select DelibereAssemblea.idTabella "
-        "from DelibereAssemblea where DelibereAssemblea.idDeliberaAssemblea=VotoDelibera.idDeliberaAssemblea)";
-    return Esegui("update VotoDelibera set MillesimiVoto=coalesce((" + somma + "),0) where idDeliberaAssemblea in(" +
-                  delibere + ")" + partecipante);
+    const std::string partecipante =
+        idPersonaAssemblea != 0 ? " and PersoneAssemblea.idPersonaAssemblea=" + Id(idPersonaAssemblea) : "";
+    for (int tabella : regole::LeggiIds("select distinct idTabella from DelibereAssemblea where idDeliberaAssemblea "
+                                        "in(" + delibere + ")")) {
+        const std::string delibereTabella = "select idDeliberaAssemblea from DelibereAssemblea where idTabella=" +
+                                            Id(tabella) + " and idDeliberaAssemblea in(" + delibere + ")";
+        if (!Esegui("update VotoDelibera set MillesimiVoto=Pesi.Somma from (select "
+                    "PersoneAssemblea.idPersonaAssemblea as idPartecipante," +
+                    sqlEngine->SqlRound("coalesce(sum(Letture.Lettura),0)", 4) +
+                    " as Somma from PersoneAssemblea left join Unita on "
+                    "PersoneAssemblea.idPersona=Unita.idProprietarioUni left join Letture on "
+                    "Unita.idUnita=Letture.idUnita and Letture.Tipo=1 and Letture.idTabella=" + Id(tabella) +
+                    " where PersoneAssemblea.idAssemblea in(select idAssemblea from DelibereAssemblea where "
+                    "idDeliberaAssemblea in(" + delibereTabella + "))" + partecipante +
+                    " group by PersoneAssemblea.idPersonaAssemblea) Pesi where "
+                    "VotoDelibera.idPersonaAssemblea=Pesi.idPartecipante and VotoDelibera.idDeliberaAssemblea in(" +
+                    delibereTabella + ")"))
+            return false;
+    }
+    return true;
 }
 
 bool TotaliDelibere(const std::string& delibere)
@@ -221,7 +233,8 @@ bool EsitiDelibere(int idAssemblea)
                     ",PersoneFavorevoli=" + Id(c.PersoneFavorevoli) +
                     ",PersoneVotanti=" + Id(c.PersoneFavorevoli + c.PersoneContrarie) +
                     ",MillesimiFavorevoli=" + DecimaleMillesimi(c.MillesimiFavorevoli) +
-                    ",MillesimiVotanti=" + DecimaleMillesimi(c.MillesimiVotanti) + " where idDeliberaAssemblea=" + Id(d.Id)))
+                    ",MillesimiVotanti=" + DecimaleMillesimi(c.MillesimiVotanti) +
+                    " where idDeliberaAssemblea=" + Id(d.Id)))
             return false;
     }
     return true;
@@ -233,13 +246,10 @@ bool MillesimiVoti(int idAssemblea, int idPersonaAssemblea)
     std::string delibere = "select idDeliberaAssemblea from DelibereAssemblea where coalesce(idTabella,0)<>0";
     if (idAssemblea != 0)
         delibere += " and idAssemblea=" + Id(idAssemblea);
-    std::string partecipante;
-    if (idPersonaAssemblea != 0) {
-        partecipante = " and idPersonaAssemblea=" + Id(idPersonaAssemblea);
+    if (idPersonaAssemblea != 0)
         delibere += " and idDeliberaAssemblea in(select idDeliberaAssemblea from VotoDelibera where "
                     "idPersonaAssemblea=" + Id(idPersonaAssemblea) + ")";
-    }
-    return PesiVoti(delibere, partecipante) && TotaliDelibere(delibere);
+    return PesiVoti(delibere, idPersonaAssemblea) && TotaliDelibere(delibere);
 }
 
 bool DomandaAssemblea(const std::string& testo)
