@@ -13,7 +13,7 @@
 #include "platform/db/ADO.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Modal.h"
-#include "schema/LaterFrame.h"
+#include "schema/LaterSteps.h"
 #include "tests/support/GuiTest.h"
 
 #include <cstdint>
@@ -212,10 +212,17 @@ TEST_P(AssembleeTest, VotesWeighTheUnitsTheirVoterOwnsNow)
     EXPECT_EQ(Peso(120, 111), 3100000);
     EXPECT_EQ(Decimi("select MillesimiVotanti from DelibereAssemblea where idDeliberaAssemblea=121"), 6605000);
 
-    // The archive upgrade's seam runs the same routine.
+    // The upgrade step that brought the weights gives each resolution without a table its meeting's, and weighs
+    // every vote of the archive.
     Exec("update VotoDelibera set MillesimiVoto=null");
-    schema::Servizi().AggiornaMillesimiVoti(0, 0);
-    EXPECT_EQ(Voti("MillesimiVoto is null and idDeliberaAssemblea<>122"), 0);
+    for (const schema::PassoAggiornamento& passo : schema::CatalogoUnita02Da2016())
+        if (passo.Numero == 2019191052) {
+            schema::clsPasso contesto(passo);
+            passo.Azioni(contesto);
+        }
+    EXPECT_EQ(Int("select idTabella from DelibereAssemblea where idDeliberaAssemblea=122"), 20);
+    EXPECT_EQ(Voti("MillesimiVoto is null"), 0);
+    EXPECT_EQ(Peso(122, 110), 3505000);
     EXPECT_EQ(Peso(130, 140), 3505000);
 }
 
