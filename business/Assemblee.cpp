@@ -123,7 +123,7 @@ struct QuorumTipo {
 
 // Favourable against the fraction of the voting, compared exactly: a divisor of 0 asks only for more than 0.
 bool QuorumRaggiunto(std::int64_t favorevoli, std::int64_t votanti, std::int64_t numeratore, std::int64_t divisore,
-               bool maggioreUguale)
+                     bool maggioreUguale)
 {
     if (divisore == 0)
         return favorevoli > 0;
@@ -266,7 +266,8 @@ struct ProprietarioAssemblea {
 };
 
 // The owners of the units (of the group's units, when given) with their readings in the table.
-std::vector<ProprietarioAssemblea> ProprietariAssemblea(int idTabella, bool senzaZeri, const std::vector<int>* unitaGruppo)
+std::vector<ProprietarioAssemblea> ProprietariAssemblea(int idTabella, bool senzaZeri,
+                                                        const std::vector<int>* unitaGruppo)
 {
     std::string sql = "select idProprietarioUni,sum(Lettura) as Millesimi,Persone.Nominativo,Persone.Ordine from "
                       "Unita left join Letture on Unita.idUnita=Letture.idUnita left join Persone on "
@@ -313,7 +314,8 @@ bool RicostruisciPartecipanti(int idAssemblea, const std::vector<ProprietarioAss
     }
     if (tenuti.empty())
         return true;
-    const std::string altri = " where idAssemblea=" + assemblea + " and idPersona not in(" + regole::Elenco(tenuti) + ")";
+    const std::string altri =
+        " where idAssemblea=" + assemblea + " and idPersona not in(" + regole::Elenco(tenuti) + ")";
     // The votes of the participants who go, then the participants.
     return Esegui("delete from VotoDelibera where idPersonaAssemblea in(select idPersonaAssemblea from "
                   "PersoneAssemblea" + altri + ")") &&
@@ -330,7 +332,8 @@ bool CreaVotiMancanti(int idAssemblea, int idPersonaAssemblea)
                       "DelibereAssemblea.idDeliberaAssemblea,PersoneAssemblea.idPersonaAssemblea,case when "
                       "coalesce(PersoneAssemblea.Presente,0)<>0 then '?' else '-' end," + assemblea +
                       " from DelibereAssemblea inner join PersoneAssemblea on "
-                      "PersoneAssemblea.idAssemblea=DelibereAssemblea.idAssemblea where DelibereAssemblea.idAssemblea=" +
+                      "PersoneAssemblea.idAssemblea=DelibereAssemblea.idAssemblea where "
+                      "DelibereAssemblea.idAssemblea=" +
                       assemblea + " and not exists(select 1 from VotoDelibera where "
                       "VotoDelibera.idDeliberaAssemblea=DelibereAssemblea.idDeliberaAssemblea and "
                       "VotoDelibera.idPersonaAssemblea=PersoneAssemblea.idPersonaAssemblea)") &&
@@ -384,9 +387,9 @@ void AggiornaPartecipantiAssemblea(int idAssemblea)
         }
     }
     if (condominio != 0 &&
-        DomandaAssemblea("Verranno aggiornati i partecipanti ed i millesimi dell'Assemblea, rimuovendo tutti coloro che non "
-                "sono Proprietari ad oggi (indipendentemente dalla data dell'Assemblea stessa).\n\nNon verranno "
-                "annullate eventuali votazioni.\n\nConfermi?")) {
+        DomandaAssemblea("Verranno aggiornati i partecipanti ed i millesimi dell'Assemblea, rimuovendo tutti coloro "
+                         "che non sono Proprietari ad oggi (indipendentemente dalla data dell'Assemblea stessa).\n\n"
+                         "Non verranno annullate eventuali votazioni.\n\nConfermi?")) {
         if (tabella == 0) {
             tabella = ScegliTabella(nullptr, nullptr, clsString(" per l'Assemblea"));
             if (tabella != 0)
@@ -400,7 +403,9 @@ void AggiornaPartecipantiAssemblea(int idAssemblea)
             }
             const bool senzaZeri = DomandaAssemblea("Vuoi escludere chi ha millesimi a zero?");
             fatto = UnitaVoti([&] {
-                return RicostruisciPartecipanti(idAssemblea, ProprietariAssemblea(tabella, senzaZeri, gruppo != 0 ? &unitaGruppo : nullptr)) &&
+                return RicostruisciPartecipanti(
+                           idAssemblea,
+                           ProprietariAssemblea(tabella, senzaZeri, gruppo != 0 ? &unitaGruppo : nullptr)) &&
                        MillesimiVoti(idAssemblea, 0);
             });
             ricostruito = true;

@@ -108,9 +108,10 @@ bool VerificaUnitaInGruppo(int idUnita, int idGruppo)
     const std::string radice = percorso.substr(0, percorso.find('.', 1));
     std::unique_ptr<db::TDataSet> altro(DbQuery(
         "select Gruppi.Nome,idGruppoUnita from Gruppi inner join GruppiUnita on Gruppi.idGruppo=GruppiUnita.idGruppo "
-        "where GruppiUnita.idUnita=" + regole::Id(idUnita) + " and " + CondizioneRamo(radice) + " and Gruppi.idGruppo<>" +
-            regole::Id(idGruppo) + " and Gruppi.idCondominio=(select g.idCondominio from Gruppi g where g.idGruppo=" +
-            regole::Id(idGruppo) + ")",
+        "where GruppiUnita.idUnita=" + regole::Id(idUnita) + " and " + CondizioneRamo(radice) +
+            " and Gruppi.idGruppo<>" + regole::Id(idGruppo) +
+            " and Gruppi.idCondominio=(select g.idCondominio from Gruppi g where g.idGruppo=" + regole::Id(idGruppo) +
+            ")",
         true));
     if (altro == nullptr || altro->Eof())
         return true;
