@@ -903,6 +903,7 @@ void TdamCondominio::Dichiara()
         CampoCalcolato(tblGestioni, campo);
     tblGestioni->OnCalcFields = [](db::TDataSet* ds) { CalcolaCampiGestione(ds); };
     LegaRegoleAnagrafica();
+    LegaRegoleAssemblee();
 
     LegaRegoleConti();
     // The accounts' balances and their registrations' amounts as amounts.

@@ -110,6 +110,8 @@ private:
 public:
     // Rules of units, ownership periods, groups, persons and co-persons (RegoleAnagrafica.cpp).
     void LegaRegoleAnagrafica();
+    // Rules of meetings, participants, resolutions and votes (RegoleAssemblee.cpp).
+    void LegaRegoleAssemblee();
 
     // Rules of accounts, registrations and bank statements.
     void LegaRegoleConti();

@@ -7,6 +7,7 @@
 #include "app/context/clsCacheCondavero.h"
 #include "app/shell/ScelteRegistro.h"
 #include "app/shell/Scelte.h"
+#include "business/Assemblee.h"
 #include "business/Cancellazioni.h"
 #include "business/Mittente.h"
 #include "business/Operatori.h"
@@ -259,6 +260,9 @@ void TdamCondavero::LegaRegoleCondavero()
     servizi.AggiornaPercorsiCapitoli = AggiornaPercorsiCapitoli;
     servizi.AggiornaPercorsiSezioni = AggiornaPercorsiSezioni;
     servizi.RiordinaRate = RiordinaRate;
+    servizi.AggiornaMillesimiVoti = [](int idAssemblea, int idPersonaAssemblea) {
+        AggiornaMillesimiVoti(idAssemblea, idPersonaAssemblea);
+    };
 
     db::TADOTable* fornitoriView = regole::Tabella(*this, "tblFornitoriView");
     db::TADOTable* fornitoriDestinatari = regole::Tabella(*this, "tblFornitoriDestinatari");

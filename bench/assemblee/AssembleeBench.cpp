@@ -1,0 +1,151 @@
+// The weights of the votes of a meeting of 300 participants and 20 resolutions (AggiornaMillesimiVoti, as a posted
+// change of a resolution's table runs it, with the resolutions' totals) against one set-based update writing the
+// same weights, on SQLite and, with CONDAVERO_PG, on PostgreSQL. The weights are compared first; one run each;
+// prints the times and the ratio (target at most 2).
+#include "bench/support/CasaBench.h"
+#include "business/Assemblee.h"
+#include "data/DbFunctions.h"
+#include "data/clsEngineADO.h"
+#include "data/clsTransaction.h"
+#include "platform/db/ADO.h"
+#include "platform/db/TDataSet.h"
+#include "platform/vcl/Application.h"
+#include "schema/Archive.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kPartecipanti = 300;
+constexpr int kDelibere = 20;
+
+double Secondi(const std::function<void()>& lavoro)
+{
+    const auto inizio = std::chrono::steady_clock::now();
+    lavoro();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+bool Esegui(const std::string& sql)
+{
+    if (DbExecute(sql) == 1)
+        return true;
+    std::printf("istruzione rifiutata: %s\n", sql.c_str());
+    return false;
+}
+
+// Each person owns two units (one of them let) with readings in table 20; the participants are the persons, one in
+// ten absent; every resolution weighs by table 20 and every participant has a vote on it.
+bool Popola()
+{
+    bool ok = true;
+    for (const char* sql : {"insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+                            "insert into Esercizi(idEsercizio,idCondominio,Descrizione) values(2,1,'E')",
+                            "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(20,2,'Generale','M')",
+                            "insert into Assemblee(idAssemblea,idCondominio,Convocazione,idTabella) values(1,1,1,20)"})
+        ok = ok && Esegui(sql);
+    for (int p = 1; p <= kPartecipanti && ok; ++p) {
+        const std::string id = std::to_string(p);
+        ok = Esegui("insert into Persone(idPersona,idCondominio,Nominativo) values(" + id + ",1,'Persona " + id +
+                    "')") &&
+             Esegui("insert into PersoneAssemblea(idPersonaAssemblea,idAssemblea,idPersona,Presente) values(" + id +
+                    ",1," + id + "," + (p % 10 == 0 ? "0" : "1") + ")");
+        for (int u = 0; u < 2 && ok; ++u) {
+            const std::string unita = std::to_string(2 * p + u);
+            ok = Esegui("insert into Unita(idUnita,idCondominio,idProprietarioUni,idAffittuarioUni) values(" + unita +
+                        ",1," + id + "," + (u == 1 ? std::to_string(p % kPartecipanti + 1) : "null") + ")") &&
+                 Esegui("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20," + unita +
+                        ",1," + std::to_string(p % 7) + "." + std::to_string(25 * u) + ")");
+        }
+    }
+    for (int d = 1; d <= kDelibere && ok; ++d)
+        ok = Esegui("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera) "
+                    "values(" + std::to_string(d) + ",1,20,1)");
+    return ok && CreaVotiMancanti(1, 0);
+}
+
+std::map<std::pair<int, int>, double> Pesi()
+{
+    std::map<std::pair<int, int>, double> pesi;
+    std::unique_ptr<db::TDataSet> ds(
+        DbQuery("select idDeliberaAssemblea,idPersonaAssemblea,MillesimiVoto from VotoDelibera", true));
+    for (; ds != nullptr && !ds->Eof(); ds->Next())
+        pesi[{ds->Fields(0)->AsInteger(), ds->Fields(1)->AsInteger()}] =
+            ds->Fields(2)->IsNull() ? -1 : ds->Fields(2)->AsFloat();
+    return pesi;
+}
+
+bool Misura(const std::string& nome, const std::string& connessione)
+{
+    db::TADOConnection conn(connessione);
+    conn.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
+    engine->SetConnection(&conn);
+    sqlEngine = engine.get();
+    bool ok = schema::CreaArchivio();
+    {
+        clsTransaction scope(*engine);
+        ok = ok && Popola() && scope.Commit();
+    }
+    ok = ok && Esegui("update VotoDelibera set MillesimiVoto=null");
+    const double nostro = Secondi([&] { ok = ok && AggiornaMillesimiVoti(1, 0); });
+    const auto nostri = Pesi();
+    ok = ok && Esegui("update VotoDelibera set MillesimiVoto=null");
+    double diretto = 0;
+    {
+        clsTransaction scope(*engine);
+        diretto = Secondi([&] {
+            ok = ok && Esegui("update VotoDelibera set MillesimiVoto=Pesi.Somma from (select "
+                              "PersoneAssemblea.idPersonaAssemblea as idPartecipante,coalesce(sum(Letture.Lettura),0) "
+                              "as Somma from PersoneAssemblea left join Unita on "
+                              "PersoneAssemblea.idPersona=Unita.idProprietarioUni left join Letture on "
+                              "Unita.idUnita=Letture.idUnita and Letture.Tipo=1 and Letture.idTabella=20 where "
+                              "PersoneAssemblea.idAssemblea=1 group by PersoneAssemblea.idPersonaAssemblea) Pesi "
+                              "where VotoDelibera.idPersonaAssemblea=Pesi.idPartecipante") &&
+                 scope.Commit();
+        });
+    }
+    const auto attesi = Pesi();
+    const bool uguali = nostri == attesi && attesi.size() == static_cast<std::size_t>(kPartecipanti * kDelibere);
+    std::printf("%-10s %zu votes, weights %s: AggiornaMillesimiVoti %.3f s, set-based update %.3f s, ratio %.2f "
+                "(target at most 2)%s\n",
+                nome.c_str(), attesi.size(), uguali ? "equal" : "DIFFERENT", nostro, diretto,
+                diretto > 0 ? nostro / diretto : 0.0, ok ? "" : "  FAILED");
+    sqlEngine = nullptr;
+    engine->SetConnection(nullptr);
+    return ok && uguali;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto casaPropria = bench::CasaPropria(argv, "bench-assemblee");
+    if (!casaPropria)
+        return 1;
+    vcl::TApplication app(argc, argv);
+    const std::string file = casaPropria->Percorso() + "/assemblee.db";
+    std::fclose(std::fopen(file.c_str(), "wb"));
+    bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file);
+    if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
+        const std::string schema = "benchassemblee" + std::to_string(getpid());
+        {
+            db::TADOConnection admin(pg);
+            admin.Open();
+            admin.Execute("create schema " + schema);
+        }
+        ok = Misura("PostgreSQL", std::string(pg) + ";options=-c search_path=" + schema + ",public") && ok;
+        db::TADOConnection admin(pg);
+        admin.Open();
+        admin.Execute("drop schema " + schema + " cascade");
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The votes of a meeting: one vote per participant and resolution, each weighed by the thousandths its voter owns
+// in the resolution's table, and each resolution's outcome against the quorums of its type; the participants
+// rebuilt from the current owners. Each routine is one unit of work (inside the caller's, when one is open): a
+// statement that fails undoes it whole and the routine answers false.
+
+// Every participant without a vote on a resolution of the meeting gets one, "?" when present and "-" when absent;
+// then the weights of the meeting's votes (of that participant only, when one is given) are recomputed.
+bool CreaVotiMancanti(int idAssemblea, int idPersonaAssemblea);
+// The resolution's "-" votes and every vote of the meeting's absent participants go; then the outcomes are counted.
+bool RimuoviVotiAssenti(int idAssemblea, int idDeliberaAssemblea);
+// Each vote (of the participant, 0 for all) on a resolution with a table (of the meeting, 0 for every meeting)
+// weighs the actual readings in that table of the units its voter owns now, 0 when none; the resolutions touched
+// get their voters and thousandths counted again over all their votes.
+bool AggiornaMillesimiVoti(int idAssemblea, int idPersonaAssemblea);
+// Stores each resolution's favourable and voting persons and thousandths and whether the quorums of its type for
+// the meeting's convocation are reached; resolutions without a table, own or the meeting's, keep what they had.
+bool VerificaApprovazioneDelibere(int idAssemblea);
+// After the user's yes rebuilds the participants from the current owners (of the meeting's group, when it has
+// one) with their thousandths in the meeting's table; the participants who own nothing there go with their votes.
+// Then the weights of the votes are recomputed and "Fatto!" is said; a failure changes nothing and says so.
+void AggiornaPartecipantiAssemblea(int idAssemblea);
