@@ -11,10 +11,9 @@
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/Modal.h"
 #include "schema/LaterSteps.h"
-#include "tests/support/GuiTest.h"
+#include "tests/support/ModalTest.h"
 
 #include <cstdint>
 #include <string>
@@ -509,7 +508,7 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     EXPECT_EQ(Messaggi.back(), "Fatto!");
     delibere->Append();
     EXPECT_TRUE(IsFieldNull(delibere, "idTabella"));
-    support::AnswerWith(vcl::mrCancel, "tabella");
+    support::AnswerWith(vcl::IDCANCEL, "tabella");
     RispondiMessaggio(Messaggi);
     EXPECT_ANY_THROW(delibere->Post());
     EXPECT_EQ(Messaggi.back(), "Manca la Tabella della Delibera!");
