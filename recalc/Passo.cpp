@@ -2,6 +2,7 @@
 
 #include "app/context/Gestione.h"
 #include "data/DbFunctions.h"
+#include "data/SchemaEdit.h"
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
 #include "platform/db/TDataSet.h"
@@ -87,6 +88,12 @@ Righe::Righe(const std::string& sql) : clsSmartDataSet(static_cast<db::TDataSet*
 Righe::~Righe()
 {
     DataSet = nullptr;
+}
+
+void AggiornaStatistiche(const std::string& tabelle)
+{
+    if (SchemaIsPostgres(*sqlEngine))
+        Esegui("analyze " + tabelle);
 }
 
 int SelezionaIntero(const std::string& sql)

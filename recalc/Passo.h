@@ -42,6 +42,11 @@ private:
     std::unique_ptr<db::TDataSet> owned_;
 };
 
+// PostgreSQL plans a statement by the statistics it keeps of each table, which a table the run has just rewritten
+// no longer matches: they are taken again for the tables named (a comma-separated list), so that the statements
+// after read those tables by their indexes. Nothing on SQLite, which plans by its indexes alone.
+void AggiornaStatistiche(const std::string& tabelle);
+
 // "select x from ..." answered by one value; the neutral value without a row; raises when it does not open.
 int SelezionaIntero(const std::string& sql);
 std::string SelezionaTesto(const std::string& sql);

@@ -233,12 +233,17 @@ int RicalcolaSaldiParziali(clsGestione& g, const std::string& num, const std::st
     Progresso("Ricalcolo Saldi parziali...");
     try {
         const std::string G = std::to_string(g.idGestione);
+        const std::string L = g.Opzioni.ListaTipi.ToStdString();
         // The division is done in reals (two whole day counts would divide as integers) and every sum is rounded
         // to four decimals, so that both databases store the same value.
         const std::string fattore = num != den ? "*(" + num + ")*1.0/(" + den + ")" : std::string();
+        // By readings each unit's share is its meter over the meters' sum; by periods it is the weight of the
+        // periods that fall in the unit's period under the condition, summed once for each distinct period of
+        // the condominium's units and table, group and kind, so that the join below meets one row of weights for
+        // each total and period instead of every period of the year.
+        const std::string peso = perLetture ? fattore : "*Pesi.Peso";
         const auto somma = [&](const char* totale, const char* nome) {
-            const std::string peso = perLetture ? std::string() : "*Periodi4.Valore";
-            return sqlEngine->SqlRound(std::string("sum(Totali.") + totale + peso + fattore + ")", 4) + " as " + nome;
+            return sqlEngine->SqlRound(std::string("sum(Totali.") + totale + peso + ")", 4) + " as " + nome;
         };
         std::string sql =
             "insert into SubentriSaldi(Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idProprietario,"
@@ -256,13 +261,20 @@ int RicalcolaSaldiParziali(clsGestione& g, const std::string& num, const std::st
                    "and Totali.idTabella=SommaContatori.idTabella and SommaContatori.Tipo=Totali.Tipo and "
                    "SommaContatori.SommaContatore<>0.0";
         else
-            sql += " inner join Periodi4 on Totali.idTabella=Periodi4.idTabella and (Totali.idGruppo=Periodi4.idGruppo "
-                   "or (Totali.idGruppo is null and Periodi4.idGruppo=0)) and Totali.idGestione=Periodi4.idGestione "
-                   "and Totali.Tipo=Periodi4.Tipo";
-        sql += " where Totali.idPersona is null and Totali.idGestione=" + G + " and Totali.Tipo in(" +
-               g.Opzioni.ListaTipi.ToStdString() + ")";
+            sql += " inner join (select Periodi4.idGestione,Periodi4.idTabella,Periodi4.idGruppo,Periodi4.Tipo,"
+                   "Intervalli.UniDal,Intervalli.UniAl,sum(Periodi4.Valore" + fattore + ") as Peso from Periodi4 "
+                   "inner join (select distinct Subentri.UniDal,Subentri.UniAl from Subentri inner join Unita on "
+                   "Unita.idUnita=Subentri.idUnita where Unita.idCondominio=" + std::to_string(g.idCondominio) +
+                   ") Intervalli on 1=1" + condizione + " where Periodi4.idGestione=" + G +
+                   " and Periodi4.Tipo in(" + L + ") group by Periodi4.idGestione,Periodi4.idTabella,"
+                   "Periodi4.idGruppo,Periodi4.Tipo,Intervalli.UniDal,Intervalli.UniAl) Pesi on "
+                   "Pesi.idGestione=Totali.idGestione and Pesi.idTabella=Totali.idTabella and "
+                   "Pesi.idGruppo=coalesce(Totali.idGruppo,0) and Pesi.Tipo=Totali.Tipo and "
+                   "Pesi.UniDal=Subentri.UniDal and Pesi.UniAl=Subentri.UniAl";
+        sql += " where Totali.idPersona is null and Totali.idGestione=" + G + " and Totali.Tipo in(" + L + ")";
         sql += perLetture ? " and Tabelle.RipartoSubentri=1" : " and coalesce(Tabelle.RipartoSubentri,0)<>1";
-        sql += condizione;
+        if (perLetture)
+            sql += condizione;
         sql += " group by Totali.Tipo,Totali.idGestione,Totali.idLavoro,Subentri.idUnita,Totali.idTabella,"
                "Totali.idGruppo,Subentri.UniDal,Subentri.UniAl,Subentri.idProprietario,Subentri.idAffittuario,"
                "Subentri.idUsufruttuario";
@@ -347,6 +359,7 @@ int RicalcolaSaldi(clsGestione& g)
             if (riuscito)
                 QuadraPeriodi(g);
             RicalcolaSaldiPersonali(g, o);
+            recalc::AggiornaStatistiche("SubentriSaldi");
         }
         Progresso("Pulizia Saldi Parziali... 1/4");
         if (riuscito)
@@ -552,6 +565,7 @@ int RicalcolaSaldi(clsGestione& g)
             }
         }
         recalc::EseguiLista(finali);
+        recalc::AggiornaStatistiche("SubentriSaldi,SaldiTabelle");
         return 1;
     });
 }
