@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class clsGestione;
 
@@ -41,6 +42,11 @@ public:
 private:
     std::unique_ptr<db::TDataSet> owned_;
 };
+
+// Sets the columns of many rows found by their key: each row "key,value1,value2,..." in the columns' order, the
+// values as SQL literals. One statement per batch joins the rows as a list of values.
+void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::vector<std::string>& colonne,
+                       const std::vector<std::string>& righe);
 
 // PostgreSQL plans a statement by the statistics it keeps of each table, which a table the run has just rewritten
 // no longer matches: they are taken again for the tables named (a comma-separated list), so that the statements

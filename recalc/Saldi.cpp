@@ -523,14 +523,12 @@ int RicalcolaSaldi(clsGestione& g)
         }
         // The working shares in cents, the same on every database, adding up as the final balances do.
         const std::vector<std::array<db::Currency, 3>> centesimi = Centesimi(righe);
-        vornbase::clsCStrings parziali;
+        std::vector<std::string> parziali;
+        parziali.reserve(righe.size());
         for (std::size_t i = 0; i < righe.size(); ++i)
-            parziali.AddCopies(clsString::FromStdString(
-                                   "update SubentriSaldi set SaldoPro=" + DbCurrency(centesimi[i][0]) + ",SaldoAff=" +
-                                   DbCurrency(centesimi[i][1]) + ",SaldoUsu=" + DbCurrency(centesimi[i][2]) +
-                                   " where idSubentroSaldo=" + std::to_string(righe[i].id)),
-                               1);
-        recalc::EseguiLista(parziali);
+            parziali.push_back(std::to_string(righe[i].id) + "," + DbCurrency(centesimi[i][0]) + "," +
+                               DbCurrency(centesimi[i][1]) + "," + DbCurrency(centesimi[i][2]));
+        recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo", {"SaldoPro", "SaldoAff", "SaldoUsu"}, parziali);
 
         clsParQuery* insert = sqlEngine->GetInsertQuery(
             clsString("SaldiTabelle"), clsString("Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,"
