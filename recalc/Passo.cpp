@@ -108,14 +108,11 @@ Righe::~Righe()
     DataSet = nullptr;
 }
 
-void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::vector<std::string>& colonne,
+void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
                        const std::vector<std::string>& righe)
 {
     // VALUES names its columns column1, column2, ... on both databases.
-    std::string testa = "update " + tabella + " set ";
-    for (std::size_t i = 0; i < colonne.size(); ++i)
-        testa += (i == 0 ? "" : ",") + colonne[i] + "=v.column" + std::to_string(i + 2);
-    testa += " from (values";
+    const std::string testa = "update " + tabella + " set " + assegnazioni + " from (values";
     const std::string coda = ") as v where " + tabella + "." + chiave + "=v.column1";
     const std::size_t limite = std::max<std::size_t>(static_cast<std::size_t>(sqlEngine->GetBatchSize()), 4096);
     std::string sql;

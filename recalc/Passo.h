@@ -43,9 +43,10 @@ private:
     std::unique_ptr<db::TDataSet> owned_;
 };
 
-// Sets the columns of many rows found by their key: each row "key,value1,value2,..." in the columns' order, the
-// values as SQL literals. One statement per batch joins the rows as a list of values.
-void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::vector<std::string>& colonne,
+// Updates many rows found by their key: each row "key,value2,value3,..." as SQL literals, the assignments naming
+// the values v.column2, v.column3, ... One statement per batch joins the rows as a list of values; a key at most
+// once.
+void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
                        const std::vector<std::string>& righe);
 
 // PostgreSQL plans a statement by the statistics it keeps of each table, which a table the run has just rewritten

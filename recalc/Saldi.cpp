@@ -71,13 +71,14 @@ void QuadraPeriodi(clsGestione& g)
             periodi[ChiaveDi(r)].push_back(
                 Periodo{r.GetInt("idSubentroSaldo"), {Reale(r, "X"), Reale(r, "Y"), Reale(r, "Z")}});
     }
-    vornbase::clsCStrings istruzioni;
-    const char* colonne[3] = {"X", "Y", "Z"};
+    // The rows to set by the columns they change (bit 0 X, 1 Y, 2 Z): each as "id,values of those columns".
+    std::array<std::vector<std::string>, 8> daScrivere;
     for (const auto& [chiave, righe] : periodi) {
         const auto t = totali.find(chiave);
         if (t == totali.end())
             continue;
         std::vector<std::string> set(righe.size());
+        std::vector<int> cambiate(righe.size(), 0);
         for (int i = 0; i < 3; ++i) {
             std::int64_t somma = 0;
             std::vector<double> pesi;
@@ -90,16 +91,25 @@ void QuadraPeriodi(clsGestione& g)
                 continue;
             const std::vector<db::Currency> quote = recalc::DividiPerPesi(t->second[i], pesi, 4);
             for (std::size_t k = 0; k < righe.size(); ++k)
-                if (quote[k] != righe[k].Quote[i])
-                    set[k] += std::string(set[k].empty() ? "" : ",") + colonne[i] + "=" + DbCurrency(quote[k]);
+                if (quote[k] != righe[k].Quote[i]) {
+                    set[k] += "," + DbCurrency(quote[k]);
+                    cambiate[k] |= 1 << i;
+                }
         }
         for (std::size_t k = 0; k < righe.size(); ++k)
-            if (!set[k].empty())
-                istruzioni.AddCopies(clsString::FromStdString("update SubentriSaldi set " + set[k] +
-                                                              " where idSubentroSaldo=" + std::to_string(righe[k].id)),
-                                     1);
+            if (cambiate[k] != 0)
+                daScrivere[static_cast<std::size_t>(cambiate[k])].push_back(std::to_string(righe[k].id) + set[k]);
     }
-    recalc::EseguiLista(istruzioni);
+    for (int colonne = 1; colonne < 8; ++colonne) {
+        std::string assegnazioni;
+        int valore = 2;
+        for (int i = 0; i < 3; ++i)
+            if ((colonne & (1 << i)) != 0)
+                assegnazioni += std::string(assegnazioni.empty() ? "" : ",") + "XYZ"[i] + "=v.column" +
+                                std::to_string(valore++);
+        recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo", assegnazioni,
+                                  daScrivere[static_cast<std::size_t>(colonne)]);
+    }
 }
 
 // The balance rows of a master split among its co-persons by their weights, exactly, the last co-person taking
@@ -528,7 +538,8 @@ int RicalcolaSaldi(clsGestione& g)
         for (std::size_t i = 0; i < righe.size(); ++i)
             parziali.push_back(std::to_string(righe[i].id) + "," + DbCurrency(centesimi[i][0]) + "," +
                                DbCurrency(centesimi[i][1]) + "," + DbCurrency(centesimi[i][2]));
-        recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo", {"SaldoPro", "SaldoAff", "SaldoUsu"}, parziali);
+        recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo",
+                                  "SaldoPro=v.column2,SaldoAff=v.column3,SaldoUsu=v.column4", parziali);
 
         clsParQuery* insert = sqlEngine->GetInsertQuery(
             clsString("SaldiTabelle"), clsString("Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,"
