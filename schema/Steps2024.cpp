@@ -366,8 +366,13 @@ void Step127302(clsPasso& p)
 void Step127303(clsPasso& p)
 {
     // The recalculation finds a unit's totals by table and group, and a unit's balances, by every column it knows.
-    p.C(CreaIndice("idxTotGesUniTip", "Totali", "idGestione,idUnita,Tipo,idTabella,idGruppo"));
-    p.C(CreaIndice("idxSubSalGesUni", "SubentriSaldi", "idGestione,idUnita,Tipo"));
+    // An archive that has them already keeps them.
+    p.C(EsisteIndice("Totali", "idxTotGesUniTip")
+            ? 1
+            : CreaIndice("idxTotGesUniTip", "Totali", "idGestione,idUnita,Tipo,idTabella,idGruppo"));
+    p.C(EsisteIndice("SubentriSaldi", "idxSubSalGesUni")
+            ? 1
+            : CreaIndice("idxSubSalGesUni", "SubentriSaldi", "idGestione,idUnita,Tipo"));
     p.Versione();
 }
 

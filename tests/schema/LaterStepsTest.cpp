@@ -479,12 +479,12 @@ TEST_P(LaterStepsTest, TheUpgradeWidensTheDecimalColumnsOfAnOlderArchive)
         }
 }
 
-// An archive of the previous number gets the recalculation's indexes on totals and balances by unit.
+// An archive of the previous number gets the recalculation's indexes on totals and balances by unit; one it has
+// already stays.
 TEST_P(LaterStepsTest, TheUpgradeAddsTheRecalculationIndexesByUnit)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
     ASSERT_EQ(EliminaIndice("Totali", "idxTotGesUniTip"), 1);
-    ASSERT_EQ(EliminaIndice("SubentriSaldi", "idxSubSalGesUni"), 1);
     ASSERT_FALSE(EsisteIndice("Totali", "idxTotGesUniTip"));
     Connection.Execute("update Versioni set Numero=2025127302");
 
