@@ -129,8 +129,14 @@ void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, co
 
 void AggiornaStatistiche(const std::string& tabelle)
 {
-    if (SchemaIsPostgres(*sqlEngine))
-        Esegui("analyze " + tabelle);
+    if (!SchemaIsPostgres(*sqlEngine))
+        return;
+    // Taking a table's statistics locks them until the transaction ends: while another run holds them the plans
+    // stay as they are, and this run does not wait for that one.
+    clsTransaction scope(*sqlEngine);
+    if (DbExecute("set local lock_timeout=200") == 1 && DbExecute("analyze " + tabelle) == 1 &&
+        DbExecute("set local lock_timeout to default") == 1)
+        scope.Commit();
 }
 
 int SelezionaIntero(const std::string& sql)

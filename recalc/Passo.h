@@ -51,7 +51,8 @@ void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, co
 
 // PostgreSQL plans a statement by the statistics it keeps of each table, which a table the run has just rewritten
 // no longer matches: they are taken again for the tables named (a comma-separated list), so that the statements
-// after read those tables by their indexes. Nothing on SQLite, which plans by its indexes alone.
+// after read those tables by their indexes; skipped, without waiting, while another open run holds them. Nothing
+// on SQLite, which plans by its indexes alone.
 void AggiornaStatistiche(const std::string& tabelle);
 
 // "select x from ..." answered by one value; the neutral value without a row; raises when it does not open.
