@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <pugixml.hpp>
 
 #include <string>
 
@@ -69,7 +70,8 @@ const std::string& Document()
     return document;
 }
 
-void XmlRead(benchmark::State& state)
+// The document read into our tree and dropped, each iteration.
+void ReadOurTree(benchmark::State& state)
 {
     clsString text;
     text.Assign(static_cast<int>(Document().size()), Document().data());
@@ -80,6 +82,11 @@ void XmlRead(benchmark::State& state)
         benchmark::DoNotOptimize(doc.Parse(text));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Document().size()));
+}
+
+void XmlRead(benchmark::State& state)
+{
+    ReadOurTree(state);
 }
 BENCHMARK(XmlRead)->Unit(benchmark::kMillisecond);
 
@@ -95,5 +102,27 @@ void XmlRead_Reference(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(XmlRead_Reference)->Unit(benchmark::kMillisecond);
+
+// The same read against pugixml's tree.
+void XmlTree(benchmark::State& state)
+{
+    ReadOurTree(state);
+}
+BENCHMARK(XmlTree)->Unit(benchmark::kMillisecond);
+
+void XmlTree_Reference(benchmark::State& state)
+{
+    const std::string& text = Document();
+    {
+        pugi::xml_document warm;
+        warm.load_buffer(text.data(), text.size());
+    }
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(XmlTree_Reference)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -188,11 +188,14 @@ void CancellaMovimentiCapitolo(db::TDataSet* ds)
 
 void CopiaLetturePreventivo(int idTabella)
 {
-    EseguiSql("delete from Letture where idTabella=" + Id(idTabella) + " and Tipo=1");
-    EseguiSql("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) select "
-              "Letture2.idEsercizio,Letture2.idTabella,Letture2.idUnita,1,Letture2.Lettura,Letture2.Ordine from "
-              "Letture as Letture2 where Letture2.idTabella=" +
-              Id(idTabella) + " and Letture2.Tipo=0");
+    // The final readings are replaced whole or kept as they were.
+    RunInTransaction(*sqlEngine, [idTabella] {
+        return EseguiSql("delete from Letture where idTabella=" + Id(idTabella) + " and Tipo=1") >= 0 &&
+               EseguiSql("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) select "
+                         "Letture2.idEsercizio,Letture2.idTabella,Letture2.idUnita,1,Letture2.Lettura,"
+                         "Letture2.Ordine from Letture as Letture2 where Letture2.idTabella=" +
+                         Id(idTabella) + " and Letture2.Tipo=0") >= 0;
+    });
 }
 
 int CreaCapitoliTabellaPersonale(char tipoTabella, int idTabella)

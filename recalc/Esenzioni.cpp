@@ -1,7 +1,6 @@
 // Personal exemptions from allocation: an exempt share moved to the others who share the table and group.
 #include "recalc/Ricalcolo.h"
 
-#include "VornBase/clsCStrings.h"
 #include "app/context/Gestione.h"
 #include "business/Avanzamento.h"
 #include "data/DbFunctions.h"
@@ -13,7 +12,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 using vornbase::clsString;
 
@@ -109,7 +111,13 @@ void ApplicaEsenzioniPersonali(clsGestione& g, const std::string& condizione)
         esentate += std::to_string(c.Riga);
     }
     const char* colonne[3] = {"X", "Y", "Z"};
-    vornbase::clsCStrings istruzioni;
+    // What every exemption moves, added up by balance row: the row's three amounts and whether it is the source
+    // of one.
+    struct Movimento {
+        std::array<db::Currency, 3> Importi{};
+        bool Esentata = false;
+    };
+    std::map<int, Movimento> movimenti;
     for (const Coppia& c : coppie) {
         if (c.Riga == 0)
             continue;
@@ -187,20 +195,20 @@ void ApplicaEsenzioniPersonali(clsGestione& g, const std::string& condizione)
             importi[static_cast<std::size_t>(fonte)][s].Val = -esente.Val;
         }
         for (std::size_t i = 0; i < candidate.size(); ++i) {
-            std::string set;
-            for (int s = 0; s < 3; ++s)
-                if (importi[i][s].Val != 0)
-                    set += std::string(set.empty() ? "" : ",") + colonne[s] + "=" + colonne[s] + "+" +
-                           DbCurrency(importi[i][s]);
-            if (set.empty())
+            if (importi[i][0].Val == 0 && importi[i][1].Val == 0 && importi[i][2].Val == 0)
                 continue;
-            if (static_cast<int>(i) == fonte)
-                set += ",bEsentato=" + sqlEngine->SqlTrue();
-            istruzioni.AddCopies(clsString::FromStdString(recalc::SenzaPiuMeno(
-                                     "update SubentriSaldi set " + set + " where idSubentroSaldo=" +
-                                     std::to_string(candidate[i].id))),
-                                 1);
+            Movimento& m = movimenti[candidate[i].id];
+            for (int s = 0; s < 3; ++s)
+                m.Importi[s].Val += importi[i][s].Val;
+            m.Esentata = m.Esentata || static_cast<int>(i) == fonte;
         }
     }
-    recalc::EseguiLista(istruzioni);
+    std::vector<std::string> righe;
+    for (const auto& [id, m] : movimenti)
+        righe.push_back(std::to_string(id) + "," + DbCurrency(m.Importi[0]) + "," + DbCurrency(m.Importi[1]) + "," +
+                        DbCurrency(m.Importi[2]) + "," + (m.Esentata ? "1" : "0"));
+    recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo",
+                              "X=X+v.column2,Y=Y+v.column3,Z=Z+v.column4,bEsentato=case when v.column5=1 then " +
+                                  sqlEngine->SqlTrue() + " else bEsentato end",
+                              righe);
 }

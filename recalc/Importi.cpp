@@ -176,6 +176,7 @@ int RicalcolaImporti(clsGestione& g, int passo)
         recalc::EseguiLista(istruzioni);
         recalc::Esegui("update Importi set idGruppo=null where idGestione=" + G +
                        " and idGruppo is not null and (idPersona is not null or idUnita is not null)");
+        recalc::AggiornaStatistiche("Importi");
         return 1;
     });
 }

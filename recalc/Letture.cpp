@@ -64,6 +64,7 @@ int RicalcolaSommeLetture(clsGestione& g)
         recalc::Esegui("insert into SommaContatori(Tipo,idEsercizio,idTabella,idUnita,SommaContatore) select "
                        "Tipo,idEsercizio,idTabella,idUnita,sum(Contatore) from Contatori where idEsercizio=" + e +
                        " group by Tipo,idEsercizio,idTabella,idUnita");
+        recalc::AggiornaStatistiche("LettureSomma,SommaContatori");
         AvanzaPassoRicalcolo();
         return 1;
     });

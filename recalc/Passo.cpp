@@ -2,13 +2,16 @@
 
 #include "app/context/Gestione.h"
 #include "data/DbFunctions.h"
+#include "data/SchemaEdit.h"
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 
 namespace recalc {
 
@@ -55,23 +58,39 @@ void EseguiLista(const vornbase::clsCStrings& statements)
 {
     const std::size_t limite = static_cast<std::size_t>(sqlEngine->GetBatchSize());
     std::string batch;
-    const auto invia = [&batch] {
+    // The head "insert into T(columns) values" of the insert the batch ends with, empty when it ends otherwise.
+    std::string testa;
+    const auto invia = [&batch, &testa] {
         if (batch.empty())
             return;
         if (sqlEngine->Execute(batch) != 1)
             Fallito(batch);
         batch.clear();
+        testa.clear();
     };
     for (int n = 0; n < statements.Count(); ++n) {
         const vornbase::clsString* item = statements.GetItem(n);
         if (item == nullptr || item->IsEmpty())
             continue;
         const std::string statement = item->ToStdString();
-        if (!batch.empty() && (limite == 0 || batch.size() + 1 + statement.size() > limite))
+        // Inserts into the same columns one after the other become one insert of many rows: one statement for
+        // the database to parse and plan, the rows in the same order.
+        const std::size_t valori = statement.rfind("insert into ", 0) == 0 ? statement.find(" values(") : std::string::npos;
+        const std::string_view questa =
+            valori == std::string::npos ? std::string_view() : std::string_view(statement).substr(0, valori + 7);
+        const bool accoda = !testa.empty() && questa == testa;
+        const std::size_t aggiunta = accoda ? statement.size() - questa.size() + 1 : statement.size() + 1;
+        if (!batch.empty() && (limite == 0 || batch.size() + aggiunta > limite))
             invia();
+        if (!testa.empty() && questa == testa) {
+            batch += ',';
+            batch.append(statement, questa.size(), std::string::npos);
+            continue;
+        }
         if (!batch.empty())
             batch += ';';
         batch += statement;
+        testa = std::string(questa);
     }
     invia();
 }
@@ -87,6 +106,37 @@ Righe::Righe(const std::string& sql) : clsSmartDataSet(static_cast<db::TDataSet*
 Righe::~Righe()
 {
     DataSet = nullptr;
+}
+
+void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
+                       const std::vector<std::string>& righe)
+{
+    // VALUES names its columns column1, column2, ... on both databases.
+    const std::string testa = "update " + tabella + " set " + assegnazioni + " from (values";
+    const std::string coda = ") as v where " + tabella + "." + chiave + "=v.column1";
+    const std::size_t limite = std::max<std::size_t>(static_cast<std::size_t>(sqlEngine->GetBatchSize()), 4096);
+    std::string sql;
+    for (const std::string& riga : righe) {
+        if (!sql.empty() && sql.size() + riga.size() + 3 + coda.size() > limite) {
+            Esegui(sql + coda);
+            sql.clear();
+        }
+        sql += (sql.empty() ? testa : std::string(",")) + "(" + riga + ")";
+    }
+    if (!sql.empty())
+        Esegui(sql + coda);
+}
+
+void AggiornaStatistiche(const std::string& tabelle)
+{
+    if (!SchemaIsPostgres(*sqlEngine))
+        return;
+    // Taking a table's statistics locks them until the transaction ends: while another run holds them the plans
+    // stay as they are, and this run does not wait for that one.
+    clsTransaction scope(*sqlEngine);
+    if (DbExecute("set local lock_timeout=200") == 1 && DbExecute("analyze " + tabelle) == 1 &&
+        DbExecute("set local lock_timeout to default") == 1)
+        scope.Commit();
 }
 
 int SelezionaIntero(const std::string& sql)

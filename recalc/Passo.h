@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class clsGestione;
 
@@ -41,6 +42,18 @@ public:
 private:
     std::unique_ptr<db::TDataSet> owned_;
 };
+
+// Updates many rows found by their key: each row "key,value2,value3,..." as SQL literals, the assignments naming
+// the values v.column2, v.column3, ... One statement per batch joins the rows as a list of values; a key at most
+// once.
+void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
+                       const std::vector<std::string>& righe);
+
+// PostgreSQL plans a statement by the statistics it keeps of each table, which a table the run has just rewritten
+// no longer matches: they are taken again for the tables named (a comma-separated list), so that the statements
+// after read those tables by their indexes; skipped, without waiting, while another open run holds them. Nothing
+// on SQLite, which plans by its indexes alone.
+void AggiornaStatistiche(const std::string& tabelle);
 
 // "select x from ..." answered by one value; the neutral value without a row; raises when it does not open.
 int SelezionaIntero(const std::string& sql);

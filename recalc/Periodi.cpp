@@ -167,6 +167,7 @@ int RicalcolaPeriodi(clsGestione& g)
         }
         chiudi();
         recalc::EseguiLista(istruzioni);
+        recalc::AggiornaStatistiche("Periodi4");
         return 1;
     });
 }

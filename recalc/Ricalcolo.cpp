@@ -25,7 +25,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 
@@ -62,6 +64,16 @@ void ScriviLogFile(clsGestione& g)
         file.write(TestoLogRicalcolo().ToUtf8().ToStdString().c_str());
 }
 
+// The trace line of a step's time: "passo 12/27: 1,234 s".
+std::string TempoPasso(int numero, double millisecondi)
+{
+    char testo[64];
+    std::snprintf(testo, sizeof testo, "passo %d/%d: %.3f s", numero, kCompleto - 1, millisecondi / 1000.0);
+    std::string out = testo;
+    std::replace(out.begin(), out.end(), '.', ',');
+    return out;
+}
+
 struct Passo {
     std::function<bool(const clsGestione&)> Cancello;
     std::function<int(clsGestione&)> Esegui;
@@ -89,6 +101,7 @@ int PassoGruppi(clsGestione& g)
     if (AggiornaGruppi(g.idCondominio) != 1)
         throw std::runtime_error("Ci sono errori nell'impostazione delle Unit\xE0, dei Subentri o di altri dati "
                                  "anagrafici!");
+    recalc::AggiornaStatistiche("GruppiUnita,GruppiUnitaExp");
     return 1;
 }
 
@@ -242,6 +255,7 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
                 stato += passo.Cancello(g) ? passo.Esegui(g) : 1;
                 TempiPassi().push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizioPasso).count());
+                ScriviLogRicalcolo(clsString(TempoPasso(numero, TempiPassi().back()).c_str()));
                 AvanzaPassoRicalcolo();
                 if (numero == 5)
                     AvanzaPassoRicalcolo();

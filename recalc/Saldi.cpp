@@ -71,13 +71,14 @@ void QuadraPeriodi(clsGestione& g)
             periodi[ChiaveDi(r)].push_back(
                 Periodo{r.GetInt("idSubentroSaldo"), {Reale(r, "X"), Reale(r, "Y"), Reale(r, "Z")}});
     }
-    vornbase::clsCStrings istruzioni;
-    const char* colonne[3] = {"X", "Y", "Z"};
+    // The rows to set by the columns they change (bit 0 X, 1 Y, 2 Z): each as "id,values of those columns".
+    std::array<std::vector<std::string>, 8> daScrivere;
     for (const auto& [chiave, righe] : periodi) {
         const auto t = totali.find(chiave);
         if (t == totali.end())
             continue;
         std::vector<std::string> set(righe.size());
+        std::vector<int> cambiate(righe.size(), 0);
         for (int i = 0; i < 3; ++i) {
             std::int64_t somma = 0;
             std::vector<double> pesi;
@@ -90,16 +91,25 @@ void QuadraPeriodi(clsGestione& g)
                 continue;
             const std::vector<db::Currency> quote = recalc::DividiPerPesi(t->second[i], pesi, 4);
             for (std::size_t k = 0; k < righe.size(); ++k)
-                if (quote[k] != righe[k].Quote[i])
-                    set[k] += std::string(set[k].empty() ? "" : ",") + colonne[i] + "=" + DbCurrency(quote[k]);
+                if (quote[k] != righe[k].Quote[i]) {
+                    set[k] += "," + DbCurrency(quote[k]);
+                    cambiate[k] |= 1 << i;
+                }
         }
         for (std::size_t k = 0; k < righe.size(); ++k)
-            if (!set[k].empty())
-                istruzioni.AddCopies(clsString::FromStdString("update SubentriSaldi set " + set[k] +
-                                                              " where idSubentroSaldo=" + std::to_string(righe[k].id)),
-                                     1);
+            if (cambiate[k] != 0)
+                daScrivere[static_cast<std::size_t>(cambiate[k])].push_back(std::to_string(righe[k].id) + set[k]);
     }
-    recalc::EseguiLista(istruzioni);
+    for (int colonne = 1; colonne < 8; ++colonne) {
+        std::string assegnazioni;
+        int valore = 2;
+        for (int i = 0; i < 3; ++i)
+            if ((colonne & (1 << i)) != 0)
+                assegnazioni += std::string(assegnazioni.empty() ? "" : ",") + "XYZ"[i] + "=v.column" +
+                                std::to_string(valore++);
+        recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo", assegnazioni,
+                                  daScrivere[static_cast<std::size_t>(colonne)]);
+    }
 }
 
 // The balance rows of a master split among its co-persons by their weights, exactly, the last co-person taking
@@ -233,12 +243,17 @@ int RicalcolaSaldiParziali(clsGestione& g, const std::string& num, const std::st
     Progresso("Ricalcolo Saldi parziali...");
     try {
         const std::string G = std::to_string(g.idGestione);
+        const std::string L = g.Opzioni.ListaTipi.ToStdString();
         // The division is done in reals (two whole day counts would divide as integers) and every sum is rounded
         // to four decimals, so that both databases store the same value.
         const std::string fattore = num != den ? "*(" + num + ")*1.0/(" + den + ")" : std::string();
+        // By readings each unit's share is its meter over the meters' sum; by periods it is the weight of the
+        // periods that fall in the unit's period under the condition, summed once for each distinct period of
+        // the condominium's units and table, group and kind, so that the join below meets one row of weights for
+        // each total and period instead of every period of the year.
+        const std::string peso = perLetture ? fattore : "*Pesi.Peso";
         const auto somma = [&](const char* totale, const char* nome) {
-            const std::string peso = perLetture ? std::string() : "*Periodi4.Valore";
-            return sqlEngine->SqlRound(std::string("sum(Totali.") + totale + peso + fattore + ")", 4) + " as " + nome;
+            return sqlEngine->SqlRound(std::string("sum(Totali.") + totale + peso + ")", 4) + " as " + nome;
         };
         std::string sql =
             "insert into SubentriSaldi(Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idProprietario,"
@@ -256,13 +271,20 @@ int RicalcolaSaldiParziali(clsGestione& g, const std::string& num, const std::st
                    "and Totali.idTabella=SommaContatori.idTabella and SommaContatori.Tipo=Totali.Tipo and "
                    "SommaContatori.SommaContatore<>0.0";
         else
-            sql += " inner join Periodi4 on Totali.idTabella=Periodi4.idTabella and (Totali.idGruppo=Periodi4.idGruppo "
-                   "or (Totali.idGruppo is null and Periodi4.idGruppo=0)) and Totali.idGestione=Periodi4.idGestione "
-                   "and Totali.Tipo=Periodi4.Tipo";
-        sql += " where Totali.idPersona is null and Totali.idGestione=" + G + " and Totali.Tipo in(" +
-               g.Opzioni.ListaTipi.ToStdString() + ")";
+            sql += " inner join (select Periodi4.idGestione,Periodi4.idTabella,Periodi4.idGruppo,Periodi4.Tipo,"
+                   "Intervalli.UniDal,Intervalli.UniAl,sum(Periodi4.Valore" + fattore + ") as Peso from Periodi4 "
+                   "inner join (select distinct Subentri.UniDal,Subentri.UniAl from Subentri inner join Unita on "
+                   "Unita.idUnita=Subentri.idUnita where Unita.idCondominio=" + std::to_string(g.idCondominio) +
+                   ") Intervalli on 1=1" + condizione + " where Periodi4.idGestione=" + G +
+                   " and Periodi4.Tipo in(" + L + ") group by Periodi4.idGestione,Periodi4.idTabella,"
+                   "Periodi4.idGruppo,Periodi4.Tipo,Intervalli.UniDal,Intervalli.UniAl) Pesi on "
+                   "Pesi.idGestione=Totali.idGestione and Pesi.idTabella=Totali.idTabella and "
+                   "Pesi.idGruppo=coalesce(Totali.idGruppo,0) and Pesi.Tipo=Totali.Tipo and "
+                   "Pesi.UniDal=Subentri.UniDal and Pesi.UniAl=Subentri.UniAl";
+        sql += " where Totali.idPersona is null and Totali.idGestione=" + G + " and Totali.Tipo in(" + L + ")";
         sql += perLetture ? " and Tabelle.RipartoSubentri=1" : " and coalesce(Tabelle.RipartoSubentri,0)<>1";
-        sql += condizione;
+        if (perLetture)
+            sql += condizione;
         sql += " group by Totali.Tipo,Totali.idGestione,Totali.idLavoro,Subentri.idUnita,Totali.idTabella,"
                "Totali.idGruppo,Subentri.UniDal,Subentri.UniAl,Subentri.idProprietario,Subentri.idAffittuario,"
                "Subentri.idUsufruttuario";
@@ -347,6 +369,7 @@ int RicalcolaSaldi(clsGestione& g)
             if (riuscito)
                 QuadraPeriodi(g);
             RicalcolaSaldiPersonali(g, o);
+            recalc::AggiornaStatistiche("SubentriSaldi");
         }
         Progresso("Pulizia Saldi Parziali... 1/4");
         if (riuscito)
@@ -510,14 +533,13 @@ int RicalcolaSaldi(clsGestione& g)
         }
         // The working shares in cents, the same on every database, adding up as the final balances do.
         const std::vector<std::array<db::Currency, 3>> centesimi = Centesimi(righe);
-        vornbase::clsCStrings parziali;
+        std::vector<std::string> parziali;
+        parziali.reserve(righe.size());
         for (std::size_t i = 0; i < righe.size(); ++i)
-            parziali.AddCopies(clsString::FromStdString(
-                                   "update SubentriSaldi set SaldoPro=" + DbCurrency(centesimi[i][0]) + ",SaldoAff=" +
-                                   DbCurrency(centesimi[i][1]) + ",SaldoUsu=" + DbCurrency(centesimi[i][2]) +
-                                   " where idSubentroSaldo=" + std::to_string(righe[i].id)),
-                               1);
-        recalc::EseguiLista(parziali);
+            parziali.push_back(std::to_string(righe[i].id) + "," + DbCurrency(centesimi[i][0]) + "," +
+                               DbCurrency(centesimi[i][1]) + "," + DbCurrency(centesimi[i][2]));
+        recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo",
+                                  "SaldoPro=v.column2,SaldoAff=v.column3,SaldoUsu=v.column4", parziali);
 
         clsParQuery* insert = sqlEngine->GetInsertQuery(
             clsString("SaldiTabelle"), clsString("Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,"
@@ -552,6 +574,7 @@ int RicalcolaSaldi(clsGestione& g)
             }
         }
         recalc::EseguiLista(finali);
+        recalc::AggiornaStatistiche("SubentriSaldi,SaldiTabelle");
         return 1;
     });
 }

@@ -147,6 +147,7 @@ int RicalcolaTotali(clsGestione& g)
                        "TotaleAff,TotaleUsu) select Tipo,idGestione,idLavoro,idTabella,idGruppo,idUnita,idPersona,"
                        "ImportoPro,ImportoAff,ImportoUsu from Importi where idGruppo is null and Importi.idGestione=" +
                        G + " and Importi.Tipo in(" + L + ")");
+        recalc::AggiornaStatistiche("Totali");
         return 1;
     });
 }

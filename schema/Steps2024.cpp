@@ -1,4 +1,4 @@
-// The procedure's own steps from 2024122401 to 2025127302.
+// The procedure's own steps from 2024122401 to 2025127303.
 #include "schema/LaterSteps.h"
 
 #include "data/DbFunctions.h"
@@ -363,6 +363,19 @@ void Step127302(clsPasso& p)
     p.Versione();
 }
 
+void Step127303(clsPasso& p)
+{
+    // The recalculation finds a unit's totals by table and group, and a unit's balances, by every column it knows.
+    // An archive that has them already keeps them.
+    p.C(EsisteIndice("Totali", "idxTotGesUniTip")
+            ? 1
+            : CreaIndice("idxTotGesUniTip", "Totali", "idGestione,idUnita,Tipo,idTabella,idGruppo"));
+    p.C(EsisteIndice("SubentriSaldi", "idxSubSalGesUni")
+            ? 1
+            : CreaIndice("idxSubSalGesUni", "SubentriSaldi", "idGestione,idUnita,Tipo"));
+    p.Versione();
+}
+
 }  // namespace
 
 void AppendSteps2024(std::vector<PassoAggiornamento>& steps)
@@ -410,6 +423,7 @@ void AppendSteps2024(std::vector<PassoAggiornamento>& steps)
         {"Aggiornamento 2025126901-01", 2025126901, 1, "2025126901", Step126901},
         {"Aggiornamento 2025127301-01", 2025127301, 1, "2025127301", VersionOnly},
         {"Aggiornamento 2025127302-02", 2025127302, 3, "2025127302", Step127302},
+        {"Aggiornamento 2025127303-03", 2025127303, 3, "2025127303", Step127303},
     };
     steps.insert(steps.end(), more.begin(), more.end());
 }

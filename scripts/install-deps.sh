@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libxml2-dev libxml2-utils locales
   libsqlite3-dev libpq-dev postgresql postgresql-contrib
-  libzip-dev libmuparser-dev
+  libzip-dev libmuparser-dev libpugixml-dev
   unixodbc-dev libsqliteodbc odbc-postgresql
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libemf2svg-dev libgl-dev fonts-dejavu-core fonts-liberation2 xvfb xauth x11-utils openbox x11-apps netpbm zbar-tools poppler-utils
   python3-stdnum

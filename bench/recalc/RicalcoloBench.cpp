@@ -1,7 +1,7 @@
-// The allocation of a generated condominium (RicalcolaImporti and RicalcolaTotali) against one insert-select that
-// writes the same unit totals into a scratch table, on SQLite and, with CONDAVERO_PG, on PostgreSQL. The results
-// are compared first; one run each; prints the times, the ratio and the time per entry x unit at three sizes, with
-// RicalcolaSaldi beside; at the middle size the whole recalculation of the account with each step's milliseconds.
+// The recalculation of a generated condominium against one insert-select that writes the same unit totals into a
+// scratch table, on SQLite and, with CONDAVERO_PG, on PostgreSQL, at five sizes (entries growing at 200 units,
+// units growing at 5,000 entries). The results are compared; the two sides alternate, warm; prints processor and
+// wall times, the ratios, the time per entry x unit and each step's milliseconds.
 #include "tests/recalc/ArchivioGenerato.h"
 
 #include "app/context/Gestione.h"
@@ -17,25 +17,61 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using Chiave = std::tuple<int, int, int, int>;
 
-double Secondi(const std::function<void()>& lavoro)
+// Wall and processor seconds of one run of the work.
+struct Tempo {
+    double Muro = 0;
+    double Cpu = 0;
+};
+
+double Processore()
 {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+Tempo Misura(const std::function<void()>& lavoro)
+{
+    const double cpu = Processore();
     const auto inizio = std::chrono::steady_clock::now();
     lavoro();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count(), Processore() - cpu};
+}
+
+// The two works alternate, each once unmeasured to warm the caches, then twice measured; the least of each.
+std::pair<Tempo, Tempo> Affianca(const std::function<void()>& nostro, const std::function<void()>& base)
+{
+    nostro();
+    base();
+    Tempo a{1e30, 1e30};
+    Tempo b{1e30, 1e30};
+    for (int giro = 0; giro < 2; ++giro) {
+        const Tempo x = giro == 0 ? Misura(base) : Misura(nostro);
+        const Tempo y = giro == 0 ? Misura(nostro) : Misura(base);
+        const Tempo& n = giro == 0 ? y : x;
+        const Tempo& r = giro == 0 ? x : y;
+        a = {std::min(a.Muro, n.Muro), std::min(a.Cpu, n.Cpu)};
+        b = {std::min(b.Muro, r.Muro), std::min(b.Cpu, r.Cpu)};
+    }
+    return {a, b};
 }
 
 std::map<Chiave, double> Leggi(const std::string& sql)
@@ -67,15 +103,28 @@ void Contesto()
     g.Opzioni.ListaTipi = vornbase::clsString("0,1");
 }
 
-// One size on one database: false when the results differ or a step fails.
-bool Misura(const std::string& nome, const std::string& connessione, int unita, int movimenti, bool confronta)
+// What one size on one database measured.
+struct Esito {
+    bool Ok = true;
+    Tempo Allocazione;
+    Tempo Base;
+    Tempo Intero;
+};
+
+// One size on one database. The allocation (RicalcolaImporti and RicalcolaTotali) beside the floor: the unit
+// totals by one insert-select that sums the entries of each table, group and kind first and then divides each sum
+// among the units by their readings; the results compared. Then the whole recalculation of the account, with each
+// step's milliseconds.
+Esito UnaMisura(const std::string& nome, const std::string& connessione, int unita, int movimenti)
 {
+    Esito esito;
+    bool& ok = esito.Ok;
     db::TADOConnection conn(connessione);
     conn.Open();
     std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
     engine->SetConnection(&conn);
     sqlEngine = engine.get();
-    bool ok = schema::CreaArchivio();
+    ok = schema::CreaArchivio();
     recalc::test::DimensioniArchivio d;
     d.Unita = unita;
     d.Movimenti = movimenti;
@@ -93,89 +142,87 @@ bool Misura(const std::string& nome, const std::string& connessione, int unita, 
     Contesto();
     ok = ok && RicalcolaSommeLetture(Gestione) == 1 && CaricaLettureSomma(Gestione) == 1 &&
          RicalcolaPeriodi(Gestione) == 1;
-    double allocazione = Secondi([&] {
-        ok = ok && RicalcolaImporti(Gestione, -1) == 1 && RicalcolaTotali(Gestione) == 1;
-    });
-    const double saldi = Secondi([&] { ok = ok && RicalcolaSaldi(Gestione) == 1; });
-    double diretta = 0;
-    if (confronta) {
-        const std::string tipoValuta = nome == "PostgreSQL" ? "numeric(19,4)" : "decimal(19,4)";
-        ok = ok && DbExecute("create table TotaliProva(Tipo integer,idTabella integer,idGruppo integer,idUnita integer,"
-                             "Totale " + tipoValuta + ")") == 1;
-        const std::string segno = "(case when Capitoli.Tipo in('U','F','I') then -1 else 1 end)";
-        diretta = Secondi([&] {
-            ok = ok && DbExecute(
-                           "insert into TotaliProva(Tipo,idTabella,idGruppo,idUnita,Totale) select Movimenti.Tipo,"
-                           "Capitoli.idTabella,Capitoli.idGruppo,GruppiUnitaExp.idUnita,sum(" + segno +
-                           "*Movimenti.Importo*Letture.Lettura/LettureSomma.X) from Movimenti inner join Capitoli on "
-                           "Movimenti.idCapitolo=Capitoli.idCapitolo inner join GruppiUnitaExp on "
-                           "GruppiUnitaExp.idCondominio=1 and GruppiUnitaExp.idGruppoExp=Capitoli.idGruppo inner join "
-                           "Letture on Letture.idUnita=GruppiUnitaExp.idUnita and Letture.idTabella=Capitoli.idTabella "
-                           "and Letture.Tipo=Movimenti.Tipo inner join LettureSomma on LettureSomma.idGruppo="
-                           "Capitoli.idGruppo and LettureSomma.idTabella=Capitoli.idTabella and LettureSomma.Tipo="
-                           "Movimenti.Tipo where Movimenti.idGestione=3 group by Movimenti.Tipo,Capitoli.idTabella,"
-                           "Capitoli.idGruppo,GruppiUnitaExp.idUnita") == 1;
-        });
-        const auto nostri = Leggi("select Tipo,idTabella,idGruppo,idUnita,sum(TotalePro+TotaleAff+TotaleUsu) from "
-                                  "Totali where idGruppo is not null group by Tipo,idTabella,idGruppo,idUnita");
-        const auto attesi = Leggi("select Tipo,idTabella,idGruppo,idUnita,Totale from TotaliProva");
-        bool uguali = nostri.size() == attesi.size();
-        double scarto = 0;
-        for (const auto& [k, v] : attesi) {
-            const auto it = nostri.find(k);
-            if (it == nostri.end()) {
-                uguali = false;
-                continue;
-            }
-            scarto = std::max(scarto, std::fabs(it->second - v));
+    const std::string tipoValuta = nome == "PostgreSQL" ? "numeric(19,4)" : "decimal(19,4)";
+    ok = ok && DbExecute("create table TotaliProva(Tipo integer,idTabella integer,idGruppo integer,idUnita integer,"
+                         "Totale " + tipoValuta + ")") == 1;
+    const std::string segno = "(case when Capitoli.Tipo in('U','F','I') then -1 else 1 end)";
+    const std::string base =
+        "insert into TotaliProva(Tipo,idTabella,idGruppo,idUnita,Totale) select Capitolo.Tipo,Capitolo.idTabella,"
+        "Capitolo.idGruppo,GruppiUnitaExp.idUnita,sum(Capitolo.Importo*Letture.Lettura/LettureSomma.X) from (select "
+        "Movimenti.Tipo,Capitoli.idTabella,Capitoli.idGruppo,sum(" + segno + "*Movimenti.Importo) as Importo from "
+        "Movimenti inner join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo where Movimenti.idGestione=3 group "
+        "by Movimenti.Tipo,Capitoli.idTabella,Capitoli.idGruppo) Capitolo inner join GruppiUnitaExp on "
+        "GruppiUnitaExp.idCondominio=1 and GruppiUnitaExp.idGruppoExp=Capitolo.idGruppo inner join Letture on "
+        "Letture.idUnita=GruppiUnitaExp.idUnita and Letture.idTabella=Capitolo.idTabella and Letture.Tipo="
+        "Capitolo.Tipo inner join LettureSomma on LettureSomma.idGruppo=Capitolo.idGruppo and LettureSomma.idTabella="
+        "Capitolo.idTabella and LettureSomma.Tipo=Capitolo.Tipo group by Capitolo.Tipo,Capitolo.idTabella,"
+        "Capitolo.idGruppo,GruppiUnitaExp.idUnita";
+    const auto [allocazione, diretta] = Affianca(
+        [&] { ok = ok && RicalcolaImporti(Gestione, -1) == 1 && RicalcolaTotali(Gestione) == 1; },
+        [&] { ok = ok && DbExecute("delete from TotaliProva") == 1 && DbExecute(base) == 1; });
+    esito.Allocazione = allocazione;
+    esito.Base = diretta;
+    const auto nostri = Leggi("select Tipo,idTabella,idGruppo,idUnita,sum(TotalePro+TotaleAff+TotaleUsu) from "
+                              "Totali where idGruppo is not null group by Tipo,idTabella,idGruppo,idUnita");
+    const auto attesi = Leggi("select Tipo,idTabella,idGruppo,idUnita,Totale from TotaliProva");
+    bool uguali = nostri.size() == attesi.size();
+    double scarto = 0;
+    for (const auto& [k, v] : attesi) {
+        const auto it = nostri.find(k);
+        if (it == nostri.end()) {
+            uguali = false;
+            continue;
         }
-        // Each unit share is rounded to the cent, and the last unit of a group takes what the roundings of the
-        // others leave (three roles): the direct sum is not rounded at all.
-        uguali = uguali && scarto <= 0.015 * unita;
-        std::printf("%-10s results %s (%zu unit totals, largest difference %.4f)\n", nome.c_str(),
-                    uguali ? "equal" : "DIFFERENT", attesi.size(), scarto);
-        ok = ok && uguali;
+        scarto = std::max(scarto, std::fabs(it->second - v));
     }
-    {
-        // The whole recalculation of the account beside the same statement: a principal group and three due dates
-        // make every step run.
-        ok = ok && DbExecute("update Gruppi set bPrincipale=" + engine->SqlTrue() +
-                             " where idGruppo=(select min(idGruppo) from Gruppi where idCondominio=1)") == 1;
-        // The final shares are stored to the cent on PostgreSQL, as their declared type keeps them: across
-        // hundreds of units the cents left over go beyond a zero tolerance, so the year allows one euro.
-        ok = ok && DbExecute("update Esercizi set ArrMassimo=1 where idEsercizio=2") == 1;
-        for (int r = 0; r < 3; ++r)
-            ok = ok && DbExecute("insert into Rate(idGestione,TipoRata,Data,Valore) values(3,0,'2023-0" +
-                                 std::to_string(3 * r + 1) + "-15',1)") == 1;
-        clsOpzioniRicalcolo opzioni;
-        opzioni.ImpostaStato(1);
-        opzioni.bIntestazione = true;
+    // Each unit share is rounded to the cent, and the last unit of a group takes what the roundings of the others
+    // leave (three roles): the direct sum is not rounded at all.
+    uguali = uguali && scarto <= 0.015 * unita;
+    ok = ok && uguali;
+    if (!uguali)
+        std::printf("%-10s results DIFFERENT (%zu unit totals, largest difference %.4f)\n", nome.c_str(),
+                    attesi.size(), scarto);
+
+    // The whole recalculation: a principal group and three due dates make every step run.
+    ok = ok && DbExecute("update Gruppi set bPrincipale=" + engine->SqlTrue() +
+                         " where idGruppo=(select min(idGruppo) from Gruppi where idCondominio=1)") == 1;
+    // The final shares are stored to the cent on PostgreSQL, as their declared type keeps them: across hundreds of
+    // units the cents left over go beyond a zero tolerance, so the year allows one euro.
+    ok = ok && DbExecute("update Esercizi set ArrMassimo=1 where idEsercizio=2") == 1;
+    for (int r = 0; r < 3; ++r)
+        ok = ok && DbExecute("insert into Rate(idGestione,TipoRata,Data,Valore) values(3,0,'2023-0" +
+                             std::to_string(3 * r + 1) + "-15',1)") == 1;
+    clsOpzioniRicalcolo opzioni;
+    opzioni.ImpostaStato(1);
+    opzioni.bIntestazione = true;
+    int risultato = 1;
+    const auto intero = [&] {
         Gestione.RigheLog.Clear();
-        int esito = 0;
-        const double intero = Secondi([&] { esito = RicalcolaGestione(Gestione, opzioni); });
-        std::printf("%-10s whole recalculation %.3f s", nome.c_str(), intero);
-        if (confronta)
-            std::printf(", %.1f times the insert-select (target at most 10)", intero / diretta);
-        std::printf("%s\n", esito == 1 ? "" : "  INCOMPLETE");
-        for (int i = 0; i < Gestione.RigheLog.Count() && esito != 1; ++i)
-            std::printf("    %s\n", Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString().c_str());
-        // Each step's milliseconds and its nanoseconds per entry x unit, to compare across the sizes.
-        std::printf("%-10s steps ms (ns per entry x unit):", nome.c_str());
-        const double volume = static_cast<double>(unita) * movimenti;
-        for (std::size_t i = 0; i < TempiPassi().size(); ++i)
-            std::printf(" %zu:%.0f(%.1f)", i + 1, TempiPassi()[i], TempiPassi()[i] * 1e6 / volume);
-        std::printf("\n");
-        ok = ok && esito == 1;
-    }
-    const double prodotto = static_cast<double>(unita) * movimenti;
-    std::printf("%-10s %4d units x %5d entries: allocation %.3f s (%.2f ns per entry x unit)", nome.c_str(), unita,
-                movimenti, allocazione, allocazione / prodotto * 1e9);
-    if (confronta)
-        std::printf(", insert-select %.3f s, ratio %.2f (target at most 2)", diretta, allocazione / diretta);
-    std::printf(", RicalcolaSaldi %.3f s%s\n", saldi, ok ? "" : "  FAILED");
+        risultato = std::min(risultato, RicalcolaGestione(Gestione, opzioni));
+    };
+    // Warm, then the least of two.
+    intero();
+    esito.Intero = Misura(intero);
+    std::vector<double> passi = TempiPassi();
+    const Tempo secondo = Misura(intero);
+    if (secondo.Cpu < esito.Intero.Cpu)
+        passi = TempiPassi();
+    esito.Intero = {std::min(esito.Intero.Muro, secondo.Muro), std::min(esito.Intero.Cpu, secondo.Cpu)};
+    for (int i = 0; i < Gestione.RigheLog.Count() && risultato != 1; ++i)
+        std::printf("    %s\n", Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString().c_str());
+    ok = ok && risultato == 1;
+    const double volume = static_cast<double>(unita) * movimenti;
+    std::printf("%-10s %4d units x %5d entries: whole recalculation %.3f s (cpu %.3f s, %.1f ns per entry x unit), "
+                "allocation %.3f s (cpu %.3f s), floor %.3f s (cpu %.3f s)%s\n",
+                nome.c_str(), unita, movimenti, esito.Intero.Muro, esito.Intero.Cpu, esito.Intero.Muro * 1e9 / volume,
+                allocazione.Muro, allocazione.Cpu, diretta.Muro, diretta.Cpu, ok ? "" : "  FAILED");
+    std::printf("%-10s steps ms:", nome.c_str());
+    for (std::size_t i = 0; i < passi.size(); ++i)
+        std::printf(" %zu:%.0f", i + 1, passi[i]);
+    std::printf("\n");
     sqlEngine = nullptr;
     engine->SetConnection(nullptr);
-    return ok;
+    return esito;
 }
 
 }  // namespace
@@ -190,29 +237,42 @@ int main(int argc, char** argv)
     bool ok = true;
     struct Dimensione {
         int unita, movimenti;
-        bool confronta;
     };
-    const Dimensione dimensioni[] = {{100, 2500, false}, {200, 5000, true}, {400, 10000, false}};
+    // Entries grow at 200 units, units grow at 5,000 entries.
+    const Dimensione dimensioni[] = {{200, 2500}, {200, 5000}, {200, 10000}, {100, 5000}, {400, 5000}};
+    const char* pg = std::getenv("CONDAVERO_PG");
+    const bool conPg = pg != nullptr && *pg != 0;
+    std::printf("floor: the unit totals by one insert-select over the entries summed by table, group and kind\n");
     for (const Dimensione& dim : dimensioni) {
         const std::string file = "/tmp/bench_recalc_" + std::to_string(getpid()) + ".db";
         std::remove(file.c_str());
         std::fclose(std::fopen(file.c_str(), "wb"));
-        ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file, dim.unita, dim.movimenti, dim.confronta) && ok;
+        const Esito lite = UnaMisura("SQLite", "Provider=SQLite;Data Source=" + file, dim.unita, dim.movimenti);
         std::remove(file.c_str());
-        if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
-            const std::string schema = "bench" + std::to_string(getpid()) + "_" + std::to_string(dim.unita);
-            {
-                db::TADOConnection admin(pg);
-                admin.Open();
-                admin.Execute("create schema " + schema);
-            }
-            ok = Misura("PostgreSQL", std::string(pg) + ";options=-c search_path=" + schema + ",public", dim.unita,
-                        dim.movimenti, dim.confronta) &&
-                 ok;
+        ok = ok && lite.Ok;
+        std::printf("SQLite     ratio whole recalculation / floor %.1f on processor time (%.1f wall; target at most "
+                    "5), allocation / floor %.1f (%.1f wall)\n",
+                    lite.Intero.Cpu / lite.Base.Cpu, lite.Intero.Muro / lite.Base.Muro,
+                    lite.Allocazione.Cpu / lite.Base.Cpu, lite.Allocazione.Muro / lite.Base.Muro);
+        if (!conPg)
+            continue;
+        const std::string schema = "bench" + std::to_string(getpid()) + "_" + std::to_string(dim.unita) + "_" +
+                                   std::to_string(dim.movimenti);
+        {
             db::TADOConnection admin(pg);
             admin.Open();
-            admin.Execute("drop schema " + schema + " cascade");
+            admin.Execute("create schema " + schema);
         }
+        const Esito post = UnaMisura("PostgreSQL", std::string(pg) + ";options=-c search_path=" + schema + ",public",
+                                     dim.unita, dim.movimenti);
+        ok = ok && post.Ok;
+        // The server's processor time is not the program's: PostgreSQL's ratios are on wall time.
+        std::printf("PostgreSQL ratio whole recalculation / SQLite's %.2f on wall time (target at most 2), whole "
+                    "recalculation / its floor %.1f\n",
+                    post.Intero.Muro / lite.Intero.Muro, post.Intero.Muro / post.Base.Muro);
+        db::TADOConnection admin(pg);
+        admin.Open();
+        admin.Execute("drop schema " + schema + " cascade");
     }
     return ok ? 0 : 1;
 }

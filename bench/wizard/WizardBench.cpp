@@ -1,6 +1,7 @@
 // The new-condominium wizard on SQLite, offscreen, one run each: a paste of 1,000 unit lines (names matched through
-// the dictionaries) against appending the same units through the wizard's unit table with the ids known; 1,000
-// readings typed into the grid against the same statements run through DbExecute. Prints times and ratios.
+// the dictionaries) against the plain inserts of the same units with the ids known, in one transaction; 1,000
+// readings typed into the grid against the same statements run through DbExecute. Prints processor and wall times
+// and their ratios.
 #include "app/context/Contesto.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,11 +35,29 @@ namespace {
 
 constexpr int kRighe = 1000;
 
-double Secondi(const std::function<void()>& lavoro)
+struct Tempo {
+    double Muro = 0;
+    double Cpu = 0;
+};
+
+double Processore()
 {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+Tempo Secondi(const std::function<void()>& lavoro)
+{
+    const double cpu = Processore();
     const auto inizio = std::chrono::steady_clock::now();
     lavoro();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count(), Processore() - cpu};
+}
+
+double Rapporto(double a, double b)
+{
+    return b > 0 ? a / b : 0.0;
 }
 
 // A new condominium made current as the main window makes it, with its persons; their ids.
@@ -104,29 +124,25 @@ int main(int argc, char** argv)
     Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
     ImpostaAvvioConfigurazione([](const vornbase::clsString&) {});
     AzzeraUltimiIdContesto();
-    double diretta = 0;
-    double incolla = 0;
-    double statement = 0;
-    double celle = 0;
+    Tempo diretta;
+    Tempo incolla;
+    Tempo statement;
+    Tempo celle;
     {
         clsModuliDati moduli;
-        // Units appended through the wizard's unit table with the ids known.
+        // The plain inserts of the units with the ids known, in one transaction.
         const std::vector<int> primi = NuovoCondominio("Primo");
         const int gruppoPrimo = Gruppo();
-        TfrmWizardCondominioNew* form = Wizard();
-        db::TDataSet* unita = form->tblUnita.get();
+        const std::string condominio = std::to_string(Gestione.idCondominio);
         diretta = Secondi([&] {
-            for (int i = 0; i < kRighe; ++i) {
-                unita->Append();
-                SetFieldAsString(unita, "Piano", "T");
-                SetFieldAsString(unita, "Interno", std::to_string(i + 1));
-                SetFieldAsInt(unita, "idGruppoUni", gruppoPrimo);
-                SetFieldAsInt(unita, "idProprietarioUni", primi[static_cast<std::size_t>(i)]);
-                SetFieldAsInt(unita, "Ordine", i + 1);
-                unita->Post();
-            }
+            clsTransaction scope(*sqlEngine);
+            for (int i = 0; i < kRighe; ++i)
+                DbExecute("insert into Unita(idCondominio,Piano,Interno,idGruppoUni,idProprietarioUni,Ordine) values(" +
+                          condominio + ",'T','" + std::to_string(i + 1) + "'," + std::to_string(gruppoPrimo) + "," +
+                          std::to_string(primi[static_cast<std::size_t>(i)]) + "," + std::to_string(i + 1) + ")");
+            scope.Commit();
         });
-        delete form;
+        ok = ok && SelectInt("select count(*) from Unita where idCondominio=" + condominio) == kRighe;
 
         // The same units pasted with the names of their owners.
         NuovoCondominio("Secondo");
@@ -135,7 +151,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < kRighe; ++i)
             testo += "T\t" + std::to_string(i + 1) + "\t" + gruppo + "\t\tSecondo persona " + std::to_string(i) +
                      "\t\t\t\t" + std::to_string(i + 1) + "\r\n";
-        form = Wizard();
+        TfrmWizardCondominioNew* form = Wizard();
         incolla = Secondi([&] { form->IncollaDati(3, vornbase::clsString(testo.c_str())); });
         ok = ok && SelectInt("select count(*) from Unita where idCondominio=" + std::to_string(Gestione.idCondominio)) ==
                        kRighe;
@@ -175,10 +191,14 @@ int main(int argc, char** argv)
         ok = ok && SelectInt("select count(*) from Letture where Lettura>0 and idEsercizio=" + anno) == 2 * kRighe;
         delete form;
     }
-    std::printf("units: through tblUnita %.3f s, pasted %.3f s, ratio %.3f (target <= 1.3)\n", diretta, incolla,
-                diretta > 0 ? incolla / diretta : 0.0);
-    std::printf("readings: DbExecute %.3f s, typed cells %.3f s, ratio %.3f (target <= 1.5)\n", statement, celle,
-                statement > 0 ? celle / statement : 0.0);
+    std::printf("units: plain inserts in one transaction %.3f s (cpu %.3f s), pasted %.3f s (cpu %.3f s), ratio %.2f "
+                "on processor time (%.2f wall; target at most 3)\n",
+                diretta.Muro, diretta.Cpu, incolla.Muro, incolla.Cpu, Rapporto(incolla.Cpu, diretta.Cpu),
+                Rapporto(incolla.Muro, diretta.Muro));
+    std::printf("readings: the same statements through DbExecute %.3f s (cpu %.3f s), typed cells %.3f s (cpu %.3f s), "
+                "ratio %.2f on processor time (%.2f wall; target at most 1.5)\n",
+                statement.Muro, statement.Cpu, celle.Muro, celle.Cpu, Rapporto(celle.Cpu, statement.Cpu),
+                Rapporto(celle.Muro, statement.Muro));
     std::remove(file.c_str());
     QDir(QString::fromStdString(cartella)).removeRecursively();
     return ok ? 0 : 1;

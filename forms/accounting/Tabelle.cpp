@@ -19,6 +19,8 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
+#include "data/clsEngine.h"
+#include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TField.h"
 #include "platform/db/DbError.h"
@@ -39,6 +41,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 using vornbase::clsString;
@@ -524,6 +527,8 @@ void TfrmTabelle::cmdIncollaClick()
     db::TDataSet* letture = damEsercizio->tblLetture;
     letture->DisableControls();
     try {
+        // The pasted readings are written whole or not at all, with one wait for the disk.
+        clsTransaction scope(*sqlEngine);
         letture->First();
         int n = 0;
         for (const std::string& valore : righe) {
@@ -535,8 +540,11 @@ void TfrmTabelle::cmdIncollaClick()
             letture->Post();
             letture->Next();
         }
+        if (!scope.Commit())
+            throw std::runtime_error(scope.Error().empty() ? "transazione non confermata" : scope.Error());
     } catch (const std::exception& errore) {
         letture->Cancel();
+        RefreshDataSet(letture);
         letture->EnableControls();
         condavero::MostraEccezione(errore);
         return;

@@ -131,8 +131,11 @@ void TfrmWizardCondominioNew::FormClose()
                                                     false));
         if (fisse == nullptr)
             throw std::runtime_error("lettura delle tabelle non riuscita");
+        clsTransaction transazione(*sqlEngine);
         for (fisse->First(); !fisse->Eof(); fisse->Next())
             CopiaLetturePreventivo(GetFieldAsInt(fisse.get(), "idTabella"));
+        if (!transazione.Commit())
+            throw std::runtime_error(transazione.Error());
     });
     passo("saldi iniziali", [this] { SalvaSaldi(); });
     passo("aggiornamento archivi", [this] {

@@ -122,6 +122,7 @@ public:
     void CaricaGrigliaSaldi();
     int ImpostaSaldo(int riga, const vornbase::clsString& testo);
     void SalvaSaldi();
+    void SalvaSaldo(clsWSaldo& saldo, int capitolo, int passo, std::vector<clsWSaldo*>& nuovi);
     void grdTabelleSetEditText(int col, int row, const QString& text);
     void grdTabelleSelectCell(int col, int row);
     void grdTabelleKeyPress(TWizardGriglia* griglia, QChar& key);
@@ -242,6 +243,7 @@ private:
     void AggiungiUnita();
     void AggiungiTabella();
     void AggiungiCapitolo();
+    void IncollaRighe(int tipo, const vornbase::clsString& testo);
     void IncollaFornitori(const vornbase::clsString& testo);
     void IncollaPersone(const vornbase::clsString& testo);
     void IncollaUnita(const vornbase::clsString& testo);

@@ -11,6 +11,8 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
+#include "data/clsEngine.h"
+#include "data/clsTransaction.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/vcl/StdCtrls.h"
@@ -18,6 +20,8 @@
 #include <QCoreApplication>
 
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 using vornbase::clsString;
 
@@ -393,31 +397,50 @@ void TfrmWizardCondominioNew::SalvaSaldi()
     bar->SetPosition(0);
     const int capitolo = Gestione.CapitoloSaldi();
     int passo = 0;
-    for (clsWSaldo& saldo : Saldi) {
-        bar->SetPosition(++passo);
-        if (!saldo.changed)
-            continue;
-        if (saldo.idMovimento != 0) {
-            DbExecute("update Movimenti set Importo=" + DbCurrency(saldo.amount) +
-                      " where idMovimento=" + std::to_string(saldo.idMovimento));
-        } else if (saldo.amount.Val != 0 && capitolo != 0) {
-            db::TDataSet* movimenti = tblMovimentiConsuntivo;
-            if (!movimenti->Active())
-                movimenti->Open();
-            movimenti->Append();
-            SetFieldAsDateTime(movimenti, "Data", Gestione.InizioGes);
-            SetFieldAsCurrency(movimenti, "Importo", saldo.amount);
-            SetFieldAsInt(movimenti, "idCapitolo", capitolo);
-            SetFieldAsInt(movimenti, "idUnita", saldo.idUnita);
-            SetFieldAsInt(movimenti, "idPersona", saldo.idPersona);
-            try {
-                movimenti->Post();
-            } catch (...) {
-                if (movimenti->State() == db::TDataSetState::dsInsert)
-                    movimenti->Cancel();
-                throw;
-            }
-            saldo.idMovimento = GetFieldAsInt(movimenti, "idMovimento");
+    // The balances are written whole or not at all; when they fail, the rows this call added are forgotten.
+    std::vector<clsWSaldo*> nuovi;
+    clsTransaction transazione(*sqlEngine);
+    try {
+        for (clsWSaldo& saldo : Saldi)
+            SalvaSaldo(saldo, capitolo, ++passo, nuovi);
+        if (!transazione.Commit())
+            throw std::runtime_error(transazione.Error().empty() ? "transazione non confermata" : transazione.Error());
+    } catch (...) {
+        transazione.Rollback();
+        for (clsWSaldo* saldo : nuovi)
+            saldo->idMovimento = 0;
+        if (tblMovimentiConsuntivo != nullptr)
+            RefreshDataSet(tblMovimentiConsuntivo);
+        throw;
+    }
+}
+
+void TfrmWizardCondominioNew::SalvaSaldo(clsWSaldo& saldo, int capitolo, int passo, std::vector<clsWSaldo*>& nuovi)
+{
+    bar->SetPosition(passo);
+    if (!saldo.changed)
+        return;
+    if (saldo.idMovimento != 0) {
+        DbExecute("update Movimenti set Importo=" + DbCurrency(saldo.amount) +
+                  " where idMovimento=" + std::to_string(saldo.idMovimento));
+    } else if (saldo.amount.Val != 0 && capitolo != 0) {
+        db::TDataSet* movimenti = tblMovimentiConsuntivo;
+        if (!movimenti->Active())
+            movimenti->Open();
+        movimenti->Append();
+        SetFieldAsDateTime(movimenti, "Data", Gestione.InizioGes);
+        SetFieldAsCurrency(movimenti, "Importo", saldo.amount);
+        SetFieldAsInt(movimenti, "idCapitolo", capitolo);
+        SetFieldAsInt(movimenti, "idUnita", saldo.idUnita);
+        SetFieldAsInt(movimenti, "idPersona", saldo.idPersona);
+        try {
+            movimenti->Post();
+        } catch (...) {
+            if (movimenti->State() == db::TDataSetState::dsInsert)
+                movimenti->Cancel();
+            throw;
         }
+        saldo.idMovimento = GetFieldAsInt(movimenti, "idMovimento");
+        nuovi.push_back(&saldo);
     }
 }

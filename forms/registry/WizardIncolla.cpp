@@ -15,6 +15,8 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
+#include "data/clsTransaction.h"
+#include "data/clsEngine.h"
 #include "platform/db/ADO.h"
 #include "platform/db/ItalianFormats.h"
 #include "platform/db/TDataSet.h"
@@ -27,6 +29,7 @@
 #include "VornBase/clsStrings.h"
 
 #include <array>
+#include <stdexcept>
 
 using vornbase::clsString;
 
@@ -338,6 +341,21 @@ void TfrmWizardCondominioNew::actIncollaExecute()
 }
 
 void TfrmWizardCondominioNew::IncollaDati(int tipo, const clsString& testo)
+{
+    // A paste is written whole or not at all, in one transaction: one wait for the disk, not one per row. When it
+    // fails the tables show again what the archive holds.
+    try {
+        clsTransaction scope(*sqlEngine);
+        IncollaRighe(tipo, testo);
+        if (!scope.Commit())
+            throw std::runtime_error(scope.Error().empty() ? "transazione non confermata" : scope.Error());
+    } catch (...) {
+        ApriTabelle();
+        throw;
+    }
+}
+
+void TfrmWizardCondominioNew::IncollaRighe(int tipo, const clsString& testo)
 {
     switch (tipo) {
     case 0:

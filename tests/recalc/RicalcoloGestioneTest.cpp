@@ -2,6 +2,7 @@
 
 #include "app/context/Gestione.h"
 #include "data/DbFunctions.h"
+#include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "recalc/Ricalcolo.h"
@@ -163,6 +164,24 @@ TEST_P(RicalcoloGestioneTest, TheMainRoadCountsEveryStepAndASecondRunChangesNoth
     ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
     EXPECT_EQ(Righe(rate), prima);
     EXPECT_EQ(Int("select count(*) from Movimenti"), movimenti);
+}
+
+// While another open run holds the statistics of the tables, a run neither waits for it nor fails: the same
+// balances come out.
+TEST_P(RicalcoloGestioneTest, ARunDoesNotWaitForTheStatisticsAnotherRunHolds)
+{
+    StradaMaestra();
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    if (IsPostgres()) {
+        altra.Execute("begin");
+        altra.Execute("analyze Importi,Totali,SubentriSaldi,SaldiTabelle,Periodi4");
+    }
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    if (IsPostgres())
+        altra.Execute("rollback");
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0 and idPersona=101"), -6000000);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0 and idPersona=103"), -2400000);
 }
 
 TEST_P(RicalcoloGestioneTest, ScopeDecidesWhatRunsAndAFailedStepIsUndoneAndCounted)

@@ -83,6 +83,13 @@ TEST_P(RicalcoloGestioniTest, EachAccountOfTheBatchIsRebuiltByItsState)
     const std::string fine = ascolto.Righe.back();
     EXPECT_EQ(fine.rfind("ricalcolo di 4 gestioni completato in ", 0), 0u) << fine;
     EXPECT_EQ(fine.substr(fine.size() - 8), " secondi");
+    // Each of the 27 steps of each rebuilt account traces its time.
+    int passi = 0;
+    for (const std::string& riga : ascolto.Righe)
+        if (riga.rfind("passo ", 0) == 0 && riga.find("/27: ") != std::string::npos &&
+            riga.substr(riga.size() - 2) == " s")
+            ++passi;
+    EXPECT_EQ(passi, 2 * 27);
     // The account current before the batch is current again.
     EXPECT_EQ(Gestione.idGestione, 4);
 

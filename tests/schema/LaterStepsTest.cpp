@@ -225,7 +225,7 @@ private:
 TEST_P(LaterStepsTest, TheEmptyArchiveReachesTheProgramsNumberWithEveryTableAsExpected)
 {
     ASSERT_TRUE(RunTo(0)) << Host.Failures;
-    EXPECT_EQ(Scalar("select Numero from Versioni"), "2025127302");
+    EXPECT_EQ(Scalar("select Numero from Versioni"), "2025127303");
     const vornbase::clsString version = VersioneProgramma();
     EXPECT_EQ(std::string(version.Text(), static_cast<std::size_t>(version.Length())), "2025127301");
 
@@ -477,6 +477,21 @@ TEST_P(LaterStepsTest, TheUpgradeWidensTheDecimalColumnsOfAnOlderArchive)
         if (Lower(column.Nome) == "mappale") {
             EXPECT_EQ(KindInDatabase(column).rfind("text", 0), 0u) << KindInDatabase(column);
         }
+}
+
+// An archive of the previous number gets the recalculation's indexes on totals and balances by unit; one it has
+// already stays.
+TEST_P(LaterStepsTest, TheUpgradeAddsTheRecalculationIndexesByUnit)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
+    ASSERT_EQ(EliminaIndice("Totali", "idxTotGesUniTip"), 1);
+    ASSERT_FALSE(EsisteIndice("Totali", "idxTotGesUniTip"));
+    Connection.Execute("update Versioni set Numero=2025127302");
+
+    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    EXPECT_EQ(LeggiNumeroArchivio(), kNumeroProgramma);
+    EXPECT_TRUE(EsisteIndice("Totali", "idxTotGesUniTip"));
+    EXPECT_TRUE(EsisteIndice("SubentriSaldi", "idxSubSalGesUni"));
 }
 
 TEST_P(LaterStepsTest, ANewArchiveHoldsTheThirtyStandardWorkTypes)

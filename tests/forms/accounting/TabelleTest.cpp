@@ -7,6 +7,8 @@
 #include "data/FieldUtilities.h"
 #include "forms/accounting/Tabelle.h"
 #include "platform/db/ADO.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
@@ -159,6 +161,33 @@ TEST_P(TabelleFormTest, PasteReadsEachLineEndingAndStopsAtTheLastReading)
         EXPECT_EQ(Letture(tabella, 0), caso.Attese) << caso.Appunti;
         EXPECT_EQ(Int("select count(*) from Letture where Tipo=0 and idTabella=" + std::to_string(tabella)), 4);
     }
+}
+
+// A paste is written whole or not at all: a refused reading leaves every reading as it was.
+TEST_P(TabelleFormTest, APasteThatFailsLeavesEveryReadingAsItWas)
+{
+    const int tabella = Tabella("Generale", "M", false);
+    Scrivi(tabella, 0, {7, 7, 7, 7});
+    db::TADOConnection* connessione = damCondavero->dbCondavero;
+    if (IsPostgres()) {
+        connessione->Execute("create function rifiuta_lettura() returns trigger as $$ begin if new.Lettura = 999 "
+                             "then raise exception 'lettura rifiutata'; end if; return new; end $$ language plpgsql");
+        connessione->Execute("create trigger rifiuta_lettura before update on Letture for each row execute function "
+                             "rifiuta_lettura()");
+    } else {
+        connessione->Execute("create trigger rifiuta_lettura before update on Letture when new.Lettura=999 begin "
+                             "select raise(abort,'lettura rifiutata'); end");
+    }
+    TfrmTabelle* form = Apri(tabella, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\n2\n999\n4"));
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdIncolla);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_NE(Messaggi.back().find("lettura rifiutata"), std::string::npos) << Messaggi.back();
+    EXPECT_EQ(Letture(tabella, 0), (std::vector<double>{7, 7, 7, 7}));
+    EXPECT_EQ(damEsercizio->tblLetture->State(), db::TDataSetState::dsBrowse);
+    damEsercizio->tblLetture->First();
+    EXPECT_EQ(damEsercizio->tblLetture->FieldByName("Lettura")->AsFloat(), 7);
 }
 
 // The readings' name shows with the page, before the counter is touched, and follows the table chosen.

@@ -3,6 +3,7 @@
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/FormScelta.h"
+#include "data/FieldReaders.h"
 #include "platform/db/ADO.h"
 #include "forms/registry/WizardCondominioNew.h"
 #include "platform/db/TDataSet.h"
@@ -199,7 +200,8 @@ TEST_P(WizardIncollaTest, AReadingsPasteTakesEveryLineEndAndTheTypedCellsFollowT
     EXPECT_DOUBLE_EQ(Valore(Lettura(tabella, unita[0])), 7);
 }
 
-TEST_P(WizardIncollaTest, APasteThatFailsKeepsTheRowsBeforeItAndGivesTheListBack)
+// A paste is written whole or not at all: the rows before the refused one go too, in the archive and in the list.
+TEST_P(WizardIncollaTest, APasteThatFailsWritesNoneOfItsRowsAndGivesTheListBack)
 {
     db::TADOConnection* connessione = damCondavero->dbCondavero;
     if (IsPostgres()) {
@@ -220,10 +222,13 @@ TEST_P(WizardIncollaTest, APasteThatFailsKeepsTheRowsBeforeItAndGivesTheListBack
     form->actIncolla->trigger();
     ASSERT_EQ(Messaggi.size(), 2u);
     EXPECT_NE(Messaggi[1].find("persona rifiutata"), std::string::npos) << Messaggi[1];
-    EXPECT_EQ(Int("select count(*) from Persone where Nominativo='Prima'"), 1);
-    EXPECT_EQ(Int("select count(*) from Persone where Nominativo in('Guasto','Terza')"), 0);
+    EXPECT_EQ(Int("select count(*) from Persone where Nominativo in('Prima','Guasto','Terza')"), 0);
     EXPECT_FALSE(form->tblPersone->ControlsDisabled());
     EXPECT_EQ(form->tblPersone->State(), db::TDataSetState::dsBrowse);
+    int mostrate = 0;
+    for (form->tblPersone->First(); !form->tblPersone->Eof(); form->tblPersone->Next())
+        mostrate += GetFieldAsString(form->tblPersone, "Nominativo").ToStdString() == "Prima" ? 1 : 0;
+    EXPECT_EQ(mostrate, 0);
 }
 
 TEST_P(WizardIncollaTest, TheGenericCsvBecomesPersonsNumberedByTheirRow)
