@@ -134,7 +134,7 @@ TEST_P(ArchiveTest, TheUserConfirmsBeforeTheLaterUnits)
     ASSERT_EQ(Host.Errors.size(), 1u);
     EXPECT_EQ(Host.Errors[0],
               "Gli archivi non sono stati aggiornati: sono rimasti alla versione 2016.10.0926, incompleti per questa "
-              "versione di Condavero (2025.1273-02), che non pu\xF2 usarli.\n\nCondavero si chiude senza modificarli: "
+              "versione di Condavero (2025.1273-03), che non pu\xF2 usarli.\n\nCondavero si chiude senza modificarli: "
               "al prossimo avvio potrai aggiornarli.");
     EXPECT_EQ(LeggiNumeroArchivio(), 2016100926);
     EXPECT_TRUE(bChiudiProgramma);
