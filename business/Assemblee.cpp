@@ -14,7 +14,6 @@
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
-#include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/Modal.h"
@@ -22,7 +21,6 @@
 #include "VornBase/clsString.h"
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -35,18 +33,6 @@ using vornbase::clsString;
 
 namespace {
 
-// The work as one unit: kept when it answers true, undone when it answers false or raises.
-template <class Lavoro> bool UnitaVoti(Lavoro&& lavoro)
-{
-    if (sqlEngine == nullptr)
-        return false;
-    try {
-        return RunInTransaction(*sqlEngine, lavoro);
-    }
-    catch (const std::exception&) {
-        return false;
-    }
-}
 
 // Ten-thousandths as decimal text with a point, trailing zeros dropped.
 std::string DecimaleMillesimi(std::int64_t diecimillesimi)
@@ -327,7 +313,7 @@ bool RicostruisciPartecipanti(int idAssemblea, const std::vector<ProprietarioAss
 bool CreaVotiMancanti(int idAssemblea, int idPersonaAssemblea)
 {
     const std::string assemblea = Id(idAssemblea);
-    return UnitaVoti([&] {
+    return regole::InUnaTransazione([&] {
         return Esegui("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea) select "
                       "DelibereAssemblea.idDeliberaAssemblea,PersoneAssemblea.idPersonaAssemblea,case when "
                       "coalesce(PersoneAssemblea.Presente,0)<>0 then '?' else '-' end," + assemblea +
@@ -343,7 +329,7 @@ bool CreaVotiMancanti(int idAssemblea, int idPersonaAssemblea)
 
 bool RimuoviVotiAssenti(int idAssemblea, int idDeliberaAssemblea)
 {
-    const bool fatto = UnitaVoti([&] {
+    const bool fatto = regole::InUnaTransazione([&] {
         return Esegui("delete from VotoDelibera where (idDeliberaAssemblea=" + Id(idDeliberaAssemblea) +
                       " and Voto='-') or idPersonaAssemblea in(select idPersonaAssemblea from PersoneAssemblea "
                       "where idAssemblea=" + Id(idAssemblea) + " and coalesce(Presente,0)=0)") &&
@@ -356,12 +342,12 @@ bool RimuoviVotiAssenti(int idAssemblea, int idDeliberaAssemblea)
 
 bool AggiornaMillesimiVoti(int idAssemblea, int idPersonaAssemblea)
 {
-    return UnitaVoti([&] { return MillesimiVoti(idAssemblea, idPersonaAssemblea); });
+    return regole::InUnaTransazione([&] { return MillesimiVoti(idAssemblea, idPersonaAssemblea); });
 }
 
 bool VerificaApprovazioneDelibere(int idAssemblea)
 {
-    const bool fatto = UnitaVoti([&] { return EsitiDelibere(idAssemblea); });
+    const bool fatto = regole::InUnaTransazione([&] { return EsitiDelibere(idAssemblea); });
     RiapriCursore("tblDelibereAssemblea");
     RiapriCursore("tblVotiDelibera");
     return fatto;
@@ -402,7 +388,7 @@ void AggiornaPartecipantiAssemblea(int idAssemblea)
                 return;
             }
             const bool senzaZeri = DomandaAssemblea("Vuoi escludere chi ha millesimi a zero?");
-            fatto = UnitaVoti([&] {
+            fatto = regole::InUnaTransazione([&] {
                 return RicostruisciPartecipanti(
                            idAssemblea,
                            ProprietariAssemblea(tabella, senzaZeri, gruppo != 0 ? &unitaGruppo : nullptr)) &&

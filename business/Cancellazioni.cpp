@@ -4,11 +4,9 @@
 #include "common/Progress.h"
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
-#include "data/clsTransaction.h"
 
 #include "VornBase/clsString.h"
 
-#include <exception>
 #include <initializer_list>
 #include <set>
 
@@ -32,18 +30,6 @@ bool CancellaDa(std::initializer_list<const char*> tabelle, const std::string& c
     return true;
 }
 
-// The work as one unit: kept when it answers true, undone when it answers false or raises.
-template <class Lavoro> bool Unita(Lavoro&& lavoro)
-{
-    if (sqlEngine == nullptr)
-        return false;
-    try {
-        return RunInTransaction(*sqlEngine, lavoro);
-    }
-    catch (const std::exception&) {
-        return false;
-    }
-}
 
 bool Sottogruppi(int idGruppo, std::set<int>& visti)
 {
@@ -151,7 +137,7 @@ bool CancellaDatiCondominio(int id)
     }
     const std::string condizione = " where idCondominio=" + Id(id);
     Stato("Cancellazione " + SelectString("select Nome from Condomini" + condizione));
-    const bool fatto = Unita([&] {
+    const bool fatto = regole::InUnaTransazione([&] {
         for (int esercizio : LeggiIds("select idEsercizio,Inizio from Esercizi" + condizione + " order by Inizio"))
             if (!DatiEsercizio(esercizio))
                 return false;
@@ -180,7 +166,7 @@ bool CancellaDatiEsercizio(int id)
 {
     condavero::AvanzaProgresso();
     Stato("Cancellazione " + SelectString("Select Descrizione from Esercizi where idEsercizio=" + Id(id)));
-    return Unita([&] { return DatiEsercizio(id); });
+    return regole::InUnaTransazione([&] { return DatiEsercizio(id); });
 }
 
 bool CancellaDatiGestione(int id)
@@ -189,20 +175,20 @@ bool CancellaDatiGestione(int id)
         return false;
     condavero::AvanzaProgresso();
     Stato("Cancellazione " + SelectString("select Descrizione from Gestioni where idGestione=" + Id(id)));
-    return Unita([&] { return DatiGestione(id); });
+    return regole::InUnaTransazione([&] { return DatiGestione(id); });
 }
 
 bool CancellaDatiMovimento(int id)
 {
     condavero::AvanzaProgresso();
     Stato("Cancellazione Mov#" + Id(id));
-    return Unita([&] { return DatiMovimento(id); });
+    return regole::InUnaTransazione([&] { return DatiMovimento(id); });
 }
 
 bool CancellaDatiUnita(int id)
 {
     Stato("Cancellazione " + SelectString("Select Sigla from Unita where idUnita=" + Id(id)));
-    const bool fatto = Unita([&] { return DatiUnita(id); });
+    const bool fatto = regole::InUnaTransazione([&] { return DatiUnita(id); });
     if (fatto)
         condavero::MostraEsito(true);
     return fatto;
@@ -212,7 +198,7 @@ bool CancellaDatiCapitolo(int id)
 {
     condavero::AvanzaProgresso();
     Stato("Cancellazione " + SelectString("Select Nome from Capitoli where idCapitolo=" + Id(id)));
-    return Unita([&] { return Esegui("delete from CapitoliDerivati where idCapitolo=" + Id(id)); });
+    return regole::InUnaTransazione([&] { return Esegui("delete from CapitoliDerivati where idCapitolo=" + Id(id)); });
 }
 
 bool CancellaSottogruppi(int id)
@@ -220,7 +206,7 @@ bool CancellaSottogruppi(int id)
     if (id == 0)
         return true;
     condavero::AvanzaProgresso();
-    return Unita([&] {
+    return regole::InUnaTransazione([&] {
         std::set<int> visti;
         return Sottogruppi(id, visti);
     });
@@ -229,7 +215,7 @@ bool CancellaSottogruppi(int id)
 bool CancellaDatiTabella(int id)
 {
     const std::string condizione = " where idTabella=" + Id(id);
-    return Unita([&] {
+    return regole::InUnaTransazione([&] {
         return CancellaDa({"Letture", "Contatori", "InfoLetture"}, condizione) &&
                Esegui("update Capitoli set idTabella=NULL" + condizione);
     });
@@ -237,7 +223,7 @@ bool CancellaDatiTabella(int id)
 
 bool CancellaDatiVoce(int id)
 {
-    return Unita([&] {
+    return regole::InUnaTransazione([&] {
         return Esegui("delete from Rettifiche where idDallaVoce=" + Id(id) + " or idAllaVoce=" + Id(id)) &&
                Esegui("update Capitoli set idVoce=NULL where idVoce=" + Id(id));
     });
@@ -245,13 +231,13 @@ bool CancellaDatiVoce(int id)
 
 bool CancellaDatiVoceCE(int id)
 {
-    return Unita([&] { return Esegui("update Capitoli set idVoceCE=NULL where idVoceCE=" + Id(id)); });
+    return regole::InUnaTransazione([&] { return Esegui("update Capitoli set idVoceCE=NULL where idVoceCE=" + Id(id)); });
 }
 
 bool CancellaDatiFlusso(int id)
 {
     const std::string condizione = " where idFlusso=" + Id(id);
-    return Unita([&] {
+    return regole::InUnaTransazione([&] {
         return Esegui("delete from DatiFlusso" + condizione) && Esegui("update MovCU set idFlusso=NULL" + condizione);
     });
 }
@@ -260,7 +246,7 @@ bool CancellaDatiAssemblea(int id)
 {
     condavero::AvanzaProgresso();
     Stato("Cancellazione Assemblee");
-    const bool fatto = Unita([&] { return DatiAssemblea(id); });
+    const bool fatto = regole::InUnaTransazione([&] { return DatiAssemblea(id); });
     if (fatto)
         condavero::MostraEsito(true);
     else
@@ -272,7 +258,7 @@ bool CancellaDatiDelibera(int id)
 {
     condavero::AvanzaProgresso();
     Stato("Cancellazione Delibere");
-    const bool fatto = Unita([&] { return Esegui("delete from VotoDelibera where idDeliberaAssemblea=" + Id(id)); });
+    const bool fatto = regole::InUnaTransazione([&] { return Esegui("delete from VotoDelibera where idDeliberaAssemblea=" + Id(id)); });
     if (fatto)
         condavero::MostraEsito(true);
     else
@@ -285,7 +271,7 @@ bool CancellaDatiFascicolo(int id)
     condavero::AvanzaProgresso();
     const std::string condizione = " where idFascicolo=" + Id(id);
     Stato("Cancellazione " + SelectString("Select Descrizione from Fascicoli" + condizione));
-    return Unita([&] {
+    return regole::InUnaTransazione([&] {
         return CancellaDa({"ContenutiFascicolo", "DestinatariFascicolo"}, condizione) &&
                Esegui("update Flussi set idFascicolo=NULL" + condizione);
     });
@@ -296,7 +282,7 @@ bool CancellaDatiPersona(int id)
     if (id == 0)
         return false;
     const std::string persona = Id(id);
-    return Unita([&] {
+    return regole::InUnaTransazione([&] {
         return CancellaDa({"RateTotali", "SaldiTabelle", "Solleciti", "Importi", "Interessi", "Totali", "TestiWEB"},
                           " where idPersona=" + persona) &&
                CancellaDa({"Subentri", "SubentriSaldi"}, " where idProprietario=" + persona) &&

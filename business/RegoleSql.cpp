@@ -53,6 +53,18 @@ std::vector<int> LeggiIds(const std::string& sql)
     return ids;
 }
 
+bool InUnaTransazione(const std::function<bool()>& lavoro)
+{
+    if (sqlEngine == nullptr)
+        return false;
+    try {
+        return RunInTransaction(*sqlEngine, lavoro);
+    }
+    catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool Tenta(const std::function<void()>& passo)
 {
     try {
