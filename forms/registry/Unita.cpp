@@ -99,8 +99,12 @@ TfrmUnita::TfrmUnita(QWidget* owner)
         CacheCondavero.CampoLookup(ds, "idGruppo", "calGruppo", "Gruppi", "Nome", "idGruppo");
     };
     // A unit's count of groups follows its memberships; after a deletion the row is gone, so the unit is the
-    // master's and the count is taken afresh.
-    tblGruppiUnita->AfterPost = [](db::TDataSet* ds) { AggiornaNumGruppi(GetFieldAsInt(ds, "idUnita"), false); };
+    // master's and the count is taken afresh. A posted membership also rebuilds what the allocation reads of the
+    // group tree (the unit's group, the expanded memberships); its check writes its own errors to the log.
+    tblGruppiUnita->AfterPost = [](db::TDataSet* ds) {
+        AggiornaNumGruppi(GetFieldAsInt(ds, "idUnita"), false);
+        AggiornaGruppi(Gestione.idCondominio);
+    };
     tblGruppiUnita->AfterDelete = [this](db::TDataSet*) {
         AggiornaNumGruppi(GetFieldAsInt(Master(), "idUnita"), false);
     };

@@ -217,6 +217,27 @@ TEST_P(UnitaTest, TheCountOfGroupsFollowsTheMembershipsPostedAndDeletedOnTheCard
     EXPECT_EQ(numGruppi(), 0);
 }
 
+TEST_P(UnitaTest, AMembershipPostedOnTheCardMovesTheUnitIntoItsGroupOfTheMainTree)
+{
+    const int unita = idUnita[0];
+    const std::string u = std::to_string(unita);
+    Exec("delete from GruppiUnita where idUnita=" + u);
+    const int nuovo = Gruppo("Z", idGruppo, {});
+    Exec("update Gruppi set bDerivatoPrincipale=0 where idGruppo=" + std::to_string(nuovo));
+    TfrmUnita* form = Apri();
+    ASSERT_TRUE(LocateId(form->Master(), "idUnita", unita));
+    db::TDataSet* gruppi = form->tblGruppiUnita.get();
+    gruppi->Append();
+    SetFieldAsInt(gruppi, "idGruppo", nuovo);
+    gruppi->Post();
+    EXPECT_EQ(Int("select idGruppoUni from Unita where idUnita=" + u), nuovo);
+    EXPECT_EQ(Int("select count(*) from Gruppi where bDerivatoPrincipale=1 and idGruppo=" + std::to_string(nuovo)), 1);
+    // The expanded memberships hold the new group and its ancestor.
+    EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=" + u + " and idGruppoExp in(" +
+                  std::to_string(nuovo) + "," + std::to_string(idGruppo) + ")"),
+              2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, UnitaTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace
