@@ -11,10 +11,13 @@
 #include "common/Progress.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngine.h"
+#include "data/clsTransaction.h"
 #include "platform/db/DateTime.h"
 #include "recalc/Passo.h"
 
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using vornbase::clsString;
@@ -48,6 +51,34 @@ bool TestoFlusso(const clsString& cbi, clsString& testo)
     return true;
 }
 
+// The database's cause (UTF-8) said with the outcome left as it was.
+void NonRegistrato(int idEsito, const std::string& causa)
+{
+    clsString byte;
+    byte.AssignBytes(causa.data(), static_cast<int>(causa.size()));
+    condavero::MostraMessaggio(clsString("Non ho registrato l'esito #") + idEsito +
+                                   ": nessuna sua riga \xE8 stata segnata come incassata. " + byte.FromUtf8(),
+                               true, false);
+}
+
+// The rows one outcome marks collected are kept together, or none of them.
+void SegnaEsito(clsGestione& g, int idEsito, const clsString& testo)
+{
+    try {
+        clsTransaction scope(*sqlEngine);
+        if (LeggiFlussoEsitiMAV(g, idEsito, testo) < 0) {
+            const std::string causa = sqlEngine->LastError();
+            scope.Rollback();
+            NonRegistrato(idEsito, causa);
+            return;
+        }
+        if (!scope.Commit())
+            throw std::runtime_error(scope.Error());
+    } catch (const std::exception& errore) {
+        NonRegistrato(idEsito, errore.what());
+    }
+}
+
 }  // namespace
 
 int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
@@ -56,7 +87,7 @@ int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
     cbi::clsMAV mav(clsString(g.ReadSetting(clsString("Flussi"), clsString())));
     const int errore = mav.ReadFlow(vornbase::clsCStrings::InitLines(testo));
     if (errore >= 0) {
-        condavero::MostraMessaggio(clsString("Errore nella riga ") + errore + " del file di flusso!", true, false);
+        condavero::MostraMessaggio(clsString("Errore nella riga ") + (errore + 1) + " del file di flusso!", true, false);
         return 0;
     }
     // Only the condominium's own rows: an id of another condominium's flow is never touched.
@@ -113,7 +144,7 @@ int ElaboraEsitiMAV(clsGestione& g)
         if (condominio != 0 && PosizionaCondominio(condominio) && g.idCondominio == condominio) {
             clsString testo;
             if (TestoFlusso(e.cbi, testo))
-                LeggiFlussoEsitiMAV(g, e.id, testo);
+                SegnaEsito(g, e.id, testo);
             else
                 condavero::MostraMessaggio(clsString("Il flusso di esiti #") + e.id +
                                                " non \xE8 leggibile: non \xE8 un blocco compresso valido.",

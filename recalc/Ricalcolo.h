@@ -111,7 +111,7 @@ int VerificaGruppi(clsGestione& gestione, int idCondominio);
 int VerificaSubentri(clsGestione& gestione);
 
 // Every outcome flow not set aside read for its condominium (by billing profile, else its own): 1, or 0 when some
-// flows had no condominium and were set aside (Errato) and listed.
+// flows had no condominium and were set aside (Errato) and listed. Each flow marks all its rows or, said, none.
 int ElaboraEsitiMAV(clsGestione& gestione);
 // The receipts of one outcome flow's text mark the current condominium's MAV rows collected; 0, or -1 when a row
 // could not be written (the rows before it stay written: the caller's transaction undoes them).

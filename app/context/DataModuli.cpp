@@ -22,6 +22,7 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
+#include "data/SchemaEdit.h"
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <span>
 
 using vornbase::clsString;
@@ -518,6 +520,33 @@ void TdamCondavero::DataModuleCreate()
         condavero::ImpostaSegnoMeno(segno.Text()[0]);
 }
 
+namespace {
+
+// The first start's archive. On PostgreSQL it is made in one transaction (its DDL is transactional): a creation that
+// fails or is killed half-way leaves the database empty, and the next start makes it again.
+bool CreaArchivioIntero()
+{
+    std::optional<clsTransaction> creazione;
+    if (SchemaIsPostgres(*sqlEngine))
+        creazione.emplace(*sqlEngine);
+    bool fatto = schema::CreaArchivio();
+    if (fatto)
+        CreaVisteContesto();
+    if (!creazione)
+        return fatto;
+    if (fatto)
+        fatto = creazione->Commit();
+    else
+        creazione->Rollback();
+    if (!fatto)
+        condavero::MostraMessaggio(clsString("La creazione dell'archivio non \xE8 terminata: il database \xE8 rimasto "
+                                             "vuoto e l'archivio sar\xE0 creato di nuovo al prossimo avvio."),
+                                   true, false);
+    return fatto;
+}
+
+}  // namespace
+
 bool TdamCondavero::ApriArchivi()
 {
     condavero::clsMouseWait attesa;
@@ -558,9 +587,7 @@ bool TdamCondavero::ApriArchivi()
                 }
                 bool riuscito = true;
                 if (!aperta) {
-                    riuscito = schema::CreaArchivio();
-                    if (riuscito)
-                        CreaVisteContesto();
+                    riuscito = CreaArchivioIntero();
                     tblAggiornamento->Open();
                 }
                 tblAggiornamento->First();

@@ -99,6 +99,52 @@ TEST_P(EsitiMAVTest, AnOutcomeMarksItsCondominiumsRowsAndUnknownProfilesAreSetAs
     EXPECT_NE(tutti.find("#4 non"), std::string::npos) << tutti;
 }
 
+TEST_P(EsitiMAVTest, AnOutcomeWhoseRowFailsMarksNoneOfItsRowsAndADamagedOneNamesItsLineFromOne)
+{
+    const std::string flusso = Incasso(7, 12345, "230510") + "\r\n" + Incasso(9, 500, "230511") + "\n";
+    const std::string F = "0";
+    const std::vector<std::string> righe = {
+        "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+        "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'2023','2023-01-01',"
+        "'2023-12-31')",
+        "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)",
+        "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo) values(7,3,101,1,123.45)",
+        "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo) values(9,3,102,1,5)",
+        "insert into EsitiMAV(idEsitoMAV,idCondominio,Errato,ProfiloUuid,cbi) values(1,1," + F + ",'','" +
+            Cbi(flusso) + "')",
+        "insert into EsitiMAV(idEsitoMAV,idCondominio,Errato,ProfiloUuid,cbi) values(2,1," + F + ",'','" +
+            Cbi(" IM" + std::string(50, 'x') + "\r\n") + "')",
+        IsPostgres() ? "create function esito_rifiutato() returns trigger as $$ begin raise exception "
+                       "'esito rifiutato'; end $$ language plpgsql"
+                     : "create trigger esito_rifiutato before update on RigheMAV when new.idPersona=102 and "
+                       "new.TipoEsito='P' begin select raise(abort,'esito rifiutato'); end",
+        IsPostgres() ? "create trigger esito_rifiutato before update on RigheMAV for each row when "
+                       "(new.idPersona=102 and new.TipoEsito='P') execute function esito_rifiutato()"
+                     : "select 1"};
+    PreparaArchivio([&righe](db::TADOConnection& c) {
+        for (const std::string& sql : righe)
+            c.Execute(sql);
+    });
+    Start();
+    contesto::test::RispondiMessaggio(Messaggi);
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_EQ(ElaboraEsitiMAV(Gestione), 1);
+    EXPECT_EQ(Int("select count(*) from RigheMAV where idEsitoMAV is not null or TipoEsito is not null"), 0);
+    std::string tutti;
+    for (const std::string& m : Messaggi)
+        tutti += m + "|";
+    EXPECT_NE(tutti.find("Non ho registrato l'esito #1: nessuna sua riga \xC3\xA8 stata segnata come incassata."),
+              std::string::npos)
+        << tutti;
+    EXPECT_NE(tutti.find("esito rifiutato"), std::string::npos) << tutti;
+    EXPECT_NE(tutti.find("Errore nella riga 1 del file di flusso!"), std::string::npos) << tutti;
+
+    Exec(IsPostgres() ? "drop trigger esito_rifiutato on RigheMAV" : "drop trigger esito_rifiutato");
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_EQ(ElaboraEsitiMAV(Gestione), 1);
+    EXPECT_EQ(Int("select count(*) from RigheMAV where idEsitoMAV=1 and TipoEsito='P'"), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, EsitiMAVTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 

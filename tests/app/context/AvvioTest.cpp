@@ -40,6 +40,30 @@ TEST_P(AvvioTest, AnEmptyDatabaseGetsTheWholeArchiveAndTheMarkedSetsOpen)
     EXPECT_EQ(damEsercizio, nullptr);
 }
 
+TEST_P(AvvioTest, AFirstStartThatFailsHalfWayOnPostgresLeavesTheDatabaseEmptyAndSaysSo)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "the first start's creation is one transaction on PostgreSQL alone";
+    {
+        // A table of a late step already there makes the creation fail half-way.
+        db::TADOConnection c(ConnectionString);
+        c.Open();
+        c.Execute("create table EsitiMAV(x integer)");
+    }
+    for (int i = 0; i < 4; ++i)
+        RispondiMessaggio(Messaggi);
+    Start();
+    EXPECT_TRUE(bArchiviChiusi);
+    EXPECT_EQ(Int("select count(*) from information_schema.tables where table_schema=current_schema()"), 1);
+    EXPECT_EQ(Int("select count(*) from information_schema.tables where table_schema=current_schema() and "
+                  "lower(table_name)='esitimav'"),
+              1);
+    std::string tutti;
+    for (const std::string& m : Messaggi)
+        tutti += m + "|";
+    EXPECT_NE(tutti.find("il database \xC3\xA8 rimasto vuoto"), std::string::npos) << tutti;
+}
+
 TEST_P(AvvioTest, AClientStationNeverOpensTheVersions)
 {
     PreparaArchivio([](db::TADOConnection& c) { c.Execute("update Versioni set Numero=40000"); });
