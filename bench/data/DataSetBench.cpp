@@ -278,10 +278,12 @@ public:
 
     void PrintRatios() const
     {
-        std::printf("\nData set speed as a share of the raw calls, best of each side's runs (target: at least 0.80):\n");
-        const char* pairs[][2] = {{"ScanSqlite", "DataSet"},   {"ScanSqlite", "Forward"},
-                                  {"InsertSqlite", "DataSet"}, {"ScanPostgres", "DataSet"},
-                                  {"ScanPostgres", "Forward"}, {"InsertPostgres", "DataSet"}};
+        std::printf("\nSpeed as a share of the raw calls, best of each side's runs (target for the data sets: at least "
+                    "0.80):\n");
+        const char* pairs[][2] = {{"ScanSqlite", "DataSet"},        {"ScanSqlite", "Forward"},
+                                  {"InsertSqlite", "DataSet"},      {"ScanPostgres", "DataSet"},
+                                  {"ScanPostgres", "Forward"},      {"InsertPostgres", "DataSet"},
+                                  {"ManyWildcardsNoMatch", "Like"}, {"AccentedWords", "Like"}};
         for (const auto& [what, kind] : pairs) {
             const auto raw = Find(std::string("Raw") + what);
             const auto set = Find(std::string(kind) + what);

@@ -1,17 +1,26 @@
 // The detailed withholding summary over 50,000 entries of 20 condominiums and 200 suppliers, built into the grid
-// device, against one set-based statement of the same per-supplier sums read into plain strings. One run of each,
-// on an SQLite archive of its own.
+// device, against the plain way to print the same rows: the same detail statement through raw sqlite3, each entry
+// formatted into a row of strings, the blank row at each change of supplier and the totals of each condominium and
+// tax code summed in the loop. Warm, interleaved, wall and processor time, on an SQLite archive of its own.
 #include "bench/support/CasaBench.h"
 #include "bench/support/StampaBench.h"
 #include "common/forms/Chiedi.h"
 #include "platform/vcl/StdCtrls.h"
 #include "reports/fiscal/clsStampaGridRiepilogoRitenute.h"
 
+#include <sqlite3.h>
+#include <time.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,38 +67,141 @@ void Popola()
     Esegui("commit");
 }
 
-// The sums the summary prints, by condominium, supplier and tax code, in one statement.
-const char* kSomme =
-    "select Condomini.idCondominio,Condomini.Nome,Fornitori.idFornitore,Fornitori.Ditta,MovCU.CU00,sum(MovCU.CU09) "
-    "as Ritenuta,sum(Movimenti.PagatoRit) as PagatoRit,sum(MovCU.Imponibile) as Imponibile,sum(MovCU.Esente) as "
-    "Esente,sum(MovCU.IVA) as IVA,sum(Movimenti.Importo) as Importo,sum(Movimenti.Pagato) as Pagato from Movimenti "
-    "left join MovCU on Movimenti.idMovimento=MovCU.idMovimento left join Gestioni on "
-    "Movimenti.idGestione=Gestioni.idGestione left join Condomini on Gestioni.idCondominio=Condomini.idCondominio "
-    "left join Fornitori on Fornitori.idFornitore=Movimenti.idFornitore where Movimenti.idFornitore is not null and "
+// The rows the detailed summary prints, in its order.
+const char* kRighe =
+    "select Condomini.idCondominio,Condomini.Nome,Condomini.CF,Fornitori.idFornitore,Fornitori.Ditta,Fornitori.CF,"
+    "MovCU.CU00,Movimenti.Numero,Movimenti.Data,Movimenti.DataPagamento,MovCU.CU09,Movimenti.PagatoRit,"
+    "MovCU.Imponibile,MovCU.Esente,MovCU.IVA,Movimenti.Importo,Movimenti.Pagato from Movimenti left join MovCU on "
+    "Movimenti.idMovimento=MovCU.idMovimento left join Gestioni on Movimenti.idGestione=Gestioni.idGestione left "
+    "join Condomini on Gestioni.idCondominio=Condomini.idCondominio left join Fornitori on "
+    "Fornitori.idFornitore=Movimenti.idFornitore where Movimenti.idFornitore is not null and "
     "Movimenti.DataPagamento between '2024-01-01' and '2024-12-31 23:59:59' and Movimenti.Derivato=0 and "
-    "(Movimenti.Ritenuta<>0 or Movimenti.bForzaCertificazione=1) group by Condomini.Ordine,Condomini.Nome,"
-    "Condomini.idCondominio,Fornitori.idFornitore,Fornitori.Ditta,MovCU.CU00 order by Condomini.Ordine,"
-    "Condomini.Nome,Condomini.idCondominio,Fornitori.Ditta,MovCU.CU00";
+    "(Movimenti.Ritenuta<>0 or Movimenti.bForzaCertificazione=1) order by Condomini.Ordine,Condomini.Nome,"
+    "Condomini.idCondominio,Movimenti.DataPagamento,MovCU.CU00,Movimenti.Data,Movimenti.Numero";
 
-}  // namespace
+using Importi = std::array<double, 7>;
+using Riga = std::vector<std::string>;
 
-int main(int argc, char** argv)
+std::string Testo(sqlite3_stmt* riga, int colonna)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-riepilogo");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
+    const auto* testo = reinterpret_cast<const char*>(sqlite3_column_text(riga, colonna));
+    return testo == nullptr ? std::string() : std::string(testo);
+}
 
-    TfrmAnteprima anteprima;
-    anteprima.AfterConstruction();
-    anteprima.ImpostaStampa(std::make_unique<clsStampaGridRiepilogoRitenuteDettagliata>(&anteprima, 0));
-    anteprima.Stampa()->ImpostaStili();
-    // The period, every condominium, every withholding (the one administrator is taken without asking).
+std::string Euro(double valore)
+{
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%.2f", valore);
+    return testo;
+}
+
+// The three amount cells of a row: withholding, VAT, supplier.
+void CelleImporti(Riga& riga, const Importi& v)
+{
+    riga.push_back(Euro(v[0]) + "\xA7" + Euro(v[1]) + "\xA7" + Euro(v[0] - v[1]));
+    riga.push_back(Euro(v[2]) + "\xA7" + Euro(v[3]) + "\xA7" + Euro(v[4]));
+    riga.push_back(Euro(v[5] - v[0]) + "\xA7" + Euro(v[6]) + "\xA7" + Euro(v[5] - v[0] - v[6]));
+}
+
+void Somma(Importi& totale, const Importi& v)
+{
+    for (std::size_t i = 0; i < v.size(); ++i)
+        totale[i] += v[i];
+}
+
+// The summary's rows by raw sqlite3 on the archive file.
+std::vector<Riga> RighePiane(const std::string& file)
+{
+    std::vector<Riga> righe{{"CONDOMINIO", "C.F.", "RITENUTA", "IVA", "FORNITORE"}};
+    sqlite3* db = nullptr;
+    sqlite3_stmt* riga = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, kRighe, -1, &riga, nullptr) != SQLITE_OK) {
+        std::printf("lettura piana rifiutata: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    std::int64_t condominio = -1;
+    std::int64_t fornitore = -1;
+    std::string nome;
+    std::string cf;
+    Importi totale{};
+    std::map<std::string, Importi> codici;
+    const auto chiudiCondominio = [&] {
+        Riga totali{nome, cf};
+        CelleImporti(totali, totale);
+        righe.push_back(std::move(totali));
+        for (const auto& [codice, importi] : codici) {
+            Riga perCodice{"Totale codice tributo", codice};
+            CelleImporti(perCodice, importi);
+            righe.push_back(std::move(perCodice));
+        }
+        righe.emplace_back();
+    };
+    while (sqlite3_step(riga) == SQLITE_ROW) {
+        const std::int64_t idCondominio = sqlite3_column_int64(riga, 0);
+        const std::int64_t idFornitore = sqlite3_column_int64(riga, 3);
+        if (idCondominio != condominio) {
+            if (condominio >= 0)
+                chiudiCondominio();
+            if (fornitore >= 0)
+                righe.emplace_back();
+            condominio = idCondominio;
+            fornitore = idFornitore;
+            nome = Testo(riga, 1);
+            cf = Testo(riga, 2);
+            totale = Importi{};
+            codici.clear();
+            righe.push_back({nome});
+        } else if (idFornitore != fornitore) {
+            righe.emplace_back();
+            fornitore = idFornitore;
+        }
+        Importi v;
+        for (int i = 0; i < 7; ++i)
+            v[static_cast<std::size_t>(i)] = sqlite3_column_double(riga, 10 + i);
+        const std::string codice = Testo(riga, 6);
+        Somma(totale, v);
+        Somma(codici[codice], v);
+        Riga dettaglio{Testo(riga, 4) + "\xA7Mov. " + Testo(riga, 7) + " del " + Testo(riga, 8) + "\xA7Pag. " +
+                           Testo(riga, 9),
+                       Testo(riga, 5) + "\xA7" + codice};
+        CelleImporti(dettaglio, v);
+        righe.push_back(std::move(dettaglio));
+    }
+    if (condominio >= 0) {
+        chiudiCondominio();
+        righe.emplace_back();
+    }
+    sqlite3_finalize(riga);
+    sqlite3_close(db);
+    return righe;
+}
+
+double Processore()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Tempo {
+    double Muro = 1e9;
+    double Cpu = 1e9;
+};
+
+// Runs the work, keeping the best wall and processor time seen.
+template <class Lavoro> void Misura(Tempo& tempo, Lavoro&& lavoro)
+{
+    const double cpu = Processore();
+    const auto inizio = std::chrono::steady_clock::now();
+    lavoro();
+    tempo.Muro = std::min(tempo.Muro, Secondi(inizio));
+    tempo.Cpu = std::min(tempo.Cpu, Processore() - cpu);
+}
+
+// Queues the answers one summary asks: the period, every condominium, every withholding.
+void Risposte()
+{
     vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
         auto* form = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
         if (form == nullptr)
@@ -114,15 +226,44 @@ int main(int argc, char** argv)
         form->cmdTlbConfermaClick();
         return form->ModalResult();
     });
-    auto inizio = std::chrono::steady_clock::now();
-    anteprima.Stampa()->CreaRighe();
-    const double riepilogo = Secondi(inizio);
-    const int righe = anteprima.grd->GetRows();
+}
 
-    const auto [testi, query] = bench::LeggiInStringhe(
-        kSomme, {"Nome", "Ditta", "CU00", "Ritenuta", "PagatoRit", "Imponibile", "Esente", "IVA", "Importo", "Pagato"});
-    std::printf("entries %d, condominiums %d, suppliers %d, grid rows %d, strings %zu; detailed summary %.2f s; "
-                "set-based sums into strings %.2f s; ratio %.2f (target within 5)\n",
-                kMovimenti, kCondomini, kFornitori, righe, testi, riepilogo, query, riepilogo / query);
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto casa = bench::CasaPropria(argv, "bench-riepilogo");
+    if (!casa)
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vcl::TApplication application(argc, argv);
+    bench::ArchivioBench archivio;
+    if (!archivio.Creato)
+        return 1;
+    Popola();
+
+    const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
+    constexpr int kGiri = 3;
+    Tempo riepilogo;
+    Tempo piano;
+    int righe = 0;
+    std::size_t righePiane = 0;
+    // Warm: each side once untimed, then the two sides in turn, the best of each kept.
+    for (int giro = 0; giro <= kGiri; ++giro) {
+        Tempo scarto;
+        TfrmAnteprima anteprima;
+        anteprima.AfterConstruction();
+        anteprima.ImpostaStampa(std::make_unique<clsStampaGridRiepilogoRitenuteDettagliata>(&anteprima, 0));
+        anteprima.Stampa()->ImpostaStili();
+        Risposte();
+        Misura(giro == 0 ? scarto : riepilogo, [&] { anteprima.Stampa()->CreaRighe(); });
+        righe = anteprima.grd->GetRows();
+        Misura(giro == 0 ? scarto : piano, [&] { righePiane = RighePiane(file).size(); });
+    }
+    std::printf("entries %d, condominiums %d, suppliers %d; detailed summary %.3f s (cpu %.3f s), %d grid rows; "
+                "floor, the same detail statement through raw sqlite3 formatted into rows with the totals summed in "
+                "the loop, %.3f s (cpu %.3f s), %zu rows; ratio %.2f (cpu %.2f, target within 5)\n",
+                kMovimenti, kCondomini, kFornitori, riepilogo.Muro, riepilogo.Cpu, righe, piano.Muro, piano.Cpu,
+                righePiane, riepilogo.Muro / piano.Muro, riepilogo.Cpu / piano.Cpu);
     return 0;
 }

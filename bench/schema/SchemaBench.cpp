@@ -1,13 +1,21 @@
-// A new archive from an empty SQLite database: the base tables and every upgrade step.
+// A new archive from an empty SQLite database, the base tables and every upgrade step, against the plain way to make
+// the same archive: its finished tables, indexes and rows replayed as one script through raw sqlite3 in one
+// transaction. Both in memory, in turns; the ratio is printed as a counter.
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "schema/Archive.h"
+#include "schema/NuovoArchivio.h"
 #include "schema/UpgradeHost.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -17,22 +25,105 @@ public:
     std::string ProgramFolder() override { return std::filesystem::temp_directory_path().string() + "/"; }
 };
 
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void MakeArchive()
+{
+    db::TADOConnection connection("Provider=SQLite;Data Source=:memory:");
+    connection.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connection.ConnectionString);
+    engine->SetConnection(&connection);
+    sqlEngine = engine.get();
+    const bool made = schema::CreaArchivio();
+    sqlEngine = nullptr;
+    if (!made)
+        throw std::runtime_error("archive not created");
+}
+
+// Appends each row the statement gives (one text column) to the script, each ended by ";".
+void Append(sqlite3* db, const std::string& sql, std::string& script)
+{
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    while (sqlite3_step(rows) == SQLITE_ROW)
+        if (const unsigned char* text = sqlite3_column_text(rows, 0))
+            script.append(reinterpret_cast<const char*>(text)).append(";\n");
+    sqlite3_finalize(rows);
+}
+
+// The finished archive as one script: its tables, their rows, then its indexes, triggers and views.
+std::string ArchiveScript()
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("condavero-bench-schema-" + std::to_string(getpid()) + ".db"))
+            .string();
+    std::filesystem::remove(path);
+    if (!schema::CreaFileArchivio(path))
+        throw std::runtime_error("archive file not created");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string script;
+    Append(db, "select sql from sqlite_master where type='table' and name not like 'sqlite%' order by rowid", script);
+    sqlite3_stmt* tables = nullptr;
+    sqlite3_prepare_v2(db, "select name from sqlite_master where type='table' and name not like 'sqlite%'", -1, &tables,
+                       nullptr);
+    while (sqlite3_step(tables) == SQLITE_ROW) {
+        const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
+        std::string values;
+        sqlite3_stmt* columns = nullptr;
+        sqlite3_prepare_v2(db, ("select name from pragma_table_info('" + table + "')").c_str(), -1, &columns, nullptr);
+        while (sqlite3_step(columns) == SQLITE_ROW)
+            values += std::string(values.empty() ? "" : "||','||") + "quote(\"" +
+                      reinterpret_cast<const char*>(sqlite3_column_text(columns, 0)) + "\")";
+        sqlite3_finalize(columns);
+        Append(db, "select 'insert into \"" + table + "\" values('||" + values + "||')' from \"" + table + "\"", script);
+    }
+    sqlite3_finalize(tables);
+    Append(db, "select sql from sqlite_master where type in('index','trigger','view') and sql is not null order by rowid",
+           script);
+    sqlite3_close(db);
+    std::filesystem::remove(path);
+    return script;
+}
+
+void ReplayScript(const std::string& script)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    const bool done = sqlite3_exec(db, ("begin;\n" + script + "commit;").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const std::string error = done ? std::string() : sqlite3_errmsg(db);
+    sqlite3_close(db);
+    if (!done)
+        throw std::runtime_error("script refused: " + error);
+}
+
 void NewArchive(benchmark::State& state)
 {
     BenchHost host;
     SetUpgradeHost(&host);
+    const std::string script = ArchiveScript();
+    MakeArchive();
+    ReplayScript(script);
+    double archive = 0;
+    double floor = 0;
     for (auto _ : state) {
-        db::TADOConnection connection("Provider=SQLite;Data Source=:memory:");
-        connection.Open();
-        std::unique_ptr<clsEngineADO> engine = NewEngineADO(connection.ConnectionString);
-        engine->SetConnection(&connection);
-        sqlEngine = engine.get();
-        if (!schema::CreaArchivio())
-            throw std::runtime_error("archive not created");
-        sqlEngine = nullptr;
+        auto start = std::chrono::steady_clock::now();
+        MakeArchive();
+        archive += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        ReplayScript(script);
+        floor += Seconds(start);
     }
     SetUpgradeHost(nullptr);
+    const double turns = static_cast<double>(state.iterations());
+    state.counters["archive_s"] = archive / turns;
+    state.counters["floor_script_s"] = floor / turns;
+    state.counters["archive/floor"] = archive / floor;
 }
-BENCHMARK(NewArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(NewArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Table lookups of the formula language against SQLite in memory running the same selects (no index) on the
-// same rows (one run of each), and the computation of an archive's sheets at two sizes (the best of five); the ratios.
+// Table lookups of the formula language against the plain way to do the same lookups: SQLite in memory with an index
+// on the key, one prepared select with LIMIT 1 bound for each key, on the same rows (warm, the two sides in turn, the
+// best of three, wall and processor time), and the computation of an archive's sheets at two sizes (the best of five); the ratios.
 // The sheets' ratio is judged on processor time (the computing process's own, page faults included): on a loaded
 // machine the elapsed time also counts the waits for a processor, which strike a run of 30 ms far more often than
 // one of 8 ms and swing the elapsed ratio between 2 and 8 while the processor one stays within 3.7 and 4.3. The
@@ -50,17 +51,12 @@ void Exec(sqlite3* db, const char* sql)
     }
 }
 
-// The first row's value column, as the lookup reads it.
-int FirstValue(void* target, int columns, char** values, char**)
+double Processor()
 {
-    auto* text = static_cast<std::string*>(target);
-    if (text->empty() && columns > 0 && values[0] != nullptr) {
-        *text = values[0];
-    }
-    return 0;
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-bool Lookups1e4(double& engine, double& sqlite)
+bool Lookups1e4(double& engine, double& sqlite, double& engineProcessor, double& sqliteProcessor)
 {
     clsArchivio archive;
     auto table = std::make_unique<clsRowSet>(&archive, clsRowSet::KindTable);
@@ -85,6 +81,7 @@ bool Lookups1e4(double& engine, double& sqlite)
     }
     sqlite3_finalize(insert);
     Exec(db, "commit");
+    Exec(db, "create index TX on T(X)");
     archive.AddRowSet(clsString("T"), std::move(table));
 
     std::mt19937 random(42);
@@ -93,30 +90,46 @@ bool Lookups1e4(double& engine, double& sqlite)
         key = static_cast<int>(random() % TableRows);
     }
     std::vector<clsString> formulas;
-    std::vector<std::string> selects;
     for (const int key : keys) {
         formulas.emplace_back(("FT('T'," + std::to_string(key) + ")").c_str());
-        selects.push_back("select Valore,X from T where X='" + std::to_string(key) + "'");
     }
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "select Valore from T where X=? limit 1", -1, &select, nullptr);
 
     ferrolo::clsParser& parser = *archive.GetParser();
     parser.SetOption(clsString("FT_FIELD"), clsString("Valore"));
     bool same = true;
-    auto start = std::chrono::steady_clock::now();
     clsString result;
     std::vector<std::string> found(Lookups);
-    for (int i = 0; i < Lookups; ++i) {
-        parser.Solve(formulas[static_cast<std::size_t>(i)], result, false, false);
-        found[static_cast<std::size_t>(i)].assign(result.Text(), static_cast<std::size_t>(result.Length()));
+    engine = sqlite = engineProcessor = sqliteProcessor = 1e9;
+    for (int round = 0; round <= 3; ++round) {
+        double processor = Processor();
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < Lookups; ++i) {
+            parser.Solve(formulas[static_cast<std::size_t>(i)], result, false, false);
+            found[static_cast<std::size_t>(i)].assign(result.Text(), static_cast<std::size_t>(result.Length()));
+        }
+        if (round > 0) {
+            engine = std::min(engine, Seconds(start));
+            engineProcessor = std::min(engineProcessor, Processor() - processor);
+        }
+        processor = Processor();
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < Lookups; ++i) {
+            sqlite3_bind_int(select, 1, keys[static_cast<std::size_t>(i)]);
+            std::string value;
+            if (sqlite3_step(select) == SQLITE_ROW) {
+                value = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            }
+            sqlite3_reset(select);
+            same = same && value == found[static_cast<std::size_t>(i)];
+        }
+        if (round > 0) {
+            sqlite = std::min(sqlite, Seconds(start));
+            sqliteProcessor = std::min(sqliteProcessor, Processor() - processor);
+        }
     }
-    engine = Seconds(start);
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < Lookups; ++i) {
-        std::string value;
-        sqlite3_exec(db, selects[static_cast<std::size_t>(i)].c_str(), &FirstValue, &value, nullptr);
-        same = same && value == found[static_cast<std::size_t>(i)];
-    }
-    sqlite = Seconds(start);
+    sqlite3_finalize(select);
     sqlite3_close(db);
     return same && found.front() == ValueOf(keys.front());
 }
@@ -229,10 +242,14 @@ int main(int argc, char** argv)
     const SheetTimes sheets = ComputeSheetsBestOfFive();
     double engine = 0;
     double sqlite = 1;
+    double engineProcessor = 0;
+    double sqliteProcessor = 1;
     const bool sheetsOnly = argc > 1 && std::string(argv[1]) == "sheets";
-    const bool same = sheetsOnly || Lookups1e4(engine, sqlite);
-    std::printf("FT: %d lookups on %d rows: engine %.3f s, SQLite %.3f s, ratio %.2f (target <= 1.5)%s\n", Lookups,
-                TableRows, engine, sqlite, engine / sqlite, same ? "" : " RESULTS DIFFER");
+    const bool same = sheetsOnly || Lookups1e4(engine, sqlite, engineProcessor, sqliteProcessor);
+    std::printf("FT: %d lookups on %d rows: engine %.4f s (cpu %.4f s); floor, SQLite with an index on the key and "
+                "one prepared select with LIMIT 1, %.4f s (cpu %.4f s); ratio %.2f (cpu %.2f)%s\n",
+                Lookups, TableRows, engine, engineProcessor, sqlite, sqliteProcessor, engine / sqlite,
+                engineProcessor / sqliteProcessor, same ? "" : " RESULTS DIFFER");
     std::printf("ComputeSheets (best of 5, processor time): 10^4 cells %.3f s, 4*10^4 cells %.3f s, ratio %.2f "
                 "(target <= 4.5); elapsed %.3f s and %.3f s, ratio %.2f%s\n",
                 sheets.smallProcessor, sheets.largeProcessor, sheets.largeProcessor / sheets.smallProcessor,

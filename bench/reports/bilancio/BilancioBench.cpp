@@ -1,14 +1,22 @@
 // The budget and final balance by chapter over 100,000 actual entries (one row per entry in the detailed form,
-// chapter totals in the plain one) built into the grid device, against the same query read into plain strings.
-// One run of each, on an SQLite archive of its own.
+// chapter totals in the plain one) built into the grid device. The detailed form against its query read into plain
+// strings; the one by chapter against the plain way to print the same totals: one statement summing the entries per
+// chapter, read through raw sqlite3 into rows of strings with each table's total summed in the loop. Warm, each side
+// run in turn, wall and processor time, on an SQLite archive of its own.
 #include "bench/support/CasaBench.h"
 #include "bench/support/StampaBench.h"
 #include "platform/vcl/StdCtrls.h"
 #include "reports/statements/clsStampaGridBilancio.h"
 
+#include <sqlite3.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +89,79 @@ std::pair<std::size_t, double> Stringhe(int variante)
          "DataPagamento", "MovDataDal",   "MovDataAl",   "Tabella",     "TitoloStampa"});
 }
 
+// The chapters' totals the report by chapter prints, summed in SQL, in its order.
+const char* kCapitoli =
+    "select Tabelle.idTabella,Tabelle.Nome,Capitoli.Nome,sum(Capitoli.Segno*Movimenti.Importo),sum(Movimenti.Pagato),"
+    "sum(Movimenti.PagatoRit),count(*) from Movimenti join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo "
+    "join Tabelle on Capitoli.idTabella=Tabelle.idTabella join z_TipiCapitolo on "
+    "Capitoli.Tipo=z_TipiCapitolo.CodiceTipo where z_TipiCapitolo.bStampaSezioneNeiBilanci=1 and "
+    "Movimenti.idGestione in(3) and Tabelle.Bilancio=1 and Capitoli.bStampaNeiBilanci=1 and Capitoli.Tipo not in"
+    "('V','P','B','D','M') and coalesce(Movimenti.bNonRipartire,0)<>1 and coalesce(Movimenti.bIgnora,0)<>1 group by "
+    "Capitoli.idCapitolo order by z_TipiCapitolo.OrdineTipo,Tabelle.Ordine,Tabelle.Nome,Tabelle.idTabella,"
+    "Capitoli.CapPath,Capitoli.Ordine,Capitoli.Nome,Capitoli.idCapitolo";
+
+using Riga = std::vector<std::string>;
+
+std::string Euro(double valore)
+{
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%.2f", valore);
+    return testo;
+}
+
+// The report by chapter's rows by raw sqlite3 on the archive file: a heading and a total for each table, a row for
+// each chapter, the grand total.
+std::vector<Riga> CapitoliPiani(const std::string& file)
+{
+    std::vector<Riga> righe{{"CAPITOLO", "IMPORTO", "PAGATO"}};
+    sqlite3* db = nullptr;
+    sqlite3_stmt* riga = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, kCapitoli, -1, &riga, nullptr) != SQLITE_OK) {
+        std::printf("lettura piana rifiutata: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    std::int64_t tabella = -1;
+    double importoTabella = 0;
+    double pagatoTabella = 0;
+    double importo = 0;
+    double pagato = 0;
+    const auto chiudiTabella = [&] {
+        righe.push_back({"Totale", Euro(importoTabella), Euro(pagatoTabella)});
+        importoTabella = 0;
+        pagatoTabella = 0;
+    };
+    while (sqlite3_step(riga) == SQLITE_ROW) {
+        if (sqlite3_column_int64(riga, 0) != tabella) {
+            if (tabella >= 0)
+                chiudiTabella();
+            tabella = sqlite3_column_int64(riga, 0);
+            righe.push_back({reinterpret_cast<const char*>(sqlite3_column_text(riga, 1))});
+        }
+        const double importoCapitolo = sqlite3_column_double(riga, 3);
+        const double pagatoCapitolo = sqlite3_column_double(riga, 4) + sqlite3_column_double(riga, 5);
+        importoTabella += importoCapitolo;
+        pagatoTabella += pagatoCapitolo;
+        importo += importoCapitolo;
+        pagato += pagatoCapitolo;
+        righe.push_back({reinterpret_cast<const char*>(sqlite3_column_text(riga, 2)), Euro(importoCapitolo),
+                         Euro(pagatoCapitolo)});
+    }
+    if (tabella >= 0)
+        chiudiTabella();
+    righe.push_back({"TOTALE", Euro(importo), Euro(pagato)});
+    sqlite3_finalize(riga);
+    sqlite3_close(db);
+    return righe;
+}
+
+double Processore()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -98,11 +179,36 @@ int main(int argc, char** argv)
 
     const auto [righeDettaglio, dettaglio] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivoEsteso>();
     const auto [testiDettaglio, queryDettaglio] = Stringhe(7);
-    const auto [righeCapitoli, capitoli] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivo>();
-    const auto [testiCapitoli, queryCapitoli] = Stringhe(1);
+    // By chapter, warm: each side once untimed, then in turn, the best of each kept.
+    const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
+    int righeCapitoli = 0;
+    std::size_t righePiane = 0;
+    double capitoli = 1e9;
+    double cpuCapitoli = 1e9;
+    double piano = 1e9;
+    double cpuPiano = 1e9;
+    for (int giro = 0; giro <= 3; ++giro) {
+        const double cpu = Processore();
+        const auto [righe, secondi] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivo>();
+        const double cpuStampa = Processore() - cpu;
+        const double cpuLettura = Processore();
+        const auto inizio = std::chrono::steady_clock::now();
+        righePiane = CapitoliPiani(file).size();
+        const double lettura = bench::Secondi(inizio);
+        if (giro == 0)
+            continue;
+        righeCapitoli = righe;
+        capitoli = std::min(capitoli, secondi);
+        cpuCapitoli = std::min(cpuCapitoli, cpuStampa);
+        piano = std::min(piano, lettura);
+        cpuPiano = std::min(cpuPiano, Processore() - cpuLettura);
+    }
     std::printf("entries %d; detailed: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f\n", kMovimenti,
                 righeDettaglio, dettaglio, testiDettaglio, queryDettaglio, dettaglio / queryDettaglio);
-    std::printf("entries %d; by chapter: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f\n",
-                kMovimenti, righeCapitoli, capitoli, testiCapitoli, queryCapitoli, capitoli / queryCapitoli);
+    std::printf("entries %d; by chapter: grid rows %d, %.3f s (cpu %.3f s, the build of the grid included); floor, "
+                "one statement summing per chapter through raw sqlite3 into %zu rows of strings, %.3f s (cpu %.3f "
+                "s); ratio %.2f (cpu %.2f)\n",
+                kMovimenti, righeCapitoli, capitoli, cpuCapitoli, righePiane, piano, cpuPiano, capitoli / piano,
+                cpuCapitoli / cpuPiano);
     return 0;
 }
