@@ -197,7 +197,8 @@ int RecuperaFlussoInviato(const clsString& percorso)
     condavero::MostraAvanzamento(clsString("elaboro il flusso..."));
     const int errore = lettore.ReadFlow(vornbase::clsCStrings::InitLines(LeggiByte(percorso)));
     if (errore >= 0) {
-        condavero::MostraMessaggio(clsString("Errore nella riga ") + errore + " del file di flusso!", true, false);
+        condavero::MostraMessaggio(clsString("Errore nella riga ") + (errore + 1) + " del file di flusso!", true,
+                                   false);
         return -1;
     }
     const int totale = lettore.CountDispositions();

@@ -564,6 +564,18 @@ TEST_P(MAVTest, AFlowSentElsewhereThatFailsHalfWayLeavesNothingAndCanBeTakenBack
               2);
 }
 
+TEST_P(MAVTest, ADamagedFlowSentElsewhereNamesItsLineFromOne)
+{
+    Archivio();
+    std::filesystem::create_directories(Cartella);
+    const std::string file = Cartella + "/danneggiato.txt";
+    std::ofstream(file, std::ios::binary) << " IM" << std::string(50, 'x') << "\r\n";
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_EQ(RecuperaFlussoInviato(clsString(file.c_str())), -1);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), "Errore nella riga 1 del file di flusso!");
+}
+
 TEST_P(MAVTest, BankCodesAreAddedOnceWhateverTheirCase)
 {
     Archivio({"insert into CodiciMAV(idCondominio,Codice) values(1,'xyz9')"});
