@@ -31,4 +31,23 @@ QString DrawingText(const vornbase::clsString& text)
     return DrawingText(text.Buffer(), text.Length());
 }
 
+std::string DrawingLines(const vornbase::clsString& text, bool breaksAsBlanks)
+{
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.Length()));
+    const char* bytes = text.Buffer();
+    for (int i = 0; i < text.Length(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' && i + 1 < text.Length() && bytes[i + 1] == '\n')
+            continue;
+        if (c == '\xA7' || c == '\n')
+            out += breaksAsBlanks ? ' ' : '\n';
+        else if (c == '|')
+            out += '\t';
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace condavero

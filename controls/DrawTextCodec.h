@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace vornbase {
 class clsString;
 }
@@ -13,5 +15,8 @@ namespace condavero {
 
 QString DrawingText(const char* bytes, int length);
 QString DrawingText(const vornbase::clsString& text);
+// The text as the drawing routines lay it: CR LF and "\xA7" a line feed, "|" a tab; every line feed a blank when
+// asked.
+std::string DrawingLines(const vornbase::clsString& text, bool breaksAsBlanks);
 
 } // namespace condavero

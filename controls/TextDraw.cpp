@@ -56,28 +56,6 @@ constexpr const char* barCodeTypes[12] = {
     "clsBarCodeQR",
 };
 
-// CR LF and "§" become LF, "|" a TAB; with the extra bit every LF then becomes a blank.
-std::string Prepared(const vornbase::clsString& text, int extraFlags)
-{
-    std::string out;
-    out.reserve(static_cast<std::size_t>(text.Length()));
-    const char* bytes = text.Buffer();
-    for (int i = 0; i < text.Length(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' && i + 1 < text.Length() && bytes[i + 1] == '\n')
-            continue;
-        if (static_cast<unsigned char>(c) == 0xA7)
-            out += '\n';
-        else if (c == '|')
-            out += '\t';
-        else
-            out += c;
-    }
-    if (extraFlags & extraBreaksAsBlanks)
-        std::replace(out.begin(), out.end(), '\n', ' ');
-    return out;
-}
-
 // The digits read together as one number make zero (also when there are none).
 bool DigitsMakeZero(std::string_view text)
 {
@@ -310,7 +288,7 @@ int TextDraw(vcl::TCanvas* canvas, const vornbase::clsString& text, const vcl::T
     try {
         canvas->Brush().SetStyle(vcl::bsSolid);
         const int lineHeight = canvas->TextHeight(QStringLiteral("M"));
-        std::string prepared = Prepared(text, extraFlags);
+        std::string prepared = DrawingLines(text, (extraFlags & extraBreaksAsBlanks) != 0);
         if (rect.Width() <= 0)
             return topInset;
         if (!measureOnly && backColor != vcl::clNone && backColor != vcl::clWhite) {

@@ -26,26 +26,6 @@ constexpr int kExtraOtherwise = 0x2 | 0xFFF00;
 constexpr int kExtraBreaksAsBlanks = 0x40000000;
 constexpr char kEuro = '\x80';
 
-// The text as TextDraw reads it: CR LF and "§" a line feed, "|" a tab; every line feed a blank when asked.
-std::string Prepared(const clsString& text, bool breaksAsBlanks)
-{
-    std::string out;
-    out.reserve(static_cast<std::size_t>(text.Length()));
-    const char* bytes = text.Buffer();
-    for (int i = 0; i < text.Length(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' && i + 1 < text.Length() && bytes[i + 1] == '\n')
-            continue;
-        if (c == '\xA7' || c == '\n')
-            out += breaksAsBlanks ? ' ' : '\n';
-        else if (c == '|')
-            out += '\t';
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::vector<std::string_view> Paragraphs(std::string_view text)
 {
     std::vector<std::string_view> paragraphs;
@@ -197,7 +177,7 @@ bool LineReadsAsNumber(std::string_view line)
 
 bool ReadsAsNumber(const clsString& text)
 {
-    const std::string prepared = Prepared(text, false);
+    const std::string prepared = condavero::DrawingLines(text, false);
     bool number = false;
     for (const std::string_view line : Paragraphs(prepared)) {
         if (std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; }))
@@ -213,7 +193,7 @@ clsCellText FitCellText(vcl::TCanvas& canvas, const clsString& text, int width, 
 {
     if ((frameFlags & kLaidOutOtherwise) != 0 || (extraFlags & kExtraOtherwise) != 0 || text.IsEmpty())
         return {text, extraFlags};
-    const std::string prepared = Prepared(text, (extraFlags & kExtraBreaksAsBlanks) != 0);
+    const std::string prepared = condavero::DrawingLines(text, (extraFlags & kExtraBreaksAsBlanks) != 0);
     const int extra = extraFlags & ~kExtraBreaksAsBlanks;
     const std::vector<std::string_view> paragraphs = Paragraphs(prepared);
     ShrinkToWidestWord(canvas, paragraphs, width, frameFlags);
