@@ -6,6 +6,7 @@
 
 #include "app/context/Gestione.h"
 #include "bench/support/CasaBench.h"
+#include "bench/support/TempoBench.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngineADO.h"
 #include "data/clsTransaction.h"
@@ -33,28 +34,10 @@
 
 namespace {
 
+using bench::Misura;
+using bench::Tempo;
+
 using Chiave = std::tuple<int, int, int, int>;
-
-// Wall and processor seconds of one run of the work.
-struct Tempo {
-    double Muro = 0;
-    double Cpu = 0;
-};
-
-double Processore()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-Tempo Misura(const std::function<void()>& lavoro)
-{
-    const double cpu = Processore();
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count(), Processore() - cpu};
-}
 
 // The two works alternate, each once unmeasured to warm the caches, then twice measured; the least of each.
 std::pair<Tempo, Tempo> Affianca(const std::function<void()>& nostro, const std::function<void()>& base)

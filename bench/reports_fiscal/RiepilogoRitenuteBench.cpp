@@ -3,6 +3,7 @@
 // formatted into a row of strings, the blank row at each change of supplier and the totals of each condominium and
 // tax code summed in the loop. Warm, interleaved, wall and processor time, on an SQLite archive of its own.
 #include "bench/support/CasaBench.h"
+#include "bench/support/TempoBench.h"
 #include "bench/support/StampaBench.h"
 #include "common/forms/Chiedi.h"
 #include "platform/vcl/StdCtrls.h"
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace {
+
+using bench::Processore;
 
 using bench::Secondi;
 
@@ -175,13 +178,6 @@ std::vector<Riga> RighePiane(const std::string& file)
     sqlite3_finalize(riga);
     sqlite3_close(db);
     return righe;
-}
-
-double Processore()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 struct Tempo {

@@ -2,6 +2,7 @@
 // same statements in a plain loop over the engine, each on a new SQLite file. One run of each; prints both and
 // the ratios loop / runner on the clock and on the processor (target: at least 0.9).
 #include "setuptool/FormQuarnevolo.h"
+#include "bench/support/TempoBench.h"
 
 #include "VornBase/clsString.h"
 #include "data/clsEngineADO.h"
@@ -22,6 +23,8 @@
 
 namespace {
 
+using bench::Processore;
+
 constexpr int kRighe = 20000;
 
 std::string NuovoArchivio(const std::string& file)
@@ -38,14 +41,6 @@ std::string Istruzione(int i)
 {
     return "insert into t values (" + std::to_string(i) + ", 'condomino " + std::to_string(i) + "', " +
            std::to_string(i) + ".25)";
-}
-
-// The process's processor seconds: on a machine shared with other work they vary far less than the clock's.
-double Processore()
-{
-    timespec adesso{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &adesso);
-    return static_cast<double>(adesso.tv_sec) + static_cast<double>(adesso.tv_nsec) / 1e9;
 }
 
 struct Tempi {

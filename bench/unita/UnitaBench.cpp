@@ -3,6 +3,7 @@
 // each on an SQLite archive made for the run; prints both and the ratio (target at most 2). The program runs in a
 // home of its own under the temporary folder.
 #include "bench/support/CasaBench.h"
+#include "bench/support/TempoBench.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
@@ -33,19 +34,13 @@
 
 namespace {
 
+using bench::Processore;
+
 constexpr int kUnita = 2000;
 
 double Secondi(const std::chrono::steady_clock::time_point& inizio)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
-// Processor time of the whole process (every thread) so far, in seconds: less swayed by the load of the machine.
-double Processore()
-{
-    timespec adesso{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &adesso);
-    return static_cast<double>(adesso.tv_sec) + static_cast<double>(adesso.tv_nsec) / 1e9;
 }
 
 bool Prepara(const std::string& connessione)

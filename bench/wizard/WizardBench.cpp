@@ -17,6 +17,7 @@
 #include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
 #include "schema/Archive.h"
+#include "bench/support/TempoBench.h"
 
 #include <QDir>
 
@@ -33,27 +34,9 @@
 
 namespace {
 
+using bench::Tempo;
+
 constexpr int kRighe = 1000;
-
-struct Tempo {
-    double Muro = 0;
-    double Cpu = 0;
-};
-
-double Processore()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-Tempo Secondi(const std::function<void()>& lavoro)
-{
-    const double cpu = Processore();
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count(), Processore() - cpu};
-}
 
 double Rapporto(double a, double b)
 {
@@ -134,7 +117,7 @@ int main(int argc, char** argv)
         const std::vector<int> primi = NuovoCondominio("Primo");
         const int gruppoPrimo = Gruppo();
         const std::string condominio = std::to_string(Gestione.idCondominio);
-        diretta = Secondi([&] {
+        diretta = bench::Misura([&] {
             clsTransaction scope(*sqlEngine);
             for (int i = 0; i < kRighe; ++i)
                 DbExecute("insert into Unita(idCondominio,Piano,Interno,idGruppoUni,idProprietarioUni,Ordine) values(" +
@@ -152,7 +135,7 @@ int main(int argc, char** argv)
             testo += "T\t" + std::to_string(i + 1) + "\t" + gruppo + "\t\tSecondo persona " + std::to_string(i) +
                      "\t\t\t\t" + std::to_string(i + 1) + "\r\n";
         TfrmWizardCondominioNew* form = Wizard();
-        incolla = Secondi([&] { form->IncollaDati(3, vornbase::clsString(testo.c_str())); });
+        incolla = bench::Misura([&] { form->IncollaDati(3, vornbase::clsString(testo.c_str())); });
         ok = ok && SelectInt("select count(*) from Unita where idCondominio=" + std::to_string(Gestione.idCondominio)) ==
                        kRighe;
 
@@ -166,7 +149,7 @@ int main(int argc, char** argv)
         tabelle->Post();
         const int diretta2 = GetFieldAsInt(tabelle, "idTabella");
         form->CaricaGrigliaTabelle();
-        celle = Secondi([&] {
+        celle = bench::Misura([&] {
             for (int r = 1; r <= kRighe; ++r)
                 form->grdTabelle->TypeText(2, r, QString::number(r));
         });
@@ -184,7 +167,7 @@ int main(int argc, char** argv)
                                   std::to_string(form->IdUnitaRighe[static_cast<std::size_t>(r - 1)]) + ",0," +
                                   valore + "," + std::to_string(r) + ")");
         }
-        statement = Secondi([&] {
+        statement = bench::Misura([&] {
             for (const std::string& sql : statements)
                 DbExecute(sql);
         });

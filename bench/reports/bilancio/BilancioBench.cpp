@@ -4,6 +4,7 @@
 // chapter, read through raw sqlite3 into rows of strings with each table's total summed in the loop. Warm, each side
 // run in turn, wall and processor time, on an SQLite archive of its own.
 #include "bench/support/CasaBench.h"
+#include "bench/support/TempoBench.h"
 #include "bench/support/StampaBench.h"
 #include "platform/vcl/StdCtrls.h"
 #include "reports/statements/clsStampaGridBilancio.h"
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using bench::Processore;
 
 constexpr int kMovimenti = 100000;
 constexpr int kTabelle = 10;
@@ -153,13 +156,6 @@ std::vector<Riga> CapitoliPiani(const std::string& file)
     sqlite3_finalize(riga);
     sqlite3_close(db);
     return righe;
-}
-
-double Processore()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+// Wall and processor time of a benchmark's work.
+#pragma once
+#include <time.h>
+
+#include <chrono>
+
+namespace bench {
+
+// The process's processor seconds so far (every thread): on a machine shared with other work they vary far less than
+// the clock's.
+inline double Processore()
+{
+    timespec adesso{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &adesso);
+    return static_cast<double>(adesso.tv_sec) + static_cast<double>(adesso.tv_nsec) * 1e-9;
+}
+
+struct Tempo {
+    double Muro = 0;
+    double Cpu = 0;
+};
+
+// Wall and processor seconds of one run of the work.
+template <class Lavoro> Tempo Misura(Lavoro&& lavoro)
+{
+    const double cpu = Processore();
+    const auto inizio = std::chrono::steady_clock::now();
+    lavoro();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count(), Processore() - cpu};
+}
+
+}  // namespace bench
