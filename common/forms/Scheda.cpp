@@ -3,6 +3,7 @@
 #include "controls/CapitoliRadio.h"
 #include "controls/Navigatore.h"
 #include "data/ConfermaEliminazioneScheda.h"
+#include "platform/db/TDataSource.h"
 #include "platform/rtf/DBRichEdit.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/DBCtrls.h"
@@ -274,6 +275,16 @@ vcl::TDBCheckBox* SpuntaScheda(QWidget* padre, db::TDataSource* sorgente, const 
     auto* spunta = Legato<vcl::TDBCheckBox>(padre, sorgente, nome, campo);
     spunta->SetCaption(QString::fromUtf8(testo));
     return spunta;
+}
+
+ListaScelta ListaDi(std::vector<std::unique_ptr<db::TDataSource>>& fonti, db::TDataSet* elenco, const char* chiave,
+                    const char* mostra)
+{
+    if (elenco == nullptr)
+        return ListaScelta{};
+    fonti.push_back(std::make_unique<db::TDataSource>());
+    fonti.back()->SetDataSet(elenco);
+    return ListaScelta{fonti.back().get(), chiave, mostra};
 }
 
 vcl::TDBLookupComboBox* ElencoScheda(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* campo,

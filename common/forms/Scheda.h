@@ -30,6 +30,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,7 @@ class QVBoxLayout;
 class QWidget;
 
 namespace db {
+class TDataSet;
 class TDataSource;
 }
 
@@ -89,6 +91,10 @@ struct ListaScelta {
     const char* chiave = nullptr;
     const char* mostra = nullptr;
 };
+
+// The list shown from a data set, through a source the form keeps among its own; the empty list for no data set.
+ListaScelta ListaDi(std::vector<std::unique_ptr<db::TDataSource>>& fonti, db::TDataSet* elenco, const char* chiave,
+                    const char* mostra);
 
 struct OpzioniRiga {
     ListaScelta lista = {};

@@ -141,11 +141,7 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     db::TDataSet* mastri = damEsercizio != nullptr ? damEsercizio->tblCapConti : nullptr;
 
     const auto lista = [this](db::TDataSet* elenco, const char* chiave, const char* mostra) {
-        if (elenco == nullptr)
-            return condavero::ListaScelta{};
-        fonti_.push_back(std::make_unique<db::TDataSource>());
-        fonti_.back()->SetDataSet(elenco);
-        return condavero::ListaScelta{fonti_.back().get(), chiave, mostra};
+        return condavero::ListaDi(fonti_, elenco, chiave, mostra);
     };
     using enum condavero::TipoRiga;
 

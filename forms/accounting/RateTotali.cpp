@@ -61,11 +61,7 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
     lbDati->SetCaption(QStringLiteral("dati della rata selezionata"));
     db::TDataSource* master = datMaster.get();
     const auto lista = [this](db::TDataSet* elenco, const char* chiave, const char* mostra) {
-        if (elenco == nullptr)
-            return condavero::ListaScelta{};
-        fonti_.push_back(std::make_unique<db::TDataSource>());
-        fonti_.back()->SetDataSet(elenco);
-        return condavero::ListaScelta{fonti_.back().get(), chiave, mostra};
+        return condavero::ListaDi(fonti_, elenco, chiave, mostra);
     };
     using enum condavero::TipoRiga;
     constexpr condavero::OpzioniRiga fisso = {.solaLettura = true, .fondo = kSoloLetturaRate};
