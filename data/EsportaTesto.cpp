@@ -15,13 +15,6 @@ using vornbase::clsString;
 
 namespace {
 
-clsString TestoEsportato(const std::string& testo)
-{
-    clsString risultato;
-    risultato.AssignBytes(testo.data(), static_cast<int>(testo.size()));
-    return risultato;
-}
-
 bool DataSetEsportabile(const db::TDataSet* dataSet)
 {
     return dataSet != nullptr && dataSet->Active();
@@ -51,7 +44,7 @@ clsString Incornicia(const clsString& valore, char quote, bool apostrofo)
     }
     if (quote != 0)
         testo = quote + testo + quote;
-    return TestoEsportato(testo);
+    return clsString::FromStdString(testo);
 }
 
 }  // namespace
@@ -86,7 +79,7 @@ clsString TestoRecord(db::TDataSet* dataSet, char separatore, const clsString& c
             aggiungi(TestoCampoEsportato(campo), bApostrophe && !IsNumericField(campo), i == 0);
         }
     }
-    return TestoEsportato(testo);
+    return clsString::FromStdString(testo);
 }
 
 int CampiDataSet(db::TDataSet* dataSet, clsCStrings& lista, db::TFieldType tipo, db::TFieldKind tipoCampo)
@@ -95,7 +88,7 @@ int CampiDataSet(db::TDataSet* dataSet, clsCStrings& lista, db::TFieldType tipo,
         for (int i = 0; i < dataSet->FieldCount(); ++i) {
             const db::TField* campo = dataSet->Fields(i);
             if ((tipo == db::TFieldType::ftUnknown || campo->DataType() == tipo) && campo->FieldKind() == tipoCampo)
-                lista.Add(new clsString(TestoEsportato(campo->FieldName())));
+                lista.Add(new clsString(clsString::FromStdString(campo->FieldName())));
         }
     return lista.Count();
 }
@@ -115,7 +108,7 @@ int RigheDataSet(db::TDataSet* dataSet, clsCStrings& lista, char separatore, con
         std::string intestazione(nomi.Buffer(), static_cast<std::size_t>(nomi.Length()));
         if (separatore != ',')
             std::replace(intestazione.begin(), intestazione.end(), ',', separatore);
-        lista.Add(new clsString(TestoEsportato(intestazione)));
+        lista.Add(new clsString(clsString::FromStdString(intestazione)));
     }
     dataSet->First();
     while (!dataSet->Eof()) {

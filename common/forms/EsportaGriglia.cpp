@@ -15,13 +15,6 @@ using vornbase::clsString;
 
 namespace {
 
-clsString TestoEsportato(const std::string& testo)
-{
-    clsString risultato;
-    risultato.AssignBytes(testo.data(), static_cast<int>(testo.size()));
-    return risultato;
-}
-
 // The grid's data set; null without a source or a set.
 db::TDataSet* DataSetDellaGriglia(vcl::TDBGrid* griglia)
 {
@@ -71,7 +64,7 @@ clsString CampiColonneGriglia(vcl::TDBGrid* griglia, bool soloVisibili)
     }
     if (!nomi.empty())
         nomi.pop_back();
-    return TestoEsportato(nomi);
+    return clsString::FromStdString(nomi);
 }
 
 int EsportaGrigliaTesto(vcl::TDBGrid* griglia, const std::string& messaggio, bool bHeader)
@@ -109,5 +102,5 @@ clsString LarghezzeAutomaticheGriglia(vcl::TDBGrid* griglia)
         throw;
     }
     griglia->setUpdatesEnabled(aggiornava);
-    return TestoEsportato(larghezze);
+    return clsString::FromStdString(larghezze);
 }
