@@ -1,17 +1,16 @@
 #include "VornBase/clsString.h"
 
 #include "TextTestSupport.h"
+#include "tests/support/LimiteFile.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace vornbase {
@@ -461,27 +460,7 @@ TEST(StringFile, FailedSaveLeavesNothingBehind)
     EXPECT_FALSE(clsString("text").SaveToFile(clsString(), true));
 }
 
-// Lowers the largest file this process may write, as a full disk would, for one scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
+using support::FileSizeLimit;
 
 TEST(StringFile, WriteFailureKeepsThePreviousFile)
 {

@@ -10,6 +10,7 @@
 #include "platform/db/ADO.h"
 #include "platform/db/Driver.h"
 #include "tests/support/Permessi.h"
+#include "tests/support/LimiteFile.h"
 
 #include <QDesktopServices>
 #include <QObject>
@@ -27,8 +28,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -650,16 +649,9 @@ TEST(SqliteCopyTest, ACopyOnAFullDiskLeavesNoFileAndNoJournal)
     std::ofstream(copia + "-journal") << std::string(4096, '\x5A');
     bool copiato = true;
     {
-        // A file limit stands for the full disk: writes beyond it fail short instead of raising a signal.
-        rlimit prima{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
-        const auto segnale = signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = prima;
-        limite.rlim_cur = 200000;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        const support::FileSizeLimit discoPieno(200000);
+        ASSERT_TRUE(discoPieno.Set());
         copiato = DumpSqliteFile(archivio, copia);
-        setrlimit(RLIMIT_FSIZE, &prima);
-        signal(SIGXFSZ, segnale);
     }
     EXPECT_FALSE(copiato);
     for (const std::filesystem::directory_entry& voce : std::filesystem::directory_iterator(cartella))

@@ -11,6 +11,7 @@
 #include "platform/vcl/Forms.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/Permessi.h"
+#include "tests/support/LimiteFile.h"
 
 #include "VornBase/clsStrings.h"
 
@@ -22,8 +23,6 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace shell::test {
@@ -171,16 +170,9 @@ TEST_F(ConnessioneTest, ANewArchiveOnAFullDiskSaysSoAndWhere)
         },
         "messaggio");
     {
-        // A file limit stands for the full disk: writes beyond it fail short instead of raising a signal.
-        rlimit prima{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
-        const auto segnale = signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = prima;
-        limite.rlim_cur = 200000;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        const support::FileSizeLimit discoPieno(200000);
+        ASSERT_TRUE(discoPieno.Set());
         Configura();
-        setrlimit(RLIMIT_FSIZE, &prima);
-        signal(SIGXFSZ, segnale);
     }
     ASSERT_EQ(messaggi.size(), 1u);
     EXPECT_EQ(messaggi[0].rfind("Non ho potuto creare l'archivio " + archivio + ": Il disco è pieno: ", 0), 0u)
