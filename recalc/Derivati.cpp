@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 using vornbase::clsString;
@@ -320,6 +321,37 @@ void DividiCapitoliDerivati(clsGestione& g, const clsMovimento& b, int idCapitol
         }
     }
     const std::size_t n = righe.size();
+    // The quota rows' shares are made together, so that each is within a cent of its exact value and they add up:
+    // from row da on, each quota row applies to the base less the fixed amounts before it. The last row takes the rest.
+    std::vector<db::Currency> quote(n);
+    std::vector<db::Currency> basePrevista(n);
+    const auto Ripartisci = [&](std::size_t da) {
+        db::Currency previsto = base.Importo;
+        std::vector<std::size_t> quali;
+        std::vector<long double> esatte;
+        long double somma = 0;
+        for (std::size_t k = da; k < n && righe[k].capDer != 0; ++k) {
+            const Riga& r = righe[k];
+            if (r.derivato == idCapitolo)
+                continue;
+            if (r.importo.Val != 0) {
+                if (k + 1 < n)
+                    previsto.Val -= r.importo.Val;
+                continue;
+            }
+            basePrevista[k] = previsto;
+            const long double esatta = totale.Val == 0 ? 0.0L
+                                                       : static_cast<long double>(r.quota.Val) * previsto.Val / totale.Val;
+            quali.push_back(k);
+            esatte.push_back(esatta);
+            somma += esatta;
+        }
+        const db::Currency tot = recalc::ArrotondaScala(db::Currency::FromScaled(std::llround(somma)), 2);
+        const std::vector<db::Currency> parti = recalc::QuadraQuote(esatte, tot, 2);
+        for (std::size_t k = 0; k < quali.size(); ++k)
+            quote[quali[k]] = parti[k];
+    };
+    Ripartisci(0);
     for (std::size_t i = 0; i < n; ++i) {
         const Riga& riga = righe[i];
         if (riga.capDer == 0) {
@@ -337,15 +369,13 @@ void DividiCapitoliDerivati(clsGestione& g, const clsMovimento& b, int idCapitol
         if (i + 1 == n) {
             quota.CopiaImporti(resto);
         } else {
-            quota.Importo = db::Currency();
             if (riga.importo.Val != 0) {
                 quota.Importo = riga.importo;
-            } else if (totale.Val != 0) {
-                quota.Importo = recalc::ProdottoValuta(riga.quota, base.Importo);
-                // Quotas adding up to exactly one leave the product as it is, but the entry's amount keeps cents:
-                // it is written as the column stores it (halves away from zero), so the remainder is exact.
-                quota.Importo = totale.Val != 10000 ? Centesimi(recalc::QuozienteValuta(quota.Importo, totale))
-                                                    : recalc::ArrotondaScala(quota.Importo, 2);
+            } else {
+                // A fixed row with formulas may take off the base other than its amount: share the rest anew.
+                if (base.Importo.Val != basePrevista[i].Val)
+                    Ripartisci(i);
+                quota.Importo = quote[i];
             }
             quota.Proporziona(base);
         }

@@ -57,7 +57,7 @@ TEST_P(DerivatiTest, AChapterMetAgainOnItsPathIsRefusedOnce)
     EXPECT_EQ(Int("select max(Derivato) from Movimenti where idMovimentoBase=1"), 2);
 }
 
-TEST_P(DerivatiTest, QuotasAddUpAndAQuotaTotalOfOneKeepsFourDecimals)
+TEST_P(DerivatiTest, QuotasAddUpToTheCentAlsoWhenTheyTotalOne)
 {
     Base();
     Capitolo(40, "Diviso", "D");
@@ -77,9 +77,31 @@ TEST_P(DerivatiTest, QuotasAddUpAndAQuotaTotalOfOneKeepsFourDecimals)
     EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=50"), 333300);
     EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=51"), 333300);
     EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=52"), 333400);
-    // 50.005 each in the exact product; the amounts keep cents, so 50.01 and the remaining 50.00.
-    EXPECT_EQ(Derivati("idMovimentoBase=2 and idCapitolo=50"), 500100);
-    EXPECT_EQ(Derivati("idMovimentoBase=2 and idCapitolo=51"), 500000);
+    // 50.005 each in the exact product; the amounts keep cents, so the cent left goes to the later share.
+    EXPECT_EQ(Derivati("idMovimentoBase=2 and idCapitolo=50"), 500000);
+    EXPECT_EQ(Derivati("idMovimentoBase=2 and idCapitolo=51"), 500100);
+    EXPECT_EQ(Log().find("arrotondamento eccessivo"), std::string::npos) << Log();
+}
+
+TEST_P(DerivatiTest, QuotaSharesStayWithinACentOfTheirExactValueAfterAFixedAmount)
+{
+    Base();
+    Capitolo(40, "Diviso", "D");
+    Capitolo(49, "Fisso", "U");
+    Derivato(40, 49, "0", "-10", 1);
+    for (int k = 0; k < 7; ++k) {
+        Capitolo(50 + k, ("Quota" + std::to_string(k)).c_str(), "U");
+        Derivato(40, 50 + k, "1", "0", 2 + k);
+    }
+    Movimento(1, 1, 1, 40, "-100");
+    Contesto("1");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'D','M'"), 1) << Log();
+    EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=49"), -100000);
+    // -90 / 7 = -12.857142...: five shares of -12.86 and two of -12.85, the cents to the later rows.
+    const long long attese[] = {-128500, -128500, -128600, -128600, -128600, -128600, -128600};
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=" + std::to_string(50 + k)), attese[k]) << k;
+    EXPECT_EQ(Derivati("idMovimentoBase=1"), -1000000);
     EXPECT_EQ(Log().find("arrotondamento eccessivo"), std::string::npos) << Log();
 }
 
