@@ -147,6 +147,8 @@ public:
     int CaricaDizionarioSubentri();
     int TrovaOCreaConto(const vornbase::clsString& nome);
     int TrovaOCreaCapitolo(const vornbase::clsString& nome);
+    // The unit that the person holds with that internal number, by the map of CaricaDizionarioSubentri; 0 when none.
+    int UnitaDiPersona(int idPersona, const vornbase::clsString& interno) const;
 
     // The closing.
     void FormClose();
@@ -244,6 +246,8 @@ private:
     void AggiungiTabella();
     void AggiungiCapitolo();
     void IncollaRighe(int tipo, const vornbase::clsString& testo);
+    // One export of the previous program; false, after saying why, when it failed.
+    bool ImportaFileGestionale(const QString& percorso);
     void IncollaFornitori(const vornbase::clsString& testo);
     void IncollaPersone(const vornbase::clsString& testo);
     void IncollaUnita(const vornbase::clsString& testo);

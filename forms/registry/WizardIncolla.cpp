@@ -28,6 +28,7 @@
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsStrings.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -280,21 +281,26 @@ int TfrmWizardCondominioNew::CaricaDizionarioCapitoli()
 int TfrmWizardCondominioNew::CaricaDizionarioSubentri()
 {
     dizSubentri_.Voci.clear();
-    db::TDataSet* righe = DbQuery("select Unita.idUnita,Unita.Interno,Subentri.idProprietario,Subentri.idAffittuario,"
-                                  "Subentri.idUsufruttuario from Unita inner join Subentri on "
-                                  "Unita.idUnita=Subentri.idUnita where Unita.idCondominio=" +
-                                      std::to_string(Gestione.idCondominio),
-                                  true);
-    if (righe == nullptr)
-        return 0;
-    for (; !righe->Eof(); righe->Next()) {
-        const int idUnita = GetFieldAsInt(righe, "idUnita");
-        const clsString interno = GetFieldAsString(righe, "Interno");
-        for (const char* ruolo : {"idProprietario", "idAffittuario", "idUsufruttuario"})
-            if (const int persona = GetFieldAsInt(righe, ruolo); persona != 0)
-                dizSubentri_.Aggiungi(clsString(std::to_string(persona).c_str()) + "\t" + interno, idUnita);
+    // The holders of every period, then those written on the unit itself: the wizard's units get their periods
+    // only when it closes.
+    const std::string condominio = std::to_string(Gestione.idCondominio);
+    for (const std::string& sql :
+         {"select Unita.idUnita,Unita.Interno,Subentri.idProprietario,Subentri.idAffittuario,Subentri.idUsufruttuario "
+          "from Unita inner join Subentri on Unita.idUnita=Subentri.idUnita where Unita.idCondominio=" + condominio,
+          "select idUnita,Interno,idProprietarioUni as idProprietario,idAffittuarioUni as idAffittuario,"
+          "idUsufruttuarioUni as idUsufruttuario from Unita where idCondominio=" + condominio}) {
+        db::TDataSet* righe = DbQuery(sql, true);
+        if (righe == nullptr)
+            continue;
+        for (; !righe->Eof(); righe->Next()) {
+            const int idUnita = GetFieldAsInt(righe, "idUnita");
+            const clsString interno = GetFieldAsString(righe, "Interno");
+            for (const char* ruolo : {"idProprietario", "idAffittuario", "idUsufruttuario"})
+                if (const int persona = GetFieldAsInt(righe, ruolo); persona != 0)
+                    dizSubentri_.Aggiungi(clsString(std::to_string(persona).c_str()) + "\t" + interno, idUnita);
+        }
+        DbClose(righe);
     }
-    DbClose(righe);
     return static_cast<int>(dizSubentri_.Voci.size());
 }
 
@@ -510,6 +516,9 @@ void TfrmWizardCondominioNew::IncollaUnita(const clsString& testo)
                                      std::to_string(Gestione.idCondominio) + " and bPrincipale=1");
     if (!tblUnita->Active())
         tblUnita->Open();
+    // A unit without its order takes the next one, so that the list keeps the order of the lines.
+    int ultimoOrdine = SelectInt("select max(Ordine) from Unita where idCondominio=" +
+                                 std::to_string(Gestione.idCondominio));
     for (const std::string& riga : righe) {
         bar->SetPosition(++passo);
         const Campi campi(riga);
@@ -551,7 +560,11 @@ void TfrmWizardCondominioNew::IncollaUnita(const clsString& testo)
         SetFieldAsId(tblUnita.get(), "idAffittuarioUni", persone[1]);
         SetFieldAsId(tblUnita.get(), "idUsufruttuarioUni", persone[2]);
         SetFieldAsClsString(tblUnita.get(), "Note", Cls(campi[8]));
-        SetFieldAsInt(tblUnita.get(), "Ordine", InteroCampo(campi[9]));
+        int ordine = InteroCampo(campi[9]);
+        if (ordine == 0)
+            ordine = ultimoOrdine + 1;
+        ultimoOrdine = std::max(ultimoOrdine, ordine);
+        SetFieldAsInt(tblUnita.get(), "Ordine", ordine);
         tblUnita->Post();
         const int idUnita = GetFieldAsInt(tblUnita.get(), "idUnita");
         if (idUnita == 0 || capitolo == 0)
@@ -690,12 +703,6 @@ void TfrmWizardCondominioNew::actCaricaCSVExecute()
         condavero::MostraInformazione("Ok");
     else
         condavero::MostraMessaggio(clsString("Errore nell'importazione!"), true, false);
-}
-
-bool TfrmWizardCondominioNew::ImportaGestionalePrecedente()
-{
-    // The import of the previous program's exports comes later: until then nothing is imported.
-    return false;
 }
 
 bool TfrmWizardCondominioNew::ImportaCSVGenerico()

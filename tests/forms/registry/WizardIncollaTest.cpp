@@ -316,7 +316,7 @@ TEST_P(WizardIncollaTest, CopyDeleteAndFileImportFollowThePage)
     EXPECT_EQ(Messaggi.back(), "Vuoi eliminare la Persona 'Rossi'?");
     EXPECT_EQ(Int("select count(*) from Persone where idCondominio=" + Condominio()), 1);
 
-    // The import of the previous program's exports is not there yet: it answers with the error.
+    // The import of the previous program's exports: its instructions, no file chosen, and "Ok".
     Messaggi.clear();
     support::Answer(
         [](vcl::TModalCall& call) {
@@ -329,8 +329,12 @@ TEST_P(WizardIncollaTest, CopyDeleteAndFileImportFollowThePage)
         },
         "tipo di file");
     contesto::test::RispondiMessaggio(Messaggi);
+    support::AnswerWith(vcl::IDCANCEL, "file");
+    contesto::test::RispondiMessaggio(Messaggi);
     form->actCaricaCSVExecute();
-    EXPECT_EQ(Messaggi, std::vector<std::string>{"Errore nell'importazione!"});
+    ASSERT_EQ(Messaggi.size(), 2u);
+    EXPECT_EQ(Messaggi[0].rfind("Partendo dal vecchio gestionale", 0), 0u) << Messaggi[0];
+    EXPECT_EQ(Messaggi[1], "Ok");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, WizardIncollaTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
