@@ -231,6 +231,13 @@ TEST_P(WizardImportaTest, FourExportsInOrderMakeTheCondominium)
               "bonifico");
     EXPECT_EQ(Conta("MovCC inner join Causali on MovCC.idCausale=Causali.idCausale where Causali.Nome='Dare'"), 2);
     EXPECT_EQ(Spesa("NumeroDocumento", "Storno"), "F4");
+
+    // Closed, the wizard leaves every unit its period with its holders.
+    Chiudi(form);
+    EXPECT_EQ(Conta("Subentri inner join Unita on Subentri.idUnita=Unita.idUnita where Unita.idCondominio=" +
+                    Condominio()),
+              5);
+    EXPECT_EQ(Conta("Persone where idCondominio=" + Condominio()), 8);
 }
 
 TEST_P(WizardImportaTest, PaymentsOfUnitHoldersGoToTheUnitTheRowNames)
