@@ -82,6 +82,16 @@ public:
     void LegaRegoleConti();
 };
 
+// While one lives, the condominium's person lists read their rows again once, when the last one ends, instead of
+// after every post: a paste of many persons costs one reading, not one per person.
+class clsRinvioListePersone {
+public:
+    clsRinvioListePersone();
+    ~clsRinvioListePersone();
+    clsRinvioListePersone(const clsRinvioListePersone&) = delete;
+    clsRinvioListePersone& operator=(const clsRinvioListePersone&) = delete;
+};
+
 class TdamCondominio : public db::TDataModule {
 public:
     TdamCondominio();

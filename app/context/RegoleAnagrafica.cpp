@@ -17,10 +17,26 @@
 
 #include "VornBase/clsString.h"
 
+#include <algorithm>
+#include <vector>
+
 using regole::Id;
 using vornbase::clsString;
 
 namespace {
+
+int rinviiListe = 0;
+std::vector<db::TDataSet*> listeRinviate;
+
+void RileggiLista(db::TDataSet* lista)
+{
+    if (rinviiListe == 0) {
+        RefreshDataSet(lista);
+        return;
+    }
+    if (std::find(listeRinviate.begin(), listeRinviate.end(), lista) == listeRinviate.end())
+        listeRinviate.push_back(lista);
+}
 
 void RipostaUnita(db::TDataSet* unita)
 {
@@ -176,10 +192,10 @@ void TdamCondominio::LegaRegoleAnagrafica()
         cursore->OnNewRecord = InizializzaPersona;
         cursore->AfterPost = [persone](db::TDataSet* ds) {
             if (GetFieldAsInt(ds, "idPersona") != 0)
-                RefreshDataSet(ds);
+                RileggiLista(ds);
             for (std::size_t i = 1; i <= 3; ++i)
                 if (persone[i] != ds && persone[i]->Active())
-                    RefreshDataSet(persone[i]);
+                    RileggiLista(persone[i]);
             AggiornaDatiPersona(ds);
         };
     }
@@ -206,4 +222,25 @@ void TdamCondominio::LegaRegoleAnagrafica()
         }
     };
     coPersone->AfterPost = [](db::TDataSet* ds) { AggiornaFlagCoPersone(GetFieldAsInt(ds, "idPersonaMaster")); };
+}
+
+clsRinvioListePersone::clsRinvioListePersone()
+{
+    ++rinviiListe;
+}
+
+clsRinvioListePersone::~clsRinvioListePersone()
+{
+    if (--rinviiListe > 0)
+        return;
+    const std::vector<db::TDataSet*> liste = std::move(listeRinviate);
+    listeRinviate.clear();
+    for (db::TDataSet* lista : liste) {
+        try {
+            if (lista->Active())
+                RefreshDataSet(lista);
+        } catch (const std::exception&) {
+            // A list that cannot be read now is read when it is next opened.
+        }
+    }
 }

@@ -444,6 +444,7 @@ void TfrmWizardCondominioNew::IncollaPersone(const clsString& testo)
     bar->SetMax(static_cast<int>(righe.size()));
     int passo = 0;
     ControlliSpenti spenti(tblPersone);
+    const clsRinvioListePersone rinvio;
     CaricaDizionarioPersone();
     for (std::string riga : righe) {
         bar->SetPosition(++passo);

@@ -1,7 +1,9 @@
 #include "WizardFixture.h"
 
 #include "app/shell/FormScelta.h"
+#include "app/context/DataModuli.h"
 #include "forms/registry/WizardCondominioNew.h"
+#include "platform/db/ADO.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
@@ -368,6 +370,23 @@ TEST_P(WizardImportaTest, PastedUnitsWithoutAnOrderTakeTheNextNumbers)
     EXPECT_EQ(ordine("10"), "7");
     EXPECT_EQ(ordine("2"), "9");
     EXPECT_EQ(ordine("3"), "10");
+}
+
+TEST_P(WizardImportaTest, PastedPersonsReachEveryPersonListOnceThePasteEnds)
+{
+    Persona("Rossi");
+    TfrmWizardCondominioNew* form = Apri();
+    db::TDataSet* proprietari = damCondominio->FindComponent<db::TADOTable>("tblProprietari");
+    ASSERT_NE(proprietari, nullptr);
+    if (!proprietari->Active())
+        proprietari->Open();
+    const int prima = proprietari->RecordCount();
+    form->VaiAPagina(2);
+    RispondiDomanda(vcl::IDYES);
+    Appunti("Bianchi\r\nVerdi\r\nNeri\r\n");
+    form->actIncollaExecute();
+    EXPECT_EQ(proprietari->RecordCount(), prima + 3);
+    EXPECT_EQ(form->tblPersone->RecordCount(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, WizardImportaTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
