@@ -4,12 +4,14 @@
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
 #include "app/shell/Fabbrica.h"
+#include "app/shell/FormScelta.h"
 #include "business/Subentri.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "forms/registry/WizardCondominioNew.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
 #include <QClipboard>
@@ -155,6 +157,20 @@ void WizardTest::RispondiValore(const std::string& testo, std::string* proposta)
 void WizardTest::AnnullaScelta()
 {
     support::AnswerWith(vcl::mrCancel, "scelta");
+}
+
+void WizardTest::ScegliPrimo(const std::string& etichetta)
+{
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            scelta->Seleziona(0);
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult();
+        },
+        QString::fromStdString(etichetta));
 }
 
 void WizardTest::Appunti(const std::string& testo)

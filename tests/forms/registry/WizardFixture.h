@@ -39,6 +39,8 @@ protected:
     void RispondiValore(const std::string& testo, std::string* proposta = nullptr);
     // Cancels the next picker.
     void AnnullaScelta();
+    // Takes the first entry of the next picker.
+    void ScegliPrimo(const std::string& etichetta);
     void Appunti(const std::string& testo);
     std::string Cella(const std::string& sql) { return Text(sql); }
     std::string Condominio() const { return std::to_string(idCondominio); }

@@ -1,6 +1,5 @@
 #include "WizardFixture.h"
 
-#include "app/shell/FormScelta.h"
 #include "app/context/DataModuli.h"
 #include "forms/registry/WizardCondominioNew.h"
 #include "platform/db/ADO.h"
@@ -111,20 +110,6 @@ protected:
         return testo;
     }
     long long Conta(const std::string& sql) { return Int("select count(*) from " + sql); }
-    // Takes the first entry of the next picker.
-    void ScegliPrimo(const QString& etichetta)
-    {
-        support::Answer(
-            [](vcl::TModalCall& call) {
-                auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
-                if (scelta == nullptr)
-                    return static_cast<int>(vcl::mrCancel);
-                scelta->Seleziona(0);
-                support::Click(scelta->cmdTlbConferma);
-                return scelta->ModalResult();
-            },
-            etichetta);
-    }
 };
 
 TEST_P(WizardImportaTest, FourExportsInOrderMakeTheCondominium)

@@ -2,7 +2,6 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
-#include "app/shell/FormScelta.h"
 #include "data/FieldReaders.h"
 #include "platform/db/ADO.h"
 #include "forms/registry/WizardCondominioNew.h"
@@ -318,16 +317,7 @@ TEST_P(WizardIncollaTest, CopyDeleteAndFileImportFollowThePage)
 
     // The import of the previous program's exports: its instructions, no file chosen, and "Ok".
     Messaggi.clear();
-    support::Answer(
-        [](vcl::TModalCall& call) {
-            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
-            if (scelta == nullptr)
-                return static_cast<int>(vcl::mrCancel);
-            scelta->Seleziona(0);
-            support::Click(scelta->cmdTlbConferma);
-            return scelta->ModalResult();
-        },
-        "tipo di file");
+    ScegliPrimo("tipo di file");
     contesto::test::RispondiMessaggio(Messaggi);
     support::AnswerWith(vcl::IDCANCEL, "file");
     contesto::test::RispondiMessaggio(Messaggi);
