@@ -137,6 +137,12 @@ public:
     bool New(const vornbase::clsString& fileName, const vornbase::clsString& blobFolder, int key, bool backup);
     void CreateSystemTables();
     const vornbase::clsString& GetFileName() const noexcept { return fileName_; }
+    // After a save under another name: the archive's own name and modified mark again.
+    void RestoreFileName(const vornbase::clsString& fileName, bool modified)
+    {
+        fileName_ = fileName;
+        modified_ = modified;
+    }
     int GetKey() const noexcept { return key_; }
     const vornbase::clsString& GetBlobFolder() const noexcept { return blobFolder_; }
     void SetBlobFolder(const vornbase::clsString& folder) { blobFolder_ = folder; }

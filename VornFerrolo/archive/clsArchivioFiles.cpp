@@ -204,8 +204,7 @@ int clsArchivio::CopyToQfa(const clsString& fileName, bool changesOnly)
     const clsString ownName = fileName_;
     const bool modified = modified_;
     const int result = Save(fileName, userRelease_, key_, true, false, changesOnly, clsString());
-    fileName_ = ownName;
-    modified_ = modified;
+    RestoreFileName(ownName, modified);
     return result;
 }
 

@@ -134,6 +134,8 @@ protected:
     // nmRemoveClient removes the sender from the clients, nmDestroying from the sources; descendants add their own
     // handling and call this one.
     virtual void NotifyMe(const clsNotifyMessage& message);
+    // A descendant's destructor marks the component as going before it disconnects, so that it sends nothing.
+    void MarkDestroying() { destroying_ = true; }
 
 private:
     bool destroying_ = false;
