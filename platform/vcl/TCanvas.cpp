@@ -509,6 +509,31 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     painter_->drawEllipse(OutlineRect(left, top, right, bottom));
 }
 
+void TCanvas::DrawFocusRect(const TRect& rect)
+{
+    if (rect.Width() <= 0 || rect.Height() <= 0 || !Painter())
+        return;
+    // Each pixel of the edge once, clockwise from the top left corner.
+    QPolygon edge;
+    for (int x = rect.Left; x < rect.Right; ++x)
+        edge << QPoint(x, rect.Top);
+    for (int y = rect.Top + 1; y < rect.Bottom; ++y)
+        edge << QPoint(rect.Right - 1, y);
+    for (int x = rect.Right - 2; x >= rect.Left && rect.Bottom - 1 > rect.Top; --x)
+        edge << QPoint(x, rect.Bottom - 1);
+    for (int y = rect.Bottom - 2; y > rect.Top && rect.Right - 1 > rect.Left; --y)
+        edge << QPoint(rect.Left, y);
+    QPolygon dots;
+    for (int i = 0; i < edge.size(); i += 2)
+        dots << edge[i];
+    painter_->save();
+    painter_->setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter_->setPen(QPen(Qt::black, 1));
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->drawPoints(dots);
+    painter_->restore();
+}
+
 // Fills the text cell with the brush unless it is clear, then paints in the font's colour, the origin at the
 // cell's top-left corner and turned by the font's orientation.
 template <class Paint>

@@ -55,6 +55,8 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
     void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
     void Ellipse(int left, int top, int right, int bottom);
+    // A dotted outline drawn by inverting every other pixel of the rectangle's edge: drawn twice, it is gone.
+    void DrawFocusRect(const TRect& rect);
 
     // The cell of the text is filled with the brush unless the brush is clear; the pen moves to its end.
     void TextOut(int x, int y, const QString& text);
