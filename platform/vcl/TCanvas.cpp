@@ -509,6 +509,20 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     painter_->drawEllipse(OutlineRect(left, top, right, bottom));
 }
 
+void TCanvas::RoundRect(int left, int top, int right, int bottom, int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        Rectangle(left, top, right, bottom);
+        return;
+    }
+    if (right <= left || bottom <= top || !Painter())
+        return;
+    ApplyPen();
+    ApplyBrush(true);
+    const ShapeMode mode(*painter_, pen_.Mode());
+    painter_->drawRoundedRect(OutlineRect(left, top, right, bottom), width / 2.0, height / 2.0);
+}
+
 void TCanvas::DrawFocusRect(const TRect& rect)
 {
     if (rect.Width() <= 0 || rect.Height() <= 0 || !Painter())
