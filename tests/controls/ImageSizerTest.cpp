@@ -3,13 +3,16 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "tests/controls/DrawingSurface.h"
 #include "tests/support/GuiTest.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTemporaryDir>
 
 using condavero::TVornImage;
 using condavero::TVornImageButton;
@@ -121,6 +124,24 @@ TEST_F(ImageTest, AControlWithoutSizeOrPictureChangesNothing)
     Image->resize(0, 100);
     Image->Repaint();
     EXPECT_EQ(ZoomOf(Image), (Window{0, 0, 400, 200}));
+}
+
+TEST_F(ImageTest, AMetaFileAlwaysFillsTheControl)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("sfondo.emf"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(drawingtest::SmallEmf());
+    file.close();
+    Image->resize(100, 60);
+    Image->SetOriginalMetaFile(name);
+    EXPECT_EQ(Image->OriginalWidth(), 2619) << "hundredths of a millimetre";
+    Image->Zoom(0, 0, 10, 10);
+    const QImage shot = Shot();
+    EXPECT_EQ(shot.pixelColor(50, 30), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(15, 10), QColor(Qt::red)) << "stretched over the control, not zoomed";
+    EXPECT_NE(shot.pixelColor(2, 2), QColor(Qt::red));
 }
 
 TEST(ImageButtonTest, TheActionsPictureIsShownAndIndexMinusOneKeepsItsOwn)
