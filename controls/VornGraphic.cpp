@@ -24,9 +24,11 @@ void CheckAxis(int axis, const char* what)
 
 int TVornGraphicSerie::Position(int axis, double value) const
 {
+    if (axis < 0 || axis > 2)
+        return 0;
     const auto a = static_cast<std::size_t>(axis);
-    const double low = owner_->GetMinValue(axis);
-    const double range = owner_->GetMaxValue(axis) - low;
+    const double low = owner_->minValue_[a];
+    const double range = owner_->maxValue_[a] - low;
     if (range == 0)
         return 0;
     const double d = (value - low) * (pixelEnd_[a] - pixelStart_[a]) / range;
@@ -143,8 +145,8 @@ void TVornGraphic::Paint()
         return;
     painting = true;
     try {
+        // The control's paint has filled the area with the brush.
         vcl::TCanvas& canvas = *Canvas();
-        canvas.FillRect(vcl::Rect(0, 0, width(), height()));
         const int labelWidth = canvas.TextWidth(QStringLiteral("999999999999"));
         for (int i = 0; i < GetNumSeries(); ++i) {
             selected_ = i;

@@ -34,7 +34,8 @@ public:
     int Count() const { return static_cast<int>(points_.size()); }
     const TVornGraphicPoint& Point(int index) const { return *points_[static_cast<std::size_t>(index)]; }
     void Add(std::unique_ptr<TVornGraphicPoint> point) { points_.push_back(std::move(point)); }
-    // The pixel where the value lies on the axis, between the chart's limits; 0 when they are equal.
+    // The pixel where the value lies on the axis, between the chart's limits; 0 when they are equal or the axis
+    // is not 0, 1 or 2.
     int Position(int axis, double value) const;
     // The data's extremes per axis, worked out by each paint.
     double DataMax(int axis) const { return dataMax_[static_cast<std::size_t>(axis)]; }
@@ -100,6 +101,7 @@ protected:
     void Paint() override;
 
 private:
+    friend class TVornGraphicSerie;
     void PaintSerie(vcl::TCanvas& canvas, TVornGraphicSerie& serie, int labelWidth);
 
     int selected_ = -1;

@@ -219,7 +219,10 @@ void TCustomControl::EndDrag(bool drop)
     dragging_ = false;
     TCustomControl* target = dragTarget_;
     dragTarget_ = nullptr;
-    cursor_ == crDefault ? unsetCursor() : setCursor(CursorShape(cursor_));
+    if (cursor_ == crDefault)
+        unsetCursor();
+    else
+        setCursor(CursorShape(cursor_));
     const QPoint global = dragPoint_;
     Guarded(this, [&] {
         if (target != nullptr && drop && dragAccepted_) {

@@ -235,14 +235,14 @@ int Sign(int value)
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
 }
 
-// GDI's thin line: every pixel from the start up to, not including, the end point.
-void ThinLine(QPainter& painter, QPoint from, QPoint to)
+// GDI's thin line: every pixel from the start up to, not including, the end point. The last pixel it paints;
+// false when it paints none.
+bool ThinLineEnd(QPoint from, QPoint to, QPoint& last)
 {
     const int dx = to.x() - from.x();
     const int dy = to.y() - from.y();
     if (dx == 0 && dy == 0)
-        return;
-    QPoint last;
+        return false;
     if (std::abs(dx) >= std::abs(dy)) {
         const int x = to.x() - Sign(dx);
         last = QPoint(x, from.y() + MulDiv(x - from.x(), dy, dx));
@@ -250,6 +250,14 @@ void ThinLine(QPainter& painter, QPoint from, QPoint to)
         const int y = to.y() - Sign(dy);
         last = QPoint(from.x() + MulDiv(y - from.y(), dx, dy), y);
     }
+    return true;
+}
+
+void ThinLine(QPainter& painter, QPoint from, QPoint to)
+{
+    QPoint last;
+    if (!ThinLineEnd(from, to, last))
+        return;
     if (last == from)
         painter.drawPoint(from);
     else
@@ -448,8 +456,22 @@ void TCanvas::Polyline(const std::vector<TPoint>& points)
         painter_->drawPolyline(QtPolygon(points));
         return;
     }
-    for (std::size_t i = 1; i < points.size(); ++i)
-        ThinLine(*painter_, QPoint(points[i - 1].X, points[i - 1].Y), QPoint(points[i].X, points[i].Y));
+    // The segments are drawn as LineTo draws them, in one call: a long polyline is a chart's series.
+    QVector<QLine> lines;
+    QVector<QPoint> dots;
+    lines.reserve(static_cast<qsizetype>(points.size()));
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPoint from(points[i - 1].X, points[i - 1].Y);
+        QPoint last;
+        if (!ThinLineEnd(from, QPoint(points[i].X, points[i].Y), last))
+            continue;
+        if (last == from)
+            dots << from;
+        else
+            lines << QLine(from, last);
+    }
+    painter_->drawLines(lines);
+    painter_->drawPoints(dots);
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points)
