@@ -27,7 +27,7 @@ QColor Qt(vcl::TColor colour)
 
 }  // namespace
 
-TVornButton::TVornButton(QWidget* parent) : TWidget<QWidget>(parent)
+TVornButton::TVornButton(QWidget* parent) : vcl::TCustomControl(parent)
 {
     setFocusPolicy(::Qt::StrongFocus);
     setMouseTracking(true);

@@ -1,7 +1,7 @@
 #pragma once
 // The picture button of the tool bars: one picture of an image list, an optional short caption under it, and a
 // thin frame showing the mouse over it or the focus. Bound to an action, it takes caption and picture from it.
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/CustomControls.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -13,7 +13,7 @@ class TImageList;
 
 namespace condavero {
 
-class TVornButton : public vcl::TWidget<QWidget> {
+class TVornButton : public vcl::TCustomControl {
 public:
     explicit TVornButton(QWidget* parent);
 
@@ -51,7 +51,7 @@ public:
     void SelectPicture();
     void AdjustSize();
     // The click of a mouse release or of Enter and Space: the action, else OnClick.
-    void Click();
+    void Click() override;
     vcl::TNotifyEvent OnClick;
 
 protected:
@@ -68,7 +68,7 @@ protected:
 
 private:
     void ActionChange();
-    void Paint();
+    void Paint() override;
 
     bool pressed_ = false;
     bool mouseOver_ = false;

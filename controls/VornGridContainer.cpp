@@ -407,6 +407,9 @@ void TVornGridContainer::FocusChanged(QWidget* now)
     inFocus_ = false;
 }
 
-TVornNullSizer::TVornNullSizer(QWidget* parent) : TWidget<QWidget>(parent) {}
+TVornNullSizer::TVornNullSizer(QWidget* parent) : vcl::TGraphicControl(parent)
+{
+    Brush().SetStyle(vcl::bsClear);
+}
 
 }  // namespace condavero

@@ -2,6 +2,7 @@
 // The layout panel of the forms: its windowed children in a grid of columns and rows in tab order, with margins,
 // gaps, alignment inside the cells, one column that takes the remaining width, and jump scrolling when the mouse
 // or the focus comes near an edge.
+#include "platform/vcl/CustomControls.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <QPointer>
@@ -155,7 +156,7 @@ private:
 };
 
 // The empty cell of a grid container: it takes a place and paints nothing.
-class TVornNullSizer : public vcl::TWidget<QWidget> {
+class TVornNullSizer : public vcl::TGraphicControl {
 public:
     enum TStyle { nsEmpty, nsSpan };
     explicit TVornNullSizer(QWidget* parent);

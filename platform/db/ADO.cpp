@@ -350,6 +350,11 @@ std::unique_ptr<Cursor> TCustomADODataSet::InternalOpenCursor()
 
 void TCustomADODataSet::InternalFetch(RowStore& rows)
 {
+    // The held changes name rows of the store being replaced: an open set keeps them (and its rows) until they are
+    // written or dropped; a set opened again starts without them.
+    if (!pending_.empty() && Active())
+        DatabaseError("Ci sono modifiche non ancora scritte nel database: registrarle o annullarle prima di rileggere");
+    DropPending();
     Driver& driver = Connected();
     std::string sql;
     Params params;
@@ -474,6 +479,20 @@ std::string TCustomADODataSet::RowCondition(const RowStore& rows, std::size_t ro
 
 void TCustomADODataSet::InternalInsertRow(const db::Value* values, const std::vector<bool>& assigned, RowStore& rows)
 {
+    if (!Batched()) {
+        WriteInsert(values, assigned, rows);
+        return;
+    }
+    const std::size_t stride = Columns().size();
+    rows.AddRow();
+    const std::size_t row = rows.RowCount() - 1;
+    for (std::size_t c = 0; c < stride; ++c)
+        rows.SetValue(row, c, values[c]);
+    pending_.push_back({PendingRow::Change::Insert, row, 0, std::vector<db::Value>(values, values + stride), assigned});
+}
+
+void TCustomADODataSet::WriteInsert(const db::Value* values, const std::vector<bool>& assigned, RowStore& rows)
+{
     Driver& driver = Connected();
     if (updateTable_.empty() || writableSlots_.empty())
         DatabaseError("Impossibile inserire righe: il data set non ha una tabella da aggiornare");
@@ -531,6 +550,27 @@ const std::string& TCustomADODataSet::WriteName(int slot) const
 void TCustomADODataSet::InternalUpdateRow(const RowStore& rows, std::size_t row, const db::Value* values,
                                           const std::vector<bool>& changed)
 {
+    if (!Batched()) {
+        WriteUpdate(rows, row, values, changed);
+        return;
+    }
+    PendingRow* pending = PendingFor(row);
+    if (pending == nullptr) {
+        const std::size_t original = KeepOriginal(rows, row);
+        pending_.push_back({PendingRow::Change::Update, row, original,
+                            std::vector<db::Value>(values, values + Columns().size()), changed});
+        return;
+    }
+    for (std::size_t c = 0; c < pending->Values.size(); ++c)
+        if (changed[c]) {
+            pending->Values[c] = values[c];
+            pending->Mask[c] = true;
+        }
+}
+
+void TCustomADODataSet::WriteUpdate(const RowStore& rows, std::size_t row, const db::Value* values,
+                                    const std::vector<bool>& changed)
+{
     std::string assignments;
     Params params;
     std::vector<int> slots;
@@ -554,6 +594,93 @@ void TCustomADODataSet::InternalUpdateRow(const RowStore& rows, std::size_t row,
 
 void TCustomADODataSet::InternalDeleteRow(const RowStore& rows, std::size_t row)
 {
+    if (!Batched()) {
+        WriteDelete(rows, row);
+        return;
+    }
+    PendingRow* pending = PendingFor(row);
+    if (pending == nullptr)
+        pending_.push_back({PendingRow::Change::Delete, row, KeepOriginal(rows, row), {}, {}});
+    else if (pending->What == PendingRow::Change::Insert)
+        pending_.erase(pending_.begin() + (pending - pending_.data()));
+    else
+        pending->What = PendingRow::Change::Delete;
+}
+
+TCustomADODataSet::PendingRow* TCustomADODataSet::PendingFor(std::size_t row)
+{
+    for (PendingRow& pending : pending_)
+        if (pending.Row == row)
+            return &pending;
+    return nullptr;
+}
+
+std::size_t TCustomADODataSet::KeepOriginal(const RowStore& rows, std::size_t row)
+{
+    if (!originals_) {
+        originals_ = std::make_unique<RowStore>();
+        originals_->Columns = rows.Columns;
+    }
+    originals_->AddRow();
+    const std::size_t kept = originals_->RowCount() - 1;
+    for (std::size_t c = 0; c < rows.Columns.size(); ++c)
+        originals_->CopyCell(originals_->MutableRow(kept)[c], rows.At(row, c));
+    return kept;
+}
+
+void TCustomADODataSet::DropPending()
+{
+    pending_.clear();
+    originals_.reset();
+}
+
+void TCustomADODataSet::UpdateBatch()
+{
+    CheckBrowseMode();
+    if (pending_.empty())
+        return;
+    Driver& driver = Connected();
+    const bool own = !driver.InTransaction();
+    if (own)
+        connection_->BeginTrans();
+    try {
+        RowStore written;
+        written.Columns = Columns();
+        for (const PendingRow& pending : pending_) {
+            switch (pending.What) {
+            case PendingRow::Change::Insert:
+                WriteInsert(pending.Values.data(), pending.Mask, written);
+                break;
+            case PendingRow::Change::Update:
+                WriteUpdate(*originals_, pending.Original, pending.Values.data(), pending.Mask);
+                break;
+            case PendingRow::Change::Delete:
+                WriteDelete(*originals_, pending.Original);
+                break;
+            }
+        }
+        if (own)
+            connection_->CommitTrans();
+    } catch (...) {
+        if (own)
+            connection_->RollbackTrans();
+        throw;
+    }
+    DropPending();
+    if (Active())
+        Refresh();
+}
+
+void TCustomADODataSet::CancelBatch()
+{
+    Cancel();
+    DropPending();
+    if (Active())
+        Refresh();
+}
+
+void TCustomADODataSet::WriteDelete(const RowStore& rows, std::size_t row)
+{
     Params params;
     const std::string where = RowCondition(rows, row, writableSlots_, params);
     if (Connected().Execute("delete from " + CheckedName(updateTable_) + where, params) == 0)
@@ -562,7 +689,7 @@ void TCustomADODataSet::InternalDeleteRow(const RowStore& rows, std::size_t row)
 
 std::unique_ptr<TWorkScope> TCustomADODataSet::BeginWork()
 {
-    if (connection_ == nullptr || !connection_->WorkScope)
+    if (Batched() || connection_ == nullptr || !connection_->WorkScope)
         return nullptr;
     return connection_->WorkScope(*connection_);
 }

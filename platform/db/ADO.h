@@ -12,6 +12,8 @@ namespace db {
 class TCustomADODataSet;
 
 enum class TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
+enum class TCursorLocation { clUseServer, clUseClient };
+enum class TLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
 
 // The one connection to a database, chosen by the connection string (see OpenDriver).
 class TADOConnection {
@@ -102,7 +104,18 @@ public:
     bool ReadOnly = false;
     // A forward-only data set reads the rows as it moves and keeps none behind it.
     TCursorType CursorType = TCursorType::ctKeyset;
+    TCursorLocation CursorLocation = TCursorLocation::clUseServer;
+    // With ltBatchOptimistic posts and deletions stay in the rows held until UpdateBatch writes them.
+    TLockType LockType = TLockType::ltOptimistic;
     bool CanModify() const override { return !ReadOnly; }
+
+    // Writes the changes held back, in the order they were made, in one transaction, and reads the rows again;
+    // when one fails none is written and all stay held.
+    void UpdateBatch();
+    // Drops the changes held back and reads the rows again.
+    void CancelBatch();
+    // The rows whose changes are held back.
+    int PendingUpdates() const { return static_cast<int>(pending_.size()); }
 
 protected:
     explicit TCustomADODataSet(bool isTable);
@@ -143,6 +156,24 @@ private:
                              Params& params) const;
     void MasterChanged();
     const std::vector<int>& KeySlotsRead() const;
+    void WriteInsert(const db::Value* values, const std::vector<bool>& assigned, RowStore& rows);
+    void WriteUpdate(const RowStore& rows, std::size_t row, const db::Value* values, const std::vector<bool>& changed);
+    void WriteDelete(const RowStore& rows, std::size_t row);
+
+    // A row of the store whose change waits for UpdateBatch: a new row with its values, or a stored row known by
+    // its cells as read (Original, a row of originals_) with the values to write.
+    struct PendingRow {
+        enum class Change { Insert, Update, Delete };
+        Change What;
+        std::size_t Row;
+        std::size_t Original;
+        std::vector<db::Value> Values;
+        std::vector<bool> Mask;
+    };
+    bool Batched() const { return LockType == TLockType::ltBatchOptimistic; }
+    PendingRow* PendingFor(std::size_t row);
+    std::size_t KeepOriginal(const RowStore& rows, std::size_t row);
+    void DropPending();
 
     bool isTable_;
     TADOConnection* connection_ = nullptr;
@@ -164,6 +195,8 @@ private:
     std::vector<bool> insertAssigned_;
     Params insertParams_;
     RowStore inserted_;
+    std::vector<PendingRow> pending_;
+    std::unique_ptr<RowStore> originals_;
 };
 
 class TADOQuery : public TCustomADODataSet {
@@ -176,6 +209,12 @@ public:
     void SetDataSource(TDataSource* source) { SetMasterSource(source); }
     // Runs the text as a statement that returns no rows; the number of rows it changed.
     std::int64_t ExecSQL();
+};
+
+// A data set on a command text that is a query.
+class TADODataSet : public TCustomADODataSet {
+public:
+    TADODataSet() : TCustomADODataSet(false) {}
 };
 
 class TADOTable : public TCustomADODataSet {

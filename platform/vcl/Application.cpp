@@ -150,21 +150,28 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     }
 }
 
-void TScreen::SetCursor(TCursor cursor)
+Qt::CursorShape CursorShape(TCursor cursor)
 {
-    if (cursor == cursor_)
-        return;
     static const std::pair<TCursor, Qt::CursorShape> shapes[] = {
         {crArrow, Qt::ArrowCursor}, {crCross, Qt::CrossCursor}, {crIBeam, Qt::IBeamCursor},
         {crSizeAll, Qt::SizeAllCursor}, {crSizeNESW, Qt::SizeBDiagCursor}, {crSizeNS, Qt::SizeVerCursor},
         {crSizeNWSE, Qt::SizeFDiagCursor}, {crSizeWE, Qt::SizeHorCursor}, {crHourGlass, Qt::WaitCursor},
-        {crDrag, Qt::DragCopyCursor}, {crNo, Qt::ForbiddenCursor}, {crSQLWait, Qt::WaitCursor},
+        {crDrag, Qt::DragCopyCursor}, {crNoDrop, Qt::ForbiddenCursor}, {crNo, Qt::ForbiddenCursor},
+        {crSQLWait, Qt::WaitCursor},
         {crHandPoint, Qt::PointingHandCursor}, {crAppStart, Qt::BusyCursor}, {crHelp, Qt::WhatsThisCursor},
     };
     Qt::CursorShape shape = Qt::ArrowCursor;
     for (const auto& [vcl, qt] : shapes)
         if (vcl == cursor)
             shape = qt;
+    return shape;
+}
+
+void TScreen::SetCursor(TCursor cursor)
+{
+    if (cursor == cursor_)
+        return;
+    const Qt::CursorShape shape = CursorShape(cursor);
     if (cursor_ != crDefault && cursor == crDefault)
         QGuiApplication::restoreOverrideCursor();
     else if (cursor_ == crDefault)

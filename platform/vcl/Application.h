@@ -86,12 +86,16 @@ enum TCursor : int {
     crSizeWE = -9,
     crHourGlass = -11,
     crDrag = -12,
+    crNoDrop = -13,
     crNo = -18,
     crSQLWait = -17,
     crHandPoint = -21,
     crAppStart = -19,
     crHelp = -20,
 };
+
+// The Qt cursor of a class-library cursor.
+Qt::CursorShape CursorShape(TCursor cursor);
 
 // The screen: the cursor of the whole application and the active form.
 class TScreen {

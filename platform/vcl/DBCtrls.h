@@ -156,6 +156,7 @@ public:
     explicit TDBLookupComboBox(QWidget* parent);
     ~TDBLookupComboBox() override;
     void SetDataSource(db::TDataSource* source);
+    db::TDataSource* DataSource() const { return link_.DataSource(); }
     void SetDataField(const QString& name);
     void SetListSource(db::TDataSource* source);
     void SetKeyField(const QString& name);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/TDataSource.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Grids.h"
 
 #include <QTableView>
 
@@ -36,8 +37,6 @@ private:
     bool fitted_ = false;
 };
 
-enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
-using TGridDrawState = unsigned;
 
 // The display options the grid honours: dgIndicator shows a narrow column marking the current row, dgRowSelect
 // selects whole rows and leaves the cells read-only.

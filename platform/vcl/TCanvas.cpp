@@ -235,14 +235,14 @@ int Sign(int value)
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
 }
 
-// GDI's thin line: every pixel from the start up to, not including, the end point.
-void ThinLine(QPainter& painter, QPoint from, QPoint to)
+// GDI's thin line: every pixel from the start up to, not including, the end point. The last pixel it paints;
+// false when it paints none.
+bool ThinLineEnd(QPoint from, QPoint to, QPoint& last)
 {
     const int dx = to.x() - from.x();
     const int dy = to.y() - from.y();
     if (dx == 0 && dy == 0)
-        return;
-    QPoint last;
+        return false;
     if (std::abs(dx) >= std::abs(dy)) {
         const int x = to.x() - Sign(dx);
         last = QPoint(x, from.y() + MulDiv(x - from.x(), dy, dx));
@@ -250,6 +250,14 @@ void ThinLine(QPainter& painter, QPoint from, QPoint to)
         const int y = to.y() - Sign(dy);
         last = QPoint(from.x() + MulDiv(y - from.y(), dx, dy), y);
     }
+    return true;
+}
+
+void ThinLine(QPainter& painter, QPoint from, QPoint to)
+{
+    QPoint last;
+    if (!ThinLineEnd(from, to, last))
+        return;
     if (last == from)
         painter.drawPoint(from);
     else
@@ -448,8 +456,22 @@ void TCanvas::Polyline(const std::vector<TPoint>& points)
         painter_->drawPolyline(QtPolygon(points));
         return;
     }
-    for (std::size_t i = 1; i < points.size(); ++i)
-        ThinLine(*painter_, QPoint(points[i - 1].X, points[i - 1].Y), QPoint(points[i].X, points[i].Y));
+    // The segments are drawn as LineTo draws them, in one call: a long polyline is a chart's series.
+    QVector<QLine> lines;
+    QVector<QPoint> dots;
+    lines.reserve(static_cast<qsizetype>(points.size()));
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPoint from(points[i - 1].X, points[i - 1].Y);
+        QPoint last;
+        if (!ThinLineEnd(from, QPoint(points[i].X, points[i].Y), last))
+            continue;
+        if (last == from)
+            dots << from;
+        else
+            lines << QLine(from, last);
+    }
+    painter_->drawLines(lines);
+    painter_->drawPoints(dots);
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points)
@@ -507,6 +529,45 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     ApplyBrush(true);
     const ShapeMode mode(*painter_, pen_.Mode());
     painter_->drawEllipse(OutlineRect(left, top, right, bottom));
+}
+
+void TCanvas::RoundRect(int left, int top, int right, int bottom, int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        Rectangle(left, top, right, bottom);
+        return;
+    }
+    if (right <= left || bottom <= top || !Painter())
+        return;
+    ApplyPen();
+    ApplyBrush(true);
+    const ShapeMode mode(*painter_, pen_.Mode());
+    painter_->drawRoundedRect(OutlineRect(left, top, right, bottom), width / 2.0, height / 2.0);
+}
+
+void TCanvas::DrawFocusRect(const TRect& rect)
+{
+    if (rect.Width() <= 0 || rect.Height() <= 0 || !Painter())
+        return;
+    // Each pixel of the edge once, clockwise from the top left corner.
+    QPolygon edge;
+    for (int x = rect.Left; x < rect.Right; ++x)
+        edge << QPoint(x, rect.Top);
+    for (int y = rect.Top + 1; y < rect.Bottom; ++y)
+        edge << QPoint(rect.Right - 1, y);
+    for (int x = rect.Right - 2; x >= rect.Left && rect.Bottom - 1 > rect.Top; --x)
+        edge << QPoint(x, rect.Bottom - 1);
+    for (int y = rect.Bottom - 2; y > rect.Top && rect.Right - 1 > rect.Left; --y)
+        edge << QPoint(rect.Left, y);
+    QPolygon dots;
+    for (int i = 0; i < edge.size(); i += 2)
+        dots << edge[i];
+    painter_->save();
+    painter_->setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter_->setPen(QPen(Qt::black, 1));
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->drawPoints(dots);
+    painter_->restore();
 }
 
 // Fills the text cell with the brush unless it is clear, then paints in the font's colour, the origin at the

@@ -55,6 +55,10 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
     void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
     void Ellipse(int left, int top, int right, int bottom);
+    // A rectangle whose corners are quarters of a width x height ellipse; square corners when either is 0.
+    void RoundRect(int left, int top, int right, int bottom, int width, int height);
+    // A dotted outline drawn by inverting every other pixel of the rectangle's edge: drawn twice, it is gone.
+    void DrawFocusRect(const TRect& rect);
 
     // The cell of the text is filled with the brush unless the brush is clear; the pen moves to its end.
     void TextOut(int x, int y, const QString& text);

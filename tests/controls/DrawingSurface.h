@@ -4,6 +4,7 @@
 
 #include "platform/vcl/TCanvas.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -31,5 +32,8 @@ private:
     QImage image_;
     std::unique_ptr<vcl::TCanvas> canvas_;
 };
+
+// A minimal EMF of 26.45 mm a side: a red rectangle from 10% to 90% of its frame.
+QByteArray SmallEmf();
 
 } // namespace drawingtest

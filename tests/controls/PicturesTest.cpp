@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TCanvas.h"
 #include "VornBase/clsString.h"
+#include "tests/controls/DrawingSurface.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+using drawingtest::SmallEmf;
 using vornbase::clsString;
 
 namespace {
@@ -32,45 +34,6 @@ QByteArray Encoded(const char* format)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return buffer.data();
-}
-
-// A minimal EMF: the header, one filled rectangle in a red brush, the end record.
-QByteArray SmallEmf()
-{
-    QByteArray data;
-    const auto u32 = [&data](quint32 value) {
-        for (int i = 0; i < 4; ++i) {
-            data.append(static_cast<char>(value >> (8 * i) & 0xFF));
-        }
-    };
-    const auto i32 = [&u32](qint32 value) { u32(static_cast<quint32>(value)); };
-    // EMR_HEADER, 88 bytes
-    u32(1);
-    u32(88);
-    i32(0); i32(0); i32(99); i32(99);          // bounds, device units
-    i32(0); i32(0); i32(2645); i32(2645);      // frame, hundredths of a millimetre
-    u32(0x464D4520);                           // " EMF"
-    u32(0x10000);
-    u32(0);                                    // total size, set below
-    u32(5);                                    // records
-    data.append('\x02');                         // handles: the null one and the brush
-    data.append(3, '\0');                       // and the reserved word
-    u32(0); u32(0); u32(0);                    // description, palette
-    i32(100); i32(100);                        // device pixels
-    i32(26); i32(26);                          // device millimetres
-    // EMR_CREATEBRUSHINDIRECT: handle 1, solid red
-    u32(39); u32(24); u32(1); u32(0); u32(0x000000FF); u32(0);
-    // EMR_SELECTOBJECT handle 1
-    u32(37); u32(12); u32(1);
-    // EMR_RECTANGLE
-    u32(43); u32(24); i32(10); i32(10); i32(90); i32(90);
-    // EMR_EOF
-    u32(14); u32(20); u32(0); u32(16); u32(20);
-    const quint32 size = static_cast<quint32>(data.size());
-    for (int i = 0; i < 4; ++i) {
-        data[48 + i] = static_cast<char>(size >> (8 * i) & 0xFF);
-    }
-    return data;
 }
 
 } // namespace
