@@ -53,7 +53,6 @@ public:
 private:
     friend class TCustomADODataSet;
 
-enum class TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
     std::unique_ptr<Driver> driver_;
     std::vector<TCustomADODataSet*> dataSets_;
 };

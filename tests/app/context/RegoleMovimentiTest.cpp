@@ -414,8 +414,12 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     EXPECT_EQ(GetFieldAsInt(preventivo, "Tipo"), 0);
 
     db::TADOTable* consuntivo = Consuntivo();
+    // Today, taken on both sides of the new record: a run that crosses midnight sees either day.
+    const double primaDelRecord = std::floor(db::Now().Val);
     consuntivo->Append();
-    EXPECT_EQ(DataCampoTest(consuntivo, "Data").Val, std::floor(db::Now().Val));
+    const double oggi = DataCampoTest(consuntivo, "Data").Val;
+    EXPECT_GE(oggi, primaDelRecord);
+    EXPECT_LE(oggi, std::floor(db::Now().Val));
     EXPECT_TRUE(IsFieldNull(consuntivo, "idLavoro"));
     SetFieldAsInt(consuntivo, "idCapitolo", 10);
     SetFieldAsInt(consuntivo, "idUnita", 80);
