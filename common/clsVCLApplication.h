@@ -132,6 +132,17 @@ public:
                   const vornbase::clsString& subject, const vornbase::clsString& body,
                   const vornbase::clsPCollection<vornbase::clsString>& attachments, vornbase::clsXML& request,
                   vornbase::clsString& answer);
+    // Downloads the set-up file the release list at SiteAddress names for this application into the folder (the
+    // temporary folder when empty), checks its digest and the maker's signature and opens it. Any failure ends
+    // with one warning; a file that fails the check is deleted. True when the set-up was started.
+    virtual bool UpdateProgram(const vornbase::clsString& targetFolder);
+    // After the remote-access consent, starts the remote-assistance program, downloading it from SiteAddress on
+    // first use; a program without the maker's signature is deleted and the site opened instead. True when
+    // started.
+    bool StartRemoteAssistance();
+    // Opens SiteAddress with "?application=" and the application's name.
+    virtual void OpenWebSite();
+
     // The helper library's file name, looked for in the program folder and then by the system's search order.
     vornbase::clsString HelperLibraryName = "libVornCall.so";
 
@@ -186,5 +197,8 @@ private:
     class Listener;
     std::unique_ptr<Listener> listener_;
 };
+
+// The registered application's SiteAddress; empty without one.
+vornbase::clsString SitoApplicazione();
 
 }  // namespace condavero
