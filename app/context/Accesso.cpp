@@ -1,5 +1,6 @@
 #include "app/context/Gestione.h"
 
+#include "app/shell/RichiestaAssistenza.h"
 #include "app/shell/Scelte.h"
 #include "business/Operatori.h"
 #include "common/Utilitiescomuni.h"
@@ -62,7 +63,7 @@ bool clsGestione::AccessoOperatore()
 bool clsGestione::SendSupportRequest(const clsString& caption, clsString& description, clsString& email,
                                      const clsString& prompt, const clsString&, bool askEmail)
 {
-    if (!ChiediRichiestaAssistenza(caption, description, email, prompt, askEmail))
+    if (!ChiediAssistenza(caption, description, email, prompt, askEmail))
         return false;
     description += clsString("\n[") + NomeCondominio + " - " + DescrizioneEsercizio + " - " + DescrizioneGestione + "]";
     RegistraRichiestaAssistenza(caption, email, description);

@@ -55,6 +55,3 @@ bool CercaComune(const vornbase::clsString& codice, vornbase::clsString& comune,
 // The numeric code of the foreign state chosen; 0 when none.
 int ScegliStatoEstero();
 
-// The support-request form: true with the edited description and e-mail when the user sends it.
-bool ChiediRichiestaAssistenza(const vornbase::clsString& titolo, vornbase::clsString& descrizione,
-                               vornbase::clsString& email, const vornbase::clsString& nota, bool mostraEmail);

@@ -1,0 +1,40 @@
+#pragma once
+// The dialog in which the user writes a request for technical support and the address for the answer. It sends
+// nothing: the caller stores the confirmed request.
+#include "VornBase/clsString.h"
+#include "platform/vcl/Forms.h"
+
+namespace vcl {
+class TButton;
+class TEdit;
+class TLabel;
+class TMemo;
+class TPanel;
+}  // namespace vcl
+
+class TfrmRichiestaAssistenza : public vcl::TForm {
+public:
+    explicit TfrmRichiestaAssistenza(QWidget* owner = nullptr);
+
+    void cmdChiediOkClick();
+    void cmdChiediAnnullaClick();
+    void FormShow();
+
+    vcl::TPanel* panEMail = nullptr;
+    vcl::TEdit* txtWEB = nullptr;
+    vcl::TEdit* txtEMail = nullptr;
+    vcl::TMemo* mem = nullptr;
+    vcl::TMemo* memNote = nullptr;
+    vcl::TButton* cmdChiediOk = nullptr;
+    vcl::TButton* cmdChiediAnnulla = nullptr;
+    bool bInviata = false;
+};
+
+// The dialog kept between a cancelled request and the next; null when there is none.
+extern TfrmRichiestaAssistenza* frmRichiestaAssistenza;
+
+// Shows the dialog with the title, the request text, the note and, when asked, the address strip. The address
+// shown is the one remembered from the last request. Confirmed: the text and address as the user left them come
+// back, the dialog is freed, true. Otherwise false, the caller's values untouched, the dialog kept hidden.
+bool ChiediAssistenza(const vornbase::clsString& titolo, vornbase::clsString& testo, vornbase::clsString& email,
+                      const vornbase::clsString& nota, bool mostraEmail);
