@@ -1,6 +1,5 @@
 #include "app/context/Gestione.h"
 
-#include "app/shell/RichiestaAssistenza.h"
 #include "app/shell/Scelte.h"
 #include "business/Operatori.h"
 #include "common/Utilitiescomuni.h"

@@ -1,4 +1,5 @@
 #include "app/shell/RichiestaAssistenza.h"
+#include "app/shell/Scelte.h"
 
 #include "common/MouseWait.h"
 #include "common/QtText.h"

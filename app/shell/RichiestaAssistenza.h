@@ -33,8 +33,4 @@ public:
 // The dialog kept between a cancelled request and the next; null when there is none.
 extern TfrmRichiestaAssistenza* frmRichiestaAssistenza;
 
-// Shows the dialog with the title, the request text, the note and, when asked, the address strip. The address
-// shown is the one remembered from the last request. Confirmed: the text and address as the user left them come
-// back, the dialog is freed, true. Otherwise false, the caller's values untouched, the dialog kept hidden.
-bool ChiediAssistenza(const vornbase::clsString& titolo, vornbase::clsString& testo, vornbase::clsString& email,
-                      const vornbase::clsString& nota, bool mostraEmail);
+// The dialog is driven by ChiediAssistenza (app/shell/Scelte.h).

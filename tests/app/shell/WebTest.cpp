@@ -6,6 +6,8 @@
 #include "app/shell/FormWEB.h"
 #include "app/shell/Registrazioni.h"
 #include "app/shell/RichiestaAssistenza.h"
+#include "app/shell/Scelte.h"
+#include "common/clsVornCall.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Desktop.h"
 #include "platform/vcl/StdCtrls.h"
@@ -17,7 +19,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shell::test {
@@ -267,9 +271,25 @@ TEST_F(WebTest, TheStartHookLoadsTheVoiceSettings)
     Gestione.WriteSetting(clsString("VoceVolume"), clsString("33"));
     Gestione.WriteSetting(clsString("VocePitch"), clsString("15"));
     Gestione.OnStart();
-    EXPECT_EQ(messaggi.size(), 1u) << "stored: not asked again";
+    EXPECT_EQ(messaggi.size(), 1u) << "stored: not asked again, and with the voice off nothing is spoken";
     EXPECT_EQ(Gestione.VoceVolume, 33);
     EXPECT_EQ(Gestione.VocePitch, 10);
+
+    // A restart with the voice on: the greeting goes to the helper library, here one that cannot be found, which
+    // is what shows it was sent.
+    Gestione.WriteSetting(clsString("VoceAttiva"), clsString("true"));
+    Gestione.VoceAttiva = false;
+    std::unique_ptr<condavero::clsVornCall> libreria = std::exchange(Gestione.Helper,
+                                                                     std::make_unique<condavero::clsVornCall>());
+    const clsString nome = std::exchange(Gestione.HelperLibraryName, clsString("libNessunaVoce.so"));
+    shell::test::Rispondi(messaggi, vcl::IDOK);
+    Gestione.OnStart();
+    Gestione.HelperLibraryName = nome;
+    Gestione.Helper = std::move(libreria);
+    EXPECT_TRUE(Gestione.VoceAttiva);
+    ASSERT_EQ(messaggi.size(), 2u);
+    EXPECT_EQ(messaggi[1].rfind("Non trovo VornCall.DLL!", 0), 0u) << messaggi[1];
+    Gestione.SetVoiceActive(false);
     // The condominium list the hook opened leaves the history as it was.
     ChiudiTutteLeForm();
 }
