@@ -38,6 +38,12 @@ std::string& ProgramFolderOverride()
     return folder;
 }
 
+AvvioProgramma& ProgramStarter()
+{
+    static AvvioProgramma starter;
+    return starter;
+}
+
 fs::path SystemPath(const std::string& programText)
 {
     return fs::path(clsString::FromStdString(programText).SystemPath());
@@ -67,12 +73,30 @@ bool ReadWhole(const fs::path& path, std::vector<unsigned char>& bytes)
 
 }  // namespace
 
+bool AvviaProgramma(const std::string& program, const std::vector<std::string>& arguments)
+{
+    if (const AvvioProgramma& starter = ProgramStarter())
+        return starter(program, arguments);
+    QStringList words;
+    for (const std::string& argument : arguments)
+        words.append(ToQt(argument));
+    return QProcess::startDetached(ToQt(program), words);
+}
+
+void ImpostaAvvioProgramma(AvvioProgramma starter)
+{
+    ProgramStarter() = std::move(starter);
+}
+
 void ApriConShell(const std::string& file, const std::string& parameters, const char* /*verb*/)
 {
     const QString name = ToQt(file);
     const QFileInfo info(name);
     if (info.isFile() && info.isExecutable()) {
-        QProcess::startDetached(name, QProcess::splitCommand(ToQt(parameters)));
+        std::vector<std::string> arguments;
+        for (const QString& word : QProcess::splitCommand(ToQt(parameters)))
+            arguments.push_back(FromQt(word));
+        AvviaProgramma(file, arguments);
         return;
     }
     const QUrl url = info.exists() ? QUrl::fromLocalFile(info.absoluteFilePath()) : QUrl::fromUserInput(name);

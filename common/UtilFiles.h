@@ -3,6 +3,7 @@
 #include "VornBase/clsString.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,14 @@ using FileList = vornbase::clsCollection<vornbase::clsFile, vornbase::clsString>
 // The program's build number: 2025127301 is the version 2025.12.7.301.
 constexpr std::int64_t kNumeroVersione = 2025127301;
 
+// Starts a program without waiting for it; false when it could not be started. Tests install a recorder in place of
+// the system's start (an empty starter puts it back).
+using AvvioProgramma = std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
+bool AvviaProgramma(const std::string& program, const std::vector<std::string>& arguments);
+void ImpostaAvvioProgramma(AvvioProgramma starter);
+
 // Opens a document, folder, web address or program as the desktop does; does not wait. A program file gets the
-// parameters; the verb is the desktop's choice on this system.
+// parameters and is started through AvviaProgramma; the verb is the desktop's choice on this system.
 void ApriConShell(const std::string& file, const std::string& parameters, const char* verb = nullptr);
 // The same; nothing happens for an empty file name.
 void ApriConShellStr(const vornbase::clsString& file, const vornbase::clsString& parameters,

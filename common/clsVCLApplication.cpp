@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -543,9 +544,123 @@ int clsVCLApplication::Beep()
     return 0;
 }
 
-bool clsVCLApplication::Speak(const clsString&, bool, bool)
+namespace {
+
+// The voice settings as stored; the booleans are "true" or "false".
+constexpr const char* kVoceAttiva = "VoceAttiva";
+constexpr const char* kVoceErrori = "VoceErrori";
+constexpr const char* kVoceAvvisi = "VoceAvvisi";
+constexpr const char* kVoceHint = "VoceHint";
+constexpr const char* kVoceBeep = "VoceBeep";
+constexpr const char* kVoceGenere = "VoceGenere";
+constexpr const char* kVoceAttesa = "VoceAttesa";
+constexpr const char* kVoceIntervallo = "VoceIntervallo";
+constexpr const char* kVoceVolume = "VoceVolume";
+constexpr const char* kVocePitch = "VocePitch";
+
+clsString BooleanText(bool value)
 {
-    return false;
+    return value ? "true" : "false";
+}
+
+clsString NumberText(int value)
+{
+    return clsString::FromStdString(std::to_string(value));
+}
+
+// The last text sent to the voice and when, for the whole process.
+struct LastSpoken {
+    std::string text;
+    std::chrono::steady_clock::time_point at;
+    bool any = false;
+};
+
+LastSpoken& Spoken()
+{
+    static LastSpoken last;
+    return last;
+}
+
+}  // namespace
+
+void clsVCLApplication::LoadVoiceSettings(clsVCLApplication* application)
+{
+    if (application == nullptr)
+        return;
+    const clsVCLApplication* store = Application() != nullptr ? Application() : application;
+    const clsString none;
+    if (store->ReadSetting(kVoceAttiva, none).IsEmpty())
+        application->ConfigureVoiceAssistant();
+    const auto flag = [store, &none](const char* name) {
+        return store->ReadSetting(name, none).Lower() == clsString("true");
+    };
+    const auto number = [store, &none](const char* name, int fallback) {
+        const clsString text = store->ReadSetting(name, none).Trim();
+        return text.IsEmpty() ? fallback : static_cast<int>(text.ToInt64(fallback));
+    };
+    application->VoceAttiva = flag(kVoceAttiva);
+    application->VoceErrori = flag(kVoceErrori);
+    application->VoceAvvisi = flag(kVoceAvvisi);
+    application->VoceHint = flag(kVoceHint);
+    application->VoceBeep = flag(kVoceBeep);
+    application->VoceGenere = number(kVoceGenere, 0);
+    application->VoceAttesa = number(kVoceAttesa, 10000);
+    application->VoceIntervallo = number(kVoceIntervallo, 1000);
+    application->VoceVolume = std::clamp(number(kVoceVolume, 70), 0, 100);
+    application->VocePitch = std::clamp(number(kVocePitch, -8), -10, 10);
+}
+
+void clsVCLApplication::SaveVoiceSettings()
+{
+    clsVCLApplication* store = Application() != nullptr ? Application() : this;
+    store->WriteSetting(kVoceAttiva, BooleanText(VoceAttiva));
+    store->WriteSetting(kVoceErrori, BooleanText(VoceErrori));
+    store->WriteSetting(kVoceAvvisi, BooleanText(VoceAvvisi));
+    store->WriteSetting(kVoceHint, BooleanText(VoceHint));
+    store->WriteSetting(kVoceBeep, BooleanText(VoceBeep));
+    store->WriteSetting(kVoceGenere, NumberText(VoceGenere));
+    store->WriteSetting(kVoceAttesa, NumberText(VoceAttesa));
+    store->WriteSetting(kVoceIntervallo, NumberText(VoceIntervallo));
+    store->WriteSetting(kVoceVolume, NumberText(VoceVolume));
+    store->WriteSetting(kVocePitch, NumberText(VocePitch));
+}
+
+void clsVCLApplication::SetVoiceActive(bool value)
+{
+    VoceAttiva = value;
+    SaveVoiceSettings();
+}
+
+bool clsVCLApplication::Speak(const clsString& text, bool stop, bool test)
+{
+    if (!VoceAttiva)
+        return false;
+    LastSpoken& last = Spoken();
+    const std::string said = Lower(text.ToStdString());
+    const auto now = std::chrono::steady_clock::now();
+    if (last.any && said == last.text && now - last.at < std::chrono::milliseconds(VoceIntervallo))
+        return false;
+    last = LastSpoken{said, now, true};
+
+    static const char* const genders[] = {"", "Gender=Male", "Gender=Female"};
+    std::string markup = std::string("<voice required='Language=410;") + genders[std::clamp(VoceGenere, 0, 2)] + "'>";
+    if (VocePitch != 0)
+        markup += "<pitch absmiddle='" + std::to_string(VocePitch) + "'>";
+    if (VoceVolume != 100)
+        markup += "<volume level='" + std::to_string(VoceVolume) + "'>";
+    markup += ReplaceNoCase(text.ToStdString(), " file", " fail");
+
+    vornbase::clsXML request;
+    clsXML* voice = request.AddElement("voice");
+    voice->SetAttribute("engine", "VOICE");
+    if (stop)
+        voice->SetAttribute("command", "STOP");
+    else if (test)
+        voice->SetAttribute("command", "TEST");
+    else
+        voice->AddValue("text", clsString::FromStdString(markup));
+    clsString answer;
+    return CallHelperDll(request, answer) == 0;
 }
 
 int clsVCLApplication::CallHelperDll(const vornbase::clsXML& request, clsString& answer)

@@ -100,12 +100,22 @@ public:
 
     // The system beep when beeps are allowed.
     int Beep();
-    // Speech: the voice is not part of this program yet, so nothing is spoken and the answer is false.
+    // Reads the voice settings into the object (through the registered application's settings); when the switch
+    // was never stored, the object's ConfigureVoiceAssistant runs first. Volume and pitch are kept in range.
+    static void LoadVoiceSettings(clsVCLApplication* application);
+    // Writes the ten voice settings that LoadVoiceSettings reads.
+    void SaveVoiceSettings();
+    // Switches the assistant and saves the voice settings.
+    void SetVoiceActive(bool value);
+    bool IsVoiceActive() const { return VoceAttiva; }
+    // Sends the text to the helper library's voice in its markup; stop silences what is speaking and test asks
+    // whether an Italian voice exists. Nothing is sent with the voice off, nor the same text (any case) again
+    // within VoceIntervallo. True when a request was sent and carried out.
     bool Speak(const vornbase::clsString& text, bool stop, bool test = false);
     // The helper library: 0 when it carried out the request; 1 when it could not be found or loaded (the user is
     // told, at every request while it is missing) or on an exception; otherwise the library's own error value.
     // The answer then starts with "Errore\r\n".
-    int CallHelperDll(const vornbase::clsXML& request, vornbase::clsString& answer);
+    virtual int CallHelperDll(const vornbase::clsXML& request, vornbase::clsString& answer);
     // One web request with the parameters as name=value pairs in order: type 1 GET, 2 PATCH, any other POST.
     // A name starting with "?" uploads the file its value names under the rest of the name. True when the
     // library carried it out.
@@ -122,6 +132,17 @@ public:
                   const vornbase::clsString& subject, const vornbase::clsString& body,
                   const vornbase::clsPCollection<vornbase::clsString>& attachments, vornbase::clsXML& request,
                   vornbase::clsString& answer);
+    // Downloads the set-up file the release list at SiteAddress names for this application into the folder (the
+    // temporary folder when empty), checks its digest and the maker's signature and opens it. Any failure ends
+    // with one warning; a file that fails the check is deleted. True when the set-up was started.
+    virtual bool UpdateProgram(const vornbase::clsString& targetFolder);
+    // After the remote-access consent, starts the remote-assistance program, downloading it from SiteAddress on
+    // first use; a program without the maker's signature is deleted and the site opened instead. True when
+    // started.
+    bool StartRemoteAssistance();
+    // Opens SiteAddress with "?application=" and the application's name.
+    virtual void OpenWebSite();
+
     // The helper library's file name, looked for in the program folder and then by the system's search order.
     vornbase::clsString HelperLibraryName = "libVornCall.so";
 
@@ -176,5 +197,8 @@ private:
     class Listener;
     std::unique_ptr<Listener> listener_;
 };
+
+// The registered application's SiteAddress; empty without one.
+vornbase::clsString SitoApplicazione();
 
 }  // namespace condavero

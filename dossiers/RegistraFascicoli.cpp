@@ -1,8 +1,10 @@
 #include "dossiers/RegistraFascicoli.h"
 
 #include "app/shell/Fabbrica.h"
+#include "app/shell/FormWEB.h"
 #include "dossiers/FormFascicoli.h"
 #include "dossiers/InvioFascicolo.h"
+#include "dossiers/UtilFascicoli.h"
 
 #include "VornBase/clsString.h"
 
@@ -14,4 +16,5 @@ void RegistraFormFascicoli()
             frmPasswordFascicolo = new TfrmPasswordFascicolo();
         return frmPasswordFascicolo;
     });
+    ImpostaArchiviazioneRemota([] { NuovoFascicolo(); });
 }

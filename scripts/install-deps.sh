@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libemf2svg-dev libgl-dev fonts-dejavu-core fonts-liberation2 xvfb xauth x11-utils openbox x11-apps netpbm zbar-tools poppler-utils
   python3-stdnum
   libcurl4-openssl-dev python3-aiosmtpd qt6-pdf-dev openssl qt6-translations-l10n
+  libespeak-ng-dev espeak-ng-data sox
 )
 
 missing=()

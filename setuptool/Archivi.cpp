@@ -149,8 +149,9 @@ void TfrmMainQuarnevolo::cmdCercaArchiviClick()
 
 void TfrmMainQuarnevolo::cmdAssistenzaRemotaClick()
 {
-    condavero::clsMouseWait attesa;
-    Informa(clsString("Software di Assistenza non disponibile."));
+    // A refused consent says nothing more; any other failure is told here, where no progress is shown.
+    if (applicazione_ && !applicazione_->StartRemoteAssistance() && applicazione_->PrivacyAccepted)
+        Informa(clsString("Software di Assistenza non disponibile."));
 }
 
 void TfrmMainQuarnevolo::panNavDblClick()

@@ -2,6 +2,7 @@
 
 #include "vorncall/Mail.h"
 #include "vorncall/Service.h"
+#include "vorncall/Voice.h"
 #include "vorncall/Web.h"
 
 #include "VornBase/Scrambler.h"
@@ -85,7 +86,9 @@ Request ReadRequest(const char* bytes, int length)
         request.error = "Richiesta non leggibile";
         return request;
     }
-    if (document.FindPath("voice") != nullptr) {
+    if (clsXML* voice = document.FindPath("voice")) {
+        request.voice.push_back(VoiceCommand{voice->GetAttribute("command").Upper().ToStdString(),
+                                             Child(*voice, "text"), Child(*voice, "file")});
         request.order.push_back(2);
         return request;
     }
@@ -135,10 +138,8 @@ int Execute(const Request& request, std::string& answer, void* webHandle)
         else if (kind == 3)
             result = RunService(ServiceCommand{request.service.front(), request.serviceError}, part,
                                 static_cast<CURL*>(webHandle));
-        else {
-            part = "not available";
-            result = kVoiceUnavailable;
-        }
+        else
+            result = RunVoice(request.voice.front(), part);
         answer += part;
         if (result != 0)
             return result;

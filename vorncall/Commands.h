@@ -35,10 +35,17 @@ struct MailCommand {
     std::string trustedCertificates;
 };
 
+struct VoiceCommand {
+    std::string command;  // "", "STOP" or "TEST"
+    std::string text;     // the speech markup
+    std::string file;     // a WAV file to write instead of playing; may be empty
+};
+
 // What one request document asked for, in order. A document that is not one of the known kinds is an error.
 struct Request {
     std::vector<WebCommand> web;
     std::vector<MailCommand> mail;
+    std::vector<VoiceCommand> voice;
     // A call to the outside postal service (a document whose element "data" carries the envelope).
     std::vector<WebCommand> service;
     std::string serviceError;

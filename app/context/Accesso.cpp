@@ -62,7 +62,7 @@ bool clsGestione::AccessoOperatore()
 bool clsGestione::SendSupportRequest(const clsString& caption, clsString& description, clsString& email,
                                      const clsString& prompt, const clsString&, bool askEmail)
 {
-    if (!ChiediRichiestaAssistenza(caption, description, email, prompt, askEmail))
+    if (!ChiediAssistenza(caption, description, email, prompt, askEmail))
         return false;
     description += clsString("\n[") + NomeCondominio + " - " + DescrizioneEsercizio + " - " + DescrizioneGestione + "]";
     RegistraRichiestaAssistenza(caption, email, description);

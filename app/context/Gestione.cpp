@@ -101,6 +101,7 @@ void clsGestione::Costruisci()
 
 void clsGestione::OnStart()
 {
+    LoadVoiceSettings(this);
     ApriForm(clsString("frmCondomini"));
     const db::TDateTime adesso = db::Now();
     const std::int64_t oggi = static_cast<std::int64_t>(std::floor(adesso.Val));
@@ -138,8 +139,7 @@ int clsGestione::ConfigureVoiceAssistant()
     const int risposta = condavero::MostraMessageBox(
         "Attivo l'assistente vocale?\n\nCondavero legger\xE0 a voce i vari messaggi.", false,
         vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string());
-    VoceAttiva = risposta == vcl::IDYES;
-    WriteSetting(clsString("VoceAttiva"), clsString(VoceAttiva ? "1" : "0"));
+    SetVoiceActive(risposta == vcl::IDYES);
     ApriForm(clsString("frmChiediAssistente"));
     if (VoceAttiva)
         condavero::MostraMessaggio(clsString("La voce \xE8 attiva"), false, false);

@@ -33,7 +33,8 @@ public:
     explicit clsGestione(const std::string& settingsPath);
     ~clsGestione() override;
 
-    // The start hook: opens the condominium list, records the day of the start, greets the user.
+    // The start hook: loads the voice settings, opens the condominium list, records the day of the start, greets
+    // the user.
     void OnStart() override;
     // "Condavero ti augura " and the phrase of the hour (0 to 23), then the reminders.
     static vornbase::clsString Saluto(int ora);

@@ -341,36 +341,3 @@ int ScegliStatoEstero()
     const std::optional<clsString> codice = ChiaveScelta(stati, "Seleziona lo Stato Estero");
     return codice ? static_cast<int>(codice->ToInt64(0)) : 0;
 }
-
-bool ChiediRichiestaAssistenza(const clsString& titolo, clsString& descrizione, clsString& email, const clsString& nota,
-                               bool mostraEmail)
-{
-    vcl::TForm form;
-    form.setObjectName("frmRichiestaAssistenza");
-    form.SetCaption(condavero::ToQt(titolo));
-    auto* lblNota = new vcl::TLabel(&form);
-    lblNota->setObjectName("lblNota");
-    lblNota->setText(condavero::ToQt(nota));
-    lblNota->setGeometry(8, 8, 400, 20);
-    auto* txtDescrizione = new vcl::TMemo(&form);
-    txtDescrizione->setObjectName("txtDescrizione");
-    txtDescrizione->SetText(condavero::ToQt(descrizione));
-    txtDescrizione->setGeometry(8, 32, 400, 120);
-    auto* txtEmail = new vcl::TEdit(&form);
-    txtEmail->setObjectName("txtEmail");
-    txtEmail->SetText(condavero::ToQt(email));
-    txtEmail->setGeometry(8, 160, 400, 22);
-    txtEmail->setVisible(mostraEmail);
-    auto* cmdInvia = new vcl::TButton(&form);
-    cmdInvia->setObjectName("cmdInvia");
-    cmdInvia->setText("Invia");
-    cmdInvia->setGeometry(313, 190, 95, 26);
-    cmdInvia->OnClick = [&form](QObject*) { form.SetModalResult(vcl::mrOk); };
-    form.SetClientWidth(416);
-    form.SetClientHeight(224);
-    if (form.ShowModal() != vcl::mrOk)
-        return false;
-    descrizione = condavero::FromQtString(txtDescrizione->Text());
-    email = condavero::FromQtString(txtEmail->Text());
-    return true;
-}

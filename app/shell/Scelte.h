@@ -55,6 +55,9 @@ bool CercaComune(const vornbase::clsString& codice, vornbase::clsString& comune,
 // The numeric code of the foreign state chosen; 0 when none.
 int ScegliStatoEstero();
 
-// The support-request form: true with the edited description and e-mail when the user sends it.
-bool ChiediRichiestaAssistenza(const vornbase::clsString& titolo, vornbase::clsString& descrizione,
-                               vornbase::clsString& email, const vornbase::clsString& nota, bool mostraEmail);
+// The support-request dialog with the title, the request text, the note and, when asked, the address strip; the
+// address shown is the one remembered from the last request. Confirmed: the text and address as the user left
+// them come back, the dialog is freed, true. Otherwise false, the caller's values untouched, the dialog kept
+// hidden for the next request.
+bool ChiediAssistenza(const vornbase::clsString& titolo, vornbase::clsString& testo, vornbase::clsString& email,
+                      const vornbase::clsString& nota, bool mostraEmail);

@@ -4,6 +4,8 @@
 #include "common/UtilFiles.h"
 #include "tests/support/GuiTest.h"
 
+#include "VornBase/clsXML.h"
+
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -355,9 +357,173 @@ TEST_F(ApplicationTest, ArchiveOperationsAndOrphanRows)
     EXPECT_EQ(App->GetImage(64), nullptr);
 }
 
-TEST_F(ApplicationTest, SpeechIsNotAvailable)
+// The voice documents as the helper library would receive them; the library itself answers as told.
+class VoiceApplication : public clsVCLApplication {
+public:
+    using clsVCLApplication::clsVCLApplication;
+    int CallHelperDll(const vornbase::clsXML& request, clsString&) override
+    {
+        vornbase::clsXML copy(request);
+        const vornbase::clsXML* voice = copy.FindChild("voice");
+        Sent.push_back(Voice{voice != nullptr ? voice->GetAttribute("engine").ToStdString() : "",
+                             voice != nullptr ? voice->GetAttribute("command").ToStdString() : "",
+                             voice != nullptr && copy.FindPath("voice/text") != nullptr,
+                             voice != nullptr ? voice->GetChildValue("text").ToStdString() : ""});
+        return Result;
+    }
+    int ConfigureVoiceAssistant() override
+    {
+        ++Configured;
+        return 0;
+    }
+    struct Voice {
+        std::string engine;
+        std::string command;
+        bool hasText = false;
+        std::string text;
+    };
+    std::vector<Voice> Sent;
+    int Result = 0;
+    int Configured = 0;
+};
+
+class VoiceTest : public ApplicationTest {
+protected:
+    void SetUp() override
+    {
+        ApplicationTest::SetUp();
+        App.reset();
+        Voice = new VoiceApplication("Condavero", "CV", "");
+        App.reset(Voice);
+    }
+    VoiceApplication* Voice = nullptr;
+};
+
+TEST_F(VoiceTest, TheTextGoesInTheVoiceMarkupOfTheSettings)
 {
-    EXPECT_FALSE(App->Speak("prova", false));
+    clsVCLApplication::LoadVoiceSettings(Voice);
+    EXPECT_FALSE(Voice->Speak("Nessuna voce", false)) << "off by default";
+    EXPECT_TRUE(Voice->Sent.empty());
+    Voice->SetVoiceActive(true);
+    EXPECT_TRUE(Voice->IsVoiceActive());
+    ASSERT_TRUE(Voice->Speak("Apri il file", false));
+    ASSERT_EQ(Voice->Sent.size(), 1u);
+    EXPECT_EQ(Voice->Sent[0].engine, "VOICE");
+    EXPECT_EQ(Voice->Sent[0].command, "");
+    EXPECT_EQ(Voice->Sent[0].text, "<voice required='Language=410;'><pitch absmiddle='-8'><volume level='70'>Apri il fail");
+
+    const struct {
+        int gender, pitch, volume;
+        const char* text;
+        const char* markup;
+    } rows[] = {
+        {0, 0, 100, "Un FILE e un file", "<voice required='Language=410;'>Un fail e un fail"},
+        {1, 3, 40, "Maschile", "<voice required='Language=410;Gender=Male'><pitch absmiddle='3'><volume level='40'>Maschile"},
+        {2, 0, 100, "Femminile", "<voice required='Language=410;Gender=Female'>Femminile"},
+        {7, 0, 100, "Oltre", "<voice required='Language=410;Gender=Female'>Oltre"},
+        {-2, 0, 100, "Sotto", "<voice required='Language=410;'>Sotto"},
+        {0, 0, 100, "profile", "<voice required='Language=410;'>profile"},
+    };
+    for (const auto& row : rows) {
+        Voice->Sent.clear();
+        Voice->VoceGenere = row.gender;
+        Voice->VocePitch = row.pitch;
+        Voice->VoceVolume = row.volume;
+        ASSERT_TRUE(Voice->Speak(row.text, false)) << row.text;
+        ASSERT_EQ(Voice->Sent.size(), 1u) << row.text;
+        EXPECT_EQ(Voice->Sent[0].text, row.markup);
+    }
+
+    Voice->Sent.clear();
+    EXPECT_TRUE(Voice->Speak("", true));
+    EXPECT_TRUE(Voice->Speak("Prova di voce", false, true));
+    ASSERT_EQ(Voice->Sent.size(), 2u);
+    EXPECT_EQ(Voice->Sent[0].command, "STOP");
+    EXPECT_FALSE(Voice->Sent[0].hasText);
+    EXPECT_EQ(Voice->Sent[1].command, "TEST");
+    EXPECT_FALSE(Voice->Sent[1].hasText);
+
+    Voice->Result = 4;
+    EXPECT_FALSE(Voice->Speak("Senza scheda audio", false)) << "a failed request answers false";
+    Voice->SetVoiceActive(false);
+    Voice->Sent.clear();
+    EXPECT_FALSE(Voice->Speak("Spenta", false));
+    EXPECT_FALSE(Voice->Speak("", true));
+    EXPECT_TRUE(Voice->Sent.empty()) << "voice off: nothing is sent";
+}
+
+TEST_F(VoiceTest, TheSameTextIsNotRepeatedWithinTheInterval)
+{
+    Voice->SetVoiceActive(true);
+    Voice->VoceIntervallo = 60000;
+    EXPECT_TRUE(Voice->Speak("Ripetuto una volta", false));
+    EXPECT_FALSE(Voice->Speak("Ripetuto una volta", false));
+    EXPECT_FALSE(Voice->Speak("RIPETUTO UNA VOLTA", false)) << "another case is the same text";
+    EXPECT_EQ(Voice->Sent.size(), 1u);
+    EXPECT_TRUE(Voice->Speak("Altro testo", false));
+    EXPECT_TRUE(Voice->Speak("Ripetuto una volta", false)) << "another text came between";
+
+    Voice->VoceIntervallo = 30;
+    EXPECT_TRUE(Voice->Speak("Dopo la pausa", false));
+    EXPECT_FALSE(Voice->Speak("Dopo la pausa", false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_TRUE(Voice->Speak("Dopo la pausa", false)) << "after the interval it is spoken again";
+    EXPECT_EQ(Voice->Sent.size(), 5u);
+}
+
+TEST_F(VoiceTest, TheSettingsAreKeptInRangeAndSurviveARestart)
+{
+    clsVCLApplication::LoadVoiceSettings(Voice);
+    EXPECT_EQ(Voice->Configured, 1) << "never stored: the assistant is configured first";
+    EXPECT_FALSE(Voice->VoceAttiva);
+    EXPECT_FALSE(Voice->VoceErrori);
+    EXPECT_EQ(Voice->VoceAttesa, 10000);
+    EXPECT_EQ(Voice->VoceIntervallo, 1000);
+    EXPECT_EQ(Voice->VoceVolume, 70);
+    EXPECT_EQ(Voice->VocePitch, -8);
+
+    const struct {
+        const char* volume;
+        const char* pitch;
+        int expectedVolume, expectedPitch;
+    } rows[] = {{"250", "15", 100, 10}, {"-3", "-12", 0, -10}, {"99", "9", 99, 9}, {"", "", 70, -8}};
+    for (const auto& row : rows) {
+        Voice->WriteSetting("VoceAttiva", "TRUE");
+        Voice->WriteSetting("VoceVolume", row.volume);
+        Voice->WriteSetting("VocePitch", row.pitch);
+        clsVCLApplication::LoadVoiceSettings(Voice);
+        EXPECT_EQ(Voice->VoceVolume, row.expectedVolume) << row.volume;
+        EXPECT_EQ(Voice->VocePitch, row.expectedPitch) << row.pitch;
+        EXPECT_TRUE(Voice->VoceAttiva) << "any case of \"true\"";
+    }
+    EXPECT_EQ(Voice->Configured, 1) << "stored: not asked again";
+
+    Voice->VoceErrori = true;
+    Voice->VoceAvvisi = false;
+    Voice->VoceHint = true;
+    Voice->VoceBeep = false;
+    Voice->VoceGenere = 2;
+    Voice->VoceAttesa = 7000;
+    Voice->VoceIntervallo = 1500;
+    Voice->VoceVolume = 35;
+    Voice->VocePitch = -3;
+    Voice->SetVoiceActive(true);
+    App.reset();
+    Voice = new VoiceApplication("Condavero", "CV", "");
+    App.reset(Voice);
+    clsVCLApplication::LoadVoiceSettings(Voice);
+    EXPECT_EQ(Voice->Configured, 0);
+    EXPECT_TRUE(Voice->VoceAttiva);
+    EXPECT_TRUE(Voice->VoceErrori);
+    EXPECT_FALSE(Voice->VoceAvvisi);
+    EXPECT_TRUE(Voice->VoceHint);
+    EXPECT_FALSE(Voice->VoceBeep);
+    EXPECT_EQ(Voice->VoceGenere, 2);
+    EXPECT_EQ(Voice->VoceAttesa, 7000);
+    EXPECT_EQ(Voice->VoceIntervallo, 1500);
+    EXPECT_EQ(Voice->VoceVolume, 35);
+    EXPECT_EQ(Voice->VocePitch, -3);
+    EXPECT_STREQ(Voice->ReadSetting("VoceBeep", "").Text(), "false");
 }
 
 }  // namespace

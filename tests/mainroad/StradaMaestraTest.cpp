@@ -342,7 +342,7 @@ protected:
 
 void StradaMaestraTest::PrimoAvvio()
 {
-    // The start window, the three consent pages, the first-run question.
+    // The start window, the three consent pages, the voice assistant question, the first-run question.
     support::Answer(
         [](vcl::TModalCall& call) {
             EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB") << call.Text.toStdString();
@@ -353,6 +353,7 @@ void StradaMaestraTest::PrimoAvvio()
         "notizie");
     for (int pagina = 0; pagina < 3; ++pagina)
         Messaggio();
+    Messaggio(vcl::IDNO);
     Messaggio(vcl::IDNO);
 }
 
@@ -1090,7 +1091,7 @@ TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASec
     PrimoAvvio();
     Avvia([this] {
         Foto(frmMain, "frmMain-primo-avvio");
-        ASSERT_EQ(Messaggi.size(), 4u);
+        ASSERT_EQ(Messaggi.size(), 5u);
         Messaggi.clear();
         CronometroStrada().Passi.clear();
         // Steps 2 to 8 timed, each without the checks that follow it.

@@ -200,12 +200,24 @@ TEST_F(QuarnevoloTest, SearchPacksEachOldArchiveUnderThePrivateFolder)
     QDir(QString::fromStdString(estratti)).removeRecursively();
 }
 
-TEST_F(QuarnevoloTest, RemoteAssistanceIsNotAvailable)
+// The remote assistance takes the application's own path: the consent page first; without a site to download
+// it from, the program is not available.
+TEST_F(QuarnevoloTest, RemoteAssistanceAsksTheConsentThenSaysItIsNotAvailable)
 {
     TfrmMainQuarnevolo& form = Apri({"app:Condavero"});
+    Rispondi(vcl::IDYES);
     Rispondi(vcl::IDOK);
     form.cmdAssistenzaRemota->Click();
-    EXPECT_EQ(testi_, QStringList{QStringLiteral("Software di Assistenza non disponibile.")});
+    ASSERT_EQ(testi_.size(), 2);
+    EXPECT_EQ(testi_[1], QStringLiteral("Software di Assistenza non disponibile."));
+    EXPECT_TRUE(aperture_.Aperti.isEmpty());
+
+    testi_.clear();
+    Rispondi(vcl::IDNO);
+    Rispondi(vcl::IDOK);
+    form.cmdAssistenzaRemota->Click();
+    ASSERT_EQ(testi_.size(), 2) << "refused: the notice of the refusal, nothing else";
+    EXPECT_TRUE(testi_[1].startsWith(QStringLiteral("Se non accetti"))) << testi_[1].toStdString();
 }
 
 }  // namespace

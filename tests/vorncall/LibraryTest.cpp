@@ -2,6 +2,7 @@
 #include "common/clsVornCall.h"
 #include "tests/fakes/FakeServers.h"
 #include "vorncall/Commands.h"
+#include "vorncall/Voice.h"
 #include "vorncall/Web.h"
 
 #include "VornBase/XmlCommands.h"
@@ -12,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,7 +31,7 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(HelperLibrary, LoadsOnceAndAnswersVoiceAsNotAvailable)
+TEST(HelperLibrary, LoadsOnceAndRefusesAnUnknownCommand)
 {
     condavero::clsVornCall missing;
     EXPECT_FALSE(missing.Load("/nessuna/cartella/libVornCall.so"));
@@ -41,17 +44,90 @@ TEST(HelperLibrary, LoadsOnceAndAnswersVoiceAsNotAvailable)
     ASSERT_TRUE(helper.Load(CONDAVERO_HELPER_LIBRARY));
     EXPECT_TRUE(helper.Load("/nessuna/cartella/libVornCall.so")) << "already loaded: the path is not read again";
 
-    clsXML voice;
-    voice.AddElement("voice")->SetAttribute("engine", "VOICE");
-    voice.FindChild("voice")->AddValue("text", "buongiorno");
-    EXPECT_EQ(helper.Execute(voice, answer), vorncall::kVoiceUnavailable);
-    EXPECT_STREQ(answer.Text(), "Errore\r\nnot available");
-
     clsXML unknown;
     unknown.BuildFromPattern("vorn(commands(command))");
     unknown.FindPath("vorn/commands/command")->SetAttribute("type", "ftp");
     EXPECT_EQ(helper.Execute(unknown, answer), vorncall::kBadRequest);
     EXPECT_STREQ(answer.Text(), "Errore\r\nComando sconosciuto: ftp");
+}
+
+// The duration in seconds that soxi reads from the file; negative when it cannot.
+double Seconds(const std::string& file)
+{
+    const std::string command = "soxi -D '" + file + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    const int status = pclose(pipe);
+    return read && status == 0 ? std::atof(line) : -1;
+}
+
+clsXML VoiceRequest(const char* command, const std::string& text, const std::string& file)
+{
+    clsXML request;
+    clsXML* voice = request.AddElement("voice");
+    voice->SetAttribute("engine", "VOICE");
+    if (command != nullptr)
+        voice->SetAttribute("command", command);
+    if (!text.empty())
+        voice->AddValue("text", clsString(text.c_str()));
+    if (!file.empty())
+        voice->AddValue("file", clsString(file.c_str()));
+    return request;
+}
+
+TEST(HelperLibrary, TheVoiceSpeaksItalianIntoAWaveFile)
+{
+    condavero::clsVornCall helper;
+    ASSERT_TRUE(helper.Load(CONDAVERO_HELPER_LIBRARY));
+    clsString answer;
+    EXPECT_EQ(helper.Execute(VoiceRequest("TEST", "", ""), answer), 0) << answer.Text();
+    EXPECT_EQ(helper.Execute(VoiceRequest("STOP", "", ""), answer), 0) << "nothing speaking: nothing to stop";
+
+    const auto folder = std::filesystem::temp_directory_path() / ("voce-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> spoken;
+    for (const char* gender : {"Gender=Male", "Gender=Female"}) {
+        const std::string file = (folder / (std::string(gender) + ".wav")).string();
+        const std::string markup = std::string("<voice required='Language=410;") + gender +
+                                   "'><pitch absmiddle='-8'><volume level='70'>Buon lavoro con Condavero!";
+        ASSERT_EQ(helper.Execute(VoiceRequest(nullptr, markup, file), answer), 0) << answer.Text();
+        EXPECT_GT(Seconds(file), 0.5) << file;
+        spoken.push_back(ReadFile(file));
+        EXPECT_FALSE(std::filesystem::exists(file + ".parziale"));
+    }
+    EXPECT_NE(spoken[0], spoken[1]) << "the two genders sound different";
+
+    const std::string unwritable = (folder / "manca" / "voce.wav").string();
+    EXPECT_EQ(helper.Execute(VoiceRequest(nullptr, "<voice required='Language=410;'>Ciao", unwritable), answer),
+              vorncall::kVoiceUnavailable);
+    EXPECT_NE(std::string(answer.Text()).find("Non riesco a scrivere il file"), std::string::npos) << answer.Text();
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(HelperLibrary, TheVoiceMarkupIsRead)
+{
+    const struct {
+        const char* markup;
+        int gender, pitch, volume;
+        const char* text;
+    } rows[] = {
+        {"<voice required='Language=410;'><pitch absmiddle='-8'><volume level='70'>Apri il fail", 0, -8, 70,
+         "Apri il fail"},
+        {"<voice required='Language=410;Gender=Female'>Ciao <b>", 2, 0, 100, "Ciao <b>"},
+        {"<voice required='Language=410;Gender=Male'><volume level='0'>", 1, 0, 0, ""},
+        {"senza marcatura", 0, 0, 100, "senza marcatura"},
+    };
+    for (const auto& row : rows) {
+        const vorncall::VoiceMarkup markup = vorncall::ReadVoiceMarkup(row.markup);
+        EXPECT_EQ(markup.gender, row.gender) << row.markup;
+        EXPECT_EQ(markup.pitch, row.pitch) << row.markup;
+        EXPECT_EQ(markup.volume, row.volume) << row.markup;
+        EXPECT_EQ(markup.text, row.text) << row.markup;
+    }
 }
 
 TEST(HelperLibrary, ALongAnswerComesBackWhole)

@@ -135,6 +135,8 @@ protected:
         }
         RispondiNotizie();
         AccettaPrivacy(Messaggi);
+        // The start hook's first loading of the voice settings asks whether to switch the assistant on.
+        Rispondi(Messaggi, vcl::IDNO);
         if (manuale)
             Rispondi(Messaggi, vcl::IDNO);
         const Osservato primo = Avvia();
@@ -147,9 +149,10 @@ protected:
         EXPECT_EQ(Impostazione("privacy"), "6");
         EXPECT_FALSE(Impostazione("FirstRun").empty());
         EXPECT_EQ(NumeroArchivio(stringaAttesa), schema::kNumeroProgramma);
-        ASSERT_EQ(Messaggi.size(), manuale ? 4u : 3u);
+        ASSERT_EQ(Messaggi.size(), manuale ? 5u : 4u);
+        EXPECT_EQ(Messaggi[3].rfind("Attivo l'assistente vocale?", 0), 0u) << Messaggi[3];
         if (manuale) {
-            EXPECT_EQ(Messaggi[3], "Apro il manuale \"Lezioni di Condavero\"?");
+            EXPECT_EQ(Messaggi[4], "Apro il manuale \"Lezioni di Condavero\"?");
         }
         EXPECT_EQ(sqlEngine, nullptr);
         EXPECT_EQ(damCondavero, nullptr);
@@ -253,6 +256,7 @@ TEST_F(AvvioProgrammaTest, WithTheSetUpToolBesideTheProgramTheFirstStartStillCom
     strumento.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     RispondiNotizie();
     AccettaPrivacy(Messaggi);
+    Rispondi(Messaggi, vcl::IDNO);
     const Osservato visto = Avvia();
     EXPECT_TRUE(Configurazioni.empty());
     EXPECT_TRUE(visto.Visibile);

@@ -9,6 +9,8 @@
 
 #include "app/context/DataModuli.h"
 #include "app/shell/Fabbrica.h"
+#include "app/shell/FormWEB.h"
+#include "app/shell/RichiestaAssistenza.h"
 #include "data/DbFunctions.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
@@ -28,6 +30,7 @@
 #include "forms/registry/Persone.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
 #include <QCoreApplication>
@@ -223,5 +226,30 @@ INSTANTIATE_TEST_SUITE_P(Scatti, Fatture, ::testing::Values("SQLite"), BackendNa
 class Quarnevolo : public setuptool::test::QuarnevoloTest {};
 
 TEST_F(Quarnevolo, MainQuarnevolo) { Scatta(&Apri({"app:Condavero"}), QStringLiteral("frmMainQuarnevolo")); }
+
+// The small windows at their own sizes.
+TEST(Finestre, WEB)
+{
+    TfrmWEB form;
+    support::Activate(&form);
+    Salva(&form, QStringLiteral("frmWEB"));
+}
+
+TEST(Finestre, AssistenteAvviso)
+{
+    TfrmAssistenteAvviso form;
+    support::Activate(&form);
+    Salva(&form, QStringLiteral("frmAssistenteAvviso"));
+}
+
+TEST(Finestre, RichiestaAssistenza)
+{
+    TfrmRichiestaAssistenza form;
+    form.txtWEB->SetText(QStringLiteral("https://sito.example/assistenza"));
+    form.mem->SetText(QStringLiteral("Il saldo del condominio non torna dopo il ricalcolo."));
+    form.memNote->SetText(QStringLiteral("Gli archivi verranno inviati insieme alla richiesta."));
+    support::Activate(&form);
+    Salva(&form, QStringLiteral("frmRichiestaAssistenza"));
+}
 
 }  // namespace
