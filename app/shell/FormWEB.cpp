@@ -11,7 +11,6 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QMouseEvent>
-#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -187,11 +186,6 @@ TfrmWEB::TfrmWEB(QWidget* owner) : vcl::TForm(owner)
         *p.campo = pulsante;
     }
     cmdClose->Cancel = true;
-    // Every button listens for Esc; left to all of them the key is ambiguous and none is pressed.
-    for (vcl::TButton* pulsante : findChildren<vcl::TButton*>())
-        if (pulsante != cmdClose)
-            for (QShortcut* scorciatoia : pulsante->findChildren<QShortcut*>())
-                scorciatoia->setEnabled(false);
     InviaArchivi = [] {
         if (vcl::Application() != nullptr)
             if (auto* principale = dynamic_cast<TfrmMain*>(vcl::Application()->MainForm()))

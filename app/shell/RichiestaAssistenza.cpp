@@ -7,7 +7,6 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"
 
-#include <QShortcut>
 
 using vornbase::clsString;
 
@@ -63,9 +62,6 @@ TfrmRichiestaAssistenza::TfrmRichiestaAssistenza(QWidget* owner) : vcl::TForm(ow
     cmdChiediAnnulla->SetCaption(QStringLiteral("chiudi"));
     cmdChiediAnnulla->SetBounds(104, 6, 90, 28);
     cmdChiediAnnulla->Cancel = true;
-    // Both buttons listen for Esc; left to both the key is ambiguous and neither is pressed.
-    for (QShortcut* scorciatoia : cmdChiediOk->findChildren<QShortcut*>())
-        scorciatoia->setEnabled(false);
     cmdChiediAnnulla->OnClick = [this](QObject*) { cmdChiediAnnullaClick(); };
 
     panEMail = new vcl::TPanel(this);

@@ -55,11 +55,18 @@ TButton::TButton(QWidget* parent) : TWidget<QPushButton>(parent)
                     form->SetModalResult(ModalResult);
         });
     });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut);
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, this, [this] {
         if (Cancel && isVisible() && isEnabled())
             click();
     });
+}
+
+void TButton::showEvent(QShowEvent* event)
+{
+    escape_->setEnabled(Cancel);
+    TWidget<QPushButton>::showEvent(event);
 }
 
 void TButton::SetAction(TAction* action)

@@ -15,6 +15,9 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+class QShortcut;
+class QShowEvent;
+
 namespace vcl {
 
 class TAction;
@@ -63,8 +66,13 @@ public:
     void Click() { click(); }
     TNotifyEvent OnClick;
 
+protected:
+    // Only a cancel button listens for Escape: with one shortcut per button the key would be ambiguous.
+    void showEvent(QShowEvent* event) override;
+
 private:
     TAction* action_ = nullptr;
+    QShortcut* escape_ = nullptr;
 };
 
 class TCheckBox : public TWidget<QCheckBox> {

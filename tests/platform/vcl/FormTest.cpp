@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <stdexcept>
@@ -247,6 +248,24 @@ TEST(FormTest, ExceptionInOnClickReachesOnExceptionAndTheNextClickWorks)
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(errors.size(), 1u);
     Application()->OnException = nullptr;
+}
+
+TEST(FormTest, EscapePressesTheCancelButtonAmongSeveral)
+{
+    TForm form;
+    int annullato = 0;
+    int altri = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new TButton(&form);
+        button->SetBounds(10, 10 + 30 * i, 80, 25);
+        button->Cancel = i == 1;
+        button->OnClick = [&, i](QObject*) { ++(i == 1 ? annullato : altri); };
+    }
+    support::Activate(&form);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    support::ProcessEvents();
+    EXPECT_EQ(annullato, 1);
+    EXPECT_EQ(altri, 0);
 }
 
 TEST(FormTest, ExceptionWithoutHandlerIsShownInAMessageBox)
