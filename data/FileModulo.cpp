@@ -18,6 +18,8 @@
 #include "platform/vcl/Dialogs.h"
 
 #include <filesystem>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>

@@ -14,6 +14,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Driver.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -171,27 +172,37 @@ bool Data(TFieldType type)
 }
 
 // An archive text stored by the column's kind; a kind the import does not write gives false.
-bool ValoreColonna(TFieldType type, const std::string& text, bool convertText, db::Value& value)
+bool ValoreColonna(TFieldType type, const clsString& text, bool convertText, db::Value& value)
 {
     if (Testuale(type)) {
-        const clsString testo = clsString::FromStdString(text);
-        value = db::Value((convertText ? testo.FromUtf8() : testo).ToUtf8().ToStdString());
+        value = db::Value((convertText ? text.FromUtf8() : text).ToUtf8().ToStdString());
     } else if (Intera(type)) {
-        value = db::Value(Intero(text));
+        value = db::Value(Intero(text.ToStdString()));
     } else if (type == TFieldType::ftBoolean) {
-        value = db::Value(Intero(text) != 0);
+        value = db::Value(Intero(text.ToStdString()) != 0);
     } else if (type == TFieldType::ftFloat) {
-        value = db::Value(clsString::FromStdString(text).ToDouble());
+        value = db::Value(text.ToDouble());
     } else if (type == TFieldType::ftCurrency || type == TFieldType::ftBCD) {
-        const double amount = clsString::FromStdString(text).ToDouble();
-        value = db::Value(db::Currency::FromScaled(std::llround(amount * 10000)));
+        value = db::Value(db::Currency::FromScaled(std::llround(text.ToDouble() * 10000)));
     } else if (Data(type)) {
-        const db::TDateTime date = condavero::TestoInDataAuto(text);
+        const db::TDateTime date = condavero::TestoInDataAuto(text.ToStdString());
         value = date.Val == 0 ? db::Value() : db::Value(date);
     } else {
         return false;
     }
     return true;
+}
+
+// An archive date as the database's; null for an empty or impossible one.
+db::Value ValoreData(const vornbase::clsDateTime& date)
+{
+    if (date.IsEmpty())
+        return {};
+    try {
+        return db::Value(condavero::TestoInData(date, true));
+    } catch (const condavero::EConvertError&) {
+        return {};
+    }
 }
 
 // The archive's numeric type letters: their merge values compare as numbers.
@@ -263,14 +274,33 @@ const clsTabSet* clsTabExport::FindSet(const std::string& field) const
     return nullptr;
 }
 
-void clsTabExport::AddKey(const clsTabKey& key)
+std::size_t clsTabExport::FoldHash::operator()(const std::string& text) const noexcept
 {
-    keys_.emplace(Fold(key.OldKey), key);
+    std::size_t hash = 14695981039346656037ULL;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)))) * 1099511628211ULL;
+    return hash;
+}
+
+bool clsTabExport::FoldEqual::operator()(const std::string& a, const std::string& b) const noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+void clsTabExport::AddKey(clsTabKey key)
+{
+    std::string oldKey = key.OldKey;
+    keys_.emplace(std::move(oldKey), std::move(key));
 }
 
 const clsTabKey* clsTabExport::FindKey(const std::string& oldKey) const
 {
-    const auto found = keys_.find(Fold(oldKey));
+    const auto found = keys_.find(oldKey);
     return found != keys_.end() ? &found->second : nullptr;
 }
 
@@ -325,7 +355,8 @@ bool clsToFerrolo::CopyTables(clsEngine* engine, const std::vector<std::string>&
     macros_.clear();
     for (const std::string& line : macros) {
         const std::size_t equal = line.find('=');
-        macros_.emplace_back(line.substr(0, equal), equal == std::string::npos ? std::string() : line.substr(equal + 1));
+        macros_.emplace_back(line.substr(0, equal),
+                             equal == std::string::npos ? std::string() : line.substr(equal + 1));
     }
     if (engine == nullptr || connection == nullptr)
         return false;
@@ -484,6 +515,7 @@ void clsToFerrolo::ExportTable(Copia& copia, clsTabExport& table)
                                                         : std::string();
     const db::ResultSet count = copia.connection.Query(Utf8("select count(*) from " + table.Table + where));
     const int total = count.RowCount() > 0 ? static_cast<int>(count.Cells[0].ToInt64()) : 0;
+    table.ReserveKeys(static_cast<std::size_t>(total));
     const QueryArchivio query(archivio, "select * from " + table.Table);
     const int id = query.Id();
     std::unique_ptr<db::Cursor> cursor =
@@ -505,6 +537,18 @@ void clsToFerrolo::ExportTable(Copia& copia, clsTabExport& table)
         colonne.push_back({column.Type, archivio.SqlGetFieldColumn(id, clsString::FromStdString(name)),
                            Same(name, table.KeyField), detail, detail ? FindTable(set->SourceTable) : nullptr});
     }
+    // The largest value of the auto-increment column: of the rows the archive held, then of those exported.
+    const int colonnaContatore =
+        table.AutoIncField.empty() ? -1 : archivio.SqlGetFieldColumn(id, clsString::FromStdString(table.AutoIncField));
+    int massimo = 0;
+    int contatore = -1;
+    for (std::size_t c = 0; c < colonne.size(); ++c)
+        if (colonne[c].archivio >= 0 && colonne[c].archivio == colonnaContatore)
+            contatore = static_cast<int>(c);
+    const clsString nomeContatore = clsString::FromStdString(table.AutoIncField);
+    if (colonnaContatore >= 0)
+        for (int riga = 0; riga < archivio.SqlGetRowCount(id); ++riga)
+            massimo = std::max(massimo, archivio.SqlGetIntFieldByNameRow(id, riga, nomeContatore, -1));
     using Orologio = std::chrono::steady_clock;
     Orologio::time_point ultimo = Orologio::now();
     std::vector<db::Value> row;
@@ -529,7 +573,9 @@ void clsToFerrolo::ExportTable(Copia& copia, clsTabExport& table)
             if (colonna.archivio < 0 || value.IsNull())
                 continue;
             if (Testuale(colonna.type)) {
-                const clsString testo = clsString::FromStdString(value.ToString()).FromUtf8();
+                const clsString testo = clsString::FromStdString(
+                                            value.Is<std::string>() ? value.Get<std::string>() : value.ToString())
+                                            .FromUtf8();
                 archivio.SqlSetTextFieldByColumn(id, colonna.archivio,
                                                  table.ConvertText ? testo.ToUtf8(table.CodePage) : testo, -1);
             } else if (Intera(colonna.type) || colonna.type == TFieldType::ftAutoInc) {
@@ -545,17 +591,11 @@ void clsToFerrolo::ExportTable(Copia& copia, clsTabExport& table)
         }
         if (!chiave.empty())
             table.AddKey({chiave, std::string()});
+        if (contatore >= 0 && !row[static_cast<std::size_t>(contatore)].IsNull())
+            massimo = std::max(massimo, static_cast<int>(row[static_cast<std::size_t>(contatore)].ToInt64()));
     }
-    if (table.AutoIncField.empty())
-        return;
-    const int column = archivio.SqlGetFieldColumn(id, clsString::FromStdString(table.AutoIncField));
-    if (column < 0)
-        return;
-    const int largest = archivio.QueryInt(clsString::FromStdString("select " + table.AutoIncField + " from " +
-                                                                    table.Table + " order by " + table.AutoIncField +
-                                                                    " desc"),
-                                          0, false);
-    archivio.SetAutoInc(clsString::FromStdString(table.Table), column, largest);
+    if (colonnaContatore >= 0)
+        archivio.SetAutoInc(clsString::FromStdString(table.Table), colonnaContatore, massimo);
 }
 
 void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
@@ -577,6 +617,8 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
         int archivio;
         const clsTabSet* regola;
         const clsTabExport* sorgente;
+        // A number without rules read as the archive holds it: 'L' an integer, 'F' a double; 0 as text.
+        char diretta;
     };
     std::vector<Colonna> colonne;
     std::string identita;
@@ -590,11 +632,20 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
                 continue;
             }
             db::Value prova;
-            if (!db::IsPlainSqlName(name) || !ValoreColonna(column.Type, std::string(), false, prova))
+            if (!db::IsPlainSqlName(name) || !ValoreColonna(column.Type, clsString(), false, prova))
                 continue;
             const clsTabSet* set = table.FindSet(name);
-            colonne.push_back({name, column.Type, archivio.SqlGetFieldColumn(id, clsString::FromStdString(name)), set,
-                               set != nullptr && !set->SetNull ? FindTable(set->SourceTable) : nullptr});
+            const clsString nome = clsString::FromStdString(name);
+            const char lettera = static_cast<char>(std::toupper(static_cast<unsigned char>(info.GetFieldType(nome))));
+            char diretta = 0;
+            if (set == nullptr && lettera == 'L' && (Intera(column.Type) || column.Type == TFieldType::ftBoolean))
+                diretta = 'L';
+            else if (set == nullptr && lettera == 'F' && column.Type == TFieldType::ftFloat)
+                diretta = 'F';
+            else if (set == nullptr && lettera == 'D' && Data(column.Type))
+                diretta = 'D';
+            colonne.push_back({name, column.Type, archivio.SqlGetFieldColumn(id, nome), set,
+                               set != nullptr && !set->SetNull ? FindTable(set->SourceTable) : nullptr, diretta});
         }
     }
     std::string insert = "insert into " + table.Table + " (";
@@ -606,7 +657,13 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
     insert += ") values (" + values + ")";
     const bool chiaveSemplice = !table.KeyField.empty() && db::IsPlainSqlName(table.KeyField) &&
                                 table.KeyField.find('.') == std::string::npos;
-    if (chiaveSemplice)
+    // The new key: the identity the database gives, or the value the key column receives.
+    const bool chiaveIdentita = chiaveSemplice && Same(identita, table.KeyField);
+    int parametroChiave = -1;
+    for (std::size_t c = 0; c < colonne.size(); ++c)
+        if (Same(colonne[c].nome, table.KeyField))
+            parametroChiave = static_cast<int>(c);
+    if (chiaveIdentita && copia.postgres)
         insert += " returning " + table.KeyField;
 
     struct Fusione {
@@ -630,8 +687,12 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
                 uniche.push_back(c);
     const int colonnaChiave =
         table.KeyField.empty() ? -1 : archivio.SqlGetFieldColumn(id, clsString::FromStdString(table.KeyField));
+    const bool chiaveIntera = std::toupper(static_cast<unsigned char>(
+                                  info.GetFieldType(clsString::FromStdString(table.KeyField)))) == 'L';
 
     const int righe = archivio.SqlGetRowCount(id);
+    if (!table.KeyField.empty() && righe > 0)
+        table.ReserveKeys(static_cast<std::size_t>(righe));
     db::Params params(colonne.size());
     for (std::size_t c = 0; c < colonne.size(); ++c)
         params[c].first = "p" + std::to_string(c);
@@ -645,8 +706,9 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
             const std::string testo = archivio.SqlGetTextFieldByColumn(id, fusione.archivio, -1).ToStdString();
             if (testo.empty())
                 continue;
-            const db::Value valore = fusione.numerica ? db::Value(clsString::FromStdString(testo).ToDouble())
-                                                      : db::Value(clsString::FromStdString(testo).ToUtf8().ToStdString());
+            const clsString valoreTesto = clsString::FromStdString(testo);
+            const db::Value valore = fusione.numerica ? db::Value(valoreTesto.ToDouble())
+                                                      : db::Value(valoreTesto.ToUtf8().ToStdString());
             const db::ResultSet rs = copia.connection.Query(fusione.select, {{"v", valore}});
             if (rs.RowCount() == 0 || rs.Cells[0].IsNull())
                 continue;
@@ -657,16 +719,26 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
         if (trovato.empty()) {
             for (std::size_t c = 0; c < colonne.size(); ++c) {
                 const Colonna& colonna = colonne[c];
-                std::string testo = colonna.archivio < 0
-                                        ? std::string()
-                                        : archivio.SqlGetTextFieldByColumn(id, colonna.archivio, -1).ToStdString();
+                if (colonna.diretta != 0 && colonna.archivio >= 0) {
+                    if (colonna.diretta == 'D')
+                        params[c].second = ValoreData(archivio.SqlGetDateFieldByColumn(id, colonna.archivio, -1));
+                    else if (colonna.diretta == 'F')
+                        params[c].second = db::Value(archivio.SqlGetDoubleFieldByColumn(id, colonna.archivio, -1));
+                    else if (colonna.type == TFieldType::ftBoolean)
+                        params[c].second = db::Value(archivio.SqlGetIntFieldByColumn(id, colonna.archivio, -1) != 0);
+                    else
+                        params[c].second = db::Value(archivio.SqlGetIntFieldByColumn(id, colonna.archivio, -1));
+                    continue;
+                }
+                clsString testo =
+                    colonna.archivio < 0 ? clsString() : archivio.SqlGetTextFieldByColumn(id, colonna.archivio, -1);
                 bool nullo = false;
                 if (colonna.regola != nullptr && colonna.regola->SetNull) {
                     nullo = true;
                 } else if (colonna.sorgente != nullptr) {
-                    const clsTabKey* key = colonna.sorgente->FindKey(testo);
+                    const clsTabKey* key = colonna.sorgente->FindKey(testo.ToStdString());
                     nullo = key == nullptr;
-                    testo = nullo ? std::string() : key->NewKey;
+                    testo = nullo ? clsString() : clsString::FromStdString(key->NewKey);
                 }
                 if (nullo)
                     params[c].second = db::Value();
@@ -686,11 +758,15 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
                 PuntoRiga punto(copia.connection, copia.postgres);
                 std::string nuova;
                 try {
-                    if (chiaveSemplice) {
+                    if (chiaveIdentita && copia.postgres) {
                         const db::ResultSet rs = copia.connection.Query(insert, params);
                         nuova = rs.RowCount() > 0 ? TestoValore(rs.Cells[0]) : std::string();
                     } else {
                         copia.connection.Execute(insert, params);
+                        if (chiaveIdentita)
+                            nuova = std::to_string(copia.connection.LastInsertId());
+                        else if (parametroChiave >= 0)
+                            nuova = TestoValore(params[static_cast<std::size_t>(parametroChiave)].second);
                     }
                     punto.Tieni();
                 } catch (const db::ESqlError& error) {
@@ -704,9 +780,12 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
                 trovato = nuova;
             }
         }
-        if (!table.KeyField.empty())
-            table.AddKey({colonnaChiave < 0 ? std::string()
-                                            : archivio.SqlGetTextFieldByColumn(id, colonnaChiave, -1).ToStdString(),
-                          trovato});
+        if (!table.KeyField.empty()) {
+            std::string vecchia;
+            if (colonnaChiave >= 0)
+                vecchia = chiaveIntera ? std::to_string(archivio.SqlGetIntFieldByColumn(id, colonnaChiave, -1))
+                                       : archivio.SqlGetTextFieldByColumn(id, colonnaChiave, -1).ToStdString();
+            table.AddKey({std::move(vecchia), std::move(trovato)});
+        }
     }
 }

@@ -57,14 +57,23 @@ public:
 
     const clsTabSet* FindSet(const std::string& field) const;
     // Adds the key unless one with the same old key is there.
-    void AddKey(const clsTabKey& key);
+    void AddKey(clsTabKey key);
     const clsTabKey* FindKey(const std::string& oldKey) const;
     int KeyCount() const { return static_cast<int>(keys_.size()); }
+    // Room for that many more keys.
+    void ReserveKeys(std::size_t count) { keys_.reserve(keys_.size() + count); }
     // Import only: the key of each row inserted, by the joined values of its unique columns.
     std::unordered_map<std::string, int> UniqueIds;
 
 private:
-    std::unordered_map<std::string, clsTabKey> keys_;
+    // Texts equal without regard to the case of ASCII letters.
+    struct FoldHash {
+        std::size_t operator()(const std::string& text) const noexcept;
+    };
+    struct FoldEqual {
+        bool operator()(const std::string& a, const std::string& b) const noexcept;
+    };
+    std::unordered_map<std::string, clsTabKey, FoldHash, FoldEqual> keys_;
 };
 
 class clsToFerrolo {

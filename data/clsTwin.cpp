@@ -12,6 +12,7 @@
 #include "platform/db/FieldType.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -331,8 +332,9 @@ bool clsTwin::RunScript(const std::string& scriptFile, const std::string& archiv
         }
         if (!executed)
             return false;
-        return Archive->Save(vornbase::clsString::FromStdString(archiveFile), 0, ferrolo::keys::DefaultArchiveKey(),
-                             false, false, false, vornbase::clsString()) != 0;
+        const vornbase::clsString target = vornbase::clsString::FromStdString(archiveFile).FromUtf8();
+        return Archive->Save(target, 0, ferrolo::keys::DefaultArchiveKey(), false, false, false,
+                             vornbase::clsString()) != 0;
     } catch (const std::exception&) {
         return false;
     }

@@ -29,6 +29,7 @@ public:
     virtual int Position() const = 0;
 };
 
+// File names are the system's (UTF-8).
 class clsTwin {
 public:
     // Table name -> (index name -> its columns joined by ";").

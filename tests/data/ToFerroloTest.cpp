@@ -43,6 +43,7 @@ protected:
         Ddl("create table Fornitori (idFornitore %ID%, Ditta %TEXT%)");
         Ddl("create table Spese (idSpesa %ID%, idFornitore integer, idPersona integer, Descrizione %TEXT%)");
         Archivio = Folder.Path() + "/copia.fer";
+        Copier = std::make_unique<clsToFerrolo>();
     }
 
     bool Copia(const std::vector<std::string>& script, bool import, Options& options, bool structureOnly = false,
@@ -146,6 +147,36 @@ TEST_P(ToFerroloTest, TheMacroExportsOnlyItsCondominiumInKeyOrder)
     EXPECT_EQ(Righe("Persone", "Nome"), (std::vector<std::string>{"P0", "P1", "P2", "P3"}));
     EXPECT_EQ(Contatore("Persone"), dodici.back());
     EXPECT_TRUE(Righe("Fornitori", "Ditta").empty()) << "every table of the database is in the archive";
+}
+
+TEST_P(ToFerroloTest, TheProgressShowsEachTableAndTheLastRowsOfAnExportAndEveryImportedRow)
+{
+    for (int i = 0; i < 30; ++i)
+        Persona(12, "P" + std::to_string(i));
+    std::vector<std::string> calls;
+    const auto record = [&calls](const clsTabExport& table, int index, int total) {
+        calls.push_back(table.Table + " " + std::to_string(index) + "/" + std::to_string(total));
+    };
+    Options options;
+    ASSERT_TRUE(Copier->CopyTables(Engine.get(), kPersone, {"#idCondominio=12", "#archivio=" + Archivio}, options,
+                                   false, false, std::string(), std::string(), &Connection, true, record));
+    // The rows before the last ten are shown at most once a second.
+    ASSERT_GE(calls.size(), 11u);
+    EXPECT_EQ(calls.front(), "Persone 2/6");
+    std::vector<std::string> last(calls.end() - 10, calls.end());
+    std::vector<std::string> expected;
+    for (int row = 20; row < 30; ++row)
+        expected.push_back("Persone " + std::to_string(row) + "/30");
+    EXPECT_EQ(last, expected);
+    EXPECT_LT(calls.size(), 31u);
+
+    ASSERT_EQ(DbExecute("delete from Persone"), 1);
+    calls.clear();
+    ASSERT_TRUE(Copier->CopyTables(Engine.get(), kPersone, {"#archivio=" + Archivio}, options, true, false,
+                                   std::string(), std::string(), &Connection, false, record));
+    ASSERT_EQ(calls.size(), 31u);
+    EXPECT_EQ(calls[1], "Persone 0/30");
+    EXPECT_EQ(calls.back(), "Persone 29/30");
 }
 
 TEST_P(ToFerroloTest, ADetailRowGoesOutOnlyWithItsMaster)

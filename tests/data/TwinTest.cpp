@@ -43,9 +43,9 @@ protected:
         if (IsSkipped())
             return;
         db::RegisterNameSpellings({"Conti", "idConto", "Nome", "Condomini", "idCondominio", "Moduli", "idModulo",
-                                   "Scadenze", "idScadenza", "Data", "Importo", "Fatto", "Nota", "Persona", "PersoneAssemblea",
-                                   "idPersonaAssemblea", "idAssemblea", "idPersona", "idxAssemblea", "idxNome",
-                                   "idxAssembleaPersona"});
+                                   "Scadenze", "idScadenza", "Data", "Importo", "Fatto", "Nota", "Persona",
+                                   "PersoneAssemblea", "idPersonaAssemblea", "idAssemblea", "idPersona",
+                                   "idxAssemblea", "idxNome"});
         Twin.SetEngine(Engine.get());
         Ddl("create table Conti (idConto %ID%, Nome varchar(50))");
     }
@@ -207,7 +207,8 @@ TEST_P(TwinTest, TheIndexesOfEveryTableLeaveThePrimaryKeyOut)
     Twin.Progress = &progress;
     clsTwin::TIndici indexes;
     EXPECT_EQ(Twin.GetIndexes(&Connection, indexes), 2);
-    EXPECT_EQ(indexes["PersoneAssemblea"], (std::map<std::string, std::string>{{"idxAssemblea", "idAssemblea;idPersona"}}));
+    EXPECT_EQ(indexes["PersoneAssemblea"],
+              (std::map<std::string, std::string>{{"idxAssemblea", "idAssemblea;idPersona"}}));
     EXPECT_TRUE(indexes["Conti"].empty());
     EXPECT_EQ(progress.Pos, 2);
     EXPECT_EQ(Twin.GetIndexes(nullptr, indexes), 0);
