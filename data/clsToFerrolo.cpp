@@ -373,10 +373,7 @@ bool clsToFerrolo::CopyTables(clsEngine* engine, const std::vector<std::string>&
         clsTabExport* current = nullptr;
         const int lines = static_cast<int>(script.size());
         for (int index = 0; index < lines; ++index) {
-            std::string line = script[static_cast<std::size_t>(index)];
-            line.erase(0, line.find_first_not_of('\t') == std::string::npos ? line.size()
-                                                                             : line.find_first_not_of('\t'));
-            line = Trim(line);
+            const std::string line = Trim(script[static_cast<std::size_t>(index)], " \t");
             if (line.empty() || line.front() == '\'' || line.front() == '{')
                 continue;
             const std::vector<std::string> words = Words(line);
@@ -386,7 +383,8 @@ bool clsToFerrolo::CopyTables(clsEngine* engine, const std::vector<std::string>&
             if (keyword == "file") {
                 if (words.size() < 4)
                     throw CopiaFallita("riga file incompleta");
-                copia.file = ExpandMacros(Fold(Unquoted(words[3])));
+                // File names keep their case: the system tells them apart.
+                copia.file = ExpandMacros(Unquoted(words[3]));
                 copia.caricato = false;
                 const std::string path = clsString::FromStdString(copia.file).SystemPath();
                 std::string load = copia.file;
@@ -752,7 +750,7 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
                     unico += (unico.empty() ? "" : "\t") + parte;
             }
             if (!unico.empty())
-                if (const auto found = table.UniqueIds.find(Fold(unico)); found != table.UniqueIds.end())
+                if (const auto found = table.UniqueIds.find(unico); found != table.UniqueIds.end())
                     trovato = std::to_string(found->second);
             if (trovato.empty()) {
                 PuntoRiga punto(copia.connection, copia.postgres);
@@ -776,7 +774,7 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
                     continue;
                 }
                 if (!unico.empty() && Intero(nuova) != 0)
-                    table.UniqueIds.emplace(Fold(unico), static_cast<int>(Intero(nuova)));
+                    table.UniqueIds.emplace(unico, static_cast<int>(Intero(nuova)));
                 trovato = nuova;
             }
         }

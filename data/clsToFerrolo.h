@@ -37,6 +37,14 @@ struct clsTabKey {
 // key texts are matched without regard to case; the first entry of a name wins.
 class clsTabExport {
 public:
+    // Texts equal without regard to the case of ASCII letters.
+    struct FoldHash {
+        std::size_t operator()(const std::string& text) const noexcept;
+    };
+    struct FoldEqual {
+        bool operator()(const std::string& a, const std::string& b) const noexcept;
+    };
+
     std::string Table;
     // The key column as written (a comma-separated list stays as written), without a leading quote.
     std::string KeyField;
@@ -63,16 +71,9 @@ public:
     // Room for that many more keys.
     void ReserveKeys(std::size_t count) { keys_.reserve(keys_.size() + count); }
     // Import only: the key of each row inserted, by the joined values of its unique columns.
-    std::unordered_map<std::string, int> UniqueIds;
+    std::unordered_map<std::string, int, FoldHash, FoldEqual> UniqueIds;
 
 private:
-    // Texts equal without regard to the case of ASCII letters.
-    struct FoldHash {
-        std::size_t operator()(const std::string& text) const noexcept;
-    };
-    struct FoldEqual {
-        bool operator()(const std::string& a, const std::string& b) const noexcept;
-    };
     std::unordered_map<std::string, clsTabKey, FoldHash, FoldEqual> keys_;
 };
 
@@ -81,7 +82,8 @@ public:
     // The current block, an index and a total: the line on a "table" line, then the row of the table's copy.
     using TProgresso = std::function<void(const clsTabExport& table, int index, int total)>;
 
-    // Reads the script's lines and copies every block at its "}": from the database into the archive file
+    // Reads the script's lines ("file <template> to <archive>", then blocks from "table <name>" to "}") and copies
+    // every block at its "}": from the database into the archive file
     // (export) or back (import). Macros are "name=value" lines replaced, without regard to case, in the file name
     // and the where, where_imp, merge and unique texts. Options: on export stored in the archive ("UTF8" gives the
     // code page of the texts); on import replaced by the archive's. With structure only no table is copied; a table

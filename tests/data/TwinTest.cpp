@@ -45,7 +45,8 @@ protected:
         db::RegisterNameSpellings({"Conti", "idConto", "Nome", "Condomini", "idCondominio", "Moduli", "idModulo",
                                    "Scadenze", "idScadenza", "Data", "Importo", "Fatto", "Nota", "Persona",
                                    "PersoneAssemblea", "idPersonaAssemblea", "idAssemblea", "idPersona",
-                                   "idxAssemblea", "idxNome"});
+                                   "idxAssemblea", "idxNome", "Letture", "idUnita", "Anno", "Valore", "idxLetture",
+                                   "idxAnno"});
         Twin.SetEngine(Engine.get());
         Ddl("create table Conti (idConto %ID%, Nome varchar(50))");
     }
@@ -96,10 +97,34 @@ TEST_P(TwinTest, AKeyedTableGivesItsColumnsAndItsPrimaryKey)
     EXPECT_TRUE(indexes[0].Unique);
 }
 
+TEST_P(TwinTest, APrimaryKeyReadsBackUnderItsLogicalName)
+{
+    ASSERT_EQ(SchemaCreateTable(*Engine, "Letture", {{"idUnita", "integer"}, {"Anno", "integer"}, {"Valore", "Float"}},
+                                "idxLetture", {"idUnita", "Anno"}),
+              1);
+    ASSERT_EQ(SchemaCreateIndex(*Engine, "idxAnno", "Letture", {"Anno"}, false), 1);
+    const std::vector<TIndexDef> indexes = Engine->GetIndexDefs("Letture");
+    ASSERT_EQ(indexes.size(), 2u);
+    EXPECT_EQ(indexes[0].Name, "idxLetture");
+    EXPECT_EQ(indexes[0].Fields, "idUnita;Anno");
+    EXPECT_TRUE(indexes[0].Primary);
+    EXPECT_EQ(indexes[1].Name, "idxAnno");
+    EXPECT_EQ(indexes[1].Fields, "Anno");
+    EXPECT_FALSE(indexes[1].Primary);
+    EXPECT_FALSE(indexes[1].Unique);
+    EXPECT_TRUE(Engine->GetIndexDefs("Manca").empty());
+    EXPECT_NE(Script({"Letture"}).find("\tconstraint idxKeyLetture primary key  (idUnita,Anno));\r\n"
+                                       "Create Index idxAnno On \"Letture\" (Anno);\r\n;\r\n"),
+              std::string::npos);
+}
+
 TEST_P(TwinTest, TheReplayCreatesTheArchiveTable)
 {
     Script({"Conti"});
-    ASSERT_TRUE(Twin.RunScript(Path("copia.tws"), Path("copia.fer")));
+    EXPECT_FALSE(Twin.RunScript(Path("copia.tws"), Path("manca/copia.fer"))) << "a save that fails";
+    clsTwin twin;
+    twin.SetEngine(Engine.get());
+    ASSERT_TRUE(twin.RunScript(Path("copia.tws"), Path("copia.fer")));
     const ferrolo::clsTableInfo conti = Table(Path("copia.fer"), "Conti");
     EXPECT_EQ(Std(conti.GetFieldNames()), "idConto,Nome");
     EXPECT_EQ(Std(conti.FieldTypes), "LT");
