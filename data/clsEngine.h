@@ -19,6 +19,14 @@ class TDataSet;
 
 class clsParQuery;
 
+// One index of a table as the engine reads it: the logical name, the columns joined by ";" and its flags.
+struct TIndexDef {
+    std::string Name;
+    std::string Fields;
+    bool Primary = false;
+    bool Unique = false;
+};
+
 class clsEngine {
 public:
     clsEngine();
@@ -109,6 +117,9 @@ public:
     // Case and bytes must match.
     virtual bool TableExists(const std::string& table);
     virtual int GetTableList(vornbase::clsCStrings& list, bool systemTables);
+    // The primary key first (named as the database keeps it, else "idxKey" and the table; primary and unique),
+    // then the other indexes under their logical names; empty for a missing table or on failure.
+    std::vector<TIndexDef> GetIndexDefs(const std::string& table);
     virtual clsParQuery* GetParQuery(const vornbase::clsString& sql);
     virtual clsParQuery* GetInsertQuery(const vornbase::clsString& table, const vornbase::clsString& fields);
     virtual int ClearParQueries();

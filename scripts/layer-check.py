@@ -316,11 +316,12 @@ def check(root, order, qt_headers):
         included = owner(root, target, by_folder) if kind == '"' else None
         if included is None or included == name:
             continue
-        used.setdefault(name, {}).setdefault(included, (rel, line))
         destination = folders[included]
         project_includes.add((rel, target))
+        # An allowed climb reads a header of constants: it needs no link, and no link is asked for.
         if (rel, target) in order.climbs_allowed:
             continue
+        used.setdefault(name, {}).setdefault(included, (rel, line))
         mine = order.layer_of(source)
         theirs = order.layer_of(destination)
         if mine is not None and theirs is not None and theirs > mine:

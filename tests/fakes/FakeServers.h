@@ -88,6 +88,7 @@ private:
 };
 
 struct HttpAnswer {
+    // A negative status answers with its opposite and cuts the body short of the length it announced.
     int status = 200;
     std::string body = "[OK]";
 };

@@ -145,11 +145,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return done.stdout.strip()
 
             answer = re.sub(rb"@@K:([0-9a-fA-F]*)@@", encode, answer)
-        self.send_response(status)
+        # A negative status promises more bytes than it sends, then closes: a download cut short.
+        cut = status < 0
+        self.send_response(-status if cut else status)
         self.send_header("Content-Type", "text/plain; charset=utf-8")
-        self.send_header("Content-Length", str(len(answer)))
+        self.send_header("Content-Length", str(len(answer) + (1000 if cut else 0)))
         self.end_headers()
         self.wfile.write(answer)
+        if cut:
+            self.wfile.flush()
+            self.close_connection = True
 
     do_GET = handle_any
     do_POST = handle_any
