@@ -3,9 +3,11 @@
 #include "app/shell/Fabbrica.h"
 #include "forms/accounting/MovimentiConsuntivo.h"
 #include "forms/accounting/MovimentiPreventivo.h"
+#include "forms/accounting/Scadenzario.h"
 
 void RegistraFormMovimenti()
 {
     RegistraForm(vornbase::clsString("frmMovimentiConsuntivo"), [] { return new condavero::TfrmMovimentiConsuntivo(); });
     RegistraForm(vornbase::clsString("frmMovimentiPreventivo"), [] { return new condavero::TfrmMovimentiPreventivo(); });
+    RegistraForm(vornbase::clsString("frmScadenzario"), NuovoScadenzario);
 }
