@@ -1,6 +1,7 @@
 #include "forms/accounting/RegistraMovimenti.h"
 
 #include "app/shell/Fabbrica.h"
+#include "forms/accounting/FornitoriDaPagare.h"
 #include "forms/accounting/MovimentiConsuntivo.h"
 #include "forms/accounting/MovimentiPreventivo.h"
 #include "forms/accounting/Scadenzario.h"
@@ -10,4 +11,5 @@ void RegistraFormMovimenti()
     RegistraForm(vornbase::clsString("frmMovimentiConsuntivo"), [] { return new condavero::TfrmMovimentiConsuntivo(); });
     RegistraForm(vornbase::clsString("frmMovimentiPreventivo"), [] { return new condavero::TfrmMovimentiPreventivo(); });
     RegistraForm(vornbase::clsString("frmScadenzario"), NuovoScadenzario);
+    RegistraForm(vornbase::clsString("frmFornitoriDaPagare"), NuovoFornitoriDaPagare);
 }

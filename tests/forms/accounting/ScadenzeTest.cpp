@@ -4,6 +4,7 @@
 #include "app/shell/FormScelta.h"
 #include "common/UtilDate.h"
 #include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
 #include "forms/accounting/GeneraScadenze.h"
 #include "forms/accounting/MovimentiConsuntivo.h"
