@@ -2,6 +2,7 @@
 
 #include "app/shell/Fabbrica.h"
 #include "forms/accounting/FornitoriDaPagare.h"
+#include "forms/accounting/Lavori.h"
 #include "forms/accounting/MovimentiConsuntivo.h"
 #include "forms/accounting/MovimentiPreventivo.h"
 #include "forms/accounting/Scadenzario.h"
@@ -12,4 +13,5 @@ void RegistraFormMovimenti()
     RegistraForm(vornbase::clsString("frmMovimentiPreventivo"), [] { return new condavero::TfrmMovimentiPreventivo(); });
     RegistraForm(vornbase::clsString("frmScadenzario"), NuovoScadenzario);
     RegistraForm(vornbase::clsString("frmFornitoriDaPagare"), NuovoFornitoriDaPagare);
+    RegistraForm(vornbase::clsString("frmLavori"), NuovoLavori);
 }
