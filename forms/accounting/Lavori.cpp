@@ -21,6 +21,7 @@
 #include "VornBase/clsString.h"
 #include "VornBase/clsStrings.h"
 
+#include <QAbstractItemView>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -75,14 +76,16 @@ TfrmLavori::TfrmLavori(QWidget* owner) : TfrmMDIScheda(owner)
         {Nota,   "lblEdificio",    "numero progressivo dell'edificio"},
         {Campo,  "txtInizio",      "Inizio",      "Inizio", {.suggerimento = "data di inizio lavori"}},
         {Campo,  "txtFine",        "Fine",        "Fine", {.accanto = true, .suggerimento = "data di fine lavori"}},
-        {Scelta, "rdgStato",       "Stato",       "StatoAttuale", {.voci = kStati, .colonne = 5}},
-        {Scelta, "rdgBonus",       "SuperBonus",  "TipoBonus", {.voci = kBonus, .colonne = 3}},
+        {Scelta, "rdgStato",       "Stato",       "StatoAttuale", {.voci = kStati, .colonne = 3}},
+        {Scelta, "rdgBonus",       "SuperBonus",  "TipoBonus", {.voci = kBonus, .colonne = 2}},
         {Scelta, "rdgCessione",    "Cessione",    "TipoCessione", {.voci = kCessioni, .colonne = 1}},
         {Testo,  "txtNote",        "Note",        "Note", {.suggerimento = "Note libere"}},
     });
     PrimoCampo = scheda.Di<vcl::TDBEdit>("txtNome");
-    if (auto* tipo = scheda.Di<vcl::TDBLookupComboBox>("lkcmbTipo"))
-        tipo->setMinimumWidth(420);
+    // A wide drop-down of 35 rows: the names of the types are long.
+    auto* tipo = scheda.Di<vcl::TDBLookupComboBox>("lkcmbTipo");
+    tipo->setMaxVisibleItems(35);
+    tipo->view()->setMinimumWidth(560);
 
     tbsMovimenti = pag->AddPage(QStringLiteral("tbsMovimenti"), QStringLiteral("&Movimenti"));
     QVBoxLayout* colonna = nullptr;
