@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using vornbase::clsString;
 
@@ -274,12 +275,15 @@ bool TfrmFornitoriDaPagare::HaCriterio(const std::string& chiave) const
 
 void TfrmFornitoriDaPagare::cmdCondominioClick(Comando comando)
 {
-    // A run that the run itself causes (a check box it changes) goes through and builds the list once more.
+    // A run that the run itself causes (a check box it changes) goes through and builds the list once more, under
+    // the outer run's hourglass.
     struct Selezione {
         int& Livello;
         ~Selezione() { --Livello; }
     } selezione{++selezioni_};
-    const clsMouseWait attesa;
+    std::optional<clsMouseWait> attesa;
+    if (selezioni_ == 1)
+        attesa.emplace();
     criteri_.clear();
     // The nested run builds its own list; this run's criteria stay its own.
     const auto annidata = [this] {

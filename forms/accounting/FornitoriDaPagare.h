@@ -64,6 +64,7 @@ private:
     void Colora();
 
     std::vector<std::pair<std::string, std::string>> criteri_;
+    // The depth of the selection runs: a nested run goes through.
     int selezioni_ = 0;
 };
 
