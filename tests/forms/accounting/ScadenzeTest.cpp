@@ -2,6 +2,7 @@
 
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FormScelta.h"
+#include "business/Principale.h"
 #include "common/UtilDate.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
@@ -19,6 +20,7 @@
 #include <QButtonGroup>
 #include <QSpinBox>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -315,6 +317,25 @@ TEST_P(ScadenzarioTest, APickedSupplierFiltersAndAKeyTypedInItsBoxDropsTheCriter
     EXPECT_TRUE(form->txtFiltroFornitore->Text().isEmpty());
     support::Click(form->cmdApplicaFiltro);
     EXPECT_EQ(Elencate(scadenze), (std::vector<int>{90, 91, 92}));
+}
+
+TEST_P(ScadenzarioTest, TheDeadlineWarningOpensTheDiaryOnTheFirstDeadlineDue)
+{
+    TfrmScadenzario* form = Diario();
+    ASSERT_NE(form, nullptr);
+    form->Close();
+    support::ProcessEvents();
+    const std::string domani = condavero::DataSql(db::TDateTime{std::floor(db::Now().Val) + 1}, false, "T", true);
+    Exec("insert into Scadenze(idScadenza,idCondominio,Data,Importo,AvvisoGiorni,Segnala) values(95,1," + domani +
+         ",80,3," + sqlEngine->SqlTrue() + ")");
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_EQ(VerificaScadenze(), 95);
+    support::CheckModalAnswers();
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), "Ci sono delle scadenze da verificare...");
+    auto* diario = dynamic_cast<TfrmScadenzario*>(IstanzaForm(clsString("frmScadenzario")));
+    ASSERT_NE(diario, nullptr);
+    EXPECT_EQ(GetFieldAsInt(diario->Master(), "idScadenza"), 95);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ScadenzeTest, ::testing::Values("SQLite", "PostgreSQL"),
