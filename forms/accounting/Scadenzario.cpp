@@ -15,7 +15,6 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
-#include "data/clsEngine.h"
 #include "forms/accounting/EventiMovimenti.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSource.h"
