@@ -338,6 +338,24 @@ TEST_P(ScadenzarioTest, TheDeadlineWarningOpensTheDiaryOnTheFirstDeadlineDue)
     EXPECT_EQ(GetFieldAsInt(diario->Master(), "idScadenza"), 95);
 }
 
+TEST_P(ScadenzarioTest, RegisteringAPaymentAsksForTheDeadlineOfItsEntryAndANoWritesNothing)
+{
+    TfrmScadenzario* form = Diario();
+    ASSERT_NE(form, nullptr);
+    const int id = Movimento(1, 10, "50", 1);
+    Exec("update Scadenze set idMovimento=" + std::to_string(id) + ",idGestione=3 where idScadenza=90");
+    RefreshDataSet(form->Master());
+    ASSERT_TRUE(LocateId(form->Master(), "idScadenza", 90));
+    contesto::test::RispondiMessaggio(Messaggi, vcl::IDCANCEL);
+    contesto::test::RispondiMessaggio(Messaggi, vcl::IDNO);
+    support::Click(form->cmdRegistraPagamento);
+    support::CheckModalAnswers();
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back().rfind("Registro il pagamento della scadenza di 50,00 euro", 0), 0u) << Messaggi.back();
+    EXPECT_EQ(Int("select count(*) from Scadenze where idScadenza=90 and idMovCC is null"), 1);
+    EXPECT_EQ(Int("select count(*) from MovCC"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ScadenzeTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 INSTANTIATE_TEST_SUITE_P(Databases, ScadenzarioTest, ::testing::Values("SQLite", "PostgreSQL"),
