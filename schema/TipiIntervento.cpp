@@ -3,7 +3,7 @@
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsString.h"
 #include "data/DbFunctions.h"
-#include "data/SchemaEdit.h"
+#include "data/clsTransaction.h"
 #include "data/clsEngine.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
@@ -11,6 +11,7 @@
 #include "schema/SchemaOps.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace schema {
@@ -103,6 +104,8 @@ TipoIntervento LeggiTipoIntervento(const std::string& voce)
 
 int AggiornaTipiIntervento()
 {
+    // One run is one change: a failed statement leaves the works and the types as they were.
+    clsTransaction run(*sqlEngine);
     bool failed = false;
     Stato("ATTENDI: potrebbe volerci un po' di tempo...");
     if (!EsisteColonna("TipiIntervento", "TipoInt"))
@@ -170,11 +173,20 @@ int AggiornaTipiIntervento()
     }
 
     Stato("Elimino le righe duplicate da TipiIntervento...");
-    if (!failed && duplicates.Count() > 0)
-        DbExecuteByIds("delete from TipiIntervento where idTipoIntervento in(#ids#)", duplicates, 50);
+    for (int from = 0; !failed && from < duplicates.Count(); from += 50) {
+        std::string ids;
+        for (int i = from; i < duplicates.Count() && i < from + 50; ++i)
+            ids += (i == from ? "" : ",") + std::to_string(duplicates.GetValue(i));
+        failed = Esegui("delete from TipiIntervento where idTipoIntervento in(" + ids + ")") != 1;
+    }
 
+    if (failed) {
+        run.Rollback();
+        Stato("TipiIntervento non aggiornati: non ho cambiato nulla.");
+        return -1;
+    }
     Stato("ok...");
-    return failed ? -1 : 1;
+    return run.Commit() ? 1 : -1;
 }
 
 }  // namespace schema

@@ -931,6 +931,7 @@ void TdamCondominio::Dichiara()
     tblGestioni->OnCalcFields = [](db::TDataSet* ds) { CalcolaCampiGestione(ds); };
     LegaRegoleAnagrafica();
     LegaRegoleAssemblee();
+    LegaRegoleRegistri();
 
     LegaRegoleConti();
     // The accounts' balances and their registrations' amounts as amounts.

@@ -122,6 +122,8 @@ public:
     void LegaRegoleAnagrafica();
     // Rules of meetings, participants, resolutions and votes (RegoleAssemblee.cpp).
     void LegaRegoleAssemblee();
+    // Rules of works, history notes, maintenance, policies, attachments, web texts and sections (RegoleRegistri.cpp).
+    void LegaRegoleRegistri();
 
     // Rules of accounts, registrations and bank statements.
     void LegaRegoleConti();

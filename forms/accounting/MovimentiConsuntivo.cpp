@@ -19,6 +19,7 @@
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
 #include "forms/accounting/EventiMovimenti.h"
+#include "forms/accounting/GeneraScadenze.h"
 #include "forms/accounting/MovimentiFrame.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TField.h"
@@ -742,7 +743,7 @@ void TfrmMovimentiConsuntivo::txtIdFromGesDblClick()
 void TfrmMovimentiConsuntivo::cmdGeneraScadenzeClick()
 {
     ApriForm(clsString("frmMovimentiConsuntivo"));
-    ApriForm(clsString("frmGeneraScadenze"));
+    frmGeneraScadenze()->Mostra(false);
     RefreshDataSet(datScadenze->DataSet());
 }
 

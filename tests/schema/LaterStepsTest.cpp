@@ -542,6 +542,47 @@ TEST_P(LaterStepsTest, TheWorkTypesRoutineFoldsDuplicatesAndRestoresTheList)
     }
 }
 
+// A run is one change: a correction that fails (the second here) leaves every work and type as before the run.
+TEST_P(LaterStepsTest, AWorkTypesRunThatFailsChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
+    for (const char* codice : {"5", "6"}) {
+        const std::string kept = Scalar(std::string("select idTipoIntervento from TipiIntervento where TipoInt=") + codice);
+        ASSERT_EQ(DbExecute(std::string("insert into TipiIntervento(Nome,TipoInt,SottoTipoInt,SuperBonus) values('Doppio ") +
+                            codice + "'," + codice + ",null,0)"),
+                  1);
+        const std::string duplicate =
+            Scalar(std::string("select idTipoIntervento from TipiIntervento where Nome='Doppio ") + codice + "'");
+        ASSERT_EQ(DbExecute("insert into Lavori(Nome,idTipoIntervento) values('Lavoro " + std::string(codice) + "'," +
+                            duplicate + ")"),
+                  1);
+        ASSERT_EQ(DbExecute("insert into Lavori(Nome,idTipoIntervento) values('Altro " + std::string(codice) + "'," +
+                            kept + ")"),
+                  1);
+    }
+    ASSERT_EQ(DbExecute("delete from TipiIntervento where TipoInt=30"), 1);
+    const std::string secondo = Scalar("select idTipoIntervento from TipiIntervento where Nome='Doppio 6'");
+    if (IsPostgres()) {
+        Connection.Execute("create function guasto() returns trigger as $$ begin raise exception 'guasto'; end $$ "
+                           "language plpgsql");
+        Connection.Execute("create trigger guasto before update on Lavori for each row when (old.idTipoIntervento=" +
+                           secondo + ") execute function guasto()");
+    } else {
+        Connection.Execute("create trigger guasto before update on Lavori when old.idTipoIntervento=" + secondo +
+                           " begin select raise(abort,'guasto'); end");
+    }
+    const auto stato = [this] {
+        return Scalar("select count(*) from TipiIntervento") + "|" +
+               Scalar("select sum(idTipoIntervento) from TipiIntervento") + "|" +
+               Scalar("select sum(idTipoIntervento) from Lavori") + "|" +
+               Scalar("select count(*) from TipiIntervento where TipoInt=30");
+    };
+    const std::string prima = stato();
+    EXPECT_EQ(Servizi().AggiornaTipiIntervento(), -1);
+    EXPECT_EQ(stato(), prima);
+    EXPECT_EQ(Scalar("select count(*) from TipiIntervento where Nome like 'Doppio%'"), "2");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, LaterStepsTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
 
 }  // namespace

@@ -176,6 +176,30 @@ TEST_P(Movimenti, Consuntivo)
     Chiudi("frmMovimentiConsuntivo");
 }
 
+// The deadlines, the suppliers to pay and the works, over a few rows.
+TEST_P(Movimenti, ScadenzeFornitoriLavori)
+{
+    Archivio({"insert into TipoScadenze(idTipoScadenza,Descrizione) values(5,'Fattura fornitore')",
+              "insert into TipiIntervento(idTipoIntervento,Nome) values(31,'Intervento di riqualificazione energetica "
+              "su edificio esistente')",
+              "insert into Lavori(idLavoro,idCondominio,Nome,Progressivo,Edificio,StatoAttuale,TipoBonus,TipoCessione,"
+              "idTipoIntervento,Inizio,Fine) values(14,1,'Cappotto termico',1,1,'I','1','2',31,'2024-01-01','2024-12-31')",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,idCapitolo,Importo,Ritenuta,Pagato,"
+              "PagatoRit,Numero,Derivato,Data,NoteBrevi,idFornitore,idLavoro) values(201,2,3,1,10,12345.67,2469.13,"
+              "9876.54,0,1,0,'2025-03-01','Lavori facciata',50,14)",
+              "insert into Scadenze(idScadenza,idCondominio,idGestione,idTipoScadenza,idMovimento,Data,Importo,"
+              "idFornitore,Segnala,AvvisoGiorni,Note) values(90,1,3,5,201,'2025-04-30',4115.22,50,1,7,'prima rata')"});
+    for (const char* nome : {"frmScadenzario", "frmFornitoriDaPagare", "frmLavori"})
+        ScattaAperto(nome);
+    condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ScattaModale(QStringLiteral("frmGeneraScadenze"), "genera scadenze");
+    auto* genera = support::Find<QWidget>(form, QStringLiteral("cmdGeneraScadenze"));
+    ASSERT_NE(genera, nullptr);
+    support::Click(genera);
+    Chiudi("frmMovimentiConsuntivo");
+}
+
 INSTANTIATE_TEST_SUITE_P(Scatti, Movimenti, ::testing::Values("SQLite"), BackendName);
 
 class Fascicoli : public fascicoli::test::FascicoliTest {

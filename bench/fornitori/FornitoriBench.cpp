@@ -1,0 +1,178 @@
+// Opening "Fornitori da pagare" over 100,000 actual entries of 50 condominiums against its own query read forward-only
+// (every column of every row), on SQLite and, with CONDAVERO_PG, on PostgreSQL. One run each, after one opening that
+// warms the caches; prints the times and the ratio (target at most 1.3). A number as first argument makes that many
+// entries instead.
+#include "bench/support/CasaBench.h"
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/shell/Fabbrica.h"
+#include "data/ContextViews.h"
+#include "data/DbFunctions.h"
+#include "data/clsEngineADO.h"
+#include "data/clsTransaction.h"
+#include "forms/accounting/FornitoriDaPagare.h"
+#include "forms/accounting/RegistraMovimenti.h"
+#include "platform/db/ADO.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
+#include "platform/vcl/Application.h"
+#include "schema/Archive.h"
+
+#include <QApplication>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+int quanti = 100000;
+constexpr int kCondomini = 50;
+
+double Secondi(const std::chrono::steady_clock::time_point& inizio)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+bool Prepara(const std::string& connessione)
+{
+    db::TADOConnection conn(connessione);
+    conn.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
+    engine->SetConnection(&conn);
+    sqlEngine = engine.get();
+    bool ok = schema::CreaArchivio();
+    if (ok)
+        CreaVisteContesto();
+    clsTransaction scope(*engine);
+    ok = ok && DbExecute("insert into Fornitori(idFornitore,Ditta,Ordine,IBAN) values(50,'Impresa',1,"
+                         "'IT60X0542811101000000123456')") == 1;
+    for (int c = 1; c <= kCondomini && ok; ++c) {
+        const std::string id = std::to_string(c);
+        for (const std::string& sql : {
+                 "insert into Condomini(idCondominio,Nome) values(" + id + ",'Condominio " + id + "')",
+                 "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(" + id + "," + id +
+                     ",'2025','2025-01-01','2025-12-31')",
+                 "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
+                 "values(" + id + "," + id + "," + id + ",'Ordinaria',1,'2025-01-01','2025-12-31',1)",
+                 "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Competenza,Ordine) values(" + id + "," +
+                     id + ",'Manutenzioni','U',-1,'I',1)"})
+            ok = ok && DbExecute(sql) == 1;
+    }
+    // Every third entry paid in full; the others owe the supplier or the withholding.
+    for (int n = 1; n <= quanti && ok;) {
+        std::string sql = "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,Importo,Ritenuta,"
+                          "Pagato,PagatoRit,Numero,Derivato,Data,NoteBrevi) values";
+        for (int i = 0; i < 500 && n <= quanti; ++i, ++n) {
+            const std::string c = std::to_string(n % kCondomini + 1);
+            const bool pagato = n % 3 == 0;
+            sql += std::string(i == 0 ? "" : ",") + "(" + c + "," + c + ",1," + c + ",50,1000,200," +
+                   (pagato ? "800,200" : "800,0") + "," + std::to_string(n) + ",0,'2025-03-01','Fattura " +
+                   std::to_string(n) + "')";
+        }
+        ok = DbExecute(sql) >= 0;
+    }
+    ok = ok && scope.Commit();
+    sqlEngine = nullptr;
+    return ok;
+}
+
+int LeggiConSql(const std::string& sql)
+{
+    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
+    int lette = 0;
+    for (; righe != nullptr && !righe->Eof(); righe->Next()) {
+        for (int i = 0; i < righe->FieldCount(); ++i)
+            static_cast<void>(righe->Fields(i)->AsString());
+        ++lette;
+    }
+    return lette;
+}
+
+// The form opened through the factory: its rows and its SQL; the time in `tempo`.
+int Apri(double& tempo, std::string& sql)
+{
+    const auto inizio = std::chrono::steady_clock::now();
+    ApriForm(vornbase::clsString("frmFornitoriDaPagare"));
+    QApplication::processEvents();
+    tempo = Secondi(inizio);
+    auto* form = dynamic_cast<condavero::TfrmFornitoriDaPagare*>(IstanzaForm(vornbase::clsString("frmFornitoriDaPagare")));
+    if (form == nullptr || form->Master() == nullptr)
+        return -1;
+    sql = form->sqlFornitoriDaPagare->SQL();
+    const int righe = form->Master()->RecordCount();
+    ChiudiTutteLeForm();
+    QApplication::processEvents();
+    return righe;
+}
+
+bool Misura(const char* nome, const std::string& connessione)
+{
+    if (!Prepara(connessione)) {
+        std::printf("%s: archivio non preparato\n", nome);
+        return false;
+    }
+    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
+    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
+    sqlEngine = engine.get();
+    bool ok = false;
+    {
+        clsModuliDati moduli;
+        if (damEsercizio == nullptr || !Gestione.ImpostaGestioneCorrente(1)) {
+            std::printf("%s: moduli non avviati\n", nome);
+            sqlEngine = nullptr;
+            return false;
+        }
+        RegistraFormMovimenti();
+        double tempo = 0;
+        std::string sql;
+        Apri(tempo, sql);
+        auto inizio = std::chrono::steady_clock::now();
+        const int lette = LeggiConSql(sql);
+        const double conSql = Secondi(inizio);
+        const int righe = Apri(tempo, sql);
+        const double rapporto = conSql > 0 ? tempo / conSql : 0.0;
+        ok = righe == lette && lette == quanti - quanti / 3;
+        std::printf("%-10s %d righe (SQL %d): maschera %.3f s, SQL %.3f s, rapporto %.2f (obiettivo <= 1.3)%s\n", nome,
+                    righe, lette, tempo, conSql, rapporto, ok ? "" : "  RIGHE DIVERSE");
+        AzzeraRegistroForm();
+    }
+    sqlEngine = nullptr;
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const auto casaPropria = bench::CasaPropria(argv, "bench-fornitori");
+    if (!casaPropria)
+        return 1;
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        quanti = std::atoi(argv[1]);
+    vcl::TApplication app(argc, argv);
+    const std::string file = casaPropria->Percorso() + "/fornitori.db";
+    std::fclose(std::fopen(file.c_str(), "wb"));
+    bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file);
+    if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
+        const std::string schema = "benchfornitori" + std::to_string(getpid());
+        {
+            db::TADOConnection admin(pg);
+            admin.Open();
+            admin.Execute("create schema " + schema);
+        }
+        ok = Misura("PostgreSQL", std::string(pg) + ";options=-c search_path=" + schema + ",public") && ok;
+        db::TADOConnection admin(pg);
+        admin.Open();
+        admin.Execute("drop schema " + schema + " cascade");
+    } else {
+        std::printf("CONDAVERO_PG non impostata: solo SQLite (scripts/with-postgres.sh build/.../bench_fornitori)\n");
+    }
+    return ok ? 0 : 1;
+}
