@@ -59,6 +59,7 @@ void GestioniTest::SetUp()
         Exec("insert into ImportiDerivati(idMovimento,idCapitolo,idUnita,idPersona,Importo,Ordine) values(" +
              std::to_string(pulizie) + ",10," + riga + ",1)");
     Movimento(1, 10, "55", 1, 4);
+    Exec("update Movimenti set idPersona=70,idUnita=80 where idCapitolo=11");
     for (const char* data : {"2025-01-31", "2025-06-30"}) {
         Exec(std::string("insert into Rate(idGestione,Data,Valore,NumeroRata,TestoRata) values(3,'") + data +
              "',175,0,'Rata')");
@@ -104,9 +105,12 @@ void GestioniTest::Scegli(const std::vector<std::string>& testi)
                 return static_cast<int>(vcl::mrCancel);
             for (const std::string& testo : testi) {
                 bool trovata = false;
-                for (int riga = 0; riga < form->Elencate() && !trovata; ++riga)
+                for (int riga = 0; riga < form->Elencate(); ++riga)
                     if (form->TestoElencata(riga).contains(QString::fromUtf8(testo.c_str()))) {
-                        form->Seleziona(riga);
+                        if (form->bMultipla)
+                            form->Spunta(riga, true);
+                        else
+                            form->Seleziona(riga);
                         trovata = true;
                     }
                 if (!trovata)
@@ -166,12 +170,18 @@ long long GestioniTest::RigheDellEsercizio(int id)
 
 void GestioniTest::RifiutaCancellazioni(const std::string& tabella)
 {
+    Rifiuta("delete", tabella);
+}
+
+void GestioniTest::Rifiuta(const std::string& operazione, const std::string& tabella)
+{
     if (IsPostgres()) {
         Exec("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutato'; end $$ "
              "language plpgsql");
-        Exec("create trigger rifiuta before delete on " + tabella + " for each row execute function rifiuta()");
+        Exec("create trigger rifiuta before " + operazione + " on " + tabella +
+             " for each row execute function rifiuta()");
     } else {
-        sqlEngine->GetConnection()->Execute("create trigger rifiuta before delete on " + tabella +
+        sqlEngine->GetConnection()->Execute("create trigger rifiuta before " + operazione + " on " + tabella +
                                             " begin select raise(abort,'rifiutato'); end");
     }
 }
