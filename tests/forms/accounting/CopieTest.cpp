@@ -2,9 +2,11 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "app/shell/Fabbrica.h"
 #include "business/CopiaMovimenti.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
+#include "forms/accounting/Gestioni.h"
 #include "platform/db/ADO.h"
 #include "tests/support/GuiTest.h"
 
@@ -19,6 +21,11 @@ using vornbase::clsString;
 
 class CopieTest : public GestioniTest {
 protected:
+    void SetUp() override
+    {
+        GestioniTest::SetUp();
+        RegistraForm(clsString("frmGestioni"), NuovoGestioni);
+    }
     // The entries of the account as "type/number/chapter/amount" lines, in that order.
     std::string Movimenti(int gestione)
     {
@@ -45,6 +52,79 @@ protected:
                Text(std::string("select cast(sum(") + colonna + ") as integer)" + dove);
     }
 };
+
+TEST_P(CopieTest, DuplicatingTheAccountCopiesEverythingButTheRegistrationsUnderTheProposedName)
+{
+    Rispondi(vcl::IDYES);
+    Rispondi(vcl::IDCANCEL);
+    Messaggio();
+    Gestione.DuplicaGestione();
+    ASSERT_EQ(Messaggi, std::vector<std::string>({"Finito!"}));
+    ASSERT_EQ(Domande.size(), 2u);
+    const int nuova =
+        static_cast<int>(Int("select idGestione from Gestioni where Descrizione='Copia di Ordinaria'"));
+    EXPECT_EQ(Text("select Descrizione from Gestioni where idGestione=" + std::to_string(nuova)), "Copia di Ordinaria");
+    EXPECT_EQ(Int("select idEsercizio from Gestioni where idGestione=" + std::to_string(nuova)), 2);
+    EXPECT_EQ(Gestione.idGestione, nuova);
+    // Numbered 1..n per type, from the new account's own counters.
+    EXPECT_EQ(Movimenti(nuova), Movimenti(3));
+    EXPECT_EQ(Int("select count(*) from ImportiDerivati where idMovimento in(select idMovimento from Movimenti where "
+                  "idGestione=" + std::to_string(nuova) + ")"),
+              2);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=" + std::to_string(nuova) +
+                  " and (Derivato<>0 or idMovimentoBase is not null)"),
+              0);
+    EXPECT_EQ(Righe("Rate", "Valore", nuova), Righe("Rate", "Valore", 3));
+    EXPECT_EQ(Righe("RateTotali", "Rata", nuova), Righe("RateTotali", "Rata", 3));
+    EXPECT_EQ(Int("select count(*) from RateTotali where idGestione=" + std::to_string(nuova) +
+                  " and idRata not in(select idRata from Rate where idGestione=" + std::to_string(nuova) + ")"),
+              0);
+    EXPECT_EQ(Righe("Importi", "ImportoPro", nuova), Righe("Importi", "ImportoPro", 3));
+    EXPECT_EQ(Righe("Totali", "TotalePro", nuova), Righe("Totali", "TotalePro", 3));
+    EXPECT_EQ(Righe("SubentriSaldi", "SaldoPro", nuova), Righe("SubentriSaldi", "SaldoPro", 3));
+    EXPECT_EQ(Righe("SaldiTabelle", "Saldo", nuova), Righe("SaldiTabelle", "Saldo", 3));
+    EXPECT_EQ(Int("select count(*) from MovCC where idMovimento in(select idMovimento from Movimenti where "
+                  "idGestione=" + std::to_string(nuova) + ")"),
+              0);
+    EXPECT_NE(IstanzaForm(clsString("frmGestioni")), nullptr);
+}
+
+TEST_P(CopieTest, NoOrAnEmptiedNameCopiesNothing)
+{
+    const long long gestioni = Int("select count(*) from Gestioni");
+    const long long movimenti = Int("select count(*) from Movimenti");
+    Rispondi(vcl::IDNO);
+    Gestione.DuplicaGestione();
+    EXPECT_NE(IstanzaForm(clsString("frmGestioni")), nullptr);
+    Rispondi(vcl::IDYES);
+    Rispondi(vcl::IDOK, QStringLiteral("  "));
+    Gestione.DuplicaGestione();
+    EXPECT_TRUE(Messaggi.empty());
+    EXPECT_EQ(Int("select count(*) from Gestioni"), gestioni);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), movimenti);
+    EXPECT_EQ(Gestione.idGestione, 3);
+}
+
+TEST_P(CopieTest, ADuplicationThatFailsInTheResultsLeavesNoNewAccountAndSaysWhy)
+{
+    const long long gestioni = Int("select count(*) from Gestioni");
+    const long long movimenti = Int("select count(*) from Movimenti");
+    const long long rate = Int("select count(*) from RateTotali");
+    Rifiuta("insert", "SaldiTabelle");
+    Rispondi(vcl::IDYES);
+    Rispondi(vcl::IDOK, QStringLiteral("Prova"));
+    Messaggio();
+    Gestione.DuplicaGestione();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find("Non ho duplicato la Gestione"), std::string::npos) << Messaggi[0];
+    EXPECT_NE(Messaggi[0].find("rifiutato"), std::string::npos) << Messaggi[0];
+    EXPECT_EQ(Int("select count(*) from Gestioni"), gestioni);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), movimenti);
+    EXPECT_EQ(Int("select count(*) from RateTotali"), rate);
+    EXPECT_EQ(Int("select count(*) from ContatoriGestione where idGestione not in(select idGestione from Gestioni)"),
+              0);
+    EXPECT_EQ(Gestione.idGestione, 3);
+}
 
 TEST_P(CopieTest, IntoAnotherYearEveryChapterNameFoundAsksNothing)
 {

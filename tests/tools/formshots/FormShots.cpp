@@ -142,7 +142,10 @@ TEST_P(Anagrafica, Capitoli) { ScattaNuovo(NuovoCapitoli, QStringLiteral("frmCap
 TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
 TEST_P(Anagrafica, Gestioni) { ScattaNuovo(NuovoGestioni, QStringLiteral("frmGestioni")); }
-TEST_P(Anagrafica, ProgressiviGestione) { ScattaNuovo(NuovoProgressiviGestione, QStringLiteral("frmProgressiviGestione")); }
+TEST_P(Anagrafica, ProgressiviGestione)
+{
+    ScattaNuovo(NuovoProgressiviGestione, QStringLiteral("frmProgressiviGestione"));
+}
 
 TEST_P(Anagrafica, Ricalcolo)
 {
