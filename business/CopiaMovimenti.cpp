@@ -54,6 +54,37 @@ const std::vector<std::string> kNonCopiati = {
     "idMovimento", "idEsercizio", "idGestione", "idMovimentoBase", "idFromGes", "idRata", "idImportazione",
     "idFatturaElettronica", "idRigaFatturaElettronica", "Numero", "Derivato"};
 
+// "insert into" the table the rows of the "from" clause: every column of the table but its key, the excluded ones
+// and those given a value, read from the source alias (none: the table itself); false when the database refused.
+bool InserisciCopie(const std::string& tabella, const std::string& da, const std::string& alias,
+                    const std::vector<std::pair<std::string, std::string>>& valori,
+                    const std::vector<std::string>& escluse)
+{
+    std::unique_ptr<db::TDataSet> vuota(DbQuery("select * from " + tabella + " where 1=0", false));
+    if (vuota == nullptr)
+        return false;
+    // The table's own key takes new values.
+    std::vector<std::string> saltate = sqlEngine->GetConnection()->GetDriver().PrimaryKey(tabella);
+    saltate.insert(saltate.end(), escluse.begin(), escluse.end());
+    std::string colonne;
+    std::string scelte;
+    for (const auto& [colonna, valore] : valori) {
+        colonne += colonna + ",";
+        scelte += valore + ",";
+    }
+    for (int i = 0; i < vuota->FieldCount(); ++i) {
+        const std::string nome = vuota->Fields(i)->FieldName();
+        if (Tra(nome, saltate) ||
+            std::any_of(valori.begin(), valori.end(), [&](const auto& v) { return StessoNome(nome, v.first); }))
+            continue;
+        colonne += nome + ",";
+        scelte += (alias.empty() ? std::string() : alias + ".") + nome + ",";
+    }
+    colonne.pop_back();
+    scelte.pop_back();
+    return DbExecute("insert into " + tabella + "(" + colonne + ") select " + scelte + " from " + da) >= 0;
+}
+
 struct Destinazione {
     int Tipo;
     int idCondominio;
@@ -136,30 +167,7 @@ bool CopiaRighe(const std::string& tabella, const std::string& condizione,
                 const std::vector<std::pair<std::string, std::string>>& valori,
                 const std::vector<std::string>& escluse)
 {
-    std::unique_ptr<db::TDataSet> vuota(DbQuery("select * from " + tabella + " where 1=0", false));
-    if (vuota == nullptr)
-        return false;
-    // The table's own key takes new values.
-    std::vector<std::string> saltate = sqlEngine->GetConnection()->GetDriver().PrimaryKey(tabella);
-    saltate.insert(saltate.end(), escluse.begin(), escluse.end());
-    std::string colonne;
-    std::string scelte;
-    for (const auto& [colonna, valore] : valori) {
-        colonne += colonna + ",";
-        scelte += valore + ",";
-    }
-    for (int i = 0; i < vuota->FieldCount(); ++i) {
-        const std::string nome = vuota->Fields(i)->FieldName();
-        if (Tra(nome, saltate) ||
-            std::any_of(valori.begin(), valori.end(), [&](const auto& v) { return StessoNome(nome, v.first); }))
-            continue;
-        colonne += nome + ",";
-        scelte += nome + ",";
-    }
-    colonne.pop_back();
-    scelte.pop_back();
-    return DbExecute("insert into " + tabella + "(" + colonne + ") select " + scelte + " from " + tabella + " where " +
-                     condizione) >= 0;
+    return InserisciCopie(tabella, tabella + " where " + condizione, std::string(), valori, escluse);
 }
 
 int CopiaMovimentiGuidata()
@@ -254,17 +262,36 @@ bool CopiaTuttiMovimenti(int tipo, int idGestioneDa, int idGestioneA)
         DbQuery("select idCondominio,idEsercizio from Gestioni where idGestione=" + Id(idGestioneA), false));
     if (gestione == nullptr || gestione->Eof())
         return false;
-    const Destinazione a{tipo, GetFieldAsInt(gestione.get(), "idCondominio"),
-                         GetFieldAsInt(gestione.get(), "idEsercizio"), idGestioneA};
-    std::unique_ptr<db::TDataSet> sorgente(DbQuery("select * from Movimenti where idGestione=" + Id(idGestioneDa) +
-                                                       " and Tipo=" + Id(tipo) + " order by Numero,idMovimento",
-                                                   false));
-    std::unique_ptr<db::TDataSet> destinazione(DbTable("Movimenti", true));
-    if (sorgente == nullptr || destinazione == nullptr)
-        return false;
-    for (; !sorgente->Eof(); sorgente->Next())
-        CopiaMovimento(sorgente.get(), destinazione.get(), GetFieldAsInt(sorgente.get(), "idCapitolo"), a);
-    return true;
+    const int condominio = GetFieldAsInt(gestione.get(), "idCondominio");
+    const int esercizio = GetFieldAsInt(gestione.get(), "idEsercizio");
+    const std::string contatore = "'M" + Id(tipo) + "'";
+    const std::string gestioneA = Id(idGestioneA);
+    const int ultimo =
+        SelectInt("select max(Valore) from ContatoriGestione where idGestione=" + gestioneA + " and Contatore=" +
+                  contatore);
+    const std::string sorgente = "Movimenti where idGestione=" + Id(idGestioneDa) + " and Tipo=" + Id(tipo);
+    const int copiati = SelectInt("select count(*) from " + sorgente);
+    if (copiati == 0)
+        return true;
+    // Numbered on from the account's counter, in the order of the source numbers.
+    const std::string numero = Id(ultimo) + "+row_number() over (order by Numero,idMovimento)";
+    const std::string ordinati = "(select idMovimento," + numero + " as NuovoNumero from " + sorgente + ") o";
+    return InserisciCopie("Movimenti", sorgente, std::string(),
+                          {{"idEsercizio", Id(esercizio)},
+                           {"idGestione", gestioneA},
+                           {"Tipo", Id(tipo)},
+                           {"Derivato", "0"},
+                           {"Numero", numero}},
+                          kNonCopiati) &&
+           InserisciCopie("ImportiDerivati",
+                          "ImportiDerivati d join " + ordinati + " on d.idMovimento=o.idMovimento join Movimenti n on "
+                          "n.idGestione=" + gestioneA + " and n.Tipo=" + Id(tipo) + " and n.Numero=o.NuovoNumero",
+                          "d", {{"idMovimento", "n.idMovimento"}}, {}) &&
+           DbExecute("delete from ContatoriGestione where idGestione=" + gestioneA + " and Contatore=" + contatore) >=
+               0 &&
+           DbExecute("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(" +
+                     Id(condominio) + "," + Id(esercizio) + "," + gestioneA + "," + contatore + "," +
+                     Id(ultimo + copiati) + ")") >= 0;
 }
 
 bool CopiaRateGestione(int idGestioneDa, int idGestioneA)

@@ -66,8 +66,9 @@ TEST_P(CopieTest, DuplicatingTheAccountCopiesEverythingButTheRegistrationsUnderT
     EXPECT_EQ(Text("select Descrizione from Gestioni where idGestione=" + std::to_string(nuova)), "Copia di Ordinaria");
     EXPECT_EQ(Int("select idEsercizio from Gestioni where idGestione=" + std::to_string(nuova)), 2);
     EXPECT_EQ(Gestione.idGestione, nuova);
-    // Numbered 1..n per type, from the new account's own counters.
+    // Numbered 1..n per type, from the new account's own counters, which then go on from n.
     EXPECT_EQ(Movimenti(nuova), Movimenti(3));
+    EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 3);
     EXPECT_EQ(Int("select count(*) from ImportiDerivati where idMovimento in(select idMovimento from Movimenti where "
                   "idGestione=" + std::to_string(nuova) + ")"),
               2);
