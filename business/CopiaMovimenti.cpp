@@ -122,7 +122,7 @@ void CopiaMovimento(db::TDataSet* sorgente, db::TDataSet* destinazione, int capi
         throw std::runtime_error(sqlEngine->LastError());
 }
 
-// The text of a failure: the transaction's, else the engine's last error, else the exception's.
+// The text of a failure: the transaction's, else the exception's, else the engine's last error.
 std::string Causa(const clsTransaction& transazione, const std::string& eccezione)
 {
     if (!transazione.Error().empty())

@@ -55,6 +55,8 @@ protected:
 
 TEST_P(CopieTest, DuplicatingTheAccountCopiesEverythingButTheRegistrationsUnderTheProposedName)
 {
+    // A blocked budget does not keep the instalments out of the copy.
+    Exec("update Gestioni set Stato=2 where idGestione=3");
     Rispondi(vcl::IDYES);
     Rispondi(vcl::IDCANCEL);
     Messaggio();

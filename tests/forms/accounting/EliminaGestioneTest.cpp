@@ -134,6 +134,13 @@ TEST_P(EliminaEsercizioTest, TheExactPhraseLeavesNoRowOfTheYearAndTheOtherYearWh
     EXPECT_EQ(Int("select count(*) from Esercizi where idEsercizio=2"), 0);
     EXPECT_EQ(RigheDellEsercizio(5), altro);
     EXPECT_EQ(Int("select count(*) from Esercizi where idEsercizio=5"), 1);
+    // The remaining year is the current one, and is remembered as the last choice.
+    EXPECT_EQ(Gestione.idEsercizio, 5);
+    EXPECT_EQ(Gestione.idGestione, 6);
+    EXPECT_EQ(Int("select count(*) from Ultimi where (Tipo='CE' and idSlave=2) or (Tipo='EG' and (idMaster=2 or "
+                  "idSlave in(3,4,8)))"),
+              0);
+    EXPECT_EQ(Int("select count(*) from Ultimi where Tipo='CE' and idMaster=1 and idSlave=5"), 1);
 }
 
 TEST_P(EliminaEsercizioTest, AFailureInTheCascadeLeavesTheYearWholeAndSaysWhy)

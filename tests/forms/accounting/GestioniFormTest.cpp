@@ -165,6 +165,33 @@ TEST_P(GestioniFormTest, ANewCounterTakesTheAccountsKeysAndTheNextEntryFollowsIt
     EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 11);
 }
 
+TEST_P(GestioniFormTest, MovingARowRenumbersTheAccountsOfTheYearOnly)
+{
+    TfrmGestioni* form = Apri();
+    ASSERT_NE(form, nullptr);
+    Rispondi(vcl::IDYES);
+    EXPECT_TRUE(form->actMoveDown->Execute());
+    EXPECT_EQ(Int("select Ordine from Gestioni where idGestione=4"), 1);
+    EXPECT_EQ(Int("select Ordine from Gestioni where idGestione=3"), 2);
+    EXPECT_EQ(Int("select Ordine from Gestioni where idGestione=8"), 3);
+    EXPECT_EQ(Int("select Ordine from Gestioni where idGestione=6"), 1);
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idGestione"), 3);
+}
+
+TEST_P(GestioniFormTest, TheCardDeletesThroughTheConfirmedDeletion)
+{
+    TfrmGestioni* form = Apri();
+    ASSERT_NE(form, nullptr);
+    Rispondi(vcl::IDYES);
+    Rispondi(vcl::IDOK, QStringLiteral("ELIMINA LA GESTIONE"));
+    Rispondi(vcl::IDYES);
+    Messaggio();
+    EXPECT_TRUE(form->actDelete->Execute());
+    EXPECT_EQ(Messaggi, std::vector<std::string>({"Ok"}));
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3"), 0);
+    EXPECT_EQ(RigheDellaGestione(3), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, GestioniFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace
