@@ -232,7 +232,8 @@ int CopiaMovimenti(int tipoDa, int tipoA, int idCondominioDa, int idEsercizioDa,
     clsTransaction transazione(*sqlEngine);
     std::string eccezione;
     try {
-        std::unique_ptr<db::TDataSet> destinazione(DbTable("Movimenti", true));
+        // An empty set of entries: the copies are appended to it without reading the table.
+        std::unique_ptr<db::TDataSet> destinazione(DbQuery("select * from Movimenti where 1=0", false));
         if (destinazione == nullptr)
             throw std::runtime_error("Non riesco ad aprire i Movimenti: " + sqlEngine->LastError());
         for (const auto& [movimento, capitolo] : movimenti) {
