@@ -165,6 +165,15 @@ TEST_P(GestioniFormTest, ANewCounterTakesTheAccountsKeysAndTheNextEntryFollowsIt
     EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 11);
 }
 
+TEST_P(GestioniFormTest, AClickInTheListRemembersTheAccountOfTheYear)
+{
+    TfrmGestioni* form = Apri();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idGestione", 4));
+    form->dbgCellClick();
+    EXPECT_EQ(Int("select idSlave from Ultimi where Tipo='EG' and idMaster=2"), 4);
+}
+
 TEST_P(GestioniFormTest, MovingARowRenumbersTheAccountsOfTheYearOnly)
 {
     TfrmGestioni* form = Apri();
