@@ -19,6 +19,9 @@ int CreaCapitoliTabellaPersonale(char tipoTabella, int idTabella);
 void RiordinaCapitoli(int idEsercizio);
 // Numbers the due dates of the account (0: of every account) by date, from 1.
 void RiordinaRate(int idGestione);
+// Copies the chapters the user picks from one table of the current year into another, their names marked with a
+// suffix, in one statement; true when copied, false when the user stopped or the database refused (its text shown).
+bool DuplicaCapitoli();
 // Readings rows brought in line with the units and ordered as they are; table below 1: all; type below 0: 0 and 1.
 int RiordinaLetture(int idCondominio, int idEsercizio, int idTabella, int tipo);
 

@@ -75,6 +75,14 @@ public:
     bool AggiornaLettureUnita(int idUnita, int tipoDa, int tipoA);
     bool GeneraCodiciFreccia(int idPersona);
 
+    // Copies the current management account into a new one of its year, named by the user: the row, the budget
+    // and actual entries, the instalments and the results of the recalculation, in one unit of work (registrations
+    // of payments are not copied). The new account becomes the current one; the accounts form opens after.
+    void DuplicaGestione();
+    // The rows of the four result tables of an account appended to another (the current one for 0); false when
+    // the database refused.
+    bool CopiaRicalcoli(int idGestioneDa, int idGestioneA = 0);
+
     // Operator login: true when the program may go on.
     bool AccessoOperatore();
     void RegistraRichiestaAssistenza(const vornbase::clsString& titolo, const vornbase::clsString& email,

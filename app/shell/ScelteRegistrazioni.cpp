@@ -45,7 +45,7 @@ std::string Incasso(const std::string& importo, const std::string& data)
 
 int ScegliMovimento(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso, int idEsercizio,
                     int idGestione, int tipo, bool senzaFattura, bool senzaRigaEstratto, ferrolo::clsArchivio* archivio,
-                    int idMovimentoBase)
+                    int idMovimentoBase, int idCondominio)
 {
     const clsGestione* contesto = Contesto();
     if (contesto == nullptr)
@@ -70,7 +70,7 @@ int ScegliMovimento(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsStr
         "join Persone on Movimenti.idPersona=Persone.idPersona left join Unita on Movimenti.idUnita=Unita.idUnita left "
         "join Fornitori on Movimenti.idFornitore=Fornitori.idFornitore left join Lavori on "
         "Movimenti.idLavoro=Lavori.idLavoro where " +
-        primo + " and Esercizi.idCondominio=" + Id(contesto->idCondominio) + esercizio + gestione;
+        primo + " and Esercizi.idCondominio=" + Id(idCondominio != 0 ? idCondominio : contesto->idCondominio) + esercizio + gestione;
     if (senzaFattura)
         sql += " and Movimenti.idFatturaElettronica is null and Capitoli.Tipo not in('V','P','B','R','A','O','F','Z')";
     if (senzaRigaEstratto)

@@ -18,10 +18,11 @@ class clsCInts;
 
 // The entries of the current condominium of that type (0 budget, 1 actual), or the entries derived from the base
 // entry when it is not 0; of the management account when given, else of the year when given. The two flags leave
-// out the entries an e-invoice or a bank-statement row may not be linked to.
+// out the entries an e-invoice or a bank-statement row may not be linked to. A condominium given replaces the
+// current one.
 int ScegliMovimento(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso,
                     int idEsercizio, int idGestione, int tipo, bool senzaFattura, bool senzaRigaEstratto,
-                    ferrolo::clsArchivio* archivio, int idMovimentoBase);
+                    ferrolo::clsArchivio* archivio, int idMovimentoBase, int idCondominio = 0);
 // The incoming e-invoices of every condominium.
 int ScegliFatturaElettronica(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsString& suffisso);
 

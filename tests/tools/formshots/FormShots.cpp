@@ -22,6 +22,7 @@
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
+#include "forms/accounting/Gestioni.h"
 #include "forms/accounting/Movimenti.h"
 #include "forms/accounting/RateTotali.h"
 #include "forms/accounting/Ricalcolo.h"
@@ -143,6 +144,11 @@ TEST_P(Anagrafica, Condomini) { ScattaNuovo(NuovoCondomini, QStringLiteral("frmC
 TEST_P(Anagrafica, Capitoli) { ScattaNuovo(NuovoCapitoli, QStringLiteral("frmCapitoli")); }
 TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
+TEST_P(Anagrafica, Gestioni) { ScattaNuovo(NuovoGestioni, QStringLiteral("frmGestioni")); }
+TEST_P(Anagrafica, ProgressiviGestione)
+{
+    ScattaNuovo(NuovoProgressiviGestione, QStringLiteral("frmProgressiviGestione"));
+}
 
 TEST_P(Anagrafica, Ricalcolo)
 {
