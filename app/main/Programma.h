@@ -12,6 +12,7 @@
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
+#include "forms/accounting/Causali.h"
 #include "forms/accounting/Rate.h"
 #include "forms/accounting/RateTotali.h"
 #include "forms/accounting/RegistraMovimenti.h"
@@ -41,6 +42,7 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraStampeRate();
     RegistraStampeFiscali();
     RegistraForm(vornbase::clsString("frmCapitoli"), NuovoCapitoli);
+    RegistraForm(vornbase::clsString("frmCausali"), NuovoCausali);
     RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);
     RegistraForm(vornbase::clsString("frmRateTotali"), NuovoRateTotali);

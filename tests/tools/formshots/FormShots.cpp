@@ -20,6 +20,7 @@
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
+#include "forms/accounting/Causali.h"
 #include "forms/accounting/Movimenti.h"
 #include "forms/accounting/RateTotali.h"
 #include "forms/accounting/Ricalcolo.h"
@@ -138,6 +139,7 @@ class Anagrafica : public anagrafica::test::AnagraficaTest {};
 TEST_P(Anagrafica, Persone) { ScattaNuovo(NuovoPersone, QStringLiteral("frmPersone")); }
 TEST_P(Anagrafica, Condomini) { ScattaNuovo(NuovoCondomini, QStringLiteral("frmCondomini")); }
 TEST_P(Anagrafica, Capitoli) { ScattaNuovo(NuovoCapitoli, QStringLiteral("frmCapitoli")); }
+TEST_P(Anagrafica, Causali) { ScattaNuovo(NuovoCausali, QStringLiteral("frmCausali")); }
 TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
 
