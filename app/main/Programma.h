@@ -16,6 +16,7 @@
 #include "forms/accounting/Rate.h"
 #include "forms/accounting/RateTotali.h"
 #include "forms/accounting/RegistraMovimenti.h"
+#include "forms/accounting/Rinumera.h"
 #include "forms/accounting/Ricalcolo.h"
 #include "forms/accounting/Tabelle.h"
 #include "forms/registry/RegistraAnagrafica.h"
@@ -43,6 +44,7 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraStampeFiscali();
     RegistraForm(vornbase::clsString("frmCapitoli"), NuovoCapitoli);
     RegistraForm(vornbase::clsString("frmCausali"), NuovoCausali);
+    RegistraForm(vornbase::clsString("frmRinumera"), NuovoRinumera);
     RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);
     RegistraForm(vornbase::clsString("frmRateTotali"), NuovoRateTotali);

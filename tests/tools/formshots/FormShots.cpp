@@ -24,6 +24,7 @@
 #include "forms/accounting/Movimenti.h"
 #include "forms/accounting/RateTotali.h"
 #include "forms/accounting/Ricalcolo.h"
+#include "forms/accounting/Rinumera.h"
 #include "forms/accounting/Tabelle.h"
 #include "forms/registry/Condomini.h"
 #include "forms/registry/Persone.h"
@@ -140,6 +141,7 @@ TEST_P(Anagrafica, Persone) { ScattaNuovo(NuovoPersone, QStringLiteral("frmPerso
 TEST_P(Anagrafica, Condomini) { ScattaNuovo(NuovoCondomini, QStringLiteral("frmCondomini")); }
 TEST_P(Anagrafica, Capitoli) { ScattaNuovo(NuovoCapitoli, QStringLiteral("frmCapitoli")); }
 TEST_P(Anagrafica, Causali) { ScattaNuovo(NuovoCausali, QStringLiteral("frmCausali")); }
+TEST_P(Anagrafica, Rinumera) { ScattaNuovo(NuovoRinumera, QStringLiteral("frmRinumera")); }
 TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
 
