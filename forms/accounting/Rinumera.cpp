@@ -73,6 +73,7 @@ TfrmRinumera::TfrmRinumera(QWidget* owner) : TfrmDefaultForm(owner)
     SetCaption(QStringLiteral("Rinumera i Movimenti"));
     HelpKeyword = QStringLiteral("Rinumera");
     setWindowIcon(QApplication::windowIcon());
+    resize(480, 430);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(condavero::TitoloScheda(this, "rinumera i Movimenti del Preventivo o del Consuntivo"));
     rdgTipo = Gruppo(this, "rdgTipo", "", {"Consuntivo", "Preventivo"}, 2);
