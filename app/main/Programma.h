@@ -13,6 +13,7 @@
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Causali.h"
+#include "forms/accounting/MovCC.h"
 #include "forms/accounting/Rate.h"
 #include "forms/accounting/RateTotali.h"
 #include "forms/accounting/RegistraMovimenti.h"
@@ -44,6 +45,7 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraStampeFiscali();
     RegistraForm(vornbase::clsString("frmCapitoli"), NuovoCapitoli);
     RegistraForm(vornbase::clsString("frmCausali"), NuovoCausali);
+    RegistraForm(vornbase::clsString("frmMovCC"), NuovoMovCC);
     RegistraForm(vornbase::clsString("frmRinumera"), NuovoRinumera);
     RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);

@@ -2,6 +2,7 @@
 
 #include "business/RinumeraRegistro.h"
 #include "common/Messaggio.h"
+#include "common/UtilDialogs.h"
 #include "common/forms/Scheda.h"
 #include "controls/Pictures.h"
 #include "platform/vcl/Application.h"
@@ -9,12 +10,9 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <initializer_list>
 #include <string>
 
 using vornbase::clsString;
@@ -22,23 +20,6 @@ using vornbase::clsString;
 TfrmRinumera* frmRinumera = nullptr;
 
 namespace {
-
-TfrmRinumera::Opzioni Gruppo(QWidget* padre, const char* nome, const char* titolo,
-                             std::initializer_list<const char*> voci, int colonne)
-{
-    TfrmRinumera::Opzioni opzioni;
-    opzioni.gruppo = new QGroupBox(QString::fromUtf8(titolo), padre);
-    opzioni.gruppo->setObjectName(QString::fromLatin1(nome));
-    auto* griglia = new QGridLayout(opzioni.gruppo);
-    for (const char* voce : voci) {
-        auto* bottone = new vcl::TRadioButton(opzioni.gruppo);
-        bottone->SetCaption(QString::fromUtf8(voce));
-        const int i = static_cast<int>(opzioni.voci.size());
-        griglia->addWidget(bottone, i / colonne, i % colonne);
-        opzioni.voci.push_back(bottone);
-    }
-    return opzioni;
-}
 
 vcl::TButton* Pulsante(QWidget* padre, const char* nome, const char* testo)
 {
@@ -50,23 +31,6 @@ vcl::TButton* Pulsante(QWidget* padre, const char* nome, const char* testo)
 
 }  // namespace
 
-int TfrmRinumera::Opzioni::ItemIndex() const
-{
-    for (std::size_t i = 0; i < voci.size(); ++i)
-        if (voci[i]->Checked())
-            return static_cast<int>(i);
-    return -1;
-}
-
-void TfrmRinumera::Opzioni::SetItemIndex(int indice)
-{
-    for (std::size_t i = 0; i < voci.size(); ++i) {
-        voci[i]->setAutoExclusive(false);
-        voci[i]->SetChecked(static_cast<int>(i) == indice);
-        voci[i]->setAutoExclusive(true);
-    }
-}
-
 TfrmRinumera::TfrmRinumera(QWidget* owner) : TfrmDefaultForm(owner)
 {
     SetName(QStringLiteral("frmRinumera"));
@@ -76,9 +40,9 @@ TfrmRinumera::TfrmRinumera(QWidget* owner) : TfrmDefaultForm(owner)
     resize(480, 430);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(condavero::TitoloScheda(this, "rinumera i Movimenti del Preventivo o del Consuntivo"));
-    rdgTipo = Gruppo(this, "rdgTipo", "", {"Consuntivo", "Preventivo"}, 2);
+    rdgTipo = condavero::CreaOpzioni(this, "rdgTipo", "", {"Consuntivo", "Preventivo"}, 2);
     colonna->addWidget(rdgTipo.gruppo);
-    rdgOpzioni = Gruppo(this, "rdgOpzioni", "",
+    rdgOpzioni = condavero::CreaOpzioni(this, "rdgOpzioni", "",
                         {"Per data di Pagamento", "Per data di Registrazione", "Per ordine di Inserimento",
                          "Elimina salti numerazione"},
                         1);
@@ -90,7 +54,8 @@ TfrmRinumera::TfrmRinumera(QWidget* owner) : TfrmDefaultForm(owner)
     cmdRinumeraMovimenti = Pulsante(this, "cmdRinumeraMovimenti", "Rinumera i Movimenti della Gestione");
     colonna->addWidget(cmdRinumeraMovimenti);
     colonna->addWidget(condavero::TitoloScheda(this, "rinumera il Registro di Contabilit\u00e0"));
-    rdgTutti = Gruppo(this, "rdgTutti", "", {"Solo dell'esercizio corrente", "Di tutti i Condom\u00ecni"}, 2);
+    rdgTutti =
+        condavero::CreaOpzioni(this, "rdgTutti", "", {"Solo dell'esercizio corrente", "Di tutti i Condom\u00ecni"}, 2);
     colonna->addWidget(rdgTutti.gruppo);
     cmdRinProgressivo = Pulsante(this, "cmdRinProgressivo", "Rinumera il registro di contabilit\u00e0");
     colonna->addWidget(cmdRinProgressivo);

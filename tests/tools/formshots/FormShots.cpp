@@ -21,6 +21,7 @@
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Causali.h"
+#include "forms/accounting/MovCC.h"
 #include "forms/accounting/Movimenti.h"
 #include "forms/accounting/RateTotali.h"
 #include "forms/accounting/Ricalcolo.h"
@@ -141,6 +142,7 @@ TEST_P(Anagrafica, Persone) { ScattaNuovo(NuovoPersone, QStringLiteral("frmPerso
 TEST_P(Anagrafica, Condomini) { ScattaNuovo(NuovoCondomini, QStringLiteral("frmCondomini")); }
 TEST_P(Anagrafica, Capitoli) { ScattaNuovo(NuovoCapitoli, QStringLiteral("frmCapitoli")); }
 TEST_P(Anagrafica, Causali) { ScattaNuovo(NuovoCausali, QStringLiteral("frmCausali")); }
+TEST_P(Anagrafica, MovCC) { ScattaNuovo(NuovoMovCC, QStringLiteral("frmMovCC")); }
 TEST_P(Anagrafica, Rinumera) { ScattaNuovo(NuovoRinumera, QStringLiteral("frmRinumera")); }
 TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
