@@ -105,8 +105,7 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
     };
     using enum condavero::TipoRiga;
 
-    QVBoxLayout* colonna = nullptr;
-    QFormLayout* campi = condavero::PaginaScheda(tbsGenerali, "dati del conto", &colonna);
+    auto* campi = new QFormLayout(panGenerali);
     const condavero::ComponentiScheda conto = condavero::ComponiScheda(panGenerali, campi, master, {
         {Campo,  "txtNome",           "Nome",           "Nome",           {.suggerimento = "Nome del conto"}},
         {Scelta, "rdgTipo",           "Tipo",           "Tipo",
@@ -116,16 +115,19 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
                  {.lista = lista(DelModulo<db::TADOQuery>(damCondominio, "sqlFornitoriCondominio"), "idFornitore",
                                  "Fornitore")}},
         {Campo,  "txtCodiceAzienda",  "Codice azienda", "CodiceAzienda"},
-        {Campo,  "txtCodiceSIA",      "Codice SIA",     "CodiceSIA",      {.accanto = true}},
+        {Nota,   nullptr,             "Codice SIA",     {},               {.accanto = true}},
+        {Campo,  "txtCodiceSIA",      nullptr,          "CodiceSIA",      {.accanto = true}},
         {Spunta, "ckNoLiquid",        "non stampare nel rendiconto liquidit\u00e0", "bNoLiquid",
                  {.etichetta = "Stampa"}},
         {Campo,  "txtDataApertura",   "Aperto il",      "DataApertura",
                  {.suggerimento = "Data di apertura del conto"}},
-        {Campo,  "txtDataChiusura",   "Chiuso il",      "DataChiusura",
+        {Nota,   nullptr,             "Chiuso il",      {},               {.accanto = true}},
+        {Campo,  "txtDataChiusura",   nullptr,          "DataChiusura",
                  {.accanto = true, .suggerimento = "Eventuale data di chiusura del conto"}},
         {Titolo, nullptr,             "riepilogo saldi per il periodo scelto"},
         {Edit,   "txtDal",            "Dal",            {},               {.suggerimento = "data di inizio periodo"}},
-        {Edit,   "txtAl",             "Al",             {},               {.accanto = true,
+        {Nota,   nullptr,             "Al",             {},               {.accanto = true}},
+        {Edit,   "txtAl",             nullptr,          {},               {.accanto = true,
                                                                            .suggerimento = "data di fine periodo"}},
         {Comando, "cmdAggiornaSaldi", "aggiorna",       {},               {.suggerimento = "Aggiorna e visualizza il saldo"}},
         {Comando, "cmdSaldoCassa",    "calcola il saldo globale di tutti i conti di tipo \"Cassa\"", {},
@@ -171,6 +173,7 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
                  {.suggerimento = "codice univoco per riconciliazione bancaria", .solaLettura = true}},
         {Campo,  "txtProgressivo",    "Numero",         "Progressivo",
                  {.suggerimento = "il progressivo viene assegnato automaticamente da Condavero", .solaLettura = true}},
+        {Nota,   nullptr,             "/",              {},              {.accanto = true}},
         {Campo,  "txtDerivato",       nullptr,          "Derivato",      {.accanto = true, .solaLettura = true}},
         {Spunta, "ckVerificato",      "Verificato",     "Verificato"},
         {Spunta, "ckIgnora",          "Ignora",         "IgnoraMovCC",
