@@ -17,6 +17,7 @@
 #include "forms/accounting/Rate.h"
 #include "forms/accounting/RateTotali.h"
 #include "forms/accounting/RegistraMovimenti.h"
+#include "forms/accounting/Registro.h"
 #include "forms/accounting/Rinumera.h"
 #include "forms/accounting/Ricalcolo.h"
 #include "forms/accounting/Tabelle.h"
@@ -46,6 +47,7 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraForm(vornbase::clsString("frmCapitoli"), NuovoCapitoli);
     RegistraForm(vornbase::clsString("frmCausali"), NuovoCausali);
     RegistraForm(vornbase::clsString("frmMovCC"), NuovoMovCC);
+    RegistraForm(vornbase::clsString("frmRegistro"), NuovoRegistro);
     RegistraForm(vornbase::clsString("frmRinumera"), NuovoRinumera);
     RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);
