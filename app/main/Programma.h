@@ -14,6 +14,7 @@
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Causali.h"
 #include "forms/accounting/MovCC.h"
+#include "forms/accounting/PagamentoRate.h"
 #include "forms/accounting/Rate.h"
 #include "forms/accounting/RateTotali.h"
 #include "forms/accounting/RegistraMovimenti.h"
@@ -48,6 +49,7 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraForm(vornbase::clsString("frmCausali"), NuovoCausali);
     RegistraForm(vornbase::clsString("frmMovCC"), NuovoMovCC);
     RegistraForm(vornbase::clsString("frmRegistro"), NuovoRegistro);
+    RegistraForm(vornbase::clsString("frmPagamentoRate"), NuovoPagamentoRate);
     RegistraForm(vornbase::clsString("frmRinumera"), NuovoRinumera);
     RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);

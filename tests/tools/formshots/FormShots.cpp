@@ -22,6 +22,7 @@
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Causali.h"
 #include "forms/accounting/MovCC.h"
+#include "forms/accounting/PagamentoRate.h"
 #include "forms/accounting/Registro.h"
 #include "forms/accounting/Movimenti.h"
 #include "forms/accounting/RateTotali.h"
@@ -144,6 +145,7 @@ TEST_P(Anagrafica, Condomini) { ScattaNuovo(NuovoCondomini, QStringLiteral("frmC
 TEST_P(Anagrafica, Capitoli) { ScattaNuovo(NuovoCapitoli, QStringLiteral("frmCapitoli")); }
 TEST_P(Anagrafica, Causali) { ScattaNuovo(NuovoCausali, QStringLiteral("frmCausali")); }
 TEST_P(Anagrafica, MovCC) { ScattaNuovo(NuovoMovCC, QStringLiteral("frmMovCC")); }
+TEST_P(Anagrafica, PagamentoRate) { ScattaNuovo(NuovoPagamentoRate, QStringLiteral("frmPagamentoRate")); }
 TEST_P(Anagrafica, Registro) { ScattaNuovo(NuovoRegistro, QStringLiteral("frmRegistro")); }
 TEST_P(Anagrafica, Rinumera) { ScattaNuovo(NuovoRinumera, QStringLiteral("frmRinumera")); }
 TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
