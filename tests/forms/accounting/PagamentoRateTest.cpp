@@ -53,8 +53,8 @@ protected:
     // An instalment of the management account for Rossi's unit; its RateTotali id in `totale`.
     int Rata(const std::string& giorno, int tipo, int importo)
     {
-        Exec("insert into Rate(idGestione,Data,NumeroRata,TipoRata) values(" + std::to_string(idGestione) + ",'" + anno +
-             "-" + giorno + "',1," + std::to_string(tipo) + ")");
+        Exec("insert into Rate(idGestione,Data,NumeroRata,TipoRata) values(" + std::to_string(idGestione) + ",'" +
+             anno + "-" + giorno + "',1," + std::to_string(tipo) + ")");
         const int rata = static_cast<int>(Int("select max(idRata) from Rate"));
         Exec("insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(" + std::to_string(idGestione) +
              "," + std::to_string(rata) + "," + std::to_string(idPersona[0]) + "," + std::to_string(idUnita[0]) + "," +
@@ -141,8 +141,8 @@ TEST_P(PagamentoRateFormTest, ARegistrationMakesOneEntryWithItsRegistrationAndAS
     EXPECT_EQ(Int("select count(*) from Movimenti where idRata=" + std::to_string(seconda)), 1);
     const std::string movimento =
         std::to_string(Int("select idMovimento from Movimenti where idRata=" + std::to_string(seconda)));
-    EXPECT_EQ(Int("select count(*) from MovCC where idConto=" + std::to_string(conto) + " and idMovimento=" + movimento),
-              1);
+    EXPECT_EQ(
+        Int("select count(*) from MovCC where idConto=" + std::to_string(conto) + " and idMovimento=" + movimento), 1);
     EXPECT_EQ(Int("select idPersona from Movimenti where idMovimento=" + movimento), idPersona[0]);
     EXPECT_EQ(form->txtSommaVersamenti->Text(), Euro(7500));
 
