@@ -70,10 +70,11 @@ bool LeggiData(const QString& testo, db::TDateTime& data)
     return !testo.trimmed().isEmpty() && db::formats::ParseDate(testo.trimmed().toStdString(), data);
 }
 
+// The filter's date literal: compared as a date, whatever the locale.
 std::string DataFiltro(db::TDateTime data)
 {
-    return "#" + condavero::TestoDataYyyymmdd(data).substr(0, 4) + "-" + condavero::TestoDataYyyymmdd(data).substr(4, 2) +
-           "-" + condavero::TestoDataYyyymmdd(data).substr(6, 2) + "#";
+    const std::string giorno = condavero::TestoDataYyyymmdd(data);
+    return "#" + giorno.substr(0, 4) + "-" + giorno.substr(4, 2) + "-" + giorno.substr(6, 2) + "#";
 }
 
 vcl::TEdit* Risultato(QWidget* padre, const char* nome, const char* suggerimento)
@@ -386,9 +387,8 @@ void TfrmMovCC::FormCreate()
     TfrmMDIScheda::FormCreate();
     frAllegati->datAllegati->SetDataSet(allegati);
     if (db::TADOTable* registrazioni = Registrazioni())
-        for (const char* campo : {"Data"})
-            if (db::TField* field = registrazioni->FindField(campo))
-                field->DisplayFormat = "dd/mm/yyyy";
+        if (db::TField* data = registrazioni->FindField("Data"))
+            data->DisplayFormat = "dd/mm/yyyy";
 }
 
 void TfrmMovCC::FormShow()

@@ -8,7 +8,9 @@
 #include "common/forms/Chiedi.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
+#include "forms/accounting/AllegatiFrame.h"
 #include "forms/accounting/MovCC.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/DBCtrls.h"
@@ -246,6 +248,38 @@ TEST_P(MovCCFormTest, AnomaliesAreListedRepairedAndDeletedWithWhatTheyHold)
         EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(conto)),
                   CalcolaSaldoConto(conto, db::TDateTime{}, false).Val / 100)
             << conto;
+}
+
+TEST_P(MovCCFormTest, ATransferJumpsToItsTwinAndTheDetailPagesFollowTheirOwner)
+{
+    const int cassa = Conto(idCondominio, "Cassa Fiore", 1);
+    const int lato = Registrazione(banca, uscita, "03-01", "40");
+    const int gemella = Registrazione(cassa, entrata, "03-01", "40");
+    Exec("update MovCC set idMovCCGiro=" + std::to_string(gemella) + " where idMovCC=" + std::to_string(lato));
+    Exec("update MovCC set idMovCCGiro=" + std::to_string(lato) + " where idMovCC=" + std::to_string(gemella));
+    TfrmMovCC* form = Apri(banca);
+    ASSERT_TRUE(LocateId(damCondominio->tblMovCC, "idMovCC", lato));
+    support::Click(form->cmdGiroconto);
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idConto"), cassa);
+    EXPECT_EQ(GetFieldAsInt(damCondominio->tblMovCC, "idMovCC"), gemella);
+
+    // A withholding row belongs to the registration shown.
+    db::TDataSet* ritenute = form->tblRitenute.get();
+    ritenute->Append();
+    SetFieldAsCurrency(ritenute, "ImportoVersato", db::Currency::FromScaled(120000));
+    ritenute->Post();
+    EXPECT_EQ(Int("select idMovCC from Ritenute where ImportoVersato=12"), gemella);
+    ASSERT_TRUE(LocateId(form->Master(), "idConto", banca));
+    ASSERT_TRUE(LocateId(damCondominio->tblMovCC, "idMovCC", lato));
+    EXPECT_EQ(ritenute->RecordCount(), 0) << "another registration shows its own rows";
+
+    // An attachment of the account is of kind 3.
+    db::TDataSet* allegati = form->frAllegati->datAllegati->DataSet();
+    ASSERT_NE(allegati, nullptr);
+    allegati->Append();
+    SetFieldAsString(allegati, "Nome", "estratto");
+    allegati->Post();
+    EXPECT_EQ(Text("select Tipo from Allegati where idMaster=" + std::to_string(banca)), "3");
 }
 
 TEST_P(MovCCFormTest, AnAccountGoesWithItsRegistrationsOnlyAfterTheTypedWords)
