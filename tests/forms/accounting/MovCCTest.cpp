@@ -2,6 +2,7 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "app/shell/FormScelta.h"
 #include "business/Conti.h"
 #include "common/QtText.h"
 #include "common/UtilText.h"
@@ -248,6 +249,37 @@ TEST_P(MovCCFormTest, AnomaliesAreListedRepairedAndDeletedWithWhatTheyHold)
         EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(conto)),
                   CalcolaSaldoConto(conto, db::TDateTime{}, false).Val / 100)
             << conto;
+}
+
+TEST_P(MovCCFormTest, TheRepairWalksTheListUntilAPickerIsCancelled)
+{
+    const int prima = Registrazione(banca, entrata, "02-01", "10");
+    const int seconda = Registrazione(banca, entrata, "02-02", "20");
+    Exec("update MovCC set idCausale=null");
+    TfrmMovCC* form = Apri(banca);
+    form->rdgAnomalie.SetItemIndex(1);
+    form->rdgAnomalieClick();
+    ASSERT_EQ(form->sqlAnomalie->RecordCount(), 2);
+    std::vector<std::string> titoli;
+    support::Answer(
+        [this, &titoli](vcl::TModalCall& call) {
+            titoli.push_back(call.Caption.toStdString());
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr || !scelta->Preseleziona(entrata))
+                return static_cast<int>(vcl::mrCancel);
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult();
+        },
+        "causale");
+    support::Answer([](vcl::TModalCall&) { return static_cast<int>(vcl::mrCancel); }, "annullata");
+    support::Click(form->cmdRisolvi);
+    ASSERT_EQ(titoli.size(), 1u);
+    EXPECT_NE(titoli[0].find(": 01/02/" + anno), std::string::npos) << titoli[0];
+    EXPECT_EQ(Int("select idCausale from MovCC where idMovCC=" + std::to_string(prima)), entrata);
+    EXPECT_EQ(Text("select idCausale from MovCC where idMovCC=" + std::to_string(seconda)), "<null>");
+    EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(banca)), 1000)
+        << "the balance follows the repair";
+    EXPECT_EQ(form->lblSql->text(), QStringLiteral("ok"));
 }
 
 TEST_P(MovCCFormTest, ATransferJumpsToItsTwinAndTheDetailPagesFollowTheirOwner)
