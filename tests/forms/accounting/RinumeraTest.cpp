@@ -1,6 +1,7 @@
 #include "CapitoliFixture.h"
 
 #include "app/context/Gestione.h"
+#include "app/shell/Fabbrica.h"
 #include "forms/accounting/Rinumera.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
@@ -143,6 +144,27 @@ TEST_P(RinumeraFormTest, TheRegisterIsRenumberedOnceAndThenFoundInOrder)
     EXPECT_EQ(Messaggi, (std::vector<std::string>{"Ho riordinato 3 registrazioni.",
                                                   "Il registro era gi\xC3\xA0 ordinato."}));
     EXPECT_EQ(Text("select Progressivo from MovCC where Data='" + inizio + "-02-10'"), "2");
+}
+
+TEST_P(RinumeraFormTest, TheFactoryOpensTheDialogModallyWithItsChoicesAtTheirDefaults)
+{
+    RegistraForm(vornbase::clsString("frmRinumera"), NuovoRinumera);
+    bool mostrata = false;
+    support::Answer(
+        [&mostrata](vcl::TModalCall& call) {
+            auto* dialogo = dynamic_cast<TfrmRinumera*>(call.Window);
+            mostrata = dialogo != nullptr;
+            if (dialogo != nullptr) {
+                EXPECT_EQ(dialogo->Caption(), QStringLiteral("Rinumera i Movimenti"));
+                EXPECT_EQ(dialogo->rdgTutti.ItemIndex(), 0);
+                EXPECT_FALSE(dialogo->ckUnivoco->Checked());
+                EXPECT_TRUE(dialogo->cmdChiudi->Cancel);
+            }
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "rinumera");
+    ApriForm(vornbase::clsString("frmRinumera"));
+    EXPECT_TRUE(mostrata);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RinumeraFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
