@@ -130,7 +130,8 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
         {Nota,   nullptr,             "Al",             {},               {.accanto = true}},
         {Edit,   "txtAl",             nullptr,          {},               {.accanto = true,
                                                                            .suggerimento = "data di fine periodo"}},
-        {Comando, "cmdAggiornaSaldi", "aggiorna",       {},               {.suggerimento = "Aggiorna e visualizza il saldo"}},
+        {Comando, "cmdAggiornaSaldi", "aggiorna",       {},
+                  {.suggerimento = "Aggiorna e visualizza il saldo"}},
         {Comando, "cmdSaldoCassa",    "calcola il saldo globale di tutti i conti di tipo \"Cassa\"", {},
                   {.accanto = true, .suggerimento = "Saldo cassa di tutti i condomini"}},
     });
@@ -238,7 +239,8 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
     rdgAnomalie = condavero::CreaOpzioni(tbsVerifica, "rdgAnomalie", " Verifica anomalie: ",
                                          {"manca il riferimento al conto o non corrisponde",
                                           "manca il riferimento alla causale o non corrisponde",
-                                          "manca il condominio o non corrisponde", "il condominio non corrisponde al c/c",
+                                          "manca il condominio o non corrisponde",
+                                          "il condominio non corrisponde al c/c",
                                           "manca il movimento o non corrisponde", "importo a zero",
                                           "senza verifica delle anomalie"},
                                          1);
@@ -254,8 +256,8 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
     cmdDelAnomalia =
         condavero::ComandoScheda(tbsVerifica, comandi, "cmdDelAnomalia", "Cancella la registrazione selezionata...");
     colonnaVer->addLayout(comandi);
-    colonnaVer->addWidget(
-        condavero::NotaScheda(tbsVerifica, "NB: le soluzioni e le cancellazioni si vedono solo dopo aver riletto l'elenco"));
+    colonnaVer->addWidget(condavero::NotaScheda(
+        tbsVerifica, "NB: le soluzioni e le cancellazioni si vedono solo dopo aver riletto l'elenco"));
     colonnaVer->addWidget(condavero::NotaScheda(tbsVerifica, "NB: le correzioni non sono annullabili; fai il backup"));
     lblSql = new QLabel(tbsVerifica);
     lblSql->setObjectName(QStringLiteral("lblSql"));
@@ -268,7 +270,8 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
     dbgAnomalie->SetName(QStringLiteral("dbgAnomalie"));
     dbgAnomalie->SetDataSource(datAnomalie.get());
     dbgAnomalie->ReadOnly = true;
-    dbgAnomalie->SetHint(QStringLiteral("fai doppio-click per selezionare la registrazione nella scheda \"Registrazioni\""));
+    dbgAnomalie->SetHint(
+        QStringLiteral("fai doppio-click per selezionare la registrazione nella scheda \"Registrazioni\""));
     for (const auto& [campo, larghezza] :
          {std::pair{"Data", 80}, std::pair{"Importo", 80}, std::pair{"Causale", 110}, std::pair{"Conto", 110},
           std::pair{"Codice", 60}, std::pair{"Condominio", 120}, std::pair{"Progressivo", 60},
@@ -310,7 +313,8 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
     grdMovCC->ReadOnly = true;
     grdMovCC->SetStripes();
     for (const auto& [campo, titolo, larghezza] :
-         {std::tuple{"Data", "Data", 80}, std::tuple{"Importo", "Importo", 90}, std::tuple{"calCausale", "Causale", 120},
+         {std::tuple{"Data", "Data", 80}, std::tuple{"Importo", "Importo", 90},
+          std::tuple{"calCausale", "Causale", 120},
           std::tuple{"Descrizione", "Note", 160}, std::tuple{"Progressivo", "Numero", 50},
           std::tuple{"Verificato", "V", 30}, std::tuple{"calMovimento", "Movimento", 200}})
         grdMovCC->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), larghezza);
@@ -480,7 +484,8 @@ void TfrmMovCC::cmdRisolviClick()
                 else if (tipo == 2)
                     id = ScegliCondominio(nullptr, nullptr, titolo, nullptr, 0);
                 else if (tipo == 4) {
-                    id = ScegliMovimento(nullptr, nullptr, titolo, Gestione.idEsercizio, 0, 1, false, false, nullptr, 0);
+                    id = ScegliMovimento(nullptr, nullptr, titolo, Gestione.idEsercizio, 0, 1, false, false, nullptr,
+                                         0);
                     esercizio = Gestione.idEsercizio;
                 }
                 if (id == 0)

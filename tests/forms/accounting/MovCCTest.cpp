@@ -203,7 +203,8 @@ TEST_P(MovCCFormTest, AnomaliesAreListedRepairedAndDeletedWithWhatTheyHold)
     const int altro = static_cast<int>(Int("select max(idCondominio) from Condomini"));
     const int contoAltro = Conto(altro, "Banca Rovere", 0);
     const int cassa = Conto(idCondominio, "Cassa Fiore", 1);
-    Exec("update Condomini set idConto=" + std::to_string(banca) + " where idCondominio=" + std::to_string(idCondominio));
+    Exec("update Condomini set idConto=" + std::to_string(banca) + " where idCondominio=" +
+         std::to_string(idCondominio));
     Exec("update Condomini set idConto=" + std::to_string(contoAltro) + " where idCondominio=" + std::to_string(altro));
     const int senzaConto = Registrazione(0, entrata, "02-01", "10");
     const int contoEstraneo = Registrazione(contoAltro, entrata, "02-02", "20");

@@ -27,7 +27,8 @@ protected:
     {
         // In the register of the year; `esercizio` is the year of the entry it pays.
         Exec("insert into MovCC(idCondominio,idEsercizioReg,idEsercizio,Data,Importo,Verificato,idMovimento) values(" +
-             std::to_string(idCondominio) + "," + std::to_string(idEsercizio) + "," + std::to_string(esercizio) + ",'" + data + "',10," +
+             std::to_string(idCondominio) + "," + std::to_string(idEsercizio) + "," + std::to_string(esercizio) +
+             ",'" + data + "',10," +
              (verificata ? "1" : "0") + "," + (movimento != 0 ? std::to_string(movimento) : "null") + ")");
         return static_cast<int>(Int("select max(idMovCC) from MovCC"));
     }

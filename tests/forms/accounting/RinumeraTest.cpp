@@ -52,7 +52,8 @@ protected:
         };
         Exec("insert into Movimenti(Tipo,idEsercizio,idGestione,idCapitolo,Numero,Data,DataPagamento,Importo,Derivato,"
              "idMovimentoBase) values(1," + std::to_string(idEsercizio) + "," + std::to_string(idGestione) + "," +
-             std::to_string(capitolo) + "," + std::to_string(numero) + "," + giorno(data) + "," + giorno(pagato) + ",10," + (base != 0 ? "1" : "null") +
+             std::to_string(capitolo) + "," + std::to_string(numero) + "," + giorno(data) + "," + giorno(pagato) +
+             ",10," + (base != 0 ? "1" : "null") +
              "," + (base != 0 ? std::to_string(base) : "null") + ")");
         return static_cast<int>(Int("select max(idMovimento) from Movimenti"));
     }
