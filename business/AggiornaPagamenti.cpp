@@ -71,7 +71,8 @@ int AggiornaPagamenti(clsGestione& app, int idMovimento, int idCapitolo)
         "Movimenti.MeseF24,Movimenti.Pagato+1 as Pagato1,Capitoli.Segno as SegnoCap,Capitoli.Tipo as TipoCap,"
         "Causali.Segno as SegnoCau,Causali.bRitenuta,MovCC.Importo*Causali.Segno as TotPagato,MovCC.Data as DataPag,"
         "MovCC.IgnoraMovCC from Movimenti left join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo left join "
-        "MovCC on Movimenti.idMovimento=MovCC.idMovimento and IgnoraMovCC=" + sqlEngine->SqlFalse() +
+        "MovCC on Movimenti.idMovimento=MovCC.idMovimento and coalesce(MovCC.IgnoraMovCC," + sqlEngine->SqlFalse() +
+        ")=" + sqlEngine->SqlFalse() +
         " left join Causali on MovCC.idCausale=Causali.idCausale";
     sql += idMovimento != 0 ? " where Movimenti.idMovimento=" + std::to_string(idMovimento)
                             : " where Movimenti.idGestione=" + std::to_string(app.idGestione);

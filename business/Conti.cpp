@@ -302,7 +302,8 @@ db::Currency CalcolaSaldoConto(int idConto, db::TDateTime data, bool memorizza)
                        " order by Data desc"));
     const std::string testoInizio = DbDateOrMin(SoloData(inizio), false);
     const std::string base =
-        "select sum(MovCC.Importo*Causali.Segno) as Saldo from MovCC inner join Causali on "
+        "select " + sqlEngine->SqlRound("sum(MovCC.Importo*Causali.Segno)", 4) +
+        " as Saldo from MovCC inner join Causali on "
         "MovCC.idCausale=Causali.idCausale and idConto=" +
         Id(idConto) + " and Data between " + testoInizio + " and " + fine + " and (Data>" + testoInizio +
         " or bSaldo=" + sqlEngine->SqlTrue() + ")";

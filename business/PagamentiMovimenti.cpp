@@ -14,6 +14,7 @@
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
 #include "data/SchemaEdit.h"
+#include "data/clsTransaction.h"
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DbError.h"
@@ -286,6 +287,113 @@ clsString SqlAnomalieMovCC(int tipo, bool soloCondominioCorrente)
         sql += kCondizioni[tipo];
     if (soloCondominioCorrente)
         sql += " and MovCC.idCondominio=" + Id(Gestione.idCondominio);
-    sql += " order by MovCC.idCondominio,Data";
+    sql += " order by MovCC.idCondominio,MovCC.Data";
     return clsString(sql.c_str());
+}
+
+namespace {
+
+std::vector<int> IdsDi(const std::string& sql)
+{
+    std::vector<int> conti;
+    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+    if (righe == nullptr)
+        throw db::EDatabaseError(sqlEngine->LastError());
+    for (righe->First(); !righe->Eof(); righe->Next())
+        if (const int id = righe->Fields(0)->AsInteger(); id != 0)
+            conti.push_back(id);
+    return conti;
+}
+
+void RicalcolaSaldi(const std::vector<int>& conti)
+{
+    for (const int conto : conti)
+        CalcolaSaldoConto(conto, db::EncodeDateTime({2100, 1, 1}), true);
+}
+
+void Conferma(clsTransaction& scopo)
+{
+    if (!scopo.Commit())
+        throw db::EDatabaseError(scopo.Error());
+}
+
+}  // namespace
+
+void CancellaRegistrazioneAnomala(int idMovCC)
+{
+    clsTransaction scopo(*sqlEngine);
+    std::unique_ptr<db::TDataSet> riga(DbQuery("select * from MovCC where idMovCC=" + Id(idMovCC), false));
+    if (riga == nullptr)
+        throw db::EDatabaseError(sqlEngine->LastError());
+    if (riga->IsEmpty())
+        return;
+    const int movimento = GetFieldAsInt(riga.get(), "idMovimento");
+    std::vector<int> conti = IdsDi("select idConto from MovCC where idMovCC=" + Id(idMovCC) +
+                                     " or idMovCCGiro=" + Id(idMovCC));
+    if (const int giro = GetFieldAsInt(riga.get(), "idMovCCGiro"); giro != 0) {
+        const std::vector<int> altri = IdsDi("select idConto from MovCC where idMovCC=" + Id(giro));
+        conti.insert(conti.end(), altri.begin(), altri.end());
+    }
+    CancellaMovCCCollegati(riga.get());
+    riga.reset();
+    EseguiRegola("delete from MovCC where idMovCC=" + Id(idMovCC));
+    if (movimento != 0)
+        AggiornaPagamenti(Gestione, movimento, 0);
+    RicalcolaSaldi(conti);
+    Conferma(scopo);
+}
+
+int AssegnaContoCondominio()
+{
+    const std::string estranei =
+        " from MovCC where idCondominio>0 and exists(select 1 from Condomini where Condomini.idCondominio="
+        "MovCC.idCondominio and Condomini.idConto>0) and (MovCC.idConto is null or MovCC.idConto not in(select "
+        "Conti.idConto from Conti where Conti.idCondominio=MovCC.idCondominio))";
+    clsTransaction scopo(*sqlEngine);
+    std::vector<int> conti = IdsDi("select distinct idConto" + estranei);
+    const int n = DbExecute("update MovCC set idConto=(select Condomini.idConto from Condomini where "
+                            "Condomini.idCondominio=MovCC.idCondominio) where idMovCC in(select idMovCC" +
+                            estranei + ")");
+    if (n < 0)
+        throw db::EDatabaseError(sqlEngine->LastError());
+    const std::vector<int> propri = IdsDi("select idConto from Condomini where idConto>0");
+    conti.insert(conti.end(), propri.begin(), propri.end());
+    RicalcolaSaldi(conti);
+    Conferma(scopo);
+    return n;
+}
+
+void CorreggiAnomalia(int tipo, int idMovCC, int id, int idEsercizio)
+{
+    static const char* const kCampi[] = {"idConto", "idCausale", "idCondominio", nullptr, "idMovimento"};
+    if (tipo < 0 || tipo > 4 || kCampi[tipo] == nullptr || id == 0)
+        return;
+    clsTransaction scopo(*sqlEngine);
+    std::vector<int> conti = IdsDi("select idConto from MovCC where idMovCC=" + Id(idMovCC));
+    std::string sql = std::string("update MovCC set ") + kCampi[tipo] + "=" + Id(id);
+    if (tipo == 4)
+        sql += ",idEsercizio=" + Id(idEsercizio);
+    EseguiRegola(sql + " where idMovCC=" + Id(idMovCC));
+    if (tipo == 0)
+        conti.push_back(id);
+    if (tipo == 4)
+        AggiornaPagamenti(Gestione, id, 0);
+    RicalcolaSaldi(conti);
+    Conferma(scopo);
+}
+
+void CancellaRegistrazioniConto(int idConto)
+{
+    if (idConto == 0)
+        return;
+    const std::string delConto = "select idMovCC from MovCC where idConto=" + Id(idConto);
+    const std::vector<int> movimenti =
+        IdsDi("select distinct idMovimento from MovCC where idMovimento>0 and idConto=" + Id(idConto));
+    EseguiRegola("update Scadenze set idMovCC=NULL,Segnala=" + sqlEngine->SqlTrue() + " where idMovCC in(" + delConto +
+                 ")");
+    EseguiRegola("update MovCC set idMovCCGiro=NULL where idConto<>" + Id(idConto) + " and idMovCCGiro in(" + delConto +
+                 ")");
+    EseguiRegola("delete from MovCC where idConto=" + Id(idConto));
+    for (const int movimento : movimenti)
+        AggiornaPagamenti(Gestione, movimento, 0);
 }

@@ -2,7 +2,10 @@
 
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
+#include "app/shell/Principale.h"
 #include "business/Avanzamento.h"
+#include "common/Messaggio.h"
+#include "common/UtilDialogs.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
 #include "data/DbFunctions.h"
@@ -13,6 +16,7 @@
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
+#include "platform/vcl/Dialogs.h"
 
 #include <memory>
 #include <stdexcept>
@@ -30,7 +34,90 @@ db::TDataSet* TabellaMovCC()
     return damCondominio != nullptr ? damCondominio->tblMovCC : nullptr;
 }
 
+// The ordering of the entries and the words that name it in the question; a missing payment or registration date
+// sorts first on every database.
+struct Ordinamento {
+    std::string sql;
+    const char* parole;
+};
+
+Ordinamento OrdinamentoDi(OrdineRinumera ordine)
+{
+    const std::string numero = sqlEngine->SqlNullsFirst("Movimenti.Numero");
+    const std::string data = sqlEngine->SqlNullsFirst("Movimenti.Data");
+    const std::string pagamento = sqlEngine->SqlNullsFirst("Movimenti.DataPagamento");
+    switch (ordine) {
+    case OrdineRinumera::Inserimento:
+        return {" order by Movimenti.idMovimento", "inserimento"};
+    case OrdineRinumera::Numero:
+        return {" order by " + numero + ",Movimenti.idMovimento", "Numero"};
+    case OrdineRinumera::DataRegistrazione:
+        return {" order by " + data + "," + pagamento + "," + numero + ",Movimenti.idMovimento",
+                "data di registrazione"};
+    case OrdineRinumera::DataPagamento:
+        return {" order by " + pagamento + "," + data + "," + numero + ",Movimenti.idMovimento", "data pagamento"};
+    }
+    return {std::string(), ""};
+}
+
+void Rinumera(const std::string& filtro, OrdineRinumera ordine)
+{
+    clsTransaction scope(*sqlEngine);
+    if (DbExecute("update Movimenti set Derivato=0 where Derivato is null and " + filtro) < 0)
+        throw std::runtime_error(sqlEngine->LastError());
+    std::vector<int> datati;
+    std::vector<int> senzaData;
+    {
+        std::unique_ptr<db::TDataSet> righe(DbQuery(
+            "select Movimenti.idMovimento,Movimenti.DataPagamento,Capitoli.Tipo as TipoCapitolo from Movimenti left "
+            "join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo where " + filtro + " and Derivato=0" +
+                OrdinamentoDi(ordine).sql,
+            true));
+        if (righe == nullptr)
+            throw std::runtime_error(sqlEngine->LastError());
+        clsSmartDataSet riga(righe.get());
+        for (; !riga.Eof(); riga.Next()) {
+            const bool ultimo = ordine == OrdineRinumera::DataPagamento && riga.IsNull("DataPagamento") &&
+                                riga.GetString("TipoCapitolo").ToStdString() != "S";
+            (ultimo ? senzaData : datati).push_back(riga.GetInt("idMovimento"));
+        }
+    }
+    datati.insert(datati.end(), senzaData.begin(), senzaData.end());
+    for (std::size_t i = 0; i < datati.size(); ++i) {
+        const std::string id = std::to_string(datati[i]);
+        if (DbExecute("update Movimenti set Numero=" + std::to_string(i + 1) + " where idMovimento=" + id +
+                      " or idMovimentoBase=" + id) < 1)
+            throw std::runtime_error(sqlEngine->LastError());
+    }
+    Gestione.AzzeraContatoriMovimenti();
+    if (!scope.Commit())
+        throw std::runtime_error(scope.Error());
+}
+
 }  // namespace
+
+void RinumeraMovimenti(int tipo, OrdineRinumera ordine, bool esercizio)
+{
+    ChiudiAltreFinestre(nullptr);
+    const std::string filtro = "Movimenti.Tipo=" + std::to_string(tipo == 1 ? 1 : 0) +
+                               (esercizio ? " and Movimenti.idEsercizio=" + std::to_string(Gestione.idEsercizio)
+                                          : " and Movimenti.idGestione=" + std::to_string(Gestione.idGestione));
+    const std::string domanda = std::string("Rinumero i Movimenti del ") + (tipo == 1 ? "CONSUNTIVO" : "PREVENTIVO") +
+                                " in ordine di " + OrdinamentoDi(ordine).parole + "?";
+    if (condavero::MostraMessageBox(domanda, false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) ==
+        vcl::IDYES) {
+        try {
+            const condavero::clsMouseWait attesa;
+            Rinumera(filtro, ordine);
+        } catch (const std::exception& e) {
+            condavero::MostraMessaggio(clsString("Non ho rinumerato i Movimenti: nessun numero \xE8 cambiato.\n\n") +
+                                           clsString::FromStdString(e.what()),
+                                       true, false);
+            return;
+        }
+    }
+    condavero::MostraMessaggio(clsString("Ok"), false, false);
+}
 
 int RinumeraRegistroCC(bool tutti)
 {

@@ -12,10 +12,15 @@
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
+#include "forms/accounting/Causali.h"
 #include "forms/accounting/Gestioni.h"
+#include "forms/accounting/MovCC.h"
+#include "forms/accounting/PagamentoRate.h"
 #include "forms/accounting/Rate.h"
 #include "forms/accounting/RateTotali.h"
 #include "forms/accounting/RegistraMovimenti.h"
+#include "forms/accounting/Registro.h"
+#include "forms/accounting/Rinumera.h"
 #include "forms/accounting/Ricalcolo.h"
 #include "forms/accounting/Tabelle.h"
 #include "forms/registry/RegistraAnagrafica.h"
@@ -42,6 +47,11 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraStampeRate();
     RegistraStampeFiscali();
     RegistraForm(vornbase::clsString("frmCapitoli"), NuovoCapitoli);
+    RegistraForm(vornbase::clsString("frmCausali"), NuovoCausali);
+    RegistraForm(vornbase::clsString("frmMovCC"), NuovoMovCC);
+    RegistraForm(vornbase::clsString("frmRegistro"), NuovoRegistro);
+    RegistraForm(vornbase::clsString("frmPagamentoRate"), NuovoPagamentoRate);
+    RegistraForm(vornbase::clsString("frmRinumera"), NuovoRinumera);
     RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);
     RegistraForm(vornbase::clsString("frmRateTotali"), NuovoRateTotali);

@@ -190,6 +190,8 @@ TEST_F(MessaggioTest, TranslatedErrorTexts)
         {"Dataset not in edit or insert mode", "la scheda non \xE8 in modalit\xE0 modifica o inserimento"},
         {"Cannot focus a disabled or invisible window", ""},
         {"Disco pieno", "Disco pieno"},
+        {"Dato gi\xC3\xA0 usato", "Dato gi\xE0 usato"},
+        {"Non puoi cancellare: \xE8 gi\xE0 usata", "Non puoi cancellare: \xE8 gi\xE0 usata"},
     };
     for (const auto& row : rows) {
         EXPECT_STREQ(condavero::clsVCLApplication::TranslateDatabaseError(std::runtime_error(row.message)).Text(),

@@ -22,10 +22,15 @@
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
+#include "forms/accounting/Causali.h"
 #include "forms/accounting/Gestioni.h"
+#include "forms/accounting/MovCC.h"
+#include "forms/accounting/PagamentoRate.h"
+#include "forms/accounting/Registro.h"
 #include "forms/accounting/Movimenti.h"
 #include "forms/accounting/RateTotali.h"
 #include "forms/accounting/Ricalcolo.h"
+#include "forms/accounting/Rinumera.h"
 #include "forms/accounting/Tabelle.h"
 #include "forms/registry/Condomini.h"
 #include "forms/registry/Persone.h"
@@ -142,6 +147,11 @@ class Anagrafica : public anagrafica::test::AnagraficaTest {};
 TEST_P(Anagrafica, Persone) { ScattaNuovo(NuovoPersone, QStringLiteral("frmPersone")); }
 TEST_P(Anagrafica, Condomini) { ScattaNuovo(NuovoCondomini, QStringLiteral("frmCondomini")); }
 TEST_P(Anagrafica, Capitoli) { ScattaNuovo(NuovoCapitoli, QStringLiteral("frmCapitoli")); }
+TEST_P(Anagrafica, Causali) { ScattaNuovo(NuovoCausali, QStringLiteral("frmCausali")); }
+TEST_P(Anagrafica, MovCC) { ScattaNuovo(NuovoMovCC, QStringLiteral("frmMovCC")); }
+TEST_P(Anagrafica, PagamentoRate) { ScattaNuovo(NuovoPagamentoRate, QStringLiteral("frmPagamentoRate")); }
+TEST_P(Anagrafica, Registro) { ScattaNuovo(NuovoRegistro, QStringLiteral("frmRegistro")); }
+TEST_P(Anagrafica, Rinumera) { ScattaNuovo(NuovoRinumera, QStringLiteral("frmRinumera")); }
 TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
 TEST_P(Anagrafica, Gestioni) { ScattaNuovo(NuovoGestioni, QStringLiteral("frmGestioni")); }

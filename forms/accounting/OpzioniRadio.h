@@ -1,0 +1,28 @@
+#pragma once
+// A group of radio buttons bound to no data: one item chosen, or none.
+#include <initializer_list>
+#include <vector>
+
+class QGroupBox;
+class QWidget;
+
+namespace vcl {
+class TRadioButton;
+}
+
+namespace condavero {
+
+struct OpzioniRadio {
+    QGroupBox* gruppo = nullptr;
+    std::vector<vcl::TRadioButton*> voci;
+    // The index of the chosen item; -1 for none.
+    int ItemIndex() const;
+    // Chooses the item; an index outside the items leaves none chosen.
+    void SetItemIndex(int indice);
+};
+
+// The group named `nome`, its items laid in `colonne` columns.
+OpzioniRadio CreaOpzioni(QWidget* padre, const char* nome, const char* titolo, std::initializer_list<const char*> voci,
+                         int colonne);
+
+}  // namespace condavero
