@@ -6,6 +6,7 @@
 #include "app/shell/ScelteRegistrazioni.h"
 #include "app/shell/ScelteRegistro.h"
 #include "business/Movimenti.h"
+#include "business/RegoleSql.h"
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
 #include "data/DbFunctions.h"
@@ -30,12 +31,9 @@
 
 using vornbase::clsString;
 
-namespace {
+using regole::Id;
 
-std::string Id(int id)
-{
-    return std::to_string(id);
-}
+namespace {
 
 bool StessoNome(const std::string& a, const std::string& b)
 {

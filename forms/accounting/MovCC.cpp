@@ -33,6 +33,7 @@
 #include "platform/db/ItalianFormats.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TField.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
