@@ -23,6 +23,7 @@
 #include "print/preview/StoricoStampe.h"
 #include "reports/fiscal/StampeFiscali.h"
 #include "reports/instalments/StampeRate.h"
+#include "reports/registry/StampeAnagrafiche.h"
 #include "reports/statements/StampeGriglia.h"
 
 #include <string>
@@ -40,6 +41,7 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraStampeRendiconti();
     RegistraStampeRate();
     RegistraStampeFiscali();
+    RegistraStampeAnagrafiche();
     RegistraForm(vornbase::clsString("frmCapitoli"), NuovoCapitoli);
     RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);
