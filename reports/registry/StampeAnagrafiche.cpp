@@ -7,6 +7,7 @@
 #include "print/preview/ElencoStampe.h"
 #include "print/preview/StampaBase.h"
 #include "reports/registry/clsStampaGridAnagrafe.h"
+#include "reports/registry/clsStampaGridConsegnaConvocazioni.h"
 
 #include <cmath>
 #include <exception>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridAnagrafe", NuovaStampa<clsStampaGridAnagrafe>},
+    {"clsStampaGridConsegnaConvocazioni", NuovaStampa<clsStampaGridConsegnaConvocazioni>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
