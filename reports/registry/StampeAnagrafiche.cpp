@@ -8,6 +8,8 @@
 #include "print/preview/StampaBase.h"
 #include "reports/registry/clsStampaGridAnagrafe.h"
 #include "reports/registry/clsStampaGridConsegnaConvocazioni.h"
+#include "reports/registry/clsStampaGridListaCondomini.h"
+#include "reports/registry/clsStampaGridListaGestioni.h"
 
 #include <cmath>
 #include <exception>
@@ -19,6 +21,8 @@ namespace {
 constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridAnagrafe", NuovaStampa<clsStampaGridAnagrafe>},
     {"clsStampaGridConsegnaConvocazioni", NuovaStampa<clsStampaGridConsegnaConvocazioni>},
+    {"clsStampaGridListaCondomini", NuovaStampa<clsStampaGridListaCondomini>},
+    {"clsStampaGridListaGestioni", NuovaStampa<clsStampaGridListaGestioni>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
