@@ -10,6 +10,7 @@
 #include "reports/registry/clsStampaGridConsegnaConvocazioni.h"
 #include "reports/registry/clsStampaGridListaCondomini.h"
 #include "reports/registry/clsStampaGridListaGestioni.h"
+#include "reports/registry/clsStampaGridUnita.h"
 
 #include <cmath>
 #include <exception>
@@ -23,6 +24,11 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridConsegnaConvocazioni", NuovaStampa<clsStampaGridConsegnaConvocazioni>},
     {"clsStampaGridListaCondomini", NuovaStampa<clsStampaGridListaCondomini>},
     {"clsStampaGridListaGestioni", NuovaStampa<clsStampaGridListaGestioni>},
+    {"clsStampaGridUnita", NuovaStampa<clsStampaGridUnita>},
+    {"clsStampaGridUnitaOrdine", NuovaStampa<clsStampaGridUnitaOrdine>},
+    {"clsStampaGridUnitaProprietario", NuovaStampa<clsStampaGridUnitaProprietario>},
+    {"clsStampaGridUnitaInterno", NuovaStampa<clsStampaGridUnitaInterno>},
+    {"clsStampaGridUnitaCondominio", NuovaStampa<clsStampaGridUnitaCondominio>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
@@ -59,6 +65,8 @@ constexpr SlotStile kSlotStili[] = {
     {"condomini", 27},
     {"esercizi", 28},
     {"gestioni", 29},
+    {"giorni", 30},
+    {"voci", 31},
 };
 
 }  // namespace
