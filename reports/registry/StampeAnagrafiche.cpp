@@ -10,6 +10,7 @@
 #include "reports/registry/clsStampaGridConsegnaConvocazioni.h"
 #include "reports/registry/clsStampaGridListaCondomini.h"
 #include "reports/registry/clsStampaGridListaGestioni.h"
+#include "reports/registry/clsStampaGridRaccomandate.h"
 #include "reports/registry/clsStampaGridUnita.h"
 
 #include <cmath>
@@ -24,6 +25,10 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridConsegnaConvocazioni", NuovaStampa<clsStampaGridConsegnaConvocazioni>},
     {"clsStampaGridListaCondomini", NuovaStampa<clsStampaGridListaCondomini>},
     {"clsStampaGridListaGestioni", NuovaStampa<clsStampaGridListaGestioni>},
+    {"clsStampaGridRaccomandate", NuovaStampa<clsStampaGridRaccomandate>},
+    {"clsStampaGridRaccomandateSolleciti", NuovaStampa<clsStampaGridRaccomandateSolleciti>},
+    {"clsStampaGridRaccomandateAssemblee", NuovaStampa<clsStampaGridRaccomandateAssemblee>},
+    {"clsStampaGridRaccomandateScelta", NuovaStampa<clsStampaGridRaccomandateScelta>},
     {"clsStampaGridUnita", NuovaStampa<clsStampaGridUnita>},
     {"clsStampaGridUnitaOrdine", NuovaStampa<clsStampaGridUnitaOrdine>},
     {"clsStampaGridUnitaProprietario", NuovaStampa<clsStampaGridUnitaProprietario>},
