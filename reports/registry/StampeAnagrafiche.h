@@ -27,6 +27,9 @@ std::unique_ptr<clsStampaBaseCondavero> CreaStampaAnagrafica(const vornbase::cls
 
 namespace anagrafiche {
 
+// Frame options of a style whose texts stand flush left whatever they hold.
+inline constexpr int kSinistra = 1364;
+
 // Asks the report's device for each style (created with the frame word when missing) and keeps its handle.
 void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice = kCorniceStile);
 // The handle kept for the name.

@@ -67,7 +67,9 @@ std::map<int, std::string> InterniProprietari(int idCondominio)
 void clsStampaGridRaccomandate::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
-    ChiediStili(*this, {"titoli", "etichette", "nomi", "interni"});
+    ChiediStili(*this, {"titoli", "etichette", "nomi"});
+    // Left-aligned: a list such as "12,13" is not an amount.
+    ChiediStili(*this, {"interni"}, kSinistra);
     DichiaraVariabili(*this, {{"colonnanumeri", "90"},
                               {"colonnanominativi", "800"},
                               {"colonnainterni", "300"},
