@@ -5,8 +5,10 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "print/preview/ElencoStampe.h"
+#include "print/VornPrinter.h"
 #include "print/preview/StampaBase.h"
 #include "reports/registry/clsStampaGridAnagrafe.h"
+#include "reports/registry/clsStampaGridAssemblee.h"
 #include "reports/registry/clsStampaGridConsegnaConvocazioni.h"
 #include "reports/registry/clsStampaGridListaCondomini.h"
 #include "reports/registry/clsStampaGridListaGestioni.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridAnagrafe", NuovaStampa<clsStampaGridAnagrafe>},
+    {"clsStampaGridAssemblee", NuovaStampa<clsStampaGridAssemblee>},
     {"clsStampaGridConsegnaConvocazioni", NuovaStampa<clsStampaGridConsegnaConvocazioni>},
     {"clsStampaGridListaCondomini", NuovaStampa<clsStampaGridListaCondomini>},
     {"clsStampaGridListaGestioni", NuovaStampa<clsStampaGridListaGestioni>},
@@ -72,6 +75,20 @@ constexpr SlotStile kSlotStili[] = {
     {"gestioni", 29},
     {"giorni", 30},
     {"voci", 31},
+    {"vuoto", 32},
+    {"ombra", 33},
+    {"titoli2", 34},
+    {"testo5", 35},
+    {"iniziotesto", 36},
+    {"centrotesto", 37},
+    {"finetesto", 38},
+    {"letture", 39},
+    {"totali", 40},
+    {"favorevole", 41},
+    {"contrario", 43},
+    {"astenuto", 44},
+    {"presenti", 45},
+    {"assente", 46},
 };
 
 }  // namespace
@@ -91,6 +108,12 @@ namespace anagrafiche {
 void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice)
 {
     ::ChiediStili(stampa, kSlotStili, nomi, cornice);
+}
+
+void ChiediStileSimile(clsStampaBaseCondavero& stampa, const char* nome, const char* modello)
+{
+    stampa.Stili[::IndiceStile(kSlotStili, nome)] =
+        stampa.Dispositivo->NeedStyleSimilarTo(clsString(nome), clsString(modello));
 }
 
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome)

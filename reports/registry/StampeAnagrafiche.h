@@ -32,6 +32,8 @@ inline constexpr int kSinistra = 1364;
 
 // Asks the report's device for each style (created with the frame word when missing) and keeps its handle.
 void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice = kCorniceStile);
+// Asks for the style, made as a copy of the model when missing, and keeps its handle.
+void ChiediStileSimile(clsStampaBaseCondavero& stampa, const char* nome, const char* modello);
 // The handle kept for the name.
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome);
 
