@@ -10,6 +10,7 @@
 #include "reports/registry/clsStampaGridAnagrafe.h"
 #include "reports/registry/clsStampaGridAssemblee.h"
 #include "reports/registry/clsStampaGridConsegnaConvocazioni.h"
+#include "reports/registry/clsStampaGridGruppi.h"
 #include "reports/registry/clsStampaGridListaCondomini.h"
 #include "reports/registry/clsStampaGridListaGestioni.h"
 #include "reports/registry/clsStampaGridRaccomandate.h"
@@ -26,6 +27,8 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridAnagrafe", NuovaStampa<clsStampaGridAnagrafe>},
     {"clsStampaGridAssemblee", NuovaStampa<clsStampaGridAssemblee>},
     {"clsStampaGridConsegnaConvocazioni", NuovaStampa<clsStampaGridConsegnaConvocazioni>},
+    {"clsStampaGridGruppi", NuovaStampa<clsStampaGridGruppi>},
+    {"clsStampaGridGruppiDettaglio", NuovaStampa<clsStampaGridGruppiDettaglio>},
     {"clsStampaGridListaCondomini", NuovaStampa<clsStampaGridListaCondomini>},
     {"clsStampaGridListaGestioni", NuovaStampa<clsStampaGridListaGestioni>},
     {"clsStampaGridRaccomandate", NuovaStampa<clsStampaGridRaccomandate>},
