@@ -14,6 +14,7 @@
 #include "reports/registry/clsStampaGridListaCondomini.h"
 #include "reports/registry/clsStampaGridListaGestioni.h"
 #include "reports/registry/clsStampaGridRaccomandate.h"
+#include "reports/registry/clsStampaGridSubentri.h"
 #include "reports/registry/clsStampaGridUnita.h"
 
 #include <cmath>
@@ -35,6 +36,7 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridRaccomandateSolleciti", NuovaStampa<clsStampaGridRaccomandateSolleciti>},
     {"clsStampaGridRaccomandateAssemblee", NuovaStampa<clsStampaGridRaccomandateAssemblee>},
     {"clsStampaGridRaccomandateScelta", NuovaStampa<clsStampaGridRaccomandateScelta>},
+    {"clsStampaGridSubentri", NuovaStampa<clsStampaGridSubentri>},
     {"clsStampaGridUnita", NuovaStampa<clsStampaGridUnita>},
     {"clsStampaGridUnitaOrdine", NuovaStampa<clsStampaGridUnitaOrdine>},
     {"clsStampaGridUnitaProprietario", NuovaStampa<clsStampaGridUnitaProprietario>},
@@ -92,6 +94,7 @@ constexpr SlotStile kSlotStili[] = {
     {"astenuto", 44},
     {"presenti", 45},
     {"assente", 46},
+    {"nominativi", 47},
 };
 
 }  // namespace
