@@ -16,6 +16,7 @@
 #include "reports/registry/clsStampaGridRaccomandate.h"
 #include "reports/registry/clsStampaGridSubentri.h"
 #include "reports/registry/clsStampaGridUnita.h"
+#include "reports/registry/clsStampaWordModuliConvocazioni.h"
 
 #include <cmath>
 #include <exception>
@@ -42,6 +43,7 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridUnitaProprietario", NuovaStampa<clsStampaGridUnitaProprietario>},
     {"clsStampaGridUnitaInterno", NuovaStampa<clsStampaGridUnitaInterno>},
     {"clsStampaGridUnitaCondominio", NuovaStampa<clsStampaGridUnitaCondominio>},
+    {"clsStampaWordModuliConvocazioni", NuovaStampa<clsStampaWordModuliConvocazioni>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
