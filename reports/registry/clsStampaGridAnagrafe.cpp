@@ -189,6 +189,19 @@ void clsStampaGridAnagrafe::CreaRighe()
                ",Persone.idPersona," + primiNulli("Unita.Ordine") + "," + primiNulli("Unita.Interno") + "," +
                primiNulli("Subentri.UniDal") + ",Subentri.idSubentro," + primiNulli("Subalterni.Ordine") +
                ",Subalterni.idSubalterno";
+        // The handles of the row styles, read once.
+        const int stileCoobbligati1 = Stile(*this, "coobbligati1");
+        const int stileCoobbligati2 = Stile(*this, "coobbligati2");
+        const int stileIndirizzi = Stile(*this, "indirizzi");
+        const int stileInterni = Stile(*this, "interni");
+        const int stileMillesimi = Stile(*this, "millesimi");
+        const int stileNomi = Stile(*this, "nomi");
+        const int stileSubentri = Stile(*this, "subentri");
+        const int stileTesto = Stile(*this, "testo");
+        const int stileTesto1 = Stile(*this, "testo1");
+        const int stileTesto2 = Stile(*this, "testo2");
+        const int stileTesto3 = Stile(*this, "testo3");
+        const int stileTesto4 = Stile(*this, "testo4");
         const auto righe = ApriRighe(sql);
         const double fineEsercizio = std::floor(Gestione.Fine);
         int precedente = 0;
@@ -207,16 +220,16 @@ void clsStampaGridAnagrafe::CreaRighe()
                                  : idPersona == GetFieldAsInt(r, "idUsufruttuario") ? "Usufruttuario"
                                                                                       : "Proprietario";
             if (!primo && idPersona == precedente) {
-                Griglia->AddCell(clsString(), Stile(*this, "nomi"));
-                Griglia->AddCell(clsString(), Stile(*this, "testo"));
+                Griglia->AddCell(clsString(), stileNomi);
+                Griglia->AddCell(clsString(), stileTesto);
             } else if (GetFieldAsBool(r, "bCoPersone")) {
-                Griglia->AddCell(clsString("* coobbligati\xA7") + testo("Nominativo"), Stile(*this, "coobbligati1"));
+                Griglia->AddCell(clsString("* coobbligati\xA7") + testo("Nominativo"), stileCoobbligati1);
                 Griglia->AddCell(testo("Indirizzo") + "\xA7" + clsString::FromStdString(TestoIndirizzo(r, "")),
-                                 Stile(*this, "testo"));
+                                 stileTesto);
             } else {
-                Griglia->AddCell(testo("Nominativo") + "\xA7" + testo("CF"), Stile(*this, "nomi"));
+                Griglia->AddCell(testo("Nominativo") + "\xA7" + testo("CF"), stileNomi);
                 Griglia->AddCell(testo("Indirizzo") + "\xA7" + clsString::FromStdString(TestoIndirizzo(r, "")),
-                                 Stile(*this, "testo"));
+                                 stileTesto);
             }
             std::string periodoTesto;
             if (periodo) {
@@ -227,37 +240,38 @@ void clsStampaGridAnagrafe::CreaRighe()
                 if (termine != 0 && termine < fineEsercizio)
                     periodoTesto += "\xA7" "al " + condavero::TestoDataBreve(db::TDateTime{termine});
             }
-            Griglia->AddCell(clsString(titolo) + clsString::FromStdString(periodoTesto), Stile(*this, "subentri"));
-            Griglia->AddCell(ConSeconda(testo("Interno"), testo("Categoria")), Stile(*this, "interni"));
+            Griglia->AddCell(clsString(titolo) + clsString::FromStdString(periodoTesto), stileSubentri);
+            Griglia->AddCell(ConSeconda(testo("Interno"), testo("Categoria")), stileInterni);
             Griglia->AddCell(testo("ComuneSub") + "\xA7" + testo("SezioneAmministrativa") + " " +
                                  testo("SezioneUrbana"),
-                             Stile(*this, "testo4"));
-            Griglia->AddCell(ConSeconda(testo("Foglio"), testo("Mappale")), Stile(*this, "testo1"));
-            Griglia->AddCell(ConSeconda(subalterno, testo("Vani")), Stile(*this, "testo2"));
+                             stileTesto4);
+            Griglia->AddCell(ConSeconda(testo("Foglio"), testo("Mappale")), stileTesto1);
+            Griglia->AddCell(ConSeconda(subalterno, testo("Vani")), stileTesto2);
             clsString superficie = testo("m2");
             if (!superficie.IsEmpty())
                 superficie += " m2\xA7";
             if (!testo("Rendita").IsEmpty())
                 superficie += testo("Rendita") + " \x80";
-            Griglia->AddCell(superficie, Stile(*this, "testo3"));
+            Griglia->AddCell(superficie, stileTesto3);
             clsString quota;
             const auto valore = millesimi.find(idUnita);
             if (std::string(titolo) == "Proprietario" && valore != millesimi.end())
                 quota.AssignDouble(valore->second, -1, false, false);
-            Griglia->AddCell(quota, Stile(*this, "millesimi"));
+            Griglia->AddCell(quota, stileMillesimi);
             clsString indirizzo = ConSeconda(testo("SubIndirizzo"), testo("Annotazioni"));
             indirizzo.Trim('\xA7');
-            Griglia->AddCell(indirizzo, Stile(*this, "indirizzi"));
+            Griglia->AddCell(indirizzo, stileIndirizzi);
             Griglia->SelectNextRow(true, false, 0);
 
             const auto gruppo = membri.find(idPersona);
             if (gruppo != membri.end())
                 for (const Coobbligato& membro : gruppo->second) {
-                    Griglia->AddCell(membro.Nome, Stile(*this, "coobbligati2"));
-                    Griglia->AddCell(membro.Residenza, Stile(*this, "testo"));
-                    Griglia->AddCell(clsString(titolo) + "\xA7quota: " + membro.Quota, Stile(*this, "subentri"));
-                    for (const char* stile : {"interni", "testo4", "testo1", "testo2", "testo3", "millesimi"})
-                        Griglia->AddCell(clsString(), Stile(*this, stile));
+                    Griglia->AddCell(membro.Nome, stileCoobbligati2);
+                    Griglia->AddCell(membro.Residenza, stileTesto);
+                    Griglia->AddCell(clsString(titolo) + "\xA7quota: " + membro.Quota, stileSubentri);
+                    for (const int stile : {stileInterni, stileTesto4, stileTesto1, stileTesto2, stileTesto3,
+                                            stileMillesimi})
+                        Griglia->AddCell(clsString(), stile);
                     Griglia->SelectNextRow(true, false, 0);
                 }
             precedente = idPersona;
