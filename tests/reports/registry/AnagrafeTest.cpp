@@ -1,6 +1,9 @@
 #include "AnagraficheFixture.h"
 
+#include "app/shell/FabbricaStampe.h"
 #include "print/preview/Anteprima.h"
+#include "print/preview/StampaBase.h"
+#include "reports/registry/StampeAnagrafiche.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,24 @@ TEST_P(AnagrafeTest, ACancelledPeriodPrintsNothingAndARefusedQueryIsSaid)
     EXPECT_EQ(Stato(), "Errore");
     EXPECT_EQ(TrovaRiga(anteprima, "Rossi"), -1);
     EXPECT_EQ(TrovaRiga(anteprima, "NOME"), 0);
+}
+
+TEST(StampeAnagraficheTest, EveryRegistryAndMeetingReportIsBoundByItsName)
+{
+    AzzeraRegistroStampe();
+    RegistraStampeAnagrafiche();
+    for (const char* classe :
+         {"clsStampaGridAnagrafe", "clsStampaGridConsegnaConvocazioni", "clsStampaGridListaCondomini",
+          "clsStampaGridListaGestioni", "clsStampaGridRaccomandate", "clsStampaGridRaccomandateSolleciti",
+          "clsStampaGridRaccomandateAssemblee", "clsStampaGridRaccomandateScelta", "clsStampaGridUnita",
+          "clsStampaGridUnitaOrdine", "clsStampaGridUnitaProprietario", "clsStampaGridUnitaInterno",
+          "clsStampaGridUnitaCondominio", "clsStampaGridAssemblee", "clsStampaGridGruppi",
+          "clsStampaGridGruppiDettaglio", "clsStampaGridSubentri", "clsStampaWordModuliConvocazioni"}) {
+        EXPECT_TRUE(StampaRegistrata(vornbase::clsString(classe))) << classe;
+        EXPECT_NE(CreaStampaAnagrafica(vornbase::clsString(classe), nullptr, 0), nullptr) << classe;
+    }
+    EXPECT_EQ(CreaStampaAnagrafica(vornbase::clsString("clsStampaGridFornitori"), nullptr, 0), nullptr);
+    AzzeraRegistroStampe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, AnagrafeTest, ::testing::Values("SQLite", "PostgreSQL"),
