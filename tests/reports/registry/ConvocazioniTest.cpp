@@ -76,6 +76,17 @@ TEST_P(ConvocazioniTest, ACopyForEveryPersonToConvokeWithTheThousandthsHeld)
     EXPECT_EQ(anteprima->windowTitle().toStdString(), "Modulo Convocazione Assemblea");
     Pdf(anteprima, QStringLiteral("convocazioni.pdf"));
 
+    // Resolutions that notify owners alone leave the tenant out; so does a meeting whose resolutions have no type.
+    for (const char* sql : {"update TipoDelibere set bInviaAff=0", "update DelibereAssemblea set idTipoDelibera=null"}) {
+        Exec(sql);
+        Scegli({1});
+        Rileggi(anteprima, {});
+        const std::vector<std::string> soloProprietari = Copie(anteprima);
+        ASSERT_EQ(soloProprietari.size(), 1u) << sql;
+        EXPECT_EQ(soloProprietari[0].substr(0, 11), "Rossi Mario") << sql;
+    }
+    Sql({"update TipoDelibere set bInviaAff=1", "update DelibereAssemblea set idTipoDelibera=1"});
+
     // A module of the user's keeps its own cells.
     Exec("delete from CelleModulo");
     Exec("insert into CelleModulo(idModulo,Pagina,Copia,x,y,w,h,Stile,Testo,Ordine) select idModulo,0,0,100,100,900,"
