@@ -74,8 +74,8 @@ void clsStampaGridConsegnaConvocazioni::CreaRighe()
             ImpostaTitoloAnteprima(titolo);
             return;
         }
-        const vornbase::clsStrings tipi =
-            vornbase::clsStrings::InitSplit(clsString("Consegna verbale assemblea,Consegna convocazione assemblea"), ',');
+        const vornbase::clsStrings tipi = vornbase::clsStrings::InitSplit(
+            clsString("Consegna verbale assemblea,Consegna convocazione assemblea"), ',');
         const int tipo = ScegliDaElenco(nullptr, clsString(), tipi, false, clsString("Scegli il tipo di stampa"));
         const clsString voce = tipi.GetValueAt(tipo == 1 ? 1 : 0);
         titolo = condavero::ChiediTestoMaiuscolo(voce, clsString("Titolo della stampa"), voce);

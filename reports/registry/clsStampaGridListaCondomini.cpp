@@ -105,11 +105,12 @@ void clsStampaGridListaCondomini::CreaRighe()
                     Griglia->AddCell(cella, stile);
             }
             clsString polizza;
-            const double scadenza = Giorno(r, "DataScadenza");
+            const double giorno = Giorno(r, "DataScadenza");
+            const clsString scadenza =
+                clsString::FromStdString(giorno > 0 ? condavero::TestoData(db::TDateTime{giorno}) : std::string());
             const std::pair<const char*, clsString> parti[] = {
                 {"Polizza N.", testo("NumeroPolizza")},
-                {"scadenza: ",
-                 clsString::FromStdString(scadenza > 0 ? condavero::TestoData(db::TDateTime{scadenza}) : std::string())},
+                {"scadenza: ", scadenza},
                 {"", testo("Compagnia")},
                 {"", testo("Agenzia")},
                 {"agente: ", testo("Agente")},

@@ -6,7 +6,8 @@
 class clsStampaGridSubentri : public clsStampaBaseCondavero {
 public:
     // `idUnita` the unit; 0 for the current unit of the condominium's data module.
-    clsStampaGridSubentri(TfrmAnteprima* anteprima, int idUnita) : clsStampaBaseCondavero(anteprima, kDocumento, idUnita)
+    clsStampaGridSubentri(TfrmAnteprima* anteprima, int idUnita)
+        : clsStampaBaseCondavero(anteprima, kDocumento, idUnita)
     {
     }
     vornbase::clsString NomeModulo() override { return vornbase::clsString("Subentri"); }

@@ -121,7 +121,7 @@ TEST_P(AnagrafeTest, ACancelledPeriodPrintsNothingAndARefusedQueryIsSaid)
     contesto::test::RispondiMessaggio(messaggi);
     Rileggi(anteprima, {});
     ASSERT_EQ(messaggi.size(), 1u);
-    EXPECT_NE(messaggi[0].find("Non riesco a leggere i dati della stampa"), std::string::npos) << messaggi[0] << Unite(Righe(anteprima));
+    EXPECT_NE(messaggi[0].find("Non riesco a leggere i dati della stampa"), std::string::npos) << messaggi[0];
     EXPECT_EQ(Stato(), "Errore");
     EXPECT_EQ(TrovaRiga(anteprima, "Rossi"), -1);
     EXPECT_EQ(TrovaRiga(anteprima, "NOME"), 0);

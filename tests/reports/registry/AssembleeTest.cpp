@@ -131,7 +131,8 @@ TEST_P(AssembleeTest, MinutesWithAttendanceQuorumOutcomesAndVotes)
     Scegli({1});
     Rileggi(anteprima, {{"SpezzaTesti", "1"}});
     const std::vector<Cella> senza = Celle(anteprima);
-    EXPECT_TRUE(Contiene(senza, "Delibera N.1\nMillesimi minimi di Approvazione: /\nPresenze minime di Approvazione: /"));
+    EXPECT_TRUE(
+        Contiene(senza, "Delibera N.1\nMillesimi minimi di Approvazione: /\nPresenze minime di Approvazione: /"));
     // A text split a line a cell.
     EXPECT_TRUE(Contiene(senza, "Rifare il tetto"));
     EXPECT_TRUE(Contiene(senza, "subito"));

@@ -77,7 +77,8 @@ TEST_P(ConvocazioniTest, ACopyForEveryPersonToConvokeWithTheThousandthsHeld)
     Pdf(anteprima, QStringLiteral("convocazioni.pdf"));
 
     // Resolutions that notify owners alone leave the tenant out; so does a meeting whose resolutions have no type.
-    for (const char* sql : {"update TipoDelibere set bInviaAff=0", "update DelibereAssemblea set idTipoDelibera=null"}) {
+    for (const char* sql :
+         {"update TipoDelibere set bInviaAff=0", "update DelibereAssemblea set idTipoDelibera=null"}) {
         Exec(sql);
         Scegli({1});
         Rileggi(anteprima, {});

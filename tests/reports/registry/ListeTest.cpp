@@ -79,7 +79,8 @@ TEST_P(ListeTest, AccountsWithTheirStateInWords)
     };
     EXPECT_EQ(Righe(anteprima), attese) << Unite(Righe(anteprima));
     Rileggi(anteprima, {{"mostraattivi", "2"}});
-    EXPECT_EQ(Righe(anteprima), (std::vector<std::string>{"CONDOMINIO|ESERCIZIO|GESTIONE|NOTE", "Condominio Borea|§ ", ""}));
+    EXPECT_EQ(Righe(anteprima),
+              (std::vector<std::string>{"CONDOMINIO|ESERCIZIO|GESTIONE|NOTE", "Condominio Borea|§ ", ""}));
     Rileggi(anteprima, {{"mostraattivi", "0"}});
     EXPECT_EQ(Righe(anteprima).size(), 6u) << Unite(Righe(anteprima));
     Pdf(anteprima, QStringLiteral("lista-gestioni.pdf"));
