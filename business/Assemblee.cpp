@@ -407,3 +407,49 @@ void AggiornaPartecipantiAssemblea(int idAssemblea)
                                                  "l'Assemblea \xE8 rimasta com'era."),
                                !fatto, false);
 }
+
+int PersoneDaConvocare(int idAssemblea, std::vector<int>& ids)
+{
+    ids.clear();
+    const std::string assemblea = Id(idAssemblea);
+    bool proprietari = false;
+    bool affittuari = false;
+    bool usufruttuari = false;
+    {
+        const std::unique_ptr<db::TDataSet> tipi(DbQuery(
+            "select bInviaPro,bInviaAff,bInviaUsu from TipoDelibere where idTipoDelibere in(select idTipoDelibere "
+            "from Assemblee where idAssemblea=" + assemblea + ") or idTipoDelibere in(select idTipoDelibera from "
+            "DelibereAssemblea where idAssemblea=" + assemblea + ")",
+            true));
+        if (tipi == nullptr)
+            throw std::runtime_error(sqlEngine->LastError());
+        for (; !tipi->Eof(); tipi->Next()) {
+            proprietari = proprietari || GetFieldAsBool(tipi.get(), "bInviaPro");
+            affittuari = affittuari || GetFieldAsBool(tipi.get(), "bInviaAff");
+            usufruttuari = usufruttuari || GetFieldAsBool(tipi.get(), "bInviaUsu");
+        }
+    }
+    std::string titoli;
+    const auto aggiungi = [&titoli](const char* colonna) {
+        titoli += (titoli.empty() ? "" : " or ") + std::string("Persone.idPersona=Unita.") + colonna;
+    };
+    if (proprietari || (!affittuari && !usufruttuari))
+        aggiungi("idProprietarioUni");
+    if (affittuari)
+        aggiungi("idAffittuarioUni");
+    if (usufruttuari)
+        aggiungi("idUsufruttuarioUni");
+    const std::unique_ptr<db::TDataSet> persone(DbQuery(
+        "select distinct Persone.idPersona,Persone.Ordine,Persone.Nominativo from PersoneAssemblea inner join "
+        "Persone on PersoneAssemblea.idPersona=Persone.idPersona inner join Assemblee on "
+        "PersoneAssemblea.idAssemblea=Assemblee.idAssemblea inner join Unita on "
+        "Unita.idCondominio=Assemblee.idCondominio and (" + titoli + ") where PersoneAssemblea.idAssemblea=" +
+            assemblea + " order by " + sqlEngine->SqlNullsFirst("Persone.Ordine") + "," +
+            sqlEngine->SqlNullsFirst("Persone.Nominativo") + ",Persone.idPersona",
+        true));
+    if (persone == nullptr)
+        throw std::runtime_error(sqlEngine->LastError());
+    for (; !persone->Eof(); persone->Next())
+        ids.push_back(GetFieldAsInt(persone.get(), "idPersona"));
+    return static_cast<int>(ids.size());
+}

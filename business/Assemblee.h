@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 // The votes of a meeting: one vote per participant and resolution, each weighed by the thousandths its voter owns
 // in the resolution's table, and each resolution's outcome against the quorums of its type; the participants
 // rebuilt from the current owners. Each routine is one unit of work (inside the caller's, when one is open): a
@@ -20,3 +22,8 @@ bool VerificaApprovazioneDelibere(int idAssemblea);
 // one) with their thousandths in the meeting's table; the participants who own nothing there go with their votes.
 // Then the weights of the votes are recomputed and "Fatto!" is said; a failure changes nothing and says so.
 void AggiornaPartecipantiAssemblea(int idAssemblea);
+// Fills the list with the persons recorded for the meeting who now hold a unit of its condominium by a title that
+// the deliberation types of the meeting or of its resolutions ask to notify (owners alone when none asks for
+// tenants or usufructuaries), each once, ordered by the persons' order and name; the number of persons. A refused
+// query throws.
+int PersoneDaConvocare(int idAssemblea, std::vector<int>& ids);

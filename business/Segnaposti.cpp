@@ -44,6 +44,48 @@ void SegnapostiPersona(vornbase::clsStrings& segnaposti, db::TDataSet* persona)
                       "\xA7"));
 }
 
+std::string TestoDecimale(double numero)
+{
+    return clsString().AssignDouble(numero, -1, true, false).ToStdString();
+}
+
+void SegnapostiAssemblea(vornbase::clsStrings& segnaposti, db::TDataSet* assemblea)
+{
+    segnaposti.AddFrom(Gestione.TabellaMacro, false, false, true);
+    const auto metti = [&](const char* chiave, const std::string& valore) {
+        segnaposti.Put(clsString(chiave), clsString::FromStdString(valore));
+    };
+    metti("#data#", GetFieldAsShortDateText(assemblea, "Data"));
+    metti("#ora#", Campo(assemblea, "Quando"));
+    metti("#odg#", Campo(assemblea, "Odg"));
+    metti("#luogo#", Campo(assemblea, "Luogo"));
+    metti("#data2#", GetFieldAsShortDateText(assemblea, "Data2"));
+    metti("#ora2#", Campo(assemblea, "Quando2"));
+    metti("#luogo2#", Campo(assemblea, "Luogo2"));
+    metti("#tipo#", GetFieldAsInt(assemblea, "Tipo") != 0 ? "straordinaria" : "ordinaria");
+    metti("#convocazione#", GetFieldAsInt(assemblea, "Convocazione") > 1 ? "seconda" : "prima");
+    metti("#presidente#", Campo(assemblea, "Presidente"));
+    metti("#segretario#", Campo(assemblea, "Segretario"));
+    metti("#amministratore#", Gestione.TestoFooter.ToStdString());
+}
+
+void SegnapostiPartecipante(vornbase::clsStrings& segnaposti, db::TDataSet* partecipante)
+{
+    const auto metti = [&](const char* chiave, const std::string& valore) {
+        segnaposti.Put(clsString(chiave), clsString::FromStdString(valore));
+    };
+    metti("#idPersona#", std::to_string(GetFieldAsInt(partecipante, "idPersona")));
+    metti("#persona#", Campo(partecipante, "Nominativo"));
+    metti("#nominativo#", Campo(partecipante, "Nominativo"));
+    metti("#via#", Campo(partecipante, "Indirizzo"));
+    metti("#indirizzo2#", Campo(partecipante, "Indirizzo2"));
+    metti("#indirizzo#", Campo(partecipante, "CAP") + " " + Campo(partecipante, "Comune") + " (" +
+                             Campo(partecipante, "Provincia") + ")");
+    metti("#telefono#", Campo(partecipante, "Telefono"));
+    metti("#cf#", Campo(partecipante, "CF"));
+    metti("#millesimi#", Campo(partecipante, "Millesimi"));
+}
+
 clsString EspandiMacroContesto(const clsString& testo)
 {
     return testo.ReplaceMap(Gestione.TabellaMacro);

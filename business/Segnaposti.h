@@ -35,5 +35,14 @@ std::string IndirizzoRecord(db::TDataSet* riga, bool piuRighe);
 std::string TestoFornitore(db::TDataSet* fornitore);
 // The supplier columns the reports select.
 std::string CampiFornitore();
+// A number with a decimal comma and at most ten decimals, trailing zeros and a bare comma dropped, no grouping:
+// 66,6666666667 for two thirds of a hundred, 125,5, 100.
+std::string TestoDecimale(double numero);
+// Puts the context's macros and the placeholders of the meeting row into the map: "#data#", "#ora#", "#odg#",
+// "#luogo#", "#data2#", "#ora2#", "#luogo2#", "#tipo#", "#convocazione#", "#presidente#", "#segretario#",
+// "#amministratore#".
+void SegnapostiAssemblea(vornbase::clsStrings& segnaposti, db::TDataSet* assemblea);
+// Puts the placeholders of a participant row (the person's fields and its Millesimi) into the map.
+void SegnapostiPartecipante(vornbase::clsStrings& segnaposti, db::TDataSet* partecipante);
 // A reading with thousands separators and that many decimals (the context's reading digits outside 0 to 3).
 std::string TestoLettura(db::Currency valore, int decimali);

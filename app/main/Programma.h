@@ -29,6 +29,7 @@
 #include "print/preview/StoricoStampe.h"
 #include "reports/fiscal/StampeFiscali.h"
 #include "reports/instalments/StampeRate.h"
+#include "reports/registry/StampeAnagrafiche.h"
 #include "reports/statements/StampeGriglia.h"
 
 #include <string>
@@ -46,6 +47,7 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraStampeRendiconti();
     RegistraStampeRate();
     RegistraStampeFiscali();
+    RegistraStampeAnagrafiche();
     RegistraForm(vornbase::clsString("frmCapitoli"), NuovoCapitoli);
     RegistraForm(vornbase::clsString("frmCausali"), NuovoCausali);
     RegistraForm(vornbase::clsString("frmMovCC"), NuovoMovCC);

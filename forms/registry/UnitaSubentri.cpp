@@ -176,5 +176,6 @@ void TfrmUnita::cmdIgnoraCessatiClick(int comando)
 
 void TfrmUnita::cmdStampaClick()
 {
-    ApriStampa(clsString("clsStampaGridSubentri"), 0);
+    ApriStampa(clsString("clsStampaGridSubentri"),
+               GetFieldAsInt(DelModulo<db::TADOTable>(damCondominio, "tblUnita"), "idUnita"));
 }

@@ -1072,6 +1072,11 @@ void StradaMaestraTest::Stampe()
     EXPECT_NE(bilancio.find(Euro(atteso.PerTabella[0] + atteso.PerTabella[1])), std::string::npos) << bilancio;
     const std::string rate = Stampa("actStampaGridRateazione", "stampa-rateazione");
     EXPECT_NE(rate.find(kNomeCondominio), std::string::npos) << rate;
+    // The registry of the year: the seller and the buyer of the unit sold, the co-owner under her group.
+    DalAl("01/01/" + std::to_string(anno_), "31/12/" + std::to_string(anno_));
+    const std::string anagrafe = Stampa("actStampaGridAnagrafeCondominiale", "stampa-anagrafe");
+    for (const std::string& nome : {kVendita.Venditore, kVendita.Acquirente, kCoobbligato.Persona})
+        EXPECT_NE(anagrafe.find(nome), std::string::npos) << nome << "\n" << anagrafe;
     // The only management account is taken without asking.
     DalAl("01/01/" + std::to_string(anno_), "31/12/" + std::to_string(anno_));
     SceltaIds({std::stoi(IdPersona(kVendita.Acquirente))});

@@ -1,0 +1,244 @@
+// The condominium registry of 2,000 holdings of 1,000 units, 200 of them held by co-obligated groups of two members,
+// built into the grid device, against the plain way to print the same rows: the registry's statements through raw
+// sqlite3 read into strings, a row of cells per holding and per member. Warm, interleaved, wall and processor time,
+// on an SQLite archive of its own.
+#include "app/context/Gestione.h"
+#include "bench/support/CasaBench.h"
+#include "bench/support/StampaBench.h"
+#include "bench/support/TempoBench.h"
+#include "common/forms/Chiedi.h"
+#include "platform/vcl/StdCtrls.h"
+#include "reports/registry/clsStampaGridAnagrafe.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench::Processore;
+using bench::Secondi;
+
+constexpr int kUnita = 1000;
+constexpr int kGruppi = 200;
+
+void Esegui(const std::string& sql)
+{
+    if (DbExecute(sql) < 0) {
+        std::printf("istruzione rifiutata: %s\n", sql.c_str());
+        std::exit(1);
+    }
+}
+
+// Every unit sold in mid-2024: the seller's holding and the buyer's; one unit in five held by a group.
+void Popola()
+{
+    Esegui("begin");
+    Esegui("insert into Condomini(idCondominio,Nome,Ordine) values(1,'Condominio Bench',1)");
+    Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'2024','2024-01-01',"
+           "'2024-12-31')");
+    int persona = 0;
+    const auto nuovaPersona = [&](bool gruppo) {
+        ++persona;
+        const std::string id = std::to_string(persona);
+        Esegui("insert into Persone(idPersona,idCondominio,Nominativo,CF,Ordine,Residente,Indirizzo,CAP,Comune,"
+               "Provincia,bCoPersone) values(" + id + ",1,'Persona " + id + "','CF" + id + "'," + id +
+               ",1,'Via " + id + "','10100','Torino','TO'," + (gruppo ? "1" : "0") + ")");
+        return persona;
+    };
+    int gruppi = 0;
+    for (int u = 1; u <= kUnita; ++u) {
+        const std::string unita = std::to_string(u);
+        Esegui("insert into Unita(idUnita,idCondominio,Interno,Ordine) values(" + unita + ",1,'" + unita + "'," +
+               unita + ")");
+        Esegui("insert into Subalterni(idSubalterno,idCondominio,idUnita,Ordine,Foglio,Mappale,Subalterno,Categoria) "
+               "values(" + unita + ",1," + unita + ",1,10,'" + unita + "'," + unita + ",'A/2')");
+        const int venditore = nuovaPersona(false);
+        const bool gruppo = u % 5 == 0 && gruppi < kGruppi;
+        const int acquirente = nuovaPersona(gruppo);
+        if (gruppo) {
+            ++gruppi;
+            for (int membro = 0; membro < 2; ++membro)
+                Esegui("insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore) values(1," +
+                       std::to_string(acquirente) + "," + std::to_string(nuovaPersona(false)) + "," +
+                       std::to_string(membro + 1) + ")");
+        }
+        Esegui("insert into Subentri(idSubentro,idUnita,UniDal,UniAl,idProprietario) values(" +
+               std::to_string(2 * u - 1) + "," + unita + ",'2020-01-01','2024-06-30'," + std::to_string(venditore) +
+               ")");
+        Esegui("insert into Subentri(idSubentro,idUnita,UniDal,idProprietario) values(" + std::to_string(2 * u) + "," +
+               unita + ",'2024-07-01'," + std::to_string(acquirente) + ")");
+    }
+    Esegui("commit");
+}
+
+// The registry's statements on SQLite, as the report sends them for 2024.
+const char* kMinimo =
+    "select min(UniDal) from Unita inner join Subentri on Unita.idUnita=Subentri.idUnita where Unita.idCondominio=1";
+const char* kMembri =
+    "select CoPersone.idPersonaMaster,Nominativo,CF,Valore,Somma,Persone.CAP,Persone.Comune,Persone.Provincia,"
+    "Persone.Indirizzo,Persone.Indirizzo2 from CoPersone inner join Persone on "
+    "CoPersone.idPersonaSlave=Persone.idPersona where CoPersone.idCondominio=1 order by CoPersone.idPersonaMaster,"
+    "Persone.Ordine,Persone.Nominativo,Persone.idPersona";
+const char* kRighe =
+    "select Persone.Ordine,Persone.idPersona,Persone.Nominativo,Persone.CF,Persone.CAP,Persone.Comune,"
+    "Persone.Provincia,Persone.Indirizzo,Persone.Indirizzo2,Persone.bCoPersone,Subentri.UniDal,Subentri.UniAl,"
+    "Subentri.idProprietario,Subentri.idAffittuario,Subentri.idUsufruttuario,Unita.Ordine,Unita.Interno,"
+    "Unita.idUnita,Subalterni.ComuneSub,Subalterni.SezioneAmministrativa,Subalterni.SezioneUrbana,Subalterni.Foglio,"
+    "Subalterni.Mappale,Subalterni.Subalterno,Subalterni.SubalternoBarra,Subalterni.Vani,Subalterni.m2,"
+    "Subalterni.Categoria,Subalterni.Rendita,Subalterni.DataDal,Subalterni.DataAl,Subalterni.Indirizzo as "
+    "SubIndirizzo,Subalterni.Annotazioni from Persone left join Subentri on Persone.idPersona=Subentri.idProprietario "
+    "or Persone.idPersona=Subentri.idAffittuario or Persone.idPersona=Subentri.idUsufruttuario left join Unita on "
+    "Subentri.idUnita=Unita.idUnita left join Subalterni on Subalterni.idUnita=Subentri.idUnita where "
+    "Subentri.idSubentro is not NULL and Persone.idCondominio=1 and (Persone.Residente is null or "
+    "Persone.Residente<>2) and (Subentri.UniDal is null or Subentri.UniDal<='2024-12-31') and (Subentri.UniAl is "
+    "null or Subentri.UniAl>='2024-01-01') order by Persone.Ordine,Persone.Nominativo,Persone.idPersona,"
+    "Unita.Ordine,Unita.Interno,Subentri.UniDal,Subentri.idSubentro,Subalterni.Ordine,Subalterni.idSubalterno";
+
+using Riga = std::vector<std::string>;
+
+std::string Testo(sqlite3_stmt* riga, int colonna)
+{
+    const auto* testo = reinterpret_cast<const char*>(sqlite3_column_text(riga, colonna));
+    return testo == nullptr ? std::string() : std::string(testo);
+}
+
+sqlite3_stmt* Prepara(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* riga = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &riga, nullptr) != SQLITE_OK) {
+        std::printf("lettura piana rifiutata: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    return riga;
+}
+
+// The registry's rows by raw sqlite3 on the archive file: a row a holding, then a row a member of its group.
+std::vector<Riga> RighePiane(const std::string& file)
+{
+    std::vector<Riga> righe;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* minimo = Prepara(db, kMinimo);
+    sqlite3_step(minimo);
+    const std::string primo = Testo(minimo, 0);
+    sqlite3_finalize(minimo);
+    std::map<std::int64_t, std::vector<Riga>> membri;
+    sqlite3_stmt* gruppi = Prepara(db, kMembri);
+    while (sqlite3_step(gruppi) == SQLITE_ROW)
+        membri[sqlite3_column_int64(gruppi, 0)].push_back(
+            {Testo(gruppi, 1) + "\xA7" + Testo(gruppi, 2), Testo(gruppi, 8) + "\xA7" + Testo(gruppi, 5) + " " +
+                                                               Testo(gruppi, 6) + " (" + Testo(gruppi, 7) + ")",
+             "Proprietario\xA7quota: " + Testo(gruppi, 3) + "/" + Testo(gruppi, 4)});
+    sqlite3_finalize(gruppi);
+    sqlite3_stmt* riga = Prepara(db, kRighe);
+    std::int64_t precedente = -1;
+    while (sqlite3_step(riga) == SQLITE_ROW) {
+        const std::int64_t persona = sqlite3_column_int64(riga, 1);
+        Riga cella;
+        if (persona == precedente) {
+            cella = {"", ""};
+        } else {
+            cella = {Testo(riga, 2) + "\xA7" + Testo(riga, 3), Testo(riga, 7) + "\xA7" + Testo(riga, 4) + " " +
+                                                                  Testo(riga, 5) + " (" + Testo(riga, 6) + ")"};
+        }
+        std::string periodo = "Proprietario";
+        if (Testo(riga, 10) > primo)
+            periodo += "\xA7" "dal " + Testo(riga, 10);
+        if (!Testo(riga, 11).empty())
+            periodo += "\xA7" "al " + Testo(riga, 11);
+        cella.push_back(periodo);
+        cella.push_back(Testo(riga, 16) + "\xA7" + Testo(riga, 27));
+        cella.push_back(Testo(riga, 18) + "\xA7" + Testo(riga, 19) + " " + Testo(riga, 20));
+        cella.push_back(Testo(riga, 21) + "\xA7" + Testo(riga, 22));
+        cella.push_back(Testo(riga, 23));
+        cella.push_back(Testo(riga, 26) + Testo(riga, 28));
+        cella.push_back(std::string());
+        cella.push_back(Testo(riga, 31));
+        righe.push_back(std::move(cella));
+        const auto gruppo = membri.find(persona);
+        if (gruppo != membri.end())
+            for (const Riga& membro : gruppo->second)
+                righe.push_back(membro);
+        precedente = persona;
+    }
+    sqlite3_finalize(riga);
+    sqlite3_close(db);
+    return righe;
+}
+
+struct Tempo {
+    double Muro = 1e9;
+    double Cpu = 1e9;
+};
+
+template <class Lavoro> void Misura(Tempo& tempo, Lavoro&& lavoro)
+{
+    const double cpu = Processore();
+    const auto inizio = std::chrono::steady_clock::now();
+    lavoro();
+    tempo.Muro = std::min(tempo.Muro, Secondi(inizio));
+    tempo.Cpu = std::min(tempo.Cpu, Processore() - cpu);
+}
+
+void Periodo()
+{
+    vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
+        auto* form = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
+        if (form == nullptr)
+            return static_cast<int>(vcl::mrCancel);
+        form->txtDal->SetText(QStringLiteral("01/01/2024"));
+        form->txtAl->SetText(QStringLiteral("31/12/2024"));
+        form->cmdChiediOk->Click();
+        return static_cast<int>(vcl::mrOk);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto casa = bench::CasaPropria(argv, "bench-anagrafe");
+    if (!casa)
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vcl::TApplication application(argc, argv);
+    bench::ArchivioBench archivio;
+    if (!archivio.Creato)
+        return 1;
+    Popola();
+    Gestione.idCondominio = 1;
+    Gestione.idEsercizio = 2;
+    Gestione.Fine = 45657;
+
+    const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
+    constexpr int kGiri = 1;
+    Tempo registro;
+    Tempo piano;
+    int righe = 0;
+    std::size_t righePiane = 0;
+    // Warm: each side once untimed, then one timed run of each.
+    for (int giro = 0; giro <= kGiri; ++giro) {
+        Tempo scarto;
+        TfrmAnteprima anteprima;
+        anteprima.AfterConstruction();
+        anteprima.ImpostaStampa(std::make_unique<clsStampaGridAnagrafe>(&anteprima, 0));
+        anteprima.Stampa()->ImpostaStili();
+        Periodo();
+        Misura(giro == 0 ? scarto : registro, [&] { anteprima.Stampa()->CreaRighe(); });
+        righe = anteprima.grd->GetRows();
+        Misura(giro == 0 ? scarto : piano, [&] { righePiane = RighePiane(file).size(); });
+    }
+    std::printf("units %d, groups %d; registry %.3f s (cpu %.3f s), %d grid rows; floor, the same statements "
+                "through raw sqlite3 read into rows of strings, %.3f s (cpu %.3f s), %zu rows; ratio %.2f (cpu %.2f, "
+                "target within 2)\n",
+                kUnita, kGruppi, registro.Muro, registro.Cpu, righe, piano.Muro, piano.Cpu, righePiane,
+                registro.Muro / piano.Muro, registro.Cpu / piano.Cpu);
+    return 0;
+}
