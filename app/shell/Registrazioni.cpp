@@ -2,8 +2,10 @@
 
 #include "app/shell/Fabbrica.h"
 #include "app/shell/Notizie.h"
+#include "app/shell/Operatori.h"
 
 void RegistraFormShell()
 {
     RegistraForm(vornbase::clsString("frmNotizieDalWEB"), [] { return new TfrmNotizieDalWEB(); });
+    RegistraForm(vornbase::clsString("frmOperatori"), NuovoOperatori);
 }
