@@ -105,6 +105,9 @@ public:
     virtual int QueryExecuteStrings(const vornbase::clsCStrings& statements);
     virtual void GetTableNames(std::vector<std::string>& names, bool systemTables) = 0;
     virtual int RebuildTable(const std::string&) { return -1; }
+    // Rebuilds every index of the database: 1, or -1 with the database's text kept as the last error. It opens no
+    // transaction of its own (inside a caller's, a failed table is undone alone).
+    virtual int RebuildIndexes() { return -1; }
     virtual int CopyTable(const std::string&, const std::string&) { return -1; }
     // Case and bytes must match.
     virtual bool TableExists(const std::string& table);
