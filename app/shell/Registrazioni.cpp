@@ -1,5 +1,6 @@
 #include "app/shell/Registrazioni.h"
 
+#include "app/shell/Configurazione.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/Notizie.h"
 #include "app/shell/Operatori.h"
@@ -8,4 +9,5 @@ void RegistraFormShell()
 {
     RegistraForm(vornbase::clsString("frmNotizieDalWEB"), [] { return new TfrmNotizieDalWEB(); });
     RegistraForm(vornbase::clsString("frmOperatori"), NuovoOperatori);
+    RegistraForm(vornbase::clsString("frmConfigurazione"), NuovoConfigurazione);
 }

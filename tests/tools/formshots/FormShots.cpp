@@ -8,6 +8,8 @@
 #include "Prove.h"
 
 #include "app/context/DataModuli.h"
+#include "app/shell/Configurazione.h"
+#include "app/shell/Operatori.h"
 #include "app/shell/Fabbrica.h"
 #include "data/DbFunctions.h"
 #include "data/FieldUtilities.h"
@@ -140,6 +142,19 @@ TEST_P(Anagrafica, Condomini) { ScattaNuovo(NuovoCondomini, QStringLiteral("frmC
 TEST_P(Anagrafica, Capitoli) { ScattaNuovo(NuovoCapitoli, QStringLiteral("frmCapitoli")); }
 TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
+TEST_P(Anagrafica, Configurazione)
+{
+    Exec("insert into Defaults(MargineSuperiore,MargineInferiore,TestoHeader,SegnoMeno) values(10,14,'#condominio#','-')");
+    Exec("insert into Assistenze(Data,email,Testo) values(" + Data(2025, 3, 5) + ",'studio@example.org','Prova')");
+    RefreshDataSet(damCondavero->tblDefaults);
+    ScattaNuovo(NuovoConfigurazione, QStringLiteral("frmConfigurazione"));
+}
+TEST_P(Anagrafica, Operatori)
+{
+    Exec("insert into Operatori(Nome,email,Tipo) values('mario','mario@example.org',0)");
+    RefreshDataSet(damCondavero->tblOperatori);
+    ScattaNuovo(NuovoOperatori, QStringLiteral("frmOperatori"));
+}
 
 TEST_P(Anagrafica, Ricalcolo)
 {
