@@ -11,6 +11,8 @@
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TField.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/DBCtrls.h"
 #include "controls/VornDBGrid.h"
 #include "platform/vcl/Dialogs.h"
@@ -124,6 +126,7 @@ TfrmOperatori::TfrmOperatori(QWidget* owner) : TfrmMDIScheda(owner)
         {Comando, "cmdAmplia",            "amplia",      {}, {.accanto = true}},
     });
     txtNome = fatti.Di<vcl::TDBEdit>("txtNome");
+    lkcmbAmministratore = fatti.Di<vcl::TDBLookupComboBox>("lkcmbAmministratore");
     cmdPasswordOperatore = fatti.Di<vcl::TButton>("cmdPasswordOperatore");
     cmdAttivaTutti = fatti.Di<vcl::TButton>("cmdAttivaTutti");
     cmdDisattiva = fatti.Di<vcl::TButton>("cmdDisattiva");
@@ -149,6 +152,14 @@ TfrmOperatori::TfrmOperatori(QWidget* owner) : TfrmMDIScheda(owner)
     lstPermessi->setMinimumHeight(riga * kRigheLista + 2 * lstPermessi->frameWidth() + 4);
     colonna->addWidget(lstPermessi, 1);
 
+    // The Delete key empties the administrator.
+    lkcmbAmministratore->OnKeyDown = [this](QObject*, int& tasto, Qt::KeyboardModifiers) {
+        if (tasto == vcl::VK_DELETE && lkcmbAmministratore->Field() != nullptr && Master() != nullptr) {
+            EditRecord(Master());
+            lkcmbAmministratore->Field()->Clear();
+            tasto = 0;
+        }
+    };
     cmdPasswordOperatore->OnClick = [this](QObject*) { cmdPasswordOperatoreClick(); };
     cmdAttivaTutti->OnClick = [this](QObject*) { cmdAttivaClick(Azione::AttivaTutti); };
     cmdDisattiva->OnClick = [this](QObject*) { cmdAttivaClick(Azione::Disattiva); };

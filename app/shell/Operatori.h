@@ -19,6 +19,7 @@ namespace vcl {
 class TButton;
 class TCheckBox;
 class TDBEdit;
+class TDBLookupComboBox;
 }  // namespace vcl
 
 // The form keywords the rights list shows, in its order.
@@ -43,6 +44,7 @@ public:
     int OperatoreCaricato() const { return idOperatore_; }
 
     vcl::TDBEdit* txtNome = nullptr;
+    vcl::TDBLookupComboBox* lkcmbAmministratore = nullptr;
     vcl::TButton* cmdPasswordOperatore = nullptr;
     QListWidget* lstPermessi = nullptr;
     vcl::TButton* cmdAttivaTutti = nullptr;

@@ -9,6 +9,7 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "platform/db/ADO.h"
+#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
@@ -235,6 +236,20 @@ TEST_P(OperatoriTest, MovingToAnotherOperatorReloadsStayingDoesNot)
     EXPECT_EQ(form->OperatoreCaricato(), idAnna);
     EXPECT_EQ(form->lstPermessi->item(1)->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(form->lstPermessi->item(2)->checkState(), Qt::Unchecked);
+}
+
+TEST_P(OperatoriTest, TheDeleteKeyEmptiesTheAdministrator)
+{
+    Exec("insert into Fornitori(Ditta) values('Studio Neri')");
+    const int fornitore = static_cast<int>(Int("select IdFornitore from Fornitori where Ditta='Studio Neri'"));
+    Exec("update Operatori set idAmministratoreOp=" + std::to_string(fornitore) + " where idOperatore=" +
+         std::to_string(idMario));
+    RefreshDataSet(damCondavero->tblFornitori);
+    TfrmOperatori* form = Apri(idMario);
+    ASSERT_EQ(GetFieldAsInt(form->Master(), "idAmministratoreOp"), fornitore);
+    support::Key(form->lkcmbAmministratore, Qt::Key_Delete);
+    form->actConfermaExecute();
+    EXPECT_EQ(Text("select idAmministratoreOp from Operatori where idOperatore=" + std::to_string(idMario)), "<null>");
 }
 
 TEST_P(OperatoriTest, AnEmptyPasswordIsRefusedANewOneChangesOnlyTheDigest)
