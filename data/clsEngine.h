@@ -142,6 +142,10 @@ public:
     const std::string& LastError() const { return lastError_; }
     const std::string& LastErrorSql() const { return lastErrorSql_; }
 
+    // Seconds a statement of the engine may run (0: no limit); the data sets of the connection keep its own.
+    int GetCommandTimeout() const { return commandTimeout_; }
+    void SetCommandTimeout(int seconds) { commandTimeout_ = seconds; }
+
     void SetTrace(bool on) { trace_ = on; }
     bool GetTrace() const { return trace_; }
     const vornbase::clsCStrings& TraceLines() const { return traceLines_; }
@@ -189,6 +193,7 @@ private:
     vornbase::clsCStrings traceLines_;
     std::string lastError_;
     std::string lastErrorSql_;
+    int commandTimeout_ = 600;
     bool trace_ = false;
     bool copyBackup_ = false;
 };
