@@ -4,6 +4,7 @@
 #include "VornBase/clsStrings.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/Scelte.h"
+#include "common/forms/Domande.h"
 #include "common/Messaggio.h"
 #include "common/clsVCLApplication.h"
 #include "data/clsEngineADO.h"
@@ -28,6 +29,25 @@ namespace {
 // The names the set-up tool gives the two entries of the stored login.
 constexpr const char* kVoceUtente = "user";
 constexpr const char* kVocePassword = "password";
+// The database of a string that names none, unless a named connection was chosen.
+constexpr const char* kDatabasePredefinito = "condavero";
+// Seconds: the open of the connection, a statement of the data sets.
+constexpr int kAttesaConnessione = 30;
+constexpr int kAttesaComando = 120;
+
+// The login of a connection whose string lacks it, asked as the operator's name and password.
+bool ChiediLogin(std::string& utente, std::string& password)
+{
+    clsString nome(utente.c_str());
+    clsString codifica;
+    clsString chiave;
+    if (!ChiediOperatore(nome, codifica, chiave, false, clsString("Utente del database")))
+        return false;
+    utente = nome.ToStdString();
+    password = chiave.ToStdString();
+    chiave.Wipe();
+    return true;
+}
 
 std::string Minuscolo(std::string text)
 {
@@ -130,7 +150,8 @@ void ConfiguraConnessioneSql(db::TADOConnection& connessione)
         std::string candidato = leggi("SQL-Server").ToStdString();
         vornbase::clsStrings voci;
         voci.Split(leggi("Connections"), '\t', 2);
-        if (voci.Count() > 0) {
+        const bool nominata = voci.Count() > 0;
+        if (nominata) {
             int posizione = 0;
             if (voci.Count() >= 2) {
                 vornbase::clsStrings nomi;
@@ -146,19 +167,27 @@ void ConfiguraConnessioneSql(db::TADOConnection& connessione)
             candidato = "Provider=SQLite;Data Source=" + (CartellaArchivi() + "/condavero.db").ToStdString();
             app->WriteSetting(clsString("SQL-Server"), clsString(candidato.c_str()));
         }
+        connessione.LoginPrompt = true;
         vornbase::clsStrings login;
         if (app->UnscrambleToLines(leggi("SQL-User"), login)) {
             const clsString utente = login.GetValue(clsString(kVoceUtente));
             const clsString password = login.GetValue(clsString(kVocePassword));
-            if (!utente.IsEmpty() && !password.IsEmpty())
+            if (!utente.IsEmpty() && !password.IsEmpty()) {
+                connessione.LoginPrompt = false;
                 candidato = ImpostaCoppie(candidato, {{"User ID", utente.ToStdString()},
                                                       {"Password", password.ToStdString()}});
+            }
             login.WipeAndClear();
         }
         AllineaMotore(candidato);
         CreaArchivioMancante(candidato);
         ProteggiArchivio(candidato);
+        connessione.OnLogin = ChiediLogin;
+        connessione.DefaultDatabase = nominata ? "" : kDatabasePredefinito;
         connessione.ConnectionString = candidato;
+        connessione.IsolationLevel = db::TIsolationLevel::ilReadCommitted;
+        connessione.ConnectionTimeout = kAttesaConnessione;
+        connessione.CommandTimeout = kAttesaComando;
     }
     if (sqlEngine != nullptr)
         sqlEngine->SetConnection(&connessione);

@@ -34,6 +34,7 @@ public:
     bool SetContext(int idCondominio, int idEsercizio, int idGestione) override;
     bool PrepareContextViews() override { return connection_ != nullptr; }
     bool RaiseIdentity(const std::string& table, const std::string& column, int value) override;
+    int RebuildIndexes() override;
     void SetConnection(db::TADOConnection* connection) override;
     void Disconnect() override;
 
@@ -71,6 +72,8 @@ public:
     bool SetContext(int idCondominio, int idEsercizio, int idGestione) override;
     bool PrepareContextViews() override;
     bool RaiseIdentity(const std::string& table, const std::string& column, int value) override;
+    // REINDEX TABLE for each table (REINDEX DATABASE cannot run where a transaction may be open).
+    int RebuildIndexes() override;
 };
 
 // The date literal's common checks: the empty text for the date 0, "null" outside the years 1800 to 2200, else

@@ -1,8 +1,13 @@
 #include "data/EngineDialects.h"
 
+#include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
+#include "platform/db/Driver.h"
 
 #include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -155,4 +160,39 @@ bool clsEnginePostgreSQL::RaiseIdentity(const std::string& table, const std::str
         StatementFailed("query", *sql, error.what());
         return false;
     }
+}
+
+int clsEnginePostgreSQL::RebuildIndexes()
+{
+    if (connection_ == nullptr)
+        return -1;
+    // The tables of the schemas in use, views left out, each name quoted by the database.
+    const std::string list = "select quote_ident(n.nspname)||'.'||quote_ident(c.relname) from pg_class c join "
+                             "pg_namespace n on n.oid=c.relnamespace where c.relkind in ('r','m') and "
+                             "n.nspname = any(current_schemas(false)) order by 1";
+    std::vector<std::string> tables;
+    try {
+        const db::ResultSet rows = connection_->Query(list);
+        for (std::size_t row = 0; row < rows.RowCount(); ++row)
+            tables.push_back(rows.Cells[row].ToString());
+    } catch (const std::exception& error) {
+        StatementFailed("query", list, error.what());
+        return -1;
+    }
+    for (const std::string& table : tables) {
+        const std::string sql = "reindex table " + table;
+        if (!connection_->InTransaction()) {
+            if (Execute(sql) < 0)
+                return -1;
+            continue;
+        }
+        clsTransaction scope(connection_);
+        if (Execute(sql) < 0)
+            return -1;
+        if (!scope.Commit()) {
+            StatementFailed("execute", sql, scope.Error());
+            return -1;
+        }
+    }
+    return 1;
 }

@@ -204,3 +204,8 @@ bool RaiseSqliteSequence(db::TADOConnection& connection, const std::string& tabl
                            {{"t", db::Value(name)}, {"v", db::Value(value)}});
     return true;
 }
+
+int clsEngineSQLite::RebuildIndexes()
+{
+    return Execute("REINDEX");
+}

@@ -113,6 +113,9 @@ public:
     virtual int QueryExecuteStrings(const vornbase::clsCStrings& statements);
     virtual void GetTableNames(std::vector<std::string>& names, bool systemTables) = 0;
     virtual int RebuildTable(const std::string&) { return -1; }
+    // Rebuilds every index of the database: 1, or -1 with the database's text kept as the last error. It opens no
+    // transaction of its own (inside a caller's, a failed table is undone alone).
+    virtual int RebuildIndexes() { return -1; }
     virtual int CopyTable(const std::string&, const std::string&) { return -1; }
     // Case and bytes must match.
     virtual bool TableExists(const std::string& table);
@@ -149,6 +152,10 @@ public:
     // operation itself still answers null or -1.
     const std::string& LastError() const { return lastError_; }
     const std::string& LastErrorSql() const { return lastErrorSql_; }
+
+    // Seconds a statement of the engine may run (0: no limit); the data sets of the connection keep its own.
+    int GetCommandTimeout() const { return commandTimeout_; }
+    void SetCommandTimeout(int seconds) { commandTimeout_ = seconds; }
 
     void SetTrace(bool on) { trace_ = on; }
     bool GetTrace() const { return trace_; }
@@ -197,6 +204,7 @@ private:
     vornbase::clsCStrings traceLines_;
     std::string lastError_;
     std::string lastErrorSql_;
+    int commandTimeout_ = 600;
     bool trace_ = false;
     bool copyBackup_ = false;
 };

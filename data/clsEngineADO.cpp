@@ -134,6 +134,7 @@ std::string clsEngineADO::SqlString(const vornbase::clsString& text)
 
 std::int64_t clsEngineADO::RunStatements(const std::string& sql)
 {
+    const db::TCommandTimeoutScope timeout(connection_, GetCommandTimeout());
     const std::string text = ToDatabase(sql);
     const std::vector<std::string> statements = SplitSqlStatements(text);
     if (statements.size() <= 1)
@@ -187,6 +188,7 @@ db::TDataSet* clsEngineADO::OpenQuery(const std::string& sql, bool)
     StartStatement();
     // The data sets fetch their rows at once, so every cursor reads forward and back alike.
     auto query = std::make_unique<db::TADOQuery>();
+    query->CommandTimeout = GetCommandTimeout();
     try {
         if (connection_ != nullptr)
             BeforeStatement();
@@ -206,6 +208,7 @@ db::TDataSet* clsEngineADO::OpenTable(const std::string& table, bool open)
 {
     StartStatement();
     auto data = std::make_unique<db::TADOTable>();
+    data->CommandTimeout = GetCommandTimeout();
     try {
         if (connection_ != nullptr)
             BeforeStatement();

@@ -3,7 +3,6 @@
 
 #include "data/DbFunctions.h"
 #include "data/clsEngine.h"
-#include "platform/db/ADO.h"
 #include "schema/SchemaOps.h"
 
 namespace schema {
@@ -15,20 +14,6 @@ using namespace passi;
 void VersionOnly(clsPasso& p)
 {
     p.Versione();
-}
-
-// The databases rebuild their indexes with their own statement.
-void RebuildIndexes()
-{
-    db::TADOConnection* connection = sqlEngine->GetConnection();
-    if (connection->ProviderName() != "PostgreSQL") {
-        Esegui("REINDEX");
-        return;
-    }
-    std::vector<std::string> tables;
-    sqlEngine->GetTableNames(tables, false);
-    for (const std::string& table : tables)
-        Esegui("reindex table " + table);
 }
 
 void Step2018987(clsPasso& p)
@@ -64,7 +49,7 @@ void Step2018987(clsPasso& p)
     p.C(CreaIndice("idxDetFluLavDet", "Detrazioni", "idFlusso,idLavoro,idPersona,idUnita,idDetrazione"));
     if (Servizi().Domanda("Vuoi ricostruire gli indici, per velocizzare Condavero?\n\nPotrebbe richiedere un po' "
                           "di tempo..."))
-        RebuildIndexes();
+        sqlEngine->RebuildIndexes();
     p.Versione();
 }
 

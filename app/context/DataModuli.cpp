@@ -506,6 +506,19 @@ void TdamCondavero::Dichiara()
     FormatiNumeri(Trova<db::TADOTable>(*this, "tblRigheFattureElettroniche"));
 }
 
+namespace {
+
+// The minus sign of the settings, in force from now on.
+void ApplicaSegnoMeno(db::TDataSet* defaults)
+{
+    const clsString segno = GetFieldAsString(defaults, "SegnoMeno");
+    // An empty sign keeps the one in force: a minus of nothing would print negative amounts as positive ones.
+    if (!segno.IsEmpty())
+        condavero::ImpostaSegnoMeno(segno.Text()[0]);
+}
+
+}  // namespace
+
 void TdamCondavero::DataModuleCreate()
 {
     condavero::MostraAvanzamento(clsString("Collegamento archivi Condavero..."));
@@ -514,10 +527,7 @@ void TdamCondavero::DataModuleCreate()
     bArchiviChiusi = !ApriArchivi();
     if (bArchiviChiusi)
         return;
-    const clsString segno = GetFieldAsString(tblDefaults, "SegnoMeno");
-    // An empty sign keeps the one in force: a minus of nothing would print negative amounts as positive ones.
-    if (!segno.IsEmpty())
-        condavero::ImpostaSegnoMeno(segno.Text()[0]);
+    ApplicaSegnoMeno(tblDefaults);
 }
 
 namespace {
@@ -803,8 +813,9 @@ void TdamCondavero::tblDefaultsBeforePost(db::TDataSet* ds)
     }
 }
 
-void TdamCondavero::tblDefaultsAfterPost(db::TDataSet*)
+void TdamCondavero::tblDefaultsAfterPost(db::TDataSet* ds)
 {
+    ApplicaSegnoMeno(ds);
     if (damCondominio != nullptr)
         ImpostaContesto(Gestione, tblCondomini, damCondominio->tblEsercizi, damCondominio->tblGestioni);
 }

@@ -33,7 +33,7 @@ const Comando kComandi[] = {
     {"Manutenzioni", "Manutenzioni", nullptr, nullptr, nullptr, GenereComando::Form, "frmManutenzioni", nullptr, false},
     {"NuovoCondominio", "Crea un &Nuovo Condominio", nullptr, nullptr, nullptr, GenereComando::Proprio,
      "frmWizardCondominioNew", nullptr, false},
-    {"Rebuild", "&Ricostruzione archivi", nullptr, nullptr, nullptr, GenereComando::Successivo, nullptr, nullptr,
+    {"Rebuild", "&Ricostruzione archivi", nullptr, nullptr, nullptr, GenereComando::Proprio, nullptr, nullptr,
      false},
     {"RipartiConsuntivo1", "Stampa Ripartizione Consuntivo", nullptr, nullptr, nullptr, GenereComando::Stampa,
      "clsStampaGridRipartizioneTabelleConsuntivo", nullptr, false},

@@ -309,6 +309,7 @@ void TfrmMain::CreaComandi()
         {"EditCut1", &TfrmMain::EditCut1Execute},
         {"EditCopy1", &TfrmMain::EditCopy1Execute},
         {"EditPaste1", &TfrmMain::EditPaste1Execute},
+        {"Rebuild", &TfrmMain::RebuildExecute},
     };
     std::size_t numero = 0;
     const Comando* comandi = ElencoComandi(numero);
@@ -934,6 +935,25 @@ void TfrmMain::ScadenzeVerificaExecute()
 void TfrmMain::actCambiaPasswordExecute()
 {
     CambiaPasswordOperatore();
+}
+
+void TfrmMain::RebuildExecute()
+{
+    condavero::clsMouseWait attesa;
+    if (condavero::MostraMessageBox("Per ricostruire gli indici, devi assicurarti di uscire da Condavero in tutte le "
+                                    "eventuali altre postazioni.\n\nProseguo?",
+                                    true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return;
+    for (vcl::TForm* figlia : MDIChildren())
+        figlia->Close();
+    if (sqlEngine == nullptr)
+        return;
+    const int esito = sqlEngine->RebuildIndexes();
+    if (esito >= 1)
+        condavero::MostraInformazione("Fatto!");
+    else
+        condavero::MostraMessaggio(clsString(("Si \xE8 verificato un errore!\n\n" + sqlEngine->LastError()).c_str()),
+                                   true, false);
 }
 
 void TfrmMain::actLezioniExecute()

@@ -135,6 +135,7 @@ private:
     void EditCut1Execute();
     void EditCopy1Execute();
     void EditPaste1Execute();
+    void RebuildExecute();
 };
 
 extern TfrmMain* frmMain;

@@ -98,10 +98,71 @@ TADOConnection::~TADOConnection()
         dataSet->connection_ = nullptr;
 }
 
+namespace {
+
+bool IsPostgresString(const std::string& connectionString)
+{
+    for (const auto& [name, value] : SplitConnectionString(connectionString))
+        if (FoldText(name) == "provider")
+            return FoldText(value) == "postgresql" || FoldText(value) == "postgres";
+    return false;
+}
+
+const char* IsolationName(TIsolationLevel level)
+{
+    switch (level) {
+    case TIsolationLevel::ilReadUncommitted: return "read uncommitted";
+    case TIsolationLevel::ilReadCommitted: return "read committed";
+    case TIsolationLevel::ilRepeatableRead: return "repeatable read";
+    case TIsolationLevel::ilSerializable: return "serializable";
+    case TIsolationLevel::ilUnspecified: break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void TADOConnection::Open()
 {
-    if (!driver_)
+    if (driver_)
+        return;
+    if (!IsPostgresString(ConnectionString)) {
         driver_ = OpenDriver(ConnectionString);
+        return;
+    }
+    ConnectionDefaults defaults;
+    if (!DefaultDatabase.empty())
+        defaults.emplace_back("Initial Catalog", DefaultDatabase);
+    if (ConnectionTimeout >= 0)
+        defaults.emplace_back("connect_timeout", std::to_string(ConnectionTimeout));
+    // The login is asked when the string names no user, or when the server wants a password it does not give.
+    const auto chiedi = [this, &defaults] {
+        std::string user = PostgresKeywordValue(ConnectionString, "user");
+        std::string password;
+        if (!OnLogin || !OnLogin(user, password))
+            DatabaseError("Accesso al database annullato");
+        // The string's own pairs come first: the answer fills what it lacks.
+        defaults.emplace_back("User ID", user);
+        defaults.emplace_back("Password", password);
+        std::fill(password.begin(), password.end(), '\0');
+    };
+    if (LoginPrompt && !PostgresHasKeyword(ConnectionString, "user"))
+        chiedi();
+    std::unique_ptr<Driver> driver;
+    try {
+        driver = OpenDriver(ConnectionString, defaults);
+    } catch (const ESqlError& error) {
+        if (!LoginPrompt || error.SqlState() != kPasswordRequired || PostgresHasKeyword(ConnectionString, "password") ||
+            std::any_of(defaults.begin(), defaults.end(), [](const auto& pair) { return pair.first == "Password"; }))
+            throw;
+        chiedi();
+        driver = OpenDriver(ConnectionString, defaults);
+    }
+    for (auto& [name, value] : defaults)
+        std::fill(value.begin(), value.end(), '\0');
+    if (const char* isolation = IsolationName(IsolationLevel))
+        driver->Execute(std::string("set default_transaction_isolation = '") + isolation + "'", {});
+    driver_ = std::move(driver);
 }
 
 void TADOConnection::Close()
@@ -126,15 +187,23 @@ Driver& TADOConnection::GetDriver()
     return *driver_;
 }
 
+Driver& TADOConnection::DriverFor(int commandTimeout)
+{
+    Driver& driver = GetDriver();
+    if (commandTimeout >= 0)
+        driver.SetCommandTimeout(commandTimeout * 1000);
+    return driver;
+}
+
 std::int64_t TADOConnection::Execute(const std::string& sql, const Params& params)
 {
     NoteDataChanged();
-    return GetDriver().Execute(sql, params);
+    return DriverFor(scopeTimeout_ >= 0 ? scopeTimeout_ : CommandTimeout).Execute(sql, params);
 }
 
 ResultSet TADOConnection::Query(const std::string& sql, const Params& params)
 {
-    return GetDriver().Query(sql, params);
+    return DriverFor(scopeTimeout_ >= 0 ? scopeTimeout_ : CommandTimeout).Query(sql, params);
 }
 
 void TADOConnection::BeginTrans()
@@ -260,7 +329,7 @@ Driver& TCustomADODataSet::Connected()
 {
     if (connection_ == nullptr)
         DatabaseError((Name.empty() ? std::string() : Name + ": ") + "manca la connessione al database");
-    return connection_->GetDriver();
+    return connection_->DriverFor(CommandTimeout >= 0 ? CommandTimeout : connection_->CommandTimeout);
 }
 
 std::vector<std::string> TCustomADODataSet::DetailFieldNames() const
@@ -754,6 +823,20 @@ std::int64_t TADOCommand::Execute()
     if (Connection == nullptr)
         DatabaseError("Manca la connessione al database");
     return Connection->Execute(commandText_, Parameters.ToParams());
+}
+
+TCommandTimeoutScope::TCommandTimeoutScope(TADOConnection* connection, int seconds) : connection_(connection)
+{
+    if (connection_ != nullptr) {
+        previous_ = connection_->scopeTimeout_;
+        connection_->scopeTimeout_ = seconds;
+    }
+}
+
+TCommandTimeoutScope::~TCommandTimeoutScope()
+{
+    if (connection_ != nullptr)
+        connection_->scopeTimeout_ = previous_;
 }
 
 }  // namespace db

@@ -14,6 +14,7 @@ class TCustomADODataSet;
 enum class TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
 enum class TCursorLocation { clUseServer, clUseClient };
 enum class TLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
+enum class TIsolationLevel { ilUnspecified, ilReadUncommitted, ilReadCommitted, ilRepeatableRead, ilSerializable };
 
 // The one connection to a database, chosen by the connection string (see OpenDriver).
 class TADOConnection {
@@ -47,13 +48,32 @@ public:
 
     std::string ConnectionString;
     int Tag = 0;
+    // When the string gives no user or no password, the open asks them through OnLogin (PostgreSQL); a cancel
+    // fails the open. The answer is used for this open only.
+    bool LoginPrompt = false;
+    std::function<bool(std::string& user, std::string& password)> OnLogin;
+    // The database when the string names none (PostgreSQL); kept only on SQLite.
+    std::string DefaultDatabase;
+    // Of every transaction of the session (PostgreSQL); kept only on SQLite.
+    TIsolationLevel IsolationLevel = TIsolationLevel::ilUnspecified;
+    // Seconds (0: no limit; negative: the database's own). The connection's: how long the open may take
+    // (PostgreSQL). The command's: how long a statement of the connection and its data sets may run (see
+    // Driver::SetCommandTimeout).
+    int ConnectionTimeout = -1;
+    int CommandTimeout = -1;
     // When set, every post and delete of the data sets on the connection runs in the scope it gives.
     std::function<std::unique_ptr<TWorkScope>(TADOConnection&)> WorkScope;
 
 private:
     friend class TCustomADODataSet;
+    friend class TCommandTimeoutScope;
+
+    // The driver, its command time-out set to the seconds given (none when negative).
+    Driver& DriverFor(int commandTimeout);
 
     std::unique_ptr<Driver> driver_;
+    // The command time-out of the statements the connection runs itself, while a scope holds it.
+    int scopeTimeout_ = -1;
     std::vector<TCustomADODataSet*> dataSets_;
 };
 
@@ -101,6 +121,8 @@ public:
 
     TParameters Parameters;
     bool ReadOnly = false;
+    // Seconds its statements may run (0: no limit); negative takes the connection's.
+    int CommandTimeout = -1;
     // A forward-only data set reads the rows as it moves and keeps none behind it.
     TCursorType CursorType = TCursorType::ctKeyset;
     TCursorLocation CursorLocation = TCursorLocation::clUseServer;
@@ -221,6 +243,20 @@ public:
     TADOTable() : TCustomADODataSet(true) {}
     const std::string& TableName() const { return CommandText(); }
     void SetTableName(const std::string& name) { SetCommandText(name); }
+};
+
+// While it lives, the statements the connection runs itself (Execute, Query) take this command time-out, in
+// seconds, instead of the connection's; its data sets keep theirs.
+class TCommandTimeoutScope {
+public:
+    TCommandTimeoutScope(TADOConnection* connection, int seconds);
+    TCommandTimeoutScope(const TCommandTimeoutScope&) = delete;
+    TCommandTimeoutScope& operator=(const TCommandTimeoutScope&) = delete;
+    ~TCommandTimeoutScope();
+
+private:
+    TADOConnection* connection_;
+    int previous_ = -1;
 };
 
 class TADOCommand {

@@ -21,6 +21,9 @@ private:
 };
 
 // An error reported by the database server or library, with its own text and codes.
+// The SQLSTATE of a PostgreSQL connection refused for want of a password.
+inline constexpr const char* kPasswordRequired = "28P01";
+
 class ESqlError : public EDatabaseError {
 public:
     ESqlError(const std::string& message, int nativeError, std::string sqlState, bool connectionLost = false);

@@ -221,24 +221,58 @@ bool IsPlainSqlName(const std::string& name)
     return name.back() != '.';
 }
 
-std::string PostgresConnInfo(const std::string& connectionString)
+namespace {
+
+// The libpq keyword of a connection string's name; empty for names libpq does not take.
+std::string PostgresKeyword(const std::string& name)
 {
     static const std::pair<const char*, const char*> names[] = {
         {"data source", "host"}, {"server", "host"}, {"initial catalog", "dbname"}, {"database", "dbname"},
         {"user id", "user"},     {"uid", "user"},    {"password", "password"},      {"pwd", "password"},
         {"port", "port"},        {"host", "host"},   {"dbname", "dbname"},          {"user", "user"},
         {"sslmode", "sslmode"},  {"connect_timeout", "connect_timeout"}, {"options", "options"}};
+    const std::string key = FoldText(name);
+    for (const auto& [from, to] : names)
+        if (key == from)
+            return to;
+    return {};
+}
+
+}  // namespace
+
+bool PostgresHasKeyword(const std::string& connectionString, const std::string& keyword)
+{
+    for (const auto& [name, value] : SplitConnectionString(connectionString))
+        if (PostgresKeyword(name) == keyword)
+            return true;
+    return false;
+}
+
+std::string PostgresKeywordValue(const std::string& connectionString, const std::string& keyword)
+{
+    for (const auto& [name, value] : SplitConnectionString(connectionString))
+        if (PostgresKeyword(name) == keyword)
+            return value;
+    return {};
+}
+
+std::string PostgresConnInfo(const std::string& connectionString, const ConnectionDefaults& defaults)
+{
     std::string conninfo;
-    for (const auto& [name, value] : SplitConnectionString(connectionString)) {
-        const std::string key = FoldText(name);
-        for (const auto& [from, to] : names)
-            if (key == from)
-                conninfo += std::string(conninfo.empty() ? "" : " ") + to + "=" + ConnInfoValue(value);
-    }
+    const auto add = [&conninfo](const std::string& keyword, const std::string& value) {
+        conninfo += std::string(conninfo.empty() ? "" : " ") + keyword + "=" + ConnInfoValue(value);
+    };
+    for (const auto& [name, value] : SplitConnectionString(connectionString))
+        if (const std::string keyword = PostgresKeyword(name); !keyword.empty())
+            add(keyword, value);
+    for (const auto& [name, value] : defaults)
+        if (const std::string keyword = PostgresKeyword(name);
+            !keyword.empty() && !PostgresHasKeyword(connectionString, keyword))
+            add(keyword, value);
     return conninfo;
 }
 
-std::unique_ptr<Driver> OpenDriver(const std::string& connectionString)
+std::unique_ptr<Driver> OpenDriver(const std::string& connectionString, const ConnectionDefaults& defaults)
 {
     std::string provider;
     std::string source;
@@ -252,7 +286,7 @@ std::unique_ptr<Driver> OpenDriver(const std::string& connectionString)
     if (provider == "sqlite")
         return OpenSqliteDriver(source.empty() ? ":memory:" : source);
     if (provider == "postgresql" || provider == "postgres")
-        return OpenPostgresDriver(PostgresConnInfo(connectionString));
+        return OpenPostgresDriver(PostgresConnInfo(connectionString, defaults));
     DatabaseError("Fornitore di database sconosciuto: '" + provider + "'");
 }
 

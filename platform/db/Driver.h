@@ -66,14 +66,23 @@ public:
     virtual std::vector<std::string> TableNames(bool systemTables) = 0;
     virtual std::string ProviderName() const = 0;
     virtual void RegisterFunction(const std::string& name, int argumentCount, SqlFunction function) = 0;
+    // The longest a statement may run, in milliseconds (0: no limit); PostgreSQL cancels it, SQLite waits that
+    // long for another workstation's lock (no longer than kLockWaitMilliseconds, as PostgreSQL's lock time-out).
+    virtual void SetCommandTimeout(int milliseconds) = 0;
 };
 
 // "Provider=SQLite;Data Source=<file or :memory:>" or
 // "Provider=PostgreSQL;Data Source=<host>;Initial Catalog=<database>;User ID=..;Password=..;Port=..".
-std::unique_ptr<Driver> OpenDriver(const std::string& connectionString);
+// Pairs of a connection string (name, value) added where the string has no pair of the same meaning.
+using ConnectionDefaults = std::vector<std::pair<std::string, std::string>>;
+std::unique_ptr<Driver> OpenDriver(const std::string& connectionString, const ConnectionDefaults& defaults = {});
 
 // The libpq keyword string of a PostgreSQL connection string.
-std::string PostgresConnInfo(const std::string& connectionString);
+std::string PostgresConnInfo(const std::string& connectionString, const ConnectionDefaults& defaults = {});
+// True when the PostgreSQL connection string has a pair meaning the libpq keyword ("dbname", "user", ...).
+bool PostgresHasKeyword(const std::string& connectionString, const std::string& keyword);
+// The value of that pair; empty when there is none.
+std::string PostgresKeywordValue(const std::string& connectionString, const std::string& keyword);
 
 std::unique_ptr<Driver> OpenSqliteDriver(const std::string& path);
 std::unique_ptr<Driver> OpenPostgresDriver(const std::string& conninfo);

@@ -339,6 +339,19 @@ public:
 
     std::string ProviderName() const override { return "PostgreSQL"; }
 
+    // The session's statement_timeout, set again only when it changes. A failed transaction takes no setting: only
+    // its rollback may run.
+    void SetCommandTimeout(int milliseconds) override
+    {
+        if (milliseconds == statementTimeout_ || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            return;
+        const std::string set = "set statement_timeout = " + std::to_string(milliseconds);
+        const ResultHandle res(PQexec(conn_, set.c_str()));
+        if (PQresultStatus(res.Res) != PGRES_COMMAND_OK)
+            Fail(res.Res);
+        statementTimeout_ = milliseconds;
+    }
+
     void RegisterFunction(const std::string&, int, SqlFunction) override
     {
         DatabaseError("Su PostgreSQL le funzioni si creano in SQL");
@@ -348,9 +361,11 @@ private:
     [[noreturn]] void FailToConnect()
     {
         const std::string message = conn_ != nullptr ? TrimEnd(PQerrorMessage(conn_)) : "memoria esaurita";
+        // The server wants a password the connection did not give: the caller may ask it.
+        const char* state = conn_ != nullptr && PQconnectionNeedsPassword(conn_) != 0 ? kPasswordRequired : "08001";
         PQfinish(conn_);
         conn_ = nullptr;
-        throw ESqlError("Connessione al database non riuscita: " + message, 0, "08001", true);
+        throw ESqlError("Connessione al database non riuscita: " + message, 0, state, true);
     }
 
     [[noreturn]] void Fail(const PGresult* res)
@@ -377,6 +392,9 @@ private:
     {
         if (PQstatus(conn_) != CONNECTION_OK)
             throw ESqlError("Connessione al database persa", 0, "08006", true);
+        // A rollback takes back the settings made since the transaction or savepoint began.
+        if (sql.size() >= 8 && FoldText(sql.substr(0, 8)) == "rollback")
+            statementTimeout_ = -1;
         auto found = prepared_.find(sql);
         if (found == prepared_.end()) {
             if (prepared_.size() >= 256)
@@ -500,6 +518,8 @@ private:
     std::unordered_map<Oid, TableInfo> tables_;
     const std::vector<std::pair<std::string, std::string>>* spellings_ = nullptr;
     unsigned long counter_ = 0;
+    // -1: not known (never set, or taken back by a rollback).
+    int statementTimeout_ = -1;
 };
 
 }  // namespace

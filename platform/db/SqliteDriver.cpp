@@ -506,6 +506,12 @@ public:
         return names;
     }
 
+    void SetCommandTimeout(int milliseconds) override
+    {
+        sqlite3_busy_timeout(db_, milliseconds > 0 && milliseconds < kLockWaitMilliseconds ? milliseconds
+                                                                                       : kLockWaitMilliseconds);
+    }
+
     std::string ProviderName() const override { return "SQLite"; }
 
     void RegisterFunction(const std::string& name, int argumentCount, SqlFunction function) override

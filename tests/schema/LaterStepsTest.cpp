@@ -119,9 +119,15 @@ public:
     {
         Failures += std::string(text.Text(), static_cast<std::size_t>(text.Length())) + "\n";
     }
-    Answer Ask(const vornbase::clsString&) override { return Answer::No; }
+    Answer Ask(const vornbase::clsString& text) override
+    {
+        const std::string domanda(text.Text(), static_cast<std::size_t>(text.Length()));
+        return !Si.empty() && domanda.find(Si) != std::string::npos ? Answer::Yes : Answer::No;
+    }
 
     std::string Failures;
+    // The questions that contain it are answered Yes.
+    std::string Si;
 };
 
 class LaterStepsTest : public data::test::EngineTest {
@@ -395,6 +401,19 @@ TEST_P(LaterStepsTest, StepsThatMoveDataLoseNoValue)
     ASSERT_TRUE(RunTo(0)) << Host.Failures;
     for (const DataCase& c : cases)
         EXPECT_EQ(Scalar(c.Query), c.Expected) << c.Query;
+}
+
+TEST_P(LaterStepsTest, TheStepThatOffersTheIndexRebuildRebuildsThroughTheEngine)
+{
+    ASSERT_TRUE(RunTo(2018110985)) << Host.Failures;
+    Host.Si = "ricostruire gli indici";
+    Engine->SetTrace(true);
+    ASSERT_TRUE(RunTo(2018110987)) << Host.Failures;
+    Engine->SetTrace(false);
+    const std::string tracciato = Lower(Engine->TraceLines().GetText(vornbase::clsString("\n")).ToStdString());
+    EXPECT_NE(tracciato.find(IsPostgres() ? "reindex table " + Lower(Schema) + ".detrazioni" : "execute\treindex"),
+              std::string::npos);
+    EXPECT_EQ(Scalar("select Numero from Versioni"), "2018110987");
 }
 
 TEST_P(LaterStepsTest, AfterTheWithholdingMoveTheRecoveredCreditsAreTheLastButOneColumn)

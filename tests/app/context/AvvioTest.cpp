@@ -77,7 +77,7 @@ TEST_P(AvvioTest, AClientStationNeverOpensTheVersions)
 TEST_P(AvvioTest, AWrongServerSaysSoStartsTheSetUpToolAndOpensNothing)
 {
     Gestione.WriteSetting(vornbase::clsString("SQL-Server"),
-                          vornbase::clsString(IsPostgres() ? "Provider=PostgreSQL;host=/nessuna/cartella;dbname=x"
+                          vornbase::clsString(IsPostgres() ? "Provider=PostgreSQL;host=/nessuna/cartella;dbname=x;user=x"
                                                            : "Provider=SQLite;Data Source=/nessuna/cartella/a.db"));
     RispondiMessaggio(Messaggi);
     Start();

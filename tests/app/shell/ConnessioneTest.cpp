@@ -5,8 +5,11 @@
 #include "app/shell/FinestraPrincipale.h"
 #include "app/shell/Principale.h"
 #include "business/Connessione.h"
+#include "common/forms/ChiediOperatore.h"
+#include "data/DbFunctions.h"
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
+#include "platform/db/Driver.h"
 #include "platform/settings/IniSettings.h"
 #include "platform/vcl/Forms.h"
 #include "tests/support/GuiTest.h"
@@ -16,6 +19,8 @@
 #include "VornBase/clsStrings.h"
 
 #include <QFile>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -180,6 +185,148 @@ TEST_F(ConnessioneTest, ANewArchiveOnAFullDiskSaysSoAndWhere)
     EXPECT_NE(messaggi[0].find("l'archivio " + archivio + ". "), std::string::npos) << messaggi[0];
     EXPECT_FALSE(std::filesystem::exists(archivio));
     std::filesystem::remove_all(cartella);
+}
+
+TEST_F(ConnessioneTest, TheConnectionGetsItsPromptDatabaseIsolationAndTimeOuts)
+{
+    struct Caso {
+        const char* Nome;
+        const char* Connessioni;
+        const char* Utente;
+        const char* Password;
+        bool Richiesta;
+        const char* Database;
+    };
+    const Caso casi[] = {
+        {"nessun login", "", nullptr, nullptr, true, "condavero"},
+        {"login senza password", "", "mario", "", true, "condavero"},
+        {"login completo", "", "mario", "Segreto-77", false, "condavero"},
+        {"connessione con nome", "Ufficio=Provider=SQLite;Data Source=:memory:", nullptr, nullptr, true, ""},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        Imposta("SQL-Server", "Provider=SQLite;Data Source=:memory:");
+        Imposta("Connections", caso.Connessioni);
+        if (caso.Utente != nullptr)
+            Login(caso.Utente, caso.Password);
+        else
+            Imposta("SQL-User", "");
+        db::TADOConnection connessione;
+        ConfiguraConnessioneSql(connessione);
+        sqlEngine->SetConnection(nullptr);
+        EXPECT_EQ(connessione.LoginPrompt, caso.Richiesta);
+        EXPECT_EQ(connessione.DefaultDatabase, caso.Database);
+        EXPECT_EQ(connessione.IsolationLevel, db::TIsolationLevel::ilReadCommitted);
+        EXPECT_EQ(connessione.ConnectionTimeout, 30);
+        EXPECT_EQ(connessione.CommandTimeout, 120);
+        // SQLite keeps the prompt and the database without asking anything.
+        EXPECT_NO_THROW(connessione.Open());
+    }
+    EXPECT_EQ(sqlEngine->GetCommandTimeout(), 600);
+}
+
+// The throw-away PostgreSQL cluster of the run, with the login of the set-up tool for its owner.
+class ConnessionePostgresTest : public ConnessioneTest {
+protected:
+    void SetUp() override
+    {
+        ConnessioneTest::SetUp();
+        const char* pg = std::getenv("CONDAVERO_PG");
+        if (pg == nullptr)
+            GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
+        stringa_ = pg;
+        utente_ = db::PostgresKeywordValue(stringa_, "user");
+    }
+    // The string without its user: the login comes from the settings or the prompt.
+    std::string SenzaUtente() const
+    {
+        std::string testo;
+        for (const auto& [nome, valore] : db::SplitConnectionString(stringa_))
+            if (!db::PostgresHasKeyword(nome + "=" + valore, "user"))
+                testo += (testo.empty() ? "" : ";") + nome + "=" + valore;
+        return testo;
+    }
+
+    std::string stringa_;
+    std::string utente_;
+};
+
+TEST_F(ConnessionePostgresTest, TheSessionReadsCommittedAndTheDataSetsStopAtTheirTimeOut)
+{
+    Imposta("SQL-Server", SenzaUtente());
+    Login(utente_.c_str(), "qualsiasi");
+    db::TADOConnection connessione;
+    ConfiguraConnessioneSql(connessione);
+    ASSERT_FALSE(connessione.LoginPrompt);
+    connessione.Open();
+    EXPECT_EQ(connessione.Query("show transaction_isolation").Cells.front().ToString(), "read committed");
+    // The level is the session's own, whatever the server's default.
+    db::TADOConnection ripetibile(connessione.ConnectionString);
+    ripetibile.IsolationLevel = db::TIsolationLevel::ilRepeatableRead;
+    ripetibile.Open();
+    EXPECT_EQ(ripetibile.Query("show transaction_isolation").Cells.front().ToString(), "repeatable read");
+
+    connessione.CommandTimeout = 1;
+    sqlEngine->SetCommandTimeout(5);
+    db::TADOQuery attesa;
+    attesa.SetConnection(&connessione);
+    attesa.SetSQL("select pg_sleep(2)");
+    try {
+        attesa.Open();
+        ADD_FAILURE() << "la query doveva fermarsi";
+    } catch (const std::exception& errore) {
+        EXPECT_NE(std::string(errore.what()).find("statement timeout"), std::string::npos) << errore.what();
+    }
+    EXPECT_EQ(DbExecute("select pg_sleep(2)"), 1) << sqlEngine->LastError();
+    // After the engine's statement the data sets have their own time-out again.
+    EXPECT_THROW(attesa.Open(), std::exception);
+    sqlEngine->SetConnection(nullptr);
+}
+
+TEST_F(ConnessionePostgresTest, AStoredLoginWithoutPasswordAsksOnceAtTheOpen)
+{
+    Imposta("SQL-Server", SenzaUtente());
+    Login(utente_.c_str(), "");
+    db::TADOConnection connessione;
+    ConfiguraConnessioneSql(connessione);
+    ASSERT_TRUE(connessione.LoginPrompt);
+    int domande = 0;
+    support::Answer([this, &domande](vcl::TModalCall& call) {
+        ++domande;
+        auto* login = dynamic_cast<condavero::TfrmChiediOperatore*>(call.Window);
+        if (login == nullptr) {
+            ADD_FAILURE() << "non e' la richiesta del login: " << call.Kind.toStdString();
+            return static_cast<int>(vcl::mrCancel);
+        }
+        login->txtOperatore->SetText(QString::fromStdString(utente_));
+        login->txtPassword->SetText(QStringLiteral("qualsiasi"));
+        login->Conferma();
+        return static_cast<int>(vcl::mrOk);
+    });
+    ASSERT_NO_THROW(connessione.Open());
+    EXPECT_EQ(domande, 1);
+    EXPECT_EQ(connessione.Query("select current_user").Cells.front().ToString(), utente_);
+    // The answer is not kept in the string.
+    EXPECT_EQ(connessione.ConnectionString.find("qualsiasi"), std::string::npos);
+    sqlEngine->SetConnection(nullptr);
+    connessione.Close();
+
+    support::Answer([](vcl::TModalCall&) { return static_cast<int>(vcl::mrCancel); });
+    EXPECT_THROW(connessione.Open(), std::exception);
+    EXPECT_FALSE(connessione.Connected());
+}
+
+TEST_F(ConnessionePostgresTest, ANamedConnectionTakesItsOwnDatabase)
+{
+    Imposta("Connections", "Ufficio=" + stringa_);
+    Login(utente_.c_str(), "qualsiasi");
+    db::TADOConnection connessione;
+    ConfiguraConnessioneSql(connessione);
+    EXPECT_EQ(connessione.DefaultDatabase, "");
+    connessione.Open();
+    EXPECT_EQ(connessione.Query("select current_database()").Cells.front().ToString(),
+              db::PostgresKeywordValue(stringa_, "dbname"));
+    sqlEngine->SetConnection(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "controls/VornButton.h"
 #include "controls/VornGridContainer.h"
 #include "data/clsEngineADO.h"
+#include "platform/db/ADO.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "print/preview/Anteprima.h"
@@ -318,6 +319,44 @@ TEST_F(FinestraTest, ACombinedCommandOpensItsReportEvenWhenTheFormIsRefused)
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "Non sei abilitato all'uso di \"Assemblee\"");
     EXPECT_NE(AnteprimaCorrente(), nullptr);
+}
+
+TEST_F(FinestraTest, TheArchiveRebuildAsksThenRebuildsEveryIndexAndShowsADatabaseError)
+{
+    db::TADOConnection connessione("Provider=SQLite;Data Source=:memory:");
+    connessione.Open();
+    connessione.Execute("create table Conti (idConto integer primary key, Nome text)");
+    connessione.Execute("create index idxContiNome on Conti (Nome)");
+    sqlEngine = NewEngineADO(connessione.ConnectionString).release();
+    sqlEngine->SetConnection(&connessione);
+    sqlEngine->SetTrace(true);
+    TfrmMain* finestra = Crea();
+    ASSERT_TRUE(finestra->Azione("Rebuild")->isEnabled());
+    const auto ricostruzioni = [] {
+        return sqlEngine->TraceLines().GetText(clsString("\n")).ToStdString().find("REINDEX") != std::string::npos;
+    };
+    for (const int risposta : {vcl::IDNO, vcl::IDCANCEL}) {
+        Rispondi(Messaggi, risposta);
+        EXPECT_TRUE(finestra->EseguiComando("Rebuild"));
+        EXPECT_FALSE(ricostruzioni());
+    }
+    Rispondi(Messaggi, vcl::IDYES);
+    Rispondi(Messaggi, vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("Rebuild"));
+    EXPECT_TRUE(ricostruzioni());
+    connessione.Execute("pragma query_only = 1");
+    Rispondi(Messaggi, vcl::IDYES);
+    Rispondi(Messaggi, vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("Rebuild"));
+    ASSERT_EQ(Messaggi.size(), 6u);
+    EXPECT_EQ(Messaggi[0], "Per ricostruire gli indici, devi assicurarti di uscire da Condavero in tutte le eventuali "
+                           "altre postazioni.\n\nProseguo?");
+    EXPECT_EQ(Messaggi[3], "Fatto!");
+    EXPECT_EQ(Messaggi[5].rfind("Si \u00e8 verificato un errore!\n\n", 0), 0u) << Messaggi[5];
+    EXPECT_NE(Messaggi[5].find("readonly"), std::string::npos) << Messaggi[5];
+    // The main window frees the engine with itself.
+    Libera();
+    EXPECT_EQ(sqlEngine, nullptr);
 }
 
 TEST_F(FinestraTest, CommandsWithoutTheirTargetOrHandlerAreDisabled)

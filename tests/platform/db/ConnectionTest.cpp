@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Driver.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,91 @@ TEST_P(ConnectionTest, TableNamesAndProvider)
     Connection.GetTableNames(names);
     EXPECT_EQ(names, std::vector<std::string>{IsPostgres() ? "nomi" : "Nomi"});
     EXPECT_EQ(Connection.ProviderName(), GetParam());
+}
+
+// PostgreSQL only: the session's statement time-out as the server shows it.
+TEST_P(ConnectionTest, DataSetsTheirOwnTimeOutAndARollbackGetsItBack)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "il tempo massimo di un'istruzione si legge solo su PostgreSQL";
+    const auto mostrato = [this] { return Connection.Query("show statement_timeout").Cells.front().ToString(); };
+    Connection.CommandTimeout = 7;
+    EXPECT_EQ(mostrato(), "7s");
+    {
+        const TCommandTimeoutScope motore(&Connection, 11);
+        EXPECT_EQ(mostrato(), "11s");
+        TADOQuery propria;
+        propria.SetConnection(&Connection);
+        propria.CommandTimeout = 13;
+        propria.SetSQL("show statement_timeout");
+        propria.Open();
+        EXPECT_EQ(propria.Fields(0)->AsString(), "13s");
+    }
+    // A rollback takes the session's setting back: it is given again before the next statement.
+    {
+        const TCommandTimeoutScope motore(&Connection, 11);
+        EXPECT_EQ(mostrato(), "11s");
+    }
+    Connection.BeginTrans();
+    EXPECT_EQ(mostrato(), "7s");
+    Connection.RollbackTrans();
+    EXPECT_EQ(mostrato(), "7s");
+}
+
+TEST_P(ConnectionTest, AFailedStatementInATransactionStillRollsBackToItsSavepoint)
+{
+    Ddl("create table Voci (idVoce %ID%, Nome %TEXT%)");
+    Connection.CommandTimeout = 7;
+    Connection.BeginTrans();
+    Connection.Execute("insert into Voci (Nome) values ('prima')");
+    Connection.Execute("savepoint prova");
+    {
+        const TCommandTimeoutScope motore(&Connection, 11);
+        EXPECT_THROW(Connection.Execute("insert into Manca (Nome) values ('x')"), std::exception);
+    }
+    // The connection's own time-out differs from the failed statement's: the rollback still runs.
+    ASSERT_NO_THROW(Connection.Execute("rollback to savepoint prova"));
+    Connection.Execute("insert into Voci (Nome) values ('dopo')");
+    Connection.CommitTrans();
+    EXPECT_EQ(Count("select count(*) from Voci"), 2);
+}
+
+TEST_P(ConnectionTest, TheOpenAddsTheDefaultDatabaseAndAsksTheMissingLogin)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "il login si chiede solo su PostgreSQL";
+    std::string senza;
+    for (const auto& [nome, valore] : SplitConnectionString(Connection.ConnectionString))
+        if (!PostgresHasKeyword(nome + "=" + valore, "dbname") && !PostgresHasKeyword(nome + "=" + valore, "user"))
+            senza += nome + "=" + valore + ";";
+    const std::string database = PostgresKeywordValue(Connection.ConnectionString, "dbname");
+    const std::string utente = PostgresKeywordValue(Connection.ConnectionString, "user");
+    TADOConnection altra(senza);
+    altra.DefaultDatabase = database;
+    altra.LoginPrompt = true;
+    altra.IsolationLevel = TIsolationLevel::ilSerializable;
+    int domande = 0;
+    altra.OnLogin = [&](std::string& nome, std::string& password) {
+        ++domande;
+        EXPECT_EQ(nome, "");
+        nome = utente;
+        password = "qualsiasi";
+        return true;
+    };
+    altra.Open();
+    EXPECT_EQ(domande, 1);
+    EXPECT_EQ(altra.Query("select current_database()").Cells.front().ToString(), database);
+    EXPECT_EQ(altra.Query("show transaction_isolation").Cells.front().ToString(), "serializable");
+    EXPECT_EQ(altra.ConnectionString, senza);
+    altra.Close();
+    altra.OnLogin = [](std::string&, std::string&) { return false; };
+    try {
+        altra.Open();
+        ADD_FAILURE() << "l'apertura doveva fallire";
+    } catch (const std::exception& errore) {
+        EXPECT_EQ(std::string(errore.what()), "Accesso al database annullato");
+    }
+    EXPECT_FALSE(altra.Connected());
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ConnectionTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

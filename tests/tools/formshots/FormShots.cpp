@@ -8,6 +8,8 @@
 #include "Prove.h"
 
 #include "app/context/DataModuli.h"
+#include "app/shell/Configurazione.h"
+#include "app/shell/Operatori.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FormWEB.h"
 #include "app/shell/RichiestaAssistenza.h"
@@ -158,6 +160,19 @@ TEST_P(Anagrafica, Gestioni) { ScattaNuovo(NuovoGestioni, QStringLiteral("frmGes
 TEST_P(Anagrafica, ProgressiviGestione)
 {
     ScattaNuovo(NuovoProgressiviGestione, QStringLiteral("frmProgressiviGestione"));
+}
+TEST_P(Anagrafica, Configurazione)
+{
+    Exec("insert into Defaults(MargineSuperiore,MargineInferiore,TestoHeader,SegnoMeno) values(10,14,'#condominio#','-')");
+    Exec("insert into Assistenze(Data,email,Testo) values(" + Data(2025, 3, 5) + ",'studio@example.org','Prova')");
+    RefreshDataSet(damCondavero->tblDefaults);
+    ScattaNuovo(NuovoConfigurazione, QStringLiteral("frmConfigurazione"));
+}
+TEST_P(Anagrafica, Operatori)
+{
+    Exec("insert into Operatori(Nome,email,Tipo) values('mario','mario@example.org',0)");
+    RefreshDataSet(damCondavero->tblOperatori);
+    ScattaNuovo(NuovoOperatori, QStringLiteral("frmOperatori"));
 }
 
 TEST_P(Anagrafica, Ricalcolo)
