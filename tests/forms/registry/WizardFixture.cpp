@@ -4,7 +4,6 @@
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
 #include "app/shell/Fabbrica.h"
-#include "app/shell/FormScelta.h"
 #include "business/Subentri.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
@@ -13,6 +12,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/RisposteScelte.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -161,16 +161,7 @@ void WizardTest::AnnullaScelta()
 
 void WizardTest::ScegliPrimo(const std::string& etichetta)
 {
-    support::Answer(
-        [](vcl::TModalCall& call) {
-            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
-            if (scelta == nullptr)
-                return static_cast<int>(vcl::mrCancel);
-            scelta->Seleziona(0);
-            support::Click(scelta->cmdTlbConferma);
-            return scelta->ModalResult();
-        },
-        QString::fromStdString(etichetta));
+    support::RispondiScelta(0, QString::fromStdString(etichetta));
 }
 
 void WizardTest::Appunti(const std::string& testo)

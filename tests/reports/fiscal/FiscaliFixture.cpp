@@ -13,6 +13,7 @@
 #include "print/preview/Anteprima.h"
 #include "reports/fiscal/StampeFiscali.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/RisposteScelte.h"
 
 #include "VornBase/clsStrings.h"
 #include "VornBase/package/clsPackage.h"
@@ -149,37 +150,12 @@ void FiscaliTest::TuttiIFornitori()
 
 void FiscaliTest::Periodo(const std::string& dal, const std::string& al)
 {
-    support::Answer(
-        [dal, al](vcl::TModalCall& call) {
-            auto* form = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
-            if (form == nullptr || dal.empty()) {
-                if (form != nullptr)
-                    form->Close();
-                return static_cast<int>(vcl::mrCancel);
-            }
-            form->txtDal->SetText(QString::fromStdString(dal));
-            form->txtAl->SetText(QString::fromStdString(al));
-            form->cmdChiediOk->Click();
-            return static_cast<int>(vcl::mrOk);
-        },
-        "periodo");
+    support::RispondiPeriodo(dal, al);
 }
 
 void FiscaliTest::Voce(int posizione)
 {
-    support::Answer(
-        [posizione](vcl::TModalCall& call) {
-            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
-            if (form == nullptr || posizione < 0) {
-                if (form != nullptr)
-                    support::Click(form->cmdTlbAnnulla);
-                return static_cast<int>(vcl::mrCancel);
-            }
-            form->Seleziona(posizione);
-            support::Click(form->cmdTlbConferma);
-            return form->ModalResult();
-        },
-        "elenco");
+    support::RispondiScelta(posizione);
 }
 
 void FiscaliTest::Risposta(const std::string& testo, int bottone)

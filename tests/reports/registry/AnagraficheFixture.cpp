@@ -5,6 +5,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "reports/registry/StampeAnagrafiche.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/RisposteScelte.h"
 
 namespace anagrafiche::test {
 
@@ -51,37 +52,12 @@ void AnagraficheTest::Subentro(int id, int idUnita, const std::string& dal, cons
 
 void AnagraficheTest::Periodo(const std::string& dal, const std::string& al)
 {
-    support::Answer(
-        [dal, al](vcl::TModalCall& call) {
-            auto* form = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
-            if (form == nullptr || dal.empty()) {
-                if (form != nullptr)
-                    form->Close();
-                return static_cast<int>(vcl::mrCancel);
-            }
-            form->txtDal->SetText(QString::fromStdString(dal));
-            form->txtAl->SetText(QString::fromStdString(al));
-            form->cmdChiediOk->Click();
-            return static_cast<int>(vcl::mrOk);
-        },
-        "periodo");
+    support::RispondiPeriodo(dal, al);
 }
 
 void AnagraficheTest::Voce(int posizione)
 {
-    support::Answer(
-        [posizione](vcl::TModalCall& call) {
-            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
-            if (form == nullptr || posizione < 0) {
-                if (form != nullptr)
-                    support::Click(form->cmdTlbAnnulla);
-                return static_cast<int>(vcl::mrCancel);
-            }
-            form->Seleziona(posizione);
-            support::Click(form->cmdTlbConferma);
-            return form->ModalResult();
-        },
-        "elenco");
+    support::RispondiScelta(posizione);
 }
 
 void AnagraficheTest::Risposta(const std::string& testo)
