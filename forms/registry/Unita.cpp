@@ -204,7 +204,7 @@ void TfrmUnita::CostruisciUnita()
     // The Delete key empties a lookup box.
     for (vcl::TDBLookupComboBox* box : {tipo, gruppo, pertinenza})
         box->OnKeyDown = [box, master](QObject*, int& tasto, Qt::KeyboardModifiers) {
-            if (tasto == Qt::Key_Delete && box->Field() != nullptr && master->DataSet() != nullptr) {
+            if (tasto == vcl::VK_DELETE && box->Field() != nullptr && master->DataSet() != nullptr) {
                 EditRecord(master->DataSet());
                 box->Field()->Clear();
                 tasto = 0;

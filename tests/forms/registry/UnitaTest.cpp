@@ -14,6 +14,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QTest>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,6 +189,22 @@ TEST_P(UnitaTest, TheListShowsAHoldersNewNameAfterAWrite)
     EXPECT_FALSE(nome.empty());
     Exec("update Persone set Nominativo='VERDI ANNA' where idPersona=" + std::to_string(persona));
     EXPECT_EQ(proprietario(riga).second, "VERDI ANNA");
+}
+
+TEST_P(UnitaTest, TheDeleteKeyEmptiesALookupBox)
+{
+    Exec("insert into TipoUnita(Descrizione) values('Box')");
+    const std::string tipo = Text("select idTipologia from TipoUnita where Descrizione='Box'");
+    Exec("update Unita set IdTipoUnita=" + tipo + " where idCondominio=" + std::to_string(idCondominio));
+    TfrmUnita* form = Apri();
+    db::TDataSet* unita = form->Master();
+    ASSERT_NE(unita, nullptr);
+    RefreshDataSet(unita);
+    ASSERT_EQ(std::to_string(GetFieldAsInt(unita, "IdTipoUnita")), tipo);
+    auto* box = support::Find<vcl::TDBLookupComboBox>(form, QStringLiteral("lkcmbTipo"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_TRUE(IsFieldNull(unita, "IdTipoUnita"));
 }
 
 TEST_P(UnitaTest, TheCountOfGroupsFollowsTheMembershipsPostedAndDeletedOnTheCard)
