@@ -25,13 +25,6 @@ clsString Testo(const std::string& testo)
     return clsString::FromStdString(testo);
 }
 
-std::string Sostituito(std::string testo, const std::string& cerca, const std::string& con)
-{
-    for (std::size_t at = testo.find(cerca); at != std::string::npos; at = testo.find(cerca, at + con.size()))
-        testo.replace(at, cerca.size(), con);
-    return testo;
-}
-
 // The file as it is, beside itself under the bad name; a failed copy leaves no part of it.
 void MettiDaParte(const std::string& archivio, const std::string& guasto)
 {
@@ -230,7 +223,7 @@ bool TFerroloArchive::SaveAs(const std::string& fileName, bool bFlag1, bool bFla
             MettiDaParte(archive_, guasto);
             if (HasOption(foNotifyBadArchive) && !NotifyMail.empty() && Avviso())
                 Avviso()({NotifyMail, NotifyCC, NotifyHiddenCC, NotifySubject,
-                          Sostituito(NotifyBody, "#ARCHIVE#", guasto)});
+                          Testo(NotifyBody).Replaced(clsString("#ARCHIVE#"), Testo(guasto)).ToStdString()});
         }
         return false;
     } catch (...) {

@@ -8,6 +8,7 @@
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
 #include "common/QtText.h"
+#include "common/UtilText.h"
 #include "common/UtilDialogs.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
@@ -211,12 +212,6 @@ Tipo TipoDaIntestazione(const std::string& quarta)
     return kNonRiconosciuto;
 }
 
-void SostituisciTutti(std::string& testo, const std::string& cerca, const std::string& con)
-{
-    for (std::size_t at = testo.find(cerca); at != std::string::npos; at = testo.find(cerca, at + con.size()))
-        testo.replace(at, cerca.size(), con);
-}
-
 std::string Unisci(const std::vector<std::string>& righe)
 {
     std::string testo;
@@ -285,7 +280,7 @@ public:
             form_.VaiAPagina(3);
             std::string unita = Unisci(righeUnita_);
             for (const char* segnaposto : {"[_AFF_]", "[_USU_]", "[_AFFS_]", "[_USUF_]"})
-                SostituisciTutti(unita, segnaposto, "");
+                unita = condavero::SostituisciTesto(unita, segnaposto, "");
             form_.IncollaDati(3, clsString::FromStdString(unita));
         }
     }
@@ -340,8 +335,8 @@ private:
                 testoUnita = righeUnita_.back();
                 righeUnita_.pop_back();
             }
-            SostituisciTutti(testoUnita, affittuario ? "[_AFF_]" : "[_USU_]", riga[10]);
-            SostituisciTutti(testoUnita, affittuario ? "[_AFFS_]" : "[_USUF_]", riga[9]);
+            testoUnita = condavero::SostituisciTesto(testoUnita, affittuario ? "[_AFF_]" : "[_USU_]", riga[10]);
+            testoUnita = condavero::SostituisciTesto(testoUnita, affittuario ? "[_AFFS_]" : "[_USUF_]", riga[9]);
             parola = affittuario ? "Affittuario" : "Usufruttuario";
         }
         righeUnita_.push_back(testoUnita);
