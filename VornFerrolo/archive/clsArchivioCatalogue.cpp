@@ -170,6 +170,7 @@ void clsArchivio::SetOption(const clsString& name, const clsString& value, bool 
 {
     if (currentUser_ != nullptr) {
         currentUser_->SetOption(name, value);
+        currentUser_->UserOptions().AddEntry(name, value, true);
     }
     if (memoryOnly) {
         return;
