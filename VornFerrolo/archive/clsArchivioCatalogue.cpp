@@ -170,7 +170,6 @@ void clsArchivio::SetOption(const clsString& name, const clsString& value, bool 
 {
     if (currentUser_ != nullptr) {
         currentUser_->SetOption(name, value);
-        currentUser_->UserOptions().AddEntry(name, value, true);
     }
     if (memoryOnly) {
         return;

@@ -208,11 +208,11 @@ TEST_F(FerroloArchiveOpsTest, ConnectedOperationsLogTheirLinesFirst)
     ASSERT_GE(q, 0);
     a.SqlSplitColumn(q, clsString("Nome"), ';', true, nessuna);
     a.SqlJoin(clsString("q"), 0, clsString("*"), clsString("k"), clsString("jk"), clsString("T"), q);
-    a.SetOption(clsString("a"), clsString("1"), true);
+    a.SetOption(clsString("a"), clsString("1"), false);
     a.AddFolder(clsString("Cartella"), -1, 0);
     EXPECT_EQ(log.Righe, (std::vector<std::string>{"select * from T", "split column Nome by 59", "SqlJoin q k T.jk",
                                                    "set option a=1", "add folder Cartella"}));
-    // Kept in memory only, the option is still the user's.
+    // Stored: the options table answers.
     EXPECT_EQ(T(a.GetOption(clsString("a"))), "1");
 }
 
