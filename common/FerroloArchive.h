@@ -1,6 +1,6 @@
 #pragma once
-// The engine archive component as the application object uses it. The engine is not part of this program yet:
-// no class implements it, so the application's archive stays null and its archive operations do nothing.
+// The engine archive component as the application object uses it (the engine's components implement it); without
+// one the application's archive operations do nothing.
 #include "VornBase/clsString.h"
 
 namespace condavero {

@@ -61,20 +61,20 @@ std::string B(bool value)
 
 TEST(FerroloSlotsTest, TheOperationsKeepTheirNumberedOrder)
 {
-    const auto slots = FerroloSlots();
-    ASSERT_EQ(slots.size(), 208u);
+    const auto voci = FerroloSlots();
+    ASSERT_EQ(voci.size(), 208u);
     std::set<std::string_view> nomi;
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        EXPECT_EQ(slots[i].Slot, static_cast<int>(i) + 1);
-        nomi.insert(slots[i].Name);
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+        EXPECT_EQ(voci[i].Slot, static_cast<int>(i) + 1);
+        nomi.insert(voci[i].Name);
     }
-    // One name serves two slots: the linked fields read into a list and as one text.
+    // One name serves two voci: the linked fields read into a list and as one text.
     EXPECT_EQ(nomi.size(), 207u);
     const std::vector<std::pair<int, std::string_view>> punti{
         {1, "Reload"}, {9, "ImportArchive"}, {37, "StoreMail"}, {64, "SqlGetLinkedFields"}, {65, "SqlGetLinkedFields"},
         {80, "SqlQuery"}, {116, "SqlJoin"}, {160, "Solve"}, {193, "SqlEof"}, {208, "GetStatistic"}};
     for (const auto& [slot, nome] : punti)
-        EXPECT_EQ(slots[static_cast<std::size_t>(slot) - 1].Name, nome) << slot;
+        EXPECT_EQ(voci[static_cast<std::size_t>(slot) - 1].Name, nome) << slot;
 }
 
 // Each operation answers as the table says while the component is not connected, and nothing is logged.
@@ -161,9 +161,9 @@ TEST(FerroloSlotsTest, DisconnectedOperationsGiveTheTablesAnswers)
         {207, [&] { return B(a.DeleteBlob(1)); }},
         {208, [&] { return std::to_string(a.GetStatistic(0)); }},
     };
-    const auto slots = FerroloSlots();
+    const auto voci = FerroloSlots();
     for (const auto& [slot, chiamata] : casi) {
-        const clsFerroloSlot& voce = slots[static_cast<std::size_t>(slot) - 1];
+        const clsFerroloSlot& voce = voci[static_cast<std::size_t>(slot) - 1];
         EXPECT_EQ(chiamata(), voce.Answer) << slot << " " << voce.Name;
     }
     EXPECT_TRUE(log.Righe.empty());
