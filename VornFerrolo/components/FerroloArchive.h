@@ -97,6 +97,13 @@ public:
     bool IsLogged(const std::string& user, int index) const;
 
     void Log2Tcp(const std::string& text);
+    // Kept for the programs that set it; nothing here reads it. It reads none once that component is gone.
+    TFerroloArchive* GetSyncArchive() const { return syncAlive_.expired() ? nullptr : syncArchive_; }
+    void SetSyncArchive(TFerroloArchive* archive)
+    {
+        syncArchive_ = archive;
+        syncAlive_ = archive != nullptr ? archive->AliveToken() : std::weak_ptr<const int>();
+    }
     clsArchivio& Engine() { return *engine_; }
     const clsArchivio& Engine() const { return *engine_; }
 
@@ -414,6 +421,8 @@ private:
     bool connected_ = false;
     int userId_ = 0;
     std::vector<std::pair<std::string, int>> peerUsers_;
+    TFerroloArchive* syncArchive_ = nullptr;
+    std::weak_ptr<const int> syncAlive_;
 };
 
 }  // namespace ferrolo

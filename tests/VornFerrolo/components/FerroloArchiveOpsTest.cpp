@@ -170,6 +170,17 @@ TEST(FerroloSlotsTest, DisconnectedOperationsGiveTheTablesAnswers)
     EXPECT_EQ(a.Engine().GetRowSetCount(), tabelle);
 }
 
+TEST(FerroloSlotsTest, TheSyncArchiveReadsNoneOnceItIsGone)
+{
+    TFerroloArchive a("archivio");
+    {
+        TFerroloArchive copia("copia");
+        a.SetSyncArchive(&copia);
+        EXPECT_EQ(a.GetSyncArchive(), &copia);
+    }
+    EXPECT_EQ(a.GetSyncArchive(), nullptr);
+}
+
 class FerroloArchiveOpsTest : public ::testing::Test {
 protected:
     void SetUp() override
