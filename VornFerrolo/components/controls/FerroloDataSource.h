@@ -1,0 +1,29 @@
+#pragma once
+// Links one data set to the visible data-aware controls: they register with the data source, which relays the data
+// set's notices while connected.
+#include "VornFerrolo/components/controls/FerroloControl.h"
+
+#include <memory>
+
+namespace ferrolo {
+
+class TFerroloDataSet;
+
+class TFerroloDataSource : public TFerroloControl {
+public:
+    explicit TFerroloDataSource(QWidget* owner);
+
+    // None once that data set is gone.
+    TFerroloDataSet* GetFerroloDataSet() const;
+    // Neither connects nor reloads.
+    void SetFerroloDataSet(TFerroloDataSet* dataSet);
+
+protected:
+    void SourceGone(TNotifyComponent* source) override;
+
+private:
+    TFerroloDataSet* dataSet_ = nullptr;
+    std::weak_ptr<const int> dataSetAlive_;
+};
+
+}  // namespace ferrolo
