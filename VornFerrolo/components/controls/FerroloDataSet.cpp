@@ -115,8 +115,22 @@ int TFerroloDataSet::SqlClose()
     return esito;
 }
 
+void TFerroloDataSet::ConnettiAppenaCaricato()
+{
+    appenaCaricato_ = true;
+    try {
+        SetConnected(true);
+    } catch (...) {
+        appenaCaricato_ = false;
+        throw;
+    }
+    appenaCaricato_ = false;
+}
+
 bool TFerroloDataSet::Reload(bool connect)
 {
+    if (appenaCaricato_)
+        return true;
     lastRequested_ = -1;
     info_->Clear();
     bool esito = false;
@@ -135,7 +149,7 @@ bool TFerroloDataSet::Reload(bool connect)
                             a->SqlMergeLinkedFields(sqlId_, LinkedFieldsExtra);
                         ReloadTableInfo();
                         if (connect)
-                            SetConnected(true);
+                            ConnettiAppenaCaricato();
                         esito = true;
                     }
                 }
@@ -403,6 +417,13 @@ bool TFerroloDataSet::SetTemporaryRow(int row)
     }
 }
 
+void TFerroloDataSet::Sposta(TFerroloArchive& a, int prima, int dopo)
+{
+    // The engine has moved already: back where it was, so that the notice names the row left.
+    a.SqlSetCurrentRow(sqlId_, prima);
+    SetCurrentRow(dopo);
+}
+
 void TFerroloDataSet::PostChanges()
 {
     try {
@@ -430,7 +451,8 @@ int TFerroloDataSet::First()
     TFerroloArchive* a = C();
     if (a == nullptr)
         return -1;
-    SetCurrentRow(a->SqlFirst(sqlId_));
+    const int prima = a->SqlGetCurrentRow(sqlId_);
+    Sposta(*a, prima, a->SqlFirst(sqlId_));
     return GetCurrentRow();
 }
 
@@ -439,7 +461,8 @@ int TFerroloDataSet::Previous()
     TFerroloArchive* a = C();
     if (a == nullptr)
         return -1;
-    SetCurrentRow(a->SqlPrevious(sqlId_));
+    const int prima = a->SqlGetCurrentRow(sqlId_);
+    Sposta(*a, prima, a->SqlPrevious(sqlId_));
     return GetCurrentRow();
 }
 
@@ -448,7 +471,8 @@ int TFerroloDataSet::Next()
     TFerroloArchive* a = C();
     if (a == nullptr)
         return -2;
-    SetCurrentRow(a->SqlNext(sqlId_));
+    const int prima = a->SqlGetCurrentRow(sqlId_);
+    Sposta(*a, prima, a->SqlNext(sqlId_));
     return GetCurrentRow();
 }
 
@@ -457,7 +481,8 @@ int TFerroloDataSet::Last()
     TFerroloArchive* a = C();
     if (a == nullptr)
         return -2;
-    SetCurrentRow(a->SqlLast(sqlId_));
+    const int prima = a->SqlGetCurrentRow(sqlId_);
+    Sposta(*a, prima, a->SqlLast(sqlId_));
     return GetCurrentRow();
 }
 
@@ -606,7 +631,7 @@ clsString TFerroloDataSet::GetTextFieldByColumn(int column, int row, int element
     TFerroloArchive* a = A();
     if (a == nullptr || column < 0)
         return clsString();
-    return a->SqlGetTextFieldByColumnRow(sqlId_, row, column, element);
+    return a->SqlGetTextFieldByColumnRow(sqlId_, row < 0 ? -3 : row, column, element);
 }
 
 clsString TFerroloDataSet::GetTextFieldByName(const clsString& name, int row, int element)
@@ -614,7 +639,7 @@ clsString TFerroloDataSet::GetTextFieldByName(const clsString& name, int row, in
     TFerroloArchive* a = A();
     if (a == nullptr || name.IsEmpty())
         return clsString();
-    return a->SqlGetTextFieldByNameRow(sqlId_, row, name, element);
+    return a->SqlGetTextFieldByNameRow(sqlId_, row < 0 ? -3 : row, name, element);
 }
 
 int TFerroloDataSet::GetIntFieldByColumn(int column, int row, int element)

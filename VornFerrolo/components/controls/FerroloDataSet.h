@@ -187,12 +187,16 @@ protected:
     TFerroloArchive* A() const { return GetFerroloArchive(); }
     TFerroloArchive* C() const { return GetConnected() ? A() : nullptr; }
     TFerroloArchive* W() const { return GetReadOnly() ? nullptr : C(); }
+    // Connects after a query just run: the reload that connecting asks for finds it open and runs it not again.
+    void ConnettiAppenaCaricato();
+    bool AppenaCaricato() const { return appenaCaricato_; }
 
 private:
     template <class T, class Read> T Leggi(int row, T predefinito, Read&& read);
     template <class Write> void ScriviPerNome(const vornbase::clsString& name, int row, Write&& write);
     template <class Write> void ScriviPerColonna(int column, int row, Write&& write);
     template <class Find> int Trova(dsFindOptions options, Find&& find);
+    void Sposta(TFerroloArchive& a, int prima, int dopo);
 
     TFerroloArchive* archive_ = nullptr;
     std::weak_ptr<const int> archiveAlive_;
@@ -203,6 +207,7 @@ private:
     vornbase::clsString linkedFields_;
     int sqlId_ = -1;
     int lastRequested_ = -1;
+    bool appenaCaricato_ = false;
     std::unique_ptr<clsTableInfo> info_;
 };
 

@@ -55,6 +55,8 @@ void TFerroloTable::SetQuery()
 
 bool TFerroloTable::Reload(bool connect)
 {
+    if (AppenaCaricato())
+        return true;
     if (Loading || Destroying())
         return false;
     try {
@@ -67,7 +69,7 @@ bool TFerroloTable::Reload(bool connect)
             tableInfo_->Clear();
             a->GetTableInfo(tableName_, *tableInfo_);
             if (connect)
-                SetConnected(true);
+                ConnettiAppenaCaricato();
         }
         return esito;
     } catch (...) {
