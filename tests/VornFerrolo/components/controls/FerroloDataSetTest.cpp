@@ -121,6 +121,27 @@ TEST_F(FerroloDataSetTest, ReloadConnectsTheChainAndOneMoveIsAnnouncedTwice)
     EXPECT_EQ(ds.GetTextFieldByName(clsString("Nome"), -1, -1).ToStdString(), "Bianchi");
 }
 
+TEST_F(FerroloDataSetTest, ADataSetTakesItsQueryAwayWithIt)
+{
+    const int prima = archivio.Engine().GetRowSetCount();
+    {
+        TFerroloDataSet breve(nullptr);
+        breve.SetFerroloArchive(&archivio);
+        breve.SetSql(clsString("select * from T where Citta='Roma'"));
+        ASSERT_TRUE(breve.Reload(true));
+        EXPECT_EQ(breve.GetRowCount(), 2);
+        EXPECT_GE(breve.GetSqlId(), 0);
+    }
+    int aperte = 0;
+    for (int id = 0; id < archivio.Engine().GetRowSetCount(); ++id)
+        aperte += archivio.Engine().GetRowSet(id) != nullptr ? 1 : 0;
+    int primaAperte = 0;
+    EXPECT_LE(archivio.Engine().GetRowSetCount(), prima + 1);
+    for (int id = 0; id < prima; ++id)
+        primaAperte += archivio.Engine().GetRowSet(id) != nullptr ? 1 : 0;
+    EXPECT_EQ(aperte, primaAperte) << "no row set of the query left behind";
+}
+
 TEST_F(FerroloDataSetTest, TheSameRowIsAnnouncedOnceUntilAReload)
 {
     ASSERT_TRUE(ds.Reload(true));
