@@ -128,6 +128,7 @@ bool TFerrEdit::SetEditor(bool show, bool focus)
             editor_->setGeometry(frame.Left, frame.Top, std::min(frame.Right - frame.Left, width() - frame.Left),
                                  frame.Bottom - frame.Top - 1);
         EditorResized(frame);
+        collocato_ = true;
         editor_->setFrameShape(QFrame::NoFrame);
         QPalette tavolozza = editor_->palette();
         tavolozza.setColor(QPalette::Base, QColor(255, 255, 220));
@@ -186,7 +187,8 @@ void TFerrEdit::SetEditorFrame(vcl::TRect frame, bool visible)
 {
     if (editor_ == nullptr)
         return;
-    editor_->setVisible(visible);
+    // An editor never placed has no place to show in yet.
+    editor_->setVisible(visible && collocato_);
     editor_->SetBoundsRectNoRefresh(QRect(frame.Left, frame.Top, frame.Right - frame.Left - 1,
                                           frame.Bottom - frame.Top - 1));
 }

@@ -85,6 +85,7 @@ private:
     TFerrMemo* editor_ = nullptr;
     bool maximizeEditor_ = false;
     bool saving_ = false;
+    bool collocato_ = false;
     condavero::TScrollStyle scrollBars_ = condavero::ssNone;
     TAlignment alignment_ = taLeftJustify;
     int editOptions_ = 0;
