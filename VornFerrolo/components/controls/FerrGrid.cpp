@@ -227,6 +227,7 @@ bool TFerrGrid::Reload(bool connect)
             OkButton = new vcl::TButton(this);
             OkButton->setText(QStringLiteral("OK"));
             QObject::connect(OkButton, &QPushButton::clicked, this, [this] { ButtonClick(OkButton); });
+            OkButton->show();
         }
         Invalidate();
         if (connect)
