@@ -4,6 +4,7 @@
 #include "forms/registry/Condomini.h"
 #include "forms/registry/IndirizzoPersona.h"
 #include "forms/registry/Persone.h"
+#include "forms/registry/Registri.h"
 #include "forms/registry/Tipi.h"
 #include "forms/registry/Unita.h"
 
@@ -16,6 +17,10 @@ void RegistraFormAnagrafica()
     RegistraForm(vornbase::clsString("frmCondomini"), NuovoCondomini);
     RegistraForm(vornbase::clsString("frmPersone"), NuovoPersone);
     RegistraForm(vornbase::clsString("frmUnita"), NuovoUnita);
+    RegistraForm(vornbase::clsString("frmManutenzioni"), NuovoManutenzioni);
+    RegistraForm(vornbase::clsString("frmStoria"), NuovoStoria);
+    RegistraForm(vornbase::clsString("frmNotePredefinite"), NuovoNotePredefinite);
+    RegistraForm(vornbase::clsString("frmParametri"), NuovoParametri);
     for (const SchedaTipo& scheda : SchedeTipi()) {
         const std::string nome = scheda.Form;
         RegistraForm(vornbase::clsString(scheda.Form), [nome] { return NuovoTipi(nome); });

@@ -36,6 +36,7 @@
 #include "forms/accounting/Tabelle.h"
 #include "forms/registry/Condomini.h"
 #include "forms/registry/Persone.h"
+#include "forms/registry/Registri.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -194,6 +195,10 @@ TEST_P(Anagrafica, SchedeSuRighe)
     ScattaNuovo(NuovoPersone, QStringLiteral("righe-frmPersone"));
 }
 
+TEST_P(Anagrafica, Manutenzioni) { ScattaNuovo(NuovoManutenzioni, QStringLiteral("frmManutenzioni")); }
+TEST_P(Anagrafica, Storia) { ScattaNuovo(NuovoStoria, QStringLiteral("frmStoria")); }
+TEST_P(Anagrafica, NotePredefinite) { ScattaNuovo(NuovoNotePredefinite, QStringLiteral("frmNotePredefinite")); }
+TEST_P(Anagrafica, Parametri) { ScattaNuovo(NuovoParametri, QStringLiteral("frmParametri")); }
 INSTANTIATE_TEST_SUITE_P(Scatti, Anagrafica, ::testing::Values("SQLite"), BackendName);
 
 class Movimenti : public movimenti::test::MovimentiTest {};
