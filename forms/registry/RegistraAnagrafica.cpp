@@ -1,6 +1,7 @@
 #include "forms/registry/RegistraAnagrafica.h"
 
 #include "app/shell/Fabbrica.h"
+#include "forms/registry/Assemblee.h"
 #include "forms/registry/Condomini.h"
 #include "forms/registry/IndirizzoPersona.h"
 #include "forms/registry/Persone.h"
@@ -17,6 +18,7 @@ void RegistraFormAnagrafica()
     RegistraForm(vornbase::clsString("frmCondomini"), NuovoCondomini);
     RegistraForm(vornbase::clsString("frmPersone"), NuovoPersone);
     RegistraForm(vornbase::clsString("frmUnita"), NuovoUnita);
+    RegistraForm(vornbase::clsString("frmAssemblee"), NuovoAssemblee);
     RegistraForm(vornbase::clsString("frmManutenzioni"), NuovoManutenzioni);
     RegistraForm(vornbase::clsString("frmStoria"), NuovoStoria);
     RegistraForm(vornbase::clsString("frmNotePredefinite"), NuovoNotePredefinite);

@@ -16,6 +16,7 @@
 #include "data/DbFunctions.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
+#include "data/clsEngine.h"
 #include "platform/db/ADO.h"
 #include "dossiers/Documenti.h"
 #include "dossiers/FormFascicoli.h"
@@ -36,6 +37,7 @@
 #include "forms/accounting/Tabelle.h"
 #include "forms/registry/Condomini.h"
 #include "forms/registry/Persone.h"
+#include "forms/registry/Assemblee.h"
 #include "forms/registry/Registri.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
@@ -195,6 +197,24 @@ TEST_P(Anagrafica, SchedeSuRighe)
     ScattaNuovo(NuovoPersone, QStringLiteral("righe-frmPersone"));
 }
 
+TEST_P(Anagrafica, Assemblee)
+{
+    const std::string fiore = std::to_string(idCondominio);
+    Exec("insert into Assemblee(idAssemblea,idCondominio,Data,Luogo,Presidente,Tipo,Convocazione) values(700," + fiore +
+         "," + Data(2025, 5, 10) + ",'Sala condominiale','Rossi Mario',0,1)");
+    Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,TitoloDelibera,Approvata,PersoneFavorevoli,"
+         "PersoneVotanti,MillesimiFavorevoli,MillesimiVotanti,Ordine) values(710,700,'Rifacimento facciata'," +
+         sqlEngine->SqlTrue() + ",3,3,750,750,1)");
+    for (int i = 0; i < 4; ++i) {
+        const std::string partecipante = std::to_string(720 + i);
+        Exec("insert into PersoneAssemblea(idPersonaAssemblea,idAssemblea,idPersona,Millesimi,Presente,Ordine) values(" +
+             partecipante + ",700," + std::to_string(idPersona[i]) + ",250," + (i == 3 ? "0" : "1") + "," +
+             std::to_string(i + 1) + ")");
+        Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,idAssemblea,Voto,MillesimiVoto) "
+             "values(710," + partecipante + ",700,'" + (i == 3 ? "-" : "F") + "',250)");
+    }
+    ScattaNuovo(NuovoAssemblee, QStringLiteral("frmAssemblee"));
+}
 TEST_P(Anagrafica, Manutenzioni) { ScattaNuovo(NuovoManutenzioni, QStringLiteral("frmManutenzioni")); }
 TEST_P(Anagrafica, Storia) { ScattaNuovo(NuovoStoria, QStringLiteral("frmStoria")); }
 TEST_P(Anagrafica, NotePredefinite) { ScattaNuovo(NuovoNotePredefinite, QStringLiteral("frmNotePredefinite")); }
