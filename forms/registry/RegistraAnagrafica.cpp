@@ -3,6 +3,7 @@
 #include "app/shell/Fabbrica.h"
 #include "forms/registry/Assemblee.h"
 #include "forms/registry/Condomini.h"
+#include "forms/registry/Fornitori.h"
 #include "forms/registry/IndirizzoPersona.h"
 #include "forms/registry/Persone.h"
 #include "forms/registry/Registri.h"
@@ -19,6 +20,8 @@ void RegistraFormAnagrafica()
     RegistraForm(vornbase::clsString("frmPersone"), NuovoPersone);
     RegistraForm(vornbase::clsString("frmUnita"), NuovoUnita);
     RegistraForm(vornbase::clsString("frmAssemblee"), NuovoAssemblee);
+    RegistraForm(vornbase::clsString("frmFornitori"), NuovoFornitori);
+    RegistraForm(vornbase::clsString("frmFornitoriCondominio"), NuovoFornitoriCondominio);
     RegistraForm(vornbase::clsString("frmManutenzioni"), NuovoManutenzioni);
     RegistraForm(vornbase::clsString("frmStoria"), NuovoStoria);
     RegistraForm(vornbase::clsString("frmNotePredefinite"), NuovoNotePredefinite);

@@ -38,6 +38,7 @@
 #include "forms/registry/Condomini.h"
 #include "forms/registry/Persone.h"
 #include "forms/registry/Assemblee.h"
+#include "forms/registry/Fornitori.h"
 #include "forms/registry/Registri.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
@@ -214,6 +215,16 @@ TEST_P(Anagrafica, Assemblee)
              "values(710," + partecipante + ",700,'" + (i == 3 ? "-" : "F") + "',250)");
     }
     ScattaNuovo(NuovoAssemblee, QStringLiteral("frmAssemblee"));
+}
+TEST_P(Anagrafica, Fornitori)
+{
+    Exec("insert into Fornitori(idFornitore,Ditta,Indirizzo,Comune,CAP,Provincia,PIVA,CF,Telefono,CodiceComune1,"
+         "Comune1,Provincia1,Ordine) values(80,'Idraulica D''Angelo S.r.l.','Via Milano 12','MILANO','20100','MI',"
+         "'12345678903','12345678903','02 1234567','F205','MILANO','MI',1)");
+    Exec("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + std::to_string(idCondominio) + ",80)");
+    RefreshDataSet(damCondavero->tblFornitori);
+    ScattaNuovo(NuovoFornitori, QStringLiteral("frmFornitori"));
+    ScattaNuovo(NuovoFornitoriCondominio, QStringLiteral("frmFornitoriCondominio"));
 }
 TEST_P(Anagrafica, Manutenzioni) { ScattaNuovo(NuovoManutenzioni, QStringLiteral("frmManutenzioni")); }
 TEST_P(Anagrafica, Storia) { ScattaNuovo(NuovoStoria, QStringLiteral("frmStoria")); }
