@@ -192,7 +192,7 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
     tbsVotazione = pagDelibere->AddPage(QStringLiteral("tbsVotazione"), QStringLiteral("Votazione"));
     QVBoxLayout* colonnaVoti = nullptr;
     QFormLayout* campiVoti = condavero::PaginaScheda(tbsVotazione, "votazione della delibera", &colonnaVoti);
-    const condavero::ComponentiScheda votazione = condavero::ComponiScheda(tbsVotazione, campiVoti, voti, {
+    condavero::ComponiScheda(tbsVotazione, campiVoti, voti, {
         {Navigatore, "dbnavVoti"},
     });
     auto* comandiVoti = new QHBoxLayout();
@@ -230,7 +230,6 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
     }
     pulsantiVoto->addStretch(1);
     colonnaVoti->addLayout(pulsantiVoto);
-    (void)votazione;
 
     tbsCercaDelibere = pagDelibere->AddPage(QStringLiteral("tbsCercaDelibere"), QStringLiteral("Cerca"));
     QVBoxLayout* colonnaCerca = nullptr;

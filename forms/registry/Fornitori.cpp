@@ -202,13 +202,11 @@ TfrmFornitori::TfrmFornitori(QWidget* owner)
 
     // Note
     tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("&Note"));
-    const condavero::ComponentiScheda note =
-        condavero::ComponiScheda(tbsNote, condavero::PaginaScheda(tbsNote, "note libere sul Fornitore"), master, {
+    condavero::ComponiScheda(tbsNote, condavero::PaginaScheda(tbsNote, "note libere sul Fornitore"), master, {
         {Memo,   "memNote",         "Note", "Note", {.altezza = 240}},
         {Titolo, nullptr,           "titoli per l'importazione documenti"},
         {Memo,   "memImportazione", "Importazione", "Importazione", {.altezza = 160, .solaLettura = true}},
     });
-    (void)note;
 
     tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
     auto* allegati = new QVBoxLayout(tbsAllegati);

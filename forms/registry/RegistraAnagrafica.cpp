@@ -4,6 +4,7 @@
 #include "forms/registry/Assemblee.h"
 #include "forms/registry/Condomini.h"
 #include "forms/registry/Fornitori.h"
+#include "forms/registry/Gruppi.h"
 #include "forms/registry/IndirizzoPersona.h"
 #include "forms/registry/Persone.h"
 #include "forms/registry/Registri.h"
@@ -22,6 +23,7 @@ void RegistraFormAnagrafica()
     RegistraForm(vornbase::clsString("frmAssemblee"), NuovoAssemblee);
     RegistraForm(vornbase::clsString("frmFornitori"), NuovoFornitori);
     RegistraForm(vornbase::clsString("frmFornitoriCondominio"), NuovoFornitoriCondominio);
+    RegistraForm(vornbase::clsString("frmGruppi"), NuovoGruppi);
     RegistraForm(vornbase::clsString("frmManutenzioni"), NuovoManutenzioni);
     RegistraForm(vornbase::clsString("frmStoria"), NuovoStoria);
     RegistraForm(vornbase::clsString("frmNotePredefinite"), NuovoNotePredefinite);

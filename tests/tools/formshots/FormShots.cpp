@@ -39,6 +39,7 @@
 #include "forms/registry/Persone.h"
 #include "forms/registry/Assemblee.h"
 #include "forms/registry/Fornitori.h"
+#include "forms/registry/Gruppi.h"
 #include "forms/registry/Registri.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
@@ -225,6 +226,16 @@ TEST_P(Anagrafica, Fornitori)
     RefreshDataSet(damCondavero->tblFornitori);
     ScattaNuovo(NuovoFornitori, QStringLiteral("frmFornitori"));
     ScattaNuovo(NuovoFornitoriCondominio, QStringLiteral("frmFornitoriCondominio"));
+}
+TEST_P(Anagrafica, Gruppi)
+{
+    const std::string fiore = std::to_string(idCondominio);
+    Exec("insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,Icona) values(90," + fiore + ",'Fabbricato 1',10,2)");
+    Exec("insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine,Icona) values(91," + fiore +
+         ",90,'Scala A',1,5)");
+    Exec("insert into GruppiUnita(idGruppo,idUnita) values(91," + std::to_string(idUnita[0]) + ")");
+    Exec("insert into GruppiUnita(idGruppo,idUnita) values(91," + std::to_string(idUnita[1]) + ")");
+    ScattaNuovo(NuovoGruppi, QStringLiteral("frmGruppi"));
 }
 TEST_P(Anagrafica, Manutenzioni) { ScattaNuovo(NuovoManutenzioni, QStringLiteral("frmManutenzioni")); }
 TEST_P(Anagrafica, Storia) { ScattaNuovo(NuovoStoria, QStringLiteral("frmStoria")); }
