@@ -291,6 +291,15 @@ TEST_P(AssembleeFormTest, AnAbsentVoterIsAskedAboutAndGreyed)
     support::CheckModalAnswers();
     ASSERT_FALSE(Messaggi.empty());
     EXPECT_EQ(Messaggi.back(), "Persona non trovata nella votazione.");
+
+    // "+ Persone" gives the absent participant his vote back as absent; "- Assenti" takes it away after asking.
+    support::Click(form->cmdAggiungiPersone);
+    EXPECT_EQ(Codici(delibera), "???-");
+    Rispondi(vcl::IDYES);
+    support::Click(form->cmdTogliAssenti);
+    support::CheckModalAnswers();
+    EXPECT_EQ(Domande.back(), "Cancello tutti gli assenti dalla votazione di questa Delibera?");
+    EXPECT_EQ(Codici(delibera), "???<none>");
 }
 
 TEST_P(AssembleeFormTest, ReadingAloudSendsTheStopThenTheNameEachTimeAndChangesNothing)
