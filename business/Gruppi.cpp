@@ -9,6 +9,7 @@
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
+#include "platform/db/DbError.h"
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/Modal.h"
 
@@ -93,6 +94,25 @@ bool AccorpaGruppi(int idCondominio)
 }
 
 }  // namespace
+
+void LegaNumeroGruppi(db::TDataSet* membri)
+{
+    const auto conta = [](db::TDataSet* ds, bool menoUno) {
+        if (const int unita = GetFieldAsInt(ds, "idUnita"); unita != 0 && !AggiornaNumGruppi(unita, menoUno))
+            throw db::EDatabaseError("Non riesco ad aggiornare il numero dei gruppi dell'unit\xE0: " +
+                                     sqlEngine->LastError());
+    };
+    membri->AfterPost = [prima = membri->AfterPost, conta](db::TDataSet* ds) {
+        if (prima)
+            prima(ds);
+        conta(ds, false);
+    };
+    membri->BeforeDelete = [prima = membri->BeforeDelete, conta](db::TDataSet* ds) {
+        if (prima)
+            prima(ds);
+        conta(ds, true);
+    };
+}
 
 bool VerificaUnitaInGruppo(int idUnita, int idGruppo)
 {

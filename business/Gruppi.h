@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace db {
+class TDataSet;
+}
+
 // One group during a merge: its branch's units in ascending order, and the groups merged into it.
 struct clsReplaceGruppi {
     int idGruppo = 0;
@@ -13,6 +17,10 @@ struct clsReplaceGruppi {
     std::vector<int> Sostituiti;
 };
 
+// Keeps each unit's count of groups with the memberships the data set posts and deletes: after a post the unit's
+// count, before a delete the count less the row going, both inside the post's or delete's unit of work (a count
+// that cannot be written fails the post or delete). The data set's own handlers run first.
+void LegaNumeroGruppi(db::TDataSet* membri);
 // Before the unit joins the group: when another group of the same tree holds it, asks whether to take it out of
 // that one (yes takes it out, no leaves it in both). False when either id is 0, on cancel or when the removal fails.
 bool VerificaUnitaInGruppo(int idUnita, int idGruppo);

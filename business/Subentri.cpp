@@ -317,16 +317,14 @@ int AggiornaGruppi(int idCondominio)
     }
 }
 
-void AggiornaNumGruppi(int idUnita, bool menoUno)
+bool AggiornaNumGruppi(int idUnita, bool menoUno)
 {
-    if (idUnita != 0) {
-        sqlEngine->Execute("update Unita set NumGruppi=(select count(idGruppo)" + std::string(menoUno ? "-1" : "") +
-                           " from GruppiUnita where GruppiUnita.idUnita=" + Id(idUnita) +
-                           ") where idUnita=" + Id(idUnita));
-        return;
-    }
+    if (idUnita != 0)
+        return sqlEngine->Execute("update Unita set NumGruppi=(select count(idGruppo)" +
+                                  std::string(menoUno ? "-1" : "") + " from GruppiUnita where GruppiUnita.idUnita=" +
+                                  Id(idUnita) + ") where idUnita=" + Id(idUnita)) >= 0;
     const std::string id = Gestione.TestoIdCondominio.ToStdString();
-    sqlEngine->Execute("update Unita set NumGruppi=(select count(idGruppo) from GruppiUnita  where "
-                       "GruppiUnita.idUnita=Unita.idUnita and Unita.idCondominio=" +
-                       id + ") where idCondominio=" + id);
+    return sqlEngine->Execute("update Unita set NumGruppi=(select count(idGruppo) from GruppiUnita  where "
+                              "GruppiUnita.idUnita=Unita.idUnita and Unita.idCondominio=" +
+                              id + ") where idCondominio=" + id) >= 0;
 }

@@ -19,6 +19,7 @@ int AggiornaPercorsiCapitoli(int idEsercizio);
 int AggiornaPercorsiGruppi(int idCondominio);
 int AggiornaPercorsiSezioni(int idCondominio);
 // The unit's count of memberships (less the one being deleted with the flag); 0: every unit of the condominium.
-void AggiornaNumGruppi(int idUnita, bool menoUno);
+// False when the statement failed.
+bool AggiornaNumGruppi(int idUnita, bool menoUno);
 // The index of the value, added at the end when absent.
 int AggiungiSeAssente(std::vector<int>& elenco, int valore);

@@ -174,12 +174,13 @@ void TdamCondominio::LegaRegoleAssemblee()
     voti->OnNewRecord = [delibere](db::TDataSet* ds) {
         SetFieldAsId(ds, "idAssemblea", GetFieldAsInt(delibere, "idAssemblea"));
     };
+    // The absent and not-yet-given codes are the vote buttons' too: they stay as written.
     regole::SuValidazione(voti, "Voto", [](db::TField* field) {
         const std::string testo = field->IsNull() ? std::string() : field->AsString();
         std::string codice = testo;
         for (char& c : codice)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (codice != "F" && codice != "C" && codice != "A")
+        if (codice != "F" && codice != "C" && codice != "A" && codice != "-" && codice != "?")
             codice = "A";
         if (codice != testo)
             field->SetAsString(codice);

@@ -13,6 +13,7 @@
 #include "business/Principale.h"
 #include "business/RegoleCapitoli.h"
 #include "business/SpostaRigaTabella.h"
+#include "business/Gruppi.h"
 #include "business/Subentri.h"
 #include "business/UnitaDellaPersona.h"
 #include "common/Messaggio.h"
@@ -98,16 +99,10 @@ TfrmUnita::TfrmUnita(QWidget* owner)
     tblGruppiUnita->OnCalcFields = [](db::TDataSet* ds) {
         CacheCondavero.CampoLookup(ds, "idGruppo", "calGruppo", "Gruppi", "Nome", "idGruppo");
     };
-    // A unit's count of groups follows its memberships; after a deletion the row is gone, so the unit is the
-    // master's and the count is taken afresh. A posted membership also rebuilds what the allocation reads of the
-    // group tree (the unit's group, the expanded memberships); its check writes its own errors to the log.
-    tblGruppiUnita->AfterPost = [](db::TDataSet* ds) {
-        AggiornaNumGruppi(GetFieldAsInt(ds, "idUnita"), false);
-        AggiornaGruppi(Gestione.idCondominio);
-    };
-    tblGruppiUnita->AfterDelete = [this](db::TDataSet*) {
-        AggiornaNumGruppi(GetFieldAsInt(Master(), "idUnita"), false);
-    };
+    // A posted membership rebuilds what the allocation reads of the group tree (the unit's group, the expanded
+    // memberships); its check writes its own errors to the log. A unit's count of groups follows its memberships.
+    tblGruppiUnita->AfterPost = [](db::TDataSet*) { AggiornaGruppi(Gestione.idCondominio); };
+    LegaNumeroGruppi(tblGruppiUnita.get());
     tblAllegatiUnita = condavero::TabellaPropria("tblAllegatiUnita", "Allegati", datMaster.get(), "IdCondominio;IdUnita",
                                                  "idCondominio;idMaster", false);
     tblAllegatiUnita->SetFilter("Tipo=5");

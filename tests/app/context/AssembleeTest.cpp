@@ -447,7 +447,7 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     EXPECT_EQ(Utf8(GetFieldAsString(voti, "calPersona")), primo == 110 ? "Rossi Mario" : "Verdi Anna");
 
     // Typed codes are stored as codes; a posted vote counts the outcome again.
-    for (const auto& [digitato, salvato] : {std::pair{"f", "F"}, std::pair{"x", "A"}}) {
+    for (const auto& [digitato, salvato] : {std::pair{"f", "F"}, std::pair{"x", "A"}, std::pair{"-", "-"}}) {
         voti->Edit();
         SetFieldAsString(voti, "Voto", digitato);
         voti->Post();

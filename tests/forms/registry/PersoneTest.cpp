@@ -6,6 +6,7 @@
 #include "business/VerificaIndirizzoPersona.h"
 #include "controls/CapitoliRadio.h"
 #include "controls/VornDBGrid.h"
+#include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "forms/accounting/AllegatiFrame.h"

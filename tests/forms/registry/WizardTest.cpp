@@ -5,6 +5,7 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "forms/registry/WizardCondominioNew.h"
+#include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FormScelta.h"

@@ -16,6 +16,7 @@
 #include "data/DbFunctions.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
+#include "data/clsEngine.h"
 #include "platform/db/ADO.h"
 #include "dossiers/Documenti.h"
 #include "dossiers/FormFascicoli.h"
@@ -36,6 +37,10 @@
 #include "forms/accounting/Tabelle.h"
 #include "forms/registry/Condomini.h"
 #include "forms/registry/Persone.h"
+#include "forms/registry/Assemblee.h"
+#include "forms/registry/Fornitori.h"
+#include "forms/registry/Gruppi.h"
+#include "forms/registry/Registri.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -194,6 +199,48 @@ TEST_P(Anagrafica, SchedeSuRighe)
     ScattaNuovo(NuovoPersone, QStringLiteral("righe-frmPersone"));
 }
 
+TEST_P(Anagrafica, Assemblee)
+{
+    const std::string fiore = std::to_string(idCondominio);
+    Exec("insert into Assemblee(idAssemblea,idCondominio,Data,Luogo,Presidente,Tipo,Convocazione) values(700," + fiore +
+         "," + Data(2025, 5, 10) + ",'Sala condominiale','Rossi Mario',0,1)");
+    Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,TitoloDelibera,Approvata,PersoneFavorevoli,"
+         "PersoneVotanti,MillesimiFavorevoli,MillesimiVotanti,Ordine) values(710,700,'Rifacimento facciata'," +
+         sqlEngine->SqlTrue() + ",3,3,750,750,1)");
+    for (int i = 0; i < 4; ++i) {
+        const std::string partecipante = std::to_string(720 + i);
+        Exec("insert into PersoneAssemblea(idPersonaAssemblea,idAssemblea,idPersona,Millesimi,Presente,Ordine) values(" +
+             partecipante + ",700," + std::to_string(idPersona[i]) + ",250," + (i == 3 ? "0" : "1") + "," +
+             std::to_string(i + 1) + ")");
+        Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,idAssemblea,Voto,MillesimiVoto) "
+             "values(710," + partecipante + ",700,'" + (i == 3 ? "-" : "F") + "',250)");
+    }
+    ScattaNuovo(NuovoAssemblee, QStringLiteral("frmAssemblee"));
+}
+TEST_P(Anagrafica, Fornitori)
+{
+    Exec("insert into Fornitori(idFornitore,Ditta,Indirizzo,Comune,CAP,Provincia,PIVA,CF,Telefono,CodiceComune1,"
+         "Comune1,Provincia1,Ordine) values(80,'Idraulica D''Angelo S.r.l.','Via Milano 12','MILANO','20100','MI',"
+         "'12345678903','12345678903','02 1234567','F205','MILANO','MI',1)");
+    Exec("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + std::to_string(idCondominio) + ",80)");
+    RefreshDataSet(damCondavero->tblFornitori);
+    ScattaNuovo(NuovoFornitori, QStringLiteral("frmFornitori"));
+    ScattaNuovo(NuovoFornitoriCondominio, QStringLiteral("frmFornitoriCondominio"));
+}
+TEST_P(Anagrafica, Gruppi)
+{
+    const std::string fiore = std::to_string(idCondominio);
+    Exec("insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,Icona) values(90," + fiore + ",'Fabbricato 1',10,2)");
+    Exec("insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine,Icona) values(91," + fiore +
+         ",90,'Scala A',1,5)");
+    Exec("insert into GruppiUnita(idGruppo,idUnita) values(91," + std::to_string(idUnita[0]) + ")");
+    Exec("insert into GruppiUnita(idGruppo,idUnita) values(91," + std::to_string(idUnita[1]) + ")");
+    ScattaNuovo(NuovoGruppi, QStringLiteral("frmGruppi"));
+}
+TEST_P(Anagrafica, Manutenzioni) { ScattaNuovo(NuovoManutenzioni, QStringLiteral("frmManutenzioni")); }
+TEST_P(Anagrafica, Storia) { ScattaNuovo(NuovoStoria, QStringLiteral("frmStoria")); }
+TEST_P(Anagrafica, NotePredefinite) { ScattaNuovo(NuovoNotePredefinite, QStringLiteral("frmNotePredefinite")); }
+TEST_P(Anagrafica, Parametri) { ScattaNuovo(NuovoParametri, QStringLiteral("frmParametri")); }
 INSTANTIATE_TEST_SUITE_P(Scatti, Anagrafica, ::testing::Values("SQLite"), BackendName);
 
 class Movimenti : public movimenti::test::MovimentiTest {};

@@ -1,0 +1,199 @@
+// What the user waits for on a meeting of 300 participants and 10 resolutions: opening the meetings form on it and
+// "Tutti Favorevoli" on each resolution, against reading the same rows forward-only and one update per resolution
+// with its recount; on SQLite and, with CONDAVERO_PG, on PostgreSQL. One run each; prints the times and the ratio
+// (target at most 2).
+#include "bench/support/CasaBench.h"
+#include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
+#include "app/shell/Fabbrica.h"
+#include "business/Assemblee.h"
+#include "business/RegoleSql.h"
+#include "data/ContextViews.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
+#include "data/clsEngineADO.h"
+#include "data/clsTransaction.h"
+#include "forms/registry/Assemblee.h"
+#include "forms/registry/RegistraAnagrafica.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Modal.h"
+#include "schema/Archive.h"
+
+#include <QApplication>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kPartecipanti = 300;
+constexpr int kDelibere = 10;
+
+double Secondi(const std::chrono::steady_clock::time_point& inizio)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+bool Prepara(const std::string& connessione)
+{
+    db::TADOConnection conn(connessione);
+    conn.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
+    engine->SetConnection(&conn);
+    sqlEngine = engine.get();
+    bool ok = schema::CreaArchivio();
+    if (ok)
+        CreaVisteContesto();
+    clsTransaction scope(*engine);
+    for (const char* sql : {
+             "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+             "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'E','2000-01-01',"
+             "'2099-12-31')",
+             "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
+             "values(3,1,2,'Ordinaria',1,'2000-01-01','2099-12-31',1)",
+             "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,bTabellaPro) values(20,2,'Proprieta','M',1)",
+             "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
+             "values(1,'Maggioranza',1,2,1,2,0)",
+             "insert into Assemblee(idAssemblea,idCondominio,Data,Tipo,Convocazione,idTabella) "
+             "values(1,1,'2025-05-10',0,1,20)",
+         })
+        ok = ok && DbExecute(sql) == 1;
+    for (int p = 1; p <= kPartecipanti && ok; ++p) {
+        const std::string id = std::to_string(p);
+        ok = DbExecute("insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(" + id +
+                       ",1,'Persona " + id + "'," + id + ")") == 1 &&
+             DbExecute("insert into Unita(idUnita,idCondominio,Interno,Ordine,idProprietarioUni) values(" + id +
+                       ",1,'" + id + "'," + id + "," + id + ")") == 1 &&
+             DbExecute("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20," + id + ",1," +
+                       std::to_string(p % 7 + 1) + ")") == 1 &&
+             DbExecute("insert into PersoneAssemblea(idPersonaAssemblea,idAssemblea,idPersona,Presente,Millesimi,"
+                       "Ordine,Persona) values(" + id + ",1," + id + ",1,0," + id + ",'Persona " + id + "')") == 1;
+    }
+    for (int d = 1; d <= kDelibere && ok; ++d)
+        ok = DbExecute("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Ordine,"
+                       "TitoloDelibera) values(" + std::to_string(d) + ",1,20,1," + std::to_string(d) +
+                       ",'Delibera " + std::to_string(d) + "')") == 1;
+    ok = ok && CreaVotiMancanti(1, 0) && scope.Commit();
+    sqlEngine = nullptr;
+    return ok;
+}
+
+int LeggiAvanti(const std::string& sql)
+{
+    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
+    int lette = 0;
+    for (; righe != nullptr && !righe->Eof(); righe->Next()) {
+        for (int i = 0; i < righe->FieldCount(); ++i)
+            static_cast<void>(righe->Fields(i)->AsString());
+        ++lette;
+    }
+    return lette;
+}
+
+int Favorevoli()
+{
+    std::unique_ptr<db::TDataSet> n(DbQuery("select count(*) from VotoDelibera where Voto='F'", true));
+    return n != nullptr && !n->Eof() ? n->Fields(0)->AsInteger() : -1;
+}
+
+bool Misura(const char* nome, const std::string& connessione)
+{
+    if (!Prepara(connessione)) {
+        std::printf("%s: archivio non preparato\n", nome);
+        return false;
+    }
+    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
+    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
+    sqlEngine = engine.get();
+    bool ok = false;
+    {
+        clsModuliDati moduli;
+        if (damCondominio == nullptr || !Gestione.ImpostaGestioneCorrente(3)) {
+            std::printf("%s: moduli non avviati\n", nome);
+            sqlEngine = nullptr;
+            return false;
+        }
+        // Every question of the run is answered Yes.
+        vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow&) { return static_cast<int>(vcl::IDYES); });
+
+        auto inizio = std::chrono::steady_clock::now();
+        int lette = LeggiAvanti("select * from Assemblee where idCondominio=1") +
+                    LeggiAvanti("select * from PersoneAssemblea where idAssemblea=1") +
+                    LeggiAvanti("select * from DelibereAssemblea where idAssemblea=1");
+        bool fatto = true;
+        for (int d = 1; d <= kDelibere; ++d) {
+            lette += LeggiAvanti("select * from VotoDelibera where idDeliberaAssemblea=" + std::to_string(d));
+            fatto = fatto && regole::InUnaTransazione([d] {
+                        return DbExecute("update VotoDelibera set Voto='F' where idDeliberaAssemblea=" +
+                                         std::to_string(d)) >= 0 &&
+                               VerificaApprovazioneDelibere(1);
+                    });
+        }
+        const double diretto = Secondi(inizio);
+        const bool direttoOk = fatto && Favorevoli() == kPartecipanti * kDelibere;
+        DbExecute("update VotoDelibera set Voto='?'");
+
+        RegistraFormAnagrafica();
+        inizio = std::chrono::steady_clock::now();
+        ApriForm(vornbase::clsString("frmAssemblee"));
+        QApplication::processEvents();
+        auto* form = dynamic_cast<TfrmAssemblee*>(IstanzaForm(vornbase::clsString("frmAssemblee")));
+        db::TDataSet* delibere = damCondominio->FindComponent<db::TADOTable>("tblDelibereAssemblea");
+        if (form != nullptr && delibere != nullptr) {
+            for (int d = 1; d <= kDelibere; ++d)
+                if (LocateId(delibere, "idDeliberaAssemblea", d)) {
+                    form->cmdTuttiClick(true);
+                    QApplication::processEvents();
+                }
+        }
+        const double maschera = Secondi(inizio);
+        ok = form != nullptr && direttoOk && Favorevoli() == kPartecipanti * kDelibere;
+        std::printf("%-10s %d righe lette, %d voti: maschera %.3f s, lettura e aggiornamenti %.3f s, rapporto %.2f "
+                    "(obiettivo <= 2)%s\n",
+                    nome, lette, kPartecipanti * kDelibere, maschera, diretto, diretto > 0 ? maschera / diretto : 0.0,
+                    ok ? "" : "  ESITO DIVERSO");
+        ChiudiTutteLeForm();
+        QApplication::processEvents();
+        vcl::SetModalAnswerer({});
+        AzzeraRegistroForm();
+    }
+    sqlEngine = nullptr;
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const auto casaPropria = bench::CasaPropria(argv, "bench-assemblee-form");
+    if (!casaPropria)
+        return 1;
+    vcl::TApplication app(argc, argv);
+    const std::string file = casaPropria->Percorso() + "/assemblee.db";
+    std::fclose(std::fopen(file.c_str(), "wb"));
+    bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file);
+    if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
+        const std::string schema = "benchassembleeform" + std::to_string(getpid());
+        {
+            db::TADOConnection admin(pg);
+            admin.Open();
+            admin.Execute("create schema " + schema);
+        }
+        ok = Misura("PostgreSQL", std::string(pg) + ";options=-c search_path=" + schema + ",public") && ok;
+        db::TADOConnection admin(pg);
+        admin.Open();
+        admin.Execute("drop schema " + schema + " cascade");
+    } else {
+        std::printf("CONDAVERO_PG non impostata: solo SQLite (scripts/with-postgres.sh build/.../bench_assemblee_form)\n");
+    }
+    return ok ? 0 : 1;
+}
