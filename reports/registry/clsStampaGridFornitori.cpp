@@ -62,8 +62,7 @@ void clsStampaGridFornitori::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
     ChiediStili(*this, {"titoli", "nomi", "condomini", "fornitori", "mesi", "voci", "importi", "totali",
-                        "totaligruppi", "cellevuote", "note", "date", "mesi", "indici", "fornitore"},
-                kSinistra);
+                        "totaligruppi", "cellevuote", "note", "date", "mesi", "indici", "fornitore"});
     const bool soloConFornitore = Griglia->VarExists(clsString("soloconfornitore")) &&
                                   Griglia->GetVarBool(clsString("soloconfornitore"), false);
     DichiaraVariabili(*this, {{"colonnafornitore", "470"},

@@ -74,7 +74,7 @@ clsString Ritenuta(db::TDataSet* r)
 void clsStampaGridListaFornitori::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
-    ChiediStili(*this, {"titoli", "etichette", "etichette", "spazi", "voci"}, kSinistra);
+    ChiediStili(*this, {"titoli", "etichette", "etichette", "spazi", "voci"});
     DichiaraVariabili(*this, {{"colonnaditta", "800"},
                               {"colonnaindirizzo", "500"},
                               {"colonnatelefono", "250"},

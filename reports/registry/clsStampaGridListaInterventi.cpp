@@ -20,7 +20,7 @@ using namespace anagrafiche;
 void clsStampaGridListaInterventi::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
-    ChiediStili(*this, {"titoli", "voci"}, kSinistra);
+    ChiediStili(*this, {"titoli", "voci"});
     DichiaraVariabili(*this, {{"colonnadata", "350"},
                               {"colonnanumero", "110"},
                               {"colonnatipo", "400"},

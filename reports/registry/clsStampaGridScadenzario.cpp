@@ -42,7 +42,7 @@ const char* TestoTipo(const std::string& tipo)
 void clsStampaGridScadenzario::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
-    ChiediStili(*this, {"titoli", "etichette", "voci", "preavviso", "date", "cellevuote", "importi"}, kSinistra);
+    ChiediStili(*this, {"titoli", "etichette", "voci", "preavviso", "date", "cellevuote", "importi"});
     DichiaraVariabili(*this, {{"colonnadata", "180"},
                               {"colonnadescrizione", "480"},
                               {"colonnagiorni", "180"},

@@ -21,7 +21,7 @@ using namespace anagrafiche;
 void clsStampaGridStoria::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
-    ChiediStili(*this, {"titoli", "date", "testo1", "testo2"}, kSinistra);
+    ChiediStili(*this, {"titoli", "date", "testo1", "testo2"});
     Griglia->RemoveVar(clsString("colonnadescrizione"));
     DichiaraVariabili(*this, {{"registronomine", "0"},
                               {"colonnadata", "240"},

@@ -21,8 +21,7 @@ void clsStampaGridStudi::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
     ChiediStili(*this, {"titoli", "raggruppamenti", "nomi", "etichette", "spazi", "cellevuote", "importi", "totali",
-                        "subtotali", "etichgruppi"},
-                kSinistra);
+                        "subtotali", "etichgruppi"});
     DichiaraVariabili(*this, {{"colonnanomi", "800"}, {"colonnaimporti", "240"}, {"limiteunita", "30"}});
 }
 
