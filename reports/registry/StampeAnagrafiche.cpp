@@ -17,6 +17,7 @@
 #include "reports/registry/clsStampaGridListaFornitori.h"
 #include "reports/registry/clsStampaGridListaGestioni.h"
 #include "reports/registry/clsStampaGridListaInterventi.h"
+#include "reports/registry/clsStampaGridModelloAC.h"
 #include "reports/registry/clsStampaGridRaccomandate.h"
 #include "reports/registry/clsStampaGridScadenzario.h"
 #include "reports/registry/clsStampaGridStoria.h"
@@ -68,6 +69,7 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridFornitoriTutti", NuovaStampa<clsStampaGridFornitoriTutti>},
     {"clsStampaGridFornitoriTuttiDaPagare", NuovaStampa<clsStampaGridFornitoriTuttiDaPagare>},
     {"clsStampaGridFornitoriSituazione", NuovaStampa<clsStampaGridFornitoriSituazione>},
+    {"clsStampaGridModelloAC", NuovaStampa<clsStampaGridModelloAC>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
