@@ -11,6 +11,7 @@
 #include "reports/registry/clsStampaGridAnagrafe.h"
 #include "reports/registry/clsStampaGridAssemblee.h"
 #include "reports/registry/clsStampaGridConsegnaConvocazioni.h"
+#include "reports/registry/clsStampaGridFattura.h"
 #include "reports/registry/clsStampaGridFornitori.h"
 #include "reports/registry/clsStampaGridGruppi.h"
 #include "reports/registry/clsStampaGridListaCondomini.h"
@@ -70,6 +71,7 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridFornitoriTuttiDaPagare", NuovaStampa<clsStampaGridFornitoriTuttiDaPagare>},
     {"clsStampaGridFornitoriSituazione", NuovaStampa<clsStampaGridFornitoriSituazione>},
     {"clsStampaGridModelloAC", NuovaStampa<clsStampaGridModelloAC>},
+    {"clsStampaGridFattura", NuovaStampa<clsStampaGridFattura>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
