@@ -18,6 +18,7 @@
 #include "reports/registry/clsStampaGridListaFornitori.h"
 #include "reports/registry/clsStampaGridListaGestioni.h"
 #include "reports/registry/clsStampaGridListaInterventi.h"
+#include "reports/registry/clsStampaGridManutenzioni.h"
 #include "reports/registry/clsStampaGridModelloAC.h"
 #include "reports/registry/clsStampaGridRaccomandate.h"
 #include "reports/registry/clsStampaGridScadenzario.h"
@@ -72,6 +73,9 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridFornitoriSituazione", NuovaStampa<clsStampaGridFornitoriSituazione>},
     {"clsStampaGridModelloAC", NuovaStampa<clsStampaGridModelloAC>},
     {"clsStampaGridFattura", NuovaStampa<clsStampaGridFattura>},
+    {"clsStampaGridManutenzioni", NuovaStampa<clsStampaGridManutenzioni>},
+    {"clsStampaGridManutenzioniInterventi", NuovaStampa<clsStampaGridManutenzioniInterventi>},
+    {"clsStampaGridManutenzioniAssicurazione", NuovaStampa<clsStampaGridManutenzioniAssicurazione>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
