@@ -13,15 +13,18 @@
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 #include "print/GridElements.h"
 #include "print/VornGrid.h"
 #include "reports/registry/StampeAnagrafiche.h"
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <unordered_map>
 
 using vornbase::clsString;
 using namespace anagrafiche;
@@ -37,15 +40,74 @@ void Aggiungi(Somme& a, const Somme& b)
         a[i] += b[i];
 }
 
-std::int64_t Scalato(db::TDataSet* r, const char* campo)
+std::int64_t Scalato(db::TField* campo)
 {
-    return GetFieldAsCurrency(r, campo).Val;
+    return campo->IsNull() ? 0 : DbFieldCurrency(campo).Val;
 }
+
+int Intero(const db::TField* campo)
+{
+    return campo->IsNull() ? 0 : campo->AsInteger();
+}
+
+double Giorno(const db::TField* campo)
+{
+    if (campo->IsNull())
+        return 0;
+    try {
+        return std::floor(campo->AsDateTime().Val);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// The field's text from the database's UTF-8, trimmed.
+clsString Testo(const db::TField* campo)
+{
+    if (campo->IsNull())
+        return clsString();
+    const std::string testo = campo->AsString();
+    clsString utf8;
+    utf8.AssignBytes(testo.data(), static_cast<int>(testo.size()));
+    clsString risultato = utf8.FromUtf8();
+    risultato.Trim(' ');
+    return risultato;
+}
+
+// Short date texts by day, each written once: the entries fall on few days.
+class DateBrevi {
+public:
+    const clsString& operator()(double giorno)
+    {
+        auto [voce, nuova] = testi_.try_emplace(giorno);
+        if (nuova && giorno > 0)
+            voce->second = clsString::FromStdString(condavero::TestoDataBreve(db::TDateTime{giorno}));
+        return voce->second;
+    }
+
+private:
+    std::unordered_map<double, clsString> testi_;
+};
 
 clsString Euro(std::int64_t valore)
 {
     return condavero::TestoImportoEuro(db::Currency::FromScaled(valore), true);
 }
+
+// Amount texts by value, each written once: entries repeat their amounts, zero above all.
+class Importi {
+public:
+    const clsString& operator()(std::int64_t valore)
+    {
+        auto [voce, nuova] = testi_.try_emplace(valore);
+        if (nuova)
+            voce->second = Euro(valore);
+        return voce->second;
+    }
+
+private:
+    std::unordered_map<std::int64_t, clsString> testi_;
+};
 
 // The current supplier of the suppliers table; 0 without one.
 int FornitoreCorrente()
@@ -212,16 +274,42 @@ void clsStampaGridFornitori::CreaRighe()
             "null) and Movimenti.Derivato=0" +
             filtro + condizioneNome + periodo + ordine);
 
+        // Styles and fields are found once: the report may run over many thousands of entries.
         const int totali = Stile(*this, "totaligruppi");
+        const int celleVuote = Stile(*this, "cellevuote");
+        const int stileDate = Stile(*this, "date");
+        const int stileNote = Stile(*this, "note");
+        const int stileNomi = Stile(*this, "nomi");
+        const int stileIndici = Stile(*this, "indici");
+        const int stileImporti = Stile(*this, "importi");
         const auto rigaTotale = [&](const clsString& etichetta, const Somme& somme) {
             Griglia->AddCell(etichetta, totali)->SetSpan(2);
-            Griglia->AddCell(clsString(), Stile(*this, "cellevuote"));
-            Griglia->AddCell(clsString(), Stile(*this, "date"));
+            Griglia->AddCell(clsString(), celleVuote);
+            Griglia->AddCell(clsString(), stileDate);
             for (const std::int64_t somma : somme)
                 Griglia->AddCell(Euro(somma), totali);
-            Griglia->AddCell(clsString(), Stile(*this, "date"));
-            Griglia->AddCell(clsString(), Stile(*this, "note"));
+            Griglia->AddCell(clsString(), stileDate);
+            Griglia->AddCell(clsString(), stileNote);
         };
+        db::TDataSet* r = righe.get();
+        const auto campo = [r](const char* nome) { return r->FieldByName(nome); };
+        db::TField* const cNumero = campo("Numero");
+        db::TField* const cData = campo("Data");
+        db::TField* const cDitta = campo("Ditta");
+        db::TField* const cImporto = campo("Importo");
+        db::TField* const cPagato = campo("Pagato");
+        db::TField* const cPagatoRit = campo("PagatoRit");
+        db::TField* const cDataPagamento = campo("DataPagamento");
+        db::TField* const cNoteBrevi = campo("NoteBrevi");
+        db::TField* const cFornitore = campo("idFornitore");
+        db::TField* const cRitenuta = campo("Ritenuta");
+        db::TField* const cDocumento = campo("NumeroDocumento");
+        db::TField* const cDataDocumento = campo("DataDocumento");
+        db::TField* const cCondominio = campo("Condominio");
+        db::TField* const cIdCondominio = campo("idCondominio");
+        db::TField* const cSegno = campo("Segno");
+        DateBrevi date;
+        Importi importi;
         // Month groups break on the year too: the same month of two years is two groups.
         int mesePrecedente = -1;
         int fornitorePrecedente = -1;
@@ -233,15 +321,14 @@ void clsStampaGridFornitori::CreaRighe()
         int mese = 0;
         int idFornitore = 0;
         int idCondominio = 0;
-        ScorriRighe(righe.get(), [&](bool fine) {
-            db::TDataSet* r = righe.get();
+        ScorriRighe(r, [&](bool fine) {
             if (!fine) {
-                const double giorno = Giorno(r, "Data");
+                const double giorno = Giorno(cData);
                 mese = giorno > 0 ? condavero::AnnoData(db::TDateTime{giorno}) * 12 +
                                         condavero::MeseData(db::TDateTime{giorno}) - 1
                                   : 0;
-                idFornitore = GetFieldAsInt(r, "idFornitore");
-                idCondominio = GetFieldAsInt(r, "idCondominio");
+                idFornitore = Intero(cFornitore);
+                idCondominio = Intero(cIdCondominio);
             }
             const bool chiudiGruppo = variante == 0 ? (mese != mesePrecedente || fine) && mesePrecedente != -1
                                                     : (idFornitore != fornitorePrecedente || fine) &&
@@ -265,7 +352,7 @@ void clsStampaGridFornitori::CreaRighe()
                 return false;
             }
             if (idCondominio != condominioPrecedente) {
-                titoloCondominio = GetFieldAsString(r, "Condominio");
+                titoloCondominio = Testo(cCondominio);
                 std::string minuscolo = titoloCondominio.ToStdString();
                 for (char& c : minuscolo)
                     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -281,32 +368,29 @@ void clsStampaGridFornitori::CreaRighe()
                     mesePrecedente = mese;
                 }
             } else if (idFornitore != fornitorePrecedente) {
-                const clsString ditta = GetFieldAsString(r, "Ditta");
+                const clsString ditta = Testo(cDitta);
                 AggiungiRigaTitolo(ditta.IsEmpty() ? clsString("*** senza fornitore ***")
                                                    : clsString("FORNITORE: ") + ditta,
                                    Stile(*this, "fornitori"));
                 fornitorePrecedente = idFornitore;
             }
-            const int segno = -GetFieldAsInt(r, "Segno");
+            const int segno = -Intero(cSegno);
             const std::int64_t fattore = segno == 0 ? 1 : segno;
-            const std::int64_t importo = Scalato(r, "Importo") * fattore;
-            const std::int64_t ritenuta = Scalato(r, "Ritenuta") * fattore;
+            const std::int64_t importo = Scalato(cImporto) * fattore;
+            const std::int64_t ritenuta = Scalato(cRitenuta) * fattore;
             const std::int64_t netto = importo - ritenuta;
-            const std::int64_t pagatoFornitore = Scalato(r, "Pagato") * fattore;
-            const std::int64_t pagatoRitenuta = Scalato(r, "PagatoRit") * fattore;
+            const std::int64_t pagatoFornitore = Scalato(cPagato) * fattore;
+            const std::int64_t pagatoRitenuta = Scalato(cPagatoRit) * fattore;
             const std::int64_t pagato = pagatoFornitore + pagatoRitenuta;
             const Somme valori = {importo,          netto, ritenuta, pagato, importo - pagato,
                                   netto - pagatoFornitore, ritenuta - pagatoRitenuta};
-            Griglia->AddCell(variante == 0 ? GetFieldAsString(r, "Ditta") : clsString(), Stile(*this, "nomi"));
-            Griglia->AddCell(clsString::FromStdString(std::to_string(GetFieldAsInt(r, "Numero"))),
-                             Stile(*this, "indici"));
-            Griglia->AddCell(TestoGiorno(r, "Data", true), Stile(*this, "date"));
+            Griglia->AddCell(variante == 0 ? Testo(cDitta) : clsString(), stileNomi);
+            Griglia->AddCell(clsString::FromStdString(std::to_string(Intero(cNumero))), stileIndici);
+            Griglia->AddCell(date(Giorno(cData)), stileDate);
             for (const std::int64_t valore : valori)
-                Griglia->AddCell(Euro(valore), Stile(*this, "importi"));
-            Griglia->AddCell(TestoGiorno(r, "DataPagamento", true), Stile(*this, "date"));
-            Griglia->AddCell(GetFieldAsString(r, "NumeroDocumento") + " " + TestoGiorno(r, "DataDocumento", true) +
-                                 GetFieldAsString(r, "NoteBrevi"),
-                             Stile(*this, "date"));
+                Griglia->AddCell(importi(valore), stileImporti);
+            Griglia->AddCell(date(Giorno(cDataPagamento)), stileDate);
+            Griglia->AddCell(Testo(cDocumento) + " " + date(Giorno(cDataDocumento)) + Testo(cNoteBrevi), stileDate);
             Griglia->SelectNextRow(true, false, 0);
             Aggiungi(gruppo, valori);
             Aggiungi(condominio, valori);
