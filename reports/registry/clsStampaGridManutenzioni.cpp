@@ -202,7 +202,8 @@ bool clsStampaGridManutenzioni::Lettera(db::TDataSet* r, clsCell* area)
                   GetFieldAsString(fornitore.get(), "Fax"),
               "nominativi", vcl::Rect(0, 0, 10, 10), 0x40)
             ->AddLinkCell(a, 0x308, 50);
-    clsCell* precedente = cella(clsString("OGGETTO:\n") + (richiesta ? "RICHIESTA DI INTERVENTO" : "DENUNCIA SINISTRO") +
+    const char* oggetto = richiesta ? "RICHIESTA DI INTERVENTO" : "DENUNCIA SINISTRO";
+    clsCell* precedente = cella(clsString("OGGETTO:\n") + oggetto +
                                     "\n\nNUMERO: " +
                                     clsString::FromStdString(std::to_string(GetFieldAsInt(r, "idManutenzione"))) +
                                     "   DEL: " + TestoGiorno(r, "Data", false) + "   ORE: " + TestoOraCampo(r, "Ora"),

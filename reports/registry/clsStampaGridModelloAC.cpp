@@ -51,8 +51,8 @@ clsString Testo(const std::string& testo)
 void clsStampaGridModelloAC::ImpostaStili()
 {
     clsStampaBaseCondavero::ImpostaStili();
-    ChiediStili(*this,
-                {"titoli", "condomini", "fornitori", "importi", "totali", "cellevuote", "etichette", "testo1", "testo2"});
+    ChiediStili(*this, {"titoli", "condomini", "fornitori", "importi", "totali", "cellevuote", "etichette", "testo1",
+                        "testo2"});
     DichiaraVariabili(*this, {{"importominimo", "258,23"},
                               {"colonnafornitore", "1200"},
                               {"colonnaimporti", "280"},
