@@ -3,6 +3,7 @@
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/context/clsCacheCondavero.h"
+#include "business/RegoleSql.h"
 #include "common/UtilDialogs.h"
 #include "common/Utilitiescomuni.h"
 #include "data/DbFunctions.h"
@@ -98,11 +99,26 @@ void RicalcolaDimensioneCondomini(int limite)
                                     vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
         return;
     const std::string soglia = std::to_string(limite);
-    DbExecute("update Condomini set bProva=" + sqlEngine->SqlFalse() + " where bProva is null");
-    DbExecute("update Condomini set NumeroUnita=(select count(*) from Unita where "
-              "Unita.idCondominio=Condomini.idCondominio and Unita.DataCessazione is null)");
-    DbExecute("update Condomini set Dimensione=0 where NumeroUnita<=" + soglia);
-    DbExecute("update Condomini set Dimensione=1 where NumeroUnita>" + soglia);
+    const std::string passi[] = {
+        "update Condomini set bProva=" + sqlEngine->SqlFalse() + " where bProva is null",
+        "update Condomini set NumeroUnita=(select count(*) from Unita where "
+        "Unita.idCondominio=Condomini.idCondominio and Unita.DataCessazione is null)",
+        "update Condomini set Dimensione=0 where NumeroUnita<=" + soglia,
+        "update Condomini set Dimensione=1 where NumeroUnita>" + soglia,
+    };
+    // All four or none: a size recounted by halves would class some condominiums by their old count.
+    std::string errore;
+    const bool fatto = regole::InUnaTransazione([&passi, &errore] {
+        for (const std::string& passo : passi)
+            if (DbExecute(passo) < 0) {
+                errore = sqlEngine->LastError();
+                return false;
+            }
+        return true;
+    });
+    if (!fatto)
+        condavero::MostraMessageBox("Le dimensioni dei Condom\xECni non sono cambiate:\n\n" + errore, false,
+                                    vcl::MB_OK | vcl::MB_ICONERROR, std::string());
 }
 
 int CondominioDaCodiceFiscale(const clsString& codice)

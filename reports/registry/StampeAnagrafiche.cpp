@@ -1,6 +1,7 @@
 #include "reports/registry/StampeAnagrafiche.h"
 
 #include "VornBase/clsString.h"
+#include "common/UtilDate.h"
 #include "data/FieldReaders.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
@@ -10,10 +11,19 @@
 #include "reports/registry/clsStampaGridAnagrafe.h"
 #include "reports/registry/clsStampaGridAssemblee.h"
 #include "reports/registry/clsStampaGridConsegnaConvocazioni.h"
+#include "reports/registry/clsStampaGridFattura.h"
+#include "reports/registry/clsStampaGridFornitori.h"
 #include "reports/registry/clsStampaGridGruppi.h"
 #include "reports/registry/clsStampaGridListaCondomini.h"
+#include "reports/registry/clsStampaGridListaFornitori.h"
 #include "reports/registry/clsStampaGridListaGestioni.h"
+#include "reports/registry/clsStampaGridListaInterventi.h"
+#include "reports/registry/clsStampaGridManutenzioni.h"
+#include "reports/registry/clsStampaGridModelloAC.h"
 #include "reports/registry/clsStampaGridRaccomandate.h"
+#include "reports/registry/clsStampaGridScadenzario.h"
+#include "reports/registry/clsStampaGridStoria.h"
+#include "reports/registry/clsStampaGridStudi.h"
 #include "reports/registry/clsStampaGridSubentri.h"
 #include "reports/registry/clsStampaGridUnita.h"
 #include "reports/registry/clsStampaWordModuliConvocazioni.h"
@@ -44,6 +54,28 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridUnitaInterno", NuovaStampa<clsStampaGridUnitaInterno>},
     {"clsStampaGridUnitaCondominio", NuovaStampa<clsStampaGridUnitaCondominio>},
     {"clsStampaWordModuliConvocazioni", NuovaStampa<clsStampaWordModuliConvocazioni>},
+    {"clsStampaGridListaFornitori", NuovaStampa<clsStampaGridListaFornitori>},
+    {"clsStampaGridListaFornitoriTipo", NuovaStampa<clsStampaGridListaFornitoriTipo>},
+    {"clsStampaGridListaInterventi", NuovaStampa<clsStampaGridListaInterventi>},
+    {"clsStampaGridListaInterventiPerCond", NuovaStampa<clsStampaGridListaInterventiPerCond>},
+    {"clsStampaGridListaInterventiCondominio", NuovaStampa<clsStampaGridListaInterventiCondominio>},
+    {"clsStampaGridScadenzario", NuovaStampa<clsStampaGridScadenzario>},
+    {"clsStampaGridScadenzarioTutti", NuovaStampa<clsStampaGridScadenzarioTutti>},
+    {"clsStampaGridScadenzarioCondominio", NuovaStampa<clsStampaGridScadenzarioCondominio>},
+    {"clsStampaGridStoria", NuovaStampa<clsStampaGridStoria>},
+    {"clsStampaGridStudi", NuovaStampa<clsStampaGridStudi>},
+    {"clsStampaGridFornitori", NuovaStampa<clsStampaGridFornitori>},
+    {"clsStampaGridFornitoriData", NuovaStampa<clsStampaGridFornitoriData>},
+    {"clsStampaGridFornitoriPersona", NuovaStampa<clsStampaGridFornitoriPersona>},
+    {"clsStampaGridFornitoriDaPagare", NuovaStampa<clsStampaGridFornitoriDaPagare>},
+    {"clsStampaGridFornitoriTutti", NuovaStampa<clsStampaGridFornitoriTutti>},
+    {"clsStampaGridFornitoriTuttiDaPagare", NuovaStampa<clsStampaGridFornitoriTuttiDaPagare>},
+    {"clsStampaGridFornitoriSituazione", NuovaStampa<clsStampaGridFornitoriSituazione>},
+    {"clsStampaGridModelloAC", NuovaStampa<clsStampaGridModelloAC>},
+    {"clsStampaGridFattura", NuovaStampa<clsStampaGridFattura>},
+    {"clsStampaGridManutenzioni", NuovaStampa<clsStampaGridManutenzioni>},
+    {"clsStampaGridManutenzioniInterventi", NuovaStampa<clsStampaGridManutenzioniInterventi>},
+    {"clsStampaGridManutenzioniAssicurazione", NuovaStampa<clsStampaGridManutenzioniAssicurazione>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
@@ -97,6 +129,17 @@ constexpr SlotStile kSlotStili[] = {
     {"presenti", 45},
     {"assente", 46},
     {"nominativi", 47},
+    {"raggruppamenti", 48},
+    {"subtotali", 49},
+    {"etichgruppi", 50},
+    {"preavviso", 51},
+    {"mesi", 52},
+    {"fornitori", 53},
+    {"totaligruppi", 54},
+    {"indici", 55},
+    {"utente1", 56},
+    {"utente2", 57},
+    {"fornitore", 58},
 };
 
 }  // namespace
@@ -152,6 +195,28 @@ double Giorno(db::TDataSet* riga, const char* campo)
         return std::floor(campoData->AsDateTime().Val);
     } catch (const std::exception&) {
         return 0;
+    }
+}
+
+clsString TestoGiorno(db::TDataSet* riga, const char* campo, bool breve)
+{
+    const double giorno = Giorno(riga, campo);
+    if (giorno <= 0)
+        return clsString();
+    return clsString::FromStdString(breve ? condavero::TestoDataBreve(db::TDateTime{giorno})
+                                          : condavero::TestoData(db::TDateTime{giorno}));
+}
+
+clsString TestoOraCampo(db::TDataSet* riga, const char* campo)
+{
+    const db::TField* valore = riga != nullptr && riga->Active() ? riga->FindField(campo) : nullptr;
+    if (valore == nullptr || valore->IsNull())
+        return clsString();
+    try {
+        const double giorno = valore->AsDateTime().Val;
+        return clsString::FromStdString(condavero::TestoOra(db::TDateTime{giorno - std::floor(giorno)}));
+    } catch (const std::exception&) {
+        return clsString();
     }
 }
 

@@ -51,5 +51,9 @@ std::unique_ptr<db::TDataSet> Righe(const std::string& sql);
 double Numero(db::TDataSet* riga, const char* campo);
 // The day number of a date field, time dropped; 0 when null.
 double Giorno(db::TDataSet* riga, const char* campo);
+// The date field as "dd/mm/yyyy", or "dd/mm/yy" when short; empty when null.
+vornbase::clsString TestoGiorno(db::TDataSet* riga, const char* campo, bool breve);
+// The time of day of the field as "hh:mm:ss"; empty when null or midnight.
+vornbase::clsString TestoOraCampo(db::TDataSet* riga, const char* campo);
 
 }  // namespace anagrafiche

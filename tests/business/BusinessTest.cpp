@@ -289,6 +289,35 @@ TEST_P(CondominiTest, TheRecountMakesLargeOnlyAboveTheLimitAfterTheUsersYes)
     EXPECT_EQ(Count("select count(*) from Condomini where bProva=" + Engine->SqlTrue()), 1);
 }
 
+TEST_P(CondominiTest, ARecountThatFailsLeavesEverySizeAsItWas)
+{
+    Condominio("Trenta", "null", 30, 0, "null");
+    Condominio("Trentuno", "null", 31, 0, "null");
+    Connection.Execute("update Condomini set Dimensione=5");
+    // The third update, the first to write a size of 0, fails.
+    if (IsPostgres()) {
+        Connection.Execute("create function guasto() returns trigger as $$ begin raise exception 'guasto'; end $$ "
+                           "language plpgsql");
+        Connection.Execute("create trigger guasto before update on Condomini for each row when (new.Dimensione=0) "
+                           "execute function guasto()");
+    } else {
+        Connection.Execute("create trigger guasto before update on Condomini when new.Dimensione=0 "
+                           "begin select raise(abort,'guasto'); end");
+    }
+    std::vector<std::string> messaggi;
+    for (const int risposta : {vcl::IDYES, vcl::IDOK})
+        support::Answer(
+            [&messaggi, risposta](vcl::TModalCall& call) {
+                messaggi.push_back(call.Text.toStdString());
+                return risposta;
+            },
+            "answer");
+    RicalcolaDimensioneCondomini(30);
+    ASSERT_EQ(messaggi.size(), 2u);
+    EXPECT_NE(messaggi[1].find("guasto"), std::string::npos) << messaggi[1];
+    EXPECT_EQ(Count("select count(*) from Condomini where NumeroUnita=99 and Dimensione=5 and bProva is null"), 2);
+}
+
 TEST_P(CondominiTest, TheFiscalCodeFindsTheCondominium)
 {
     Condominio("Primo", "'80012345678'", 0, 0, "null");

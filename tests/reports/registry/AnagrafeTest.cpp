@@ -137,11 +137,19 @@ TEST(StampeAnagraficheTest, EveryRegistryAndMeetingReportIsBoundByItsName)
           "clsStampaGridRaccomandateAssemblee", "clsStampaGridRaccomandateScelta", "clsStampaGridUnita",
           "clsStampaGridUnitaOrdine", "clsStampaGridUnitaProprietario", "clsStampaGridUnitaInterno",
           "clsStampaGridUnitaCondominio", "clsStampaGridAssemblee", "clsStampaGridGruppi",
-          "clsStampaGridGruppiDettaglio", "clsStampaGridSubentri", "clsStampaWordModuliConvocazioni"}) {
+          "clsStampaGridGruppiDettaglio", "clsStampaGridSubentri", "clsStampaWordModuliConvocazioni",
+          "clsStampaGridFornitori", "clsStampaGridFornitoriData", "clsStampaGridFornitoriPersona",
+          "clsStampaGridFornitoriDaPagare", "clsStampaGridFornitoriTutti", "clsStampaGridFornitoriTuttiDaPagare",
+          "clsStampaGridFornitoriSituazione", "clsStampaGridFattura", "clsStampaGridListaFornitori",
+          "clsStampaGridListaFornitoriTipo", "clsStampaGridListaInterventi", "clsStampaGridListaInterventiPerCond",
+          "clsStampaGridListaInterventiCondominio", "clsStampaGridManutenzioni",
+          "clsStampaGridManutenzioniInterventi", "clsStampaGridManutenzioniAssicurazione", "clsStampaGridModelloAC",
+          "clsStampaGridScadenzario", "clsStampaGridScadenzarioTutti", "clsStampaGridScadenzarioCondominio",
+          "clsStampaGridStoria", "clsStampaGridStudi"}) {
         EXPECT_TRUE(StampaRegistrata(vornbase::clsString(classe))) << classe;
         EXPECT_NE(CreaStampaAnagrafica(vornbase::clsString(classe), nullptr, 0), nullptr) << classe;
     }
-    EXPECT_EQ(CreaStampaAnagrafica(vornbase::clsString("clsStampaGridFornitori"), nullptr, 0), nullptr);
+    EXPECT_EQ(CreaStampaAnagrafica(vornbase::clsString("clsStampaGridRiepilogoRitenute"), nullptr, 0), nullptr);
     AzzeraRegistroStampe();
 }
 
