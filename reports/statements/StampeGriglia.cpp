@@ -15,11 +15,13 @@
 #include "reports/statements/clsStampaGridContoEconomico.h"
 #include "reports/statements/clsStampaGridLiquidita.h"
 #include "reports/statements/clsStampaGridMillesimi.h"
+#include "reports/statements/clsStampaGridMovPrev.h"
 #include "reports/statements/clsStampaGridMovimentiOrd.h"
 #include "reports/statements/clsStampaGridRendiconto.h"
 #include "reports/statements/clsStampaGridRiepilogo.h"
 #include "reports/statements/clsStampaGridRiepilogoFinanziario.h"
 #include "reports/statements/clsStampaGridRipartizioneTabelle.h"
+#include "reports/statements/clsStampaGridScrittureContabili.h"
 #include "reports/statements/clsStampaGridStatoPatrimoniale2013.h"
 #include "reports/statements/clsStampaGridTabelle.h"
 #include "reports/statements/clsStampaGridTabellone.h"
@@ -130,6 +132,9 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridMovimentiOrdTabella", NuovaStampa<clsStampaGridMovimentiOrdTabella>},
     {"clsStampaGridMovimentiOrdVoce", NuovaStampa<clsStampaGridMovimentiOrdVoce>},
     {"clsStampaGridMovimentiOrdLavoro", NuovaStampa<clsStampaGridMovimentiOrdLavoro>},
+    {"clsStampaGridMovPrev", NuovaStampa<clsStampaGridMovPrev>},
+    {"clsStampaGridMovCons", NuovaStampa<clsStampaGridMovCons>},
+    {"clsStampaGridScrittureContabili", NuovaStampa<clsStampaGridScrittureContabili>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
