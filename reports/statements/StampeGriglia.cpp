@@ -16,7 +16,9 @@
 #include "reports/statements/clsStampaGridLiquidita.h"
 #include "reports/statements/clsStampaGridMillesimi.h"
 #include "reports/statements/clsStampaGridMovPrev.h"
+#include "reports/statements/clsStampaGridMovimentiCC.h"
 #include "reports/statements/clsStampaGridMovimentiOrd.h"
+#include "reports/statements/clsStampaGridRegistro.h"
 #include "reports/statements/clsStampaGridRendiconto.h"
 #include "reports/statements/clsStampaGridRiepilogo.h"
 #include "reports/statements/clsStampaGridRiepilogoFinanziario.h"
@@ -134,7 +136,9 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridMovimentiOrdLavoro", NuovaStampa<clsStampaGridMovimentiOrdLavoro>},
     {"clsStampaGridMovPrev", NuovaStampa<clsStampaGridMovPrev>},
     {"clsStampaGridMovCons", NuovaStampa<clsStampaGridMovCons>},
+    {"clsStampaGridMovimentiCC", NuovaStampa<clsStampaGridMovimentiCC>},
     {"clsStampaGridScrittureContabili", NuovaStampa<clsStampaGridScrittureContabili>},
+    {"clsStampaGridRegistro", NuovaStampa<clsStampaGridRegistro>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
