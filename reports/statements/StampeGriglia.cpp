@@ -18,10 +18,12 @@
 #include "reports/statements/clsStampaGridMovPrev.h"
 #include "reports/statements/clsStampaGridMovimentiCC.h"
 #include "reports/statements/clsStampaGridMovimentiOrd.h"
+#include "reports/statements/clsStampaGridPersonale.h"
 #include "reports/statements/clsStampaGridRegistro.h"
 #include "reports/statements/clsStampaGridRendiconto.h"
 #include "reports/statements/clsStampaGridRiepilogo.h"
 #include "reports/statements/clsStampaGridRiepilogoFinanziario.h"
+#include "reports/statements/clsStampaGridRiepilogoPerCapitoli.h"
 #include "reports/statements/clsStampaGridRipartizioneTabelle.h"
 #include "reports/statements/clsStampaGridScrittureContabili.h"
 #include "reports/statements/clsStampaGridStatoPatrimoniale2013.h"
@@ -139,6 +141,10 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridMovimentiCC", NuovaStampa<clsStampaGridMovimentiCC>},
     {"clsStampaGridScrittureContabili", NuovaStampa<clsStampaGridScrittureContabili>},
     {"clsStampaGridRegistro", NuovaStampa<clsStampaGridRegistro>},
+    {"clsStampaGridRiepilogoPerCapitoli", NuovaStampa<clsStampaGridRiepilogoPerCapitoli>},
+    {"clsStampaGridPersonale", NuovaStampa<clsStampaGridPersonale>},
+    {"clsStampaGridPersonalePreventivo", NuovaStampa<clsStampaGridPersonalePreventivo>},
+    {"clsStampaGridPersonaleConsuntivo", NuovaStampa<clsStampaGridPersonaleConsuntivo>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.

@@ -12,6 +12,10 @@
 
 namespace rendiconti::test {
 
+// The euro sign and the paragraph mark of the cell texts in UTF-8.
+inline constexpr const char* kEuro = "\xE2\x82\xAC";
+inline constexpr const char* kParagrafo = "\xC2\xA7";
+
 class ContabiliTest : public RendicontiTest {
 protected:
     void SetUp() override

@@ -11,8 +11,6 @@ namespace {
 
 class ScrittureTest : public ContabiliTest {};
 
-constexpr const char* kEuro = "\xE2\x82\xAC";
-constexpr const char* kParagrafo = "\xC2\xA7";
 
 TEST_P(ScrittureTest, TheDetailedListMarksDividedEntriesAndLeavesThemOutOfTheTotal)
 {
