@@ -13,6 +13,7 @@
 #include "reports/statements/clsStampaGridBilancio.h"
 #include "reports/statements/clsStampaGridCapitoli.h"
 #include "reports/statements/clsStampaGridContoEconomico.h"
+#include "reports/statements/clsStampaGridCopertina.h"
 #include "reports/statements/clsStampaGridLiquidita.h"
 #include "reports/statements/clsStampaGridMillesimi.h"
 #include "reports/statements/clsStampaGridMovPrev.h"
@@ -26,6 +27,7 @@
 #include "reports/statements/clsStampaGridRiepilogoPerCapitoli.h"
 #include "reports/statements/clsStampaGridRipartizioneTabelle.h"
 #include "reports/statements/clsStampaGridScrittureContabili.h"
+#include "reports/statements/clsStampaGridStatoPatrimoniale.h"
 #include "reports/statements/clsStampaGridStatoPatrimoniale2013.h"
 #include "reports/statements/clsStampaGridTabelle.h"
 #include "reports/statements/clsStampaGridTabellone.h"
@@ -145,6 +147,9 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridPersonale", NuovaStampa<clsStampaGridPersonale>},
     {"clsStampaGridPersonalePreventivo", NuovaStampa<clsStampaGridPersonalePreventivo>},
     {"clsStampaGridPersonaleConsuntivo", NuovaStampa<clsStampaGridPersonaleConsuntivo>},
+    {"clsStampaGridStatoPatrimoniale", NuovaStampa<clsStampaGridStatoPatrimoniale>},
+    {"clsStampaGridStatoPatrimoniale2", NuovaStampa<clsStampaGridStatoPatrimoniale2>},
+    {"clsStampaGridCopertina", NuovaStampa<clsStampaGridCopertina>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
