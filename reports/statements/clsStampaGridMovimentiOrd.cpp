@@ -183,6 +183,40 @@ clsString clsStampaGridMovimentiOrd::DescrizioneMovimento(db::TDataSet* riga, in
     return testo;
 }
 
+std::string clsStampaGridMovimentiOrd::TestoQuery(int variante, const std::string& tipi, const std::string& gestioni,
+                                                 const std::string& filtri, const std::string& lavori)
+{
+    const bool consuntivo = variante >= 100;
+    const int ordine = consuntivo ? variante - 100 : variante;
+    std::string sql =
+        "select Movimenti.Tipo,Movimenti.Data,Movimenti.Numero,Movimenti.Derivato,Movimenti.Importo,"
+        "Movimenti.NoteBrevi,Movimenti.idPersona,Movimenti.idUnita,Movimenti.DataPagamento,Movimenti.bNonRipartire,"
+        "Movimenti.bNoCC,Movimenti.Pagato,Movimenti.PagatoRit,Movimenti.Ritenuta,Movimenti.idFornitore,"
+        "Movimenti.AssegnoNumero,Movimenti.AssegnoData,Movimenti.idTipoDoc,Movimenti.DataDocumento,"
+        "Movimenti.NumeroDocumento,Movimenti.idCapitolo,Persone.Nominativo,Persone.NomePrivacy,Unita.Ordine,"
+        "Unita.Interno,Unita.Sigla,Fornitori.Ditta as Fornitore,Fornitori.Ordine as OrdineFornitore,Capitoli.Segno,"
+        "Capitoli.Nome as Capitolo,Capitoli.Tipo as TipCap,Capitoli.Ordine as OrdineCapitoli,Capitoli.idTabella,"
+        "Capitoli.idGruppo,Capitoli.idVoce,Capitoli.bStampaDaPagare,Tabelle.Nome as Tabella,Tabelle.Ordine as "
+        "OrdineTabella,Voci.Nome as Voce,Lavori.idLavoro,Lavori.Nome as Lavoro,Gruppi.Nome as Gruppo from Movimenti "
+        "left join Persone on Movimenti.idPersona=Persone.idPersona left join Unita on "
+        "Movimenti.idUnita=Unita.idUnita left join Fornitori on Movimenti.idFornitore=Fornitori.idFornitore left "
+        "join Lavori on Movimenti.idLavoro=Lavori.idLavoro left join Capitoli on "
+        "Movimenti.idCapitolo=Capitoli.idCapitolo left join Tabelle on Capitoli.idTabella=Tabelle.idTabella left "
+        "join Voci on Capitoli.idVoce=Voci.idVoce left join Gruppi on Capitoli.idGruppo=Gruppi.idGruppo where "
+        "Capitoli.Tipo in(" +
+        tipi + ")";
+    if (!gestioni.empty())
+        sql += " and Movimenti.idGestione in(" + gestioni + ")";
+    sql += std::string(" and Movimenti.Tipo=") + (consuntivo ? "1" : "0");
+    // Only the entries of a supplier with a part still to pay; an entry without payments has all of it to pay.
+    if (ordine == 6)
+        sql += " and Movimenti.Importo>coalesce(Movimenti.Pagato,0) and Movimenti.idFornitore is not null";
+    sql += filtri;
+    if (!lavori.empty())
+        sql += " and Movimenti.idLavoro in(" + lavori + ")";
+    return sql + " order by " + OrdineNullPrima(OrdineElenco(ordine).Chiavi);
+}
+
 void clsStampaGridMovimentiOrd::CreaRighe()
 {
     const int variante = Variante();
@@ -242,37 +276,12 @@ void clsStampaGridMovimentiOrd::CreaRighe()
     const clsString tipi = ScegliTipiCapitolo();
     if (tipi.IsEmpty())
         return;
-    std::string sql =
-        "select Movimenti.Tipo,Movimenti.Data,Movimenti.Numero,Movimenti.Derivato,Movimenti.Importo,"
-        "Movimenti.NoteBrevi,Movimenti.idPersona,Movimenti.idUnita,Movimenti.DataPagamento,Movimenti.bNonRipartire,"
-        "Movimenti.bNoCC,Movimenti.Pagato,Movimenti.PagatoRit,Movimenti.Ritenuta,Movimenti.idFornitore,"
-        "Movimenti.AssegnoNumero,Movimenti.AssegnoData,Movimenti.idTipoDoc,Movimenti.DataDocumento,"
-        "Movimenti.NumeroDocumento,Movimenti.idCapitolo,Persone.Nominativo,Persone.NomePrivacy,Unita.Ordine,"
-        "Unita.Interno,Unita.Sigla,Fornitori.Ditta as Fornitore,Fornitori.Ordine as OrdineFornitore,Capitoli.Segno,"
-        "Capitoli.Nome as Capitolo,Capitoli.Tipo as TipCap,Capitoli.Ordine as OrdineCapitoli,Capitoli.idTabella,"
-        "Capitoli.idGruppo,Capitoli.idVoce,Capitoli.bStampaDaPagare,Tabelle.Nome as Tabella,Tabelle.Ordine as "
-        "OrdineTabella,Voci.Nome as Voce,Lavori.idLavoro,Lavori.Nome as Lavoro,Gruppi.Nome as Gruppo from Movimenti "
-        "left join Persone on Movimenti.idPersona=Persone.idPersona left join Unita on "
-        "Movimenti.idUnita=Unita.idUnita left join Fornitori on Movimenti.idFornitore=Fornitori.idFornitore left "
-        "join Lavori on Movimenti.idLavoro=Lavori.idLavoro left join Capitoli on "
-        "Movimenti.idCapitolo=Capitoli.idCapitolo left join Tabelle on Capitoli.idTabella=Tabelle.idTabella left "
-        "join Voci on Capitoli.idVoce=Voci.idVoce left join Gruppi on Capitoli.idGruppo=Gruppi.idGruppo where "
-        "Capitoli.Tipo in(" +
-        tipi.ToStdString() + ")";
-    if (gestioni.Count() > 0)
-        sql += " and Movimenti.idGestione in(" + TestoIds(gestioni) + ")";
-    sql += std::string(" and Movimenti.Tipo=") + (consuntivo ? "1" : "0");
-    if (ordine == 6)
-        sql += " and Movimenti.Importo>coalesce(Movimenti.Pagato,0) and Movimenti.idFornitore is not null";
-    sql += condizioni;
     if (intervallo)
-        sql += " and Movimenti.Numero>=" + std::to_string(daNumero) + " and Movimenti.Numero <=" +
-               std::to_string(aNumero);
+        condizioni += " and Movimenti.Numero>=" + std::to_string(daNumero) + " and Movimenti.Numero <=" +
+                      std::to_string(aNumero);
     if (soloNoRiparto)
-        sql += " and Movimenti.bNonRipartire=" + sqlEngine->SqlTrue();
-    if (lavori.Count() > 0)
-        sql += " and Movimenti.idLavoro in(" + TestoIds(lavori) + ")";
-    sql += " order by " + OrdineNullPrima(scelta.Chiavi);
+        condizioni += " and Movimenti.bNonRipartire=" + sqlEngine->SqlTrue();
+    const std::string sql = TestoQuery(variante, tipi.ToStdString(), TestoIds(gestioni), condizioni, TestoIds(lavori));
 
     for (int livello = 0; livello < Livelli; ++livello) {
         RotturaCodice& r = RottureCodice[livello];

@@ -6,6 +6,7 @@
 #include "print/preview/StampaBase.h"
 
 #include <array>
+#include <string>
 
 class clsStampaGridMovimentiOrd : public clsStampaBaseCondavero {
 public:
@@ -30,6 +31,10 @@ public:
     // The entry's chapter with its person, unit and supplier (no person nor unit in the order by unit), and its
     // notes on a line of their own when they have no column.
     vornbase::clsString DescrizioneMovimento(db::TDataSet* riga, int ordine, bool colonnaNote) const;
+    // The query of the variant's kind and order over the chapter types, management accounts and works given as SQL
+    // lists (an empty list adds no condition), with the filter conditions.
+    static std::string TestoQuery(int variante, const std::string& tipi, const std::string& gestioni,
+                                  const std::string& filtri, const std::string& lavori);
 
     std::array<RotturaCodice, 10> RottureCodice;
     int Livelli = 0;

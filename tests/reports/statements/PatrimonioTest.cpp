@@ -44,6 +44,8 @@ TEST_P(PatrimonioTest, TheOlderLayoutsBalanceAssetsAndLiabilitiesWithOppositeSig
                                         "||Totale a Pareggio|200,00" + euro, ""}))
         << Unite(Righe(affiancato));
     EXPECT_EQ(StileCella(affiancato, 2, 2), "cellevuote");
+    const QString testo = Pdf(affiancato, QStringLiteral("stato-patrimoniale.pdf"));
+    EXPECT_TRUE(testo.contains(QStringLiteral("Totale a Pareggio"))) << testo.toStdString();
 
     TfrmAnteprima* sovrapposto = Stampa("clsStampaGridStatoPatrimoniale2", kSenzaScelta);
     ASSERT_NE(sovrapposto, nullptr);

@@ -67,6 +67,9 @@ TEST_P(SituazioniTest, TheSummaryByChapterCarriesItsTotalsForwardEverySoManyRows
     EXPECT_EQ(Cella(anteprima, 3, 6), "");
     EXPECT_EQ(Righe(anteprima)[TrovaRiga(anteprima, "||TOTALI")], "||TOTALI|10,00|640,00|10,00|640,00");
     EXPECT_EQ(Righe(anteprima)[TrovaRiga(anteprima, "||SALDO GESTIONE")], "||SALDO GESTIONE||-630,00");
+    const QString testo = Pdf(anteprima, QStringLiteral("riepilogo-capitoli.pdf"));
+    for (const char* atteso : {"Riepilogo per Capitoli", "A RIPORTARE", "RIPORTO", "TOTALI", "640,00"})
+        EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
 
     Periodo("01/01/2026", "31/12/2026");
     Exec("delete from Movimenti where Numero>30");
@@ -123,6 +126,8 @@ TEST_P(SituazioniTest, APersonsSituationPrintsEachPeriodWithItsHoldersAndTables)
         "",
         "TOTALE CONDOMINIO:|165,00" + euro};
     EXPECT_EQ(Righe(anteprima), attese) << Unite(Righe(anteprima));
+    const QString testo = Pdf(anteprima, QStringLiteral("situazione-personale.pdf"));
+    EXPECT_TRUE(testo.contains(QStringLiteral("TOTALE CONDOMINIO:"))) << testo.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SituazioniTest, ::testing::Values("SQLite", "PostgreSQL"),
