@@ -125,11 +125,14 @@ TEST_P(ContiTest, ALaterPeriodOpensOnTheBalanceOfTheDayBeforeAndMonthsBreakOnThe
 {
     Registrazione(1, 1, 1, "2026-03-10", "100");
     Registrazione(2, 1, 1, "2026-04-10", "20");
-    TfrmAnteprima* anteprima = Registro("01/04/2026", "31/12/2026");
+    Registrazione(5, 1, 1, "2026-05-10", "3");
+    TfrmAnteprima* anteprima = Registro("01/04/2026", "30/04/2026");
     ASSERT_NE(anteprima, nullptr);
     EXPECT_EQ(Righe(anteprima)[1], "|01/04/26|100,00|0,00|100,00|Saldo iniziale|Banca A");
     EXPECT_EQ(Righe(anteprima)[3], "2|10/04/26|20,00||120,00|Versamento|Banca A| ||Reg 2");
+    // The closing rows and the liquidity stand at the period's end.
     EXPECT_GT(TrovaRiga(anteprima, "||||120,00|Saldo finale|Banca A"), 0) << Unite(Righe(anteprima));
+    EXPECT_GT(TrovaRiga(anteprima, "|30/04/26|120,00|0,00|120,00|LIQUIDITA'"), 0) << Unite(Righe(anteprima));
 
     Registrazione(3, 1, 1, "2025-12-10", "7");
     Exec("update MovCC set Progressivo=0 where idMovCC=3");
