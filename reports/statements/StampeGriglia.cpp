@@ -13,17 +13,28 @@
 #include "reports/statements/clsStampaGridBilancio.h"
 #include "reports/statements/clsStampaGridCapitoli.h"
 #include "reports/statements/clsStampaGridContoEconomico.h"
+#include "reports/statements/clsStampaGridCopertina.h"
 #include "reports/statements/clsStampaGridLiquidita.h"
 #include "reports/statements/clsStampaGridMillesimi.h"
+#include "reports/statements/clsStampaGridMovPrev.h"
+#include "reports/statements/clsStampaGridMovimentiCC.h"
+#include "reports/statements/clsStampaGridMovimentiOrd.h"
+#include "reports/statements/clsStampaGridPersonale.h"
+#include "reports/statements/clsStampaGridRegistro.h"
 #include "reports/statements/clsStampaGridRendiconto.h"
 #include "reports/statements/clsStampaGridRiepilogo.h"
 #include "reports/statements/clsStampaGridRiepilogoFinanziario.h"
+#include "reports/statements/clsStampaGridRiepilogoPerCapitoli.h"
 #include "reports/statements/clsStampaGridRipartizioneTabelle.h"
+#include "reports/statements/clsStampaGridScrittureContabili.h"
+#include "reports/statements/clsStampaGridStatoPatrimoniale.h"
 #include "reports/statements/clsStampaGridStatoPatrimoniale2013.h"
 #include "reports/statements/clsStampaGridTabelle.h"
 #include "reports/statements/clsStampaGridTabellone.h"
 
 #include <array>
+#include <cmath>
+#include <exception>
 #include <strings.h>
 
 using vornbase::clsString;
@@ -114,6 +125,31 @@ constexpr VoceStampa kCostruite[] = {
     {"clsStampaGridBilancioConsuntivoGru", NuovaStampa<clsStampaGridBilancioConsuntivoGru>},
     {"clsStampaGridBilancioPreventivoEsteso", NuovaStampa<clsStampaGridBilancioPreventivoEsteso>},
     {"clsStampaGridBilancioConsuntivoEsteso", NuovaStampa<clsStampaGridBilancioConsuntivoEsteso>},
+    {"clsStampaGridMovimentiOrd", NuovaStampa<clsStampaGridMovimentiOrd>},
+    {"clsStampaGridMovimentiOrdPrev", NuovaStampa<clsStampaGridMovimentiOrdPrev>},
+    {"clsStampaGridMovimentiOrdDataPrev", NuovaStampa<clsStampaGridMovimentiOrdDataPrev>},
+    {"clsStampaGridMovimentiUnita", NuovaStampa<clsStampaGridMovimentiUnita>},
+    {"clsStampaGridMovimentiOrdForSaldi", NuovaStampa<clsStampaGridMovimentiOrdForSaldi>},
+    {"clsStampaGridMovimentiOrdTabellaPrev", NuovaStampa<clsStampaGridMovimentiOrdTabellaPrev>},
+    {"clsStampaGridMovimentiOrdPagFor", NuovaStampa<clsStampaGridMovimentiOrdPagFor>},
+    {"clsStampaGridMovimentiOrdData", NuovaStampa<clsStampaGridMovimentiOrdData>},
+    {"clsStampaGridMovimentiOrdUnita", NuovaStampa<clsStampaGridMovimentiOrdUnita>},
+    {"clsStampaGridMovimentiOrdFornitore", NuovaStampa<clsStampaGridMovimentiOrdFornitore>},
+    {"clsStampaGridMovimentiOrdTabella", NuovaStampa<clsStampaGridMovimentiOrdTabella>},
+    {"clsStampaGridMovimentiOrdVoce", NuovaStampa<clsStampaGridMovimentiOrdVoce>},
+    {"clsStampaGridMovimentiOrdLavoro", NuovaStampa<clsStampaGridMovimentiOrdLavoro>},
+    {"clsStampaGridMovPrev", NuovaStampa<clsStampaGridMovPrev>},
+    {"clsStampaGridMovCons", NuovaStampa<clsStampaGridMovCons>},
+    {"clsStampaGridMovimentiCC", NuovaStampa<clsStampaGridMovimentiCC>},
+    {"clsStampaGridScrittureContabili", NuovaStampa<clsStampaGridScrittureContabili>},
+    {"clsStampaGridRegistro", NuovaStampa<clsStampaGridRegistro>},
+    {"clsStampaGridRiepilogoPerCapitoli", NuovaStampa<clsStampaGridRiepilogoPerCapitoli>},
+    {"clsStampaGridPersonale", NuovaStampa<clsStampaGridPersonale>},
+    {"clsStampaGridPersonalePreventivo", NuovaStampa<clsStampaGridPersonalePreventivo>},
+    {"clsStampaGridPersonaleConsuntivo", NuovaStampa<clsStampaGridPersonaleConsuntivo>},
+    {"clsStampaGridStatoPatrimoniale", NuovaStampa<clsStampaGridStatoPatrimoniale>},
+    {"clsStampaGridStatoPatrimoniale2", NuovaStampa<clsStampaGridStatoPatrimoniale2>},
+    {"clsStampaGridCopertina", NuovaStampa<clsStampaGridCopertina>},
 };
 
 // Slots of the handle block by style name; the base's standard styles keep their own.
@@ -157,6 +193,33 @@ constexpr std::pair<const char*, int> kSlotStili[] = {
     {"rate", 34},
     {"etichetteletture", 35},
     {"millesimigruppi", 36},
+    {"date", 37},
+    {"pagamenti", 38},
+    {"importidivisi", 39},
+    {"indici", 40},
+    {"saldoprogressivo", 41},
+    {"saldi", 43},
+    {"interessi", 44},
+    {"noriparto", 45},
+    {"uscite", 46},
+    {"entrate", 47},
+    {"numerimov", 48},
+    {"dare", 49},
+    {"avere", 50},
+    {"movimento", 51},
+    {"causali", 52},
+    {"testo", 53},
+    {"testo2", 54},
+    {"conti", 55},
+    {"etichtotali", 56},
+    {"etichsubtotali", 57},
+    {"subtotali", 58},
+    {"numeri", 59},
+    {"gestioni", 60},
+    {"subentri", 61},
+    {"titologrande", 62},
+    {"titolomedio", 63},
+    {"titoloesercizio", 64},
 };
 
 }  // namespace
@@ -195,6 +258,11 @@ void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const cha
     ChiediStili(stampa, kSlotStili, nomi, cornice);
 }
 
+void ChiediStileSimile(clsStampaBaseCondavero& stampa, const char* nome, const char* modello)
+{
+    stampa.Stili[IndiceStile(nome)] = stampa.Dispositivo->NeedStyleSimilarTo(clsString(nome), clsString(modello));
+}
+
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome)
 {
     return Stile(stampa, kSlotStili, nome);
@@ -214,6 +282,18 @@ std::string OrdineNullPrima(const std::string& chiavi)
         inizio = fine + 1;
     }
     return ordine;
+}
+
+db::TDateTime GiornoCampo(db::TDataSet* riga, const char* campo)
+{
+    const db::TField* data = riga != nullptr && riga->Active() ? riga->FindField(campo) : nullptr;
+    if (data == nullptr || data->IsNull())
+        return {};
+    try {
+        return db::TDateTime{std::floor(data->AsDateTime().Val)};
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 clsString TestoImporto(db::Currency importo, bool euro)

@@ -5,6 +5,7 @@
 #include "VornBase/clsString.h"
 
 #include "platform/db/Currency.h"
+#include "platform/db/DateTime.h"
 #include "print/preview/RigheStampa.h"
 #include "print/preview/SlotStili.h"
 
@@ -49,11 +50,16 @@ void RegistraStampeRendiconti();
 int IndiceStile(const char* nome);
 // Asks the report's device for each style (created with the frame word when missing) and keeps its handle.
 void ChiediStili(clsStampaBaseCondavero& stampa, std::initializer_list<const char*> nomi, int cornice = kCorniceStile);
+// Asks for the style, made as a copy of the model when missing, and keeps its handle.
+void ChiediStileSimile(clsStampaBaseCondavero& stampa, const char* nome, const char* modello);
 // The handle kept for the name.
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome);
 
 // The comma-separated sort keys of an "order by", each with its nulls first on every database.
 std::string OrdineNullPrima(const std::string& chiavi);
+
+// The whole day of a date field; 0 when null.
+db::TDateTime GiornoCampo(db::TDataSet* riga, const char* campo);
 
 // An amount with two decimals and '.' between thousands, with " €" when asked.
 vornbase::clsString TestoImporto(db::Currency importo, bool euro);

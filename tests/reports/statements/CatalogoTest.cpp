@@ -35,7 +35,7 @@ TEST_P(CatalogoTest, AClassIsCreatedByNameWithTheModuleAndVariantOfTheCatalogue)
         EXPECT_EQ(stampa->Variante(), voce.Variante) << voce.Classe;
         EXPECT_TRUE(StampaRegistrata(clsString(voce.Classe))) << voce.Classe;
     }
-    EXPECT_EQ(costruite, 26);
+    EXPECT_EQ(costruite, 51);
     // The family base of the spreadsheet has no module: nothing creates it.
     EXPECT_EQ(CreaStampaRendiconto(clsString("clsStampaGridTabellone"), nullptr, 0), nullptr);
     EXPECT_FALSE(StampaRegistrata(clsString("clsStampaGridTabellone")));

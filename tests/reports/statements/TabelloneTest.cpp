@@ -1,5 +1,6 @@
 #include "RendicontiFixture.h"
 
+#include "app/context/Gestione.h"
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/SlotStili.h"
@@ -7,6 +8,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include "print/GridElements.h"
+#include "print/VornStyle.h"
 
 #include "tests/support/GuiTest.h"
 
@@ -19,6 +21,8 @@
 
 namespace rendiconti::test {
 namespace {
+
+using vornbase::clsString;
 
 // The right edges, in points and in increasing order, of the words of the PDF that read as amounts or readings
 // ("1.234,50", "-0,01"), as pdftotext places them.
