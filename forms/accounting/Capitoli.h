@@ -22,6 +22,7 @@ class TDBEdit;
 class TDBLookupComboBox;
 class TDBMemo;
 class TLabel;
+class TPanel;
 class TTabSheet;
 }  // namespace vcl
 
@@ -40,6 +41,8 @@ public:
 
     void CaricaTabelle();
     void CambioScheda(db::TField* field) override;
+    void RiordinaRiga(int step) override;
+    void cmbTabelleEnter();
     void cmbTabelleChange();
     void ckFiltraPerTipoClick();
     void cmdCercaCapitoloClick();
@@ -83,6 +86,7 @@ public:
     vcl::TTabSheet* tbsNote = nullptr;
     condavero::TVornDBGrid* dbgSottoconti = nullptr;
     vcl::TCheckBox* ckFiltraPerTipo = nullptr;
+    vcl::TPanel* panFiltri = nullptr;
     vcl::TComboBox* cmbTabelle = nullptr;
     vcl::TButton* cmdCercaCapitolo = nullptr;
     vcl::TButton* cmdAssegnaVoci = nullptr;

@@ -6,6 +6,7 @@
 #include "business/CreaCapitoliTabella.h"
 #include "business/EliminaTabella.h"
 #include "business/RegoleCapitoli.h"
+#include "business/SpostaRigaTabella.h"
 #include "common/Messaggio.h"
 #include "common/forms/Scheda.h"
 #include "common/MouseWait.h"
@@ -592,6 +593,19 @@ void TfrmTabelle::cmdCreaCapitoliClick()
 {
     if (damEsercizio != nullptr)
         CreaCapitoliTabella(Master(), damEsercizio->tblCapitoli);
+}
+
+void TfrmTabelle::RiordinaRiga(int step)
+{
+    const condavero::clsMouseWait attesa;
+    clsSpostaRiga richiesta;
+    richiesta.dataSet = Master();
+    richiesta.tabella = "Tabelle";
+    richiesta.filtro = "idEsercizio=" + std::to_string(Gestione.idEsercizio);
+    richiesta.chiave = "idTabella";
+    richiesta.passi = step;
+    richiesta.ordine = "Ordine";
+    SpostaRigaTabella(richiesta);
 }
 
 void TfrmTabelle::actDeleteTabellaExecute()

@@ -35,6 +35,7 @@ public:
 
     void MostraLetture(int tipo);
     void CambioScheda(db::TField* field) override;
+    void RiordinaRiga(int step) override;
     void updLettureChange(int posizione);
     void pagTabelleChange();
     void cmdCreaLettureClick();

@@ -4,6 +4,7 @@
 #include "app/context/Gestione.h"
 #include "controls/VornDBGrid.h"
 #include "data/FieldReaders.h"
+#include "data/DbFunctions.h"
 #include "data/FieldUtilities.h"
 #include "forms/accounting/Tabelle.h"
 #include "platform/db/ADO.h"
@@ -19,6 +20,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,41 @@ TEST_P(TabelleFormTest, EnterKeepsTheTypedReadingAndMovesToTheNextUnit)
         EXPECT_EQ(letture->RecNo(), std::min(i + 2, 4)) << valori[i];
     }
     EXPECT_EQ(Letture(tabella, 0), (std::vector<double>{250, 12.5, 7, 0.25}));
+}
+
+TEST_P(TabelleFormTest, MovingATableUpRenumbersOnlyItsYear)
+{
+    Exec("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) values(" + std::to_string(idCondominio) +
+         ",'2031','2031-01-01','2031-12-31')");
+    const int altro = static_cast<int>(Int("select max(idEsercizio) from Esercizi"));
+    Exec("insert into Tabelle(idEsercizio,Nome,Tipo,Ordine) values(" + std::to_string(altro) + ",'Altra A','M',1)");
+    Exec("insert into Tabelle(idEsercizio,Nome,Tipo,Ordine) values(" + std::to_string(altro) + ",'Altra B','M',2)");
+    Tabella("Generale", "M", false);
+    Tabella("Scale", "M", false);
+    const int terza = Tabella("Acqua", "L", false);
+    const auto ordinate = [this](int esercizio) {
+        std::vector<int> ids;
+        std::unique_ptr<db::TDataSet> righe(DbQuery("select idTabella from Tabelle where idEsercizio=" +
+                                                        std::to_string(esercizio) + " order by Ordine", true));
+        for (; !righe->Eof(); righe->Next())
+            ids.push_back(GetFieldAsInt(righe.get(), "idTabella"));
+        return ids;
+    };
+    std::vector<int> attese = ordinate(idEsercizio);
+    const auto acqua = std::find(attese.begin(), attese.end(), terza);
+    ASSERT_NE(acqua, attese.begin());
+    std::iter_swap(acqua, acqua - 1);
+    const std::vector<int> altre = ordinate(altro);
+    delete frmTabelle;
+    auto* form = static_cast<TfrmTabelle*>(NuovoTabelle());
+    form->AfterConstruction();
+    support::Activate(form);
+    ASSERT_TRUE(LocateId(form->Master(), "idTabella", terza));
+    support::AnswerWith(vcl::IDYES, "sposta");
+    form->SpostaRiga(-1);
+    EXPECT_EQ(ordinate(idEsercizio), attese);
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idTabella"), terza);
+    EXPECT_EQ(ordinate(altro), altre);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, TabelleFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
