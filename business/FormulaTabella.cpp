@@ -1,0 +1,217 @@
+#include "business/FormulaTabella.h"
+
+#include "VornBase/clsCStrings.h"
+#include "VornFerrolo/archive/clsArchivio.h"
+#include "VornFerrolo/formula/clsParser.h"
+#include "common/UtilText.h"
+#include "data/DbFunctions.h"
+#include "data/FieldReaders.h"
+#include "data/clsEngine.h"
+#include "data/clsParQuery.h"
+#include "data/clsTransaction.h"
+#include "platform/db/Currency.h"
+#include "platform/db/TDataSet.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using vornbase::clsString;
+
+namespace {
+
+struct CodiceTabella {
+    std::string codice;
+    int idTabella = 0;
+};
+
+// A reading by table, type and unit; empty when the row has no value.
+using Letture = std::map<std::tuple<int, int, int>, std::optional<db::Currency>>;
+
+std::unique_ptr<db::TDataSet> Apri(const std::string& sql)
+{
+    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
+    if (righe == nullptr)
+        throw std::runtime_error("lettura non riuscita: " + sql);
+    return righe;
+}
+
+bool CarattereDiParola(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// Each occurrence of the word that stands alone (no letter, digit or underscore on either side).
+std::string SostituisciParola(const std::string& testo, const std::string& parola, const std::string& valore)
+{
+    std::string esito;
+    std::size_t da = 0;
+    for (std::size_t p = testo.find(parola); p != std::string::npos; p = testo.find(parola, p + 1)) {
+        const std::size_t fine = p + parola.size();
+        const bool solo = (p == 0 || !CarattereDiParola(testo[p - 1])) &&
+                          (fine == testo.size() || !CarattereDiParola(testo[fine]));
+        if (!solo || p < da)
+            continue;
+        esito.append(testo, da, p - da).append(valore);
+        da = fine;
+    }
+    return esito.append(testo, da, std::string::npos);
+}
+
+bool ContieneParola(const std::string& testo, const std::string& parola)
+{
+    return SostituisciParola(testo, parola, std::string()).size() != testo.size();
+}
+
+// A number as the formula reads it: a point, a negative one between brackets.
+std::string Numero(db::Currency valore)
+{
+    const std::string testo = valore.ToString();
+    return valore.Val < 0 ? "(" + testo + ")" : testo;
+}
+
+}  // namespace
+
+std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTabella)
+{
+    const std::string E = std::to_string(idEsercizio);
+    const std::string T = std::to_string(idTabella);
+    std::string formula;
+    db::Currency somma;
+    int decimali = 0;
+    {
+        const auto tabella = Apri("select Formula,Somma,Decimali from Tabelle where idTabella=" + T);
+        if (tabella->Eof())
+            return {};
+        formula = GetFieldAsString(tabella.get(), "Formula").ToStdString();
+        const std::size_t inizio = formula.find_first_not_of(" \t\r\n");
+        formula = inizio == std::string::npos
+                      ? std::string()
+                      : formula.substr(inizio, formula.find_last_not_of(" \t\r\n") - inizio + 1);
+        somma = GetFieldAsCurrency(tabella.get(), "Somma");
+        decimali = GetFieldAsInt(tabella.get(), "Decimali");
+    }
+    if (formula.empty())
+        return {};
+    const std::string C = std::to_string(idCondominio);
+    std::vector<int> unita;
+    for (auto righe = Apri("select idUnita from Unita where idCondominio=" + C + " order by idUnita"); !righe->Eof();
+         righe->Next())
+        unita.push_back(GetFieldAsInt(righe.get(), "idUnita"));
+    formula = condavero::SostituisciTesto(formula, "#unita#", std::to_string(unita.size()));
+    formula = condavero::SostituisciTesto(formula, "#totale#", Numero(somma));
+
+    std::vector<CodiceTabella> codici;
+    for (auto righe = Apri("select idTabella,Codice from Tabelle where idEsercizio=" + E); !righe->Eof();
+         righe->Next()) {
+        std::string codice = condavero::SostituisciTesto(GetFieldAsString(righe.get(), "Codice").Trim().ToStdString(), "'", "");
+        if (!codice.empty() && ContieneParola(formula, codice))
+            codici.push_back({std::move(codice), GetFieldAsInt(righe.get(), "idTabella")});
+    }
+    Letture letture;
+    std::string elenco = T;
+    for (const CodiceTabella& c : codici)
+        elenco += "," + std::to_string(c.idTabella);
+    for (auto righe = Apri("select idTabella,Tipo,idUnita,Lettura from Letture where idEsercizio=" + E +
+                           " and Tipo in(0,1) and idTabella in(" + elenco + ")");
+         !righe->Eof(); righe->Next()) {
+        std::optional<db::Currency> valore;
+        if (!IsFieldNull(righe.get(), "Lettura"))
+            valore = GetFieldAsCurrency(righe.get(), "Lettura");
+        letture[{GetFieldAsInt(righe.get(), "idTabella"), GetFieldAsInt(righe.get(), "Tipo"),
+                 GetFieldAsInt(righe.get(), "idUnita")}] = valore;
+    }
+
+    // The computed value of every existing reading of types 0 and 1 of the table; empty where a reading is missing.
+    std::vector<std::tuple<int, int, std::optional<db::Currency>>> calcolate;
+    ferrolo::clsArchivio archivio;
+    ferrolo::clsParser& parser = *archivio.GetParser();
+    for (const int u : unita)
+        for (const int tipo : {0, 1}) {
+            if (!letture.contains({idTabella, tipo, u}))
+                continue;
+            std::string testo = formula;
+            bool completa = true;
+            for (const CodiceTabella& c : codici) {
+                const auto trovata = letture.find({c.idTabella, tipo, u});
+                if (trovata == letture.end() || !trovata->second) {
+                    completa = false;
+                    break;
+                }
+                testo = SostituisciParola(testo, c.codice, Numero(*trovata->second));
+            }
+            if (!completa) {
+                calcolate.emplace_back(u, tipo, std::nullopt);
+                continue;
+            }
+            clsString risultato;
+            if (parser.Solve(clsString(testo.c_str()), risultato, false, false) != 0) {
+                clsString errore;
+                parser.GetError(errore);
+                return "Formula non valida: " + errore.ToStdString();
+            }
+            const std::string numero = risultato.Trim().ToStdString();
+            char* fine = nullptr;
+            const double valore = std::strtod(numero.c_str(), &fine);
+            db::Currency importo;
+            if (numero.empty() || *fine != 0 || !std::isfinite(valore) || !db::Currency::FromDouble(valore, importo))
+                return "Formula non valida: il risultato non \xE8 un numero (" + numero + ")";
+            calcolate.emplace_back(u, tipo, importo);
+        }
+
+    clsTransaction unitaDiLavoro(*sqlEngine);
+    const std::unique_ptr<clsParQuery> update = sqlEngine->NewParQuery(clsString(
+        ("update Letture set Lettura=:Lettura where idEsercizio=" + E + " and idTabella=" + T +
+         " and idUnita=:idUnita and Tipo=:Tipo")
+            .c_str()));
+    for (const auto& [u, tipo, valore] : calcolate) {
+        if (valore)
+            update->SetParamCurrency(clsString("Lettura"), *valore);
+        else
+            update->SetParam(clsString("Lettura"), clsString("null"));
+        update->SetParamIntText(clsString("idUnita"), u);
+        update->SetParamIntText(clsString("Tipo"), tipo);
+        if (update->Execute() < 0)
+            return "Ricalcolo non riuscito";
+    }
+    const std::unique_ptr<clsParQuery> arrotonda =
+        sqlEngine->NewParQuery(clsString("update Letture set Lettura=:Lettura where idLettura=:idLettura"));
+    std::vector<std::pair<int, db::Currency>> arrotondate;
+    for (auto righe = Apri("select idLettura,Lettura from Letture where idEsercizio=" + E + " and idTabella=" + T);
+         !righe->Eof(); righe->Next()) {
+        if (IsFieldNull(righe.get(), "Lettura"))
+            continue;
+        const db::Currency valore = GetFieldAsCurrency(righe.get(), "Lettura");
+        db::Currency tondo = valore;
+        condavero::ArrotondaDecimali(tondo, decimali, false);
+        if (tondo != valore)
+            arrotondate.emplace_back(GetFieldAsInt(righe.get(), "idLettura"), tondo);
+    }
+    for (const auto& [id, tondo] : arrotondate) {
+        arrotonda->SetParamCurrency(clsString("Lettura"), tondo);
+        arrotonda->SetParamIntText(clsString("idLettura"), id);
+        if (arrotonda->Execute() < 0)
+            return "Ricalcolo non riuscito";
+    }
+    if (!unitaDiLavoro.Commit())
+        return "Ricalcolo non riuscito: " + unitaDiLavoro.Error();
+    return {};
+}
+
+bool AssegnaCodiciTabelle()
+{
+    vornbase::clsCStrings parti;
+    parti.AddCopies(clsString("'TAB'"), 1);
+    parti.AddCopies(clsString("cast(idTabella as varchar(10))"), 1);
+    clsTransaction unitaDiLavoro(*sqlEngine);
+    if (DbExecute("update Tabelle set Codice=" + sqlEngine->SqlConcat(parti) + " where Codice is null") < 0)
+        return false;
+    return unitaDiLavoro.Commit();
+}
