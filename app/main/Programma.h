@@ -23,6 +23,8 @@
 #include "forms/accounting/Rinumera.h"
 #include "forms/accounting/Ricalcolo.h"
 #include "forms/accounting/Tabelle.h"
+#include "forms/accounting/Voci.h"
+#include "forms/accounting/VociCE.h"
 #include "forms/registry/RegistraAnagrafica.h"
 #include "forms/registry/WizardCondominioNew.h"
 #include "print/preview/Anteprima.h"
@@ -55,6 +57,8 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraForm(vornbase::clsString("frmPagamentoRate"), NuovoPagamentoRate);
     RegistraForm(vornbase::clsString("frmRinumera"), NuovoRinumera);
     RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
+    RegistraForm(vornbase::clsString("frmVoci"), NuovoVoci);
+    RegistraForm(vornbase::clsString("frmVociCE"), NuovoVociCE);
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);
     RegistraForm(vornbase::clsString("frmRateTotali"), NuovoRateTotali);
     RegistraForm(vornbase::clsString("frmRicalcolo"), NuovoRicalcolo);

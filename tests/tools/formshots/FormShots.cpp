@@ -34,6 +34,8 @@
 #include "forms/accounting/Ricalcolo.h"
 #include "forms/accounting/Rinumera.h"
 #include "forms/accounting/Tabelle.h"
+#include "forms/accounting/Voci.h"
+#include "forms/accounting/VociCE.h"
 #include "forms/registry/Condomini.h"
 #include "forms/registry/Persone.h"
 #include "platform/vcl/Application.h"
@@ -155,6 +157,8 @@ TEST_P(Anagrafica, PagamentoRate) { ScattaNuovo(NuovoPagamentoRate, QStringLiter
 TEST_P(Anagrafica, Registro) { ScattaNuovo(NuovoRegistro, QStringLiteral("frmRegistro")); }
 TEST_P(Anagrafica, Rinumera) { ScattaNuovo(NuovoRinumera, QStringLiteral("frmRinumera")); }
 TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
+TEST_P(Anagrafica, Voci) { ScattaNuovo(NuovoVoci, QStringLiteral("frmVoci")); }
+TEST_P(Anagrafica, VociCE) { ScattaNuovo(NuovoVociCE, QStringLiteral("frmVociCE")); }
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
 TEST_P(Anagrafica, Gestioni) { ScattaNuovo(NuovoGestioni, QStringLiteral("frmGestioni")); }
 TEST_P(Anagrafica, ProgressiviGestione)
