@@ -25,6 +25,8 @@
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Causali.h"
+#include "forms/accounting/EccezioniRiparto.h"
+#include "forms/accounting/EsenzioniRiparto.h"
 #include "forms/accounting/Gestioni.h"
 #include "forms/accounting/MovCC.h"
 #include "forms/accounting/PagamentoRate.h"
@@ -159,6 +161,8 @@ TEST_P(Anagrafica, Rinumera) { ScattaNuovo(NuovoRinumera, QStringLiteral("frmRin
 TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
 TEST_P(Anagrafica, Voci) { ScattaNuovo(NuovoVoci, QStringLiteral("frmVoci")); }
 TEST_P(Anagrafica, VociCE) { ScattaNuovo(NuovoVociCE, QStringLiteral("frmVociCE")); }
+TEST_P(Anagrafica, EccezioniRiparto) { ScattaNuovo(NuovoEccezioniRiparto, QStringLiteral("frmEccezioniRiparto")); }
+TEST_P(Anagrafica, EsenzioniRiparto) { ScattaNuovo(NuovoEsenzioniRiparto, QStringLiteral("frmEsenzioniRiparto")); }
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
 TEST_P(Anagrafica, Gestioni) { ScattaNuovo(NuovoGestioni, QStringLiteral("frmGestioni")); }
 TEST_P(Anagrafica, ProgressiviGestione)
