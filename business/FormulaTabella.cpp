@@ -35,7 +35,7 @@ struct CodiceTabella {
 // A reading by table, type and unit; empty when the row has no value.
 using Letture = std::map<std::tuple<int, int, int>, std::optional<db::Currency>>;
 
-std::unique_ptr<db::TDataSet> Apri(const std::string& sql)
+std::unique_ptr<db::TDataSet> ApriPerFormula(const std::string& sql)
 {
     std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
     if (righe == nullptr)
@@ -71,7 +71,7 @@ bool ContieneParola(const std::string& testo, const std::string& parola)
 }
 
 // A number as the formula reads it: a point, a negative one between brackets.
-std::string Numero(db::Currency valore)
+std::string NumeroPerFormula(db::Currency valore)
 {
     const std::string testo = valore.ToString();
     return valore.Val < 0 ? "(" + testo + ")" : testo;
@@ -87,7 +87,7 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
     db::Currency somma;
     int decimali = 0;
     {
-        const auto tabella = Apri("select Formula,Somma,Decimali from Tabelle where idTabella=" + T);
+        const auto tabella = ApriPerFormula("select Formula,Somma,Decimali from Tabelle where idTabella=" + T);
         if (tabella->Eof())
             return {};
         formula = GetFieldAsString(tabella.get(), "Formula").ToStdString();
@@ -102,14 +102,14 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
         return {};
     const std::string C = std::to_string(idCondominio);
     std::vector<int> unita;
-    for (auto righe = Apri("select idUnita from Unita where idCondominio=" + C + " order by idUnita"); !righe->Eof();
+    for (auto righe = ApriPerFormula("select idUnita from Unita where idCondominio=" + C + " order by idUnita"); !righe->Eof();
          righe->Next())
         unita.push_back(GetFieldAsInt(righe.get(), "idUnita"));
     formula = condavero::SostituisciTesto(formula, "#unita#", std::to_string(unita.size()));
-    formula = condavero::SostituisciTesto(formula, "#totale#", Numero(somma));
+    formula = condavero::SostituisciTesto(formula, "#totale#", NumeroPerFormula(somma));
 
     std::vector<CodiceTabella> codici;
-    for (auto righe = Apri("select idTabella,Codice from Tabelle where idEsercizio=" + E); !righe->Eof();
+    for (auto righe = ApriPerFormula("select idTabella,Codice from Tabelle where idEsercizio=" + E); !righe->Eof();
          righe->Next()) {
         std::string codice = condavero::SostituisciTesto(GetFieldAsString(righe.get(), "Codice").Trim().ToStdString(), "'", "");
         if (!codice.empty() && ContieneParola(formula, codice))
@@ -119,7 +119,7 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
     std::string elenco = T;
     for (const CodiceTabella& c : codici)
         elenco += "," + std::to_string(c.idTabella);
-    for (auto righe = Apri("select idTabella,Tipo,idUnita,Lettura from Letture where idEsercizio=" + E +
+    for (auto righe = ApriPerFormula("select idTabella,Tipo,idUnita,Lettura from Letture where idEsercizio=" + E +
                            " and Tipo in(0,1) and idTabella in(" + elenco + ")");
          !righe->Eof(); righe->Next()) {
         std::optional<db::Currency> valore;
@@ -145,7 +145,7 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
                     completa = false;
                     break;
                 }
-                testo = SostituisciParola(testo, c.codice, Numero(*trovata->second));
+                testo = SostituisciParola(testo, c.codice, NumeroPerFormula(*trovata->second));
             }
             if (!completa) {
                 calcolate.emplace_back(u, tipo, std::nullopt);
@@ -184,7 +184,7 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
     const std::unique_ptr<clsParQuery> arrotonda =
         sqlEngine->NewParQuery(clsString("update Letture set Lettura=:Lettura where idLettura=:idLettura"));
     std::vector<std::pair<int, db::Currency>> arrotondate;
-    for (auto righe = Apri("select idLettura,Lettura from Letture where idEsercizio=" + E + " and idTabella=" + T);
+    for (auto righe = ApriPerFormula("select idLettura,Lettura from Letture where idEsercizio=" + E + " and idTabella=" + T);
          !righe->Eof(); righe->Next()) {
         if (IsFieldNull(righe.get(), "Lettura"))
             continue;

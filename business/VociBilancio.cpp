@@ -17,19 +17,19 @@ using vornbase::clsString;
 
 namespace {
 
-void Esegui(const std::string& sql)
+void EseguiSuVoci(const std::string& sql)
 {
     if (DbExecute(sql) < 0)
         throw std::runtime_error("istruzione non riuscita: " + sql);
 }
 
-void Conferma(clsTransaction& unita)
+void ConfermaSuVoci(clsTransaction& unita)
 {
     if (!unita.Commit())
         throw std::runtime_error(unita.Error().empty() ? std::string("salvataggio non riuscito") : unita.Error());
 }
 
-std::string Concatena(std::initializer_list<const char*> parti)
+std::string ConcatenaSuVoci(std::initializer_list<const char*> parti)
 {
     vornbase::clsCStrings elenco;
     for (const char* parte : parti)
@@ -48,19 +48,19 @@ int CreaVociPredefinite(int idCondominio, int idEsercizio)
     clsTransaction unita(*sqlEngine);
     const int prima = SelectInt("select count(*) from Voci where idEsercizio=" + E);
     // A kind the year already has, or an item without a kind, makes no copy.
-    Esegui("insert into Voci(idCondominio,idEsercizio,Tipo,Nome,Segno,Riporta,StampaSuStato,Iniziale,Finale,Manuale) "
+    EseguiSuVoci("insert into Voci(idCondominio,idEsercizio,Tipo,Nome,Segno,Riporta,StampaSuStato,Iniziale,Finale,Manuale) "
            "select " + C + "," + E + ",z_TipiVoce.Tipo,z_TipiVoce.Nome,z_TipiVoce.Segno,z_TipiVoce.Riporta,"
            "z_TipiVoce.StampaSuStato,0,0," + falso + " from z_TipiVoce where z_TipiVoce.Tipo<>'O' and "
            "z_TipiVoce.StampaSuStato=" + vero + " and not exists(select Voci.idVoce from Voci where Voci.idEsercizio=" +
            E + " and Voci.Tipo=z_TipiVoce.Tipo)");
-    Esegui("insert into Voci(idCondominio,idEsercizio,Tipo,Nome,Segno,idConto,Riporta,StampaSuStato,Iniziale,Finale,"
-           "Manuale) select " + C + "," + E + ",'O',substr(" + Concatena({"'Saldo '", "Conti.Nome"}) + ",1,50),1,Conti.idConto," +
+    EseguiSuVoci("insert into Voci(idCondominio,idEsercizio,Tipo,Nome,Segno,idConto,Riporta,StampaSuStato,Iniziale,Finale,"
+           "Manuale) select " + C + "," + E + ",'O',substr(" + ConcatenaSuVoci({"'Saldo '", "Conti.Nome"}) + ",1,50),1,Conti.idConto," +
            vero + "," + vero + ",0,0," + falso + " from Conti where Conti.idCondominio=" + C +
            " and not exists(select Voci.idVoce from Voci where Voci.idEsercizio=" + E +
            " and Voci.Tipo='O' and Voci.idConto=Conti.idConto)");
     RiassegnaVociCapitoli(idEsercizio, true);
     const int fatte = SelectInt("select count(*) from Voci where idEsercizio=" + E) - prima;
-    Conferma(unita);
+    ConfermaSuVoci(unita);
     return fatte;
 }
 
@@ -68,9 +68,9 @@ void EliminaVociEsercizio(int idEsercizio)
 {
     const std::string E = DbInt(idEsercizio);
     clsTransaction unita(*sqlEngine);
-    Esegui("delete from Voci where idEsercizio=" + E);
-    Esegui("update Capitoli set idVoce=null where idEsercizio=" + E);
-    Conferma(unita);
+    EseguiSuVoci("delete from Voci where idEsercizio=" + E);
+    EseguiSuVoci("update Capitoli set idVoce=null where idEsercizio=" + E);
+    ConfermaSuVoci(unita);
 }
 
 void CreaContoEconomicoSemplice(int idCondominio, int idEsercizio, bool conConti)
@@ -79,8 +79,8 @@ void CreaContoEconomicoSemplice(int idCondominio, int idEsercizio, bool conConti
     const std::string E = DbInt(idEsercizio);
     clsTransaction unita(*sqlEngine);
     condavero::MostraAvanzamento(clsString("Cancello il Conto Economico..."));
-    Esegui("delete from VociCE where idEsercizio=" + E);
-    Esegui("update Capitoli set idVoceCE=NULL where idEsercizio=" + E);
+    EseguiSuVoci("delete from VociCE where idEsercizio=" + E);
+    EseguiSuVoci("update Capitoli set idVoceCE=NULL where idEsercizio=" + E);
     if (conConti) {
         // An account without a kind counts as kind 0, so that its items stay before the others on every database.
         const int base = SelectInt("select max(coalesce(Tipo,0)) from Conti where idCondominio=" + C) + 3;
@@ -90,20 +90,20 @@ void CreaContoEconomicoSemplice(int idCondominio, int idEsercizio, bool conConti
             const char* tipo;
         } saldi[] = {{0, "'Saldo iniziale '", "'I'"}, {1, "'Saldo finale '", "'F'"}};
         for (const auto& s : saldi)
-            Esegui("insert into VociCE(idCondominio,idEsercizio,idContoCE,Ordine,Nome,TipoVoceCE) select "
+            EseguiSuVoci("insert into VociCE(idCondominio,idEsercizio,idContoCE,Ordine,Nome,TipoVoceCE) select "
                    "Conti.idCondominio," + E + ",Conti.idConto," + DbInt(s.k - base) + "+coalesce(Conti.Tipo,0)," +
-                   Concatena({s.nome, "Conti.Nome"}) + "," + s.tipo + " from Conti where Conti.idCondominio=" + C);
+                   ConcatenaSuVoci({s.nome, "Conti.Nome"}) + "," + s.tipo + " from Conti where Conti.idCondominio=" + C);
     }
-    Esegui("insert into VociCE(idCondominio,idEsercizio,Ordine,Nome,TipoVoceCE) values(" + C + "," + E + "," +
+    EseguiSuVoci("insert into VociCE(idCondominio,idEsercizio,Ordine,Nome,TipoVoceCE) values(" + C + "," + E + "," +
            DbInt(-1) + ",'Pagamenti di competenza di esercizi precedenti','P')");
     condavero::MostraAvanzamento(clsString("Creo le Voci..."));
-    Esegui("insert into VociCE(idCondominio,idEsercizio,idTabella,Ordine,Nome,TipoVoceCE) select " + C +
+    EseguiSuVoci("insert into VociCE(idCondominio,idEsercizio,idTabella,Ordine,Nome,TipoVoceCE) select " + C +
            ",Tabelle.idEsercizio,Tabelle.idTabella,coalesce(Tabelle.Ordine,0),Tabelle.Nome,'N' from Tabelle where "
            "Tabelle.idEsercizio=" + E + " and Tabelle.Tipo not in('S')");
     condavero::MostraAvanzamento(clsString("Associo i Capitoli..."));
-    Esegui("update Capitoli set idVoceCE=(select VociCE.idVoceCE from VociCE where VociCE.idTabella=Capitoli.idTabella "
+    EseguiSuVoci("update Capitoli set idVoceCE=(select VociCE.idVoceCE from VociCE where VociCE.idTabella=Capitoli.idTabella "
            "and VociCE.idEsercizio=" + E + ") where idEsercizio=" + E);
-    Conferma(unita);
+    ConfermaSuVoci(unita);
 }
 
 std::string TestoSqlVerificaSaldi(int idEsercizio)

@@ -126,7 +126,8 @@ void FiltraTipiCapitolo(bool spuntato)
 
 TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     : TfrmMDIScheda(owner), tblCapitoliView(std::make_unique<db::TADOTable>()),
-      tblSottocontiView(std::make_unique<db::TADOTable>()), datSottocontiView(std::make_unique<db::TDataSource>())
+      tblSottocontiView(std::make_unique<db::TADOTable>()), datSottocontiView(std::make_unique<db::TDataSource>()),
+      datCapitoliDerivati(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frmCapitoli"));
     SetCaption(QStringLiteral("Capitoli"));
@@ -214,6 +215,8 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     QWidget* lblNome = campi->labelForField(txtNome);
     lblNome->setObjectName(QStringLiteral("lblNome"));
     PrimoCampo = txtNome;
+
+    CreaPaginaSuddivisione();
 
     tbsSottoconti = pag->AddPage(QStringLiteral("tbsSottoconti"), QStringLiteral("Sottoconti"));
     QVBoxLayout* sottoconti = nullptr;
@@ -448,6 +451,7 @@ void TfrmCapitoli::CambioScheda(db::TField*)
     try {
         db::TDataSet* master = Master();
         if (master == nullptr || !master->Active()) {
+            tbsSuddivisione->SetTabVisible(false);
             tbsSottoconti->SetTabVisible(false);
             cmdAggiungiAlMastro->SetVisible(false);
             return;
@@ -502,6 +506,7 @@ void TfrmCapitoli::CambioScheda(db::TField*)
         panTabella->setVisible(true);
         panGruppo->setVisible(competenza != 'I' && competenza != 'O');
         panQuote->setVisible(competenza == 'E');
+        tbsSuddivisione->SetTabVisible(tipo == 'D');
         tbsSottoconti->SetTabVisible(tipo == 'C');
         cmdAggiungiAlMastro->SetVisible(tipo == 'C');
         if (tipo == 'C' && tblSottocontiView->Connection() != nullptr) {
