@@ -7,11 +7,11 @@
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/clsEngine.h"
-#include "data/clsParQuery.h"
 #include "data/clsTransaction.h"
 #include "platform/db/Currency.h"
 #include "platform/db/TDataSet.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -129,8 +129,26 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
                  GetFieldAsInt(righe.get(), "idUnita")}] = valore;
     }
 
-    // The computed value of every existing reading of types 0 and 1 of the table; empty where a reading is missing.
-    std::vector<std::tuple<int, int, std::optional<db::Currency>>> calcolate;
+    // Every reading of the table, by type and unit, with its value.
+    struct Lettura {
+        int id = 0;
+        int tipo = 0;
+        int unita = 0;
+        std::optional<db::Currency> valore;
+    };
+    std::vector<Lettura> proprie;
+    for (auto righe = ApriPerFormula("select idLettura,Tipo,idUnita,Lettura from Letture where idEsercizio=" + E +
+                                     " and idTabella=" + T + " order by idLettura");
+         !righe->Eof(); righe->Next()) {
+        Lettura l{GetFieldAsInt(righe.get(), "idLettura"), GetFieldAsInt(righe.get(), "Tipo"),
+                  GetFieldAsInt(righe.get(), "idUnita"), std::nullopt};
+        if (!IsFieldNull(righe.get(), "Lettura"))
+            l.valore = GetFieldAsCurrency(righe.get(), "Lettura");
+        proprie.push_back(l);
+    }
+
+    // The value of every unit and type 0 and 1 that has a reading row; empty where a reading named is missing.
+    std::map<std::pair<int, int>, std::optional<db::Currency>> calcolate;
     ferrolo::clsArchivio archivio;
     ferrolo::clsParser& parser = *archivio.GetParser();
     for (const int u : unita)
@@ -148,7 +166,7 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
                 testo = SostituisciParola(testo, c.codice, NumeroPerFormula(*trovata->second));
             }
             if (!completa) {
-                calcolate.emplace_back(u, tipo, std::nullopt);
+                calcolate[{tipo, u}] = std::nullopt;
                 continue;
             }
             clsString risultato;
@@ -163,41 +181,33 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
             db::Currency importo;
             if (numero.empty() || *fine != 0 || !std::isfinite(valore) || !db::Currency::FromDouble(valore, importo))
                 return "Formula non valida: il risultato non \xE8 un numero (" + numero + ")";
-            calcolate.emplace_back(u, tipo, importo);
+            calcolate[{tipo, u}] = importo;
         }
 
-    clsTransaction unitaDiLavoro(*sqlEngine);
-    const std::unique_ptr<clsParQuery> update = sqlEngine->NewParQuery(clsString(
-        ("update Letture set Lettura=:Lettura where idEsercizio=" + E + " and idTabella=" + T +
-         " and idUnita=:idUnita and Tipo=:Tipo")
-            .c_str()));
-    for (const auto& [u, tipo, valore] : calcolate) {
+    // What changes: the computed readings, and every reading of the table rounded to its decimals.
+    std::vector<std::pair<int, std::optional<db::Currency>>> nuove;
+    for (const Lettura& l : proprie) {
+        std::optional<db::Currency> valore = l.valore;
+        if (const auto c = calcolate.find({l.tipo, l.unita}); c != calcolate.end())
+            valore = c->second;
         if (valore)
-            update->SetParamCurrency(clsString("Lettura"), *valore);
-        else
-            update->SetParam(clsString("Lettura"), clsString("null"));
-        update->SetParamIntText(clsString("idUnita"), u);
-        update->SetParamIntText(clsString("Tipo"), tipo);
-        if (update->Execute() < 0)
-            return "Ricalcolo non riuscito";
+            condavero::ArrotondaDecimali(*valore, decimali, false);
+        if (valore != l.valore)
+            nuove.emplace_back(l.id, valore);
     }
-    const std::unique_ptr<clsParQuery> arrotonda =
-        sqlEngine->NewParQuery(clsString("update Letture set Lettura=:Lettura where idLettura=:idLettura"));
-    std::vector<std::pair<int, db::Currency>> arrotondate;
-    for (auto righe = ApriPerFormula("select idLettura,Lettura from Letture where idEsercizio=" + E + " and idTabella=" + T);
-         !righe->Eof(); righe->Next()) {
-        if (IsFieldNull(righe.get(), "Lettura"))
-            continue;
-        const db::Currency valore = GetFieldAsCurrency(righe.get(), "Lettura");
-        db::Currency tondo = valore;
-        condavero::ArrotondaDecimali(tondo, decimali, false);
-        if (tondo != valore)
-            arrotondate.emplace_back(GetFieldAsInt(righe.get(), "idLettura"), tondo);
-    }
-    for (const auto& [id, tondo] : arrotondate) {
-        arrotonda->SetParamCurrency(clsString("Lettura"), tondo);
-        arrotonda->SetParamIntText(clsString("idLettura"), id);
-        if (arrotonda->Execute() < 0)
+    // The values are numbers computed here, written in blocks of rows by their keys.
+    constexpr std::size_t kBlocco = 500;
+    clsTransaction unitaDiLavoro(*sqlEngine);
+    for (std::size_t da = 0; da < nuove.size(); da += kBlocco) {
+        std::string casi;
+        std::string chiavi;
+        for (std::size_t i = da; i < std::min(nuove.size(), da + kBlocco); ++i) {
+            const std::string id = std::to_string(nuove[i].first);
+            casi += " when " + id + " then " + (nuove[i].second ? nuove[i].second->ToString() : std::string("cast(null as numeric)"));
+            chiavi += (chiavi.empty() ? "" : ",") + id;
+        }
+        if (DbExecute("update Letture set Lettura=case idLettura" + casi + " end where idLettura in(" + chiavi + ")") <
+            0)
             return "Ricalcolo non riuscito";
     }
     if (!unitaDiLavoro.Commit())
