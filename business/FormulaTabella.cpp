@@ -10,10 +10,12 @@
 #include "data/clsTransaction.h"
 #include "platform/db/Currency.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -77,6 +79,49 @@ std::string NumeroPerFormula(db::Currency valore)
     return valore.Val < 0 ? "(" + testo + ")" : testo;
 }
 
+// The number a result text writes, to four decimals, halves away from zero, read from its digits so that a half
+// written in decimal stays a half; false for a text that is not a number.
+bool ValoreRisultato(const std::string& testo, db::Currency& valore)
+{
+    std::size_t i = 0;
+    const bool negativo = i < testo.size() && (testo[i] == '-' || testo[i] == '+') && testo[i++] == '-';
+    std::int64_t scalato = 0;
+    int decimali = -1;
+    bool cifre = false;
+    bool perArrotondare = false;
+    for (; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (c == '.' && decimali < 0) {
+            decimali = 0;
+            continue;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c)) == 0)
+            break;
+        cifre = true;
+        if (decimali >= 4) {
+            if (decimali++ == 4)
+                perArrotondare = c >= '5';
+            continue;
+        }
+        if (scalato > (INT64_MAX - 9) / 10)
+            return false;
+        scalato = scalato * 10 + (c - '0');
+        if (decimali >= 0)
+            ++decimali;
+    }
+    if (i == testo.size() && cifre) {
+        for (int d = decimali < 0 ? 0 : decimali; d < 4; ++d)
+            scalato *= 10;
+        scalato += perArrotondare ? 1 : 0;
+        valore = db::Currency::FromScaled(negativo ? -scalato : scalato);
+        return true;
+    }
+    // Another notation (an exponent): read as a double.
+    char* fine = nullptr;
+    const double numero = std::strtod(testo.c_str(), &fine);
+    return !testo.empty() && *fine == 0 && std::isfinite(numero) && db::Currency::FromDouble(numero, valore);
+}
+
 }  // namespace
 
 std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTabella)
@@ -122,11 +167,11 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
     for (auto righe = ApriPerFormula("select idTabella,Tipo,idUnita,Lettura from Letture where idEsercizio=" + E +
                            " and Tipo in(0,1) and idTabella in(" + elenco + ")");
          !righe->Eof(); righe->Next()) {
+        // By position: the rows are many.
         std::optional<db::Currency> valore;
-        if (!IsFieldNull(righe.get(), "Lettura"))
-            valore = GetFieldAsCurrency(righe.get(), "Lettura");
-        letture[{GetFieldAsInt(righe.get(), "idTabella"), GetFieldAsInt(righe.get(), "Tipo"),
-                 GetFieldAsInt(righe.get(), "idUnita")}] = valore;
+        if (const db::TField* lettura = righe->Fields(3); !lettura->IsNull())
+            valore = lettura->AsCurrency();
+        letture[{righe->Fields(0)->AsInteger(), righe->Fields(1)->AsInteger(), righe->Fields(2)->AsInteger()}] = valore;
     }
 
     // Every reading of the table, by type and unit, with its value.
@@ -140,10 +185,10 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
     for (auto righe = ApriPerFormula("select idLettura,Tipo,idUnita,Lettura from Letture where idEsercizio=" + E +
                                      " and idTabella=" + T + " order by idLettura");
          !righe->Eof(); righe->Next()) {
-        Lettura l{GetFieldAsInt(righe.get(), "idLettura"), GetFieldAsInt(righe.get(), "Tipo"),
-                  GetFieldAsInt(righe.get(), "idUnita"), std::nullopt};
-        if (!IsFieldNull(righe.get(), "Lettura"))
-            l.valore = GetFieldAsCurrency(righe.get(), "Lettura");
+        Lettura l{righe->Fields(0)->AsInteger(), righe->Fields(1)->AsInteger(), righe->Fields(2)->AsInteger(),
+                  std::nullopt};
+        if (const db::TField* lettura = righe->Fields(3); !lettura->IsNull())
+            l.valore = lettura->AsCurrency();
         proprie.push_back(l);
     }
 
@@ -176,10 +221,8 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
                 return "Formula non valida: " + errore.ToStdString();
             }
             const std::string numero = risultato.Trim().ToStdString();
-            char* fine = nullptr;
-            const double valore = std::strtod(numero.c_str(), &fine);
             db::Currency importo;
-            if (numero.empty() || *fine != 0 || !std::isfinite(valore) || !db::Currency::FromDouble(valore, importo))
+            if (!ValoreRisultato(numero, importo))
                 return "Formula non valida: il risultato non \xE8 un numero (" + numero + ")";
             calcolate[{tipo, u}] = importo;
         }
