@@ -308,6 +308,9 @@ TEST_P(FormulaTabellaTest, TheFormulaComputesEveryUnitsBudgetAndActualThroughThe
         {"#totale#/#unita#", "1000", 4, {1, 2, 3, 4}, {250, 250, 250, 250}},
         {"#totale#/3", "1000", 0, {1, 2, 3, 4}, {333, 333, 333, 333}},
         {"#totale#/3", "1000", 2, {1, 2, 3, 4}, {333.33, 333.33, 333.33, 333.33}},
+        // A half at the fifth decimal, written exactly in decimal, goes away from zero.
+        {"#totale#+0.00625", "24", 4, {1, 2, 3, 4}, {24.0063, 24.0063, 24.0063, 24.0063}},
+        {"-#totale#-0.00625", "24", 4, {1, 2, 3, 4}, {-24.0063, -24.0063, -24.0063, -24.0063}},
         {"GEN*2", "0", 4, {1, 2.5, 3, -4}, {2, 5, 6, -8}},
         {"10-GEN", "0", 4, {1, 2.5, 3, -4}, {9, 7.5, 7, 14}},
         {"max(GEN,2)+#unita#", "0", 4, {1, 2.5, 3, -4}, {6, 6.5, 7, 6}},
