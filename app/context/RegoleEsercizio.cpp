@@ -407,8 +407,9 @@ void TdamEsercizio::LegaRegoleEsercizio()
     eccezioni->BeforePost = [](db::TDataSet* ds) {
         // An exception belongs to an ownership period: without one it would apply to nobody.
         if (GetFieldAsInt(ds, "idSubentro") == 0) {
+            // Shown once: the refusal that follows is silent.
             regole::Errore(std::string("Devi indicare il Subentro!"));
-            regole::Rifiuta("Devi indicare il Subentro!");
+            db::Abort();
         }
     };
     regole::Calcolato(eccezioni, "calSubentro");

@@ -13,6 +13,8 @@
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Causali.h"
+#include "forms/accounting/EccezioniRiparto.h"
+#include "forms/accounting/EsenzioniRiparto.h"
 #include "forms/accounting/Gestioni.h"
 #include "forms/accounting/MovCC.h"
 #include "forms/accounting/PagamentoRate.h"
@@ -23,6 +25,8 @@
 #include "forms/accounting/Rinumera.h"
 #include "forms/accounting/Ricalcolo.h"
 #include "forms/accounting/Tabelle.h"
+#include "forms/accounting/Voci.h"
+#include "forms/accounting/VociCE.h"
 #include "forms/registry/RegistraAnagrafica.h"
 #include "forms/registry/WizardCondominioNew.h"
 #include "print/preview/Anteprima.h"
@@ -55,6 +59,10 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraForm(vornbase::clsString("frmPagamentoRate"), NuovoPagamentoRate);
     RegistraForm(vornbase::clsString("frmRinumera"), NuovoRinumera);
     RegistraForm(vornbase::clsString("frmTabelle"), NuovoTabelle);
+    RegistraForm(vornbase::clsString("frmVoci"), NuovoVoci);
+    RegistraForm(vornbase::clsString("frmVociCE"), NuovoVociCE);
+    RegistraForm(vornbase::clsString("frmEccezioniRiparto"), NuovoEccezioniRiparto);
+    RegistraForm(vornbase::clsString("frmEsenzioniRiparto"), NuovoEsenzioniRiparto);
     RegistraForm(vornbase::clsString("frmRate"), NuovoRate);
     RegistraForm(vornbase::clsString("frmRateTotali"), NuovoRateTotali);
     RegistraForm(vornbase::clsString("frmRicalcolo"), NuovoRicalcolo);

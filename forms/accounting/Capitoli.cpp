@@ -8,6 +8,7 @@
 #include "business/ElencaUnitaCapitolo.h"
 #include "business/RegoleCapitoli.h"
 #include "business/RiassegnaVociCapitoli.h"
+#include "business/SpostaRigaTabella.h"
 #include "business/Subentri.h"
 #include "common/Messaggio.h"
 #include "common/forms/Scheda.h"
@@ -60,6 +61,10 @@ constexpr VoceScelta kTipiSpese[] = {{"0", "non applicare le spese di incasso"},
                                      {"1", "addebita le spese di incasso"},
                                      {"-1", "addebitale e sottraile dal totale incassato"},
                                      {"-2", "sottrai le spese senza addebitarle"}};
+
+// Height of the filters' panel while the table box is in use, and once it filters nothing.
+constexpr int kFiltriAperto = 158;
+constexpr int kFiltriChiuso = 36;
 
 // Runs the action on every double click the widget receives.
 class DoppioClicCapitolo : public QObject {
@@ -121,7 +126,8 @@ void FiltraTipiCapitolo(bool spuntato)
 
 TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     : TfrmMDIScheda(owner), tblCapitoliView(std::make_unique<db::TADOTable>()),
-      tblSottocontiView(std::make_unique<db::TADOTable>()), datSottocontiView(std::make_unique<db::TDataSource>())
+      tblSottocontiView(std::make_unique<db::TADOTable>()), datSottocontiView(std::make_unique<db::TDataSource>()),
+      datCapitoliDerivati(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frmCapitoli"));
     SetCaption(QStringLiteral("Capitoli"));
@@ -210,6 +216,8 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     lblNome->setObjectName(QStringLiteral("lblNome"));
     PrimoCampo = txtNome;
 
+    CreaPaginaSuddivisione();
+
     tbsSottoconti = pag->AddPage(QStringLiteral("tbsSottoconti"), QStringLiteral("Sottoconti"));
     QVBoxLayout* sottoconti = nullptr;
     condavero::PaginaScheda(tbsSottoconti, "sottoconti del Mastro", &sottoconti);
@@ -274,8 +282,10 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     // Above the list: the type filter, the table filter and the search.
     auto* filtri = new vcl::TPanel(panGrigliaAiuto);
     filtri->SetName(QStringLiteral("panFiltri"));
+    panFiltri = filtri;
     auto* lineaFiltri = new QHBoxLayout(filtri);
     lineaFiltri->setContentsMargins(4, 2, 4, 2);
+    lineaFiltri->setAlignment(Qt::AlignTop);
     ckFiltraPerTipo = new vcl::TCheckBox(filtri);
     ckFiltraPerTipo->SetName(QStringLiteral("ckFiltraPerTipo"));
     ckFiltraPerTipo->SetCaption(QStringLiteral("per tipo"));
@@ -353,6 +363,7 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     cmdAggiungiAlMastro->OnClick = [this](QObject*) { cmdAggiungiAlMastroClick(); };
     cmdCercaCapitolo->OnClick = [this](QObject*) { cmdCercaCapitoloClick(); };
     ckFiltraPerTipo->OnClick = [this](QObject*) { ckFiltraPerTipoClick(); };
+    cmbTabelle->OnEnter = [this](QObject*) { cmbTabelleEnter(); };
     cmbTabelle->OnChange = [this](QObject*) { cmbTabelleChange(); };
     cmdAssegnaVoci->OnClick = [this](QObject*) { cmdAssegnaVociClick(); };
     cmdCambiaConto->OnClick = [this](QObject*) { cmdCambiaContoClick(); };
@@ -440,6 +451,7 @@ void TfrmCapitoli::CambioScheda(db::TField*)
     try {
         db::TDataSet* master = Master();
         if (master == nullptr || !master->Active()) {
+            tbsSuddivisione->SetTabVisible(false);
             tbsSottoconti->SetTabVisible(false);
             cmdAggiungiAlMastro->SetVisible(false);
             return;
@@ -494,6 +506,7 @@ void TfrmCapitoli::CambioScheda(db::TField*)
         panTabella->setVisible(true);
         panGruppo->setVisible(competenza != 'I' && competenza != 'O');
         panQuote->setVisible(competenza == 'E');
+        tbsSuddivisione->SetTabVisible(tipo == 'D');
         tbsSottoconti->SetTabVisible(tipo == 'C');
         cmdAggiungiAlMastro->SetVisible(tipo == 'C');
         if (tipo == 'C' && tblSottocontiView->Connection() != nullptr) {
@@ -504,6 +517,29 @@ void TfrmCapitoli::CambioScheda(db::TField*)
         }
     } catch (...) {
         // The card shows what it could work out.
+    }
+}
+
+void TfrmCapitoli::RiordinaRiga(int step)
+{
+    const condavero::clsMouseWait attesa;
+    clsSpostaRiga richiesta;
+    richiesta.dataSet = Master();
+    richiesta.tabella = "Capitoli";
+    richiesta.filtro = "idEsercizio=" + std::to_string(Gestione.idEsercizio);
+    richiesta.chiave = "idCapitolo";
+    richiesta.passi = step;
+    richiesta.ordine = "Ordine";
+    SpostaRigaTabella(richiesta);
+}
+
+void TfrmCapitoli::cmbTabelleEnter()
+{
+    panFiltri->SetHeight(kFiltriAperto);
+    try {
+        CaricaTabelle();
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
     }
 }
 
@@ -522,6 +558,8 @@ void TfrmCapitoli::cmbTabelleChange()
                                 std::to_string(Gestione.idEsercizio) +
                                 " and lower(Nome) like " + DbString(condavero::FromQtString(testo)));
         damEsercizio->idFiltroTabella = tabella;
+        if (tabella == 0)
+            panFiltri->SetHeight(kFiltriChiuso);
         RiapriCapitoli(*damEsercizio, corrente);
     } catch (const std::exception& errore) {
         condavero::MostraEccezione(errore);

@@ -4,8 +4,10 @@
 #include "common/forms/Mdi.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
+class QTableWidget;
 class TDBRadioGroup;
 
 namespace db {
@@ -22,10 +24,13 @@ class TDBEdit;
 class TDBLookupComboBox;
 class TDBMemo;
 class TLabel;
+class TPageControl;
+class TPanel;
 class TTabSheet;
 }  // namespace vcl
 
 namespace condavero {
+class TDBNavigator;
 class TVornDBGrid;
 }
 
@@ -40,6 +45,8 @@ public:
 
     void CaricaTabelle();
     void CambioScheda(db::TField* field) override;
+    void RiordinaRiga(int step) override;
+    void cmbTabelleEnter();
     void cmbTabelleChange();
     void ckFiltraPerTipoClick();
     void cmdCercaCapitoloClick();
@@ -53,6 +60,18 @@ public:
     void cmdElencaUnitaClick();
     void lblSottocontoDiClick();
     void dbgSottocontiDblClick();
+
+    // The split of a chapter of type D among sub-chapters, and the formula lines of each split row.
+    // The formula lines of the current split row shown in the grid, when its page is the active one.
+    void MostraFormule();
+    // The grid's 99 lines, each its three cells joined by TAB and ended by CR LF, stored in the split row.
+    void cmdSalvaFormuleClick();
+    void cmdCreaFormuleClick();
+    void cmdCopiaFormuleClick();
+    void cmdIncollaFormuleClick();
+    void cmdSottoCapitoloClick();
+    // The lines of a script text, cut at CR LF, CR or LF.
+    static std::vector<std::string> RigheScript(const std::string& testo);
 
     std::unique_ptr<db::TADOTable> tblCapitoliView;
     std::unique_ptr<db::TADOTable> tblSottocontiView;
@@ -77,12 +96,28 @@ public:
     vcl::TButton* cmdCapitoloSpese = nullptr;
     vcl::TLabel* lblSottocontoDi = nullptr;
     vcl::TButton* cmdAggiungiAlMastro = nullptr;
+    std::unique_ptr<db::TDataSource> datCapitoliDerivati;
+    vcl::TTabSheet* tbsSuddivisione = nullptr;
+    condavero::TDBNavigator* navDerivati = nullptr;
+    condavero::TVornDBGrid* dbgDerivati = nullptr;
+    vcl::TButton* cmdSottoCapitolo = nullptr;
+    vcl::TPageControl* pagSuddivisione = nullptr;
+    vcl::TTabSheet* tbsSemplice = nullptr;
+    vcl::TTabSheet* tbsFormule = nullptr;
+    vcl::TTabSheet* tbsScript = nullptr;
+    vcl::TTabSheet* tbsParametri = nullptr;
+    QTableWidget* grdScript = nullptr;
+    vcl::TButton* cmdSalvaFormule = nullptr;
+    vcl::TButton* cmdCreaFormule = nullptr;
+    vcl::TButton* cmdCopiaFormule = nullptr;
+    vcl::TButton* cmdIncollaFormule = nullptr;
     vcl::TTabSheet* tbsSottoconti = nullptr;
     vcl::TTabSheet* tbsOpzioni = nullptr;
     vcl::TTabSheet* tbsAzioni = nullptr;
     vcl::TTabSheet* tbsNote = nullptr;
     condavero::TVornDBGrid* dbgSottoconti = nullptr;
     vcl::TCheckBox* ckFiltraPerTipo = nullptr;
+    vcl::TPanel* panFiltri = nullptr;
     vcl::TComboBox* cmbTabelle = nullptr;
     vcl::TButton* cmdCercaCapitolo = nullptr;
     vcl::TButton* cmdAssegnaVoci = nullptr;
@@ -98,6 +133,9 @@ protected:
 
 private:
     int IdCorrente() const;
+    void CreaPaginaSuddivisione();
+    // The current split row put in edit; a new one when there is none.
+    db::TDataSet* DerivatoInModifica();
     // The lists of the lookups.
     std::vector<std::unique_ptr<db::TDataSource>> fonti_;
 };

@@ -5,7 +5,9 @@
 #include "business/Anagrafica.h"
 #include "business/CreaCapitoliTabella.h"
 #include "business/EliminaTabella.h"
+#include "business/FormulaTabella.h"
 #include "business/RegoleCapitoli.h"
+#include "business/SpostaRigaTabella.h"
 #include "common/Messaggio.h"
 #include "common/forms/Scheda.h"
 #include "common/MouseWait.h"
@@ -41,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -57,6 +60,26 @@ constexpr VoceScelta kTipi[] = {{"M", "Millesimale"},          {"L", "Lettura/Co
                                 {"R", "Versamento Rate"},      {"O", "Acconto saldo esercizio precedente"},
                                 {"A", "Acconti Rate"},         {"I", "Interessi di Mora"},
                                 {"C", "Calcolata"}};
+constexpr VoceScelta kRicalcoloLettura[] = {
+    {"0", "non ricalcolare"},
+    {"1", "consuntivo = differenza tra le due letture"},
+    {"3", "consuntivo = somma di tutte le letture dalla A alla B"},
+    {"2", "copia dalla lettura alla lettura"},
+    {"4", "consuntivo = somma contatori di ogni unit\u00e0"},
+    {"5", "consuntivo = differenza contatori (NB: sperimentale)"}};
+constexpr VoceScelta kRicalcoloLetturaPrev[] = {{"0", "non ricalcolare"},
+                                                {"4", "preventivo = somma contatori di ogni unit\u00e0"}};
+constexpr VoceScelta kTipiCalcolo[] = {{"I", "Ignora nel saldo finale"}, {"S", "Somma al saldo finale"}};
+constexpr const char* kAiutoAutomatico =
+    "Esempi: per copiare il preventivo nel consuntivo usa \"copia dalla lettura alla lettura\" con A = 0 e B = 1; "
+    "per copiare il consuntivo nel preventivo la stessa scelta con A = 1 e B = 0; per portare nel consuntivo la "
+    "differenza tra le letture 3 e 2 usa \"consuntivo = differenza tra le due letture\" con A = 3 e B = 2. Con i "
+    "contatori, la lettura N \u00e8 data dai contatori della lettura N meno quelli della lettura N-1: le letture di "
+    "consuntivo sono cos\u00ec la differenza tra i contatori di consuntivo e quelli di preventivo.";
+constexpr const char* kNotaCalcolate =
+    "NB: una tabella \"Calcolata\" che somma al saldo finale richiede una contropartita in detrazione, altrimenti lo "
+    "Stato Patrimoniale non quadra: debiti e crediti non possono nascere dal nulla.";
+
 constexpr VoceScelta kRipartoSubentri[] = {{"0", "in base ai giorni e alla competenza"}, {"1", "personalizzato"}};
 
 // A reading as the clipboard takes it: up to ten decimals, no trailing zeros, a decimal comma.
@@ -235,6 +258,55 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     cmdLarghezzaPredefinita = opzioni.Di<vcl::TButton>("cmdLarghezzaPredefinita");
     cmdCreaCapitoli = opzioni.Di<vcl::TButton>("cmdCreaCapitoli");
 
+    // The values computed from the table's formula or rebuilt by the recalculation.
+    tbsCalcoloLetture = pag->AddPage(QStringLiteral("tbsCalcoloLetture"), QStringLiteral("Calcolo letture"));
+    QVBoxLayout* calcoloLetture = nullptr;
+    condavero::PaginaScheda(tbsCalcoloLetture, "funzioni di ricalcolo letture/millesimi", &calcoloLetture);
+    pagCalcoloLetture = new vcl::TPageControl(tbsCalcoloLetture);
+    pagCalcoloLetture->SetName(QStringLiteral("pagCalcoloLetture"));
+    calcoloLetture->addWidget(pagCalcoloLetture, 1);
+    tbsManuale = pagCalcoloLetture->AddPage(QStringLiteral("tbsManuale"), QStringLiteral("Manuale"));
+    cmdRicalcola = condavero::ComponiScheda(tbsManuale, new QFormLayout(tbsManuale), master, {
+        {Campo,   "txtSomma",     "Totale millesimi/letture",  "Somma",    {.solaLettura = true}},
+        {Campo,   "txtCodice",    "Codice della tabella",      "Codice",   {.solaLettura = true}},
+        {Campo,   "txtDecimali",  "Numero di cifre decimali",  "Decimali"},
+        {Memo,    "txtFormula",   "Formula di calcolo",        "Formula"},
+        {Comando, "cmdRicalcola", "Ricalcola", {}, {.suggerimento = "Ricalcola i Millesimi o le Letture, in base alla Formula"}},
+    }).Di<vcl::TButton>("cmdRicalcola");
+    cmdRicalcola->setDefault(true);
+    tbsAutomatico = pagCalcoloLetture->AddPage(QStringLiteral("tbsAutomatico"), QStringLiteral("Automatico"));
+    const condavero::ComponentiScheda automatico =
+        condavero::ComponiScheda(tbsAutomatico, new QFormLayout(tbsAutomatico), master, {
+        {Scelta, "rdgRicalcoloLettura",     "Ricalcolo automatico tra letture - consuntivo",  "RicalcoloLettura",
+                 {.voci = kRicalcoloLettura}},
+        {Scelta, "rdgRicalcoloLetturaPrev", "Ricalcolo automatico tra letture - preventivo",  "RicalcoloLetturaPrev",
+                 {.voci = kRicalcoloLetturaPrev}},
+        {Campo,  "txtDallaLettura",         "Lettura A", "DallaLettura",
+                 {.suggerimento = "prima lettura (0=preventivo, 1=consuntivo, 2...)", .larghezza = 60}},
+        {Nota,   nullptr,                   "-/+   Lettura B", {},       {.accanto = true}},
+        {Campo,  "txtAllaLettura",          nullptr,     "AllaLettura",
+                 {.accanto = true, .suggerimento = "seconda lettura (0=preventivo, 1=consuntivo, 2...)",
+                  .larghezza = 60}},
+        {Nota,   nullptr,                   "=",         {},             {.accanto = true}},
+        {Nota,   nullptr,                   kAiutoAutomatico},
+    });
+    rdgRicalcoloLettura = automatico.Di<TDBRadioGroup>("rdgRicalcoloLettura");
+    rdgRicalcoloLetturaPrev = automatico.Di<TDBRadioGroup>("rdgRicalcoloLetturaPrev");
+
+    // The amounts of a calculated table.
+    tbsCalcoloImporti = pag->AddPage(QStringLiteral("tbsCalcoloImporti"), QStringLiteral("Calcolo importi"));
+    QFormLayout* importi = condavero::PaginaScheda(tbsCalcoloImporti, "funzioni di ricalcolo degli importi");
+    cmdAssegnaCodici = condavero::ComponiScheda(tbsCalcoloImporti, importi, master, {
+        {Campo,   "txtOrdineCalcolo",  "Ordine",  "OrdineCalcolo"},
+        {Scelta,  "rdgTipoCalcolo",    "Importi", "TipoCalcolo", {.voci = kTipiCalcolo}},
+        {Memo,    "txtFormulaCalcolo", "Formula", "FormulaCalcolo"},
+        {Comando, "cmdAssegnaCodici",  "Assegna codici mancanti"},
+        {Nota,    nullptr,             kNotaCalcolate},
+    }).Di<vcl::TButton>("cmdAssegnaCodici");
+    lstCodici = new vcl::TListBox(tbsCalcoloImporti);
+    lstCodici->SetName(QStringLiteral("lstCodici"));
+    importi->insertRow(3, QStringLiteral("Codici"), lstCodici);
+
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
     dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);
     dbg->AddColumn(QStringLiteral("UM"), QStringLiteral("UM"), 80);
@@ -292,6 +364,8 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     cmdLarghezzaPredefinita->OnClick = [this](QObject*) { cmdLarghezzaPredefinitaClick(); };
     cmdCreaCapitoli->OnClick = [this](QObject*) { cmdCreaCapitoliClick(); };
     actDelete->OnExecute = [this](QObject*) { actDeleteTabellaExecute(); };
+    cmdRicalcola->OnClick = [this](QObject*) { cmdRicalcolaClick(); };
+    cmdAssegnaCodici->OnClick = [this](QObject*) { cmdAssegnaCodiciClick(); };
     tblContatoriTabella->DisableControls();
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
@@ -375,6 +449,8 @@ void TfrmTabelle::pagTabelleChange()
         PostDataSource(datMaster.get());
         if (pag->ActivePage() == tbsMillesimi)
             MostraLetture(updLetture->value());
+        else if (pag->ActivePage() == tbsCalcoloImporti)
+            CaricaCodici();
     } catch (const std::exception& errore) {
         condavero::MostraEccezione(errore);
     }
@@ -592,6 +668,79 @@ void TfrmTabelle::cmdCreaCapitoliClick()
 {
     if (damEsercizio != nullptr)
         CreaCapitoliTabella(Master(), damEsercizio->tblCapitoli);
+}
+
+void TfrmTabelle::RiordinaRiga(int step)
+{
+    const condavero::clsMouseWait attesa;
+    clsSpostaRiga richiesta;
+    richiesta.dataSet = Master();
+    richiesta.tabella = "Tabelle";
+    richiesta.filtro = "idEsercizio=" + std::to_string(Gestione.idEsercizio);
+    richiesta.chiave = "idTabella";
+    richiesta.passi = step;
+    richiesta.ordine = "Ordine";
+    SpostaRigaTabella(richiesta);
+}
+
+void TfrmTabelle::cmdRicalcolaClick()
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr || !master->Active() || master->Eof())
+        return;
+    try {
+        if (condavero::MostraMessageBox("Ricalcolo '" + GetFieldAsString(master, "UM").ToStdString() + "' di '" +
+                                            GetFieldAsString(master, "Nome").ToStdString() + "'?",
+                                        false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+            return;
+        condavero::MostraAvanzamento(clsString("Impostazione"));
+        PostIfEditing(master);
+        if (condavero::ToQt(GetFieldAsString(master, "Formula")).trimmed().isEmpty())
+            return;
+        condavero::MostraAvanzamento(clsString("Ricalcolo"));
+        const condavero::clsMouseWait attesa;
+        const std::string errore = RicalcolaFormulaTabella(Gestione.idCondominio, GetFieldAsInt(master, "idEsercizio"),
+                                                           GetFieldAsInt(master, "idTabella"));
+        MostraLetture(updLetture->value());
+        if (!errore.empty()) {
+            condavero::MostraMessaggio(clsString(errore.c_str()), true, false);
+            return;
+        }
+        condavero::MostraMessaggio(clsString("Ricalcolo completato"), false, false);
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmTabelle::CaricaCodici()
+{
+    QStringList codici;
+    std::unique_ptr<db::TDataSet> tabelle(DbQuery(
+        "select Codice,Nome from Tabelle where idEsercizio=" + std::to_string(Gestione.idEsercizio), true));
+    for (; tabelle != nullptr && !tabelle->Eof(); tabelle->Next())
+        codici.push_back(condavero::ToQt(GetFieldAsString(tabelle.get(), "Codice")) + QStringLiteral(": ") +
+                         condavero::ToQt(GetFieldAsString(tabelle.get(), "Nome")));
+    lstCodici->SetItems(codici);
+}
+
+void TfrmTabelle::cmdAssegnaCodiciClick()
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr)
+        return;
+    try {
+        const int corrente = master->Active() ? GetFieldAsInt(master, "idTabella") : 0;
+        master->Close();
+        const bool fatto = AssegnaCodiciTabelle();
+        master->Open();
+        if (corrente != 0)
+            LocateId(master, "idTabella", corrente);
+        CaricaCodici();
+        if (!fatto)
+            condavero::MostraMessaggio(clsString("Codici non assegnati"), true, false);
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
 }
 
 void TfrmTabelle::actDeleteTabellaExecute()

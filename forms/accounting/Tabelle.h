@@ -20,6 +20,7 @@ class TDBEdit;
 class TDBMemo;
 class TEdit;
 class TLabel;
+class TListBox;
 class TPageControl;
 class TTabSheet;
 }  // namespace vcl
@@ -35,6 +36,7 @@ public:
 
     void MostraLetture(int tipo);
     void CambioScheda(db::TField* field) override;
+    void RiordinaRiga(int step) override;
     void updLettureChange(int posizione);
     void pagTabelleChange();
     void cmdCreaLettureClick();
@@ -45,6 +47,10 @@ public:
     void cmdLarghezzaPredefinitaClick();
     void cmdCreaCapitoliClick();
     void actDeleteTabellaExecute();
+    void cmdRicalcolaClick();
+    void cmdAssegnaCodiciClick();
+    // The code and the name of every table of the year.
+    void CaricaCodici();
     // The reading type shown.
     int TipoLettura() const;
 
@@ -80,6 +86,16 @@ public:
     vcl::TDBMemo* txtNoteLettura = nullptr;
     vcl::TButton* cmdLarghezzaPredefinita = nullptr;
     vcl::TButton* cmdCreaCapitoli = nullptr;
+    vcl::TTabSheet* tbsCalcoloLetture = nullptr;
+    vcl::TPageControl* pagCalcoloLetture = nullptr;
+    vcl::TTabSheet* tbsManuale = nullptr;
+    vcl::TTabSheet* tbsAutomatico = nullptr;
+    vcl::TButton* cmdRicalcola = nullptr;
+    TDBRadioGroup* rdgRicalcoloLettura = nullptr;
+    TDBRadioGroup* rdgRicalcoloLetturaPrev = nullptr;
+    vcl::TTabSheet* tbsCalcoloImporti = nullptr;
+    vcl::TListBox* lstCodici = nullptr;
+    vcl::TButton* cmdAssegnaCodici = nullptr;
 
 protected:
     void FormCreate() override;

@@ -6,6 +6,7 @@
 #include "app/shell/FormScelta.h"
 #include "controls/CapitoliRadio.h"
 #include "data/FieldReaders.h"
+#include "data/DbFunctions.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
 #include "data/clsEngineADO.h"
@@ -16,6 +17,7 @@
 #include "tests/support/GuiTest.h"
 
 #include <functional>
+#include <memory>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -63,6 +65,24 @@ protected:
         for (capitoli->First(); !capitoli->Eof(); capitoli->Next())
             nomi.push_back(contesto::test::Utf8(GetFieldAsString(capitoli, "Nome")));
         return nomi;
+    }
+    // The names of a year's rows of the table in their stored order.
+    static std::vector<std::string> Ordinati(const char* tabella, int esercizio)
+    {
+        std::vector<std::string> nomi;
+        std::unique_ptr<db::TDataSet> righe(DbQuery(std::string("select Nome from ") + tabella +
+                                                        " where idEsercizio=" + std::to_string(esercizio) +
+                                                        " order by Ordine",
+                                                    true));
+        for (; !righe->Eof(); righe->Next())
+            nomi.push_back(contesto::test::Utf8(GetFieldAsString(righe.get(), "Nome")));
+        return nomi;
+    }
+    int AltroEsercizio()
+    {
+        Exec("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) values(" + std::to_string(idCondominio) +
+             ",'2031','2031-01-01','2031-12-31')");
+        return static_cast<int>(Int("select max(idEsercizio) from Esercizi"));
     }
     std::string Competenza(TfrmCapitoli& form) { return contesto::test::Utf8(GetFieldAsString(form.Master(), "Competenza")); }
 };
@@ -178,6 +198,52 @@ TEST_P(CapitoliFormTest, AddingChaptersToAMasterAccountRunsFiftyIdsAStatement)
     }
     EXPECT_EQ(blocchi, (std::vector<int>{50, 50, 20}));
     EXPECT_EQ(Int("select count(*) from Capitoli where idSottocontoDi=" + std::to_string(mastro)), 120);
+}
+
+TEST_P(CapitoliFormTest, MovingAChapterUpRenumbersOnlyItsYear)
+{
+    const int tabella = NuovaTabella("Millesimi generali");
+    const int altro = AltroEsercizio();
+    for (const char* nome : {"Prima", "Seconda", "Terza"})
+        Exec("insert into Capitoli(idEsercizio,Nome,Tipo,Competenza,Ordine) values(" + std::to_string(altro) + ",'" +
+             nome + "','U','P'," + std::to_string(nome[0] == 'P' ? 1 : nome[0] == 'S' ? 2 : 3) + ")");
+    NuovoCapitolo("Pulizie", "U", "P", tabella);
+    NuovoCapitolo("Luce", "U", "P", tabella);
+    const int terzo = NuovoCapitolo("Acqua", "U", "P", tabella);
+    std::vector<std::string> attesi = Ordinati("Capitoli", idEsercizio);
+    const auto acqua = std::find(attesi.begin(), attesi.end(), "Acqua");
+    ASSERT_NE(acqua, attesi.begin());
+    std::iter_swap(acqua, acqua - 1);
+    TfrmCapitoli* form = Apri();
+    ASSERT_TRUE(LocateId(form->Master(), "idCapitolo", terzo));
+    support::Answer([](vcl::TModalCall& call) {
+        EXPECT_EQ(call.Text, QStringLiteral("Vuoi spostare la riga?\n\nNB: potrebbero venire rinumerate tutte!"));
+        return static_cast<int>(vcl::IDYES);
+    }, "sposta");
+    form->SpostaRiga(-1);
+    EXPECT_EQ(Ordinati("Capitoli", idEsercizio), attesi);
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idCapitolo"), terzo);
+    EXPECT_EQ(Ordinati("Capitoli", altro), (std::vector<std::string>{"Prima", "Seconda", "Terza"}));
+}
+
+TEST_P(CapitoliFormTest, TheTableBoxGrowsOnEnteringListsNewTablesAndShrinksWhenCleared)
+{
+    const int generale = NuovaTabella("Millesimi generali");
+    NuovoCapitolo("Pulizie", "U", "P", generale);
+    TfrmCapitoli* form = Apri();
+    EXPECT_FALSE(form->cmbTabelle->Items().contains(QStringLiteral("Ascensore")));
+    NuovaTabella("Ascensore");
+    form->cmbTabelle->setFocus();
+    support::ProcessEvents();
+    ASSERT_TRUE(form->cmbTabelle->hasFocus());
+    EXPECT_EQ(form->panFiltri->Height(), 158);
+    EXPECT_TRUE(form->cmbTabelle->Items().contains(QStringLiteral("Ascensore")));
+    form->cmbTabelle->SetText(QStringLiteral("Millesimi generali"));
+    EXPECT_EQ(form->panFiltri->Height(), 158);
+    form->cmbTabelle->SetText(QString());
+    EXPECT_EQ(form->panFiltri->Height(), 36);
+    form->cmbTabelle->SetText(QStringLiteral("nessuna"));
+    EXPECT_EQ(form->panFiltri->Height(), 36);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, CapitoliFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

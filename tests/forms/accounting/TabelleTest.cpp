@@ -4,6 +4,7 @@
 #include "app/context/Gestione.h"
 #include "controls/VornDBGrid.h"
 #include "data/FieldReaders.h"
+#include "data/DbFunctions.h"
 #include "data/FieldUtilities.h"
 #include "forms/accounting/Tabelle.h"
 #include "platform/db/ADO.h"
@@ -11,6 +12,7 @@
 #include "platform/db/TField.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "controls/CapitoliRadio.h"
 #include "tests/support/GuiTest.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,167 @@ TEST_P(TabelleFormTest, EnterKeepsTheTypedReadingAndMovesToTheNextUnit)
     }
     EXPECT_EQ(Letture(tabella, 0), (std::vector<double>{250, 12.5, 7, 0.25}));
 }
+
+TEST_P(TabelleFormTest, MovingATableUpRenumbersOnlyItsYear)
+{
+    Exec("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) values(" + std::to_string(idCondominio) +
+         ",'2031','2031-01-01','2031-12-31')");
+    const int altro = static_cast<int>(Int("select max(idEsercizio) from Esercizi"));
+    Exec("insert into Tabelle(idEsercizio,Nome,Tipo,Ordine) values(" + std::to_string(altro) + ",'Altra A','M',1)");
+    Exec("insert into Tabelle(idEsercizio,Nome,Tipo,Ordine) values(" + std::to_string(altro) + ",'Altra B','M',2)");
+    Tabella("Generale", "M", false);
+    Tabella("Scale", "M", false);
+    const int terza = Tabella("Acqua", "L", false);
+    const auto ordinate = [this](int esercizio) {
+        std::vector<int> ids;
+        std::unique_ptr<db::TDataSet> righe(DbQuery("select idTabella from Tabelle where idEsercizio=" +
+                                                        std::to_string(esercizio) + " order by Ordine", true));
+        for (; !righe->Eof(); righe->Next())
+            ids.push_back(GetFieldAsInt(righe.get(), "idTabella"));
+        return ids;
+    };
+    std::vector<int> attese = ordinate(idEsercizio);
+    const auto acqua = std::find(attese.begin(), attese.end(), terza);
+    ASSERT_NE(acqua, attese.begin());
+    std::iter_swap(acqua, acqua - 1);
+    const std::vector<int> altre = ordinate(altro);
+    delete frmTabelle;
+    auto* form = static_cast<TfrmTabelle*>(NuovoTabelle());
+    form->AfterConstruction();
+    support::Activate(form);
+    ASSERT_TRUE(LocateId(form->Master(), "idTabella", terza));
+    support::AnswerWith(vcl::IDYES, "sposta");
+    form->SpostaRiga(-1);
+    EXPECT_EQ(ordinate(idEsercizio), attese);
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idTabella"), terza);
+    EXPECT_EQ(ordinate(altro), altre);
+}
+
+// The table's budget and actual readings made on the form, its formula and settings written, the form on it.
+struct Formula {
+    const char* formula;
+    const char* somma;
+    int decimali;
+    // The budget readings of the other table "GEN" (code) before, and the expected budget readings after.
+    std::vector<double> generale;
+    std::vector<double> attese;
+};
+
+class FormulaTabellaTest : public TabelleFormTest {
+protected:
+    // Both reading types of the table made through "Crea Letture".
+    void CreaLetture(int tabella)
+    {
+        Apri(tabella, 1);
+        Apri(tabella, 0);
+    }
+    void Imposta(int tabella, const std::string& formula, const std::string& somma, int decimali)
+    {
+        Exec("update Tabelle set Formula=" + DbString(vornbase::clsString(formula.c_str())) + ",Somma=" + somma + ",Decimali=" +
+             std::to_string(decimali) + " where idTabella=" + std::to_string(tabella));
+        RefreshDataSet(frmTabelle->Master());
+        ASSERT_TRUE(LocateId(frmTabelle->Master(), "idTabella", tabella));
+    }
+    // "Ricalcola" answered Yes; the messages shown (one is expected unless told).
+    std::vector<std::string> Ricalcola(bool messaggio = true)
+    {
+        support::AnswerWith(vcl::IDYES, "domanda");
+        if (messaggio)
+            contesto::test::RispondiMessaggio(Messaggi);
+        Messaggi.clear();
+        support::Click(frmTabelle->cmdRicalcola);
+        return Messaggi;
+    }
+};
+
+TEST_P(FormulaTabellaTest, TheFormulaComputesEveryUnitsBudgetAndActualThroughTheFormulaLanguage)
+{
+    const Formula casi[] = {
+        {"#totale#/#unita#", "1000", 4, {1, 2, 3, 4}, {250, 250, 250, 250}},
+        {"#totale#/3", "1000", 0, {1, 2, 3, 4}, {333, 333, 333, 333}},
+        {"#totale#/3", "1000", 2, {1, 2, 3, 4}, {333.33, 333.33, 333.33, 333.33}},
+        // A half at the fifth decimal, written exactly in decimal, goes away from zero.
+        {"#totale#+0.00625", "24", 4, {1, 2, 3, 4}, {24.0063, 24.0063, 24.0063, 24.0063}},
+        {"-#totale#-0.00625", "24", 4, {1, 2, 3, 4}, {-24.0063, -24.0063, -24.0063, -24.0063}},
+        {"GEN*2", "0", 4, {1, 2.5, 3, -4}, {2, 5, 6, -8}},
+        {"10-GEN", "0", 4, {1, 2.5, 3, -4}, {9, 7.5, 7, 14}},
+        {"max(GEN,2)+#unita#", "0", 4, {1, 2.5, 3, -4}, {6, 6.5, 7, 6}},
+    };
+    const int generale = Tabella("Generale", "M", false);
+    const int acqua = Tabella("Acqua", "L", false);
+    Exec("update Tabelle set Codice='GEN' where idTabella=" + std::to_string(generale));
+    CreaLetture(generale);
+    CreaLetture(acqua);
+    for (const Formula& caso : casi) {
+        Scrivi(generale, 0, caso.generale);
+        Scrivi(generale, 1, caso.generale);
+        Imposta(acqua, caso.formula, caso.somma, caso.decimali);
+        EXPECT_EQ(Ricalcola(), std::vector<std::string>{"Ricalcolo completato"}) << caso.formula;
+        EXPECT_EQ(Letture(acqua, 0), caso.attese) << caso.formula;
+        EXPECT_EQ(Letture(acqua, 1), caso.attese) << caso.formula;
+        EXPECT_EQ(Letture(generale, 0), caso.generale) << caso.formula;
+    }
+}
+
+TEST_P(FormulaTabellaTest, ACodeIsReplacedOnlyAsAWholeWordAndAMissingReadingLeavesTheValueEmpty)
+{
+    const int prima = Tabella("Prima", "M", false);
+    const int dodicesima = Tabella("Dodicesima", "M", false);
+    const int acqua = Tabella("Acqua", "L", false);
+    Exec("update Tabelle set Codice='TAB1' where idTabella=" + std::to_string(prima));
+    Exec("update Tabelle set Codice='TAB12' where idTabella=" + std::to_string(dodicesima));
+    CreaLetture(prima);
+    CreaLetture(dodicesima);
+    CreaLetture(acqua);
+    Scrivi(prima, 0, {1, 1, 1, 1});
+    Scrivi(dodicesima, 0, {5, 6, 7, 8});
+    Exec("delete from Letture where idTabella=" + std::to_string(dodicesima) + " and idUnita=" +
+         std::to_string(idUnita[3]));
+    Imposta(acqua, "TAB12+TAB1*0", "0", 4);
+    EXPECT_EQ(Ricalcola(), std::vector<std::string>{"Ricalcolo completato"});
+    EXPECT_EQ(Letture(acqua, 0), (std::vector<double>{5, 6, 7, -2}));
+}
+
+TEST_P(FormulaTabellaTest, AFormulaTheLanguageRefusesIsShownAndChangesNothing)
+{
+    const int acqua = Tabella("Acqua", "L", false);
+    CreaLetture(acqua);
+    Scrivi(acqua, 0, {1, 2, 3, 4});
+    for (const char* formula : {"1; delete from Letture", "(select 1)", "1+", "'testo'", "#totale#/0"}) {
+        Imposta(acqua, formula, "0", 4);
+        const std::vector<std::string> messaggi = Ricalcola();
+        ASSERT_EQ(messaggi.size(), 1u) << formula;
+        EXPECT_NE(messaggi[0].find("Formula non valida: "), std::string::npos) << formula << ": " << messaggi[0];
+        EXPECT_EQ(Letture(acqua, 0), (std::vector<double>{1, 2, 3, 4})) << formula;
+        EXPECT_EQ(Int("select count(*) from Letture where idTabella=" + std::to_string(acqua)), 8) << formula;
+    }
+    // An empty formula does nothing and says nothing.
+    Imposta(acqua, "  ", "0", 4);
+    EXPECT_TRUE(Ricalcola(false).empty());
+}
+
+TEST_P(FormulaTabellaTest, MissingCodesAreTabAndTheIdOnEveryDatabase)
+{
+    const int prima = Tabella("Prima", "M", false);
+    const int seconda = Tabella("Seconda", "M", false);
+    Exec("update Tabelle set Codice='MIA' where idTabella=" + std::to_string(seconda));
+    Exec("update Tabelle set Codice=null where idTabella=" + std::to_string(prima));
+    TfrmTabelle* form = Apri(prima, 0);
+    form->pag->SetActivePage(form->tbsCalcoloImporti);
+    support::Click(form->cmdAssegnaCodici);
+    EXPECT_EQ(Text("select Codice from Tabelle where idTabella=" + std::to_string(prima)),
+              "TAB" + std::to_string(prima));
+    EXPECT_EQ(Text("select Codice from Tabelle where idTabella=" + std::to_string(seconda)), "MIA");
+    EXPECT_TRUE(form->lstCodici->Items().contains(QString::fromStdString("TAB" + std::to_string(prima) + ": Prima")));
+    EXPECT_TRUE(form->lstCodici->Items().contains(QStringLiteral("MIA: Seconda")));
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idTabella"), prima);
+    EXPECT_EQ(form->rdgRicalcoloLettura->ItemCount(), 6);
+    ASSERT_EQ(form->rdgRicalcoloLetturaPrev->ItemCount(), 2);
+    EXPECT_EQ(form->rdgRicalcoloLetturaPrev->Item(1)->text(),
+              QString::fromUtf8("preventivo = somma contatori di ogni unit\u00e0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, FormulaTabellaTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 INSTANTIATE_TEST_SUITE_P(Database, TabelleFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 

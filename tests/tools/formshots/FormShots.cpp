@@ -26,6 +26,8 @@
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Causali.h"
+#include "forms/accounting/EccezioniRiparto.h"
+#include "forms/accounting/EsenzioniRiparto.h"
 #include "forms/accounting/Gestioni.h"
 #include "forms/accounting/MovCC.h"
 #include "forms/accounting/PagamentoRate.h"
@@ -35,6 +37,8 @@
 #include "forms/accounting/Ricalcolo.h"
 #include "forms/accounting/Rinumera.h"
 #include "forms/accounting/Tabelle.h"
+#include "forms/accounting/Voci.h"
+#include "forms/accounting/VociCE.h"
 #include "forms/registry/Condomini.h"
 #include "forms/registry/Persone.h"
 #include "forms/registry/Assemblee.h"
@@ -160,6 +164,10 @@ TEST_P(Anagrafica, PagamentoRate) { ScattaNuovo(NuovoPagamentoRate, QStringLiter
 TEST_P(Anagrafica, Registro) { ScattaNuovo(NuovoRegistro, QStringLiteral("frmRegistro")); }
 TEST_P(Anagrafica, Rinumera) { ScattaNuovo(NuovoRinumera, QStringLiteral("frmRinumera")); }
 TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
+TEST_P(Anagrafica, Voci) { ScattaNuovo(NuovoVoci, QStringLiteral("frmVoci")); }
+TEST_P(Anagrafica, VociCE) { ScattaNuovo(NuovoVociCE, QStringLiteral("frmVociCE")); }
+TEST_P(Anagrafica, EccezioniRiparto) { ScattaNuovo(NuovoEccezioniRiparto, QStringLiteral("frmEccezioniRiparto")); }
+TEST_P(Anagrafica, EsenzioniRiparto) { ScattaNuovo(NuovoEsenzioniRiparto, QStringLiteral("frmEsenzioniRiparto")); }
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
 TEST_P(Anagrafica, Gestioni) { ScattaNuovo(NuovoGestioni, QStringLiteral("frmGestioni")); }
 TEST_P(Anagrafica, ProgressiviGestione)

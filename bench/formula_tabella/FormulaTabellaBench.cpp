@@ -1,0 +1,143 @@
+// "Ricalcola" of a table whose formula names two other tables, over 2,000 units and both reading types, against one
+// SQL update computing the same values into a copy of the table. On SQLite and, with CONDAVERO_PG, on PostgreSQL;
+// the two results are compared first; one run each; prints the times and the ratio (target at most 2).
+#include "bench/support/CasaBench.h"
+#include "business/FormulaTabella.h"
+#include "data/DbFunctions.h"
+#include "data/ScalarSelects.h"
+#include "data/clsEngineADO.h"
+#include "data/clsTransaction.h"
+#include "platform/db/ADO.h"
+#include "schema/Archive.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kUnita = 2000;
+
+double Secondi(const std::function<void()>& lavoro)
+{
+    const auto inizio = std::chrono::steady_clock::now();
+    lavoro();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+bool Esegui(const std::string& sql)
+{
+    if (DbExecute(sql) >= 0)
+        return true;
+    std::printf("istruzione rifiutata: %s\n%s\n", sql.c_str(), sqlEngine->LastError().c_str());
+    return false;
+}
+
+std::string Serie(int n)
+{
+    return "with recursive n(i) as (select 1 union all select i+1 from n where i<" + std::to_string(n) + ") ";
+}
+
+// Year 2 of condominium 1 with 2,000 units; tables 20 "ACQ" and 21 "GEN" with readings, 22 with the formula and
+// 23, its copy for the direct update, with readings of value 0; both reading types.
+bool Popola()
+{
+    bool ok = true;
+    for (const char* sql :
+         {"insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+          "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'E','2025-01-01',"
+          "'2025-12-31')",
+          "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine,Codice) values(20,2,'Acqua','L',1,'ACQ')",
+          "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine,Codice) values(21,2,'Generale','M',2,'GEN')",
+          "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine,Somma,Decimali,Formula) values(22,2,'Calcolata',"
+          "'M',3,1000,4,'ACQ*2+GEN/#unita#-#totale#/1000')",
+          "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine) values(23,2,'Copia','M',4)"})
+        ok = ok && Esegui(sql);
+    ok = ok && Esegui("insert into Unita(idUnita,idCondominio,Sigla,Ordine) " + Serie(kUnita) +
+                      "select i,1,'U'||i,i from n");
+    for (int tipo = 0; tipo <= 1 && ok; ++tipo) {
+        const std::string t = std::to_string(tipo);
+        ok = Esegui("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) select 2,20,idUnita," + t +
+                    ",(idUnita%97)*1.25+" + t + ",Ordine from Unita") &&
+             Esegui("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) select 2,21,idUnita," + t +
+                    ",(idUnita%13)+0.5,Ordine from Unita") &&
+             Esegui("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) select 2,22,idUnita," + t +
+                    ",0,Ordine from Unita") &&
+             Esegui("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) select 2,23,idUnita," + t +
+                    ",0,Ordine from Unita");
+    }
+    return ok;
+}
+
+// The same values by one update with a subquery per table, rounded to four decimals.
+bool Diretta()
+{
+    const auto lettura = [](const char* tabella) {
+        return std::string("(select L.Lettura from Letture L where L.idEsercizio=2 and L.idTabella=") + tabella +
+               " and L.idUnita=Letture.idUnita and L.Tipo=Letture.Tipo)";
+    };
+    return Esegui("update Letture set Lettura=" +
+                  sqlEngine->SqlRound(lettura("20") + "*2+" + lettura("21") + "/" + std::to_string(kUnita) + "-1", 4) +
+                  " where idEsercizio=2 and idTabella=23 and Tipo in(0,1)");
+}
+
+bool Misura(const std::string& nome, const std::string& connessione)
+{
+    db::TADOConnection conn(connessione);
+    conn.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
+    engine->SetConnection(&conn);
+    sqlEngine = engine.get();
+    bool ok = schema::CreaArchivio();
+    {
+        clsTransaction scope(*engine);
+        ok = ok && Popola() && scope.Commit();
+    }
+    std::string errore;
+    const double formula = Secondi([&] { errore = RicalcolaFormulaTabella(1, 2, 22); });
+    double diretta = 0;
+    {
+        clsTransaction scope(*engine);
+        diretta = Secondi([&] { ok = ok && Diretta() && scope.Commit(); });
+    }
+    const int diverse = SelectInt(
+        "select count(*) from Letture A join Letture B on A.idUnita=B.idUnita and A.Tipo=B.Tipo and B.idTabella=23 "
+        "where A.idTabella=22 and " + sqlEngine->SqlRound("A.Lettura", 4) + "<>" + sqlEngine->SqlRound("B.Lettura", 4));
+    std::printf("%-10s %d unita: Ricalcola %.3f s, update diretto %.3f s, rapporto %.2f (obiettivo al massimo 2), "
+                "letture diverse %d%s%s\n",
+                nome.c_str(), kUnita, formula, diretta, diretta > 0 ? formula / diretta : 0.0, diverse,
+                errore.empty() ? "" : "  ", errore.c_str());
+    sqlEngine = nullptr;
+    engine->SetConnection(nullptr);
+    return ok && errore.empty() && diverse == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto casaPropria = bench::CasaPropria(argv, "bench-formula-tabella");
+    if (!casaPropria)
+        return 1;
+    const std::string file = casaPropria->Percorso() + "/formula.db";
+    std::fclose(std::fopen(file.c_str(), "wb"));
+    bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file);
+    if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
+        const std::string schema = "benchformula" + std::to_string(getpid());
+        {
+            db::TADOConnection admin(pg);
+            admin.Open();
+            admin.Execute("create schema " + schema);
+        }
+        ok = Misura("PostgreSQL", std::string(pg) + ";options=-c search_path=" + schema + ",public") && ok;
+        db::TADOConnection admin(pg);
+        admin.Open();
+        admin.Execute("drop schema " + schema + " cascade");
+    }
+    return ok ? 0 : 1;
+}
