@@ -709,14 +709,16 @@ bool TFerrGrid::EditorKeyDown(int& key, Qt::KeyboardModifiers shift)
         case vcl::VK_PRIOR:
             if (massimo)
                 return false;
-            if (!SetCellFocus(col_, alt ? 0 : row_ - pagina))
+            // A page beyond the first row stops at it.
+            if (!SetCellFocus(col_, alt ? 0 : std::max(row_ - pagina, 0)))
                 SetCellFocus(col_, 0);
             key = vcl::VK_HOME;
             return true;
         case vcl::VK_NEXT:
             if (massimo)
                 return false;
-            if (!SetCellFocus(col_, alt ? rowCount_ - 1 : row_ + pagina))
+            // A page beyond the last row stops at it: a row past the end would move nothing.
+            if (!SetCellFocus(col_, alt ? rowCount_ - 1 : std::min(row_ + pagina, rowCount_ - 1)))
                 SetCellFocus(col_, rowCount_ - 1);
             key = vcl::VK_HOME;
             return true;

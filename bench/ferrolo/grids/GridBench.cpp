@@ -78,10 +78,15 @@ double Grid(ferrolo::TFerroloArchive& archive, int& pages)
     grid.render(&image);
     pages = 0;
     while (grid.Row() < grid.RowCount() - 1) {
+        const int before = grid.Row();
         int key = vcl::VK_NEXT;
         grid.EditorKeyDown(key, Qt::NoModifier);
         grid.render(&image);
         ++pages;
+        if (grid.Row() == before) {
+            std::printf("the grid stopped at row %d of %d\n", before, grid.RowCount());
+            return -1;
+        }
     }
     return Seconds(std::chrono::steady_clock::now() - start);
 }

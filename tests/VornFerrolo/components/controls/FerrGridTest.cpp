@@ -129,6 +129,25 @@ TEST(FerrGridTest, DownOnTheLastRowAddsARowUnlessToldNot)
     }
 }
 
+TEST(FerrGridTest, PagingStopsAtTheFirstAndLastRows)
+{
+    Griglia g(40);
+    g.SetOptions(fgEditing | fgNoAutomaticAddRow);
+    g.Immagine();
+    for (int volta = 0; volta < 10; ++volta) {
+        int tasto = vcl::VK_NEXT;
+        g.EditorKeyDown(tasto, Qt::NoModifier);
+        g.Immagine();
+    }
+    EXPECT_EQ(g.Row(), 39);
+    for (int volta = 0; volta < 10; ++volta) {
+        int tasto = vcl::VK_PRIOR;
+        g.EditorKeyDown(tasto, Qt::NoModifier);
+        g.Immagine();
+    }
+    EXPECT_EQ(g.Row(), 0);
+}
+
 TEST(FerrGridTest, ShiftAndAltDownMarkTheRowLeft)
 {
     Griglia g(6);
