@@ -11,6 +11,7 @@
 #include "dossiers/RegistraFascicoli.h"
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
+#include "forms/accounting/Apertura.h"
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Causali.h"
 #include "forms/accounting/Gestioni.h"
@@ -59,6 +60,7 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraForm(vornbase::clsString("frmRateTotali"), NuovoRateTotali);
     RegistraForm(vornbase::clsString("frmRicalcolo"), NuovoRicalcolo);
     RegistraForm(vornbase::clsString("frmGestioni"), NuovoGestioni);
+    RegistraForm(vornbase::clsString("frmApertura"), NuovoApertura);
     RegistraForm(vornbase::clsString("frmProgressiviGestione"), NuovoProgressiviGestione);
     RegistraForm(vornbase::clsString("frmWizardCondominioNew"), NuovoWizardCondominioNew);
     RegistraFormFattureElettroniche();
