@@ -14,6 +14,7 @@
 #include "forms/accounting/Apertura.h"
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Causali.h"
+#include "forms/accounting/Esercizi.h"
 #include "forms/accounting/Gestioni.h"
 #include "forms/accounting/MovCC.h"
 #include "forms/accounting/PagamentoRate.h"
@@ -61,6 +62,7 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraForm(vornbase::clsString("frmRicalcolo"), NuovoRicalcolo);
     RegistraForm(vornbase::clsString("frmGestioni"), NuovoGestioni);
     RegistraForm(vornbase::clsString("frmApertura"), NuovoApertura);
+    RegistraForm(vornbase::clsString("frmEsercizi"), NuovoEsercizi);
     RegistraForm(vornbase::clsString("frmProgressiviGestione"), NuovoProgressiviGestione);
     RegistraForm(vornbase::clsString("frmWizardCondominioNew"), NuovoWizardCondominioNew);
     RegistraFormFattureElettroniche();
