@@ -110,6 +110,10 @@ void TDBCtrlGrid::MakePanels()
             panel->setFrameShape(QFrame::Panel);
             panel->setFrameShadow(QFrame::Raised);
             panel->setAutoFillBackground(true);
+            // A page keeps its places when it shows fewer records.
+            QSizePolicy misura = panel->sizePolicy();
+            misura.setRetainSizeWhenHidden(true);
+            panel->setSizePolicy(misura);
             if (OnCreatePanel)
                 OnCreatePanel(panel);
             griglia->addWidget(panel, r, c);
