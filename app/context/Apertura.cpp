@@ -20,6 +20,7 @@
 #include "platform/db/TField.h"
 #include "platform/vcl/Modal.h"
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -489,6 +490,13 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
 
     Stato(clsString("Apertura Nuovo Esercizio"));
     condavero::AvanzaProgresso();
+    TempiPassi.clear();
+    auto segnato = std::chrono::steady_clock::now();
+    const auto passo = [this, &segnato](const char* nome) {
+        const auto ora = std::chrono::steady_clock::now();
+        TempiPassi.emplace_back(nome, std::chrono::duration<double, std::milli>(ora - segnato).count());
+        segnato = ora;
+    };
     int derivato = SelectInt("select idToEse from Esercizi where idEsercizio=" + v);
     if (derivato != 0 && SelectInt("select idEsercizio from Esercizi where idEsercizio=" + std::to_string(derivato) +
                                    " and idCondominio=" + std::to_string(Gestione.idCondominio)) != derivato)
@@ -503,13 +511,18 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
             if (nuovo == 0 || nuovo == vecchio)
                 throw std::runtime_error("Si \xE8 verificato un problema nella creazione del nuovo Esercizio.");
             ImpostaEsercizioGestione(GestioneNuova, nuovo, 0);
+            passo("esercizio");
             if (bCopiaTabelle)
                 apertura.Tabelle(nuovo, bCopiaLetture);
+            passo("tabelle e letture");
             if (bCopiaVoci)
                 apertura.Voci(nuovo, bCopiaCapitoli);
+            passo("voci");
             if (bCopiaCapitoli)
                 apertura.Capitoli(nuovo);
+            passo("capitoli");
             std::vector<GestioneVecchia> gestioni = apertura.Destinazioni(nuovo);
+            passo("gestioni di destinazione");
             for (const GestioneVecchia& g : gestioni) {
                 if (g.Destinazione == 0)
                     continue;
@@ -522,6 +535,7 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
                     apertura.Preventivo(g, bPreventivoDaConsuntivo, cIncrementoPreventivo);
                 apertura.Rate(g);
             }
+            passo("saldi, preventivo e rate");
             Stato(clsString("Aggiornamento indici chiusura..."));
             Esegui("update Esercizi set idToEse=" + std::to_string(nuovo) + " where idEsercizio=" + v);
             for (const GestioneVecchia& g : gestioni)
@@ -530,8 +544,10 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
                            " where idGestione=" + std::to_string(g.Id));
             if (bCopiaEccezioni)
                 apertura.Eccezioni(nuovo);
+            passo("collegamenti ed eccezioni");
             if (!transazione.Commit())
                 throw std::runtime_error(transazione.Error());
+            passo("conferma");
         } catch (const std::exception& e) {
             transazione.Rollback();
             errore = e.what();

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TdamApertura {
 public:
@@ -31,6 +33,8 @@ public:
     // Recalculates the old year's accounts before anything is written; the opening stops when it answers false.
     // The year-opening form shows the recalculation window here.
     std::function<bool()> Ricalcolo;
+    // The milliseconds of each step of the last opening, in step order.
+    std::vector<std::pair<std::string, double>> TempiPassi;
 };
 
 // The module of the open year-opening form; null when the form is closed.

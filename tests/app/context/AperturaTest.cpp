@@ -384,6 +384,17 @@ TEST_P(AperturaTest, AnUpdateRunTwiceUpdatesTheDerivedYearInPlace)
     }
     EXPECT_EQ(Int("select idMovimento from Movimenti where " + saldo), movimento);
     EXPECT_EQ(Importo(saldo), 10000);
+    // With tables and chapters too: copied again in place of the old copies, their derived links with them.
+    Messaggi.clear();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(5));
+    const long long derivati = Int("select count(*) from CapitoliDerivati");
+    ASSERT_TRUE(Apri(true, true, true, false, false, true, false));
+    EXPECT_EQ(Int("select count(*) from Capitoli"), prima[4]);
+    EXPECT_EQ(Int("select count(*) from Tabelle"), prima[2]);
+    EXPECT_EQ(Int("select count(*) from Letture"), prima[3]);
+    EXPECT_EQ(Int("select count(*) from CapitoliDerivati"), derivati);
+    EXPECT_EQ(Int("select idDerivato from CapitoliDerivati where idCapitolo=" + std::to_string(CopiaCapitolo(53))),
+              CopiaCapitolo(54));
     // The chapters kept follow the new copies of their income-statement items.
     EXPECT_EQ(Int("select idVoceCE from Capitoli where idCapitolo=" + std::to_string(CopiaCapitolo(53))),
               Int("select idVoceCE from VociCE where idFromVoceCE=40 and idEsercizio=" + std::to_string(Nuovo())));
