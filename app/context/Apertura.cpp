@@ -72,6 +72,18 @@ std::string Falso()
     return sqlEngine->SqlFalse();
 }
 
+// Rows appended by multi-row statements of at most a hundred rows each.
+void InserisciRighe(const std::string& intestazione, const std::vector<std::string>& righe)
+{
+    constexpr std::size_t kRighe = 100;
+    for (std::size_t i = 0; i < righe.size(); i += kRighe) {
+        std::string sql = intestazione + " values";
+        for (std::size_t j = i; j < righe.size() && j < i + kRighe; ++j)
+            sql += (j == i ? "(" : ",(") + righe[j] + ")";
+        Esegui(sql);
+    }
+}
+
 // The id the query gives in the new year, as an SQL value (null for none).
 std::string CopiaDi(const char* tabella, const char* chiave, const char* da, const std::string& valore,
                     const std::string& nuovo)
@@ -336,6 +348,8 @@ public:
         clsString note = clsString("Saldo ") + g.Descrizione + " " + descrizioneVecchio;
         note = note.Left(250);
         const std::string falso = Falso();
+        // The new entries, their numbers taken together from the target's counter once they are known.
+        std::vector<std::pair<std::string, db::Currency>> nuove;
         for (; !saldi->Eof(); saldi->Next()) {
             condavero::AvanzaProgresso();
             const int unita = GetFieldAsInt(saldi.get(), "idUnita");
@@ -347,16 +361,25 @@ public:
                     Esegui("update Movimenti set Importo=" + DbCurrency(saldo) +
                            " where idMovimento=" + N(trovato->second));
             } else if (unita != 0 && persona != 0) {
-                const int numero = nuova_.ProssimoNumeroMovimento(1, 0, 0, 0);
-                Esegui("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,Data,"
-                       "idFromGes,idUnita,idPersona,NoteBrevi,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,"
-                       "bForzaCertificazione) values(" +
-                       N(nuova_.idEsercizio) + "," + destinazione + ",1," + N(capitolo) + "," + N(numero) + ",0," +
-                       DbCurrency(saldo) + "," + DbDateOrNull(inizio_, false) + "," + N(g.Id) + "," + N(unita) +
-                       "," + N(persona) + "," + DbString(note) + "," + falso + "," + falso + "," + falso + "," +
-                       falso + "," + falso + "," + falso + ")");
+                nuove.emplace_back(N(unita) + "," + N(persona), saldo);
             }
         }
+        if (nuove.empty())
+            return;
+        const int ultimo = nuova_.ProssimoContatore(clsString("M1"), 0, 0, 0, static_cast<int>(nuove.size()));
+        int numero = ultimo - static_cast<int>(nuove.size());
+        std::vector<std::string> righe;
+        righe.reserve(nuove.size());
+        const std::string testa = N(nuova_.idEsercizio) + "," + destinazione + ",1," + N(capitolo) + ",";
+        const std::string coda = "," + DbString(note) + "," + falso + "," + falso + "," + falso + "," + falso + "," +
+                                 falso + "," + falso;
+        for (const auto& [chiave, saldo] : nuove)
+            righe.push_back(testa + N(++numero) + ",0," + DbCurrency(saldo) + "," + DbDateOrNull(inizio_, false) +
+                            "," + N(g.Id) + "," + chiave + coda);
+        InserisciRighe("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,Data,"
+                       "idFromGes,idUnita,idPersona,NoteBrevi,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,"
+                       "bForzaCertificazione)",
+                       righe);
     }
 
     void Preventivo(const GestioneVecchia& g, bool daConsuntivo, db::Currency globale)
@@ -381,6 +404,8 @@ public:
             "Capitoli.Nome,Capitoli.Incremento order by Movimenti.Derivato,Capitoli.Ordine,Movimenti.idCapitolo,"
             "Movimenti.idUnita,Movimenti.idPersona");
         const std::string falso = Falso();
+        const std::string coda = "," + falso + "," + falso + "," + falso + "," + falso + "," + falso + "," + falso;
+        std::vector<std::string> nuove;
         for (; !righe->Eof(); righe->Next(), ++numeroPreventivo_) {
             condavero::AvanzaProgresso();
             db::TDataSet* r = righe.get();
@@ -400,14 +425,15 @@ public:
             if (!ImportoPreventivo(GetFieldAsCurrency(r, "Totale"), moltiplicatore, importo))
                 throw std::runtime_error("L'importo del preventivo del capitolo " +
                                          GetFieldAsString(r, "Nome").ToStdString() + " \xE8 fuori dai limiti.");
-            Esegui("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,Data,"
-                   "idFromGes,idPersona,idUnita,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,bForzaCertificazione) "
-                   "values(" +
-                   N(nuova_.idEsercizio) + "," + N(nuova_.idGestione) + ",0," + N(nuovo->second) + "," +
-                   N(numeroPreventivo_) + ",0," + DbCurrency(importo) + "," + DbDateOrNull(inizio_, false) + "," +
-                   N(g.Id) + "," + DbId(GetFieldAsInt(r, "idPersona")) + "," + DbId(GetFieldAsInt(r, "idUnita")) + "," +
-                   falso + "," + falso + "," + falso + "," + falso + "," + falso + "," + falso + ")");
+            nuove.push_back(N(nuova_.idEsercizio) + "," + N(nuova_.idGestione) + ",0," + N(nuovo->second) + "," +
+                            N(numeroPreventivo_) + ",0," + DbCurrency(importo) + "," + DbDateOrNull(inizio_, false) +
+                            "," + N(g.Id) + "," + DbId(GetFieldAsInt(r, "idPersona")) + "," +
+                            DbId(GetFieldAsInt(r, "idUnita")) + coda);
         }
+        righe.reset();
+        InserisciRighe("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,Data,"
+                       "idFromGes,idPersona,idUnita,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,bForzaCertificazione)",
+                       nuove);
     }
 
     void Rate(const GestioneVecchia& g)
@@ -425,12 +451,19 @@ public:
                 rate.emplace_back(GetFieldAsInt(righe.get(), "idRata"), data);
             }
         }
+        if (rate.empty())
+            return;
+        // One copy of them all: each row's day, a year on, chosen by its key.
+        std::string giorni = "case idRata";
         for (const auto& [id, data] : rate) {
             condavero::AvanzaProgresso();
-            const std::string giorno = data.Val == 0 ? std::string("null") : DbDate(condavero::AggiungiUnAnno(data), false);
-            if (!CopiaRighe("Rate", "idRata=" + N(id), {{"idGestione", destinazione}, {"Data", giorno}}, {}))
-                throw std::runtime_error(sqlEngine->LastError());
+            giorni += " when " + N(id) + " then " +
+                      (data.Val == 0 ? std::string("null") : DbDate(condavero::AggiungiUnAnno(data), false));
         }
+        giorni += " end";
+        if (!CopiaRighe("Rate", "idGestione=" + N(g.Id) + " order by idRata",
+                        {{"idGestione", destinazione}, {"Data", giorni}}, {}))
+            throw std::runtime_error(sqlEngine->LastError());
     }
 
     void Eccezioni(int nuovo)
