@@ -406,13 +406,18 @@ public:
         const std::string falso = Falso();
         const std::string coda = "," + falso + "," + falso + "," + falso + "," + falso + "," + falso + "," + falso;
         std::vector<std::string> nuove;
+        // The status names each chapter once.
+        int capitoloMostrato = 0;
         for (; !righe->Eof(); righe->Next(), ++numeroPreventivo_) {
             condavero::AvanzaProgresso();
             db::TDataSet* r = righe.get();
             const int vecchio = GetFieldAsInt(r, "idCapitolo");
             if (vecchio == 0)
                 continue;
-            Stato(clsString("Preventivo ") + GetFieldAsString(r, "Nome"));
+            if (vecchio != capitoloMostrato) {
+                Stato(clsString("Preventivo ") + GetFieldAsString(r, "Nome"));
+                capitoloMostrato = vecchio;
+            }
             db::Currency incremento;
             const bool nullo = IsFieldNull(r, "Incremento");
             if (!nullo)
