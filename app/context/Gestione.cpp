@@ -197,7 +197,7 @@ bool clsGestione::ControllaGestioneChiusa(bool solleva)
     return false;
 }
 
-int clsCondavero::ProssimoContatore(const clsString& nome, int idCond, int idEse, int idGes)
+int clsCondavero::ProssimoContatore(const clsString& nome, int idCond, int idEse, int idGes, int quanti)
 {
     if (idCond == 0)
         idCond = idCondominio;
@@ -213,7 +213,8 @@ int clsCondavero::ProssimoContatore(const clsString& nome, int idCond, int idEse
                         sqlEngine->SqlInt(idCond) + "," + sqlEngine->SqlInt(idEse) + "," + sqlEngine->SqlInt(idGes) +
                         "," + Quoted(nome) + ",0 where not exists(select 1 from ContatoriGestione" + condizione + ")");
     const db::ResultSet rows =
-        connection->Query("update ContatoriGestione set Valore=coalesce(Valore,0)+1" + condizione + " returning Valore");
+        connection->Query("update ContatoriGestione set Valore=coalesce(Valore,0)+" + std::to_string(quanti) +
+                          condizione + " returning Valore");
     std::int64_t valore = 0;
     for (std::size_t i = 0; i < rows.RowCount(); ++i)
         valore = std::max(valore, rows.Cells[i * rows.Columns.size()].ToInt64());

@@ -18,8 +18,10 @@ class TDataSet;
 class clsCondavero {
 public:
     // Advances the named counter of the account and gives the new value, in one statement so that two
-    // workstations never share a number. An id of 0 stands for the current one.
-    int ProssimoContatore(const vornbase::clsString& nome, int idCondominio, int idEsercizio, int idGestione);
+    // workstations never share a number. An id of 0 stands for the current one. Advanced by `quanti`, it gives the
+    // last of the numbers taken.
+    int ProssimoContatore(const vornbase::clsString& nome, int idCondominio, int idEsercizio, int idGestione,
+                          int quanti = 1);
 
     int idCondominio = 0;
     int idEsercizio = 0;

@@ -11,10 +11,12 @@
 #include "dossiers/RegistraFascicoli.h"
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
+#include "forms/accounting/Apertura.h"
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Causali.h"
 #include "forms/accounting/EccezioniRiparto.h"
 #include "forms/accounting/EsenzioniRiparto.h"
+#include "forms/accounting/Esercizi.h"
 #include "forms/accounting/Gestioni.h"
 #include "forms/accounting/MovCC.h"
 #include "forms/accounting/PagamentoRate.h"
@@ -67,6 +69,8 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraForm(vornbase::clsString("frmRateTotali"), NuovoRateTotali);
     RegistraForm(vornbase::clsString("frmRicalcolo"), NuovoRicalcolo);
     RegistraForm(vornbase::clsString("frmGestioni"), NuovoGestioni);
+    RegistraForm(vornbase::clsString("frmApertura"), NuovoApertura);
+    RegistraForm(vornbase::clsString("frmEsercizi"), NuovoEsercizi);
     RegistraForm(vornbase::clsString("frmProgressiviGestione"), NuovoProgressiviGestione);
     RegistraForm(vornbase::clsString("frmWizardCondominioNew"), NuovoWizardCondominioNew);
     RegistraFormFattureElettroniche();

@@ -98,6 +98,7 @@ public:
     explicit TDBText(QWidget* parent);
     void SetDataSource(db::TDataSource* source);
     void SetDataField(const QString& name);
+    QString DataField() const { return link_.FieldName(); }
     db::TField* Field() const { return link_.Field(); }
 
 private:
@@ -134,6 +135,7 @@ public:
     explicit TDBCheckBox(QWidget* parent);
     void SetDataSource(db::TDataSource* source);
     void SetDataField(const QString& name);
+    QString DataField() const { return link_.FieldName(); }
     db::TField* Field() const { return link_.Field(); }
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }

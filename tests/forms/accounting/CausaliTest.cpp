@@ -1,11 +1,13 @@
 #include "CapitoliFixture.h"
 
 #include "app/context/DataModuli.h"
+#include "controls/CapitoliRadio.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/DbFunctions.h"
 #include "forms/accounting/Causali.h"
 #include "platform/db/ADO.h"
+#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/GuiTest.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/DateTime.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/DBCtrlGrid.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Dialogs.h"
@@ -11,6 +12,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QTest>
@@ -664,6 +666,65 @@ TEST_P(DataAwareTest, GridLinesLieWhereTheViewsOwnPenWouldDrawThem)
     grid->resize(260, 200);
     grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
     compare("narrow and scrolled sideways");
+}
+
+// The control grid: one panel per record; the current record's controls are live, the others show their records,
+// and a click on another panel's check box edits that panel's record.
+TEST_P(DataAwareTest, ControlGridPanelsShowTheirRecordsAndAClickEditsThePanelsOwn)
+{
+    Spese.Open();
+    auto* griglia = new TDBCtrlGrid(&Form);
+    griglia->SetLayout(2, 1);
+    griglia->OnCreatePanel = [](QWidget* panel) {
+        auto* riga = new QHBoxLayout(panel);
+        auto* testo = new TDBText(panel);
+        testo->SetDataField(QStringLiteral("Descrizione"));
+        auto* spunta = new TDBCheckBox(panel);
+        spunta->SetDataField(QStringLiteral("bPagata"));
+        spunta->SetCaption(QStringLiteral("pagata"));
+        riga->addWidget(testo);
+        riga->addWidget(spunta);
+    };
+    griglia->SetDataSource(&Source);
+    griglia->resize(500, 80);
+    support::Activate(&Form);
+    const std::vector<QWidget*>& pannelli = griglia->Panels();
+    ASSERT_EQ(pannelli.size(), 2u);
+    auto testo = [&](int i) { return pannelli[i]->findChild<TDBText*>()->text(); };
+    auto spunta = [&](int i) { return pannelli[i]->findChild<TDBCheckBox*>(); };
+    EXPECT_EQ(griglia->ActivePanel(), pannelli[0]);
+    EXPECT_EQ(testo(0), QStringLiteral("Pulizie"));
+    EXPECT_EQ(testo(1), QStringLiteral("Ascensore"));
+    EXPECT_FALSE(spunta(0)->isChecked());
+    EXPECT_TRUE(spunta(1)->isChecked());
+
+    QTest::mouseClick(spunta(1), Qt::LeftButton, {}, QPoint(5, spunta(1)->height() / 2));
+    EXPECT_EQ(Spese.RecNo(), 2);
+    EXPECT_EQ(griglia->ActivePanel(), pannelli[1]);
+    EXPECT_EQ(Spese.State(), TDataSetState::dsEdit);
+    EXPECT_FALSE(Spese.FieldByName("bPagata")->AsBoolean());
+    Spese.Post();
+    EXPECT_EQ(Count("select count(*) from Spese where bPagata=0"), 2);
+    EXPECT_FALSE(spunta(1)->isChecked());
+    EXPECT_EQ(testo(0), QStringLiteral("Pulizie"));
+
+    // One panel a page: the other record is reached by moving the set, and the bar shows.
+    auto* stretta = new TDBCtrlGrid(&Form);
+    stretta->SetLayout(1, 1);
+    stretta->OnCreatePanel = [](QWidget* panel) {
+        auto* riga = new QHBoxLayout(panel);
+        auto* testo = new TDBText(panel);
+        testo->SetDataField(QStringLiteral("Descrizione"));
+        riga->addWidget(testo);
+    };
+    stretta->SetDataSource(&Source);
+    stretta->show();
+    Spese.First();
+    ASSERT_EQ(stretta->Panels().size(), 1u);
+    EXPECT_EQ(stretta->Panels()[0]->findChild<TDBText*>()->text(), QStringLiteral("Pulizie"));
+    Spese.Last();
+    EXPECT_EQ(stretta->Panels()[0]->findChild<TDBText*>()->text(), QStringLiteral("Ascensore"));
+    EXPECT_EQ(stretta->PanelRecNo(stretta->Panels()[0]), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DataAwareTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -24,10 +24,12 @@
 #include "dossiers/RegistraFascicoli.h"
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
+#include "forms/accounting/Apertura.h"
 #include "forms/accounting/Capitoli.h"
 #include "forms/accounting/Causali.h"
 #include "forms/accounting/EccezioniRiparto.h"
 #include "forms/accounting/EsenzioniRiparto.h"
+#include "forms/accounting/Esercizi.h"
 #include "forms/accounting/Gestioni.h"
 #include "forms/accounting/MovCC.h"
 #include "forms/accounting/PagamentoRate.h"
@@ -170,6 +172,14 @@ TEST_P(Anagrafica, EccezioniRiparto) { ScattaNuovo(NuovoEccezioniRiparto, QStrin
 TEST_P(Anagrafica, EsenzioniRiparto) { ScattaNuovo(NuovoEsenzioniRiparto, QStringLiteral("frmEsenzioniRiparto")); }
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
 TEST_P(Anagrafica, Gestioni) { ScattaNuovo(NuovoGestioni, QStringLiteral("frmGestioni")); }
+TEST_P(Anagrafica, Esercizi) { ScattaNuovo(NuovoEsercizi, QStringLiteral("frmEsercizi")); }
+TEST_P(Anagrafica, Apertura)
+{
+    if (!FormRegistrata(clsString("frmApertura")))
+        RegistraForm(clsString("frmApertura"), NuovoApertura);
+    ScattaModale(QStringLiteral("frmApertura"), "apertura");
+    ApriForm(clsString("frmApertura"));
+}
 TEST_P(Anagrafica, ProgressiviGestione)
 {
     ScattaNuovo(NuovoProgressiviGestione, QStringLiteral("frmProgressiviGestione"));
