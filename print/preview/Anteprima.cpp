@@ -4,6 +4,7 @@
 #include "print/preview/StampaBase.h"
 
 #include "app/shell/Fabbrica.h"
+#include "business/RegoleRegistri.h"
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
@@ -27,7 +28,9 @@
 #include "VornBase/clsStrings.h"
 #include "VornBase/clsXML.h"
 
+#include <QButtonGroup>
 #include <QFileInfo>
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageWriter>
@@ -148,7 +151,12 @@ void TfrmAnteprima::CreaComandi()
         azione("actCopia", "copia", "Copia le righe della stampa negli appunti", &TfrmAnteprima::actCopiaExecute);
     actPersonalizza = actGrid->Add(QStringLiteral("actPersonalizza"), QStringLiteral("parametri"));
     actPersonalizza->SetHint(QStringLiteral("Personalizza la stampa"));
-    actPersonalizza->SetEnabled(false);
+    actPersonalizza->OnExecute = [this](QObject*) {
+        AggiornaStili();
+        pagPersonalizza->setVisible(!pagPersonalizza->isVisible());
+        if (Dispositivo != nullptr)
+            Dispositivo->update();
+    };
     actRileggi = azione("actRileggi", "rileggi", "Ricrea la stampa", &TfrmAnteprima::actRileggiExecute);
     actEsci = azione("actEsci", "chiudi", "Chiude questa maschera", &TfrmAnteprima::actEsciExecute);
     actCerca = azione("actCerca", "&Cerca", "Cerca nella stampa", &TfrmAnteprima::actCercaExecute);
@@ -208,6 +216,19 @@ void TfrmAnteprima::CreaViste()
     tlbPrint->addWidget(panTitle);
     tlbPrint->addAction(actPersonalizza);
     tlbPrint->addAction(actRileggi);
+    auto* cmdApplica = new vcl::TButton(tlbPrint);
+    cmdApplica->setObjectName(QStringLiteral("cmdApplica"));
+    cmdApplica->SetCaption(QStringLiteral("applica"));
+    cmdApplica->setToolTip(QStringLiteral("applica le modifiche e rilegge la stampa"));
+    cmdApplica->OnClick = [this](QObject*) { cmdApplicaClick(true); };
+    tlbPrint->addWidget(cmdApplica);
+    auto* cmdBozza = new vcl::TButton(tlbPrint);
+    cmdBozza->setObjectName(QStringLiteral("cmdBozza"));
+    cmdBozza->SetCaption(QStringLiteral("bozza"));
+    cmdBozza->setToolTip(QStringLiteral("applicale modifiche e mostra una bozza senza rileggere la stampa (potrebbe "
+                                        "dare risultati non coerenti con la stampa effettiva)"));
+    cmdBozza->OnClick = [this](QObject*) { cmdApplicaClick(false); };
+    tlbPrint->addWidget(cmdBozza);
     barStato = new QProgressBar(tlbPrint);
     barStato->setObjectName(QStringLiteral("barStato"));
     barStato->setMaximumWidth(120);
@@ -245,45 +266,17 @@ void TfrmAnteprima::CreaViste()
     griglia->addWidget(grdGriglia);
     corpo->addWidget(pagViste, 1);
 
-    // The search tab of the design panel; its other tabs come with the module designer.
-    auto* pagPersonalizza = new vcl::TPageControl(this);
+    // The design panel: page, styles, parameters, search, notes and pictures.
+    pagPersonalizza = new vcl::TPageControl(this);
     pagPersonalizza->setObjectName(QStringLiteral("pagPersonalizza"));
     pagPersonalizza->setTabPosition(QTabWidget::South);
-    pagPersonalizza->setMaximumWidth(260);
-    for (const auto& [nome, caption] : {std::pair{"tbsPagina", "&Pagina"}, std::pair{"tbsStili", "&Stili"},
-                                        std::pair{"tbsParametri", "Para&metri"}}) {
-        vcl::TTabSheet* scheda = pagPersonalizza->AddPage(QString::fromLatin1(nome), QString::fromUtf8(caption));
-        scheda->setEnabled(false);
-        if (QLatin1String(nome) == QLatin1String("tbsPagina")) {
-            auto* pagina = new QVBoxLayout(scheda);
-            lblRecord = new vcl::TLabel(scheda);
-            lblRecord->setObjectName(QStringLiteral("lblRecord"));
-            lblRecord->SetCaption(QStringLiteral("..."));
-            lblFiltri = new vcl::TLabel(scheda);
-            lblFiltri->setObjectName(QStringLiteral("lblFiltri"));
-            lblFiltri->SetCaption(QStringLiteral("filtri attivi nella scheda Parametri"));
-            lblFiltri->setVisible(false);
-            txtLarghezza = new vcl::TEdit(scheda);
-            txtLarghezza->setObjectName(QStringLiteral("txtLarghezza"));
-            txtAltezza = new vcl::TEdit(scheda);
-            txtAltezza->setObjectName(QStringLiteral("txtAltezza"));
-            txtPageZoomHeight = new vcl::TEdit(scheda);
-            txtPageZoomHeight->setObjectName(QStringLiteral("txtPageZoomHeight"));
-            txtPageZoomWidth = new vcl::TEdit(scheda);
-            txtPageZoomWidth->setObjectName(QStringLiteral("txtPageZoomWidth"));
-            cmdAutoZoom = new vcl::TCheckBox(scheda);
-            cmdAutoZoom->setObjectName(QStringLiteral("cmdAutoZoom"));
-            cmdAutoZoom->SetCaption(QStringLiteral("zoom automatico"));
-            for (QWidget* w : std::initializer_list<QWidget*>{lblRecord, lblFiltri, txtLarghezza, txtAltezza,
-                                                              txtPageZoomHeight, txtPageZoomWidth, cmdAutoZoom})
-                pagina->addWidget(w);
-        } else if (QLatin1String(nome) == QLatin1String("tbsStili")) {
-            auto* stili = new QVBoxLayout(scheda);
-            lblCodiceModulo = new vcl::TLabel(scheda);
-            lblCodiceModulo->setObjectName(QStringLiteral("lblCodiceModulo"));
-            stili->addWidget(lblCodiceModulo);
-        }
-    }
+    pagPersonalizza->setMaximumWidth(300);
+    tbsPagina = pagPersonalizza->AddPage(QStringLiteral("tbsPagina"), QStringLiteral("&Pagina"));
+    CreaSchedaPagina(tbsPagina);
+    tbsStili = pagPersonalizza->AddPage(QStringLiteral("tbsStili"), QStringLiteral("&Stili"));
+    CreaSchedaStili(tbsStili);
+    tbsParametri = pagPersonalizza->AddPage(QStringLiteral("tbsParametri"), QStringLiteral("Para&metri"));
+    tbsParametri->setEnabled(false);
     vcl::TTabSheet* tbsCerca = pagPersonalizza->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("Cerca"));
     auto* cerca = new QVBoxLayout(tbsCerca);
     cerca->addWidget(new QLabel(QStringLiteral("Testo da cercare:"), tbsCerca));
@@ -297,12 +290,11 @@ void TfrmAnteprima::CreaViste()
     comandiCerca->setOrientation(Qt::Vertical);
     cerca->addWidget(comandiCerca);
     cerca->addStretch();
-    for (const auto& [nome, caption] : {std::pair{"tbsPiede", "Piede"}, std::pair{"tbsImmagini", "Immagini"}}) {
-        vcl::TTabSheet* scheda = pagPersonalizza->AddPage(QString::fromLatin1(nome), QString::fromLatin1(caption));
-        scheda->setEnabled(false);
-        if (QLatin1String(nome) == QLatin1String("tbsImmagini"))
-            scheda->SetTabVisible(false);
-    }
+    tbsPiede = pagPersonalizza->AddPage(QStringLiteral("tbsPiede"), QStringLiteral("Piede"));
+    tbsPiede->setEnabled(false);
+    vcl::TTabSheet* tbsImmagini = pagPersonalizza->AddPage(QStringLiteral("tbsImmagini"), QStringLiteral("Immagini"));
+    tbsImmagini->setEnabled(false);
+    tbsImmagini->SetTabVisible(false);
     pagPersonalizza->SetActivePage(tbsCerca);
     corpo->addWidget(pagPersonalizza);
     layout->addLayout(corpo, 1);
@@ -318,6 +310,8 @@ void TfrmAnteprima::CreaViste()
     word->setVisible(false);
     for (TVornPrinter* dispositivo : {static_cast<TVornPrinter*>(grd), static_cast<TVornPrinter*>(word)})
         ImpostaDispositivo(dispositivo);
+    grd->OnClickCell = [this](condavero::TVornGrid*, condavero::GTableCell* cella) { grdClickCell(cella); };
+    word->OnClickCell = [this](condavero::TVornWord*, condavero::clsCell* cella) { wordClickCell(cella); };
 }
 
 void TfrmAnteprima::ImpostaDispositivo(TVornPrinter* dispositivo)
@@ -352,6 +346,9 @@ void TfrmAnteprima::ApriTabelle()
         if (connessione != nullptr)
             (*tabella)->SetConnection(connessione);
     }
+    tblModuli->BeforeDelete = [](db::TDataSet* ds) { CancellaCelleModulo(ds); };
+    tblModuli->OnNewRecord = [](db::TDataSet* ds) { InizializzaModulo(ds); };
+    tblCelleModulo->BeforePost = [](db::TDataSet* ds) { ControllaCellaModulo(ds); };
 }
 
 void TfrmAnteprima::ImpostaStampa(std::unique_ptr<clsStampaBaseCondavero> stampa)
@@ -390,30 +387,11 @@ void TfrmAnteprima::MostraDispositivo()
         Dispositivo->move(0, 0);
 }
 
-bool TfrmAnteprima::myLoadConfiguration(vornbase::clsXML* radice, const clsString& nome)
-{
-    if (sqlEngine == nullptr)
-        return false;
-    try {
-        const std::string nomeSql = condavero::StringaSqlSeparata(nome.ToStdString(), false);
-        clsString testo =
-            clsString::FromStdString(SelectString("select Configurazione from Moduli where Nome=" + nomeSql));
-        // Module files are not read here: a module without configuration takes the defaults when shown.
-        if (testo.IsEmpty())
-            return false;
-        if (testo.Left(1) == clsString("{"))
-            testo.ModuleTextToXml(0);
-        radice->Parse(testo);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 void TfrmAnteprima::Inizializza()
 {
     if (Dispositivo == nullptr)
         return;
+    Riquadro = -1;
     try {
         vornbase::clsXML radice;
         myLoadConfiguration(&radice, Modulo);
@@ -425,14 +403,6 @@ void TfrmAnteprima::Inizializza()
     } catch (const std::exception&) {
         condavero::EmettiBeep();
     }
-}
-
-void TfrmAnteprima::VerificaVersione(int versione)
-{
-    if (versione != 0)
-        return;
-    ImpostaPredefiniti();
-    ImpostaVariabile(clsString("versione"), clsString("1"));
 }
 
 bool TfrmAnteprima::ImpostaPredefiniti()
@@ -457,8 +427,17 @@ void TfrmAnteprima::MostraImpostazioniPagina()
 {
     if (Dispositivo == nullptr)
         return;
+    if (QAbstractButton* orientamento = optPageOrientation->button(Dispositivo->PageOrientation != 0 ? 1 : 0))
+        orientamento->setChecked(true);
+    if (QAbstractButton* centratura = optCenterStyle->button(Dispositivo->CenterStyle))
+        centratura->setChecked(true);
     txtLarghezza->SetText(QString::number(Dispositivo->PageWidthDmm));
     txtAltezza->SetText(QString::number(Dispositivo->PageHeightDmm));
+    txtPageLeftMargin->SetText(QString::number(Dispositivo->PageLeftMargin));
+    txtPageRightMargin->SetText(QString::number(Dispositivo->PageRightMargin));
+    txtPageTopMargin->SetText(QString::number(Dispositivo->PageTopMargin));
+    txtPageBottomMargin->SetText(QString::number(Dispositivo->PageBottomMargin));
+    txtPageFrame->SetText(QString::number(Dispositivo->PageFrame()));
     txtPageZoomHeight->SetText(QString::number(Dispositivo->PageZoomHeight() * 100));
     txtPageZoomWidth->SetText(QString::number(Dispositivo->PageZoomWidth() * 100));
     VerificaVersione(Dispositivo->GetVarInt(clsString("versione"), 0));
@@ -476,10 +455,13 @@ void TfrmAnteprima::actRileggiExecute()
     const int larghezza = Intero(txtLarghezza->Text(), 0);
     const int altezza = larghezza >= 100 ? Intero(txtAltezza->Text(), 0) : 0;
     if (larghezza < 100 || altezza < 100) {
-        // The page format is chosen in the designer; until then the default page is taken.
-        PaginaPredefinita(Dispositivo);
-        txtLarghezza->SetText(QString::number(Dispositivo->PageWidthDmm));
-        txtAltezza->SetText(QString::number(Dispositivo->PageHeightDmm));
+        // A page too small asks for a format; without a choice the boxes take A4.
+        cmdImpostaClick();
+        if (Intero(txtLarghezza->Text(), 0) < 100 || Intero(txtAltezza->Text(), 0) < 100) {
+            txtLarghezza->SetText(QString::number(kPaginaLarghezza));
+            txtAltezza->SetText(QString::number(kPaginaAltezza));
+        }
+        actInizioExecute();
     }
     vbar->setValue(0);
     hbar->setValue(0);
@@ -814,6 +796,12 @@ void TfrmAnteprima::actFascicolaExecute()
                            "Contenuti.\n\nQuando hai finito, nella scheda \"Dati\" trovi il pulsante per inviare il "
                            "Fascicolo."));
     Close();
+}
+
+int& ModuloDaMostrare()
+{
+    static int id = 0;
+    return id;
 }
 
 void InstallaFascicolazione(FascicolaDispositivo fascicola)
