@@ -612,11 +612,29 @@ void TfrmAnteprima::actStampaExecute(bool soloPagina)
         }
         vcl::TPrintDialog prnt;
         prnt.Copies = copie;
-        if (!prnt.Execute(this) || QPrinterInfo::availablePrinters().isEmpty())
+        // The range asked in the options is proposed; the one confirmed in the print dialog is printed.
+        if (!soloPagina) {
+            prnt.MinPage = 1;
+            prnt.MaxPage = std::max(1, totale);
+            prnt.FromPage = intervallo ? prima : 0;
+            prnt.ToPage = intervallo ? ultima : 0;
+        }
+        if (!prnt.Execute(this))
             return;
+        if (prnt.OutputFileName.isEmpty() && QPrinterInfo::availablePrinters().isEmpty())
+            return;
+        if (!soloPagina) {
+            intervallo = prnt.FromPage > 0;
+            if (intervallo) {
+                prima = prnt.FromPage;
+                ultima = prnt.ToPage > 0 ? prnt.ToPage : totale;
+            }
+        }
         QPrinter stampante;
         if (!prnt.PrinterName.isEmpty())
             stampante.setPrinterName(prnt.PrinterName);
+        if (!prnt.OutputFileName.isEmpty())
+            stampante.setOutputFileName(prnt.OutputFileName);
         const clsString titolo = condavero::FromQtString(TitoloStampa());
         if (intervallo)
             Dispositivo->PrintPages(titolo, &stampante, nullptr, nullptr, prima, ultima, prnt.Copies, 0, false, false,
