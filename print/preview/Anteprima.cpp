@@ -16,6 +16,8 @@
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
+#include "platform/db/TDataSource.h"
+#include "app/context/DataModuli.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -100,8 +102,8 @@ TfrmAnteprima::TfrmAnteprima(QWidget* owner) : TfrmDefaultForm(owner), Macro(std
     SetFormStyle(vcl::fsMDIChild);
     resize(1000, 760);
     CreaComandi();
-    CreaViste();
     ApriTabelle();
+    CreaViste();
     OnShow = [this](QObject*) { MostraImpostazioniPagina(); };
     OnClose = [](QObject*, vcl::TCloseAction& action) { action = vcl::caHide; };
 }
@@ -110,6 +112,8 @@ TfrmAnteprima::~TfrmAnteprima()
 {
     BeforeDestruction();
     StampaAttiva.reset();
+    // The data-aware controls go before the data sources they follow.
+    delete pagPersonalizza;
 }
 
 void TfrmAnteprima::CreaComandi()
@@ -152,6 +156,8 @@ void TfrmAnteprima::CreaComandi()
     actPersonalizza = actGrid->Add(QStringLiteral("actPersonalizza"), QStringLiteral("parametri"));
     actPersonalizza->SetHint(QStringLiteral("Personalizza la stampa"));
     actPersonalizza->OnExecute = [this](QObject*) {
+        grdPersonalizza->setRowCount(0);
+        MostraParametri();
         AggiornaStili();
         pagPersonalizza->setVisible(!pagPersonalizza->isVisible());
         if (Dispositivo != nullptr)
@@ -276,7 +282,7 @@ void TfrmAnteprima::CreaViste()
     tbsStili = pagPersonalizza->AddPage(QStringLiteral("tbsStili"), QStringLiteral("&Stili"));
     CreaSchedaStili(tbsStili);
     tbsParametri = pagPersonalizza->AddPage(QStringLiteral("tbsParametri"), QStringLiteral("Para&metri"));
-    tbsParametri->setEnabled(false);
+    CreaSchedaParametri(tbsParametri);
     vcl::TTabSheet* tbsCerca = pagPersonalizza->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("Cerca"));
     auto* cerca = new QVBoxLayout(tbsCerca);
     cerca->addWidget(new QLabel(QStringLiteral("Testo da cercare:"), tbsCerca));
@@ -291,10 +297,17 @@ void TfrmAnteprima::CreaViste()
     cerca->addWidget(comandiCerca);
     cerca->addStretch();
     tbsPiede = pagPersonalizza->AddPage(QStringLiteral("tbsPiede"), QStringLiteral("Piede"));
-    tbsPiede->setEnabled(false);
+    CreaSchedaPiede(tbsPiede);
+    // The pictures tab is kept hidden: nothing shows it.
     vcl::TTabSheet* tbsImmagini = pagPersonalizza->AddPage(QStringLiteral("tbsImmagini"), QStringLiteral("Immagini"));
-    tbsImmagini->setEnabled(false);
+    CreaSchedaImmagini(tbsImmagini);
     tbsImmagini->SetTabVisible(false);
+    pagPersonalizza->OnChange = [this, tbsImmagini](QObject*) {
+        if (pagPersonalizza->ActivePage() == tbsPiede)
+            FiltraNote();
+        else if (pagPersonalizza->ActivePage() == tbsImmagini)
+            ScorriSfondi(0);
+    };
     pagPersonalizza->SetActivePage(tbsCerca);
     corpo->addWidget(pagPersonalizza);
     layout->addLayout(corpo, 1);
@@ -346,6 +359,22 @@ void TfrmAnteprima::ApriTabelle()
         if (connessione != nullptr)
             (*tabella)->SetConnection(connessione);
     }
+    datModuli = std::make_unique<db::TDataSource>(tblModuli.get());
+    datCelleModulo = std::make_unique<db::TDataSource>(tblCelleModulo.get());
+    datNote = std::make_unique<db::TDataSource>(tblNote.get());
+    datDefaults = std::make_unique<db::TDataSource>(damCondavero != nullptr ? damCondavero->tblDefaults : nullptr);
+    tblCelleModulo->SetMasterSource(datModuli.get());
+    tblCelleModulo->MasterFields = "idModulo";
+    tblCelleModulo->SetIndexFieldNames("idModulo;Pagina;Ordine;Y;X;Copia;idCellaModulo");
+    tblNote->SetIndexFieldNames("idModulo;Ordine;Livello;idNota");
+    for (const char* campo : {"calNote", "calCondominio", "calEsercizio", "calGestione"})
+        tblNote->AddCalcField(campo, db::TFieldType::ftString);
+    tblNote->OnCalcFields = [this](db::TDataSet* ds) { tblNoteCalcFields(ds); };
+    tblNote->OnNewRecord = [this](db::TDataSet* ds) { tblNoteNewRecord(ds); };
+    tblModuli->AfterScroll = [this](db::TDataSet*) {
+        if (tblNote->Active())
+            FiltraNote();
+    };
     tblModuli->BeforeDelete = [](db::TDataSet* ds) { CancellaCelleModulo(ds); };
     tblModuli->OnNewRecord = [](db::TDataSet* ds) { InizializzaModulo(ds); };
     tblCelleModulo->BeforePost = [](db::TDataSet* ds) { ControllaCellaModulo(ds); };
@@ -377,6 +406,7 @@ void TfrmAnteprima::ImpostaStampa(std::unique_ptr<clsStampaBaseCondavero> stampa
     }
     MostraDispositivo();
     Inizializza();
+    FiltraNote();
 }
 
 void TfrmAnteprima::MostraDispositivo()
@@ -398,8 +428,12 @@ void TfrmAnteprima::Inizializza()
         Dispositivo->LoadConfiguration(&radice, Modulo);
         if (Dispositivo->PageWidthDmm < 100 || Dispositivo->PageHeightDmm < 100)
             PaginaPredefinita(Dispositivo);
-        if (StampaAttiva != nullptr)
+        if (StampaAttiva != nullptr) {
             StampaAttiva->ImpostaStili();
+            grdPersonalizza->setRowCount(0);
+            MostraParametri();
+            AggiornaStili();
+        }
     } catch (const std::exception&) {
         condavero::EmettiBeep();
     }
@@ -557,6 +591,8 @@ bool TfrmAnteprima::eventFilter(QObject* watched, QEvent* event)
                        tipo == QEvent::MouseButtonRelease;
     auto* dispositivo = qobject_cast<QWidget*>(watched);
     if (mouse && dispositivo != nullptr && (watched == grd || watched == word)) {
+        if (MisuraConDestro(dispositivo, event))
+            return TfrmDefaultForm::eventFilter(watched, event);
         const auto* evento = static_cast<QMouseEvent*>(event);
         const QPoint punto = dispositivo->mapTo(panGrid, evento->position().toPoint());
         if (tipo == QEvent::MouseButtonPress && evento->button() == Qt::LeftButton) {
@@ -839,11 +875,6 @@ void TfrmAnteprima::MostraAvviso(bool visibile, const clsString& testo)
         lblFiltri->SetCaption(condavero::ToQt(testo));
 }
 
-void TfrmAnteprima::ImpostaMacro(const vornbase::clsStrings& macro)
-{
-    Macro->Clear(true);
-    Macro->AddFrom(macro, false, false, true);
-}
 
 vcl::TForm* NuovaAnteprima(const CreaReport& crea, int id)
 {

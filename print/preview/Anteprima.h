@@ -19,6 +19,8 @@ class clsStampaBaseCondavero;
 
 namespace db {
 class TADOTable;
+class TDataSet;
+class TDataSource;
 }
 
 namespace vcl {
@@ -26,6 +28,8 @@ class TAction;
 class TForm;
 class TActionList;
 class TCheckBox;
+class TComboBox;
+class TDBMemo;
 class TEdit;
 class TFontDialog;
 class TColorDialog;
@@ -43,6 +47,7 @@ class clsXML;
 }  // namespace vornbase
 
 namespace condavero {
+class TVornImage;
 class GTableCell;
 class clsCell;
 class TVornGrid;
@@ -111,6 +116,22 @@ public:
     void cmdImpostaCarattereGlobaleClick();
     void SelezionaStile(const vornbase::clsString& nome);
     void grdClickCell(condavero::GTableCell* cella);
+
+    // Parameters, module cells, notes and backgrounds.
+    void MostraParametri();
+    void SalvaParametri();
+    void grdPersonalizzaSelectCell(int riga);
+    void memValoreChange();
+    void actEliminaParametroExecute();
+    // "+testo" and, with a picture asked first, "+img".
+    void cmdCreaTestoClick(bool immagine);
+    void FiltraNote();
+    void tblNoteNewRecord(db::TDataSet* note);
+    void tblNoteCalcFields(db::TDataSet* note);
+    void lstMacroDblClick();
+    void ScorriSfondi(int passo);
+    // A pixel of the device in tenths of a millimetre at its zoom; a position also loses the page margin.
+    int PixelInDmm(int pixel, bool verticale, bool posizione) const;
     void wordClickCell(condavero::clsCell* cella);
     vornbase::clsString StileSelezionato() const;
 
@@ -159,6 +180,8 @@ public:
     int CellaX = 0;
     int CellaY = 0;
     int Allinea = 0;
+    int RigaParametro = 0;
+    int IndiceSfondo = 0;
 
     condavero::TVornGrid* grd = nullptr;
     condavero::TVornWord* word = nullptr;
@@ -213,6 +236,30 @@ public:
     std::array<vcl::TCheckBox*, 6> ckMisure{};
     vcl::TCheckBox* ckFontDefault = nullptr;
     vcl::TCheckBox* ckFrameDefault = nullptr;
+    vcl::TPageControl* pagParametri = nullptr;
+    vcl::TTabSheet* tbsGenerali = nullptr;
+    vcl::TTabSheet* tbsCelle = nullptr;
+    QTableWidget* grdPersonalizza = nullptr;
+    vcl::TMemo* memValore = nullptr;
+    vcl::TMemo* memNote = nullptr;
+    QTableWidget* grdMacros = nullptr;
+    vcl::TPanel* panCoordinate = nullptr;
+    vcl::TEdit* txtOldXdmm = nullptr;
+    vcl::TEdit* txtOldYdmm = nullptr;
+    vcl::TEdit* txtWdmm = nullptr;
+    vcl::TEdit* txtHdmm = nullptr;
+    vcl::TEdit* txtXdmm = nullptr;
+    vcl::TEdit* txtYdmm = nullptr;
+    vcl::TCheckBox* ckAlignLeft = nullptr;
+    vcl::TCheckBox* ckAlignTop = nullptr;
+    vcl::TComboBox* cmbTipo = nullptr;
+    vcl::TListBox* lstMacro = nullptr;
+    vcl::TDBMemo* memoNota = nullptr;
+    condavero::TVornImage* imgSfondo = nullptr;
+    std::unique_ptr<db::TDataSource> datModuli;
+    std::unique_ptr<db::TDataSource> datCelleModulo;
+    std::unique_ptr<db::TDataSource> datNote;
+    std::unique_ptr<db::TDataSource> datDefaults;
     std::unique_ptr<vcl::TFontDialog> dlgFont;
     std::unique_ptr<vcl::TColorDialog> dlgColor;
     QProgressBar* barStato = nullptr;
@@ -248,6 +295,11 @@ private:
     void CreaViste();
     void CreaSchedaPagina(vcl::TTabSheet* scheda);
     void CreaSchedaStili(vcl::TTabSheet* scheda);
+    void CreaSchedaParametri(vcl::TTabSheet* scheda);
+    void CreaSchedaPiede(vcl::TTabSheet* scheda);
+    void CreaSchedaImmagini(vcl::TTabSheet* scheda);
+    bool MisuraConDestro(QWidget* dispositivo, QEvent* evento);
+    bool scriveValore_ = false;
     void ImpostaDispositivo(condavero::TVornPrinter* dispositivo);
     void ApriTabelle();
 };

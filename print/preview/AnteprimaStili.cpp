@@ -9,6 +9,7 @@
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "platform/db/ADO.h"
+#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "print/GridElements.h"
@@ -229,6 +230,19 @@ void TfrmAnteprima::CreaSchedaPagina(vcl::TTabSheet* scheda)
     misure->addRow(QStringLiteral("Margine inferiore"), txtPageBottomMargin);
     misure->addRow(QStringLiteral("spessore del bordo esterno"), txtPageFrame);
     pagina->addLayout(misure);
+    auto* dataStampa = new vcl::TDBCheckBox(scheda);
+    dataStampa->setObjectName(QStringLiteral("dbckDataStampa"));
+    dataStampa->SetCaption(QStringLiteral("Riporta data di stampa"));
+    dataStampa->SetDataSource(datDefaults.get());
+    dataStampa->SetDataField(QStringLiteral("StampaData"));
+    auto* usaData = new vcl::TDBEdit(scheda);
+    usaData->setObjectName(QStringLiteral("txtUsaDataStampa"));
+    usaData->SetDataSource(datDefaults.get());
+    usaData->SetDataField(QStringLiteral("UsaDataStampa"));
+    pagina->addWidget(dataStampa);
+    auto* usa = new QFormLayout();
+    usa->addRow(QStringLiteral("Usa questa data"), usaData);
+    pagina->addLayout(usa);
     pagina->addWidget(Bottone(scheda, "cmdImposta", "imposta il formato pagina", "", [this] { cmdImpostaClick(); }));
 
     auto* zoom = new QGroupBox(QStringLiteral(" zoom "), scheda);
@@ -418,6 +432,10 @@ void TfrmAnteprima::cmdApplicaClick(bool rileggi)
             const clsString nome = StileSelezionato();
             if (!nome.IsEmpty())
                 SalvaStile(nome);
+        } else if (scheda == tbsParametri) {
+            SalvaParametri();
+        } else if (scheda == tbsPiede) {
+            PostIfEditing(tblNote.get());
         }
         Applica(true, rileggi);
     } catch (const std::exception&) {
