@@ -276,7 +276,7 @@ void TfrmAnteprima::CreaViste()
     pagPersonalizza = new vcl::TPageControl(this);
     pagPersonalizza->setObjectName(QStringLiteral("pagPersonalizza"));
     pagPersonalizza->setTabPosition(QTabWidget::South);
-    pagPersonalizza->setMaximumWidth(300);
+    pagPersonalizza->setMaximumWidth(330);
     tbsPagina = pagPersonalizza->AddPage(QStringLiteral("tbsPagina"), QStringLiteral("&Pagina"));
     CreaSchedaPagina(tbsPagina);
     tbsStili = pagPersonalizza->AddPage(QStringLiteral("tbsStili"), QStringLiteral("&Stili"));

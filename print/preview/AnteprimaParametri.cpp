@@ -96,7 +96,9 @@ void TfrmAnteprima::CreaSchedaParametri(vcl::TTabSheet* scheda)
     coordinate->addWidget(txtWdmm, 1, 1);
     coordinate->addWidget(new QLabel(QStringLiteral("altezza (h)"), panCoordinate), 1, 2);
     coordinate->addWidget(txtHdmm, 1, 3);
+    coordinate->addWidget(new QLabel(QStringLiteral("punto x"), panCoordinate), 2, 0);
     coordinate->addWidget(txtXdmm, 2, 1);
+    coordinate->addWidget(new QLabel(QStringLiteral("punto y"), panCoordinate), 2, 2);
     coordinate->addWidget(txtYdmm, 2, 3);
     ckAlignLeft = new vcl::TCheckBox(panCoordinate);
     ckAlignLeft->setObjectName(QStringLiteral("ckAlignLeft"));

@@ -297,7 +297,7 @@ void TfrmAnteprima::CreaSchedaStili(vcl::TTabSheet* scheda)
     auto* schede = new vcl::TPageControl(scheda);
     schede->setObjectName(QStringLiteral("pagStili"));
     layout->addWidget(schede, 2);
-    vcl::TTabSheet* generali = schede->AddPage(QStringLiteral("tbsGenerali"), QStringLiteral("&Generali"));
+    vcl::TTabSheet* generali = schede->AddPage(QStringLiteral("tbsStileGenerali"), QStringLiteral("&Generali"));
     auto* g = new QVBoxLayout(generali);
     lblTesto = new vcl::TLabel(generali);
     lblTesto->setObjectName(QStringLiteral("lblTesto"));
@@ -312,21 +312,24 @@ void TfrmAnteprima::CreaSchedaStili(vcl::TTabSheet* scheda)
                              {"&Sinistra", "&Destra", "&Centrato", "Alternato &1", "Alternato &2", "Alternato &3"});
     auto* bordi = new QGroupBox(QStringLiteral("Bordi"), generali);
     auto* b = new QGridLayout(bordi);
-    b->setSpacing(2);
-    // The outer lines around the inner ones, the grey bars outermost: a small picture of the frame.
-    const std::pair<int, int> posti[] = {{1, 2}, {2, 3}, {3, 2}, {2, 1}, {1, 2}, {2, 3}, {3, 2}, {2, 1},
-                                         {0, 2}, {2, 4}, {4, 2}, {2, 0}};
+    b->setSpacing(3);
+    // A cross of the frame's sides, from the grey bars outside to the inner lines at the centre.
+    const std::pair<int, int> posti[] = {{1, 3}, {3, 5}, {5, 3}, {3, 1}, {2, 3}, {3, 4}, {4, 3}, {3, 2},
+                                         {0, 3}, {3, 6}, {6, 3}, {3, 0}};
     for (int tag = 0; tag < 12; ++tag) {
         FormaBordo[tag] = new TFormaBordo(bordi, tag, [this](int t) { CambiaBordo(t); });
+        FormaBordo[tag]->setToolTip(tag >= 8 ? QStringLiteral("bordo esterno (barra grigia)")
+                                   : tag >= 4 ? QStringLiteral("linea interna")
+                                              : QStringLiteral("linea esterna"));
         BitBordo[tag] = kBitBordo[tag];
         const auto [riga, colonna] = posti[tag];
-        b->addWidget(FormaBordo[tag], riga, colonna,
-                     tag >= 4 && tag < 8 ? Qt::AlignCenter : Qt::Alignment(tag % 2 == 0 ? Qt::AlignLeft
-                                                                                       : Qt::AlignTop));
+        b->addWidget(FormaBordo[tag], riga, colonna, Qt::AlignCenter);
     }
     auto* legenda = new QLabel(QStringLiteral("pieno: Visibile\nincrociato: Nascosta\ndiagonale: Predefinita"),
                                bordi);
-    b->addWidget(legenda, 0, 5, 5, 1);
+    legenda->setToolTip(QStringLiteral("Le linee di questo tipo vengono stampate / non vengono stampate / hanno lo "
+                                       "stile predefinito per la riga o la colonna"));
+    b->addWidget(legenda, 7, 0, 1, 7);
     auto* riga = new QHBoxLayout();
     riga->addWidget(allineamento);
     riga->addWidget(bordi);
@@ -348,7 +351,7 @@ void TfrmAnteprima::CreaSchedaStili(vcl::TTabSheet* scheda)
     g->addLayout(comandi);
     g->addStretch();
 
-    vcl::TTabSheet* avanzate = schede->AddPage(QStringLiteral("tbsAvanzate"), QStringLiteral("&Avanzate"));
+    vcl::TTabSheet* avanzate = schede->AddPage(QStringLiteral("tbsStileAvanzate"), QStringLiteral("&Avanzate"));
     auto* v = new QVBoxLayout(avanzate);
     auto* misure = new QGridLayout();
     const std::tuple<vcl::TEdit**, const char*, const char*, const char*> caselle[] = {

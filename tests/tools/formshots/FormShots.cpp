@@ -36,6 +36,10 @@
 #include "forms/accounting/Tabelle.h"
 #include "forms/registry/Condomini.h"
 #include "forms/registry/Persone.h"
+#include "app/shell/FabbricaStampe.h"
+#include "print/preview/Anteprima.h"
+#include "print/preview/ModuliStampa.h"
+#include "print/preview/StampeSistema.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -155,6 +159,18 @@ TEST_P(Anagrafica, PagamentoRate) { ScattaNuovo(NuovoPagamentoRate, QStringLiter
 TEST_P(Anagrafica, Registro) { ScattaNuovo(NuovoRegistro, QStringLiteral("frmRegistro")); }
 TEST_P(Anagrafica, Rinumera) { ScattaNuovo(NuovoRinumera, QStringLiteral("frmRinumera")); }
 TEST_P(Anagrafica, Tabelle) { ScattaNuovo(NuovoTabelle, QStringLiteral("frmTabelle")); }
+TEST_P(Anagrafica, ModuliStampa) { ScattaNuovo(NuovoModuliStampa, QStringLiteral("frmModuliStampa")); }
+
+// The preview over the styles catalogue, its design panel on every tab.
+TEST_P(Anagrafica, AnteprimaStili)
+{
+    InstallaAnteprima(NuovaAnteprima);
+    RegistraStampeSistema();
+    ASSERT_TRUE(ApriStampa(clsString("clsStampaGridDefaults"), 0));
+    Scatta(AnteprimaCorrente(), QStringLiteral("frmAnteprima"));
+    AzzeraRegistroStampe();
+    InstallaAnteprima(nullptr);
+}
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
 TEST_P(Anagrafica, Gestioni) { ScattaNuovo(NuovoGestioni, QStringLiteral("frmGestioni")); }
 TEST_P(Anagrafica, ProgressiviGestione)
