@@ -4,6 +4,7 @@
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "print/VornGrid.h"
+#include "print/VornStyle.h"
 #include "print/preview/Anteprima.h"
 #include "reports/statements/clsStampaGridBilancio.h"
 
@@ -229,6 +230,8 @@ TEST_P(BilancioTest, TheParametersShowTheMacrosOfTheTwoTemplatesBesideThem)
         ASSERT_GE(riga, 0) << nome;
         EXPECT_EQ(parametri->item(riga, 2)->text(), QString::fromLatin1(nota)) << nome;
     }
+    // A new archive's amounts are right-aligned, without an edit of the style.
+    EXPECT_NE(anteprima->grd->GetStyleP(vornbase::clsString("importi"))->Frame & 0x1000, 0);
 }
 
 TEST_P(BilancioTest, LedgerAccountsNestAndACycleEndsTheBuildWithAMessage)
