@@ -41,6 +41,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QThread>
@@ -82,6 +83,21 @@ void PaginaPredefinita(TVornPrinter* dispositivo)
     dispositivo->PageHeightDmm = kPaginaAltezza;
     dispositivo->PageLeftMargin = dispositivo->PageRightMargin = kMargine;
     dispositivo->PageTopMargin = dispositivo->PageBottomMargin = kMargine;
+}
+
+// The content of a design tab, inside a scroll area: the panel may be shorter than its tabs.
+QWidget* Scorrevole(QWidget* scheda)
+{
+    auto* layout = new QVBoxLayout(scheda);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(scheda);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* contenuto = new QWidget(area);
+    area->setWidget(contenuto);
+    layout->addWidget(area);
+    return contenuto;
 }
 
 int Intero(const QString& testo, int fallback)
@@ -278,11 +294,11 @@ void TfrmAnteprima::CreaViste()
     pagPersonalizza->setTabPosition(QTabWidget::South);
     pagPersonalizza->setMaximumWidth(330);
     tbsPagina = pagPersonalizza->AddPage(QStringLiteral("tbsPagina"), QStringLiteral("&Pagina"));
-    CreaSchedaPagina(tbsPagina);
+    CreaSchedaPagina(Scorrevole(tbsPagina));
     tbsStili = pagPersonalizza->AddPage(QStringLiteral("tbsStili"), QStringLiteral("&Stili"));
-    CreaSchedaStili(tbsStili);
+    CreaSchedaStili(Scorrevole(tbsStili));
     tbsParametri = pagPersonalizza->AddPage(QStringLiteral("tbsParametri"), QStringLiteral("Para&metri"));
-    CreaSchedaParametri(tbsParametri);
+    CreaSchedaParametri(Scorrevole(tbsParametri));
     vcl::TTabSheet* tbsCerca = pagPersonalizza->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("Cerca"));
     auto* cerca = new QVBoxLayout(tbsCerca);
     cerca->addWidget(new QLabel(QStringLiteral("Testo da cercare:"), tbsCerca));
@@ -297,10 +313,10 @@ void TfrmAnteprima::CreaViste()
     cerca->addWidget(comandiCerca);
     cerca->addStretch();
     tbsPiede = pagPersonalizza->AddPage(QStringLiteral("tbsPiede"), QStringLiteral("Piede"));
-    CreaSchedaPiede(tbsPiede);
+    CreaSchedaPiede(Scorrevole(tbsPiede));
     // The pictures tab is kept hidden: nothing shows it.
     vcl::TTabSheet* tbsImmagini = pagPersonalizza->AddPage(QStringLiteral("tbsImmagini"), QStringLiteral("Immagini"));
-    CreaSchedaImmagini(tbsImmagini);
+    CreaSchedaImmagini(Scorrevole(tbsImmagini));
     tbsImmagini->SetTabVisible(false);
     pagPersonalizza->OnChange = [this, tbsImmagini](QObject*) {
         if (pagPersonalizza->ActivePage() == tbsPiede)

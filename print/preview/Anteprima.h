@@ -95,7 +95,6 @@ public:
     void cmdApplicaClick(bool rileggi);
     void Applica(bool salva, bool rileggi);
     void cmdImpostaClick();
-    void optPageOrientationClick();
     void optCenterStyleClick();
     void AggiornaStili();
     void lstStiliClick();
@@ -293,11 +292,11 @@ protected:
 private:
     void CreaComandi();
     void CreaViste();
-    void CreaSchedaPagina(vcl::TTabSheet* scheda);
-    void CreaSchedaStili(vcl::TTabSheet* scheda);
-    void CreaSchedaParametri(vcl::TTabSheet* scheda);
-    void CreaSchedaPiede(vcl::TTabSheet* scheda);
-    void CreaSchedaImmagini(vcl::TTabSheet* scheda);
+    void CreaSchedaPagina(QWidget* scheda);
+    void CreaSchedaStili(QWidget* scheda);
+    void CreaSchedaParametri(QWidget* scheda);
+    void CreaSchedaPiede(QWidget* scheda);
+    void CreaSchedaImmagini(QWidget* scheda);
     bool MisuraConDestro(QWidget* dispositivo, QEvent* evento);
     bool scriveValore_ = false;
     void ImpostaDispositivo(condavero::TVornPrinter* dispositivo);

@@ -76,7 +76,7 @@ vcl::TEdit* Coordinata(QWidget* padre, const char* nome)
 
 }  // namespace
 
-void TfrmAnteprima::CreaSchedaParametri(vcl::TTabSheet* scheda)
+void TfrmAnteprima::CreaSchedaParametri(QWidget* scheda)
 {
     auto* layout = new QVBoxLayout(scheda);
     panCoordinate = new vcl::TPanel(scheda);
@@ -202,7 +202,7 @@ void TfrmAnteprima::CreaSchedaParametri(vcl::TTabSheet* scheda)
     pagParametri->OnChange = [this](QObject*) { panCoordinate->setVisible(pagParametri->ActivePage() == tbsCelle); };
 }
 
-void TfrmAnteprima::CreaSchedaPiede(vcl::TTabSheet* scheda)
+void TfrmAnteprima::CreaSchedaPiede(QWidget* scheda)
 {
     auto* layout = new QVBoxLayout(scheda);
     auto* avviso = new QLabel(QStringLiteral(
@@ -274,7 +274,7 @@ void TfrmAnteprima::CreaSchedaPiede(vcl::TTabSheet* scheda)
     layout->addWidget(lstMacro, 1);
 }
 
-void TfrmAnteprima::CreaSchedaImmagini(vcl::TTabSheet* scheda)
+void TfrmAnteprima::CreaSchedaImmagini(QWidget* scheda)
 {
     auto* layout = new QVBoxLayout(scheda);
     auto* comandi = new QToolBar(scheda);

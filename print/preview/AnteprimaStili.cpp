@@ -195,7 +195,7 @@ void MostraEsempio(vcl::TLabel* etichetta, const QFont& font, const QColor& sfon
 
 }  // namespace
 
-void TfrmAnteprima::CreaSchedaPagina(vcl::TTabSheet* scheda)
+void TfrmAnteprima::CreaSchedaPagina(QWidget* scheda)
 {
     auto* pagina = new QVBoxLayout(scheda);
     lblRecord = new vcl::TLabel(scheda);
@@ -211,7 +211,6 @@ void TfrmAnteprima::CreaSchedaPagina(vcl::TTabSheet* scheda)
     auto* orientamento = new QHBoxLayout();
     optPageOrientation = Gruppo(scheda, orientamento, {"&Verticale", "&Orizzontale"});
     optPageOrientation->button(0)->setToolTip(QStringLiteral("Seleziona l'orientamento della carta in stampa"));
-    connect(optPageOrientation, &QButtonGroup::idClicked, this, [this] { optPageOrientationClick(); });
     pagina->addLayout(orientamento);
     pagina->addWidget(new QLabel(QStringLiteral("Dimensioni in decimi di mm"), scheda));
     auto* misure = new QFormLayout();
@@ -267,6 +266,11 @@ void TfrmAnteprima::CreaSchedaPagina(vcl::TTabSheet* scheda)
     cmdAutoZoom->setToolTip(QStringLiteral("zoom automatico"));
     cmdAutoZoom->OnClick = [this](QObject*) { cmdApplicaClick(true); };
     comandi->addWidget(cmdAutoZoom);
+    comandi->addWidget(Bottone(scheda, "cmdNote", "piede", "imposta le note a piede pagina",
+                               [this] { pagPersonalizza->SetActivePage(tbsPiede); }));
+    comandi->addStretch();
+    pagina->addLayout(comandi);
+    comandi = new QHBoxLayout();
     comandi->addWidget(Bottone(scheda, "cmdEsporta", "esporta", "esporta il modulo corrente su file",
                                [this] { cmdEsportaClick(); }));
     comandi->addWidget(Bottone(scheda, "cmdImporta", "importa", "importa il modulo corrente da un file",
@@ -279,7 +283,7 @@ void TfrmAnteprima::CreaSchedaPagina(vcl::TTabSheet* scheda)
     pagina->addStretch();
 }
 
-void TfrmAnteprima::CreaSchedaStili(vcl::TTabSheet* scheda)
+void TfrmAnteprima::CreaSchedaStili(QWidget* scheda)
 {
     dlgFont = std::make_unique<vcl::TFontDialog>();
     dlgColor = std::make_unique<vcl::TColorDialog>();
@@ -491,11 +495,6 @@ void TfrmAnteprima::cmdImpostaClick()
     txtAltezza->SetText(QString::number(altezza));
     for (vcl::TEdit* margine : {txtPageLeftMargin, txtPageRightMargin, txtPageTopMargin, txtPageBottomMargin})
         margine->SetText(QStringLiteral("50"));
-}
-
-void TfrmAnteprima::optPageOrientationClick()
-{
-    // The orientation pictures are the radio buttons themselves.
 }
 
 void TfrmAnteprima::optCenterStyleClick()
