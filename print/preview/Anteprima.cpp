@@ -93,7 +93,7 @@ QWidget* Scorrevole(QWidget* scheda)
     auto* area = new QScrollArea(scheda);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* contenuto = new QWidget(area);
     area->setWidget(contenuto);
     layout->addWidget(area);
@@ -292,7 +292,7 @@ void TfrmAnteprima::CreaViste()
     pagPersonalizza = new vcl::TPageControl(this);
     pagPersonalizza->setObjectName(QStringLiteral("pagPersonalizza"));
     pagPersonalizza->setTabPosition(QTabWidget::South);
-    pagPersonalizza->setMaximumWidth(330);
+    pagPersonalizza->setMaximumWidth(370);
     tbsPagina = pagPersonalizza->AddPage(QStringLiteral("tbsPagina"), QStringLiteral("&Pagina"));
     CreaSchedaPagina(Scorrevole(tbsPagina));
     tbsStili = pagPersonalizza->AddPage(QStringLiteral("tbsStili"), QStringLiteral("&Stili"));
