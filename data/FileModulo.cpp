@@ -143,6 +143,21 @@ clsString SostituisciSenzaMaiuscole(const clsString& testo, const clsString& cer
     return clsString::FromStdString(risultato);
 }
 
+// The file as given when absolute, else the first of the local folders that holds it (the last one looked at when
+// none does).
+clsString CercaLocale(const clsString& file)
+{
+    if (fs::path(file.SystemPath()).is_absolute())
+        return file;
+    const std::string programma = condavero::CartellaProgramma();
+    clsString percorso = Unisci(programma, file);
+    if (!Esiste(percorso) && sqlEngine != nullptr)
+        percorso = Unisci(sqlEngine->ModuleFolder().ToStdString(), file);
+    if (!Esiste(percorso))
+        percorso = Unisci(programma + "Moduli", file);
+    return percorso;
+}
+
 // The file the import reads: the downloaded one, or the first found with content, else fetched; empty when the
 // download was asked and failed (the user has been told).
 clsString TrovaFile(const clsString& file, bool bDownload, bool& scaricamentoFallito)
@@ -156,15 +171,8 @@ clsString TrovaFile(const clsString& file, bool bDownload, bool& scaricamentoFal
             scaricamentoFallito = true;
             return percorso;
         }
-    } else if (fs::path(file.SystemPath()).is_absolute()) {
-        percorso = file;
     } else {
-        const std::string programma = condavero::CartellaProgramma();
-        percorso = Unisci(programma, file);
-        if (!Esiste(percorso) && sqlEngine != nullptr)
-            percorso = Unisci(sqlEngine->ModuleFolder().ToStdString(), file);
-        if (!Esiste(percorso))
-            percorso = Unisci(programma + "Moduli", file);
+        percorso = CercaLocale(file);
     }
     if (Dimensione(percorso) == 0) {
         const clsString scaricato = ScaricaModuloSito(file);
@@ -283,6 +291,18 @@ bool EsportaModulo(const clsString& nome, const clsString& file)
     DbClose(celle);
     DbClose(modulo);
     return esito;
+}
+
+clsString FileModuloLocale(const clsString& file)
+{
+    const clsString percorso = CercaLocale(file);
+    return Dimensione(percorso) > 0 ? percorso : clsString();
+}
+
+bool SitoModuliImpostato()
+{
+    const condavero::clsVCLApplication* applicazione = condavero::clsVCLApplication::Application();
+    return applicazione != nullptr && !applicazione->SiteAddress.IsEmpty();
 }
 
 clsString IndirizzoScaricaModulo(const clsString& file)

@@ -24,6 +24,10 @@ bool EsportaModulo(const vornbase::clsString& nome, const vornbase::clsString& f
 // fails undoes the whole import and raises its error.
 int ImportaModulo(db::TDataSet* moduli, db::TDataSet* celle, const vornbase::clsString& file,
                   const vornbase::clsString& nuovoNome, vcl::TOpenDialog* dialogo, bool bDownload);
+// The module file with content in the local folders the import looks in; empty when none has it.
+vornbase::clsString FileModuloLocale(const vornbase::clsString& file);
+// The application has a download host for module files.
+bool SitoModuliImpostato();
 // The download address of the file on the application's download host, the name URL-encoded; empty without an
 // application object.
 vornbase::clsString IndirizzoScaricaModulo(const vornbase::clsString& file);

@@ -199,6 +199,11 @@ public:
     bool RenameVar(const vornbase::clsString& oldName, const vornbase::clsString& newName);
     void ClearParameters();
     int VariablesCount() const { return static_cast<int>(variables_.size()); }
+    // Names and values in their order.
+    const std::vector<std::pair<vornbase::clsString, vornbase::clsString>>& Variables() const { return variables_; }
+    // The description of a variable that reports register for the parameters editor; cleared with the variables.
+    void SetVarNote(const vornbase::clsString& name, const vornbase::clsString& note);
+    vornbase::clsString GetVarNote(const vornbase::clsString& name) const;
     std::vector<vornbase::clsString> MemoLines;
 
     // Drawing and output.
@@ -299,6 +304,7 @@ private:
 
     std::vector<std::unique_ptr<TVornStyle>> styles_;
     std::vector<std::pair<vornbase::clsString, vornbase::clsString>> variables_;
+    std::map<std::string, vornbase::clsString> variableNotes_;
 
     int printDpi_ = 600;
     int printPageWidthDmm_ = 0;

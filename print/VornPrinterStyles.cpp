@@ -335,7 +335,19 @@ bool TVornPrinter::RenameVar(const clsString& oldName, const clsString& newName)
 void TVornPrinter::ClearParameters()
 {
     variables_.clear();
+    variableNotes_.clear();
     MemoLines.clear();
+}
+
+void TVornPrinter::SetVarNote(const clsString& name, const clsString& note)
+{
+    variableNotes_[name.Lower().ToStdString()] = note;
+}
+
+clsString TVornPrinter::GetVarNote(const clsString& name) const
+{
+    const auto found = variableNotes_.find(name.Lower().ToStdString());
+    return found != variableNotes_.end() ? found->second : clsString();
 }
 
 } // namespace condavero

@@ -32,6 +32,8 @@
 #include "forms/registry/RegistraAnagrafica.h"
 #include "forms/registry/WizardCondominioNew.h"
 #include "print/preview/Anteprima.h"
+#include "print/preview/ModuliStampa.h"
+#include "print/preview/StampeSistema.h"
 #include "print/preview/StoricoStampe.h"
 #include "reports/fiscal/StampeFiscali.h"
 #include "reports/instalments/StampeRate.h"
@@ -54,6 +56,8 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraStampeRate();
     RegistraStampeFiscali();
     RegistraStampeAnagrafiche();
+    RegistraStampeSistema();
+    RegistraForm(vornbase::clsString("frmModuliStampa"), NuovoModuliStampa);
     RegistraForm(vornbase::clsString("frmCapitoli"), NuovoCapitoli);
     RegistraForm(vornbase::clsString("frmCausali"), NuovoCausali);
     RegistraForm(vornbase::clsString("frmMovCC"), NuovoMovCC);

@@ -3,6 +3,9 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -163,21 +166,43 @@ bool TOpenDialog::Execute(QWidget* parent)
 bool TPrintDialog::Execute(QWidget* parent)
 {
     TModalCall call = Call("PrintDialog", QString(), QString(), PrinterName, IDCANCEL);
+    const std::pair<const char*, int*> pagine[] = {
+        {"FromPage", &FromPage}, {"ToPage", &ToPage}, {"MinPage", &MinPage}, {"MaxPage", &MaxPage}};
+    for (const auto& [nome, valore] : pagine)
+        call.Fields.insert(QString::fromLatin1(nome), QString::number(*valore));
+    call.Fields.insert(QStringLiteral("Copies"), QString::number(Copies));
+    call.Fields.insert(QStringLiteral("OutputFileName"), OutputFileName);
     const int result = Show(call, [&] {
         QPrinter printer;
         if (!PrinterName.isEmpty())
             printer.setPrinterName(PrinterName);
         printer.setCopyCount(Copies);
+        if (MaxPage > 0 && FromPage > 0)
+            printer.setFromTo(FromPage, ToPage > 0 ? ToPage : MaxPage);
         QPrintDialog dialog(&printer, parent != nullptr ? parent : OwnerWindow());
+        if (MaxPage > 0) {
+            dialog.setMinMax(std::max(1, MinPage), MaxPage);
+            dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+            if (FromPage > 0)
+                dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+        }
         if (dialog.exec() != QDialog::Accepted)
             return IDCANCEL;
         call.Value = printer.printerName();
-        Copies = printer.copyCount();
+        const bool range = dialog.printRange() == QAbstractPrintDialog::PageRange;
+        call.Fields[QStringLiteral("FromPage")] = QString::number(range ? printer.fromPage() : 0);
+        call.Fields[QStringLiteral("ToPage")] = QString::number(range ? printer.toPage() : 0);
+        call.Fields[QStringLiteral("Copies")] = QString::number(printer.copyCount());
+        call.Fields[QStringLiteral("OutputFileName")] = printer.outputFileName();
         return IDOK;
     });
     if (result != IDOK)
         return false;
     PrinterName = call.Value;
+    FromPage = call.Fields.value(QStringLiteral("FromPage")).toInt();
+    ToPage = call.Fields.value(QStringLiteral("ToPage")).toInt();
+    Copies = std::max(1, call.Fields.value(QStringLiteral("Copies"), QString::number(Copies)).toInt());
+    OutputFileName = call.Fields.value(QStringLiteral("OutputFileName"));
     return true;
 }
 

@@ -45,11 +45,19 @@ protected:
     bool Saving() const override { return true; }
 };
 
+// The printer, the copies and the pages to print. Pages: with MaxPage above 0 the dialog offers the range from
+// MinPage to MaxPage, proposing FromPage to ToPage; after a confirmation both are 0 when every page was asked.
+// OutputFileName: the file chosen when the user prints to a file, else empty.
 class TPrintDialog {
 public:
     bool Execute(QWidget* parent = nullptr);
     QString PrinterName;
     int Copies = 1;
+    int FromPage = 0;
+    int ToPage = 0;
+    int MinPage = 0;
+    int MaxPage = 0;
+    QString OutputFileName;
 };
 
 class TFontDialog {

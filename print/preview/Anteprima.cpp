@@ -4,6 +4,7 @@
 #include "print/preview/StampaBase.h"
 
 #include "app/shell/Fabbrica.h"
+#include "business/RegoleRegistri.h"
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
@@ -15,6 +16,8 @@
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "platform/db/ADO.h"
+#include "platform/db/TDataSource.h"
+#include "app/context/DataModuli.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -27,7 +30,9 @@
 #include "VornBase/clsStrings.h"
 #include "VornBase/clsXML.h"
 
+#include <QButtonGroup>
 #include <QFileInfo>
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageWriter>
@@ -36,6 +41,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QThread>
@@ -79,6 +85,21 @@ void PaginaPredefinita(TVornPrinter* dispositivo)
     dispositivo->PageTopMargin = dispositivo->PageBottomMargin = kMargine;
 }
 
+// The content of a design tab, inside a scroll area: the panel may be shorter than its tabs.
+QWidget* Scorrevole(QWidget* scheda)
+{
+    auto* layout = new QVBoxLayout(scheda);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(scheda);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* contenuto = new QWidget(area);
+    area->setWidget(contenuto);
+    layout->addWidget(area);
+    return contenuto;
+}
+
 int Intero(const QString& testo, int fallback)
 {
     bool ok = false;
@@ -97,8 +118,8 @@ TfrmAnteprima::TfrmAnteprima(QWidget* owner) : TfrmDefaultForm(owner), Macro(std
     SetFormStyle(vcl::fsMDIChild);
     resize(1000, 760);
     CreaComandi();
-    CreaViste();
     ApriTabelle();
+    CreaViste();
     OnShow = [this](QObject*) { MostraImpostazioniPagina(); };
     OnClose = [](QObject*, vcl::TCloseAction& action) { action = vcl::caHide; };
 }
@@ -107,6 +128,8 @@ TfrmAnteprima::~TfrmAnteprima()
 {
     BeforeDestruction();
     StampaAttiva.reset();
+    // The data-aware controls go before the data sources they follow.
+    delete pagPersonalizza;
 }
 
 void TfrmAnteprima::CreaComandi()
@@ -148,7 +171,14 @@ void TfrmAnteprima::CreaComandi()
         azione("actCopia", "copia", "Copia le righe della stampa negli appunti", &TfrmAnteprima::actCopiaExecute);
     actPersonalizza = actGrid->Add(QStringLiteral("actPersonalizza"), QStringLiteral("parametri"));
     actPersonalizza->SetHint(QStringLiteral("Personalizza la stampa"));
-    actPersonalizza->SetEnabled(false);
+    actPersonalizza->OnExecute = [this](QObject*) {
+        grdPersonalizza->setRowCount(0);
+        MostraParametri();
+        AggiornaStili();
+        pagPersonalizza->setVisible(!pagPersonalizza->isVisible());
+        if (Dispositivo != nullptr)
+            Dispositivo->update();
+    };
     actRileggi = azione("actRileggi", "rileggi", "Ricrea la stampa", &TfrmAnteprima::actRileggiExecute);
     actEsci = azione("actEsci", "chiudi", "Chiude questa maschera", &TfrmAnteprima::actEsciExecute);
     actCerca = azione("actCerca", "&Cerca", "Cerca nella stampa", &TfrmAnteprima::actCercaExecute);
@@ -208,6 +238,19 @@ void TfrmAnteprima::CreaViste()
     tlbPrint->addWidget(panTitle);
     tlbPrint->addAction(actPersonalizza);
     tlbPrint->addAction(actRileggi);
+    auto* cmdApplica = new vcl::TButton(tlbPrint);
+    cmdApplica->setObjectName(QStringLiteral("cmdApplica"));
+    cmdApplica->SetCaption(QStringLiteral("applica"));
+    cmdApplica->setToolTip(QStringLiteral("applica le modifiche e rilegge la stampa"));
+    cmdApplica->OnClick = [this](QObject*) { cmdApplicaClick(true); };
+    tlbPrint->addWidget(cmdApplica);
+    auto* cmdBozza = new vcl::TButton(tlbPrint);
+    cmdBozza->setObjectName(QStringLiteral("cmdBozza"));
+    cmdBozza->SetCaption(QStringLiteral("bozza"));
+    cmdBozza->setToolTip(QStringLiteral("applicale modifiche e mostra una bozza senza rileggere la stampa (potrebbe "
+                                        "dare risultati non coerenti con la stampa effettiva)"));
+    cmdBozza->OnClick = [this](QObject*) { cmdApplicaClick(false); };
+    tlbPrint->addWidget(cmdBozza);
     barStato = new QProgressBar(tlbPrint);
     barStato->setObjectName(QStringLiteral("barStato"));
     barStato->setMaximumWidth(120);
@@ -245,45 +288,17 @@ void TfrmAnteprima::CreaViste()
     griglia->addWidget(grdGriglia);
     corpo->addWidget(pagViste, 1);
 
-    // The search tab of the design panel; its other tabs come with the module designer.
-    auto* pagPersonalizza = new vcl::TPageControl(this);
+    // The design panel: page, styles, parameters, search, notes and pictures.
+    pagPersonalizza = new vcl::TPageControl(this);
     pagPersonalizza->setObjectName(QStringLiteral("pagPersonalizza"));
     pagPersonalizza->setTabPosition(QTabWidget::South);
-    pagPersonalizza->setMaximumWidth(260);
-    for (const auto& [nome, caption] : {std::pair{"tbsPagina", "&Pagina"}, std::pair{"tbsStili", "&Stili"},
-                                        std::pair{"tbsParametri", "Para&metri"}}) {
-        vcl::TTabSheet* scheda = pagPersonalizza->AddPage(QString::fromLatin1(nome), QString::fromUtf8(caption));
-        scheda->setEnabled(false);
-        if (QLatin1String(nome) == QLatin1String("tbsPagina")) {
-            auto* pagina = new QVBoxLayout(scheda);
-            lblRecord = new vcl::TLabel(scheda);
-            lblRecord->setObjectName(QStringLiteral("lblRecord"));
-            lblRecord->SetCaption(QStringLiteral("..."));
-            lblFiltri = new vcl::TLabel(scheda);
-            lblFiltri->setObjectName(QStringLiteral("lblFiltri"));
-            lblFiltri->SetCaption(QStringLiteral("filtri attivi nella scheda Parametri"));
-            lblFiltri->setVisible(false);
-            txtLarghezza = new vcl::TEdit(scheda);
-            txtLarghezza->setObjectName(QStringLiteral("txtLarghezza"));
-            txtAltezza = new vcl::TEdit(scheda);
-            txtAltezza->setObjectName(QStringLiteral("txtAltezza"));
-            txtPageZoomHeight = new vcl::TEdit(scheda);
-            txtPageZoomHeight->setObjectName(QStringLiteral("txtPageZoomHeight"));
-            txtPageZoomWidth = new vcl::TEdit(scheda);
-            txtPageZoomWidth->setObjectName(QStringLiteral("txtPageZoomWidth"));
-            cmdAutoZoom = new vcl::TCheckBox(scheda);
-            cmdAutoZoom->setObjectName(QStringLiteral("cmdAutoZoom"));
-            cmdAutoZoom->SetCaption(QStringLiteral("zoom automatico"));
-            for (QWidget* w : std::initializer_list<QWidget*>{lblRecord, lblFiltri, txtLarghezza, txtAltezza,
-                                                              txtPageZoomHeight, txtPageZoomWidth, cmdAutoZoom})
-                pagina->addWidget(w);
-        } else if (QLatin1String(nome) == QLatin1String("tbsStili")) {
-            auto* stili = new QVBoxLayout(scheda);
-            lblCodiceModulo = new vcl::TLabel(scheda);
-            lblCodiceModulo->setObjectName(QStringLiteral("lblCodiceModulo"));
-            stili->addWidget(lblCodiceModulo);
-        }
-    }
+    pagPersonalizza->setMaximumWidth(370);
+    tbsPagina = pagPersonalizza->AddPage(QStringLiteral("tbsPagina"), QStringLiteral("&Pagina"));
+    CreaSchedaPagina(Scorrevole(tbsPagina));
+    tbsStili = pagPersonalizza->AddPage(QStringLiteral("tbsStili"), QStringLiteral("&Stili"));
+    CreaSchedaStili(Scorrevole(tbsStili));
+    tbsParametri = pagPersonalizza->AddPage(QStringLiteral("tbsParametri"), QStringLiteral("Para&metri"));
+    CreaSchedaParametri(Scorrevole(tbsParametri));
     vcl::TTabSheet* tbsCerca = pagPersonalizza->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("Cerca"));
     auto* cerca = new QVBoxLayout(tbsCerca);
     cerca->addWidget(new QLabel(QStringLiteral("Testo da cercare:"), tbsCerca));
@@ -297,12 +312,18 @@ void TfrmAnteprima::CreaViste()
     comandiCerca->setOrientation(Qt::Vertical);
     cerca->addWidget(comandiCerca);
     cerca->addStretch();
-    for (const auto& [nome, caption] : {std::pair{"tbsPiede", "Piede"}, std::pair{"tbsImmagini", "Immagini"}}) {
-        vcl::TTabSheet* scheda = pagPersonalizza->AddPage(QString::fromLatin1(nome), QString::fromLatin1(caption));
-        scheda->setEnabled(false);
-        if (QLatin1String(nome) == QLatin1String("tbsImmagini"))
-            scheda->SetTabVisible(false);
-    }
+    tbsPiede = pagPersonalizza->AddPage(QStringLiteral("tbsPiede"), QStringLiteral("Piede"));
+    CreaSchedaPiede(Scorrevole(tbsPiede));
+    // The pictures tab is kept hidden: nothing shows it.
+    vcl::TTabSheet* tbsImmagini = pagPersonalizza->AddPage(QStringLiteral("tbsImmagini"), QStringLiteral("Immagini"));
+    CreaSchedaImmagini(Scorrevole(tbsImmagini));
+    tbsImmagini->SetTabVisible(false);
+    pagPersonalizza->OnChange = [this, tbsImmagini](QObject*) {
+        if (pagPersonalizza->ActivePage() == tbsPiede)
+            FiltraNote();
+        else if (pagPersonalizza->ActivePage() == tbsImmagini)
+            ScorriSfondi(0);
+    };
     pagPersonalizza->SetActivePage(tbsCerca);
     corpo->addWidget(pagPersonalizza);
     layout->addLayout(corpo, 1);
@@ -318,6 +339,8 @@ void TfrmAnteprima::CreaViste()
     word->setVisible(false);
     for (TVornPrinter* dispositivo : {static_cast<TVornPrinter*>(grd), static_cast<TVornPrinter*>(word)})
         ImpostaDispositivo(dispositivo);
+    grd->OnClickCell = [this](condavero::TVornGrid*, condavero::GTableCell* cella) { grdClickCell(cella); };
+    word->OnClickCell = [this](condavero::TVornWord*, condavero::clsCell* cella) { wordClickCell(cella); };
 }
 
 void TfrmAnteprima::ImpostaDispositivo(TVornPrinter* dispositivo)
@@ -352,6 +375,25 @@ void TfrmAnteprima::ApriTabelle()
         if (connessione != nullptr)
             (*tabella)->SetConnection(connessione);
     }
+    datModuli = std::make_unique<db::TDataSource>(tblModuli.get());
+    datCelleModulo = std::make_unique<db::TDataSource>(tblCelleModulo.get());
+    datNote = std::make_unique<db::TDataSource>(tblNote.get());
+    datDefaults = std::make_unique<db::TDataSource>(damCondavero != nullptr ? damCondavero->tblDefaults : nullptr);
+    tblCelleModulo->SetMasterSource(datModuli.get());
+    tblCelleModulo->MasterFields = "idModulo";
+    tblCelleModulo->SetIndexFieldNames("idModulo;Pagina;Ordine;Y;X;Copia;idCellaModulo");
+    tblNote->SetIndexFieldNames("idModulo;Ordine;Livello;idNota");
+    for (const char* campo : {"calNote", "calCondominio", "calEsercizio", "calGestione"})
+        tblNote->AddCalcField(campo, db::TFieldType::ftString);
+    tblNote->OnCalcFields = [this](db::TDataSet* ds) { tblNoteCalcFields(ds); };
+    tblNote->OnNewRecord = [this](db::TDataSet* ds) { tblNoteNewRecord(ds); };
+    tblModuli->AfterScroll = [this](db::TDataSet*) {
+        if (tblNote->Active())
+            FiltraNote();
+    };
+    tblModuli->BeforeDelete = [](db::TDataSet* ds) { CancellaCelleModulo(ds); };
+    tblModuli->OnNewRecord = [](db::TDataSet* ds) { InizializzaModulo(ds); };
+    tblCelleModulo->BeforePost = [](db::TDataSet* ds) { ControllaCellaModulo(ds); };
 }
 
 void TfrmAnteprima::ImpostaStampa(std::unique_ptr<clsStampaBaseCondavero> stampa)
@@ -380,6 +422,7 @@ void TfrmAnteprima::ImpostaStampa(std::unique_ptr<clsStampaBaseCondavero> stampa
     }
     MostraDispositivo();
     Inizializza();
+    FiltraNote();
 }
 
 void TfrmAnteprima::MostraDispositivo()
@@ -390,49 +433,26 @@ void TfrmAnteprima::MostraDispositivo()
         Dispositivo->move(0, 0);
 }
 
-bool TfrmAnteprima::myLoadConfiguration(vornbase::clsXML* radice, const clsString& nome)
-{
-    if (sqlEngine == nullptr)
-        return false;
-    try {
-        const std::string nomeSql = condavero::StringaSqlSeparata(nome.ToStdString(), false);
-        clsString testo =
-            clsString::FromStdString(SelectString("select Configurazione from Moduli where Nome=" + nomeSql));
-        // Module files are not read here: a module without configuration takes the defaults when shown.
-        if (testo.IsEmpty())
-            return false;
-        if (testo.Left(1) == clsString("{"))
-            testo.ModuleTextToXml(0);
-        radice->Parse(testo);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 void TfrmAnteprima::Inizializza()
 {
     if (Dispositivo == nullptr)
         return;
+    Riquadro = -1;
     try {
         vornbase::clsXML radice;
         myLoadConfiguration(&radice, Modulo);
         Dispositivo->LoadConfiguration(&radice, Modulo);
         if (Dispositivo->PageWidthDmm < 100 || Dispositivo->PageHeightDmm < 100)
             PaginaPredefinita(Dispositivo);
-        if (StampaAttiva != nullptr)
+        if (StampaAttiva != nullptr) {
             StampaAttiva->ImpostaStili();
+            grdPersonalizza->setRowCount(0);
+            MostraParametri();
+            AggiornaStili();
+        }
     } catch (const std::exception&) {
         condavero::EmettiBeep();
     }
-}
-
-void TfrmAnteprima::VerificaVersione(int versione)
-{
-    if (versione != 0)
-        return;
-    ImpostaPredefiniti();
-    ImpostaVariabile(clsString("versione"), clsString("1"));
 }
 
 bool TfrmAnteprima::ImpostaPredefiniti()
@@ -457,8 +477,17 @@ void TfrmAnteprima::MostraImpostazioniPagina()
 {
     if (Dispositivo == nullptr)
         return;
+    if (QAbstractButton* orientamento = optPageOrientation->button(Dispositivo->PageOrientation != 0 ? 1 : 0))
+        orientamento->setChecked(true);
+    if (QAbstractButton* centratura = optCenterStyle->button(Dispositivo->CenterStyle))
+        centratura->setChecked(true);
     txtLarghezza->SetText(QString::number(Dispositivo->PageWidthDmm));
     txtAltezza->SetText(QString::number(Dispositivo->PageHeightDmm));
+    txtPageLeftMargin->SetText(QString::number(Dispositivo->PageLeftMargin));
+    txtPageRightMargin->SetText(QString::number(Dispositivo->PageRightMargin));
+    txtPageTopMargin->SetText(QString::number(Dispositivo->PageTopMargin));
+    txtPageBottomMargin->SetText(QString::number(Dispositivo->PageBottomMargin));
+    txtPageFrame->SetText(QString::number(Dispositivo->PageFrame()));
     txtPageZoomHeight->SetText(QString::number(Dispositivo->PageZoomHeight() * 100));
     txtPageZoomWidth->SetText(QString::number(Dispositivo->PageZoomWidth() * 100));
     VerificaVersione(Dispositivo->GetVarInt(clsString("versione"), 0));
@@ -476,10 +505,13 @@ void TfrmAnteprima::actRileggiExecute()
     const int larghezza = Intero(txtLarghezza->Text(), 0);
     const int altezza = larghezza >= 100 ? Intero(txtAltezza->Text(), 0) : 0;
     if (larghezza < 100 || altezza < 100) {
-        // The page format is chosen in the designer; until then the default page is taken.
-        PaginaPredefinita(Dispositivo);
-        txtLarghezza->SetText(QString::number(Dispositivo->PageWidthDmm));
-        txtAltezza->SetText(QString::number(Dispositivo->PageHeightDmm));
+        // A page too small asks for a format; without a choice the boxes take A4.
+        cmdImpostaClick();
+        if (Intero(txtLarghezza->Text(), 0) < 100 || Intero(txtAltezza->Text(), 0) < 100) {
+            txtLarghezza->SetText(QString::number(kPaginaLarghezza));
+            txtAltezza->SetText(QString::number(kPaginaAltezza));
+        }
+        actInizioExecute();
     }
     vbar->setValue(0);
     hbar->setValue(0);
@@ -575,6 +607,8 @@ bool TfrmAnteprima::eventFilter(QObject* watched, QEvent* event)
                        tipo == QEvent::MouseButtonRelease;
     auto* dispositivo = qobject_cast<QWidget*>(watched);
     if (mouse && dispositivo != nullptr && (watched == grd || watched == word)) {
+        if (MisuraConDestro(dispositivo, event))
+            return TfrmDefaultForm::eventFilter(watched, event);
         const auto* evento = static_cast<QMouseEvent*>(event);
         const QPoint punto = dispositivo->mapTo(panGrid, evento->position().toPoint());
         if (tipo == QEvent::MouseButtonPress && evento->button() == Qt::LeftButton) {
@@ -630,11 +664,29 @@ void TfrmAnteprima::actStampaExecute(bool soloPagina)
         }
         vcl::TPrintDialog prnt;
         prnt.Copies = copie;
-        if (!prnt.Execute(this) || QPrinterInfo::availablePrinters().isEmpty())
+        // The range asked in the options is proposed; the one confirmed in the print dialog is printed.
+        if (!soloPagina) {
+            prnt.MinPage = 1;
+            prnt.MaxPage = std::max(1, totale);
+            prnt.FromPage = intervallo ? prima : 0;
+            prnt.ToPage = intervallo ? ultima : 0;
+        }
+        if (!prnt.Execute(this))
             return;
+        if (prnt.OutputFileName.isEmpty() && QPrinterInfo::availablePrinters().isEmpty())
+            return;
+        if (!soloPagina) {
+            intervallo = prnt.FromPage > 0;
+            if (intervallo) {
+                prima = prnt.FromPage;
+                ultima = prnt.ToPage > 0 ? prnt.ToPage : totale;
+            }
+        }
         QPrinter stampante;
         if (!prnt.PrinterName.isEmpty())
             stampante.setPrinterName(prnt.PrinterName);
+        if (!prnt.OutputFileName.isEmpty())
+            stampante.setOutputFileName(prnt.OutputFileName);
         const clsString titolo = condavero::FromQtString(TitoloStampa());
         if (intervallo)
             Dispositivo->PrintPages(titolo, &stampante, nullptr, nullptr, prima, ultima, prnt.Copies, 0, false, false,
@@ -816,6 +868,12 @@ void TfrmAnteprima::actFascicolaExecute()
     Close();
 }
 
+int& ModuloDaMostrare()
+{
+    static int id = 0;
+    return id;
+}
+
 void InstallaFascicolazione(FascicolaDispositivo fascicola)
 {
     Fascicolazione() = std::move(fascicola);
@@ -833,11 +891,6 @@ void TfrmAnteprima::MostraAvviso(bool visibile, const clsString& testo)
         lblFiltri->SetCaption(condavero::ToQt(testo));
 }
 
-void TfrmAnteprima::ImpostaMacro(const vornbase::clsStrings& macro)
-{
-    Macro->Clear(true);
-    Macro->AddFrom(macro, false, false, true);
-}
 
 vcl::TForm* NuovaAnteprima(const CreaReport& crea, int id)
 {

@@ -232,6 +232,11 @@ void clsStampaGridBilancio::ImpostaStili()
     Dispositivo->NeedVar(clsString("TestoDataPag"), clsString("  /  /    "));
     for (const char* vecchia : {"StampaDataNumero", "StampaDocumento", "dellesercizio", "StampaSoloMovimentati"})
         Dispositivo->RemoveVar(clsString(vecchia));
+    Dispositivo->SetVarNote(clsString("TestoDettaglio"),
+                            clsString("Macro disponibili: #DOCUMENTO#, #MOVNUM# (numero movimento), #MOVDATA# (data "
+                                      "registrazione), #TIPO#, #DATADAL# e #DATAAL# (competenza), #DATAPAG# (data "
+                                      "pagamento), #PERSONA#, #INTERNO#, #FORNITORE#, #NOTE#"));
+    Dispositivo->SetVarNote(clsString("TestoDocumento"), clsString("Macro disponibili: #TIPO#, #NUM#, #DATA#"));
 }
 
 std::string clsStampaGridBilancio::CondizioneTipo(int variante, bool saldiNelPreventivo, bool accontiNelPreventivo)

@@ -172,6 +172,63 @@ TEST_P(AnteprimaTest, PrintingAsksTheOptionsThenThePrinter)
     EXPECT_EQ(Int("select count(*) from StoricoStampe"), 0) << "a cancelled print records nothing";
 }
 
+// Fifty rows, ten to a page.
+class StampaCinquePagine : public StampaElenco {
+public:
+    using StampaElenco::StampaElenco;
+    void CreaRighe() override
+    {
+        StampaElenco::CreaRighe();
+        for (int i = 31; i <= 50; ++i) {
+            Griglia->AddRow(clsString::FromStdString(std::to_string(i) + ";Condomino numero " + std::to_string(i) +
+                                                     ";1,00"),
+                            ';');
+            if (i % 10 == 1)
+                Griglia->Row(Griglia->GetRows() - 1)->PageBreak = true;
+        }
+    }
+};
+
+TEST_P(AnteprimaTest, TheRangeOfTheOptionsIsProposedAndTheOneConfirmedIsPrinted)
+{
+    RegistraStampa(clsString("clsStampaGridCapitoli"),
+                   [](TfrmAnteprima* a, int id) { return std::make_unique<StampaCinquePagine>(a, id); });
+    TfrmAnteprima* anteprima = Apri();
+    ASSERT_NE(anteprima, nullptr);
+    ASSERT_EQ(anteprima->Dispositivo->TotalPages(), 5);
+    support::Answer([](vcl::TModalCall& call) {
+        auto* opzioni = dynamic_cast<TfrmStampa*>(call.Window);
+        if (opzioni == nullptr)
+            return static_cast<int>(vcl::mrCancel);
+        opzioni->rdgSelezione->SetChecked(true);
+        opzioni->txtFromPage->SetText(QStringLiteral("2"));
+        opzioni->txtToPage->SetText(QStringLiteral("3"));
+        opzioni->cmdTlbConfermaClick();
+        return static_cast<int>(vcl::mrOk);
+    });
+    const QString file = Cartella.path() + QStringLiteral("/stampante.pdf");
+    support::Answer([file](vcl::TModalCall& call) {
+        EXPECT_EQ(call.Kind, QStringLiteral("PrintDialog"));
+        EXPECT_EQ(call.Fields.value(QStringLiteral("FromPage")), QStringLiteral("2"));
+        EXPECT_EQ(call.Fields.value(QStringLiteral("ToPage")), QStringLiteral("3"));
+        EXPECT_EQ(call.Fields.value(QStringLiteral("MaxPage")), QStringLiteral("5"));
+        call.Fields[QStringLiteral("FromPage")] = QStringLiteral("4");
+        call.Fields[QStringLiteral("ToPage")] = QStringLiteral("5");
+        call.Fields[QStringLiteral("OutputFileName")] = file;
+        return static_cast<int>(vcl::IDOK);
+    });
+    std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
+    anteprima->actStampaExecute(false);
+    EXPECT_EQ(messaggi, std::vector<std::string>{"Stampa Completata\nHo stampato 2 pagine"});
+    const QString info = PdfInfo(file);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2")))) << info.toStdString();
+    const QString testo = PdfText(file);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Condomino numero 31"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("Condomino numero 50")));
+    EXPECT_FALSE(testo.contains(QStringLiteral("Condomino numero 30")));
+}
+
 TEST(OpzioniStampa, CopiesAreAtLeastOneAndAnEmptyRangeEndIsZero)
 {
     TfrmStampa opzioni;

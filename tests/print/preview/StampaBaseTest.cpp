@@ -102,7 +102,13 @@ TEST_P(StampaBaseTest, StandardStylesVariablesTitleHeaderNotesAndBreakKeys)
     std::unique_ptr<TfrmAnteprima> anteprima = Anteprima();
     auto stampa = std::make_unique<StampaModulo>(anteprima.get(), clsStampaBaseCondavero::kGriglia, "Elenco di prova");
     StampaModulo* report = stampa.get();
+    // With a download host, a module without configuration tries to fetch its file (the host is unreachable).
+    std::vector<std::string> scaricamento;
+    contesto::test::RispondiMessaggio(scaricamento);
+    contesto::test::RispondiMessaggio(scaricamento);
     anteprima->ImpostaStampa(std::move(stampa));
+    ASSERT_EQ(scaricamento.size(), 2u);
+    EXPECT_EQ(scaricamento[1], "Non riesco a scaricare questo modulo dal sito.");
     ASSERT_EQ(anteprima->Dispositivo, anteprima->grd);
     // A grid's amounts: flush right inside the four frame lines.
     EXPECT_EQ(anteprima->grd->GetStyleP(clsString("importi"))->Frame, 0x1154);

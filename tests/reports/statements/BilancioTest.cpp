@@ -4,8 +4,11 @@
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "print/VornGrid.h"
+#include "print/VornStyle.h"
 #include "print/preview/Anteprima.h"
 #include "reports/statements/clsStampaGridBilancio.h"
+
+#include <QTableWidget>
 
 #include <algorithm>
 #include <cctype>
@@ -206,6 +209,29 @@ TEST_P(BilancioTest, DetailedFormWritesEachEntryThroughTheDefaultTemplates)
     Exec("update Movimenti set NumeroDocumento=null");
     Rileggi(anteprima, {{"TestoDettaglio", "#DOCUMENTO#[#TIPO#]#DATAPAG#"}});
     EXPECT_EQ(Cella(anteprima, 3, 0), "      []  /  /    ");
+}
+
+TEST_P(BilancioTest, TheParametersShowTheMacrosOfTheTwoTemplatesBesideThem)
+{
+    Bilancio();
+    TfrmAnteprima* anteprima = Stampa("clsStampaGridBilancioConsuntivo");
+    ASSERT_NE(anteprima, nullptr);
+    const std::pair<const char*, const char*> attese[] = {
+        {"TestoDettaglio", "Macro disponibili: #DOCUMENTO#, #MOVNUM# (numero movimento), #MOVDATA# (data "
+                           "registrazione), #TIPO#, #DATADAL# e #DATAAL# (competenza), #DATAPAG# (data pagamento), "
+                           "#PERSONA#, #INTERNO#, #FORNITORE#, #NOTE#"},
+        {"TestoDocumento", "Macro disponibili: #TIPO#, #NUM#, #DATA#"}};
+    QTableWidget* parametri = anteprima->grdPersonalizza;
+    for (const auto& [nome, nota] : attese) {
+        int riga = -1;
+        for (int i = 0; i < parametri->rowCount(); ++i)
+            if (parametri->item(i, 0) != nullptr && parametri->item(i, 0)->text() == QString::fromLatin1(nome))
+                riga = i;
+        ASSERT_GE(riga, 0) << nome;
+        EXPECT_EQ(parametri->item(riga, 2)->text(), QString::fromLatin1(nota)) << nome;
+    }
+    // A new archive's amounts are right-aligned, without an edit of the style.
+    EXPECT_NE(anteprima->grd->GetStyleP(vornbase::clsString("importi"))->Frame & 0x1000, 0);
 }
 
 TEST_P(BilancioTest, LedgerAccountsNestAndACycleEndsTheBuildWithAMessage)

@@ -47,6 +47,10 @@
 #include "forms/registry/Fornitori.h"
 #include "forms/registry/Gruppi.h"
 #include "forms/registry/Registri.h"
+#include "app/shell/FabbricaStampe.h"
+#include "print/preview/Anteprima.h"
+#include "print/preview/ModuliStampa.h"
+#include "print/preview/StampeSistema.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -170,6 +174,18 @@ TEST_P(Anagrafica, Voci) { ScattaNuovo(NuovoVoci, QStringLiteral("frmVoci")); }
 TEST_P(Anagrafica, VociCE) { ScattaNuovo(NuovoVociCE, QStringLiteral("frmVociCE")); }
 TEST_P(Anagrafica, EccezioniRiparto) { ScattaNuovo(NuovoEccezioniRiparto, QStringLiteral("frmEccezioniRiparto")); }
 TEST_P(Anagrafica, EsenzioniRiparto) { ScattaNuovo(NuovoEsenzioniRiparto, QStringLiteral("frmEsenzioniRiparto")); }
+TEST_P(Anagrafica, ModuliStampa) { ScattaNuovo(NuovoModuliStampa, QStringLiteral("frmModuliStampa")); }
+
+// The preview over the styles catalogue, its design panel on every tab.
+TEST_P(Anagrafica, AnteprimaStili)
+{
+    InstallaAnteprima(NuovaAnteprima);
+    RegistraStampeSistema();
+    ASSERT_TRUE(ApriStampa(clsString("clsStampaGridDefaults"), 0));
+    Scatta(AnteprimaCorrente(), QStringLiteral("frmAnteprima"));
+    AzzeraRegistroStampe();
+    InstallaAnteprima(nullptr);
+}
 TEST_P(Anagrafica, RateTotali) { ScattaNuovo(NuovoRateTotali, QStringLiteral("frmRateTotali")); }
 TEST_P(Anagrafica, Gestioni) { ScattaNuovo(NuovoGestioni, QStringLiteral("frmGestioni")); }
 TEST_P(Anagrafica, Esercizi) { ScattaNuovo(NuovoEsercizi, QStringLiteral("frmEsercizi")); }
