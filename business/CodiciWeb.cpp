@@ -174,7 +174,7 @@ bool ChiediDocumentoWeb(clsString& file, clsString& titolo, clsString& nota, int
         return false;
     file = condavero::FromQtString(dialogo.FileName);
     titolo = condavero::ChiediTestoMaiuscolo(clsString("Pubblica il documento"), clsString("Titolo del documento?"),
-                                             condavero::FromQtString(QFileInfo(dialogo.FileName).completeBaseName()));
+                                             condavero::FromQtString(QFileInfo(dialogo.FileName).completeBaseName().toUpper()));
     nota = condavero::ChiediTestoMaiuscolo(clsString("Eventuale nota aggiuntiva?"), clsString("Nota al documento?"),
                                            clsString());
     if (titolo.IsEmpty())

@@ -3,6 +3,7 @@
 #include "app/context/Gestione.h"
 #include "business/CodiciWeb.h"
 #include "platform/db/ADO.h"
+#include "platform/vcl/Modal.h"
 #include "tests/support/ModalTest.h"
 #include "tests/support/RisposteScelte.h"
 
@@ -13,6 +14,8 @@
 
 namespace contesto::test {
 namespace {
+
+using vornbase::clsString;
 
 TEST(CodiciWebTest, EachKindDrawsOnlyFromItsAlphabet)
 {
@@ -111,6 +114,47 @@ TEST_P(GeneraCodiciWebTest, TenThousandPersonsGetDistinctCodes)
     EXPECT_EQ(Int("select count(distinct CodiceWEB) from Persone where idPersona>1000"), 10000);
     EXPECT_EQ(Int("select count(*) from Persone where idPersona>1000 and CodiceWEB like '%0%'"), 0);
     EXPECT_EQ(Int("select count(*) from Persone where idPersona>1000 and PasswordWEB like '%0%'"), 0);
+}
+
+TEST_P(GeneraCodiciWebTest, ADocumentToPublishTakesItsTitleNoteAndSection)
+{
+    Archivio({"insert into Sezioni(idSezione,idCondominio,Sezione,Ordine) values(70,1,'Verbali',1)"});
+    Gestione.idCondominio = 1;
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            call.Value = QStringLiteral("/tmp/verbale assemblea.pdf");
+            return static_cast<int>(vcl::IDOK);
+        },
+        "file");
+    std::vector<std::string> richieste;
+    for (const char* risposta : {"Verbale di marzo", "solo proprietari"})
+        support::Answer(
+            [&richieste, risposta](vcl::TModalCall& call) {
+                richieste.push_back(call.Caption.toStdString() + "|" + call.Text.toStdString() + "|" +
+                                    call.Value.toStdString());
+                call.Value = QString::fromUtf8(risposta);
+                return static_cast<int>(vcl::IDOK);
+            },
+            "testo");
+    // The one section is taken without asking.
+    clsString file;
+    clsString titolo;
+    clsString nota;
+    int sezione = 0;
+    EXPECT_TRUE(ChiediDocumentoWeb(file, titolo, nota, sezione));
+    support::CheckModalAnswers();
+    EXPECT_EQ(Utf8(file), "/tmp/verbale assemblea.pdf");
+    EXPECT_EQ(Utf8(titolo), "VERBALE DI MARZO");
+    EXPECT_EQ(Utf8(nota), "SOLO PROPRIETARI");
+    EXPECT_EQ(sezione, 70);
+    EXPECT_EQ(richieste, (std::vector<std::string>{"Pubblica il documento|Titolo del documento?|VERBALE ASSEMBLEA",
+                                                   "Eventuale nota aggiuntiva?|Nota al documento?|"}));
+
+    // A cancelled file choice asks nothing more.
+    support::AnswerWith(vcl::IDCANCEL, "file");
+    EXPECT_FALSE(ChiediDocumentoWeb(file, titolo, nota, sezione));
+    support::CheckModalAnswers();
+    EXPECT_EQ(sezione, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, GeneraCodiciWebTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
