@@ -35,21 +35,10 @@ namespace {
 constexpr int kPassi = 13;
 constexpr std::size_t kChiaviPerIstruzione = 50;
 
-// D deletes the rows whose reference (null read as 0) matches no parent row, N the same among non-null references,
-// C sets such references to null.
-enum class Tipo { D, N, C };
+using Tipo = GenereControllo;
+using Controllo = ControlloArchivio;
 
-struct Controllo {
-    const char* Tabella;
-    const char* Chiave;
-    const char* Riferimento;
-    const char* Padre;
-    const char* ColonnaPadre;  // null: named as the reference
-    Tipo Genere;
-};
-
-// In the order they run; check n is kControlli[n - 1].
-constexpr Controllo kControlli[] = {
+const std::vector<Controllo> kControlli = {
     {"Assemblee", "idAssemblea", "idCondominio", "Condomini", nullptr, Tipo::D},
     {"Esercizi", "idEsercizio", "idCondominio", "Condomini", nullptr, Tipo::D},
     {"FornitoriCondominio", "idFornitoriCondominio", "idCondominio", "Condomini", nullptr, Tipo::D},
@@ -118,7 +107,6 @@ constexpr Controllo kControlli[] = {
     {"DestinatariFascicolo", "idDestinatarioFascicolo", "idContenutoFascicolo", "ContenutiFascicolo", nullptr, Tipo::N},
     {"MovCU", "idMovimento", "idMovimento", "Movimenti", nullptr, Tipo::D},
 };
-static_assert(std::size(kControlli) == 67);
 
 [[noreturn]] void Fallito(const std::string& sql)
 {
@@ -196,7 +184,7 @@ Lavoro Istruzione(const std::string& sql)
 void AggiungiControlli(std::vector<Lavoro>& lavori, int primo, int ultimo)
 {
     for (int n = primo; n <= ultimo; ++n) {
-        const Controllo& c = kControlli[n - 1];
+        const Controllo& c = kControlli[static_cast<std::size_t>(n - 1)];
         lavori.push_back({"controllo " + std::to_string(n) + " (" + c.Tabella + "." + c.Riferimento + ")",
                           [&c] { EseguiControllo(c); }});
     }
@@ -359,6 +347,11 @@ clsString ScriviFileErrori()
 }
 
 }  // namespace
+
+const std::vector<ControlloArchivio>& ControlliArchivio()
+{
+    return kControlli;
+}
 
 bool VerificaArchivio(clsString* fileErrori)
 {
