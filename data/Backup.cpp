@@ -8,6 +8,7 @@
 #include "VornBase/package/PackageBlocks.h"
 #include "VornBase/package/PackageWalk.h"
 #include "VornBase/package/clsPackage.h"
+#include "common/Archivio7z.h"
 #include "common/Progress.h"
 #include "common/UtilFiles.h"
 #include "common/clsVCLApplication.h"
@@ -15,6 +16,10 @@
 #include "platform/db/DateTime.h"
 #include "platform/db/TextFold.h"
 #include "platform/zip/ZipReader.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QString>
 
 #include <cstdio>
 #include <cstdlib>
@@ -189,8 +194,19 @@ bool ListCandidates(const std::string& package, const std::string& work, const c
         for (const std::string& path : extracted)
             listed.push_back({path, path.substr(work.size() + 5)});
     } else if (magic == "7z") {
-        // 7-Zip archives are not read.
-        return false;
+        vornbase::clsCStrings passwords;
+        if (!password.IsEmpty())
+            passwords.Add(new clsString(password));
+        vornbase::clsCStrings extracted;
+        const std::string folder = work + "/7z";
+        condavero::EstraiArchivio7z(clsString::FromStdString(package), extracted, passwords,
+                                    clsString::FromStdString(folder));
+        for (int n = 0; n < extracted.Count(); ++n) {
+            const std::string path = extracted.GetValue(n).SystemPath();
+            listed.push_back({path, fs::path(path).filename().string()});
+        }
+        if (listed.empty())
+            return false;
     } else {
         listed.push_back({package, fs::path(package).filename().string()});
     }
@@ -209,6 +225,17 @@ bool ListCandidates(const std::string& package, const std::string& work, const c
     return true;
 }
 
+// What the restore of one backup file would run, as the user can read it.
+std::string RestoreText(const std::string& connectionString, const std::string& database, const std::string& backup,
+                        bool postgres)
+{
+    if (postgres)
+        return "-- " + backup + "\n" + data::PostgresRestoreText(database, backup);
+    const std::string archive = data::SqliteArchivePath(connectionString);
+    return "-- " + backup + "\ncopia di \"" + backup + "\" in un file accanto a \"" + archive +
+           "\"\npragma integrity_check\nsostituzione di \"" + archive + "\" con la copia verificata\n";
+}
+
 bool IsDatabaseBackup(const Candidate& file)
 {
     const std::string extension = fs::path(file.Path).extension().string();
@@ -223,7 +250,7 @@ clsString clsEngine::BackupDatabase(const clsString&, const clsString&, const vo
     return clsString();
 }
 
-bool clsEngine::RestoreDatabase(const clsString&, const clsString&, const clsString&)
+bool clsEngine::RestoreDatabase(const clsString&, const clsString&, const clsString&, bool)
 {
     return false;
 }
@@ -270,7 +297,8 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
     return packageFile;
 }
 
-bool clsEngineADO::RestoreDatabase(const clsString& package, const clsString& database, const clsString& password)
+bool clsEngineADO::RestoreDatabase(const clsString& package, const clsString& database, const clsString& password,
+                                   bool textOnly)
 {
     const std::string name = database.ToUtf8().ToStdString();
     if (name.empty() || db::FoldText(name) == "master" || connection_ == nullptr)
@@ -283,13 +311,21 @@ bool clsEngineADO::RestoreDatabase(const clsString& package, const clsString& da
     const bool postgres = IsPostgres(*connection_);
     const std::string connectionString = connection_->ConnectionString;
     bool result = false;
+    std::string text;
     for (const Candidate& file : listed) {
         if (!IsDatabaseBackup(file))
             continue;
+        if (textOnly) {
+            text += RestoreText(connectionString, name, file.Path, postgres);
+            continue;
+        }
         Disconnect();
         result = postgres ? data::RestorePostgres(connectionString, name, file.Path, work.Path())
                           : data::RestoreSqliteFile(file.Path, data::SqliteArchivePath(connectionString));
     }
+    if (textOnly)
+        if (qGuiApp != nullptr)
+            QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     return result;
 }
 

@@ -368,4 +368,12 @@ bool RestorePostgres(const std::string& connectionString, const std::string& dat
                    pg, log);
 }
 
+std::string PostgresRestoreText(const std::string& database, const std::string& backup)
+{
+    return std::string(ClearSchema) + "\n" + "pg_restore --list --file=elenco.txt " + backup + "\n" +
+           "pg_restore --clean --if-exists --no-owner --use-list=elenco.txt --file=ripristino.sql " + backup + "\n" +
+           "psql --single-transaction --set=ON_ERROR_STOP=1 --file=svuota.sql --file=ripristino.sql --dbname=" +
+           database + "\n";
+}
+
 }  // namespace data

@@ -38,4 +38,8 @@ bool DumpPostgres(const std::string& connectionString, const std::string& target
 bool RestorePostgres(const std::string& connectionString, const std::string& database, const std::string& backup,
                      const std::string& workFolder);
 
+// What RestorePostgres runs for the backup, as text: the statements that empty the schema and the tools' command
+// lines (the connection's password is not in it).
+std::string PostgresRestoreText(const std::string& database, const std::string& backup);
+
 }  // namespace data

@@ -138,10 +138,11 @@ public:
                                                void* userData);
     vornbase::clsString BackupDossiers(const vornbase::clsString& namePart, const vornbase::clsString& password,
                                        BackupProgress progress, void* userData);
-    // Restores the database from a package, a zip file or a backup file; the password opens a protected package.
-    // The connection is left disconnected.
+    // Restores the database from a package, a zip or 7-Zip file or a backup file; the password opens a protected
+    // package. The connection is left disconnected. With textOnly nothing runs: the text of what would run goes to
+    // the clipboard and the result is false.
     virtual bool RestoreDatabase(const vornbase::clsString& package, const vornbase::clsString& database,
-                                 const vornbase::clsString& password);
+                                 const vornbase::clsString& password, bool textOnly = false);
 
     bool LoadSettings();
     bool CreateFolders();

@@ -34,7 +34,7 @@ public:
                                        void* userData) override;
     // Each backup file is restored aside and swapped in whole: a failed restore leaves the database as it was.
     bool RestoreDatabase(const vornbase::clsString& package, const vornbase::clsString& database,
-                         const vornbase::clsString& password) override;
+                         const vornbase::clsString& password, bool textOnly = false) override;
 
 protected:
     // Called before each statement with a connection: an engine registers what its connection must offer.

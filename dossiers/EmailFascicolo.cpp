@@ -1,5 +1,6 @@
 #include "dossiers/EmailFascicolo.h"
 
+#include "business/UtilitaFascicoli.h"
 #include "common/Messaggio.h"
 #include "common/Progress.h"
 #include "common/QtText.h"
@@ -71,8 +72,7 @@ void ScriviLog(int idFascicolo, const clsString& comandi, const clsString& esito
 {
     if (idFascicolo == 0)
         return;
-    DbExecute("insert into Log(idFascicolo,Data,Comandi,Esito) values(" + Id(idFascicolo) + "," +
-              DbDate(db::Now(), true) + "," + DbString(comandi) + "," + DbString(esito) + ")");
+    RegistraLogFascicolo(idFascicolo, comandi, esito);
 }
 
 // The recipient's own documents: a "P" zip with an archiver (none when nothing could be added), else the paths.

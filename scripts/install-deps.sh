@@ -13,6 +13,7 @@ packages=(
   python3-stdnum
   libcurl4-openssl-dev python3-aiosmtpd qt6-pdf-dev openssl qt6-translations-l10n
   libespeak-ng-dev espeak-ng-data sox
+  p7zip-full
 )
 
 missing=()

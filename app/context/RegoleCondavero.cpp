@@ -9,6 +9,7 @@
 #include "app/shell/Scelte.h"
 #include "business/Assemblee.h"
 #include "business/Cancellazioni.h"
+#include "business/Manutenzione.h"
 #include "business/Mittente.h"
 #include "business/Operatori.h"
 #include "business/RegoleCapitoli.h"
@@ -260,6 +261,7 @@ void TdamCondavero::LegaRegoleCondavero()
     servizi.AggiornaPercorsiCapitoli = AggiornaPercorsiCapitoli;
     servizi.AggiornaPercorsiSezioni = AggiornaPercorsiSezioni;
     servizi.RiordinaRate = RiordinaRate;
+    servizi.ConvertiModuli = [] { ConvertiModuli(); };
     servizi.AggiornaMillesimiVoti = [](int idAssemblea, int idPersonaAssemblea) {
         AggiornaMillesimiVoti(idAssemblea, idPersonaAssemblea);
     };

@@ -5,6 +5,7 @@
 #include "app/shell/FormWEB.h"
 #include "app/shell/Notizie.h"
 #include "app/shell/Operatori.h"
+#include "common/forms/ChiediAssistente.h"
 
 void RegistraFormShell()
 {
@@ -13,4 +14,5 @@ void RegistraFormShell()
     RegistraForm(vornbase::clsString("frmWEB"), [] { return new TfrmWEB(); });
     RegistraForm(vornbase::clsString("frmOperatori"), NuovoOperatori);
     RegistraForm(vornbase::clsString("frmConfigurazione"), NuovoConfigurazione);
+    RegistraForm(vornbase::clsString("frmChiediAssistente"), [] { return new condavero::TfrmChiediAssistente(); });
 }

@@ -6,6 +6,7 @@
 #include "app/shell/Principale.h"
 #include "app/shell/Scelte.h"
 #include "business/Condominio.h"
+#include "business/Manutenzione.h"
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
 #include "common/QtText.h"
@@ -214,8 +215,6 @@ TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
         ComandoScheda(this, pulsanti, "cmdInviaArchivi", "invia archivi", "invia gli archivi all'assistenza,");
     cmdEsci = ComandoScheda(this, pulsanti, "cmdEsci", "esci", "chiude questa finestra");
     cmdRicalcola = ComandoScheda(this, pulsanti, "cmdRicalcola", "ricalcola", "ricalcola le Gestioni selezionate");
-    // Sending the archives to the support service is not available yet.
-    cmdInviaArchivi->SetEnabled(false);
     colonna->addLayout(pulsanti);
 
     auto* stato = new QHBoxLayout();
@@ -246,6 +245,7 @@ TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
     cmdTuttiNo->OnClick = [this](QObject*) { cmdTuttiNoClick(); };
     cmdStampa->OnClick = [this](QObject*) { cmdStampaClick(); };
     cmdEsci->OnClick = [this](QObject*) { cmdEsciClick(); };
+    cmdInviaArchivi->OnClick = [](QObject*) { InviaArchivi(); };
     cmdRicalcola->OnClick = [this](QObject*) { cmdRicalcolaClick(); };
     cmdToolsPrevForm->OnClick = [this](QObject*) { cmdToolsPrevFormClick(-1); };
     cmdToolsNextForm->OnClick = [this](QObject*) { cmdToolsPrevFormClick(1); };

@@ -4,6 +4,7 @@
 #include "app/context/Gestione.h"
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/ScelteRegistro.h"
+#include "business/CodiciWeb.h"
 #include "business/Principale.h"
 #include "business/RiordinaPersone.h"
 #include "business/SpostaRigaTabella.h"
@@ -203,7 +204,7 @@ TfrmPersone::TfrmPersone(QWidget* owner)
         {Spunta,  "ckEscludiSituazione",      "escludi dalla stampa situazione condomini", "bEscludiSituazione"},
         {Campo,   "txtCodiceWEB",             "Codice WEB",        "CodiceWEB"},
         {Comando, "cmdCodiceWEB",             "!",                 {},
-                  {.accanto = true, .suggerimento = "assegna il codice WEB", .attivo = false}},
+                  {.accanto = true, .suggerimento = "assegna il codice WEB"}},
         {Campo,   "txtPasswordWEB",           "Password WEB",      "PasswordWEB"},
         {Comando, "cmdPasswordWEB",           "?",                 {},
                   {.accanto = true, .suggerimento = "mostra la password"}},
@@ -321,6 +322,7 @@ TfrmPersone::TfrmPersone(QWidget* owner)
     cmdOrdineInterno->OnClick = [this](QObject*) { cmdRiordinaClick(false, false); };
     cmdOrdineGruppi->OnClick = [this](QObject*) { cmdRiordinaClick(false, true); };
     cmdPasswordWEB->OnClick = [this](QObject*) { cmdPasswordWEBClick(); };
+    cmdCodiceWEB->OnClick = [this](QObject*) { cmdCodiceWEBClick(); };
     cmdSceltaPersona->OnClick = [this](QObject*) { cmdSceltaPersonaClick(); };
     cmdCerca->OnClick = [this](QObject*) { cmdCercaClick(); };
     dbgCerca->OnDblClick = [this](QObject*) { dbgCercaDblClick(); };
@@ -434,6 +436,18 @@ void TfrmPersone::cmdCreaCodiciFrecciaClick()
 {
     Gestione.GeneraCodiciFreccia(0);
     RefreshDataSet(Master());
+}
+
+void TfrmPersone::cmdCodiceWEBClick()
+{
+    if (condavero::MostraMessageBox("Assegno il CodiceWEB a tutte le Persone di questo Condominio che ancora non ce "
+                                    "l'hanno?",
+                                    false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return;
+    if (!GeneraCodiciWeb(Gestione.idCondominio))
+        return;
+    RefreshDataSet(Master());
+    condavero::MostraMessaggio(clsString("Fatto"), false, false);
 }
 
 void TfrmPersone::cmdCreaCodiceFrecciaClick()

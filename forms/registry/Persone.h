@@ -50,6 +50,7 @@ public:
     void cmdRiordinaClick(bool alfabetico, bool perGruppi);
     void cmdAnnullaPersonalizzazioneClick();
     void cmdPasswordWEBClick();
+    void cmdCodiceWEBClick();
     void cmdSceltaPersonaClick();
     void cmdStampaEtichettaClick();
     void InviaMail(vcl::TDBEdit* indirizzo);

@@ -2,7 +2,7 @@
 
 #include "print/preview/Anteprima.h"
 
-#include "business/ConvertiModuli.h"
+#include "business/Manutenzione.h"
 #include "business/RegoleRegistri.h"
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"

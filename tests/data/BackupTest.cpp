@@ -11,8 +11,14 @@
 #include "platform/db/Driver.h"
 #include "tests/support/Permessi.h"
 #include "tests/support/LimiteFile.h"
+#include "tests/support/ModalTest.h"
+#include "platform/vcl/Modal.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStringList>
 #include <QObject>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -253,6 +259,87 @@ TEST_P(BackupTest, BackupThenRestoreGivesTheSameRowsTableByTable)
     EXPECT_FALSE(Connection.Connected()) << "the caller reconnects";
     EXPECT_EQ(Take(), before);
     EXPECT_EQ(Take().at("persone").size(), 301u);
+}
+
+// Runs the system's 7-Zip in the folder: true when it ended well.
+bool Run7z(const std::string& folder, const QStringList& arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(folder));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("7z"), arguments);
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+TEST_P(BackupTest, AnArchiveOfSevenZipRestoresAsThePackageItHolds)
+{
+    const Snapshot before = Take();
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    const std::string archive = Root + "/copia.7z";
+    ASSERT_TRUE(Run7z(fs::path(package).parent_path().string(),
+                      {QStringLiteral("a"), QString::fromStdString(archive),
+                       QString::fromStdString(fs::path(package).filename().string())}));
+    Change();
+    ASSERT_TRUE(Restore(archive));
+    EXPECT_EQ(Take(), before);
+
+    // A protected archive of a protected package opens with their password only.
+    const std::string protectedPackage = Backup("segreto");
+    ASSERT_FALSE(protectedPackage.empty());
+    const std::string protectedArchive = Root + "/protetta.7z";
+    ASSERT_TRUE(Run7z(fs::path(protectedPackage).parent_path().string(),
+                      {QStringLiteral("a"), QStringLiteral("-psegreto"), QString::fromStdString(protectedArchive),
+                       QString::fromStdString(fs::path(protectedPackage).filename().string())}));
+    Change();
+    const Snapshot changed = Take();
+    EXPECT_FALSE(Restore(protectedArchive, "sbagliata"));
+    EXPECT_EQ(Take(), changed);
+    EXPECT_TRUE(Restore(protectedArchive, "segreto"));
+    EXPECT_EQ(Take(), before);
+}
+
+TEST_P(BackupTest, WithoutSevenZipTheUserIsToldAndNothingIsRestored)
+{
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    const std::string archive = Root + "/copia.7z";
+    ASSERT_TRUE(Run7z(fs::path(package).parent_path().string(),
+                      {QStringLiteral("a"), QString::fromStdString(archive),
+                       QString::fromStdString(fs::path(package).filename().string())}));
+    Change();
+    const Snapshot changed = Take();
+    const QByteArray path = qgetenv("PATH");
+    fs::create_directories(Root + "/vuota");
+    qputenv("PATH", QByteArray::fromStdString(Root + "/vuota"));
+    std::vector<std::string> messages;
+    support::Answer(
+        [&messages](vcl::TModalCall& call) {
+            messages.push_back(call.Text.toStdString());
+            return static_cast<int>(vcl::IDOK);
+        },
+        "7z");
+    const bool restored = Restore(archive);
+    qputenv("PATH", path);
+    support::CheckModalAnswers();
+    EXPECT_FALSE(restored);
+    EXPECT_EQ(messages, std::vector<std::string>{"Non trovo il programma 7z"});
+    EXPECT_EQ(Take(), changed);
+}
+
+TEST_P(BackupTest, WithTheTextOnlyFlagTheRestoreTextGoesToTheClipboardAndNothingRuns)
+{
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    Change();
+    const Snapshot changed = Take();
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(Engine->RestoreDatabase(clsString::FromStdString(package), clsString::FromStdString(Database),
+                                         clsString(), true));
+    EXPECT_EQ(Take(), changed);
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_NE(text.find(Database + "_sql.Condavero_X."), std::string::npos) << text;
+    EXPECT_NE(text.find(IsPostgres() ? "pg_restore --clean" : "pragma integrity_check"), std::string::npos) << text;
 }
 
 TEST_P(BackupTest, APasswordPackageRestoresWithItsPasswordOnly)

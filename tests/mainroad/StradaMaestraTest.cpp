@@ -13,6 +13,7 @@
 #include "app/shell/Shell.h"
 #include "common/UtilFiles.h"
 #include "common/forms/Chiedi.h"
+#include "common/forms/ChiediAssistente.h"
 #include "controls/Navigatore.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
@@ -342,7 +343,8 @@ protected:
 
 void StradaMaestraTest::PrimoAvvio()
 {
-    // The start window, the three consent pages, the voice assistant question, the first-run question.
+    // The start window, the three consent pages, the voice assistant question and its set-up, the first-run
+    // question.
     support::Answer(
         [](vcl::TModalCall& call) {
             EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB") << call.Text.toStdString();
@@ -354,6 +356,16 @@ void StradaMaestraTest::PrimoAvvio()
     for (int pagina = 0; pagina < 3; ++pagina)
         Messaggio();
     Messaggio(vcl::IDNO);
+    // The voice set-up that follows the assistant question, closed without changes.
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<condavero::TfrmChiediAssistente*>(call.Window);
+            EXPECT_NE(form, nullptr) << call.Caption.toStdString();
+            if (form != nullptr)
+                form->cmdChiediAnnulla->Click();
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "assistente");
     Messaggio(vcl::IDNO);
 }
 

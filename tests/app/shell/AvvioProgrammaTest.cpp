@@ -135,8 +135,10 @@ protected:
         }
         RispondiNotizie();
         AccettaPrivacy(Messaggi);
-        // The start hook's first loading of the voice settings asks whether to switch the assistant on.
+        // The start hook's first loading of the voice settings asks whether to switch the assistant on, then
+        // shows its set-up.
         Rispondi(Messaggi, vcl::IDNO);
+        ChiudiAssistente();
         if (manuale)
             Rispondi(Messaggi, vcl::IDNO);
         const Osservato primo = Avvia();
@@ -257,6 +259,7 @@ TEST_F(AvvioProgrammaTest, WithTheSetUpToolBesideTheProgramTheFirstStartStillCom
     RispondiNotizie();
     AccettaPrivacy(Messaggi);
     Rispondi(Messaggi, vcl::IDNO);
+    ChiudiAssistente();
     const Osservato visto = Avvia();
     EXPECT_TRUE(Configurazioni.empty());
     EXPECT_TRUE(visto.Visibile);

@@ -1,5 +1,7 @@
 #include "Supporto.h"
 
+#include "common/forms/ChiediAssistente.h"
+#include "platform/vcl/Forms.h"
 #include "tests/support/GuiTest.h"
 
 #include <QLabel>
@@ -25,6 +27,19 @@ void Rispondi(std::vector<std::string>& messaggi, int risultato)
             return risultato;
         },
         "messaggio");
+}
+
+void ChiudiAssistente()
+{
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<condavero::TfrmChiediAssistente*>(call.Window);
+            EXPECT_NE(form, nullptr) << call.Caption.toStdString();
+            if (form != nullptr)
+                form->cmdChiediAnnulla->Click();
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "assistente");
 }
 
 void RispondiNotizie()

@@ -11,6 +11,8 @@ namespace shell::test {
 void Rispondi(std::vector<std::string>& messaggi, int risultato);
 // The start window: activated (so that its start check runs), then closed with OK.
 void RispondiNotizie();
+// The voice set-up dialog that follows the assistant question: closed without changes.
+void ChiudiAssistente();
 // The three consent pages, each accepted.
 void AccettaPrivacy(std::vector<std::string>& messaggi);
 

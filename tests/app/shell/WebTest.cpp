@@ -258,10 +258,12 @@ TEST_F(WebTest, ASupportRequestIsConfirmedOrCancelled)
 
 TEST_F(WebTest, TheStartHookLoadsTheVoiceSettings)
 {
+    RegistraFormShell();
     for (const char* nome : {"VoceAttiva", "VoceVolume", "VocePitch"})
         Gestione.WriteSetting(clsString(nome), clsString());
     std::vector<std::string> messaggi;
     shell::test::Rispondi(messaggi, vcl::IDNO);
+    shell::test::ChiudiAssistente();
     Gestione.OnStart();
     ASSERT_EQ(messaggi.size(), 1u) << "never stored: the assistant question first";
     EXPECT_EQ(messaggi[0].rfind("Attivo l'assistente vocale?", 0), 0u) << messaggi[0];

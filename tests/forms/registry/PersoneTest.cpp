@@ -20,6 +20,7 @@
 #include "tests/support/GuiTest.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QDesktopServices>
 #include <QFile>
 #include <QTemporaryDir>
@@ -216,7 +217,25 @@ TEST_P(PersoneTest, TheWebPasswordStartsMaskedAndNoGridShowsIt)
     for (auto* griglia : form->findChildren<condavero::TVornDBGrid*>())
         for (int i = 0; i < griglia->ColumnCount(); ++i)
             EXPECT_NE(griglia->Columns(i).FieldName, QStringLiteral("PasswordWEB")) << griglia->objectName().toStdString();
-    EXPECT_FALSE(form->cmdCodiceWEB->isEnabled());
+    EXPECT_TRUE(form->cmdCodiceWEB->isEnabled());
+}
+
+TEST_P(PersoneTest, TheWebCodeButtonGivesTheCurrentPersonACode)
+{
+    TfrmPersone* form = Apri();
+    ASSERT_TRUE(LocateId(form->Master(), "idPersona", idPersona[1]));
+    Exec("update Persone set CodiceWEB=null,PasswordWEB=null where idPersona=" + std::to_string(idPersona[1]));
+    Rispondi(vcl::IDYES);
+    Scegli("solo lettere");
+    Messaggio();
+    support::Click(form->cmdCodiceWEB);
+    support::CheckModalAnswers();
+    const QString codice = form->txtCodiceWEB->Text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^U[CDFGHKLMNPQRSTVWXZ]{5}$")).match(codice).hasMatch())
+        << codice.toStdString();
+    EXPECT_EQ(Text("select CodiceWEB from Persone where idPersona=" + std::to_string(idPersona[1])),
+              codice.toStdString());
+    EXPECT_EQ(Text("select length(PasswordWEB) from Persone where idPersona=" + std::to_string(idPersona[1])), "8");
 }
 
 TEST_P(PersoneTest, TheAddressVariantShowsThePersonAndLeavesNoWindow)

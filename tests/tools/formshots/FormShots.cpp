@@ -13,6 +13,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FormWEB.h"
 #include "app/shell/RichiestaAssistenza.h"
+#include "common/forms/ChiediAssistente.h"
 #include "data/DbFunctions.h"
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
@@ -386,6 +387,13 @@ TEST(Finestre, RichiestaAssistenza)
     form.memNote->SetText(QStringLiteral("Gli archivi verranno inviati insieme alla richiesta."));
     support::Activate(&form);
     Salva(&form, QStringLiteral("frmRichiestaAssistenza"));
+}
+
+TEST(Finestre, ChiediAssistente)
+{
+    condavero::TfrmChiediAssistente form;
+    support::Activate(&form);
+    Salva(&form, QStringLiteral("frmChiediAssistente"));
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The maintenance commands: sending the archives to the support, converting the print modules' configuration,
+// rebuilding the indexes and their script, updating the program; the status of the data modules' tables and the
+// program's logo.
+#include <string>
+#include <vector>
+
+class QPixmap;
+
+// Set while the program closes to be replaced by its update.
+extern bool bChiusuraInCorso;
+
+// After the data-transmission consent, backs the archives up and sends them to the support; without the support's
+// address the copy stays in its folder and the user is told where.
+void InviaArchivi();
+// Keeps the first stored configuration of every module in ConfigurazioneOld and rewrites the configurations still
+// in the compact brace form as one-line XML. False when the modules could not be read or written.
+bool ConvertiModuli();
+// Asks, then rebuilds every index of the database; true when rebuilt.
+bool RicreaIndici();
+// "3/51 tblPersone" in the status: the data modules' callback while they open their tables. Always true.
+bool MostraAvanzamentoTabelle(const std::string& nome, int posizione, int totale);
+// Asks, backs the archives up and starts the update of the program: true when started (the caller closes the
+// main window). A refused question, a failed backup or a failed update: false, and the program stays open.
+bool AggiornaProgramma();
+// The lines that drop and re-create the secondary indexes of the tables (every table when the list is empty),
+// with the names the database holds; an index over the columns of one already written is dropped only, a unique
+// one is re-created unique. Lines joined by CR LF.
+std::string TestoIndici(bool elimina, bool crea, const std::vector<std::string>& tabelle);
+// The program's logo, 64 by 64.
+QPixmap* LogoProgramma();
