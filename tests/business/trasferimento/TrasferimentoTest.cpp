@@ -11,6 +11,7 @@
 #include "app/context/Gestione.h"
 #include "business/Subentri.h"
 #include "business/Trasferimento.h"
+#include "data/ContextViews.h"
 #include "data/DbFunctions.h"
 #include "data/FileModulo.h"
 #include "data/SchemaEdit.h"
@@ -19,6 +20,7 @@
 #include "platform/db/ADO.h"
 #include "platform/db/Driver.h"
 #include "recalc/Ricalcolo.h"
+#include "schema/Archive.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +128,7 @@ protected:
         d.Venduta = 3;
         d.Personali = 10;
         GeneraArchivio(d);
-        const std::string si = Engine->SqlTrue();
+        const std::string si = sqlEngine->SqlTrue();
         Sql({"update Condomini set Nome='Generato \xE8' where idCondominio=1",
              "update Gruppi set bPrincipale=" + si + " where idGruppo=10",
              "insert into Condomini(idCondominio,Nome) values(2,'Altro')",
@@ -204,10 +206,10 @@ protected:
              "insert into Log(idFascicolo,Comandi,Esito) values(701,'altro','ok')",
              "insert into Conti(idConto,idCondominio,Nome,Tipo) values(63,2,'Banca altro',0)",
              "insert into MovBanca(idConto,Dare) values(63,99)"});
-        if (IsPostgres())
+        if (SchemaIsPostgres(*sqlEngine))
             for (const Blocco& blocco : Blocchi())
                 if (!blocco.Chiave.empty() && blocco.Chiave.front() != '\'')
-                    Engine->RaiseIdentity(blocco.Tabella, blocco.Chiave, 0);
+                    sqlEngine->RaiseIdentity(blocco.Tabella, blocco.Chiave, 0);
         // The derived columns as the program keeps them.
         AggiornaGruppi(1);
         AggiornaSubentri(1, 0, 0);
@@ -229,7 +231,7 @@ protected:
     std::string Elenco(const std::string& sql)
     {
         std::vector<std::string> valori;
-        const db::ResultSet rs = Connessione->Query(sql);
+        const db::ResultSet rs = sqlEngine->GetConnection()->Query(sql);
         for (std::size_t r = 0; r < rs.RowCount(); ++r) {
             const db::Value& valore = rs.Cells[r * rs.Columns.size()];
             valori.push_back(valore.IsNull() ? "-" : valore.ToString());
@@ -255,7 +257,7 @@ protected:
             "Gruppi on Totali.idGruppo=Gruppi.idGruppo left join Unita on Totali.idUnita=Unita.idUnita left join "
             "Persone on Totali.idPersona=Persone.idPersona where Totali.idGestione=" + g;
         std::vector<std::string> righe;
-        db::ResultSet rs = Connessione->Query(sql);
+        db::ResultSet rs = sqlEngine->GetConnection()->Query(sql);
         for (std::size_t r = 0; r < rs.RowCount(); ++r) {
             std::string riga;
             for (std::size_t c = 0; c < rs.Columns.size(); ++c) {
@@ -405,6 +407,50 @@ TEST_P(TrasferimentoTest, ACondominiumComesBackWholeUnderNewKeysWithEveryReferen
     EXPECT_FALSE(Totali(3).empty());
     EXPECT_EQ(Totali(gestione), Totali(3));
 }
+
+// Exported from an SQLite archive, imported into the test's PostgreSQL one.
+class TrasferimentoIncrociatoTest : public TrasferimentoTest {};
+
+TEST_P(TrasferimentoIncrociatoTest, ACondominiumOfSQLiteArrivesWholeInPostgreSQL)
+{
+    const std::string origine = Cartella.Path() + "/origine.db";
+    std::fclose(std::fopen(origine.c_str(), "wb"));
+    db::TADOConnection connessione("Provider=SQLite;Data Source=" + origine);
+    connessione.Open();
+    const std::unique_ptr<clsEngineADO> motore = NewEngineADO(connessione.ConnectionString);
+    motore->SetConnection(&connessione);
+    sqlEngine = motore.get();
+    ASSERT_TRUE(schema::CreaArchivio());
+    CreaVisteContesto();
+    CondominioA();
+    ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+    const std::vector<Blocco> blocchi = Blocchi();
+    std::map<std::string, long long> righe;
+    for (const Blocco& blocco : blocchi)
+        if (DelCondominio(blocco.Filtro) && blocco.Tabella != "Defaults")
+            righe[blocco.Tabella] = Conta(blocco, 1);
+    Ricalcola(1, 2, 3);
+    const std::string totali = Totali(3);
+    sqlEngine = Engine.get();
+
+    ASSERT_TRUE(ImportaCondominio(clsString::FromStdString(Archivio)));
+    const int copia = NuovoCondominio();
+    for (const Blocco& blocco : blocchi)
+        if (righe.count(blocco.Tabella) != 0)
+            EXPECT_EQ(Conta(blocco, copia), righe[blocco.Tabella]) << blocco.Tabella;
+    EXPECT_EQ(Text("select Nome from Condomini where idCondominio=" + std::to_string(copia)), "Generato è");
+    const std::string c = std::to_string(copia);
+    const int gestione =
+        static_cast<int>(Int("select idGestione from Gestioni where Descrizione='Ordinaria' and idCondominio=" + c));
+    Ricalcola(copia, static_cast<int>(Int("select idEsercizio from Gestioni where idGestione=" +
+                                          std::to_string(gestione))),
+              gestione);
+    EXPECT_FALSE(totali.empty());
+    EXPECT_EQ(Totali(gestione), totali);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, TrasferimentoIncrociatoTest, ::testing::Values("PostgreSQL"),
+                         contesto::test::BackendName);
 
 TEST_P(TrasferimentoTest, ARefusedEntryUndoesTheWholeImportAndIsNamed)
 {
