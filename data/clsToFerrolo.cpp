@@ -783,7 +783,8 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
                     ++table.Refused;
                     continue;
                 }
-                if (!unico.empty() && Intero(nuova) != 0)
+                // A row without a key value (a plain column) still keeps its twins out.
+                if (!unico.empty())
                     table.UniqueIds.emplace(unico, static_cast<int>(Intero(nuova)));
                 trovato = nuova;
             }

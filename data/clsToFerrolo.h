@@ -73,7 +73,7 @@ public:
     const std::vector<clsTabKey>& Keys() const { return keys_; }
     // Room for that many more keys.
     void ReserveKeys(std::size_t count);
-    // Import only: the key of each row inserted, by the joined values of its unique columns.
+    // Import only: the key of each row inserted (0 without a key value), by the joined values of its unique columns.
     std::unordered_map<std::string, int, FoldHash, FoldEqual> UniqueIds;
     // Import only: the archive rows the database refused.
     int Refused = 0;

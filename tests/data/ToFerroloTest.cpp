@@ -303,6 +303,19 @@ TEST_P(ToFerroloTest, RowsOfOneOldKeyGiveAnEntryEachAndTheFirstTranslates)
     EXPECT_EQ(Scalar("select d.Nome from Rif r inner join Doppi d on r.idDoppio=d.idDoppio"), "primo");
 }
 
+TEST_P(ToFerroloTest, RowsOfOneUniqueTextGoInOnceAlsoWithoutAKeyValue)
+{
+    Ddl("create table Letti (idLetto integer, Nome %TEXT%, Valore integer)");
+    ASSERT_EQ(DbExecute("insert into Letti (idLetto,Nome,Valore) values (null,'a',1),(null,'a',2),(null,'b',3)"), 1);
+    const std::vector<std::string> script = {"file modello.fer to #archivio", "table Letti", "key idLetto autoinc",
+                                             "order Valore", "unique Nome", "}"};
+    ASSERT_TRUE(Export(script));
+    ASSERT_EQ(DbExecute("delete from Letti"), 1);
+    ASSERT_TRUE(Import(script));
+    EXPECT_EQ(Scalar("select count(*) from Letti"), "2");
+    EXPECT_EQ(Scalar("select sum(Valore) from Letti"), "4") << "the first of the twins";
+}
+
 // Suppliers and expenses exported, then imported into a database that holds some of them already.
 class ToFerroloImportTest : public ToFerroloTest {
 protected:
