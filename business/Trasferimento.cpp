@@ -32,6 +32,7 @@ namespace {
 // rows ("detail": the row goes only with its owner). Lookups are matched by name.
 const char* const kScript = R"(' Condominium copy script: masters before the rows that refer to them.
 ' A "set ... from" line translates a reference through the keys copied from that table; "detail" marks the owner.
+' Columns the database numbers by itself are left to it ("set ... null").
 file vuoto.qfa to #archivio
 
 table z_TipiDocumento
@@ -302,6 +303,7 @@ table Rate
 table ContatoriGestione
 	key idContatoreGestione autoinc
 	where idCondominio=#idCondominio
+	set idContatoreGestione null
 	set idCondominio detail from Condomini.IdCondominio
 	set idEsercizio from Esercizi.IdEsercizio
 	set idGestione from Gestioni.IdGestione
@@ -338,6 +340,7 @@ table DelibereAssemblea
 table VotoDelibera
 	key idVotoDelibera autoinc
 	where idAssemblea in (select idAssemblea from Assemblee where idCondominio=#idCondominio)
+	set idVotoDelibera null
 	set idDeliberaAssemblea detail from DelibereAssemblea.idDeliberaAssemblea
 	set idPersonaAssemblea detail from PersoneAssemblea.idPersonaAssemblea
 	set idAssemblea detail from Assemblee.idAssemblea
@@ -355,6 +358,7 @@ table FornitoriCondominio
 	key idFornitoriCondominio autoinc
 	where idCondominio=#idCondominio
 	unique idCondominio idFornitore
+	set idFornitoriCondominio null
 	set idCondominio detail from Condomini.IdCondominio
 	set idFornitore from Fornitori.IdFornitore
 }
@@ -362,6 +366,7 @@ table Letture
 	key idLettura autoinc
 	where IdEsercizio in (#idEsercizi)
 	unique IdEsercizio IdTabella IdUnita Tipo
+	set idLettura null
 	set IdEsercizio detail from Esercizi.IdEsercizio
 	set IdTabella from Tabelle.IdTabella
 	set IdUnita from Unita.IdUnita
@@ -630,7 +635,7 @@ table SubentriSaldi
 	where idGestione in (#idGestioni)
 	set idGestione detail from Gestioni.IdGestione
 	set idUnita from Unita.IdUnita
-	set idSubentro from Subentri.IdSubentro
+	set idSubentro null
 	set idProprietario from Persone.IdPersona
 	set idAffittuario from Persone.IdPersona
 	set idUsufruttuario from Persone.IdPersona

@@ -452,6 +452,29 @@ TEST_P(TrasferimentoIncrociatoTest, ACondominiumOfSQLiteArrivesWholeInPostgreSQL
 INSTANTIATE_TEST_SUITE_P(Databases, TrasferimentoIncrociatoTest, ::testing::Values("PostgreSQL"),
                          contesto::test::BackendName);
 
+TEST_P(TrasferimentoTest, TwinSupplierLinksAndTwinReadingsComeInOnce)
+{
+    CondominioA();
+    // Two suppliers of one name both match the first on import; a reading given twice.
+    Sql({"insert into Fornitori(idFornitore,Ditta) values(801,'Pulizie Srl')",
+         "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,801)",
+         "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(4,22,1,0,11)"});
+    ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+    ASSERT_TRUE(ImportaCondominio(clsString::FromStdString(Archivio)));
+    const std::string c = std::to_string(NuovoCondominio());
+    EXPECT_EQ(Elenco("select idFornitore from FornitoriCondominio where idCondominio=" + c), "800;");
+    EXPECT_EQ(Elenco("select Lettura from Letture where idEsercizio in (select idEsercizio from Esercizi where "
+                     "Descrizione='2024' and idCondominio=" + c + ")"),
+              "10;");
+    for (const auto& [tabella, colonna] : {std::pair{"FornitoriCondominio", "idFornitoriCondominio"},
+                                           std::pair{"Letture", "idLettura"}, std::pair{"VotoDelibera", "idVotoDelibera"},
+                                           std::pair{"ContatoriGestione", "idContatoreGestione"}})
+        EXPECT_EQ(Int(std::string("select count(*) from (select ") + colonna + " from " + tabella + " where " + colonna +
+                      " is not null group by " + colonna + " having count(*)>1) x"),
+                  0)
+            << tabella << ": the copy's rows take numbers of their own";
+}
+
 TEST_P(TrasferimentoTest, ARefusedEntryUndoesTheWholeImportAndIsNamed)
 {
     CondominioA();
