@@ -1181,6 +1181,15 @@ bool ImportaCondominio(const clsString& file)
                    "nulla.");
             return false;
         }
+        // A later program's archive may hold columns this one does not know: they would be lost.
+        for (const auto& [nome, valore] : opzioni) {
+            long long versione = 0;
+            if (Uguali(nome, "VERSIONE") && Intero(valore, versione) && versione > schema::LeggiNumeroArchivio()) {
+                Errore("L'archivio viene da una versione più recente del programma (" + valore +
+                       "): aggiornare il programma prima di importarlo. Non ho importato nulla.");
+                return false;
+            }
+        }
         std::string rifiutate;
         for (const auto& definizione : copiatore.TableDefs)
             if (definizione->Refused > 0)

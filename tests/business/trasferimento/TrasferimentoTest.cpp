@@ -466,13 +466,36 @@ TEST_P(TrasferimentoTest, TwinSupplierLinksAndTwinReadingsComeInOnce)
     EXPECT_EQ(Elenco("select Lettura from Letture where idEsercizio in (select idEsercizio from Esercizi where "
                      "Descrizione='2024' and idCondominio=" + c + ")"),
               "10;");
-    for (const auto& [tabella, colonna] : {std::pair{"FornitoriCondominio", "idFornitoriCondominio"},
-                                           std::pair{"Letture", "idLettura"}, std::pair{"VotoDelibera", "idVotoDelibera"},
-                                           std::pair{"ContatoriGestione", "idContatoreGestione"}})
-        EXPECT_EQ(Int(std::string("select count(*) from (select ") + colonna + " from " + tabella + " where " + colonna +
+    const std::pair<std::string, std::string> numerate[] = {{"FornitoriCondominio", "idFornitoriCondominio"},
+                                                             {"Letture", "idLettura"},
+                                                             {"VotoDelibera", "idVotoDelibera"},
+                                                             {"ContatoriGestione", "idContatoreGestione"}};
+    for (const auto& [tabella, colonna] : numerate)
+        EXPECT_EQ(Int("select count(*) from (select " + colonna + " from " + tabella + " where " + colonna +
                       " is not null group by " + colonna + " having count(*)>1) x"),
                   0)
             << tabella << ": the copy's rows take numbers of their own";
+}
+
+TEST_P(TrasferimentoTest, AnArchiveOfALaterProgramImportsNothing)
+{
+    CondominioA();
+    std::vector<std::string> script;
+    std::istringstream righe(ScriptEsportazione());
+    for (std::string riga; std::getline(righe, riga);)
+        script.push_back(riga);
+    clsToFerrolo copiatore;
+    std::vector<std::pair<std::string, std::string>> opzioni = {
+        {"VERSIONE", std::to_string(schema::LeggiNumeroArchivio() + 1)}};
+    ASSERT_TRUE(copiatore.CopyTables(Engine.get(), script,
+                                     {"#idCondominio=1", "#idEsercizi=2,4", "#idGestioni=3,5", "#archivio=" + Archivio},
+                                     opzioni, false, false, std::string(), std::string(), Connessione.get(), true));
+    RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(ImportaCondominio(clsString::FromStdString(Archivio)));
+    support::CheckModalAnswers();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find("versione più recente"), std::string::npos) << Messaggi[0];
+    EXPECT_EQ(Int("select count(*) from Condomini"), 2);
 }
 
 TEST_P(TrasferimentoTest, ARefusedEntryUndoesTheWholeImportAndIsNamed)
