@@ -979,7 +979,7 @@ private:
             for (const clsTabKey& chiave : copiata->Keys()) {
                 long long vecchia = 0;
                 long long nuova = 0;
-                if (Intero(chiave.OldKey, vecchia) && Intero(chiave.NewKey, nuova) && viste.insert(vecchia).second)
+                if (Intero(chiave.OldKey, vecchia) && viste.insert(vecchia).second && Intero(chiave.NewKey, nuova))
                     mappa->Aggiungi(vecchia, nuova);
             }
         mappa->Invia();
