@@ -944,17 +944,15 @@ public:
             const Blocco& blocco = blocchi_[i];
             if (Posizione(blocchi_, blocco.Tabella) != static_cast<int>(i))
                 continue;
-            for (const Riferimento& rif : blocco.Riferimenti) {
-                const int sorgente = Posizione(blocchi_, rif.Sorgente);
-                if (sorgente < static_cast<int>(i))
-                    continue;
-                const std::string nuove = RigheNuove(blocco);
-                if (nuove.empty())
-                    continue;
-                connessione_.Execute("update " + blocco.Tabella + " set " + rif.Colonna + "=(select nuova from " +
-                                     Mappa(rif.Sorgente) + " where vecchia=" + blocco.Tabella + "." + rif.Colonna +
-                                     ") where " + rif.Colonna + " is not null and " + nuove);
-            }
+            // One statement per table: a null stays null, as no key maps it.
+            std::string colonne;
+            for (const Riferimento& rif : blocco.Riferimenti)
+                if (Posizione(blocchi_, rif.Sorgente) >= static_cast<int>(i))
+                    colonne += (colonne.empty() ? "" : ",") + rif.Colonna + "=(select nuova from " +
+                               Mappa(rif.Sorgente) + " where vecchia=" + blocco.Tabella + "." + rif.Colonna + ")";
+            const std::string nuove = colonne.empty() ? std::string() : RigheNuove(blocco);
+            if (!nuove.empty())
+                connessione_.Execute("update " + blocco.Tabella + " set " + colonne + " where " + nuove);
         }
     }
 
