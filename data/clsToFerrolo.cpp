@@ -294,14 +294,20 @@ bool clsTabExport::FoldEqual::operator()(const std::string& a, const std::string
 
 void clsTabExport::AddKey(clsTabKey key)
 {
-    std::string oldKey = key.OldKey;
-    keys_.emplace(std::move(oldKey), std::move(key));
+    first_.emplace(key.OldKey, keys_.size());
+    keys_.push_back(std::move(key));
 }
 
 const clsTabKey* clsTabExport::FindKey(const std::string& oldKey) const
 {
-    const auto found = keys_.find(oldKey);
-    return found != keys_.end() ? &found->second : nullptr;
+    const auto found = first_.find(oldKey);
+    return found != first_.end() ? &keys_[found->second] : nullptr;
+}
+
+void clsTabExport::ReserveKeys(std::size_t count)
+{
+    keys_.reserve(keys_.size() + count);
+    first_.reserve(first_.size() + count);
 }
 
 struct clsToFerrolo::Copia {
@@ -599,6 +605,9 @@ void clsToFerrolo::ExportTable(Copia& copia, clsTabExport& table)
 void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
 {
     ferrolo::clsArchivio& archivio = copia.archivio;
+    // An archive written by an older script may lack the table: it brings no rows.
+    if (archivio.FindRowSet(clsString::FromStdString(table.Table)) == nullptr)
+        return;
     const std::string whereImport = Trim(table.WhereImport);
     const std::string order = !table.Order.empty()      ? " order by " + table.Order
                               : !table.KeyField.empty() ? " order by " + table.KeyField
@@ -771,9 +780,11 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
                     if (error.ConnectionLost())
                         throw;
                     punto.Annulla();
+                    ++table.Refused;
                     continue;
                 }
-                if (!unico.empty() && Intero(nuova) != 0)
+                // A row without a key value (a plain column) still keeps its twins out.
+                if (!unico.empty())
                     table.UniqueIds.emplace(unico, static_cast<int>(Intero(nuova)));
                 trovato = nuova;
             }

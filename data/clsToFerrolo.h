@@ -64,17 +64,23 @@ public:
     bool ConvertText = false;
 
     const clsTabSet* FindSet(const std::string& field) const;
-    // Adds the key unless one with the same old key is there.
+    // Appends the key; a second key with the same old key is kept, the first one translates.
     void AddKey(clsTabKey key);
+    // The first key with that old key.
     const clsTabKey* FindKey(const std::string& oldKey) const;
     int KeyCount() const { return static_cast<int>(keys_.size()); }
+    // In the order they were copied.
+    const std::vector<clsTabKey>& Keys() const { return keys_; }
     // Room for that many more keys.
-    void ReserveKeys(std::size_t count) { keys_.reserve(keys_.size() + count); }
-    // Import only: the key of each row inserted, by the joined values of its unique columns.
+    void ReserveKeys(std::size_t count);
+    // Import only: the key of each row inserted (0 without a key value), by the joined values of its unique columns.
     std::unordered_map<std::string, int, FoldHash, FoldEqual> UniqueIds;
+    // Import only: the archive rows the database refused.
+    int Refused = 0;
 
 private:
-    std::unordered_map<std::string, clsTabKey, FoldHash, FoldEqual> keys_;
+    std::vector<clsTabKey> keys_;
+    std::unordered_map<std::string, std::size_t, FoldHash, FoldEqual> first_;
 };
 
 class clsToFerrolo {
@@ -88,10 +94,10 @@ public:
     // and the where, where_imp, merge and unique texts. Options: on export stored in the archive ("UTF8" gives the
     // code page of the texts); on import replaced by the archive's. With structure only no table is copied; a table
     // named in either comma list is not copied, but its block still defines its keys. Export with createArchive
-    // first gives the archive the shape of the database's tables.
+    // first gives the archive the shape of the database's tables. A table the archive lacks imports nothing.
     // False, and neither the archive file nor the database changed, when the archive cannot be created, loaded or
     // saved, a table cannot be read or written, a name is not a plain SQL name, or anything but a row the database
-    // refuses fails (that row alone is skipped on import).
+    // refuses fails (that row alone is skipped on import and counted in its block's Refused).
     bool CopyTables(clsEngine* engine, const std::vector<std::string>& script, const std::vector<std::string>& macros,
                     std::vector<std::pair<std::string, std::string>>& options, bool import, bool structureOnly,
                     const std::string& tables, const std::string& excluded, db::TADOConnection* connection,

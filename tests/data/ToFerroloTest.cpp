@@ -243,6 +243,79 @@ TEST_P(ToFerroloTest, TheUtf8OptionCarriesAccentsAsTwoBytesAndBackAsOne)
     EXPECT_NE(std::find(read.begin(), read.end(), std::pair<std::string, std::string>{"UTF8", "1252"}), read.end());
 }
 
+TEST_P(ToFerroloTest, TheKeyLineGivesTheKeyItsKindAndTheAutoIncrement)
+{
+    const struct {
+        const char* Riga;
+        const char* Chiave;
+        bool Testo;
+        const char* Contatore;
+    } casi[] = {{"key 'Tipo", "Tipo", true, ""},
+                {"key idLog autoinc", "idLog", false, "idLog"},
+                {"key idLog", "idLog", false, ""},
+                {"KEY idA,idB AutoInc", "idA,idB", false, "idA"}};
+    for (const auto& caso : casi) {
+        ASSERT_TRUE(Export({"file modello.fer to #archivio", "table Persone", caso.Riga, "}"}, true)) << caso.Riga;
+        ASSERT_EQ(Copier->TableDefs.size(), 1u);
+        const clsTabExport& blocco = *Copier->TableDefs[0];
+        EXPECT_EQ(blocco.KeyField, caso.Chiave) << caso.Riga;
+        EXPECT_EQ(blocco.TextKey, caso.Testo) << caso.Riga;
+        EXPECT_EQ(blocco.AutoIncField, caso.Contatore) << caso.Riga;
+    }
+}
+
+TEST(ToFerroloKeys, KeysDifferingInLetterCaseAreOneAndTheFirstOfAnOldKeyTranslates)
+{
+    clsTabExport blocco;
+    blocco.AddKey({"AB", "1"});
+    blocco.AddKey({"ab", "2"});
+    blocco.AddKey({"7", "3"});
+    EXPECT_EQ(blocco.KeyCount(), 3);
+    ASSERT_NE(blocco.FindKey("aB"), nullptr);
+    EXPECT_EQ(blocco.FindKey("aB")->NewKey, "1");
+    EXPECT_EQ(blocco.Keys()[1].NewKey, "2");
+    EXPECT_EQ(blocco.FindKey("7")->NewKey, "3");
+    EXPECT_EQ(blocco.FindKey("8"), nullptr);
+}
+
+// Two archive rows under one old key, rows with an empty unique text, a reference to that key.
+TEST_P(ToFerroloTest, RowsOfOneOldKeyGiveAnEntryEachAndTheFirstTranslates)
+{
+    Ddl("create table Doppi (idDoppio integer, Nome %TEXT%)");
+    Ddl("create table Rif (idRif %ID%, idDoppio integer)");
+    ASSERT_EQ(DbExecute("insert into Doppi (idDoppio,Nome) values (7,'primo'),(7,'secondo'),(8,''),(9,'')"), 1);
+    ASSERT_EQ(DbExecute("insert into Rif (idDoppio) values (7)"), 1);
+    const std::vector<std::string> script = {"file modello.fer to #archivio", "table Doppi", "key idDoppio autoinc",
+                                             "order idDoppio,Nome", "unique Nome", "}", "table Rif",
+                                             "key idRif autoinc", "set idDoppio from Doppi.idDoppio", "}"};
+    ASSERT_TRUE(Export(script));
+    Ddl("drop table Doppi");
+    Ddl("create table Doppi (idDoppio %ID%, Nome %TEXT%)");
+    ASSERT_EQ(DbExecute("delete from Rif"), 1);
+    ASSERT_TRUE(Import(script));
+    EXPECT_EQ(Scalar("select count(*) from Doppi"), "4") << "an empty unique text suppresses nothing";
+    const clsTabExport& doppi = *Copier->TableDefs[0];
+    ASSERT_EQ(doppi.KeyCount(), 4);
+    EXPECT_EQ(doppi.Keys()[0].OldKey, "7");
+    EXPECT_EQ(doppi.Keys()[1].OldKey, "7");
+    EXPECT_NE(doppi.Keys()[0].NewKey, doppi.Keys()[1].NewKey);
+    EXPECT_EQ(doppi.FindKey("7")->NewKey, doppi.Keys()[0].NewKey);
+    EXPECT_EQ(Scalar("select d.Nome from Rif r inner join Doppi d on r.idDoppio=d.idDoppio"), "primo");
+}
+
+TEST_P(ToFerroloTest, RowsOfOneUniqueTextGoInOnceAlsoWithoutAKeyValue)
+{
+    Ddl("create table Letti (idLetto integer, Nome %TEXT%, Valore integer)");
+    ASSERT_EQ(DbExecute("insert into Letti (idLetto,Nome,Valore) values (null,'a',1),(null,'a',2),(null,'b',3)"), 1);
+    const std::vector<std::string> script = {"file modello.fer to #archivio", "table Letti", "key idLetto autoinc",
+                                             "order Valore", "unique Nome", "}"};
+    ASSERT_TRUE(Export(script));
+    ASSERT_EQ(DbExecute("delete from Letti"), 1);
+    ASSERT_TRUE(Import(script));
+    EXPECT_EQ(Scalar("select count(*) from Letti"), "2");
+    EXPECT_EQ(Scalar("select sum(Valore) from Letti"), "4") << "the first of the twins";
+}
+
 // Suppliers and expenses exported, then imported into a database that holds some of them already.
 class ToFerroloImportTest : public ToFerroloTest {
 protected:
@@ -297,6 +370,23 @@ TEST_P(ToFerroloImportTest, MergedRowsGiveTheirKeysAndNewRowsTakeNewOnes)
     EXPECT_EQ(Scalar("select idFornitore from Spese where Descrizione='a nessuno'"), "<null>");
     EXPECT_EQ(Scalar("select count(*) from Spese where idPersona is null"), "5");
     EXPECT_EQ(Scalar("select count(*) from Spese"), "5") << "the refused row alone is skipped";
+    EXPECT_EQ(Copier->TableDefs[0]->Refused, 0);
+    EXPECT_EQ(Copier->TableDefs[1]->Refused, 1) << "and counted";
+}
+
+TEST_P(ToFerroloImportTest, ADetailRuleWithoutItsTableAndATableTheArchiveLacksChangeNothing)
+{
+    const std::vector<std::string> archivio = Righe("Spese", "idFornitore");
+    Ddl("create table Assenti (idAssente %ID%, Nome %TEXT%)");
+    ASSERT_TRUE(Import({"file modello.fer to #archivio", "table Assenti", "key idAssente autoinc", "}",
+                        "table Spese", "key idSpesa autoinc", "set idFornitore detail from Nessuna.idNessuna", "}"}));
+    EXPECT_EQ(Scalar("select count(*) from Assenti"), "0");
+    std::vector<std::string> importate;
+    for (const std::string& descrizione : {"a Rossi", "a 50", "a iniezione", "al secondo Verdi", "a nessuno"})
+        importate.push_back(Scalar("select idFornitore from Spese where Descrizione=" + DbString(Bytes(descrizione))));
+    ASSERT_EQ(archivio.size(), 6u) << "the last row is refused";
+    EXPECT_EQ(importate, std::vector<std::string>(archivio.begin(), archivio.begin() + 5))
+        << "values as the archive holds them";
 }
 
 TEST_P(ToFerroloImportTest, RowsWithTheSameUniqueValuesGiveOneRow)
