@@ -144,4 +144,39 @@ private:
     std::unique_ptr<clsComponentNotify> hub_ = std::make_unique<clsComponentNotify>(this);
 };
 
+// A property naming another component: registered with its hub, recorded among the owner's sources, and none once that
+// component is gone.
+template <class T> class clsRiferimento {
+public:
+    T* Get() const { return vivo_.expired() ? nullptr : punta_; }
+    // The old component forgets the owner, the new one tells it the kinds of the mask; false when unchanged.
+    bool Lega(TNotifyComponent& owner, const std::string& property, T* nuovo, std::uint32_t mask = kTuttiINotifiche)
+    {
+        T* vecchio = Get();
+        if (nuovo == vecchio)
+            return false;
+        if (vecchio != nullptr)
+            vecchio->Notifier().RemoveClient(&owner);
+        punta_ = nuovo;
+        vivo_ = nuovo != nullptr ? nuovo->AliveToken() : std::weak_ptr<const int>();
+        if (nuovo != nullptr)
+            nuovo->Notifier().AddClient(&owner, mask);
+        owner.Notifier().AddSource(property, nuovo);
+        return true;
+    }
+    // True when the component that goes was this one, which is then forgotten.
+    bool Dimentica(const TNotifyComponent* component)
+    {
+        if (component == nullptr || component != punta_)
+            return false;
+        punta_ = nullptr;
+        vivo_.reset();
+        return true;
+    }
+
+private:
+    T* punta_ = nullptr;
+    std::weak_ptr<const int> vivo_;
+};
+
 }  // namespace ferrolo

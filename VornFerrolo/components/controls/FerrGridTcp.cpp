@@ -17,23 +17,6 @@ using vornbase::clsStrings;
 
 namespace {
 
-// The data source's hub registers the control; the control records it among its sources.
-template <class Control>
-void Collega(Control* control, TFerroloDataSource* vecchia, TFerroloDataSource* nuova, TFerroloDataSource*& campo,
-             std::weak_ptr<const int>& vivo)
-{
-    if (vecchia == nuova)
-        return;
-    if (vecchia != nullptr)
-        vecchia->Notifier().RemoveClient(control);
-    campo = nuova;
-    vivo = nuova != nullptr ? nuova->AliveToken() : std::weak_ptr<const int>();
-    if (nuova != nullptr) {
-        nuova->Notifier().AddClient(control, kTuttiINotifiche);
-        control->Notifier().AddSource("FFerroloDataSource", nuova);
-    }
-}
-
 std::string Ridotto(const clsString& text)
 {
     std::string nome = text.ToStdString();
@@ -66,20 +49,17 @@ void TFerrArrayIndex::CreateButtons()
 
 TFerroloDataSource* TFerrArrayIndex::GetFerroloDataSource() const
 {
-    return sourceAlive_.expired() ? nullptr : source_;
+    return source_.Get();
 }
 
 void TFerrArrayIndex::SetFerroloDataSource(TFerroloDataSource* source)
 {
-    Collega(this, GetFerroloDataSource(), source, source_, sourceAlive_);
+    source_.Lega(*this, "FFerroloDataSource", source);
 }
 
 void TFerrArrayIndex::SourceGone(TNotifyComponent* source)
 {
-    if (source == source_) {
-        source_ = nullptr;
-        sourceAlive_.reset();
-    }
+    source_.Dimentica(source);
 }
 
 TFerroloDataSet* TFerrArrayIndex::DataSet() const
@@ -158,20 +138,17 @@ TFerrGridFerrolo::TFerrGridFerrolo(QWidget* owner) : TFerrGrid(owner) {}
 
 TFerroloDataSource* TFerrGridFerrolo::GetFerroloDataSource() const
 {
-    return sourceAlive_.expired() ? nullptr : source_;
+    return source_.Get();
 }
 
 void TFerrGridFerrolo::SetFerroloDataSource(TFerroloDataSource* source)
 {
-    Collega(this, GetFerroloDataSource(), source, source_, sourceAlive_);
+    source_.Lega(*this, "FFerroloDataSource", source);
 }
 
 void TFerrGridFerrolo::SourceGone(TNotifyComponent* source)
 {
-    if (source == source_) {
-        source_ = nullptr;
-        sourceAlive_.reset();
-    }
+    source_.Dimentica(source);
 }
 
 TFerroloDataSet* TFerrGridFerrolo::GetFerroloDataSet() const

@@ -42,8 +42,7 @@ private:
     TFerroloDataSet* DataSet() const;
 
     int column_ = -1;
-    TFerroloDataSource* source_ = nullptr;
-    std::weak_ptr<const int> sourceAlive_;
+    clsRiferimento<TFerroloDataSource> source_;
     std::vector<vcl::TButton*> buttons_;
 };
 
@@ -61,8 +60,7 @@ protected:
     void SourceGone(TNotifyComponent* source) override;
 
 private:
-    TFerroloDataSource* source_ = nullptr;
-    std::weak_ptr<const int> sourceAlive_;
+    clsRiferimento<TFerroloDataSource> source_;
 };
 
 class TFerrGridTcp : public TFerrGridFerrolo {

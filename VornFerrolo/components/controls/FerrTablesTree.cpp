@@ -44,54 +44,28 @@ TFerrTablesTree::TFerrTablesTree(QWidget* owner) : TFerrTree(owner) {}
 
 TFerroloArchive* TFerrTablesTree::GetFerroloArchive() const
 {
-    return archiveAlive_.expired() ? nullptr : archive_;
+    return archive_.Get();
 }
 
 void TFerrTablesTree::SetFerroloArchive(TFerroloArchive* archive)
 {
-    TFerroloArchive* vecchio = GetFerroloArchive();
-    if (archive == vecchio)
-        return;
-    if (vecchio != nullptr)
-        vecchio->Notifier().RemoveClient(this);
-    archive_ = archive;
-    archiveAlive_ = archive != nullptr ? archive->AliveToken() : std::weak_ptr<const int>();
-    if (archive != nullptr) {
-        archive->Notifier().AddClient(this, kTuttiINotifiche);
-        Notifier().AddSource("FFerroloArchive", archive);
-    }
+    archive_.Lega(*this, "FFerroloArchive", archive);
 }
 
 TFerroloTable* TFerrTablesTree::GetFerroloTable() const
 {
-    return tableAlive_.expired() ? nullptr : table_;
+    return table_.Get();
 }
 
 void TFerrTablesTree::SetFerroloTable(TFerroloTable* table)
 {
-    TFerroloTable* vecchia = GetFerroloTable();
-    if (table == vecchia)
-        return;
-    if (vecchia != nullptr)
-        vecchia->Notifier().RemoveClient(this);
-    table_ = table;
-    tableAlive_ = table != nullptr ? table->AliveToken() : std::weak_ptr<const int>();
-    if (table != nullptr) {
-        table->Notifier().AddClient(this, nmDestroying);
-        Notifier().AddSource("FFerroloTable", table);
-    }
+    table_.Lega(*this, "FFerroloTable", table, nmDestroying);
 }
 
 void TFerrTablesTree::SourceGone(TNotifyComponent* source)
 {
-    if (source == archive_) {
-        archive_ = nullptr;
-        archiveAlive_.reset();
-    }
-    if (source == table_) {
-        table_ = nullptr;
-        tableAlive_.reset();
-    }
+    archive_.Dimentica(source);
+    table_.Dimentica(source);
 }
 
 bool TFerrTablesTree::Reload(bool connect)

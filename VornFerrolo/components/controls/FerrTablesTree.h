@@ -37,10 +37,8 @@ protected:
     void SourceGone(TNotifyComponent* source) override;
 
 private:
-    TFerroloArchive* archive_ = nullptr;
-    std::weak_ptr<const int> archiveAlive_;
-    TFerroloTable* table_ = nullptr;
-    std::weak_ptr<const int> tableAlive_;
+    clsRiferimento<TFerroloArchive> archive_;
+    clsRiferimento<TFerroloTable> table_;
 };
 
 class TFerrTableInfo : public TFerrGridFerrolo {

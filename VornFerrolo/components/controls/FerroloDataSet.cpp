@@ -35,53 +35,30 @@ TFerroloDataSet::~TFerroloDataSet()
 
 TFerroloArchive* TFerroloDataSet::GetFerroloArchive() const
 {
-    return archiveAlive_.expired() ? nullptr : archive_;
+    return archive_.Get();
 }
 
 void TFerroloDataSet::SetFerroloArchive(TFerroloArchive* archive)
 {
-    TFerroloArchive* vecchio = GetFerroloArchive();
-    if (archive == vecchio)
-        return;
-    if (vecchio != nullptr)
-        vecchio->Notifier().RemoveClient(this);
-    archive_ = archive;
-    archiveAlive_ = archive != nullptr ? archive->AliveToken() : std::weak_ptr<const int>();
-    if (archive != nullptr)
-        archive->Notifier().AddClient(this, kTuttiINotifiche);
-    Notifier().AddSource("FerroloArchive", archive);
+    archive_.Lega(*this, "FerroloArchive", archive);
 }
 
 TFerroloDataSet* TFerroloDataSet::GetMasterSource() const
 {
-    return masterAlive_.expired() ? nullptr : master_;
+    return master_.Get();
 }
 
 void TFerroloDataSet::SetMasterSource(TFerroloDataSet* master)
 {
-    TFerroloDataSet* vecchio = GetMasterSource();
-    if (master == vecchio || master == this)
-        return;
-    if (vecchio != nullptr)
-        vecchio->Notifier().RemoveClient(this);
-    master_ = master;
-    masterAlive_ = master != nullptr ? master->AliveToken() : std::weak_ptr<const int>();
-    if (master != nullptr)
-        master->Notifier().AddClient(this, kTuttiINotifiche);
-    Notifier().AddSource("MasterSource", master);
+    if (master != this)
+        master_.Lega(*this, "MasterSource", master);
 }
 
 void TFerroloDataSet::SourceGone(TNotifyComponent* source)
 {
-    if (source == archive_) {
-        archive_ = nullptr;
-        archiveAlive_.reset();
+    if (archive_.Dimentica(source))
         sqlId_ = -1;
-    }
-    if (source == master_) {
-        master_ = nullptr;
-        masterAlive_.reset();
-    }
+    master_.Dimentica(source);
 }
 
 void TFerroloDataSet::SetSql(const clsString& sql)

@@ -198,10 +198,8 @@ private:
     template <class Find> int Trova(dsFindOptions options, Find&& find);
     void Sposta(TFerroloArchive& a, int prima, int dopo);
 
-    TFerroloArchive* archive_ = nullptr;
-    std::weak_ptr<const int> archiveAlive_;
-    TFerroloDataSet* master_ = nullptr;
-    std::weak_ptr<const int> masterAlive_;
+    clsRiferimento<TFerroloArchive> archive_;
+    clsRiferimento<TFerroloDataSet> master_;
     vornbase::clsString sql_;
     vornbase::clsString masterExtraWhere_;
     vornbase::clsString linkedFields_;

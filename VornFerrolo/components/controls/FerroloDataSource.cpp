@@ -12,29 +12,17 @@ TFerroloDataSource::TFerroloDataSource(QWidget* owner) : TFerroloControl(owner)
 
 TFerroloDataSet* TFerroloDataSource::GetFerroloDataSet() const
 {
-    return dataSetAlive_.expired() ? nullptr : dataSet_;
+    return dataSet_.Get();
 }
 
 void TFerroloDataSource::SetFerroloDataSet(TFerroloDataSet* dataSet)
 {
-    TFerroloDataSet* vecchio = GetFerroloDataSet();
-    if (dataSet == vecchio)
-        return;
-    if (vecchio != nullptr)
-        vecchio->Notifier().RemoveClient(this);
-    dataSet_ = dataSet;
-    dataSetAlive_ = dataSet != nullptr ? dataSet->AliveToken() : std::weak_ptr<const int>();
-    if (dataSet != nullptr)
-        dataSet->Notifier().AddClient(this, kTuttiINotifiche);
-    Notifier().AddSource("FerroloDataSet", dataSet);
+    dataSet_.Lega(*this, "FerroloDataSet", dataSet);
 }
 
 void TFerroloDataSource::SourceGone(TNotifyComponent* source)
 {
-    if (source == dataSet_) {
-        dataSet_ = nullptr;
-        dataSetAlive_.reset();
-    }
+    dataSet_.Dimentica(source);
 }
 
 }  // namespace ferrolo

@@ -22,8 +22,7 @@ protected:
     void SourceGone(TNotifyComponent* source) override;
 
 private:
-    TFerroloDataSet* dataSet_ = nullptr;
-    std::weak_ptr<const int> dataSetAlive_;
+    clsRiferimento<TFerroloDataSet> dataSet_;
 };
 
 }  // namespace ferrolo
