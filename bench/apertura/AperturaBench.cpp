@@ -4,6 +4,7 @@
 // PostgreSQL; the two new years are compared by their row counts; one run each; prints each step's milliseconds,
 // the times and the ratio (target at most 3).
 #include "bench/support/CasaBench.h"
+#include "bench/support/DatabaseBench.h"
 #include "app/context/Apertura.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
@@ -262,20 +263,5 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
-    const std::string file = casaPropria->Percorso() + "/apertura.db";
-    std::fclose(std::fopen(file.c_str(), "wb"));
-    bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file);
-    if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
-        const std::string schema = "benchapertura" + std::to_string(getpid());
-        {
-            db::TADOConnection admin(pg);
-            admin.Open();
-            admin.Execute("create schema " + schema);
-        }
-        ok = Misura("PostgreSQL", std::string(pg) + ";options=-c search_path=" + schema + ",public") && ok;
-        db::TADOConnection admin(pg);
-        admin.Open();
-        admin.Execute("drop schema " + schema + " cascade");
-    }
-    return ok ? 0 : 1;
+    return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "apertura", Misura) ? 0 : 1;
 }

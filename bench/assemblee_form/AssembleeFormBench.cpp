@@ -3,6 +3,7 @@
 // with its recount; on SQLite and, with CONDAVERO_PG, on PostgreSQL. One run each; prints the times and the ratio
 // (target at most 2).
 #include "bench/support/CasaBench.h"
+#include "bench/support/DatabaseBench.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
@@ -178,22 +179,5 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
-    const std::string file = casaPropria->Percorso() + "/assemblee.db";
-    std::fclose(std::fopen(file.c_str(), "wb"));
-    bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file);
-    if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
-        const std::string schema = "benchassembleeform" + std::to_string(getpid());
-        {
-            db::TADOConnection admin(pg);
-            admin.Open();
-            admin.Execute("create schema " + schema);
-        }
-        ok = Misura("PostgreSQL", std::string(pg) + ";options=-c search_path=" + schema + ",public") && ok;
-        db::TADOConnection admin(pg);
-        admin.Open();
-        admin.Execute("drop schema " + schema + " cascade");
-    } else {
-        std::printf("CONDAVERO_PG non impostata: solo SQLite (scripts/with-postgres.sh build/.../bench_assemblee_form)\n");
-    }
-    return ok ? 0 : 1;
+    return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "assembleeform", Misura) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // SQL update computing the same values into a copy of the table. On SQLite and, with CONDAVERO_PG, on PostgreSQL;
 // the two results are compared first; one run each; prints the times and the ratio (target at most 2).
 #include "bench/support/CasaBench.h"
+#include "bench/support/DatabaseBench.h"
 #include "business/FormulaTabella.h"
 #include "data/DbFunctions.h"
 #include "data/ScalarSelects.h"
@@ -119,25 +120,10 @@ bool Misura(const std::string& nome, const std::string& connessione)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int main(int, char** argv)
 {
     const auto casaPropria = bench::CasaPropria(argv, "bench-formula-tabella");
     if (!casaPropria)
         return 1;
-    const std::string file = casaPropria->Percorso() + "/formula.db";
-    std::fclose(std::fopen(file.c_str(), "wb"));
-    bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file);
-    if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
-        const std::string schema = "benchformula" + std::to_string(getpid());
-        {
-            db::TADOConnection admin(pg);
-            admin.Open();
-            admin.Execute("create schema " + schema);
-        }
-        ok = Misura("PostgreSQL", std::string(pg) + ";options=-c search_path=" + schema + ",public") && ok;
-        db::TADOConnection admin(pg);
-        admin.Open();
-        admin.Execute("drop schema " + schema + " cascade");
-    }
-    return ok ? 0 : 1;
+    return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "formula", Misura) ? 0 : 1;
 }

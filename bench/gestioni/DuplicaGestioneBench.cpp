@@ -3,6 +3,7 @@
 // the same rows written by one insert-select per table. On SQLite and, with CONDAVERO_PG, on PostgreSQL; the copies
 // are compared by their row counts first; one run each; prints the times and the ratio (target at most 3).
 #include "bench/support/CasaBench.h"
+#include "bench/support/DatabaseBench.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "data/ContextViews.h"
@@ -205,20 +206,5 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
-    const std::string file = casaPropria->Percorso() + "/gestioni.db";
-    std::fclose(std::fopen(file.c_str(), "wb"));
-    bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file);
-    if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
-        const std::string schema = "benchgestioni" + std::to_string(getpid());
-        {
-            db::TADOConnection admin(pg);
-            admin.Open();
-            admin.Execute("create schema " + schema);
-        }
-        ok = Misura("PostgreSQL", std::string(pg) + ";options=-c search_path=" + schema + ",public") && ok;
-        db::TADOConnection admin(pg);
-        admin.Open();
-        admin.Execute("drop schema " + schema + " cascade");
-    }
-    return ok ? 0 : 1;
+    return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "gestioni", Misura) ? 0 : 1;
 }
