@@ -414,6 +414,8 @@ protected:
     bool Connesso() const { return engine_ != nullptr && connected_; }
     // The current user's parser when connected; null otherwise.
     clsParser* Parser() const;
+    // "split column X by 59": the action, the field and the separator's decimal code.
+    void LogColonna(const char* action, const vornbase::clsString& field, char separator);
 
 private:
     std::unique_ptr<clsArchivio> engine_;

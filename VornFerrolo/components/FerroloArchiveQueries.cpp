@@ -41,12 +41,13 @@ clsString TextOrEmpty(Call&& call)
     }
 }
 
-std::string Separator(char separator)
-{
-    return std::to_string(static_cast<int>(static_cast<unsigned char>(separator)));
-}
-
 }  // namespace
+
+void TFerroloArchive::LogColonna(const char* action, const clsString& field, char separator)
+{
+    Log2Tcp(std::string(action) + " column " + field.ToStdString() + " by " +
+            std::to_string(static_cast<int>(static_cast<unsigned char>(separator))));
+}
 
 clsParser* TFerroloArchive::Parser() const
 {
@@ -554,7 +555,7 @@ int TFerroloArchive::SqlSplitColumn(int query, const clsString& field, char sepa
 {
     if (!Connesso())
         return -1;
-    Log2Tcp("split column " + field.ToStdString() + " by " + Separator(separator));
+    LogColonna("split", field, separator);
     return engine_->SqlSplitColumn(query, field, separator, allRows, rows);
 }
 
@@ -563,7 +564,7 @@ int TFerroloArchive::SqlMergeColumn(int query, const clsString& field, char sepa
 {
     if (!Connesso())
         return -1;
-    Log2Tcp("merge column " + field.ToStdString() + " by " + Separator(separator));
+    LogColonna("merge", field, separator);
     return engine_->SqlMergeColumn(query, field, separator, allRows, rows);
 }
 

@@ -9,7 +9,6 @@
 #include "VornFerrolo/formula/clsParser.h"
 #include "VornFerrolo/values/clsTableInfo.h"
 
-#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -23,11 +22,6 @@ using vornbase::clsString;
 using vornbase::clsStrings;
 
 namespace {
-
-std::string SeparatorCode(char separator)
-{
-    return std::to_string(static_cast<int>(static_cast<unsigned char>(separator)));
-}
 
 clsString Today()
 {
@@ -346,7 +340,7 @@ int TFerroloArchive::SplitColumn(const clsString& table, const clsString& field,
 {
     if (!Connesso())
         return -1;
-    Log2Tcp("split column " + field.ToStdString() + " by " + SeparatorCode(separator));
+    LogColonna("split", field, separator);
     return engine_->SplitColumn(table, field, separator, allRows, rows);
 }
 
@@ -355,7 +349,7 @@ int TFerroloArchive::MergeColumn(const clsString& table, const clsString& field,
 {
     if (!Connesso())
         return -1;
-    Log2Tcp("merge column " + field.ToStdString() + " by " + SeparatorCode(separator));
+    LogColonna("merge", field, separator);
     return engine_->MergeColumn(table, field, separator, allRows, rows);
 }
 
@@ -558,22 +552,18 @@ int TFerroloArchive::StoreMail(const clsString& to, const clsString& cc, const c
     const int a = SqlQuery(clsString(("select * from ZSYSMAILATT where idMail=" + std::to_string(idMail)).c_str()),
                            clsString());
     if (a >= 0) {
-        const std::string list = attachments.ToStdString();
-        std::size_t start = 0;
-        while (start <= list.size()) {
-            const std::size_t end = std::min(list.find('|', start), list.size());
-            const std::string part = list.substr(start, end - start);
+        const clsStrings parti = clsStrings::InitSplit(attachments, '|');
+        for (int i = 0; i < parti.Count(); ++i) {
+            const std::string part = parti.GetValueAt(i).ToStdString();
             std::string content;
-            if (!part.empty() && ReadWhole(part, content)) {
-                const int blob = SetBlob(0, clsString::FromStdString(content), clsString::FromStdString(part),
-                                         cryptCode);
-                if (blob != 0 && SqlNewDataRow(a, false) >= 0) {
-                    SqlSetIntFieldByName(a, clsString("idMail"), idMail, -1);
-                    SqlSetIntFieldByName(a, clsString("idBlob"), blob, -1);
-                    SqlSetIntFieldByName(a, clsString("CryptCode"), cryptCode, -1);
-                }
+            if (part.empty() || !ReadWhole(part, content))
+                continue;
+            const int blob = SetBlob(0, clsString::FromStdString(content), parti.GetValueAt(i), cryptCode);
+            if (blob != 0 && SqlNewDataRow(a, false) >= 0) {
+                SqlSetIntFieldByName(a, clsString("idMail"), idMail, -1);
+                SqlSetIntFieldByName(a, clsString("idBlob"), blob, -1);
+                SqlSetIntFieldByName(a, clsString("CryptCode"), cryptCode, -1);
             }
-            start = end + 1;
         }
         SqlClose(a);
     }
