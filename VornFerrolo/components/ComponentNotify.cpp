@@ -135,7 +135,8 @@ void clsComponentNotify::ForgetSources()
 
 int clsComponentNotify::ClientCount() const
 {
-    return static_cast<int>(std::count_if(clients_.begin(), clients_.end(), [](const auto& c) { return c.has_value(); }));
+    return static_cast<int>(
+        std::count_if(clients_.begin(), clients_.end(), [](const auto& c) { return c.has_value(); }));
 }
 
 TNotifyComponent::~TNotifyComponent()

@@ -1,6 +1,7 @@
 #include "VornFerrolo/components/controls/FerrGrid.h"
 
 #include "VornBase/clsCStrings.h"
+#include "common/QtText.h"
 #include "common/UtilDialogs.h"
 #include "common/UtilText.h"
 #include "controls/DrawShapes.h"
@@ -41,17 +42,6 @@ public:
 private:
     bool& flag_;
 };
-
-QString Q(const clsString& text)
-{
-    return QString::fromUtf8(text.Text(), text.Length());
-}
-
-clsString C(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return clsString::FromStdString(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-}
 
 }  // namespace
 
@@ -128,12 +118,12 @@ void TFerrGrid::SetOptions(std::uint16_t options)
 
 QString TFerrGrid::GetSourceText()
 {
-    return Q(GetCellText(col_, row_));
+    return condavero::ToQt(GetCellText(col_, row_));
 }
 
 void TFerrGrid::SetSourceText(const QString& text)
 {
-    SaveCellText(col_, row_, C(text));
+    SaveCellText(col_, row_, condavero::FromQtString(text));
 }
 
 QString TFerrGrid::GetEditText()
@@ -527,12 +517,12 @@ void TFerrGrid::SetCellText(int, int, const clsString&)
 
 bool TFerrGrid::SaveText()
 {
-    return SaveCellText(col_, row_, C(GetEditText()));
+    return SaveCellText(col_, row_, condavero::FromQtString(GetEditText()));
 }
 
 void TFerrGrid::SetText()
 {
-    SetEditText(Q(GetCellText(col_, row_)));
+    SetEditText(condavero::ToQt(GetCellText(col_, row_)));
 }
 
 clsString TFerrGrid::GetColHeader(int col) const
@@ -830,8 +820,10 @@ void TFerrGrid::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int 
         if (button == vcl::mbRight) {
             if (cellMenu_ == nullptr) {
                 cellMenu_ = new vcl::TPopupMenu(this);
-                cellMenu_->Add(QStringLiteral("Copia"), Q(TextCopyItem), [this](QObject*) { PopupCommand(0); });
-                cellMenu_->Add(QStringLiteral("Incolla"), Q(TextPasteItem), [this](QObject*) { PopupCommand(1); });
+                cellMenu_->Add(QStringLiteral("Copia"), condavero::ToQt(TextCopyItem),
+                               [this](QObject*) { PopupCommand(0); });
+                cellMenu_->Add(QStringLiteral("Incolla"), condavero::ToQt(TextPasteItem),
+                               [this](QObject*) { PopupCommand(1); });
             }
             const QPoint punto = mapToGlobal(QPoint(x, y));
             cellMenu_->Popup(punto.x(), punto.y());
@@ -957,7 +949,7 @@ void TFerrGrid::PopupCommand(int tag)
             if (righe.Count() > 0) {
                 QStringList testo;
                 for (int i = 0; i < righe.Count(); ++i)
-                    testo << Q(righe.GetValue(i));
+                    testo << condavero::ToQt(righe.GetValue(i));
                 QGuiApplication::clipboard()->setText(testo.join(QStringLiteral("\r\n")));
             }
             UnSelectAllRows();
@@ -978,7 +970,7 @@ void TFerrGrid::PopupCommand(int tag)
                 }
                 const QStringList campi = righe[i].split(QLatin1Char('\t'));
                 for (int k = 0; k < campi.size(); ++k)
-                    SetCellText(colonna + k, destinazione, C(campi[k]));
+                    SetCellText(colonna + k, destinazione, condavero::FromQtString(campi[k]));
             }
             SetColRow(colonna, riga, true);
             Reload(true);

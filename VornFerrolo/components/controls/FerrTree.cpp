@@ -1,5 +1,6 @@
 #include "VornFerrolo/components/controls/FerrTree.h"
 
+#include "common/QtText.h"
 #include "controls/DrawShapes.h"
 #include "controls/DrawUnits.h"
 #include "controls/TextDraw.h"
@@ -379,7 +380,7 @@ int TFerrTree::PaintNode(clsTreeNode* node, vcl::TRect rect, int& row)
         vcl::TCanvas* canvas = Canvas();
         node->Row = row++;
         const int h = canvas->TextHeight(QStringLiteral("W"));
-        rect.Right = rect.Left + canvas->TextWidth(QString::fromUtf8(node->Name.Text(), node->Name.Length())) + 4;
+        rect.Right = rect.Left + canvas->TextWidth(condavero::ToQt(node->Name)) + 4;
         rect.Bottom = rect.Top + h;
         if (FreeRect().Bottom < rect.Top)
             return 0;
@@ -426,7 +427,7 @@ int TFerrTree::PaintNode(clsTreeNode* node)
         const vcl::TColor prima = canvas->Brush().Color();
         canvas->Brush().SetColor(vcl::clWhite);
         canvas->TextOut(node->Rect.Right + 5, node->Rect.Top,
-                        QString::fromUtf8(node->Text.Text(), node->Text.Length()));
+                        condavero::ToQt(node->Text));
         canvas->Brush().SetColor(prima);
     }
     return altezza;

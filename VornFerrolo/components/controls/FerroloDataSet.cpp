@@ -7,6 +7,7 @@
 #include "VornFerrolo/components/FerroloArchive.h"
 #include "VornFerrolo/values/clsRow.h"
 #include "VornFerrolo/values/clsTableInfo.h"
+#include "common/QtText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -161,7 +162,8 @@ int TFerroloDataSet::ReloadFromMasterSources()
                     continue;
                 int posizione = 0;
                 clsString campoMaster = coppia.NextToken(',', posizione, false, false, 0);
-                clsString campoDettaglio = posizione >= 0 ? coppia.NextToken(',', posizione, false, false, 0) : clsString();
+                clsString campoDettaglio =
+                    posizione >= 0 ? coppia.NextToken(',', posizione, false, false, 0) : clsString();
                 if (campoDettaglio.IsEmpty())
                     campoDettaglio = campoMaster;
                 AddMasterSource(clsMaster(queryMaster, campoMaster, campoDettaglio));
@@ -875,7 +877,7 @@ bool TFerroloDataSet::MergeFromClipboard(bool trim, bool header, const clsString
         if (!headerText.IsEmpty())
             elenco.Add(new clsString(headerText));
         for (const QString& riga : righe)
-            elenco.Add(new clsString(riga.toUtf8().constData()));
+            elenco.Add(new clsString(condavero::FromQtString(riga)));
         if (elenco.Count() == 0)
             return false;
         return MergeFromList(elenco, trim, header || !headerText.IsEmpty(), false, false) != 0;
@@ -884,8 +886,8 @@ bool TFerroloDataSet::MergeFromClipboard(bool trim, bool header, const clsString
     }
 }
 
-int TFerroloDataSet::SaveToList(clsCStrings& lines, bool format, int mode, bool listedOnly, const std::vector<int>& rows,
-                                bool header)
+int TFerroloDataSet::SaveToList(clsCStrings& lines, bool format, int mode, bool listedOnly,
+                                const std::vector<int>& rows, bool header)
 {
     TFerroloArchive* a = C();
     return a != nullptr && a->SqlSaveToList(sqlId_, lines, format, mode, listedOnly, rows, header) ? 1 : 0;

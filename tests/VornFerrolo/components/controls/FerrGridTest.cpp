@@ -252,13 +252,14 @@ TEST(FerrGridTest, PasteSplitsAtTabsAndStopsAtTheEndWhenToldTo)
     Griglia g(4);
     g.Immagine();
     g.SetColRow(1, 0, false);
-    QGuiApplication::clipboard()->setText(QStringLiteral("a\t\tb"));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("a\t\tb\tcitt\u00e0"));
     support::AnswerWith(vcl::IDYES);
     support::AnswerWith(vcl::IDYES);
     g.PopupCommand(1);
     EXPECT_EQ(g.Celle[std::make_pair(1, 0)], "a");
     EXPECT_EQ(g.Celle[std::make_pair(2, 0)], "");
     EXPECT_EQ(g.Celle[std::make_pair(3, 0)], "b");
+    EXPECT_EQ(g.Celle[std::make_pair(4, 0)], "citt\xE0") << "the program's own Windows-1252 bytes";
 
     Griglia h(4);
     h.SetOptions(fgNoAutomaticAddRow);
