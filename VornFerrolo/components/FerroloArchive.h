@@ -258,7 +258,8 @@ public:
     virtual bool SqlGetDeleted(int query, int row);
     virtual int SqlCopyRow(int query, int from, int to);
     virtual int ListRecords(const vornbase::clsString& table, const vornbase::clsString& field, int value,
-                            const vornbase::clsString& idField, std::vector<int>& ids, const vornbase::clsString& order);
+                            const vornbase::clsString& idField, std::vector<int>& ids,
+                            const vornbase::clsString& order);
     virtual int SqlDuplicateRow(int query, int row, bool hidden);
     // The key of the first copy; -1 when nothing was copied.
     virtual int DuplicateRecord(const vornbase::clsString& table, const vornbase::clsString& keyField, int keyValue,
@@ -340,7 +341,8 @@ public:
     virtual bool RemoveSheetElements(int sheet, int row, int rowCount, int column, int columnCount);
     virtual bool MergeSheetFromCSV(int sheet, int row, int column, const vornbase::clsCStrings& lines, char separator,
                                    char quote);
-    virtual vornbase::clsString UpdateSheetFormula(const vornbase::clsString& formula, const vornbase::clsString& prefix,
+    virtual vornbase::clsString UpdateSheetFormula(const vornbase::clsString& formula,
+                                                   const vornbase::clsString& prefix,
                                                    int row, int rowDelta, int column, int columnDelta);
     virtual void SetSheetColRowDims(int sheet, const std::vector<int>& sizes, bool columns);
     virtual int GetSheetColRowDims(int sheet, std::vector<int>& sizes, bool columns, int defaultSize);
