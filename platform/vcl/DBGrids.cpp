@@ -65,6 +65,11 @@ int MinimumWidth(const db::TField* field, const QString& title, const QFontMetri
     }
 }
 
+bool IsLookup(const db::TField* field)
+{
+    return field != nullptr && field->FieldKind() == db::TFieldKind::fkLookup;
+}
+
 // The fields a lookup field is edited through: its data set's key fields, when each can be written; none for any
 // other field.
 std::vector<db::TField*> LookupKeys(const db::TField& field)
@@ -304,14 +309,20 @@ public:
         if (field->DataType() == db::TFieldType::ftString && field->Size > 0)
             editor->setMaxLength(field->Size);
         (void)option;
-        return editor;
+        if (column->PickList.isEmpty())
+            return editor;
+        auto* box = new QComboBox(parent);
+        box->setFrame(false);
+        box->setLineEdit(editor);
+        box->addItems(column->PickList);
+        return box;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         auto* list = qobject_cast<QComboBox*>(editor);
         TColumn* column = grid_->model_->Column(index.column());
-        if (list == nullptr || column == nullptr || column->Field() == nullptr) {
+        if (list == nullptr || column == nullptr || !IsLookup(column->Field())) {
             QStyledItemDelegate::setEditorData(editor, index);
             return;
         }
@@ -330,7 +341,7 @@ public:
     {
         auto* list = qobject_cast<QComboBox*>(editor);
         TColumn* column = grid_->model_->Column(index.column());
-        if (list == nullptr || column == nullptr || column->Field() == nullptr) {
+        if (list == nullptr || column == nullptr || !IsLookup(column->Field())) {
             QStyledItemDelegate::setModelData(editor, model, index);
             return;
         }

@@ -24,6 +24,8 @@ public:
     Qt::Alignment Alignment;
     bool ReadOnly = false;
     bool Visible = true;
+    // Texts offered by a drop-down box when the cell is edited; any other text may still be typed.
+    QStringList PickList;
     // The field of the grid's data set; null when the set is closed or has no such field.
     db::TField* Field() const { return field_; }
 

@@ -29,6 +29,7 @@ class TForm;
 class TActionList;
 class TCheckBox;
 class TComboBox;
+class TDBGrid;
 class TDBMemo;
 class TEdit;
 class TFontDialog;
@@ -242,6 +243,7 @@ public:
     vcl::TMemo* memValore = nullptr;
     vcl::TMemo* memNote = nullptr;
     QTableWidget* grdMacros = nullptr;
+    vcl::TDBGrid* gridCampi = nullptr;
     vcl::TPanel* panCoordinate = nullptr;
     vcl::TEdit* txtOldXdmm = nullptr;
     vcl::TEdit* txtOldYdmm = nullptr;

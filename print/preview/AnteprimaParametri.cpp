@@ -179,7 +179,7 @@ void TfrmAnteprima::CreaSchedaParametri(QWidget* scheda)
     comandi->addStretch();
     celle->addLayout(comandi);
     celle->addWidget(new condavero::TDBNavigator(tbsCelle, datCelleModulo.get()));
-    auto* gridCampi = new vcl::TDBGrid(tbsCelle);
+    gridCampi = new vcl::TDBGrid(tbsCelle);
     gridCampi->setObjectName(QStringLiteral("gridCampi"));
     for (const char* colonna : kColonneCelle)
         gridCampi->AddColumn(QString::fromLatin1(colonna), QString::fromLatin1(colonna).toLower(), 48);
@@ -370,6 +370,19 @@ void TfrmAnteprima::ImpostaMacro(const vornbase::clsStrings& macro)
 {
     Macro->Clear(true);
     Macro->AddFrom(macro, false, false, true);
+    QStringList stili;
+    for (int i = 0; i < lstStili->count(); ++i)
+        stili.append(lstStili->item(i)->text());
+    QStringList nomi;
+    for (int i = 0; i < macro.Count(); ++i)
+        nomi.append(condavero::ToQt(macro.GetKeyAt(i, clsString())));
+    for (int i = 0; i < gridCampi->ColumnCount(); ++i) {
+        vcl::TColumn& colonna = gridCampi->Columns(i);
+        if (colonna.FieldName == QLatin1String("Stile"))
+            colonna.PickList = stili;
+        else if (colonna.FieldName == QLatin1String("Testo"))
+            colonna.PickList = nomi;
+    }
     grdMacros->setRowCount(macro.Count());
     for (int i = 0; i < macro.Count(); ++i) {
         grdMacros->setItem(i, 0, Voce(condavero::ToQt(macro.GetKeyAt(i, clsString()))));

@@ -364,6 +364,46 @@ TEST_P(DataAwareTest, ALookupColumnIsChosenFromItsListAndWritesTheKey)
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(1, tipo)) & Qt::ItemIsEditable);
 }
 
+TEST_P(DataAwareTest, APickListOffersItsTextsAndTakesAnyTypedText)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    const int descrizione = ColumnOf(grid, "Descrizione");
+    ASSERT_GE(descrizione, 0);
+    grid->Columns(descrizione).PickList = {QStringLiteral("Luce scale"), QStringLiteral("Pulizie")};
+    support::Activate(&Form);
+    grid->setFocus();
+    const auto scegli = [&](int riga) {
+        grid->setCurrentIndex(grid->model()->index(riga, descrizione));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* focus = QApplication::focusWidget();
+        auto* list = qobject_cast<QComboBox*>(focus);
+        return list != nullptr || focus == nullptr ? list : qobject_cast<QComboBox*>(focus->parentWidget());
+    };
+    QComboBox* list = scegli(0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("Luce scale"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Pulizie")) << "the cell's own text";
+    list->setCurrentIndex(0);
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    support::ProcessEvents();
+    grid->setCurrentIndex(grid->model()->index(1, descrizione));
+    support::ProcessEvents();
+    EXPECT_EQ(Stored("Descrizione", 1), QStringLiteral("Luce scale"));
+
+    list = scegli(1);
+    ASSERT_NE(list, nullptr);
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("Portineria"));
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    support::ProcessEvents();
+    grid->setCurrentIndex(grid->model()->index(0, descrizione));
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Stored("Descrizione", 2), QStringLiteral("Portineria"));
+}
+
 TEST_P(DataAwareTest, LookupComboShowsTheListTextAndWritesTheKey)
 {
     TADOQuery tipi;

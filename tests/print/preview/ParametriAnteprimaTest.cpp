@@ -6,12 +6,15 @@
 #include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/DBGrids.h"
 #include "platform/vcl/StdCtrls.h"
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "tests/support/GuiTest.h"
+#include "VornBase/clsStrings.h"
 
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTableWidget>
 
@@ -142,6 +145,31 @@ TEST_P(ParametriAnteprimaTest, ARightDragMeasuresThePageAndTheCellsComeFromTheBo
         casella->SetText(QStringLiteral("abc"));
     anteprima->cmdCreaTestoClick(false);
     EXPECT_EQ(Int("select count(*) from CelleModulo where idModulo=5 and X=0 and Y=0 and W=0 and H=0"), 1);
+}
+
+TEST_P(ParametriAnteprimaTest, TheReportsMacrosBecomeTheCellGridsPickLists)
+{
+    TfrmAnteprima* anteprima = Apri();
+    ASSERT_NE(anteprima, nullptr);
+    vornbase::clsStrings macro;
+    macro.AddEntry(clsString("#nome#"), clsString("Mario Rossi"));
+    macro.AddEntry(clsString("#via#"), clsString("Via Roma 1"));
+    anteprima->ImpostaMacro(macro);
+    const auto lista = [&](const char* campo) {
+        for (int i = 0; i < anteprima->gridCampi->ColumnCount(); ++i)
+            if (anteprima->gridCampi->Columns(i).FieldName == QLatin1String(campo))
+                return anteprima->gridCampi->Columns(i).PickList;
+        return QStringList{QStringLiteral("?")};
+    };
+    EXPECT_EQ(lista("Testo"), (QStringList{QStringLiteral("#nome#"), QStringLiteral("#via#")}));
+    QStringList stili;
+    for (int i = 0; i < anteprima->lstStili->count(); ++i)
+        stili.append(anteprima->lstStili->item(i)->text());
+    EXPECT_FALSE(stili.isEmpty());
+    EXPECT_EQ(lista("Stile"), stili);
+    EXPECT_TRUE(lista("X").isEmpty());
+    ASSERT_EQ(anteprima->grdMacros->rowCount(), 2);
+    EXPECT_EQ(anteprima->grdMacros->item(1, 1)->text(), QStringLiteral("Via Roma 1"));
 }
 
 TEST_P(ParametriAnteprimaTest, NotesFollowTheirScope)
