@@ -479,6 +479,7 @@ void TfrmAnteprima::MostraImpostazioniPagina()
         return;
     if (QAbstractButton* orientamento = optPageOrientation->button(Dispositivo->PageOrientation != 0 ? 1 : 0))
         orientamento->setChecked(true);
+    optPageOrientationClick();
     if (QAbstractButton* centratura = optCenterStyle->button(Dispositivo->CenterStyle))
         centratura->setChecked(true);
     txtLarghezza->SetText(QString::number(Dispositivo->PageWidthDmm));

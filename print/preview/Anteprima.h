@@ -97,6 +97,8 @@ public:
     void Applica(bool salva, bool rileggi);
     void cmdImpostaClick();
     void optCenterStyleClick();
+    void optPageOrientationClick();
+    void shpVerticaleMouseDown();
     void AggiornaStili();
     void lstStiliClick();
     void MostraStile(const vornbase::clsString& nome);
@@ -215,6 +217,8 @@ public:
     vcl::TEdit* txtPageBottomMargin = nullptr;
     vcl::TEdit* txtPageFrame = nullptr;
     QButtonGroup* optPageOrientation = nullptr;
+    QWidget* shpVerticale = nullptr;
+    QWidget* shpOrizzontale = nullptr;
     QButtonGroup* optCenterStyle = nullptr;
     vcl::TPageControl* pagPersonalizza = nullptr;
     vcl::TTabSheet* tbsPagina = nullptr;

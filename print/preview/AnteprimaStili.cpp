@@ -71,6 +71,35 @@ private:
     std::function<void(int)> Clic;
 };
 
+// A sheet of paper upright or lying, beside the orientation choice; a click asks for the other orientation.
+class TFoglio : public QWidget {
+public:
+    TFoglio(QWidget* parent, bool orizzontale, std::function<void()> clic)
+        : QWidget(parent), Orizzontale(orizzontale), Clic(std::move(clic))
+    {
+        setFixedSize(36, 36);
+        setObjectName(orizzontale ? QStringLiteral("shpOrizzontale") : QStringLiteral("shpVerticale"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect foglio = Orizzontale ? QRect(2, 8, 32, 22) : QRect(7, 2, 22, 32);
+        painter.fillRect(foglio, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawRect(foglio.adjusted(0, 0, -1, -1));
+        painter.setPen(Qt::gray);
+        for (int y = foglio.top() + 4; y < foglio.bottom() - 3; y += 3)
+            painter.drawLine(foglio.left() + 3, y, foglio.right() - 4, y);
+    }
+    void mousePressEvent(QMouseEvent*) override { Clic(); }
+
+private:
+    bool Orizzontale;
+    std::function<void()> Clic;
+};
+
 namespace {
 
 constexpr int kRiquadroPredefinito = static_cast<int>(0x80000000u);
@@ -211,6 +240,13 @@ void TfrmAnteprima::CreaSchedaPagina(QWidget* scheda)
     auto* orientamento = new QHBoxLayout();
     optPageOrientation = Gruppo(scheda, orientamento, {"&Verticale", "&Orizzontale"});
     optPageOrientation->button(0)->setToolTip(QStringLiteral("Seleziona l'orientamento della carta in stampa"));
+    shpVerticale = new TFoglio(scheda, false, [this] { shpVerticaleMouseDown(); });
+    shpOrizzontale = new TFoglio(scheda, true, [this] { shpVerticaleMouseDown(); });
+    orientamento->addWidget(shpVerticale);
+    orientamento->addWidget(shpOrizzontale);
+    orientamento->addStretch();
+    connect(optPageOrientation, &QButtonGroup::idClicked, this, [this] { optPageOrientationClick(); });
+    optPageOrientationClick();
     pagina->addLayout(orientamento);
     pagina->addWidget(new QLabel(QStringLiteral("Dimensioni in decimi di mm"), scheda));
     auto* misure = new QFormLayout();
@@ -480,6 +516,7 @@ void TfrmAnteprima::cmdImpostaClick()
     if (!scelto || posizione < 0 || posizione >= voci.size())
         return;
     Seleziona(optPageOrientation, 0);
+    optPageOrientationClick();
     Seleziona(optCenterStyle, 0);
     const QString voce = voci[posizione];
     int apre = voce.indexOf(QLatin1Char('('));
@@ -530,6 +567,19 @@ void TfrmAnteprima::AggiornaStili()
                 lstStili->addItem(condavero::ToQt(stile->Name));
     lstStili->sortItems();
     SelezionaStile(selezionato);
+}
+
+void TfrmAnteprima::optPageOrientationClick()
+{
+    const bool orizzontale = optPageOrientation->checkedId() == 1;
+    shpVerticale->setVisible(!orizzontale);
+    shpOrizzontale->setVisible(orizzontale);
+}
+
+void TfrmAnteprima::shpVerticaleMouseDown()
+{
+    Seleziona(optPageOrientation, optPageOrientation->checkedId() == 1 ? 0 : 1);
+    optPageOrientationClick();
 }
 
 void TfrmAnteprima::lstStiliClick()

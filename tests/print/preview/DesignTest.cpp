@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -221,6 +222,25 @@ TEST_P(DesignTest, APageFormatFillsTheBoxesAndACancelLeavesThem)
                                 anteprima->txtPageTopMargin, anteprima->txtPageBottomMargin})
         EXPECT_EQ(margine->Text(), QStringLiteral("50"));
     EXPECT_EQ(anteprima->optPageOrientation->checkedId(), 0);
+}
+
+TEST_P(DesignTest, TheOrientationPictureFollowsTheChoiceAndAClickTurnsThePage)
+{
+    TfrmAnteprima* anteprima = Apri();
+    ASSERT_NE(anteprima, nullptr);
+    QButtonGroup* gruppo = anteprima->optPageOrientation;
+    ASSERT_EQ(gruppo->checkedId(), 0);
+    EXPECT_FALSE(anteprima->shpVerticale->isHidden());
+    EXPECT_TRUE(anteprima->shpOrizzontale->isHidden());
+    gruppo->button(1)->click();
+    EXPECT_TRUE(anteprima->shpVerticale->isHidden());
+    EXPECT_FALSE(anteprima->shpOrizzontale->isHidden());
+    QTest::mouseClick(anteprima->shpOrizzontale, Qt::LeftButton);
+    EXPECT_EQ(gruppo->checkedId(), 0) << "a click on the picture turns the page";
+    EXPECT_FALSE(anteprima->shpVerticale->isHidden());
+    QTest::mouseClick(anteprima->shpVerticale, Qt::LeftButton);
+    EXPECT_EQ(gruppo->checkedId(), 1);
+    EXPECT_FALSE(anteprima->shpOrizzontale->isHidden());
 }
 
 TEST_P(DesignTest, ApplyStoresThePageAndTheNextOpeningShowsIt)
