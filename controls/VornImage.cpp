@@ -259,6 +259,11 @@ void TVornImage::MouseUp(vcl::TMouseButton button, vcl::TShiftState, int, int)
 
 TVornImageButton::TVornImageButton(QWidget* parent) : vcl::TImage(parent) {}
 
+vcl::TAction* TVornImageButton::Action() const
+{
+    return action_;
+}
+
 void TVornImageButton::SetAction(vcl::TAction* action)
 {
     action_ = action;

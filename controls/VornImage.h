@@ -72,7 +72,7 @@ class TVornImageButton : public vcl::TImage {
 public:
     explicit TVornImageButton(QWidget* parent);
 
-    vcl::TAction* Action() const { return action_; }
+    vcl::TAction* Action() const;
     void SetAction(vcl::TAction* action);
     // Takes the picture of the action's image from its list; false when there is none to take.
     bool SyncBitmap();

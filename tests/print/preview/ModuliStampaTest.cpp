@@ -1,4 +1,5 @@
 #include "StampaFixture.h"
+#include "app/shell/Fabbrica.h"
 
 #include "common/QtText.h"
 #include "data/FieldReaders.h"
@@ -7,6 +8,8 @@
 #include "platform/db/ADO.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
+#include "print/preview/Anteprima.h"
 #include "print/preview/ModuliStampa.h"
 #include "tests/support/GuiTest.h"
 
@@ -160,6 +163,25 @@ TEST_P(ModuliStampaTest, TheTestQueryReadsAndAFailingOneShowsItsError)
         EXPECT_FALSE(messaggi[0].empty()) << sql;
     }
     EXPECT_EQ(Int("select count(*) from Persone"), 1);
+}
+
+TEST_P(ModuliStampaTest, ThePreviewsModuleCommandOpensTheLibraryOnItsModuleAndClosesThePreview)
+{
+    Exec("insert into Moduli(idModulo,Nome,Sistema) values(7,'Zeta',1)");
+    if (!FormRegistrata(clsString("frmModuliStampa")))
+        ASSERT_TRUE(RegistraForm(clsString("frmModuliStampa"), NuovoModuliStampa));
+    TfrmAnteprima* anteprima = Apri();
+    ASSERT_NE(anteprima, nullptr);
+    ASSERT_TRUE(anteprima->tblModuli->Active());
+    const int modulo = GetFieldAsInt(anteprima->tblModuli.get(), "idModulo");
+    ASSERT_NE(modulo, 0);
+    anteprima->findChild<vcl::TButton*>(QStringLiteral("tbsModulo"))->click();
+    support::ProcessEvents();
+    auto* libreria = dynamic_cast<TfrmModuliStampa*>(IstanzaForm(clsString("frmModuliStampa")));
+    ASSERT_NE(libreria, nullptr);
+    EXPECT_EQ(GetFieldAsInt(libreria->tblModuli.get(), "idModulo"), modulo);
+    EXPECT_FALSE(anteprima->isVisible()) << "the preview is closed";
+    ChiudiTutteLeForm();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ModuliStampaTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -1,6 +1,8 @@
 #include "StampaFixture.h"
 
 #include "app/context/Gestione.h"
+#include "common/QtText.h"
+#include "controls/VornImage.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "platform/db/ADO.h"
@@ -8,15 +10,20 @@
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/StdCtrls.h"
+#include "print/PageCells.h"
 #include "print/VornGrid.h"
+#include "print/VornPrinter.h"
 #include "print/preview/Anteprima.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/ModalTest.h"
 #include "VornBase/clsStrings.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 #include <string>
@@ -170,6 +177,91 @@ TEST_P(ParametriAnteprimaTest, TheReportsMacrosBecomeTheCellGridsPickLists)
     EXPECT_TRUE(lista("X").isEmpty());
     ASSERT_EQ(anteprima->grdMacros->rowCount(), 2);
     EXPECT_EQ(anteprima->grdMacros->item(1, 1)->text(), QStringLiteral("Via Roma 1"));
+}
+
+TEST_P(ParametriAnteprimaTest, APictureCellTakesTheChosenFileAndACancelAddsNone)
+{
+    TfrmAnteprima* anteprima = Apri();
+    ASSERT_NE(anteprima, nullptr);
+    anteprima->tblModuli->Open();
+    ASSERT_TRUE(LocateId(anteprima->tblModuli.get(), "idModulo", 5));
+    support::Answer([](vcl::TModalCall& call) { return call.Cancel; });
+    anteprima->cmdCreaTestoClick(true);
+    EXPECT_EQ(Int("select count(*) from CelleModulo"), 0);
+    const QString file = QStringLiteral("/tmp/logo condominio.jpg");
+    support::Answer([&](vcl::TModalCall& call) {
+        call.Value = file;
+        return vcl::IDOK;
+    });
+    anteprima->cmdCreaTestoClick(true);
+    EXPECT_EQ(Int("select count(*) from CelleModulo where idModulo=5 and Stile='testo' and "
+                  "Sfondo='/tmp/logo condominio.jpg'"),
+              1);
+}
+
+// "<" copies the x of the cell clicked before onto the next cell clicked, "^" its y; the box ticked last decides.
+TEST_P(ParametriAnteprimaTest, TheAlignmentBoxesCopyThePlaceOfTheFirstCellClicked)
+{
+    Exec("insert into CelleModulo(idCellaModulo,idModulo,X,Y,W,H,Testo,Stile,Pagina,Copia,Ordine,Caratteri) "
+         "values(1,5,100,200,50,50,'a','testo',0,0,1,0)");
+    Exec("insert into CelleModulo(idCellaModulo,idModulo,X,Y,W,H,Testo,Stile,Pagina,Copia,Ordine,Caratteri) "
+         "values(2,5,300,400,50,50,'b','testo',0,0,2,0)");
+    TfrmAnteprima* anteprima = Apri();
+    ASSERT_NE(anteprima, nullptr);
+    anteprima->tblModuli->Open();
+    ASSERT_TRUE(LocateId(anteprima->tblModuli.get(), "idModulo", 5));
+    if (!anteprima->tblCelleModulo->Active())
+        anteprima->tblCelleModulo->Open();
+    const auto clic = [&](int id) {
+        condavero::clsCell cella(clsString(), 0, vcl::TRect{}, 0, 0, id, 0, 0);
+        anteprima->wordClickCell(&cella);
+    };
+    const auto posto = [&](int id) {
+        return std::to_string(Int("select X from CelleModulo where idCellaModulo=" + std::to_string(id))) + "," +
+               std::to_string(Int("select Y from CelleModulo where idCellaModulo=" + std::to_string(id)));
+    };
+    clic(1);
+    clic(2);
+    EXPECT_EQ(posto(2), "300,400") << "no box ticked: a click only reads the place";
+    clic(1);
+    anteprima->ckAlignLeft->click();
+    EXPECT_EQ(anteprima->Allinea, 1);
+    clic(2);
+    EXPECT_EQ(posto(2), "100,400");
+    anteprima->ckAlignTop->click();
+    EXPECT_EQ(anteprima->Allinea, 2);
+    EXPECT_FALSE(anteprima->ckAlignLeft->Checked());
+    clic(2);
+    EXPECT_EQ(posto(2), "100,200");
+    anteprima->ckAlignTop->click();
+    EXPECT_EQ(anteprima->Allinea, 0);
+    Exec("update CelleModulo set X=300,Y=400 where idCellaModulo=2");
+    anteprima->tblCelleModulo->Refresh();
+    clic(2);
+    EXPECT_EQ(posto(2), "300,400");
+    EXPECT_EQ(posto(1), "100,200");
+}
+
+TEST_P(ParametriAnteprimaTest, TheBackgroundsAreScrolledWithinTheirCount)
+{
+    TfrmAnteprima* anteprima = Apri();
+    ASSERT_NE(anteprima, nullptr);
+    anteprima->ScorriSfondi(1);
+    EXPECT_EQ(anteprima->imgSfondo->OriginalPicture().Graphic(), nullptr) << "no background, nothing shown";
+    QTemporaryDir cartella;
+    std::vector<QString> file;
+    for (const QSize misura : {QSize(10, 12), QSize(30, 20)}) {
+        QImage figura(misura, QImage::Format_RGB32);
+        figura.fill(Qt::darkCyan);
+        file.push_back(cartella.filePath(QStringLiteral("sfondo%1.jpg").arg(file.size())));
+        ASSERT_TRUE(figura.save(file.back(), "JPG"));
+        ASSERT_NE(anteprima->Dispositivo->GetBackground(condavero::FromQtString(file.back())), nullptr);
+    }
+    const std::vector<std::pair<int, int>> passi = {{0, 10}, {1, 30}, {1, 30}, {-5, 10}, {1, 30}, {-1, 10}};
+    for (const auto& [passo, larghezza] : passi) {
+        anteprima->ScorriSfondi(passo);
+        EXPECT_EQ(anteprima->imgSfondo->OriginalPicture().Width(), larghezza) << "step " << passo;
+    }
 }
 
 TEST_P(ParametriAnteprimaTest, NotesFollowTheirScope)
