@@ -206,7 +206,7 @@ std::unique_ptr<vcl::TGraphic> LoadImageA(const vornbase::clsString& bytes)
     return bitmap;
 }
 
-void ControlToBmp(QWidget* control, QIODevice* stream, const char* format, vcl::TBitmap* previous)
+void ControlToBmp(QWidget* control, QIODevice* stream, const char* format, vcl::TBitmap* previous, int quality)
 {
     if (stream == nullptr || control == nullptr) {
         return;
@@ -215,7 +215,7 @@ void ControlToBmp(QWidget* control, QIODevice* stream, const char* format, vcl::
     if (previous != nullptr) {
         previous->SetImage(image);
     }
-    if (!image.save(stream, format != nullptr ? format : "BMP")) {
+    if (!image.save(stream, format != nullptr ? format : "BMP", quality)) {
         throw std::runtime_error("Impossibile salvare l'immagine");
     }
 }

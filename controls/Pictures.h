@@ -30,10 +30,10 @@ int DrawMetaFile(vcl::TCanvas* canvas, const vornbase::clsString& fileName, cons
 void LoadMetaFile(const vornbase::clsString& fileName, vcl::TBitmap& bitmap);
 // A bitmap from BMP or JPEG bytes; none for other formats. A failed load gives the graphic as it stands.
 std::unique_ptr<vcl::TGraphic> LoadImageA(const vornbase::clsString& bytes);
-// Saves what the control shows into the stream: in the format given ("JPG", "PNG"...) or as BMP. Throws
-// std::runtime_error when the image cannot be written.
+// Saves what the control shows into the stream: in the format given ("JPG", "PNG"...) or as BMP, at the quality
+// given (0-100; -1 the format's own). Throws std::runtime_error when the image cannot be written.
 void ControlToBmp(QWidget* control, QIODevice* stream, const char* format = nullptr,
-                  vcl::TBitmap* previous = nullptr);
+                  vcl::TBitmap* previous = nullptr, int quality = -1);
 void ControlToBmp(QWidget* control, const vornbase::clsString& fileName, const char* format = nullptr,
                   vcl::TBitmap* previous = nullptr);
 // Captures the control into a new BMP file of the temporary folder and opens it; returns the file's name.

@@ -15,6 +15,8 @@ constexpr char Group[] = "Ferrolo";
 constexpr std::int32_t ArchiveKeyDefault = 0x5C3A17E9;
 constexpr char BlobKeySuffixDefault[] = "567137236B52326D215A703978573465244C63386E4A3574404864339CE1B783F4AAC9D2";
 constexpr char StoreKeyDefault[] = "3E91C4A7D2085B6F";
+constexpr std::int32_t LessonKeyDefault = 0x2B6D4F13;
+constexpr char LessonCodeDefault[] = "LEZIONE";
 
 std::optional<std::string> Setting(const char* name)
 {
@@ -48,18 +50,35 @@ std::optional<std::string> HexBytes(const std::string& text)
     return bytes;
 }
 
+// A decimal setting; the default when it is missing or not a number.
+std::int32_t Key(const char* name, std::int32_t defaultKey)
+{
+    if (const auto text = Setting(name)) {
+        try {
+            return static_cast<std::int32_t>(std::stoll(*text));
+        } catch (...) {
+            // A setting that is not a number gives the built-in key.
+        }
+    }
+    return defaultKey;
+}
+
 } // namespace
 
 std::int32_t DefaultArchiveKey()
 {
-    if (const auto text = Setting("ArchiveKey")) {
-        try {
-            return static_cast<std::int32_t>(std::stoll(*text));
-        } catch (...) {
-            // A setting that is not a number gives the built-in key below.
-        }
-    }
-    return ArchiveKeyDefault;
+    return Key("ArchiveKey", ArchiveKeyDefault);
+}
+
+std::int32_t LessonKey()
+{
+    return Key("LessonKey", LessonKeyDefault);
+}
+
+vornbase::clsString LessonCode()
+{
+    const auto text = Setting("LessonCode");
+    return vornbase::clsString(text && !text->empty() ? text->c_str() : LessonCodeDefault);
 }
 
 vornbase::clsString BlobKeySuffix()

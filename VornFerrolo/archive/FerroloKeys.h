@@ -15,5 +15,9 @@ std::int32_t DefaultArchiveKey();
 vornbase::clsString BlobKeySuffix();
 // The two words of the record store's cipher (setting "StoreKey", as 16 hexadecimal digits).
 void StoreKey(std::uint32_t& first, std::uint32_t& second);
+// The key of the recordings of video lessons (setting "LessonKey", decimal).
+std::int32_t LessonKey();
+// The code a new recording of a video lesson is given (setting "LessonCode").
+vornbase::clsString LessonCode();
 
 } // namespace ferrolo::keys
