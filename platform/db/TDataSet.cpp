@@ -373,7 +373,7 @@ void TDataSet::LoadRecord(RecordRef record, std::vector<db::Value>& values) cons
         values.push_back(record.Data != nullptr ? record.Data[c] : rows_->Get(static_cast<std::size_t>(record.Row), c));
 }
 
-void TDataSet::CalculateFields(RecordRef record)
+void TDataSet::CalculateFields(RecordRef record, const TField* changed)
 {
     if (calcCount_ == 0 || record.Calc == nullptr)
         return;
@@ -382,11 +382,18 @@ void TDataSet::CalculateFields(RecordRef record)
     for (auto& field : fields_) {
         if (field->kind_ == TFieldKind::fkData)
             continue;
+        std::vector<TField*> keyFields;
+        if (field->kind_ == TFieldKind::fkLookup) {
+            keyFields = FieldList(field->KeyFields);
+            // A lookup reads only its key fields: another field's change leaves it as it was.
+            if (changed != nullptr && std::find(keyFields.begin(), keyFields.end(), changed) == keyFields.end())
+                continue;
+        }
         record.Calc[field->slot_] = db::Value();
         if (field->kind_ == TFieldKind::fkLookup && field->LookupDataSet != nullptr &&
             field->LookupDataSet->Active()) {
             std::vector<db::Value> keys;
-            for (TField* key : FieldList(field->KeyFields))
+            for (TField* key : keyFields)
                 keys.push_back(FieldValue(*key));
             record.Calc[field->slot_] =
                 field->LookupDataSet->Lookup(field->LookupKeyFields, keys, field->LookupResultField);
@@ -396,13 +403,13 @@ void TDataSet::CalculateFields(RecordRef record)
         OnCalcFields(this);
 }
 
-void TDataSet::CalculateCurrent()
+void TDataSet::CalculateCurrent(const TField* changed)
 {
     if (calcCount_ == 0)
         return;
     const RecordRef record = ActiveRecord();
     if (record.Valid()) {
-        CalculateFields(record);
+        CalculateFields(record, changed);
         KeepCalculated(record);
     }
 }
@@ -610,7 +617,7 @@ void TDataSet::SetFieldValue(TField& field, db::Value value, bool internal)
     if (field.OnChange)
         field.OnChange(&field);
     if (AutoCalcFields)
-        CalculateCurrent();
+        CalculateCurrent(&field);
     DataEvent(TDataEvent::deFieldChange, &field);
 }
 

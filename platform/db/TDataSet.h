@@ -266,8 +266,9 @@ private:
     static std::uint64_t NewFieldsVersion();
     void Rebuild();
     bool Accept(RecordRef record);
-    void CalculateFields(RecordRef record);
-    void CalculateCurrent();
+    // After a change of one field, only the lookups keyed on it are read again.
+    void CalculateFields(RecordRef record, const TField* changed = nullptr);
+    void CalculateCurrent(const TField* changed = nullptr);
     // The calculated cells of a stored row worked out since the last change of DataGeneration().
     bool CalculatedKept(std::uint32_t row) const;
     void KeepCalculated(RecordRef record);

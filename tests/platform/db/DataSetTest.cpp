@@ -272,6 +272,10 @@ TEST_P(DataSetTest, OnFilterRecordAndCalculatedAndLookupFields)
     Persone.Edit();
     Persone.FieldByName("Tipo")->SetAsInteger(1);
     EXPECT_EQ(Persone.FieldByName("calDoppio")->AsInteger(), 2) << "recalculated while editing";
+    EXPECT_EQ(Persone.FieldByName("lkTipo")->AsString(), "Proprietario") << "the lookup follows its key";
+    Persone.FieldByName("Nome")->SetAsString("Altro");
+    EXPECT_EQ(Persone.FieldByName("lkTipo")->AsString(), "Proprietario") << "another field's change keeps it";
+    EXPECT_EQ(Persone.FieldByName("calDoppio")->AsInteger(), 2);
     EXPECT_THROW(Persone.FieldByName("calDoppio")->SetAsInteger(9), EDatabaseError);
     Persone.Cancel();
 }
