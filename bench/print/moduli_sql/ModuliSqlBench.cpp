@@ -1,19 +1,18 @@
 // The user SQL module as a user opens it: 100,000 rows in 1,000 groups of its break key, each group a slot of the
-// module page in the page document, against a forward-only read of the same query into strings. One run of each
-// after a warm one, on an SQLite archive of its own; the ratio, target at most 1.5.
+// module page in the page document, against a forward-only read of the same query into strings through raw
+// sqlite3. One run of each after a warm one, on an SQLite archive of its own; the ratio, target at most 1.5.
 #include "app/context/Gestione.h"
 #include "bench/support/ArchivioBench.h"
 #include "bench/support/CasaBench.h"
 #include "bench/support/TempoBench.h"
 #include "data/DbFunctions.h"
-#include "platform/db/TDataSet.h"
-#include "platform/db/TField.h"
 #include "platform/vcl/Application.h"
 #include "print/VornWord.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StampeSistema.h"
 
-#include <algorithm>
+#include <sqlite3.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -51,18 +50,26 @@ void Popola()
            "100,100,1500,80,'#Gruppo# #Nome# #Importo#',0,0,0,1,'default' from Moduli where Nome='ModuliSQL'");
 }
 
-// The same query read forward into strings, a row of texts per row.
-std::size_t Piana()
+// The same query read forward into strings through raw sqlite3 on the archive's file, a row of texts per row.
+std::size_t Piana(const std::string& file)
 {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
     std::vector<std::vector<std::string>> righe;
-    const std::unique_ptr<db::TDataSet> query(DbQuery(kSql, true));
-    const std::vector<std::string> campi = query->GetFieldNames();
-    for (; !query->Eof(); query->Next()) {
-        std::vector<std::string> riga;
-        for (const std::string& campo : campi)
-            riga.push_back(query->FieldByName(campo)->AsString());
-        righe.push_back(std::move(riga));
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, kSql, -1, &statement, nullptr) == SQLITE_OK) {
+        const int colonne = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<std::string> riga;
+            for (int c = 0; c < colonne; ++c) {
+                const auto* testo = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                riga.emplace_back(testo != nullptr ? testo : "");
+            }
+            righe.push_back(std::move(riga));
+        }
     }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
     return righe.size();
 }
 
@@ -92,7 +99,7 @@ int main(int argc, char** argv)
         modulo = bench::Secondi(inizio);
         celle = anteprima.word->Cells.size();
         const auto lettura = std::chrono::steady_clock::now();
-        righe = Piana();
+        righe = Piana(archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString());
         piana = bench::Secondi(lettura);
     }
     std::printf("rows %d, groups %d; user module %.3f s, %zu cells; forward read into strings %.3f s, %zu rows; "
