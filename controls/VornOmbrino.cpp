@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 namespace condavero {
 
@@ -114,10 +115,9 @@ TVornOmbrino::~TVornOmbrino()
 
 void TVornOmbrino::SetArchive(const clsString& fileName)
 {
-    QString testo = QString::fromLatin1(fileName.Text(), fileName.Length());
-    testo.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    const QByteArray bytes = testo.toLatin1();
-    archive_.Assign(static_cast<int>(bytes.size()), bytes.constData());
+    std::string testo(fileName.Text(), static_cast<std::size_t>(fileName.Length()));
+    std::replace(testo.begin(), testo.end(), '/', '\\');
+    archive_.Assign(static_cast<int>(testo.size()), testo.data());
 }
 
 void TVornOmbrino::SetPicTop(int top)
@@ -361,13 +361,9 @@ bool TVornOmbrino::Play(int startTime)
         while (!engine_->SqlEof(query_) &&
                engine_->SqlGetIntFieldByName(query_, S("Timer"), 0) < startTime)
             engine_->SqlNext(query_);
-    if (device_ && !audioFile_.isEmpty()) {
-        try {
-            device_->Play(audioFile_, startTime);
-        } catch (...) {
-            // Playback goes on without sound.
-        }
-    }
+    // Without sound the pictures still play on time.
+    if (device_ && !audioFile_.isEmpty())
+        device_->Play(audioFile_, startTime);
     if (OnStartPlaying)
         OnStartPlaying(this);
     const int ultimo = GetTickLast();
