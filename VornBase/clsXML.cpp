@@ -4,6 +4,14 @@
 #include "VornBase/clsCStrings.h"
 #include "VornBase/XmlTextCodec.h"
 
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace vornbase {
 
 using xmltext::SameName;
@@ -21,7 +29,108 @@ const clsXMLAttributes& NoAttributes()
     return none;
 }
 
+// A block of the pool is closed to the address checker while no node holds it, its link to the next free block
+// excepted.
+#if defined(__SANITIZE_ADDRESS__)
+void Close(void* at, std::size_t size)
+{
+    __asan_poison_memory_region(at, size);
+}
+void Open(void* at, std::size_t size)
+{
+    __asan_unpoison_memory_region(at, size);
+}
+#else
+void Close(void*, std::size_t) {}
+void Open(void*, std::size_t) {}
+#endif
+
+// Blocks of the size of a node, cut in turn from chunks; a freed node's block is reused by the next node. With no
+// node left, the chunks beyond a reserve go back to the system.
+class NodePool {
+public:
+    static constexpr std::size_t BlocksPerChunk = 1024;
+    // About 32 MB of nodes stay for the next trees.
+    static constexpr std::size_t ReservedChunks = (32u << 20) / (BlocksPerChunk * sizeof(clsXML));
+
+    void* Take()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++live_;
+        Block* block = free_;
+        if (block != nullptr) {
+            free_ = block->next;
+        } else {
+            if (cut_ == BlocksPerChunk) {
+                if (++chunk_ == chunks_.size()) {
+                    chunks_.push_back(std::unique_ptr<Block[]>(new Block[BlocksPerChunk]));
+                    Close(chunks_.back().get(), sizeof(Block) * BlocksPerChunk);
+                }
+                cut_ = 0;
+            }
+            block = &chunks_[chunk_][cut_++];
+        }
+        Open(block, sizeof(Block));
+        return block;
+    }
+
+    void Give(void* node) noexcept
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        auto* block = static_cast<Block*>(node);
+        block->next = free_;
+        free_ = block;
+        Close(block->bytes + sizeof(Block*), sizeof(Block) - sizeof(Block*));
+        if (--live_ > 0)
+            return;
+        for (const auto& chunk : chunks_)
+            Close(chunk.get(), sizeof(Block) * BlocksPerChunk);
+        if (chunks_.size() > ReservedChunks) {
+            for (std::size_t i = ReservedChunks; i < chunks_.size(); ++i)
+                Open(chunks_[i].get(), sizeof(Block) * BlocksPerChunk);
+            chunks_.resize(ReservedChunks);
+        }
+        free_ = nullptr;
+        chunk_ = static_cast<std::size_t>(-1);
+        cut_ = BlocksPerChunk;
+    }
+
+private:
+    union Block {
+        Block* next;
+        alignas(clsXML) unsigned char bytes[sizeof(clsXML)];
+    };
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Block[]>> chunks_;
+    Block* free_ = nullptr;
+    // The chunk being cut (none before the first) and the next block to cut from it.
+    std::size_t chunk_ = static_cast<std::size_t>(-1);
+    std::size_t cut_ = BlocksPerChunk;
+    std::size_t live_ = 0;
+};
+
+// Never destroyed: nodes of static trees may be freed after every other static object.
+NodePool& Pool()
+{
+    static NodePool* pool = new NodePool();
+    return *pool;
+}
+
 } // namespace
+
+void* clsXML::operator new(std::size_t size)
+{
+    return size == sizeof(clsXML) ? Pool().Take() : ::operator new(size);
+}
+
+void clsXML::operator delete(void* node, std::size_t size) noexcept
+{
+    if (size == sizeof(clsXML))
+        Pool().Give(node);
+    else
+        ::operator delete(node);
+}
 
 clsXML::clsXML(int type, clsXML* parent, const clsString& name) : parent_(parent), type_(type), name_(name)
 {

@@ -49,6 +49,11 @@ public:
     // A parentless document node, filled by CopyFrom when a source is given.
     static std::unique_ptr<clsXML> InitFrom(const clsXML* source);
 
+    // Nodes come from a pool of equal blocks that freed nodes go back to: a tree is built and dropped without
+    // the general allocator.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node, std::size_t size) noexcept;
+
     // Virtual operations, in slot order
     virtual ~clsXML();
     // The parse result (count of children, negative position on error), or 0 when the file or the embedded

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace vornbase {
 namespace {
@@ -23,6 +27,45 @@ TEST(XmlTree, ConstructorRefusesTypesOutsideTheKinds)
         }
     }
     EXPECT_NO_THROW(clsXML(8));
+}
+
+// Nodes share one pool: trees made and dropped on several threads at once, one made on a thread and dropped on
+// another, and a tree outliving many others all keep their contents.
+TEST(XmlTree, TreesOnSeveralThreadsKeepTheirNodes)
+{
+    const auto documento = [](int n) {
+        std::string testo = "<radice>";
+        for (int i = 0; i < n; ++i)
+            testo += "<voce n=\"" + std::to_string(i) + "\">valore " + std::to_string(i) + "</voce>";
+        return testo + "</radice>";
+    };
+    clsXML longevo;
+    ASSERT_GT(longevo.Parse(clsString(documento(50).c_str())), 0);
+    std::unique_ptr<clsXML> passato;
+    std::thread produttore([&] {
+        passato = std::make_unique<clsXML>();
+        passato->Parse(clsString(documento(3000).c_str()));
+    });
+    produttore.join();
+    std::vector<std::thread> fili;
+    std::vector<int> contati(4, 0);
+    for (int f = 0; f < 4; ++f)
+        fili.emplace_back([&, f] {
+            for (int giro = 0; giro < 20; ++giro) {
+                clsXML albero;
+                albero.Parse(clsString(documento(500 + f).c_str()));
+                clsXML copia(albero);
+                contati[static_cast<std::size_t>(f)] += copia.FindNode("radice")->ChildCount();
+            }
+        });
+    for (std::thread& filo : fili)
+        filo.join();
+    EXPECT_EQ(contati, (std::vector<int>{20 * 500, 20 * 501, 20 * 502, 20 * 503}));
+    ASSERT_NE(passato->FindNode("radice"), nullptr);
+    EXPECT_EQ(passato->FindNode("radice")->ChildCount(), 3000);
+    EXPECT_EQ(Str(passato->FindNode("radice")->ChildAt(2999)->GetValue()), "valore 2999");
+    passato.reset();
+    EXPECT_EQ(Str(longevo.FindNode("radice")->ChildAt(49)->GetAttribute("n")), "49");
 }
 
 TEST(XmlTree, AddChildNamesByKind)
