@@ -10,7 +10,7 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -42,7 +42,7 @@ void AddLine(clsConfig& lines, const std::string& text)
     lines.AddCopies(clsString::FromStdString(text), 1);
 }
 
-bool SameText(const std::string& a, const std::string& b)
+bool SameText(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -50,20 +50,28 @@ bool SameText(const std::string& a, const std::string& b)
 }
 
 // The key up to the first "=", the value after it.
-std::pair<std::string, std::string> KeyValue(const std::string& line)
+std::pair<std::string_view, std::string_view> KeyValue(std::string_view line)
 {
     const std::size_t equals = line.find('=');
-    if (equals == std::string::npos)
-        return {line, std::string()};
+    if (equals == std::string_view::npos)
+        return {line, std::string_view()};
     return {line.substr(0, equals), line.substr(equals + 1)};
 }
 
 // The decimal number at the start of the text; 0 when there is none, held to the 32-bit range.
-int Number(const std::string& text)
+int Number(std::string_view text)
 {
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, UINT_MAX));
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        value = std::min<long long>(value * 10 + (text[i] - '0'), 1LL << 40);
+    value = negative ? -value : value;
+    return static_cast<int>(static_cast<unsigned>(std::clamp<long long>(value, INT_MIN, UINT_MAX)));
 }
 
 // Colours are 32-bit values: the text form holds them as unsigned numbers, read back bit for bit.
@@ -111,12 +119,12 @@ int clsTextForm::BlockEnd(int start, int end) const
     return start < end ? std::min(ends_[static_cast<std::size_t>(start)], end) : end;
 }
 
-bool clsTextForm::KeyValue(int index, std::string& key, std::string& value) const
+bool clsTextForm::KeyValue(int index, std::string_view& key, std::string_view& value) const
 {
     const clsString* line = lines_.GetItem(index);
     if (line == nullptr)
         return false;
-    std::tie(key, value) = vorngrafica::KeyValue(line->ToStdString());
+    std::tie(key, value) = vorngrafica::KeyValue(std::string_view(line->Text(), static_cast<std::size_t>(line->Length())));
     return true;
 }
 
@@ -139,7 +147,7 @@ clsBox::clsBox(clsGraf* owner) : owner_(owner) {}
 
 clsBox::~clsBox() = default;
 
-bool clsBox::ReadKey(const clsTextForm&, int&, int, const std::string&, const std::string&)
+bool clsBox::ReadKey(const clsTextForm&, int&, int, std::string_view, std::string_view)
 {
     return true;
 }
@@ -217,8 +225,8 @@ void clsBox::Write(clsConfig& lines) const
 
 void clsBox::Read(const clsTextForm& lines, int begin, int end)
 {
-    std::string key;
-    std::string value;
+    std::string_view key;
+    std::string_view value;
     for (int position = begin; position < end; ++position) {
         if (!lines.KeyValue(position, key, value))
             continue;
@@ -229,15 +237,15 @@ void clsBox::Read(const clsTextForm& lines, int begin, int end)
         else if (SameText(key, "Text"))
             Text = value;
         else if (key == ":") {
-            auto [name, content] = KeyValue(value);
+            const auto [name, content] = KeyValue(value);
             Variables.emplace_back(name, content);
         } else if (SameText(key, "Frame")) {
             std::size_t from = 0;
             int* edges[] = {&Frame.Left, &Frame.Top, &Frame.Right, &Frame.Bottom};
             for (int* edge : edges) {
                 const std::size_t comma = value.find(',', from);
-                *edge = Number(value.substr(std::min(from, value.size()), comma == std::string::npos ? std::string::npos : comma - from));
-                from = comma == std::string::npos ? value.size() : comma + 1;
+                *edge = Number(value.substr(from, comma == std::string_view::npos ? comma : comma - from));
+                from = comma == std::string_view::npos ? value.size() : comma + 1;
             }
         } else if (SameText(key, "FontColor"))
             FontColor = Number(value);
@@ -258,9 +266,9 @@ void clsBox::Read(const clsTextForm& lines, int begin, int end)
         else if (SameText(key, "FontName"))
             FontName = value;
         else if (SameText(key, "Link"))
-            pendingLinks_ += value + ",";
+            (pendingLinks_ += value) += ",";
         else if (SameText(key, "Script"))
-            Script = Split(value, '\t');
+            Script = Split(std::string(value), '\t');
         else
             ReadKey(lines, position, end, key, value);
     }
@@ -429,8 +437,8 @@ clsBoxGroup::clsBoxGroup(clsGraf* owner) : clsBoxRectangle(owner), chart_(std::m
 
 clsBoxGroup::~clsBoxGroup() = default;
 
-bool clsBoxGroup::ReadKey(const clsTextForm& lines, int& position, int end, const std::string& key,
-                          const std::string& value)
+bool clsBoxGroup::ReadKey(const clsTextForm& lines, int& position, int end, std::string_view key,
+                          std::string_view value)
 {
     if (!SameText(key, "Graf"))
         return clsBoxRectangle::ReadKey(lines, position, end, key, value);
@@ -666,13 +674,13 @@ void clsGraf::Read(const clsTextForm& lines, int begin, int end)
 {
     Clear();
     try {
-        std::string key;
-        std::string value;
+        std::string_view key;
+        std::string_view value;
         for (int i = begin; i < end; ++i) {
             if (!lines.KeyValue(i, key, value) || !SameText(key, "clsBox.Type"))
                 continue;
             const int blockEnd = lines.BlockEnd(i + 1, end);
-            if (std::unique_ptr<clsBox> box = NewBox(value)) {
+            if (std::unique_ptr<clsBox> box = NewBox(std::string(value))) {
                 box->Read(lines, i + 1, blockEnd);
                 AddBox(std::move(box));
             }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -37,8 +38,8 @@ public:
     int Count() const { return static_cast<int>(ends_.size()); }
     // One past the block that starts at `start`, not past `end`.
     int BlockEnd(int start, int end) const;
-    // The line split at its first "=": key and value; false for a missing line.
-    bool KeyValue(int index, std::string& key, std::string& value) const;
+    // The line split at its first "=": key and value, views into the line; false for a missing line.
+    bool KeyValue(int index, std::string_view& key, std::string_view& value) const;
 
 private:
     const vornbase::clsConfig& lines_;
@@ -57,8 +58,8 @@ public:
 
     // A key of the text form the common reader does not know; true when taken. `position` is the key's line and
     // moves past any lines the kind reads behind it; `end` is one past the box's block.
-    virtual bool ReadKey(const clsTextForm& lines, int& position, int end, const std::string& key,
-                         const std::string& value);
+    virtual bool ReadKey(const clsTextForm& lines, int& position, int end, std::string_view key,
+                         std::string_view value);
     virtual bool Evaluate(clsBox* caller, bool upstream);
     virtual void Reset();
     // The boxes before (upstream) or after it compute first; the first failure stops the list and fails this box
@@ -145,8 +146,8 @@ class clsBoxGroup : public clsBoxRectangle {
 public:
     explicit clsBoxGroup(clsGraf* owner);
     ~clsBoxGroup() override;
-    bool ReadKey(const clsTextForm& lines, int& position, int end, const std::string& key,
-                 const std::string& value) override;
+    bool ReadKey(const clsTextForm& lines, int& position, int end, std::string_view key,
+                 std::string_view value) override;
     void Write(vornbase::clsConfig& lines) const override;
     std::string TypeName() const override { return "clsBoxGroup"; }
     clsGraf& Chart() { return *chart_; }
