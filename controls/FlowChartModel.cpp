@@ -13,10 +13,9 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
+#include <exception>
 #include <map>
 #include <tuple>
-#include <stdexcept>
 #include <unordered_map>
 
 namespace vorngrafica {
@@ -124,7 +123,8 @@ bool clsTextForm::KeyValue(int index, std::string_view& key, std::string_view& v
     const clsString* line = lines_.GetItem(index);
     if (line == nullptr)
         return false;
-    std::tie(key, value) = vorngrafica::KeyValue(std::string_view(line->Text(), static_cast<std::size_t>(line->Length())));
+    const std::string_view text(line->Text(), static_cast<std::size_t>(line->Length()));
+    std::tie(key, value) = vorngrafica::KeyValue(text);
     return true;
 }
 
@@ -159,7 +159,7 @@ bool clsBox::Evaluate(clsBox*, bool)
 
 void clsBox::Reset() {}
 
-bool clsBox::Compute(clsBox*, bool upstream, bool reset)
+bool clsBox::Compute(clsBox* caller, bool upstream, bool reset)
 {
     if (state_ == Computing)
         return true;
@@ -175,7 +175,7 @@ bool clsBox::Compute(clsBox*, bool upstream, bool reset)
     if (reset)
         Reset();
     else if (ok)
-        ok = Evaluate(nullptr, upstream);
+        ok = Evaluate(caller, upstream);
     state_ = ok ? Succeeded : Failed;
     return ok;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <cctype>
+#include <string_view>
 
 namespace vorngrafica {
 
@@ -135,7 +136,8 @@ bool TGraphicChessBoard::SetSquare(const std::string& command)
         placingWhite_ = true;
     } else if (c == 'c') {
         placingWhite_ = !placingWhite_;
-    } else if (const std::size_t kind = std::string("KQRBNP").find(c); kind != std::string::npos && command.size() >= 3) {
+    } else if (const std::size_t kind = std::string_view("KQRBNP").find(c);
+               kind != std::string_view::npos && command.size() >= 3) {
         ImpostaPezzo(Letter(EngineInitials, kind + (placingWhite_ ? 0 : 6)), IndiceCasa(command.substr(1, 2)));
     }
     return true;

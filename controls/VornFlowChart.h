@@ -105,6 +105,11 @@ public:
     int GetBoxCount() const { return current_->GetBoxCount(); }
     clsBox* FindBoxAt(int x, int y) const { return current_->FindBoxAt(x, y); }
     int GetNames(const std::string& typeName, vornbase::clsCStrings& list) const;
+    int GetScripts(const std::string& typeName,
+                   vornbase::clsCollection<vornbase::clsStrings, vornbase::clsString>& scripts) const
+    {
+        return current_->GetScripts(typeName, scripts);
+    }
     int X2Chars(int x) const { return current_->X2Chars(x); }
     int Y2Chars(int y) const { return current_->Y2Chars(y); }
     int Chars2X(int c) const { return current_->Chars2X(c); }

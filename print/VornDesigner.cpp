@@ -1,6 +1,5 @@
 #include "print/VornDesigner.h"
 
-#include "common/UtilGrid.h"
 #include "controls/Pictures.h"
 #include "controls/VornImage.h"
 #include "controls/VornLabel.h"
@@ -15,6 +14,13 @@ namespace {
 template <class T> bool IsA(const QObject* object)
 {
     return dynamic_cast<const T*>(object) != nullptr;
+}
+
+// Enables or disables every direct child control.
+void EnableChildren(QWidget* container, bool enabled)
+{
+    for (QWidget* child : container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        child->setEnabled(enabled);
 }
 
 }  // namespace
@@ -211,11 +217,11 @@ bool VornDesigner::DragOver(QObject* source, int x, int y, vcl::TDragState state
         dragBoxShown_ = false;
     }
     if (state == vcl::dsDragLeave) {
-        AbilitaControlliFigli(this, true);
+        EnableChildren(this, true);
         return false;
     }
     if (state == vcl::dsDragMove)
-        AbilitaControlliFigli(this, false);
+        EnableChildren(this, false);
     dragBox_ = vcl::Rect(x, y, x + control->Width(), y + control->Height());
     ToggleOutline(dragBox_);
     dragBoxShown_ = true;
@@ -313,7 +319,7 @@ void VornDesigner::DragDrop(QObject* source, int x, int y)
         placed->setEnabled(false);
         placed->show();
     }
-    AbilitaControlliFigli(this, false);
+    EnableChildren(this, false);
     if (sizer_ != nullptr)
         sizer_->setEnabled(true);
     state_ = 0;

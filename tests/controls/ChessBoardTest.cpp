@@ -392,6 +392,16 @@ TEST_F(GraphicChessBoardTest, MovesThatGoNowhereOrAreRefusedChangeNothing)
     EXPECT_FALSE(Board->SetSquare(""));
 }
 
+TEST_F(GraphicChessBoardTest, TheSideToMoveTakesOnlyWhiteOrBlack)
+{
+    Board->SetSideToMove('B');
+    EXPECT_EQ(Board->SideToMove(), 'B');
+    Board->SetSideToMove('x');
+    EXPECT_EQ(Board->SideToMove(), 'B');
+    Board->SetSideToMove('W');
+    EXPECT_EQ(Board->Position()[64], 'W');
+}
+
 TEST_F(GraphicChessBoardTest, PlacementCommandsSetUpAPosition)
 {
     for (const char* command : {"#", "Ke1", "c", "Ke8", "x"})

@@ -254,6 +254,46 @@ TEST_F(FlowChartEditorTest, TheHostFillsAndReadsTheLevelOnViewAndRemovesTheSelec
     EXPECT_EQ(back.Count(), 21);
 }
 
+TEST_F(FlowChartEditorTest, ABackgroundPictureIsStretchedUnderTheChart)
+{
+    vcl::TImage image(&Form);
+    image.hide();
+    QImage red(10, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    image.Picture().Bitmap().SetImage(red);
+    Chart->SetImage(&image);
+    Chart->ImageLeft = 50;
+    Chart->ImageTop = 40;
+    Chart->ImageRight = 250;
+    Chart->ImageBottom = 140;
+    Box(Chart->Chart(), "A", {100, 60, 150, 90});
+    const QImage shot = Chart->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(60, 50), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(240, 130), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(30, 20), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(260, 150), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(125, 75), QColor(Qt::cyan));
+    support::Grab(Chart, QStringLiteral("flowchart-background"));
+}
+
+TEST_F(FlowChartEditorTest, AFreeMouseShowsWhatAPressWouldDoAndMaySelect)
+{
+    clsBox* box = Box(Chart->Chart(), "A", {100, 100, 200, 150});
+    Mouse(Chart, QEvent::MouseMove, Qt::NoButton, {150, 125});
+    EXPECT_EQ(Chart->GetSelectedBox(), nullptr);
+    Chart->SelectOnMouseMove = true;
+    Mouse(Chart, QEvent::MouseMove, Qt::NoButton, {150, 125});
+    EXPECT_EQ(Chart->GetSelectedBox(), box);
+    EXPECT_EQ(Chart->cursor().shape(), Qt::PointingHandCursor);
+    Mouse(Chart, QEvent::MouseMove, Qt::NoButton, {198, 125});
+    EXPECT_EQ(Chart->cursor().shape(), Qt::SizeHorCursor);
+    Mouse(Chart, QEvent::MouseMove, Qt::NoButton, {102, 102});
+    EXPECT_EQ(Chart->cursor().shape(), Qt::SizeFDiagCursor);
+    Mouse(Chart, QEvent::MouseMove, Qt::NoButton, {300, 250});
+    EXPECT_EQ(Chart->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(Chart->GetSelectedBox(), box);
+}
+
 TEST_F(FlowChartEditorTest, TheGridSnapsBandsAndNewBoxes)
 {
     Chart->SetGridAlignTo(true);

@@ -201,6 +201,27 @@ TEST_F(FlowChartModelTest, TheNameStandsAboveTheTextWhenBothAreShown)
     EXPECT_EQ(rows(false), 1);
 }
 
+TEST_F(FlowChartModelTest, LinksRunBetweenFacingEdgesAndFlagsShowTheOutcome)
+{
+    clsGraf chart;
+    chart.GridAlignTo = false;
+    clsBox* a = AddRectangle(chart, "A", {40, 60, 80, 90});
+    clsBox* b = AddRectangle(chart, "B", {140, 60, 180, 90});
+    a->AddLink(b);
+    ASSERT_TRUE(chart.Compute("A", false, false));
+    drawingtest::Surface surface(200, 120);
+    chart.Draw(surface.Canvas(), true, true, false, false);
+    surface.Save(QStringLiteral("flowchart-link-flags"));
+    // B lies to the right: from A's right edge to B's left edge, 2 s below the centres (s = 3).
+    EXPECT_EQ(surface.At(110, 81), vcl::clBlue);
+    EXPECT_EQ(surface.At(80, 81), vcl::clRed);
+    EXPECT_EQ(surface.At(140, 81), vcl::clBlue);
+    EXPECT_EQ(surface.At(110, 69), vcl::clWhite);
+    // The green flag on its pole above the top-left corner of each box computed.
+    EXPECT_EQ(surface.At(40 - 9, 60 - 24), vcl::clLime);
+    EXPECT_EQ(surface.At(140 - 9, 60 - 24), vcl::clLime);
+}
+
 TEST_F(FlowChartModelTest, TheTextFormOfTwoLinkedBoxesIsWrittenLineByLine)
 {
     clsGraf chart;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 
 using condavero::TShape;
 using condavero::TVornSizer;
@@ -78,6 +79,21 @@ TEST_F(VornDesignerTest, ABandSnappedToTheGridBecomesADisabledShapeAtTheReleaseP
     Mouse(Designer, QEvent::MouseButtonRelease, {200, 200});
     EXPECT_EQ(Designer->State(), 0);
     EXPECT_EQ(Children<TShape>(Designer).size(), 1U);
+}
+
+TEST_F(VornDesignerTest, ThePictureIsTiledOverTheSurface)
+{
+    vcl::TImage image(&Form);
+    image.hide();
+    QImage tile(20, 20, QImage::Format_RGB32);
+    tile.fill(Qt::green);
+    QPainter(&tile).fillRect(0, 0, 10, 10, Qt::blue);
+    image.Picture().Bitmap().SetImage(tile);
+    Designer->SetImage(&image);
+    const QImage shot = Designer->grab().toImage();
+    for (QPoint p : {QPoint(5, 5), QPoint(25, 25), QPoint(405, 445)})
+        EXPECT_EQ(shot.pixelColor(p), QColor(Qt::blue)) << p.x() << "," << p.y();
+    EXPECT_EQ(shot.pixelColor(15, 15), QColor(Qt::green));
 }
 
 TEST_F(VornDesignerTest, APressOnAPlacedControlShowsTheSizerAroundIt)
