@@ -163,21 +163,46 @@ bool clsBox::Compute(clsBox* caller, bool upstream, bool reset)
 {
     if (state_ == Computing)
         return true;
-    state_ = Computing;
-    bool ok = true;
-    // A copy: a computing box may change the links of another.
-    const auto list = upstream ? incoming_ : outgoing_;
-    for (const auto& [name, box] : list)
-        if (!box->Compute(this, upstream, reset)) {
-            ok = false;
-            break;
+    // The walk keeps its own stack, so that a long chain of links cannot exhaust the thread's.
+    struct Step {
+        clsBox* box;
+        clsBox* caller;
+        // A copy: a computing box may change the links of another.
+        std::vector<clsBox*> list;
+        std::size_t next = 0;
+        bool ok = true;
+    };
+    std::vector<Step> steps;
+    const auto enter = [&](clsBox* box, clsBox* from) {
+        box->state_ = Computing;
+        Step step{box, from, {}};
+        for (const auto& [name, linked] : upstream ? box->incoming_ : box->outgoing_)
+            step.list.push_back(linked);
+        steps.push_back(std::move(step));
+    };
+    enter(this, caller);
+    bool result = true;
+    while (!steps.empty()) {
+        Step& step = steps.back();
+        if (step.ok && step.next < step.list.size()) {
+            clsBox* linked = step.list[step.next++];
+            // A box reached again while computing answers true and is not entered again.
+            if (linked->state_ != Computing)
+                enter(linked, step.box);
+            continue;
         }
-    if (reset)
-        Reset();
-    else if (ok)
-        ok = Evaluate(caller, upstream);
-    state_ = ok ? Succeeded : Failed;
-    return ok;
+        bool ok = step.ok;
+        if (reset)
+            step.box->Reset();
+        else if (ok)
+            ok = step.box->Evaluate(step.caller, upstream);
+        step.box->state_ = ok ? Succeeded : Failed;
+        steps.pop_back();
+        if (!steps.empty() && !ok)
+            steps.back().ok = false;
+        result = ok;
+    }
+    return result;
 }
 
 void clsBox::Paint(vcl::TCanvas* canvas, bool, bool, bool, bool)

@@ -63,7 +63,8 @@ public:
     virtual bool Evaluate(clsBox* caller, bool upstream);
     virtual void Reset();
     // The boxes before (upstream) or after it compute first; the first failure stops the list and fails this box
-    // unevaluated. A box reached again while computing (a cycle) answers true and is not entered again.
+    // unevaluated. A box reached again while computing (a cycle) answers true and is not entered again. The boxes
+    // reached are evaluated and reset through their own Evaluate and Reset.
     virtual bool Compute(clsBox* caller, bool upstream, bool reset);
     virtual void Paint(vcl::TCanvas* canvas, bool selected, bool drawFlags, bool showText, bool showName);
     virtual bool HitTest(int x, int y) const;

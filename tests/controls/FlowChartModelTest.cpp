@@ -173,6 +173,22 @@ TEST_F(FlowChartModelTest, ACycleOfLinksEndsAndTheComputationGoesOn)
         EXPECT_EQ(box->ComputeState(), clsBox::Succeeded) << box->Name;
 }
 
+TEST_F(FlowChartModelTest, ALongChainOfLinksComputesToItsEnd)
+{
+    clsGraf chart;
+    clsBox* previous = AddRectangle(chart, "0");
+    clsBox* first = previous;
+    for (int i = 1; i < 200000; ++i) {
+        clsBox* box = AddRectangle(chart, std::to_string(i));
+        previous->AddLink(box);
+        previous = box;
+    }
+    EXPECT_TRUE(first->Compute(nullptr, false, false));
+    EXPECT_EQ(previous->ComputeState(), clsBox::Succeeded);
+    EXPECT_TRUE(previous->Compute(nullptr, true, true));
+    EXPECT_EQ(first->ComputeState(), clsBox::Succeeded);
+}
+
 TEST_F(FlowChartModelTest, TheNameStandsAboveTheTextWhenBothAreShown)
 {
     clsBoxRectangle box(nullptr);
