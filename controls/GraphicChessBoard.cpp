@@ -229,7 +229,9 @@ void TGraphicChessBoard::MouseUp(vcl::TMouseButton button, vcl::TShiftState shif
             DropPiece();
             SelectedSquare = -1;
             SelectedPiece = 0;
-            Move(Coordinate(from) + Coordinate(SquareAt(x, y)));
+            // Released off the board, the piece simply goes back.
+            if (rect().contains(x, y))
+                Move(Coordinate(from) + Coordinate(SquareAt(x, y)));
         }
     }
     TChessBoardBase::MouseUp(button, shift, x, y);

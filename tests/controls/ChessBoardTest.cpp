@@ -443,6 +443,12 @@ TEST_F(GraphicChessBoardTest, ALockedBoardIgnoresTheMouse)
     DragPiece(Board, "e2", "e4");
     EXPECT_EQ(At(Board->Position(), "e4"), 'p');
     EXPECT_EQ(Board->GetMove(1), "e2e4");
+    // A piece released off the board goes back to its square.
+    Mouse(Board, QEvent::MouseButtonPress, At("d7"));
+    Mouse(Board, QEvent::MouseMove, {-10, At("d7").y()});
+    Mouse(Board, QEvent::MouseButtonRelease, {-10, At("d7").y()});
+    EXPECT_EQ(At(Board->Position(), "d7"), 'P');
+    EXPECT_EQ(Board->History.size(), 2U);
     // A press on a piece of the other side names its square but lifts nothing.
     Mouse(Board, QEvent::MouseButtonPress, At("g1"));
     EXPECT_EQ(Board->LastMove, "g1");
