@@ -1,0 +1,142 @@
+// Opening a chart as a user waits for it: the text form of 10^4 boxes with two links each read into the flow-chart
+// editor and its first paint, against reading the same lines into configuration lines, splitting their keys and
+// frames, and painting plain frames and texts at the same places with QPainter. Runs in turns, best of each, and
+// the ratio.
+#include "controls/VornFlowChart.h"
+
+#include "VornBase/clsConfig.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kColumns = 100;
+constexpr int kRows = 100;
+constexpr int kWidth = 2000;
+constexpr int kHeight = 1500;
+
+double Seconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+std::string Name(int column, int row)
+{
+    return "B" + std::to_string(row * kColumns + column);
+}
+
+// Each box links to the next on its row and to the one below it.
+std::string TextForm()
+{
+    std::string text = "{\nclsGraf=\nTitle=\n";
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            const int left = column * kWidth / kColumns;
+            const int top = row * kHeight / kRows;
+            text += "clsBox.Type=clsBoxRectangle\n{\nName=" + Name(column, row) + "\nText=" + Name(column, row) +
+                    "\nType=clsBoxRectangle\nFrame=" + std::to_string(left + 2) + "," + std::to_string(top + 2) +
+                    "," + std::to_string(left + 16) + "," + std::to_string(top + 11) +
+                    "\nFontColor=0\nFontName=\nFontSize=6\nLinkSize=1\nLinkLineColor=16711680\nLinkSrcColor=255\n"
+                    "FillColor=16776960\nShadowWidth=1\nShadowColor=8421504\nScript=\n";
+            text += "Link=" + Name((column + 1) % kColumns, row) + "\n";
+            text += "Link=" + Name(column, (row + 1) % kRows) + "\n}\n";
+        }
+    return text + "}\n";
+}
+
+double Chart(const std::string& text, QImage& image)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const vornbase::clsConfig lines = [&] {
+        vornbase::clsConfig config;
+        static_cast<vornbase::clsCStrings&>(config) = vornbase::clsCStrings::InitLines(text.c_str());
+        return config;
+    }();
+    vorngrafica::TVornFlowChart chart(nullptr);
+    chart.resize(kWidth, kHeight);
+    chart.ShowBoxText = true;
+    chart.SetGridAlignTo(false);
+    chart.DataFrom(lines);
+    QPainter painter(&image);
+    chart.PaintTo(painter);
+    painter.end();
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    if (chart.GetBoxCount() != kColumns * kRows || chart.GetBox(0)->Links().size() != 2)
+        std::printf("the chart read %d boxes\n", chart.GetBoxCount());
+    return seconds;
+}
+
+double Plain(const std::string& text, QImage& image)
+{
+    const auto start = std::chrono::steady_clock::now();
+    vornbase::clsConfig lines;
+    static_cast<vornbase::clsCStrings&>(lines) = vornbase::clsCStrings::InitLines(text.c_str());
+    struct Box {
+        QRect frame;
+        QString text;
+    };
+    std::vector<Box> boxes;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string line = lines.GetItem(i)->ToStdString();
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const std::string value = line.substr(equals + 1);
+        if (key == "clsBox.Type") {
+            boxes.emplace_back();
+        } else if (key == "Text" && !boxes.empty()) {
+            boxes.back().text = QString::fromStdString(value);
+        } else if (key == "Frame" && !boxes.empty()) {
+            int edges[4] = {};
+            std::size_t from = 0;
+            for (int& edge : edges) {
+                edge = std::atoi(value.c_str() + from);
+                from = std::min(value.size(), value.find(',', from) == std::string::npos ? value.size()
+                                                                                         : value.find(',', from) + 1);
+            }
+            boxes.back().frame = QRect(QPoint(edges[0], edges[1]), QPoint(edges[2] - 1, edges[3] - 1));
+        }
+    }
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), Qt::white);
+    QFont font = painter.font();
+    font.setPointSize(6);
+    painter.setFont(font);
+    for (const Box& box : boxes) {
+        painter.fillRect(box.frame, QColor(0, 255, 255));
+        painter.drawRect(box.frame);
+        painter.drawText(box.frame, Qt::AlignCenter, box.text);
+    }
+    painter.end();
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    const int turns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+    const std::string text = TextForm();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    double chart = 1e9;
+    double plain = 1e9;
+    for (int turn = 0; turn < turns; ++turn) {
+        chart = std::min(chart, Chart(text, image));
+        plain = std::min(plain, Plain(text, image));
+    }
+    std::printf("boxes: %d\nflow chart: %.3f s\nplain:      %.3f s\nratio:      %.2fx (goal at most 2x)\n",
+                kColumns * kRows, chart, plain, chart / plain);
+    return 0;
+}
