@@ -78,9 +78,12 @@ TEST_P(ConsoleTest, ExecuteShowsZeroOrMinusTwoAndReplacesThePlaceholders)
     EXPECT_EQ(Domande, (std::vector<std::string>{"Finito!"}));
 
     form->memSql->SetText(QStringLiteral("update Mancante set x=1"));
+    form->lblEsito->SetCaption(QString());
     Rispondi();
     form->cmdEseguiClick();
     EXPECT_EQ(form->txtResult->Text(), QStringLiteral("-2"));
+    EXPECT_TRUE(form->lblEsito->Caption().startsWith(QStringLiteral("Esito in ")));
+    EXPECT_EQ(Domande.back(), "Finito!");
 }
 
 TEST_P(ConsoleTest, RewriteAsksTheEngineForTheNamedTableEveryTableOrAnEmptyName)
