@@ -35,6 +35,8 @@ public:
     bool PrepareContextViews() override { return connection_ != nullptr; }
     bool RaiseIdentity(const std::string& table, const std::string& column, int value) override;
     int RebuildIndexes() override;
+    // Copies the rows into a new table of the same definition, which takes the old one's place.
+    int RebuildTable(const std::string& table, RebuildProgress progress, void* userData) override;
     void SetConnection(db::TADOConnection* connection) override;
     void Disconnect() override;
 
@@ -74,6 +76,8 @@ public:
     bool RaiseIdentity(const std::string& table, const std::string& column, int value) override;
     // REINDEX TABLE for each table (REINDEX DATABASE cannot run where a transaction may be open).
     int RebuildIndexes() override;
+    // VACUUM FULL: the table written anew with its indexes (it cannot run inside a transaction).
+    int RebuildTable(const std::string& table, RebuildProgress progress, void* userData) override;
 };
 
 // The date literal's common checks: the empty text for the date 0, "null" outside the years 1800 to 2200, else

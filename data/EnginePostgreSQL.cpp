@@ -162,6 +162,35 @@ bool clsEnginePostgreSQL::RaiseIdentity(const std::string& table, const std::str
     }
 }
 
+int clsEnginePostgreSQL::RebuildTable(const std::string& table, RebuildProgress progress, void* userData)
+{
+    if (GetTrace())
+        TraceSql(vornbase::clsString("rebuild\t") + vornbase::clsString::FromStdString(table));
+    if (connection_ == nullptr || (progress != nullptr && !progress(userData, 0, 1)))
+        return -1;
+    // The table of the schemas in use, its name quoted by the database: no text of the caller enters the statement.
+    const std::string find = "select quote_ident(n.nspname)||'.'||quote_ident(c.relname) from pg_class c join "
+                             "pg_namespace n on n.oid=c.relnamespace where c.relkind='r' and "
+                             "n.nspname = any(current_schemas(false)) and lower(c.relname)=lower(:t) order by 1";
+    std::string name;
+    try {
+        const db::ResultSet rows = connection_->Query(find, {{"t", db::Value(table)}});
+        if (rows.RowCount() != 1) {
+            StatementFailed("query", find, "no such table: " + table);
+            return -1;
+        }
+        name = rows.Cells[0].ToString();
+    } catch (const std::exception& error) {
+        StatementFailed("query", find, error.what());
+        return -1;
+    }
+    if (Execute("vacuum full " + name) < 0)
+        return -1;
+    if (progress != nullptr)
+        progress(userData, 1, 1);
+    return 1;
+}
+
 int clsEnginePostgreSQL::RebuildIndexes()
 {
     if (connection_ == nullptr)

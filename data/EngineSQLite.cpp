@@ -1,5 +1,8 @@
 #include "data/EngineDialects.h"
 
+#include "data/SchemaEdit.h"
+#include "data/clsTransaction.h"
+
 #include "platform/db/ADO.h"
 #include "platform/db/Driver.h"
 
@@ -208,4 +211,28 @@ bool RaiseSqliteSequence(db::TADOConnection& connection, const std::string& tabl
 int clsEngineSQLite::RebuildIndexes()
 {
     return Execute("REINDEX");
+}
+
+int clsEngineSQLite::RebuildTable(const std::string& table, RebuildProgress progress, void* userData)
+{
+    if (GetTrace())
+        TraceSql(vornbase::clsString("rebuild\t") + vornbase::clsString::FromStdString(table));
+    if (connection_ == nullptr || (progress != nullptr && !progress(userData, 0, 1)))
+        return -1;
+    StartStatement();
+    try {
+        BeforeStatement();
+        clsTransaction scope(connection_);
+        RewriteSqliteTable(*connection_, table);
+        if (!scope.Commit()) {
+            StatementFailed("execute", "rebuild " + table, scope.Error());
+            return -1;
+        }
+    } catch (const std::exception& error) {
+        StatementFailed("execute", "rebuild " + table, error.what());
+        return -1;
+    }
+    if (progress != nullptr)
+        progress(userData, 1, 1);
+    return 1;
 }

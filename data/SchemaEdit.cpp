@@ -723,6 +723,18 @@ int AlterColumnType(clsEngine& engine, const std::string& table, const std::stri
     });
 }
 
+void RewriteSqliteTable(db::TADOConnection& connection, const std::string& table)
+{
+    const db::ResultSet own = connection.Query(
+        "select name from sqlite_master where type='table' and name=:t collate nocase", {{"t", db::Value(table)}});
+    if (own.RowCount() != 1)
+        throw std::runtime_error("no such table: " + table);
+    // The name as the catalogue holds it: no text of the caller enters the statements.
+    const std::string name = own.Cells[0].ToString();
+    const std::vector<SqliteColumn> columns = SqliteColumns(connection, name);
+    RebuildSqliteTable(connection, name, SqliteDefinitions(columns), Names(columns));
+}
+
 bool AddIdentityKey(clsEngine& engine, const std::string& table, const std::string& column)
 {
     return Atomic(engine, [&](db::TADOConnection& connection) {

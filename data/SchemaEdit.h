@@ -10,8 +10,9 @@
 class clsEngine;
 
 namespace db {
+class TADOConnection;
 class TDataSet;
-}
+}  // namespace db
 
 namespace vornbase {
 class clsCInts;
@@ -56,6 +57,11 @@ int SchemaCreateIndex(clsEngine& engine, const std::string& name, const std::str
 int SchemaDropIndex(clsEngine& engine, const std::string& table, const std::string& name);
 int SchemaDropTable(clsEngine& engine, const std::string& table);
 int SchemaDropView(clsEngine& engine, const std::string& view);
+
+// Writes the SQLite table anew under its name (as the database spells it) with its rows, column definitions, key,
+// indexes, triggers and counter; the views of the database are made again. Raises on failure, a missing table
+// included; the caller holds the transaction.
+void RewriteSqliteTable(db::TADOConnection& connection, const std::string& table);
 
 // Makes every column that refers to oldId through the reference text's "set ... from table.key" lines refer to
 // newId; a row whose update fails is deleted. Always true.

@@ -112,7 +112,11 @@ public:
     // Runs the list in batches; the sum of the results of the executions.
     virtual int QueryExecuteStrings(const vornbase::clsCStrings& statements);
     virtual void GetTableNames(std::vector<std::string>& names, bool systemTables) = 0;
-    virtual int RebuildTable(const std::string&) { return -1; }
+    // Tells how far a table's rebuild has gone (position of maximum); false asks it to stop before it starts.
+    using RebuildProgress = bool (*)(void* userData, int position, int maximum);
+    // Rewrites the table in place with its rows, indexes, triggers and key counter: 1, or -1 with the table as it
+    // was and the database's text kept as the last error. A name that is no table of the database answers -1.
+    virtual int RebuildTable(const std::string&, RebuildProgress = nullptr, void* = nullptr) { return -1; }
     // Rebuilds every index of the database: 1, or -1 with the database's text kept as the last error. It opens no
     // transaction of its own (inside a caller's, a failed table is undone alone).
     virtual int RebuildIndexes() { return -1; }

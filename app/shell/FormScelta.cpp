@@ -13,6 +13,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include "VornBase/clsString.h"
+#include "VornFerrolo/archive/clsArchivio.h"
 
 #include <QAbstractListModel>
 #include <QDir>
@@ -350,8 +351,8 @@ int TfrmFormScelta::CaricaRighe()
     Salvati.clear();
     SvuotaRicerca();
     if (!SqlScelta.empty()) {
-        if (Archivio == nullptr)
-            Righe = RigheQuery(SqlScelta, Colonne, CampoChiave);
+        Righe = Archivio == nullptr ? RigheQuery(SqlScelta, Colonne, CampoChiave)
+                                    : RigheArchivio(*Archivio, SqlScelta, Colonne, CampoChiave);
     } else {
         Righe = RigheElenco(Elenco);
     }
@@ -431,6 +432,37 @@ std::vector<TfrmFormScelta::Riga> TfrmFormScelta::RigheQuery(const std::string& 
     } catch (const std::exception& errore) {
         qWarning().noquote() << "Scelta: lettura interrotta:" << errore.what();
     }
+    return righe;
+}
+
+std::vector<TfrmFormScelta::Riga> TfrmFormScelta::RigheArchivio(ferrolo::clsArchivio& archivio, const std::string& sql,
+                                                                 const std::vector<std::string>& nomiColonne,
+                                                                 const std::string& campoChiave)
+{
+    std::vector<Riga> righe;
+    const int query = archivio.SqlQuery(clsString::FromStdString(sql), false, clsString());
+    if (query < 0) {
+        qWarning().noquote() << "Scelta: query dell'archivio non eseguita:" << QString::fromStdString(sql);
+        return righe;
+    }
+    const QString separatore = QStringLiteral(" | ");
+    const clsString chiave = clsString::FromStdString(campoChiave);
+    for (archivio.SqlFirst(query); !archivio.SqlEof(query); archivio.SqlNext(query)) {
+        QString testo;
+        for (const std::string& nome : nomiColonne) {
+            const QString pezzo =
+                condavero::ToQt(archivio.SqlGetTextFieldByName(query, clsString::FromStdString(nome), 0));
+            if (pezzo.isEmpty())
+                continue;
+            if (!testo.isEmpty())
+                testo += separatore;
+            testo += pezzo;
+        }
+        testo.replace(QChar('\t'), QChar(' '));
+        QString confronto = testo.toCaseFolded();
+        righe.push_back({std::move(testo), std::move(confronto), archivio.SqlGetIntFieldByName(query, chiave, 0)});
+    }
+    archivio.SqlClose(query);
     return righe;
 }
 

@@ -43,6 +43,9 @@ public:
     static std::vector<Riga> RigheElenco(const vornbase::clsStrings& elenco);
     static std::vector<Riga> RigheQuery(const std::string& sql, const std::vector<std::string>& colonne,
                                         const std::string& campoChiave);
+    // The same rows read from an engine archive's query.
+    static std::vector<Riga> RigheArchivio(ferrolo::clsArchivio& archivio, const std::string& sql,
+                                           const std::vector<std::string>& colonne, const std::string& campoChiave);
     // The names of a comma-separated list of columns.
     static std::vector<std::string> ColonneDi(const vornbase::clsString& colonne);
 
@@ -50,7 +53,7 @@ public:
     int PreparaElenco(const vornbase::clsStrings& elenco, const vornbase::clsString& titolo, bool multipla,
                       int preselezionato);
     // The rows of the query: `colonne` joined by " | ", the integer `campoChiave` as id. With `unaSola` and exactly
-    // one row that row is chosen at once. An archive is not read here (the engine's archives come later).
+    // one row that row is chosen at once. With an archive the query runs on it instead of the database.
     int PreparaQuery(const std::string& sql, const vornbase::clsString& colonne, const vornbase::clsString& campoChiave,
                      const vornbase::clsString& titolo, bool unaSola, bool multipla, int preselezionato,
                      ferrolo::clsArchivio* archivio);

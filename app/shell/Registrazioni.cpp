@@ -3,6 +3,7 @@
 #include "app/shell/Configurazione.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FormWEB.h"
+#include "app/shell/ManutenzioneArchivi.h"
 #include "app/shell/Notizie.h"
 #include "app/shell/Operatori.h"
 #include "common/forms/ChiediAssistente.h"
@@ -15,4 +16,5 @@ void RegistraFormShell()
     RegistraForm(vornbase::clsString("frmOperatori"), NuovoOperatori);
     RegistraForm(vornbase::clsString("frmConfigurazione"), NuovoConfigurazione);
     RegistraForm(vornbase::clsString("frmChiediAssistente"), [] { return new condavero::TfrmChiediAssistente(); });
+    RegistraForm(vornbase::clsString("frmManutenzioneArchivi"), NuovoManutenzioneArchivi);
 }

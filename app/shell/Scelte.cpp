@@ -119,11 +119,10 @@ std::optional<Esito> SceltaDaQuery(const std::string& sql, const clsString& colo
         form.PreparaQuery(sql, colonne, campoChiave, titolo, unaSola, multipla, preselezionato, archivio);
         return EsitoForm(form, !(unaSola && form.bConfermato && form.Scelti.size() == 1));
     }
-    // The engine's archives are not read here, as in the form.
+    const std::vector<std::string> nomi = TfrmFormScelta::ColonneDi(colonne);
     const std::vector<TfrmFormScelta::Riga> righe =
-        archivio != nullptr ? std::vector<TfrmFormScelta::Riga>()
-                            : TfrmFormScelta::RigheQuery(sql, TfrmFormScelta::ColonneDi(colonne),
-                                                         campoChiave.ToStdString());
+        archivio != nullptr ? TfrmFormScelta::RigheArchivio(*archivio, sql, nomi, campoChiave.ToStdString())
+                            : TfrmFormScelta::RigheQuery(sql, nomi, campoChiave.ToStdString());
     if (unaSola && righe.size() == 1)
         return Esito{{righe.front().Id}, true, false};
     return EsitoSenzaFinestra(righe, titolo, multipla,

@@ -25,7 +25,7 @@ class clsStrings;
 // The rows of the SQL (display columns joined by " | ", the integer key column as id): the first id chosen, 0 for
 // none, a cancel, a refused form or a failure. A list, when given, receives every id chosen (empty after a cancel).
 // With a data set, a confirmed id (or a cleared choice, as 0) goes into its field and the record stays in edit.
-// An SQL that fails lists nothing. The engine archive is kept for the engine's archives, which come later.
+// An SQL that fails lists nothing. With an engine archive the SQL runs on it instead of the database.
 int ScegliDaQuery(db::TDataSet* dataSet, const std::string& sql, const vornbase::clsString& colonne,
                   const vornbase::clsString& campoChiave, const vornbase::clsString& campo,
                   const vornbase::clsString& titolo, vornbase::clsCInts* ids = nullptr, bool unaSola = true,

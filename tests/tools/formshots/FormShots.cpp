@@ -9,6 +9,7 @@
 
 #include "app/context/DataModuli.h"
 #include "app/shell/Configurazione.h"
+#include "app/shell/ManutenzioneArchivi.h"
 #include "app/shell/Operatori.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FormWEB.h"
@@ -208,6 +209,8 @@ TEST_P(Anagrafica, Configurazione)
     RefreshDataSet(damCondavero->tblDefaults);
     ScattaNuovo(NuovoConfigurazione, QStringLiteral("frmConfigurazione"));
 }
+TEST_P(Anagrafica, ManutenzioneArchivi) { ScattaNuovo(NuovoManutenzioneArchivi, QStringLiteral("frmManutenzioneArchivi")); }
+
 TEST_P(Anagrafica, Operatori)
 {
     Exec("insert into Operatori(Nome,email,Tipo) values('mario','mario@example.org',0)");
