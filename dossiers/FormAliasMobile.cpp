@@ -27,6 +27,7 @@ TfrmAliasMobile::TfrmAliasMobile(QWidget* owner)
 {
     SetName(QStringLiteral("frmAliasMobile"));
     SetCaption(QStringLiteral("Alias mobile"));
+    panTab->SetWidth(520);
     pag->setTabText(0, QStringLiteral("&Alias"));
     lbDati->SetCaption(QStringLiteral("dati dell'Alias mobile per l'invio SMS con DoduvOzudadi (Fascicoli)"));
     datCondomini->SetDataSet(damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>("tblCondominiList")
