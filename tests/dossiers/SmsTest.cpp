@@ -275,6 +275,29 @@ TEST_P(AliasTest, ARefusedRegistrationShowsTheAnswerAndKeepsTheFormOpen)
     EXPECT_EQ(Alias("uuidMD"), "");
 }
 
+TEST_P(AliasTest, TheActiveCondominiumShowsItsOwnAliasesAndTheSharedOnes)
+{
+    Exec("insert into Condomini(idCondominio,Nome) values(2,'Secondo')");
+    Exec("insert into AliasMobile(idAliasMobile,idCondominio,Alias,Ordine) values(5,2,'Altro',3)");
+    Exec("insert into AliasMobile(idAliasMobile,idCondominio,Alias,Ordine) values(6,1,'Mio',4)");
+    db::TDataSet* alias = frmAliasMobile->Master();
+    RefreshDataSet(alias);
+    const auto elenco = [alias] {
+        std::vector<int> ids;
+        for (alias->First(); !alias->Eof(); alias->Next())
+            ids.push_back(GetFieldAsInt(alias, "idAliasMobile"));
+        return ids;
+    };
+    EXPECT_EQ(elenco(), (std::vector<int>{3, 4, 5, 6}));
+    support::Click(frmAliasMobile->ckCondominioAttivo);
+    EXPECT_EQ(elenco(), (std::vector<int>{3, 4, 6}));
+    alias->Append();
+    EXPECT_EQ(GetFieldAsInt(alias, "idCondominio"), 1) << "a new alias belongs to the active condominium";
+    alias->Cancel();
+    support::Click(frmAliasMobile->ckCondominioAttivo);
+    EXPECT_EQ(elenco().size(), 4u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Archivi, SmsTest, ::testing::Values(std::string("SQLite"), std::string("PostgreSQL")),
                          contesto::test::BackendName);
 INSTANTIATE_TEST_SUITE_P(Archivi, AliasTest, ::testing::Values(std::string("SQLite"), std::string("PostgreSQL")),
