@@ -44,7 +44,7 @@ struct ContoCondominio {
     clsString autorizzazione;
 };
 
-void Posizione(clsXML* nodo, const IndirizzoAccount& indirizzo)
+void PosizioneAccount(clsXML* nodo, const IndirizzoAccount& indirizzo)
 {
     ValoreTesto(nodo, "countryCode", clsString("it"));
     ValoreTesto(nodo, "admLvl2", indirizzo.provincia);
@@ -70,7 +70,7 @@ void RegistraAccount(TfrmPasswordFascicolo& form, const IndirizzoAccount& indiri
         ValoreTesto(profilo, "fiscalCode", indirizzo.cf);
     if (!indirizzo.piva.IsEmpty())
         ValoreTesto(profilo, "vatCode", indirizzo.piva);
-    Posizione(profilo->AddElement("location"), indirizzo);
+    PosizioneAccount(profilo->AddElement("location"), indirizzo);
     profilo->AddValue(clsString("allowCommercialCommunications"), clsString("false"));
     ChiamataRest chiamata{clsString("users/me/users"), clsString(), clsString("CREATED"), clsString("users"), &corpo};
     clsString risposta;
@@ -163,8 +163,8 @@ clsString RegistraProfiloFatturazione(TfrmPasswordFascicolo& form, const clsStri
                                       IndirizzoAccount& indirizzo)
 {
     if (!indirizzo.addebitoDiretto &&
-        condavero::MostraMessageBox("Vuoi consentire l'addebito diretto dei servizi DoduvOzudadi sul conto corrente di " +
-                                        indirizzo.nome.ToStdString() + "?",
+        condavero::MostraMessageBox("Vuoi consentire l'addebito diretto dei servizi DoduvOzudadi sul conto corrente "
+                                    "di " + indirizzo.nome.ToStdString() + "?",
                                     false, 0x24, std::string()) == 6) {
         if (indirizzo.iban.IsEmpty())
             indirizzo.iban = condavero::ChiediTestoMaiuscolo(
@@ -177,7 +177,7 @@ clsString RegistraProfiloFatturazione(TfrmPasswordFascicolo& form, const clsStri
     ValoreTesto(attributi, "type", clsString("BUILDING"));
     ValoreTesto(attributi, "name", indirizzo.nome);
     ValoreTesto(attributi, "fiscalCode", indirizzo.cf);
-    Posizione(attributi->AddElement("location"), indirizzo);
+    PosizioneAccount(attributi->AddElement("location"), indirizzo);
     if (indirizzo.addebitoDiretto && !indirizzo.iban.IsEmpty()) {
         clsXML* banca = attributi->AddElement("payments")->AddElement("banking");
         ValoreTesto(banca, "iban", indirizzo.iban);

@@ -24,7 +24,7 @@ using vornbase::clsXML;
 namespace {
 
 // The file's bytes; empty when it cannot be read.
-std::string LeggiFile(const clsString& percorso)
+std::string LeggiFlussoCAF(const clsString& percorso)
 {
     std::error_code errore;
     if (percorso.IsEmpty() || !std::filesystem::is_regular_file(percorso.SystemPath(), errore))
@@ -78,7 +78,7 @@ bool InviaFlussoCAF(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, vornba
             const clsString tipo = TipoFlussoCAF(documento);
             if (tipo.IsEmpty())
                 continue;
-            const std::string byte = LeggiFile(documento);
+            const std::string byte = LeggiFlussoCAF(documento);
             if (byte.empty()) {
                 AggiungiMessaggio(messaggi, clsString("Errore: il flusso ") + documento + " non esiste!");
                 tutti = false;

@@ -41,8 +41,8 @@ bool InviaSMSFascicolo(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, vor
         return false;
     const clsString account = LeggiAccountAddebito(form, fascicolo, messaggi);
     if (account.IsEmpty()) {
-        AggiungiMessaggio(messaggi, clsString("Manca l'account DoduvOzudadi oppure il condominio non \xE8 registrato per il "
-                                     "servizio scelto."));
+        AggiungiMessaggio(messaggi, clsString("Manca l'account DoduvOzudadi oppure il condominio non \xE8 registrato "
+                                              "per il servizio scelto."));
         return false;
     }
     clsXML radice;
@@ -69,8 +69,8 @@ bool InviaSMSFascicolo(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, vor
     clsXML* destinatari = dati->AddElement("recipients");
     {
         clsSmartDataSet persone(
-            "select Persone.idPersona,Persone.Cellulare,Persone.Nominativo from DestinatariFascicolo inner join Persone "
-            "on DestinatariFascicolo.idPersona=Persone.idPersona where idFascicolo=" +
+            "select Persone.idPersona,Persone.Cellulare,Persone.Nominativo from DestinatariFascicolo "
+            "inner join Persone on DestinatariFascicolo.idPersona=Persone.idPersona where idFascicolo=" +
                 std::to_string(idFascicolo) + " and Persone.bInviaSMS=" + sqlEngine->SqlTrue(),
             false);
         for (; !persone.Eof(); persone.Next()) {

@@ -29,7 +29,8 @@ bool Base64Valido(const std::string& testo)
     if (testo.empty() || testo.size() % 4 != 0)
         return false;
     const std::size_t uguale = testo.find('=');
-    if (uguale != std::string::npos && (uguale + 2 < testo.size() || testo.find_first_not_of('=', uguale) != std::string::npos))
+    if (uguale != std::string::npos &&
+        (uguale + 2 < testo.size() || testo.find_first_not_of('=', uguale) != std::string::npos))
         return false;
     for (std::size_t i = 0; i < (uguale == std::string::npos ? testo.size() : uguale); ++i) {
         const char c = testo[i];
@@ -39,9 +40,9 @@ bool Base64Valido(const std::string& testo)
     return true;
 }
 
-clsString Valore(const clsXML* nodo, const char* figlio, const char* nome)
+clsString ValoreRicevuta(clsXML* nodo, const char* figlio, const char* nome)
 {
-    const clsXML* sotto = nodo != nullptr ? const_cast<clsXML*>(nodo)->FindChild(figlio) : nullptr;
+    const clsXML* sotto = nodo != nullptr ? nodo->FindChild(figlio) : nullptr;
     clsString valore = sotto != nullptr ? sotto->GetChildValue(nome) : clsString();
     valore.Trim();
     return valore;
@@ -114,21 +115,23 @@ void ScaricaEsitiMAV(TfrmPasswordFascicolo& form)
         clsSmartDataSet esiti(std::string("EsitiMAV"), true);
         for (int i = 0; i < quanti && esiti.GetDataSet() != nullptr; ++i) {
             condavero::MostraAvanzamento(clsString("Scarico l'esito N.") + (i + 1) + " di " + quanti);
-            const clsXML* ricevuta = dati->ChildAt(i);
-            const clsString uuid = Valore(ricevuta, "attributes", "uuid");
+            clsXML* ricevuta = dati->ChildAt(i);
+            const clsString uuid = ValoreRicevuta(ricevuta, "attributes", "uuid");
             if (uuid.IsEmpty() || presenti.count(uuid.ToStdString()) > 0)
                 continue;
-            const clsString profilo = Valore(ricevuta, "attributes", "billingProfileUuid");
-            const int idCondominio =
-                profilo.IsEmpty() ? 0 : SelectInt("select idCondominio from Condomini where MDBillingUUid=" + DbString(profilo));
+            const clsString profilo = ValoreRicevuta(ricevuta, "attributes", "billingProfileUuid");
+            const std::string condominio = "select idCondominio from Condomini where MDBillingUUid=" + DbString(profilo);
+            const int idCondominio = profilo.IsEmpty() ? 0 : SelectInt(condominio);
             const clsString scaricata = ScaricaRicevutaMAV(form, uuid);
             if (scaricata.IsEmpty()) {
-                messaggi.Add(new clsString(clsString("Non riesco a scaricare l'esito ") + uuid + ": lo riprover\xF2 la prossima volta."));
+                messaggi.Add(new clsString(clsString("Non riesco a scaricare l'esito ") + uuid +
+                                           ": lo riprover\xF2 la prossima volta."));
                 continue;
             }
             const clsString blocco = BloccoRicevutaMAV(scaricata);
             if (blocco.IsEmpty()) {
-                messaggi.Add(new clsString(clsString("L'esito ") + uuid + " non contiene un flusso leggibile: non l'ho acquisito."));
+                messaggi.Add(new clsString(clsString("L'esito ") + uuid +
+                                           " non contiene un flusso leggibile: non l'ho acquisito."));
                 continue;
             }
             esiti.Append();

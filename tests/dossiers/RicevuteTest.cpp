@@ -43,8 +43,8 @@ std::string ConZlibDiPython(const std::string& cbi, const std::string& cartella)
     const std::string file = cartella + "/cbi.txt";
     std::ofstream(file, std::ios::binary) << cbi;
     const std::string comando = "python3 -c \"import base64,sys,zlib;"
-                                "sys.stdout.buffer.write(zlib.decompress(base64.b64decode(open(sys.argv[1]).read())[16:]))\" " +
-                                file;
+                                "blocco=base64.b64decode(open(sys.argv[1]).read());"
+                                "sys.stdout.buffer.write(zlib.decompress(blocco[16:]))\" " + file;
     std::string uscita;
     if (FILE* processo = popen(comando.c_str(), "r")) {
         char blocco[4096];
@@ -59,8 +59,9 @@ std::string Elenco(const std::vector<std::pair<std::string, std::string>>& ricev
 {
     std::string elenco = "{\"data\":[";
     for (std::size_t i = 0; i < ricevute.size(); ++i)
-        elenco += std::string(i > 0 ? "," : "") + "{\"type\":\"mav-payment-order-receipts\",\"attributes\":{\"uuid\":\"" +
-                  ricevute[i].first + "\",\"billingProfileUuid\":\"" + ricevute[i].second + "\"}}";
+        elenco += std::string(i > 0 ? "," : "") +
+                  "{\"type\":\"mav-payment-order-receipts\",\"attributes\":{\"uuid\":\"" + ricevute[i].first +
+                  "\",\"billingProfileUuid\":\"" + ricevute[i].second + "\"}}";
     return elenco + "]}";
 }
 

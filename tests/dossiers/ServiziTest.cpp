@@ -43,7 +43,8 @@ protected:
     void Aurora(const std::vector<std::string>& altro = {})
     {
         std::vector<std::string> righe = {
-            "insert into Conti(idConto,idCondominio,Nome,Tipo,IBAN) values(61,1,'Banca',0,'IT60X0542811101000000123456')",
+            "insert into Conti(idConto,idCondominio,Nome,Tipo,IBAN) "
+            "values(61,1,'Banca',0,'IT60X0542811101000000123456')",
             "update Condomini set Nome='Condominio Aurora',idConto=61 where idCondominio=1"};
         righe.insert(righe.end(), altro.begin(), altro.end());
         Archivio(righe);

@@ -187,7 +187,8 @@ TEST_F(ServiceCalls, HelperCallsReadTheirOwnMembers)
         Valori letti;  // paths of the answer and their values
     } casi[] = {
         {"accounts", {{"FindCF", "80012345678"}},
-         "{\"data\":[{\"type\":\"users\",\"id\":\"7\",\"uuid\":\"U-7\"},{\"type\":\"users\",\"id\":\"8\",\"uuid\":\"U-8\"}]}",
+         "{\"data\":[{\"type\":\"users\",\"id\":\"7\",\"uuid\":\"U-7\"},"
+         "{\"type\":\"users\",\"id\":\"8\",\"uuid\":\"U-8\"}]}",
          "GET", "/api/users/me/users", {}},
         {"sms", {}, "{\"data\":{\"attributes\":{\"legacySendCode\":\"SMS-1\"}}}", "POST", "/api/sms",
          {{"/vorncall/legacySendCode", "SMS-1"}}},
