@@ -6,6 +6,7 @@
 #include "data/DbFunctions.h"
 #include "dossiers/AccountAddebito.h"
 #include "dossiers/AccountCondomini.h"
+#include "app/shell/FormScelta.h"
 #include "dossiers/InvioFascicolo.h"
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/StdCtrls.h"
@@ -125,6 +126,39 @@ TEST_P(AccountTest, ANameThatIsOnlyCondominioIsRefused)
                                                     "completo e non semplicemente \"Condominio\"\n\nDevi correggere "
                                                     "il nome nell'anagrafica condom\xC3\xACni."));
     EXPECT_TRUE(Servizio.Requests().empty());
+}
+
+TEST_P(AccountTest, PickedCondominiumsGoOnAfterOneRefusedForItsName)
+{
+    Archivio({"update Condomini set Nome='Condominio' where idCondominio=1",
+              "insert into Condomini(idCondominio,Nome,Indirizzo,CAP,Comune,Provincia,CF,bAddebitoDirettoMD) "
+              "values(2,'Condominio Betulla','Via Roma 1','20100','Milano','MI','80098765432',1)"});
+    Chiamate({{201, "{\"data\":{\"type\":\"users\",\"id\":\"502\",\"uuid\":\"U-502\"}}"}, kProfilo,
+              kAutorizzazione});
+    std::vector<std::string> scelti;
+    support::Answer(
+        [&scelti](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            EXPECT_NE(scelta, nullptr) << call.Caption.toStdString();
+            if (scelta == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            for (int riga = 0; riga < scelta->Elencate(); ++riga) {
+                scelti.push_back(scelta->TestoElencata(riga).toStdString());
+                scelta->Spunta(riga, true);
+            }
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult() != 0 ? scelta->ModalResult() : static_cast<int>(vcl::mrOk);
+        },
+        "scelta");
+    RispondiMessaggio();
+    std::vector<std::string> messaggi;
+    EXPECT_EQ(Registra(0, messaggi), "502");
+    EXPECT_EQ(scelti.size(), 2u);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Per ragioni fiscali", 0), 0u);
+    EXPECT_EQ(Colonne(1), "|||");
+    EXPECT_EQ(Colonne(2), "502|U-502|P-1|A-1");
+    EXPECT_EQ(AlServizio().at(0).path, "/api/users/me/users");
 }
 
 TEST_P(AccountTest, WithoutAnIdTheAccountIsLookedUpByFiscalCodeAndTheLastTaken)
