@@ -20,6 +20,17 @@ inline constexpr const char* kPassword = "UserPassword";
 inline constexpr const char* kBilling = "BillingProfile";
 inline constexpr const char* kOutputType = "OutputType";
 
+// The attributes of the REST call "call": the path below the service's API root, the HTTP method, the status and
+// the type of data the answer must have, the body as Base64 of its JSON text; OutputType "bin" for a download.
+// "accounts" looks the accounts up by the fiscal code in FindCF.
+inline constexpr const char* kEndPoint = "EndPoint";
+inline constexpr const char* kMethod = "Method";
+inline constexpr const char* kValidStatus = "ValidStatus";
+inline constexpr const char* kValidDataType = "ValidDataType";
+inline constexpr const char* kBody = "json";
+inline constexpr const char* kFindFiscalCode = "FindCF";
+inline constexpr const char* kBinary = "bin";
+
 inline constexpr const char* kKindValue = "RUZEDIVADI";
 // The file of the private folder where the library keeps the log of the service calls, when asked to.
 inline constexpr const char* kLogFileName = "ChiamateServizio.log";
@@ -29,5 +40,7 @@ inline constexpr const char* kLogFileName = "ChiamateServizio.log";
 inline constexpr const char* kLibrarySettings = "vorncall";
 inline constexpr const char* kTrustFile = "cafile";
 inline constexpr const char* kHosts = "hosts";
+// The method of a "call" that names none.
+inline constexpr const char* kDefaultMethod = "method";
 
 }  // namespace vorncall::envelope

@@ -53,6 +53,8 @@ constexpr int kRightsKey2 = -1;
 constexpr const char* kTrustedCertificates = "CertificatiFidati";
 // The postal service's hosts, "label=address" separated by ";": the service data name a host by its label.
 constexpr const char* kServiceHosts = "HostDoduvOzudadi";
+// The HTTP method of the service's REST calls that name none.
+constexpr const char* kServiceDefaultMethod = "MetodoDoduvOzudadi";
 
 bool IsServiceCall(const vornbase::clsXML& request)
 {
@@ -700,6 +702,8 @@ int clsVCLApplication::CallHelperDll(const vornbase::clsXML& request, clsString&
             clsXML* own = call->AddEmptyElement(vorncall::envelope::kLibrarySettings);
             own->SetAttribute(vorncall::envelope::kTrustFile, trusted);
             own->SetAttribute(vorncall::envelope::kHosts, ReadSetting(clsString(kServiceHosts), clsString()));
+            own->SetAttribute(vorncall::envelope::kDefaultMethod,
+                              ReadSetting(clsString(kServiceDefaultMethod), clsString("post")));
             return Helper->Execute(copy, answer);
         }
         if (clsXML* commands = copy.FindPath("vorn/commands"))

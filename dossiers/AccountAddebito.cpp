@@ -31,11 +31,6 @@ clsString Selezione(const std::string& sql)
 
 }  // namespace
 
-clsString RegistraCondomini(TfrmPasswordFascicolo&, db::TDataSet*, int, vornbase::clsCStrings&)
-{
-    return clsString();
-}
-
 clsString LeggiAccountAddebito(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, vornbase::clsCStrings& messaggi)
 {
     const condavero::clsMouseWait attesa;

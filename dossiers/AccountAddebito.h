@@ -15,8 +15,10 @@ class clsCStrings;
 // condominium; empty when the dispatch must not go on (also when reading fails).
 vornbase::clsString LeggiAccountAddebito(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo,
                                          vornbase::clsCStrings& messaggi);
-// Registers the condominium as an account of the service and returns its `MDAccountId`. The registration is not
-// part of this program yet: the answer is always empty, as for a failed registration.
+// Registers the condominium (the ones picked for 0) as an account of the service, or finds its account by fiscal
+// code, then its billing profile and MAV authorization, and stores them in its row; the account id of the last
+// condominium handled, empty when none was obtained. With a dossier row the address is the dossier's sender.
+// Problems of the calls go to the messages.
 vornbase::clsString RegistraCondomini(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, int idCondominio,
                                       vornbase::clsCStrings& messaggi);
 // The billing profile of the dossier's condominium; empty without one.

@@ -12,7 +12,12 @@
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
+#include "common/forms/Domande.h"
+#include "dossiers/ChiamataServizio.h"
 #include "dossiers/ChiamataWeb.h"
+#include "dossiers/FlussoCAF.h"
+#include "dossiers/InvioSMS.h"
+#include "dossiers/RicevuteMAV.h"
 #include "dossiers/EmailFascicolo.h"
 #include "dossiers/Postalizzazione.h"
 #include "platform/db/ADO.h"
@@ -123,9 +128,6 @@ TfrmPasswordFascicolo::TfrmPasswordFascicolo(QWidget* owner) : vcl::TForm(owner)
         condavero::ComandoScheda(this, barraComandi, "cmdRegistraCondomini", "registra condom\xC3\xACni");
     barraComandi->addStretch(1);
     cmdEsci = condavero::ComandoScheda(this, barraComandi, "cmdEsci", "chiudi");
-    // The registrations with the outside postal service belong to its own account commands, not built here.
-    cmdRegistrati->SetEnabled(false);
-    cmdRegistraCondomini->SetEnabled(false);
     colonna->addLayout(barraComandi);
 
     panInfo = condavero::TitoloScheda(this, "informazioni per l'accesso al server");
@@ -198,6 +200,8 @@ TfrmPasswordFascicolo::TfrmPasswordFascicolo(QWidget* owner) : vcl::TForm(owner)
 
     cmdEsegui->OnClick = [this](QObject*) { cmdEseguiClick(); };
     cmdEsci->OnClick = [this](QObject*) { cmdEsciClick(); };
+    cmdRegistrati->OnClick = [this](QObject*) { cmdRegistratiClick(); };
+    cmdRegistraCondomini->OnClick = [this](QObject*) { cmdRegistraCondominiClick(); };
     ckBeta->OnClick = [this](QObject*) { CaricaImpostazioni(); };
     ckRileggiEsitiMAV->OnClick = [this](QObject*) { CaricaImpostazioni(); };
     OnShow = [this](QObject* sender) { ImpostaModo(sender); };
@@ -320,11 +324,14 @@ void TfrmPasswordFascicolo::cmdEseguiClick()
     cmdRegistrati->SetEnabled(false);
     const std::string domanda = "Procedo con: " + condavero::FromQt(cmdEsegui->Caption()) + "?";
     bool fatto = false;
-    if (Modo == '>') {
-        fatto = AccediAlServizio();
-    } else if (std::string("!#^$").find(Modo) != std::string::npos && Modo != 0) {
-        // The account commands of the outside services are not part of this program yet.
-        condavero::MostraMessaggio(clsString("Invio non completato!"), true, false);
+    if (Modo == '>' || Modo == '#' || Modo == '!') {
+        fatto = AccediAlServizio(messaggi);
+    } else if (Modo == '^') {
+        cmdRegistraCondominiClick();
+        fatto = true;
+    } else if (Modo == '$') {
+        ScaricaEsitiMAV(*this);
+        fatto = true;
     } else if (idFascicolo == 0 || condavero::MostraMessageBox(domanda, true, 0x24, std::string()) != 6) {
         fatto = true;
     } else {
@@ -336,18 +343,27 @@ void TfrmPasswordFascicolo::cmdEseguiClick()
         if (fascicolo != nullptr) {
             fatto = true;
             ElencoDestinatari.Clear();
+            AvvisoEsito = clsString();
             bool esito = false;
             if ((Modo == 'L' || Modo == 'D') && !fascicolo->IsEmpty()) {
                 esito = InviaEmailFascicolo(*this, fascicolo.get(), Modo == 'D');
-                cmdRegistrati->SetEnabled(false);
+                cmdRegistrati->SetEnabled(true);
             } else if (std::string("CEMPX").find(Modo) != std::string::npos && Modo != 0) {
                 esito = InviaPostalizzazione(*this, fascicolo.get(), messaggi);
+                cmdRegistrati->SetEnabled(true);
+            } else if (Modo == 'S') {
+                esito = InviaSMSFascicolo(*this, fascicolo.get(), messaggi);
+                cmdRegistrati->SetEnabled(true);
+            } else if (Modo == 'U') {
+                esito = InviaFlussoCAF(*this, fascicolo.get(), messaggi);
             }
             fascicolo.reset();
             if (messaggi.Count() > 0)
                 MostraMessaggiRisposta(*this, messaggi.GetText(clsString("\r\n")));
             if (esito)
                 condavero::MostraMessaggio(clsString("Fatto."), false, false);
+            else if (!AvvisoEsito.IsEmpty())
+                condavero::MostraMessaggio(AvvisoEsito, true, false);
             else
                 condavero::MostraMessaggio(clsString("Invio non completato!"), true, false);
         }
@@ -356,29 +372,58 @@ void TfrmPasswordFascicolo::cmdEseguiClick()
         bInviato = true;
 }
 
-bool TfrmPasswordFascicolo::AccediAlServizio()
+bool TfrmPasswordFascicolo::AccediAlServizio(vornbase::clsCStrings& messaggi)
 {
+    const char* chiamata = Modo == '#' ? "reg_mobile" : Modo == '!' ? "cnf_mobile" : "weblogin";
     vornbase::clsXML radice;
     vornbase::clsXML* dati = radice.AddElement(clsString("data"));
-    EseguiChiamataWeb(*this, dati, clsString("me"), clsString(), clsString("weblogin"), false);
+    const bool busta = EseguiChiamataWeb(*this, dati, clsString("me"), clsString(), clsString(chiamata), false);
     std::unique_ptr<db::TDataSet> alias(
         DbQuery("select * from AliasMobile where idAliasMobile=" + std::to_string(idRiferimento), false));
     if (alias == nullptr)
         return false;
     const bool trovato = !alias->IsEmpty();
-    dati->SetAttribute("PhoneNumber", trovato ? GetFieldAsString(alias.get(), "Cellulare").Trim() : clsString());
-    dati->SetAttribute("PhoneNumberUuid", trovato ? GetFieldAsString(alias.get(), "uuidMD").Trim() : clsString());
-    dati->SetAttribute("ConfirmationCode", clsString());
+    const clsString cellulare = trovato ? GetFieldAsString(alias.get(), "Cellulare").Trim() : clsString();
+    const clsString registrazione = trovato ? GetFieldAsString(alias.get(), "uuidMD").Trim() : clsString();
     alias.reset();
-    clsString risposta;
-    if (App() != nullptr && App()->CallHelperDll(radice, risposta) == 0) {
-        const int graffa = risposta.FindChar('{');
-        vornbase::clsXML albero;
-        albero.ParseJson(graffa >= 0 ? risposta.Mid(graffa) : clsString("{") + risposta);
+    clsString codice;
+    if (Modo == '!') {
+        codice = ChiediValore(clsString("Codice di conferma?"),
+                              clsString("Inserisci il codice di conferma ricevuto sul cellulare:"), clsString());
+        codice.Trim();
+        // Without a code there is nothing to confirm: the form stays for another try.
+        if (codice.IsEmpty())
+            return false;
+    }
+    dati->SetAttribute("PhoneNumber", cellulare);
+    dati->SetAttribute("PhoneNumberUuid", registrazione);
+    dati->SetAttribute("ConfirmationCode", codice);
+    clsString risposta("Errore\r\nNon riesco a collegarmi al sito di DoduvOzudadi!");
+    if (!busta || !ChiamaServizio(radice, risposta)) {
+        // The refusal shows and the form stays open, so that the operator sees why and can try again.
+        messaggi.Add(new clsString(risposta));
+        MostraMessaggiRisposta(*this, risposta);
+        condavero::MostraMessaggio(clsString("Invio non completato!"), true, false);
+        return false;
+    }
+    vornbase::clsXML albero;
+    LeggiRispostaServizio(risposta, albero);
+    if (Modo == '>') {
         clsString indirizzo = albero.GetPathValue(clsString("/vorncall/user_login"));
         if (indirizzo.IsEmpty())
             indirizzo = LeggiImpostazione(clsString(kImpostazioneWebApp));
         condavero::ApriConShellStr(indirizzo, clsString());
+        return true;
+    }
+    const bool conferma = Modo == '!';
+    const clsString valore =
+        albero.GetPathValue(clsString(conferma ? "/vorncall/phonenumberuuis" : "/vorncall/phonenumberuuid")).Trim();
+    if (!valore.IsEmpty()) {
+        DbExecute(std::string("update AliasMobile set ") + (conferma ? "uuisMD=" : "uuidMD=") + DbString(valore) +
+                  " where idAliasMobile=" + std::to_string(idRiferimento));
+        if (damCondavero != nullptr && damCondavero->tblAliasMobile != nullptr &&
+            damCondavero->tblAliasMobile->Active())
+            RefreshDataSet(damCondavero->tblAliasMobile);
     }
     return true;
 }

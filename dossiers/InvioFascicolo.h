@@ -37,6 +37,11 @@ public:
     // The dispatcher of "invia".
     void cmdEseguiClick();
     void cmdEsciClick();
+    // "registra condomìni" and mode '^': the condominiums registered as accounts of the postal service, then its
+    // web application.
+    void cmdRegistraCondominiClick();
+    // "registrati": the service's free registration page, filled with the administrator's data.
+    void cmdRegistratiClick();
 
     char Modo = 0;
     int idFascicolo = 0;
@@ -44,6 +49,8 @@ public:
     vornbase::clsString ChiaveUtente;
     bool bInviato = false;
     vornbase::clsCStrings ElencoDestinatari;
+    // A sender's word on an outcome neither done nor failed, shown instead of "Invio non completato!".
+    vornbase::clsString AvvisoEsito;
     // The image of the toolbar's list that "invia" shows for the mode.
     int ImmagineEsegui = 0;
 
@@ -75,8 +82,9 @@ private:
     vornbase::clsString Impostazione(const char* suffisso) const;
     void Scrivi(const char* suffisso, const vornbase::clsString& valore);
     vornbase::clsString Beta() const;
-    // Mode '>': the service's web application, logged in; false when the alias could not be read.
-    bool AccediAlServizio();
+    // Modes '>', '#' and '!': the service's web application, logged in, or the alias's mobile number registered or
+    // confirmed; false when the alias could not be read or the call failed (its answer shown).
+    bool AccediAlServizio(vornbase::clsCStrings& messaggi);
 };
 
 // The one dispatch form while it exists.

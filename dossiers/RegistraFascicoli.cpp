@@ -2,6 +2,7 @@
 
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FormWEB.h"
+#include "dossiers/FormAliasMobile.h"
 #include "dossiers/FormFascicoli.h"
 #include "dossiers/InvioFascicolo.h"
 #include "dossiers/UtilFascicoli.h"
@@ -11,6 +12,7 @@
 void RegistraFormFascicoli()
 {
     RegistraForm(vornbase::clsString("frmFascicoli"), NuovoFascicoli);
+    RegistraForm(vornbase::clsString("frmAliasMobile"), NuovoAliasMobile);
     RegistraForm(vornbase::clsString("frmPasswordFascicolo"), []() -> vcl::TForm* {
         if (frmPasswordFascicolo == nullptr)
             frmPasswordFascicolo = new TfrmPasswordFascicolo();

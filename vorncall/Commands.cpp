@@ -93,9 +93,7 @@ Request ReadRequest(const char* bytes, int length)
         return request;
     }
     if (clsXML* call = document.FindChild(envelope::kRequest)) {
-        ServiceCommand service = ReadService(*call);
-        request.service.push_back(std::move(service.web));
-        request.serviceError = std::move(service.error);
+        request.service.push_back(ReadService(*call));
         request.order.push_back(3);
         return request;
     }
@@ -136,8 +134,7 @@ int Execute(const Request& request, std::string& answer, void* webHandle)
         else if (kind == 1)
             result = RunMail(request.mail[mail++], part);
         else if (kind == 3)
-            result = RunService(ServiceCommand{request.service.front(), request.serviceError}, part,
-                                static_cast<CURL*>(webHandle));
+            result = RunService(request.service.front(), part, static_cast<CURL*>(webHandle));
         else
             result = RunVoice(request.voice.front(), part);
         answer += part;

@@ -21,6 +21,16 @@ struct WebCommand {
     std::string trustedCertificates;  // a PEM file trusted besides the system's; may be empty
 };
 
+// A call to the outside postal service: its HTTP request, or why it cannot be sent, and how its answer is read.
+struct ServiceCommand {
+    WebCommand web;
+    std::string error;
+    std::string call;           // the call's name ("call", "accounts", "sms", "multiinvio", ...)
+    std::string validStatus;    // "call": "OK", "CREATED", or empty for any 2xx
+    std::string validDataType;  // "call": the type the answer's "data" must have; empty for any
+    bool binary = false;        // "call": the answer's bytes go back as {"data": Base64}
+};
+
 struct MailCommand {
     std::string host;
     std::string user;
@@ -47,8 +57,7 @@ struct Request {
     std::vector<MailCommand> mail;
     std::vector<VoiceCommand> voice;
     // A call to the outside postal service (a document whose element "data" carries the envelope).
-    std::vector<WebCommand> service;
-    std::string serviceError;
+    std::vector<ServiceCommand> service;
     std::vector<int> order;  // 0 web, 1 mail, 2 voice, 3 service: the commands in the document's order
     std::string error;
 };

@@ -1,5 +1,7 @@
 #include "vorncall/Service.h"
 
+#include "vorncall/ServiceCalls.h"
+
 #include "VornBase/VornCallEnvelope.h"
 #include "VornBase/clsXML.h"
 
@@ -186,6 +188,13 @@ std::string Base64Text(const std::string& text)
 
 using namespace servicejson;
 
+std::string JsonString(const std::string& text)
+{
+    std::string out;
+    Escape(out, text);
+    return out;
+}
+
 std::string ServiceJson(const clsXML& request)
 {
     Json root;
@@ -220,6 +229,7 @@ ServiceCommand ReadService(clsXML& request)
     }
     while (!address.empty() && address.back() == '/')
         address.pop_back();
+    command.call = service;
     command.web.method = "post";
     command.web.url = address + "/" + service;
     const std::string user = Utf8Text(request.GetAttribute(kUser));
@@ -239,7 +249,8 @@ ServiceCommand ReadService(clsXML& request)
             fields.emplace_back("#hideinlogfile", clientKey);
         }
     }
-    fields.emplace_back("!", ServiceJson(request));
+    if (!ShapeOwnCall(request, settings, address, command))
+        fields.emplace_back("!", ServiceJson(request));
     return command;
 }
 
@@ -250,11 +261,14 @@ int RunService(const ServiceCommand& command, std::string& answer, CURL* reuse)
         return kBadRequest;
     }
     std::string received;
-    const int result = RunWeb(command.web, received, reuse);
+    long status = 0;
+    const int result = RunWeb(command.web, received, reuse, &status);
     if (result != 0) {
         answer = received;
         return result;
     }
+    if (IsRestCall(command))
+        return RestAnswer(command, status, received, answer);
     const std::size_t first = received.find_first_not_of(" \r\n\t");
     if (first == std::string::npos || received[first] != '{') {
         answer = "Risposta del servizio non leggibile\r\n" + received;
@@ -262,20 +276,7 @@ int RunService(const ServiceCommand& command, std::string& answer, CURL* reuse)
     }
     clsXML parsed;
     parsed.ParseJson(clsString::FromStdString(received).FromUtf8());
-    const auto value = [&parsed](const char* path) {
-        return Utf8Text(parsed.GetPathValue(clsString("/data/attributes/") + path));
-    };
-    std::string own = "{\"vorncall\":{";
-    const std::pair<const char*, const char*> members[] = {
-        {"web_link", "webLink"}, {"uuid", "uuid"}, {"user_login", "loginUrl"}};
-    for (std::size_t i = 0; i < std::size(members); ++i) {
-        if (i > 0)
-            own += ',';
-        Escape(own, members[i].first);
-        own += ':';
-        Escape(own, value(members[i].second));
-    }
-    own += '}';
+    const std::string own = "{\"vorncall\":{" + OwnMembers(command.call, parsed) + "}";
     const std::size_t rest = received.find_first_not_of(" \r\n\t", first + 1);
     answer = own + (rest != std::string::npos && received[rest] == '}' ? "" : ",") + received.substr(first + 1);
     return 0;

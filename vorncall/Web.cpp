@@ -88,7 +88,7 @@ bool IsAuthorization(const std::string& name)
 
 }  // namespace
 
-int RunWeb(const WebCommand& command, std::string& answer, CURL* reuse)
+int RunWeb(const WebCommand& command, std::string& answer, CURL* reuse, long* answered)
 {
     answer.clear();
     if (command.url.empty()) {
@@ -211,6 +211,8 @@ int RunWeb(const WebCommand& command, std::string& answer, CURL* reuse)
     const CURLcode code = curl_easy_perform(handle);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    if (answered != nullptr)
+        *answered = status;
     if (code != CURLE_OK) {
         answer = CurlError(code, detail);
         trace.Write("errore: " + answer + "\n");

@@ -12,7 +12,8 @@ namespace vorncall {
 // opt-in, to which the request and answer are appended with Authorization and every "#hideinlogfile" value as
 // "***"; other names are form fields of a POST or PATCH, or query parameters of a GET or of a request with a body.
 // 0 with the answer's body; on failure the answer says why (an HTTP error keeps the server's body after it).
-// A handle given is reused, with the connections it keeps open; else one is made for this request.
-int RunWeb(const WebCommand& command, std::string& answer, CURL* reuse = nullptr);
+// A handle given is reused, with the connections it keeps open; else one is made for this request. The HTTP status
+// of an answer goes to `status` when it is given.
+int RunWeb(const WebCommand& command, std::string& answer, CURL* reuse = nullptr, long* status = nullptr);
 
 }  // namespace vorncall

@@ -28,6 +28,7 @@
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
+#include "dossiers/InvioFascicolo.h"
 #include "forms/accounting/AllegatiFrame.h"
 #include "forms/accounting/EventiMovimenti.h"
 #include "common/forms/Scheda.h"
@@ -192,7 +193,6 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
     servizi->addWidget(panAccountServizi);
     cmdRegistraServizi =
         condavero::ComandoScheda(tbsServizi, servizi, "cmdRegistraServizi", "registra il Condominio su DoduvOzudadi");
-    cmdRegistraServizi->setEnabled(false);
     servizi->addStretch();
 
     // Polizze
@@ -349,6 +349,10 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
     cmdCercaCondominio->OnClick = [this](QObject*) { cmdCercaCondominioClick(); };
     cmdTutti->OnClick = [this](QObject*) { cmdTuttiClick(); };
     cmdWizardCondominio->OnClick = [this](QObject*) { cmdWizardCondominioClick(); };
+    cmdRegistraServizi->OnClick = [this](QObject*) {
+        db::TDataSet* master = Master();
+        ApriInvioFascicolo('^', 0, master != nullptr ? GetFieldAsInt(master, "idCondominio") : 0);
+    };
     actInserisci->OnExecute = [this](QObject*) { actInserisciCondominioExecute(); };
     actDelete->OnExecute = [this](QObject*) { actDeleteCondominioExecute(); };
     cmdModulo->OnClick = [this](QObject*) { cmdModuloClick("idModulo", "Bollettini"); };

@@ -297,13 +297,18 @@ TEST_P(PostalTest, AccountChargedFollowsTheDossierAndTheCondominium)
     EXPECT_TRUE(Messaggi.empty());
     EXPECT_TRUE(Box.empty());
 
-    // Condominium 1 has no account: its registration fails and only Yes charges the administrator.
+    // Condominium 1 has no account and the dossier names no sender to register it with: only Yes charges the
+    // administrator.
     for (const int risposta : {7, 2, 6}) {
+        RispondiMessaggio();
         RispondiMessaggio();
         RispondiBox(risposta);
         EXPECT_EQ(account(13), risposta == 6 ? "me" : "") << risposta;
     }
-    EXPECT_EQ(Messaggi.at(0), "Non riesco a registrare il Condominio per l'addebito diretto delle spese.");
+    EXPECT_EQ(Messaggi.at(0), "Per ragioni fiscali, il nome del condominio deve essere quello completo e non "
+                              "semplicemente \"Condominio\"\n\nDevi correggere il nome nell'anagrafica "
+                              "condom\xC3\xACni.");
+    EXPECT_EQ(Messaggi.at(1), "Non riesco a registrare il Condominio per l'addebito diretto delle spese.");
     EXPECT_EQ(Box.at(0), "Vuoi proseguire addebitando le spese all'amministratore?");
     EXPECT_TRUE(Servizio.Requests().empty()) << "no call is made to decide the account";
 
@@ -320,7 +325,7 @@ std::vector<std::string> Con(std::vector<std::string> righe, const std::vector<s
     return righe;
 }
 
-TEST_P(PostalTest, RefusedAccountStopsTheSendBeforeAnyCall)
+TEST_P(PostalTest, RefusedAccountStopsTheSendBeforeItsCall)
 {
     ArchivioPostale(Con(Dossier(7), {"update Fascicoli set bAddebitaAlCondominio=1 where idFascicolo=7"}));
     Risposte({{200, kAccettato}});
@@ -328,9 +333,13 @@ TEST_P(PostalTest, RefusedAccountStopsTheSendBeforeAnyCall)
     RispondiBox(7);
     std::vector<std::string> messaggi;
     EXPECT_FALSE(Invia(7, messaggi));
-    EXPECT_EQ(messaggi, std::vector<std::string>{
-                            "Manca l'account DoduvOzudadi oppure il condominio non è registrato per il servizio scelto."});
-    EXPECT_TRUE(Servizio.Requests().empty());
+    // The condominium's registration was tried and refused (not the status of a creation); the dossier never left.
+    ASSERT_EQ(messaggi.size(), 3u);
+    EXPECT_EQ(messaggi[0], "Errore:");
+    EXPECT_EQ(messaggi[2], "Manca l'account DoduvOzudadi oppure il condominio non è registrato per il servizio scelto.");
+    for (const auto& richiesta : Servizio.Requests())
+        EXPECT_NE(richiesta.path, "/api/multiinvio");
+    EXPECT_EQ(Servizio.Requests().at(1).path, "/api/users/me/users");
 }
 
 TEST_P(PostalTest, SendRequestMatchesTheGoldenTree)

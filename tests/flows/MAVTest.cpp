@@ -7,7 +7,14 @@
 #include "data/DbFunctions.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngine.h"
+#include "dossiers/ChiamataWeb.h"
+#include "dossiers/InvioFascicolo.h"
 #include "flows/EsitiMAVFile.h"
+#include "flows/FormMAV.h"
+#include "flows/RegistraFlussi.h"
+#include "app/shell/Fabbrica.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/fakes/FakeServers.h"
 #include "flows/MAV.h"
 #include "platform/db/ADO.h"
 #include "recalc/IncassiMAV.h"
@@ -701,6 +708,45 @@ TEST_P(MAVTest, OnlyAnExistingReceiptChapterWithoutCausalAsksForOne)
     // Stored: a second load asks nothing.
     CaricaImpostazioniMAV(impostazioni);
     EXPECT_EQ(Titoli.size(), 1u);
+}
+
+// The outcome file of a flow the postal service printed, downloaded by the MAV form's "scarica gli esiti" through
+// the dispatch form from a local HTTPS fake of the service, then read into the flow's rows.
+TEST_P(MAVTest, TheFormsDownloadOfTheOutcomesRegistersTheFlowsRows)
+{
+    Archivio({RataTotale(42, 80, 51, "100"), RataTotale(43, 82, 52, "40"), Flusso(15, "M", 5),
+              "update Condomini set MDBillingUUid='P-1' where idCondominio=1"});
+    ASSERT_TRUE(ScriviFile(15, true));
+    const std::string esito = Contenuto(FileFlusso(15));
+    condavero::fakes::HttpFake servizio(true, 1 << 20, true);
+    ASSERT_TRUE(servizio.Running()) << servizio.Error();
+    Gestione.WriteSetting(kImpostazionePaginaDati, clsString(servizio.Url("/dati").c_str()));
+    Gestione.WriteSetting("HostDoduvOzudadi", clsString(("stage=" + servizio.Url("/api")).c_str()));
+    Gestione.WriteSetting("CertificatiFidati", clsString(servizio.CertificateFile().c_str()));
+    const condavero::fakes::HttpAnswer pagina{
+        200, "(***(" + condavero::fakes::HttpFake::ServiceData("stage;cliente-7;chiave") + ")***)"};
+    servizio.Script({pagina,
+                     {200, "{\"data\":[{\"attributes\":{\"uuid\":\"E-15\",\"billingProfileUuid\":\"P-1\"}}]}"},
+                     pagina, {200, esito}});
+    RegistraFormFlussi();
+    ASSERT_TRUE(ApriForm(clsString("frmMAV")));
+    support::ProcessEvents();
+    ASSERT_NE(frmMAV, nullptr);
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmPasswordFascicolo*>(call.Window);
+            EXPECT_NE(form, nullptr) << call.Caption.toStdString();
+            if (form != nullptr)
+                form->cmdEsegui->Click();
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "invio");
+    contesto::test::RispondiMessaggio(Messaggi);
+    frmMAV->cmdEsitiMAV->Click();
+    EXPECT_EQ(Messaggi.back(), "Ho acquisito N.1 flussi di esito MAV");
+    EXPECT_EQ(servizio.Requests().at(3).path, "/api/mav-payment-order-receipts/downloads/E-15");
+    EXPECT_EQ(Int("select count(*) from EsitiMAV where EsitoUuid='E-15' and idCondominio=1 and Errato=0"), 1);
+    EXPECT_EQ(Int("select count(*) from RigheMav where idMav=15 and TipoEsito='P' and CausaleIncasso='07000'"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, MAVTest, ::testing::Values("SQLite", "PostgreSQL"), contesto::test::BackendName);

@@ -11,6 +11,7 @@
 #include "data/FieldUtilities.h"
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
+#include "dossiers/InvioFascicolo.h"
 #include "forms/registry/Condomini.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/ActnList.h"
@@ -105,6 +106,32 @@ TEST_P(CondominiTest, TheSearchListsEveryCondominiumByNameAndFindsAQuotedAddress
     form->dbgCercaDblClick();
     EXPECT_EQ(Gestione.idCondominio, idAltroCondominio);
     support::Grab(form, QStringLiteral("frmCondomini-cerca"));
+}
+
+TEST_P(CondominiTest, TheServicesButtonOpensTheDispatchFormToRegisterTheCurrentCondominium)
+{
+    TfrmCondomini* form = Apri();
+    const int corrente = GetFieldAsInt(form->Master(), "idCondominio");
+    ASSERT_NE(corrente, 0);
+    std::string titolo;
+    char modo = 0;
+    int secondo = -1;
+    support::Answer(
+        [&](vcl::TModalCall& call) {
+            auto* invio = dynamic_cast<TfrmPasswordFascicolo*>(call.Window);
+            EXPECT_NE(invio, nullptr) << call.Caption.toStdString();
+            if (invio != nullptr) {
+                titolo = invio->Caption().toStdString();
+                modo = invio->Modo;
+                secondo = invio->idRiferimento;
+            }
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "invio");
+    support::Click(form->cmdRegistraServizi);
+    EXPECT_EQ(titolo, "Registra Condominio");
+    EXPECT_EQ(modo, '^');
+    EXPECT_EQ(secondo, corrente);
 }
 
 TEST_P(CondominiTest, BalancesWithoutAccountsShowZeroEuro)

@@ -340,6 +340,20 @@ TEST_P(Fascicoli, InvioFascicolo)
     ApriInvioFascicolo('L', 7, 0);
 }
 
+TEST_P(Fascicoli, AliasMobile)
+{
+    Exec("insert into AliasMobile(idAliasMobile,Alias,Cellulare,Descrizione,Ordine,uuidMD) "
+         "values(3,'Studio','+39 347 1112223','Cellulare dello studio',1,'5f0c2a9e-7d1b-4c3e-9a8f-1b2c3d4e5f60')");
+    RefreshDataSet(damCondavero->tblAliasMobile);
+    ScattaAperto("frmAliasMobile");
+}
+
+TEST_P(Fascicoli, EsitiMAV)
+{
+    ScattaModale(QStringLiteral("frmPasswordFascicolo"), "esiti");
+    ApriInvioFascicolo('$', 0, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scatti, Fascicoli, ::testing::Values("SQLite"), BackendName);
 
 class Flussi : public flussi::test::FlussiTest {
