@@ -250,6 +250,10 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
     cmdVediTracce = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdVediTracce", "vedi tracce",
                                   "mostra la cartella delle tracce di verifica (file di \"log\")");
     cmdCompatta = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdCompatta", "compatta");
+    // The toolbar's captions stay whole.
+    for (vcl::TButton* comando : {cmdImporta, cmdAcquisisci, cmdSitoServizio, cmdStop, cmdSincronizza, cmdVediTracce,
+                                  cmdCompatta})
+        comando->setMinimumWidth(comando->fontMetrics().horizontalAdvance(comando->text()) + 12);
     tlbEFatt->addStretch(1);
     acquisizione->addLayout(tlbEFatt);
     titolo = TitoloScheda(tbsAcquisizione, "impostazioni specifiche per RazodUdovida");
