@@ -19,6 +19,7 @@
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 #include "platform/db/TDataSource.h"
 #include "platform/vcl/Modal.h"
 #include "platform/vcl/StdCtrls.h"
@@ -144,11 +145,15 @@ int CompattaFattureElettroniche(std::string& errore)
                       "from Movimenti)") >= 0)
             pulizia.Commit();
     }
-    // The runs of one service id and one entry: the lowest id stays, each other one goes to the id kept.
+    // The runs of one service id and one entry: the lowest id stays, each other one goes to the id kept. Only the
+    // rows of runs longer than one are read.
     std::vector<std::pair<int, int>> doppie;
     std::unique_ptr<db::TDataSet> righe(
-        DbQuery("select idFatturaElettronica,Progressivo,idMovimento from FattureElettroniche order by "
-                "Progressivo,coalesce(idMovimento,0),idFatturaElettronica",
+        DbQuery("select f.idFatturaElettronica,f.Progressivo,f.idMovimento from FattureElettroniche f inner join "
+                "(select Progressivo,coalesce(idMovimento,0) as Movimento from FattureElettroniche where "
+                "Progressivo<>0 group by Progressivo,coalesce(idMovimento,0) having count(*)>1) g on "
+                "f.Progressivo=g.Progressivo and coalesce(f.idMovimento,0)=g.Movimento order by "
+                "f.Progressivo,coalesce(f.idMovimento,0),f.idFatturaElettronica",
                 true));
     if (righe == nullptr) {
         errore = sqlEngine->LastError();
@@ -157,10 +162,14 @@ int CompattaFattureElettroniche(std::string& errore)
     int progressivoPrima = 0;
     int movimentoPrima = 0;
     int tenuta = 0;
+    const auto intero = [](db::TField* campo) { return campo == nullptr || campo->IsNull() ? 0 : campo->AsInteger(); };
+    db::TField* campoId = righe->FieldByName("idFatturaElettronica");
+    db::TField* campoProgressivo = righe->FieldByName("Progressivo");
+    db::TField* campoMovimento = righe->FieldByName("idMovimento");
     for (; !righe->Eof(); righe->Next()) {
-        const int id = GetFieldAsInt(righe.get(), "idFatturaElettronica");
-        const int progressivo = GetFieldAsInt(righe.get(), "Progressivo");
-        const int movimento = GetFieldAsInt(righe.get(), "idMovimento");
+        const int id = intero(campoId);
+        const int progressivo = intero(campoProgressivo);
+        const int movimento = intero(campoMovimento);
         if (progressivo != 0 && progressivo == progressivoPrima && movimento == movimentoPrima && tenuta != 0) {
             doppie.emplace_back(id, tenuta);
         } else {
@@ -173,19 +182,31 @@ int CompattaFattureElettroniche(std::string& errore)
     if (!doppie.empty()) {
         condavero::MostraAvanzamento(clsString("2/4 - Cancello ") + static_cast<int>(doppie.size()) +
                                      " Fatture duplicate. Attendi...");
-        // An entry linked to a duplicate follows the invoice kept.
-        for (const auto& [doppia, tenutaDi] : doppie)
-            if (!EseguiPasso("update Movimenti set idFatturaElettronica=" + std::to_string(tenutaDi) +
-                            " where idFatturaElettronica=" + std::to_string(doppia),
-                        errore))
-                return -1;
-        for (std::size_t da = 0; da < doppie.size(); da += 50) {
-            std::string elenco;
-            for (std::size_t i = da; i < std::min(doppie.size(), da + 50); ++i)
-                elenco += (elenco.empty() ? "" : ",") + std::to_string(doppie[i].first);
-            if (!EseguiPasso("delete from FattureElettroniche where idFatturaElettronica in(" + elenco + ")", errore))
+        // An entry linked to a duplicate follows the invoice kept (500 at a time: each statement reads every
+        // entry); then the duplicates go, 50 at a time.
+        const auto elenco = [&doppie](std::size_t da, std::size_t quante, std::string* tenute) {
+            std::string ids;
+            for (std::size_t i = da; i < std::min(doppie.size(), da + quante); ++i) {
+                const std::string doppia = std::to_string(doppie[i].first);
+                ids += (ids.empty() ? "" : ",") + doppia;
+                if (tenute != nullptr)
+                    *tenute += " when " + doppia + " then " + std::to_string(doppie[i].second);
+            }
+            return ids;
+        };
+        for (std::size_t da = 0; da < doppie.size(); da += 500) {
+            std::string tenute;
+            const std::string ids = elenco(da, 500, &tenute);
+            if (!EseguiPasso("update Movimenti set idFatturaElettronica=case idFatturaElettronica" + tenute +
+                                 " end where idFatturaElettronica in(" + ids + ")",
+                             errore))
                 return -1;
         }
+        for (std::size_t da = 0; da < doppie.size(); da += 50)
+            if (!EseguiPasso("delete from FattureElettroniche where idFatturaElettronica in(" +
+                                 elenco(da, 50, nullptr) + ")",
+                             errore))
+                return -1;
     }
     condavero::MostraAvanzamento(clsString("3/4 - Pulizia delle Righe. Attendi..."));
     if (!EseguiPasso("delete from RigheFattureElettroniche where idFatturaElettronica not in(select idFatturaElettronica "
