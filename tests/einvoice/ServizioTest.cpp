@@ -5,6 +5,7 @@
 #include "VornBase/clsDateTime.h"
 #include "app/context/Gestione.h"
 #include "data/clsEngine.h"
+#include "dossiers/InvioFascicolo.h"
 #include "einvoice/FattureElettroniche.h"
 #include "einvoice/ServizioFatture.h"
 #include "platform/vcl/Forms.h"
@@ -411,6 +412,44 @@ TEST_P(Servizio, SynchronisingMarksTheListedInvoicesHeldInAnyCondominium)
     support::AnswerWith(vcl::IDNO, "non sincronizzare");
     Form->cmdSincronizzaClick();
     EXPECT_EQ(Fake.Requests().size(), prima);
+}
+
+TEST_P(Servizio, StopEndsTheDownloadBeforeItsNextLot)
+{
+    // The first lot holds an unreadable document: its box is where the user presses "stop!".
+    std::string lotto = Lotto({41});
+    lotto.insert(lotto.find("],\"meta\""), R"(,{"id":42,"filename":"rotto.xml","xml":"<a>non una fattura</a>"})");
+    Risposte({{200, kLogin}, {200, lotto}, {200, "[]"}, {200, Lotto({43})}});
+    RispondiLogin();
+    support::Answer(
+        [this](vcl::TModalCall& call) {
+            Messaggi.push_back(call.Text.toStdString());
+            Form->cmdStop->Click();
+            return static_cast<int>(vcl::IDOK);
+        },
+        "stop");
+    Form->cmdDownloadClick();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Devi verificare gli errori di acquisizione.\n\n");
+    const std::vector<HttpRecord> richieste = Fake.Requests();
+    ASSERT_EQ(richieste.size(), 3u) << "login, the first lot and its marking";
+    EXPECT_EQ(richieste[2].body, std::string("[{\"id\": 41, \"contabilizzata\": \"") + kMomento + "\"}]");
+    EXPECT_FALSE(Form->cmdStop->Enabled()) << "stop is enabled only while downloading";
+}
+
+TEST_P(Servizio, TheSiteCommandOpensTheDispatchFormInItsServiceMode)
+{
+    char modo = 0;
+    support::Answer(
+        [&modo](vcl::TModalCall& call) {
+            if (auto* invio = dynamic_cast<TfrmPasswordFascicolo*>(call.Window))
+                modo = invio->Modo;
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "invio");
+    Form->cmdSitoServizio->Click();
+    EXPECT_EQ(modo, '>');
+    EXPECT_TRUE(Fake.Requests().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Archivi, Servizio, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
