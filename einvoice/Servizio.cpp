@@ -22,6 +22,7 @@
 #include "dossiers/InvioFascicolo.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/TDataSet.h"
+#include "platform/vcl/Modal.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <sys/stat.h>
@@ -202,7 +203,11 @@ bool TfrmFattureElettroniche::AccediRazodUdovida()
         documento.ParseJson(risposta);
         tokenAccesso_ = documento.GetPathValue(clsString("/access_token"));
         tokenRinnovo_ = documento.GetPathValue(clsString("/refresh_token"));
-        if (!tokenAccesso_.IsEmpty()) {
+        if (tokenAccesso_.IsEmpty()) {
+            // An answer without a token is said, not passed over.
+            condavero::MostraMessaggio(clsString("Accesso non riuscito: ") + risposta.FromUtf8().Left(240), true,
+                                       false);
+        } else {
             Gestione.WriteSetting(clsString(kImpostazioneUtenteFatture), utente);
             if (!chiave.IsEmpty()) {
                 clsString cifrata = password;
@@ -282,56 +287,61 @@ void TfrmFattureElettroniche::cmdDownloadClick()
     dbg->SetEnabled(false);
     AggiornaComandi();
     vornbase::clsCStrings messaggi;
-    if (AccediRazodUdovida()) {
-        condavero::MostraAvanzamento(clsString("Download..."));
-        stop_ = false;
-        const int perLotto = NumeroTra(txtFattureLotto->Text(), 1, 100);
-        const int lotti = NumeroTra(txtNumeroLotti->Text(), 1, 10);
-        for (int lotto = 1; lotto <= lotti && !stop_; ++lotto) {
-            condavero::MostraAvanzamento(clsString("Acquisizione lotto N.") + lotto + " di fatture...");
-            vornbase::clsStrings parametri = ParametriServizio(false);
-            parametri.AddEntry(clsString("filters"), clsString("contabilizzata=NULL"));
-            parametri.AddEntry(clsString("limit"), clsString(std::to_string(perLotto).c_str()));
-            parametri.AddEntry(clsString("sort"), clsString("id"));
-            clsString risposta;
-            if (!Gestione.WebRequest(IndirizzoServizio() + "fatture_passive", risposta, parametri, 1))
-                continue;
-            condavero::AvanzaProgresso();
-            const clsString testo = risposta.FromUtf8();
-            SalvaTesto(clsString("2"), testo);
-            vornbase::clsXML documento;
-            documento.ParseJson(testo);
-            memLog->appendPlainText(condavero::ToQt(documento.ToJson(clsString(), true).Left(1000)));
-            vornbase::clsCInts mappati;
-            int documenti = 0;
-            bool esito = true;
-            if (documento.ChildCount() == 0) {
-                messaggi.AddCopies(clsString("Errore di acquisizione ( ") + testo.Left(240) + " )", 1);
-                esito = false;
-            } else {
-                vornbase::clsXML* nodo = NodoDellElenco(documento);
-                if (nodo->ChildCount() > 0)
-                    documenti = nodo->ChildAt(0)->ChildCount();
-                esito = AcquisisciLottoJson(nodo, messaggi, mappati);
-            }
-            // Only the invoices held in the archive are marked: the others come again in the next lots.
-            const vornbase::clsCInts acquisiti = Memorizzate(mappati);
-            if (acquisiti.Count() == 0) {
-                stop_ = true;
-                if (esito && documenti == 0) {
-                    condavero::MostraMessaggio(clsString("Ho completato la ricerca dei documenti."), false, false);
+    // A failure of the archive ends the lots; the messages collected are still stored.
+    try {
+        if (AccediRazodUdovida()) {
+            condavero::MostraAvanzamento(clsString("Download..."));
+            stop_ = false;
+            const int perLotto = NumeroTra(txtFattureLotto->Text(), 1, 100);
+            const int lotti = NumeroTra(txtNumeroLotti->Text(), 1, 10);
+            for (int lotto = 1; lotto <= lotti && !stop_; ++lotto) {
+                condavero::MostraAvanzamento(clsString("Acquisizione lotto N.") + lotto + " di fatture...");
+                vornbase::clsStrings parametri = ParametriServizio(false);
+                parametri.AddEntry(clsString("filters"), clsString("contabilizzata=NULL"));
+                parametri.AddEntry(clsString("limit"), clsString(std::to_string(perLotto).c_str()));
+                parametri.AddEntry(clsString("sort"), clsString("id"));
+                clsString risposta;
+                if (!Gestione.WebRequest(IndirizzoServizio() + "fatture_passive", risposta, parametri, 1))
+                    continue;
+                condavero::AvanzaProgresso();
+                const clsString testo = risposta.FromUtf8();
+                SalvaTesto(clsString("2"), testo);
+                vornbase::clsXML documento;
+                documento.ParseJson(testo);
+                memLog->appendPlainText(condavero::ToQt(documento.ToJson(clsString(), true).Left(1000)));
+                vornbase::clsCInts mappati;
+                int documenti = 0;
+                bool esito = true;
+                if (documento.ChildCount() == 0) {
+                    messaggi.AddCopies(clsString("Errore di acquisizione ( ") + testo.Left(240) + " )", 1);
+                    esito = false;
                 } else {
-                    clsString errore("Devi verificare gli errori di acquisizione.\n\n");
-                    if (documenti > 0)
-                        errore += clsString("Fatture non acquisite: ") + documenti + ".";
-                    condavero::MostraMessaggio(errore, true, false);
+                    vornbase::clsXML* nodo = NodoDellElenco(documento);
+                    if (nodo->ChildCount() > 0)
+                        documenti = nodo->ChildAt(0)->ChildCount();
+                    esito = AcquisisciLottoJson(nodo, messaggi, mappati);
                 }
-                break;
+                // Only the invoices held in the archive are marked: the others come again in the next lots.
+                const vornbase::clsCInts acquisiti = Memorizzate(mappati);
+                if (acquisiti.Count() == 0) {
+                    stop_ = true;
+                    if (esito && documenti == 0) {
+                        condavero::MostraMessaggio(clsString("Ho completato la ricerca dei documenti."), false, false);
+                    } else {
+                        clsString errore("Devi verificare gli errori di acquisizione.\n\n");
+                        if (documenti > 0)
+                            errore += clsString("Fatture non acquisite: ") + documenti + ".";
+                        condavero::MostraMessaggio(errore, true, false);
+                    }
+                    break;
+                }
+                if (!esito)
+                    condavero::MostraMessaggio(clsString("Devi verificare gli errori di acquisizione.\n\n"), true, false);
+                SegnaContabilizzate(acquisiti);
             }
-            if (!esito)
-                condavero::MostraMessaggio(clsString("Devi verificare gli errori di acquisizione.\n\n"), true, false);
-            SegnaContabilizzate(acquisiti);
         }
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
     }
     condavero::MostraAvanzamento(clsString("completamento..."));
     SalvaMessaggi(messaggi);

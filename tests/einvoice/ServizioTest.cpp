@@ -328,17 +328,18 @@ TEST_P(Servizio, TheLoginAsksEachTimeAndKeepsTheCredentialsOnlyWhenAccepted)
     EXPECT_FALSE(Form->AccediRazodUdovida());
     EXPECT_TRUE(Fake.Requests().empty());
 
-    // Refused: the server's answer; no answer: the connection error. Nothing is stored.
-    Risposte({{401, "credenziali errate"}, {200, ""}});
-    RispondiLogin();
-    contesto::test::RispondiMessaggio(Messaggi);
-    EXPECT_FALSE(Form->AccediRazodUdovida());
-    RispondiLogin();
-    contesto::test::RispondiMessaggio(Messaggi);
-    EXPECT_FALSE(Form->AccediRazodUdovida());
-    ASSERT_EQ(Messaggi.size(), 2u);
+    // Refused: the server's answer; no answer: the connection error; an answer without a token: said. Nothing is
+    // stored.
+    Risposte({{401, "credenziali errate"}, {200, ""}, {200, R"({"errore":"utente sospeso"})"}});
+    for (int i = 0; i < 3; ++i) {
+        RispondiLogin();
+        contesto::test::RispondiMessaggio(Messaggi);
+        EXPECT_FALSE(Form->AccediRazodUdovida());
+    }
+    ASSERT_EQ(Messaggi.size(), 3u);
     EXPECT_NE(Messaggi[0].find("credenziali errate"), std::string::npos);
     EXPECT_EQ(Messaggi[1], "Errore di connessione WEB");
+    EXPECT_EQ(Messaggi[2], R"(Accesso non riuscito: {"errore":"utente sospeso"})");
     EXPECT_TRUE(Gestione.ReadSetting(clsString(kImpostazioneUtenteFatture), clsString()).IsEmpty());
     EXPECT_TRUE(Gestione.ReadSetting(clsString(kImpostazionePasswordFatture), clsString()).IsEmpty());
 

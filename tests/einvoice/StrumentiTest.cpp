@@ -339,6 +339,19 @@ TEST_P(Strumenti, EachCommandIsEnabledWhenItsConditionsHold)
         EXPECT_EQ((Form->*s.Comando)->Enabled(), s.ConFattureEServizio) << s.Nome;
 }
 
+TEST_P(Strumenti, TheLinesPageShowsTheLinesWrittenMeanwhile)
+{
+    Importa(Cartella({{"x.xml", Variante("<Numero>123</Numero>", "<Numero>X1</Numero>")}}));
+    Vai("X1");
+    db::TDataSet* righe = damCondavero->FindComponent<db::TADOTable>("tblRigheFattureElettroniche");
+    ASSERT_TRUE(righe->Active());
+    const int prima = righe->RecordCount();
+    Exec("insert into RigheFattureElettroniche(idFatturaElettronica,Descrizione,Ordine) values(" +
+         std::to_string(GetFieldAsInt(Form->Master(), "idFatturaElettronica")) + ",'aggiunta',9)");
+    Form->pag->SetActivePage(Form->tbsRigheFatturaElettronica);
+    EXPECT_EQ(righe->RecordCount(), prima + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Archivi, Strumenti, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace
