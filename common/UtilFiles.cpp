@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string_view>
 
 namespace condavero {
 
@@ -88,8 +89,12 @@ void ImpostaAvvioProgramma(AvvioProgramma starter)
     ProgramStarter() = std::move(starter);
 }
 
-void ApriConShell(const std::string& file, const std::string& parameters, const char* /*verb*/)
+void ApriConShell(const std::string& file, const std::string& parameters, const char* verb)
 {
+    if (verb != nullptr && std::string_view(verb) == "print") {
+        AvviaProgramma("lp", {file});
+        return;
+    }
     const QString name = ToQt(file);
     const QFileInfo info(name);
     if (info.isFile() && info.isExecutable()) {

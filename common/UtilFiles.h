@@ -27,7 +27,8 @@ bool AvviaProgramma(const std::string& program, const std::vector<std::string>& 
 void ImpostaAvvioProgramma(AvvioProgramma starter);
 
 // Opens a document, folder, web address or program as the desktop does; does not wait. A program file gets the
-// parameters and is started through AvviaProgramma; the verb is the desktop's choice on this system.
+// parameters and is started through AvviaProgramma. The verb "print" hands the file to the system's print command
+// (lp); any other verb is the desktop's choice on this system.
 void ApriConShell(const std::string& file, const std::string& parameters, const char* verb = nullptr);
 // The same; nothing happens for an empty file name.
 void ApriConShellStr(const vornbase::clsString& file, const vornbase::clsString& parameters,

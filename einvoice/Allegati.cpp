@@ -19,18 +19,10 @@ using vornbase::clsString;
 
 namespace {
 
-// "CNDV_" and the attachment's base name, every character a file name may not hold turned into "-".
+// "CNDV_" and the attachment's cleaned base name.
 std::string NomeAllegato(const clsString& nome)
 {
-    std::string base(nome.Text(), static_cast<std::size_t>(nome.Length()));
-    if (const std::size_t barra = base.find_last_of("/\\"); barra != std::string::npos)
-        base = base.substr(barra + 1);
-    for (char& c : base) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 32 || u >= 127 || c == ' ' || c == '"' || c == '*' || c == '?' || c == '`' || c == '|')
-            c = '-';
-    }
-    return "CNDV_" + base;
+    return "CNDV_" + NomeFilePulito(nome);
 }
 
 bool Scrivi(const std::string& file, const clsString& bytes)
@@ -42,6 +34,19 @@ bool Scrivi(const std::string& file, const clsString& bytes)
 }
 
 }  // namespace
+
+std::string NomeFilePulito(const clsString& nome)
+{
+    std::string base(nome.Text(), static_cast<std::size_t>(nome.Length()));
+    if (const std::size_t barra = base.find_last_of("/\\"); barra != std::string::npos)
+        base = base.substr(barra + 1);
+    for (char& c : base) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 32 || u >= 127 || c == ' ' || c == '"' || c == '*' || c == '?' || c == '`' || c == '|')
+            c = '-';
+    }
+    return base;
+}
 
 clsString TfrmFattureElettroniche::EstraiAllegati()
 {

@@ -97,19 +97,17 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
     testata->setContentsMargins(4, 4, 4, 4);
     auto* comandi = new QFormLayout();
     testata->addLayout(comandi);
-    // The tools' operations belong to the form's tools, not yet here.
     const condavero::ComponentiScheda pulsanti = condavero::ComponiScheda(panGenerali, comandi, master, {
         {Comando, "cmdRegistra",      " registra",      {},
                   {.suggerimento = "registra la fattura selezionata nel Consuntivo"}},
         {Comando, "cmdRegistraTutti", "registra tutti", {}, {.accanto = true}},
         {Comando, "cmdEsportaPdf",    "esporta PDF",    {},
                   {.accanto = true,
-                   .suggerimento = "esporta l'allegato come PDF o altri eventuali formati grafici (jpg ecc.)",
-                   .attivo = false}},
-        {Comando, "cmdSalvaXml",      "salva xml",      {}, {.accanto = true, .attivo = false}},
+                   .suggerimento = "esporta l'allegato come PDF o altri eventuali formati grafici (jpg ecc.)"}},
+        {Comando, "cmdSalvaXml",      "salva xml",      {}, {.accanto = true}},
         {Comando, "cmdStampaPdf",     "stampa PDF",     {},
-                  {.accanto = true, .suggerimento = "stampa il PDF della fattura, se disponibile", .attivo = false}},
-        {Comando, "cmdStampaBozza",   "stampa bozza",   {}, {.accanto = true, .attivo = false}},
+                  {.accanto = true, .suggerimento = "stampa il PDF della fattura, se disponibile"}},
+        {Comando, "cmdStampaBozza",   "stampa bozza",   {}, {.accanto = true}},
     });
     cmdRegistra = pulsanti.Di<vcl::TButton>("cmdRegistra");
     cmdRegistraTutti = pulsanti.Di<vcl::TButton>("cmdRegistraTutti");
@@ -183,7 +181,6 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
         grigliaCollegamenti->addWidget(pulsante, scelta.Riga, scelta.Colonna);
         this->*scelta.Pulsante = pulsante;
     }
-    cmdCercaFattura->SetEnabled(false);
     condavero::ComponentiScheda collegati;
     for (int riga = 0; const CampoTestata& c : collegamenti) {
         auto* etichetta = new vcl::TLabel(panGenerali);
@@ -235,7 +232,7 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
                 {.suggerimento = "movimento collegato", .solaLettura = true}},
     });
 
-    // Page "Acquisizione"; the exchange with the outside service and the compaction come with their own operations.
+    // Page "Acquisizione": the exchange with the outside service and the compaction.
     tbsAcquisizione = pag->AddPage(QStringLiteral("tbsAcquisizione"), QStringLiteral("Acquisizione"));
     auto* acquisizione = new QVBoxLayout(tbsAcquisizione);
     titolo = TitoloScheda(tbsAcquisizione, "testata della fattura elettronica");
@@ -244,16 +241,19 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
     auto* tlbEFatt = new QHBoxLayout();
     cmdImporta = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdImporta", "xml",
                                "acquisisce le fatture dai file XML o da file JSON");
-    for (vcl::TButton* servizio :
-         {ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdAcquisisci", "acquisisci"),
-          ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdSitoServizio", "razodudovida", "vai al sito di RazodUdovida"),
-          ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdStop", "stop!"),
-          ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdSincronizza", "sincronizza",
-                        "sincronizza le fatture segnalando al server quelle gi\u00e0 acquisite"),
-          ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdVediTracce", "vedi tracce",
-                        "mostra la cartella delle tracce di verifica (file di \"log\")"),
-          ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdCompatta", "compatta")})
-        servizio->SetEnabled(false);
+    cmdAcquisisci = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdAcquisisci", "acquisisci");
+    cmdSitoServizio =
+        ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdSitoServizio", "razodudovida", "vai al sito di RazodUdovida");
+    cmdStop = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdStop", "stop!");
+    cmdSincronizza = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdSincronizza", "sincronizza",
+                                   "sincronizza le fatture segnalando al server quelle gi\u00e0 acquisite");
+    cmdVediTracce = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdVediTracce", "vedi tracce",
+                                  "mostra la cartella delle tracce di verifica (file di \"log\")");
+    cmdCompatta = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdCompatta", "compatta");
+    // The toolbar's captions stay whole.
+    for (vcl::TButton* comando : {cmdImporta, cmdAcquisisci, cmdSitoServizio, cmdStop, cmdSincronizza, cmdVediTracce,
+                                  cmdCompatta})
+        comando->setMinimumWidth(comando->fontMetrics().horizontalAdvance(comando->text()) + 12);
     tlbEFatt->addStretch(1);
     acquisizione->addLayout(tlbEFatt);
     titolo = TitoloScheda(tbsAcquisizione, "impostazioni specifiche per RazodUdovida");
@@ -288,6 +288,28 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
     cmdCollegaMovimento->OnClick = [this](QObject*) { cmdCollegaMovimentoClick(); };
     cmdImporta->OnClick = [this](QObject*) { cmdImportaClick(); };
     VornDbEdit1->OnKeyPress = [this](QObject*, QChar& key) { VornDbEdit1KeyPress(key); };
+    cmdAcquisisci->OnClick = [this](QObject*) { cmdDownloadClick(); };
+    cmdSitoServizio->OnClick = [this](QObject*) { cmdSitoClick(); };
+    cmdStop->OnClick = [this](QObject*) { cmdStopClick(); };
+    cmdSincronizza->OnClick = [this](QObject*) { cmdSincronizzaClick(); };
+    cmdVediTracce->OnClick = [this](QObject*) { cmdLogClick(); };
+    cmdCompatta->OnClick = [this](QObject*) { cmdCompattaClick(); };
+    cmdEsportaPdf->OnClick = [this](QObject*) { cmdEsportaPDFClick(false); };
+    cmdStampaPdf->OnClick = [this](QObject*) { cmdEsportaPDFClick(true); };
+    cmdSalvaXml->OnClick = [this](QObject*) { cmdSalvaXMLClick(); };
+    cmdStampaBozza->OnClick = [this](QObject*) { cmdStampaXMLClick(); };
+    cmdCercaFattura->OnClick = [this](QObject*) { cmdCercaClick(); };
+    lblFornitore->OnClick = [this](QObject*) { StaticText1Click(); };
+    pag->OnChange = [this](QObject*) { pagChange(); };
+    // A scroll of the list refreshes the page as a page change does; an append or an edit is no scroll.
+    auto cambioDati = std::move(datMaster->OnDataChange);
+    datMaster->OnDataChange = [this, cambioDati](db::TDataSource* origine, db::TField* campo) {
+        if (cambioDati)
+            cambioDati(origine, campo);
+        if (db::TDataSet* master = Master();
+            campo == nullptr && master != nullptr && master->State() == db::TDataSetState::dsBrowse)
+            pagChange();
+    };
 
     if (damCondavero != nullptr)
         datRighe_->SetDataSet(damCondavero->FindComponent<db::TADOTable>("tblRigheFattureElettroniche"));
@@ -304,6 +326,8 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
 
 TfrmFattureElettroniche::~TfrmFattureElettroniche()
 {
+    // No page refresh while the form goes.
+    cambioPagina_ = true;
     FormDestroy();
     datRighe_->SetDataSet(nullptr);
     if (frmFattureElettroniche == this)
@@ -322,6 +346,7 @@ void TfrmFattureElettroniche::FormCreate()
         RegistraDataSet(damEsercizio->FindComponent<db::TADOTable>("tblMovCU"));
     }
     TfrmMDIScheda::FormCreate();
+    AggiornaComandi();
 }
 
 void TfrmFattureElettroniche::ckDaRegistrareClick()

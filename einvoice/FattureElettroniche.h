@@ -14,6 +14,7 @@ namespace vornbase {
 class clsCInts;
 class clsCStrings;
 class clsDateTime;
+class clsStrings;
 class clsFattCodiceArticolo;
 class clsXML;
 }  // namespace vornbase
@@ -71,6 +72,29 @@ public:
     void cmdCollegaMovimentoClick();
     void VornDbEdit1KeyPress(QChar& key);
 
+    // The outside e-invoice service: login, the lots, marking the invoices held; true when a token is held, when
+    // a marking request was sent; the number of ids listed.
+    bool AccediRazodUdovida();
+    bool SegnaContabilizzate(const vornbase::clsCInts& ids);
+    int ElencoDaContabilizzare(vornbase::clsCInts& ids);
+    void cmdDownloadClick();
+    void cmdStopClick();
+    void cmdSincronizzaClick();
+    void cmdSitoClick();
+
+    // The tools: the attachment opened or printed, the document's text, the draft print, the traces, the
+    // compaction, the search, the supplier filter and the page change.
+    void cmdEsportaPDFClick(bool stampa);
+    void cmdSalvaXMLClick();
+    void cmdStampaXMLClick();
+    void cmdLogClick();
+    void cmdCompattaClick();
+    void cmdCercaClick();
+    void StaticText1Click();
+    void pagChange();
+    // Enables each command of the pages whose conditions hold.
+    void AggiornaComandi();
+
     // 0 when no supplier filter is active.
     int idFornitoreFiltro = 0;
 
@@ -98,6 +122,12 @@ public:
     vcl::TEdit* txtNumeroLotti = nullptr;
     vcl::TEdit* txtFattureLotto = nullptr;
     vcl::TMemo* memLog = nullptr;
+    vcl::TButton* cmdAcquisisci = nullptr;
+    vcl::TButton* cmdSitoServizio = nullptr;
+    vcl::TButton* cmdStop = nullptr;
+    vcl::TButton* cmdSincronizza = nullptr;
+    vcl::TButton* cmdVediTracce = nullptr;
+    vcl::TButton* cmdCompatta = nullptr;
 
 protected:
     void FormCreate() override;
@@ -109,6 +139,18 @@ private:
     std::unordered_map<std::string, int> fornitori_;
     std::unordered_map<std::string, int> fatture_;
     std::unique_ptr<db::TDataSource> datRighe_;
+
+    vornbase::clsString IndirizzoServizio() const;
+    // The headers and trace parameters of a request to the service.
+    vornbase::clsStrings ParametriServizio(bool json) const;
+    vornbase::clsString tokenAccesso_;
+    vornbase::clsString tokenRinnovo_;
+    vornbase::clsString passwordServizio_;
+    // The answer of the last request the service refused.
+    vornbase::clsString ultimoErrore_;
+    bool stop_ = false;
+    bool scaricando_ = false;
+    bool cambioPagina_ = false;
 };
 
 extern TfrmFattureElettroniche* frmFattureElettroniche;
@@ -121,5 +163,11 @@ int EsercizioDellaData(int idCondominio, const vornbase::clsDateTime& data);
 // The chapter and management account last used for the supplier in the year, else its first chapter and the year's
 // first account; true when a chapter was found.
 bool CapitoloGestionePredefiniti(int idEsercizio, int idFornitore, int& idGestione, int& idCapitolo);
+// Removes the duplicated downloaded invoices (same service id and entry; the lowest id stays, the entries follow
+// it) with their lines and clears the links left dangling, in one transaction: the number removed, or -1 with
+// the database's text and nothing changed.
+int CompattaFattureElettroniche(std::string& errore);
+// The base name of a file name from outside, every character a file name may not hold turned into "-".
+std::string NomeFilePulito(const vornbase::clsString& nome);
 // The article code of a line: type, a blank, value, trimmed.
 vornbase::clsString TestoCodiceArticolo(const vornbase::clsFattCodiceArticolo& codice);

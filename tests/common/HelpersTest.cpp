@@ -29,8 +29,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace condavero;
 using vornbase::clsString;
@@ -409,6 +411,30 @@ TEST_F(FileHelpers, ShellOpensAndProcesses)
     // Stopped, not left running.
     EXPECT_FALSE(RunningWith(seconds));
     EXPECT_FALSE(EseguiProcesso("/nessun/programma", 1000));
+}
+
+TEST_F(FileHelpers, ThePrintVerbHandsTheFileToTheSystemPrintCommand)
+{
+    // A stand-in lp first on PATH writes its arguments down.
+    Write("bin/lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/stampato.tmp\"\n"
+                    "mv \"$(dirname \"$0\")/stampato.tmp\" \"$(dirname \"$0\")/stampato\"\n");
+    fs::permissions(Folder.File("bin/lp"), fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ASSERT_EQ(setenv("PATH", (Folder.File("bin") + ":" + path).c_str(), 1), 0);
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "Open");
+    Write("fattura 1.pdf", "%PDF");
+    ApriConShell(Folder.File("fattura 1.pdf"), "", "print");
+    QDesktopServices::unsetUrlHandler("file");
+    setenv("PATH", path.c_str(), 1);
+    // The command is started, not waited for: its answer is awaited here.
+    const std::string stampato = Folder.File("bin/stampato");
+    for (int i = 0; i < 500 && !fs::exists(stampato); ++i)
+        usleep(20000);
+    std::ifstream in(stampato);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              Folder.File("fattura 1.pdf") + "\n");
+    EXPECT_TRUE(catcher.Urls.isEmpty()) << "printing opens nothing";
 }
 
 TEST(GridHelpers, GridsListsAndClipboard)

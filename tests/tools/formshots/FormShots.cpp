@@ -8,6 +8,7 @@
 #include "Prove.h"
 
 #include "app/context/DataModuli.h"
+#include "app/context/Gestione.h"
 #include "app/shell/Configurazione.h"
 #include "app/shell/ManutenzioneArchivi.h"
 #include "app/shell/Operatori.h"
@@ -25,6 +26,7 @@
 #include "dossiers/InvioFascicolo.h"
 #include "dossiers/RegistraFascicoli.h"
 #include "einvoice/FattureElettroniche.h"
+#include "einvoice/ServizioFatture.h"
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Apertura.h"
 #include "forms/accounting/Capitoli.h"
@@ -374,6 +376,19 @@ INSTANTIATE_TEST_SUITE_P(Scatti, Flussi, ::testing::Values("SQLite"), BackendNam
 class Fatture : public fatture::test::FattureTest {};
 
 TEST_P(Fatture, FattureElettroniche) { Scatta(Form, QStringLiteral("frmFattureElettroniche")); }
+
+TEST_P(Fatture, FattureElettronicheServizio)
+{
+    Gestione.WriteSetting(vornbase::clsString(kImpostazioneHostFatture), vornbase::clsString("https://127.0.0.1:9"));
+    Exec("insert into FattureElettroniche(idCondominio,Progressivo,Numero,NomeFile) values(" +
+         std::to_string(idCondominio) + ",15,'123','IT01234567890_FPR01.xml')");
+    ReopenDataSet(Form->Master());
+    Scatta(Form, QStringLiteral("frmFattureElettroniche-testata"));
+    Form->memLog->appendPlainText(QStringLiteral("{\"data\": [{\"id\": 15,\"filename\": \"IT01234567890_FPR01.xml\"}]}"));
+    Form->pag->SetActivePage(Form->tbsAcquisizione);
+    Scatta(Form, QStringLiteral("frmFattureElettroniche-acquisizione"));
+    Gestione.WriteSetting(vornbase::clsString(kImpostazioneHostFatture), vornbase::clsString());
+}
 
 INSTANTIATE_TEST_SUITE_P(Scatti, Fatture, ::testing::Values("SQLite"), BackendName);
 
