@@ -14,6 +14,7 @@
 #include "data/FieldUtilities.h"
 #include "dossiers/ChiamataWeb.h"
 #include "dossiers/EmailFascicolo.h"
+#include "dossiers/PortaleFascicolo.h"
 #include "dossiers/Postalizzazione.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
@@ -342,6 +343,10 @@ void TfrmPasswordFascicolo::cmdEseguiClick()
                 cmdRegistrati->SetEnabled(false);
             } else if (std::string("CEMPX").find(Modo) != std::string::npos && Modo != 0) {
                 esito = InviaPostalizzazione(*this, fascicolo.get(), messaggi);
+            } else if (Modo == 'A') {
+                esito = InviaArchivioRemoto(*this, fascicolo.get());
+            } else if (Modo == 'W') {
+                esito = PubblicaFascicoloWeb(*this, fascicolo.get());
             }
             fascicolo.reset();
             if (messaggi.Count() > 0)
