@@ -252,6 +252,10 @@ TfrmPubblicazioneWEB::TfrmPubblicazioneWEB(QWidget* owner)
     memEsito->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     colonnaPubblica->addWidget(memEsito, 1);
 
+    OnActivate = [this](QObject*) {
+        FormActivate();
+        MostraAnteprima();
+    };
     trvSezioni->OnChange = [this](QObject*) { MostraAnteprima(); };
     dbg->OnScroll = [this](QObject*) { MostraAnteprima(); };
     dbg->OnCellClick = [this](QObject*) { MostraAnteprima(); };

@@ -15,6 +15,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -323,6 +324,31 @@ TEST_P(PortaleWebTest, DownloadsTheNewMailOnceUnderItsCondominium)
     EXPECT_EQ(Int("select count(*) from PostaWEB where UUID='u-2' and idCondominio=2 and idPersona=60"), 1);
     EXPECT_EQ(Int("select count(*) from PostaWEB where Oggetto='Senza' and idPersona=43"), 1);
     EXPECT_EQ(Int("select count(*) from PostaWEB where UUID='u-3'"), 0);
+}
+
+TEST_P(PortaleWebTest, TheTraceOnWritesTheAnswersWithoutThePassword)
+{
+    const std::string log = Cartella + "/log";
+    std::filesystem::create_directories(log);
+    Gestione.WriteSetting("Logs", clsString(log.c_str()));
+    Gestione.WriteSetting(kImpostazioneTracciaPortale, clsString());
+    ArchivioWeb({"update Condomini set CodiceWEB='CONDO1' where idCondominio=1"});
+    Portale.Script({{200, "eco pw-segreta\r\n{\"mails\":[],\"eco\":\"pw-segreta\"}"}});
+    RispondiPassword("pw-segreta");
+    vornbase::clsXML albero;
+    ASSERT_TRUE(PubblicaWeb(2, albero));
+    EXPECT_FALSE(std::filesystem::exists(log + "/web_log.html")) << "off by default";
+
+    Gestione.WriteSetting(kImpostazioneTracciaPortale, clsString("1"));
+    RispondiPassword("pw-segreta");
+    ASSERT_TRUE(PubblicaWeb(2, albero));
+    const std::string html = fascicoli::test::Contenuto(log + "/web_log.html");
+    const std::string json = fascicoli::test::Contenuto(log + "/web_log.json");
+    EXPECT_EQ(html, "eco ********\r\n{\"mails\":[],\"eco\":\"********\"}");
+    EXPECT_NE(json.find("********"), std::string::npos) << json;
+    EXPECT_EQ((html + json).find("pw-segreta"), std::string::npos);
+    Gestione.WriteSetting(kImpostazioneTracciaPortale, clsString());
+    Gestione.WriteSetting("Logs", clsString());
 }
 
 TEST(ImportoWebTest, AmountsPrintWithTwoDecimalsAndAComma)
