@@ -19,6 +19,7 @@
 #include "dossiers/InvioSMS.h"
 #include "dossiers/RicevuteMAV.h"
 #include "dossiers/EmailFascicolo.h"
+#include "dossiers/PortaleFascicolo.h"
 #include "dossiers/Postalizzazione.h"
 #include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
@@ -356,6 +357,10 @@ void TfrmPasswordFascicolo::cmdEseguiClick()
                 cmdRegistrati->SetEnabled(true);
             } else if (Modo == 'U') {
                 esito = InviaFlussoCAF(*this, fascicolo.get(), messaggi);
+            } else if (Modo == 'A') {
+                esito = InviaArchivioRemoto(*this, fascicolo.get());
+            } else if (Modo == 'W') {
+                esito = PubblicaFascicoloWeb(*this, fascicolo.get());
             }
             fascicolo.reset();
             if (messaggi.Count() > 0)

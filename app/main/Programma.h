@@ -9,6 +9,7 @@
 #include "dossiers/Documenti.h"
 #include "dossiers/FascicolazioneRapida.h"
 #include "dossiers/RegistraFascicoli.h"
+#include "dossiers/RegistraWeb.h"
 #include "einvoice/FattureElettroniche.h"
 #include "flows/RegistraFlussi.h"
 #include "forms/accounting/Apertura.h"
@@ -82,5 +83,7 @@ inline void PreparaProgramma(const std::vector<std::string>& argomenti)
     RegistraFormFlussi();
     RegistraFormFascicoli();
     InstallaFascicolazione(FascicolaStampa);
+    RegistraFormWeb();
+    InstallaPubblicazione(PubblicaStampaWeb);
     RegistraForm(vornbase::clsString("frmDocumenti"), NuovoDocumenti);
 }

@@ -110,7 +110,7 @@ const Comando kComandi[] = {
     {"actApertura", "&Nuovo esercizio", nullptr, "Apertura nuovo Esercizio", nullptr, GenereComando::Proprio,
      "frmApertura", nullptr, false},
     {"actArchiviazioneRemotaArchivi", "Archiviazione Remota degli Archivi", nullptr, nullptr, nullptr,
-     GenereComando::Successivo, nullptr, nullptr, false},
+     GenereComando::Proprio, nullptr, nullptr, false},
     {"actAssemblee", "Gestione &Assemblee", nullptr, "Gestisce le assemblee del condominio", nullptr,
      GenereComando::Form, "frmAssemblee", nullptr, false},
     {"actAssistenteVocale", "Imposta l'Assistente Vocale", nullptr, nullptr, nullptr, GenereComando::Proprio,

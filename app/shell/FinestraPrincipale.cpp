@@ -5,6 +5,7 @@
 #include "app/context/clsCacheCondavero.h"
 #include "app/shell/Comandi.h"
 #include "app/shell/Fabbrica.h"
+#include "app/shell/FormWEB.h"
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/Icone.h"
 #include "app/shell/Notizie.h"
@@ -296,6 +297,7 @@ void TfrmMain::CreaComandi()
         {"actAssistenteVocale", &TfrmMain::actAssistenteVocaleExecute},
         {"ScadenzeVerifica", &TfrmMain::ScadenzeVerificaExecute},
         {"actCambiaPassword", &TfrmMain::actCambiaPasswordExecute},
+        {"actArchiviazioneRemotaArchivi", &TfrmMain::actArchiviazioneRemotaArchiviExecute},
         {"actLezioni", &TfrmMain::actLezioniExecute},
         {"HelpAbout1", &TfrmMain::HelpAbout1Execute},
         {"AiutoHtml", &TfrmMain::AiutoHtmlExecute},
@@ -935,6 +937,11 @@ void TfrmMain::ScadenzeVerificaExecute()
 void TfrmMain::actCambiaPasswordExecute()
 {
     CambiaPasswordOperatore();
+}
+
+void TfrmMain::actArchiviazioneRemotaArchiviExecute()
+{
+    ArchiviaInRemoto();
 }
 
 void TfrmMain::RebuildExecute()

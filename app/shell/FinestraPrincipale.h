@@ -123,6 +123,7 @@ private:
     void actAssistenteVocaleExecute();
     void ScadenzeVerificaExecute();
     void actCambiaPasswordExecute();
+    void actArchiviazioneRemotaArchiviExecute();
     void actLezioniExecute();
     void HelpAbout1Execute();
     void AiutoHtmlExecute();

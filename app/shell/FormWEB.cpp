@@ -68,6 +68,14 @@ void ImpostaArchiviazioneRemota(std::function<void()> archivia)
     ArchiviazioneRemota() = std::move(archivia);
 }
 
+bool ArchiviaInRemoto()
+{
+    if (!ArchiviazioneRemota())
+        return false;
+    ArchiviazioneRemota()();
+    return true;
+}
+
 TfrmAssistenteAvviso::TfrmAssistenteAvviso(QWidget* owner) : vcl::TForm(owner)
 {
     setObjectName(QStringLiteral("frmAssistenteAvviso"));
@@ -212,8 +220,7 @@ void TfrmWEB::cmdCondaveroClick()
 
 void TfrmWEB::cmdArchiviaClick()
 {
-    if (ArchiviazioneRemota())
-        ArchiviazioneRemota()();
+    ArchiviaInRemoto();
     Close();
 }
 

@@ -64,6 +64,8 @@ protected:
 
 // The remote archiving of the archives (a new dossier opened for dispatch), given by the dossiers at start.
 void ImpostaArchiviazioneRemota(std::function<void()> archivia);
+// Runs the remote archiving given; false when none was given.
+bool ArchiviaInRemoto();
 
 // The settings holding the addresses of the links: empty by default, no built-in host.
 inline constexpr const char* kIndirizzoDoduvOzudadi = "IndirizzoDoduvOzudadi";

@@ -172,6 +172,7 @@ bool ZipWriter::Create(const std::string& path)
     archive_ = std::make_unique<Archive>();
     archive_->handle = handle;
     fileName_ = path;
+    password_.clear();
     return true;
 }
 
@@ -183,12 +184,21 @@ void ZipWriter::SetStorePath(int mode, const std::string& baseFolder)
 
 bool ZipWriter::Add(const std::string& path)
 {
-    if (!archive_)
+    return AddAs(path, StoredName(std::filesystem::path(path), storePath_, baseFolder_));
+}
+
+void ZipWriter::SetPassword(const std::string& password)
+{
+    password_ = password;
+}
+
+bool ZipWriter::AddAs(const std::string& path, const std::string& name)
+{
+    if (!archive_ || name.empty())
         return false;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    const std::string name = StoredName(std::filesystem::path(path), storePath_, baseFolder_);
     auto* state = new FileSource(archive_->progress, path, name, Count());
     zip_source_t* source = zip_source_function(archive_->handle, &FileSource::Callback, state);
     if (source == nullptr) {
@@ -202,6 +212,11 @@ bool ZipWriter::Add(const std::string& path)
     }
     zip_file_set_external_attributes(archive_->handle, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                      static_cast<zip_uint32_t>(info.st_mode) << 16);
+    if (!password_.empty() && zip_file_set_encryption(archive_->handle, static_cast<zip_uint64_t>(index),
+                                                      ZIP_EM_AES_256, password_.c_str()) != 0) {
+        zip_delete(archive_->handle, static_cast<zip_uint64_t>(index));
+        return false;
+    }
     return true;
 }
 

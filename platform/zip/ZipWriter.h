@@ -32,7 +32,13 @@ public:
     // Adds a regular file, read when the archive is written. False when the file is missing or not a regular
     // file, no archive is open, or the archive already holds an entry of the same name.
     bool Add(const std::string& path);
+    // Adds a regular file under the given entry name ("/"-separated, relative), under the same rules as Add.
+    bool AddAs(const std::string& path, const std::string& name);
     int Count() const;
+
+    // Files added from now on to the open archive are encrypted (AES-256) under the password; an empty password
+    // adds them plain. A new archive starts without one.
+    void SetPassword(const std::string& password);
 
     // Writes the archive and ends it. False when it cannot be written (a file that vanished or became
     // unreadable meanwhile): then nothing replaces the file at FileName. An archive without entries writes no file.
@@ -46,6 +52,7 @@ private:
     std::string fileName_;
     int storePath_ = 0;
     std::string baseFolder_;
+    std::string password_;
 };
 
 }  // namespace zipfile

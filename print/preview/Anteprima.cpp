@@ -62,6 +62,12 @@ FascicolaDispositivo& Fascicolazione()
     return fascicola;
 }
 
+PubblicaDispositivo& Pubblicazione()
+{
+    static PubblicaDispositivo pubblica;
+    return pubblica;
+}
+
 constexpr int kPaginaLarghezza = 2100;
 constexpr int kPaginaAltezza = 2970;
 constexpr int kMargine = 50;
@@ -164,9 +170,9 @@ void TfrmAnteprima::CreaComandi()
     actFascicola = azione("actFascicola", "fascicola", "Allega la stampa ad un Fascicolo",
                           &TfrmAnteprima::actFascicolaExecute);
     actFascicola->SetEnabled(static_cast<bool>(Fascicolazione()));
-    actPubblica = actGrid->Add(QStringLiteral("actPubblica"), QStringLiteral("pubblica"));
-    actPubblica->SetHint(QStringLiteral("pubblica la stampa sul sito del condominio"));
-    actPubblica->SetEnabled(false);
+    actPubblica = azione("actPubblica", "pubblica", "pubblica la stampa sul sito del condominio",
+                         &TfrmAnteprima::actPubblicaExecute);
+    actPubblica->SetEnabled(static_cast<bool>(Pubblicazione()));
     actCopia =
         azione("actCopia", "copia", "Copia le righe della stampa negli appunti", &TfrmAnteprima::actCopiaExecute);
     actPersonalizza = actGrid->Add(QStringLiteral("actPersonalizza"), QStringLiteral("parametri"));
@@ -878,6 +884,18 @@ int& ModuloDaMostrare()
 void InstallaFascicolazione(FascicolaDispositivo fascicola)
 {
     Fascicolazione() = std::move(fascicola);
+}
+
+void TfrmAnteprima::actPubblicaExecute()
+{
+    const PubblicaDispositivo& pubblica = Pubblicazione();
+    if (pubblica && Dispositivo != nullptr)
+        pubblica(Dispositivo);
+}
+
+void InstallaPubblicazione(PubblicaDispositivo pubblica)
+{
+    Pubblicazione() = std::move(pubblica);
 }
 
 void TfrmAnteprima::barStatoEnter()

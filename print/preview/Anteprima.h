@@ -166,6 +166,7 @@ public:
     // Files the pages into a dossier through the quick dossier installed at start; then opens the dossier form and
     // closes the preview.
     void actFascicolaExecute();
+    void actPubblicaExecute();
     void actEsciExecute();
     void barStatoEnter();
 
@@ -313,6 +314,10 @@ private:
 // dossier, false when the user went back to the print. Without it the preview's "fascicola" stays disabled.
 using FascicolaDispositivo = std::function<bool(condavero::TVornPrinter* dispositivo)>;
 void InstallaFascicolazione(FascicolaDispositivo fascicola);
+// The web publishing of the dossiers, installed at start: stores the device's pages as a content of a portal
+// section the user picks; true when stored. Without it the preview's "pubblica" stays disabled.
+using PubblicaDispositivo = std::function<bool(condavero::TVornPrinter* dispositivo)>;
+void InstallaPubblicazione(PubblicaDispositivo pubblica);
 
 // The module row the module library shows first when it opens next (the preview's "modulo" sets it); 0 for none.
 int& ModuloDaMostrare();

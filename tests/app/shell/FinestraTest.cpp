@@ -5,6 +5,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FabbricaStampe.h"
 #include "app/shell/FinestraPrincipale.h"
+#include "app/shell/FormWEB.h"
 #include "common/UtilFiles.h"
 #include "controls/VornButton.h"
 #include "controls/VornGridContainer.h"
@@ -357,6 +358,19 @@ TEST_F(FinestraTest, TheArchiveRebuildAsksThenRebuildsEveryIndexAndShowsADatabas
     // The main window frees the engine with itself.
     Libera();
     EXPECT_EQ(sqlEngine, nullptr);
+}
+
+TEST_F(FinestraTest, TheRemoteArchivingCommandRunsTheArchivingTheDossiersGive)
+{
+    TfrmMain* finestra = Crea();
+    ASSERT_TRUE(finestra->Azione("actArchiviazioneRemotaArchivi")->isEnabled());
+    int archiviazioni = 0;
+    ImpostaArchiviazioneRemota([&archiviazioni] { ++archiviazioni; });
+    EXPECT_TRUE(finestra->EseguiComando("actArchiviazioneRemotaArchivi"));
+    EXPECT_EQ(archiviazioni, 1);
+    ImpostaArchiviazioneRemota(nullptr);
+    EXPECT_TRUE(finestra->EseguiComando("actArchiviazioneRemotaArchivi")) << "nothing to run, nothing breaks";
+    EXPECT_EQ(archiviazioni, 1);
 }
 
 TEST_F(FinestraTest, CommandsWithoutTheirTargetOrHandlerAreDisabled)

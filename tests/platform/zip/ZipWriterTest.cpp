@@ -149,3 +149,53 @@ TEST_F(ZipWriterTest, DiscardWritesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The output of a command; its exit status in status.
+std::string Esegui(const std::string& comando, int& status)
+{
+    std::string output;
+    FILE* pipe = popen(comando.c_str(), "r");
+    if (pipe == nullptr) {
+        status = -1;
+        return output;
+    }
+    char buffer[4096];
+    std::size_t letti = 0;
+    while ((letti = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, letti);
+    status = pclose(pipe);
+    return output;
+}
+
+TEST_F(ZipWriterTest, EncryptsUnderThePasswordAndNamesEntriesAsAsked)
+{
+    const std::string uno = Write("uno.txt", "segreto uno");
+    const std::string due = Write("sub/due.txt", "in chiaro");
+    zipfile::ZipWriter zip;
+    ASSERT_TRUE(zip.Create(Root + "/c.zip"));
+    EXPECT_FALSE(zip.AddAs(uno, "")) << "an entry needs a name";
+    zip.SetPassword("P4ss");
+    ASSERT_TRUE(zip.AddAs(uno, "Users/A1/Documents/uno.txt"));
+    EXPECT_FALSE(zip.AddAs(due, "Users/A1/Documents/uno.txt")) << "one entry per name";
+    ASSERT_TRUE(zip.Close());
+
+    int status = 0;
+    const std::string elenco = Esegui("7z l -slt -pP4ss '" + Root + "/c.zip' 2>&1", status);
+    EXPECT_EQ(status, 0) << elenco;
+    EXPECT_NE(elenco.find("Path = Users/A1/Documents/uno.txt"), std::string::npos) << elenco;
+    EXPECT_NE(elenco.find("Encrypted = +"), std::string::npos) << elenco;
+    EXPECT_NE(elenco.find("AES-256"), std::string::npos) << elenco;
+    EXPECT_EQ(Esegui("7z x -so -pP4ss '" + Root + "/c.zip' 2>/dev/null", status), "segreto uno");
+    Esegui("7z x -so -psbagliata '" + Root + "/c.zip' >/dev/null 2>&1", status);
+    EXPECT_NE(status, 0) << "the wrong password opens nothing";
+
+    // A new archive starts without the password.
+    ASSERT_TRUE(zip.Create(Root + "/d.zip"));
+    ASSERT_TRUE(zip.Add(due));
+    ASSERT_TRUE(zip.Close());
+    EXPECT_EQ(Entries(Root + "/d.zip"), (std::map<std::string, std::string>{{"due.txt", "in chiaro"}}));
+}
+
+}  // namespace

@@ -25,6 +25,7 @@
 #include "dossiers/FormFascicoli.h"
 #include "dossiers/InvioFascicolo.h"
 #include "dossiers/RegistraFascicoli.h"
+#include "dossiers/RegistraWeb.h"
 #include "einvoice/FattureElettroniche.h"
 #include "einvoice/ServizioFatture.h"
 #include "flows/RegistraFlussi.h"
@@ -357,6 +358,30 @@ TEST_P(Fascicoli, EsitiMAV)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scatti, Fascicoli, ::testing::Values("SQLite"), BackendName);
+
+class PortaleWeb : public fascicoli::test::FascicoliTest {
+protected:
+    void SetUp() override
+    {
+        FascicoliTest::SetUp();
+        Archivio({"update Condomini set idAmministratore=51 where idCondominio=1",
+                  "insert into Sezioni(idSezione,idBase,idCondominio,Sezione,Ordine,Path) "
+                  "values(101,0,1,'Assemblee',1,'001')",
+                  "insert into Sezioni(idSezione,idBase,idCondominio,Sezione,Ordine,Path) "
+                  "values(102,101,1,'Verbali',1,'001.001')",
+                  "insert into Contenuti(idContenuto,idCondominio,idSezione,idPersona,Titolo,NomeFile,Modificato,"
+                  "Ordine) values(10,1,101,42,'Verbale del 5 marzo','verbale.pdf',1,1)",
+                  "insert into TestiWEB(idTestoWEB,idCondominio,TipoTesto,Nota) values(201,1,4,'Riunione lunedi')",
+                  "insert into PostaWEB(idCondominio,idPersona,Oggetto,Testo,Tipo,DaLeggere,DataOra) "
+                  "values(1,42,'Perdita in cantina','Acqua sul pavimento','<',1,'2025-03-05 14:22:00')"});
+        RegistraFormWeb();
+    }
+};
+
+TEST_P(PortaleWeb, PubblicazioneWEB) { ScattaAperto("frmPubblicazioneWEB"); }
+TEST_P(PortaleWeb, PostaWEB) { ScattaAperto("frmPostaWEB"); }
+
+INSTANTIATE_TEST_SUITE_P(Scatti, PortaleWeb, ::testing::Values("SQLite"), BackendName);
 
 class Flussi : public flussi::test::FlussiTest {
 protected:
