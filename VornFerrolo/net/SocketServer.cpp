@@ -107,6 +107,7 @@ clsConnection clsSocketServer::Accept()
             ::accept4(SystemSocket(), reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (descriptor < 0)
             return nullptr;
+        NoDelay(descriptor);
         clsConnection connection = NewClient(descriptor);
         if (!connection) {
             ::close(descriptor);

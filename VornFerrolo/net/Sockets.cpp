@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -69,6 +70,12 @@ bool ResolveHost(const std::string& host, std::uint32_t& address)
 }
 
 }  // namespace
+
+void NoDelay(int descriptor)
+{
+    const int on = 1;
+    ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
 
 bool clsSocketEngine::Startup()
 {
@@ -231,6 +238,7 @@ bool clsSocket::Connect(bool blocking, const clsString& binaryLog, clsSocketFilt
         state_ = stFailed;
         return false;
     }
+    NoDelay(socket_);
     if (context != nullptr)
         context->Install(*this, 0);
     else if (!filter_)
@@ -513,9 +521,12 @@ bool clsSocket::SendPacket(const clsTcpPacket* packet)
     block.AssignBytes(packet->Buffer(), packet->Buffer() ? packet->Length() : 0);
     if (!block.IsEmpty())
         block.CompressLZ(false, 9, 2);
-    vornbase::clsMutexLock hold(mutex_);
-    if (WriteLength(static_cast<std::uint32_t>(block.Length()), true) && !block.IsEmpty())
-        SendText(block, true);
+    // Length and block leave in one write, so the frame is not split across segments waiting for each other.
+    clsString frame;
+    frame.Reserve(block.Length() + kVarintBytes);
+    frame.AppendVarint(static_cast<std::uint32_t>(block.Length()));
+    frame.Append(block);
+    SendText(frame, true);
     return IsValid();
 }
 

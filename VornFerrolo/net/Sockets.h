@@ -24,6 +24,9 @@ class clsSocketClient;
 class clsSocketServer;
 class clsTcpPacket;
 
+// Small frames go out at once instead of waiting for the peer's acknowledgement.
+void NoDelay(int descriptor);
+
 // Frame limits of a socket; accepted connections take their server's.
 struct clsFrameLimits {
     // A frame announcing more bytes closes the connection before anything is allocated.

@@ -231,13 +231,12 @@ TEST(TcpComponents, DisconnectingEveryClient)
 
     EXPECT_TRUE(server.Disconnect("*"));
     for (auto& client : clients) {
-        // 512 zero bytes: an empty packet, then the connection ends.
-        client->GetPacket(&client->Packet);
-        EXPECT_EQ(client->Packet.Length(), 0);
-        EXPECT_TRUE(nettest::WaitUntil([&] {
-            client->GetPacket(&client->Packet);
-            return !client->Socket()->IsValid();
-        }));
+        // 512 zero bytes, each an empty packet, then the connection ends.
+        int empty = 0;
+        while (client->GetPacket(&client->Packet) && empty < 1000)
+            empty += client->Packet.Length() == 0 ? 1 : 1000;
+        EXPECT_EQ(empty, 512);
+        EXPECT_FALSE(client->Socket()->IsValid());
     }
     EXPECT_TRUE(nettest::WaitUntil([&] {
         server.PopNewClients();
