@@ -124,8 +124,10 @@ clsConnection clsSocketServer::Accept()
         }
         // A peer id comes back only once its earlier connection is gone: that entry is dropped.
         for (auto& [key, held] : clients_) {
-            if (held && key.Compare(peerId, true) == 0)
+            if (held && key.Compare(peerId, true) == 0) {
                 held.reset();
+                key.Clear(true);
+            }
         }
         clients_.emplace_back(peerId, connection);
         if (StartsConnectionThreads())
@@ -169,6 +171,7 @@ void clsSocketServer::RemoveClient(const clsString& peer)
         for (auto& [key, connection] : clients_) {
             if (connection && key.Compare(peer, true) == 0) {
                 removed.swap(connection);
+                key.Clear(true);
                 break;
             }
         }
@@ -217,10 +220,16 @@ bool clsSocketServer::TakeChanged()
 
 std::vector<std::pair<clsString, clsConnection>> clsSocketServer::Copy()
 {
+    // Only the positions that hold a connection: removed ones stay in the list as empty positions.
+    std::vector<std::pair<clsString, clsConnection>> held;
     vornbase::clsMutexLock hold(listMutex_);
     if (!hold.Locked())
-        return {};
-    return clients_;
+        return held;
+    for (const auto& entry : clients_) {
+        if (entry.second)
+            held.push_back(entry);
+    }
+    return held;
 }
 
 int clsSocketServer::ListClients(vornbase::clsStrings& list)

@@ -55,6 +55,7 @@ protected:
     virtual bool StartsConnectionThreads() const { return true; }
 
 private:
+    // The entries that hold a connection.
     std::vector<std::pair<clsString, clsConnection>> Copy();
 
     vornbase::clsMutex listMutex_;

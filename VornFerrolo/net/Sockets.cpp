@@ -393,8 +393,9 @@ int clsSocket::ReadByte(bool longWait, int defaultValue)
 clsString clsSocket::ReadBytes(int length, bool)
 {
     clsString bytes;
-    if (length <= 0 || !ReadFrameBytes(bytes, static_cast<std::uint32_t>(length)))
-        bytes.Clear();
+    std::vector<char> read;
+    if (length > 0 && ReadFrameBytes(read, static_cast<std::uint32_t>(length)))
+        bytes.AssignBytes(read.data(), static_cast<int>(read.size()));
     return bytes;
 }
 
@@ -468,13 +469,12 @@ bool clsSocket::Refuse()
     return false;
 }
 
-bool clsSocket::ReadFrameBytes(clsString& block, std::uint32_t length)
+bool clsSocket::ReadFrameBytes(std::vector<char>& bytes, std::uint32_t length)
 {
     // The buffer grows with what arrives, so a length announced and never sent costs nothing.
     const std::int64_t deadline = frameDeadline_ != 0 ? frameDeadline_
                                                       : NowMicroseconds() + std::int64_t(Limits.FrameTimeout) * 1000;
-    std::vector<char> bytes;
-    block.Clear();
+    bytes.clear();
     while (bytes.size() < length) {
         if (!IsValid() || !filter_)
             return false;
@@ -495,21 +495,21 @@ bool clsSocket::ReadFrameBytes(clsString& block, std::uint32_t length)
         if (n > 0)
             Touch();
     }
-    block.AssignBytes(bytes.data(), static_cast<int>(bytes.size()));
     return true;
 }
 
-bool clsSocket::AcceptableBlock(const clsString& block) const
+bool clsSocket::AcceptableBlock(const std::vector<char>& block) const
 {
-    const char* bytes = block.Buffer();
-    if (block.Length() < 8 || bytes == nullptr || (bytes[0] != 1 && bytes[0] != 2))
+    const char* bytes = block.data();
+    const auto size = static_cast<int>(block.size());
+    if (size < 8 || (bytes[0] != 1 && bytes[0] != 2))
         return true;
     const bool longHeader = bytes[0] == 2 || std::all_of(bytes + 1, bytes + 8, [](char b) { return b == 0; });
     const int header = longHeader ? kLzHeader : 8;
-    if (block.Length() < header)
+    if (size < header)
         return true;
     const std::uint32_t declared = ReadLE32(bytes + (longHeader ? 8 : 4));
-    const std::uint64_t payload = static_cast<std::uint64_t>(block.Length() - header);
+    const std::uint64_t payload = static_cast<std::uint64_t>(size - header);
     return declared <= Limits.MaxPacket && declared <= payload * kMaxInflateRatio + 64;
 }
 
@@ -517,16 +517,11 @@ bool clsSocket::SendPacket(const clsTcpPacket* packet)
 {
     if (packet == nullptr)
         return false;
-    clsString block;
-    block.AssignBytes(packet->Buffer(), packet->Buffer() ? packet->Length() : 0);
-    if (!block.IsEmpty())
-        block.CompressLZ(false, 9, 2);
     // Length and block leave in one write, so the frame is not split across segments waiting for each other.
-    clsString frame;
-    frame.Reserve(block.Length() + kVarintBytes);
-    frame.AppendVarint(static_cast<std::uint32_t>(block.Length()));
-    frame.Append(block);
-    SendText(frame, true);
+    vornbase::clsMutexLock hold(mutex_);
+    std::size_t start = 0;
+    codec_.Frame(packet->Buffer(), packet->Buffer() ? packet->Length() : 0, sending_, start);
+    WriteBytes(sending_.data() + start, static_cast<int>(sending_.size() - start), true);
     return IsValid();
 }
 
@@ -545,15 +540,21 @@ bool clsSocket::ReadPacket(clsTcpPacket* packet)
         return done(false);
     if (length > Limits.MaxFrame)
         return done(Refuse());
-    clsString block;
-    if (length > 0 && ReadFrameBytes(block, length)) {
-        if (!AcceptableBlock(block))
-            return done(Refuse());
-        block.UncompressLZ();
-    } else {
-        block.Clear();
+    if (length == 0 || !ReadFrameBytes(received_, length)) {
+        packet->SetData(clsString());
+        return done(IsValid());
     }
-    packet->SetData(block);
+    if (!AcceptableBlock(received_))
+        return done(Refuse());
+    if (codec_.Restore(received_, restored_)) {
+        packet->SetBytes(restored_.data(), static_cast<int>(restored_.size()));
+    } else {
+        // Not a block this side makes: the core library's restore, or the bytes as they came.
+        clsString block;
+        block.AssignBytes(received_.data(), static_cast<int>(received_.size()));
+        block.UncompressLZ();
+        packet->SetData(block);
+    }
     return done(IsValid());
 }
 

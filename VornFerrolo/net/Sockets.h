@@ -9,12 +9,14 @@
 #include "VornBase/clsString.h"
 #include "VornBase/clsThread.h"
 #include "VornBase/clsTimer.h"
+#include "VornFerrolo/net/FrameCodec.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vsockets {
 
@@ -157,8 +159,8 @@ protected:
     SocketCallback callback_ = nullptr;
 
 private:
-    bool ReadFrameBytes(clsString& block, std::uint32_t length);
-    bool AcceptableBlock(const clsString& block) const;
+    bool ReadFrameBytes(std::vector<char>& bytes, std::uint32_t length);
+    bool AcceptableBlock(const std::vector<char>& block) const;
     bool Refuse();
 
     std::atomic<int> state_{stClosed};
@@ -177,6 +179,11 @@ private:
     std::uint32_t peerAddress_ = 0;
     int peerPort_ = 0;
     bool refused_ = false;
+    clsFrameCodec codec_;
+    // Reused between frames: what arrived, and what it restores to.
+    std::vector<char> received_;
+    std::vector<char> restored_;
+    std::vector<char> sending_;
     // While a frame is being read: when its rest must have come (monotonic microseconds); 0 otherwise.
     std::int64_t frameDeadline_ = 0;
 };

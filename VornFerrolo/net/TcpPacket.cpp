@@ -72,6 +72,12 @@ void clsTcpPacket::SetData(const clsString& data)
         AssignString(data);
 }
 
+void clsTcpPacket::SetBytes(const char* bytes, int n)
+{
+    position_ = 0;
+    AssignBytes(bytes, n);
+}
+
 void clsTcpPacket::Reset()
 {
     clsString::Clear(false);

@@ -61,6 +61,8 @@ public:
     virtual void ReleaseBuffer();
     // Read position 0, then the bytes of data as they are.
     virtual void SetData(const clsString& data);
+    // The same for n bytes.
+    void SetBytes(const char* bytes, int n);
 
     void Reset();
     void Rewind() noexcept { position_ = 0; }

@@ -342,9 +342,13 @@ void TServerThread::Execute()
                     listening_->RemoveClient(connection->GetPeerId());
                 } else if (connection) {
                     auto thread = std::make_shared<TClientThread>(listening_, connection);
-                    thread->Start();
-                    std::lock_guard<std::mutex> guard(threadsLock_);
-                    threads_.emplace_back(thread->PeerID(), std::move(thread));
+                    if (thread->Start()) {
+                        std::lock_guard<std::mutex> guard(threadsLock_);
+                        threads_.emplace_back(thread->PeerID(), std::move(thread));
+                    } else {
+                        // No thread to serve it: the connection goes at once.
+                        listening_->RemoveClient(connection->GetPeerId());
+                    }
                 }
             }
             SetStatus(TH_IDLE);

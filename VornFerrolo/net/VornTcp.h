@@ -175,6 +175,8 @@ private:
     std::vector<Entry> threads_;
 };
 
+// A subclass that evaluates requests calls CloseSocketServer in its own destructor, so that no client thread is
+// still evaluating once the subclass is gone.
 class TVornTcpServer : public TVornTcpBase {
 public:
     explicit TVornTcpServer(std::string name = std::string());

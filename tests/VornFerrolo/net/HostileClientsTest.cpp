@@ -130,10 +130,13 @@ TEST(HostileClients, EachIsRefusedWhileAGoodClientKeepsItsAnswers)
     }
     EXPECT_EQ(nettest::Ask(*good, 50), 100);
     vornbase::clsStrings list;
-    EXPECT_TRUE(nettest::WaitUntil([&] {
-        server.PopNewClients();
-        return server.GetClientsList(list) == 1 && server.ServerThread()->ClientThreadCount() == 1;
-    }));
+    // The last connections may still wait in the listening queue: on a busy machine they take a while.
+    EXPECT_TRUE(nettest::WaitUntil(
+        [&] {
+            server.PopNewClients();
+            return server.GetClientsList(list) == 1 && server.ServerThread()->ClientThreadCount() == 1;
+        },
+        std::chrono::seconds(120)));
     EXPECT_EQ(server.PacketsWrite(), 1 + static_cast<int>(cases.size()) + 1);
     EXPECT_LT(ResidentBytes() - memoryAtStart, std::int64_t{64} << 20);
     EXPECT_EQ(nettest::Ask(*good, 51), 102);

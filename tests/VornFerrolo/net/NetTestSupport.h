@@ -1,5 +1,5 @@
 #pragma once
-// Bounded waits and collected log lines for the socket tests: every wait gives up after ten seconds.
+// Bounded waits and collected log lines for the socket tests: a wait gives up after ten seconds unless told.
 #include "VornBase/clsString.h"
 
 #include <chrono>
@@ -11,9 +11,9 @@
 
 namespace nettest {
 
-inline bool WaitUntil(const std::function<bool()>& condition)
+inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds within = std::chrono::seconds(10))
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + within;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > limit)
             return false;

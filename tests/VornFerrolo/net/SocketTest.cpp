@@ -128,6 +128,16 @@ TEST(Socket, LengthsAreVarints)
     std::uint32_t length = 0;
     ASSERT_TRUE(pair.b->ReadLength(length, true));
     EXPECT_EQ(length, 300u);
+
+    // A frame of 300 bytes that are no compressed block reaches the packet as they came.
+    std::vector<int> frame{0xAC, 0x02};
+    for (int i = 0; i < 300; ++i)
+        frame.push_back(i % 7 + 3);
+    pair.Raw(frame);
+    clsTcpPacket packet;
+    ASSERT_TRUE(pair.b->ReadPacket(&packet));
+    ASSERT_EQ(packet.Length(), 300);
+    EXPECT_EQ(Bytes(packet.Buffer(), 300), std::vector<int>(frame.begin() + 2, frame.end()));
 }
 
 TEST(Socket, ZeroLengthFrameGivesAnEmptyPacket)
