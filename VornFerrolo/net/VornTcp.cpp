@@ -336,20 +336,7 @@ void TServerThread::Execute()
             if (listening_->WaitFor(POLLIN, kServerThreadWait)) {
                 SetStatus(TH_ACCEPT);
                 CountAction();
-                clsConnection connection = listening_->Accept();
-                if (connection && owner_ && RunningClients() >= owner_->MaxClients) {
-                    owner_->Log(clsString("!!! client rejected !!!"));
-                    listening_->RemoveClient(connection->GetPeerId());
-                } else if (connection) {
-                    auto thread = std::make_shared<TClientThread>(listening_, connection);
-                    if (thread->Start()) {
-                        std::lock_guard<std::mutex> guard(threadsLock_);
-                        threads_.emplace_back(thread->PeerID(), std::move(thread));
-                    } else {
-                        // No thread to serve it: the connection goes at once.
-                        listening_->RemoveClient(connection->GetPeerId());
-                    }
-                }
+                AcceptOne();
             }
             SetStatus(TH_IDLE);
         }
@@ -357,6 +344,34 @@ void TServerThread::Execute()
         SetStatus(TH_EXCEPTION);
         AddError();
     }
+}
+
+void TServerThread::AcceptOne()
+{
+    clsConnection refused;
+    bool overLimit = false;
+    {
+        // A connection and its thread are listed together: no one finds the first without the second.
+        std::lock_guard<std::mutex> guard(threadsLock_);
+        const clsConnection connection = listening_->Accept();
+        if (!connection)
+            return;
+        int running = 0;
+        for (const auto& entry : threads_)
+            running += entry.second->IsRunning() ? 1 : 0;
+        overLimit = owner_ != nullptr && running >= owner_->MaxClients;
+        auto thread = overLimit ? nullptr : std::make_shared<TClientThread>(listening_, connection);
+        if (thread && thread->Start())
+            threads_.emplace_back(thread->PeerID(), std::move(thread));
+        else
+            refused = connection;
+    }
+    if (!refused)
+        return;
+    if (overLimit)
+        owner_->Log(clsString("!!! client rejected !!!"));
+    // Refused, or no thread to serve it: the connection goes at once.
+    listening_->RemoveClient(refused->GetPeerId());
 }
 
 bool TServerThread::PopNewClients()

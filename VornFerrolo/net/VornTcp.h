@@ -165,6 +165,8 @@ protected:
 
 private:
     using Entry = std::pair<clsString, std::shared_ptr<TClientThread>>;
+    // Accepts a waiting connection and starts its thread, or closes it beyond MaxClients.
+    void AcceptOne();
     // Waits for the client threads that ended and forgets them.
     void ReapEnded();
     std::shared_ptr<TClientThread> Find(const clsString& peer);
