@@ -86,7 +86,8 @@ TEST(ServerLoad, ManyClientsEachGetTheirOwnReplies)
     const std::int64_t cpuBefore = CpuMicroseconds();
     const auto wallBefore = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const double wall = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wallBefore).count();
+    const auto elapsed = std::chrono::steady_clock::now() - wallBefore;
+    const double wall = std::chrono::duration<double, std::micro>(elapsed).count();
     const double share = static_cast<double>(CpuMicroseconds() - cpuBefore) / wall;
     EXPECT_LT(share, 0.05);
 }
