@@ -202,6 +202,16 @@ bool clsFile::WriteNextNumber()
     return WriteTaggedInt(static_cast<std::uint32_t>(sequence_));
 }
 
+bool clsFile::WriteTaggedNumber(std::uint32_t n)
+{
+    return WriteTaggedInt(n);
+}
+
+bool clsFile::WriteNextRecordNumber()
+{
+    return stream_ != nullptr && WriteNextNumber();
+}
+
 std::int64_t clsFile::Remaining() const
 {
     struct stat info {};

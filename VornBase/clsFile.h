@@ -46,6 +46,10 @@ public:
     std::uint32_t ReadVarint();
     bool WriteTaggedInt(std::uint32_t value);
     bool WriteNextNumber();
+    // The byte 1, then n as a varint; false when the file is not open or a write failed.
+    bool WriteTaggedNumber(std::uint32_t n);
+    // The file's running record count (kept across Open), incremented and written as a tagged number.
+    bool WriteNextRecordNumber();
 
     // Scrambled strings and dates
     bool ReadScrambledString(const ScrambleKey& key, clsString& text);

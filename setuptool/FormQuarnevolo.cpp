@@ -10,6 +10,7 @@
 #include "common/forms/Scheda.h"
 #include "data/clsEngineADO.h"
 #include "data/settings/Impostazioni.h"
+#include "VornFerrolo/net/VornTcp.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"
@@ -68,7 +69,8 @@ clsString Testo(const vcl::TEdit* edit)
 }  // namespace
 
 TfrmMainQuarnevolo::TfrmMainQuarnevolo(std::vector<std::string> argomenti, QWidget* owner)
-    : vcl::TForm(owner), dbADO(std::make_unique<db::TADOConnection>()), argomenti_(std::move(argomenti))
+    : vcl::TForm(owner), dbADO(std::make_unique<db::TADOConnection>()),
+      VornTcpClient1(std::make_unique<vsockets::TVornTcpClient>("VornTcpClient1")), argomenti_(std::move(argomenti))
 {
     SetName(QStringLiteral("frmMainQuarnevolo"));
     SetCaption(QString::fromLatin1(kTitolo));

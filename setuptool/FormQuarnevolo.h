@@ -20,6 +20,9 @@ class clsVCLApplication;
 namespace db {
 class TADOConnection;
 }
+namespace vsockets {
+class TVornTcpClient;
+}
 namespace vcl {
 class TButton;
 class TCheckBox;
@@ -87,6 +90,8 @@ public:
     // The connection of the page; the engine of its database, bound to it by Connetti.
     std::unique_ptr<db::TADOConnection> dbADO;
     std::unique_ptr<clsEngineADO> MotoreADO;
+    // The engine's TCP client; nothing connects it.
+    std::unique_ptr<vsockets::TVornTcpClient> VornTcpClient1;
     vornbase::clsString AppRichiesta;
     bool OkAutomatico = false;
     // The named connections as the page edits them.

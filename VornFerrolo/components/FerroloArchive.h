@@ -4,6 +4,7 @@
 // notifications to the components bound to it.
 #include "VornBase/clsString.h"
 #include "VornFerrolo/components/ComponentNotify.h"
+#include "VornFerrolo/net/TcpLogTarget.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,15 +27,6 @@ class clsMaster;
 class clsParser;
 class clsRowSet;
 class clsTableInfo;
-
-// Where the component's log lines go; the engine's TCP client implements it.
-class TcpLogTarget {
-public:
-    virtual ~TcpLogTarget() = default;
-    virtual bool LogConnected() const = 0;
-    // The text as it is, no line end.
-    virtual void SendMessageA(const std::string& text) = 0;
-};
 
 enum TFerroloArchiveOption {
     foLogExecute,

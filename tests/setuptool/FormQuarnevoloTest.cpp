@@ -6,6 +6,7 @@
 #include "common/clsVCLApplication.h"
 #include "data/clsEngine.h"
 #include "platform/vcl/StdCtrls.h"
+#include "VornFerrolo/net/VornTcp.h"
 #include "tests/support/GuiTest.h"
 
 #include <QDir>
@@ -40,6 +41,14 @@ TEST_F(QuarnevoloTest, ApplicationNamedOnTheCommandLine)
     ASSERT_NE(form.Applicazione(), nullptr);
     EXPECT_EQ(form.Applicazione()->Name, clsString("Brivano"));
     EXPECT_TRUE(FileImpostazioni("Brivano"));
+}
+
+TEST_F(QuarnevoloTest, HoldsAnUnconnectedEngineClient)
+{
+    TfrmMainQuarnevolo& form = Apri({"APP:brivano"});
+    ASSERT_NE(form.VornTcpClient1, nullptr);
+    EXPECT_EQ(form.VornTcpClient1->Name, "VornTcpClient1");
+    EXPECT_FALSE(form.VornTcpClient1->Connected());
 }
 
 TEST_F(QuarnevoloTest, UnknownApplicationWritesNothing)

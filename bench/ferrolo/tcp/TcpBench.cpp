@@ -1,0 +1,191 @@
+// Requests per second through the TCP components (the client compresses and sends, the server reads, evaluates
+// under its lock and replies) against a plain loopback echo server that returns the same framed bytes with one
+// thread per connection and no decompression. Both sides are driven by the same client component; 1 and 8
+// clients, 64-byte and 64 KiB payloads; one run each, and the ratio.
+#include "VornFerrolo/net/VornTcp.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using vornbase::clsString;
+
+class ReplyServer : public vsockets::TVornTcpServer {
+public:
+    ReplyServer() : TVornTcpServer("bench") { Host = "127.0.0.1"; }
+    ~ReplyServer() override { CloseSocketServer(); }
+    bool CreateSocketServer() override
+    {
+        CloseSocketServer();
+        auto server = std::make_unique<vsockets::clsFerroloServer>(this);
+        server->LogSink = [](const clsString&) {};
+        InstallSocketServer(std::move(server));
+        return true;
+    }
+    bool EvaluatePacket(vsockets::clsTcpPacket* packet) override
+    {
+        packet->SkipHeader();
+        packet->UnPack_string(text_);
+        packet->Reset();
+        packet->Pack_string(text_);
+        return true;
+    }
+
+private:
+    clsString text_;
+};
+
+bool ReadAll(int descriptor, char* bytes, std::size_t length)
+{
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t n = ::recv(descriptor, bytes + got, length - got, 0);
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads each frame (varint length, bytes) and writes the same frame back.
+class EchoServer {
+public:
+    EchoServer()
+    {
+        listening_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listening_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        ::listen(listening_, 64);
+        socklen_t size = sizeof local;
+        ::getsockname(listening_, reinterpret_cast<sockaddr*>(&local), &size);
+        port_ = ntohs(local.sin_port);
+        acceptor_ = std::thread([this] {
+            while (true) {
+                const int connection = ::accept(listening_, nullptr, nullptr);
+                if (connection < 0)
+                    return;
+                const int on = 1;
+                ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+                workers_.emplace_back([connection] { Serve(connection); });
+            }
+        });
+    }
+    ~EchoServer()
+    {
+        ::shutdown(listening_, SHUT_RDWR);
+        ::close(listening_);
+        acceptor_.join();
+        for (auto& worker : workers_)
+            worker.join();
+    }
+    int Port() const { return port_; }
+
+private:
+    static void Serve(int connection)
+    {
+        std::vector<char> frame;
+        while (EchoFrame(connection, frame)) {
+        }
+        ::close(connection);
+    }
+    static bool EchoFrame(int connection, std::vector<char>& frame)
+    {
+        std::uint32_t length = 0;
+        char header[5];
+        int used = 0;
+        for (int shift = 0; used < 5; shift += 7) {
+            if (!ReadAll(connection, header + used, 1))
+                return false;
+            length |= static_cast<std::uint32_t>(header[used] & 127) << shift;
+            if ((header[used++] & 128) == 0)
+                break;
+        }
+        frame.assign(header, header + used);
+        frame.resize(static_cast<std::size_t>(used) + length);
+        return ReadAll(connection, frame.data() + used, length)
+               && ::send(connection, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
+    }
+
+    int listening_ = -1;
+    int port_ = 0;
+    std::thread acceptor_;
+    std::vector<std::thread> workers_;
+};
+
+clsString Payload(int size)
+{
+    static const char words[][8] = {"conto ", "rata ", "2024 ", "Milano ", "spesa ", "15,50 ", "scala "};
+    std::mt19937 generator(7);
+    clsString text;
+    while (text.Length() < size)
+        text += words[generator() % 7];
+    return clsString(std::string(text.Text(), static_cast<std::size_t>(size)).c_str());
+}
+
+double RequestsPerSecond(int port, int clients, int requests, const clsString& payload)
+{
+    std::atomic<int> failures{0};
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> callers;
+    for (int c = 0; c < clients; ++c) {
+        callers.emplace_back([&] {
+            vsockets::TVornTcpClient client("client");
+            client.Host = "127.0.0.1";
+            client.Port = port;
+            client.SetConnected(true);
+            clsString back;
+            for (int r = 0; r < requests; ++r) {
+                client.Packet.Reset();
+                client.Packet.Pack_string(payload);
+                if (!client.SendPacket(&client.Packet, false) || !client.GetPacket(&client.Packet)) {
+                    ++failures;
+                    continue;
+                }
+                client.Packet.SkipHeader();
+                client.Packet.UnPack_string(back);
+                if (back.Length() != payload.Length())
+                    ++failures;
+            }
+        });
+    }
+    for (auto& caller : callers)
+        caller.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (failures != 0)
+        std::printf("  %d failed requests\n", failures.load());
+    return clients * requests / seconds;
+}
+
+}  // namespace
+
+int main()
+{
+    ReplyServer components;
+    components.SetConnected(true);
+    EchoServer echo;
+    std::printf("%-8s %-8s %14s %14s %7s\n", "clients", "payload", "components/s", "echo/s", "ratio");
+    for (const int clients : {1, 8}) {
+        for (const int size : {64, 65536}) {
+            const int requests = (size == 64 ? 4000 : 400) / clients;
+            const clsString payload = Payload(size);
+            const double ours = RequestsPerSecond(components.BoundPort(), clients, requests, payload);
+            const double theirs = RequestsPerSecond(echo.Port(), clients, requests, payload);
+            std::printf("%-8d %-8d %14.0f %14.0f %7.2f\n", clients, size, ours, theirs, ours / theirs);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Bounded waits and collected log lines for the socket tests: a wait gives up after ten seconds unless told.
+#include "VornBase/clsString.h"
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace nettest {
+
+inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds within = std::chrono::seconds(10))
+{
+    const auto limit = std::chrono::steady_clock::now() + within;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class Lines {
+public:
+    std::function<void(const vornbase::clsString&)> Sink()
+    {
+        return [this](const vornbase::clsString& line) {
+            std::lock_guard<std::mutex> guard(lock_);
+            lines_.push_back(line.ToStdString());
+        };
+    }
+    bool Has(const std::string& line)
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        for (const auto& each : lines_) {
+            if (each == line)
+                return true;
+        }
+        return false;
+    }
+    std::vector<std::string> All()
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        return lines_;
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace nettest

@@ -1,0 +1,11 @@
+# Reads the link line of the engine's TCP library tests from the Ninja build files: it names no widgets library.
+execute_process(COMMAND ${NINJA} -C ${BUILD} -t commands -s tests/VornFerrolo/net/net_tests OUTPUT_VARIABLE comando RESULT_VARIABLE esito)
+if(NOT esito EQUAL 0 OR NOT comando MATCHES "-o [^ ]*net_tests")
+  message(FATAL_ERROR "nessuna riga di collegamento per net_tests")
+endif()
+if(NOT comando MATCHES "libnet\\.a")
+  message(FATAL_ERROR "net_tests non collega net:\n${comando}")
+endif()
+if(comando MATCHES "libplatform_vcl\\.a|Qt6Widgets")
+  message(FATAL_ERROR "net collega una libreria di widget:\n${comando}")
+endif()
