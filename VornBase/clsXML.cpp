@@ -6,7 +6,7 @@
 
 #include <memory>
 #include <mutex>
-#include <vector>
+#include <type_traits>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -45,14 +45,10 @@ void Close(void*, std::size_t) {}
 void Open(void*, std::size_t) {}
 #endif
 
-// Blocks of the size of a node, cut in turn from chunks; a freed node's block is reused by the next node. With no
-// node left, the chunks beyond a reserve go back to the system.
+// Blocks of the size of a node, cut in turn from chunks; a freed node's block is reused by the next node. When the
+// last node goes, every chunk goes back to the system.
 class NodePool {
 public:
-    static constexpr std::size_t BlocksPerChunk = 1024;
-    // About 32 MB of nodes stay for the next trees.
-    static constexpr std::size_t ReservedChunks = (32u << 20) / (BlocksPerChunk * sizeof(clsXML));
-
     void* Take()
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -61,14 +57,14 @@ public:
         if (block != nullptr) {
             free_ = block->next;
         } else {
-            if (cut_ == BlocksPerChunk) {
-                if (++chunk_ == chunks_.size()) {
-                    chunks_.push_back(std::unique_ptr<Block[]>(new Block[BlocksPerChunk]));
-                    Close(chunks_.back().get(), sizeof(Block) * BlocksPerChunk);
-                }
+            if (chunks_ == nullptr || cut_ == BlocksPerChunk) {
+                auto* chunk = new Chunk;
+                chunk->next = chunks_;
+                chunks_ = chunk;
+                Close(chunk->blocks, sizeof(chunk->blocks));
                 cut_ = 0;
             }
-            block = &chunks_[chunk_][cut_++];
+            block = &chunks_->blocks[cut_++];
         }
         Open(block, sizeof(Block));
         return block;
@@ -83,38 +79,41 @@ public:
         Close(block->bytes + sizeof(Block*), sizeof(Block) - sizeof(Block*));
         if (--live_ > 0)
             return;
-        for (const auto& chunk : chunks_)
-            Close(chunk.get(), sizeof(Block) * BlocksPerChunk);
-        if (chunks_.size() > ReservedChunks) {
-            for (std::size_t i = ReservedChunks; i < chunks_.size(); ++i)
-                Open(chunks_[i].get(), sizeof(Block) * BlocksPerChunk);
-            chunks_.resize(ReservedChunks);
+        while (chunks_ != nullptr) {
+            Chunk* chunk = chunks_;
+            chunks_ = chunk->next;
+            Open(chunk->blocks, sizeof(chunk->blocks));
+            delete chunk;
         }
         free_ = nullptr;
-        chunk_ = static_cast<std::size_t>(-1);
-        cut_ = BlocksPerChunk;
     }
 
 private:
+    static constexpr std::size_t BlocksPerChunk = 1024;
+
     union Block {
         Block* next;
         alignas(clsXML) unsigned char bytes[sizeof(clsXML)];
     };
+    struct Chunk {
+        Chunk* next;
+        Block blocks[BlocksPerChunk];
+    };
 
     std::mutex mutex_;
-    std::vector<std::unique_ptr<Block[]>> chunks_;
+    Chunk* chunks_ = nullptr;
     Block* free_ = nullptr;
-    // The chunk being cut (none before the first) and the next block to cut from it.
-    std::size_t chunk_ = static_cast<std::size_t>(-1);
-    std::size_t cut_ = BlocksPerChunk;
+    std::size_t cut_ = 0;
     std::size_t live_ = 0;
 };
 
-// Never destroyed: nodes of static trees may be freed after every other static object.
+// Nothing to destroy: nodes of static trees may still be freed after every other static object.
+static_assert(std::is_trivially_destructible_v<NodePool>);
+
 NodePool& Pool()
 {
-    static NodePool* pool = new NodePool();
-    return *pool;
+    static NodePool pool;
+    return pool;
 }
 
 } // namespace
