@@ -14,6 +14,7 @@ packages=(
   libcurl4-openssl-dev python3-aiosmtpd qt6-pdf-dev openssl qt6-translations-l10n
   libespeak-ng-dev espeak-ng-data sox
   p7zip-full
+  libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()
