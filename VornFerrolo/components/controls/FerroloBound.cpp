@@ -77,7 +77,7 @@ void TFerroloBound::ScriviTesto(const vornbase::clsString& text) const
 int TFerroloBound::RigaOAggiunta(TFerroloDataSet& dataSet)
 {
     const int riga = dataSet.GetCurrentRow();
-    return riga >= 0 ? riga : dataSet.NewDataRow(true, true);
+    return riga >= 0 ? riga : dataSet.NewDataRow(true, false);
 }
 
 }  // namespace ferrolo

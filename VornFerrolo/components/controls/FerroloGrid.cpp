@@ -223,7 +223,7 @@ bool TFerroloGrid::SetLinkedFieldValue(TFerroloDataSet* dataSet, int visibleColu
             dataSet->ReloadLinkedField(nome, row);
             valore = dataSet->GetLinkedFieldKey(nome, text);
         }
-        if (dataSet->GetCurrentRow() < 0 && dataSet->NewDataRow(true, true) < 0)
+        if (dataSet->GetCurrentRow() < 0 && dataSet->NewDataRow(true, false) < 0)
             return false;
         dataSet->SetTextFieldByColumn(mappa_[static_cast<std::size_t>(visibleColumn)], valore, row, -1);
         return true;
@@ -417,7 +417,7 @@ bool TFerroloGrid::AppendDataRow()
     if (ds == nullptr)
         return false;
     try {
-        const int riga = ds->NewDataRow(true, true);
+        const int riga = ds->NewDataRow(true, false);
         if (riga < 0)
             return false;
         ShowData();
@@ -494,7 +494,7 @@ int TFerroloGrid::MergeFromList(const std::vector<std::vector<clsString>>& lines
                     ordine.push_back(static_cast<int>(v));
             }
             for (std::size_t i = header ? 1 : 0; i < lines.size(); ++i) {
-                const int riga = ds->NewDataRow(true, true);
+                const int riga = ds->NewDataRow(true, false);
                 if (riga < 0)
                     continue;
                 ++aggiunte;
