@@ -656,13 +656,16 @@ bool TFerroloSheet::ImportXBRL(const clsString& document)
         a->SqlExecute(clsString("update ZSYST_CELLS set idSheet=") + parcheggio + " where idSheet=" + foglio +
                       " and Row>1");
         const bool unito = MergeSheetFromCSV(FixedRows() + 1, FixedCols(), righe, '\t', '\0');
-        if (!unito) {
+        if (unito) {
+            a->SqlExecute(clsString("delete from ZSYST_CELLS where idSheet=") + parcheggio);
+        } else {
             a->SqlExecute(clsString("delete from ZSYST_CELLS where idSheet=") + foglio + " and Row>1");
             a->SqlExecute(clsString("update ZSYST_CELLS set idSheet=") + foglio + " where idSheet=" + parcheggio);
-            return false;
         }
-        a->SqlExecute(clsString("delete from ZSYST_CELLS where idSheet=") + parcheggio);
-        return true;
+        // The data set reads the cells again, so that the sheet shows them.
+        if (TFerroloDataSet* ds = DataSet())
+            ds->Reload(true);
+        return unito;
     } catch (...) {
         return false;
     }

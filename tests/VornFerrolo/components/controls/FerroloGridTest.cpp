@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -189,6 +190,45 @@ TEST_F(FerroloGridTest, ColumnWidthsAreKeptInTheDataSet)
     EXPECT_EQ(griglia.ColWidths(2), 150);
     EXPECT_EQ(griglia.CellRect(2, 1).Left, griglia.CellRect(1, 1).Left + 101);
     EXPECT_EQ(griglia.CellRect(2, 1).Width(), 150);
+}
+
+TEST_F(FerroloGridTest, NoticesAreIgnoredWhileUpdatesAreOff)
+{
+    EXPECT_TRUE(griglia.EnableUpdates(false));
+    Apri("P");
+    EXPECT_EQ(griglia.RowCount(), 5) << "still the grid of its construction";
+    EXPECT_FALSE(griglia.EnableUpdates(true));
+    ds.Reload(true);
+    EXPECT_EQ(griglia.RowCount(), 6);
+}
+
+TEST_F(FerroloGridTest, ADoubleClickOnAHeaderBorderFitsTheColumnLeftOfIt)
+{
+    Apri("P");
+    const vcl::TRect nome = griglia.CellRect(1, 0);
+    // A double click is a press, then the double click.
+    QTest::mouseClick(&griglia, Qt::LeftButton, Qt::NoModifier, QPoint(nome.Right - 2, nome.Top + 3));
+    QTest::mouseDClick(&griglia, Qt::LeftButton, Qt::NoModifier, QPoint(nome.Right - 2, nome.Top + 3));
+    const QFontMetrics m = griglia.fontMetrics();
+    const int lettere = ds.GetMaxColumnWidth(1) + 1;
+    const int atteso = std::max((m.horizontalAdvance(QString(lettere, QLatin1Char('A'))) +
+                                 m.horizontalAdvance(QString(lettere, QLatin1Char('a')))) / 2,
+                                m.horizontalAdvance(QStringLiteral(" Nomex")));
+    EXPECT_EQ(griglia.ColWidths(1), atteso);
+    EXPECT_NE(atteso, 80);
+    const int codice = griglia.ColWidths(2);
+    QTest::mouseClick(&griglia, Qt::LeftButton, Qt::NoModifier, QPoint(griglia.CellRect(2, 0).Left + 30, 3));
+    QTest::mouseDClick(&griglia, Qt::LeftButton, Qt::NoModifier, QPoint(griglia.CellRect(2, 0).Left + 30, 3));
+    EXPECT_EQ(griglia.ColWidths(2), codice) << "away from a border nothing changes";
+}
+
+TEST_F(FerroloGridTest, AMovedColumnMovesTheFieldInTheDataSet)
+{
+    Apri("P");
+    griglia.MoveColumn(1, 2);
+    EXPECT_EQ(griglia.GetEditText(1, 0), QStringLiteral(" Codice Fiscale"));
+    EXPECT_EQ(griglia.GetEditText(2, 0), QStringLiteral(" Nome"));
+    EXPECT_EQ(ds.GetFieldName(1).ToStdString(), "CodiceFiscale");
 }
 
 }  // namespace

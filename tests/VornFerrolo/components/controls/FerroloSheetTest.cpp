@@ -239,6 +239,23 @@ TEST_F(FerroloSheetTest, AnXbrlInstanceNamesItsContextsAndListsItsFacts)
     EXPECT_EQ(Campo(3, 5, "Value"), "d_1");
     EXPECT_EQ(Campo(5, 4, "Value"), "-") << "the old rows from row 2 are gone";
     EXPECT_EQ(Celle("idSheet<0"), 0);
+    EXPECT_EQ(foglio.GetCellText(2, 2), QStringLiteral("Totale Attivo")) << "the sheet shows the new cells";
+    EXPECT_EQ(foglio.RowCount(), 1 + 4);
+    foglio.SetColWidths(2, 160);
+    support::Grab(&foglio, QStringLiteral("ferrolosheet"));
+}
+
+TEST_F(FerroloSheetTest, HidingAColumnHidesItAtOnceAndAgainShowsIt)
+{
+    Cella(1, 3, "c");
+    archivio.SetSheetColRowDims(12, {0, 200, 200, 200}, true);
+    Apri("select * from ZSYST_CELLS where idSheet=12 ");
+    ASSERT_GT(foglio.ColWidths(2), 0);
+    EXPECT_TRUE(foglio.HideSheetElements(1, 0, 2, 1));
+    EXPECT_EQ(foglio.ColWidths(2), 0);
+    EXPECT_GT(foglio.ColWidths(3), 0);
+    EXPECT_TRUE(foglio.HideSheetElements(1, 0, 2, 1));
+    EXPECT_GT(foglio.ColWidths(2), 0);
 }
 
 TEST_F(FerroloSheetTest, AFailingMergeKeepsTheSheetsRows)

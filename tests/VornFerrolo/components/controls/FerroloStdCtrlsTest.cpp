@@ -225,6 +225,9 @@ TEST_F(FerroloStdCtrlsTest, AComboShowsTheListTextOfItsKeyAndBackspaceEmptiesThe
     EXPECT_EQ(Campo("T", "Citta", 1), "PI");
     EXPECT_EQ(combo.currentText(), QStringLiteral("Pisa"));
 
+    combo.resize(160, 26);
+    combo.show();
+    support::Grab(&combo, QStringLiteral("ferrolocombobox"));
     support::Key(&combo, Qt::Key_Backspace);
     EXPECT_EQ(Campo("T", "Citta", 1), "");
     EXPECT_EQ(combo.currentText(), QString());

@@ -153,6 +153,11 @@ protected:
 
 TEST_F(FerroloTreeViewTest, KeyZeroIsHiddenAndARecordOnThePathIsNotEnteredAgain)
 {
+    for (const std::string& q : archivio.Query)
+        EXPECT_EQ(q.find("order by"), std::string::npos) << "no empty order clause: " << q;
+    vista.resize(200, 200);
+    vista.show();
+    support::Grab(&vista, QStringLiteral("ferrolotreeview"));
     ASSERT_EQ(vista.topLevelItemCount(), 1);
     QTreeWidgetItem* scala = vista.topLevelItem(0);
     EXPECT_EQ(scala->text(0), QStringLiteral("Scala A"));
