@@ -8,7 +8,9 @@
 #include "tests/VornFerrolo/archive/SqlTestSupport.h"
 #include "tests/support/GuiTest.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -111,6 +113,18 @@ TEST_F(FerroloGridTest, PastedLinesReportTheRowsTheyAdd)
         EXPECT_EQ(Nome(prima + 2), "Citt\xe0");
         EXPECT_EQ(ds.GetTextFieldByName(clsString("CodiceFiscale"), prima + 1, -1).ToStdString(), "U2");
     }
+}
+
+TEST_F(FerroloGridTest, TheClipboardsTextIsPastedWithoutHeader)
+{
+    Apri("Q");
+    QGuiApplication::clipboard()->setText(QStringLiteral("Uno\tU1\r\nDue\tU2\r\n"));
+    EXPECT_EQ(griglia.MergeFromClipboard(), 2);
+    ASSERT_EQ(ds.GetRowCount(), 2);
+    EXPECT_EQ(Nome(1), "Due");
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(griglia.MergeFromClipboard(), 0);
+    EXPECT_EQ(ds.GetRowCount(), 2);
 }
 
 TEST_F(FerroloGridTest, APastedHeaderNamingAHiddenFieldDropsItsValues)
