@@ -1,7 +1,6 @@
 #include "VornFerrolo/components/controls/FerroloExcel.h"
 
 #include "VornFerrolo/components/controls/FerroloDataSet.h"
-#include "common/QtText.h"
 #include "common/UtilFiles.h"
 #include "platform/xlsx/Xlsx.h"
 
@@ -57,11 +56,12 @@ bool TFerroloExcel::OleSendData()
                 vornbase::clsString testo = ds->GetTextFieldByColumn(colonna, riga, -1);
                 if (OnSendColumn)
                     OnSendColumn(this, riga, colonna, testo);
-                const std::string utf8 = condavero::ToQt(testo).toStdString();
+                const std::string utf8 = testo.ToUtf8(1252).ToStdString();
+                // Cells come in row and column order: the end is the right place for a new one.
                 if (utf8.empty())
                     copia.Celle.erase({riga, colonna});
                 else
-                    copia.Celle[{riga, colonna}] = xlsx::Cella{utf8, false};
+                    copia.Celle.insert_or_assign(copia.Celle.end(), {riga, colonna}, xlsx::Cella{utf8, false});
             }
         }
         workbook_->Fogli[static_cast<std::size_t>(workbook_->Attivo)] = std::move(copia);

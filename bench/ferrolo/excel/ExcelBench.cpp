@@ -69,11 +69,19 @@ double Bridge(ferrolo::TFerroloArchive& archive, const std::string& file)
     ferrolo::TFerroloExcel excel(nullptr);
     excel.SetFerroloDataSet(&ds);
     const auto start = std::chrono::steady_clock::now();
-    if (!excel.OleOpen(file) || !excel.OleSendData() || !excel.OleSave(file)) {
-        std::printf("the bridge failed: %s\n", excel.GetLastError().c_str());
+    if (!excel.OleOpen(file) || !excel.OleSendData()) {
+        std::printf("the bridge failed to send\n");
         return -1;
     }
-    return Seconds(std::chrono::steady_clock::now() - start);
+    const auto sent = std::chrono::steady_clock::now();
+    if (!excel.OleSave(file)) {
+        std::printf("the bridge failed to save: %s\n", excel.GetLastError().c_str());
+        return -1;
+    }
+    const auto end = std::chrono::steady_clock::now();
+    std::printf("bridge: rows read and placed %.3f s, workbook written %.3f s\n", Seconds(sent - start),
+                Seconds(end - sent));
+    return Seconds(end - start);
 }
 
 double Direct(const std::string& file)
