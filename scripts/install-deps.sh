@@ -15,6 +15,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data sox
   p7zip-full
   qt6-multimedia-dev
+  libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()

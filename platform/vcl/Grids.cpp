@@ -2,7 +2,10 @@
 
 #include "platform/vcl/TCanvas.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -15,8 +18,10 @@ TCustomGrid::TCustomGrid(QWidget* parent) : TCustomControl(parent), scrollBar_(n
     Brush().SetColor(clWindow);
     scrollBar_->hide();
     QObject::connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!scrolling_)
+        if (!scrolling_) {
             SetTopRow(value);
+            PlaceEditor();
+        }
     });
 }
 
@@ -69,10 +74,17 @@ void TCustomGrid::SetGridLineWidth(int width)
 
 int TCustomGrid::VisibleRowCount() const
 {
-    const int step = defaultRowHeight_ + gridLineWidth_;
-    if (step <= 0)
+    if (defaultRowHeight_ + gridLineWidth_ <= 0)
         return 0;
-    return std::max((height() - fixedRows_ * step + gridLineWidth_) / step, 0);
+    int y = RowTop(topRow_);
+    int count = 0;
+    for (int row = topRow_; y + RowHeights(row) <= height(); ++row) {
+        if (RowHeights(row) + gridLineWidth_ <= 0 && row >= rowCount_)
+            break;
+        y += RowHeights(row) + gridLineWidth_;
+        ++count;
+    }
+    return count;
 }
 
 void TCustomGrid::SetTopRow(int row)
@@ -102,13 +114,208 @@ void TCustomGrid::Changed()
 
 int TCustomGrid::RowTop(int row) const
 {
-    const int step = defaultRowHeight_ + gridLineWidth_;
-    return row < fixedRows_ ? row * step : (fixedRows_ + row - topRow_) * step;
+    int top = 0;
+    for (int r = 0; r < std::min(row, fixedRows_); ++r)
+        top += RowHeights(r) + gridLineWidth_;
+    for (int r = topRow_; r < row; ++r)
+        top += RowHeights(r) + gridLineWidth_;
+    return top;
 }
 
 int TCustomGrid::ColumnLeft(int column) const
 {
-    return column * (defaultColWidth_ + gridLineWidth_);
+    int left = 0;
+    for (int c = 0; c < column; ++c)
+        left += ColWidths(c) + gridLineWidth_;
+    return left;
+}
+
+int TCustomGrid::ColWidths(int column) const
+{
+    const auto i = static_cast<std::size_t>(column);
+    return column >= 0 && i < colWidths_.size() && colWidths_[i] >= 0 ? colWidths_[i] : defaultColWidth_;
+}
+
+void TCustomGrid::SetColWidths(int column, int width)
+{
+    if (column < 0)
+        return;
+    if (static_cast<std::size_t>(column) >= colWidths_.size())
+        colWidths_.resize(static_cast<std::size_t>(column) + 1, -1);
+    colWidths_[static_cast<std::size_t>(column)] = std::max(width, 0);
+    Changed();
+    PlaceEditor();
+    ColWidthsChanged();
+}
+
+int TCustomGrid::RowHeights(int row) const
+{
+    const auto i = static_cast<std::size_t>(row);
+    return row >= 0 && i < rowHeights_.size() && rowHeights_[i] >= 0 ? rowHeights_[i] : defaultRowHeight_;
+}
+
+void TCustomGrid::SetRowHeights(int row, int height)
+{
+    if (row < 0)
+        return;
+    if (static_cast<std::size_t>(row) >= rowHeights_.size())
+        rowHeights_.resize(static_cast<std::size_t>(row) + 1, -1);
+    rowHeights_[static_cast<std::size_t>(row)] = std::max(height, 0);
+    Changed();
+    PlaceEditor();
+    RowHeightsChanged();
+}
+
+void TCustomGrid::MoveColumn(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= colCount_ || to >= colCount_)
+        return;
+    colWidths_.resize(static_cast<std::size_t>(colCount_), -1);
+    const int width = colWidths_[static_cast<std::size_t>(from)];
+    colWidths_.erase(colWidths_.begin() + from);
+    colWidths_.insert(colWidths_.begin() + to, width);
+    ColumnMoved(from, to);
+    update();
+}
+
+void TCustomGrid::MoveRow(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= rowCount_ || to >= rowCount_)
+        return;
+    rowHeights_.resize(static_cast<std::size_t>(rowCount_), -1);
+    const int height = rowHeights_[static_cast<std::size_t>(from)];
+    rowHeights_.erase(rowHeights_.begin() + from);
+    rowHeights_.insert(rowHeights_.begin() + to, height);
+    RowMoved(from, to);
+    update();
+}
+
+bool TCustomGrid::EditorMode() const
+{
+    return (edit_ != nullptr && edit_->isVisible()) || (pick_ != nullptr && pick_->isVisible());
+}
+
+QWidget* TCustomGrid::InplaceEditor() const
+{
+    if (edit_ != nullptr && edit_->isVisible())
+        return edit_;
+    if (pick_ != nullptr && pick_->isVisible())
+        return pick_;
+    return nullptr;
+}
+
+void TCustomGrid::ShowEditor()
+{
+    if (!Editing || col_ < fixedCols_ || row_ < fixedRows_ || col_ >= colCount_ || row_ >= rowCount_)
+        return;
+    if (edit_ == nullptr) {
+        edit_ = new QLineEdit(this);
+        edit_->setFrame(false);
+        edit_->hide();
+        edit_->installEventFilter(this);
+        QObject::connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (!filling_)
+                SetEditText(col_, row_, text);
+        });
+        pick_ = new QComboBox(this);
+        pick_->setEditable(true);
+        pick_->setInsertPolicy(QComboBox::NoInsert);
+        pick_->hide();
+        pick_->installEventFilter(this);
+        pick_->lineEdit()->installEventFilter(this);
+        QObject::connect(pick_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+            if (!filling_)
+                SetEditText(col_, row_, text);
+        });
+    }
+    const bool list = GetEditStyle(col_, row_) == esPickList;
+    QWidget* shown = list ? static_cast<QWidget*>(pick_) : edit_;
+    (list ? static_cast<QWidget*>(edit_) : pick_)->hide();
+    filling_ = true;
+    const QString text = GetEditText(col_, row_);
+    if (list) {
+        QStringList items;
+        GetPickListItems(col_, row_, items);
+        pick_->clear();
+        pick_->addItems(items);
+        pick_->setMaxVisibleItems(std::max(DropDownRowCount, 1));
+        pick_->setEditText(text);
+    } else {
+        edit_->setText(text);
+    }
+    filling_ = false;
+    shown->show();
+    PlaceEditor();
+    shown->setFocus();
+}
+
+void TCustomGrid::HideEditor()
+{
+    QWidget* shown = InplaceEditor();
+    if (shown == nullptr)
+        return;
+    const bool focus = shown->hasFocus() || (shown == pick_ && pick_->lineEdit()->hasFocus());
+    shown->hide();
+    if (focus)
+        setFocus();
+}
+
+void TCustomGrid::PlaceEditor()
+{
+    QWidget* shown = InplaceEditor();
+    if (shown == nullptr)
+        return;
+    const TRect rect = CellRect(col_, row_);
+    if (rect.Width() <= 0 || rect.Height() <= 0) {
+        shown->hide();
+        return;
+    }
+    shown->setGeometry(rect.Left, rect.Top, rect.Width(), rect.Height());
+}
+
+QString TCustomGrid::GetEditText(int, int)
+{
+    return QString();
+}
+
+void TCustomGrid::SetEditText(int, int, const QString&) {}
+
+TEditStyle TCustomGrid::GetEditStyle(int, int)
+{
+    return esSimple;
+}
+
+void TCustomGrid::GetPickListItems(int, int, QStringList& items)
+{
+    items.clear();
+}
+
+void TCustomGrid::KeyDown(int&, TShiftState) {}
+
+bool TCustomGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || (watched != edit_ && watched != pick_ && pick_ != nullptr &&
+                                              watched != pick_->lineEdit()))
+        return TCustomControl::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        HideEditor();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (watched != edit_ && pick_->view()->isVisible())
+            return false;
+        keyPressEvent(key);
+        return true;
+    default:
+        return false;
+    }
 }
 
 TRect TCustomGrid::CellRect(int column, int row) const
@@ -119,7 +326,7 @@ TRect TCustomGrid::CellRect(int column, int row) const
     const int top = RowTop(row);
     if (top >= height())
         return {};
-    return Rect(left, top, left + defaultColWidth_, top + defaultRowHeight_);
+    return Rect(left, top, left + ColWidths(column), top + RowHeights(row));
 }
 
 bool TCustomGrid::MouseToCell(int x, int y, int& column, int& row) const
@@ -148,6 +355,7 @@ void TCustomGrid::FocusCell(int column, int row)
     row = std::clamp(row, fixedRows_, rowCount_ - 1);
     if ((column != col_ || row != row_) && !SelectCell(column, row))
         return;
+    const bool editing = EditorMode() && (column != col_ || row != row_);
     col_ = column;
     row_ = row;
     const int visible = std::max(VisibleRowCount(), 1);
@@ -155,6 +363,10 @@ void TCustomGrid::FocusCell(int column, int row)
         SetTopRow(row_);
     else if (row_ >= topRow_ + visible)
         SetTopRow(row_ - visible + 1);
+    if (editing)
+        ShowEditor();
+    else
+        PlaceEditor();
     update();
 }
 
@@ -214,7 +426,27 @@ void TCustomGrid::Resize()
 
 void TCustomGrid::keyPressEvent(QKeyEvent* event)
 {
+    const int key = VirtualKey(event->key());
+    int code = key;
+    KeyDown(code, event->modifiers());
+    if (key != 0 && code == 0)
+        return;
     const int page = std::max(VisibleRowCount(), 1);
+    if (Editing && !EditorMode() && event->key() == Qt::Key_F2) {
+        ShowEditor();
+        return;
+    }
+    if (Editing && !EditorMode() && !event->text().isEmpty() && event->text().at(0).isPrint() &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        ShowEditor();
+        if (QWidget* editor = InplaceEditor(); editor == edit_) {
+            edit_->setText(event->text());
+            SetEditText(col_, row_, event->text());
+        } else if (editor == pick_) {
+            pick_->setEditText(event->text());
+        }
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
         FocusCell(col_, row_ - 1);

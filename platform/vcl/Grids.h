@@ -4,8 +4,12 @@
 // cell to OnDrawCell.
 #include "platform/vcl/CustomControls.h"
 
+#include <QStringList>
+
 #include <vector>
 
+class QComboBox;
+class QLineEdit;
 class QScrollBar;
 
 namespace vcl {
@@ -15,6 +19,7 @@ using TGridDrawState = unsigned;
 using TDrawCellEvent =
     std::function<void(QObject* sender, int column, int row, const TRect& rect, TGridDrawState state)>;
 using TSelectCellEvent = std::function<void(QObject* sender, int column, int row, bool& canSelect)>;
+enum TEditStyle { esSimple, esEllipsis, esPickList };
 
 class TCustomGrid : public TCustomControl {
 public:
@@ -50,9 +55,39 @@ public:
     // The cell under the point; false outside every cell.
     bool MouseToCell(int x, int y, int& column, int& row) const;
 
+    // Sizes of single columns and rows; those never set follow the defaults.
+    int ColWidths(int column) const;
+    void SetColWidths(int column, int width);
+    int RowHeights(int row) const;
+    void SetRowHeights(int row, int height);
+    // Moves a column (row) to another place, as a drag of its header does.
+    void MoveColumn(int from, int to);
+    void MoveRow(int from, int to);
+
+    // The in-place editor, for the cells that are not fixed, while Editing is on.
+    bool Editing = false;
+    int DropDownRowCount = 8;
+    bool EditorMode() const;
+    void ShowEditor();
+    void HideEditor();
+    // The editor's widget while shown: a line edit, or an editable combo box for a pick list.
+    QWidget* InplaceEditor() const;
+
 protected:
     virtual void DrawCell(int column, int row, const TRect& rect, TGridDrawState state);
     virtual bool SelectCell(int column, int row);
+    // The editor's text comes from GetEditText; every change the user makes goes to SetEditText.
+    virtual QString GetEditText(int column, int row);
+    virtual void SetEditText(int column, int row, const QString& text);
+    virtual TEditStyle GetEditStyle(int column, int row);
+    virtual void GetPickListItems(int column, int row, QStringList& items);
+    virtual void ColWidthsChanged() {}
+    virtual void RowHeightsChanged() {}
+    virtual void ColumnMoved(int, int) {}
+    virtual void RowMoved(int, int) {}
+    // Before the grid's own handling of a key (virtual-key code); a key set to 0 is swallowed.
+    virtual void KeyDown(int& key, TShiftState shift);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void Resize() override;
@@ -63,6 +98,13 @@ private:
     int RowTop(int row) const;
     int ColumnLeft(int column) const;
     void Changed();
+    void PlaceEditor();
+
+    std::vector<int> colWidths_;
+    std::vector<int> rowHeights_;
+    QLineEdit* edit_ = nullptr;
+    QComboBox* pick_ = nullptr;
+    bool filling_ = false;
 
     int colCount_ = 5;
     int rowCount_ = 5;

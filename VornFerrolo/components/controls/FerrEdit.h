@@ -1,6 +1,7 @@
 #pragma once
 // The engine's in-place text editor: a control that edits one text through a memo lying over part of it. Where the
 // text comes from and where the editor goes are its virtual operations, which the grids and trees replace.
+#include "VornFerrolo/components/controls/Alignment.h"
 #include "VornFerrolo/components/controls/FerroloControl.h"
 #include "controls/VornLabel.h"
 
@@ -14,7 +15,6 @@ namespace ferrolo {
 
 class TFerrEdit;
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TFerrEditOption { feSelectOnfocus = 1 };
 
 // The in-place editor: every key and focus change goes to the editing control first.

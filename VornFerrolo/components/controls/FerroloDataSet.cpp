@@ -451,7 +451,9 @@ int TFerroloDataSet::Next()
     if (a == nullptr)
         return -2;
     const int prima = a->SqlGetCurrentRow(sqlId_);
-    Sposta(*a, prima, a->SqlNext(sqlId_));
+    const int dopo = a->SqlNext(sqlId_);
+    // Past the last row the engine is at its end (-2), which its answer -1 would turn into the start.
+    Sposta(*a, prima, a->SqlEof(sqlId_) ? -2 : dopo);
     return GetCurrentRow();
 }
 

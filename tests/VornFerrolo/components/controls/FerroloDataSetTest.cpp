@@ -369,5 +369,15 @@ TEST_F(FerroloDataSetTest, ATableComposesItsQueryFromItsProperties)
     EXPECT_EQ(t.AddRow("9\tX\tY\t0"), -1);
 }
 
+TEST_F(FerroloDataSetTest, AWalkFromFirstEndsAtEof)
+{
+    ds.SetConnected(true);
+    int passi = 0;
+    for (ds.First(); !ds.Eof() && passi < 10; ds.Next())
+        ++passi;
+    EXPECT_EQ(passi, 3);
+    EXPECT_TRUE(ds.Eof());
+}
+
 }  // namespace
 }  // namespace ferrolo

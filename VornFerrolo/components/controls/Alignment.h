@@ -1,0 +1,7 @@
+#pragma once
+
+namespace ferrolo {
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+}  // namespace ferrolo

@@ -1,0 +1,56 @@
+#pragma once
+// A standard tree view over one hierarchical table, bound to a data source: it rebuilds itself when the data set
+// connects, reloads or changes, keeps its selection and the data set's current row in step both ways, and writes a
+// renamed node's text back into the current row.
+#include "VornBase/clsString.h"
+#include "VornFerrolo/components/ComponentNotify.h"
+#include "VornFerrolo/components/controls/clsTreeData.h"
+#include "platform/vcl/Controls.h"
+
+#include <QTreeWidget>
+
+namespace ferrolo {
+
+class TFerroloDataSource;
+
+class TFerroloTreeView : public vcl::TWidget<QTreeWidget>, public TNotifyComponent {
+public:
+    explicit TFerroloTreeView(QWidget* owner);
+    ~TFerroloTreeView() override;
+
+    TFerroloDataSource* GetFerroloDataSource() const;
+    void SetFerroloDataSource(TFerroloDataSource* source);
+
+    vornbase::clsString TableName;
+    // Int column: the record key; 0 is no record.
+    vornbase::clsString KeyField;
+    vornbase::clsString OrderBy;
+    vornbase::clsString NameField;
+    // Int column: the parent record's key, 0 at the top.
+    vornbase::clsString LinkField;
+    vornbase::clsString ImageIndexField;
+
+    // True when a message was given and handled without failure.
+    virtual bool NotifyMe(const clsNotifyMessage* message);
+    // Empties the tree and loads it again.
+    void ShowData();
+    // The children of `parent` (the top level for none) and theirs; a record already on the path is not entered.
+    void Reload(QTreeWidgetItem* parent, int parentKey);
+    // Selects the node of the data set's current record; none when it is not in the tree.
+    void UpdateCurrentNode();
+    // A renamed node: an empty text changes nothing, another goes into the current row's name field.
+    bool Edit(QTreeWidgetItem* item, const QString& text);
+    static clsTreeData NodeData(const QTreeWidgetItem* item);
+    QTreeWidgetItem* FindNode(int key) const;
+
+protected:
+    void NotifyMe(const clsNotifyMessage& message) override { NotifyMe(&message); }
+    // The selected node's record becomes the data set's current row.
+    void Change(QTreeWidgetItem* node);
+
+private:
+    clsRiferimento<TFerroloDataSource> source_;
+    bool interno_ = false;
+};
+
+}  // namespace ferrolo

@@ -1,0 +1,128 @@
+// Exporting 10^5 rows of 10 columns to a saved workbook through the data set's workbook bridge against
+// libxlsxwriter writing the same cells directly. Runs in turns, best of each, and the ratio.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <QApplication>
+
+#include <xlsxwriter.h>
+
+#include "VornFerrolo/archive/clsArchivio.h"
+#include "VornFerrolo/components/FerroloArchive.h"
+#include "VornFerrolo/components/controls/FerroloDataSet.h"
+#include "VornFerrolo/components/controls/FerroloExcel.h"
+#include "VornFerrolo/values/clsRowSet.h"
+#include "VornFerrolo/values/clsTableInfo.h"
+
+namespace {
+
+using ferrolo::clsRowSet;
+using vornbase::clsString;
+
+constexpr int Rows = 100000;
+constexpr int Columns = 10;
+
+double Seconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+std::string Testo(int row, int column)
+{
+    return "r" + std::to_string(row) + " c" + std::to_string(column);
+}
+
+void Fill(ferrolo::TFerroloArchive& archive)
+{
+    clsString campi;
+    clsString tipi;
+    for (int c = 0; c < Columns; ++c) {
+        campi = campi + (c > 0 ? "," : "") + "C" + c;
+        tipi = tipi + "T";
+    }
+    auto table = std::make_unique<clsRowSet>(&archive.Engine(), clsRowSet::KindTable);
+    table->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Righe"), campi, tipi, clsString(), clsString(),
+                                              clsString(), false, nullptr, 1, -1, -1, false, clsString(), false,
+                                              clsString(), clsString(), clsString(), clsString()));
+    clsRowSet* t = table.get();
+    archive.Engine().AddRowSet(clsString("Righe"), std::move(table));
+    for (int r = 0; r < Rows; ++r) {
+        const int row = t->NewDataRow(false);
+        for (int c = 0; c < Columns; ++c)
+            t->SetTextFieldByColumn(c, row, clsString(Testo(r, c).c_str()), 0);
+    }
+}
+
+double Bridge(ferrolo::TFerroloArchive& archive, const std::string& file)
+{
+    ferrolo::TFerroloDataSet ds(nullptr);
+    ds.SetFerroloArchive(&archive);
+    ds.SetSql(clsString("select * from Righe"));
+    ds.SetConnected(true);
+    std::filesystem::remove(file);
+    ferrolo::TFerroloExcel excel(nullptr);
+    excel.SetFerroloDataSet(&ds);
+    const auto start = std::chrono::steady_clock::now();
+    if (!excel.OleOpen(file) || !excel.OleSendData()) {
+        std::printf("the bridge failed to send\n");
+        return -1;
+    }
+    const auto sent = std::chrono::steady_clock::now();
+    if (!excel.OleSave(file)) {
+        std::printf("the bridge failed to save: %s\n", excel.GetLastError().c_str());
+        return -1;
+    }
+    const auto end = std::chrono::steady_clock::now();
+    std::printf("bridge: rows read and placed %.3f s, workbook written %.3f s\n", Seconds(sent - start),
+                Seconds(end - sent));
+    return Seconds(end - start);
+}
+
+double Direct(const std::string& file)
+{
+    std::filesystem::remove(file);
+    const auto start = std::chrono::steady_clock::now();
+    lxw_workbook* book = workbook_new(file.c_str());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Foglio1");
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c)
+            worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), Testo(r, c).c_str(),
+                                   nullptr);
+    if (workbook_close(book) != LXW_NO_ERROR) {
+        std::printf("libxlsxwriter failed\n");
+        return -1;
+    }
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    const int turns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+    const std::string folder = std::filesystem::temp_directory_path() / ("bench_excel_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    ferrolo::TFerroloArchive archive("archivio");
+    archive.New("/dev/null/non-salvato.qfa", "");
+    archive.SetConnected(true);
+    Fill(archive);
+    double bridge = 1e9;
+    double direct = 1e9;
+    for (int turn = 0; turn < turns; ++turn) {
+        bridge = std::min(bridge, Bridge(archive, folder + "/ponte.xlsx"));
+        direct = std::min(direct, Direct(folder + "/diretto.xlsx"));
+    }
+    std::filesystem::remove_all(folder);
+    std::printf("cells: %d\nbridge:          %.3f s\nlibxlsxwriter:   %.3f s\nratio:           %.2fx (goal at most "
+                "1.3x)\n",
+                Rows * Columns, bridge, direct, bridge / direct);
+    return 0;
+}
