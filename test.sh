@@ -11,5 +11,6 @@ cmake --build "$build"
 # The database tests wait on their servers and files about half the time: two more than the cores keeps them busy.
 jobs=$(( $(nproc 2>/dev/null || echo 2) + 2 ))
 root=$(pwd)
-# The PostgreSQL cases run against a throw-away cluster that the script starts and removes.
-cd "$build" && "$root/scripts/with-postgres.sh" ctest --output-on-failure -j "$jobs" "$@"
+# The PostgreSQL cases run against a throw-away cluster that the script starts and removes. A test that waits for
+# work which never comes fails at the time limit (the slowest program takes three minutes on two cores).
+cd "$build" && "$root/scripts/with-postgres.sh" ctest --output-on-failure --timeout 900 -j "$jobs" "$@"

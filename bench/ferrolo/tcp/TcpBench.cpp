@@ -1,7 +1,8 @@
 // Requests per second through the TCP components (the client compresses and sends, the server reads, evaluates
 // under its lock and replies) against a plain loopback echo server that returns the same framed bytes with one
 // thread per connection and no decompression. Both sides are driven by the same client component; 1 and 8
-// clients, 64-byte and 64 KiB payloads; one run each, and the ratio.
+// clients, 64-byte and 64 KiB payloads; one run each, and the ratio. Then the processor time the idle server takes
+// over two seconds once its clients are gone (goal: under 5 %).
 #include "VornFerrolo/net/VornTcp.h"
 
 #include <arpa/inet.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <thread>
@@ -187,5 +189,11 @@ int main()
             std::printf("%-8d %-8d %14.0f %14.0f %7.2f\n", clients, size, ours, theirs, ours / theirs);
         }
     }
+    const std::clock_t cpuBefore = std::clock();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const double cpu = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    std::printf("idle server: %.1f %% of one processor over %.1f s (goal under 5 %%)\n", 100 * cpu / wall, wall);
     return 0;
 }

@@ -1,14 +1,13 @@
 #include "VornFerrolo/components/FerroloArchive.h"
 #include "VornFerrolo/net/VornTcp.h"
+#include "tests/VornFerrolo/net/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace ferrolo {
 namespace {
@@ -23,18 +22,10 @@ int Ricevi(std::uint32_t, vsockets::clsSocketClient*, const vornbase::clsString&
     return 0;
 }
 
-bool AttendiTesto(const std::string& atteso)
+std::string Ricevuto()
 {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < limite) {
-        {
-            std::lock_guard<std::mutex> guard(ricevutoLock);
-            if (ricevuto == atteso)
-                return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    std::lock_guard<std::mutex> guard(ricevutoLock);
+    return ricevuto;
 }
 
 }  // namespace
@@ -45,9 +36,7 @@ TEST(TcpLogClient, TheArchiveLogsThroughTheTcpClient)
     server.LogSink = [](const vornbase::clsString&) {};
     server.SetCallback(0, Ricevi);
     ASSERT_TRUE(server.Start());
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server.LocalPort() == 0 && std::chrono::steady_clock::now() < limite)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return server.LocalPort() != 0; }));
 
     vsockets::TVornTcpClient client("VornTcpClient1");
     TFerroloArchive archivio("archivio");
@@ -64,7 +53,7 @@ TEST(TcpLogClient, TheArchiveLogsThroughTheTcpClient)
     client.SetConnected(true);
     ASSERT_TRUE(client.Connected());
     archivio.Login("bruno", "", "");
-    EXPECT_TRUE(AttendiTesto("login bruno|"));
+    EXPECT_TRUE(nettest::WaitUntil([] { return Ricevuto() == "login bruno|"; })) << Ricevuto();
     server.PutInput("exit");
     std::filesystem::remove_all(cartella);
 }

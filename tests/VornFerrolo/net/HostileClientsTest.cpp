@@ -135,8 +135,7 @@ TEST(HostileClients, EachIsRefusedWhileAGoodClientKeepsItsAnswers)
         [&] {
             server.PopNewClients();
             return server.GetClientsList(list) == 1 && server.ServerThread()->ClientThreadCount() == 1;
-        },
-        std::chrono::seconds(120)));
+        }));
     EXPECT_EQ(server.PacketsWrite(), 1 + static_cast<int>(cases.size()) + 1);
     EXPECT_LT(ResidentBytes() - memoryAtStart, std::int64_t{64} << 20);
     EXPECT_EQ(nettest::Ask(*good, 51), 102);

@@ -1,5 +1,6 @@
 #pragma once
-// Bounded waits and collected log lines for the socket tests: a wait gives up after ten seconds unless told.
+// Waits for other threads' work and collected log lines for the socket tests. A wait ends when the work is done;
+// work that never comes ends the test at its CTest time limit.
 #include "VornBase/clsString.h"
 
 #include <chrono>
@@ -11,14 +12,10 @@
 
 namespace nettest {
 
-inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds within = std::chrono::seconds(10))
+inline bool WaitUntil(const std::function<bool()>& condition)
 {
-    const auto limit = std::chrono::steady_clock::now() + within;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
+    while (!condition())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     return true;
 }
 

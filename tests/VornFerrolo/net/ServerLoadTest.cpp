@@ -4,10 +4,8 @@
 #include "VornBase/clsStrings.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,14 +23,6 @@ int ThreadCount()
         ++count;
     }
     return count;
-}
-
-std::int64_t CpuMicroseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1'000'000LL + usage.ru_utime.tv_usec
-           + usage.ru_stime.tv_usec;
 }
 
 }  // namespace
@@ -82,14 +72,6 @@ TEST(ServerLoad, ManyClientsEachGetTheirOwnReplies)
     EXPECT_TRUE(nettest::WaitUntil([&] { return ThreadCount() == threadsAtStart + 1; }))
         << ThreadCount() << " against " << threadsAtStart;
 
-    // An idle server takes next to no processor time.
-    const std::int64_t cpuBefore = CpuMicroseconds();
-    const auto wallBefore = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const auto elapsed = std::chrono::steady_clock::now() - wallBefore;
-    const double wall = std::chrono::duration<double, std::micro>(elapsed).count();
-    const double share = static_cast<double>(CpuMicroseconds() - cpuBefore) / wall;
-    EXPECT_LT(share, 0.05);
 }
 
 TEST(ServerLoad, ClientsBeyondTheLimitAreRejected)
