@@ -4,6 +4,7 @@
 // clients, 64-byte and 64 KiB payloads; one run each, and the ratio. Then the processor time the idle server takes
 // over two seconds once its clients are gone (goal: under 5 %).
 #include "VornFerrolo/net/VornTcp.h"
+#include "bench/support/TempoBench.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,7 +15,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <random>
 #include <thread>
@@ -189,11 +189,8 @@ int main()
             std::printf("%-8d %-8d %14.0f %14.0f %7.2f\n", clients, size, ours, theirs, ours / theirs);
         }
     }
-    const std::clock_t cpuBefore = std::clock();
-    const auto wallBefore = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-    const double cpu = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
-    std::printf("idle server: %.1f %% of one processor over %.1f s (goal under 5 %%)\n", 100 * cpu / wall, wall);
+    const bench::Tempo inattivo = bench::Misura([] { std::this_thread::sleep_for(std::chrono::seconds(2)); });
+    std::printf("idle server: %.1f %% of one processor over %.1f s (goal under 5 %%)\n",
+                100 * inattivo.Cpu / inattivo.Muro, inattivo.Muro);
     return 0;
 }

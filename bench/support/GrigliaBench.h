@@ -1,0 +1,125 @@
+// Paging through 10^4 rows of 10 columns of an engine table in a grid (Page Down to the end, each page painted)
+// against a plain QTableView over a QStandardItemModel of the same texts paged the same way: the table, the floor,
+// the paging loop and the runs in turns shared by the grid benches.
+#pragma once
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include "bench/support/TempoBench.h"
+#include "VornFerrolo/archive/clsArchivio.h"
+#include "VornFerrolo/components/FerroloArchive.h"
+#include "VornFerrolo/values/clsRowSet.h"
+#include "VornFerrolo/values/clsTableInfo.h"
+
+namespace bench {
+
+constexpr int GrigliaRighe = 10000;
+constexpr int GrigliaColonne = 10;
+
+inline QString TestoCella(int row, int column)
+{
+    return QStringLiteral("r%1 c%2").arg(row).arg(column);
+}
+
+// The table "Pagine" of the archive, C0..C9 of texts.
+inline void RiempiPagine(ferrolo::TFerroloArchive& archive)
+{
+    using ferrolo::clsRowSet;
+    using vornbase::clsString;
+    clsString campi;
+    clsString tipi;
+    for (int c = 0; c < GrigliaColonne; ++c) {
+        campi = campi + (c > 0 ? "," : "") + "C" + c;
+        tipi = tipi + "T";
+    }
+    auto table = std::make_unique<clsRowSet>(&archive.Engine(), clsRowSet::KindTable);
+    table->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Pagine"), campi, tipi, clsString(), clsString(),
+                                              clsString(), false, nullptr, 1, -1, -1, false, clsString(), false,
+                                              clsString(), clsString(), clsString(), clsString()));
+    clsRowSet* t = table.get();
+    archive.Engine().AddRowSet(clsString("Pagine"), std::move(table));
+    for (int r = 0; r < GrigliaRighe; ++r) {
+        const int row = t->NewDataRow(false);
+        for (int c = 0; c < GrigliaColonne; ++c)
+            t->SetTextFieldByColumn(c, row, clsString(TestoCella(r, c).toUtf8().constData()), 0);
+    }
+}
+
+// Pages down the grid to its last row, painting each page; the seconds taken, -1 when the grid stops short.
+template <class Griglia>
+double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, int& pages)
+{
+    QImage image(grid.size(), QImage::Format_RGB32);
+    bool fermata = false;
+    pages = 0;
+    const Tempo tempo = Misura([&] {
+        grid.render(&image);
+        while (!fermata && grid.Row() < grid.RowCount() - 1) {
+            const int before = grid.Row();
+            paginaGiu();
+            grid.render(&image);
+            ++pages;
+            fermata = grid.Row() == before;
+        }
+    });
+    if (fermata)
+        std::printf("the grid stopped at row %d of %d\n", grid.Row(), grid.RowCount());
+    return fermata ? -1 : tempo.Muro;
+}
+
+// The floor: the same texts in a QTableView, paged as many times.
+inline double SfogliaVista(int pages)
+{
+    QStandardItemModel model(GrigliaRighe, GrigliaColonne);
+    for (int r = 0; r < GrigliaRighe; ++r)
+        for (int c = 0; c < GrigliaColonne; ++c)
+            model.setItem(r, c, new QStandardItem(TestoCella(r, c)));
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1000, 600);
+    view.show();
+    QImage image(view.size(), QImage::Format_RGB32);
+    QScrollBar* bar = view.verticalScrollBar();
+    return Misura([&] {
+               view.render(&image);
+               for (int page = 0; page < pages; ++page) {
+                   bar->setValue(bar->value() + bar->pageStep());
+                   view.render(&image);
+               }
+           })
+        .Muro;
+}
+
+// Runs the grid (argv[1] turns, 3 by default) against the floor, best of each, and prints the ratio.
+inline int ConfrontaGriglia(int argc, char** argv, const char* nome,
+                            const std::function<double(ferrolo::TFerroloArchive&, int&)>& griglia)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    const int turns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    ferrolo::TFerroloArchive archive("archivio");
+    archive.New("/dev/null/non-salvato.qfa", "");
+    archive.SetConnected(true);
+    RiempiPagine(archive);
+    double grid = 1e9;
+    double view = 1e9;
+    int pages = 0;
+    for (int turn = 0; turn < turns; ++turn) {
+        grid = std::min(grid, griglia(archive, pages));
+        view = std::min(view, SfogliaVista(pages));
+    }
+    std::printf("pages: %d\n%-13s %.3f s\nQTableView:   %.3f s\nratio:        %.2fx (goal at most 1.5x)\n", pages,
+                nome, grid, view, grid / view);
+    return 0;
+}
+
+}  // namespace bench
