@@ -41,12 +41,12 @@ vcl::TRect ClipRect(vcl::TCanvas* canvas)
     return device != nullptr ? vcl::Rect(0, 0, device->width(), device->height()) : vcl::TRect{};
 }
 
+} // namespace
+
 QString SystemName(const vornbase::clsString& name)
 {
     return QString::fromLocal8Bit(name.SystemPath().c_str());
 }
-
-} // namespace
 
 void PaintPicture(const vcl::TPicture* picture, vcl::TCanvas* canvas, bool tile)
 {

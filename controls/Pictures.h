@@ -28,6 +28,8 @@ void PixelStretchBitmap(vcl::TCanvas* canvas, const QImage& bitmap, int x, int y
 int DrawMetaFile(vcl::TCanvas* canvas, const vornbase::clsString& fileName, const vcl::TRect& rect);
 // The EMF file as a bitmap of its frame's size at 96 dpi, at most 4000 pixels a side; throws as DrawMetaFile.
 void LoadMetaFile(const vornbase::clsString& fileName, vcl::TBitmap& bitmap);
+// A program's file name (either separator) as the system names it.
+QString SystemName(const vornbase::clsString& name);
 // A bitmap from BMP or JPEG bytes; none for other formats. A failed load gives the graphic as it stands.
 std::unique_ptr<vcl::TGraphic> LoadImageA(const vornbase::clsString& bytes);
 // Saves what the control shows into the stream: in the format given ("JPG", "PNG"...) or as BMP, at the quality

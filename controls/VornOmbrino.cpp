@@ -39,11 +39,6 @@ clsString S(const char* text)
     return clsString(text);
 }
 
-QString Sistema(const clsString& name)
-{
-    return QString::fromLocal8Bit(name.SystemPath().c_str());
-}
-
 // The size an LZ block says it unpacks to; -1 when the bytes are no such block.
 std::int64_t DeclaredSize(const clsString& bytes)
 {
@@ -166,7 +161,7 @@ bool TVornOmbrino::Recording() const
 
 bool TVornOmbrino::FileExists() const
 {
-    return !archive_.IsEmpty() && QFileInfo::exists(Sistema(archive_));
+    return !archive_.IsEmpty() && QFileInfo::exists(SystemName(archive_));
 }
 
 audio::TAudioDevice* TVornOmbrino::Device()
@@ -210,7 +205,7 @@ bool TVornOmbrino::Open(bool recording, bool openExisting, bool)
 void TVornOmbrino::NewAudioFile()
 {
     DropAudioFile();
-    audioFile_ = Sistema(NomeFileTemporaneo("zkv", "wav", false));
+    audioFile_ = SystemName(NomeFileTemporaneo("zkv", "wav", false));
 }
 
 void TVornOmbrino::DropAudioFile()
@@ -438,7 +433,7 @@ void TVornOmbrino::ShowFrame(int time, const clsString& exportName)
         clicked_ = engine_->SqlGetIntFieldByName(query_, S("MouseFlags"), 0) != 0;
         const clsString type = engine_->SqlGetTextFieldByName(query_, S("Type"), 0);
         const clsString text = engine_->SqlGetTextFieldByName(query_, S("Text"), 0);
-        const QString esporta = exportName.IsEmpty() ? QString() : Sistema(exportName);
+        const QString esporta = exportName.IsEmpty() ? QString() : SystemName(exportName);
         if (type == S("jpg") || type == S("bmp")) {
             if (LoadImageA(type) && !esporta.isEmpty()) {
                 vcl::TBitmap copia(picture_);
@@ -578,7 +573,7 @@ bool TVornOmbrino::ReplaceAudio(const clsString& fileName)
                 break;
             }
     }
-    QFile file(Sistema(fileName));
+    QFile file(SystemName(fileName));
     if (audioRow_ < 0 || !file.open(QIODevice::ReadOnly))
         return false;
     WriteAudioRow(Deflate(file.readAll()));
@@ -600,7 +595,7 @@ bool TVornOmbrino::ExportAudio(const clsString& fileName)
     if (riga < 0)
         return false;
     const clsString bytes = ReadFrameBytes(riga);
-    return !bytes.IsEmpty() && ScriviFileDaMemoria(Sistema(fileName).toStdString(), bytes.Text(), bytes.Length());
+    return !bytes.IsEmpty() && ScriviFileDaMemoria(SystemName(fileName).toStdString(), bytes.Text(), bytes.Length());
 }
 
 void TVornOmbrino::PauseAudio()
