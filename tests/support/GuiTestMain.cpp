@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <thread>
 
 namespace {
 
@@ -25,6 +29,21 @@ bool FontsPresent()
     return ok;
 }
 
+// Qt's pooled threads are detached: the application's end waits for their work, not for their exit. The leak check
+// that runs at exit stops every thread, and one still exiting makes it fail; so the program ends once it is alone,
+// or after a few seconds whatever is left.
+void WaitForPooledThreadsToExit()
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::error_code error;
+    while (std::chrono::steady_clock::now() < limit) {
+        const std::filesystem::directory_iterator tasks("/proc/self/task", error);
+        if (error || std::distance(tasks, std::filesystem::directory_iterator()) <= 1)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -34,13 +53,18 @@ int main(int argc, char** argv)
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     ::testing::InitGoogleTest(&argc, argv);
-    vcl::TApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("CondaveroTest"));
-    if (!FontsPresent())
-        return 1;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    int result = 1;
+    {
+        vcl::TApplication app(argc, argv);
+        app.setApplicationName(QStringLiteral("CondaveroTest"));
+        if (!FontsPresent())
+            return 1;
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
 
-    support::CheckModalAnswersAfterEachTest();
-    return RUN_ALL_TESTS();
+        support::CheckModalAnswersAfterEachTest();
+        result = RUN_ALL_TESTS();
+    }
+    WaitForPooledThreadsToExit();
+    return result;
 }
