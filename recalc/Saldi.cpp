@@ -259,7 +259,7 @@ int RicalcolaSaldiParziali(clsGestione& g, const std::string& num, const std::st
             "or TotaleUsu<>0.0) inner join Tabelle on Totali.idTabella=Tabelle.idTabella";
         const std::string dove = " where Totali.idPersona is null and Totali.idGestione=" + G + " and Totali.Tipo in(" +
                                  L + ")";
-        // The balance's keys from the totals `t` and the unit periods `s`, the period's holders.
+        // The balance's keys, the unit's from the periods `s` and the others from the totals `t`; the holders.
         const auto chiavi = [](const std::string& t, const std::string& s) {
             return t + ".Tipo," + t + ".idGestione," + t + ".idLavoro," + s + ".idUnita," + t + ".idTabella," + t +
                    ".idGruppo";
