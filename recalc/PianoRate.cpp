@@ -241,8 +241,8 @@ void SpostaRateSubentri(clsGestione& g, const std::vector<clsScadenzaRata>& scad
 
 namespace {
 
-// Carry-forward, rounding and the rows of one unit; `progressivo` numbers the rows of the run.
-void ChiudiUnita(clsGestione& g, Piano& piano, clsRateUnita& unita, int& progressivo)
+// Carry-forward, rounding and the rows of one unit, added to `righe`; `progressivo` numbers the rows of the run.
+void ChiudiUnita(clsGestione& g, Piano& piano, clsRateUnita& unita, int& progressivo, vornbase::clsCStrings& righe)
 {
     const double minimo = g.MinimoRate.Val / 10000.0;
     if (g.NoRateNegative || g.MinimoRate.Val > 0 || g.ArrRate.Val > 100) {
@@ -302,8 +302,7 @@ void ChiudiUnita(clsGestione& g, Piano& piano, clsRateUnita& unita, int& progres
             valuta("Arrotondamento", i + 1 == n ? u - r : 0);
             valuta("ArrRata", arrotondato - x);
             insert->SetParamIntText(clsString("ProgressivoRata"), ++progressivo);
-            if (insert->Execute() != 1)
-                throw std::runtime_error("Rata non registrata: " + sqlEngine->LastError());
+            righe.AddCopies(clsString::FromStdString(insert->Statement()), 1);
         }
     }
 }
@@ -430,8 +429,10 @@ void CalcolaRate(clsGestione& g, const std::vector<int>& ids)
         SpostaRateSubentri(g, piano.Scadenze, piano.Unita);
     ScriviLogRicalcolo(clsString("Addebito i saldi precedenti..."));
     int progressivo = 0;
+    vornbase::clsCStrings righe;
     for (const auto& unita : piano.Unita)
-        ChiudiUnita(g, piano, *unita, progressivo);
+        ChiudiUnita(g, piano, *unita, progressivo, righe);
+    recalc::EseguiLista(righe);
 }
 
 int RicalcolaRate(clsGestione& g)

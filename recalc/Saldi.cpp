@@ -7,6 +7,7 @@
 #include "business/SommeCoPersone.h"
 #include "common/UtilText.h"
 #include "data/DbFunctions.h"
+#include "data/SchemaEdit.h"
 #include "data/clsEngine.h"
 #include "data/clsParQuery.h"
 #include "recalc/Passo.h"
@@ -171,6 +172,8 @@ struct Saldo {
     std::array<int, 9> Chiave{};
     db::Currency Importi[3];
     double Dal = 0;
+    // Whether the amounts moved between roles after they were read.
+    bool Spostato = false;
 };
 
 // A share that reaches a person's balance.
@@ -247,47 +250,73 @@ int RicalcolaSaldiParziali(clsGestione& g, const std::string& num, const std::st
         // The division is done in reals (two whole day counts would divide as integers) and every sum is rounded
         // to four decimals, so that both databases store the same value.
         const std::string fattore = num != den ? "*(" + num + ")*1.0/(" + den + ")" : std::string();
-        // By readings each unit's share is its meter over the meters' sum; by periods it is the weight of the
-        // periods that fall in the unit's period under the condition, summed once for each distinct period of
-        // the condominium's units and table, group and kind, so that the join below meets one row of weights for
-        // each total and period instead of every period of the year.
-        const std::string peso = perLetture ? fattore : "*Pesi.Peso";
-        const auto somma = [&](const char* totale, const char* nome) {
-            return sqlEngine->SqlRound(std::string("sum(Totali.") + totale + peso + ")", 4) + " as " + nome;
-        };
-        std::string sql =
-            "insert into SubentriSaldi(Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idProprietario,"
-            "idAffittuario,idUsufruttuario,DataDal,DataAl,X,Y,Z) select Totali.Tipo,Totali.idGestione,"
-            "Totali.idLavoro,Subentri.idUnita,Totali.idTabella,Totali.idGruppo,Subentri.idProprietario,"
-            "Subentri.idAffittuario,Subentri.idUsufruttuario,Subentri.UniDal,Subentri.UniAl," +
-            somma("TotalePro", "sumX") + "," + somma("TotaleAff", "sumY") + "," + somma("TotaleUsu", "sumZ") +
+        const std::string colonne = "SubentriSaldi(Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idProprietario,"
+                                    "idAffittuario,idUsufruttuario,DataDal,DataAl,X,Y,Z)";
+        // Each total of a unit once for each of the unit's periods, with its holders.
+        const std::string quote =
             " from Subentri inner join Totali on Totali.idGestione=" + G +
-            " and Totali.idPersona is null and Subentri.idUnita=Totali.idUnita and (TotalePro<>0.0 or "
-            "TotaleAff<>0.0 or TotaleUsu<>0.0) inner join Tabelle on Totali.idTabella=Tabelle.idTabella";
-        if (perLetture)
-            sql += " inner join Esercizi on Tabelle.idEsercizio=Esercizi.idEsercizio inner join Contatori on "
-                   "Subentri.idSubentro=Contatori.idSubentro and Totali.idTabella=Contatori.idTabella and "
-                   "Contatori.Tipo=Totali.Tipo inner join SommaContatori on Totali.idUnita=SommaContatori.idUnita "
-                   "and Totali.idTabella=SommaContatori.idTabella and SommaContatori.Tipo=Totali.Tipo and "
-                   "SommaContatori.SommaContatore<>0.0";
-        else
-            sql += " inner join (select Periodi4.idGestione,Periodi4.idTabella,Periodi4.idGruppo,Periodi4.Tipo,"
-                   "Intervalli.UniDal,Intervalli.UniAl,sum(Periodi4.Valore" + fattore + ") as Peso from Periodi4 "
-                   "inner join (select distinct Subentri.UniDal,Subentri.UniAl from Subentri inner join Unita on "
-                   "Unita.idUnita=Subentri.idUnita where Unita.idCondominio=" + std::to_string(g.idCondominio) +
-                   ") Intervalli on 1=1" + condizione + " where Periodi4.idGestione=" + G +
-                   " and Periodi4.Tipo in(" + L + ") group by Periodi4.idGestione,Periodi4.idTabella,"
-                   "Periodi4.idGruppo,Periodi4.Tipo,Intervalli.UniDal,Intervalli.UniAl) Pesi on "
-                   "Pesi.idGestione=Totali.idGestione and Pesi.idTabella=Totali.idTabella and "
-                   "Pesi.idGruppo=coalesce(Totali.idGruppo,0) and Pesi.Tipo=Totali.Tipo and "
-                   "Pesi.UniDal=Subentri.UniDal and Pesi.UniAl=Subentri.UniAl";
-        sql += " where Totali.idPersona is null and Totali.idGestione=" + G + " and Totali.Tipo in(" + L + ")";
-        sql += perLetture ? " and Tabelle.RipartoSubentri=1" : " and coalesce(Tabelle.RipartoSubentri,0)<>1";
-        if (perLetture)
-            sql += condizione;
-        sql += " group by Totali.Tipo,Totali.idGestione,Totali.idLavoro,Subentri.idUnita,Totali.idTabella,"
-               "Totali.idGruppo,Subentri.UniDal,Subentri.UniAl,Subentri.idProprietario,Subentri.idAffittuario,"
-               "Subentri.idUsufruttuario";
+            " and Totali.idPersona is null and Subentri.idUnita=Totali.idUnita and (TotalePro<>0.0 or TotaleAff<>0.0 "
+            "or TotaleUsu<>0.0) inner join Tabelle on Totali.idTabella=Tabelle.idTabella";
+        const std::string dove = " where Totali.idPersona is null and Totali.idGestione=" + G + " and Totali.Tipo in(" +
+                                 L + ")";
+        // The balance's keys, the unit's from the periods `s` and the others from the totals `t`; the holders.
+        const auto chiavi = [](const std::string& t, const std::string& s) {
+            return t + ".Tipo," + t + ".idGestione," + t + ".idLavoro," + s + ".idUnita," + t + ".idTabella," + t +
+                   ".idGruppo";
+        };
+        const auto titolari = [](const std::string& s) {
+            return s + ".idProprietario," + s + ".idAffittuario," + s + ".idUsufruttuario";
+        };
+        const auto gruppi = [&](const std::string& t, const std::string& s) {
+            return chiavi(t, s) + "," + s + ".UniDal," + s + ".UniAl," + titolari(s);
+        };
+        // The balance's period ends at the latest with the account.
+        const std::string fine = DbDate(db::TDateTime{g.Fine}, false);
+        const auto colonneSaldo = [&](const std::string& t, const std::string& s) {
+            return chiavi(t, s) + "," + titolari(s) + "," + s + ".UniDal,case when " + s + ".UniAl>" + fine + " then " +
+                   fine + " else " + s + ".UniAl end";
+        };
+        const auto somme = [](const std::string& t, const std::string& peso) {
+            std::string out;
+            for (const char* c : {"Pro", "Aff", "Usu"})
+                out += std::string(out.empty() ? "" : ",") +
+                       sqlEngine->SqlRound("sum(" + t + ".Totale" + c + peso + ")", 4);
+            return out;
+        };
+        std::string sql;
+        if (perLetture) {
+            // By readings each unit's share is its meter over the meters' sum.
+            sql = "insert into " + colonne + " select " + colonneSaldo("Totali", "Subentri") + "," +
+                  somme("Totali", fattore) + quote +
+                  " inner join Esercizi on Tabelle.idEsercizio=Esercizi.idEsercizio inner join Contatori on "
+                  "Subentri.idSubentro=Contatori.idSubentro and Totali.idTabella=Contatori.idTabella and "
+                  "Contatori.Tipo=Totali.Tipo inner join SommaContatori on Totali.idUnita=SommaContatori.idUnita "
+                  "and Totali.idTabella=SommaContatori.idTabella and SommaContatori.Tipo=Totali.Tipo and "
+                  "SommaContatori.SommaContatore<>0.0" +
+                  dove + " and Tabelle.RipartoSubentri=1" + condizione + " group by " + gruppi("Totali", "Subentri");
+        } else {
+            // By periods each unit's share is the weight of the periods that fall in the unit's period under the
+            // condition, summed once for each distinct period of the condominium's units and table, group and
+            // kind, so that the join meets one row of weights for each total and period instead of every period
+            // of the year. PostgreSQL cannot tell how many totals a row of weights meets and would look the
+            // totals up once per unit period and weight: "offset 0" keeps the totals a set of their own, joined
+            // to the weights whole.
+            const std::string recinto = SchemaIsPostgres(*sqlEngine) ? " offset 0" : "";
+            sql = "insert into " + colonne + " select " + colonneSaldo("Quote", "Quote") + "," +
+                  somme("Quote", "*Pesi.Peso") + " from (select " + gruppi("Totali", "Subentri") +
+                  ",Totali.TotalePro,Totali.TotaleAff,Totali.TotaleUsu" + quote + dove +
+                  " and coalesce(Tabelle.RipartoSubentri,0)<>1" + recinto +
+                  ") Quote inner join (select Periodi4.idGestione,Periodi4.idTabella,Periodi4.idGruppo,Periodi4.Tipo,"
+                  "Intervalli.UniDal,Intervalli.UniAl,sum(Periodi4.Valore" + fattore + ") as Peso from Periodi4 "
+                  "inner join (select distinct Subentri.UniDal,Subentri.UniAl from Subentri inner join Unita on "
+                  "Unita.idUnita=Subentri.idUnita where Unita.idCondominio=" + std::to_string(g.idCondominio) +
+                  ") Intervalli on 1=1" + condizione + " where Periodi4.idGestione=" + G +
+                  " and Periodi4.Tipo in(" + L + ") group by Periodi4.idGestione,Periodi4.idTabella,"
+                  "Periodi4.idGruppo,Periodi4.Tipo,Intervalli.UniDal,Intervalli.UniAl) Pesi on "
+                  "Pesi.idGestione=Quote.idGestione and Pesi.idTabella=Quote.idTabella and "
+                  "Pesi.idGruppo=coalesce(Quote.idGruppo,0) and Pesi.Tipo=Quote.Tipo and "
+                  "Pesi.UniDal=Quote.UniDal and Pesi.UniAl=Quote.UniAl group by " + gruppi("Quote", "Quote");
+        }
         recalc::Esegui(sql);
         return 1;
     } catch (const std::exception& e) {
@@ -505,8 +534,6 @@ int RicalcolaSaldi(clsGestione& g)
             recalc::Esegui(std::string("update SubentriSaldi set ") + c + "=0 where idGestione=" + G + " and " + c +
                            " is null");
         recalc::Esegui("delete from SubentriSaldi where idGestione=" + G + " and X=0 and Y=0 and Z=0");
-        recalc::Esegui("update SubentriSaldi set Z=Z+Y,Y=0 where idAffittuario is null and Y<>0 and " + filtro);
-        recalc::Esegui("update SubentriSaldi set X=X+Z,Z=0 where idUsufruttuario is null and Z<>0 and " + filtro);
 
         Progresso("Assegnamento totali finali...");
         recalc::Esegui("delete from SaldiTabelle where idGestione=" + G + " and SaldiTabelle.Tipo in(" + L + ")");
@@ -527,19 +554,44 @@ int RicalcolaSaldi(clsGestione& g)
                 s.Importi[0] = Reale(r, "X");
                 s.Importi[1] = Reale(r, "Y");
                 s.Importi[2] = Reale(r, "Z");
+                // Without a tenant the tenant's share goes to the usufructuary, without one to the owner.
+                if (s.Chiave[7] == 0 && s.Importi[1].Val != 0) {
+                    s.Importi[2].Val += s.Importi[1].Val;
+                    s.Importi[1] = db::Currency();
+                    s.Spostato = true;
+                }
+                if (s.Chiave[8] == 0 && s.Importi[2].Val != 0) {
+                    s.Importi[0].Val += s.Importi[2].Val;
+                    s.Importi[2] = db::Currency();
+                    s.Spostato = true;
+                }
                 s.Dal = r.GetDate("DataDal", 0);
                 righe.push_back(s);
             }
         }
-        // The working shares in cents, the same on every database, adding up as the final balances do.
+        // The working shares in cents, the same on every database, adding up as the final balances do; a row
+        // whose shares moved between roles is written with its new shares in the same statement.
         const std::vector<std::array<db::Currency, 3>> centesimi = Centesimi(righe);
         std::vector<std::string> parziali;
+        std::vector<std::string> spostati;
         parziali.reserve(righe.size());
-        for (std::size_t i = 0; i < righe.size(); ++i)
-            parziali.push_back(std::to_string(righe[i].id) + "," + DbCurrency(centesimi[i][0]) + "," +
-                               DbCurrency(centesimi[i][1]) + "," + DbCurrency(centesimi[i][2]));
+        for (std::size_t i = 0; i < righe.size(); ++i) {
+            std::string riga = std::to_string(righe[i].id) + "," + DbCurrency(centesimi[i][0]) + "," +
+                               DbCurrency(centesimi[i][1]) + "," + DbCurrency(centesimi[i][2]);
+            if (!righe[i].Spostato) {
+                parziali.push_back(std::move(riga));
+                continue;
+            }
+            for (const db::Currency& importo : righe[i].Importi)
+                riga += "," + DbCurrency(importo);
+            spostati.push_back(std::move(riga));
+        }
         recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo",
                                   "SaldoPro=v.column2,SaldoAff=v.column3,SaldoUsu=v.column4", parziali);
+        recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo",
+                                  "SaldoPro=v.column2,SaldoAff=v.column3,SaldoUsu=v.column4,X=v.column5,Y=v.column6,"
+                                  "Z=v.column7",
+                                  spostati);
 
         clsParQuery* insert = sqlEngine->GetInsertQuery(
             clsString("SaldiTabelle"), clsString("Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,"

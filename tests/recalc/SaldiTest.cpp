@@ -55,6 +55,22 @@ TEST_P(SaldiTest, AUnitTotalIsDividedByTheDaysOfItsOwnershipPeriods)
     EXPECT_EQ(Int("select ProAff from SaldiTabelle where idUnita=3 and idPersona=103"), 0);
 }
 
+// A period still open after the account's end takes the whole year and ends with the account; one closed before
+// it keeps its end.
+TEST_P(SaldiTest, APeriodOpenAfterTheAccountEndsWithIt)
+{
+    Base();
+    Sql({"update Subentri set UniAl='2025-06-30' where idUnita=1",
+         "update Subentri set UniAl='2023-09-30' where idUnita=2"});
+    Totale(1, "365");
+    Totale(2, "365");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(X("idUnita=1"), 3650000);
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where idUnita=1 and DataAl='2023-12-31'"), 1);
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where idUnita=2 and DataAl='2023-09-30'"), 1);
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where DataAl>'2023-12-31'"), 0);
+}
+
 // 181 of 365 days can fall on half a cent for both owners of a unit: their balances in cents still add up to the
 // unit's total, each within a cent of its share, the later owner taking the cent that equal cuts leave.
 TEST_P(SaldiTest, TheCentsOfAUnitSplitByDaysAddUpToItsTotal)
@@ -96,9 +112,11 @@ TEST_P(SaldiTest, CoPersonsShareTheMastersRowAndAnEmptyRoleEndsWithTheOwner)
     EXPECT_EQ(X("idProprietario=202 and idCoProprietario=101"), 750000);
     EXPECT_EQ(Int("select count(*) from SubentriSaldi where idProprietario=101"), 0);
     EXPECT_EQ(Importo("select Somma from CoPersone where idPersonaSlave=201"), 40000);
-    // The tenant's 1.00 of a unit with neither tenant nor usufructuary ends in the owner's balance.
+    // The tenant's 1.00 of a unit with neither tenant nor usufructuary ends in the owner's balance and share.
     EXPECT_EQ(X("idUnita=2", "SaldoPro"), 10000);
     EXPECT_EQ(X("idUnita=2", "SaldoAff"), 0);
+    EXPECT_EQ(X("idUnita=2"), 10000);
+    EXPECT_EQ(X("idUnita=2", "Y"), 0);
     EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idPersona=202"), 750000);
 }
 
