@@ -129,7 +129,7 @@ bool clsVCLApplication::UpdateProgram(const clsString& targetFolder)
     return result;
 }
 
-bool clsVCLApplication::StartRemoteAssistance()
+bool clsVCLApplication::StartRemoteAssistance(const std::function<void(long long, long long)>& progress)
 {
     clsMouseWait attesa;
     if (!AskPrivacyConsent(true))
@@ -146,6 +146,10 @@ bool clsVCLApplication::StartRemoteAssistance()
             if (SiteAddress.IsEmpty() ||
                 !Download(SiteAddress + "/download/" + kProgrammaAssistenza + ".zip", clsString::FromStdString(package)))
                 return false;
+            if (progress) {
+                const auto scaricati = static_cast<long long>(fs::file_size(package));
+                progress(scaricati, scaricati);
+            }
             // Entries whose names would leave the folder are refused by the unpacking.
             vornbase::clsPackage::Unpack(clsString::FromStdString(package), clsString::FromStdString(folder),
                                          clsString(), nullptr);
