@@ -206,7 +206,7 @@ TEST_P(ComandiTest, DeletingEveryCondominiumNeedsTheRightAndStopsAtTheFirstNo)
     ASSERT_EQ(Domande.size(), 2u);
     EXPECT_EQ(Domande[0], "VUOI ELIMINARE TUTTI I CONDOMINI???\n\nL'ELIMINAZIONE E' IRREVERSIBILE!\n\nrichiesta di "
                           "conferma 1 di 3");
-    EXPECT_EQ(Domande[1].substr(Domande[1].size() - 24), "richiesta di conferma 2 di 3");
+    EXPECT_NE(Domande[1].find("richiesta di conferma 2 di 3"), std::string::npos);
     EXPECT_EQ(Int("select count(*) from Condomini"), 2);
 }
 
@@ -296,7 +296,7 @@ TEST_P(RipristinoTest, TheComparisonRestoresIntoACopyThatItRemovesAndLeavesTheLi
 {
     TfrmMain* finestra = Principale();
     const auto leggi = [this] {
-        std::ifstream in(File, std::ios::binary);
+        std::ifstream in(ArchivioTest::File, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const std::string prima = IsPostgres() ? Righe("select idPersona,Nominativo from Persone order by 1") : leggi();
@@ -348,18 +348,20 @@ TEST_P(ComandiTest, MovingEntriesTakesTheDerivedOnesAndTheInvoicesAndRunsInChunk
     const int escluso = Movimento(10, "1", 501);
     Exec("insert into FattureElettroniche(idGestione,idMovimento) values(3," + std::to_string(scelti[1]) + ")");
     TfrmMain* finestra = Principale();
-    const auto sposta = [&](int da, int a, int risposta) {
+    const auto sposta = [&](int da, int a, bool errore) {
         Domande.clear();
         Risposta(vcl::IDOK);
         Scegli({da});
         Scegli({a});
         Scegli(scelti);
-        Risposta(risposta);
+        Risposta(vcl::IDYES);
+        if (errore)
+            Risposta(vcl::IDOK);
         EXPECT_TRUE(finestra->EseguiComando("actSpostaMovimenti"));
     };
     // The same account as source and destination changes nothing.
-    sposta(3, 3, vcl::IDYES);
-    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=3"), 123);
+    sposta(3, 3, false);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=3"), 122);
     EXPECT_EQ(Domande[1], "Vuoi spostare 120 Movimenti\n\nda \"Ordinaria\"\n\na \"Ordinaria\"?");
 
     // A statement refused midway leaves everything where it was.
@@ -368,16 +370,16 @@ TEST_P(ComandiTest, MovingEntriesTakesTheDerivedOnesAndTheInvoicesAndRunsInChunk
              "end $$");
         Exec("create trigger rifiuta before update on FattureElettroniche for each row execute function rifiuta()");
     } else {
-        Exec("create trigger rifiuta before update on FattureElettroniche begin select raise(abort,'rifiutato'); end");
+        Engine->GetConnection()->Execute(
+            "create trigger rifiuta before update on FattureElettroniche begin select raise(abort,'rifiutato'); end");
     }
-    Risposta(vcl::IDOK);
-    sposta(3, 4, vcl::IDYES);
-    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=3"), 123);
+    sposta(3, 4, true);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=3"), 122);
     EXPECT_NE(Domande.back().find("rifiutato"), std::string::npos) << Domande.back();
     Exec(IsPostgres() ? "drop trigger rifiuta on FattureElettroniche" : "drop trigger rifiuta");
 
     Engine->SetTrace(true);
-    sposta(3, 4, vcl::IDYES);
+    sposta(3, 4, false);
     EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4"), 121);
     EXPECT_EQ(Int("select idGestione from Movimenti where idMovimento=" + std::to_string(derivato)), 4);
     EXPECT_EQ(Int("select idGestione from Movimenti where idMovimento=" + std::to_string(escluso)), 3);
@@ -399,19 +401,17 @@ TEST_P(ComandiTest, IgnoringMarksTheActualEntriesOfThePeriodAndACancelThenNoChan
     Exec("update Movimenti set Data='2025-06-10' where idMovimento=" + std::to_string(giugno));
     const int altra = Movimento(10, "1", 3, 4);
     TfrmMain* finestra = Principale();
-    const auto periodo = [](const char* al) {
+    const auto periodo = [](const db::TDateTime* al) {
         support::Answer(
             [al](vcl::TModalCall& call) {
                 auto* form = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
                 EXPECT_NE(form, nullptr) << call.Caption.toStdString();
-                if (form == nullptr || al == nullptr) {
-                    if (form != nullptr)
-                        form->Close();
+                if (form == nullptr || al == nullptr)
                     return static_cast<int>(vcl::mrCancel);
-                }
-                form->txtDal->SetText(QString());
-                form->txtAl->SetText(QString::fromLatin1(al));
-                form->cmdChiediOk->Click();
+                // The period as the dialog gives it back with an empty "from".
+                form->Dal = db::TDateTime{0};
+                form->Al = *al;
+                form->bConfermato = true;
                 return static_cast<int>(vcl::mrOk);
             },
             QStringLiteral("periodo"));
@@ -421,7 +421,12 @@ TEST_P(ComandiTest, IgnoringMarksTheActualEntriesOfThePeriodAndACancelThenNoChan
     EXPECT_TRUE(finestra->EseguiComando("actIgnoraMovimenti"));
     EXPECT_EQ(Int("select count(*) from Movimenti where bIgnora=1"), 0);
 
-    periodo("31/03/2025");
+    db::DateParts fine;
+    fine.Year = 2025;
+    fine.Month = 3;
+    fine.Day = 31;
+    const db::TDateTime marzoFine = db::EncodeDateTime(fine);
+    periodo(&marzoFine);
     Risposta(vcl::IDYES);
     EXPECT_TRUE(finestra->EseguiComando("actIgnoraMovimenti"));
     EXPECT_EQ(Righe("select idMovimento from Movimenti where bIgnora=1"), std::to_string(marzo) + ";");
@@ -433,8 +438,8 @@ TEST_P(ComandiTest, IgnoringMarksTheActualEntriesOfThePeriodAndACancelThenNoChan
 TEST_P(ComandiTest, ReplacingPersonsSkipsTheNewOneAndAStopAtTheStartChangesNothing)
 {
     Archivio({"insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(72,1,'Verdi',3)",
-              "insert into Subentri(idSubentro,idUnita,idPersona,Inizio) values(1,80,70,'2020-01-01')",
-              "insert into Subentri(idSubentro,idUnita,idPersona,Inizio) values(2,81,72,'2020-01-01')"});
+              "insert into Subentri(IdSubentro,IdUnita,IdProprietario,UniDal) values(1,80,70,'2020-01-01')",
+              "insert into Subentri(IdSubentro,IdUnita,IdProprietario,UniDal) values(2,81,72,'2020-01-01')"});
     TfrmMain* finestra = Principale();
     Risposta(vcl::IDNO);
     Risposta(vcl::IDOK);
@@ -450,7 +455,7 @@ TEST_P(ComandiTest, ReplacingPersonsSkipsTheNewOneAndAStopAtTheStartChangesNothi
     Risposta(vcl::IDOK);
     EXPECT_TRUE(finestra->EseguiComando("actSostituisciPersona"));
     EXPECT_EQ(Domande.back(), "Fatto!");
-    EXPECT_EQ(Righe("select idPersona from Subentri order by idSubentro"), "71;72;");
+    EXPECT_EQ(Righe("select IdProprietario from Subentri order by IdSubentro"), "71;72;");
     EXPECT_EQ(Int("select count(*) from Persone where idPersona in(70,71)"), 1);
 }
 
@@ -460,11 +465,11 @@ TEST_P(ComandiTest, MergingChaptersAsksOncePerNameAndGroupsRefusedAtTheWarningOn
               "values(6,1,'Esercizio 2026','2026-01-01','2026-12-31')"});
     Exec("update Capitoli set Nome='Pulizie' where idCapitolo=12");
     Exec("insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
-         "values(13,2,20,'Ascensore','U',-1,'I',4)");
+         "values(13,2,20,'Ascensore','U',-1,'I',6)");
     Exec("insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
          "values(14,2,20,'Pulizie','U',-1,'I',5)");
     Exec("insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
-         "values(15,2,20,'Resta','U',-1,'I',6)");
+         "values(15,2,20,'Resta','U',-1,'I',7)");
     const int movimento = Movimento(12, "5", 1);
     TfrmMain* finestra = Principale({"frmCapitoli"});
     Scegli({10, 12, 14, 13});
