@@ -8,6 +8,9 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FinestraPrincipale.h"
 #include "app/shell/FormScelta.h"
+#include "business/EliminaCondominio.h"
+#include "business/EliminaGestione.h"
+#include "business/EliminaTabella.h"
 #include "business/Manutenzione.h"
 #include "common/forms/Chiedi.h"
 #include "data/DbFunctions.h"
@@ -30,6 +33,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -181,10 +186,10 @@ TEST_P(ComandiTest, TheExportProposesTheNameInCapitalsAsksUnderShiftAndAlwaysOpe
         EXPECT_EQ(QFile::exists(file), !caso.Annulla);
         EXPECT_EQ(FormAperte, std::vector<std::string>{"frmCondomini"});
     }
-    // Without Shift the file holds the rows; the one written with both questions answered No holds them too.
-    EXPECT_GT(QFileInfo(cartella.filePath(QStringLiteral("esporta1.qfa"))).size(), 0);
-    EXPECT_EQ(QFileInfo(cartella.filePath(QStringLiteral("esporta3.qfa"))).size(),
-              QFileInfo(cartella.filePath(QStringLiteral("esporta1.qfa"))).size());
+    // The one written with both questions answered No holds what the plain one holds (but its time stamp).
+    const qint64 semplice = QFileInfo(cartella.filePath(QStringLiteral("esporta1.qfa"))).size();
+    EXPECT_GT(semplice, 0);
+    EXPECT_LE(std::abs(QFileInfo(cartella.filePath(QStringLiteral("esporta3.qfa"))).size() - semplice), 8);
 }
 
 TEST_P(ComandiTest, DeletingEveryCondominiumNeedsTheRightAndStopsAtTheFirstNo)
@@ -631,6 +636,91 @@ TEST_P(ComandiTest, AChapterWithoutAutomaticPaymentGetsNoPayment)
     EXPECT_EQ(Int("select count(*) from MovCC"), 0);
     EXPECT_EQ(Domande[0], "Vuoi creare il pagamento di tutti i Movimenti di un Capitolo a scelta, per questa "
                           "Gestione?\n\nNB: verr\u00e0 creato solo se il Capitolo ha il pagato automatico.");
+}
+
+TEST_P(ComandiTest, TheSupplierCheckWalksTheFilteredSuppliersAndAFailedPostStopsItWithTheControlsBack)
+{
+    Archivio({"insert into Fornitori(IdFornitore,Ditta,CF) values(50,'Del condominio','12345678903')",
+              "insert into Fornitori(IdFornitore,Ditta,CF) values(51,'Di un altro','11111111115')",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,50)",
+              "update Fornitori set bFornitoreOk=0"});
+    TfrmMain* finestra = Principale();
+    db::TDataSet* fornitori = damCondavero->tblFornitori;
+    damCondavero->bSoloFornitoriCondominio = true;
+    fornitori->SetFiltered(true);
+    Risposta(vcl::IDYES);
+    EXPECT_TRUE(finestra->EseguiComando("actVerificaFornitori"));
+    EXPECT_EQ(Domande, std::vector<std::string>{"Vuoi verificare CF/PIVA ecc. dei Fornitori?"});
+    EXPECT_EQ(Righe("select IdFornitore,case when bFornitoreOk=1 then 1 else 0 end from Fornitori order by 1"),
+              "50,1;51,0;");
+    EXPECT_FALSE(fornitori->ControlsDisabled());
+
+    Exec("update Fornitori set bFornitoreOk=0");
+    RefreshDataSet(fornitori);
+    if (IsPostgres()) {
+        Exec("create function rifiuta() returns trigger language plpgsql as $$ begin raise exception 'rifiutato'; "
+             "end $$");
+        Exec("create trigger rifiuta before update on Fornitori for each row execute function rifiuta()");
+    } else {
+        Engine->GetConnection()->Execute(
+            "create trigger rifiuta before update on Fornitori begin select raise(abort,'rifiutato'); end");
+    }
+    Domande.clear();
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actVerificaFornitori"));
+    ASSERT_EQ(Domande.size(), 2u);
+    EXPECT_NE(Domande[1].find("rifiutato"), std::string::npos) << Domande[1];
+    EXPECT_FALSE(fornitori->ControlsDisabled());
+    EXPECT_EQ(fornitori->State(), db::TDataSetState::dsBrowse);
+}
+
+// The routines the menu shares with their forms ask, from the menu, what they ask from the form.
+TEST_P(ComandiTest, TheWiredRoutinesAskFromTheMenuWhatTheyAskFromTheirForms)
+{
+    Archivio();
+    TfrmMain* finestra = Principale();
+    struct Caso {
+        const char* Comando;
+        std::function<void()> Routine;
+    };
+    const Caso casi[] = {
+        {"EliminaCondominio", [] { EliminaCondominio(false); }},
+        {"actEliminaTabella", [] { EliminaTabella(); }},
+        {"ChiusuraGestione", [] { Gestione.ChiudiGestione(); }},
+        {"EliminaGestione", [] { EliminaGestione(); }},
+        {"EliminaEsercizio", [] { EliminaEsercizio(); }},
+    };
+    // Every box answered No, every message closed; their texts in order.
+    const auto testi = [](const std::function<void()>& azione) {
+        std::vector<std::string> visti;
+        vcl::SetModalAnswerer([&visti](vcl::TModalCall& call, const vcl::TModalShow&) {
+            QString testo = call.Text;
+            if (call.Window != nullptr)
+                if (auto* etichetta = call.Window->findChild<QLabel*>(QStringLiteral("lblMessaggio")))
+                    testo = etichetta->text();
+            visti.push_back(testo.toStdString());
+            return static_cast<int>(vcl::IDNO);
+        });
+        azione();
+        vcl::SetModalAnswerer(nullptr);
+        return visti;
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Comando);
+        const std::vector<std::string> dallaForm = testi(caso.Routine);
+        EXPECT_FALSE(dallaForm.empty());
+        EXPECT_EQ(testi([&] { EXPECT_TRUE(finestra->EseguiComando(caso.Comando)); }), dallaForm);
+    }
+    EXPECT_EQ(Int("select count(*) from Condomini"), 2);
+    EXPECT_EQ(Int("select count(*) from Gestioni"), 2);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actRiordinaLetture"));
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actAggiornaContatoriCondominio"));
+    EXPECT_EQ(Domande.back(), "Ok");
+    EXPECT_EQ(Domande[Domande.size() - 2], "Riordino completato.");
 }
 
 // -- the window's commands as a whole -------------------------------------------------------------------------
