@@ -3,7 +3,6 @@
 #include "VornBase/clsStrings.h"
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,8 +138,8 @@ public:
     virtual bool UpdateProgram(const vornbase::clsString& targetFolder);
     // After the remote-access consent, starts the remote-assistance program, downloading it from SiteAddress on
     // first use; a program without the maker's signature is deleted and the site opened instead. True when
-    // started. The progress hears the bytes of the download (transferred, total) once they are known.
-    bool StartRemoteAssistance(const std::function<void(long long, long long)>& progress = {});
+    // started.
+    bool StartRemoteAssistance();
     // Opens SiteAddress with "?application=" and the application's name.
     virtual void OpenWebSite();
 

@@ -17,6 +17,7 @@
 #include "common/Messaggio.h"
 #include "common/MouseWait.h"
 #include "common/Progress.h"
+#include "common/ProgressoScaricamento.h"
 #include "common/QtText.h"
 #include "common/UtilDialogs.h"
 #include "common/UtilFiles.h"
@@ -178,7 +179,7 @@ bool TfrmMain::RipristinaArchivi(const clsString& destinazione, bool riconnetti)
         return false;
     vcl::TOpenDialog dlgUnpack;
     dlgUnpack.Filter = QStringLiteral("Packaging (*.pack,*.dat)|*.pack;*.dat|All files (*.*)|*.*");
-    dlgUnpack.InitialDir = condavero::ToQt(sqlEngine->PrivateFolder() + "/copie");
+    dlgUnpack.InitialDir = condavero::ToQt(sqlEngine->PrivateFolder() + "/Copie");
     dlgUnpack.FileName = dlgUnpack.InitialDir + QStringLiteral("/*.dat");
     if (!dlgUnpack.Execute(this))
         return false;
@@ -401,9 +402,13 @@ void TfrmMain::actInviaArchiviExecute()
 void TfrmMain::actAssistenzaRemotaExecute()
 {
     condavero::clsMouseWait attesa;
-    if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
-        app->StartRemoteAssistance(
-            [this](long long trasferiti, long long totale) { ProgressoDownload(trasferiti, totale); });
+    condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
+    if (app == nullptr)
+        return;
+    condavero::ImpostaProgressoScaricamento(
+        [this](long long trasferiti, long long totale) { ProgressoDownload(trasferiti, totale); });
+    app->StartRemoteAssistance();
+    condavero::ImpostaProgressoScaricamento(nullptr);
 }
 
 void TfrmMain::ChiusuraGestioneExecute()

@@ -8,6 +8,7 @@
 #include "app/shell/FinestraPrincipale.h"
 #include "app/shell/FormWEB.h"
 #include "app/shell/Principale.h"
+#include "app/shell/Riparazioni.h"
 #include "app/shell/ScelteRegistrazioni.h"
 #include "app/shell/ScelteRegistro.h"
 #include "business/AccorpaFornitori.h"
@@ -158,6 +159,34 @@ std::string DueDecimali(db::Currency importo)
 
 }  // namespace
 
+bool SpostaMovimenti(int idGestioneDa, int idGestioneA, const vornbase::clsCInts& ids)
+{
+    db::TDataSet* consuntivo = damEsercizio != nullptr ? damEsercizio->tblMovimentiConsuntivo : nullptr;
+    const bool aperta = consuntivo != nullptr && consuntivo->Active();
+    if (aperta)
+        consuntivo->Close();
+    clsTransaction lavoro(*sqlEngine);
+    const std::string da = IdSql(idGestioneDa);
+    const std::string a = IdSql(idGestioneA);
+    bool fatto = EseguiPerBlocchi("update Movimenti set idGestione=" + a + " where idGestione=" + da +
+                                      " and (idMovimento in(#ids#) or idMovimentoBase in(#ids#))",
+                                  ids) &&
+                 EseguiPerBlocchi("update FattureElettroniche set idGestione=" + a + " where idGestione=" + da +
+                                      " and idMovimento in(#ids#)",
+                                  ids);
+    if (!fatto) {
+        const std::string errore = sqlEngine->LastError();
+        lavoro.Rollback();
+        ErroreDatabase(errore);
+    } else if (!lavoro.Commit()) {
+        fatto = false;
+        ErroreDatabase(lavoro.Error());
+    }
+    if (aperta)
+        consuntivo->Open();
+    return fatto;
+}
+
 void TfrmMain::actSpostaMovimentiExecute()
 {
     Informazione("Questa funzione permette di spostare i Movimenti del Consuntivo da una Gestione all'altra, "
@@ -184,27 +213,7 @@ void TfrmMain::actSpostaMovimentiExecute()
                      descrizione(a) + "?",
                  false))
         return;
-    db::TDataSet* consuntivo = damEsercizio != nullptr ? damEsercizio->tblMovimentiConsuntivo : nullptr;
-    const bool aperta = consuntivo != nullptr && consuntivo->Active();
-    if (aperta)
-        consuntivo->Close();
-    clsTransaction lavoro(*sqlEngine);
-    const bool fatto =
-        EseguiPerBlocchi("update Movimenti set idGestione=" + IdSql(a) + " where idGestione=" + IdSql(da) +
-                             " and (idMovimento in(#ids#) or idMovimentoBase in(#ids#))",
-                         ids) &&
-        EseguiPerBlocchi("update FattureElettroniche set idGestione=" + IdSql(a) + " where idGestione=" + IdSql(da) +
-                             " and idMovimento in(#ids#)",
-                         ids);
-    const std::string errore = sqlEngine->LastError();
-    if (fatto && !lavoro.Commit())
-        ErroreDatabase(lavoro.Error());
-    else if (!fatto) {
-        lavoro.Rollback();
-        ErroreDatabase(errore);
-    }
-    if (aperta)
-        consuntivo->Open();
+    SpostaMovimenti(da, a, ids);
 }
 
 void TfrmMain::actIgnoraMovimentiExecute()
@@ -420,20 +429,8 @@ void TfrmMain::actDuplicaGestioneExecute()
     Gestione.DuplicaGestione();
 }
 
-void TfrmMain::actCopiaCCExecute()
+int CopiaRegistrazioniConto(int idConto)
 {
-    ApriForm(clsString("frmMovCC"));
-    db::TDataSet* conti = damCondominio != nullptr ? damCondominio->tblConti : nullptr;
-    const int idConto = conti != nullptr && conti->Active() && !conti->IsEmpty() ? GetFieldAsInt(conti, "idConto") : 0;
-    if (idConto == 0)
-        return;
-    if (!Domanda("Le registrazioni di '" + GetFieldAsString(conti, "Nome").ToStdString() +
-                     "' verranno copiate negli appunti e potrai poi incollarle in un foglio elettronico o qualunque "
-                     "altro documento.",
-                 false)) {
-        Errore("Devi prima selezionare il conto da esportare.");
-        return;
-    }
     vornbase::clsCStrings righe;
     righe.AddCopies(clsString("\"Data\"\t\"Valuta\"\t\"Dare\"\t\"Avere\"\t\"Causale\"\t\"Descrizione\""), 1);
     int numero = 0;
@@ -461,6 +458,24 @@ void TfrmMain::actCopiaCCExecute()
     }
     QGuiApplication::clipboard()->setText(condavero::ToQt(righe.GetText(clsString("\n\r"))));
     Informazione("Ho copiato " + IdSql(numero) + " registrazioni negli appunti.");
+    return numero;
+}
+
+void TfrmMain::actCopiaCCExecute()
+{
+    ApriForm(clsString("frmMovCC"));
+    db::TDataSet* conti = damCondominio != nullptr ? damCondominio->tblConti : nullptr;
+    const int idConto = conti != nullptr && conti->Active() && !conti->IsEmpty() ? GetFieldAsInt(conti, "idConto") : 0;
+    if (idConto == 0)
+        return;
+    if (!Domanda("Le registrazioni di '" + GetFieldAsString(conti, "Nome").ToStdString() +
+                     "' verranno copiate negli appunti e potrai poi incollarle in un foglio elettronico o qualunque "
+                     "altro documento.",
+                 false)) {
+        Errore("Devi prima selezionare il conto da esportare.");
+        return;
+    }
+    CopiaRegistrazioniConto(idConto);
 }
 
 void TfrmMain::actVerificaFornitoriExecute()

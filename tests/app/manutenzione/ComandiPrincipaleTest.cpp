@@ -297,6 +297,23 @@ TEST_P(RipristinoTest, ADamagedPackageLeavesTheArchiveAsItWas)
     EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
 }
 
+TEST_P(RipristinoTest, WithShiftTheRestoreScriptGoesToTheClipboardAndNothingIsRestored)
+{
+    TfrmMain* finestra = Principale();
+    Shift = true;
+    QGuiApplication::clipboard()->setText(QStringLiteral("prima"));
+    Pacchetto_(Pacchetto);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actRestore"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().left(3), QStringLiteral("-- "));
+    ASSERT_EQ(Domande.size(), 2u);
+    EXPECT_EQ(Domande[1], "Ora Condavero si chiuder\u00e0 automaticamente e dovrai eventualmente riaprirlo.");
+    if (!Engine->GetConnection()->Connected())
+        Engine->GetConnection()->Open();
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
+}
+
 TEST_P(RipristinoTest, TheComparisonRestoresIntoACopyThatItRemovesAndLeavesTheLiveArchiveAlone)
 {
     TfrmMain* finestra = Principale();
