@@ -35,12 +35,12 @@ void Esegui(const std::string& sql)
 void Riempi()
 {
     Esegui("insert into Conti(idConto,idCondominio,Nome) values(1,1,'Banca')");
-    Esegui("insert into Causali(idCausale,Nome,Segno) values(1,'Versamento',1)");
-    Esegui("insert into Causali(idCausale,Nome,Segno) values(2,'Spesa',-1)");
+    Esegui("insert into Causali(idCausale,Nome,Segno) values(901,'Versamento',1)");
+    Esegui("insert into Causali(idCausale,Nome,Segno) values(902,'Spesa',-1)");
     Esegui("begin");
     for (int i = 1; i <= kRegistrazioni; ++i)
         Esegui("insert into MovCC(idMovCC,idConto,idCausale,Data,Valuta,Importo,Descrizione) values(" +
-               std::to_string(i) + ",1," + std::to_string(i % 3 == 0 ? 99 : 1 + i % 2) + ",'2025-" +
+               std::to_string(i) + ",1," + std::to_string(i % 3 == 0 ? 99 : 901 + i % 2) + ",'2025-" +
                std::to_string(1 + i % 12) + "-01','2025-01-02'," + std::to_string(i % 5000) + ".25,'Registrazione " +
                std::to_string(i) + "')");
     for (int i = 1; i <= kMovimenti; ++i)

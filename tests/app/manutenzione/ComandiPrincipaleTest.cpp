@@ -8,6 +8,7 @@
 #include "app/shell/Fabbrica.h"
 #include "app/shell/FinestraPrincipale.h"
 #include "app/shell/FormScelta.h"
+#include "app/shell/FormWEB.h"
 #include "business/EliminaCondominio.h"
 #include "business/EliminaGestione.h"
 #include "business/EliminaTabella.h"
@@ -786,6 +787,43 @@ TEST_P(ComandiTest, TheStateBarTimesTheDataAccessOnTheLeftAndWarnsOfTheSqlConsol
     clic(Qt::MiddleButton);
     EXPECT_EQ(Domande.size(), 2u);
     EXPECT_TRUE(FormAperte.empty());
+}
+
+TEST_P(ComandiTest, TheWebCommandsOpenTheSiteTheGroupPageAndTheDossierDispatch)
+{
+    Archivio();
+    TfrmMain* finestra = Principale();
+    const clsString sito = Gestione.SiteAddress;
+    Gestione.SiteAddress = clsString("https://sito.example");
+    Gestione.WriteSetting(clsString(kIndirizzoGruppoUtenti), clsString("https://gruppo.example/condavero"));
+    std::string modi;
+    ImpostaInvioFascicolo([&modi](char modo, int idFascicolo, int secondoId) {
+        modi += std::string(1, modo) + std::to_string(idFascicolo) + std::to_string(secondoId) + " ";
+    });
+    for (const char* nome : {"actSito", "actGruppoFB", "actDoduvOzudadi", "actEsitiMAV"})
+        EXPECT_TRUE(finestra->EseguiComando(nome)) << nome;
+    ImpostaInvioFascicolo(nullptr);
+    Gestione.WriteSetting(clsString(kIndirizzoGruppoUtenti), clsString());
+    Gestione.SiteAddress = sito;
+    ASSERT_EQ(Aperti.size(), 2u);
+    EXPECT_EQ(Aperti[0].rfind("https://sito.example", 0), 0u) << Aperti[0];
+    EXPECT_EQ(Aperti[1], "https://gruppo.example/condavero");
+    EXPECT_EQ(modi, ">00 $00 ");
+}
+
+TEST_P(ComandiTest, TheDownloadProgressShowsKibibytesAndPercentOnlyWhenThePercentMoves)
+{
+    Archivio();
+    TfrmMain* finestra = Principale();
+    finestra->lblStato0->SetCaption(QStringLiteral("..."));
+    finestra->ProgressoDownload(0, 0);
+    EXPECT_EQ(finestra->lblStato0->Caption().toStdString(), "...");
+    finestra->ProgressoDownload(512 * 1024 + 10, 1024 * 1024);
+    EXPECT_EQ(finestra->lblStato0->Caption().toStdString(), "byte trasferiti: 512/1024 Kib - 50%");
+    EXPECT_EQ(finestra->barStato->Position(), 512 * 1024 + 10);
+    finestra->lblStato0->SetCaption(QStringLiteral("..."));
+    finestra->ProgressoDownload(512 * 1024 + 20, 1024 * 1024);
+    EXPECT_EQ(finestra->lblStato0->Caption().toStdString(), "...");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ComandiTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
