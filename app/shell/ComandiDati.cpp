@@ -81,7 +81,8 @@ bool EseguiPerBlocchi(const std::string& modello, const vornbase::clsCInts& ids)
         for (int i = da; i < ids.Count() && i < da + 50; ++i)
             elenco += (elenco.empty() ? "" : ",") + IdSql(ids.GetValue(i));
         std::string testo = modello;
-        for (std::size_t p = testo.find(segnaposto); p != std::string::npos; p = testo.find(segnaposto, p + elenco.size()))
+        for (std::size_t p = testo.find(segnaposto); p != std::string::npos;
+             p = testo.find(segnaposto, p + elenco.size()))
             testo.replace(p, segnaposto.size(), elenco);
         if (DbExecute(testo) < 0)
             return false;
@@ -192,13 +193,12 @@ void TfrmMain::actSpostaMovimentiExecute()
     Informazione("Questa funzione permette di spostare i Movimenti del Consuntivo da una Gestione all'altra, "
                  "all'interno dell'Esercizio corrente.\n\nVerranno chiesti, nell'ordine:\n\n1) da quale Gestione "
                  "prendere i movimenti\n2) verso quale Gestione spostarli\n3) quali Movimenti spostare");
-    const int da =
-        ScegliGestione(nullptr, nullptr, clsString(" dalla quale prendere i Movimenti da spostare."), Gestione.idEsercizio,
-                       nullptr);
+    const int da = ScegliGestione(nullptr, nullptr, clsString(" dalla quale prendere i Movimenti da spostare."),
+                                  Gestione.idEsercizio, nullptr);
     if (da == 0)
         return;
-    const int a =
-        ScegliGestione(nullptr, nullptr, clsString(" verso la quale spostare i Movimenti."), Gestione.idEsercizio, nullptr);
+    const int a = ScegliGestione(nullptr, nullptr, clsString(" verso la quale spostare i Movimenti."),
+                                 Gestione.idEsercizio, nullptr);
     if (a == 0)
         return;
     vornbase::clsCInts ids;
@@ -341,7 +341,8 @@ void TfrmMain::actAccorpaGruppiExecute()
                 true)) {
         std::vector<int> condomini;
         if (tutti) {
-            std::unique_ptr<db::TDataSet> righe(DbQuery("select idCondominio from Condomini order by idCondominio", true));
+            std::unique_ptr<db::TDataSet> righe(
+                DbQuery("select idCondominio from Condomini order by idCondominio", true));
             for (; righe != nullptr && !righe->Eof(); righe->Next())
                 condomini.push_back(GetFieldAsInt(righe.get(), "idCondominio"));
         } else {
@@ -446,11 +447,11 @@ int CopiaRegistrazioniConto(int idConto)
             const db::Currency valore = GetFieldAsCurrency(dati, "Importo");
             const bool inDare = GetFieldAsCurrency(dati, "Segno").Val <= 0;
             (inDare ? dare : avere).Val += valore.Val;
-            righe.AddCopies(clsString::InitFromField(dati, "Data") + "\t" + clsString::InitFromField(dati, "Valuta") + "\t" +
-                      (inDare ? importo : clsString()) + "\t" + (inDare ? clsString() : importo) + "\t" +
-                      clsString::InitFromField(dati, "Nome").Quote('"') + "\t" +
-                      clsString::InitFromField(dati, "Descrizione").Quote('"'),
-                      1);
+            righe.AddCopies(clsString::InitFromField(dati, "Data") + "\t" + clsString::InitFromField(dati, "Valuta") +
+                                "\t" + (inDare ? importo : clsString()) + "\t" + (inDare ? clsString() : importo) +
+                                "\t" + clsString::InitFromField(dati, "Nome").Quote('"') + "\t" +
+                                clsString::InitFromField(dati, "Descrizione").Quote('"'),
+                            1);
             ++numero;
         }
         DbCloseVoid(query);
@@ -510,9 +511,9 @@ void TfrmMain::actVerificaFornitoriExecute()
 void TfrmMain::actRiposizionaAllegatiExecute()
 {
     condavero::clsMouseWait attesa;
-    const QString vecchio =
-        vcl::InputBox(QStringLiteral("Condavero"), QStringLiteral("Cambio il percorso iniziale da: (esempio: \\\\SERVER\\)"),
-                      QString());
+    const QString vecchio = vcl::InputBox(QStringLiteral("Condavero"),
+                                          QStringLiteral("Cambio il percorso iniziale da: (esempio: \\\\SERVER\\)"),
+                                          QString());
     if (vecchio.isEmpty())
         return;
     const QString nuovo = vcl::InputBox(QStringLiteral("Condavero"),
