@@ -519,6 +519,29 @@ TEST_P(ComandiTest, MergingChaptersAsksOncePerNameAndGroupsRefusedAtTheWarningOn
     EXPECT_EQ(Domande[2], "Ho finito!");
 }
 
+TEST_P(ComandiTest, MergingTablesAsksTheDeletionAfterEveryReplacement)
+{
+    Archivio({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine) values(21,2,'Scale','M',2)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine) values(22,2,'Scale','M',3)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine) values(23,2,'Resta','M',4)",
+              "update Capitoli set idTabella=21 where idCapitolo=10",
+              "update Capitoli set idTabella=22 where idCapitolo=11"});
+    TfrmMain* finestra = Principale({"frmTabelle"});
+    Scegli({21, 22});
+    Scegli({23});
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDNO);
+    EXPECT_TRUE(finestra->EseguiComando("actAccorpaTabelle"));
+    ASSERT_EQ(Domande.size(), 3u);
+    EXPECT_EQ(Domande[0], "Sostituisco definitivamente la Tabella:\n\nScale\n\nConfermi?");
+    EXPECT_EQ(Domande[1], "Sostituzione effettuata.\nCANCELLO la Tabella:\n\nScale\n\nConfermi?");
+    EXPECT_EQ(Domande[2], Domande[1]);
+    EXPECT_EQ(Righe("select idTabella from Tabelle where idTabella>20 order by 1"), "22;23;");
+    EXPECT_EQ(Righe("select idTabella from Capitoli where idCapitolo in(10,11) order by idCapitolo"), "23;23;");
+    EXPECT_EQ(FormAperte, std::vector<std::string>{"frmTabelle"});
+}
+
 // -- the current account's copy to the clipboard ------------------------------------------------------------------
 
 TEST_P(ComandiTest, TheAccountCopyWritesHeadingLinesAndTotalsAndANoLeavesTheClipboardAlone)
@@ -638,7 +661,8 @@ TEST_P(ComandiTest, TheRelocationRewritesTheLinksThatStartWithTheOldPathWhatever
     EXPECT_EQ(Domande[0], "Cambio il percorso iniziale da: (esempio: \\\\SERVER\\)");
     EXPECT_EQ(Domande[2], "Vuoi riposizionare gli allegati dalla cartella \"/MNT/SERVER/\" alla cartella \"/nas/\"?"
                           "\n\nNB: verr\u00e0 cambiato il collegamento ma dovrai spostare i file manualmente");
-    EXPECT_EQ(Righe("select Collegamento from Allegati order by idAllegato"), "/nas/Doc/A.pdf;/altro/B.pdf;/nas/c.PDF;");
+    EXPECT_EQ(Righe("select Collegamento from Allegati order by idAllegato"),
+              "/nas/Doc/A.pdf;/altro/B.pdf;/nas/c.PDF;");
     EXPECT_EQ(Domande.back(), "Fatto!");
 }
 
