@@ -3,6 +3,7 @@
 
 #include "common/FirmaSoftware.h"
 #include "common/MouseWait.h"
+#include "common/ProgressoScaricamento.h"
 #include "common/UtilFiles.h"
 
 #include "VornBase/package/clsPackage.h"
@@ -24,6 +25,12 @@ namespace fs = std::filesystem;
 // The setting naming the PEM file of the maker's public key that signs the programs downloaded.
 constexpr const char* kChiaveFirma = "ChiaveFirmaSoftware";
 constexpr const char* kProgrammaAssistenza = "Tovalo009";
+
+ProgressoScaricamento& AscoltoScaricamento()
+{
+    static ProgressoScaricamento ascolto;
+    return ascolto;
+}
 
 std::string Minuscole(std::string text)
 {
@@ -129,6 +136,17 @@ bool clsVCLApplication::UpdateProgram(const clsString& targetFolder)
     return result;
 }
 
+void ImpostaProgressoScaricamento(ProgressoScaricamento progresso)
+{
+    AscoltoScaricamento() = std::move(progresso);
+}
+
+void SegnalaScaricamento(long long trasferiti, long long totale)
+{
+    if (AscoltoScaricamento())
+        AscoltoScaricamento()(trasferiti, totale);
+}
+
 bool clsVCLApplication::StartRemoteAssistance()
 {
     clsMouseWait attesa;
@@ -146,6 +164,8 @@ bool clsVCLApplication::StartRemoteAssistance()
             if (SiteAddress.IsEmpty() ||
                 !Download(SiteAddress + "/download/" + kProgrammaAssistenza + ".zip", clsString::FromStdString(package)))
                 return false;
+            const auto scaricati = static_cast<long long>(fs::file_size(package));
+            SegnalaScaricamento(scaricati, scaricati);
             // Entries whose names would leave the folder are refused by the unpacking.
             vornbase::clsPackage::Unpack(clsString::FromStdString(package), clsString::FromStdString(folder),
                                          clsString(), nullptr);

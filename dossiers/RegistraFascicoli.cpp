@@ -19,4 +19,6 @@ void RegistraFormFascicoli()
         return frmPasswordFascicolo;
     });
     ImpostaArchiviazioneRemota([] { NuovoFascicolo(); });
+    ImpostaInvioFascicolo(
+        [](char modo, int idFascicolo, int secondoId) { ApriInvioFascicolo(modo, idFascicolo, secondoId); });
 }

@@ -33,6 +33,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QThread>
 #include <QToolBar>
@@ -212,6 +213,27 @@ void AvanzamentoBackup(void*, int fatti, int totale)
     condavero::MostraPercentuale(fatti, totale);
 }
 
+// Hands the presses of the mouse on a widget to the handler.
+class PressioneMouse : public QObject {
+public:
+    PressioneMouse(QWidget* controllo, std::function<void(Qt::MouseButton)> gestore)
+        : QObject(controllo), gestore_(std::move(gestore))
+    {
+        controllo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonPress)
+            gestore_(static_cast<QMouseEvent*>(evento)->button());
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    std::function<void(Qt::MouseButton)> gestore_;
+};
+
 // The close waits a moment after stopping the clock, so that a tick in progress ends first.
 void Attendi(int millisecondi)
 {
@@ -223,6 +245,7 @@ void Attendi(int millisecondi)
 TfrmMain::TfrmMain(QWidget* owner) : vcl::TForm(owner)
 {
     frmMain = this;
+    ShiftSinistro = [] { return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0; };
     setObjectName(QStringLiteral("frmMain"));
     SetFormStyle(vcl::fsMDIForm);
     SetCaption(QStringLiteral("Condavero"));
@@ -312,6 +335,51 @@ void TfrmMain::CreaComandi()
         {"EditCopy1", &TfrmMain::EditCopy1Execute},
         {"EditPaste1", &TfrmMain::EditPaste1Execute},
         {"Rebuild", &TfrmMain::RebuildExecute},
+        {"actRestore", &TfrmMain::actRestoreExecute},
+        {"actConfrontaArchivi", &TfrmMain::actConfrontaArchiviExecute},
+        {"actBackup", &TfrmMain::actBackupExecute},
+        {"actBackupFascicoli", &TfrmMain::actBackupFascicoliExecute},
+        {"actRicreaIndici", &TfrmMain::actRicreaIndiciExecute},
+        {"actPulisciArchivi", &TfrmMain::actPulisciArchiviExecute},
+        {"actInterrogazioniSQL", &TfrmMain::actInterrogazioniSQLExecute},
+        {"actCartelleArchivi", &TfrmMain::actCartelleArchiviExecute},
+        {"actEsporta", &TfrmMain::actEsportaExecute},
+        {"actEsportaTutti", &TfrmMain::actEsportaTuttiExecute},
+        {"actImporta", &TfrmMain::actImportaExecute},
+        {"EliminaCondominio", &TfrmMain::EliminaCondominioExecute},
+        {"EliminaEsercizio", &TfrmMain::EliminaEsercizioExecute},
+        {"EliminaGestione", &TfrmMain::EliminaGestioneExecute},
+        {"actEliminaTabella", &TfrmMain::actEliminaTabellaExecute},
+        {"actAggiorna", &TfrmMain::actAggiornaExecute},
+        {"actInviaArchivi", &TfrmMain::actInviaArchiviExecute},
+        {"actAssistenzaRemota", &TfrmMain::actAssistenzaRemotaExecute},
+        {"ChiusuraGestione", &TfrmMain::ChiusuraGestioneExecute},
+        {"actSpostaMovimenti", &TfrmMain::actSpostaMovimentiExecute},
+        {"actIgnoraMovimenti", &TfrmMain::actIgnoraMovimentiExecute},
+        {"actSostituisciPersona", &TfrmMain::actSostituisciPersonaExecute},
+        {"actAccorpaCapitoli", &TfrmMain::actAccorpaCapitoliExecute},
+        {"actAccorpaTabelle", &TfrmMain::actAccorpaTabelleExecute},
+        {"actAccorpaGruppi", &TfrmMain::actAccorpaGruppiExecute},
+        {"actAccorpaFornitori", &TfrmMain::actAccorpaFornitoriExecute},
+        {"actCopiaRate", &TfrmMain::actCopiaRateExecute},
+        {"actCopiaMovimenti", &TfrmMain::actCopiaMovimentiExecute},
+        {"actCopiaMovimentiPreventivoConsuntivo", &TfrmMain::actCopiaMovimentiPreventivoConsuntivoExecute},
+        {"actCopiaMovimentiConsuntivoPreventivo", &TfrmMain::actCopiaMovimentiConsuntivoPreventivoExecute},
+        {"actRicalcolaPagato", &TfrmMain::actRicalcolaPagatoExecute},
+        {"actAggiornaContatoriCondominio", &TfrmMain::actAggiornaContatoriCondominioExecute},
+        {"cmdAggiornaUltimoSubentro", &TfrmMain::cmdAggiornaUltimoSubentroExecute},
+        {"actRiordinaLetture", &TfrmMain::actRiordinaLettureExecute},
+        {"actCreaUnitaDaPersone", &TfrmMain::actCreaUnitaDaPersoneExecute},
+        {"actDuplicaGestione", &TfrmMain::actDuplicaGestioneExecute},
+        {"actCopiaCC", &TfrmMain::actCopiaCCExecute},
+        {"actVerificaFornitori", &TfrmMain::actVerificaFornitoriExecute},
+        {"actRiposizionaAllegati", &TfrmMain::actRiposizionaAllegatiExecute},
+        {"actCopiaCapitoli", &TfrmMain::actCopiaCapitoliExecute},
+        {"actCreaPagatoMovimenti", &TfrmMain::actCreaPagatoMovimentiExecute},
+        {"actSito", &TfrmMain::actSitoExecute},
+        {"actGruppoFB", &TfrmMain::actGruppoFBExecute},
+        {"actDoduvOzudadi", &TfrmMain::actDoduvOzudadiExecute},
+        {"actEsitiMAV", &TfrmMain::actEsitiMAVExecute},
     };
     std::size_t numero = 0;
     const Comando* comandi = ElencoComandi(numero);
@@ -548,6 +616,8 @@ void TfrmMain::CreaPannelloStato()
     barStatoGestione->SetHint(QStringLiteral("stato della Gestione corrente"));
     barStatoGestione->SetWidth(14);
     barStatoGestione->SetAlign(vcl::alRight);
+    new PressioneMouse(barStato, [this](Qt::MouseButton pulsante) { barStatoMouseDown(pulsante); });
+    new PressioneMouse(barStatoGestione, [this](Qt::MouseButton) { barStatoGestioneMouseDown(); });
     lblStato1 = new vcl::TLabel(panStatus);
     lblStato1->SetName(QStringLiteral("lblStato1"));
     lblStato1->SetCaption(QStringLiteral("..."));

@@ -1,6 +1,7 @@
 #pragma once
 // The program's one top-level window: the MDI parent of every record form, with the menus, the bar of large
 // buttons, the status panel and the commands.
+#include "VornBase/clsString.h"
 #include "platform/db/DateTime.h"
 #include "platform/vcl/Forms.h"
 
@@ -53,6 +54,22 @@ public:
     // The picture of the recalculation and balance-sheet buttons: highlighted when the figures need work.
     void ImpostaAvvisoRicalcolo(bool daRicalcolare);
     void ImpostaAvvisoPatrimoniale(bool daVerificare);
+
+    // The restore shared by the restore and the comparison: asks the package and the confirmation, restores it
+    // into the live database (destination empty) or into the comparison's copy; true when the user confirmed.
+    bool RipristinaArchivi(const vornbase::clsString& destinazione, bool riconnetti);
+    // The download-progress callback of the remote assistance: kibibytes and percentage in the status.
+    void ProgressoDownload(long long trasferiti, long long totale);
+    // A click on the general progress bar: the left button times the data access, the right one runs the SQL
+    // console's warning.
+    void barStatoMouseDown(Qt::MouseButton pulsante);
+    // A click on the management account's state bar: the user picks the account's state.
+    void barStatoGestioneMouseDown();
+
+    // Whether the left Shift key is down now; tests replace it.
+    std::function<bool()> ShiftSinistro;
+    // The address of the user group page.
+    vornbase::clsString IndirizzoGruppoUtenti() const;
 
     // The clock the timer reads; tests move it. Empty: the real clock.
     std::function<db::TDateTime()> Orologio;
@@ -137,6 +154,60 @@ private:
     void EditCopy1Execute();
     void EditPaste1Execute();
     void RebuildExecute();
+
+    // Archive and support commands (ComandiArchivi.cpp).
+    void actRestoreExecute();
+    void actConfrontaArchiviExecute();
+    void actBackupExecute();
+    void actBackupFascicoliExecute();
+    void actRicreaIndiciExecute();
+    void actPulisciArchiviExecute();
+    void actInterrogazioniSQLExecute();
+    void actCartelleArchiviExecute();
+    void actEsportaExecute();
+    void actEsportaTuttiExecute();
+    void Esporta(bool tutti);
+    void actImportaExecute();
+    void EliminaCondominioExecute();
+    void EliminaEsercizioExecute();
+    void EliminaGestioneExecute();
+    void actEliminaTabellaExecute();
+    void actAggiornaExecute();
+    void actInviaArchiviExecute();
+    void actAssistenzaRemotaExecute();
+    void ChiusuraGestioneExecute();
+
+    // Data-repair commands (ComandiDati.cpp).
+    void actSpostaMovimentiExecute();
+    void actIgnoraMovimentiExecute();
+    void actSostituisciPersonaExecute();
+    void actAccorpaCapitoliExecute();
+    void actAccorpaTabelleExecute();
+    void actAccorpaGruppiExecute();
+    void actAccorpaFornitoriExecute();
+    void actCopiaRateExecute();
+    void actCopiaMovimentiExecute();
+    void actCopiaMovimentiPreventivoConsuntivoExecute();
+    void actCopiaMovimentiConsuntivoPreventivoExecute();
+    void actRicalcolaPagatoExecute();
+    void actAggiornaContatoriCondominioExecute();
+    void cmdAggiornaUltimoSubentroExecute();
+    void actRiordinaLettureExecute();
+    void actCreaUnitaDaPersoneExecute();
+    void actDuplicaGestioneExecute();
+    void actCopiaCCExecute();
+
+    // Data maintenance commands of the second series (ComandiDati.cpp).
+    void actVerificaFornitoriExecute();
+    void actRiposizionaAllegatiExecute();
+    void actCopiaCapitoliExecute();
+    void actCreaPagatoMovimentiExecute();
+    void actSitoExecute();
+    void actGruppoFBExecute();
+    void actDoduvOzudadiExecute();
+    void actEsitiMAVExecute();
+
+    int ultimaPercentuale_ = 0;
 };
 
 extern TfrmMain* frmMain;

@@ -24,6 +24,12 @@ std::function<void()>& ArchiviazioneRemota()
     return archivia;
 }
 
+std::function<void(char, int, int)>& InvioFascicolo()
+{
+    static std::function<void(char, int, int)> invia;
+    return invia;
+}
+
 clsString Impostazione(const char* nome)
 {
     const condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
@@ -73,6 +79,19 @@ bool ArchiviaInRemoto()
     if (!ArchiviazioneRemota())
         return false;
     ArchiviazioneRemota()();
+    return true;
+}
+
+void ImpostaInvioFascicolo(std::function<void(char, int, int)> invia)
+{
+    InvioFascicolo() = std::move(invia);
+}
+
+bool InviaFascicolo(char modo, int idFascicolo, int secondoId)
+{
+    if (!InvioFascicolo())
+        return false;
+    InvioFascicolo()(modo, idFascicolo, secondoId);
     return true;
 }
 

@@ -66,6 +66,11 @@ protected:
 void ImpostaArchiviazioneRemota(std::function<void()> archivia);
 // Runs the remote archiving given; false when none was given.
 bool ArchiviaInRemoto();
+// The dispatch of a dossier in a mode (the postal service's access, the MAV outcomes...), given by the dossiers at
+// start.
+void ImpostaInvioFascicolo(std::function<void(char modo, int idFascicolo, int secondoId)> invia);
+// Runs the dispatch given; false when none was given.
+bool InviaFascicolo(char modo, int idFascicolo, int secondoId);
 
 // The settings holding the addresses of the links: empty by default, no built-in host.
 inline constexpr const char* kIndirizzoDoduvOzudadi = "IndirizzoDoduvOzudadi";

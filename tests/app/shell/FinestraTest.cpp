@@ -376,9 +376,10 @@ TEST_F(FinestraTest, TheRemoteArchivingCommandRunsTheArchivingTheDossiersGive)
 TEST_F(FinestraTest, CommandsWithoutTheirTargetOrHandlerAreDisabled)
 {
     TfrmMain* finestra = Crea();
-    for (const char* nome : {"actPersone", "actStampaGridBilancioConsuntivo", "actBackup", "actEsporta", "actSito"})
+    for (const char* nome : {"actPersone", "actStampaGridBilancioConsuntivo"})
         EXPECT_FALSE(finestra->Azione(nome)->isEnabled()) << nome;
-    for (const char* nome : {"Esci", "HelpAbout1", "ScadenzeVerifica", "WindowCascade1"})
+    for (const char* nome : {"Esci", "HelpAbout1", "ScadenzeVerifica", "WindowCascade1", "actBackup", "actEsporta",
+                             "actSito"})
         EXPECT_TRUE(finestra->Azione(nome)->isEnabled()) << nome;
     EXPECT_EQ(finestra->Azione("actRicalcolo")->shortcut(), QKeySequence("Ctrl+R"));
     EXPECT_EQ(finestra->Azione("actStampaGridBilancioConsuntivo")->shortcut(), QKeySequence("Ctrl+B"));
@@ -393,7 +394,7 @@ TEST_F(FinestraTest, CommandsWithoutTheirTargetOrHandlerAreDisabled)
     // A command that is off says why, on its button and on its menu entries; one that is on keeps its hint.
     const QString assente = QStringLiteral("Non ancora disponibile in questa versione");
     EXPECT_EQ(finestra->Azione("actPersone")->toolTip(), QStringLiteral("Mostra l'elenco delle persone\n") + assente);
-    EXPECT_EQ(finestra->Azione("actBackup")->toolTip().endsWith(assente), true);
+    EXPECT_EQ(finestra->Azione("actStampaGridBilancioConsuntivo")->toolTip().endsWith(assente), true);
     EXPECT_EQ(support::Find<condavero::TVornButton>(finestra, "cmdPersone")->toolTip(),
               finestra->Azione("actPersone")->toolTip());
     EXPECT_EQ(finestra->Azione("Esci")->toolTip().contains(assente), false);
