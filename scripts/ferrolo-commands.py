@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes both sides of the engine's remote commands from their one table.
 
-ferrolo-commands.py TABLE CLIENT_CPP SERVER_CPP
+ferrolo-commands.py TABLE CLIENT_CPP SERVER_CPP [PROBE_CPP]
 
 The client file defines TFerroloClient's forwarding methods; the server file defines EvaluateCommand, the cases of
-TFerroloServer::EvaluatePacket. A request carries the code and every parameter in order; a reply carries the error
+TFerroloServer::EvaluatePacket, and FerroloCommands, the table's codes and names. The probe file, for the tests,
+defines an archive that notes the arguments of every command it runs and a call of every command with sample
+arguments. A request carries the code and every parameter in order; a reply carries the error
 code 0, the result and then every parameter passed by modifiable reference, as the method left it.
 """
 import re
@@ -226,12 +228,13 @@ def server_case(command):
 
 
 def server_file(commands):
-    out = [HEADER, '#include "VornFerrolo/remote/FerroloServer.h"', '',
+    out = [HEADER, '#include "VornFerrolo/remote/FerroloServer.h"',
+           '#include "VornFerrolo/remote/FerroloCommands.h"', '',
            '#include "VornFerrolo/remote/FerroloWire.h"', '',
            '#include "VornBase/clsCStrings.h"', '#include "VornBase/clsCurrency.h"',
            '#include "VornBase/clsDateTime.h"', '#include "VornBase/clsStrings.h"',
            '#include "VornFerrolo/components/FerroloArchive.h"', '#include "VornFerrolo/values/clsRow.h"',
-           '#include "VornFerrolo/values/clsTableInfo.h"', '', 'namespace ferrolo {', '',
+           '#include "VornFerrolo/values/clsTableInfo.h"', '', '#include <array>', '', 'namespace ferrolo {', '',
            'using vornbase::clsString;', '',
            'namespace {', '',
            '// The reply begins: a new header and the error code 0.',
@@ -243,7 +246,76 @@ def server_file(commands):
         if 'local' in command.flags or 'own' in command.flags:
             continue
         out += server_case(command)
-    out += ['    default:', '        return false;', '    }', '}', '', '}  // namespace ferrolo']
+    out += ['    default:', '        return false;', '    }', '}', '']
+    out.append('std::span<const clsFerroloCommand> FerroloCommands()')
+    out.append('{')
+    out.append(f'    static constexpr std::array<clsFerroloCommand, {len(commands)}> commands{{{{')
+    for command in commands:
+        kind = 'local' if 'local' in command.flags else 'client' if 'client' in command.flags else 'remote'
+        out.append(f'        {{{command.code}, "{command.method}", clsFerroloCommand::{kind}}},')
+    out += ['    }};', '    return commands;', '}', '', '}  // namespace ferrolo']
+    return '\n'.join(out) + '\n'
+
+
+SAMPLE = {
+    'int': 'Int', 'compare': 'Int', 'bool': 'Bool', 'char': 'Char', 'double': 'Double', 'unsigned': 'Unsigned',
+    'u64': 'U64', 'string': 'String', 'text': 'Text', 'strings': 'Strings', 'cstrings': 'CStrings',
+    'tableinfo': 'TableInfo', 'master': 'Master', 'currency': 'Currency', 'datetime': 'DateTime', 'cints': 'Ints',
+    'records': 'Records',
+}
+
+
+def bare(parameter):
+    return parameter.type.replace('const ', '').replace('&', '').strip()
+
+
+def probe_file(commands):
+    probed = [c for c in commands if 'local' not in c.flags]
+    out = [HEADER, '#include "tests/VornFerrolo/remote/CommandProbe.h"', '',
+           '#include "VornFerrolo/remote/FerroloWire.h"', '',
+           '#include "VornBase/clsCStrings.h"', '#include "VornBase/clsCurrency.h"',
+           '#include "VornBase/clsDateTime.h"', '#include "VornBase/clsStrings.h"',
+           '#include "VornFerrolo/values/clsRow.h"', '#include "VornFerrolo/values/clsTableInfo.h"', '',
+           'namespace ferrolo {', '', 'using vornbase::clsCStrings;', 'using vornbase::clsCurrency;',
+           'using vornbase::clsDateTime;', 'using vornbase::clsString;', 'using vornbase::clsStrings;', '']
+    out += ['namespace {', '', 'class TProbeArchive : public TFerroloArchive {', 'public:',
+            '    TProbeArchive(std::string name, std::vector<std::string>* seen)',
+            '        : TFerroloArchive(std::move(name)), seen_(seen)', '    {', '    }', '']
+    for command in probed:
+        out.append(f'    {command.result} {command.method}({command.signature()}) override')
+        out.append('    {')
+        out.append('        vsockets::clsTcpPacket& packet = Rendering();')
+        for parameter in command.parameters:
+            out.append('        ' + PACK[parameter.sent_kind].format(parameter.name) + ';')
+        out.append(f'        seen_->push_back("{command.code} " + Rendered(packet));')
+        ret = 'return ' if command.result != 'void' else ''
+        out.append(f'        {ret}TFerroloArchive::{command.method}({command.arguments()});')
+        out.append('    }')
+    out += ['', 'private:', '    std::vector<std::string>* seen_;', '};', '', '}  // namespace', '',
+            'std::unique_ptr<TFerroloArchive> NewProbeArchive(std::string name, std::vector<std::string>* seen)',
+            '{', '    return std::make_unique<TProbeArchive>(std::move(name), seen);', '}', '']
+    out.append('std::string CallCommand(TFerroloArchive& archive, int code, clsSamples& samples)')
+    out.append('{')
+    out.append('    switch (code) {')
+    for command in probed:
+        out.append(f'    case {command.code}: {{')
+        for parameter in command.parameters:
+            kind = parameter.sent_kind
+            out.append(f'        {bare(parameter)} {parameter.name} = samples.{SAMPLE[kind]}("{parameter.name}");')
+        call = f'archive.{command.method}({command.arguments()})'
+        if command.result == 'void':
+            out.append(f'        {call};')
+            out.append('        vsockets::clsTcpPacket& packet = Rendering();')
+        else:
+            out.append(f'        const auto answer = {call};')
+            out.append('        vsockets::clsTcpPacket& packet = Rendering();')
+            out.append('        ' + PACK[command.result_kind].format('answer') + ';')
+        for parameter in command.parameters:
+            if parameter.written_back:
+                out.append('        ' + PACK[parameter.kind].format(parameter.name) + ';')
+        out.append('        return Rendered(packet);')
+        out.append('    }')
+    out += ['    default:', '        return std::string();', '    }', '}', '', '}  // namespace ferrolo']
     return '\n'.join(out) + '\n'
 
 
@@ -259,7 +331,7 @@ def write_if_changed(path, text):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
     commands = read_table(sys.argv[1])
     for command in commands:
@@ -268,6 +340,8 @@ def main():
                 sys.exit(f'ferrolo-commands: {command.method}: no item kind for "{parameter.type}"')
     write_if_changed(sys.argv[2], client_file(commands))
     write_if_changed(sys.argv[3], server_file(commands))
+    if len(sys.argv) == 5:
+        write_if_changed(sys.argv[4], probe_file(commands))
 
 
 if __name__ == '__main__':
