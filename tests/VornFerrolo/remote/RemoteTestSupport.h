@@ -48,6 +48,15 @@ struct clsRemote {
     {
         return Client.ImpostaClient(&Tcp, clsString("127.0.0.1:") + port, clsString(), clsString(password));
     }
+    // Linked and connected, without a login.
+    bool Attach(int port)
+    {
+        Tcp.Host = "127.0.0.1";
+        Tcp.Port = port;
+        Tcp.SetConnected(true);
+        Client.SetVornTcpClient(&Tcp);
+        return Tcp.Connected();
+    }
 };
 
 class RemoteFixture : public ::testing::Test {
