@@ -23,7 +23,7 @@ constexpr int kFirstCode = 3;
 constexpr int kLastCode = 208;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
-constexpr int kIterations = 200000;
+constexpr int kIterations = 120000;
 constexpr char kHashPrefix[] = "pbkdf2-sha256$";
 
 // Only one server at a time switches on or off.
