@@ -116,8 +116,10 @@ void TFerroloClient::Exchange(clsTcpPacket& packet)
         packet.SkipHeader();
         const int code = packet.UnPack_int();
         // A notice the server pushed before the reply is not the reply.
-        if (code == kNotification)
+        if (code == kNotification) {
+            GetNotify(&packet);
             continue;
+        }
         TestError(code);
         return;
     }

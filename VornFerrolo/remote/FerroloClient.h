@@ -33,6 +33,8 @@ public:
     ~TFerroloClient() override;
 
     static void TestError(int code);
+    // A notice the server pushed to every client; nothing is done with it here.
+    void GetNotify(const vsockets::clsTcpPacket*) const {}
 
     vsockets::TVornTcpClient* GetVornTcpClient() const { return VornTcpClient; }
     // Another client first ends the TCP connection of the current one; the link is not owned.

@@ -141,6 +141,13 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
     try {
         packet->SkipHeader();
         const int code = packet->UnPack_int();
+        if (code != 2 && (code < kFirstCode || code > kLastCode || Refused(code)))
+            return false;
+        if (!passwordHash_.empty() && !packet->LoggedIn && code != 3 && code != 25) {
+            packet->Reset();
+            packet->Pack_int(1);
+            return true;
+        }
         if (code == 2) {
             vornbase::clsIntegers integers;
             vornbase::clsStrings strings;
@@ -154,15 +161,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->Pack_clsStrings(strings);
             return true;
         }
-        if (code < kFirstCode || code > kLastCode || Refused(code))
-            return false;
         if (archive_ == nullptr)
             throw std::runtime_error("TFerroloServer: no archive");
-        if (!passwordHash_.empty() && !packet->LoggedIn && code != 3 && code != 25) {
-            packet->Reset();
-            packet->Pack_int(1);
-            return true;
-        }
         archive_->SetUserId(packet->UserId);
         if (code == 3) {
             packet->Reset();

@@ -233,6 +233,53 @@ TEST_F(RemoteClient, TheAddressGivesHostAndPort)
     }
 }
 
+// A control bound to the client: it keeps the kinds of the notices it gets.
+class Ascolto : public ferrolo::TNotifyComponent {
+public:
+    using TNotifyComponent::TNotifyComponent;
+    std::vector<std::uint32_t> Kinds;
+
+protected:
+    void NotifyMe(const ferrolo::clsNotifyMessage& message) override { Kinds.push_back(message.Kind); }
+};
+
+TEST_F(RemoteClient, TheTcpLinkIsConnectedOnlyThroughItsOwnFlag)
+{
+    StartServer();
+    clsRemote remote;
+    TFerroloClient& c = remote.Client;
+    c.SetTcpConnected(true);
+    EXPECT_FALSE(c.GetTcpConnected()) << "no TCP client linked";
+    ASSERT_TRUE(remote.Link(port));
+    EXPECT_TRUE(remote.Tcp.Connected());
+    EXPECT_FALSE(c.GetTcpConnected()) << "the address link does not set it";
+    Ascolto control("controllo");
+    c.Notifier().AddClient(&control);
+    c.SetTcpConnected(true);
+    EXPECT_TRUE(c.GetTcpConnected());
+    EXPECT_TRUE(remote.Tcp.Connected());
+    EXPECT_EQ(control.Kinds, (std::vector<std::uint32_t>{ferrolo::nmReloaded}));
+    c.SetVornTcpClient(&remote.Tcp);
+    EXPECT_TRUE(remote.Tcp.Connected()) << "the same client again changes nothing";
+    vsockets::TVornTcpClient other("altro");
+    c.SetVornTcpClient(&other);
+    EXPECT_FALSE(remote.Tcp.Connected()) << "another client first ends the old connection";
+    EXPECT_FALSE(c.GetTcpConnected());
+    c.Notifier().RemoveClient(&control);
+    c.SetVornTcpClient(nullptr);
+}
+
+TEST_F(RemoteClient, ANoticeOfTheServerIsNotTakenForAReply)
+{
+    StartServer();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const int tables = serverArchive->GetStatistic(0);
+    ASSERT_TRUE(server->NotifyClients(1, clsString("avviso")));
+    EXPECT_EQ(remote.Client.GetStatistic(0), tables);
+    EXPECT_EQ(remote.Client.GetStatistic(0), tables);
+}
+
 // A client that keeps the names of the tables it creates.
 class Nomi : public TFerroloClient {
 public:
