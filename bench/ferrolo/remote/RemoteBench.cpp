@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -67,34 +68,45 @@ void MakeArchive(const std::string& file)
     archive.Save(false);
 }
 
-// One form: opens the table, reads every row's field and lists the tables; false when a read went wrong.
-bool Form(int port, std::vector<clsString>* sent)
-{
-    Recording tcp("tcp");
-    ferrolo::TFerroloClient client("client");
-    tcp.Sent = sent;
-    if (!client.ImpostaClient(&tcp, clsString("127.0.0.1:") + port, clsString(), clsString()))
-        return false;
-    bool good = true;
+// One form on its own connection: the data set opens the table on the program's thread; Read then reads every
+// row's field and lists the tables, on a thread of its own.
+class Form {
+public:
+    explicit Form(int port)
     {
-        ferrolo::TFerroloDataSet form(nullptr);
-        form.SetFerroloArchive(&client);
-        form.SetSql(clsString("select * from Righe"));
-        good = form.Reload(true) && form.GetRowCount() == kRows;
-        const int query = form.GetSqlId();
+        if (!client_.ImpostaClient(&tcp_, clsString("127.0.0.1:") + port, clsString(), clsString()))
+            return;
+        form_.SetFerroloArchive(&client_);
+        form_.SetSql(clsString("select * from Righe"));
+        open_ = form_.Reload(true) && form_.GetRowCount() == kRows;
+    }
+    ~Form()
+    {
+        form_.SetFerroloArchive(nullptr);
+        client_.SetVornTcpClient(nullptr);
+    }
+    bool Read(std::vector<clsString>* sent)
+    {
+        tcp_.Sent = sent;
+        const int query = form_.GetSqlId();
         long long total = 0;
-        client.SqlFirst(query);
+        client_.SqlFirst(query);
         for (int row = 0; row < kRows; ++row) {
-            total += client.SqlGetIntFieldByName(query, clsString("Valore"), -1);
-            client.SqlNext(query);
+            total += client_.SqlGetIntFieldByName(query, clsString("Valore"), -1);
+            client_.SqlNext(query);
         }
         vornbase::clsStrings tables;
-        good = good && client.ListTables(tables, -1, false, true) > 0 && total > 0;
-        form.SetFerroloArchive(nullptr);
+        const bool listed = client_.ListTables(tables, -1, false, true) > 0;
+        tcp_.Sent = nullptr;
+        return open_ && listed && total > 0;
     }
-    client.SetVornTcpClient(nullptr);
-    return good;
-}
+
+private:
+    Recording tcp_{"tcp"};
+    ferrolo::TFerroloClient client_{"client"};
+    ferrolo::TFerroloDataSet form_{nullptr};
+    bool open_ = false;
+};
 
 // The recorded requests sent to the echo server, each reply awaited.
 bool Replay(int port, const std::vector<clsString>& requests)
@@ -111,20 +123,20 @@ bool Replay(int port, const std::vector<clsString>& requests)
     return true;
 }
 
-template <class Work>
-double Rate(int clients, long long requests, Work work)
+// Requests a second of the clients' works, each on a thread of its own.
+double Rate(const std::vector<std::function<bool()>>& works, long long requests)
 {
     std::atomic<int> failures{0};
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
-    for (int c = 0; c < clients; ++c)
+    for (const auto& work : works)
         threads.emplace_back([&] { failures += work() ? 0 : 1; });
     for (auto& thread : threads)
         thread.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (failures != 0)
         std::printf("  %d clients failed\n", failures.load());
-    return clients * requests / seconds;
+    return static_cast<double>(works.size()) * static_cast<double>(requests) / seconds;
 }
 
 }  // namespace
@@ -148,13 +160,21 @@ int main(int argc, char** argv)
     bench::EchoServer echo;
 
     std::vector<clsString> requests;
-    Form(server.BoundPort(), &requests);
+    Form(server.BoundPort()).Read(&requests);
     std::printf("%zu requests a form\n", requests.size());
     std::printf("%-8s %14s %14s %7s\n", "clients", "remote/s", "echo/s", "ratio");
     const auto count = static_cast<long long>(requests.size());
     for (const int clients : {1, 8}) {
-        const double remote = Rate(clients, count, [&] { return Form(server.BoundPort(), nullptr); });
-        const double plain = Rate(clients, count, [&] { return Replay(echo.Port(), requests); });
+        std::vector<std::unique_ptr<Form>> forms;
+        std::vector<std::function<bool()>> reads;
+        std::vector<std::function<bool()>> replays;
+        for (int c = 0; c < clients; ++c) {
+            forms.push_back(std::make_unique<Form>(server.BoundPort()));
+            reads.emplace_back([form = forms.back().get()] { return form->Read(nullptr); });
+            replays.emplace_back([&] { return Replay(echo.Port(), requests); });
+        }
+        const double remote = Rate(reads, count);
+        const double plain = Rate(replays, count);
         std::printf("%-8d %14.0f %14.0f %7.2f\n", clients, remote, plain, remote / plain);
     }
     server.SetConnected(false);
