@@ -105,10 +105,10 @@ bool TFerrPalvero::Start()
             archive->SetConnected(true);
             if (archive->GetConnected()) {
                 LogLine(*this, "socket\t" + Host + ":" + std::to_string(Port));
-                LogLine(*this, std::string("archive\t<---\t") + (archive->GetConnected() ? "loaded\t" : "NOT loaded\t") +
-                               archive->GetArchive());
-                LogLine(*this, "timers\tswap=" + std::to_string(SwapTimer) + "\tbackup=" + std::to_string(BackupTimer) +
-                               " seconds");
+                const char* loaded = archive->GetConnected() ? "loaded\t" : "NOT loaded\t";
+                LogLine(*this, std::string("archive\t<---\t") + loaded + archive->GetArchive());
+                LogLine(*this, "timers\tswap=" + std::to_string(SwapTimer) + "\tbackup=" +
+                                   std::to_string(BackupTimer) + " seconds");
             }
             if (Exists(swapFile_) && !swapWritten_) {
                 LogLine(*this, "swap\tstale\t" + swapFile_);

@@ -213,6 +213,19 @@ TEST_F(RemoteCommands, AMalformedRequestIsCountedAndUnanswered)
     EXPECT_EQ(server->ErrorCount(), 1);
 }
 
+TEST_F(RemoteCommands, SwitchingOnAgainDropsTheClientsOfTheFirstSocket)
+{
+    StartServer();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const int tables = remote.Client.GetStatistic(0);
+    server->SetConnected(true);
+    ASSERT_TRUE(server->Connected());
+    EXPECT_THROW(remote.Client.GetStatistic(0), std::runtime_error);
+    ASSERT_TRUE(remote.Link(server->BoundPort()));
+    EXPECT_EQ(remote.Client.GetStatistic(0), tables);
+}
+
 TEST_F(RemoteCommands, ASwitchedOffServerAnswersAndCountsNothing)
 {
     TFerroloArchive archive("archivio");
