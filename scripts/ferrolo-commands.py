@@ -6,8 +6,8 @@ ferrolo-commands.py TABLE CLIENT_CPP SERVER_CPP [PROBE_CPP]
 The client file defines TFerroloClient's forwarding methods; the server file defines EvaluateCommand, the cases of
 TFerroloServer::EvaluatePacket, and FerroloCommands, the table's codes and names. The probe file, for the tests,
 defines an archive that notes the arguments of every command it runs and a call of every command with sample
-arguments. A request carries the code and every parameter in order; a reply carries the error
-code 0, the result and then every parameter passed by modifiable reference, as the method left it.
+arguments. A request carries the code and every parameter in order; a reply carries the error code 0, the result
+and then every parameter passed by modifiable reference, as the method left it.
 """
 import re
 import sys
@@ -31,14 +31,11 @@ PACK = {
     'compare': 'packet.Pack_tagStringCompare({})',
 }
 
-# Reads an item into an existing object.
+# Reads an item back into the caller's object: the kinds that a method fills.
 UNPACK_INTO = {
     'string': 'packet.UnPack_string({})', 'strings': 'packet.UnPack_clsStrings({})',
     'cstrings': 'packet.UnPack_clsCStrings({})', 'tableinfo': 'packet.UnPack_clsTableInfo({})',
-    'cints': 'UnPackInts(packet, {})', 'records': 'UnPackRecords(packet, {})', 'bool': 'packet.UnPack_bool({})',
-    'master': 'packet.UnPack_clsMaster({})', 'currency': 'packet.UnPack_clsCurrency({})',
-    'datetime': 'packet.UnPack_clsDateTime({})', 'compare': 'packet.UnPack_tagStringCompare({})',
-    'unsigned': 'packet.UnPack_unsigned({})',
+    'cints': 'UnPackInts(packet, {})', 'records': 'UnPackRecords(packet, {})',
 }
 
 # A fresh local of the kind, filled from the request.
