@@ -260,7 +260,7 @@ bool clsSocketServer::CheckIdle()
     return true;
 }
 
-void clsSocketServer::LogReceived(const clsTcpPacket& packet)
+void clsSocketServer::LogReceived(clsTcpPacket& packet)
 {
     Lock();
     LogPacket(packet, BinaryLog());

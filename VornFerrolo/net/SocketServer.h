@@ -45,7 +45,7 @@ public:
     int ListClients(vornbase::clsStrings& list);
     void PruneClients();
     // Appends a received packet to the server's binary log, one record at a time.
-    void LogReceived(const clsTcpPacket& packet);
+    virtual void LogReceived(clsTcpPacket& packet);
 
     int IdleLimit = 0;
 

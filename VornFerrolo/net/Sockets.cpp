@@ -331,16 +331,13 @@ bool clsSocket::ReadExact(void* buffer, int length, bool longWait)
     while (got < length) {
         if (!IsValid())
             break;
-        std::int64_t wait = Wait(longWait);
-        if (frameDeadline_ != 0) {
-            const std::int64_t left = frameDeadline_ - NowMicroseconds();
-            if (left <= 0)
-                return Refuse();
-            wait = std::min(wait, left);
-        }
-        if (!WaitFor(POLLIN, wait))
-            continue;
+        // Bytes that have come are taken at once; the wait (and its deadline) is only for bytes still to come.
         const int n = filter_->Read(bytes + got, length - got);
+        if (n > 0) {
+            got += n;
+            Touch();
+            continue;
+        }
         if (n == 0) {
             // The peer closed: nothing more will come on this connection.
             Disconnect();
@@ -350,10 +347,14 @@ bool clsSocket::ReadExact(void* buffer, int length, bool longWait)
             Disconnect();
             return false;
         }
-        if (n > 0) {
-            got += n;
-            Touch();
+        std::int64_t wait = Wait(longWait);
+        if (frameDeadline_ != 0) {
+            const std::int64_t left = frameDeadline_ - NowMicroseconds();
+            if (left <= 0)
+                return Refuse();
+            wait = std::min(wait, left);
         }
+        WaitFor(POLLIN, wait);
     }
     return got == length;
 }

@@ -422,6 +422,12 @@ void clsTcpPacket::UnPack_clsCInts(vornbase::clsCInts& value)
         value.AddCopies(UnPack_int(), 1);
 }
 
+void clsTcpPacket::UnPack_tagStringCompare(std::int32_t& mode)
+{
+    CheckCode(itStringCompare);
+    mode = UnPack_int();
+}
+
 void clsTcpPacket::UnPack_records(clsRecords& value)
 {
     CheckCode(itRecords);

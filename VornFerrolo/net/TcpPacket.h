@@ -114,11 +114,13 @@ public:
     void UnPack_clsTableInfo(ferrolo::clsTableInfo& value);
     void UnPack_clsIntegers(vornbase::clsIntegers& value);
     void UnPack_clsCInts(vornbase::clsCInts& value);
-    void UnPack_tagStringCompare(std::int32_t& mode) { mode = UnPack_int(); }
+    void UnPack_tagStringCompare(std::int32_t& mode);
     void UnPack_records(clsRecords& value);
 
-    // Not part of the bytes: the user id of the connection's login.
+    // Not part of the bytes: the user id of the connection's login, and whether that login gave the server's
+    // password.
     std::int32_t UserId = 0;
+    bool LoggedIn = false;
 
 private:
     std::uint64_t ReadNumber();

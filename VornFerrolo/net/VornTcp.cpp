@@ -563,7 +563,7 @@ clsFerroloServer::clsFerroloServer(TVornTcpServer* owner)
 
 bool clsFerroloServer::OnPacket(clsTcpPacket* packet)
 {
-    if (owner_ == nullptr || packet == nullptr)
+    if (owner_ == nullptr || packet == nullptr || !owner_->Serving())
         return false;
     owner_->Lock();
     owner_->CountRead(*packet);
@@ -577,6 +577,12 @@ bool clsFerroloServer::OnPacket(clsTcpPacket* packet)
         owner_->CountWrite(*packet);
     owner_->UnLock();
     return answered;
+}
+
+void clsFerroloServer::LogReceived(clsTcpPacket& packet)
+{
+    if (owner_ == nullptr || owner_->LogsRequest(packet))
+        clsSocketServer::LogReceived(packet);
 }
 
 void clsFerroloServer::RemoveClient(const clsString& peer)

@@ -193,6 +193,10 @@ public:
     virtual bool NotifyClients(std::int32_t message, const clsString& text);
     // "*" disconnects every client.
     virtual bool Disconnect(const clsString& peer);
+    // Whether requests are evaluated (and counted) at all.
+    virtual bool Serving() const { return true; }
+    // Whether a received request goes to the binary log; the read position is left at the start.
+    virtual bool LogsRequest(clsTcpPacket&) { return true; }
 
     // Appends "dd/mm/yyyy hh:nn:ss", a tab, the text and CR LF to LogFile; nothing without a name.
     void Log(const clsString& text);
@@ -233,6 +237,7 @@ public:
     explicit clsFerroloServer(TVornTcpServer* owner);
 
     bool OnPacket(clsTcpPacket* packet) override;
+    void LogReceived(clsTcpPacket& packet) override;
     void RemoveClient(const clsString& peer) override;
     bool OnClientGone(const clsConnection& connection) override;
     void OnFrameRefused(clsSocketClient& connection) override;
