@@ -471,6 +471,7 @@ inline std::string Strada::Stampa(const char* comando, const std::string& nome)
 inline void Strada::Ricalcolo(const std::string& nome)
 {
     bool finito = false;
+    std::string log;
     support::Answer(
         [&](vcl::TModalCall& call) {
             auto* form = dynamic_cast<TfrmRicalcolo*>(call.Window);
@@ -480,7 +481,6 @@ inline void Strada::Ricalcolo(const std::string& nome)
             }
             Messaggio();
             support::Click(form->cmdRicalcola);
-            std::string log;
             for (int i = 0; i < form->lst->topLevelItemCount(); ++i)
                 log += form->lst->topLevelItem(i)->text(1).toStdString() + "\n";
             finito = log.find("Ricalcolo della Gestione completato correttamente.") != std::string::npos;
@@ -493,7 +493,7 @@ inline void Strada::Ricalcolo(const std::string& nome)
     support::ProcessEvents();
     EXPECT_TRUE(finito);
     ASSERT_FALSE(Messaggi.empty());
-    EXPECT_EQ(Messaggi.back(), "Ricalcolo completato");
+    EXPECT_EQ(Messaggi.back(), "Ricalcolo completato") << log;
 }
 
 }  // namespace strada::test

@@ -8,8 +8,14 @@
 
 #include "forms/accounting/Apertura.h"
 #include "forms/accounting/EccezioniRiparto.h"
+#include "forms/accounting/EsenzioniRiparto.h"
+#include "forms/accounting/PagamentoRate.h"
+#include "forms/accounting/Rinumera.h"
+#include "flows/FormEstratti.h"
 #include "forms/registry/Assemblee.h"
 #include "forms/registry/Tipi.h"
+
+#include <QLineEdit>
 
 #include <map>
 
@@ -56,6 +62,27 @@ protected:
     void VerificaApertura(int vecchia);
     void TipoDelibera();
     void Assemblea();
+    // Three instalments paid at the desk, in an order of days that is not theirs.
+    void Sportello();
+    // One owner's bank transfer read from the bank's statement and registered as the instalment's payment.
+    void Bonifico();
+    void Rinumera();
+    // The ledger's prints (register, current account, a personal statement) and the office's (suppliers, deadlines).
+    void Stampe();
+
+    // The owner of one unit exempted from table B; the exception carried from the first year moves the owner's share
+    // of table B of another unit to its tenant.
+    void Esenzione();
+    void VerificaEsenzione();
+    const Unita& UnitaEsente() const { return unita_[4]; }
+
+    // The new year's instalments: each unit's share of the raised budget and what the year before left it to pay.
+    void VerificaRate();
+
+    // What each person paid in the new year, at the desk or by transfer.
+    std::map<std::string, Centesimi> versati_;
+    // Each unit's balance carried from the first year, in the order of the units.
+    std::vector<Centesimi> riportati_;
 
     // The unit whose tenant takes the owner's share of table B, by an exception made before the year is closed.
     const Unita& UnitaEccezione() const { return unita_[2]; }
@@ -107,6 +134,8 @@ void SecondaStradaTest::AperturaAnno()
                 return static_cast<int>(vcl::mrCancel);
             }
             form->resize(dimensione_);
+            // The budget of the year that ends, raised.
+            form->cmbPreCons->SetItemIndex(0);
             form->txtPercentuale->SetText(QString::fromStdString(kAumento));
             Foto(form, "frmApertura");
             // The year that ends is recalculated first, in its own window.
@@ -123,8 +152,8 @@ void SecondaStradaTest::AperturaAnno()
                     return finestra->ModalResult() != 0 ? finestra->ModalResult() : static_cast<int>(vcl::mrCancel);
                 },
                 "ricalcolo dell'apertura");
-            Messaggio();
-            Messaggio();
+            for (int messaggio = 0; messaggio < 3; ++messaggio)
+                Messaggio();
             support::Click(form->cmdCrea);
             aperta = form->ModalResult() == vcl::mrOk;
             return aperta ? static_cast<int>(vcl::mrOk) : static_cast<int>(vcl::mrCancel);
@@ -151,8 +180,10 @@ void SecondaStradaTest::VerificaApertura(int vecchia)
     const std::string saldi = "select sum(Importo) from Movimenti where Tipo=1 and idGestione=" + nuova +
                               " and idFromGes=" + std::to_string(vecchia);
     Centesimi totale = 0;
+    riportati_.clear();
     for (std::size_t i = 0; i < unita_.size(); ++i) {
         const Centesimi atteso = VersatoPrimoAnno(unita_[i]) - quote[i];
+        riportati_.push_back(atteso);
         totale += atteso;
         EXPECT_EQ(Soldi(saldi + " and idUnita=" + IdUnita(unita_[i].Interno)), atteso) << "interno " << unita_[i].Interno;
     }
@@ -188,8 +219,9 @@ void SecondaStradaTest::TipoDelibera()
         {"Descrizione", kTipoDelibera}, {"MilleVal", "1"}, {"MilleDiv", "2"}, {"PersVal", "1"}, {"PersDiv", "2"},
         {"MilleVal2", "1"},          {"MilleDiv2", "2"}, {"PersVal2", "1"}, {"PersDiv2", "2"}};
     for (const auto& [campo, valore] : campi) {
-        QWidget* controllo = form->Controllo(campo);
+        auto* controllo = dynamic_cast<QLineEdit*>(form->Controllo(campo));
         ASSERT_NE(controllo, nullptr) << campo;
+        controllo->selectAll();
         support::Type(controllo, QString::fromStdString(valore));
     }
     form->actConferma->trigger();
@@ -258,7 +290,7 @@ void SecondaStradaTest::Assemblea()
         EXPECT_EQ(Intero("select PersoneVotanti" + dove), atteso.PersoneVotanti) << delibera.Titolo;
         EXPECT_EQ(Soldi("select MillesimiFavorevoli" + dove), atteso.MillesimiFavorevoli * 100LL) << delibera.Titolo;
         EXPECT_EQ(Soldi("select MillesimiVotanti" + dove), atteso.MillesimiVotanti * 100LL) << delibera.Titolo;
-        EXPECT_EQ(Intero("select Approvata" + dove), atteso.Approvata ? 1 : 0) << delibera.Titolo;
+        EXPECT_EQ(Intero("select count(*)" + dove + " and Approvata=1"), atteso.Approvata ? 1 : 0) << delibera.Titolo;
         Foto(form, "frmAssemblee-votazione-" + id);
     }
     Messaggi.clear();
@@ -283,6 +315,251 @@ void SecondaStradaTest::Assemblea()
     }
 }
 
+void SecondaStradaTest::Sportello()
+{
+    auto* form = Comando<TfrmPagamentoRate>("actPagamentoRate", "frmPagamentoRate");
+    ASSERT_NE(form, nullptr);
+    const std::string prima = Leggi("select idRata from Rate where NumeroRata=1 and idGestione=" + Conto());
+    const std::vector<Centesimi> preventivo = QuoteUnita(PreventivoNuovoAnno(), unita_);
+    for (const Pagamento& pagamento : PagamentiSportello(anno_ + 1)) {
+        form->txtNome->selectAll();
+        support::Type(form->txtNome, QString::fromStdString(pagamento.Persona));
+        support::Click(form->cmdCercaNome);
+        ASSERT_EQ(GetFieldAsInt(form->Master(), "idPersona"), std::stoi(IdPersona(pagamento.Persona)))
+            << pagamento.Persona;
+        ASSERT_TRUE(LocateId(form->sqlRateDaPagare.get(), "idRata", std::stoi(prima))) << pagamento.Persona;
+        form->txtDataPagamento->SetText(QString::fromStdString(pagamento.Data));
+        Messaggi.clear();
+        Messaggio(vcl::IDYES);
+        support::Answer(
+            [](vcl::TModalCall& call) {
+                auto* dialogo = dynamic_cast<condavero::TfrmChiediDataImporto*>(call.Window);
+                EXPECT_NE(dialogo, nullptr) << call.Caption.toStdString();
+                if (dialogo == nullptr)
+                    return static_cast<int>(vcl::mrCancel);
+                dialogo->cmdChiediOk->Click();
+                return static_cast<int>(vcl::mrOk);
+            },
+            "data e importo");
+        support::Click(form->cmdRegistra);
+        EXPECT_EQ(Messaggi, std::vector<std::string>{"Registro il pagamento?"}) << pagamento.Persona;
+        // The first instalment: a quarter of the unit's budget share and of its debt, the cents left to the last.
+        const Centesimi versato = Soldi("select sum(Importo) from Movimenti where Tipo=1 and idRata=" + prima +
+                                        " and idPersona=" + IdPersona(pagamento.Persona));
+        for (std::size_t i = 0; i < unita_.size(); ++i)
+            if (unita_[i].Proprietario == pagamento.Persona)
+                EXPECT_EQ(versato, (preventivo[i] - riportati_[i]) / 4) << pagamento.Persona;
+        versati_[pagamento.Persona] += versato;
+    }
+    Foto(form, "frmPagamentoRate");
+    form->Close();
+    support::ProcessEvents();
+}
+
+void SecondaStradaTest::VerificaRate()
+{
+    const std::vector<Centesimi> preventivo = QuoteUnita(PreventivoNuovoAnno(), unita_);
+    ASSERT_EQ(riportati_.size(), unita_.size());
+    const std::string rate = "select sum(Rata) from RateTotali inner join Rate on RateTotali.idRata=Rate.idRata where "
+                             "Rate.idGestione=" + Conto();
+    for (std::size_t i = 0; i < unita_.size(); ++i)
+        EXPECT_EQ(Soldi(rate + " and RateTotali.idUnita=" + IdUnita(unita_[i].Interno)), preventivo[i] - riportati_[i])
+            << "interno " << unita_[i].Interno;
+}
+
+void SecondaStradaTest::Bonifico()
+{
+    const std::string anno = std::to_string(anno_ + 1);
+    const QString file = QString::fromStdString(::testing::TempDir()) + "estratto_" + QString::number(getpid()) + "_" +
+                         QString::fromStdString(GetParam()) + ".csv";
+    {
+        QFile estratto(file);
+        ASSERT_TRUE(estratto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        estratto.write(("Data Valuta;Importo;Descrizione;Causale\r\n" + kBonifico.Data + anno + ";" +
+                        Spesa{"", "", "", kBonifico.Importo}.ImportoTesto() + ";Bonifico " + kBonifico.Persona +
+                        " rata 1;48\r\n")
+                           .c_str());
+    }
+    auto* form = Comando<TfrmEstratti>("actAcquisizioni", "frmEstratti");
+    ASSERT_NE(form, nullptr);
+    support::Answer(
+        [file](vcl::TModalCall& call) {
+            call.Value = file;
+            call.Values = {file};
+            return static_cast<int>(vcl::IDOK);
+        },
+        "file dell'estratto");
+    Testo("Estratto conto febbraio " + anno);
+    SceltaIds({static_cast<int>(Intero("select idConto from Condomini where idCondominio=" + Condominio()))});
+    form->actInserisci->trigger();
+    ASSERT_EQ(form->pag->ActivePage(), form->tbsRigheOriginali);
+    // A click on the titles' row takes the file's titles.
+    form->grdDatiMouseDown(2, 0);
+    Foto(form, "frmEstratti-righe-originali");
+    Messaggi.clear();
+    Messaggio();
+    support::Click(form->cmdElabora);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Ho elaborato 1 righe"});
+    Messaggi.clear();
+
+    // The row registered on the instalments' chapter, for the owner who paid.
+    const int capitolo = static_cast<int>(Intero("select idCapitolo from Capitoli where Tipo='R' and idEsercizio=" +
+                                                 Esercizio()));
+    SceltaIds({capitolo});
+    SceltaIds({std::stoi(IdPersona(kBonifico.Persona))});
+    // The registration on the condominium's account: the day proposed is today's, the bank's day is typed.
+    const std::string giorno = kBonifico.Data + anno;
+    support::Answer(
+        [this, giorno](vcl::TModalCall& call) {
+            Messaggi.push_back(call.Caption.toStdString());
+            auto* dialogo = dynamic_cast<condavero::TfrmChiediDataImporto*>(call.Window);
+            if (dialogo == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            dialogo->txtData->SetText(QString::fromStdString(giorno));
+            dialogo->cmdChiediOk->Click();
+            return static_cast<int>(vcl::mrOk);
+        },
+        "data e importo del bonifico");
+    support::Click(form->frRigheEstrattoInEstratti->cmdCreaMovimento);
+    support::ProcessEvents();
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Registro il pagamento o l'incasso"});
+    Messaggi.clear();
+    const std::string movimento = " from Movimenti where Tipo=1 and idGestione=" + Conto() + " and idCapitolo=" +
+                                  std::to_string(capitolo) + " and idPersona=" + IdPersona(kBonifico.Persona);
+    EXPECT_EQ(Soldi("select sum(Importo)" + movimento), kBonifico.Importo);
+    EXPECT_EQ(Intero("select count(*) from MovCC where idMovimento in (select idMovimento" + movimento + ")"), 1);
+    Foto(form, "frmEstratti-righe-acquisite");
+    versati_[kBonifico.Persona] += kBonifico.Importo;
+    if (auto* finestra = IstanzaForm(clsString("frmMovimentiEstratto")))
+        finestra->Close();
+    form->Close();
+    support::ProcessEvents();
+}
+
+void SecondaStradaTest::Rinumera()
+{
+    bool rinumerato = false;
+    support::Answer(
+        [this, &rinumerato](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmRinumera*>(call.Window);
+            if (form == nullptr) {
+                ADD_FAILURE() << "non e' la rinumerazione: " << call.Caption.toStdString();
+                return static_cast<int>(vcl::mrCancel);
+            }
+            Foto(form, "frmRinumera");
+            Messaggio();
+            support::Click(form->cmdRinProgressivo);
+            rinumerato = true;
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "rinumerazione");
+    Messaggi.clear();
+    EXPECT_TRUE(frmMain->EseguiComando("actRinumeraProgressivi"));
+    support::ProcessEvents();
+    ASSERT_TRUE(rinumerato);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Ho riordinato ", 0), 0u) << Messaggi[0];
+    // The register of the year numbered by day from one.
+    std::unique_ptr<db::TDataSet> righe(DbQuery("select Progressivo from MovCC inner join Esercizi on "
+                                                "MovCC.idCondominio=Esercizi.idCondominio and MovCC.Data between "
+                                                "Esercizi.Inizio and Esercizi.Fine where Esercizi.idEsercizio=" +
+                                                    Esercizio() + " order by MovCC.Data,idMovCC",
+                                                false));
+    ASSERT_NE(righe, nullptr);
+    int atteso = 1;
+    for (; !righe->Eof(); righe->Next(), ++atteso)
+        EXPECT_EQ(GetFieldAsInt(righe.get(), "Progressivo"), atteso);
+    EXPECT_EQ(atteso - 1, static_cast<int>(PagamentiSportello(anno_ + 1).size()) + 1);
+    Messaggi.clear();
+}
+
+void SecondaStradaTest::Esenzione()
+{
+    auto* form = Comando<TfrmEsenzioniRiparto>("actEsenzioniRiparto", "frmEsenzioniRiparto");
+    ASSERT_NE(form, nullptr);
+    form->actInserisciSchedaExecute();
+    db::TDataSet* esenzione = form->Master();
+    ASSERT_EQ(esenzione->State(), db::TDataSetState::dsInsert);
+    SetFieldAsInt(esenzione, "idPersona", std::stoi(IdPersona(UnitaEsente().Proprietario)));
+    SetFieldAsInt(esenzione, "idTabella", std::stoi(IdTabella(kTabellaB)));
+    form->actConfermaSchedaExecute();
+    ASSERT_EQ(esenzione->State(), db::TDataSetState::dsBrowse);
+    Foto(form, "frmEsenzioniRiparto");
+    form->Close();
+    support::ProcessEvents();
+}
+
+void SecondaStradaTest::VerificaEsenzione()
+{
+    std::vector<Spesa> a;
+    std::vector<Spesa> b;
+    for (const Spesa& voce : PreventivoNuovoAnno())
+        for (const Capitolo& capitolo : Capitoli())
+            if (capitolo.Nome == voce.Capitolo)
+                (capitolo.TabellaA ? a : b).push_back(voce);
+    const std::vector<Centesimi> quoteA = QuoteUnita(a, unita_);
+    const std::vector<Centesimi> quoteB = QuoteUnita(b, unita_);
+    const std::string rate = "select sum(Rata) from RateTotali inner join Rate on RateTotali.idRata=Rate.idRata where "
+                             "Rate.idGestione=" + Conto();
+    // The exempt owner pays his share of table A and what he owed; nothing of table B.
+    std::size_t esente = 4;
+    EXPECT_EQ(Soldi(rate + " and RateTotali.idPersona=" + IdPersona(UnitaEsente().Proprietario)),
+              quoteA[esente] - riportati_[esente]);
+    // The tenant of the exception's unit carries the share of table B of the first year.
+    const std::size_t eccezione = 2;
+    const Centesimi riportatoAffittuario =
+        -QuoteUnita(SpesePrimoAnnoDellaTabella(anno_, ImportoFattura(), false), unita_)[eccezione];
+    const std::string affittuario = IdPersona(UnitaEccezione().Affittuario);
+    EXPECT_EQ(Soldi("select sum(Importo) from Movimenti where Tipo=1 and idFromGes is not null and idGestione=" +
+                    Conto() + " and idPersona=" + affittuario),
+              riportatoAffittuario);
+    // Her instalments: that, and a part of the exempt owner's share of table B, which the others of the table take.
+    EXPECT_GT(Soldi(rate + " and RateTotali.idPersona=" + affittuario), quoteB[eccezione] - riportatoAffittuario);
+    // Every cent of the budget and of the debts is still owed by someone.
+    Centesimi totale = 0;
+    for (std::size_t i = 0; i < unita_.size(); ++i)
+        totale += quoteA[i] + quoteB[i] - riportati_[i];
+    EXPECT_EQ(Soldi(rate), totale);
+}
+
+void SecondaStradaTest::Stampe()
+{
+    const std::string anno = std::to_string(anno_ + 1);
+    // The register of the year: the desk's receipts and the transfer.
+    DalAl("01/01/" + anno, "31/12/" + anno);
+    const std::string registro = Stampa("actStampaGridRegistro", "stampa-registro");
+    for (const auto& [persona, versato] : versati_)
+        EXPECT_NE(registro.find(Euro(versato)), std::string::npos) << persona << "\n" << registro;
+    // The current account: the condominium's account, the year, every causal.
+    SceltaIds({static_cast<int>(Intero("select idConto from Condomini where idCondominio=" + Condominio()))});
+    DalAl("01/01/" + anno, "31/12/" + anno);
+    std::vector<int> causali;
+    {
+        std::unique_ptr<db::TDataSet> righe(DbQuery("select idCausale from Causali", false));
+        for (; righe != nullptr && !righe->Eof(); righe->Next())
+            causali.push_back(GetFieldAsInt(righe.get(), "idCausale"));
+    }
+    SceltaIds(causali);
+    const std::string conto = Stampa("actStampaGridMovimentiCC", "stampa-conto-corrente");
+    EXPECT_NE(conto.find(Euro(kBonifico.Importo)), std::string::npos) << conto;
+    // The personal statement of an owner who paid at the desk: the receipt is in it.
+    const std::string persona = PagamentiSportello(anno_ + 1).back().Persona;
+    DalAl("01/01/" + anno, "31/12/" + anno);
+    SceltaIds({std::stoi(IdPersona(persona))});
+    const std::string personale = Stampa("SituazioneRate1", "stampa-personale");
+    const QRegularExpressionMatch saldo =
+        QRegularExpression(QStringLiteral("Saldo attuale: (\\S+) \u20ac = (\\S+) \u20ac - (\\S+) \u20ac"))
+            .match(QString::fromStdString(personale));
+    ASSERT_TRUE(saldo.hasMatch()) << personale;
+    EXPECT_EQ(saldo.captured(3).toStdString(), Euro(versati_[persona])) << personale;
+    // The office: the suppliers and the deadlines.
+    const std::string fornitori = Stampa("actStampaGridListaFornitori", "stampa-fornitori");
+    for (const Fornitore& fornitore : Fornitori())
+        EXPECT_NE(fornitori.find(fornitore.Ditta), std::string::npos) << fornitore.Ditta << "\n" << fornitori;
+    DalAl("01/01/" + anno, "31/12/" + anno);
+    Stampa("StampaGridScadenzarioCondominio", "stampa-scadenzario");
+}
+
 TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
 {
     Riprendi([this] {
@@ -303,6 +580,30 @@ TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
             if (!HasFatalFailure())
                 Assemblea();
         });
+        if (HasFatalFailure())
+            return;
+        Passo("3 cassa", [this] {
+            Ricalcolo("frmRicalcolo-nuovo-anno");
+            if (HasFatalFailure())
+                return;
+            VerificaRate();
+            Sportello();
+            if (!HasFatalFailure())
+                Bonifico();
+            if (!HasFatalFailure())
+                Rinumera();
+        });
+        if (HasFatalFailure())
+            return;
+        Passo("5 eccezioni ed esenzioni", [this] {
+            Esenzione();
+            if (!HasFatalFailure())
+                Ricalcolo("frmRicalcolo-esenzione");
+        });
+        if (HasFatalFailure())
+            return;
+        VerificaEsenzione();
+        Passo("6 stampe", [this] { Stampe(); });
         if (HasFatalFailure())
             return;
         Foto(frmMain, "frmMain-fine");

@@ -1,5 +1,6 @@
 #include "SecondoAnno.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace strada::test {
@@ -33,19 +34,42 @@ std::vector<Spesa> SpesePrimoAnno(int anno, Centesimi fattura)
     return spese;
 }
 
+std::vector<Spesa> SpesePrimoAnnoDellaTabella(int anno, Centesimi fattura, bool tabellaA)
+{
+    std::vector<Spesa> spese;
+    for (const Spesa& spesa : SpesePrimoAnno(anno, fattura))
+        if (SuTabellaA(spesa.Capitolo) == tabellaA)
+            spese.push_back(spesa);
+    return spese;
+}
+
 std::vector<Centesimi> QuoteUnita(const std::vector<Spesa>& spese, const std::vector<Unita>& unita)
 {
-    // Hundredths of a cent, each expense's share rounded on its own.
-    std::vector<long long> quote(unita.size(), 0);
-    for (const Spesa& spesa : spese) {
-        const bool a = SuTabellaA(spesa.Capitolo);
-        for (std::size_t i = 0; i < unita.size(); ++i)
-            quote[i] += Quoziente(spesa.Importo * 100 * (a ? unita[i].MillesimiA : unita[i].MillesimiB), 1000);
+    std::vector<Centesimi> quote(unita.size(), 0);
+    for (const bool a : {true, false}) {
+        // Each unit's share of the table in hundredths of a cent, each expense's share rounded on its own; the
+        // table's total to the cent handed out by the largest remainders, the later unit first on equal ones.
+        std::vector<long long> esatte(unita.size(), 0);
+        Centesimi totale = 0;
+        for (const Spesa& spesa : spese) {
+            if (SuTabellaA(spesa.Capitolo) != a)
+                continue;
+            totale += spesa.Importo;
+            for (std::size_t i = 0; i < unita.size(); ++i)
+                esatte[i] += Quoziente(spesa.Importo * 100 * (a ? unita[i].MillesimiA : unita[i].MillesimiB), 1000);
+        }
+        std::vector<std::size_t> ordine;
+        for (std::size_t i = unita.size(); i-- > 0;) {
+            quote[i] += esatte[i] / 100;
+            totale -= esatte[i] / 100;
+            ordine.push_back(i);
+        }
+        std::stable_sort(ordine.begin(), ordine.end(),
+                         [&esatte](std::size_t x, std::size_t y) { return esatte[x] % 100 > esatte[y] % 100; });
+        for (std::size_t k = 0; k < ordine.size() && totale > 0; ++k, --totale)
+            ++quote[ordine[k]];
     }
-    std::vector<Centesimi> centesimi;
-    for (long long quota : quote)
-        centesimi.push_back(Quoziente(quota, 100));
-    return centesimi;
+    return quote;
 }
 
 Centesimi VersatoPrimoAnno(const Unita& unita)
@@ -55,8 +79,17 @@ Centesimi VersatoPrimoAnno(const Unita& unita)
 
 Centesimi PreventivoAumentato(Centesimi preventivo)
 {
-    // 3,7%: the multiplier 1,0370 to the ten-thousandth; cents times it, the rest dropped.
-    return preventivo * 10370 / 10000;
+    // 3,7%: the multiplier 1,0370; the amount kept to the hundredth of a cent with the rest dropped, shown to the
+    // cent.
+    return Quoziente(preventivo * 100 * 10370 / 10000, 100);
+}
+
+std::vector<Spesa> PreventivoNuovoAnno()
+{
+    std::vector<Spesa> preventivo;
+    for (const Capitolo& capitolo : Capitoli())
+        preventivo.push_back({capitolo.Nome, std::string(), std::string(), PreventivoAumentato(capitolo.Preventivo)});
+    return preventivo;
 }
 
 std::vector<Delibera> Delibere()
@@ -98,6 +131,12 @@ EsitoDelibera Conta(const Delibera& delibera)
     esito.Approvata = esito.PersoneFavorevoli * 2 > esito.PersoneVotanti &&
                       esito.MillesimiFavorevoli * 2 > esito.MillesimiVotanti;
     return esito;
+}
+
+std::vector<Pagamento> PagamentiSportello(int anno)
+{
+    const std::string a = std::to_string(anno);
+    return {{"Bianchi Anna", "10/03/" + a}, {"Neri Paola", "05/02/" + a}, {"Costa Elena", "20/02/" + a}};
 }
 
 }  // namespace strada::test
