@@ -6,7 +6,10 @@
 #include "SecondoAnno.h"
 #include "tests/mainroad/Strada.h"
 
+#include "business/CopiaMovimenti.h"
+#include "controls/CapitoliRadio.h"
 #include "forms/accounting/Apertura.h"
+#include "forms/accounting/Gestioni.h"
 #include "forms/accounting/EccezioniRiparto.h"
 #include "forms/accounting/EsenzioniRiparto.h"
 #include "forms/accounting/PagamentoRate.h"
@@ -67,6 +70,8 @@ protected:
     // One owner's bank transfer read from the bank's statement and registered as the instalment's payment.
     void Bonifico();
     void Rinumera();
+    // A second management account, the extraordinary one, and the ordinary budget copied into it.
+    void Copie();
     // The ledger's prints (register, current account, a personal statement) and the office's (suppliers, deadlines).
     void Stampe();
 
@@ -544,6 +549,7 @@ void SecondaStradaTest::Stampe()
     EXPECT_NE(conto.find(Euro(kBonifico.Importo)), std::string::npos) << conto;
     // The personal statement of an owner who paid at the desk: the receipt is in it.
     const std::string persona = PagamentiSportello(anno_ + 1).back().Persona;
+    SceltaIds({Gestione.idGestione});
     DalAl("01/01/" + anno, "31/12/" + anno);
     SceltaIds({std::stoi(IdPersona(persona))});
     const std::string personale = Stampa("SituazioneRate1", "stampa-personale");
@@ -558,6 +564,47 @@ void SecondaStradaTest::Stampe()
         EXPECT_NE(fornitori.find(fornitore.Ditta), std::string::npos) << fornitore.Ditta << "\n" << fornitori;
     DalAl("01/01/" + anno, "31/12/" + anno);
     Stampa("StampaGridScadenzarioCondominio", "stampa-scadenzario");
+}
+
+void SecondaStradaTest::Copie()
+{
+    const int ordinaria = Gestione.idGestione;
+    auto* form = Comando<TfrmGestioni>("actGestioni", "frmGestioni");
+    ASSERT_NE(form, nullptr);
+    form->actInserisci->trigger();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+    form->rdgTipo->Click(1);
+    EXPECT_EQ(GetFieldAsString(form->Master(), "Descrizione").ToStdString(), "Gestione Straordinaria");
+    form->actConferma->trigger();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
+    const int straordinaria = GetFieldAsInt(form->Master(), "idGestione");
+    ASSERT_NE(straordinaria, ordinaria);
+    Foto(form, "frmGestioni");
+    form->Close();
+    support::ProcessEvents();
+    // Back on the ordinary account, as the user chooses it in the main window.
+    ASSERT_TRUE(LocateId(damCondominio->tblGestioni, "idGestione", ordinaria));
+    ASSERT_EQ(Gestione.idGestione, ordinaria);
+
+    // Every budget entry of the ordinary account picked; the copy command being wired elsewhere, its routine.
+    std::vector<int> voci;
+    {
+        std::unique_ptr<db::TDataSet> righe(
+            DbQuery("select idMovimento from Movimenti where Tipo=0 and idGestione=" + Conto(), false));
+        for (; righe != nullptr && !righe->Eof(); righe->Next())
+            voci.push_back(GetFieldAsInt(righe.get(), "idMovimento"));
+    }
+    ASSERT_EQ(voci.size(), Capitoli().size());
+    SceltaIds(voci);
+    EXPECT_EQ(CopiaMovimenti(0, 0, Gestione.idCondominio, Gestione.idEsercizio, ordinaria, Gestione.idCondominio,
+                             Gestione.idEsercizio, straordinaria),
+              1);
+    for (const Capitolo& capitolo : Capitoli())
+        EXPECT_EQ(Soldi("select sum(Importo) from Movimenti inner join Capitoli on "
+                        "Movimenti.idCapitolo=Capitoli.idCapitolo where Movimenti.Tipo=0 and Movimenti.idGestione=" +
+                        std::to_string(straordinaria) + " and Capitoli.Nome=" + Sql(capitolo.Nome)),
+                  PreventivoAumentato(capitolo.Preventivo))
+            << capitolo.Nome;
 }
 
 TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
@@ -593,6 +640,9 @@ TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
             if (!HasFatalFailure())
                 Rinumera();
         });
+        if (HasFatalFailure())
+            return;
+        Passo("4 copie", [this] { Copie(); });
         if (HasFatalFailure())
             return;
         Passo("5 eccezioni ed esenzioni", [this] {
