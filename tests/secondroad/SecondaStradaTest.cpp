@@ -7,6 +7,7 @@
 #include "tests/mainroad/Strada.h"
 
 #include "business/CopiaMovimenti.h"
+#include "business/Trasferimento.h"
 #include "controls/CapitoliRadio.h"
 #include "forms/accounting/Apertura.h"
 #include "forms/accounting/Gestioni.h"
@@ -17,7 +18,9 @@
 #include "flows/FormEstratti.h"
 #include "forms/registry/Assemblee.h"
 #include "forms/registry/Tipi.h"
+#include "setuptool/FormQuarnevolo.h"
 
+#include <QDirIterator>
 #include <QLineEdit>
 
 #include <map>
@@ -72,6 +75,21 @@ protected:
     void Rinumera();
     // A second management account, the extraordinary one, and the ordinary budget copied into it.
     void Copie();
+    // The new year's figures of the ordinary account by names, never by ids, comparable between archives: the
+    // allocation of each unit on each table, each person's instalments, the balances of each ownership period, the
+    // receipts of the instalments.
+    std::vector<std::string> Cifre();
+    // The condominium written to an engine archive file; the file.
+    std::string Esporta();
+    // The file imported into a second, empty archive, the imported condominium's ordinary account recalculated; its
+    // figures.
+    std::vector<std::string> Importa(const std::string& file);
+    // The archive of the settings, backed up and restored with the set-up tool after a loss.
+    void BackupERipristino();
+    // The condominium, its new year and ordinary account chosen as the user chooses them.
+    void ScegliNuovoAnno();
+    // The string of a second archive beside the first: a file on SQLite, a database on PostgreSQL.
+    std::string SecondoArchivio();
     // The ledger's prints (register, current account, a personal statement) and the office's (suppliers, deadlines).
     void Stampe();
 
@@ -607,9 +625,171 @@ void SecondaStradaTest::Copie()
             << capitolo.Nome;
 }
 
+std::vector<std::string> SecondaStradaTest::Cifre()
+{
+    const char* interrogazioni[] = {
+        "select Unita.Interno,Tabelle.Nome,Totali.Tipo,coalesce(TotalePro,0)+coalesce(TotaleAff,0)+"
+        "coalesce(TotaleUsu,0) from Totali inner join Unita on Totali.idUnita=Unita.idUnita inner join Tabelle on "
+        "Totali.idTabella=Tabelle.idTabella where Totali.idGestione=#",
+        "select Persone.Nominativo,Rate.NumeroRata,RateTotali.Rata from RateTotali inner join Persone on "
+        "RateTotali.idPersona=Persone.idPersona inner join Rate on RateTotali.idRata=Rate.idRata where "
+        "Rate.idGestione=#",
+        "select Unita.Interno,Persone.Nominativo,SubentriSaldi.Tipo,coalesce(SaldoPro,0)+coalesce(SaldoAff,0) from "
+        "SubentriSaldi inner join Unita on SubentriSaldi.idUnita=Unita.idUnita inner join Persone on "
+        "SubentriSaldi.idProprietario=Persone.idPersona where SubentriSaldi.idGestione=#",
+        "select Persone.Nominativo,Movimenti.Data,Movimenti.Importo from Movimenti inner join Persone on "
+        "Movimenti.idPersona=Persone.idPersona where Movimenti.Tipo=1 and Movimenti.idRata is not null and "
+        "Movimenti.idGestione=#"};
+    std::vector<std::string> cifre;
+    for (const char* interrogazione : interrogazioni) {
+        std::string sql = interrogazione;
+        sql.replace(sql.find('#'), 1, Conto());
+        std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+        for (; righe != nullptr && !righe->Eof(); righe->Next()) {
+            std::string riga;
+            for (int i = 0; i + 1 < righe->FieldCount(); ++i)
+                riga += righe->Fields(i)->AsString() + "|";
+            const db::TField* importo = righe->Fields(righe->FieldCount() - 1);
+            riga += importo->IsNull() ? std::string("-") : std::to_string(std::llround(std::stod(importo->AsString()) * 100));
+            cifre.push_back(riga);
+        }
+    }
+    std::sort(cifre.begin(), cifre.end());
+    return cifre;
+}
+
+void SecondaStradaTest::ScegliNuovoAnno()
+{
+    const int condominio =
+        static_cast<int>(Intero("select idCondominio from Condomini where Nome=" + Sql(kNomeCondominio)));
+    ASSERT_NE(condominio, 0);
+    const int gestione = static_cast<int>(
+        Intero("select Gestioni.idGestione from Gestioni inner join Esercizi on Gestioni.idEsercizio=Esercizi.idEsercizio "
+               "where Gestioni.idCondominio=" + std::to_string(condominio) +
+               " and Gestioni.Descrizione='Gestione Ordinaria' order by Esercizi.Inizio desc"));
+    RefreshDataSet(damCondavero->tblCondomini);
+    ASSERT_TRUE(LocateId(damCondavero->tblCondomini, "idCondominio", condominio));
+    ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio",
+                         static_cast<int>(Intero("select idEsercizio from Gestioni where idGestione=" +
+                                                 std::to_string(gestione)))));
+    ASSERT_TRUE(LocateId(damCondominio->tblGestioni, "idGestione", gestione));
+    ASSERT_EQ(Gestione.idGestione, gestione);
+}
+
+std::string SecondaStradaTest::Esporta()
+{
+    const std::string file = ::testing::TempDir() + "condominio_" + std::to_string(getpid()) + "_" + GetParam() + ".vdb";
+    QFile::remove(QString::fromStdString(file));
+    EXPECT_TRUE(EsportaCondominio(clsString::FromStdString(file), Gestione.idCondominio, false, false, clsString()));
+    return file;
+}
+
+std::string SecondaStradaTest::SecondoArchivio()
+{
+    if (GetParam() != "PostgreSQL") {
+        const std::string file = data_ + "/secondo_archivio.db";
+        QFile::remove(QString::fromStdString(file));
+        return "Provider=SQLite;Data Source=" + file;
+    }
+    const std::string nome = nomePg_ + "_secondo";
+    std::string stringa;
+    for (const auto& [chiave, valore] : db::SplitConnectionString(stringaPg_))
+        stringa += (stringa.empty() ? "" : ";") + chiave + "=" + (chiave == "Initial Catalog" ? nome : valore);
+    db::TADOConnection admin(Ambiente("CONDAVERO_PG"));
+    admin.Open();
+    admin.Execute("drop database if exists " + nome);
+    admin.Execute("create database " + nome);
+    db::TADOConnection nuova(stringa);
+    nuova.Open();
+    nuova.Execute("create extension citext");
+    return stringa;
+}
+
+std::vector<std::string> SecondaStradaTest::Importa(const std::string& file)
+{
+    // The other office: its own archive and its own last context, this office's settings kept aside.
+    const std::string primo = Gestione.ReadSetting(clsString("SQL-Server"), clsString()).ToStdString();
+    const std::pair<const char*, std::string> contesto[] = {
+        {"Condominio", Gestione.ReadSetting(clsString("Condominio"), clsString()).ToStdString()},
+        {"Esercizio", Gestione.ReadSetting(clsString("Esercizio"), clsString()).ToStdString()},
+        {"Gestione", Gestione.ReadSetting(clsString("Gestione"), clsString()).ToStdString()}};
+    Gestione.WriteSetting(clsString("SQL-Server"), clsString::FromStdString(SecondoArchivio()));
+    std::vector<std::string> cifre;
+    Messaggi.clear();
+    Riprendi([&] {
+        EXPECT_EQ(Intero("select count(*) from Condomini"), 0);
+        Messaggi.clear();
+        EXPECT_TRUE(ImportaCondominio(clsString::FromStdString(file))) << (Messaggi.empty() ? "" : Messaggi.back());
+        const int condominio = static_cast<int>(Intero("select idCondominio from Condomini where Nome=" +
+                                                       Sql(kNomeCondominio)));
+        ASSERT_NE(condominio, 0);
+        ScegliNuovoAnno();
+        if (HasFatalFailure())
+            return;
+        Ricalcolo("frmRicalcolo-archivio-importato");
+        cifre = Cifre();
+    });
+    Gestione.WriteSetting(clsString("SQL-Server"), clsString::FromStdString(primo));
+    for (const auto& [nome, valore] : contesto)
+        Gestione.WriteSetting(clsString(nome), clsString::FromStdString(valore));
+    return cifre;
+}
+
+void SecondaStradaTest::BackupERipristino()
+{
+    TfrmMainQuarnevolo strumento({"app:Condavero"});
+    strumento.AfterConstruction();
+    strumento.Show();
+    support::ProcessEvents();
+    // The packages go under the private folder.
+    const QString cartella = QString::fromStdString(
+        strumento.Applicazione()->ReadSetting(clsString("Priv"), clsString()).ToStdString());
+    ASSERT_FALSE(cartella.isEmpty());
+    const auto pacchetti = [&cartella] {
+        QStringList trovati;
+        for (QDirIterator voce(cartella, {QStringLiteral("*.dat")}, QDir::Files, QDirIterator::Subdirectories);
+             voce.hasNext();)
+            trovati.push_back(voce.next());
+        return trovati;
+    };
+    const QStringList prima = pacchetti();
+    // No password for the package.
+    support::AnswerWith(vcl::IDCANCEL, "password");
+    support::Click(strumento.cmdBackup);
+    QStringList nuovi = pacchetti();
+    for (const QString& vecchio : prima)
+        nuovi.removeAll(vecchio);
+    ASSERT_EQ(nuovi.size(), 1) << cartella.toStdString();
+    Foto(&strumento, "Quarnevolo-backup");
+
+    // A day's work lost: the desk's receipts gone from the archive.
+    {
+        const std::string stringa = strumento.Applicazione()->ReadSetting(clsString("SQL-Server"), clsString())
+                                        .ToStdString();
+        db::TADOConnection archivio(stringa);
+        archivio.Open();
+        archivio.Execute("delete from Movimenti where idRata is not null");
+    }
+
+    const QString pacchetto = nuovi.front();
+    support::Answer(
+        [pacchetto](vcl::TModalCall& call) {
+            EXPECT_EQ(call.Kind, QStringLiteral("OpenDialog"));
+            call.Value = pacchetto;
+            return static_cast<int>(vcl::IDOK);
+        },
+        "pacchetto da ripristinare");
+    Messaggi.clear();
+    support::Click(strumento.cmdRipristinoArchivi);
+    support::ProcessEvents();
+}
+
 TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
 {
-    Riprendi([this] {
+    std::vector<std::string> cifre;
+    std::vector<std::string> importate;
+    std::string file;
+    Riprendi([&] {
         ASSERT_NE(Gestione.idGestione, 0);
         anno_ = AnnoEsercizio();
         ASSERT_GT(anno_, 2000);
@@ -657,7 +837,37 @@ TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
         if (HasFatalFailure())
             return;
         Foto(frmMain, "frmMain-fine");
+        // The figures of the year, then the condominium written out for another office.
+        cifre = Cifre();
+        EXPECT_GT(cifre.size(), 30u);
+        Passo("7 esportazione", [this, &file] { file = Esporta(); });
     });
+    if (HasFatalFailure())
+        return;
+
+    // Step 7: another office's empty archive takes the condominium and finds the same figures.
+    Passo("7 importazione", [this, &file, &importate] { importate = Importa(file); });
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(importate, cifre);
+
+    // Step 8: a backup made with the set-up tool, a loss, the backup restored: the archive opens with the same figures.
+    Passo("8 backup e ripristino", [this] { BackupERipristino(); });
+    if (HasFatalFailure())
+        return;
+    std::vector<std::string> ripristinate;
+    Riprendi([this, &ripristinate] {
+        ScegliNuovoAnno();
+        ripristinate = Cifre();
+    });
+    EXPECT_EQ(ripristinate, cifre);
+
+    // The second database's run finds every figure of the first one's.
+    static std::vector<std::string> primeCifre;
+    if (primeCifre.empty())
+        primeCifre = cifre;
+    else
+        EXPECT_EQ(cifre, primeCifre);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, SecondaStradaTest, ::testing::Values("SQLite", "PostgreSQL"),
