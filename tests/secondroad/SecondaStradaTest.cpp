@@ -17,6 +17,7 @@
 #include "forms/accounting/Rinumera.h"
 #include "flows/FormEstratti.h"
 #include "forms/registry/Assemblee.h"
+#include "forms/registry/Persone.h"
 #include "forms/registry/Tipi.h"
 #include "setuptool/FormQuarnevolo.h"
 
@@ -90,6 +91,9 @@ protected:
     void ScegliNuovoAnno();
     // The string of a second archive beside the first: a file on SQLite, a database on PostgreSQL.
     std::string SecondoArchivio();
+    // Two workstations on one archive: this one edits a person on its card while the other saves its own change of
+    // the same person first; this one's save is refused with the cause, and neither change is lost.
+    void DuePostazioni();
     // The ledger's prints (register, current account, a personal statement) and the office's (suppliers, deadlines).
     void Stampe();
 
@@ -784,6 +788,48 @@ void SecondaStradaTest::BackupERipristino()
     support::ProcessEvents();
 }
 
+void SecondaStradaTest::DuePostazioni()
+{
+    const std::string persona = IdPersona(kBonifico.Persona);
+    const std::string nostro = "Via dei Tigli 8";
+    const std::string altro = "Corso Francia 12";
+    auto* form = Comando<TfrmPersone>("actPersone", "frmPersone");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idPersona", std::stoi(persona)));
+    EditRecord(form->Master());
+    SetFieldAsString(form->Master(), "Indirizzo", nostro);
+
+    // The other workstation: its own connection and data set on the same archive.
+    {
+        db::TADOConnection connessione(Gestione.ReadSetting(clsString("SQL-Server"), clsString()).ToStdString());
+        connessione.Open();
+        db::TADOTable persone;
+        persone.SetConnection(&connessione);
+        persone.SetTableName("Persone");
+        persone.Open();
+        ASSERT_TRUE(LocateId(&persone, "idPersona", std::stoi(persona)));
+        persone.Edit();
+        SetFieldAsString(&persone, "Indirizzo", altro);
+        persone.Post();
+    }
+
+    Messaggi.clear();
+    Messaggio();
+    form->actConferma->trigger();
+    support::ProcessEvents();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find("un altro utente lo ha cambiato"), std::string::npos) << Messaggi[0];
+    // The other's change stands; this one's is still on the card, to be saved again or given up.
+    EXPECT_EQ(Leggi("select Indirizzo from Persone where idPersona=" + persona), altro);
+    EXPECT_EQ(form->Master()->State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(GetFieldAsString(form->Master(), "Indirizzo").ToStdString(), nostro);
+    Foto(form, "frmPersone-due-postazioni");
+    form->Master()->Cancel();
+    form->Close();
+    support::ProcessEvents();
+    Messaggi.clear();
+}
+
 TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
 {
     std::vector<std::string> cifre;
@@ -834,6 +880,9 @@ TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
             return;
         VerificaEsenzione();
         Passo("6 stampe", [this] { Stampe(); });
+        if (HasFatalFailure())
+            return;
+        DuePostazioni();
         if (HasFatalFailure())
             return;
         Foto(frmMain, "frmMain-fine");
