@@ -455,6 +455,8 @@ void SecondaStradaTest::Bonifico()
                                   std::to_string(capitolo) + " and idPersona=" + IdPersona(kBonifico.Persona);
     EXPECT_EQ(Soldi("select sum(Importo)" + movimento), kBonifico.Importo);
     EXPECT_EQ(Intero("select count(*) from MovCC where idMovimento in (select idMovimento" + movimento + ")"), 1);
+    form->resize(dimensione_);
+    form->pag->SetActivePage(form->tbsRigheAcquisite);
     Foto(form, "frmEstratti-righe-acquisite");
     versati_[kBonifico.Persona] += kBonifico.Importo;
     if (auto* finestra = IstanzaForm(clsString("frmMovimentiEstratto")))
