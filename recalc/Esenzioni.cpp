@@ -65,9 +65,6 @@ void ApplicaEsenzioniPersonali(clsGestione& g, const std::string& condizione)
     const std::string G = std::to_string(g.idGestione);
     recalc::Esegui("update SubentriSaldi set DataAl=" + Data(g.Fine) + " where idGestione=" + G + " and DataAl>" +
                    Data(g.Fine));
-    // A period that began in an earlier year counts from this one's start: its days are the year's days.
-    recalc::Esegui("update SubentriSaldi set DataDal=" + Data(g.Inizio) + " where idGestione=" + G +
-                   " and DataDal<" + Data(g.Inizio));
     std::vector<Coppia> coppie;
     {
         recalc::Righe r(

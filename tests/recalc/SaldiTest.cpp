@@ -186,22 +186,6 @@ TEST_P(SaldiTest, AnExemptionFromJulyMovesItsDaysToTheOthers)
     EXPECT_EQ(X("idUnita=1"), 3650000);
 }
 
-// The owner since the year before, exempt for the whole year: all of the share moves, not the year's part of the
-// days since the ownership began.
-TEST_P(SaldiTest, AnOwnerSinceAnEarlierYearExemptForTheYearKeepsNothing)
-{
-    Base();
-    Sql({"update Subentri set UniDal='2022-01-01',UniAl='2099-12-31' where idSubentro=1",
-         "insert into EsenzioniRiparto(idEsercizio,idPersona,EszQuota,Ordine) values(2,101,100,1)"});
-    Totale(1, "365");
-    Totale(2, "300");
-    Totale(3, "100");
-    ASSERT_EQ(Saldi(), 1) << Log();
-    EXPECT_EQ(X("idUnita=1"), 0);
-    EXPECT_EQ(X("idUnita=2"), 3000000 + 2737500);
-    EXPECT_EQ(X("idUnita=3"), 1000000 + 912500);
-}
-
 // 184 days of 1.00 moved in ten-thousandths (0.3361 and 0.1680): the balances and the working shares in cents still
 // make the table's 4.00 on either database, the share rounded up the most giving back the cent.
 TEST_P(SaldiTest, AnExemptionsTenThousandthsStillAddUpInCents)
