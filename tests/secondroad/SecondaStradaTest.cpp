@@ -24,6 +24,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 
+#include <fstream>
 #include <map>
 
 namespace strada::test {
@@ -921,12 +922,24 @@ TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
     });
     EXPECT_EQ(ripristinate, cifre);
 
-    // The second database's run finds every figure of the first one's.
-    static std::vector<std::string> primeCifre;
-    if (primeCifre.empty())
-        primeCifre = cifre;
-    else
-        EXPECT_EQ(cifre, primeCifre);
+    // Each database's run leaves its figures beside the first road's archive; PostgreSQL's run finds SQLite's.
+    const std::string esito = Ambiente("CONDAVERO_STRADA_ESITO");
+    if (esito.empty())
+        return;
+    {
+        std::ofstream file(esito + "/cifre-" + GetParam() + ".txt", std::ios::trunc);
+        for (const std::string& riga : cifre)
+            file << riga << "\n";
+    }
+    if (GetParam() != "PostgreSQL")
+        return;
+    std::ifstream sqlite(esito + "/cifre-SQLite.txt");
+    if (!sqlite)
+        return;
+    std::vector<std::string> primeCifre;
+    for (std::string riga; std::getline(sqlite, riga);)
+        primeCifre.push_back(riga);
+    EXPECT_EQ(cifre, primeCifre);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, SecondaStradaTest, ::testing::Values("SQLite", "PostgreSQL"),
