@@ -78,7 +78,8 @@ vcl::TEdit* Data(QWidget* padre, const char* nome)
 bool RicalcoloAutomatico()
 {
     QPointer<TfrmRicalcolo> form = frmRicalcolo;
-    if (form.isNull()) {
+    const bool nuova = form.isNull();
+    if (nuova) {
         form = static_cast<TfrmRicalcolo*>(NuovoRicalcolo());
         form->AfterConstruction();
     }
@@ -93,7 +94,11 @@ bool RicalcoloAutomatico()
     if (form.isNull())
         return true;
     form->bAutomatico = false;
-    return form->bEsito;
+    const bool esito = form->bEsito;
+    // A window made for this run only hides on closing: it goes with the run.
+    if (nuova)
+        delete form.data();
+    return esito;
 }
 
 void ApriModulo()

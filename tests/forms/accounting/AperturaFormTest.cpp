@@ -195,6 +195,8 @@ TEST_P(AperturaFormTest, TheDialogOpensTheNewYearAfterTheRecalculation)
     EXPECT_EQ(Int("select count(*) from Gestioni where idEsercizio=" + std::to_string(nuovo)), 1);
     EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(), "Creazione dell'Esercizio completata."), Messaggi.end());
     EXPECT_EQ(Messaggi.back().rfind("Ho selezionato: \n", 0), 0u) << Messaggi.back();
+    // The recalculation window made for the opening is gone with it.
+    EXPECT_EQ(frmRicalcolo, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, AperturaFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
