@@ -94,7 +94,8 @@ void ApplicaEsenzioniPersonali(clsGestione& g, const std::string& condizione)
             c.Tipo = r.GetInt("Tipo");
             c.Tabella = r.GetInt("idTabella");
             c.Gruppo = r.GetInt("idGruppo");
-            c.RigaDal = r.GetDate("DataDal", 0);
+            // A period that began in an earlier year counts from this one's start: its shares are the year's.
+            c.RigaDal = std::max(r.GetDate("DataDal", 0), g.Inizio);
             c.RigaAl = r.GetDate("DataAl", 0);
             coppie.push_back(c);
         }
@@ -146,7 +147,7 @@ void ApplicaEsenzioniPersonali(clsGestione& g, const std::string& condizione)
             for (; !r.Eof(); r.Next()) {
                 Candidata k;
                 k.id = r.GetInt("idSubentroSaldo");
-                k.Dal = r.GetDate("DataDal", 0);
+                k.Dal = std::max(r.GetDate("DataDal", 0), g.Inizio);
                 k.Al = r.GetDate("DataAl", 0);
                 if (k.Al < k.Dal)
                     continue;

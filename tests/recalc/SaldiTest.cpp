@@ -25,6 +25,20 @@ protected:
         EXPECT_EQ(RicalcolaPeriodi(Gestione), 1) << Log();
         return RicalcolaSaldi(Gestione);
     }
+    // Unit 1 owned since 2022 by 101, exempt from the given day (an SQL literal), unit 2 owned since 2020, unit 3
+    // since the year's start; the balances computed.
+    void EsenteDaAnniPrima(const std::string& dal)
+    {
+        Base();
+        Sql({"update Subentri set UniDal='2022-01-01',UniAl='2099-12-31' where idSubentro=1",
+             "update Subentri set UniDal='2020-05-01' where idSubentro=2",
+             "insert into EsenzioniRiparto(idEsercizio,idPersona,EszDal,EszQuota,Ordine) values(2,101," + dal +
+                 ",100,1)"});
+        Totale(1, "365");
+        Totale(2, "300");
+        Totale(3, "100");
+        ASSERT_EQ(Saldi(), 1) << Log();
+    }
     long long X(const std::string& condizione, const char* colonna = "X")
     {
         return Importo(std::string("select sum(") + colonna + ") from SubentriSaldi where " + condizione);
@@ -202,6 +216,29 @@ TEST_P(SaldiTest, AnExemptionFromJulyMovesItsDaysToTheOthers)
     Totale(1, "365");
     ASSERT_EQ(Saldi(), 1) << Log();
     EXPECT_EQ(X("idUnita=1"), 3650000);
+}
+
+// Periods that began in earlier years hold the year's shares: an owner exempt for the whole year keeps nothing, an
+// exemption from July moves 184 of the year's 365 days, and a receiver owning since before the year weighs by the
+// year's days as one that began with it does.
+TEST_P(SaldiTest, AnOwnerSinceAnEarlierYearExemptForTheYearKeepsNothing)
+{
+    EsenteDaAnniPrima("null");
+    EXPECT_EQ(X("idUnita=1"), 0);
+    EXPECT_EQ(X("idUnita=2"), 3000000 + 2737500);
+    EXPECT_EQ(X("idUnita=3"), 1000000 + 912500);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 7650000);
+    // The stored periods keep their own start.
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where DataDal='2020-05-01'"), 1);
+}
+
+TEST_P(SaldiTest, AnOwnerSinceAnEarlierYearExemptFromJulyMovesTheYearsLastDays)
+{
+    EsenteDaAnniPrima("'2023-07-01'");
+    EXPECT_EQ(X("idUnita=1"), 1810000);
+    EXPECT_EQ(X("idUnita=2"), 3000000 + 1380000);
+    EXPECT_EQ(X("idUnita=3"), 1000000 + 460000);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 7650000);
 }
 
 // 184 days of 1.00 moved in ten-thousandths (0.3361 and 0.1680): the balances and the working shares in cents still

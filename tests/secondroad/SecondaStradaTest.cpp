@@ -533,11 +533,10 @@ void SecondaStradaTest::VerificaEsenzione()
     const std::vector<Centesimi> quoteB = QuoteUnita(b, unita_);
     const std::string rate = "select sum(Rata) from RateTotali inner join Rate on RateTotali.idRata=Rate.idRata where "
                              "Rate.idGestione=" + Conto();
-    // The exempt owner pays his share of table A and what he owed, and less than his share of table B.
+    // The exempt owner, owner since the first year, pays his share of table A and what he owed; nothing of table B.
     const std::size_t esente = 4;
-    const Centesimi esentato = Soldi(rate + " and RateTotali.idPersona=" + IdPersona(UnitaEsente().Proprietario));
-    EXPECT_GE(esentato, quoteA[esente] - riportati_[esente]);
-    EXPECT_LT(esentato, quoteA[esente] + quoteB[esente] - riportati_[esente]);
+    EXPECT_EQ(Soldi(rate + " and RateTotali.idPersona=" + IdPersona(UnitaEsente().Proprietario)),
+              quoteA[esente] - riportati_[esente]);
     // The tenant of the exception's unit carries the share of table B of the first year.
     const std::size_t eccezione = 2;
     const Centesimi riportatoAffittuario =
