@@ -941,13 +941,16 @@ TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
         anno_ = AnnoEsercizio();
         ASSERT_GT(anno_, 2000);
         const int vecchia = Gestione.idGestione;
+        const int esercizio = Gestione.idEsercizio;
         Passo("1 apertura", [this] {
             EccezioneVecchioAnno();
             if (!HasFatalFailure())
-                AperturaAnno();
+                Passo("apertura dell'esercizio", [this] { AperturaAnno(); });
         });
         if (HasFatalFailure())
             return;
+        if (CronometroStrada().DopoApertura)
+            CronometroStrada().DopoApertura(esercizio);
         VerificaApertura(vecchia);
         Passo("2 assemblea", [this] {
             TipoDelibera();
