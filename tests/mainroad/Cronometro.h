@@ -12,6 +12,8 @@ struct Cronometro {
     bool SenzaImmagini = false;
     // Called once the year is first recalculated, with the archive open.
     std::function<void()> DopoRicalcolo;
+    // Called once the next year is opened, with the archive open; given the id of the year closed.
+    std::function<void(int)> DopoApertura;
     // Each step or print with its seconds, in the order they ran.
     std::vector<std::pair<std::string, double>> Passi;
 };

@@ -6,8 +6,6 @@
 #include "SecondoAnno.h"
 #include "tests/mainroad/Strada.h"
 
-#include "business/CopiaMovimenti.h"
-#include "business/Trasferimento.h"
 #include "controls/CapitoliRadio.h"
 #include "forms/accounting/Apertura.h"
 #include "forms/accounting/Gestioni.h"
@@ -75,8 +73,38 @@ protected:
     // One owner's bank transfer read from the bank's statement and registered as the instalment's payment.
     void Bonifico();
     void Rinumera();
-    // A second management account, the extraordinary one, and the ordinary budget copied into it.
+    // A second management account, the extraordinary one, the ordinary budget copied into it and the owner's
+    // transfer moved there, through the main window's commands.
     void Copie();
+    void Sposta(int ordinaria, int straordinaria);
+    // The next picker ticks the rows of these ids; its title goes into Titoli.
+    void Scelta(std::vector<int> ids)
+    {
+        support::Answer(
+            [this, ids = std::move(ids)](vcl::TModalCall& call) {
+                Titoli.push_back(call.Caption.toStdString());
+                auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+                if (form == nullptr)
+                    return static_cast<int>(vcl::mrCancel);
+                for (int riga = 0; riga < form->Elencate(); ++riga)
+                    if (std::find(ids.begin(), ids.end(), form->IdElencata(riga)) != ids.end())
+                        form->Spunta(riga, true);
+                support::Click(form->cmdTlbConferma);
+                return form->ModalResult();
+            },
+            "scelta");
+    }
+    // The next file dialog gets this file.
+    static void File(const std::string& file)
+    {
+        support::Answer(
+            [file](vcl::TModalCall& call) {
+                call.Value = QString::fromStdString(file);
+                call.Values = {call.Value};
+                return static_cast<int>(vcl::IDOK);
+            },
+            "file");
+    }
     // The new year's figures of the ordinary account by names, never by ids, comparable between archives: the
     // allocation of each unit on each table, each person's instalments, the balances of each ownership period, the
     // receipts of the instalments.
@@ -116,6 +144,7 @@ protected:
     const Unita& UnitaEccezione() const { return unita_[2]; }
 
     std::vector<Unita> unita_ = UnitaFixture();
+    std::vector<std::string> Titoli;
 };
 
 Centesimi SecondaStradaTest::ImportoFattura()
@@ -613,7 +642,8 @@ void SecondaStradaTest::Copie()
     ASSERT_TRUE(LocateId(damCondominio->tblGestioni, "idGestione", ordinaria));
     ASSERT_EQ(Gestione.idGestione, ordinaria);
 
-    // Every budget entry of the ordinary account picked; the copy command being wired elsewhere, its routine.
+    // Every budget entry of the ordinary account copied into the extraordinary one: budget to budget, this year's
+    // accounts; the only condominium is taken without asking.
     std::vector<int> voci;
     {
         std::unique_ptr<db::TDataSet> righe(
@@ -622,16 +652,63 @@ void SecondaStradaTest::Copie()
             voci.push_back(GetFieldAsInt(righe.get(), "idMovimento"));
     }
     ASSERT_EQ(voci.size(), Capitoli().size());
-    SceltaIds(voci);
-    EXPECT_EQ(CopiaMovimenti(0, 0, Gestione.idCondominio, Gestione.idEsercizio, ordinaria, Gestione.idCondominio,
-                             Gestione.idEsercizio, straordinaria),
-              1);
+    ASSERT_EQ(Intero("select count(*) from Condomini"), 1);
+    const int preventivo = 0;
+    Messaggi.clear();
+    Titoli.clear();
+    Messaggio();
+    Scelta({preventivo});
+    Scelta({preventivo});
+    Scelta({Gestione.idEsercizio});
+    Scelta({ordinaria});
+    Scelta({Gestione.idEsercizio});
+    Scelta({straordinaria});
+    Scelta(voci);
+    EXPECT_TRUE(frmMain->EseguiComando("actCopiaMovimenti"));
+    support::ProcessEvents();
+    EXPECT_EQ(Titoli, (std::vector<std::string>{"Tipo di Movimenti da copiare?", "Tipo di Movimenti di destinazione?",
+                                                "Scegli l'Esercizio da cui prelevare i Movimenti",
+                                                "Scegli la Gestione da cui prelevare i Movimenti",
+                                                "Scegli l'Esercizio in cui registrare i Movimenti",
+                                                "Scegli la Gestione in cui registrare i Movimenti",
+                                                "Scegli il Movimento da copiare"}));
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Questa funzione copia i Movimenti", 0), 0u) << Messaggi[0];
+    Messaggi.clear();
     for (const Capitolo& capitolo : Capitoli())
         EXPECT_EQ(Soldi("select sum(Importo) from Movimenti inner join Capitoli on "
                         "Movimenti.idCapitolo=Capitoli.idCapitolo where Movimenti.Tipo=0 and Movimenti.idGestione=" +
                         std::to_string(straordinaria) + " and Capitoli.Nome=" + Sql(capitolo.Nome)),
                   PreventivoAumentato(capitolo.Preventivo))
             << capitolo.Nome;
+    Sposta(ordinaria, straordinaria);
+}
+
+void SecondaStradaTest::Sposta(int ordinaria, int straordinaria)
+{
+    // The owner's transfer was meant for the extraordinary account.
+    const std::string dove = " from Movimenti where Tipo=1 and idCapitolo=" +
+                             Leggi("select idCapitolo from Capitoli where Tipo='R' and idEsercizio=" + Esercizio()) +
+                             " and idPersona=" + IdPersona(kBonifico.Persona) + " and idGestione=";
+    const int bonifico = static_cast<int>(Intero("select idMovimento" + dove + std::to_string(ordinaria)));
+    ASSERT_NE(bonifico, 0);
+    Messaggi.clear();
+    Titoli.clear();
+    Messaggio();
+    Scelta({ordinaria});
+    Scelta({straordinaria});
+    Scelta({bonifico});
+    Messaggio(vcl::IDYES);
+    EXPECT_TRUE(frmMain->EseguiComando("actSpostaMovimenti"));
+    support::ProcessEvents();
+    ASSERT_EQ(Messaggi.size(), 2u);
+    EXPECT_EQ(Messaggi[1], "Vuoi spostare 1 Movimenti\n\nda \"Gestione Ordinaria\"\n\na \"Gestione Straordinaria\"?");
+    EXPECT_EQ(Titoli.back(), "Scegli il Movimento  da spostare (puoi selezionarne pi\u00f9 di uno).");
+    Messaggi.clear();
+    // Gone from the ordinary account, in the extraordinary one with its amount.
+    EXPECT_EQ(Soldi("select sum(Importo)" + dove + std::to_string(ordinaria)), 0);
+    EXPECT_EQ(Soldi("select sum(Importo)" + dove + std::to_string(straordinaria)), kBonifico.Importo);
+    EXPECT_EQ(Intero("select idGestione from Movimenti where idMovimento=" + std::to_string(bonifico)), straordinaria);
 }
 
 std::vector<std::string> SecondaStradaTest::Cifre()
@@ -687,9 +764,17 @@ void SecondaStradaTest::ScegliNuovoAnno()
 
 std::string SecondaStradaTest::Esporta()
 {
-    const std::string file = ::testing::TempDir() + "condominio_" + std::to_string(getpid()) + "_" + GetParam() + ".vdb";
+    const std::string file =
+        ::testing::TempDir() + "condominio_" + std::to_string(getpid()) + "_" + GetParam() + ".qfa";
     QFile::remove(QString::fromStdString(file));
-    EXPECT_TRUE(EsportaCondominio(clsString::FromStdString(file), Gestione.idCondominio, false, false, clsString()));
+    File(file);
+    Messaggi.clear();
+    Messaggio();
+    EXPECT_TRUE(frmMain->EseguiComando("actEsporta"));
+    support::ProcessEvents();
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Esportazione terminata."});
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(file)));
+    Messaggi.clear();
     return file;
 }
 
@@ -728,7 +813,12 @@ std::vector<std::string> SecondaStradaTest::Importa(const std::string& file)
     Riprendi([&] {
         EXPECT_EQ(Intero("select count(*) from Condomini"), 0);
         Messaggi.clear();
-        EXPECT_TRUE(ImportaCondominio(clsString::FromStdString(file))) << (Messaggi.empty() ? "" : Messaggi.back());
+        File(file);
+        Messaggio();
+        EXPECT_TRUE(frmMain->EseguiComando("actImporta"));
+        support::ProcessEvents();
+        EXPECT_EQ(Messaggi, std::vector<std::string>{"Importazione terminata."});
+        Messaggi.clear();
         const int condominio = static_cast<int>(Intero("select idCondominio from Condomini where Nome=" +
                                                        Sql(kNomeCondominio)));
         ASSERT_NE(condominio, 0);
@@ -850,13 +940,16 @@ TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
         anno_ = AnnoEsercizio();
         ASSERT_GT(anno_, 2000);
         const int vecchia = Gestione.idGestione;
+        const int esercizio = Gestione.idEsercizio;
         Passo("1 apertura", [this] {
             EccezioneVecchioAnno();
             if (!HasFatalFailure())
-                AperturaAnno();
+                Passo("apertura dell'esercizio", [this] { AperturaAnno(); });
         });
         if (HasFatalFailure())
             return;
+        if (CronometroStrada().DopoApertura)
+            CronometroStrada().DopoApertura(esercizio);
         VerificaApertura(vecchia);
         Passo("2 assemblea", [this] {
             TipoDelibera();

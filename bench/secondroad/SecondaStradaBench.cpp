@@ -1,0 +1,220 @@
+// The second year's road run once on SQLite in the Release build, by the roads' own test sources: the first road
+// makes the archive, the second is timed step by step, and its year opening is set against a plain SQL script writing
+// the same rows with insert-selects on the road's archive, rolled back.
+#include "app/context/Gestione.h"
+#include "data/DbFunctions.h"
+#include "data/ScalarSelects.h"
+#include "data/clsEngine.h"
+#include "data/clsTransaction.h"
+#include "platform/vcl/Application.h"
+#include "tests/mainroad/Cronometro.h"
+#include "tests/support/GuiTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QStyleFactory>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class ModalCheck : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { support::CheckModalAnswers(); }
+};
+
+double Script = -1;
+std::string RigheApertura;
+std::string RigheScript;
+
+// The year's rows in every table the opening writes, as one text.
+std::string Righe(int esercizio)
+{
+    const std::string e = std::to_string(esercizio);
+    std::string righe;
+    for (const char* tabella : {"Tabelle", "Letture", "Voci", "VociCE", "Capitoli", "Gestioni", "Movimenti", "Eccezioni"})
+        righe += std::to_string(SelectInt(std::string("select count(*) from ") + tabella + " where idEsercizio=" + e)) +
+                 " ";
+    return righe + std::to_string(SelectInt("select count(*) from Rate where idGestione in(select idGestione from "
+                                            "Gestioni where idEsercizio=" + e + ")"));
+}
+
+bool Esegui(const std::string& sql)
+{
+    return DbExecute(sql) >= 0;
+}
+
+// The year after `vecchio` written by plain statements on the dates of `aperto`, the budget raised by 3.7%; its id.
+int ScriviAnno(int vecchio, int aperto)
+{
+    const std::string v = std::to_string(vecchio);
+    const std::string falso = sqlEngine->SqlFalse();
+    const std::string vero = sqlEngine->SqlTrue();
+    if (!Esegui("insert into Esercizi(idCondominio,idFromEse,Descrizione,Inizio,Fine,Ordine,bErroreSP) select "
+                "idCondominio,idFromEse,'Diretto',Inizio,Fine,Ordine," + falso + " from Esercizi where idEsercizio=" +
+                std::to_string(aperto)))
+        return 0;
+    const int nuovo = SelectInt("select max(idEsercizio) from Esercizi");
+    const std::string n = std::to_string(nuovo);
+    const std::string inizio = "(select Inizio from Esercizi where idEsercizio=" + n + ")";
+    bool ok = Esegui("insert into Tabelle(idEsercizio,Nome,Tipo,Ordine,idFromTab) select " + n +
+                     ",Nome,Tipo,Ordine,idTabella from Tabelle where idEsercizio=" + v + " order by Ordine,idTabella");
+    ok = ok && Esegui("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) select " + n +
+                      ",t.idTabella,l.idUnita,l.Tipo,l.Lettura,l.Ordine from Letture l join Tabelle t on "
+                      "t.idFromTab=l.idTabella and t.idEsercizio=" + n + " where l.Tipo>=1");
+    ok = ok && Esegui("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) select idEsercizio,"
+                      "idTabella,idUnita,0,Lettura,Ordine from Letture where idEsercizio=" + n + " and Tipo=1");
+    ok = ok && Esegui("insert into Voci(idCondominio,idEsercizio,idFromVoce,Nome,Tipo,Segno,Manuale,Iniziale,Finale,"
+                      "Ordine,AttPass,Riporta) select idCondominio," + n + ",idVoce,Nome,Tipo,Segno," + falso +
+                      ",Finale,0,Ordine,AttPass," + vero + " from Voci where idEsercizio=" + v + " and Riporta=" + vero);
+    ok = ok && Esegui("insert into VociCE(idCondominio,idEsercizio,Ordine,Nome,idFromVoceCE) select idCondominio," +
+                      n + ",Ordine,Nome,idVoceCE from VociCE where idEsercizio=" + v);
+    ok = ok && Esegui("insert into Capitoli(idEsercizio,idTabella,idVoceCE,Nome,Tipo,Competenza,Ordine,Incremento,"
+                      "idSottocontoDi,idFromCap) select " + n +
+                      ",(select t.idTabella from Tabelle t where t.idFromTab=c.idTabella and t.idEsercizio=" + n +
+                      "),(select e.idVoceCE from VociCE e where e.idFromVoceCE=c.idVoceCE and e.idEsercizio=" + n +
+                      "),Nome,Tipo,Competenza,Ordine,Incremento,idSottocontoDi,idCapitolo from Capitoli c where "
+                      "idEsercizio=" + v + " order by idCapitolo");
+    ok = ok && Esegui("update Capitoli set idSottocontoDi=(select c.idCapitolo from Capitoli c where "
+                      "c.idFromCap=Capitoli.idSottocontoDi and c.idEsercizio=" + n + ") where idEsercizio=" + n +
+                      " and idSottocontoDi<>0");
+    ok = ok && Esegui("insert into Gestioni(idCondominio,idEsercizio,Descrizione,Stato,Straordinaria,RiportaSaldi,"
+                      "bCreaGestione) select idCondominio," + n + ",Descrizione,1,Straordinaria," + vero + "," + vero +
+                      " from Gestioni where idEsercizio=" + v + " order by idGestione");
+    const std::string destinazione = "(select d.idGestione from Gestioni d where d.idEsercizio=" + n +
+                                     " and d.Descrizione=g.Descrizione)";
+    const std::string saldi = "(select min(idCapitolo) from Capitoli where idEsercizio=" + n + " and Tipo='S')";
+    ok = ok && Esegui("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,Data,"
+                      "idFromGes,idUnita,idPersona,NoteBrevi) select " + n + "," + destinazione + ",1," + saldi +
+                      ",row_number() over (partition by s.idGestione order by s.idUnita,s.idPersona),0,sum(s.Saldo)," +
+                      inizio + ",s.idGestione,s.idUnita,s.idPersona,'Saldo '||g.Descrizione from SaldiTabelle s join "
+                      "Gestioni g on g.idGestione=s.idGestione where g.idEsercizio=" + v +
+                      " and s.Tipo=1 group by s.idGestione,g.Descrizione,s.idUnita,s.idPersona");
+    ok = ok && Esegui("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,Data,"
+                      "idFromGes) select " + n + "," + destinazione + ",0,c.idCapitolo,row_number() over (order by "
+                      "m.idGestione,o.Ordine),0,round(sum(m.Importo)*1.037,2)," + inizio + ",m.idGestione from "
+                      "Movimenti m join Capitoli o on o.idCapitolo=m.idCapitolo join Capitoli c on "
+                      "c.idFromCap=o.idCapitolo and c.idEsercizio=" + n + " join Gestioni g on "
+                      "g.idGestione=m.idGestione where m.idEsercizio=" + v + " and m.Tipo=0 and m.Derivato=0 group by "
+                      "m.idGestione,g.Descrizione,c.idCapitolo,o.Ordine");
+    ok = ok && Esegui("insert into Rate(idGestione,Data,Valore,NumeroRata) select " + destinazione +
+                      ",date(r.Data,'+1 year'),r.Valore,r.NumeroRata from Rate r join Gestioni g on "
+                      "g.idGestione=r.idGestione where g.idEsercizio=" + v);
+    ok = ok && Esegui("insert into Eccezioni(idEsercizio,idGestione,idSubentro,idTabella,ProAff,ProPro,Note) select " +
+                      n + "," + destinazione + ",e.idSubentro,t.idTabella,e.ProAff,e.ProPro,e.Note from Eccezioni e "
+                      "left join Tabelle t on t.idFromTab=e.idTabella and t.idEsercizio=" + n + " left join Gestioni g "
+                      "on g.idGestione=e.idGestione where e.idEsercizio=" + v);
+    return ok ? nuovo : 0;
+}
+
+void MisuraScript(int vecchio)
+{
+    const int aperto = Gestione.idEsercizio;
+    RigheApertura = Righe(aperto);
+    clsTransaction lavoro(*sqlEngine);
+    int nuovo = 0;
+    const auto inizio = std::chrono::steady_clock::now();
+    nuovo = ScriviAnno(vecchio, aperto);
+    const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    if (nuovo != 0) {
+        Script = secondi;
+        RigheScript = Righe(nuovo);
+    } else {
+        RigheScript = sqlEngine->LastError();
+    }
+    lavoro.Rollback();
+}
+
+// Runs this program again with the variable set; its exit status.
+int Fase(char** argv, const char* fase)
+{
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        setenv("CONDAVERO_STRADA_FASE", fase, 1);
+        execv("/proc/self/exe", argv);
+        std::_Exit(1);
+    }
+    int stato = 1;
+    waitpid(figlio, &stato, 0);
+    return WIFEXITED(stato) ? WEXITSTATUS(stato) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // A new user's home of its own: the program reads its settings before main, so the run starts again in it; the
+    // first road runs first and leaves its archive there.
+    const char* casa = std::getenv("CONDAVERO_STRADA_CASA");
+    if (casa == nullptr) {
+        char modello[] = "/tmp/strada_bench_XXXXXX";
+        const char* nuova = mkdtemp(modello);
+        if (nuova == nullptr)
+            return 1;
+        const std::string radice = nuova;
+        setenv("CONDAVERO_STRADA_CASA", nuova, 1);
+        setenv("HOME", nuova, 1);
+        setenv("XDG_CONFIG_HOME", (radice + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (radice + "/data").c_str(), 1);
+        setenv("CONDAVERO_STRADA_ESITO", (radice + "/esito").c_str(), 1);
+        QDir().mkpath(QString::fromStdString(radice + "/esito"));
+        if (Fase(argv, "prima") != 0) {
+            std::printf("second road on SQLite: the first road FAILED\n");
+            QDir(QString::fromStdString(radice)).removeRecursively();
+            return 1;
+        }
+        setenv("CONDAVERO_STRADA_FASE", "seconda", 1);
+        execv("/proc/self/exe", argv);
+        std::perror("bench_secondroad");
+        return 1;
+    }
+    const std::string fase = std::getenv("CONDAVERO_STRADA_FASE") != nullptr ? std::getenv("CONDAVERO_STRADA_FASE") : "";
+    if (!QDir::setCurrent(QStringLiteral(CONDAVERO_SECONDROAD_DIR)))
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    ::testing::GTEST_FLAG(filter) = fase == "prima" ? "*StradaMaestra*/SQLite" : "*SecondaStrada*/SQLite";
+    ::testing::GTEST_FLAG(brief) = true;
+    ::testing::InitGoogleTest(&argc, argv);
+    vcl::TApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("CondaveroBench"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ModalCheck);
+
+    strada::test::Cronometro& cronometro = strada::test::CronometroStrada();
+    cronometro.SenzaImmagini = true;
+    if (fase == "prima")
+        return RUN_ALL_TESTS();
+    cronometro.DopoApertura = MisuraScript;
+    const int esito = RUN_ALL_TESTS();
+    QDir(QString::fromLocal8Bit(casa)).removeRecursively();
+
+    std::printf("second road on SQLite, steps 1-8%s\n", esito == 0 ? "" : "  FAILED");
+    double totale = 0;
+    double apertura = 0;
+    for (const auto& [passo, secondi] : cronometro.Passi) {
+        std::printf("  %-36s %8.3f s\n", passo.c_str(), secondi);
+        if (!passo.empty() && passo[0] >= '1' && passo[0] <= '8')
+            totale += secondi;
+        if (passo == "apertura dell'esercizio")
+            apertura = secondi;
+    }
+    std::printf("  %-36s %8.3f s\n", "total of the steps", totale);
+    if (Script > 0)
+        std::printf("  year opening %.3f s, the insert-select script %.4f s: ratio %.0f (goal at most 3)\n"
+                    "  rows (tables, readings, items, balance-sheet items, chapters, accounts, entries, exceptions, "
+                    "instalments): opening %s, script %s\n",
+                    apertura, Script, apertura / Script, RigheApertura.c_str(), RigheScript.c_str());
+    else
+        std::printf("  the insert-select script did not run: %s\n", RigheScript.c_str());
+    return esito;
+}
