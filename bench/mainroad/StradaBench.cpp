@@ -5,6 +5,7 @@
 #include "data/DbFunctions.h"
 #include "data/ScalarSelects.h"
 #include "platform/vcl/Application.h"
+#include "bench/support/TempoBench.h"
 #include "tests/mainroad/Cronometro.h"
 #include "tests/support/GuiTest.h"
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
 
     strada::test::Cronometro& cronometro = strada::test::CronometroStrada();
     cronometro.SenzaImmagini = true;
+    cronometro.Misura = bench::MisuraPassi(cronometro.Passi);
     cronometro.DopoRicalcolo = MisuraInsertSelect;
     const int esito = RUN_ALL_TESTS();
     QDir(QString::fromLocal8Bit(casa)).removeRecursively();

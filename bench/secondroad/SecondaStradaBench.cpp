@@ -7,6 +7,7 @@
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
 #include "platform/vcl/Application.h"
+#include "bench/support/TempoBench.h"
 #include "tests/mainroad/Cronometro.h"
 #include "tests/support/GuiTest.h"
 
@@ -192,6 +193,7 @@ int main(int argc, char** argv)
 
     strada::test::Cronometro& cronometro = strada::test::CronometroStrada();
     cronometro.SenzaImmagini = true;
+    cronometro.Misura = bench::MisuraPassi(cronometro.Passi);
     if (fase == "prima")
         return RUN_ALL_TESTS();
     cronometro.DopoApertura = MisuraScript;

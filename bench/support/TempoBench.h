@@ -3,6 +3,10 @@
 #include <time.h>
 
 #include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -27,6 +31,18 @@ template <class Lavoro> Tempo Misura(Lavoro&& lavoro)
     const auto inizio = std::chrono::steady_clock::now();
     lavoro();
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count(), Processore() - cpu};
+}
+
+// A measurer of named steps: runs a part of a step and adds its wall seconds to the step's, the steps in the order
+// they first ran.
+inline auto MisuraPassi(std::vector<std::pair<std::string, double>>& passi)
+{
+    return [&passi](const std::string& nome, const std::function<void()>& parte) {
+        const double secondi = Misura(parte).Muro;
+        if (passi.empty() || passi.back().first != nome)
+            passi.emplace_back(nome, 0.0);
+        passi.back().second += secondi;
+    };
 }
 
 }  // namespace bench

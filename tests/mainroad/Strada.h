@@ -58,7 +58,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -321,17 +320,8 @@ protected:
         QDir().mkpath(immagini_);
         form->grab().save(immagini_ + "/" + QString::fromStdString(Schermata(nome)) + ".png", "PNG");
     }
-    static double Secondi(const std::function<void()>& azione)
-    {
-        const auto inizio = std::chrono::steady_clock::now();
-        azione();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    }
-    // One step of the journey, timed.
-    static void Passo(const std::string& nome, const std::function<void()>& azione)
-    {
-        CronometroStrada().Passi.emplace_back(nome, Secondi(azione));
-    }
+    // One step of the journey, timed when the journey is measured.
+    static void Passo(const std::string& nome, const std::function<void()>& azione) { EseguiPasso(nome, azione); }
 
     // Reading the archive to check it (never writing).
     static std::string Leggi(const std::string& sql)
@@ -427,7 +417,7 @@ inline void Strada::DalAl(const std::string& dal, const std::string& al)
 inline std::string Strada::Stampa(const char* comando, const std::string& nome)
 {
     // The report built and shown, then written to PDF: the print's time.
-    double tempo = Secondi([comando] {
+    EseguiPasso(nome, [comando] {
         EXPECT_TRUE(frmMain->EseguiComando(comando)) << comando;
         support::ProcessEvents();
     });
@@ -454,8 +444,7 @@ inline std::string Strada::Stampa(const char* comando, const std::string& nome)
             return static_cast<int>(vcl::IDOK);
         },
         "pdf scritto");
-    tempo += Secondi([anteprima] { anteprima->actPDFExecute(); });
-    CronometroStrada().Passi.emplace_back(nome, tempo);
+    EseguiPasso(nome, [anteprima] { anteprima->actPDFExecute(); });
     // The first page as a picture for review.
     const QString png = cartella + "/" + QString::fromStdString(Schermata(nome)) + "-pagina1";
     if (!immagini_.isEmpty()) {
