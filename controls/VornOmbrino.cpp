@@ -436,13 +436,21 @@ void TVornOmbrino::ShowFrame(int time, const clsString& exportName)
         const QString esporta = exportName.IsEmpty() ? QString() : SystemName(exportName);
         if (type == S("jpg") || type == S("bmp")) {
             if (LoadImageA(type) && !esporta.isEmpty()) {
+                // The copy shows the pointer as a painting of this row would: its picture after a move.
+                if (mouse_ != previousMouse_) {
+                    previousMouse_ = mouse_;
+                    mouseImagePaints_ = 4;
+                }
                 vcl::TBitmap copia(picture_);
                 DrawMouse(copia.Canvas(), mouse_.x(), mouse_.y());
                 copia.Image().save(esporta + QStringLiteral(".jpg"), "JPG", Quality);
             }
         } else if (type == S("wav")) {
-            if (LoadAudio() && !esporta.isEmpty() && device_) {
-                device_->Stop();
+            LoadAudio();
+            // The narration is exported from its bytes, whether or not this machine can play it.
+            if (!esporta.isEmpty() && audioRow_ >= 0 && QFileInfo::exists(audioFile_)) {
+                if (device_)
+                    device_->Stop();
                 QFile::remove(esporta + QStringLiteral(".wav"));
                 QFile::copy(audioFile_, esporta + QStringLiteral(".wav"));
             }

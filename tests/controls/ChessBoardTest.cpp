@@ -143,6 +143,14 @@ TEST_F(ChessBoardTest, CastlingMovesTheRookAndATwoSquareStepSetsTheEnPassantFile
     ASSERT_TRUE(Board->ExecMove("h8h7"));
     EXPECT_EQ(Board->Position()[65], '-');
     EXPECT_EQ(Board->Moves, (std::vector<std::string>{"e1g1", "e8c8", "e2e4", "h8h7"}));
+
+    // White on the queen's side: the rook from a1 to d1.
+    ASSERT_TRUE(Board->SetPositionFromFEN("r3k2r/8/8/8/8/8/8/R3K2R w"));
+    ASSERT_TRUE(Board->ExecMove("e1c1"));
+    EXPECT_EQ(At(Board->Position(), "c1"), 'k');
+    EXPECT_EQ(At(Board->Position(), "d1"), 'r');
+    EXPECT_EQ(At(Board->Position(), "a1"), '-');
+    EXPECT_EQ(At(Board->Position(), "h1"), 'r');
 }
 
 TEST_F(ChessBoardTest, APawnTakingEnPassantRemovesThePawnBesideIt)
@@ -176,8 +184,9 @@ TEST_F(ChessBoardTest, APromotionWithoutItsLetterAsksForThePiece)
             });
         ASSERT_TRUE(Board->ExecMove(c.move));
         EXPECT_EQ(At(Board->Position(), "e8"), c.piece) << c.move << " " << (c.answer ? c.answer : "-");
-        if (c.answer != nullptr)
+        if (c.answer != nullptr) {
             EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("Promote to:|Queen/Rook/Bishop/Nut|Q")});
+        }
         EXPECT_TRUE(vcl::TakeUnanswered().empty());
         EXPECT_TRUE(vcl::TakeUnusedAnswers().empty());
     }

@@ -7,12 +7,14 @@
 #include "platform/vcl/CustomControls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QApplication>
 #include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMediaDevices>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,7 +28,8 @@ namespace {
 
 using vornbase::clsString;
 
-// Records silence of the length the test's clock says and plays nothing; keeps where each playback started.
+// Records silence of the length the test's clock says and plays nothing; keeps where each playback started and
+// tells the position from the test's clock.
 class TSilentAudio : public audio::TAudioDevice {
 public:
     TSilentAudio(const std::int64_t& clock, std::vector<int>& played) : clock_(clock), played_(played) {}
@@ -55,6 +58,9 @@ public:
         if (!QFileInfo::exists(fileName))
             return false;
         played_.push_back(positionMs);
+        from_ = positionMs;
+        since_ = clock_;
+        paused_ = 0;
         playing_ = true;
         return true;
     }
@@ -78,7 +84,11 @@ public:
     bool Recording() const override { return recording_; }
     bool Playing() const override { return playing_; }
     bool Paused() const override { return paused; }
-    int PositionMs() const override { return 0; }
+    int PositionMs() const override
+    {
+        const std::int64_t held = paused ? clock_ - pausedAt_ : 0;
+        return playing_ ? from_ + static_cast<int>(clock_ - since_ - paused_ - held) : from_;
+    }
 
     bool paused = false;
 
@@ -89,6 +99,7 @@ private:
     std::int64_t since_ = 0;
     std::int64_t pausedAt_ = 0;
     std::int64_t paused_ = 0;
+    int from_ = 0;
     bool recording_ = false;
     bool playing_ = false;
 };
@@ -100,6 +111,26 @@ struct Riga {
     int Linked;
     int MouseX;
 };
+
+// A square picture of one colour.
+void Segno(vcl::TImage& image, vcl::TColor colour, int side)
+{
+    image.Picture().Bitmap().SetSize(side, side);
+    image.Picture().Bitmap().Canvas().Brush().SetColor(colour);
+    image.Picture().Bitmap().Canvas().FillRect(vcl::TRect{0, 0, side, side});
+}
+
+void Mouse(QWidget* widget, QEvent::Type type, Qt::MouseButtons held, QPoint at)
+{
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+bool Rosso(QRgb pixel)
+{
+    return qRed(pixel) > 180 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+}
 
 class OmbrinoTest : public ::testing::Test {
 protected:
@@ -116,7 +147,7 @@ protected:
         ombrino.SetArchive(File("lezione.qfa"));
         ombrino.Clock = [this] { return orologio; };
         ombrino.Sleep = [this](int ms) { orologio += ms; };
-        ombrino.Pointer = [this] { return TOmbrinoPointer{finestra.mapToGlobal(puntatore), false}; };
+        ombrino.Pointer = [this] { return TOmbrinoPointer{finestra.mapToGlobal(puntatore), premuto}; };
         ombrino.AudioFactory = [this] { return std::make_unique<TSilentAudio>(orologio, suonati); };
     }
 
@@ -160,6 +191,7 @@ protected:
     TVornOmbrino ombrino{nullptr};
     std::int64_t orologio = 0;
     QPoint puntatore{10, 20};
+    bool premuto = false;
     std::vector<int> suonati;
 };
 
@@ -274,6 +306,9 @@ TEST_F(OmbrinoTest, ExportWritesTheNarrationAndThePicturesByRow)
 {
     Registra({100, 200});
     ASSERT_TRUE(QDir(cartella.path()).mkpath(QStringLiteral("out")));
+    vcl::TImage segno(nullptr);
+    Segno(segno, vcl::clRed, 8);
+    ombrino.MouseImage = &segno;
     ASSERT_TRUE(ombrino.ExportFrames(File("out/lesson")));
     QStringList scritti = QDir(cartella.filePath(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(scritti, (QStringList{QStringLiteral("lesson_000000.wav"), QStringLiteral("lesson_000002.jpg"),
@@ -281,6 +316,20 @@ TEST_F(OmbrinoTest, ExportWritesTheNarrationAndThePicturesByRow)
     EXPECT_EQ(ombrino.Mode(), omWaiting);
     QImage figura(cartella.filePath(QStringLiteral("out/lesson_000002.jpg")));
     EXPECT_EQ(figura.size(), finestra.size());
+    EXPECT_TRUE(Rosso(figura.pixel(puntatore + QPoint(4, 4)))) << "the pointer drawn where it was";
+    EXPECT_FALSE(Rosso(figura.pixel(puntatore + QPoint(20, 4))));
+
+    // A machine that cannot play the narration still exports it.
+    TVornOmbrino muto(nullptr);
+    muto.SetArchive(ombrino.Archive());
+    muto.AudioFactory = [] { return std::unique_ptr<audio::TAudioDevice>(); };
+    ASSERT_TRUE(QDir(cartella.path()).mkpath(QStringLiteral("muto")));
+    ASSERT_TRUE(muto.ExportFrames(File("muto/lesson")));
+    QFile prima(cartella.filePath(QStringLiteral("out/lesson_000000.wav")));
+    QFile seconda(cartella.filePath(QStringLiteral("muto/lesson_000000.wav")));
+    ASSERT_TRUE(prima.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(seconda.open(QIODevice::ReadOnly));
+    EXPECT_EQ(seconda.readAll(), prima.readAll());
 }
 
 TEST_F(OmbrinoTest, ACaptionShowsOnlyWithinItsSpan)
@@ -364,6 +413,23 @@ TEST_F(OmbrinoTest, AReplacedNarrationIsExportedByteForByteAndRowsSurviveAReopen
         EXPECT_EQ(dopo[i].Type, prima[i].Type);
         EXPECT_EQ(dopo[i].Linked, prima[i].Linked);
     }
+
+    // Played from the reopened file: every row, each at its time.
+    std::vector<int> tempi;
+    for (const Riga& riga : prima)
+        tempi.push_back(riga.Timer);
+    std::vector<int> mostrati;
+    std::vector<std::int64_t> orari;
+    ombrino.OnShowFrame = [&](QObject*, int tempo, int) {
+        mostrati.push_back(tempo);
+        orari.push_back(orologio);
+    };
+    orologio = 50000;
+    ASSERT_TRUE(ombrino.Play(0));
+    EXPECT_EQ(mostrati, tempi);
+    ASSERT_EQ(orari.size(), tempi.size());
+    for (std::size_t i = 0; i < tempi.size(); ++i)
+        EXPECT_EQ(orari[i] - 50000, tempi[i]) << "row " << i << " shown on time";
 }
 
 TEST_F(OmbrinoTest, MissingOrDamagedFilesAreRefusedAndLeftAlone)
@@ -439,6 +505,71 @@ TEST_F(OmbrinoTest, StretchedPlaybackScalesThePointer)
     const QImage schermo = ombrino.grab().toImage();
     EXPECT_EQ(QColor(schermo.pixel(101, 51)), QColor(Qt::red)) << "the pointer at half its place";
     EXPECT_NE(QColor(schermo.pixel(201, 101)), QColor(Qt::red));
+}
+
+TEST_F(OmbrinoTest, ThePointerLeavesADottedPathAndShowsItsPictureForFourPaintings)
+{
+    orologio = 0;
+    ombrino.SetMode(omRecording);
+    orologio = 100;
+    ombrino.RecordOnTimerExecute();
+    puntatore = QPoint(90, 20);
+    orologio = 200;
+    ombrino.RecordOnTimerExecute();
+    ombrino.SetMode(omStop);
+    ombrino.RecordOnTimerExecute();
+    vcl::TImage segno(nullptr);
+    Segno(segno, vcl::clRed, 4);
+    ombrino.MouseImage = &segno;
+    // Each row painted before the next one shows.
+    ombrino.OnShowFrame = [&](QObject*, int, int) { ombrino.grab(); };
+    ASSERT_TRUE(ombrino.Play(0));
+
+    std::vector<QImage> schermi{QImage(support::Grab(&ombrino, QStringLiteral("ombrino-pointer")))};
+    for (int i = 1; i < 5; ++i)
+        schermi.push_back(ombrino.grab().toImage());
+    const auto punti = [](const QImage& schermo) {
+        int scuri = 0;
+        for (int x = 15; x <= 85; ++x)
+            scuri += qGray(schermo.pixel(x, 20)) < 100 ? 1 : 0;
+        return scuri;
+    };
+    EXPECT_GT(punti(schermi[0]), 10) << "the path from (10, 20) to (90, 20)";
+    EXPECT_LT(punti(schermi[0]), 60) << "dotted, not solid";
+    EXPECT_EQ(punti(schermi[1]), 0) << "drawn once, when the pointer moved";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Rosso(schermi[static_cast<std::size_t>(i)].pixel(91, 21))) << "painting " << i;
+    EXPECT_FALSE(Rosso(schermi[4].pixel(91, 21)));
+}
+
+TEST_F(OmbrinoTest, AClickShowsItsPictureOnceAndADragPansThePicture)
+{
+    premuto = true;
+    Registra({100});
+    vcl::TImage clic(nullptr);
+    Segno(clic, vcl::clBlue, 8);
+    ombrino.MouseClickImage = &clic;
+    ombrino.SetPicLeft(30);
+    ombrino.SetPicTop(20);
+    ASSERT_TRUE(ombrino.Play(0));
+    const auto blu = [&](QPoint punto) {
+        return QColor(ombrino.grab().toImage().pixel(punto + QPoint(-3, -3))) == QColor(Qt::blue);
+    };
+    EXPECT_TRUE(blu(puntatore + QPoint(30, 20))) << "centred on the pointer, moved with the picture";
+    EXPECT_FALSE(blu(puntatore + QPoint(30, 20))) << "once";
+    const QImage schermo = ombrino.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage figura = ombrino.Picture().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(schermo.copy(QRect(QPoint(30, 20), figura.size())), figura) << "the picture at its offset";
+
+    ombrino.show();
+    Mouse(&ombrino, QEvent::MouseButtonPress, Qt::LeftButton, {100, 100});
+    Mouse(&ombrino, QEvent::MouseMove, Qt::LeftButton, {110, 105});
+    Mouse(&ombrino, QEvent::MouseMove, Qt::LeftButton, {105, 115});
+    Mouse(&ombrino, QEvent::MouseButtonRelease, Qt::NoButton, {105, 115});
+    Mouse(&ombrino, QEvent::MouseMove, Qt::NoButton, {150, 140});
+    EXPECT_EQ(ombrino.PicLeft(), 35);
+    EXPECT_EQ(ombrino.PicTop(), 35);
+    EXPECT_TRUE(blu(puntatore + QPoint(35, 35))) << "the click on the control shows the picture again";
 }
 
 }  // namespace
