@@ -81,6 +81,23 @@ TEST_F(VornDesignerTest, ABandSnappedToTheGridBecomesADisabledShapeAtTheReleaseP
     EXPECT_EQ(Children<TShape>(Designer).size(), 1U);
 }
 
+TEST_F(VornDesignerTest, ABandDraggedUpOrLeftIsLaidTheRightWayRoundAndAFlatOneNotAtAll)
+{
+    Mouse(Designer, QEvent::MouseButtonPress, {100, 100});
+    Mouse(Designer, QEvent::MouseMove, {60, 70});
+    Mouse(Designer, QEvent::MouseButtonRelease, {60, 70});
+    auto shapes = Children<TShape>(Designer);
+    ASSERT_EQ(shapes.size(), 1U);
+    EXPECT_EQ(shapes[0]->geometry(), QRect(60, 70, 40, 30));
+
+    Mouse(Designer, QEvent::MouseButtonPress, {200, 100});
+    Mouse(Designer, QEvent::MouseMove, {200, 150});
+    Mouse(Designer, QEvent::MouseButtonRelease, {200, 150});
+    EXPECT_EQ(Children<TShape>(Designer).size(), 1U);
+    EXPECT_EQ(Designer->State(), 0);
+    EXPECT_TRUE(Designer->InvertedOutlines().empty());
+}
+
 TEST_F(VornDesignerTest, ThePictureIsTiledOverTheSurface)
 {
     vcl::TImage image(&Form);
