@@ -1,8 +1,11 @@
 #include "StampaFixture.h"
 
+#include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/FabbricaStampe.h"
 #include "data/ScalarSelects.h"
+#include "platform/db/ADO.h"
+#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "print/VornGrid.h"
@@ -283,6 +286,23 @@ TEST_P(DesignTest, ADraftStoresThePageAndShowsTheOldRowsOnIt)
     EXPECT_EQ(anteprima->grd->GetRows(), righe);
     EXPECT_NE(Configurazione().find("<Width>4200</Width>"), std::string::npos);
     support::Grab(anteprima, QStringLiteral("anteprima-bozza"));
+}
+
+TEST_P(DesignTest, ThePrintDateBoxesShowAndEditTheGlobalDefaults)
+{
+    Exec("update Defaults set StampaData=1,UsaDataStampa='2026-03-15'");
+    Start();
+    TfrmAnteprima* anteprima = Apri();
+    ASSERT_NE(anteprima, nullptr);
+    auto* riporta = anteprima->findChild<vcl::TDBCheckBox*>(QStringLiteral("dbckDataStampa"));
+    auto* usa = anteprima->findChild<vcl::TDBEdit*>(QStringLiteral("txtUsaDataStampa"));
+    ASSERT_NE(riporta, nullptr);
+    ASSERT_NE(usa, nullptr);
+    EXPECT_TRUE(riporta->Checked());
+    EXPECT_EQ(usa->Text(), QStringLiteral("15/03/2026"));
+    riporta->click();
+    damCondavero->tblDefaults->Post();
+    EXPECT_EQ(Int("select StampaData from Defaults"), 0) << "the box writes the office's defaults";
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, DesignTest, ::testing::Values("SQLite", "PostgreSQL"),

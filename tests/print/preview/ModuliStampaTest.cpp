@@ -168,8 +168,9 @@ TEST_P(ModuliStampaTest, TheTestQueryReadsAndAFailingOneShowsItsError)
 TEST_P(ModuliStampaTest, ThePreviewsModuleCommandOpensTheLibraryOnItsModuleAndClosesThePreview)
 {
     Exec("insert into Moduli(idModulo,Nome,Sistema) values(7,'Zeta',1)");
-    if (!FormRegistrata(clsString("frmModuliStampa")))
+    if (!FormRegistrata(clsString("frmModuliStampa"))) {
         ASSERT_TRUE(RegistraForm(clsString("frmModuliStampa"), NuovoModuliStampa));
+    }
     TfrmAnteprima* anteprima = Apri();
     ASSERT_NE(anteprima, nullptr);
     ASSERT_TRUE(anteprima->tblModuli->Active());
