@@ -7,8 +7,10 @@
 
 #include <xlsxwriter.h>
 
-#include <cstdio>
+#include <charconv>
+#include <clocale>
 #include <filesystem>
+#include <locale.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -101,6 +103,37 @@ bool LeggiFoglio(const std::string& xml, const std::vector<std::string>& condivi
     return !r.hasError();
 }
 
+// A number in the file's form, a point before the decimals whatever the locale; false for anything else.
+bool Numero(const std::string& text, double& number)
+{
+    const char* fine = text.data() + text.size();
+    const auto [resto, errore] = std::from_chars(text.data(), fine, number);
+    return errore == std::errc() && resto == fine;
+}
+
+// libxlsxwriter writes numbers with printf: while it runs, this thread formats them with a point.
+class NumeriConPunto {
+public:
+    NumeriConPunto() : c_(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE)))
+    {
+        if (c_ != nullptr)
+            prima_ = uselocale(c_);
+    }
+    ~NumeriConPunto()
+    {
+        if (c_ != nullptr) {
+            uselocale(prima_);
+            freelocale(c_);
+        }
+    }
+    NumeriConPunto(const NumeriConPunto&) = delete;
+    NumeriConPunto& operator=(const NumeriConPunto&) = delete;
+
+private:
+    locale_t c_;
+    locale_t prima_ = nullptr;
+};
+
 // "worksheets/sheet1.xml" or "/xl/worksheets/sheet1.xml" to the part's name in the zip.
 std::string Parte(const QString& target)
 {
@@ -182,6 +215,7 @@ bool Leggi(const std::string& path, Cartella& workbook, std::string& error)
 bool Scrivi(const std::string& path, const Cartella& workbook, std::string& error)
 {
     namespace fs = std::filesystem;
+    const NumeriConPunto numeri;
     const fs::path finale(path);
     const fs::path provvisorio = finale.parent_path() / ("." + finale.filename().string() + "." +
                                                          std::to_string(::getpid()) + ".tmp");
@@ -203,9 +237,8 @@ bool Scrivi(const std::string& path, const Cartella& workbook, std::string& erro
         for (const auto& [posto, cella] : foglio.Celle) {
             const auto riga = static_cast<lxw_row_t>(posto.first);
             const auto colonna = static_cast<lxw_col_t>(posto.second);
-            char* fine = nullptr;
-            const double numero = cella.Numero ? std::strtod(cella.Testo.c_str(), &fine) : 0;
-            const lxw_error esito = cella.Numero && fine != nullptr && *fine == '\0'
+            double numero = 0;
+            const lxw_error esito = cella.Numero && Numero(cella.Testo, numero)
                                         ? worksheet_write_number(ws, riga, colonna, numero, nullptr)
                                         : worksheet_write_string(ws, riga, colonna, cella.Testo.c_str(), nullptr);
             if (esito != LXW_NO_ERROR) {
