@@ -219,7 +219,11 @@ bool Scrivi(const std::string& path, const Cartella& workbook, std::string& erro
     const fs::path finale(path);
     const fs::path provvisorio = finale.parent_path() / ("." + finale.filename().string() + "." +
                                                          std::to_string(::getpid()) + ".tmp");
-    lxw_workbook* libro = workbook_new(provvisorio.c_str());
+    // The cells go out in row order: each row goes to disk as it ends, with its texts inline, instead of all of them
+    // waiting in memory behind a table of shared texts.
+    lxw_workbook_options opzioni{};
+    opzioni.constant_memory = LXW_TRUE;
+    lxw_workbook* libro = workbook_new_opt(provvisorio.c_str(), &opzioni);
     if (libro == nullptr) {
         error = "Impossibile creare " + path + ".";
         return false;
