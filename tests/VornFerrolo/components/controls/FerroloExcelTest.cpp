@@ -189,6 +189,26 @@ TEST_F(FerroloExcelTest, ATabOrALineFeedStaysInItsCellAndTheClipboardIsLeftAlone
     EXPECT_EQ(celle.count({1, 1}), 0u);
 }
 
+TEST_F(FerroloExcelTest, ASecondSendReplacesOnlyItsOwnRectangle)
+{
+    const fs::path file = cartella / "due.xlsx";
+    ASSERT_TRUE(excel.OleOpen(file.string()));
+    ASSERT_TRUE(excel.OleSendData());
+    Apri("select * from Testi");
+    ASSERT_TRUE(excel.OleSendData());
+    EXPECT_EQ(excel.GetLastRange(), "A1:B2");
+    ASSERT_TRUE(excel.OleSave(file.string()));
+    xlsx::Cartella letta;
+    std::string errore;
+    ASSERT_TRUE(xlsx::Leggi(file.string(), letta, errore)) << errore;
+    const auto& celle = letta.Fogli[0].Celle;
+    EXPECT_EQ(celle.at({0, 0}).Testo, "a\tb");
+    EXPECT_EQ(celle.count({1, 1}), 0u) << "an empty text empties the cell the first send filled";
+    EXPECT_EQ(celle.at({0, 2}).Testo, "r0c2");
+    EXPECT_EQ(celle.at({2, 26}).Testo, "r2c26");
+    EXPECT_EQ(celle.size(), 3u * 27u - 1u);
+}
+
 TEST_F(FerroloExcelTest, AnExistingWorkbookKeepsItsOtherCellsAndSheets)
 {
     if (!ConOpenpyxl())
