@@ -280,6 +280,31 @@ TEST_F(FerroloSheetTest, HidingAColumnHidesItAtOnceAndAgainShowsIt)
     EXPECT_GT(foglio.ColWidths(2), 0);
 }
 
+TEST_F(FerroloSheetTest, SheetOperationsTakeGridCellsAsSheetCells)
+{
+    Cella(1, 1, "a");
+    Cella(2, 1, "b");
+    Cella(2, 2, "c");
+    EXPECT_FALSE(foglio.InsertSheetElements(2, 1, 1, 0)) << "no data set yet";
+    Apri("select * from ZSYST_CELLS where idSheet=12 ");
+    EXPECT_TRUE(foglio.InsertSheetElements(2, 1, 1, 0));
+    EXPECT_EQ(Campo(1, 1, "Value"), "a");
+    EXPECT_EQ(Campo(3, 1, "Value"), "b");
+    EXPECT_EQ(Campo(3, 2, "Value"), "c");
+    EXPECT_TRUE(foglio.RemoveSheetElements(2, 1, 1, 0));
+    EXPECT_EQ(Campo(2, 1, "Value"), "b");
+
+    vornbase::clsCStrings righe;
+    righe.Add(new clsString("x;y"));
+    EXPECT_TRUE(foglio.MergeSheetFromCSV(4, 2, righe, ';', '"'));
+    EXPECT_EQ(Campo(4, 2, "Value"), "x");
+    EXPECT_EQ(Campo(4, 3, "Value"), "y");
+    ASSERT_EQ(Campo(1, 3, "Value"), "-");
+    EXPECT_TRUE(foglio.FillSheet()) << "the empty places up to row 4 and column 3 get cells";
+    EXPECT_EQ(Campo(1, 3, "Value"), "");
+    EXPECT_FALSE(foglio.FillSheet()) << "nothing left to fill";
+}
+
 TEST_F(FerroloSheetTest, AFailingMergeKeepsTheSheetsRows)
 {
     Cella(1, 1, "Titolo");
