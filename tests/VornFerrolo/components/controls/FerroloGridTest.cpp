@@ -87,6 +87,19 @@ TEST_F(FerroloGridTest, HiddenColumnsAreLeftOutAndHeadersSplit)
     support::Grab(&griglia, QStringLiteral("ferrologrid"));
 }
 
+TEST_F(FerroloGridTest, TheGridFollowsTheDataSetsCursor)
+{
+    Apri("P");
+    ds.SetCurrentRow(3);
+    EXPECT_EQ(griglia.Row(), 4);
+    griglia.FocusCell(1, 2);
+    EXPECT_EQ(ds.GetCurrentRow(), 1) << "and the data set the grid's";
+    ds.NewDataRow(true, false);
+    EXPECT_EQ(ds.GetCurrentRow(), 5);
+    EXPECT_EQ(griglia.RowCount(), 7) << "a row appended behind the grid's back gets its grid row";
+    EXPECT_EQ(griglia.Row(), 6);
+}
+
 TEST_F(FerroloGridTest, AnEmptyDataSetShowsOneRowAndTypingAppends)
 {
     Apri("Q");

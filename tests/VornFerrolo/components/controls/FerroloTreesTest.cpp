@@ -128,6 +128,21 @@ TEST_F(FerroloTreesTest, ACycleThroughTheFolderKeysIsShownOnceAndNotEnteredAgain
     EXPECT_NE(archivio.Query.back().find(" order by Nome"), std::string::npos);
 }
 
+TEST_F(FerroloTreesTest, TwoFoldersLinkingEachOtherShowEachOtherOnce)
+{
+    sqltest::AddTable(archivio.Engine(), "H", "Code,Base,Nome,Testo,Link,Tipo", "LLTTLL",
+                      {"40|0|X||41|0", "41|0|Y||40|0"}, -1);
+    TFerrTreeGroup albero(nullptr);
+    Gruppo(albero);
+    albero.TableName = clsString("H");
+    ASSERT_TRUE(albero.Reload(true));
+    EXPECT_EQ(Figli(albero.Root()), (Nomi{"X", "Y"}));
+    EXPECT_EQ(Figli(Percorso(albero, "X")), (Nomi{"Y"}));
+    EXPECT_TRUE(Figli(Percorso(albero, "X.Y")).empty());
+    EXPECT_EQ(Figli(Percorso(albero, "Y")), (Nomi{"X"}));
+    EXPECT_TRUE(Figli(Percorso(albero, "Y.X")).empty());
+}
+
 class FerroloTreeViewTest : public FerroloTreesTest {
 protected:
     void SetUp() override
