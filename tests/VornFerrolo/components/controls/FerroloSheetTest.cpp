@@ -200,6 +200,23 @@ TEST_F(FerroloSheetTest, FormulasAreStoredByComputeAndPaintingWritesNothing)
     EXPECT_FALSE(Campo(2, 1, "Error").empty());
 }
 
+TEST_F(FerroloSheetTest, TheSheetFollowsTheCursorWithItsEditorOpen)
+{
+    Cella(1, 1, "a");
+    Cella(3, 2, "b");
+    Apri("select * from ZSYST_CELLS where idSheet=12 order by Row,Column");
+    foglio.setFocus();
+    foglio.FocusCell(1, 1);
+    foglio.ShowEditor();
+    ASSERT_TRUE(foglio.EditorMode());
+    ds.SetCurrentRow(1);
+    EXPECT_EQ(foglio.Row(), 3);
+    EXPECT_EQ(foglio.Col(), 2);
+    EXPECT_TRUE(foglio.EditorMode()) << "the editor stays open on the new cell";
+    foglio.FocusCell(1, 1);
+    EXPECT_EQ(ds.GetCurrentRow(), 0) << "and selecting a cell makes its row current";
+}
+
 TEST_F(FerroloSheetTest, TypingIntoAFormulaCellStoresTheFormulasResult)
 {
     Cella(1, 1, "", "2*3");
