@@ -7,8 +7,10 @@
 
 #include <xlsxwriter.h>
 
-#include <cstdio>
+#include <charconv>
+#include <clocale>
 #include <filesystem>
+#include <locale.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -101,6 +103,53 @@ bool LeggiFoglio(const std::string& xml, const std::vector<std::string>& condivi
     return !r.hasError();
 }
 
+// A number in the file's form, a point before the decimals whatever the locale; false for anything else.
+bool Numero(const std::string& text, double& number)
+{
+    const char* fine = text.data() + text.size();
+    const auto [resto, errore] = std::from_chars(text.data(), fine, number);
+    return errore == std::errc() && resto == fine;
+}
+
+// libxlsxwriter writes numbers with printf: while it runs, this thread formats them with a point.
+class NumeriConPunto {
+public:
+    NumeriConPunto() : c_(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE)))
+    {
+        if (c_ != nullptr)
+            prima_ = uselocale(c_);
+    }
+    ~NumeriConPunto()
+    {
+        if (c_ != nullptr) {
+            uselocale(prima_);
+            freelocale(c_);
+        }
+    }
+    NumeriConPunto(const NumeriConPunto&) = delete;
+    NumeriConPunto& operator=(const NumeriConPunto&) = delete;
+
+private:
+    locale_t c_;
+    locale_t prima_ = nullptr;
+};
+
+std::size_t Posto(const Blocco& blocco, int row, int column)
+{
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(blocco.Colonne) + static_cast<std::size_t>(column);
+}
+
+bool ScriviCella(lxw_worksheet* ws, int row, int column, const Cella& cella)
+{
+    const auto riga = static_cast<lxw_row_t>(row);
+    const auto colonna = static_cast<lxw_col_t>(column);
+    double numero = 0;
+    const lxw_error esito = cella.Numero && Numero(cella.Testo, numero)
+                                ? worksheet_write_number(ws, riga, colonna, numero, nullptr)
+                                : worksheet_write_string(ws, riga, colonna, cella.Testo.c_str(), nullptr);
+    return esito == LXW_NO_ERROR;
+}
+
 // "worksheets/sheet1.xml" or "/xl/worksheets/sheet1.xml" to the part's name in the zip.
 std::string Parte(const QString& target)
 {
@@ -109,10 +158,24 @@ std::string Parte(const QString& target)
 
 }  // namespace
 
+void Foglio::PonBlocco(Blocco blocco)
+{
+    for (int r = 0; r < DaA1.Righe; ++r) {
+        for (int c = 0; c < DaA1.Colonne; ++c) {
+            Cella& cella = DaA1.Celle[Posto(DaA1, r, c)];
+            if (!cella.Testo.empty())
+                Celle.insert_or_assign({r, c}, std::move(cella));
+        }
+    }
+    for (int r = 0; r < blocco.Righe; ++r)
+        Celle.erase(Celle.lower_bound({r, 0}), Celle.lower_bound({r, blocco.Colonne}));
+    DaA1 = std::move(blocco);
+}
+
 Cartella Cartella::Vuota()
 {
     Cartella c;
-    c.Fogli.push_back(Foglio{"Foglio1", {}});
+    c.Fogli.push_back(Foglio{"Foglio1", {}, {}});
     return c;
 }
 
@@ -153,7 +216,7 @@ bool Leggi(const std::string& path, Cartella& workbook, std::string& error)
         if (rb.name() == QLatin1String("workbookView")) {
             letta.Attivo = rb.attributes().value(QLatin1String("activeTab")).toInt();
         } else if (rb.name() == QLatin1String("sheet")) {
-            Foglio foglio{rb.attributes().value(QLatin1String("name")).toString().toStdString(), {}};
+            Foglio foglio{rb.attributes().value(QLatin1String("name")).toString().toStdString(), {}, {}};
             QString id;
             for (const QXmlStreamAttribute& a : rb.attributes()) {
                 if (a.name() == QLatin1String("id"))
@@ -182,10 +245,15 @@ bool Leggi(const std::string& path, Cartella& workbook, std::string& error)
 bool Scrivi(const std::string& path, const Cartella& workbook, std::string& error)
 {
     namespace fs = std::filesystem;
+    const NumeriConPunto numeri;
     const fs::path finale(path);
     const fs::path provvisorio = finale.parent_path() / ("." + finale.filename().string() + "." +
                                                          std::to_string(::getpid()) + ".tmp");
-    lxw_workbook* libro = workbook_new(provvisorio.c_str());
+    // The cells go out in row order: each row goes to disk as it ends, with its texts inline, instead of all of them
+    // waiting in memory behind a table of shared texts.
+    lxw_workbook_options opzioni{};
+    opzioni.constant_memory = LXW_TRUE;
+    lxw_workbook* libro = workbook_new_opt(provvisorio.c_str(), &opzioni);
     if (libro == nullptr) {
         error = "Impossibile creare " + path + ".";
         return false;
@@ -200,19 +268,19 @@ bool Scrivi(const std::string& path, const Cartella& workbook, std::string& erro
         }
         if (static_cast<int>(i) == workbook.Attivo)
             worksheet_activate(ws);
-        for (const auto& [posto, cella] : foglio.Celle) {
-            const auto riga = static_cast<lxw_row_t>(posto.first);
-            const auto colonna = static_cast<lxw_col_t>(posto.second);
-            char* fine = nullptr;
-            const double numero = cella.Numero ? std::strtod(cella.Testo.c_str(), &fine) : 0;
-            const lxw_error esito = cella.Numero && fine != nullptr && *fine == '\0'
-                                        ? worksheet_write_number(ws, riga, colonna, numero, nullptr)
-                                        : worksheet_write_string(ws, riga, colonna, cella.Testo.c_str(), nullptr);
-            if (esito != LXW_NO_ERROR) {
-                ok = false;
-                break;
+        // Row by row, the sheet's cells of a row with those of the block.
+        const Blocco& blocco = foglio.DaA1;
+        auto cella = foglio.Celle.begin();
+        for (int r = 0; r < blocco.Righe && ok; ++r) {
+            for (; cella != foglio.Celle.end() && cella->first.first <= r && ok; ++cella)
+                ok = ScriviCella(ws, cella->first.first, cella->first.second, cella->second);
+            for (int c = 0; c < blocco.Colonne && ok; ++c) {
+                const Cella& daA1 = blocco.Celle[Posto(blocco, r, c)];
+                ok = daA1.Testo.empty() || ScriviCella(ws, r, c, daA1);
             }
         }
+        for (; cella != foglio.Celle.end() && ok; ++cella)
+            ok = ScriviCella(ws, cella->first.first, cella->first.second, cella->second);
     }
     const lxw_error chiusura = workbook_close(libro);
     std::error_code ec;

@@ -13,10 +13,21 @@ struct Cella {
     bool Numero = false;
 };
 
+// Cells from A1 as one block, row after row; an empty text leaves its cell empty.
+struct Blocco {
+    int Righe = 0;
+    int Colonne = 0;
+    std::vector<Cella> Celle;
+};
+
 struct Foglio {
     std::string Nome;
     // By (row, column), both from 0.
     std::map<std::pair<int, int>, Cella> Celle;
+    // The block last put from A1; within its rectangle it stands for the sheet's cells.
+    Blocco DaA1;
+    // What lay in the block's rectangle is replaced, what an earlier block left outside it stays.
+    void PonBlocco(Blocco blocco);
 };
 
 struct Cartella {

@@ -11,12 +11,12 @@ TFerroloDataSet* DataSetConnesso(const TFerroloDataSource* source)
     return ds != nullptr && ds->GetConnected() ? ds : nullptr;
 }
 
-TFerroloDataSource* TFerroloBound::GetFerroloDataSource() const
+TFerroloDataSource* TFerroloSourceClient::GetFerroloDataSource() const
 {
     return source_.Get();
 }
 
-void TFerroloBound::SetFerroloDataSource(TFerroloDataSource* source)
+void TFerroloSourceClient::SetFerroloDataSource(TFerroloDataSource* source)
 {
     try {
         source_.Lega(*this, "FFerroloDataSource", source);
@@ -24,9 +24,14 @@ void TFerroloBound::SetFerroloDataSource(TFerroloDataSource* source)
     }
 }
 
-TFerroloDataSet* TFerroloBound::DataSet() const
+TFerroloDataSet* TFerroloSourceClient::DataSet() const
 {
     return DataSetConnesso(GetFerroloDataSource());
+}
+
+bool TFerroloSourceClient::ForgetGoneSource(const clsNotifyMessage& message)
+{
+    return message.Kind == nmDestroying && source_.Dimentica(message.Sender);
 }
 
 bool TFerroloBound::NotifyMe(const clsNotifyMessage* message)
@@ -35,7 +40,7 @@ bool TFerroloBound::NotifyMe(const clsNotifyMessage* message)
         return false;
     try {
         TNotifyComponent::NotifyMe(*message);
-        if (message->Kind == nmDestroying && !source_.Dimentica(message->Sender))
+        if (!ForgetGoneSource(*message) && message->Kind == nmDestroying)
             AltraFonteAndata(message->Sender);
         switch (message->Kind) {
         case nmDisconnected:

@@ -9,11 +9,26 @@ namespace ferrolo {
 class TFerroloDataSet;
 class TFerroloDataSource;
 
-class TFerroloBound : public TNotifyComponent {
+// A control listening to one data source: registered with it for every kind, recorded among its own sources under
+// "FFerroloDataSource", and none once that source is gone.
+class TFerroloSourceClient : public TNotifyComponent {
 public:
     TFerroloDataSource* GetFerroloDataSource() const;
-    // Registers with the new source for every kind; nothing is shown until the data set tells.
+    // Registers with the new source for every kind; nothing is loaded until the data set tells.
     void SetFerroloDataSource(TFerroloDataSource* source);
+
+protected:
+    // The data set behind the data source while it is connected; none otherwise.
+    TFerroloDataSet* DataSet() const;
+    // On nmDestroying from the data source, forgets it; true when the message was that.
+    bool ForgetGoneSource(const clsNotifyMessage& message);
+
+private:
+    clsRiferimento<TFerroloDataSource> source_;
+};
+
+class TFerroloBound : public TFerroloSourceClient {
+public:
     const vornbase::clsString& GetFieldName() const { return fieldName_; }
     // Only stores the name: the shown value follows at the next notice.
     void SetFieldName(const vornbase::clsString& name) { fieldName_ = name; }
@@ -28,8 +43,6 @@ protected:
     // Another source than the data source is going.
     virtual void AltraFonteAndata(const TNotifyComponent*) {}
     void NotifyMe(const clsNotifyMessage& message) override { NotifyMe(&message); }
-    // The data set behind the data source while it is connected; none otherwise.
-    TFerroloDataSet* DataSet() const;
     // The field of the current row, as text and as an int.
     vornbase::clsString LeggiTesto() const;
     void ScriviTesto(const vornbase::clsString& text) const;
@@ -37,7 +50,6 @@ protected:
     static int RigaOAggiunta(TFerroloDataSet& dataSet);
 
 private:
-    clsRiferimento<TFerroloDataSource> source_;
     vornbase::clsString fieldName_;
 };
 

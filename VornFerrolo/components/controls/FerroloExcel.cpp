@@ -5,9 +5,22 @@
 #include "platform/xlsx/Xlsx.h"
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace ferrolo {
+
+namespace {
+
+// The kinds of field whose texts go into the sheet as numbers, so that the sheet can sum them; 64-bit keys stay texts,
+// beyond the digits a sheet keeps.
+bool Numerico(char type)
+{
+    return std::string_view("CFILS").find(type) != std::string_view::npos;
+}
+
+}  // namespace
 
 TFerroloExcel::TFerroloExcel(QObject* owner) : QObject(owner) {}
 
@@ -48,23 +61,25 @@ bool TFerroloExcel::OleSendData()
         const int colonne = ds->GetColCount();
         if (righe <= 0 || colonne <= 0)
             return false;
-        xlsx::Foglio copia = workbook_->Fogli[static_cast<std::size_t>(workbook_->Attivo)];
+        const std::string tipi = ds->GetFieldTypes().ToStdString();
+        std::vector<bool> numeri(static_cast<std::size_t>(colonne));
+        for (int colonna = 0; colonna < colonne && colonna < static_cast<int>(tipi.size()); ++colonna)
+            numeri[static_cast<std::size_t>(colonna)] = Numerico(tipi[static_cast<std::size_t>(colonna)]);
+        xlsx::Blocco blocco{righe, colonne, std::vector<xlsx::Cella>(static_cast<std::size_t>(righe) *
+                                                                            static_cast<std::size_t>(colonne))};
+        auto cella = blocco.Celle.begin();
         for (int riga = 0; riga < righe; ++riga) {
             if (OnSendRow)
                 OnSendRow(this, riga, righe);
-            for (int colonna = 0; colonna < colonne; ++colonna) {
+            for (int colonna = 0; colonna < colonne; ++colonna, ++cella) {
                 vornbase::clsString testo = ds->GetTextFieldByColumn(colonna, riga, -1);
                 if (OnSendColumn)
                     OnSendColumn(this, riga, colonna, testo);
-                const std::string utf8 = testo.ToUtf8(1252).ToStdString();
-                // Cells come in row and column order: the end is the right place for a new one.
-                if (utf8.empty())
-                    copia.Celle.erase({riga, colonna});
-                else
-                    copia.Celle.insert_or_assign(copia.Celle.end(), {riga, colonna}, xlsx::Cella{utf8, false});
+                cella->Testo = testo.ToUtf8(1252).ToStdString();
+                cella->Numero = numeri[static_cast<std::size_t>(colonna)];
             }
         }
-        workbook_->Fogli[static_cast<std::size_t>(workbook_->Attivo)] = std::move(copia);
+        workbook_->Fogli[static_cast<std::size_t>(workbook_->Attivo)].PonBlocco(std::move(blocco));
         range_ = "A1:" + xlsx::LettereColonna(colonne) + std::to_string(righe);
         return true;
     } catch (...) {

@@ -37,8 +37,8 @@ public:
 
     // A missing file starts an empty workbook; a file that is no readable workbook gives false.
     bool OleOpen(const std::string& file);
-    // The data set's rows into the active sheet from A1; false without an open workbook, a data set, rows or
-    // columns.
+    // The data set's rows into the active sheet from A1, numeric fields as numbers; false without an open workbook,
+    // a data set, rows or columns.
     bool OleSendData();
     // Writes the workbook under a temporary name and renames it over the file.
     bool OleSave(const std::string& file);

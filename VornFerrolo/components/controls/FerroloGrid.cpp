@@ -2,7 +2,6 @@
 
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsStrings.h"
-#include "VornFerrolo/components/controls/FerroloBound.h"
 #include "VornFerrolo/components/controls/FerroloControl.h"
 #include "VornFerrolo/components/controls/FerroloDataSet.h"
 #include "VornFerrolo/components/controls/FerroloDataSource.h"
@@ -90,24 +89,6 @@ TFerroloGrid::~TFerroloGrid()
     MarkDestroying();
 }
 
-TFerroloDataSource* TFerroloGrid::GetFerroloDataSource() const
-{
-    return source_.Get();
-}
-
-void TFerroloGrid::SetFerroloDataSource(TFerroloDataSource* source)
-{
-    try {
-        source_.Lega(*this, "FFerroloDataSource", source);
-    } catch (...) {
-    }
-}
-
-TFerroloDataSet* TFerroloGrid::DataSet() const
-{
-    return DataSetConnesso(GetFerroloDataSource());
-}
-
 int TFerroloGrid::Visibile(int column) const
 {
     const int v = column - FixedCols();
@@ -171,7 +152,7 @@ void TFerroloGrid::ShowData()
             }
             for (int r = 0; r < righe; ++r) {
                 if (const int altezza = ds->GetRowHeight(r); altezza != 0)
-                    SetRowHeights(FixedRows() + r, altezza * logicalDpiY() / 254);
+                    SetRowHeights(FixedRows() + r, vcl::MulDiv(altezza, logicalDpiY(), 254));
             }
             if (righe == 0)
                 HideEditor();
@@ -327,8 +308,7 @@ bool TFerroloGrid::NotifyMe(const clsNotifyMessage* message)
         return false;
     try {
         TNotifyComponent::NotifyMe(*message);
-        if (message->Kind == nmDestroying)
-            source_.Dimentica(message->Sender);
+        ForgetGoneSource(*message);
         if (!Notifier().UpdatesEnabled)
             return true;
         switch (message->Kind) {
@@ -535,8 +515,9 @@ void TFerroloGrid::RowHeightsChanged()
         return;
     try {
         const int righe = ds->GetRowCount();
+        // Rounded both ways, so that a height read back and stored again stays as it was.
         for (int r = 0; r < righe && r + FixedRows() < RowCount(); ++r)
-            ds->SetRowHeight(r, RowHeights(r + FixedRows()) * 254 / std::max(logicalDpiY(), 1));
+            ds->SetRowHeight(r, vcl::MulDiv(RowHeights(r + FixedRows()), 254, std::max(logicalDpiY(), 1)));
     } catch (...) {
     }
 }

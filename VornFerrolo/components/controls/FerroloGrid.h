@@ -3,7 +3,7 @@
 // field, lookup fields edited through a pick list, rows appended and deleted from the keys, sizes kept in the data
 // set, and tab-separated text pasted as new rows.
 #include "VornBase/clsString.h"
-#include "VornFerrolo/components/ComponentNotify.h"
+#include "VornFerrolo/components/controls/FerroloBound.h"
 #include "platform/vcl/Grids.h"
 
 #include <vector>
@@ -14,17 +14,11 @@ class clsCStrings;
 
 namespace ferrolo {
 
-class TFerroloDataSet;
-class TFerroloDataSource;
-
-class TFerroloGrid : public vcl::TCustomGrid, public TNotifyComponent {
+class TFerroloGrid : public vcl::TCustomGrid, public TFerroloSourceClient {
 public:
     explicit TFerroloGrid(QWidget* owner);
     ~TFerroloGrid() override;
 
-    TFerroloDataSource* GetFerroloDataSource() const;
-    // Nothing is loaded until the data set tells it connected or reloaded.
-    void SetFerroloDataSource(TFerroloDataSource* source);
     // Field names separated by commas; they take effect at the next ShowData.
     vornbase::clsString HiddenColumns;
     // The field that keeps the rows' order when a row is moved; empty: rows do not move.
@@ -68,12 +62,10 @@ protected:
     void DblClick() override;
 
 private:
-    TFerroloDataSet* DataSet() const;
     // The visible column of a grid column; -1 outside.
     int Visibile(int column) const;
     bool Collegato(int visible) const;
 
-    clsRiferimento<TFerroloDataSource> source_;
     std::vector<vornbase::clsString> nomi_;
     std::vector<QString> intestazioni_;
     vornbase::clsString tipi_;

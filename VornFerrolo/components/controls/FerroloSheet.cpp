@@ -2,7 +2,6 @@
 
 #include "VornBase/clsCStrings.h"
 #include "VornFerrolo/components/FerroloArchive.h"
-#include "VornFerrolo/components/controls/FerroloBound.h"
 #include "VornFerrolo/components/controls/FerroloDataSet.h"
 #include "VornFerrolo/components/controls/FerroloDataSource.h"
 #include "common/QtText.h"
@@ -164,24 +163,6 @@ TFerroloSheet::~TFerroloSheet()
     MarkDestroying();
 }
 
-TFerroloDataSource* TFerroloSheet::GetFerroloDataSource() const
-{
-    return source_.Get();
-}
-
-void TFerroloSheet::SetFerroloDataSource(TFerroloDataSource* source)
-{
-    try {
-        source_.Lega(*this, "FFerroloDataSource", source);
-    } catch (...) {
-    }
-}
-
-TFerroloDataSet* TFerroloSheet::DataSet() const
-{
-    return DataSetConnesso(GetFerroloDataSource());
-}
-
 TFerroloArchive* TFerroloSheet::Archivio() const
 {
     TFerroloDataSet* ds = DataSet();
@@ -190,12 +171,12 @@ TFerroloArchive* TFerroloSheet::Archivio() const
 
 int TFerroloSheet::Dmm(int pixels) const
 {
-    return pixels * 254 / std::max(logicalDpiX(), 1);
+    return vcl::MulDiv(pixels, 254, std::max(logicalDpiX(), 1));
 }
 
 int TFerroloSheet::Pixel(int dmm) const
 {
-    return dmm * logicalDpiX() / 254;
+    return vcl::MulDiv(dmm, logicalDpiX(), 254);
 }
 
 void TFerroloSheet::SetSheetID(int sheet)
@@ -467,8 +448,7 @@ bool TFerroloSheet::NotifyMe(const clsNotifyMessage* message)
     const Guardia guardia(notificando_);
     try {
         TNotifyComponent::NotifyMe(*message);
-        if (message->Kind == nmDestroying)
-            source_.Dimentica(message->Sender);
+        ForgetGoneSource(*message);
         switch (message->Kind) {
         case nmDisconnected:
         case nmDestroying:

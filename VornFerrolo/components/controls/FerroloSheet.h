@@ -3,7 +3,7 @@
 // ZSYST_CELLS, sizes come from the sheet's row of ZSYST_SHEETS and looks from ZSYST_STYLES. It drives the archive's
 // sheet-wide operations and imports XBRL instance documents.
 #include "VornBase/clsString.h"
-#include "VornFerrolo/components/ComponentNotify.h"
+#include "VornFerrolo/components/controls/FerroloBound.h"
 #include "platform/vcl/Grids.h"
 
 #include <vector>
@@ -15,16 +15,12 @@ class clsCStrings;
 namespace ferrolo {
 
 class TFerroloArchive;
-class TFerroloDataSet;
-class TFerroloDataSource;
 
-class TFerroloSheet : public vcl::TCustomGrid, public TNotifyComponent {
+class TFerroloSheet : public vcl::TCustomGrid, public TFerroloSourceClient {
 public:
     explicit TFerroloSheet(QWidget* owner);
     ~TFerroloSheet() override;
 
-    TFerroloDataSource* GetFerroloDataSource() const;
-    void SetFerroloDataSource(TFerroloDataSource* source);
     int GetSheetID() const { return sheetId_; }
     void SetSheetID(int sheet);
     bool GetShowHidden() const { return showHidden_; }
@@ -61,14 +57,12 @@ protected:
     void RowHeightsChanged() override;
 
 private:
-    TFerroloDataSet* DataSet() const;
     TFerroloArchive* Archivio() const;
     int Dmm(int pixels) const;
     int Pixel(int dmm) const;
     bool DataCell(int column, int row) const { return column >= FixedCols() && row >= FixedRows(); }
     void SalvaDimensioni(bool columns);
 
-    clsRiferimento<TFerroloDataSource> source_;
     int sheetId_ = -1;
     // The sheet shown: SheetID, or the one the master or the query names.
     int foglio_ = -1;

@@ -1,7 +1,6 @@
 #include "VornFerrolo/components/controls/FerroloTreeView.h"
 
 #include "VornFerrolo/components/FerroloArchive.h"
-#include "VornFerrolo/components/controls/FerroloBound.h"
 #include "VornFerrolo/components/controls/FerroloDataSet.h"
 #include "VornFerrolo/components/controls/FerroloDataSource.h"
 #include "common/QtText.h"
@@ -23,7 +22,7 @@ constexpr int kNome = Qt::UserRole + 2;
 bool SulPercorso(const QTreeWidgetItem* item, int key)
 {
     for (; item != nullptr; item = item->parent()) {
-        if (TFerroloTreeView::NodeData(item).Key == key)
+        if (TFerroloTreeView::GetTreeData(item).Key == key)
             return true;
     }
     return false;
@@ -64,31 +63,77 @@ TFerroloTreeView::~TFerroloTreeView()
     MarkDestroying();
 }
 
-TFerroloDataSource* TFerroloTreeView::GetFerroloDataSource() const
-{
-    return source_.Get();
-}
-
-void TFerroloTreeView::SetFerroloDataSource(TFerroloDataSource* source)
-{
-    try {
-        source_.Lega(*this, "FFerroloDataSource", source);
-    } catch (...) {
-    }
-}
-
-clsTreeData TFerroloTreeView::NodeData(const QTreeWidgetItem* item)
+clsTreeData TFerroloTreeView::GetTreeData(const QTreeWidgetItem* item)
 {
     return item != nullptr ? clsTreeData{0, item->data(0, kChiave).toInt()} : clsTreeData{};
 }
 
+QString TFerroloTreeView::GetPath(const QTreeWidgetItem* item)
+{
+    QStringList parti;
+    for (; item != nullptr; item = item->parent())
+        parti.prepend(item->text(0));
+    return parti.join(QLatin1Char('/'));
+}
+
 QTreeWidgetItem* TFerroloTreeView::FindNode(int key) const
 {
+    if (key == 0)
+        return nullptr;
     for (QTreeWidgetItemIterator it(const_cast<TFerroloTreeView*>(this)); *it != nullptr; ++it) {
-        if (NodeData(*it).Key == key)
+        if (GetTreeData(*it).Key == key)
             return *it;
     }
     return nullptr;
+}
+
+QTreeWidgetItem* TFerroloTreeView::FindNode(const QString& path, bool create, int imageIndex)
+{
+    if (path.isEmpty())
+        return nullptr;
+    QTreeWidgetItem* nodo = nullptr;
+    for (const QString& parte : path.split(QLatin1Char('/'))) {
+        const int figli = nodo != nullptr ? nodo->childCount() : topLevelItemCount();
+        QTreeWidgetItem* trovato = nullptr;
+        for (int i = 0; i < figli && trovato == nullptr; ++i) {
+            QTreeWidgetItem* figlio = nodo != nullptr ? nodo->child(i) : topLevelItem(i);
+            if (figlio->text(0) == parte)
+                trovato = figlio;
+        }
+        if (trovato == nullptr && create)
+            trovato = AddChild(nodo, parte, clsTreeData{}, imageIndex);
+        if (trovato == nullptr)
+            return nullptr;
+        nodo = trovato;
+    }
+    return nodo;
+}
+
+QTreeWidgetItem* TFerroloTreeView::AddChild(const QString& path, const clsTreeData& data, int imageIndex)
+{
+    QString percorso = path;
+    percorso.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype ultima = percorso.lastIndexOf(QLatin1Char('/'));
+    QTreeWidgetItem* cartella = nullptr;
+    if (ultima > 0) {
+        cartella = FindNode(percorso.left(ultima), true, imageIndex);
+        if (cartella == nullptr)
+            return nullptr;
+    }
+    return AddChild(cartella, percorso.mid(ultima + 1), data, imageIndex);
+}
+
+QTreeWidgetItem* TFerroloTreeView::AddChild(QTreeWidgetItem* parent, const QString& text, const clsTreeData& data,
+                                            int imageIndex)
+{
+    const Interno interno(interno_);
+    auto* nodo = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    nodo->setText(0, text);
+    nodo->setData(0, kChiave, data.Key);
+    nodo->setData(0, kImmagine, imageIndex);
+    nodo->setData(0, kNome, text);
+    nodo->setFlags(nodo->flags() | Qt::ItemIsEditable);
+    return nodo;
 }
 
 bool TFerroloTreeView::NotifyMe(const clsNotifyMessage* message)
@@ -108,7 +153,7 @@ bool TFerroloTreeView::NotifyMe(const clsNotifyMessage* message)
             UpdateCurrentNode();
             break;
         case nmDestroying:
-            source_.Dimentica(message->Sender);
+            ForgetGoneSource(*message);
             break;
         default:
             break;
@@ -156,12 +201,7 @@ void TFerroloTreeView::Reload(QTreeWidgetItem* parent, int parentKey)
                 continue;
             const QString nome = ToQt(a->SqlGetTextFieldByName(q, NameField, -1));
             const int immagine = a->SqlGetIntFieldByName(q, ImageIndexField, -1);
-            auto* nodo = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-            nodo->setText(0, nome);
-            nodo->setData(0, kChiave, chiave);
-            nodo->setData(0, kImmagine, immagine);
-            nodo->setData(0, kNome, nome);
-            nodo->setFlags(nodo->flags() | Qt::ItemIsEditable);
+            QTreeWidgetItem* nodo = AddChild(parent, nome, clsTreeData{0, chiave}, immagine);
             if (!SulPercorso(parent, chiave))
                 Reload(nodo, chiave);
         }
@@ -173,7 +213,7 @@ void TFerroloTreeView::Reload(QTreeWidgetItem* parent, int parentKey)
 
 void TFerroloTreeView::UpdateCurrentNode()
 {
-    TFerroloDataSet* ds = DataSetConnesso(GetFerroloDataSource());
+    TFerroloDataSet* ds = DataSet();
     if (ds == nullptr)
         return;
     try {
@@ -195,7 +235,7 @@ void TFerroloTreeView::UpdateCurrentNode()
 void TFerroloTreeView::Change(QTreeWidgetItem* node)
 {
     try {
-        const int chiave = NodeData(node).Key;
+        const int chiave = GetTreeData(node).Key;
         TFerroloDataSource* fonte = GetFerroloDataSource();
         TFerroloDataSet* ds = fonte != nullptr ? fonte->GetFerroloDataSet() : nullptr;
         TFerroloArchive* a = ds != nullptr ? ds->GetFerroloArchive() : nullptr;
@@ -210,7 +250,7 @@ bool TFerroloTreeView::Edit(QTreeWidgetItem* item, const QString& text)
     if (item == nullptr)
         return false;
     const Interno interno(interno_);
-    TFerroloDataSet* ds = DataSetConnesso(GetFerroloDataSource());
+    TFerroloDataSet* ds = DataSet();
     QTreeWidgetItem* scelto = currentItem();
     if (text.isEmpty() || scelto == nullptr || ds == nullptr) {
         item->setText(0, item->data(0, kNome).toString());

@@ -3,7 +3,7 @@
 // connects, reloads or changes, keeps its selection and the data set's current row in step both ways, and writes a
 // renamed node's text back into the current row.
 #include "VornBase/clsString.h"
-#include "VornFerrolo/components/ComponentNotify.h"
+#include "VornFerrolo/components/controls/FerroloBound.h"
 #include "VornFerrolo/components/controls/clsTreeData.h"
 #include "platform/vcl/Controls.h"
 
@@ -11,15 +11,10 @@
 
 namespace ferrolo {
 
-class TFerroloDataSource;
-
-class TFerroloTreeView : public vcl::TWidget<QTreeWidget>, public TNotifyComponent {
+class TFerroloTreeView : public vcl::TWidget<QTreeWidget>, public TFerroloSourceClient {
 public:
     explicit TFerroloTreeView(QWidget* owner);
     ~TFerroloTreeView() override;
-
-    TFerroloDataSource* GetFerroloDataSource() const;
-    void SetFerroloDataSource(TFerroloDataSource* source);
 
     vornbase::clsString TableName;
     // Int column: the record key; 0 is no record.
@@ -40,8 +35,19 @@ public:
     void UpdateCurrentNode();
     // A renamed node: an empty text changes nothing, another goes into the current row's name field.
     bool Edit(QTreeWidgetItem* item, const QString& text);
-    static clsTreeData NodeData(const QTreeWidgetItem* item);
+    // What the node holds: 0 and its record's key; zeros for none.
+    static clsTreeData GetTreeData(const QTreeWidgetItem* item);
+    // The texts of the node's ancestors from the top down and of the node, joined with "/".
+    static QString GetPath(const QTreeWidgetItem* item);
+    // The first node holding the key; none for 0.
     QTreeWidgetItem* FindNode(int key) const;
+    // Each part of the path between "/" is the exact text of a child of the node found so far; a missing part is
+    // added when `create` is true, else the result is none.
+    QTreeWidgetItem* FindNode(const QString& path, bool create, int imageIndex);
+    // The last part of the path under its folder part, found or created; a backslash counts as "/".
+    QTreeWidgetItem* AddChild(const QString& path, const clsTreeData& data, int imageIndex);
+    // A child of `parent`, at the top level for none.
+    QTreeWidgetItem* AddChild(QTreeWidgetItem* parent, const QString& text, const clsTreeData& data, int imageIndex);
 
 protected:
     void NotifyMe(const clsNotifyMessage& message) override { NotifyMe(&message); }
@@ -49,7 +55,6 @@ protected:
     void Change(QTreeWidgetItem* node);
 
 private:
-    clsRiferimento<TFerroloDataSource> source_;
     bool interno_ = false;
 };
 

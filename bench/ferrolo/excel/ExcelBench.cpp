@@ -84,11 +84,14 @@ double Bridge(ferrolo::TFerroloArchive& archive, const std::string& file)
     return Seconds(end - start);
 }
 
-double Direct(const std::string& file)
+// libxlsxwriter's default mode, or the constant-memory mode that the bridge's writer uses.
+double Direct(const std::string& file, bool constantMemory)
 {
     std::filesystem::remove(file);
     const auto start = std::chrono::steady_clock::now();
-    lxw_workbook* book = workbook_new(file.c_str());
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Foglio1");
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Columns; ++c)
@@ -116,13 +119,16 @@ int main(int argc, char** argv)
     Fill(archive);
     double bridge = 1e9;
     double direct = 1e9;
+    double constant = 1e9;
     for (int turn = 0; turn < turns; ++turn) {
         bridge = std::min(bridge, Bridge(archive, folder + "/ponte.xlsx"));
-        direct = std::min(direct, Direct(folder + "/diretto.xlsx"));
+        direct = std::min(direct, Direct(folder + "/diretto.xlsx", false));
+        constant = std::min(constant, Direct(folder + "/costante.xlsx", true));
     }
     std::filesystem::remove_all(folder);
-    std::printf("cells: %d\nbridge:          %.3f s\nlibxlsxwriter:   %.3f s\nratio:           %.2fx (goal at most "
+    std::printf("cells: %d\nbridge:                          %.3f s\nlibxlsxwriter:                   %.3f s\n"
+                "libxlsxwriter, constant memory:  %.3f s\nratio:  %.2fx, against the same mode %.2fx (goal at most "
                 "1.3x)\n",
-                Rows * Columns, bridge, direct, bridge / direct);
+                Rows * Columns, bridge, direct, constant, bridge / direct, bridge / constant);
     return 0;
 }

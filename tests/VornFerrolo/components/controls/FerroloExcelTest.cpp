@@ -7,11 +7,15 @@
 #include "tests/VornFerrolo/archive/SqlTestSupport.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QObject>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +95,8 @@ protected:
                           {righe[0].c_str(), righe[1].c_str(), righe[2].c_str()}, -1);
         sqltest::AddTable(archivio.Engine(), "Vuota", "A,B", "TT", {}, -1);
         sqltest::AddTable(archivio.Engine(), "Testi", "A,B", "TT", {"a\tb|citt\xe0", "riga\ndue|"}, -1);
+        sqltest::AddTable(archivio.Engine(), "Importi", "Conto,Importo,Rate,Codice", "TFLU",
+                          {"Cassa|1234.5|3|9007199254740993", "Banca|-0.25|0|1"}, -1);
         ds.SetFerroloArchive(&archivio);
         Apri("select * from Larga");
         excel.SetFerroloDataSet(&ds);
@@ -183,6 +189,26 @@ TEST_F(FerroloExcelTest, ATabOrALineFeedStaysInItsCellAndTheClipboardIsLeftAlone
     EXPECT_EQ(celle.count({1, 1}), 0u);
 }
 
+TEST_F(FerroloExcelTest, ASecondSendReplacesOnlyItsOwnRectangle)
+{
+    const fs::path file = cartella / "due.xlsx";
+    ASSERT_TRUE(excel.OleOpen(file.string()));
+    ASSERT_TRUE(excel.OleSendData());
+    Apri("select * from Testi");
+    ASSERT_TRUE(excel.OleSendData());
+    EXPECT_EQ(excel.GetLastRange(), "A1:B2");
+    ASSERT_TRUE(excel.OleSave(file.string()));
+    xlsx::Cartella letta;
+    std::string errore;
+    ASSERT_TRUE(xlsx::Leggi(file.string(), letta, errore)) << errore;
+    const auto& celle = letta.Fogli[0].Celle;
+    EXPECT_EQ(celle.at({0, 0}).Testo, "a\tb");
+    EXPECT_EQ(celle.count({1, 1}), 0u) << "an empty text empties the cell the first send filled";
+    EXPECT_EQ(celle.at({0, 2}).Testo, "r0c2");
+    EXPECT_EQ(celle.at({2, 26}).Testo, "r2c26");
+    EXPECT_EQ(celle.size(), 3u * 27u - 1u);
+}
+
 TEST_F(FerroloExcelTest, AnExistingWorkbookKeepsItsOtherCellsAndSheets)
 {
     if (!ConOpenpyxl())
@@ -211,6 +237,65 @@ TEST_F(FerroloExcelTest, AnExistingWorkbookKeepsItsOtherCellsAndSheets)
     EXPECT_EQ(celle.at("Dati!B7"), "12.5");
 }
 
+TEST_F(FerroloExcelTest, NumericFieldsAreNumbersWrittenWithAPointWhateverTheLocale)
+{
+    const std::string prima = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "it_IT.UTF-8") == nullptr)
+        GTEST_SKIP() << "locale it_IT.UTF-8 non installato";
+    Apri("select * from Importi");
+    const fs::path file = cartella / "importi.xlsx";
+    ASSERT_TRUE(excel.OleOpen(file.string()));
+    ASSERT_TRUE(excel.OleSendData());
+    ASSERT_TRUE(excel.OleSave(file.string()));
+    // Opened again and saved untouched: what was read as a number is written as one.
+    ASSERT_TRUE(excel.OleOpen(file.string()));
+    ASSERT_TRUE(excel.OleSave(file.string()));
+    xlsx::Cartella letta;
+    std::string errore;
+    const bool letto = xlsx::Leggi(file.string(), letta, errore);
+    std::setlocale(LC_NUMERIC, prima.c_str());
+    ASSERT_TRUE(letto) << errore;
+    const auto& celle = letta.Fogli[0].Celle;
+    for (const auto& [posto, testo, numero] : std::vector<std::tuple<std::pair<int, int>, const char*, bool>>{
+             {{0, 0}, "Cassa", false},
+             {{0, 1}, "1234.5", true},
+             {{0, 2}, "3", true},
+             {{0, 3}, "9007199254740993", false},
+             {{1, 1}, "-0.25", true},
+             {{1, 2}, "0", true}}) {
+        ASSERT_EQ(celle.count(posto), 1u) << posto.first << "," << posto.second;
+        EXPECT_EQ(celle.at(posto).Testo, testo) << posto.first << "," << posto.second;
+        EXPECT_EQ(celle.at(posto).Numero, numero) << posto.first << "," << posto.second;
+    }
+}
+
+// Records what the desktop was asked to open.
+class FileAperti : public QObject {
+    Q_OBJECT
+public:
+    FileAperti() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Apri"); }
+    ~FileAperti() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> Url;
+public slots:
+    void Apri(const QUrl& url) { Url << url; }
+};
+
+TEST_F(FerroloExcelTest, AVisibleWorkbookIsOpenedOnceSaved)
+{
+    FileAperti aperti;
+    const fs::path file = cartella / "visibile.xlsx";
+    ASSERT_TRUE(excel.OleOpen(file.string()));
+    ASSERT_TRUE(excel.OleSendData());
+    ASSERT_TRUE(excel.OleSave(file.string()));
+    EXPECT_TRUE(aperti.Url.isEmpty()) << "not asked to show it";
+    excel.OleVisible = true;
+    ASSERT_TRUE(excel.OleSave(file.string()));
+    ASSERT_EQ(aperti.Url.size(), 1);
+    EXPECT_EQ(fs::path(aperti.Url.front().toLocalFile().toStdString()), fs::absolute(file));
+    EXPECT_FALSE(excel.OleSave("")) << "no name, nothing saved or opened";
+    EXPECT_EQ(aperti.Url.size(), 1);
+}
+
 TEST_F(FerroloExcelTest, NothingToSendOrNothingReadableGivesFalse)
 {
     const fs::path file = cartella / "vuota.xlsx";
@@ -237,3 +322,5 @@ TEST_F(FerroloExcelTest, NothingToSendOrNothingReadableGivesFalse)
 
 }  // namespace
 }  // namespace ferrolo
+
+#include "FerroloExcelTest.moc"

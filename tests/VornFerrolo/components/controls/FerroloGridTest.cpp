@@ -87,6 +87,19 @@ TEST_F(FerroloGridTest, HiddenColumnsAreLeftOutAndHeadersSplit)
     support::Grab(&griglia, QStringLiteral("ferrologrid"));
 }
 
+TEST_F(FerroloGridTest, TheGridFollowsTheDataSetsCursor)
+{
+    Apri("P");
+    ds.SetCurrentRow(3);
+    EXPECT_EQ(griglia.Row(), 4);
+    griglia.FocusCell(1, 2);
+    EXPECT_EQ(ds.GetCurrentRow(), 1) << "and the data set the grid's";
+    ds.NewDataRow(true, false);
+    EXPECT_EQ(ds.GetCurrentRow(), 5);
+    EXPECT_EQ(griglia.RowCount(), 7) << "a row appended behind the grid's back gets its grid row";
+    EXPECT_EQ(griglia.Row(), 6);
+}
+
 TEST_F(FerroloGridTest, AnEmptyDataSetShowsOneRowAndTypingAppends)
 {
     Apri("Q");
@@ -206,6 +219,22 @@ TEST_F(FerroloGridTest, ColumnWidthsAreKeptInTheDataSet)
     EXPECT_EQ(griglia.CellRect(2, 1).Width(), 150);
 }
 
+TEST_F(FerroloGridTest, RowHeightsAreKeptInTheDataSetWithoutDrifting)
+{
+    Apri("P");
+    const int dpi = griglia.logicalDpiY();
+    griglia.SetRowHeights(2, 40);
+    const int dmm = ds.GetRowHeight(1);
+    EXPECT_NEAR(dmm, 40 * 254 / dpi, 1);
+    for (int volta = 0; volta < 3; ++volta) {
+        griglia.ShowData();
+        EXPECT_EQ(griglia.RowHeights(2), 40) << volta;
+        // Another row resized stores every height again.
+        griglia.SetRowHeights(3, 30 + volta);
+        EXPECT_EQ(ds.GetRowHeight(1), dmm) << volta;
+    }
+}
+
 TEST_F(FerroloGridTest, NoticesAreIgnoredWhileUpdatesAreOff)
 {
     EXPECT_TRUE(griglia.EnableUpdates(false));
@@ -234,6 +263,23 @@ TEST_F(FerroloGridTest, ADoubleClickOnAHeaderBorderFitsTheColumnLeftOfIt)
     QTest::mouseClick(&griglia, Qt::LeftButton, Qt::NoModifier, QPoint(griglia.CellRect(2, 0).Left + 30, 3));
     QTest::mouseDClick(&griglia, Qt::LeftButton, Qt::NoModifier, QPoint(griglia.CellRect(2, 0).Left + 30, 3));
     EXPECT_EQ(griglia.ColWidths(2), codice) << "away from a border nothing changes";
+}
+
+TEST_F(FerroloGridTest, AMovedRowRenumbersTheOrderFieldOnlyWhenNamed)
+{
+    sqltest::AddTable(archivio.Engine(), "O", "Nome,Ordine", "TL", {"A|0", "B|1", "C|2", "D|3"}, -1);
+    Apri("O");
+    const auto ordini = [&] {
+        std::vector<int> valori;
+        for (int r = 0; r < ds.GetRowCount(); ++r)
+            valori.push_back(ds.GetIntFieldByName(clsString("Ordine"), r, -1));
+        return valori;
+    };
+    griglia.MoveRow(1, 3);
+    EXPECT_EQ(ordini(), (std::vector<int>{0, 1, 2, 3})) << "no field named, rows keep their order";
+    griglia.RowMovingField = clsString("Ordine");
+    griglia.MoveRow(1, 3);
+    EXPECT_EQ(ordini(), (std::vector<int>{2, 0, 1, 3})) << "A goes third, B and C move up";
 }
 
 TEST_F(FerroloGridTest, AMovedColumnMovesTheFieldInTheDataSet)

@@ -186,6 +186,11 @@ TEST_F(FerroloSheetTest, FormulasAreStoredByComputeAndPaintingWritesNothing)
 
     EXPECT_EQ(Campo(2, 1, "Value"), "");
 
+    // A styled cell whose text a draw formula rewrites takes the painting's other road.
+    Esegui("insert into ZSYST_STYLES (idStyle,Name,Size,Color,BackColor,Bold,DrawFormula) "
+           "values (3,'Evidenza',12,255,16777215,1,'1+1')");
+    Esegui("update ZSYST_CELLS set idStyle=3 where idSheet=12 and Row=1 and Column=1");
+    ds.Reload(true);
     archivio.Scritture = 0;
     QImage immagine(foglio.size(), QImage::Format_RGB32);
     for (int i = 0; i < 100; ++i)
@@ -193,6 +198,36 @@ TEST_F(FerroloSheetTest, FormulasAreStoredByComputeAndPaintingWritesNothing)
     EXPECT_EQ(archivio.Scritture, 0) << "painting reads cells only";
     EXPECT_EQ(Campo(1, 1, "Value"), "6");
     EXPECT_FALSE(Campo(2, 1, "Error").empty());
+}
+
+TEST_F(FerroloSheetTest, TheSheetFollowsTheCursorWithItsEditorOpen)
+{
+    Cella(1, 1, "a");
+    Cella(3, 2, "b");
+    Apri("select * from ZSYST_CELLS where idSheet=12 order by Row,Column");
+    foglio.setFocus();
+    foglio.FocusCell(1, 1);
+    foglio.ShowEditor();
+    ASSERT_TRUE(foglio.EditorMode());
+    ds.SetCurrentRow(1);
+    EXPECT_EQ(foglio.Row(), 3);
+    EXPECT_EQ(foglio.Col(), 2);
+    EXPECT_TRUE(foglio.EditorMode()) << "the editor stays open on the new cell";
+    foglio.FocusCell(1, 1);
+    EXPECT_EQ(ds.GetCurrentRow(), 0) << "and selecting a cell makes its row current";
+}
+
+TEST_F(FerroloSheetTest, TypingIntoAFormulaCellStoresTheFormulasResult)
+{
+    Cella(1, 1, "", "2*3");
+    Apri("select * from ZSYST_CELLS where idSheet=12 ");
+    foglio.setFocus();
+    foglio.FocusCell(1, 1);
+    QTest::keyClick(&foglio, '9');
+    ASSERT_TRUE(foglio.EditorMode());
+    EXPECT_EQ(Campo(1, 1, "Value"), "6");
+    EXPECT_EQ(Campo(1, 1, "Formula"), "2*3");
+    EXPECT_EQ(foglio.GetCellText(1, 1), QStringLiteral("6"));
 }
 
 const char* const kIstanza =
@@ -209,6 +244,9 @@ const char* const kIstanza =
     " <xbrli:context id=\"i2023\"><xbrli:entity><xbrli:identifier scheme=\"http://www.infocamere.it\">0123"
     "</xbrli:identifier></xbrli:entity><xbrli:period><xbrli:instant>2023-12-31</xbrli:instant></xbrli:period>"
     "</xbrli:context>\n"
+    " <xbrli:context id=\"d2024bis\"><xbrli:entity><xbrli:identifier scheme=\"http://www.infocamere.it\">0123"
+    "</xbrli:identifier></xbrli:entity><xbrli:period><xbrli:startDate>2024-01-01</xbrli:startDate>"
+    "<xbrli:endDate>2024-06-30</xbrli:endDate></xbrli:period></xbrli:context>\n"
     " <xbrli:unit id=\"eur\"><xbrli:measure>iso4217:EUR</xbrli:measure></xbrli:unit>\n"
     " <itcc-ci:TotaleAttivo contextRef=\"i2024\" unitRef=\"eur\" decimals=\"0\">15000</itcc-ci:TotaleAttivo>\n"
     " <itcc-ci:RicaviVenditePrestazioni contextRef=\"d2024\" unitRef=\"eur\" decimals=\"0\">900"
@@ -227,7 +265,8 @@ TEST_F(FerroloSheetTest, AnXbrlInstanceNamesItsContextsAndListsItsFacts)
     std::string elenco;
     for (int i = 0; i < variabili.Count(); ++i)
         elenco += variabili.GetValue(i).ToStdString() + ";";
-    for (const char* atteso : {"i_1", "i2023", "i_2", "i2024", "d_1", "d2024"})
+    // Instants before durations, each by date; equal dates keep the document's order.
+    for (const char* atteso : {"i_1=i2023;", "i_2=i2024;", "d_1=d2024;", "d_2=d2024bis;"})
         EXPECT_NE(elenco.find(atteso), std::string::npos) << atteso << " in " << elenco;
     EXPECT_EQ(Campo(1, 1, "Value"), "Titolo");
     EXPECT_EQ(Campo(2, 1, "Value"), "i2024");
@@ -256,6 +295,31 @@ TEST_F(FerroloSheetTest, HidingAColumnHidesItAtOnceAndAgainShowsIt)
     EXPECT_GT(foglio.ColWidths(3), 0);
     EXPECT_TRUE(foglio.HideSheetElements(1, 0, 2, 1));
     EXPECT_GT(foglio.ColWidths(2), 0);
+}
+
+TEST_F(FerroloSheetTest, SheetOperationsTakeGridCellsAsSheetCells)
+{
+    Cella(1, 1, "a");
+    Cella(2, 1, "b");
+    Cella(2, 2, "c");
+    EXPECT_FALSE(foglio.InsertSheetElements(2, 1, 1, 0)) << "no data set yet";
+    Apri("select * from ZSYST_CELLS where idSheet=12 ");
+    EXPECT_TRUE(foglio.InsertSheetElements(2, 1, 1, 0));
+    EXPECT_EQ(Campo(1, 1, "Value"), "a");
+    EXPECT_EQ(Campo(3, 1, "Value"), "b");
+    EXPECT_EQ(Campo(3, 2, "Value"), "c");
+    EXPECT_TRUE(foglio.RemoveSheetElements(2, 1, 1, 0));
+    EXPECT_EQ(Campo(2, 1, "Value"), "b");
+
+    vornbase::clsCStrings righe;
+    righe.Add(new clsString("x;y"));
+    EXPECT_TRUE(foglio.MergeSheetFromCSV(4, 2, righe, ';', '"'));
+    EXPECT_EQ(Campo(4, 2, "Value"), "x");
+    EXPECT_EQ(Campo(4, 3, "Value"), "y");
+    ASSERT_EQ(Campo(1, 3, "Value"), "-");
+    EXPECT_TRUE(foglio.FillSheet()) << "the empty places up to row 4 and column 3 get cells";
+    EXPECT_EQ(Campo(1, 3, "Value"), "");
+    EXPECT_FALSE(foglio.FillSheet()) << "nothing left to fill";
 }
 
 TEST_F(FerroloSheetTest, AFailingMergeKeepsTheSheetsRows)

@@ -1,5 +1,9 @@
 #include "VornFerrolo/components/controls/FerroloStdCtrls.h"
 
+#include "VornFerrolo/components/controls/FerroloGrid.h"
+#include "VornFerrolo/components/controls/FerroloSheet.h"
+#include "VornFerrolo/components/controls/FerroloTreeView.h"
+
 #include "VornFerrolo/archive/clsArchivio.h"
 #include "VornFerrolo/components/FerroloArchive.h"
 #include "VornFerrolo/components/controls/FerroloDataSet.h"
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ferrolo {
 namespace {
@@ -231,6 +236,36 @@ TEST_F(FerroloStdCtrlsTest, AComboShowsTheListTextOfItsKeyAndBackspaceEmptiesThe
     support::Key(&combo, Qt::Key_Backspace);
     EXPECT_EQ(Campo("T", "Citta", 1), "");
     EXPECT_EQ(combo.currentText(), QString());
+}
+
+TEST_F(FerroloStdCtrlsTest, EveryBoundControlForgetsADataSourceThatGoes)
+{
+    TFerroloGrid griglia(nullptr);
+    TFerroloSheet foglio(nullptr);
+    TFerroloTreeView vista(nullptr);
+    vista.TableName = clsString("T");
+    vista.KeyField = clsString("Id");
+    vista.LinkField = clsString("Scelta");
+    vista.NameField = clsString("Nome");
+    const std::vector<TFerroloSourceClient*> controlli{&griglia, &foglio, &vista};
+    {
+        TFerroloDataSource breve(nullptr);
+        breve.SetFerroloDataSet(&ds);
+        for (std::size_t i = 0; i < controlli.size(); ++i) {
+            controlli[i]->SetFerroloDataSource(&breve);
+            ASSERT_EQ(controlli[i]->GetFerroloDataSource(), &breve);
+            EXPECT_EQ(breve.Notifier().ClientCount(), static_cast<int>(i) + 1);
+            controlli[i]->SetFerroloDataSource(nullptr);
+            EXPECT_EQ(breve.Notifier().ClientCount(), static_cast<int>(i)) << "none unregisters";
+            controlli[i]->SetFerroloDataSource(&breve);
+        }
+        ds.SetConnected(true);
+        EXPECT_EQ(griglia.RowCount(), 3);
+    }
+    for (TFerroloSourceClient* c : controlli)
+        EXPECT_EQ(c->GetFerroloDataSource(), nullptr);
+    Vuoto();
+    EXPECT_EQ(griglia.RowCount(), 3) << "nothing reaches a control through a source that is gone";
 }
 
 TEST_F(FerroloStdCtrlsTest, AControlForgetsADataSourceThatGoes)

@@ -128,6 +128,21 @@ TEST_F(FerroloTreesTest, ACycleThroughTheFolderKeysIsShownOnceAndNotEnteredAgain
     EXPECT_NE(archivio.Query.back().find(" order by Nome"), std::string::npos);
 }
 
+TEST_F(FerroloTreesTest, TwoFoldersLinkingEachOtherShowEachOtherOnce)
+{
+    sqltest::AddTable(archivio.Engine(), "H", "Code,Base,Nome,Testo,Link,Tipo", "LLTTLL",
+                      {"40|0|X||41|0", "41|0|Y||40|0"}, -1);
+    TFerrTreeGroup albero(nullptr);
+    Gruppo(albero);
+    albero.TableName = clsString("H");
+    ASSERT_TRUE(albero.Reload(true));
+    EXPECT_EQ(Figli(albero.Root()), (Nomi{"X", "Y"}));
+    EXPECT_EQ(Figli(Percorso(albero, "X")), (Nomi{"Y"}));
+    EXPECT_TRUE(Figli(Percorso(albero, "X.Y")).empty());
+    EXPECT_EQ(Figli(Percorso(albero, "Y")), (Nomi{"X"}));
+    EXPECT_TRUE(Figli(Percorso(albero, "Y.X")).empty());
+}
+
 class FerroloTreeViewTest : public FerroloTreesTest {
 protected:
     void SetUp() override
@@ -166,7 +181,31 @@ TEST_F(FerroloTreeViewTest, KeyZeroIsHiddenAndARecordOnThePathIsNotEnteredAgain)
     ASSERT_NE(ritorno, nullptr);
     EXPECT_EQ(ritorno->text(0), QStringLiteral("Ritorno"));
     EXPECT_EQ(ritorno->childCount(), 0);
-    EXPECT_EQ(TFerroloTreeView::NodeData(ritorno).Key, 1);
+    EXPECT_EQ(TFerroloTreeView::GetTreeData(ritorno).Key, 1);
+}
+
+TEST_F(FerroloTreeViewTest, PathsFindAndCreateTheirFolders)
+{
+    QTreeWidgetItem* interno = vista.FindNode(2);
+    ASSERT_NE(interno, nullptr);
+    EXPECT_EQ(TFerroloTreeView::GetPath(interno), QStringLiteral("Scala A/Interno 1"));
+    EXPECT_EQ(vista.FindNode(QStringLiteral("Scala A/Interno 1"), false, 0), interno);
+    EXPECT_EQ(vista.FindNode(QStringLiteral("Scala A/Interno"), false, 0), nullptr) << "parts match exactly";
+    EXPECT_EQ(vista.FindNode(0), nullptr);
+
+    const int prima = vista.topLevelItemCount();
+    QTreeWidgetItem* nuovo = vista.AddChild(QStringLiteral("Scala C/Piano 1/Interno 9"), clsTreeData{0, 99}, 2);
+    ASSERT_NE(nuovo, nullptr);
+    EXPECT_EQ(vista.topLevelItemCount(), prima + 1);
+    EXPECT_EQ(TFerroloTreeView::GetPath(nuovo), QStringLiteral("Scala C/Piano 1/Interno 9"));
+    EXPECT_EQ(vista.FindNode(99), nuovo);
+    EXPECT_EQ(TFerroloTreeView::GetTreeData(nuovo->parent()).Key, 0) << "a folder made on the way holds no record";
+    QTreeWidgetItem* altro = vista.AddChild(QStringLiteral("Scala C\\Piano 1\\Interno 10"), clsTreeData{0, 98}, 2);
+    ASSERT_NE(altro, nullptr);
+    EXPECT_EQ(altro->parent(), nuovo->parent()) << "a backslash is a folder separator too";
+    EXPECT_EQ(vista.FindNode(QStringLiteral("Scala D/Piano 1"), false, 0), nullptr);
+    EXPECT_EQ(vista.topLevelItemCount(), prima + 1) << "looking without creating adds nothing";
+    EXPECT_EQ(ds.GetRowCount(), 6) << "the data set is not touched";
 }
 
 TEST_F(FerroloTreeViewTest, SelectionAndCursorFollowEachOther)
