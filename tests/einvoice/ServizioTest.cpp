@@ -197,14 +197,16 @@ TEST_P(Servizio, LotsOfTenStoreEveryInvoiceMarkEachLotAndStopAtTheEmptyOne)
             corpi.push_back(r.body);
         }
     }
+    // Each marking holds its lot's ids, all at one moment.
     ASSERT_EQ(corpi.size(), 3u);
-    std::string atteso;
-    for (int id : Da(21, 5))
-        atteso += (atteso.empty() ? "" : ",") + std::string("{\"id\": ") + std::to_string(id) +
-                  ", \"contabilizzata\": \"" + kMomento + "\"}";
-    EXPECT_EQ(corpi[2], "[" + atteso + "]");
-    EXPECT_NE(corpi[0].find("{\"id\": 1, "), std::string::npos);
-    EXPECT_NE(corpi[1].find("{\"id\": 20, "), std::string::npos);
+    const std::vector<int> lotti[] = {Da(1, 10), Da(11, 10), Da(21, 5)};
+    for (std::size_t l = 0; l < corpi.size(); ++l) {
+        std::string atteso;
+        for (int id : lotti[l])
+            atteso += (atteso.empty() ? "" : ",") + std::string("{\"id\": ") + std::to_string(id) +
+                      ", \"contabilizzata\": \"" + kMomento + "\"}";
+        EXPECT_EQ(corpi[l], "[" + atteso + "]") << "lot " << l + 1;
+    }
 
     EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 25);
     EXPECT_EQ(Int("select count(*) from FattureElettroniche where Progressivo between 1 and 25 and idIntermediario=3 "
