@@ -25,6 +25,7 @@
 #include "platform/vcl/Modal.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <openssl/rand.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -98,6 +99,22 @@ vornbase::clsXML* NodoDellElenco(vornbase::clsXML& documento)
     if (primo != nullptr && primo->GetType() == vornbase::clsXML::kObject)
         return primo;
     return &documento;
+}
+
+// A new key for the stored password's scramble: 32 hexadecimal characters from the cryptographic generator; empty
+// when it gives none.
+clsString NuovaChiave()
+{
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1)
+        return clsString();
+    std::string testo;
+    for (const unsigned char byte : bytes) {
+        char cifre[3];
+        std::snprintf(cifre, sizeof cifre, "%02X", byte);
+        testo += cifre;
+    }
+    return clsString(testo.c_str());
 }
 
 int NumeroTra(const QString& testo, int minimo, int massimo)
@@ -174,7 +191,7 @@ bool TfrmFattureElettroniche::AccediRazodUdovida()
         condavero::MostraMessaggio(clsString("Manca l'indirizzo di RazodUdovida nelle impostazioni."), true, false);
         return false;
     }
-    const clsString chiave = Gestione.ReadSetting(clsString(kImpostazioneChiaveFatture), clsString());
+    clsString chiave = Gestione.ReadSetting(clsString(kImpostazioneChiaveFatture), clsString());
     clsString utente = Gestione.ReadSetting(clsString(kImpostazioneUtenteFatture), clsString());
     clsString password;
     if (!chiave.IsEmpty()) {
@@ -209,6 +226,10 @@ bool TfrmFattureElettroniche::AccediRazodUdovida()
                                        false);
         } else {
             Gestione.WriteSetting(clsString(kImpostazioneUtenteFatture), utente);
+            if (chiave.IsEmpty()) {
+                chiave = NuovaChiave();
+                Gestione.WriteSetting(clsString(kImpostazioneChiaveFatture), chiave);
+            }
             if (!chiave.IsEmpty()) {
                 clsString cifrata = password;
                 cifrata.ScrambleToHex(chiave);
@@ -219,7 +240,8 @@ bool TfrmFattureElettroniche::AccediRazodUdovida()
         // A refused login leaves no token of an earlier one in use.
         tokenAccesso_.Clear();
         tokenRinnovo_.Clear();
-        condavero::MostraMessaggio(risposta.IsEmpty() ? clsString("Errore di connessione WEB") : risposta, true, false);
+        condavero::MostraMessaggio(risposta.IsEmpty() ? clsString("Errore di connessione WEB") : risposta.FromUtf8(),
+                                   true, false);
     }
     return !tokenAccesso_.IsEmpty();
 }
@@ -248,7 +270,7 @@ bool TfrmFattureElettroniche::SegnaContabilizzate(const vornbase::clsCInts& ids)
     parametri.AddEntry(clsString("!"), clsString(("[" + corpo + "]").c_str()));
     clsString risposta;
     if (!Gestione.WebRequest(IndirizzoServizio() + "fatture_passive", risposta, parametri, 2)) {
-        ultimoErrore_ = risposta;
+        ultimoErrore_ = risposta.FromUtf8();
         return true;
     }
     ultimoErrore_.Clear();
@@ -274,7 +296,7 @@ int TfrmFattureElettroniche::ElencoDaContabilizzare(vornbase::clsCInts& ids)
             if (vornbase::clsXML* id = voci->ChildAt(i)->FindChild(clsString("id")))
                 ids.AddCopies(static_cast<int>(id->GetValue().ToInt64(0)), 1);
     } else {
-        ultimoErrore_ = risposta;
+        ultimoErrore_ = risposta.FromUtf8();
     }
     return ids.Count();
 }
@@ -287,6 +309,7 @@ void TfrmFattureElettroniche::cmdDownloadClick()
     dbg->SetEnabled(false);
     AggiornaComandi();
     vornbase::clsCStrings messaggi;
+    int lottiFalliti = 0;
     // A failure of the archive ends the lots; the messages collected are still stored.
     try {
         if (AccediRazodUdovida()) {
@@ -301,8 +324,15 @@ void TfrmFattureElettroniche::cmdDownloadClick()
                 parametri.AddEntry(clsString("limit"), clsString(std::to_string(perLotto).c_str()));
                 parametri.AddEntry(clsString("sort"), clsString("id"));
                 clsString risposta;
-                if (!Gestione.WebRequest(IndirizzoServizio() + "fatture_passive", risposta, parametri, 1))
+                if (!Gestione.WebRequest(IndirizzoServizio() + "fatture_passive", risposta, parametri, 1)) {
+                    // The lot is skipped (the next one asks again for every invoice not yet marked); its failure
+                    // joins the acquisition errors and is said at the end.
+                    const clsString motivo =
+                        risposta.IsEmpty() ? clsString("Errore di connessione WEB") : risposta.FromUtf8().Left(240);
+                    messaggi.AddCopies(clsString("Errore di acquisizione ( ") + motivo + " )", 1);
+                    ++lottiFalliti;
                     continue;
+                }
                 condavero::AvanzaProgresso();
                 const clsString testo = risposta.FromUtf8();
                 SalvaTesto(clsString("2"), testo);
@@ -353,7 +383,9 @@ void TfrmFattureElettroniche::cmdDownloadClick()
     }
     Gestione.bAttesa = attesaPrima;
     AggiornaComandi();
-    condavero::MostraEsito(true);
+    if (lottiFalliti > 0)
+        condavero::MostraMessaggio(clsString("Devi verificare gli errori di acquisizione.\n\n"), true, false);
+    condavero::MostraEsito(lottiFalliti == 0);
 }
 
 void TfrmFattureElettroniche::cmdStopClick()

@@ -8,7 +8,7 @@ class clsDateTime;
 
 // The service's host ("https://name[:port]"); the requests go to its path "/03010401/". No host is built in.
 inline constexpr const char* kImpostazioneHostFatture = "HostRazodUdovida";
-// The key of the stored password's scramble; without a key the password is not stored.
+// The key of the stored password's scramble; the first login accepted without one makes it (random).
 inline constexpr const char* kImpostazioneChiaveFatture = "ChiaveRazodUdovida";
 // The per-user values of the service's user name and of its scrambled password (hexadecimal).
 inline constexpr const char* kImpostazioneUtenteFatture = "User_RazodUdovida_Utente";

@@ -2,6 +2,7 @@
 // traces folder, the compaction of duplicates, the search, the supplier filter and the page change.
 #include "einvoice/FattureElettroniche.h"
 
+#include "VornBase/FileSicuro.h"
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsXML.h"
 #include "app/shell/FabbricaStampe.h"
@@ -27,9 +28,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -111,10 +112,9 @@ void TfrmFattureElettroniche::cmdSalvaXMLClick()
         const std::filesystem::path file =
             std::filesystem::path(cartella.ToUtf8().ToStdString()) / (nome + ".txt");
         const clsString albero = documento.ToText().ToUtf8();
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(albero.Text(), albero.Length());
-        out.close();
-        if (!out)
+        // A file that cannot be written leaves the one there whole and opens nothing.
+        const std::string_view bytes(albero.Text(), static_cast<std::size_t>(albero.Length()));
+        if (!vornbase::ScriviFileSicuro(file.string(), bytes))
             return;
         condavero::ApriConShellStr(clsString(file.string().c_str()).FromUtf8(), clsString());
     } catch (const std::exception&) {

@@ -197,14 +197,16 @@ TEST_P(Servizio, LotsOfTenStoreEveryInvoiceMarkEachLotAndStopAtTheEmptyOne)
             corpi.push_back(r.body);
         }
     }
+    // Each marking holds its lot's ids, all at one moment.
     ASSERT_EQ(corpi.size(), 3u);
-    std::string atteso;
-    for (int id : Da(21, 5))
-        atteso += (atteso.empty() ? "" : ",") + std::string("{\"id\": ") + std::to_string(id) +
-                  ", \"contabilizzata\": \"" + kMomento + "\"}";
-    EXPECT_EQ(corpi[2], "[" + atteso + "]");
-    EXPECT_NE(corpi[0].find("{\"id\": 1, "), std::string::npos);
-    EXPECT_NE(corpi[1].find("{\"id\": 20, "), std::string::npos);
+    const std::vector<int> lotti[] = {Da(1, 10), Da(11, 10), Da(21, 5)};
+    for (std::size_t l = 0; l < corpi.size(); ++l) {
+        std::string atteso;
+        for (int id : lotti[l])
+            atteso += (atteso.empty() ? "" : ",") + std::string("{\"id\": ") + std::to_string(id) +
+                      ", \"contabilizzata\": \"" + kMomento + "\"}";
+        EXPECT_EQ(corpi[l], "[" + atteso + "]") << "lot " << l + 1;
+    }
 
     EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 25);
     EXPECT_EQ(Int("select count(*) from FattureElettroniche where Progressivo between 1 and 25 and idIntermediario=3 "
@@ -321,6 +323,37 @@ TEST_P(Servizio, AnAnswerThatIsNotJsonIsAnAcquisitionError)
               "Errore di acquisizione ( " + pagina.substr(0, 240) + " )");
 }
 
+TEST_P(Servizio, AFailedLotRequestIsSkippedAndSaidAtTheEnd)
+{
+    // Every lot refused: nothing stored nor marked, the refusals among the acquisition errors, one error box.
+    Form->txtNumeroLotti->SetText(QStringLiteral("2"));
+    Risposte({{200, kLogin}, {503, "servizio sospeso"}});
+    Scarica(1);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Devi verificare gli errori di acquisizione.\n\n");
+    ASSERT_EQ(Fake.Requests().size(), 3u) << "login and two lot requests, no marking";
+    EXPECT_EQ(Fake.Requests()[2].method, "GET");
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 0);
+    const std::string errori = Text("select Testo from Testi where Tipo='2' and Testo like 'Errore di acquisizione%'");
+    EXPECT_EQ(errori, "Errore di acquisizione ( Errore\r\nHTTP 503\r\nservizio sospeso )\r\n"
+                      "Errore di acquisizione ( Errore\r\nHTTP 503\r\nservizio sospeso )");
+
+    // A refused lot between good ones: the next lot brings the invoices, the end is reached, and the refusal is
+    // still said after it.
+    Exec("delete from Testi");
+    Messaggi.clear();
+    Form->txtNumeroLotti->SetText(QStringLiteral("10"));
+    const std::size_t prima = Fake.Requests().size();
+    Risposte({{200, kLogin}, {500, "riprova"}, {200, Lotto({5, 6})}, {200, "[]"}, {200, "[]"}});
+    Scarica(2);
+    ASSERT_EQ(Messaggi.size(), 2u);
+    EXPECT_EQ(Messaggi[0], "Ho completato la ricerca dei documenti.");
+    EXPECT_EQ(Messaggi[1], "Devi verificare gli errori di acquisizione.\n\n");
+    EXPECT_EQ(Richieste(prima).size(), 5u);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Acquisita is not null"), 2);
+    EXPECT_EQ(Int("select count(*) from Testi where Tipo='2' and Testo like '%HTTP 500%riprova%'"), 1);
+}
+
 TEST_P(Servizio, TheLoginAsksEachTimeAndKeepsTheCredentialsOnlyWhenAccepted)
 {
     // Cancelled: nothing is sent.
@@ -359,6 +392,28 @@ TEST_P(Servizio, TheLoginAsksEachTimeAndKeepsTheCredentialsOnlyWhenAccepted)
     Form->AccediRazodUdovida();
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Fake.Requests().size(), prima);
+}
+
+TEST_P(Servizio, WithoutAKeyTheFirstAcceptedLoginMakesOneAndKeepsThePassword)
+{
+    Gestione.WriteSetting(clsString(kImpostazioneChiaveFatture), clsString());
+    Risposte({{200, kLogin}});
+    RispondiLogin();
+    ASSERT_TRUE(Form->AccediRazodUdovida());
+    const clsString chiave = Gestione.ReadSetting(clsString(kImpostazioneChiaveFatture), clsString());
+    ASSERT_EQ(chiave.Length(), 32);
+    EXPECT_EQ(chiave.ToStdString().find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    clsString salvata = Gestione.ReadSetting(clsString(kImpostazionePasswordFatture), clsString());
+    EXPECT_EQ(salvata.ToStdString().find(kPassword), std::string::npos);
+    salvata.UnscrambleFromHex(chiave);
+    EXPECT_EQ(salvata.ToStdString(), kPassword);
+
+    // The next login offers it; the key stays.
+    RispondiLogin();
+    ASSERT_TRUE(Form->AccediRazodUdovida());
+    EXPECT_EQ(Proposti, (std::vector<std::string>{"amministratore", kPassword, "Utente"}));
+    EXPECT_EQ(Gestione.ReadSetting(clsString(kImpostazioneChiaveFatture), clsString()).ToStdString(),
+              chiave.ToStdString());
 }
 
 TEST_P(Servizio, SynchronisingMarksTheListedInvoicesHeldInAnyCondominium)

@@ -176,12 +176,15 @@ TEST_P(Strumenti, TheDocumentTextGoesToThePrivateFolderUnderItsOwnBaseName)
 {
     Importa(Cartella({{"x.xml", Variante("<Numero>123</Numero>", "<Numero>X1</Numero>")}}));
     Vai("X1");
-    Form->cmdSalvaXml->Click();
+    // A file of the same name is replaced.
     const std::filesystem::path file = Lavoro / "Priv" / "x.txt";
+    std::ofstream(file) << "testo di prima";
+    Form->cmdSalvaXml->Click();
     const std::string testo = Leggi(file);
     EXPECT_NE(testo.find("<Numero>X1</Numero>"), std::string::npos);
     EXPECT_NE(testo.find("\n\t\t<"), std::string::npos) << "the tree is indented";
     EXPECT_EQ(Aperti(), (std::vector<std::string>{file.string()}));
+    EXPECT_EQ(testo.find("testo di prima"), std::string::npos);
 
     // A name from outside keeps only its base name: nothing is written outside the private folder.
     Exec("update FattureElettroniche set NomeFile='../../fuori dal?.xml'");
@@ -191,6 +194,16 @@ TEST_P(Strumenti, TheDocumentTextGoesToThePrivateFolderUnderItsOwnBaseName)
     EXPECT_TRUE(std::filesystem::exists(Lavoro / "Priv" / "fuori-dal-.txt"));
     EXPECT_FALSE(std::filesystem::exists(Lavoro / "fuori dal?.txt"));
     Aperti();
+
+    // A name that cannot be written (a folder stands there) leaves it as it was and opens nothing, silently.
+    std::filesystem::create_directory(Lavoro / "Priv" / "occupato.txt");
+    Exec("update FattureElettroniche set NomeFile='occupato.xml'");
+    ReopenDataSet(Form->Master());
+    Vai("X1");
+    Form->cmdSalvaXml->Click();
+    EXPECT_TRUE(std::filesystem::is_directory(Lavoro / "Priv" / "occupato.txt"));
+    EXPECT_TRUE(Aperti().empty());
+    EXPECT_TRUE(Messaggi.empty());
 
     // A text that is not XML writes and opens nothing, silently.
     Exec("update FattureElettroniche set xml='non xml <', NomeFile='rotto.xml'");
