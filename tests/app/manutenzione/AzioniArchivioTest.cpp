@@ -6,6 +6,7 @@
 #include "data/clsEngineADO.h"
 #include "fiscal/Edizione.h"
 #include "common/QtText.h"
+#include "platform/db/ADO.h"
 #include "platform/vcl/StdCtrls.h"
 #include "recalc/Ricalcolo.h"
 #include "tests/support/GuiTest.h"
@@ -116,6 +117,39 @@ TEST_P(StatoPatrimonialeTest, ThePlantedEntryIsNamedAndFlagsAndTotalsComeBack)
         << Domande[2];
     EXPECT_EQ(Fotografia(), prima);
     EXPECT_TRUE(form->lblMovimento->Caption().startsWith(QStringLiteral("Movimenti ["))) << form->lblMovimento->Caption().toStdString();
+}
+
+TEST_P(StatoPatrimonialeTest, ARecalculationThatFailsMidwayEndsTheSearchWithNoVerdictAndChangesNothing)
+{
+    Prepara();
+    Exec("insert into Conti(idConto,idCondominio,Nome,Tipo) values(40,1,'Banca',0)");
+    Exec("insert into Causali(idCausale,Nome,Segno) values(30,'Uscita',-1)");
+    for (int numero : {1, 2, 4, 5, 6})
+        Movimento(14, "50", numero);
+    const int piantato = Movimento(10, "100", 3);
+    Exec("insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC,"
+         "idMovimento) values(1,40,2,2,30,100,'2025-03-01'," + Engine->SqlFalse() + "," + std::to_string(piantato) + ")");
+    ASSERT_TRUE(RicalcolaGestioni(Gestione, {3}, false));
+    const std::string prima = Fotografia();
+    // The items cannot be written while some of the six entries, but not all, are ignored: the first step of the
+    // bisection fails, after the run with every entry ignored has succeeded.
+    const std::string parziale =
+        "(select count(*) from Movimenti where bIgnora=" + Engine->SqlTrue() + ") between 1 and 5";
+    if (IsPostgres()) {
+        Exec("create function guasto_voci() returns trigger language plpgsql as $$ begin if " + parziale +
+             " then raise exception 'guasto'; end if; return new; end $$");
+        Exec("create trigger GuastoVoci before update on Voci for each row execute function guasto_voci()");
+    } else {
+        Engine->GetConnection()->Execute("create trigger GuastoVoci before update on Voci when " + parziale +
+                                         " begin select raise(abort,'guasto'); end");
+    }
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    Cerca(form);
+    ASSERT_EQ(Domande.size(), 4u);
+    EXPECT_EQ(Domande[2].rfind("Il ricalcolo non \xC3\xA8 riuscito per la Gestione:", 0), 0u) << Domande[2];
+    EXPECT_EQ(Domande[3], "Finito");
+    EXPECT_EQ(Fotografia(), prima);
 }
 
 TEST_P(StatoPatrimonialeTest, AnyAnswerButTwoYesesOnlySaysFinished)
