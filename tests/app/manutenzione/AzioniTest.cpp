@@ -10,6 +10,7 @@
 
 #include "VornBase/clsCStrings.h"
 
+#include <QEvent>
 #include <QFile>
 
 #include <algorithm>
@@ -23,6 +24,24 @@ namespace {
 using vornbase::clsString;
 
 using AzioniTest = ManutenzioneTest;
+
+// The distinct texts of a label each time it is painted, "..." left out.
+class DidascalieDisegnate : public QObject {
+public:
+    explicit DidascalieDisegnate(vcl::TLabel* etichetta) : etichetta_(etichetta) { etichetta->installEventFilter(this); }
+    ~DidascalieDisegnate() override { etichetta_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        const std::string testo = etichetta_->Caption().toStdString();
+        if (evento->type() == QEvent::Paint && testo != "..." && (Viste.empty() || Viste.back() != testo))
+            Viste.push_back(testo);
+        return false;
+    }
+    std::vector<std::string> Viste;
+
+private:
+    vcl::TLabel* etichetta_;
+};
 
 TEST_P(AzioniTest, ForceVersionWritesOnlyTheOldRangeAfterAYes)
 {
@@ -103,10 +122,14 @@ TEST_P(AzioniTest, RewriteTablesKeepsRowsAndIndexesCountsEmptyLinesAndClosesTheA
     TfrmManutenzioneArchivi* form = Apri();
     ASSERT_NE(form, nullptr);
     form->memTabelle->SetText(QStringLiteral("Movimenti\r\n\r\nPersone"));
+    // What the table's label shows each time it is drawn while the tables are rewritten.
+    form->pag->SetActivePage(form->tbsAzioni);
+    DidascalieDisegnate didascalie(form->txtTabella);
     Engine->SetTrace(true);
     Rispondi(vcl::IDYES);
     Rispondi();
     form->cmdRiscriviTabelleClick();
+    EXPECT_EQ(didascalie.Viste, (std::vector<std::string>{"1/3: Movimenti", "3/3: Persone"}));
     EXPECT_EQ(Domande.back(), "Ora chiudi e riapri Condavero");
     EXPECT_TRUE(bArchiviChiusi);
     EXPECT_EQ(form->txtTabella->Caption(), QStringLiteral("..."));
