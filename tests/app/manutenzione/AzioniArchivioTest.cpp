@@ -175,6 +175,9 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
 {
     Archivio({"insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
               "values(13,2,20,'Extra','U',-1,'I',4)"});
+    // A second year, so that the year picker is shown too.
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+         "values(9,1,'Esercizio 2024','2024-01-01','2024-12-31')");
     Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data,idPersona,"
          "idUnita,Note) values(2,3,1,10,12.34,1,0,'2025-03-01',70,80,'nota')");
     Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data,idPersona,"
@@ -186,14 +189,36 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("condominio.qfa"));
     ASSERT_TRUE(EsportaCondominio(condavero::FromQtString(file), 1, false, false, clsString()));
-    // Here the chapters "Diviso" and "Extra" are known by other names.
+    // Here the chapters "Diviso" and "Extra" are known by other names; the years and accounts too, so that the
+    // pickers show what the archive holds.
     Exec("update Capitoli set Nome='Diviso nuovo' where idCapitolo=12");
     Exec("update Capitoli set Nome='Extra nuovo' where idCapitolo=13");
+    Exec("update Esercizi set Descrizione='Anno qui' where idEsercizio=9");
+    Exec("update Gestioni set Descrizione='Gestione qui' where idGestione=4");
     ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
     TfrmManutenzioneArchivi* form = Apri();
     ASSERT_NE(form, nullptr);
     File(file);
-    support::RispondiScelta(0, QStringLiteral("gestione"));
+    // The pickers' titles and rows, each row's text up to its first column.
+    std::vector<std::string> elencate;
+    const auto scegli = [&elencate](int posizione, const QString& etichetta) {
+        support::Answer(
+            [&elencate, posizione](vcl::TModalCall& call) {
+                auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+                if (scelta == nullptr)
+                    return static_cast<int>(vcl::mrCancel);
+                std::string righe = scelta->Caption().toStdString() + ":";
+                for (int i = 0; i < scelta->Elencate(); ++i)
+                    righe += (i > 0 ? "," : "") + scelta->TestoElencata(i).section(QStringLiteral(" | "), 0, 0).toStdString();
+                elencate.push_back(righe);
+                scelta->Seleziona(posizione);
+                support::Click(scelta->cmdTlbConferma);
+                return scelta->ModalResult();
+            },
+            etichetta);
+    };
+    scegli(1, QStringLiteral("esercizio"));
+    scegli(0, QStringLiteral("gestione"));
     // The entry's rule asks for the person of a personal chapter: that of another condominium was not carried.
     support::RispondiScelta(-1, QStringLiteral("persona"));
     support::RispondiScelta(2, QStringLiteral("capitolo per Diviso"));
@@ -216,6 +241,41 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     EXPECT_EQ(riga(3), "12|0|0|2000");
     EXPECT_EQ(riga(4), "12|0|0|2100");
     EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4 and Numero in(5,6)"), 0);
+    EXPECT_EQ(elencate, (std::vector<std::string>{
+                            "Scegli l'Esercizio Esercizio da cui prelevare i Movimenti?:Esercizio 2024,Esercizio 2025",
+                            "Scegli la Gestione Gestione da cui prelevare i Movimenti?:Ordinaria,Straordinaria"}));
+}
+
+TEST_P(AzioniArchivioTest, AnEntryRefusedUndoesTheWholeCopy)
+{
+    Archivio();
+    for (int numero = 1; numero <= 3; ++numero)
+        Movimento(10, "10", numero);
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("condominio.qfa"));
+    ASSERT_TRUE(EsportaCondominio(condavero::FromQtString(file), 1, false, false, clsString()));
+    // The database refuses the second entry copied into the other account.
+    const std::string rifiuto = "new.idGestione=4 and new.Numero=2";
+    if (IsPostgres()) {
+        Exec("create function rifiuta_movimento() returns trigger language plpgsql as $$ begin if " + rifiuto +
+             " then raise exception 'rifiutato'; end if; return new; end $$");
+        Exec("create trigger RifiutaMovimento before insert on Movimenti for each row execute function "
+             "rifiuta_movimento()");
+    } else {
+        Engine->GetConnection()->Execute("create trigger RifiutaMovimento before insert on Movimenti when " +
+                                         rifiuto + " begin select raise(abort,'rifiutato'); end");
+    }
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    File(file);
+    support::RispondiScelta(0, QStringLiteral("gestione"));
+    Rispondi();
+    form->cmdAcquisisciMovimentiClick();
+    ASSERT_FALSE(Domande.empty());
+    EXPECT_NE(Domande.back().find("rifiutato"), std::string::npos) << Domande.back();
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4"), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=3"), 3);
 }
 
 TEST_P(AzioniArchivioTest, TheModulePagesAskedArePackedAsPictures)
