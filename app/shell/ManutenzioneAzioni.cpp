@@ -350,9 +350,11 @@ void TfrmManutenzioneArchivi::cmdRiscriviTabelleClick()
             elencate.push_back(nome);
     condavero::MostraAvanzamento(clsString("Fase 1/3: eliminazione indici..."));
     lblMovimento->repaint();
-    // What is dropped here is made again in phase 3: its create statements are taken before.
-    const std::string crea = TestoIndici(false, true, elencate);
-    DbExecuteStrings(Righe(TestoIndici(true, false, elencate)));
+    // What is dropped here is made again in phase 3: its create statements are taken before. With no table listed
+    // nothing is dropped (an empty list would name every table).
+    const std::string crea = elencate.empty() ? std::string() : TestoIndici(false, true, elencate);
+    if (!elencate.empty())
+        DbExecuteStrings(Righe(TestoIndici(true, false, elencate)));
     sqlEngine->Disconnect();
     sqlEngine->Connect();
 

@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cctype>
 
 #include <string>
 #include <vector>
@@ -152,6 +153,35 @@ TEST_P(AzioniTest, RewriteTablesKeepsRowsAndIndexesCountsEmptyLinesAndClosesTheA
     EXPECT_EQ(indici("Persone"), persone);
     EXPECT_EQ(Int("select count(*) from Movimenti"), 2);
     EXPECT_EQ(Int("select count(*) from Persone"), 3);
+}
+
+TEST_P(AzioniTest, RewriteTablesWithNoTableListedDropsNoIndex)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->memTabelle->SetText(QStringLiteral("\r\n\r\n"));
+    Engine->SetTrace(true);
+    Rispondi(vcl::IDNO);
+    Rispondi();
+    form->cmdRiscriviTabelleClick();
+    std::vector<std::string> eseguite;
+    for (int i = 0; i < Engine->TraceLines().Count(); ++i) {
+        std::string riga = Engine->TraceLines().GetValue(i).ToStdString();
+        std::transform(riga.begin(), riga.end(), riga.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (riga.find("drop index") != std::string::npos || riga.find("create index") != std::string::npos ||
+            riga.find("\trebuild\t") != std::string::npos)
+            eseguite.push_back(riga);
+    }
+    Engine->SetTrace(false);
+    EXPECT_EQ(eseguite, std::vector<std::string>{});
+    EXPECT_EQ(Domande.back(), "Ora chiudi e riapri Condavero");
+    ASSERT_EQ(Aperti.size(), 1u);
+    QFile log(QString::fromStdString(Aperti[0]));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.size(), 0);
+    bArchiviChiusi = false;
+    Engine->Connect();
 }
 
 TEST_P(AzioniTest, SubAccountsOfAnOpenedYearGetTheCopyOfTheirSourceMaster)
