@@ -46,6 +46,7 @@
 
 #include <exception>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -349,9 +350,11 @@ void TfrmManutenzioneArchivi::cmdRiscriviTabelleClick()
             elencate.push_back(nome);
     condavero::MostraAvanzamento(clsString("Fase 1/3: eliminazione indici..."));
     lblMovimento->repaint();
-    // What is dropped here is made again in phase 3: its create statements are taken before.
-    const std::string crea = TestoIndici(false, true, elencate);
-    DbExecuteStrings(Righe(TestoIndici(true, false, elencate)));
+    // What is dropped here is made again in phase 3: its create statements are taken before. With no table listed
+    // nothing is dropped (an empty list would name every table).
+    const std::string crea = elencate.empty() ? std::string() : TestoIndici(false, true, elencate);
+    if (!elencate.empty())
+        DbExecuteStrings(Righe(TestoIndici(true, false, elencate)));
     sqlEngine->Disconnect();
     sqlEngine->Connect();
 
@@ -478,15 +481,19 @@ void TfrmManutenzioneArchivi::cmdVerificaDistruttivaSPClick()
             DbExecuteByIds("update Movimenti set bIgnora=" + valore + " where idMovimento in(#ids#)", scelti, 50);
             DbExecuteByIds("update MovCC set IgnoraMovCC=" + valore + " where idMovimento in(#ids#)", scelti, 50);
         };
-        const auto totale = [&gestioni]() {
-            RicalcolaGestioni(Gestione, gestioni, false);
+        // A recalculation that does not complete leaves no total to compare: the search ends with no verdict (the
+        // recalculation has said what failed).
+        const auto totale = [&gestioni]() -> std::optional<db::Currency> {
+            if (!RicalcolaGestioni(Gestione, gestioni, false))
+                return std::nullopt;
             return SbilancioStatoPatrimoniale(Gestione);
         };
         const std::size_t ultimo = ids.size() - 1;
         marca(0, ultimo, true);
-        if (totale().Val == iniziale.Val) {
+        const std::optional<db::Currency> senzaMovimenti = totale();
+        if (senzaMovimenti && senzaMovimenti->Val == iniziale.Val) {
             condavero::MostraMessaggio(clsString("Nessun Movimento altera lo Stato Patrimoniale."), false, false);
-        } else {
+        } else if (senzaMovimenti) {
             int lo = 0;
             int hi = static_cast<int>(ultimo);
             int mid = (lo + hi) / 2;
@@ -498,7 +505,10 @@ void TfrmManutenzioneArchivi::cmdVerificaDistruttivaSPClick()
                 lblMovimento->repaint();
                 marca(0, ultimo, true);
                 marca(static_cast<std::size_t>(lo), static_cast<std::size_t>(mid), false);
-                const db::Currency nuovo = totale();
+                const std::optional<db::Currency> parziale = totale();
+                if (!parziale)
+                    break;
+                const db::Currency nuovo = *parziale;
                 if (nuovo.Val == iniziale.Val)
                     hi = mid;
                 else

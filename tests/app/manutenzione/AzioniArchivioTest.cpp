@@ -6,6 +6,7 @@
 #include "data/clsEngineADO.h"
 #include "fiscal/Edizione.h"
 #include "common/QtText.h"
+#include "platform/db/ADO.h"
 #include "platform/vcl/StdCtrls.h"
 #include "recalc/Ricalcolo.h"
 #include "tests/support/GuiTest.h"
@@ -118,6 +119,39 @@ TEST_P(StatoPatrimonialeTest, ThePlantedEntryIsNamedAndFlagsAndTotalsComeBack)
     EXPECT_TRUE(form->lblMovimento->Caption().startsWith(QStringLiteral("Movimenti ["))) << form->lblMovimento->Caption().toStdString();
 }
 
+TEST_P(StatoPatrimonialeTest, ARecalculationThatFailsMidwayEndsTheSearchWithNoVerdictAndChangesNothing)
+{
+    Prepara();
+    Exec("insert into Conti(idConto,idCondominio,Nome,Tipo) values(40,1,'Banca',0)");
+    Exec("insert into Causali(idCausale,Nome,Segno) values(30,'Uscita',-1)");
+    for (int numero : {1, 2, 4, 5, 6})
+        Movimento(14, "50", numero);
+    const int piantato = Movimento(10, "100", 3);
+    Exec("insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC,"
+         "idMovimento) values(1,40,2,2,30,100,'2025-03-01'," + Engine->SqlFalse() + "," + std::to_string(piantato) + ")");
+    ASSERT_TRUE(RicalcolaGestioni(Gestione, {3}, false));
+    const std::string prima = Fotografia();
+    // The items cannot be written while some of the six entries, but not all, are ignored: the first step of the
+    // bisection fails, after the run with every entry ignored has succeeded.
+    const std::string parziale =
+        "(select count(*) from Movimenti where bIgnora=" + Engine->SqlTrue() + ") between 1 and 5";
+    if (IsPostgres()) {
+        Exec("create function guasto_voci() returns trigger language plpgsql as $$ begin if " + parziale +
+             " then raise exception 'guasto'; end if; return new; end $$");
+        Exec("create trigger GuastoVoci before update on Voci for each row execute function guasto_voci()");
+    } else {
+        Engine->GetConnection()->Execute("create trigger GuastoVoci before update on Voci when " + parziale +
+                                         " begin select raise(abort,'guasto'); end");
+    }
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    Cerca(form);
+    ASSERT_EQ(Domande.size(), 4u);
+    EXPECT_EQ(Domande[2].rfind("Il ricalcolo non \xC3\xA8 riuscito per la Gestione:", 0), 0u) << Domande[2];
+    EXPECT_EQ(Domande[3], "Finito");
+    EXPECT_EQ(Fotografia(), prima);
+}
+
 TEST_P(StatoPatrimonialeTest, AnyAnswerButTwoYesesOnlySaysFinished)
 {
     Prepara();
@@ -141,6 +175,9 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
 {
     Archivio({"insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
               "values(13,2,20,'Extra','U',-1,'I',4)"});
+    // A second year, so that the year picker is shown too.
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+         "values(9,1,'Esercizio 2024','2024-01-01','2024-12-31')");
     Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data,idPersona,"
          "idUnita,Note) values(2,3,1,10,12.34,1,0,'2025-03-01',70,80,'nota')");
     Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data,idPersona,"
@@ -152,14 +189,36 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("condominio.qfa"));
     ASSERT_TRUE(EsportaCondominio(condavero::FromQtString(file), 1, false, false, clsString()));
-    // Here the chapters "Diviso" and "Extra" are known by other names.
+    // Here the chapters "Diviso" and "Extra" are known by other names; the years and accounts too, so that the
+    // pickers show what the archive holds.
     Exec("update Capitoli set Nome='Diviso nuovo' where idCapitolo=12");
     Exec("update Capitoli set Nome='Extra nuovo' where idCapitolo=13");
+    Exec("update Esercizi set Descrizione='Anno qui' where idEsercizio=9");
+    Exec("update Gestioni set Descrizione='Gestione qui' where idGestione=4");
     ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
     TfrmManutenzioneArchivi* form = Apri();
     ASSERT_NE(form, nullptr);
     File(file);
-    support::RispondiScelta(0, QStringLiteral("gestione"));
+    // The pickers' titles and rows, each row's text up to its first column.
+    std::vector<std::string> elencate;
+    const auto scegli = [&elencate](int posizione, const QString& etichetta) {
+        support::Answer(
+            [&elencate, posizione](vcl::TModalCall& call) {
+                auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+                if (scelta == nullptr)
+                    return static_cast<int>(vcl::mrCancel);
+                std::string righe = scelta->Caption().toStdString() + ":";
+                for (int i = 0; i < scelta->Elencate(); ++i)
+                    righe += (i > 0 ? "," : "") + scelta->TestoElencata(i).section(QStringLiteral(" | "), 0, 0).toStdString();
+                elencate.push_back(righe);
+                scelta->Seleziona(posizione);
+                support::Click(scelta->cmdTlbConferma);
+                return scelta->ModalResult();
+            },
+            etichetta);
+    };
+    scegli(1, QStringLiteral("esercizio"));
+    scegli(0, QStringLiteral("gestione"));
     // The entry's rule asks for the person of a personal chapter: that of another condominium was not carried.
     support::RispondiScelta(-1, QStringLiteral("persona"));
     support::RispondiScelta(2, QStringLiteral("capitolo per Diviso"));
@@ -182,6 +241,41 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     EXPECT_EQ(riga(3), "12|0|0|2000");
     EXPECT_EQ(riga(4), "12|0|0|2100");
     EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4 and Numero in(5,6)"), 0);
+    EXPECT_EQ(elencate, (std::vector<std::string>{
+                            "Scegli l'Esercizio Esercizio da cui prelevare i Movimenti?:Esercizio 2024,Esercizio 2025",
+                            "Scegli la Gestione Gestione da cui prelevare i Movimenti?:Ordinaria,Straordinaria"}));
+}
+
+TEST_P(AzioniArchivioTest, AnEntryRefusedUndoesTheWholeCopy)
+{
+    Archivio();
+    for (int numero = 1; numero <= 3; ++numero)
+        Movimento(10, "10", numero);
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("condominio.qfa"));
+    ASSERT_TRUE(EsportaCondominio(condavero::FromQtString(file), 1, false, false, clsString()));
+    // The database refuses the second entry copied into the other account.
+    const std::string rifiuto = "new.idGestione=4 and new.Numero=2";
+    if (IsPostgres()) {
+        Exec("create function rifiuta_movimento() returns trigger language plpgsql as $$ begin if " + rifiuto +
+             " then raise exception 'rifiutato'; end if; return new; end $$");
+        Exec("create trigger RifiutaMovimento before insert on Movimenti for each row execute function "
+             "rifiuta_movimento()");
+    } else {
+        Engine->GetConnection()->Execute("create trigger RifiutaMovimento before insert on Movimenti when " +
+                                         rifiuto + " begin select raise(abort,'rifiutato'); end");
+    }
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    File(file);
+    support::RispondiScelta(0, QStringLiteral("gestione"));
+    Rispondi();
+    form->cmdAcquisisciMovimentiClick();
+    ASSERT_FALSE(Domande.empty());
+    EXPECT_NE(Domande.back().find("rifiutato"), std::string::npos) << Domande.back();
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4"), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=3"), 3);
 }
 
 TEST_P(AzioniArchivioTest, TheModulePagesAskedArePackedAsPictures)

@@ -10,9 +10,11 @@
 
 #include "VornBase/clsCStrings.h"
 
+#include <QEvent>
 #include <QFile>
 
 #include <algorithm>
+#include <cctype>
 
 #include <string>
 #include <vector>
@@ -23,6 +25,24 @@ namespace {
 using vornbase::clsString;
 
 using AzioniTest = ManutenzioneTest;
+
+// The distinct texts of a label each time it is painted, "..." left out.
+class DidascalieDisegnate : public QObject {
+public:
+    explicit DidascalieDisegnate(vcl::TLabel* etichetta) : etichetta_(etichetta) { etichetta->installEventFilter(this); }
+    ~DidascalieDisegnate() override { etichetta_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        const std::string testo = etichetta_->Caption().toStdString();
+        if (evento->type() == QEvent::Paint && testo != "..." && (Viste.empty() || Viste.back() != testo))
+            Viste.push_back(testo);
+        return false;
+    }
+    std::vector<std::string> Viste;
+
+private:
+    vcl::TLabel* etichetta_;
+};
 
 TEST_P(AzioniTest, ForceVersionWritesOnlyTheOldRangeAfterAYes)
 {
@@ -103,10 +123,14 @@ TEST_P(AzioniTest, RewriteTablesKeepsRowsAndIndexesCountsEmptyLinesAndClosesTheA
     TfrmManutenzioneArchivi* form = Apri();
     ASSERT_NE(form, nullptr);
     form->memTabelle->SetText(QStringLiteral("Movimenti\r\n\r\nPersone"));
+    // What the table's label shows each time it is drawn while the tables are rewritten.
+    form->pag->SetActivePage(form->tbsAzioni);
+    DidascalieDisegnate didascalie(form->txtTabella);
     Engine->SetTrace(true);
     Rispondi(vcl::IDYES);
     Rispondi();
     form->cmdRiscriviTabelleClick();
+    EXPECT_EQ(didascalie.Viste, (std::vector<std::string>{"1/3: Movimenti", "3/3: Persone"}));
     EXPECT_EQ(Domande.back(), "Ora chiudi e riapri Condavero");
     EXPECT_TRUE(bArchiviChiusi);
     EXPECT_EQ(form->txtTabella->Caption(), QStringLiteral("..."));
@@ -129,6 +153,35 @@ TEST_P(AzioniTest, RewriteTablesKeepsRowsAndIndexesCountsEmptyLinesAndClosesTheA
     EXPECT_EQ(indici("Persone"), persone);
     EXPECT_EQ(Int("select count(*) from Movimenti"), 2);
     EXPECT_EQ(Int("select count(*) from Persone"), 3);
+}
+
+TEST_P(AzioniTest, RewriteTablesWithNoTableListedDropsNoIndex)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->memTabelle->SetText(QStringLiteral("\r\n\r\n"));
+    Engine->SetTrace(true);
+    Rispondi(vcl::IDNO);
+    Rispondi();
+    form->cmdRiscriviTabelleClick();
+    std::vector<std::string> eseguite;
+    for (int i = 0; i < Engine->TraceLines().Count(); ++i) {
+        std::string riga = Engine->TraceLines().GetValue(i).ToStdString();
+        std::transform(riga.begin(), riga.end(), riga.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (riga.find("drop index") != std::string::npos || riga.find("create index") != std::string::npos ||
+            riga.find("\trebuild\t") != std::string::npos)
+            eseguite.push_back(riga);
+    }
+    Engine->SetTrace(false);
+    EXPECT_EQ(eseguite, std::vector<std::string>{});
+    EXPECT_EQ(Domande.back(), "Ora chiudi e riapri Condavero");
+    ASSERT_EQ(Aperti.size(), 1u);
+    QFile log(QString::fromStdString(Aperti[0]));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.size(), 0);
+    bArchiviChiusi = false;
+    Engine->Connect();
 }
 
 TEST_P(AzioniTest, SubAccountsOfAnOpenedYearGetTheCopyOfTheirSourceMaster)

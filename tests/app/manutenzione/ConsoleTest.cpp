@@ -3,6 +3,8 @@
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
 #include "app/shell/ManutenzioneArchivi.h"
+#include "data/FieldReaders.h"
+#include "data/FieldUtilities.h"
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/DBCtrls.h"
@@ -135,6 +137,27 @@ TEST_P(ConsoleTest, ShowOpensATableNameAsASelectAndABadTextLeavesTheQueryClosed)
     EXPECT_EQ(form->sql->SQL(), "");
     EXPECT_FALSE(form->txtResult->Text().isEmpty());
     EXPECT_EQ(form->lblEsito->Caption(), esito);
+}
+
+TEST_P(ConsoleTest, RefreshReadsTheRowsAgainKeepingTheCurrentOne)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    // No query open: nothing to read.
+    form->cmdAggiornaClick();
+    EXPECT_FALSE(form->sql->Active());
+
+    form->memSql->SetText(QStringLiteral("select idPersona,Nominativo from Persone order by idPersona"));
+    form->cmdMostraClick(false);
+    ASSERT_TRUE(LocateId(form->sql.get(), "idPersona", 71));
+    Exec("insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(69,1,'Verdi',3)");
+    Exec("update Persone set Nominativo='Bianchi Anna' where idPersona=71");
+    form->cmdAggiornaClick();
+    ASSERT_TRUE(form->sql->Active());
+    EXPECT_EQ(form->sql->RecordCount(), 4);
+    EXPECT_EQ(GetFieldAsInt(form->sql.get(), "idPersona"), 71);
+    EXPECT_EQ(GetFieldAsString(form->sql.get(), "Nominativo").ToStdString(), "Bianchi Anna");
 }
 
 TEST_P(ConsoleTest, ShiftShowExportsTheRowsAndWithNoQueryAnEmptyFile)
