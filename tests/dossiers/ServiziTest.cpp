@@ -230,6 +230,22 @@ TEST_P(AccountTest, TheRegistrationButtonShowsTheCallsProblemsBeforeItsEnd)
     EXPECT_EQ(shell.Indirizzi, std::vector<std::string>{"https://app.servizio.example/"});
 }
 
+TEST_P(AccountTest, TheLogInOpensOnlyAWebAddressOfTheAnswer)
+{
+    Archivio();
+    Gestione.WriteSetting("WebAppDoduvOzudadi", clsString("https://app.servizio.example/"));
+    for (const std::string indirizzo : {"/usr/bin/true", "file:///etc/hostname", " HTTPS://servizio.example/entra"}) {
+        Chiamate({{200, "{\"data\":{\"attributes\":{\"loginUrl\":\"" + indirizzo + "\"}}}"}});
+        fascicoli::test::PagineAperte shell;
+        SuInvio([](TfrmPasswordFascicolo& form) { form.cmdEsegui->Click(); });
+        ASSERT_EQ(ApriInvioFascicolo('>', 0, 0), 1);
+        EXPECT_EQ(shell.Indirizzi, std::vector<std::string>{indirizzo[0] == ' ' ? "https://servizio.example/entra"
+                                                                              : "https://app.servizio.example/"})
+            << indirizzo;
+    }
+    EXPECT_EQ(AlServizio().size(), 3u);
+}
+
 TEST_P(AccountTest, TheFreeRegistrationPageGetsTheAdministratorsDataEncoded)
 {
     Archivio({"update Fornitori set Ditta='Rossi & Figli',Telefono='06 1234',Cellulare='+39 333 1' "
