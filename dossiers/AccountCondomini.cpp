@@ -84,7 +84,8 @@ void RegistraAccount(TfrmPasswordFascicolo& form, const IndirizzoAccount& indiri
         AggiungiMessaggio(messaggi, clsString("Errore:"));
         AggiungiMessaggio(messaggi, risposta);
     }
-    if (!conto.account.IsEmpty())
+    // Without a fiscal code the look-up would name no condominium: any account listed could be someone else's.
+    if (!conto.account.IsEmpty() || indirizzo.cf.IsEmpty())
         return;
 
     condavero::MostraAvanzamento(clsString("Verifico la registrazione del Condominio..."));
