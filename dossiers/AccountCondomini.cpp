@@ -44,7 +44,7 @@ struct ContoCondominio {
     clsString autorizzazione;
 };
 
-void PosizioneAccount(clsXML* nodo, const IndirizzoAccount& indirizzo)
+void PosizioneAccount(clsXML* nodo, const clsIndirizzo& indirizzo)
 {
     ValoreTesto(nodo, "countryCode", clsString("it"));
     ValoreTesto(nodo, "admLvl2", indirizzo.provincia);
@@ -55,7 +55,7 @@ void PosizioneAccount(clsXML* nodo, const IndirizzoAccount& indirizzo)
 
 // The registration of one condominium; its account id and uuid when the service gave them (or the last of those
 // found by its fiscal code).
-void RegistraAccount(TfrmPasswordFascicolo& form, const IndirizzoAccount& indirizzo, ContoCondominio& conto,
+void RegistraAccount(TfrmPasswordFascicolo& form, const clsIndirizzo& indirizzo, ContoCondominio& conto,
                      vornbase::clsCStrings& messaggi)
 {
     clsXML corpo = CorpoRichiesta();
@@ -84,7 +84,8 @@ void RegistraAccount(TfrmPasswordFascicolo& form, const IndirizzoAccount& indiri
         AggiungiMessaggio(messaggi, clsString("Errore:"));
         AggiungiMessaggio(messaggi, risposta);
     }
-    if (!conto.account.IsEmpty())
+    // Without a fiscal code the look-up would name no condominium: any account listed could be someone else's.
+    if (!conto.account.IsEmpty() || indirizzo.cf.IsEmpty())
         return;
 
     condavero::MostraAvanzamento(clsString("Verifico la registrazione del Condominio..."));
@@ -160,7 +161,7 @@ clsString LeggiAutorizzazioneMAV(TfrmPasswordFascicolo& form, const clsString& a
 }
 
 clsString RegistraProfiloFatturazione(TfrmPasswordFascicolo& form, const clsString& account,
-                                      IndirizzoAccount& indirizzo)
+                                      clsIndirizzo& indirizzo)
 {
     if (!indirizzo.addebitoDiretto &&
         condavero::MostraMessageBox("Vuoi consentire l'addebito diretto dei servizi DoduvOzudadi sul conto corrente "
@@ -207,7 +208,7 @@ clsString RegistraCondomini(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo
             ScegliCondominio(nullptr, &scelti, clsString(), nullptr, 0);
         if (scelti.Count() == 0)
             return ultimo;
-        std::vector<std::pair<ContoCondominio, IndirizzoAccount>> condomini;
+        std::vector<std::pair<ContoCondominio, clsIndirizzo>> condomini;
         {
             clsSmartDataSet righe(
                 "select Condomini.idCondominio,Condomini.Nome,Condomini.Indirizzo,Condomini.CAP,Condomini.Comune,"
@@ -222,7 +223,7 @@ clsString RegistraCondomini(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo
                 conto.idCondominio = righe.GetInt("idCondominio");
                 if (conto.idCondominio == 0)
                     continue;
-                IndirizzoAccount indirizzo;
+                clsIndirizzo indirizzo;
                 if (fascicolo != nullptr) {
                     indirizzo.email = CampoTesto(fascicolo, "EMailNotifica");
                     indirizzo.nome = CampoTesto(fascicolo, "Mittente");

@@ -5,8 +5,8 @@
 
 class TfrmPasswordFascicolo;
 
-// A condominium's data for its registration and billing profile.
-struct IndirizzoAccount {
+// The postal address of a condominium being registered, with what its billing profile needs.
+struct clsIndirizzo {
     vornbase::clsString nome;
     vornbase::clsString indirizzo;
     vornbase::clsString cap;
@@ -25,7 +25,7 @@ inline constexpr const char* kImpostazioneRegistrazione = "PaginaRegistrazioneDo
 // Creates the account's billing profile (asking first whether direct debit is allowed, and the IBAN when
 // missing); its uuid, or the default profile's when none came back.
 vornbase::clsString RegistraProfiloFatturazione(TfrmPasswordFascicolo& form, const vornbase::clsString& account,
-                                                IndirizzoAccount& indirizzo);
+                                                clsIndirizzo& indirizzo);
 // The account's default billing profile; empty on failure.
 vornbase::clsString LeggiProfiloFatturazionePredefinito(TfrmPasswordFascicolo& form,
                                                         const vornbase::clsString& account);

@@ -414,8 +414,9 @@ bool TfrmPasswordFascicolo::AccediAlServizio(vornbase::clsCStrings& messaggi)
     vornbase::clsXML albero;
     LeggiRispostaServizio(risposta, albero);
     if (Modo == '>') {
-        clsString indirizzo = albero.GetPathValue(clsString("/vorncall/user_login"));
-        if (indirizzo.IsEmpty())
+        clsString indirizzo = albero.GetPathValue(clsString("/vorncall/user_login")).Trim();
+        // Only a web address of the answer reaches the shell: a path there would start a program.
+        if (!indirizzo.Lower().StartsWith(clsString("https://")))
             indirizzo = LeggiImpostazione(clsString(kImpostazioneWebApp));
         condavero::ApriConShellStr(indirizzo, clsString());
         return true;

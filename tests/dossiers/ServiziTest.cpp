@@ -182,6 +182,24 @@ TEST_P(AccountTest, WithoutAnIdTheAccountIsLookedUpByFiscalCodeAndTheLastTaken)
     EXPECT_EQ(Colonne(1), "602|U-602|P-1|A-1");
 }
 
+TEST_P(AccountTest, WithoutAFiscalCodeNoAccountIsLookedUp)
+{
+    Aurora({"insert into Fascicoli(idFascicolo,idCondominio,Tipo,Mittente,MittentePIVA,bAddebitaAlCondominio) "
+            "values(7,1,'P','Condominio Aurora','01234567890',1)"});
+    Chiamate({{201, "{\"data\":{\"type\":\"users\"}}"},
+              {200, "{\"data\":[{\"id\":\"999\",\"uuid\":\"U-ALTRUI\"}]}"}});
+    std::unique_ptr<db::TDataSet> riga(DbQuery("select * from Fascicoli where idFascicolo=7", false));
+    vornbase::clsCStrings messaggi;
+    EXPECT_EQ(Utf8(RegistraCondomini(Form, riga.get(), 1, messaggi)), "");
+    const auto richieste = AlServizio();
+    ASSERT_EQ(richieste.size(), 1u) << "the registration only";
+    vornbase::clsXML corpo;
+    corpo.ParseJson(clsString(richieste[0].body.c_str()));
+    EXPECT_EQ(Utf8(corpo.GetPathValue("/data/attributes/profile/vatCode")), "01234567890");
+    EXPECT_EQ(corpo.FindPath("/data/attributes/profile/fiscalCode"), nullptr);
+    EXPECT_EQ(Colonne(1), "|||");
+}
+
 TEST_P(AccountTest, AFailedRegistrationSaysWhyAndStoresNothing)
 {
     Aurora();
@@ -228,6 +246,22 @@ TEST_P(AccountTest, TheRegistrationButtonShowsTheCallsProblemsBeforeItsEnd)
     EXPECT_EQ(Messaggi[0], "Errore:\nErrore\r\nHTTP 422\r\n{\"errors\":[]}");
     EXPECT_EQ(Messaggi[1].rfind("Ho finito.", 0), 0u);
     EXPECT_EQ(shell.Indirizzi, std::vector<std::string>{"https://app.servizio.example/"});
+}
+
+TEST_P(AccountTest, TheLogInOpensOnlyAWebAddressOfTheAnswer)
+{
+    Archivio();
+    Gestione.WriteSetting("WebAppDoduvOzudadi", clsString("https://app.servizio.example/"));
+    for (const std::string indirizzo : {"/usr/bin/true", "file:///etc/hostname", " HTTPS://servizio.example/entra"}) {
+        Chiamate({{200, "{\"data\":{\"attributes\":{\"loginUrl\":\"" + indirizzo + "\"}}}"}});
+        fascicoli::test::PagineAperte shell;
+        SuInvio([](TfrmPasswordFascicolo& form) { form.cmdEsegui->Click(); });
+        ASSERT_EQ(ApriInvioFascicolo('>', 0, 0), 1);
+        EXPECT_EQ(shell.Indirizzi, std::vector<std::string>{indirizzo[0] == ' ' ? "https://servizio.example/entra"
+                                                                              : "https://app.servizio.example/"})
+            << indirizzo;
+    }
+    EXPECT_EQ(AlServizio().size(), 3u);
 }
 
 TEST_P(AccountTest, TheFreeRegistrationPageGetsTheAdministratorsDataEncoded)

@@ -4,6 +4,7 @@
 
 #include "app/context/DataModuli.h"
 #include "app/shell/Fabbrica.h"
+#include "common/forms/Chiedi.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
@@ -20,8 +21,6 @@
 #include "VornBase/clsCStrings.h"
 #include "VornBase/clsXML.h"
 
-#include <QComboBox>
-#include <QLabel>
 
 #include <memory>
 #include <string>
@@ -238,23 +237,41 @@ TEST_P(AliasTest, RegisterThenConfirmTheNumber)
     std::string richiesta;
     support::Answer(
         [&richiesta](vcl::TModalCall& call) {
-            richiesta = call.Window->findChild<QLabel*>("lblAiuto") != nullptr
-                            ? call.Window->findChild<QLabel*>("lblAiuto")->text().toStdString()
-                            : std::string();
-            richiesta = call.Caption.toStdString() + "|" + richiesta;
-            call.Window->findChild<QComboBox*>("cmb")->setCurrentText(QStringLiteral("4711"));
-            support::Click(call.Window->findChild<QWidget*>("cmdChiediOk"));
+            auto* valore = dynamic_cast<condavero::TfrmChiediValore*>(call.Window);
+            EXPECT_NE(valore, nullptr) << call.Caption.toStdString();
+            if (valore == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            richiesta = call.Caption.toStdString() + "|" + valore->lbl->text().toStdString();
+            valore->cmb->setCurrentText(QStringLiteral("4711"));
+            support::Click(valore->findChild<QWidget*>("cmdChiediOk"));
             return 1;
         },
         "codice");
     support::Click(frmAliasMobile->BitBtn1);
-    EXPECT_EQ(richiesta.substr(0, richiesta.find('|')), "Codice di conferma?");
+    EXPECT_EQ(richiesta, "Codice di conferma?|Inserisci il codice di conferma ricevuto sul cellulare:");
     EXPECT_EQ(Alias("uuisMD"), "PC-1");
     clsXML conferma;
     conferma.ParseJson(clsString(AlServizio().back().body.c_str()));
     EXPECT_EQ(AlServizio().back().path, "/api/cnf_mobile");
     EXPECT_EQ(Utf8(conferma.GetPathValue("/data/ConfirmationCode")), "4711");
     EXPECT_EQ(Utf8(conferma.GetPathValue("/data/PhoneNumberUuid")), "PN-2");
+}
+
+TEST_P(AliasTest, AConfirmationWithoutACodeSendsNothingAndKeepsTheFormOpen)
+{
+    Exec("update AliasMobile set uuidMD='PN-4' where idAliasMobile=4");
+    RefreshDataSet(frmAliasMobile->Master());
+    ASSERT_TRUE(LocateId(frmAliasMobile->Master(), "idAliasMobile", 4));
+    bool inviato = true;
+    SuInvio([&inviato](TfrmPasswordFascicolo& form) {
+        form.cmdEsegui->Click();
+        inviato = form.bInviato;
+    });
+    support::Answer([](vcl::TModalCall&) { return static_cast<int>(vcl::mrCancel); }, "codice");
+    support::Click(frmAliasMobile->BitBtn1);
+    EXPECT_FALSE(inviato);
+    EXPECT_TRUE(AlServizio().empty());
+    EXPECT_EQ(Alias("uuisMD"), "");
 }
 
 TEST_P(AliasTest, ARefusedRegistrationShowsTheAnswerAndKeepsTheFormOpen)
