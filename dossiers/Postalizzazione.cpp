@@ -484,7 +484,11 @@ bool InviaPostalizzazione(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, 
     if (!registrato)
         Aggiungi(messaggi, clsString("Il servizio ha accettato l'invio (codice ") + codice +
                                "), ma non riesco a registrarlo nel Fascicolo!");
-    condavero::ApriConShellStr(pagina, clsString());
+    // Only a web address of the answer reaches the shell: a path there would start a program.
+    clsString indirizzo = pagina;
+    indirizzo.Trim();
+    if (indirizzo.Lower().StartsWith(clsString("https://")))
+        condavero::ApriConShellStr(indirizzo, clsString());
     if (app->bLogServizi && sqlEngine != nullptr) {
         vornbase::clsCStrings righe;
         righe.Add(new clsString(pagina + "-" + codice));

@@ -4,6 +4,7 @@
 
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
+#include "common/UtilFiles.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngine.h"
 #include "dossiers/AccountAddebito.h"
@@ -359,6 +360,25 @@ TEST_P(PostalTest, SendRequestMatchesTheGoldenTree)
     EXPECT_EQ(Destinatari(), (std::vector<std::string>{"Rossi Mario", "Bianchi Anna", "Idraulico Blu"}));
     EXPECT_EQ(Codice(7), "Q-77");
     EXPECT_EQ(shell.Indirizzi, std::vector<std::string>{"https://servizio.example/Q-77"});
+}
+
+TEST_P(PostalTest, OnlyAWebAddressOfTheAnswerIsOpened)
+{
+    ArchivioPostale(Dossier(7));
+    std::vector<std::string> avviati;
+    condavero::ImpostaAvvioProgramma([&avviati](const std::string& programma, const std::vector<std::string>&) {
+        avviati.push_back(programma);
+        return true;
+    });
+    Risposte({{201, "{\"data\":{\"type\":\"queues\",\"attributes\":{\"uuid\":\"Q-77\",\"webLink\":\"/usr/bin/true\"}}}"}});
+    ApertiDallaShell shell;
+    std::vector<std::string> messaggi;
+    EXPECT_TRUE(Invia(7, messaggi));
+    condavero::ImpostaAvvioProgramma(nullptr);
+    EXPECT_TRUE(messaggi.empty()) << messaggi.at(0);
+    EXPECT_EQ(Codice(7), "Q-77");
+    EXPECT_TRUE(shell.Indirizzi.empty());
+    EXPECT_TRUE(avviati.empty());
 }
 
 TEST_P(PostalTest, ProductsWithAReceiptAndOtherProducts)
