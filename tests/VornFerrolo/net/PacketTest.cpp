@@ -178,6 +178,20 @@ TEST(TcpPacket, ReadingFailures)
         EXPECT_EQ(packet.GetByte(), 0);
     }
     {
+        // The compare mode is an item of its own: a plain int where it should stand does not pass for it.
+        clsTcpPacket packet;
+        packet.Pack_int(3);
+        packet.Pack_tagStringCompare(4);
+        packet.SkipHeader();
+        std::int32_t mode = 0;
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_tagStringCompare(mode); }), "clsTcpPacket::CheckCode failed!");
+        packet.Rewind();
+        packet.SkipHeader();
+        packet.UnPack_int();
+        packet.UnPack_tagStringCompare(mode);
+        EXPECT_EQ(mode, 4);
+    }
+    {
         clsTcpPacket packet;
         packet.SetData(clsString());
         EXPECT_EQ(ErrorOf([&] { packet.SkipHeader(); }), "clsTcpPacket::CheckCode failed!");
