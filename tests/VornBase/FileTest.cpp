@@ -87,6 +87,22 @@ TEST(File, WriteNextNumber)
     EXPECT_EQ(Hex(ReadAll(path)), "01 01 01 02 ");
 }
 
+TEST(File, TaggedRecordNumbersCountAcrossOpen)
+{
+    TempFolder folder;
+    const std::string path = folder.File("records.bin");
+    clsFile file;
+    EXPECT_FALSE(file.WriteTaggedNumber(1));
+    EXPECT_FALSE(file.WriteNextRecordNumber());
+    ASSERT_TRUE(file.Open(path.c_str(), "a+b"));
+    EXPECT_TRUE(file.WriteTaggedNumber(300));
+    EXPECT_TRUE(file.WriteNextRecordNumber());
+    ASSERT_TRUE(file.Open(path.c_str(), "a+b"));
+    EXPECT_TRUE(file.WriteNextRecordNumber());
+    file.Close();
+    EXPECT_EQ(Hex(ReadAll(path)), "01 AC 02 01 01 01 02 ");
+}
+
 TEST(File, BytesPositionsAndEnd)
 {
     TempFolder folder;

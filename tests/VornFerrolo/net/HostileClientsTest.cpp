@@ -56,12 +56,10 @@ std::string Frame(const vsockets::clsTcpPacket& packet)
     return std::string(frame.Buffer(), static_cast<std::size_t>(frame.Length()));
 }
 
-// True when the server closed the connection without sending a byte.
+// True when the server closed the connection without sending a byte; waits for the server to act.
 bool ClosedWithoutReply(int descriptor)
 {
     char byte = 0;
-    timeval wait{10, 0};
-    ::setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     return ::recv(descriptor, &byte, 1, 0) == 0;
 }
 
@@ -106,8 +104,9 @@ TEST(HostileClients, EachIsRefusedWhileAGoodClientKeepsItsAnswers)
         const int descriptor = RawConnect(port);
         Send(descriptor, c.bytes);
         EXPECT_TRUE(nettest::WaitUntil([&] { return server.ErrorCount() > errors; })) << c.name;
-        if (c.closes)
+        if (c.closes) {
             EXPECT_TRUE(ClosedWithoutReply(descriptor)) << c.name;
+        }
         EXPECT_EQ(nettest::Ask(*good, answer), 2 * answer) << c.name;
         if (!c.closes) {
             // Its request failed before the good client's was answered: a reply would be here by now.

@@ -178,6 +178,32 @@ TEST(TcpPacket, ReadingFailures)
         EXPECT_EQ(packet.GetByte(), 0);
     }
     {
+        // A currency whose decimals no amount can have is refused, the target left as it was.
+        clsTcpPacket packet;
+        packet.PutCode(vsockets::itCurrency);
+        packet.Pack_u64(150);
+        packet.Pack_int(-1);
+        packet.SkipHeader();
+        vornbase::clsCurrency amount = vornbase::clsCurrency::InitFromDouble(2.5, 2);
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_clsCurrency(amount); }), "clsTcpPacket::UnPack_clsCurrency failed!");
+        EXPECT_EQ(amount.Value(), 250);
+        EXPECT_EQ(amount.Decimals(), 2);
+    }
+    {
+        // The compare mode is an item of its own: a plain int where it should stand does not pass for it.
+        clsTcpPacket packet;
+        packet.Pack_int(3);
+        packet.Pack_tagStringCompare(4);
+        packet.SkipHeader();
+        std::int32_t mode = 0;
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_tagStringCompare(mode); }), "clsTcpPacket::CheckCode failed!");
+        packet.Rewind();
+        packet.SkipHeader();
+        packet.UnPack_int();
+        packet.UnPack_tagStringCompare(mode);
+        EXPECT_EQ(mode, 4);
+    }
+    {
         clsTcpPacket packet;
         packet.SetData(clsString());
         EXPECT_EQ(ErrorOf([&] { packet.SkipHeader(); }), "clsTcpPacket::CheckCode failed!");

@@ -184,6 +184,8 @@ TEST(SocketServer, OwnLoopServesRawTextAndEndsOnExit)
 {
     static std::atomic<int> calls{0};
     static std::string message;
+    calls = 0;
+    message.clear();
     nettest::Lines lines;
     clsSocketServer server(clsString("127.0.0.1:0"), -1);
     server.LogSink = lines.Sink();
@@ -199,10 +201,23 @@ TEST(SocketServer, OwnLoopServesRawTextAndEndsOnExit)
     ASSERT_TRUE(nettest::WaitUntil([&] { return server.ClientCount() == 1; }));
     const clsString peer = server.ClientAt(0)->GetPeerId();
     EXPECT_TRUE(lines.Has("client " + peer.ToStdString()));
-    EXPECT_TRUE(lines.Has("accepted: " + peer.ToStdString()));
+    // The loop logs the acceptance once Accept has listed the connection.
+    EXPECT_TRUE(nettest::WaitUntil([&] { return lines.Has("accepted: " + peer.ToStdString()); }));
     ASSERT_TRUE(client->SendText("ciao", true));
     ASSERT_TRUE(nettest::WaitUntil([&] { return calls.load() > 0; }));
     EXPECT_EQ(message, "ciao");
+
+    // Removing the connection stops its running thread before the connection goes; the client sees the end.
+    const std::weak_ptr<clsSocketClient> served = server.ClientAt(0);
+    ASSERT_TRUE(served.lock()->IsRunning());
+    server.RemoveClient(peer);
+    EXPECT_TRUE(served.expired());
+    EXPECT_EQ(server.ClientAt(0), nullptr);
+    EXPECT_EQ(server.ClientCount(), 1);
+    EXPECT_TRUE(nettest::WaitUntil([&] {
+        client->ReadText(false);
+        return !client->IsValid();
+    }));
 
     server.PutInput("EXIT");
     EXPECT_TRUE(nettest::WaitUntil([&] { return lines.Has("closing server..."); }));

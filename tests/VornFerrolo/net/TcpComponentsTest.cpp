@@ -4,7 +4,9 @@
 #include "VornBase/clsStrings.h"
 #include "VornFerrolo/net/VornTcp.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,11 +40,15 @@ std::filesystem::path TempFolder()
     return folder;
 }
 
-// A base component whose evaluation answers 2n, or raises for a negative n.
+// A base component whose evaluation answers 2n, or raises for a negative n. It takes its lock again inside.
 class Echo : public vsockets::TVornTcpBase {
 public:
+    bool LockedInside = false;
     bool EvaluatePacket(clsTcpPacket* packet) override
     {
+        LockedInside = GetLocked();
+        Lock();
+        UnLock();
         packet->SkipHeader();
         const int n = packet->UnPack_int();
         if (n < 0)
@@ -127,6 +133,7 @@ TEST(TcpComponents, ReadFromSocketServesOneRequestUnderTheLock)
     ASSERT_TRUE(caller.ReadPacket(&packet));
     packet.SkipHeader();
     EXPECT_EQ(packet.UnPack_int(), 42);
+    EXPECT_TRUE(echo.LockedInside);
     EXPECT_EQ(echo.PacketsRead(), 1);
     EXPECT_EQ(echo.PacketsWrite(), 1);
     EXPECT_EQ(echo.BytesRead(), 16);
@@ -180,8 +187,28 @@ TEST(TcpComponents, RequestsAndRepliesThroughTheClientComponent)
     EXPECT_TRUE(nettest::WaitUntil([&] { return server.StatusMessage(peer).ToStdString() == "waiting for read (3)"; }))
         << server.StatusMessage(peer).ToStdString();
     EXPECT_TRUE(server.StatusMessage("10.9.9.9:1").IsEmpty());
+    EXPECT_FALSE(server.ServerThread()->Disconnect("10.9.9.9:1"));
     EXPECT_TRUE(server.Disconnect("10.9.9.9:1"));
     EXPECT_EQ(nettest::Ask(*client, 1), 2);
+
+    // The connection thread is its only reader: the connection's own raw-text thread never runs.
+    const vsockets::clsConnection connection = server.SocketServer()->ClientAt(0);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_FALSE(connection->IsRunning());
+}
+
+TEST(TcpComponents, ServerWithoutHostListensOnLoopbackOnly)
+{
+    nettest::DoublingServer server;
+    server.Host.clear();
+    server.SetConnected(true);
+    ASSERT_TRUE(server.Connected());
+    sockaddr_in bound{};
+    socklen_t size = sizeof bound;
+    ASSERT_EQ(::getsockname(server.Socket()->SystemSocket(), reinterpret_cast<sockaddr*>(&bound), &size), 0);
+    EXPECT_EQ(ntohl(bound.sin_addr.s_addr), INADDR_LOOPBACK);
+    auto client = nettest::ConnectedClient(server.BoundPort());
+    EXPECT_EQ(nettest::Ask(*client, 4), 8);
 }
 
 TEST(TcpComponents, SendPacketResetsEvenWhenTheSendFails)
@@ -276,6 +303,8 @@ TEST(TcpComponents, ClientIsTheArchiveLogTarget)
 {
     static std::string received;
     static std::atomic<int> calls{0};
+    received.clear();
+    calls = 0;
     vsockets::clsSocketServer raw(clsString("127.0.0.1:0"), -1);
     raw.LogSink = [](const clsString&) {};
     raw.SetCallback(0, [](std::uint32_t, vsockets::clsSocketClient*, const clsString& text) {
