@@ -13,4 +13,4 @@ jobs=$(( $(nproc 2>/dev/null || echo 2) + 2 ))
 root=$(pwd)
 # The PostgreSQL cases run against a throw-away cluster that the script starts and removes. A test that waits for
 # work which never comes fails at the time limit (the slowest program takes three minutes on two cores).
-cd "$build" && "$root/scripts/with-postgres.sh" ctest --output-on-failure --timeout 900 -j "$jobs" "$@"
+cd "$build" && "$root/scripts/with-postgres.sh" "$root/scripts/ctest-run.sh" --output-on-failure --timeout 900 -j "$jobs" "$@"

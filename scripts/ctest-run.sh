@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs ctest in the build folder with the given arguments. LeakSanitizer's own stop-the-world tracer now and then
+# crashes at a program's exit ("Tracer caught signal 11"), after every test of the program passed: a fault of the
+# sanitizer, not of the program. When every failed program ended so, those programs run once more; any other
+# failure stands as it is.
+set -uo pipefail
+ctest "$@" && exit 0
+failed=Testing/Temporary/LastTestsFailed.log
+log=Testing/Temporary/LastTest.log
+[ -s "$failed" ] && [ -f "$log" ] || exit 1
+while IFS= read -r line; do
+  name=${line#*:}
+  section=$(awk -v name="$name" '
+    !inside && $0 ~ /^[0-9]+\/[0-9]+ Testing: / && substr($0, index($0, ": ") + 2) == name { inside = 1 }
+    inside { print; if (index($0, "\"" name "\" end time:") == 1) exit }' "$log")
+  if ! grep -q "Tracer caught signal" <<<"$section" || ! grep -q "LeakSanitizer has encountered a fatal error" <<<"$section"; then
+    exit 1
+  fi
+done <"$failed"
+echo "LeakSanitizer's tracer crashed at the exit of: $(cut -d: -f2 "$failed" | tr '\n' ' ')- running them once more" >&2
+ctest --rerun-failed "$@"
