@@ -40,6 +40,13 @@ struct Documento {
     std::string byte;
 };
 
+std::string CodicePersona(int persona)
+{
+    char codice[16];
+    std::snprintf(codice, sizeof codice, "P%04d", persona);
+    return codice;
+}
+
 bool Esegui(const std::string& sql)
 {
     if (DbExecute(sql) == 1)
@@ -90,7 +97,7 @@ bool Popola(std::vector<Documento>& documenti)
                      "'2025-03-01')");
     for (int p = 1; ok && p <= kPersone; ++p) {
         const std::string id = std::to_string(p);
-        const std::string codice = "P" + std::string(4 - std::min<std::size_t>(4, id.size()), '0') + id;
+        const std::string codice = CodicePersona(p);
         ok = Esegui("insert into Persone(idPersona,idCondominio,Nominativo,Ordine,email,Indirizzo,CAP,Comune,"
                     "Provincia,CodiceWEB,PasswordWEB) values(" + id + ",1,'Persona " + id + "'," + id +
                     ",'p" + id + "@esempio.it','Via Roma 1','20100','Milano','MI','" + codice + "','pw" + id +
@@ -108,9 +115,7 @@ bool Popola(std::vector<Documento>& documenti)
         const int sezione = d % 2 == 0 ? 2 : 3;
         Documento documento;
         documento.nome = "documento" + std::to_string(d) + ".pdf";
-        const std::string proprietario =
-            personale ? "P" + std::string(4 - std::to_string(persona).size(), '0') + std::to_string(persona)
-                      : std::string("common");
+        const std::string proprietario = personale ? CodicePersona(persona) : std::string("common");
         documento.cartella =
             "Users/" + proprietario + "/Documents/" + (sezione == 2 ? "Assemblee/Verbali" : "Bilanci");
         documento.byte = Byte(d);
@@ -149,7 +154,7 @@ bool Diretto(const std::string& cartella, const std::string& zip, const std::str
     std::string utenti;
     for (int p = 1; p <= kPersone; ++p) {
         const std::string id = std::to_string(p);
-        const std::string utente = "Users/P" + std::string(4 - id.size(), '0') + id;
+        const std::string utente = "Users/" + CodicePersona(p);
         scrivi(utente + "/news.txt", "Nota per la persona " + id + "\r\n");
         scrivi(utente + "/summary.txt", "situazione\timporto\r\nRate dovute\t1200,00\r\nRate pagate\t1000,00\r\n"
                                         "|B|Cred|:Da pagare|c\t200,00\r\n");
