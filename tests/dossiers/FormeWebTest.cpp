@@ -200,6 +200,8 @@ TEST_P(FormeWebTest, ThePreviewShowsAPdfInTheViewerAJpegAsAPictureAndAPngNothing
     ASSERT_TRUE(LocateId(contenuti, "idContenuto", 10));
     form.MostraAnteprima();
     EXPECT_GT(form.pdfPagine->pixmap().height(), 100) << "the PDF's page is drawn";
+    const QImage pagina = form.pdfPagine->pixmap().toImage();
+    EXPECT_EQ(pagina.pixelColor(pagina.width() - 3, 3), QColor(Qt::white)) << "on white paper";
     // The personal document is drawn in blue, the common ones in the grid's text colour.
     for (const auto& [id, blu] : {std::pair{11, true}, std::pair{10, false}}) {
         ASSERT_TRUE(LocateId(contenuti, "idContenuto", id));
