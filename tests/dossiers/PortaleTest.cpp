@@ -373,6 +373,8 @@ TEST_P(PortaleTest, TheRemoteArchivingOpensADossierOfTypeAAndSendsTheDatabase)
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "Fatto.");
     EXPECT_EQ(Registrato("Stato", accettato), "C");
+    EXPECT_EQ(Registrato("Descrizione", accettato).rfind("Archiviazione remota degli archivi del ", 0), 0u)
+        << "the type's name proposed";
     ASSERT_FALSE(Portale.Requests().empty());
     const HttpRecord ultima = Portale.Requests().back();
     EXPECT_EQ(ultima.path, "/main-upload.php");
