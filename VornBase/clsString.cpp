@@ -542,6 +542,17 @@ clsString clsString::FromUtf8() const
     int written = 0;
     int position = 0;
     while (position >= 0 && position < length_) {
+        const unsigned char byte = static_cast<unsigned char>(buffer_[position]);
+        if (byte >= 1 && byte < 0x80) {
+            // Plain ASCII, the bulk of most texts, copied as it is; stray continuation bytes after it are skipped
+            // as the general step does.
+            out[written++] = static_cast<char>(byte);
+            ++position;
+            while (position < length_ && IsContinuationByte(buffer_[position])) {
+                ++position;
+            }
+            continue;
+        }
         const int codePoint = Utf8Next(position);
         if (codePoint != 0) {
             out[written++] = static_cast<char>(CodePointToByte(codePoint));

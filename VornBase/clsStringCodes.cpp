@@ -20,21 +20,6 @@ using hex::kUpperDigits;
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char kCheckAlphabet[] = "Z0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-int Base64Value(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return 0;
-}
-
 void AppendHexByte(std::string& out, unsigned char byte, bool lowerCase)
 {
     const char* digits = lowerCase ? kLowerDigits : kUpperDigits;
@@ -93,27 +78,43 @@ void clsString::EncodeBase64(int lineLength, const clsString& lineBreak)
 
 void clsString::DecodeBase64()
 {
-    std::string digits;
-    digits.reserve(static_cast<std::size_t>(Length()));
+    // Per byte: its digit; blanks, line ends and padding are skipped; any other byte counts as the digit 0.
+    static const std::array<signed char, 256> kDigits = [] {
+        std::array<signed char, 256> digits{};
+        for (int i = 0; i < 64; ++i)
+            digits[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<signed char>(i);
+        for (const unsigned char skipped : {'\r', '\n', '=', ' ', '\t'})
+            digits[skipped] = -1;
+        return digits;
+    }();
+    if (Length() == 0)
+        return;
+    // Decoded in place: every group of four digits read gives at most three bytes written behind it.
+    char* out = Buffer();
+    int written = 0;
+    unsigned bits = 0;
+    int count = 0;
     for (int i = 0; i < Length(); ++i) {
-        const unsigned char c = ByteAt(i);
-        if (c != '\r' && c != '\n' && c != '=' && c != ' ' && c != '\t')
-            digits += static_cast<char>(c);
+        const signed char digit = kDigits[ByteAt(i)];
+        if (digit < 0)
+            continue;
+        bits = (bits << 6) | static_cast<unsigned>(digit);
+        if (++count == 4) {
+            out[written++] = static_cast<char>(bits >> 16);
+            out[written++] = static_cast<char>((bits >> 8) & 255);
+            out[written++] = static_cast<char>(bits & 255);
+            bits = 0;
+            count = 0;
+        }
     }
-    std::string out;
-    out.reserve(digits.size() / 4 * 3 + 2);
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 4) {
-        const std::size_t left = digits.size() - i;
-        unsigned bits = 0;
-        for (std::size_t k = 0; k < 4; ++k)
-            bits = (bits << 6) | (k < left ? Base64Value(static_cast<unsigned char>(digits[i + k])) : 0);
-        out += static_cast<char>(bits >> 16);
-        if (left > 2)
-            out += static_cast<char>((bits >> 8) & 255);
-        if (left > 3)
-            out += static_cast<char>(bits & 255);
+    // A last group of two or three digits gives one or two bytes; a lone digit gives none.
+    if (count == 2) {
+        out[written++] = static_cast<char>(bits >> 4);
+    } else if (count == 3) {
+        out[written++] = static_cast<char>(bits >> 10);
+        out[written++] = static_cast<char>((bits >> 2) & 255);
     }
-    AssignBytes(out.data(), static_cast<int>(out.size()));
+    SetTerminatedLength(written);
 }
 
 clsString clsString::ToHexText(const clsString& separator, bool lowerCase, bool quoted) const

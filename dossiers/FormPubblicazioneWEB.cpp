@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -318,7 +319,8 @@ bool TfrmPubblicazioneWEB::CaricaPdf(const QByteArray& dati)
     const int pagine = std::min(pdfDocumento->pageCount(), kPagineAnteprima);
     if (pagine <= 0)
         return false;
-    const int larghezza = std::max(200, pdf->viewport()->width() - 4);
+    // The tab's width: the viewer itself is still hidden and may not have its size yet.
+    const int larghezza = std::max(200, tbsAnteprima->width() - pdf->verticalScrollBar()->sizeHint().width() - 8);
     std::vector<QImage> disegnate;
     int altezza = 0;
     for (int i = 0; i < pagine; ++i) {
@@ -334,6 +336,8 @@ bool TfrmPubblicazioneWEB::CaricaPdf(const QByteArray& dati)
     QPainter pittore(&tutte);
     int y = 0;
     for (const QImage& pagina : disegnate) {
+        // A page paints only what it holds: its paper is white.
+        pittore.fillRect(0, y, pagina.width(), pagina.height(), Qt::white);
         pittore.drawImage(0, y, pagina);
         y += pagina.height() + 6;
     }

@@ -8,6 +8,7 @@
 #include "common/QtText.h"
 #include "common/UtilDate.h"
 #include "common/UtilFiles.h"
+#include "common/Utilitiescomuni.h"
 #include "common/clsVCLApplication.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
@@ -51,18 +52,23 @@ std::string NomeFileDocumento(const std::string& percorso)
     return percorso.substr(barra == std::string::npos ? 0 : barra + 1);
 }
 
-// The values in order, tab-separated, without the "?" of file names and without the password.
-clsString ValoriUniti(const clsStrings& parametri)
+// The values in order, each followed by the separator but the last when `ultimo` is false, without the "?" of file
+// names and without the password.
+clsString ValoriUniti(const clsStrings& parametri, const clsString& separatore, bool ultimo)
 {
     clsString uniti;
+    bool primo = true;
     for (int i = 0; i < parametri.Count(); ++i) {
         const clsString* chiave = parametri.KeyAt(i);
         if (chiave != nullptr && chiave->Compare(clsString(kCampoPasswordPortale), false) == 0)
             continue;
-        if (i > 0)
-            uniti += clsString("\t");
+        if (!primo)
+            uniti += separatore;
         uniti += parametri.GetValueAt(i).WithoutChar('?');
+        primo = false;
     }
+    if (ultimo && !primo)
+        uniti += separatore;
     return uniti;
 }
 
@@ -244,10 +250,10 @@ bool InviaAlPortale(TfrmPasswordFascicolo& form, const clsString& indirizzo, con
     const bool esito = trasporto && RispostaPositiva(risposta);
     if (form.idFascicolo != 0) {
         RegistraLogFascicolo(form.idFascicolo, indirizzo, risposta);
-        const clsString uniti = ValoriUniti(parametri);
-        const clsString risposte = clsString(condavero::DataSql(db::Now(), true, "T", true).c_str()) + "\t" +
-                                   risposta + "\r\nFileNames=" + uniti.Replaced(clsString("\t"), clsString("\r\n")) +
-                                   "\r\n";
+        const clsString uniti = ValoriUniti(parametri, clsString("\t"), false);
+        const clsString risposte =
+            clsString(condavero::DataSql(db::Now(), true, "T", true).c_str()) + "\t" + risposta + "\r\nFileNames=" +
+            clsString(condavero::StringaSql(ValoriUniti(parametri, clsString("\r\n"), true).ToStdString()).c_str());
         DbExecute("update Fascicoli set " + std::string(esito ? "Stato='C'," : "") +
                   "RisposteServer=" + DbString(risposte) + ",Archive=" + DbString(uniti.Left(kLunghezzaArchive)) +
                   " where idFascicolo=" + std::to_string(form.idFascicolo));

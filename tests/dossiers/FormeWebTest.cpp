@@ -200,6 +200,8 @@ TEST_P(FormeWebTest, ThePreviewShowsAPdfInTheViewerAJpegAsAPictureAndAPngNothing
     ASSERT_TRUE(LocateId(contenuti, "idContenuto", 10));
     form.MostraAnteprima();
     EXPECT_GT(form.pdfPagine->pixmap().height(), 100) << "the PDF's page is drawn";
+    const QImage pagina = form.pdfPagine->pixmap().toImage();
+    EXPECT_EQ(pagina.pixelColor(pagina.width() - 3, 3), QColor(Qt::white)) << "on white paper";
     // The personal document is drawn in blue, the common ones in the grid's text colour.
     for (const auto& [id, blu] : {std::pair{11, true}, std::pair{10, false}}) {
         ASSERT_TRUE(LocateId(contenuti, "idContenuto", id));
@@ -319,6 +321,45 @@ TEST_P(FormeWebTest, TheMailDownloadShowsTheAnswerAndTheNewMessageInArrivo)
     EXPECT_EQ(Utf8(GetFieldAsString(posta, "Tipo")), "<");
     EXPECT_TRUE(GetFieldAsBool(posta, "DaLeggere"));
     EXPECT_EQ(Utf8(GetFieldAsString(posta, "calTesto")), "Fermo");
+}
+
+TEST_P(FormeWebTest, ThePublishButtonSaysDoneOrAnErrorAndShowsTheAnswer)
+{
+    ArchivioWeb(true);
+    HttpFake portale(true);
+    ASSERT_TRUE(portale.Running()) << portale.Error();
+    Gestione.WriteSetting(kImpostazioneHostPortale, clsString(portale.Url("").c_str()));
+    Gestione.WriteSetting("CertificatiFidati", clsString(portale.CertificateFile().c_str()));
+    Exec("update Condomini set CodiceWEB='CONDO1' where idCondominio=1");
+    Exec("update Persone set CodiceWEB='P'||idPersona,PasswordWEB='x' where idCondominio=1");
+    Exec("update Contenuti set Modificato=1 where idContenuto=10");
+    TfrmPubblicazioneWEB& form = ApriPubblicazione();
+    const auto pubblica = [&form, &portale, this](const std::string& risposta) {
+        portale.Script({{200, risposta}});
+        Messaggi.clear();
+        support::Answer(
+            [](vcl::TModalCall& call) {
+                auto* dialogo = dynamic_cast<condavero::TfrmChiediOperatore*>(call.Window);
+                if (dialogo == nullptr)
+                    return static_cast<int>(vcl::mrCancel);
+                dialogo->txtPassword->SetText(QStringLiteral("pw"));
+                dialogo->Conferma();
+                return static_cast<int>(vcl::mrOk);
+            },
+            "password");
+        RispondiMessaggio();
+        form.cmdPubblica->click();
+        return Messaggi.size() == 1 ? Messaggi[0] : std::string("<messaggi: ") + std::to_string(Messaggi.size());
+    };
+
+    EXPECT_EQ(pubblica("senza graffa"), "Si \xc3\xa8 verificato un errore!");
+    EXPECT_EQ(Int("select count(*) from Contenuti where idContenuto=10 and Modificato=1"), 1) << "still to publish";
+    EXPECT_EQ(pubblica("{\"esito\":\"pubblicato\"}"), "Fatto!");
+    EXPECT_NE(form.memEsito->Text().indexOf(QStringLiteral("pubblicato")), -1) << form.memEsito->Text().toStdString();
+    EXPECT_EQ(Int("select count(*) from Contenuti where idContenuto=10 and Modificato=0"), 1);
+    const auto richieste = portale.Requests();
+    ASSERT_EQ(richieste.size(), 2u);
+    EXPECT_EQ(richieste[1].Field("command")->value, "publish");
 }
 
 INSTANTIATE_TEST_SUITE_P(Archivi, FormeWebTest, ::testing::Values(std::string("SQLite"), std::string("PostgreSQL")),

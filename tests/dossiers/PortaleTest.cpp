@@ -3,10 +3,12 @@
 #include "FascicoliFixture.h"
 
 #include "app/context/Gestione.h"
+#include "common/forms/Chiedi.h"
 #include "common/forms/ChiediOperatore.h"
 #include "data/DbFunctions.h"
 #include "dossiers/InvioFascicolo.h"
 #include "dossiers/PortaleFascicolo.h"
+#include "dossiers/UtilFascicoli.h"
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/fakes/FakeServers.h"
@@ -14,6 +16,7 @@
 
 #include "VornBase/clsStrings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -201,7 +204,9 @@ TEST_P(PortaleTest, PublishesTheDossierPerPersonInAnEncryptedZip)
 
     EXPECT_EQ(Registrato("Stato"), "C");
     const std::string risposte = Registrato("RisposteServer");
-    EXPECT_NE(risposte.find("\tok\r\nFileNames="), std::string::npos) << risposte;
+    EXPECT_NE(risposte.find("\tok\r\nFileNames='"), std::string::npos) << risposte;
+    const std::string coda = "\r\npublish\r\nall\r\nmario\r\nno-cache\r\n'";
+    EXPECT_EQ(risposte.substr(risposte.size() - std::min(risposte.size(), coda.size())), coda) << risposte;
     const std::string archive = Registrato("Archive");
     EXPECT_NE(archive.find("\tpublish\tall\tmario\tno-cache"), std::string::npos) << archive;
     EXPECT_EQ(Int("select count(*) from Log where idFascicolo=7"), 1);
@@ -326,6 +331,66 @@ TEST_P(PortaleTest, TheDispatcherPublishesInModeW)
     EXPECT_EQ(Messaggi[0], "Fatto.");
     EXPECT_EQ(Registrato("Stato"), "C");
     ASSERT_EQ(Portale.Requests().size(), 1u);
+}
+
+TEST_P(PortaleTest, TheRemoteArchivingOpensADossierOfTypeAAndSendsTheDatabase)
+{
+    ArchivioWeb();
+    Gestione.WriteSetting("User_VORN", clsString("mario"));
+    const auto archivia = [this](const std::string& risposta) {
+        Portale.Script({{200, risposta}});
+        Box.clear();
+        Messaggi.clear();
+        // The dossier's description, as proposed.
+        support::Answer(
+            [](vcl::TModalCall& call) {
+                auto* dialogo = dynamic_cast<condavero::TfrmChiediValore*>(call.Window);
+                if (dialogo == nullptr) {
+                    ADD_FAILURE() << "non e' la descrizione: " << call.Kind.toStdString();
+                    return static_cast<int>(vcl::mrCancel);
+                }
+                dialogo->Conferma();
+                return static_cast<int>(vcl::mrOk);
+            },
+            "descrizione");
+        SuInvio([this](TfrmPasswordFascicolo& form) {
+            EXPECT_EQ(form.Caption(), QStringLiteral("Archiviazione remota"));
+            EXPECT_EQ(form.txtUser->Text(), QStringLiteral("mario"));
+            RispondiBox(6);
+            RispondiPassword("pacchetto1");
+            RispondiMessaggio();
+            form.cmdEseguiClick();
+        });
+        NuovoFascicolo();
+        return Int("select max(idFascicolo) from Fascicoli where Tipo='A'");
+    };
+
+    const int accettato = archivia("[OK] archivio ricevuto");
+    ASSERT_GT(accettato, 0);
+    EXPECT_NE(accettato, 7);
+    ASSERT_EQ(Box.size(), 1u);
+    EXPECT_EQ(Box[0], "Procedo con: Archiviazione remota?");
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Fatto.");
+    EXPECT_EQ(Registrato("Stato", accettato), "C");
+    EXPECT_EQ(Registrato("Descrizione", accettato).rfind("Archiviazione remota degli archivi del ", 0), 0u)
+        << "the type's name proposed";
+    ASSERT_FALSE(Portale.Requests().empty());
+    const HttpRecord ultima = Portale.Requests().back();
+    EXPECT_EQ(ultima.path, "/main-upload.php");
+    EXPECT_EQ(ultima.Field("user")->value, "mario");
+    ASSERT_NE(ultima.Field("uploadedfile"), nullptr);
+    EXPECT_GT(ultima.Field("uploadedfile")->size, 0);
+
+    const int rifiutato = archivia("token non valido");
+    EXPECT_GT(rifiutato, accettato);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Invio non completato!");
+    EXPECT_EQ(Registrato("Stato", rifiutato), "B");
+    EXPECT_NE(Registrato("RisposteServer", rifiutato).find("token non valido"), std::string::npos);
+    for (const int id : {accettato, rifiutato})
+        EXPECT_EQ((Registrato("RisposteServer", id) + Registrato("Archive", id)).find("pacchetto1"),
+                  std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Archivi, PortaleTest, ::testing::Values(std::string("SQLite"), std::string("PostgreSQL")),

@@ -351,6 +351,37 @@ TEST_P(PortaleWebTest, TheTraceOnWritesTheAnswersWithoutThePassword)
     Gestione.WriteSetting("Logs", clsString());
 }
 
+TEST_P(PortaleWebTest, IncomingMailAndAPersonWithoutCodeStayOutOfThePackage)
+{
+    ArchivioWeb({"update Persone set CodiceWEB=null,PasswordWEB=null where idPersona=45",
+                 "update Contenuti set Titolo='Verbale \xc3\xa8 pronto' where idContenuto=10",
+                 "insert into TestiWEB(idTestoWEB,idCondominio,idPersona,TipoTesto,Nota,Data) "
+                 "values(204,1,42,2,'Arrivata dal portale','2025-03-03')",
+                 "insert into TestiWEB(idTestoWEB,idCondominio,idPersona,TipoTesto,Nota,Data) "
+                 "values(205,1,45,1,'Nota per Neri','2025-03-03')",
+                 "insert into TestiWEB(idTestoWEB,idCondominio,idPersona,TipoTesto,Nota,Data) "
+                 "values(206,1,45,4,'Bacheca di Neri','2025-03-03')"});
+    vornbase::clsCInts modificati;
+    const clsString archivio = PreparaContenutiWeb(1, clsString("CONDO1"), modificati);
+    ASSERT_FALSE(archivio.IsEmpty());
+    const auto voci = VociZip(Utf8(archivio));
+    ASSERT_EQ(voci.count("users.txt"), 1u);
+    EXPECT_EQ(voci.at("users.txt").find("Neri"), std::string::npos) << voci.at("users.txt");
+    EXPECT_EQ(voci.at("news.txt"), "Riunione luned\xc3\xac\r\n") << "nothing of Neri on the board";
+    EXPECT_NE(voci.at("documents.txt").find("\tVerbale \xe8 pronto\t"), std::string::npos)
+        << "the package's texts in the database's single-byte code page";
+    for (const auto& [nome, contenuto] : voci) {
+        EXPECT_EQ(nome.find("mail_in"), std::string::npos) << nome;
+        EXPECT_EQ(contenuto.find("Arrivata dal portale"), std::string::npos) << nome;
+        EXPECT_EQ(contenuto.find("Neri"), std::string::npos) << nome;
+        EXPECT_EQ(nome.find("//"), std::string::npos) << nome;
+        EXPECT_NE(nome.rfind("Users/mails", 0), 0u) << nome;
+    }
+    EXPECT_EQ(voci.count("Users/P0001/summary.txt"), 1u);
+    EXPECT_EQ(modificati.Count(), 2);
+    EXPECT_TRUE(PreparaContenutiWeb(0, clsString("CONDO1"), modificati).IsEmpty());
+}
+
 TEST(ImportoWebTest, AmountsPrintWithTwoDecimalsAndAComma)
 {
     const std::pair<long long, const char*> casi[] = {

@@ -340,6 +340,9 @@ TEST(PickerTest, CodeListPickersNeverTakeACancelForTheFirstEntry)
     EXPECT_EQ(visto.Righe.back(), "PEC smtps");
     for (const std::string& riga : visto.Righe)
         EXPECT_FALSE(riga.empty());
+    Rispondi(visto, SelezionaEConferma(7));
+    EXPECT_EQ(ScegliTipoFascicolo().ToStdString(), "A");
+    EXPECT_EQ(visto.Righe[7], "Archiviazione remota degli archivi");
     Rispondi(visto, SelezionaEConferma(0));
     EXPECT_EQ(ScegliTipoFascicolo().ToStdString(), "P");
     Rispondi(visto, Esci);
