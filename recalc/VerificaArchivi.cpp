@@ -37,36 +37,39 @@ void Progresso(const char* testo)
 }
 
 // The null and zero columns of the table (within the filter) set by the rules: "N0" a zero id to null, "0N" a null
-// number to 0, "F0" a null flag to false. One statement touching only the rows that change, each once.
+// number to 0, "F0" a null flag to false. One statement for the ids and one for the numbers and flags, each touching
+// only the rows that change, each once: a statement that sets a column rewrites, in every row it touches, the entries
+// of the indexes that hold the column, and ids are indexed far more than numbers and flags.
 void NormalizzaCampiNull(const std::string& tabella, const std::string& filtro,
                          const std::vector<std::pair<std::string, std::string>>& regole)
 {
-    std::string valori;
-    std::string righe;
-    for (const auto& [colonna, codice] : regole) {
-        std::string valore;
-        std::string condizione;
-        if (codice == "N0") {
-            valore = "case when " + colonna + "=0 then null else " + colonna + " end";
-            condizione = colonna + "=0";
-        } else if (codice == "0N") {
-            valore = "coalesce(" + colonna + ",0.0)";
-            condizione = colonna + " is null";
-        } else if (codice == "F0") {
-            valore = "coalesce(" + colonna + "," + sqlEngine->SqlFalse() + ")";
-            condizione = colonna + " is null";
-        } else {
-            continue;
+    for (const bool id : {true, false}) {
+        std::string valori;
+        std::string righe;
+        for (const auto& [colonna, codice] : regole) {
+            std::string valore;
+            std::string condizione;
+            if (codice == "N0" && id) {
+                valore = "case when " + colonna + "=0 then null else " + colonna + " end";
+                condizione = colonna + "=0";
+            } else if (codice == "0N" && !id) {
+                valore = "coalesce(" + colonna + ",0.0)";
+                condizione = colonna + " is null";
+            } else if (codice == "F0" && !id) {
+                valore = "coalesce(" + colonna + "," + sqlEngine->SqlFalse() + ")";
+                condizione = colonna + " is null";
+            } else {
+                continue;
+            }
+            valori += valori.empty() ? "" : ",";
+            valori += colonna + "=" + valore;
+            righe += righe.empty() ? "" : " or ";
+            righe += condizione;
         }
-        valori += valori.empty() ? "" : ",";
-        valori += colonna + "=" + valore;
-        righe += righe.empty() ? "" : " or ";
-        righe += condizione;
+        if (!valori.empty())
+            recalc::Esegui("update " + tabella + " set " + valori + " where " +
+                           (filtro.empty() ? "" : filtro + " and ") + "(" + righe + ")");
     }
-    if (valori.empty())
-        return;
-    recalc::Esegui("update " + tabella + " set " + valori + " where " + (filtro.empty() ? "" : filtro + " and ") + "(" +
-                   righe + ")");
 }
 
 std::vector<std::pair<std::string, std::string>> Regole(std::initializer_list<const char*> colonne,

@@ -72,16 +72,54 @@ std::string Falso()
     return sqlEngine->SqlFalse();
 }
 
-// Rows appended by multi-row statements of at most a hundred rows each.
-void InserisciRighe(const std::string& intestazione, const std::vector<std::string>& righe)
+// Rows appended by multi-row statements of at most a hundred rows each. Each "?" of the row's text takes the next of
+// the row's values, bound: the full statements share one text, which the database reads once.
+void InserisciRighe(const std::string& intestazione, const std::string& riga,
+                    const std::vector<std::vector<db::Value>>& righe)
 {
     constexpr std::size_t kRighe = 100;
     for (std::size_t i = 0; i < righe.size(); i += kRighe) {
         std::string sql = intestazione + " values";
-        for (std::size_t j = i; j < righe.size() && j < i + kRighe; ++j)
-            sql += (j == i ? "(" : ",(") + righe[j] + ")";
-        Esegui(sql);
+        db::Params valori;
+        for (std::size_t j = i; j < righe.size() && j < i + kRighe; ++j) {
+            sql += j == i ? "(" : ",(";
+            std::size_t valore = 0;
+            for (const char c : riga) {
+                if (c != '?') {
+                    sql += c;
+                    continue;
+                }
+                std::string nome = "v";
+                nome += std::to_string(valori.size());
+                sql += ':';
+                sql += nome;
+                valori.emplace_back(nome, righe[j].at(valore++));
+            }
+            sql += ")";
+        }
+        try {
+            sqlEngine->GetConnection()->Execute(sql, valori);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(clsString(e.what()).FromUtf8().ToStdString());
+        }
+        if (sqlEngine->GetTrace())
+            sqlEngine->TraceSql(clsString("execute\t") + clsString(sql.c_str()));
     }
+}
+
+// A text of the program as the database keeps it (UTF-8), without the zero bytes no text column stores.
+db::Value Testo(const clsString& testo)
+{
+    const clsString utf8 = testo.ToUtf8();
+    std::string valore(utf8.Text(), static_cast<std::size_t>(utf8.Length()));
+    std::erase(valore, '\0');
+    return db::Value(std::move(valore));
+}
+
+// An id as the program writes it: null for 0.
+db::Value Id(int id)
+{
+    return id == 0 ? db::Value() : db::Value(id);
 }
 
 // The id the query gives in the new year, as an SQL value (null for none).
@@ -345,11 +383,11 @@ public:
                 esistenti[{GetFieldAsInt(righe.get(), "idUnita"), GetFieldAsInt(righe.get(), "idPersona")}] =
                     GetFieldAsInt(righe.get(), "idMovimento");
         }
-        clsString note = clsString("Saldo ") + g.Descrizione + " " + descrizioneVecchio;
-        note = note.Left(250);
+        const clsString note = clsString("Saldo ") + g.Descrizione + " " + descrizioneVecchio;
+        const db::Value nota = Testo(note.Left(250));
         const std::string falso = Falso();
         // The new entries, their numbers taken together from the target's counter once they are known.
-        std::vector<std::pair<std::string, db::Currency>> nuove;
+        std::vector<std::vector<db::Value>> nuove;
         for (; !saldi->Eof(); saldi->Next()) {
             condavero::AvanzaProgresso();
             const int unita = GetFieldAsInt(saldi.get(), "idUnita");
@@ -361,25 +399,22 @@ public:
                     Esegui("update Movimenti set Importo=" + DbCurrency(saldo) +
                            " where idMovimento=" + N(trovato->second));
             } else if (unita != 0 && persona != 0) {
-                nuove.emplace_back(N(unita) + "," + N(persona), saldo);
+                nuove.push_back({db::Value(nuova_.idGestione), 0, db::Value(saldo), db::Value(g.Id), db::Value(unita),
+                                 db::Value(persona), nota});
             }
         }
         if (nuove.empty())
             return;
         const int ultimo = nuova_.ProssimoContatore(clsString("M1"), 0, 0, 0, static_cast<int>(nuove.size()));
         int numero = ultimo - static_cast<int>(nuove.size());
-        std::vector<std::string> righe;
-        righe.reserve(nuove.size());
-        const std::string testa = N(nuova_.idEsercizio) + "," + destinazione + ",1," + N(capitolo) + ",";
-        const std::string coda = "," + DbString(note) + "," + falso + "," + falso + "," + falso + "," + falso + "," +
-                                 falso + "," + falso;
-        for (const auto& [chiave, saldo] : nuove)
-            righe.push_back(testa + N(++numero) + ",0," + DbCurrency(saldo) + "," + DbDateOrNull(inizio_, false) +
-                            "," + N(g.Id) + "," + chiave + coda);
+        for (std::vector<db::Value>& riga : nuove)
+            riga[1] = db::Value(++numero);
         InserisciRighe("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,Data,"
                        "idFromGes,idUnita,idPersona,NoteBrevi,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,"
                        "bForzaCertificazione)",
-                       righe);
+                       N(nuova_.idEsercizio) + ",?,1," + N(capitolo) + ",?,0,?," + DbDateOrNull(inizio_, false) +
+                           ",?,?,?,?," + falso + "," + falso + "," + falso + "," + falso + "," + falso + "," + falso,
+                       nuove);
     }
 
     void Preventivo(const GestioneVecchia& g, bool daConsuntivo, db::Currency globale)
@@ -403,9 +438,7 @@ public:
             " group by Movimenti.idCapitolo,Movimenti.idPersona,Movimenti.idUnita,Movimenti.Derivato,Capitoli.Ordine,"
             "Capitoli.Nome,Capitoli.Incremento order by Movimenti.Derivato,Capitoli.Ordine,Movimenti.idCapitolo,"
             "Movimenti.idUnita,Movimenti.idPersona");
-        const std::string falso = Falso();
-        const std::string coda = "," + falso + "," + falso + "," + falso + "," + falso + "," + falso + "," + falso;
-        std::vector<std::string> nuove;
+        std::vector<std::vector<db::Value>> nuove;
         // The status names each chapter once.
         int capitoloMostrato = 0;
         for (; !righe->Eof(); righe->Next(), ++numeroPreventivo_) {
@@ -430,14 +463,16 @@ public:
             if (!ImportoPreventivo(GetFieldAsCurrency(r, "Totale"), moltiplicatore, importo))
                 throw std::runtime_error("L'importo del preventivo del capitolo " +
                                          GetFieldAsString(r, "Nome").ToStdString() + " \xE8 fuori dai limiti.");
-            nuove.push_back(N(nuova_.idEsercizio) + "," + N(nuova_.idGestione) + ",0," + N(nuovo->second) + "," +
-                            N(numeroPreventivo_) + ",0," + DbCurrency(importo) + "," + DbDateOrNull(inizio_, false) +
-                            "," + N(g.Id) + "," + DbId(GetFieldAsInt(r, "idPersona")) + "," +
-                            DbId(GetFieldAsInt(r, "idUnita")) + coda);
+            nuove.push_back({db::Value(nuova_.idGestione), db::Value(nuovo->second), db::Value(numeroPreventivo_),
+                             db::Value(importo), db::Value(g.Id), Id(GetFieldAsInt(r, "idPersona")),
+                             Id(GetFieldAsInt(r, "idUnita"))});
         }
         righe.reset();
+        const std::string falso = Falso();
         InserisciRighe("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,Data,"
                        "idFromGes,idPersona,idUnita,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,bForzaCertificazione)",
+                       N(nuova_.idEsercizio) + ",?,0,?,?,0,?," + DbDateOrNull(inizio_, false) + ",?,?,?," + falso + "," +
+                           falso + "," + falso + "," + falso + "," + falso + "," + falso,
                        nuove);
     }
 

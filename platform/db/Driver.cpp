@@ -8,6 +8,7 @@
 #include <cctype>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace db {
 
@@ -143,6 +144,8 @@ ParsedSql ParseSqlParameters(const std::string& sql, Placeholder style)
 {
     ParsedSql out;
     out.Text.reserve(sql.size());
+    // The plain names met so far by their small-letter form: a statement of many rows has hundreds.
+    std::unordered_map<std::string, std::size_t> ascii;
     std::size_t i = 0;
     while (i < sql.size()) {
         const char c = sql[i];
@@ -170,8 +173,16 @@ ParsedSql ParseSqlParameters(const std::string& sql, Placeholder style)
                 ++end;
             const std::string name = sql.substr(i + 1, end - i - 1);
             std::size_t index = 0;
-            while (index < out.Names.size() && CompareTextNoCase(out.Names[index], name) != 0)
-                ++index;
+            if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+                // A plain name equals another only in its ASCII letters' case: found by its small-letter form.
+                std::string chiave = name;
+                for (char& c : chiave)
+                    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+                index = ascii.try_emplace(std::move(chiave), out.Names.size()).first->second;
+            } else {
+                while (index < out.Names.size() && CompareTextNoCase(out.Names[index], name) != 0)
+                    ++index;
+            }
             if (index == out.Names.size())
                 out.Names.push_back(name);
             out.Text += style == Placeholder::Dollar ? '$' : '?';

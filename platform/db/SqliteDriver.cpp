@@ -321,6 +321,9 @@ public:
         }
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
+        // Updates of a large table reach its indexes at random: with SQLite's own 2 MiB of pages they would be read
+        // and written back again and again. Up to 64 MiB, taken as pages are read.
+        sqlite3_exec(db_, "pragma cache_size=-65536", nullptr, nullptr, nullptr);
         // Our own NOCASE replaces the built-in one, which folds ASCII letters only.
         sqlite3_create_collation_v2(db_, "NOCASE", SQLITE_UTF8, nullptr, &CompareNoCase, nullptr);
         sqlite3_create_function_v2(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Like, nullptr,

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace recalc::test {
 namespace {
@@ -65,6 +66,19 @@ TEST_P(VerificaArchiviTest, ProblemsAreListedAndTheRepairsStay)
     EXPECT_EQ(Int("select count(*) from Movimenti where bNoStato=" + f + " and bIgnora=" + f), 2);
     EXPECT_EQ(Text("select idBase from Gruppi where idGruppo=11"), "<null>");
     EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=1 and UniDal<'1992-01-02'"), 1);
+}
+
+TEST_P(VerificaArchiviTest, AnEntrysZeroIdsBecomeNullAndItsNullNumbersAndFlagsZero)
+{
+    Base();
+    const std::string f = Engine->SqlFalse();
+    Sql({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,idUnita,"
+         "idPersona,idFornitore,Pagato,Ritenuta,bIgnora) values(5,2,3,1,5,null,30,null,0,0,7,null,2.5,null)"});
+    Contesto();
+    VerificaArchiviGestione(Gestione, false);
+    for (const std::string& condizione : std::vector<std::string>{"idUnita is null", "idPersona is null", "idFornitore=7", "idCapitolo=30", "Derivato=0", "Importo=0",
+          "Pagato=0", "Ritenuta=2.5", "bIgnora=" + f, "bNonRipartire=" + f, "bNoAC=" + f})
+        EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=5 and " + condizione), 1) << condizione;
 }
 
 TEST_P(VerificaArchiviTest, AFailedRepairOrUnreadableCheckUndoesTheStep)

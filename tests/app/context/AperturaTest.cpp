@@ -301,6 +301,17 @@ TEST_P(AperturaTest, BalancesAreCarriedToTheCentOnTheBalanceChapter)
     EXPECT_EQ(Int("select max(Numero) from Movimenti where " + base), 4);
 }
 
+TEST_P(AperturaTest, ABalanceNoteKeepsAnAccentedNameWithAQuote)
+{
+    Archivio({"update Gestioni set Descrizione='Propriet\xC3\xA0 dell''ala' where idGestione=3"});
+    ASSERT_TRUE(Apri());
+    const std::string base = "Tipo=1 and idFromGes=3 and idGestione=" + std::to_string(Destinazione("Ordinaria"));
+    EXPECT_EQ(Int("select count(*) from Movimenti where " + base), 1);
+    EXPECT_EQ(Text("select NoteBrevi from Movimenti where " + base),
+              "Saldo Propriet\xC3\xA0 dell'ala Esercizio 2024");
+    EXPECT_EQ(Importo(base), 15000);
+}
+
 TEST_P(AperturaTest, TheBudgetIsIncreasedAndNumberedAcrossAccounts)
 {
     Archivio();

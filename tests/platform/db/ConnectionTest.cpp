@@ -341,6 +341,8 @@ TEST(SqlParametersTest, RewritesNamesOutsideQuotesAndComments)
     };
     const std::vector<Case> cases = {
         {"select :a, :b, :A", "select ?1, ?2, ?1", "select $1, $2, $1", {"a", "b"}},
+        {"values(:Nome_1,:b),(:NOME_1,:B,:v10)", "values(?1,?2),(?1,?2,?3)", "values($1,$2),($1,$2,$3)",
+         {"Nome_1", "b", "v10"}},
         {"select ':a' || \":b\"", "select ':a' || \":b\"", "select ':a' || \":b\"", {}},
         {"select x::int, :p -- :q\n", "select x::int, ?1 -- :q\n", "select x::int, $1 -- :q\n", {"p"}},
         {"select /* :c */ :d", "select /* :c */ ?1", "select /* :c */ $1", {"d"}},
