@@ -1,7 +1,9 @@
 // "Verifica archivio" as the user runs it on an archive of 10^6 ledger entries of which 1 % name a management
-// account that is gone, against the same deletions and clearings written as "not exists" statements on the same
-// data: on SQLite and, with CONDAVERO_PG, on a PostgreSQL database of its own. One run each; prints the times and
-// the ratio (target at most 2).
+// account that is gone, against the same work as plain statements on the same data: the null and zero columns of the
+// entries repaired by two set-based updates, the entries without a chapter listed by one select read to the end
+// (raw sqlite3 / libpq) into a log file, the orphans deleted and cleared by "not exists" statements. On SQLite and,
+// with CONDAVERO_PG, on a PostgreSQL database of its own. One run each; prints the times and the ratio (target at
+// most 2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/TempoBench.h"
 #include "app/context/Gestione.h"
@@ -13,11 +15,18 @@
 #include "platform/vcl/Application.h"
 #include "schema/Archive.h"
 
+#include "VornBase/clsString.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,10 +59,103 @@ bool Popola(bool postgres)
                   numeri(kMovimenti) + ") numeri");
 }
 
-// The checks as single statements that find the orphans themselves.
-bool NotExists()
+// Columns set by one rule: `Valore` and `Condizione` with the column's name in place of '?'.
+struct Regola {
+    std::vector<const char*> Colonne;
+    const char* Valore;
+    const char* Condizione;
+};
+
+std::string ConColonna(const char* testo, const char* colonna)
 {
-    bool ok = true;
+    std::string uscita;
+    for (; *testo != 0; ++testo)
+        uscita += *testo == '?' ? std::string(colonna) : std::string(1, *testo);
+    return uscita;
+}
+
+// One set-based update of the entries by the rules, touching only the rows that change.
+bool Ripara(std::initializer_list<Regola> regole)
+{
+    std::string valori;
+    std::string righe;
+    for (const Regola& regola : regole)
+        for (const char* colonna : regola.Colonne) {
+            if (!valori.empty()) {
+                valori += ',';
+                righe += " or ";
+            }
+            valori += std::string(colonna) + "=" + ConColonna(regola.Valore, colonna);
+            righe += ConColonna(regola.Condizione, colonna);
+        }
+    return Esegui("update Movimenti set " + valori + " where " + righe);
+}
+
+constexpr const char* kTitoloElenco = "I seguenti Movimenti devono essere associati ad un Capitolo:";
+constexpr const char* kElenco = "select distinct Numero,Tipo from Movimenti where idCapitolo is null";
+
+// The log's line of one entry without a chapter.
+void AggiungiRiga(std::string& testo, const char* numero, const char* tipo)
+{
+    testo += "errore\t";
+    testo += std::string(tipo) == "0" ? "Preventivo" : "Consuntivo";
+    testo += " - N.";
+    testo += numero;
+    testo += "\r\n";
+}
+
+// The entries without a chapter read to the end through the raw calls, their lines written to `file`; the number of
+// lines, -1 on a failure.
+long long Elenca(const std::string& destinazione, const std::string& file, bool postgres)
+{
+    std::string testo = std::string("errore\t") + kTitoloElenco + "\r\n";
+    long long righe = 0;
+    if (postgres) {
+        PGconn* pg = PQconnectdb(destinazione.c_str());
+        PGresult* risultato = PQstatus(pg) == CONNECTION_OK ? PQexec(pg, kElenco) : nullptr;
+        if (PQresultStatus(risultato) == PGRES_TUPLES_OK)
+            for (int r = 0; r < PQntuples(risultato); ++r, ++righe)
+                AggiungiRiga(testo, PQgetvalue(risultato, r, 0), PQgetvalue(risultato, r, 1));
+        else
+            righe = -1;
+        PQclear(risultato);
+        PQfinish(pg);
+    } else {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* istruzione = nullptr;
+        if (sqlite3_open_v2(destinazione.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, kElenco, -1, &istruzione, nullptr) != SQLITE_OK)
+            righe = -1;
+        int passo = SQLITE_DONE;
+        while (righe >= 0 && (passo = sqlite3_step(istruzione)) == SQLITE_ROW) {
+            AggiungiRiga(testo, reinterpret_cast<const char*>(sqlite3_column_text(istruzione, 0)),
+                         reinterpret_cast<const char*>(sqlite3_column_text(istruzione, 1)));
+            ++righe;
+        }
+        if (passo != SQLITE_DONE)
+            righe = -1;
+        sqlite3_finalize(istruzione);
+        sqlite3_close(db);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << testo;
+    return righe < 0 ? -1 : righe + 1;
+}
+
+// The same work as single statements: the entries' null and zero columns repaired (ids, then numbers and flags, as
+// the program splits them), the entries without a chapter listed, the orphans found and removed by the statements
+// themselves. False on a failure; `righe` the lines listed.
+bool IstruzioniSemplici(const std::string& destinazione, const std::string& file, bool postgres, long long& righe)
+{
+    const std::string falso = "coalesce(?," + sqlEngine->SqlFalse() + ")";
+    bool ok = Ripara({{{"idMovimentoBase", "idCapitolo", "idUnita", "idPersona", "idTipoDoc", "idFornitore",
+                        "idFromGes", "idRata"},
+                       "nullif(?,0)",
+                       "?=0"}});
+    ok = Ripara({{{"Importo", "Pagato", "PagatoRit", "Derivato", "Ritenuta"}, "coalesce(?,0.0)", "? is null"},
+                 {{"bNonRipartire", "bIgnora", "bNoCC", "bNoStato", "bNoAC"}, falso.c_str(), "? is null"}}) &&
+         ok;
+    righe = Elenca(destinazione, file, postgres);
+    ok = righe >= 0 && ok;
     for (const ControlloArchivio& c : ControlliArchivio()) {
         const std::string padre = c.ColonnaPadre != nullptr ? c.ColonnaPadre : c.Riferimento;
         const std::string tabella = c.Tabella;
@@ -77,7 +179,31 @@ bool NotExists()
     return ok;
 }
 
-bool Misura(const char* nome, const std::string& stringa, bool postgres)
+// The entries left and those whose every repaired column is set.
+std::string Stato(db::TADOConnection& connessione)
+{
+    std::string tutte;
+    for (const char* colonna : {"Importo", "Pagato", "PagatoRit", "Derivato", "Ritenuta", "bNonRipartire", "bIgnora",
+                                "bNoCC", "bNoStato", "bNoAC"})
+        tutte += std::string(tutte.empty() ? "" : " and ") + colonna + " is not null";
+    const auto righe = connessione.Query("select count(*),sum(case when " + tutte +
+                                         " then 1 else 0 end) from Movimenti");
+    return std::to_string(righe.Cells[0].ToInt64()) + " movimenti, " + std::to_string(righe.Cells[1].ToInt64()) +
+           " riparati";
+}
+
+long long RigheFile(const std::string& file)
+{
+    std::ifstream ingresso(file, std::ios::binary);
+    long long righe = 0;
+    for (std::string riga; std::getline(ingresso, riga);)
+        ++righe;
+    return righe;
+}
+
+// `grezzo`: the SQLite file or libpq's connection string, for the floor's raw reads.
+bool Misura(const char* nome, const std::string& stringa, const std::string& grezzo, const std::string& casa,
+            bool postgres)
 {
     db::TADOConnection connessione(stringa);
     connessione.Open();
@@ -89,22 +215,30 @@ bool Misura(const char* nome, const std::string& stringa, bool postgres)
     if (!ok)
         std::printf("archivio non creato: %s\n", sqlEngine->LastError().c_str());
     ok = ok && Popola(postgres);
-    const bench::Tempo diretto = bench::Misura([&] { ok = NotExists() && ok; });
-    const long long restanti = ok ? connessione.Query("select count(*) from Movimenti").Cells[0].ToInt64() : 0;
+    long long righeElenco = 0;
+    const bench::Tempo diretto =
+        bench::Misura([&] { ok = IstruzioniSemplici(grezzo, casa + "/elenco.txt", postgres, righeElenco) && ok; });
+    const std::string attese = ok ? Stato(connessione) : std::string();
     ok = ok && Popola(postgres);
     Gestione.RigheLog.Clear();
-    const bench::Tempo verifica = bench::Misura([&] { VerificaArchivio(); });
-    const long long dopo = connessione.Query("select count(*) from Movimenti").Cells[0].ToInt64();
-    if (dopo != restanti) {
-        std::printf("movimenti rimasti: verifica %lld, istruzioni %lld\n", dopo, restanti);
+    vornbase::clsString fileErrori;
+    const bench::Tempo verifica = bench::Misura([&] { VerificaArchivio(&fileErrori); });
+    const std::string ottenute = Stato(connessione);
+    if (ottenute != attese) {
+        std::printf("righe lasciate: verifica %s, istruzioni %s\n", ottenute.c_str(), attese.c_str());
+        ok = false;
+    }
+    const long long righeLog = RigheFile(fileErrori.SystemPath());
+    if (righeLog != righeElenco) {
+        std::printf("righe nel log: verifica %lld, istruzioni %lld\n", righeLog, righeElenco);
         ok = false;
     }
     sqlEngine->SetConnection(nullptr);
     delete sqlEngine;
     sqlEngine = nullptr;
-    std::printf("%-10s %d movimenti (1%% orfani): Verifica archivio %.3f s (cpu %.3f), istruzioni not exists %.3f s "
-                "(cpu %.3f), rapporto %.2f (obiettivo <= 2.00)%s\n",
-                nome, kMovimenti, verifica.Muro, verifica.Cpu, diretto.Muro, diretto.Cpu,
+    std::printf("%-10s %d movimenti (1%% orfani; %s, %lld righe nel log): Verifica archivio %.3f s (cpu %.3f), "
+                "istruzioni semplici %.3f s (cpu %.3f), rapporto %.2f (obiettivo <= 2.00)%s\n",
+                nome, kMovimenti, attese.c_str(), righeElenco, verifica.Muro, verifica.Cpu, diretto.Muro, diretto.Cpu,
                 diretto.Muro > 0 ? verifica.Muro / diretto.Muro : 0.0, ok ? "" : "  FALLITO");
     return ok;
 }
@@ -119,7 +253,7 @@ int main(int argc, char** argv)
     vcl::TApplication app(argc, argv);
     const std::string file = casaPropria->Percorso() + "/verifica.db";
     std::fclose(std::fopen(file.c_str(), "wb"));
-    bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file, false);
+    bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file, file, casaPropria->Percorso(), false);
     if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
         const std::string database = "benchverifica" + std::to_string(getpid());
         {
@@ -131,7 +265,8 @@ int main(int argc, char** argv)
         for (const auto& [chiave, valore] : db::SplitConnectionString(pg))
             if (!db::PostgresHasKeyword(chiave + "=" + valore, "dbname"))
                 stringa += chiave + "=" + valore + ";";
-        ok = Misura("PostgreSQL", stringa + "Initial Catalog=" + database, true) && ok;
+        stringa += "Initial Catalog=" + database;
+        ok = Misura("PostgreSQL", stringa, db::PostgresConnInfo(stringa), casaPropria->Percorso(), true) && ok;
         db::TADOConnection admin(pg);
         admin.Open();
         admin.Execute("drop database " + database + " with (force)");
