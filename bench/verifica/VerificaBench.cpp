@@ -141,21 +141,10 @@ long long Elenca(const std::string& destinazione, const std::string& file, bool 
     return righe < 0 ? -1 : righe + 1;
 }
 
-// The same work as single statements: the entries' null and zero columns repaired (ids, then numbers and flags, as
-// the program splits them), the entries without a chapter listed, the orphans found and removed by the statements
-// themselves. False on a failure; `righe` the lines listed.
-bool IstruzioniSemplici(const std::string& destinazione, const std::string& file, bool postgres, long long& righe)
+// The orphans deleted and cleared by statements that find them themselves.
+bool NotExists()
 {
-    const std::string falso = "coalesce(?," + sqlEngine->SqlFalse() + ")";
-    bool ok = Ripara({{{"idMovimentoBase", "idCapitolo", "idUnita", "idPersona", "idTipoDoc", "idFornitore",
-                        "idFromGes", "idRata"},
-                       "nullif(?,0)",
-                       "?=0"}});
-    ok = Ripara({{{"Importo", "Pagato", "PagatoRit", "Derivato", "Ritenuta"}, "coalesce(?,0.0)", "? is null"},
-                 {{"bNonRipartire", "bIgnora", "bNoCC", "bNoStato", "bNoAC"}, falso.c_str(), "? is null"}}) &&
-         ok;
-    righe = Elenca(destinazione, file, postgres);
-    ok = righe >= 0 && ok;
+    bool ok = true;
     for (const ControlloArchivio& c : ControlliArchivio()) {
         const std::string padre = c.ColonnaPadre != nullptr ? c.ColonnaPadre : c.Riferimento;
         const std::string tabella = c.Tabella;
@@ -176,6 +165,31 @@ bool IstruzioniSemplici(const std::string& destinazione, const std::string& file
             break;
         }
     }
+    return ok;
+}
+
+// The same work as single statements: the entries' null and zero columns repaired (ids, then numbers and flags, as
+// the program splits them), the entries without a chapter listed, the orphans found and removed by the statements
+// themselves. False on a failure; `righe` the lines listed, `passi` the wall seconds of the three parts.
+bool IstruzioniSemplici(const std::string& destinazione, const std::string& file, bool postgres, long long& righe,
+                        std::vector<std::pair<std::string, double>>& passi)
+{
+    const auto parte = bench::MisuraPassi(passi);
+    const std::string falso = "coalesce(?," + sqlEngine->SqlFalse() + ")";
+    bool ok = true;
+    parte("riparazione", [&] {
+        ok = Ripara({{{"idMovimentoBase", "idCapitolo", "idUnita", "idPersona", "idTipoDoc", "idFornitore",
+                       "idFromGes", "idRata"},
+                      "nullif(?,0)",
+                      "?=0"}}) &&
+             ok;
+        ok = Ripara({{{"Importo", "Pagato", "PagatoRit", "Derivato", "Ritenuta"}, "coalesce(?,0.0)", "? is null"},
+                     {{"bNonRipartire", "bIgnora", "bNoCC", "bNoStato", "bNoAC"}, falso.c_str(), "? is null"}}) &&
+             ok;
+    });
+    parte("elenco", [&] { righe = Elenca(destinazione, file, postgres); });
+    ok = righe >= 0 && ok;
+    parte("not exists", [&] { ok = NotExists() && ok; });
     return ok;
 }
 
@@ -216,8 +230,9 @@ bool Misura(const char* nome, const std::string& stringa, const std::string& gre
         std::printf("archivio non creato: %s\n", sqlEngine->LastError().c_str());
     ok = ok && Popola(postgres);
     long long righeElenco = 0;
-    const bench::Tempo diretto =
-        bench::Misura([&] { ok = IstruzioniSemplici(grezzo, casa + "/elenco.txt", postgres, righeElenco) && ok; });
+    std::vector<std::pair<std::string, double>> passi;
+    const bench::Tempo diretto = bench::Misura(
+        [&] { ok = IstruzioniSemplici(grezzo, casa + "/elenco.txt", postgres, righeElenco, passi) && ok; });
     const std::string attese = ok ? Stato(connessione) : std::string();
     ok = ok && Popola(postgres);
     Gestione.RigheLog.Clear();
@@ -240,6 +255,10 @@ bool Misura(const char* nome, const std::string& stringa, const std::string& gre
                 "istruzioni semplici %.3f s (cpu %.3f), rapporto %.2f (obiettivo <= 2.00)%s\n",
                 nome, kMovimenti, attese.c_str(), righeElenco, verifica.Muro, verifica.Cpu, diretto.Muro, diretto.Cpu,
                 diretto.Muro > 0 ? verifica.Muro / diretto.Muro : 0.0, ok ? "" : "  FALLITO");
+    std::printf("%-10s istruzioni semplici:", "");
+    for (const auto& [passo, secondi] : passi)
+        std::printf(" %s %.3f s", passo.c_str(), secondi);
+    std::printf("\n");
     return ok;
 }
 
