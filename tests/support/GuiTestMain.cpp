@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <string>
 #include <thread>
 
 namespace {
@@ -29,19 +29,25 @@ bool FontsPresent()
     return ok;
 }
 
-// Qt's pooled threads are detached: the application's end waits for their work, not for their exit. The leak check
-// that runs at exit stops every thread, and one still exiting makes it fail; so the program ends once it is alone,
-// or after a few seconds whatever is left.
+// Qt's pooled threads are detached: the application's end waits for their work, not for the threads' exit. The
+// leak check that runs at exit stops every thread, and one still exiting makes it fail; so the program ends once no
+// pooled thread is left.
+bool PooledThreadLeft()
+{
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.starts_with("Thread (pooled"))
+            return true;
+    }
+    return false;
+}
+
 void WaitForPooledThreadsToExit()
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    std::error_code error;
-    while (std::chrono::steady_clock::now() < limit) {
-        const std::filesystem::directory_iterator tasks("/proc/self/task", error);
-        if (error || std::distance(tasks, std::filesystem::directory_iterator()) <= 1)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    while (PooledThreadLeft())
+        std::this_thread::yield();
 }
 
 }  // namespace
