@@ -4,6 +4,7 @@
 // archive, a backup restored. The figures the program computes are checked against the ones computed here from the
 // fixture's own numbers.
 #include "SecondoAnno.h"
+#include "tests/app/shell/RispostaScelta.h"
 #include "tests/mainroad/Strada.h"
 
 #include "controls/CapitoliRadio.h"
@@ -78,22 +79,7 @@ protected:
     void Copie();
     void Sposta(int ordinaria, int straordinaria);
     // The next picker ticks the rows of these ids; its title goes into Titoli.
-    void Scelta(std::vector<int> ids)
-    {
-        support::Answer(
-            [this, ids = std::move(ids)](vcl::TModalCall& call) {
-                Titoli.push_back(call.Caption.toStdString());
-                auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
-                if (form == nullptr)
-                    return static_cast<int>(vcl::mrCancel);
-                for (int riga = 0; riga < form->Elencate(); ++riga)
-                    if (std::find(ids.begin(), ids.end(), form->IdElencata(riga)) != ids.end())
-                        form->Spunta(riga, true);
-                support::Click(form->cmdTlbConferma);
-                return form->ModalResult();
-            },
-            "scelta");
-    }
+    void Scelta(std::vector<int> ids) { shell::test::SpuntaIds(std::move(ids), QStringLiteral("scelta"), &Titoli); }
     // The next file dialog gets this file.
     static void File(const std::string& file)
     {

@@ -1,20 +1,24 @@
 #pragma once
 // The answer of a test to the next selection form: the rows of the given ids ticked and confirmed.
 #include "app/shell/FormScelta.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace shell::test {
 
-// Another window than a selection form is cancelled.
-inline void SpuntaIds(std::vector<int> ids, const QString& etichetta)
+// Another window than a selection form is cancelled. With titoli, the caption of the window asked goes there.
+inline void SpuntaIds(std::vector<int> ids, const QString& etichetta, std::vector<std::string>* titoli = nullptr)
 {
     support::Answer(
-        [ids = std::move(ids)](vcl::TModalCall& call) {
+        [ids = std::move(ids), titoli](vcl::TModalCall& call) {
+            if (titoli != nullptr)
+                titoli->push_back(call.Caption.toStdString());
             auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
             if (form == nullptr)
                 return static_cast<int>(vcl::mrCancel);
