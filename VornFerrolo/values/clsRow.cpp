@@ -13,6 +13,7 @@
 #include "VornBase/clsVariant.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace ferrolo {
 
@@ -42,6 +43,26 @@ int LeadingInteger(const clsString& text)
     int value = 0;
     text.GetInt(value);
     return value;
+}
+
+// The column's value read through the getter; the type's empty value when the row has no such column.
+template <class Value>
+Value ReadColumn(const clsRow& row, int column, Value (clsField::*get)(int) const, int element)
+{
+    const clsField* value = row.GetField(column);
+    return value ? (value->*get)(element) : Value{};
+}
+
+// Marks the row changed, then sets the column's value through the setter; false when the row has no such column.
+template <class Value>
+bool WriteColumn(clsRow& row, int column, void (clsField::*set)(Value, int), std::type_identity_t<Value> value,
+                 int element)
+{
+    row.SetChanged();
+    clsField* field = row.GetField(column);
+    if (field)
+        (field->*set)(value, element);
+    return field != nullptr;
 }
 
 } // namespace
@@ -178,56 +199,47 @@ bool clsRow::EqualsTexts(const vornbase::clsCStrings& texts) const
 
 std::unique_ptr<vornbase::clsVariant> clsRow::GetVariantValue(int column, int element) const
 {
-    const clsField* value = GetField(column);
-    return value ? value->ToVariant(element) : nullptr;
+    return ReadColumn(*this, column, &clsField::ToVariant, element);
 }
 
 clsString clsRow::GetTextValue(int column, int element) const
 {
-    const clsField* value = GetField(column);
-    return value ? value->GetText(element) : clsString();
+    return ReadColumn(*this, column, &clsField::GetText, element);
 }
 
 int clsRow::GetIntValue(int column, int element) const
 {
-    const clsField* value = GetField(column);
-    return value ? value->GetInt(element) : 0;
+    return ReadColumn(*this, column, &clsField::GetInt, element);
 }
 
 char clsRow::GetCharValue(int column, int element) const
 {
-    const clsField* value = GetField(column);
-    return value ? value->GetChar(element) : '\0';
+    return ReadColumn(*this, column, &clsField::GetChar, element);
 }
 
 bool clsRow::GetBoolValue(int column, int element) const
 {
-    const clsField* value = GetField(column);
-    return value && value->GetBool(element);
+    return ReadColumn(*this, column, &clsField::GetBool, element);
 }
 
 std::uint64_t clsRow::GetUInt64Value(int column, int element) const
 {
-    const clsField* value = GetField(column);
-    return value ? value->GetUInt64(element) : 0;
+    return ReadColumn(*this, column, &clsField::GetUInt64, element);
 }
 
 double clsRow::GetDoubleValue(int column, int element) const
 {
-    const clsField* value = GetField(column);
-    return value ? value->GetDouble(element) : 0.0;
+    return ReadColumn(*this, column, &clsField::GetDouble, element);
 }
 
 clsCurrency clsRow::GetCurrencyValue(int column, int element) const
 {
-    const clsField* value = GetField(column);
-    return value ? value->GetCurrency(element) : clsCurrency();
+    return ReadColumn(*this, column, &clsField::GetCurrency, element);
 }
 
 clsDateTime clsRow::GetDateTimeValue(int column, int element) const
 {
-    const clsField* value = GetField(column);
-    return value ? value->GetDateTime(element) : clsDateTime();
+    return ReadColumn(*this, column, &clsField::GetDateTime, element);
 }
 
 int clsRow::GetElementCount(int column) const
@@ -535,74 +547,42 @@ bool clsRowData::ReadFromStore(ArchiveServices& store)
 
 bool clsRowData::SetTextValue(int column, const clsString& value, int element)
 {
-    SetChanged();
-    clsField* field = GetField(column);
-    if (field)
-        field->SetFromText(value, element);
-    return field != nullptr;
+    return WriteColumn(*this, column, &clsField::SetFromText, value, element);
 }
 
 bool clsRowData::SetIntValue(int column, int value, int element)
 {
-    SetChanged();
-    clsField* field = GetField(column);
-    if (field)
-        field->SetInt(value, element);
-    return field != nullptr;
+    return WriteColumn(*this, column, &clsField::SetInt, value, element);
 }
 
 bool clsRowData::SetCharValue(int column, char value, int element)
 {
-    SetChanged();
-    clsField* field = GetField(column);
-    if (field)
-        field->SetChar(value, element);
-    return field != nullptr;
+    return WriteColumn(*this, column, &clsField::SetChar, value, element);
 }
 
 bool clsRowData::SetBoolValue(int column, bool value, int element)
 {
-    SetChanged();
-    clsField* field = GetField(column);
-    if (field)
-        field->SetBool(value, element);
-    return field != nullptr;
+    return WriteColumn(*this, column, &clsField::SetBool, value, element);
 }
 
 bool clsRowData::SetUInt64Value(int column, std::uint64_t value, int element)
 {
-    SetChanged();
-    clsField* field = GetField(column);
-    if (field)
-        field->SetUInt64(value, element);
-    return field != nullptr;
+    return WriteColumn(*this, column, &clsField::SetUInt64, value, element);
 }
 
 bool clsRowData::SetDoubleValue(int column, double value, int element)
 {
-    SetChanged();
-    clsField* field = GetField(column);
-    if (field)
-        field->SetDouble(value, element);
-    return field != nullptr;
+    return WriteColumn(*this, column, &clsField::SetDouble, value, element);
 }
 
 bool clsRowData::SetCurrencyValue(int column, const clsCurrency& value, int element)
 {
-    SetChanged();
-    clsField* field = GetField(column);
-    if (field)
-        field->SetCurrency(value, element);
-    return field != nullptr;
+    return WriteColumn(*this, column, &clsField::SetCurrency, value, element);
 }
 
 bool clsRowData::SetDateTimeValue(int column, const clsDateTime& value, int element)
 {
-    SetChanged();
-    clsField* field = GetField(column);
-    if (field)
-        field->SetDateTime(value, element);
-    return field != nullptr;
+    return WriteColumn(*this, column, &clsField::SetDateTime, value, element);
 }
 
 int clsRowData::AppendField(std::unique_ptr<clsField> field)
