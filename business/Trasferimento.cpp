@@ -884,6 +884,15 @@ bool Intero(const std::string& testo, long long& valore)
     return fine == testo.size();
 }
 
+// The copier's definition of the table, or none.
+const clsTabExport* Definizione(const clsToFerrolo& copiatore, const std::string& tabella)
+{
+    for (const auto& definizione : copiatore.TableDefs)
+        if (Uguali(definizione->Table, tabella))
+            return definizione.get();
+    return nullptr;
+}
+
 // A temporary table of integer pairs, filled in slices.
 class TabellaTemporanea {
 public:
@@ -957,13 +966,7 @@ public:
     }
 
 private:
-    const clsTabExport* Copiato(const std::string& tabella) const
-    {
-        for (const auto& definizione : copiatore_.TableDefs)
-            if (Uguali(definizione->Table, tabella))
-                return definizione.get();
-        return nullptr;
-    }
+    const clsTabExport* Copiato(const std::string& tabella) const { return Definizione(copiatore_, tabella); }
 
     // The old keys of the table and the first new key of each.
     const std::string& Mappa(const std::string& tabella)
@@ -1037,15 +1040,12 @@ private:
 std::vector<int> ChiaviNuove(const clsToFerrolo& copiatore, const std::string& tabella)
 {
     std::vector<int> chiavi;
-    for (const auto& definizione : copiatore.TableDefs)
-        if (Uguali(definizione->Table, tabella)) {
-            for (const clsTabKey& chiave : definizione->Keys()) {
-                long long nuova = 0;
-                if (Intero(chiave.NewKey, nuova) &&
-                    std::find(chiavi.begin(), chiavi.end(), static_cast<int>(nuova)) == chiavi.end())
-                    chiavi.push_back(static_cast<int>(nuova));
-            }
-            break;
+    if (const clsTabExport* definizione = Definizione(copiatore, tabella); definizione != nullptr)
+        for (const clsTabKey& chiave : definizione->Keys()) {
+            long long nuova = 0;
+            if (Intero(chiave.NewKey, nuova) &&
+                std::find(chiavi.begin(), chiavi.end(), static_cast<int>(nuova)) == chiavi.end())
+                chiavi.push_back(static_cast<int>(nuova));
         }
     return chiavi;
 }
@@ -1074,6 +1074,22 @@ std::vector<std::string> RigheImportazione()
         righe.push_back(riga);
     }
     return righe;
+}
+
+// The macros of the condominium's filters: its id and the lists of its years and managements ("0" for none).
+std::vector<std::pair<std::string, std::string>> MacroCondominio(db::TADOConnection& connessione, int idCondominio)
+{
+    std::string esercizi;
+    std::string gestioni;
+    const db::ResultSet rs = connessione.Query("select idEsercizio,idGestione from Gestioni where idCondominio=" +
+                                               std::to_string(idCondominio));
+    for (std::size_t r = 0; r < rs.RowCount(); ++r) {
+        esercizi += (r > 0 ? "," : "") + std::to_string(rs.Cells[r * 2].ToInt64());
+        gestioni += (r > 0 ? "," : "") + std::to_string(rs.Cells[r * 2 + 1].ToInt64());
+    }
+    return {{"#idCondominio", std::to_string(idCondominio)},
+            {"#idEsercizi", esercizi.empty() ? "0" : esercizi},
+            {"#idGestioni", gestioni.empty() ? "0" : gestioni}};
 }
 
 // The count of the block's rows of the condominium on the connection; -1 when it cannot be read.
@@ -1125,17 +1141,10 @@ bool EsportaCondominio(const clsString& file, int idCondominio, bool bUTF8, bool
     bool primo = true;
     for (const auto& [id, nome] : condomini) {
         condavero::MostraAvanzamento(clsString::FromStdString(nome).FromUtf8());
-        std::string esercizi;
-        std::string gestioni;
-        const db::ResultSet rs =
-            connessione.Query("select idEsercizio,idGestione from Gestioni where idCondominio=" + std::to_string(id));
-        for (std::size_t r = 0; r < rs.RowCount(); ++r) {
-            esercizi += (r > 0 ? "," : "") + std::to_string(rs.Cells[r * 2].ToInt64());
-            gestioni += (r > 0 ? "," : "") + std::to_string(rs.Cells[r * 2 + 1].ToInt64());
-        }
-        const std::vector<std::string> macro = {
-            Macro("#idCondominio", std::to_string(id)), Macro("#idEsercizi", esercizi.empty() ? "0" : esercizi),
-            Macro("#idGestioni", gestioni.empty() ? "0" : gestioni), Macro("#archivio", Testo(file))};
+        std::vector<std::string> macro;
+        for (const auto& [nome, valore] : MacroCondominio(connessione, id))
+            macro.push_back(Macro(nome, valore));
+        macro.push_back(Macro("#archivio", Testo(file)));
         std::vector<std::pair<std::string, std::string>> opzioni = {{"VERSIONE", versione}};
         if (bUTF8)
             opzioni.emplace_back("UTF8", "1252");
@@ -1229,19 +1238,8 @@ clsString ConfrontaArchivi(clsEngine& copia, int idCondominio)
         return clsString("Archivi non disponibili");
     const std::vector<Blocco> blocchi = BlocchiScript();
     std::vector<std::pair<std::string, std::string>> macro[2];
-    for (int a = 0; a < 2; ++a) {
-        std::string esercizi;
-        std::string gestioni;
-        const db::ResultSet rs = connessioni[a]->Query(
-            "select idEsercizio,idGestione from Gestioni where idCondominio=" + std::to_string(idCondominio));
-        for (std::size_t r = 0; r < rs.RowCount(); ++r) {
-            esercizi += (r > 0 ? "," : "") + std::to_string(rs.Cells[r * 2].ToInt64());
-            gestioni += (r > 0 ? "," : "") + std::to_string(rs.Cells[r * 2 + 1].ToInt64());
-        }
-        macro[a] = {{"#idCondominio", std::to_string(idCondominio)},
-                    {"#idEsercizi", esercizi.empty() ? "0" : esercizi},
-                    {"#idGestioni", gestioni.empty() ? "0" : gestioni}};
-    }
+    for (int a = 0; a < 2; ++a)
+        macro[a] = MacroCondominio(*connessioni[a], idCondominio);
     std::string righe;
     std::set<std::string> viste;
     for (std::size_t i = 0; i < blocchi.size(); ++i) {
