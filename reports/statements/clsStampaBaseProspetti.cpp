@@ -130,10 +130,28 @@ struct Totali {
     Somma Destra = 0;
 };
 
+struct ImpostazioniDueLati {
+    int Voci = 0;
+    int Importi = 0;
+    int VociAZero = 0;
+    bool Accorpa = false;
+};
+
+// The settings of a statement of items on two sides, as the grid holds them.
+ImpostazioniDueLati LeggiDueLati(TVornGrid* griglia)
+{
+    ImpostazioniDueLati impostazioni;
+    impostazioni.Voci = griglia->NeedVarInt(clsString("colonnavoci"), 500);
+    impostazioni.Importi = griglia->NeedVarInt(clsString("colonnaimporti"), 300);
+    impostazioni.VociAZero = griglia->NeedVarInt(clsString("vociazero"), 0);
+    impostazioni.Accorpa = griglia->NeedVarBool(clsString("AccorpaSegni"), false);
+    return impostazioni;
+}
+
 // The items of the year's income-statement table, the left field on the left and the right one on the right; with
 // the sign merge the incoming field less the outgoing one stays on one side. Null when the query was refused.
 std::optional<Totali> VociDueLati(TVornGrid* griglia, const char* campoSinistra, const char* campoDestra,
-                                  bool entrataASinistra, int vociAZero, bool accorpa)
+                                  bool entrataASinistra, const ImpostazioniDueLati& impostazioni)
 {
     const auto righe = ApriRighe("select * from VociCE where idEsercizio=" + std::to_string(Gestione.idEsercizio) +
                                  " order by " + OrdineNullPrima("Ordine,Nome"));
@@ -149,7 +167,7 @@ std::optional<Totali> VociDueLati(TVornGrid* griglia, const char* campoSinistra,
         const clsString nome = GetFieldAsString(righe.get(), "Nome");
         Somma sinistra = GetFieldAsCurrency(righe.get(), campoSinistra).Val;
         Somma destra = GetFieldAsCurrency(righe.get(), campoDestra).Val;
-        if (accorpa) {
+        if (impostazioni.Accorpa) {
             Somma& entrata = entrataASinistra ? sinistra : destra;
             Somma& uscita = entrataASinistra ? destra : sinistra;
             const Somma saldo = entrata - uscita;
@@ -159,7 +177,7 @@ std::optional<Totali> VociDueLati(TVornGrid* griglia, const char* campoSinistra,
         totali.Sinistra += sinistra;
         totali.Destra += destra;
         if (sinistra == 0 && destra == 0) {
-            if (vociAZero != 0)
+            if (impostazioni.VociAZero != 0)
                 Colloca(griglia, riservate, false, nome, TestoSomma(0), voci, importi);
             return true;
         }
@@ -250,25 +268,28 @@ void DefinisciTesti(TVornPrinter* dispositivo, std::span<const std::pair<const c
         dispositivo->NeedVar(clsString(nome), clsString(valore));
 }
 
-}  // namespace
-
-void clsStampaBaseProspetti::StiliContoEconomico(TVornPrinter* dispositivo)
+// The styles and settings of a statement of items on two sides, and its texts.
+void StiliDueLati(TVornPrinter* dispositivo, std::span<const std::pair<const char*, const char*>> testi)
 {
     ChiediStiliProspetto(dispositivo,
                          {"titoli", "etichette", "importi", "voci", "totali", "etichtotali", "etichette", "cellevuote"});
     DefinisciVariabili(dispositivo, {{"colonnavoci", "500"}, {"colonnaimporti", "300"}, {"vociazero", "0"}});
     dispositivo->NeedVarBool(clsString("AccorpaSegni"), false);
-    DefinisciTesti(dispositivo, kVariabiliCE);
+    DefinisciTesti(dispositivo, testi);
+}
+
+}  // namespace
+
+void clsStampaBaseProspetti::StiliContoEconomico(TVornPrinter* dispositivo)
+{
+    StiliDueLati(dispositivo, kVariabiliCE);
 }
 
 void clsStampaBaseProspetti::RigheContoEconomico(TVornGrid* griglia, bool nuova)
 {
     griglia->RemoveVar(clsString("txtCEavanzo"));
     griglia->RemoveVar(clsString("txtCEdisavanzo"));
-    const int voci = griglia->NeedVarInt(clsString("colonnavoci"), 500);
-    const int importi = griglia->NeedVarInt(clsString("colonnaimporti"), 300);
-    const int vociAZero = griglia->NeedVarInt(clsString("vociazero"), 0);
-    const bool accorpa = griglia->NeedVarBool(clsString("AccorpaSegni"), false);
+    const ImpostazioniDueLati impostazioni = LeggiDueLati(griglia);
     const clsString utile = TestoVariabile(griglia, "txtCEutile", "UTILE DELL'ESERCIZIO");
     const clsString perdita = TestoVariabile(griglia, "txtCEperdita", "PERDITA DELL'ESERCIZIO");
     const clsString costi = TestoVariabile(griglia, "txtCEcosti", "COSTI");
@@ -276,9 +297,9 @@ void clsStampaBaseProspetti::RigheContoEconomico(TVornGrid* griglia, bool nuova)
     const clsString totCosti = TestoVariabile(griglia, "txtCEtotCosti", "TOTALE Costi");
     const clsString totRicavi = TestoVariabile(griglia, "txtCEtotRicavi", "TOTALE Ricavi");
     if (nuova)
-        PreparaGriglia(*this, griglia, "Conto Economico", voci, importi);
+        PreparaGriglia(*this, griglia, "Conto Economico", impostazioni.Voci, impostazioni.Importi);
     Intestazione(griglia, costi, ricavi);
-    const std::optional<Totali> totali = VociDueLati(griglia, "Costi", "Ricavi", false, vociAZero, accorpa);
+    const std::optional<Totali> totali = VociDueLati(griglia, "Costi", "Ricavi", false, impostazioni);
     if (!totali)
         return;
     RigaTotali(griglia, totCosti, totali->Sinistra, totRicavi, totali->Destra);
@@ -290,19 +311,12 @@ void clsStampaBaseProspetti::RigheContoEconomico(TVornGrid* griglia, bool nuova)
 
 void clsStampaBaseProspetti::StiliRiepilogoFinanziario(TVornPrinter* dispositivo)
 {
-    ChiediStiliProspetto(dispositivo,
-                         {"titoli", "etichette", "importi", "voci", "totali", "etichtotali", "etichette", "cellevuote"});
-    DefinisciVariabili(dispositivo, {{"colonnavoci", "500"}, {"colonnaimporti", "300"}, {"vociazero", "0"}});
-    dispositivo->NeedVarBool(clsString("AccorpaSegni"), false);
-    DefinisciTesti(dispositivo, kVariabiliRF);
+    StiliDueLati(dispositivo, kVariabiliRF);
 }
 
 void clsStampaBaseProspetti::RigheRiepilogoFinanziario(TVornGrid* griglia, bool nuova)
 {
-    const int voci = griglia->NeedVarInt(clsString("colonnavoci"), 500);
-    const int importi = griglia->NeedVarInt(clsString("colonnaimporti"), 300);
-    const int vociAZero = griglia->NeedVarInt(clsString("vociazero"), 0);
-    const bool accorpa = griglia->NeedVarBool(clsString("AccorpaSegni"), false);
+    const ImpostazioniDueLati impostazioni = LeggiDueLati(griglia);
     const clsString avanzo = TestoVariabile(griglia, "txtRFavanzo", "AVANZO DELL'ESERCIZIO");
     const clsString disavanzo = TestoVariabile(griglia, "txtRFdisavanzo", "DISAVANZO DELL'ESERCIZIO");
     const clsString uscite = TestoVariabile(griglia, "txtRFuscite", "USCITE");
@@ -310,9 +324,9 @@ void clsStampaBaseProspetti::RigheRiepilogoFinanziario(TVornGrid* griglia, bool 
     const clsString totUscite = TestoVariabile(griglia, "txtRFtotuscite", "TOTALE Uscite");
     const clsString totEntrate = TestoVariabile(griglia, "txtRFtotEntrate", "TOTALE Entrate");
     if (nuova)
-        PreparaGriglia(*this, griglia, "Riepilogo Finanziario", voci, importi);
+        PreparaGriglia(*this, griglia, "Riepilogo Finanziario", impostazioni.Voci, impostazioni.Importi);
     Intestazione(griglia, entrate, uscite);
-    const std::optional<Totali> totali = VociDueLati(griglia, "Entrate", "Uscite", true, vociAZero, accorpa);
+    const std::optional<Totali> totali = VociDueLati(griglia, "Entrate", "Uscite", true, impostazioni);
     if (!totali)
         return;
     RigaTotali(griglia, totEntrate, totali->Sinistra, totUscite, totali->Destra);
