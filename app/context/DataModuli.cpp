@@ -395,6 +395,33 @@ bool NomeIn(const std::string& nome, std::span<const char* const> nomi)
                        [&nome](const char* campo) { return db::CompareTextNoCase(nome, campo) == 0; });
 }
 
+// The module becomes the global before it is built, so that its parts reach it; a build that fails empties the
+// global again.
+template <class Modulo, class Costruzione>
+void RegistraModulo(Modulo*& globale, Modulo* modulo, Costruzione costruisci)
+{
+    globale = modulo;
+    try {
+        costruisci();
+    } catch (...) {
+        globale = nullptr;
+        throw;
+    }
+}
+
+// The global is emptied when it is still this module.
+template <class Modulo>
+void RilasciaModulo(Modulo*& globale, const Modulo* modulo)
+{
+    if (globale == modulo)
+        globale = nullptr;
+}
+
+db::TADOConnection* ConnessioneCondavero()
+{
+    return damCondavero != nullptr ? damCondavero->dbCondavero : nullptr;
+}
+
 }  // namespace
 
 void FormatiNumeri(db::TDataSet* tabella)
@@ -421,21 +448,16 @@ void FormatiNumeri(db::TDataSet* tabella)
 
 TdamCondavero::TdamCondavero() : db::TDataModule("damCondavero")
 {
-    damCondavero = this;
-    try {
+    RegistraModulo(damCondavero, this, [this] {
         Dichiara();
         DataModuleCreate();
-    } catch (...) {
-        damCondavero = nullptr;
-        throw;
-    }
+    });
     bAttivo = true;
 }
 
 TdamCondavero::~TdamCondavero()
 {
-    if (damCondavero == this)
-        damCondavero = nullptr;
+    RilasciaModulo(damCondavero, this);
 }
 
 void TdamCondavero::Dichiara()
@@ -843,13 +865,7 @@ void TdamCondavero::tblParametriBeforePost(db::TDataSet* ds)
 
 TdamCondominio::TdamCondominio() : db::TDataModule("damCondominio")
 {
-    damCondominio = this;
-    try {
-        Dichiara();
-    } catch (...) {
-        damCondominio = nullptr;
-        throw;
-    }
+    RegistraModulo(damCondominio, this, [this] { Dichiara(); });
     condavero::MostraAvanzamento(clsString("Collegamento archivi Condominio..."));
     if (!bArchiviChiusi && !DbOpenDataModule(this, true))
         bArchiviChiusi = true;
@@ -857,13 +873,12 @@ TdamCondominio::TdamCondominio() : db::TDataModule("damCondominio")
 
 TdamCondominio::~TdamCondominio()
 {
-    if (damCondominio == this)
-        damCondominio = nullptr;
+    RilasciaModulo(damCondominio, this);
 }
 
 void TdamCondominio::Dichiara()
 {
-    db::TADOConnection* connessione = damCondavero != nullptr ? damCondavero->dbCondavero : nullptr;
+    db::TADOConnection* connessione = ConnessioneCondavero();
     DichiaraTabelle(*this, connessione, kTabelleCondominio, std::size(kTabelleCondominio));
     DichiaraQuery(*this, connessione,
                   {"sqlGestioniCondominio",
@@ -989,25 +1004,20 @@ void TdamCondominio::tblGestioniBeforePost(db::TDataSet* ds)
 
 TdamEsercizio::TdamEsercizio() : db::TDataModule("damEsercizio")
 {
-    damEsercizio = this;
-    try {
+    RegistraModulo(damEsercizio, this, [this] {
         Dichiara();
         DataModuleCreate();
-    } catch (...) {
-        damEsercizio = nullptr;
-        throw;
-    }
+    });
 }
 
 TdamEsercizio::~TdamEsercizio()
 {
-    if (damEsercizio == this)
-        damEsercizio = nullptr;
+    RilasciaModulo(damEsercizio, this);
 }
 
 void TdamEsercizio::Dichiara()
 {
-    db::TADOConnection* connessione = damCondavero != nullptr ? damCondavero->dbCondavero : nullptr;
+    db::TADOConnection* connessione = ConnessioneCondavero();
     DichiaraTabelle(*this, connessione, kTabelleEsercizio, std::size(kTabelleEsercizio));
     DichiaraQuery(*this, connessione,
                   {"sqlStrutturaCapitoli",
