@@ -138,6 +138,29 @@ protected:
         support::ProcessEvents();
     }
 
+    // The portal of the test's server, with its certificate trusted, and the condominium's code on it.
+    void CollegaPortale(const HttpFake& portale)
+    {
+        Gestione.WriteSetting(kImpostazioneHostPortale, clsString(portale.Url("").c_str()));
+        Gestione.WriteSetting("CertificatiFidati", clsString(portale.CertificateFile().c_str()));
+        Exec("update Condomini set CodiceWEB='CONDO1' where idCondominio=1");
+    }
+
+    // The next password request answered "pw".
+    static void RispondiPassword()
+    {
+        support::Answer(
+            [](vcl::TModalCall& call) {
+                auto* dialogo = dynamic_cast<condavero::TfrmChiediOperatore*>(call.Window);
+                if (dialogo == nullptr)
+                    return static_cast<int>(vcl::mrCancel);
+                dialogo->txtPassword->SetText(QStringLiteral("pw"));
+                dialogo->Conferma();
+                return static_cast<int>(vcl::mrOk);
+            },
+            "password");
+    }
+
     // The next picker: the rows ticked and confirmed.
     static void Spunta(const std::vector<int>& righe)
     {
@@ -226,18 +249,16 @@ TEST_P(FormeWebTest, CreateLeavesOutWhoHasANoteAndReactivateTouchesThisCondomini
     form.cmdRiattivaClick();
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "Fatto!");
-    EXPECT_EQ(Int("select count(*) from Contenuti where idCondominio=1 and Modificato=" +
-                  std::string("1")),
-              3);
-    EXPECT_EQ(Int("select count(*) from Contenuti where idContenuto=20 and Modificato=" +
-                  std::string("0")),
-              1);
-    EXPECT_EQ(Int("select count(*) from TestiWEB where idTestoWEB=202 and Modificato=" +
-                  std::string("0")),
-              1);
-    EXPECT_EQ(Int("select count(*) from TestiWEB where idTestoWEB=201 and Modificato=" +
-                  std::string("1")),
-              1);
+    // This condominium's documents and texts are flagged to publish again, the other condominium's are not.
+    struct Caso {
+        const char* righe;
+        int quante;
+    } casi[] = {{"Contenuti where idCondominio=1 and Modificato=1", 3},
+                {"Contenuti where idContenuto=20 and Modificato=0", 1},
+                {"TestiWEB where idTestoWEB=202 and Modificato=0", 1},
+                {"TestiWEB where idTestoWEB=201 and Modificato=1", 1}};
+    for (const Caso& caso : casi)
+        EXPECT_EQ(Int(std::string("select count(*) from ") + caso.righe), caso.quante) << caso.righe;
 }
 
 TEST_P(FormeWebTest, TheMailFiltersPassOnlyMessagesToSendAndToReadAndANewOneStartsToSend)
@@ -292,25 +313,14 @@ TEST_P(FormeWebTest, TheMailDownloadShowsTheAnswerAndTheNewMessageInArrivo)
     ArchivioWeb(true);
     HttpFake portale(true);
     ASSERT_TRUE(portale.Running()) << portale.Error();
-    Gestione.WriteSetting(kImpostazioneHostPortale, clsString(portale.Url("").c_str()));
-    Gestione.WriteSetting("CertificatiFidati", clsString(portale.CertificateFile().c_str()));
-    Exec("update Condomini set CodiceWEB='CONDO1' where idCondominio=1");
+    CollegaPortale(portale);
     Exec("update Persone set CodiceWEB='P0001',PasswordWEB='x' where idCondominio=1");
     portale.Script({{200, "{\"mails\":[{\"uuid\":\"u-9\",\"user_folder\":\"CONDO1\",\"from\":\"P0001\","
                           "\"subject\":\"Ascensore\",\"text\":\"Fermo\",\"date\":\"20250401101500\"}]}"}});
     ASSERT_TRUE(ApriForm(clsString("frmPostaWEB")));
     support::ProcessEvents();
     TfrmPostaWEB& form = *frmPostaWEB;
-    support::Answer(
-        [](vcl::TModalCall& call) {
-            auto* dialogo = dynamic_cast<condavero::TfrmChiediOperatore*>(call.Window);
-            if (dialogo == nullptr)
-                return static_cast<int>(vcl::mrCancel);
-            dialogo->txtPassword->SetText(QStringLiteral("pw"));
-            dialogo->Conferma();
-            return static_cast<int>(vcl::mrOk);
-        },
-        "password");
+    RispondiPassword();
     RispondiMessaggio();
     form.cmdDownloadMailsClick(2);
     ASSERT_EQ(Messaggi.size(), 1u);
@@ -328,25 +338,14 @@ TEST_P(FormeWebTest, ThePublishButtonSaysDoneOrAnErrorAndShowsTheAnswer)
     ArchivioWeb(true);
     HttpFake portale(true);
     ASSERT_TRUE(portale.Running()) << portale.Error();
-    Gestione.WriteSetting(kImpostazioneHostPortale, clsString(portale.Url("").c_str()));
-    Gestione.WriteSetting("CertificatiFidati", clsString(portale.CertificateFile().c_str()));
-    Exec("update Condomini set CodiceWEB='CONDO1' where idCondominio=1");
+    CollegaPortale(portale);
     Exec("update Persone set CodiceWEB='P'||idPersona,PasswordWEB='x' where idCondominio=1");
     Exec("update Contenuti set Modificato=1 where idContenuto=10");
     TfrmPubblicazioneWEB& form = ApriPubblicazione();
     const auto pubblica = [&form, &portale, this](const std::string& risposta) {
         portale.Script({{200, risposta}});
         Messaggi.clear();
-        support::Answer(
-            [](vcl::TModalCall& call) {
-                auto* dialogo = dynamic_cast<condavero::TfrmChiediOperatore*>(call.Window);
-                if (dialogo == nullptr)
-                    return static_cast<int>(vcl::mrCancel);
-                dialogo->txtPassword->SetText(QStringLiteral("pw"));
-                dialogo->Conferma();
-                return static_cast<int>(vcl::mrOk);
-            },
-            "password");
+        RispondiPassword();
         RispondiMessaggio();
         form.cmdPubblica->click();
         return Messaggi.size() == 1 ? Messaggi[0] : std::string("<messaggi: ") + std::to_string(Messaggi.size());
