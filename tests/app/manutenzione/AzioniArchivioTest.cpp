@@ -29,9 +29,27 @@ namespace {
 
 using vornbase::clsString;
 
-using AzioniArchivioTest = ManutenzioneTest;
+class AzioniArchivioTest : public ManutenzioneTest {
+protected:
+    // The database refuses with the message, before the event ("insert", "update") on the table, each row for which
+    // the condition holds.
+    void Rifiuta(const std::string& nome, const std::string& evento, const std::string& tabella,
+                 const std::string& condizione, const std::string& messaggio)
+    {
+        if (IsPostgres()) {
+            Exec("create function " + nome + "() returns trigger language plpgsql as $$ begin if " + condizione +
+                 " then raise exception '" + messaggio + "'; end if; return new; end $$");
+            Exec("create trigger " + nome + " before " + evento + " on " + tabella +
+                 " for each row execute function " + nome + "()");
+        } else {
+            Engine->GetConnection()->Execute("create trigger " + nome + " before " + evento + " on " + tabella +
+                                             " when " + condizione + " begin select raise(abort,'" + messaggio +
+                                             "'); end");
+        }
+    }
+};
 
-class StatoPatrimonialeTest : public ManutenzioneTest {
+class StatoPatrimonialeTest : public AzioniArchivioTest {
 protected:
     // Item 87 "Spese" (A, sign -1, on the sheet) behind chapter 10 "Pulizie"; chapter 14 "Altre" reaches no item.
     // Units 80 and 81 in group 10 with their owners and readings, so that the recalculation completes.
@@ -68,6 +86,18 @@ protected:
                Text("select count(*) from MovCC where IgnoraMovCC=" + Engine->SqlTrue()) + "|" +
                std::to_string(Int("select cast(Finale*100 as integer) from Voci where idVoce=87"));
     }
+    // Entries 1, 2, 4, 5 and 6 on chapter 14, which reaches no item; entry 3 on chapter 10, paid from the bank.
+    void PiantaMovimento()
+    {
+        Exec("insert into Conti(idConto,idCondominio,Nome,Tipo) values(40,1,'Banca',0)");
+        Exec("insert into Causali(idCausale,Nome,Segno) values(30,'Uscita',-1)");
+        for (int numero : {1, 2, 4, 5, 6})
+            Movimento(14, "50", numero);
+        const int piantato = Movimento(10, "100", 3);
+        Exec("insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC,"
+             "idMovimento) values(1,40,2,2,30,100,'2025-03-01'," + Engine->SqlFalse() + "," +
+             std::to_string(piantato) + ")");
+    }
     void Cerca(TfrmManutenzioneArchivi* form)
     {
         Rispondi(vcl::IDYES);
@@ -97,13 +127,7 @@ TEST_P(StatoPatrimonialeTest, NoEntryChangingTheTotalIsSaidAndNothingStaysChange
 TEST_P(StatoPatrimonialeTest, ThePlantedEntryIsNamedAndFlagsAndTotalsComeBack)
 {
     Prepara();
-    Exec("insert into Conti(idConto,idCondominio,Nome,Tipo) values(40,1,'Banca',0)");
-    Exec("insert into Causali(idCausale,Nome,Segno) values(30,'Uscita',-1)");
-    for (int numero : {1, 2, 4, 5, 6})
-        Movimento(14, "50", numero);
-    const int piantato = Movimento(10, "100", 3);
-    Exec("insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC,"
-         "idMovimento) values(1,40,2,2,30,100,'2025-03-01'," + Engine->SqlFalse() + "," + std::to_string(piantato) + ")");
+    PiantaMovimento();
     ASSERT_TRUE(RicalcolaGestioni(Gestione, {3}, false));
     const std::string prima = Fotografia();
     TfrmManutenzioneArchivi* form = Apri();
@@ -122,27 +146,14 @@ TEST_P(StatoPatrimonialeTest, ThePlantedEntryIsNamedAndFlagsAndTotalsComeBack)
 TEST_P(StatoPatrimonialeTest, ARecalculationThatFailsMidwayEndsTheSearchWithNoVerdictAndChangesNothing)
 {
     Prepara();
-    Exec("insert into Conti(idConto,idCondominio,Nome,Tipo) values(40,1,'Banca',0)");
-    Exec("insert into Causali(idCausale,Nome,Segno) values(30,'Uscita',-1)");
-    for (int numero : {1, 2, 4, 5, 6})
-        Movimento(14, "50", numero);
-    const int piantato = Movimento(10, "100", 3);
-    Exec("insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC,"
-         "idMovimento) values(1,40,2,2,30,100,'2025-03-01'," + Engine->SqlFalse() + "," + std::to_string(piantato) + ")");
+    PiantaMovimento();
     ASSERT_TRUE(RicalcolaGestioni(Gestione, {3}, false));
     const std::string prima = Fotografia();
     // The items cannot be written while some of the six entries, but not all, are ignored: the first step of the
     // bisection fails, after the run with every entry ignored has succeeded.
     const std::string parziale =
         "(select count(*) from Movimenti where bIgnora=" + Engine->SqlTrue() + ") between 1 and 5";
-    if (IsPostgres()) {
-        Exec("create function guasto_voci() returns trigger language plpgsql as $$ begin if " + parziale +
-             " then raise exception 'guasto'; end if; return new; end $$");
-        Exec("create trigger GuastoVoci before update on Voci for each row execute function guasto_voci()");
-    } else {
-        Engine->GetConnection()->Execute("create trigger GuastoVoci before update on Voci when " + parziale +
-                                         " begin select raise(abort,'guasto'); end");
-    }
+    Rifiuta("guasto_voci", "update", "Voci", parziale, "guasto");
     TfrmManutenzioneArchivi* form = Apri();
     ASSERT_NE(form, nullptr);
     Cerca(form);
@@ -256,15 +267,7 @@ TEST_P(AzioniArchivioTest, AnEntryRefusedUndoesTheWholeCopy)
     ASSERT_TRUE(EsportaCondominio(condavero::FromQtString(file), 1, false, false, clsString()));
     // The database refuses the second entry copied into the other account.
     const std::string rifiuto = "new.idGestione=4 and new.Numero=2";
-    if (IsPostgres()) {
-        Exec("create function rifiuta_movimento() returns trigger language plpgsql as $$ begin if " + rifiuto +
-             " then raise exception 'rifiutato'; end if; return new; end $$");
-        Exec("create trigger RifiutaMovimento before insert on Movimenti for each row execute function "
-             "rifiuta_movimento()");
-    } else {
-        Engine->GetConnection()->Execute("create trigger RifiutaMovimento before insert on Movimenti when " +
-                                         rifiuto + " begin select raise(abort,'rifiutato'); end");
-    }
+    Rifiuta("rifiuta_movimento", "insert", "Movimenti", rifiuto, "rifiutato");
     ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
     TfrmManutenzioneArchivi* form = Apri();
     ASSERT_NE(form, nullptr);
