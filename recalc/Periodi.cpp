@@ -37,7 +37,7 @@ double Lunghezza(const clsPeriodo& p)
 // Moves the segment at `at` to where a stable sort by period would put it, when its start moved later (to the right,
 // before the segments equal to it) or its end earlier (to the left, after those equal to it); the others are in
 // order. Returns its new place.
-std::size_t Dopo(std::vector<clsPeriodo>& segmenti, std::size_t at)
+std::size_t RiordinaAvanti(std::vector<clsPeriodo>& segmenti, std::size_t at)
 {
     const auto questo = segmenti.begin() + static_cast<std::ptrdiff_t>(at);
     const auto dove = std::lower_bound(questo + 1, segmenti.end(), *questo, PeriodoPrima);
@@ -45,7 +45,7 @@ std::size_t Dopo(std::vector<clsPeriodo>& segmenti, std::size_t at)
     return static_cast<std::size_t>(dove - segmenti.begin()) - 1;
 }
 
-std::size_t Prima(std::vector<clsPeriodo>& segmenti, std::size_t at)
+std::size_t RiordinaIndietro(std::vector<clsPeriodo>& segmenti, std::size_t at)
 {
     const auto questo = segmenti.begin() + static_cast<std::ptrdiff_t>(at);
     const auto dove = std::upper_bound(segmenti.begin(), questo, *questo, PeriodoPrima);
@@ -77,7 +77,7 @@ void Separa(std::vector<clsPeriodo>& segmenti)
             const double x = d.Valore * e / (lc + e);
             c.Valore = c.Valore + d.Valore - x;
             d = clsPeriodo{c.Al + 1, d.Al, x};
-            posD = Dopo(segmenti, i + 1);
+            posD = RiordinaAvanti(segmenti, i + 1);
         } else if (d.Al >= c.Al) {
             const double u = d.Dal - c.Dal;
             const double w = c.Valore * u / lc;
@@ -91,7 +91,7 @@ void Separa(std::vector<clsPeriodo>& segmenti)
             // The piece lies between the two and before every later segment.
             if (p.Valore != 0)
                 segmenti.insert(segmenti.begin() + static_cast<std::ptrdiff_t>(i) + 1, p);
-            posD = Dopo(segmenti, p.Valore != 0 ? i + 2 : i + 1);
+            posD = RiordinaAvanti(segmenti, p.Valore != 0 ? i + 2 : i + 1);
         } else {
             const double u = d.Dal - c.Dal;
             const double w = c.Valore * u / lc;
@@ -101,10 +101,10 @@ void Separa(std::vector<clsPeriodo>& segmenti)
             c = clsPeriodo{c.Dal, d.Dal - 1, w};
             if (p.Valore != 0) {
                 segmenti.insert(segmenti.begin() + static_cast<std::ptrdiff_t>(i) + 1, p);
-                Dopo(segmenti, i + 1);
+                RiordinaAvanti(segmenti, i + 1);
             }
         }
-        const std::size_t posC = Prima(segmenti, i);
+        const std::size_t posC = RiordinaIndietro(segmenti, i);
         if (!senzaZeri) {
             segmenti.erase(std::remove_if(segmenti.begin(), segmenti.end(),
                                           [](const clsPeriodo& s) { return s.Valore == 0; }),
