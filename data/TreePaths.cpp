@@ -9,9 +9,7 @@
 #include "VornBase/clsString.h"
 
 #include <cctype>
-#include <chrono>
 #include <exception>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -24,11 +22,6 @@ struct clsObjPath {
     const clsObjPath* Parent = nullptr;
     std::string Path;
 };
-
-void Pause()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
 
 // The digits of one path level for a selection of count rows: enough that count + 1 needs no more.
 int PathWidth(std::size_t count)
@@ -92,7 +85,6 @@ int AggiornaPercorsi(const std::string& table, const std::string& keyColumn, con
             progress(vornbase::clsString(text) + vornbase::clsString(table.c_str()) + "...", position, total, 0, 0);
     };
 
-    Pause();
     report("Ricerca ", 1, 4);
     std::string sql = "select * from " + table;
     if (!condition.empty())
@@ -105,7 +97,6 @@ int AggiornaPercorsi(const std::string& table, const std::string& keyColumn, con
     for (clsObjPath& record : records)
         byId.emplace(record.Id, &record);
 
-    Pause();
     report("Collegamento ", 2, 4);
     for (clsObjPath& record : records) {
         if (record.ParentId == 0)
@@ -119,7 +110,6 @@ int AggiornaPercorsi(const std::string& table, const std::string& keyColumn, con
         }
     }
 
-    Pause();
     report("Verifica ", 3, 4);
     for (clsObjPath& record : records) {
         const clsObjPath* ancestor = record.Parent;
@@ -132,7 +122,6 @@ int AggiornaPercorsi(const std::string& table, const std::string& keyColumn, con
             }
     }
 
-    Pause();
     report("Aggiornamento ", 4, 4);
     const int width = PathWidth(count);
     for (bool changed = true; changed;) {
@@ -149,7 +138,6 @@ int AggiornaPercorsi(const std::string& table, const std::string& keyColumn, con
         }
     }
 
-    Pause();
     if (sqlEngine == nullptr || count == 0)
         return static_cast<int>(count);
     try {

@@ -34,10 +34,33 @@ double Lunghezza(const clsPeriodo& p)
     return p.Al - p.Dal + 1;
 }
 
-// Cuts overlapping segments into disjoint ones, keeping the sum of the values.
+// Moves the segment at `at` to where a stable sort by period would put it, when its start moved later (to the right,
+// before the segments equal to it) or its end earlier (to the left, after those equal to it); the others are in
+// order. Returns its new place.
+std::size_t RiordinaAvanti(std::vector<clsPeriodo>& segmenti, std::size_t at)
+{
+    const auto questo = segmenti.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto dove = std::lower_bound(questo + 1, segmenti.end(), *questo, PeriodoPrima);
+    std::rotate(questo, questo + 1, dove);
+    return static_cast<std::size_t>(dove - segmenti.begin()) - 1;
+}
+
+std::size_t RiordinaIndietro(std::vector<clsPeriodo>& segmenti, std::size_t at)
+{
+    const auto questo = segmenti.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto dove = std::upper_bound(segmenti.begin(), questo, *questo, PeriodoPrima);
+    std::rotate(dove, questo, questo + 1);
+    return static_cast<std::size_t>(dove - segmenti.begin());
+}
+
+// Cuts overlapping segments into disjoint ones, keeping the sum of the values. The segments stay sorted by period
+// as they are cut, as a stable sort would leave them: the earlier of the two overlapping segments can only move
+// left, the later one and the piece cut out only right. Segments worth zero all go at the first cut, and after it
+// as the cuts make them.
 void Separa(std::vector<clsPeriodo>& segmenti)
 {
     std::stable_sort(segmenti.begin(), segmenti.end(), PeriodoPrima);
+    bool senzaZeri = false;
     std::size_t i = 0;
     while (segmenti.size() > 1 && i < segmenti.size() - 1) {
         clsPeriodo& c = segmenti[i];
@@ -48,39 +71,51 @@ void Separa(std::vector<clsPeriodo>& segmenti)
         }
         const double lc = Lunghezza(c);
         const double ld = Lunghezza(d);
-        bool nuovo = false;
-        clsPeriodo p;
+        std::size_t posD = i + 1;
         if (c.Dal == d.Dal) {
             const double e = d.Al - c.Al;
             const double x = d.Valore * e / (lc + e);
             c.Valore = c.Valore + d.Valore - x;
             d = clsPeriodo{c.Al + 1, d.Al, x};
+            posD = RiordinaAvanti(segmenti, i + 1);
         } else if (d.Al >= c.Al) {
             const double u = d.Dal - c.Dal;
             const double w = c.Valore * u / lc;
             const double e = d.Al - c.Al;
             const double t = d.Valore * e / ld;
-            p = clsPeriodo{d.Dal, c.Al, c.Valore + d.Valore - w - t};
-            nuovo = p.Valore != 0;
+            const clsPeriodo p{d.Dal, c.Al, c.Valore + d.Valore - w - t};
             const double dDal = d.Dal;
             const double cAl = c.Al;
             c = clsPeriodo{c.Dal, dDal - 1, w};
             d = clsPeriodo{cAl + 1, d.Al, t};
+            // The piece lies between the two and before every later segment.
+            if (p.Valore != 0)
+                segmenti.insert(segmenti.begin() + static_cast<std::ptrdiff_t>(i) + 1, p);
+            posD = RiordinaAvanti(segmenti, p.Valore != 0 ? i + 2 : i + 1);
         } else {
             const double u = d.Dal - c.Dal;
             const double w = c.Valore * u / lc;
             const double k = c.Al - d.Al;
-            p = clsPeriodo{d.Al + 1, c.Al, c.Valore * k / lc};
-            nuovo = p.Valore != 0;
+            const clsPeriodo p{d.Al + 1, c.Al, c.Valore * k / lc};
             d.Valore = d.Valore + c.Valore * ld / lc;
             c = clsPeriodo{c.Dal, d.Dal - 1, w};
+            if (p.Valore != 0) {
+                segmenti.insert(segmenti.begin() + static_cast<std::ptrdiff_t>(i) + 1, p);
+                RiordinaAvanti(segmenti, i + 1);
+            }
         }
-        if (nuovo)
-            segmenti.insert(segmenti.begin() + static_cast<std::ptrdiff_t>(i) + 1, p);
-        std::stable_sort(segmenti.begin(), segmenti.end(), PeriodoPrima);
-        segmenti.erase(std::remove_if(segmenti.begin(), segmenti.end(),
-                                      [](const clsPeriodo& s) { return s.Valore == 0; }),
-                       segmenti.end());
+        const std::size_t posC = RiordinaIndietro(segmenti, i);
+        if (!senzaZeri) {
+            segmenti.erase(std::remove_if(segmenti.begin(), segmenti.end(),
+                                          [](const clsPeriodo& s) { return s.Valore == 0; }),
+                           segmenti.end());
+            senzaZeri = true;
+            continue;
+        }
+        if (segmenti[posD].Valore == 0)
+            segmenti.erase(segmenti.begin() + static_cast<std::ptrdiff_t>(posD));
+        if (segmenti[posC].Valore == 0)
+            segmenti.erase(segmenti.begin() + static_cast<std::ptrdiff_t>(posC));
     }
 }
 

@@ -290,6 +290,39 @@ TEST_P(SaldiTest, PeriodsOfCompetenceSpreadOverlappingEntries)
     EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=0"), 2);
 }
 
+// Periods that contain, cross and share a start with one another are cut at every boundary, each part worth the
+// days of the entries over it: every entry here is worth 10 a day.
+TEST_P(SaldiTest, PeriodsOfCompetenceAreCutAtEveryBoundary)
+{
+    Base();
+    struct Voce {
+        const char* dal;
+        const char* al;
+        int importo;
+    };
+    const Voce voci[] = {{"2023-01-01", "2023-03-31", 900}, {"2023-02-01", "2023-02-28", 280},
+                         {"2023-03-15", "2023-05-31", 780}, {"2023-03-15", "2023-04-15", 320},
+                         {"2023-06-01", "2023-06-30", 300}};
+    int numero = 0;
+    for (const Voce& v : voci)
+        Sql({"insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,"
+             "MovDataAl) values(2,3,1," + std::to_string(++numero) + ",0,30," + std::to_string(v.importo) + ",'" +
+             v.dal + "','" + v.al + "')"});
+    Contesto("1");
+    ASSERT_EQ(RicalcolaPeriodi(Gestione), 1) << Log();
+    const Voce parti[] = {{"2023-01-01", "2023-01-31", 310}, {"2023-02-01", "2023-02-28", 560},
+                          {"2023-03-01", "2023-03-14", 140}, {"2023-03-15", "2023-03-31", 510},
+                          {"2023-04-01", "2023-04-15", 300}, {"2023-04-16", "2023-05-31", 460},
+                          {"2023-06-01", "2023-06-30", 300}};
+    EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=10 and Tipo=1"), 7);
+    for (const Voce& p : parti)
+        EXPECT_NEAR(std::atof(Text(std::string("select Valore from Periodi4 where idGruppo=10 and Tipo=1 and Dal='") +
+                                   p.dal + "' and Al='" + p.al + "'")
+                                  .c_str()),
+                    p.importo / 2580.0, 1e-9)
+            << p.dal;
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, SaldiTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 
