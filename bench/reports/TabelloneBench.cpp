@@ -1,6 +1,5 @@
 // The allocation spreadsheet of 1,000 persons (one unit each) against 30 tables, built into the grid device,
 // against the same amount query read into plain strings. One run of each, on an SQLite archive of its own.
-#include "bench/support/CasaBench.h"
 #include "bench/support/StampaBench.h"
 #include "VornBase/clsCStrings.h"
 #include "platform/vcl/StdCtrls.h"
@@ -12,16 +11,10 @@
 
 namespace {
 
+constexpr auto& Esegui = bench::EseguiOEsci;
+
 constexpr int kPersone = 1000;
 constexpr int kTabelle = 30;
-
-void Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) < 0) {
-        std::printf("istruzione rifiutata: %s\n", sql.c_str());
-        std::exit(1);
-    }
-}
 
 void Popola()
 {
@@ -79,20 +72,14 @@ const char* kImporti =
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-tabellone");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
-    bench::ContestoGestione3();
-    const auto [righe, tabellone] = bench::CostruisciStampa<clsStampaGridTabelloneConsuntivo>();
-    const auto [testi, query] = bench::LeggiInStringhe(kImporti, {"Nominativo", "Totale"});
-    std::printf("persons %d, tables %d, grid rows %d, strings %zu; spreadsheet %.2f s; amount query into strings "
-                "%.2f s; ratio %.2f\n",
-                kPersone, kTabelle, righe, testi, tabellone, query, tabellone / query);
-    return 0;
+    return bench::SuArchivioNuovo(argc, argv, "bench-tabellone", [](bench::ArchivioBench&) {
+        Popola();
+        bench::ContestoGestione3();
+        const auto [righe, tabellone] = bench::CostruisciStampa<clsStampaGridTabelloneConsuntivo>();
+        const auto [testi, query] = bench::LeggiInStringhe(kImporti, {"Nominativo", "Totale"});
+        std::printf("persons %d, tables %d, grid rows %d, strings %zu; spreadsheet %.2f s; amount query into strings "
+                    "%.2f s; ratio %.2f\n",
+                    kPersone, kTabelle, righe, testi, tabellone, query, tabellone / query);
+        return 0;
+    });
 }

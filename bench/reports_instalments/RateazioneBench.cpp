@@ -1,7 +1,6 @@
 // The personal instalment plan of 2,000 persons (one unit each) over 12 due dates, built into the grid device,
 // against one set-based statement of the same sums read into plain strings. One run of each, on an SQLite archive
 // of its own.
-#include "bench/support/CasaBench.h"
 #include "bench/support/StampaBench.h"
 #include "VornBase/clsCStrings.h"
 #include "reports/instalments/clsStampaGridRateazionePersonale.h"
@@ -12,16 +11,10 @@
 
 namespace {
 
+constexpr auto& Esegui = bench::EseguiOEsci;
+
 constexpr int kPersone = 2000;
 constexpr int kScadenze = 12;
-
-void Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) < 0) {
-        std::printf("istruzione rifiutata: %s\n", sql.c_str());
-        std::exit(1);
-    }
-}
 
 void Popola()
 {
@@ -61,20 +54,14 @@ const char* kSomme =
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-rateazione");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
-    bench::ContestoGestione3();
-    const auto [righe, piano] = bench::CostruisciStampa<clsStampaGridRateazionePersonale>();
-    const auto [testi, query] = bench::LeggiInStringhe(kSomme, {"Nominativo", "SommaRate"});
-    std::printf("persons %d, due dates %d, grid rows %d, strings %zu; plan %.2f s; set-based sums into strings "
-                "%.2f s; ratio %.2f (target within 5)\n",
-                kPersone, kScadenze, righe, testi, piano, query, piano / query);
-    return 0;
+    return bench::SuArchivioNuovo(argc, argv, "bench-rateazione", [](bench::ArchivioBench&) {
+        Popola();
+        bench::ContestoGestione3();
+        const auto [righe, piano] = bench::CostruisciStampa<clsStampaGridRateazionePersonale>();
+        const auto [testi, query] = bench::LeggiInStringhe(kSomme, {"Nominativo", "SommaRate"});
+        std::printf("persons %d, due dates %d, grid rows %d, strings %zu; plan %.2f s; set-based sums into strings "
+                    "%.2f s; ratio %.2f (target within 5)\n",
+                    kPersone, kScadenze, righe, testi, piano, query, piano / query);
+        return 0;
+    });
 }

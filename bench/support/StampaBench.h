@@ -1,17 +1,23 @@
 // A grid report of condominium 1's year 2 and management account 3 built into a fresh preview, against a statement
-// read into strings: the two timed sides of the report benches.
+// read into strings: the two timed sides of the report benches, the run on an archive file of its own.
 #pragma once
 #include "app/context/Gestione.h"
 #include "app/shell/FormScelta.h"
 #include "bench/support/ArchivioBench.h"
+#include "bench/support/CasaBench.h"
+#include "bench/support/TempoBench.h"
+#include "common/forms/Chiedi.h"
 #include "data/DbFunctions.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StampaBase.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -19,6 +25,44 @@
 #include <vector>
 
 namespace bench {
+
+// Runs a statement on the archive; a refused one is printed and ends the run.
+inline void EseguiOEsci(const std::string& sql)
+{
+    if (DbExecute(sql) < 0) {
+        std::printf("istruzione rifiutata: %s\n", sql.c_str());
+        std::exit(1);
+    }
+}
+
+// Runs the bench in a home of its own, offscreen, on a new archive file: `corpo` (the archive) -> exit status; 1
+// when the archive was not made.
+template <class Corpo> int SuArchivioNuovo(int argc, char** argv, const char* nome, Corpo&& corpo)
+{
+    const auto casa = CasaPropria(argv, nome);
+    if (!casa)
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vcl::TApplication application(argc, argv);
+    ArchivioBench archivio;
+    if (!archivio.Creato)
+        return 1;
+    return corpo(archivio);
+}
+
+// The next period dialog is answered with the year 2024.
+inline void Periodo2024()
+{
+    vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
+        auto* form = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
+        if (form == nullptr)
+            return static_cast<int>(vcl::mrCancel);
+        form->txtDal->SetText(QStringLiteral("01/01/2024"));
+        form->txtAl->SetText(QStringLiteral("31/12/2024"));
+        form->cmdChiediOk->Click();
+        return static_cast<int>(vcl::mrOk);
+    });
+}
 
 // The context every report bench reads.
 inline void ContestoGestione3()
@@ -56,6 +100,34 @@ template <class Stampa> std::pair<int, double> CostruisciStampa()
     anteprima.Stampa()->CreaRighe();
     const double secondi = Secondi(inizio);
     return {anteprima.grd->GetRows(), secondi};
+}
+
+// The best times of a report and of its floor, and their rows.
+struct Confronto {
+    Migliore Stampa;
+    Migliore Piano;
+    int Righe = 0;
+    std::size_t RighePiane = 0;
+};
+
+// Warm: each side once untimed, then `giri` timed runs of each in turn, the best of each kept. The report of that
+// class is built into a fresh preview after `risposte` queued the answers to its dialogs; `piano` () -> its rows.
+template <class Stampa, class Risposte, class Piano>
+Confronto ConfrontaStampa(int giri, Risposte&& risposte, Piano&& piano)
+{
+    Confronto confronto;
+    for (int giro = 0; giro <= giri; ++giro) {
+        Migliore scarto;
+        TfrmAnteprima anteprima;
+        anteprima.AfterConstruction();
+        anteprima.ImpostaStampa(std::make_unique<Stampa>(&anteprima, 0));
+        anteprima.Stampa()->ImpostaStili();
+        risposte();
+        (giro == 0 ? scarto : confronto.Stampa).Misura([&] { anteprima.Stampa()->CreaRighe(); });
+        confronto.Righe = anteprima.grd->GetRows();
+        (giro == 0 ? scarto : confronto.Piano).Misura([&] { confronto.RighePiane = piano(); });
+    }
+    return confronto;
 }
 
 // The statement's rows, each of the fields taken as a string; how many strings and the seconds taken.

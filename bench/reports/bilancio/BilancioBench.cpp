@@ -3,8 +3,7 @@
 // strings; the one by chapter against the plain way to print the same totals: one statement summing the entries per
 // chapter, read through raw sqlite3 into rows of strings with each table's total summed in the loop. Warm, each side
 // run in turn, wall and processor time, on an SQLite archive of its own.
-#include "bench/support/CasaBench.h"
-#include "bench/support/TempoBench.h"
+#include "bench/support/PianoBench.h"
 #include "bench/support/StampaBench.h"
 #include "platform/vcl/StdCtrls.h"
 #include "reports/statements/clsStampaGridBilancio.h"
@@ -21,20 +20,14 @@
 
 namespace {
 
+constexpr auto& Esegui = bench::EseguiOEsci;
+
 using bench::Processore;
 
 constexpr int kMovimenti = 100000;
 constexpr int kTabelle = 10;
 constexpr int kCapitoliPerTabella = 10;
 constexpr int kPersone = 200;
-
-void Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) < 0) {
-        std::printf("istruzione rifiutata: %s\n", sql.c_str());
-        std::exit(1);
-    }
-}
 
 void Popola()
 {
@@ -117,13 +110,8 @@ std::string Euro(double valore)
 std::vector<Riga> CapitoliPiani(const std::string& file)
 {
     std::vector<Riga> righe{{"CAPITOLO", "IMPORTO", "PAGATO"}};
-    sqlite3* db = nullptr;
-    sqlite3_stmt* riga = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, kCapitoli, -1, &riga, nullptr) != SQLITE_OK) {
-        std::printf("lettura piana rifiutata: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
+    sqlite3* db = bench::ApriInLettura(file);
+    sqlite3_stmt* riga = bench::Prepara(db, kCapitoli);
     std::int64_t tabella = -1;
     double importoTabella = 0;
     double pagatoTabella = 0;
@@ -162,49 +150,43 @@ std::vector<Riga> CapitoliPiani(const std::string& file)
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-bilancio");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
-    bench::ContestoGestione3();
+    return bench::SuArchivioNuovo(argc, argv, "bench-bilancio", [](bench::ArchivioBench& archivio) {
+        Popola();
+        bench::ContestoGestione3();
 
-    const auto [righeDettaglio, dettaglio] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivoEsteso>();
-    const auto [testiDettaglio, queryDettaglio] = Stringhe(7);
-    // By chapter, warm: each side once untimed, then in turn, the best of each kept.
-    const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
-    int righeCapitoli = 0;
-    std::size_t righePiane = 0;
-    double capitoli = 1e9;
-    double cpuCapitoli = 1e9;
-    double piano = 1e9;
-    double cpuPiano = 1e9;
-    for (int giro = 0; giro <= 3; ++giro) {
-        const double cpu = Processore();
-        const auto [righe, secondi] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivo>();
-        const double cpuStampa = Processore() - cpu;
-        const double cpuLettura = Processore();
-        const auto inizio = std::chrono::steady_clock::now();
-        righePiane = CapitoliPiani(file).size();
-        const double lettura = bench::Secondi(inizio);
-        if (giro == 0)
-            continue;
-        righeCapitoli = righe;
-        capitoli = std::min(capitoli, secondi);
-        cpuCapitoli = std::min(cpuCapitoli, cpuStampa);
-        piano = std::min(piano, lettura);
-        cpuPiano = std::min(cpuPiano, Processore() - cpuLettura);
-    }
-    std::printf("entries %d; detailed: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f\n", kMovimenti,
-                righeDettaglio, dettaglio, testiDettaglio, queryDettaglio, dettaglio / queryDettaglio);
-    std::printf("entries %d; by chapter: grid rows %d, %.3f s (cpu %.3f s, the build of the grid included); floor, "
-                "one statement summing per chapter through raw sqlite3 into %zu rows of strings, %.3f s (cpu %.3f "
-                "s); ratio %.2f (cpu %.2f)\n",
-                kMovimenti, righeCapitoli, capitoli, cpuCapitoli, righePiane, piano, cpuPiano, capitoli / piano,
-                cpuCapitoli / cpuPiano);
-    return 0;
+        const auto [righeDettaglio, dettaglio] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivoEsteso>();
+        const auto [testiDettaglio, queryDettaglio] = Stringhe(7);
+        // By chapter, warm: each side once untimed, then in turn, the best of each kept.
+        const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
+        int righeCapitoli = 0;
+        std::size_t righePiane = 0;
+        double capitoli = 1e9;
+        double cpuCapitoli = 1e9;
+        double piano = 1e9;
+        double cpuPiano = 1e9;
+        for (int giro = 0; giro <= 3; ++giro) {
+            const double cpu = Processore();
+            const auto [righe, secondi] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivo>();
+            const double cpuStampa = Processore() - cpu;
+            const double cpuLettura = Processore();
+            const auto inizio = std::chrono::steady_clock::now();
+            righePiane = CapitoliPiani(file).size();
+            const double lettura = bench::Secondi(inizio);
+            if (giro == 0)
+                continue;
+            righeCapitoli = righe;
+            capitoli = std::min(capitoli, secondi);
+            cpuCapitoli = std::min(cpuCapitoli, cpuStampa);
+            piano = std::min(piano, lettura);
+            cpuPiano = std::min(cpuPiano, Processore() - cpuLettura);
+        }
+        std::printf("entries %d; detailed: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f\n",
+                    kMovimenti, righeDettaglio, dettaglio, testiDettaglio, queryDettaglio, dettaglio / queryDettaglio);
+        std::printf("entries %d; by chapter: grid rows %d, %.3f s (cpu %.3f s, the build of the grid included); floor, "
+                    "one statement summing per chapter through raw sqlite3 into %zu rows of strings, %.3f s (cpu %.3f "
+                    "s); ratio %.2f (cpu %.2f)\n",
+                    kMovimenti, righeCapitoli, capitoli, cpuCapitoli, righePiane, piano, cpuPiano, capitoli / piano,
+                    cpuCapitoli / cpuPiano);
+        return 0;
+    });
 }

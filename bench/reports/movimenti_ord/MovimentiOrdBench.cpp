@@ -1,7 +1,6 @@
 // The actual entries by allocation table over 100,000 entries (ten tables of ten chapters: a header and a subtotal
 // for each table and chapter) built into the grid device, against the same query read into plain strings. Warm,
 // each side once untimed and then in turn, the best of three kept; wall and processor time, on an SQLite archive.
-#include "bench/support/CasaBench.h"
 #include "bench/support/StampaBench.h"
 #include "bench/support/TempoBench.h"
 #include "platform/vcl/StdCtrls.h"
@@ -15,20 +14,14 @@
 
 namespace {
 
+constexpr auto& Esegui = bench::EseguiOEsci;
+
 using bench::Processore;
 
 constexpr int kMovimenti = 100000;
 constexpr int kTabelle = 10;
 constexpr int kCapitoliPerTabella = 10;
 constexpr int kPersone = 200;
-
-void Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) < 0) {
-        std::printf("istruzione rifiutata: %s\n", sql.c_str());
-        std::exit(1);
-    }
-}
 
 void Popola()
 {
@@ -99,41 +92,35 @@ std::pair<std::size_t, double> Stringhe()
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-movimenti-ord");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
-    bench::ContestoGestione3();
-    int righe = 0;
-    std::size_t testi = 0;
-    double stampa = 1e9;
-    double cpuStampa = 1e9;
-    double lettura = 1e9;
-    double cpuLettura = 1e9;
-    for (int giro = 0; giro <= 3; ++giro) {
-        const double cpu = Processore();
-        const auto [righeElenco, secondi] = Elenco();
-        const double cpuElenco = Processore() - cpu;
-        const double cpuInizio = Processore();
-        const auto [stringhe, secondiStringhe] = Stringhe();
-        const double cpuStringhe = Processore() - cpuInizio;
-        if (giro == 0)
-            continue;
-        righe = righeElenco;
-        testi = stringhe;
-        stampa = std::min(stampa, secondi);
-        cpuStampa = std::min(cpuStampa, cpuElenco);
-        lettura = std::min(lettura, secondiStringhe);
-        cpuLettura = std::min(cpuLettura, cpuStringhe);
-    }
-    std::printf("entries %d; by table: grid rows %d, %.2f s (cpu %.2f s); query into %zu strings %.2f s (cpu %.2f "
-                "s); ratio %.2f (cpu %.2f)\n",
-                kMovimenti, righe, stampa, cpuStampa, testi, lettura, cpuLettura, stampa / lettura,
-                cpuStampa / cpuLettura);
-    return 0;
+    return bench::SuArchivioNuovo(argc, argv, "bench-movimenti-ord", [](bench::ArchivioBench&) {
+        Popola();
+        bench::ContestoGestione3();
+        int righe = 0;
+        std::size_t testi = 0;
+        double stampa = 1e9;
+        double cpuStampa = 1e9;
+        double lettura = 1e9;
+        double cpuLettura = 1e9;
+        for (int giro = 0; giro <= 3; ++giro) {
+            const double cpu = Processore();
+            const auto [righeElenco, secondi] = Elenco();
+            const double cpuElenco = Processore() - cpu;
+            const double cpuInizio = Processore();
+            const auto [stringhe, secondiStringhe] = Stringhe();
+            const double cpuStringhe = Processore() - cpuInizio;
+            if (giro == 0)
+                continue;
+            righe = righeElenco;
+            testi = stringhe;
+            stampa = std::min(stampa, secondi);
+            cpuStampa = std::min(cpuStampa, cpuElenco);
+            lettura = std::min(lettura, secondiStringhe);
+            cpuLettura = std::min(cpuLettura, cpuStringhe);
+        }
+        std::printf("entries %d; by table: grid rows %d, %.2f s (cpu %.2f s); query into %zu strings %.2f s (cpu %.2f "
+                    "s); ratio %.2f (cpu %.2f)\n",
+                    kMovimenti, righe, stampa, cpuStampa, testi, lettura, cpuLettura, stampa / lettura,
+                    cpuStampa / cpuLettura);
+        return 0;
+    });
 }
