@@ -1,0 +1,53 @@
+// The archive a database bench measures the program on: made with its context views and filled in one transaction
+// on a connection of its own, then the program's own settings and engine on it, as the program starts.
+#pragma once
+#include "app/context/Gestione.h"
+#include "data/ContextViews.h"
+#include "data/clsEngineADO.h"
+#include "data/clsTransaction.h"
+#include "platform/db/ADO.h"
+#include "schema/Archive.h"
+
+#include <memory>
+#include <string>
+
+namespace bench {
+
+// Makes the archive and its context views, runs `popola` () -> bool in one transaction and, once committed, `poi`
+// (the engine) -> bool; true when every step succeeded. sqlEngine points at the archive only meanwhile.
+template <class Popola, class Poi> bool PreparaArchivio(const std::string& connessione, Popola&& popola, Poi&& poi)
+{
+    db::TADOConnection conn(connessione);
+    conn.Open();
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
+    engine->SetConnection(&conn);
+    sqlEngine = engine.get();
+    bool ok = schema::CreaArchivio();
+    if (ok)
+        CreaVisteContesto();
+    {
+        clsTransaction scope(*engine);
+        ok = ok && popola() && scope.Commit();
+    }
+    ok = ok && poi(*engine);
+    sqlEngine = nullptr;
+    engine->SetConnection(nullptr);
+    return ok;
+}
+
+template <class Popola> bool PreparaArchivio(const std::string& connessione, Popola&& popola)
+{
+    return PreparaArchivio(connessione, popola, [](clsEngineADO&) { return true; });
+}
+
+// The program's settings name the connection; its engine on it, which sqlEngine points at.
+inline std::unique_ptr<clsEngineADO> MotoreDelProgramma(const std::string& connessione)
+{
+    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
+    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
+    sqlEngine = engine.get();
+    return engine;
+}
+
+}  // namespace bench
