@@ -3,15 +3,14 @@
 // each on an SQLite archive made for the run; prints both and the ratio (target at most 2). The program runs in a
 // home of its own under the temporary folder.
 #include "bench/support/CasaBench.h"
+#include "bench/support/ProgrammaBench.h"
 #include "bench/support/TempoBench.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
-#include "data/ContextViews.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
 #include "forms/registry/RegistraAnagrafica.h"
 #include "forms/registry/Unita.h"
 #include "platform/db/ADO.h"
@@ -19,7 +18,6 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"
-#include "schema/Archive.h"
 
 #include <QApplication>
 
@@ -35,25 +33,13 @@
 namespace {
 
 using bench::Processore;
+using bench::Secondi;
 
 constexpr int kUnita = 2000;
 
-double Secondi(const std::chrono::steady_clock::time_point& inizio)
+bool Popola()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
-bool Prepara(const std::string& connessione)
-{
-    db::TADOConnection conn(connessione);
-    conn.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    engine->SetConnection(&conn);
-    sqlEngine = engine.get();
-    bool ok = schema::CreaArchivio();
-    if (ok)
-        CreaVisteContesto();
-    clsTransaction scope(*engine);
+    bool ok = true;
     for (const char* sql : {
              "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
              "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'E','2000-01-01',"
@@ -79,8 +65,6 @@ bool Prepara(const std::string& connessione)
                        "values(1," + id + ",1,2," + id + ",'A2',1)") == 1 &&
              DbExecute("insert into GruppiUnita(idGruppo,idUnita) values(4," + id + ")") == 1;
     }
-    ok = ok && scope.Commit();
-    sqlEngine = nullptr;
     return ok;
 }
 
@@ -107,14 +91,11 @@ int main(int argc, char** argv)
     std::filesystem::remove(file);
     std::fclose(std::fopen(file.c_str(), "wb"));
     const std::string connessione = "Provider=SQLite;Data Source=" + file;
-    if (!Prepara(connessione)) {
+    if (!bench::PreparaArchivio(connessione, Popola)) {
         std::printf("archivio non preparato\n");
         return 1;
     }
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    sqlEngine = engine.get();
+    const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(connessione);
     int esito = 1;
     {
         clsModuliDati moduli;
