@@ -4,6 +4,7 @@
 // 3). The program runs in a home of its own under the temporary folder; a number as first argument makes that many
 // entries instead (for profiling runs).
 #include "bench/support/CasaBench.h"
+#include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
@@ -28,7 +29,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -89,9 +89,7 @@ int main(int argc, char** argv)
     if (argc > 1 && std::atoi(argv[1]) > 0)
         quanti = std::atoi(argv[1]);
     vcl::TApplication app(argc, argv);
-    const std::string file = casa + "/movimenti.db";
-    std::filesystem::remove(file);
-    std::fclose(std::fopen(file.c_str(), "wb"));
+    const std::string file = bench::FileVuoto(casa, "movimenti");
     const std::string connessione = "Provider=SQLite;Data Source=" + file;
     if (!bench::PreparaArchivio(connessione, Popola)) {
         std::printf("archivio non preparato\n");

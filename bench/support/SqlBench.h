@@ -26,6 +26,12 @@ inline std::string Serie(int n)
     return "with recursive n(i) as (select 1 union all select i+1 from n where i<" + std::to_string(n) + ") ";
 }
 
+// A select of the numbers 1..n as column i; on PostgreSQL by its own series.
+inline std::string Numeri(int n, bool postgres)
+{
+    return postgres ? "select generate_series(1," + std::to_string(n) + ") as i" : Serie(n) + "select i from n";
+}
+
 // Reads every column of every row of the query as a string; how many rows.
 inline int LeggiTutto(const std::string& sql, bool soloAvanti)
 {

@@ -3,6 +3,7 @@
 // each on an SQLite archive made for the run; prints both and the ratio (target at most 2). The program runs in a
 // home of its own under the temporary folder.
 #include "bench/support/CasaBench.h"
+#include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
 #include "bench/support/TempoBench.h"
 #include "app/context/DataModuli.h"
@@ -26,7 +27,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -87,9 +87,7 @@ int main(int argc, char** argv)
         return 1;
     const std::string& casa = casaPropria->Percorso();
     vcl::TApplication app(argc, argv);
-    const std::string file = casa + "/unita.db";
-    std::filesystem::remove(file);
-    std::fclose(std::fopen(file.c_str(), "wb"));
+    const std::string file = bench::FileVuoto(casa, "unita");
     const std::string connessione = "Provider=SQLite;Data Source=" + file;
     if (!bench::PreparaArchivio(connessione, Popola)) {
         std::printf("archivio non preparato\n");
