@@ -4,6 +4,7 @@
 // prints the times and the ratio (target at most 2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
+#include "bench/support/TempoBench.h"
 #include "business/Assemblee.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngineADO.h"
@@ -28,12 +29,7 @@ namespace {
 constexpr int kPartecipanti = 300;
 constexpr int kDelibere = 20;
 
-double Secondi(const std::function<void()>& lavoro)
-{
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
+using bench::Secondi;
 
 bool Esegui(const std::string& sql)
 {
