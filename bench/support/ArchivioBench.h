@@ -16,6 +16,19 @@
 
 namespace bench {
 
+// Makes the archive in a new SQLite database in memory, dropped at once; whether it was made.
+inline bool ArchivioInMemoria() {
+  db::TADOConnection connection("Provider=SQLite;Data Source=:memory:");
+  connection.Open();
+  std::unique_ptr<clsEngineADO> engine =
+      NewEngineADO(connection.ConnectionString);
+  engine->SetConnection(&connection);
+  sqlEngine = engine.get();
+  const bool made = schema::CreaArchivio();
+  sqlEngine = nullptr;
+  return made;
+}
+
 class ArchivioBench {
 public:
   enum Dove { File, Memoria };
