@@ -1,10 +1,10 @@
 // A grid report of condominium 1's year 2 and management account 3 built into a fresh preview, against a statement
-// read into strings: the two timed sides of the report benches, the run on an archive file of its own.
+// read into strings: the two timed sides of the report benches.
 #pragma once
 #include "app/context/Gestione.h"
 #include "app/shell/FormScelta.h"
 #include "bench/support/ArchivioBench.h"
-#include "bench/support/CasaBench.h"
+#include "bench/support/ArchivioNuovoBench.h"
 #include "bench/support/TempoBench.h"
 #include "common/forms/Chiedi.h"
 #include "data/DbFunctions.h"
@@ -35,19 +35,23 @@ inline void EseguiOEsci(const std::string& sql)
     }
 }
 
-// Runs the bench in a home of its own, offscreen, on a new archive file: `corpo` (the archive) -> exit status; 1
-// when the archive was not made.
-template <class Corpo> int SuArchivioNuovo(int argc, char** argv, const char* nome, Corpo&& corpo)
+// Condominium 1 "Bench", its year 2 (2026) and its ordinary account 3: the rows of ContestoGestione3.
+inline void ScriviGestione3()
 {
-    const auto casa = CasaPropria(argv, nome);
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    return corpo(archivio);
+    EseguiOEsci("insert into Condomini(idCondominio,Nome) values(1,'Bench')");
+    EseguiOEsci("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+                "values(2,1,'2026','2026-01-01','2026-12-31')");
+    EseguiOEsci("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
+                "values(3,1,2,'Ordinaria',1)");
+}
+
+// Person `id` of condominium 1, "Condomino <id>", owning unit "U<id>".
+inline void ScriviCondomino(const std::string& id)
+{
+    EseguiOEsci("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(" + id +
+                ",1,'Condomino " + id + "',1," + id + ")");
+    EseguiOEsci("insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(" + id +
+                ",1,'U" + id + "','" + id + "'," + id + "," + id + ")");
 }
 
 // The next period dialog is answered with the year 2024.
