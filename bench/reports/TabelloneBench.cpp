@@ -18,10 +18,7 @@ constexpr int kTabelle = 30;
 
 void Popola()
 {
-    Esegui("insert into Condomini(idCondominio,Nome) values(1,'Bench')");
-    Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-           "values(2,1,'2026','2026-01-01','2026-12-31')");
-    Esegui("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)");
+    bench::ScriviGestione3();
     Esegui("insert into Gruppi(idGruppo,idCondominio,Path,Nome,Ordine) values(10,1,'0','Tutti',1)");
     Esegui("begin");
     for (int t = 1; t <= kTabelle; ++t) {
@@ -35,10 +32,7 @@ void Popola()
     }
     for (int p = 1; p <= kPersone; ++p) {
         const std::string id = std::to_string(p);
-        Esegui("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(" + id +
-               ",1,'Condomino " + id + "',1," + id + ")");
-        Esegui("insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(" + id +
-               ",1,'U" + id + "','" + id + "'," + id + "," + id + ")");
+        bench::ScriviCondomino(id);
         Esegui("insert into GruppiUnita(idGruppo,idUnita) values(10," + id + ")");
         for (int t = 1; t <= kTabelle; ++t) {
             const std::string tabella = std::to_string(100 + t);

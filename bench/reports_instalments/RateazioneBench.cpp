@@ -18,10 +18,7 @@ constexpr int kScadenze = 12;
 
 void Popola()
 {
-    Esegui("insert into Condomini(idCondominio,Nome) values(1,'Bench')");
-    Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-           "values(2,1,'2026','2026-01-01','2026-12-31')");
-    Esegui("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)");
+    bench::ScriviGestione3();
     Esegui("begin");
     for (int s = 1; s <= kScadenze; ++s) {
         char data[16];
@@ -31,10 +28,7 @@ void Popola()
     }
     for (int p = 1; p <= kPersone; ++p) {
         const std::string id = std::to_string(p);
-        Esegui("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(" + id +
-               ",1,'Condomino " + id + "',1," + id + ")");
-        Esegui("insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(" + id +
-               ",1,'U" + id + "','" + id + "'," + id + "," + id + ")");
+        bench::ScriviCondomino(id);
         for (int s = 1; s <= kScadenze; ++s)
             Esegui("insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata,ImportoPreventivo,Arrotondamento) "
                    "values(3," + std::to_string(s) + "," + id + "," + id + ",100.25,-100.25,0)");

@@ -26,19 +26,11 @@ constexpr int kPersone = 200;
 void Popola()
 {
     const std::string t = sqlEngine->SqlTrue();
-    Esegui("insert into Condomini(idCondominio,Nome) values(1,'Bench')");
-    Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-           "values(2,1,'2026','2026-01-01','2026-12-31')");
-    Esegui("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)");
+    bench::ScriviGestione3();
     Esegui("insert into Fornitori(idFornitore,Ditta) values(1,'Impresa Alfa')");
     Esegui("begin");
-    for (int p = 1; p <= kPersone; ++p) {
-        const std::string id = std::to_string(p);
-        Esegui("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(" + id +
-               ",1,'Condomino " + id + "',1," + id + ")");
-        Esegui("insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(" + id +
-               ",1,'U" + id + "','" + id + "'," + id + "," + id + ")");
-    }
+    for (int p = 1; p <= kPersone; ++p)
+        bench::ScriviCondomino(std::to_string(p));
     for (int tabella = 1; tabella <= kTabelle; ++tabella) {
         const std::string idTabella = std::to_string(100 + tabella);
         Esegui("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,UM,Ordine) values(" + idTabella +
