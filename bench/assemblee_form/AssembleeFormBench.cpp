@@ -35,13 +35,8 @@ constexpr int kDelibere = 10;
 
 bool Popola()
 {
-    bool ok = true;
+    bool ok = bench::ScriviGestioneAperta();
     for (const char* sql : {
-             "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
-             "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'E','2000-01-01',"
-             "'2099-12-31')",
-             "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
-             "values(3,1,2,'Ordinaria',1,'2000-01-01','2099-12-31',1)",
              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,bTabellaPro) values(20,2,'Proprieta','M',1)",
              "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
              "values(1,'Maggioranza',1,2,1,2,0)",

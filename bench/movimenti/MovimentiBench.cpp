@@ -40,13 +40,8 @@ int quanti = 10000;
 
 bool Popola()
 {
-    bool ok = true;
+    bool ok = bench::ScriviGestioneAperta();
     for (const char* sql : {
-             "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
-             "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'E','2000-01-01',"
-             "'2099-12-31')",
-             "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
-             "values(3,1,2,'Ordinaria',1,'2000-01-01','2099-12-31',1)",
              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine) values(20,2,'Generale','M',1)",
              "insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
              "values(10,2,20,'Pulizie','U',-1,'I',1)",

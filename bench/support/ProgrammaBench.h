@@ -3,6 +3,7 @@
 #pragma once
 #include "app/context/Gestione.h"
 #include "data/ContextViews.h"
+#include "data/DbFunctions.h"
 #include "data/clsEngineADO.h"
 #include "data/clsTransaction.h"
 #include "platform/db/ADO.h"
@@ -38,6 +39,20 @@ template <class Popola, class Poi> bool PreparaArchivio(const std::string& conne
 template <class Popola> bool PreparaArchivio(const std::string& connessione, Popola&& popola)
 {
     return PreparaArchivio(connessione, popola, [](clsEngineADO&) { return true; });
+}
+
+// Condominium 1 "Primo" with its year 2 and ordinary account 3, both open from 2000 to 2099; true when written.
+inline bool ScriviGestioneAperta()
+{
+    bool ok = true;
+    for (const char* sql :
+         {"insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+          "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'E','2000-01-01',"
+          "'2099-12-31')",
+          "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
+          "values(3,1,2,'Ordinaria',1,'2000-01-01','2099-12-31',1)"})
+        ok = ok && DbExecute(sql) == 1;
+    return ok;
 }
 
 // The program's settings name the connection; its engine on it, which sqlEngine points at.

@@ -39,17 +39,9 @@ constexpr int kUnita = 2000;
 
 bool Popola()
 {
-    bool ok = true;
-    for (const char* sql : {
-             "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
-             "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'E','2000-01-01',"
-             "'2099-12-31')",
-             "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
-             "values(3,1,2,'Ordinaria',1,'2000-01-01','2099-12-31',1)",
-             "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,Path,bPrincipale,bDerivatoPrincipale) "
-             "values(4,1,'Condominio',1,'.0',1,1)",
-         })
-        ok = ok && DbExecute(sql) == 1;
+    bool ok = bench::ScriviGestioneAperta() &&
+              DbExecute("insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,Path,bPrincipale,bDerivatoPrincipale) "
+                        "values(4,1,'Condominio',1,'.0',1,1)") == 1;
     for (int n = 1; n <= kUnita && ok; ++n) {
         const std::string id = std::to_string(n);
         ok = DbExecute("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Residente,Ordine) values(" + id +
