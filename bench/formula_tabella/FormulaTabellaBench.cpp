@@ -3,14 +3,13 @@
 // the two results are compared first; one run each; prints the times and the ratio (target at most 2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
+#include "bench/support/ProgrammaBench.h"
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
 #include "business/FormulaTabella.h"
 #include "data/ScalarSelects.h"
 #include "data/clsEngineADO.h"
 #include "data/clsTransaction.h"
-#include "platform/db/ADO.h"
-#include "schema/Archive.h"
 
 #include <cstdio>
 #include <memory>
@@ -69,21 +68,13 @@ bool Diretta()
 
 bool Misura(const std::string& nome, const std::string& connessione)
 {
-    db::TADOConnection conn(connessione);
-    conn.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    engine->SetConnection(&conn);
-    sqlEngine = engine.get();
-    bool ok = schema::CreaArchivio();
-    {
-        clsTransaction scope(*engine);
-        ok = ok && Popola() && scope.Commit();
-    }
+    const bench::ArchivioAperto archivio(connessione, false, Popola);
+    bool ok = archivio.Pronto;
     std::string errore;
     const double formula = Secondi([&] { errore = RicalcolaFormulaTabella(1, 2, 22); });
     double diretta = 0;
     {
-        clsTransaction scope(*engine);
+        clsTransaction scope(*archivio.Engine);
         diretta = Secondi([&] { ok = ok && Diretta() && scope.Commit(); });
     }
     const int diverse = SelectInt(
@@ -93,8 +84,6 @@ bool Misura(const std::string& nome, const std::string& connessione)
                 "letture diverse %d%s%s\n",
                 nome.c_str(), kUnita, formula, diretta, diretta > 0 ? formula / diretta : 0.0, diverse,
                 errore.empty() ? "" : "  ", errore.c_str());
-    sqlEngine = nullptr;
-    engine->SetConnection(nullptr);
     return ok && errore.empty() && diverse == 0;
 }
 

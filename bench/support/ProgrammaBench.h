@@ -1,4 +1,4 @@
-// The archive a database bench measures the program on: made with its context views and filled in one transaction
+// The archive a database bench measures the program on: made (with its context views) and filled in one transaction
 // on a connection of its own, then the program's own settings and engine on it, as the program starts.
 #pragma once
 #include "app/context/Gestione.h"
@@ -14,26 +14,45 @@
 
 namespace bench {
 
-// Makes the archive and its context views, runs `popola` () -> bool in one transaction and, once committed, `poi`
-// (the engine) -> bool; true when every step succeeded. sqlEngine points at the archive only meanwhile.
+// The archive made on a connection of its own (with its context views when `viste`) and, once made, filled by
+// `popola` () -> bool in one transaction; kept open on an engine that sqlEngine points at until destroyed.
+class ArchivioAperto {
+public:
+    template <class Popola>
+    ArchivioAperto(const std::string& connessione, bool viste, Popola&& popola) : conn_(connessione)
+    {
+        conn_.Open();
+        Engine = NewEngineADO(connessione);
+        Engine->SetConnection(&conn_);
+        sqlEngine = Engine.get();
+        Pronto = schema::CreaArchivio();
+        if (Pronto && viste)
+            CreaVisteContesto();
+        clsTransaction scope(*Engine);
+        Pronto = Pronto && popola() && scope.Commit();
+    }
+    ~ArchivioAperto()
+    {
+        sqlEngine = nullptr;
+        Engine->SetConnection(nullptr);
+    }
+    ArchivioAperto(const ArchivioAperto&) = delete;
+    ArchivioAperto& operator=(const ArchivioAperto&) = delete;
+
+private:
+    db::TADOConnection conn_;
+
+public:
+    std::unique_ptr<clsEngineADO> Engine;
+    bool Pronto = false;
+};
+
+// The archive with its context views filled by `popola` and, once committed, `poi` (the engine) -> bool; true when
+// every step succeeded. sqlEngine points at the archive only meanwhile.
 template <class Popola, class Poi> bool PreparaArchivio(const std::string& connessione, Popola&& popola, Poi&& poi)
 {
-    db::TADOConnection conn(connessione);
-    conn.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    engine->SetConnection(&conn);
-    sqlEngine = engine.get();
-    bool ok = schema::CreaArchivio();
-    if (ok)
-        CreaVisteContesto();
-    {
-        clsTransaction scope(*engine);
-        ok = ok && popola() && scope.Commit();
-    }
-    ok = ok && poi(*engine);
-    sqlEngine = nullptr;
-    engine->SetConnection(nullptr);
-    return ok;
+    ArchivioAperto archivio(connessione, true, popola);
+    return archivio.Pronto && poi(*archivio.Engine);
 }
 
 template <class Popola> bool PreparaArchivio(const std::string& connessione, Popola&& popola)
