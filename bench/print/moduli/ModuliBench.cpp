@@ -2,6 +2,7 @@
 // QPainter calls writing the same texts into the same places of a QPdfWriter. One run of each, on an SQLite
 // archive of its own; an optional argument keeps the module PDF there.
 #include "bench/support/ArchivioNuovoBench.h"
+#include "bench/support/PdfPianoBench.h"
 #include "app/context/Gestione.h"
 #include "platform/vcl/Application.h"
 #include "print/PageCells.h"
@@ -14,9 +15,6 @@
 #include "data/DbFunctions.h"
 #include "data/ScalarSelects.h"
 
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <chrono>
 #include <cstdio>
@@ -92,29 +90,20 @@ int main(int argc, char** argv)
         // The same texts at the same places, at the print resolution the run used.
         inizio = std::chrono::steady_clock::now();
         {
-            QPdfWriter writer(archivio.Cartella.filePath(QStringLiteral("piano.pdf")));
-            writer.setResolution(600);
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            QPainter painter(&writer);
-            QFont font(QStringLiteral("DejaVu Sans"));
-            font.setPointSize(10);
-            painter.setFont(font);
+            bench::PdfPiano pdf(archivio.Cartella.filePath(QStringLiteral("piano.pdf")));
             int corrente = 0;
             for (int pagina = 0; pagina < documento->TotalPages(); ++pagina) {
                 if (pagina > 0)
-                    writer.newPage();
+                    pdf.NuovaPagina();
                 for (; corrente < static_cast<int>(documento->Cells.size()) &&
                        documento->Cells[static_cast<std::size_t>(corrente)]->CurrentPage == pagina;
                      ++corrente) {
                     const condavero::clsCell& cella = *documento->Cells[static_cast<std::size_t>(corrente)];
                     if (cella.Text.IsEmpty())
                         continue;
-                    const QRect r(cella.PixelRect.Left, cella.PixelRect.Top, cella.PixelRect.Width(),
-                                  cella.PixelRect.Height());
-                    painter.drawRect(r);
-                    painter.drawText(r.adjusted(24, 24, -24, -24), Qt::AlignLeft | Qt::AlignTop,
-                                     condavero::DrawingText(cella.Text));
+                    pdf.Cella(QRect(cella.PixelRect.Left, cella.PixelRect.Top, cella.PixelRect.Width(),
+                                    cella.PixelRect.Height()),
+                              condavero::DrawingText(cella.Text));
                 }
             }
         }
