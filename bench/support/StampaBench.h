@@ -91,15 +91,16 @@ inline void SpuntaTutteLeGestioni()
     });
 }
 
-// Builds the report of that class into a fresh preview, every management account ticked; its grid rows and the
-// seconds taken.
-template <class Stampa> std::pair<int, double> CostruisciStampa()
+// Builds the report of that class into a fresh preview, every row of its `scelte` pickers ticked (the first, the
+// management accounts); its grid rows and the seconds taken.
+template <class Stampa> std::pair<int, double> CostruisciStampa(int scelte = 1)
 {
     TfrmAnteprima anteprima;
     anteprima.AfterConstruction();
     anteprima.ImpostaStampa(std::make_unique<Stampa>(&anteprima, 0));
     anteprima.Stampa()->ImpostaStili();
-    SpuntaTutteLeGestioni();
+    for (int scelta = 0; scelta < scelte; ++scelta)
+        SpuntaTutteLeGestioni();
     const auto inizio = std::chrono::steady_clock::now();
     anteprima.Stampa()->CreaRighe();
     const double secondi = Secondi(inizio);

@@ -59,6 +59,17 @@ struct Migliore {
         Muro = std::min(Muro, tempo.Muro);
         Cpu = std::min(Cpu, tempo.Cpu);
     }
+
+    // Runs the work, which gives what it made and the wall seconds it measured itself: keeps those seconds and the
+    // processor seconds of the whole run; what it made.
+    template <class Lavoro> auto MisuraDentro(Lavoro&& lavoro)
+    {
+        const double cpu = Processore();
+        const auto [fatto, secondi] = lavoro();
+        Muro = std::min(Muro, secondi);
+        Cpu = std::min(Cpu, Processore() - cpu);
+        return fatto;
+    }
 };
 
 // A measurer of named steps: runs a part of a step and adds its wall seconds to the step's, the steps in the order

@@ -9,10 +9,7 @@
 #include "reports/statements/clsStampaGridBilancio.h"
 
 #include <sqlite3.h>
-#include <time.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -21,8 +18,6 @@
 namespace {
 
 constexpr auto& Esegui = bench::EseguiOEsci;
-
-using bench::Processore;
 
 constexpr int kMovimenti = 100000;
 constexpr int kTabelle = 10;
@@ -150,35 +145,24 @@ int main(int argc, char** argv)
         const auto [testiDettaglio, queryDettaglio] = Stringhe(7);
         // By chapter, warm: each side once untimed, then in turn, the best of each kept.
         const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
+        bench::Migliore capitoli;
+        bench::Migliore piano;
         int righeCapitoli = 0;
         std::size_t righePiane = 0;
-        double capitoli = 1e9;
-        double cpuCapitoli = 1e9;
-        double piano = 1e9;
-        double cpuPiano = 1e9;
         for (int giro = 0; giro <= 3; ++giro) {
-            const double cpu = Processore();
-            const auto [righe, secondi] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivo>();
-            const double cpuStampa = Processore() - cpu;
-            const double cpuLettura = Processore();
-            const auto inizio = std::chrono::steady_clock::now();
-            righePiane = CapitoliPiani(file).size();
-            const double lettura = bench::Secondi(inizio);
-            if (giro == 0)
-                continue;
-            righeCapitoli = righe;
-            capitoli = std::min(capitoli, secondi);
-            cpuCapitoli = std::min(cpuCapitoli, cpuStampa);
-            piano = std::min(piano, lettura);
-            cpuPiano = std::min(cpuPiano, Processore() - cpuLettura);
+            bench::Migliore scarto;
+            righeCapitoli = (giro == 0 ? scarto : capitoli).MisuraDentro([] {
+                return bench::CostruisciStampa<clsStampaGridBilancioConsuntivo>();
+            });
+            (giro == 0 ? scarto : piano).Misura([&] { righePiane = CapitoliPiani(file).size(); });
         }
         std::printf("entries %d; detailed: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f\n",
                     kMovimenti, righeDettaglio, dettaglio, testiDettaglio, queryDettaglio, dettaglio / queryDettaglio);
         std::printf("entries %d; by chapter: grid rows %d, %.3f s (cpu %.3f s, the build of the grid included); floor, "
                     "one statement summing per chapter through raw sqlite3 into %zu rows of strings, %.3f s (cpu %.3f "
                     "s); ratio %.2f (cpu %.2f)\n",
-                    kMovimenti, righeCapitoli, capitoli, cpuCapitoli, righePiane, piano, cpuPiano, capitoli / piano,
-                    cpuCapitoli / cpuPiano);
+                    kMovimenti, righeCapitoli, capitoli.Muro, capitoli.Cpu, righePiane, piano.Muro, piano.Cpu,
+                    capitoli.Muro / piano.Muro, capitoli.Cpu / piano.Cpu);
         return 0;
     });
 }

@@ -6,8 +6,6 @@
 #include "platform/vcl/StdCtrls.h"
 #include "reports/statements/clsStampaGridMovimentiOrd.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,8 +13,6 @@
 namespace {
 
 constexpr auto& Esegui = bench::EseguiOEsci;
-
-using bench::Processore;
 
 constexpr int kMovimenti = 100000;
 constexpr int kTabelle = 10;
@@ -54,21 +50,6 @@ void Popola()
     Esegui("commit");
 }
 
-// The list by table into a fresh preview, every management account and chapter type ticked; its rows and seconds.
-std::pair<int, double> Elenco()
-{
-    TfrmAnteprima anteprima;
-    anteprima.AfterConstruction();
-    anteprima.ImpostaStampa(std::make_unique<clsStampaGridMovimentiOrdTabella>(&anteprima, 0));
-    anteprima.Stampa()->ImpostaStili();
-    bench::SpuntaTutteLeGestioni();
-    bench::SpuntaTutteLeGestioni();
-    const auto inizio = std::chrono::steady_clock::now();
-    anteprima.Stampa()->CreaRighe();
-    const double secondi = bench::Secondi(inizio);
-    return {anteprima.grd->GetRows(), secondi};
-}
-
 // The same query, each field the builder reads taken as a string.
 std::pair<std::size_t, double> Stringhe()
 {
@@ -87,32 +68,23 @@ int main(int argc, char** argv)
     return bench::SuArchivioNuovo(argc, argv, "bench-movimenti-ord", [](bench::ArchivioBench&) {
         Popola();
         bench::ContestoGestione3();
+        // Warm: each side once untimed, then in turn, the best of three kept; the list with every management account
+        // and chapter type ticked.
+        bench::Migliore stampa;
+        bench::Migliore lettura;
         int righe = 0;
         std::size_t testi = 0;
-        double stampa = 1e9;
-        double cpuStampa = 1e9;
-        double lettura = 1e9;
-        double cpuLettura = 1e9;
         for (int giro = 0; giro <= 3; ++giro) {
-            const double cpu = Processore();
-            const auto [righeElenco, secondi] = Elenco();
-            const double cpuElenco = Processore() - cpu;
-            const double cpuInizio = Processore();
-            const auto [stringhe, secondiStringhe] = Stringhe();
-            const double cpuStringhe = Processore() - cpuInizio;
-            if (giro == 0)
-                continue;
-            righe = righeElenco;
-            testi = stringhe;
-            stampa = std::min(stampa, secondi);
-            cpuStampa = std::min(cpuStampa, cpuElenco);
-            lettura = std::min(lettura, secondiStringhe);
-            cpuLettura = std::min(cpuLettura, cpuStringhe);
+            bench::Migliore scarto;
+            righe = (giro == 0 ? scarto : stampa).MisuraDentro([] {
+                return bench::CostruisciStampa<clsStampaGridMovimentiOrdTabella>(2);
+            });
+            testi = (giro == 0 ? scarto : lettura).MisuraDentro(Stringhe);
         }
         std::printf("entries %d; by table: grid rows %d, %.2f s (cpu %.2f s); query into %zu strings %.2f s (cpu %.2f "
                     "s); ratio %.2f (cpu %.2f)\n",
-                    kMovimenti, righe, stampa, cpuStampa, testi, lettura, cpuLettura, stampa / lettura,
-                    cpuStampa / cpuLettura);
+                    kMovimenti, righe, stampa.Muro, stampa.Cpu, testi, lettura.Muro, lettura.Cpu,
+                    stampa.Muro / lettura.Muro, stampa.Cpu / lettura.Cpu);
         return 0;
     });
 }
