@@ -5,50 +5,27 @@
 // the times and the ratio (target at most 3).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
+#include "bench/support/ProgrammaBench.h"
+#include "bench/support/SqlBench.h"
+#include "bench/support/TempoBench.h"
 #include "app/context/Apertura.h"
 #include "app/context/DataModuli.h"
-#include "app/context/Gestione.h"
-#include "data/ContextViews.h"
-#include "data/DbFunctions.h"
 #include "data/ScalarSelects.h"
-#include "data/clsEngineADO.h"
 #include "data/clsTransaction.h"
-#include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Modal.h"
-#include "schema/Archive.h"
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
 namespace {
 
-double Secondi(const std::function<void()>& lavoro)
-{
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
-bool Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) >= 0)
-        return true;
-    std::printf("istruzione rifiutata: %s\n%s\n", sql.c_str(), sqlEngine->LastError().c_str());
-    return false;
-}
-
-std::string Serie(int n)
-{
-    return "with recursive n(i) as (select 1 union all select i+1 from n where i<" + std::to_string(n) + ") ";
-}
+using bench::Esegui;
+using bench::Secondi;
+using bench::Serie;
 
 // Year 2 of condominium 1: 200 persons each owning a unit, tables 11 to 14 with three readings per unit, chapters
 // 101 to 150 (the first of type 'S', a sub-chapter per ten, derived links between neighbours), items, accounts 3 to
@@ -189,34 +166,19 @@ std::string Righe(int esercizio)
 
 bool Misura(const std::string& nome, const std::string& connessione)
 {
-    {
-        db::TADOConnection conn(connessione);
-        conn.Open();
-        std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-        engine->SetConnection(&conn);
-        sqlEngine = engine.get();
-        bool ok = schema::CreaArchivio();
-        if (ok)
-            CreaVisteContesto();
-        {
-            clsTransaction scope(*engine);
-            ok = ok && Popola() && scope.Commit();
-        }
-        // The rows above were given their keys: the new ones come after them.
+    // The rows Popola writes were given their keys: the new ones come after them.
+    const auto chiaviDopo = [](clsEngineADO& engine) {
+        bool ok = true;
         for (const auto& [tabella, chiave] :
              {std::pair{"Esercizi", "idEsercizio"}, {"Gestioni", "idGestione"}, {"Tabelle", "idTabella"},
               {"Capitoli", "idCapitolo"}, {"Voci", "idVoce"}, {"VociCE", "idVoceCE"}, {"Persone", "idPersona"},
               {"Unita", "idUnita"}})
-            ok = ok && engine->RaiseIdentity(tabella, chiave, 1000);
-        sqlEngine = nullptr;
-        engine->SetConnection(nullptr);
-        if (!ok)
-            return false;
-    }
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    sqlEngine = engine.get();
+            ok = ok && engine.RaiseIdentity(tabella, chiave, 1000);
+        return ok;
+    };
+    if (!bench::PreparaArchivio(connessione, Popola, chiaviDopo))
+        return false;
+    const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(connessione);
     bool ok = false;
     {
         clsModuliDati moduli;

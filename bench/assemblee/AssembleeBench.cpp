@@ -4,14 +4,14 @@
 // prints the times and the ratio (target at most 2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
+#include "bench/support/ProgrammaBench.h"
+#include "bench/support/TempoBench.h"
 #include "business/Assemblee.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngineADO.h"
 #include "data/clsTransaction.h"
-#include "platform/db/ADO.h"
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/Application.h"
-#include "schema/Archive.h"
 
 #include <unistd.h>
 
@@ -28,12 +28,7 @@ namespace {
 constexpr int kPartecipanti = 300;
 constexpr int kDelibere = 20;
 
-double Secondi(const std::function<void()>& lavoro)
-{
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
+using bench::Secondi;
 
 bool Esegui(const std::string& sql)
 {
@@ -86,23 +81,15 @@ std::map<std::pair<int, int>, double> Pesi()
 
 bool Misura(const std::string& nome, const std::string& connessione)
 {
-    db::TADOConnection conn(connessione);
-    conn.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    engine->SetConnection(&conn);
-    sqlEngine = engine.get();
-    bool ok = schema::CreaArchivio();
-    {
-        clsTransaction scope(*engine);
-        ok = ok && Popola() && scope.Commit();
-    }
+    const bench::ArchivioAperto archivio(connessione, false, Popola);
+    bool ok = archivio.Pronto;
     ok = ok && Esegui("update VotoDelibera set MillesimiVoto=null");
     const double nostro = Secondi([&] { ok = ok && AggiornaMillesimiVoti(1, 0); });
     const auto nostri = Pesi();
     ok = ok && Esegui("update VotoDelibera set MillesimiVoto=null");
     double diretto = 0;
     {
-        clsTransaction scope(*engine);
+        clsTransaction scope(*archivio.Engine);
         diretto = Secondi([&] {
             ok = ok && Esegui("update VotoDelibera set MillesimiVoto=Pesi.Somma from (select "
                               "PersoneAssemblea.idPersonaAssemblea as idPartecipante,coalesce(sum(Letture.Lettura),0) "
@@ -120,8 +107,6 @@ bool Misura(const std::string& nome, const std::string& connessione)
                 "(target at most 2)%s\n",
                 nome.c_str(), attesi.size(), uguali ? "equal" : "DIFFERENT", nostro, diretto,
                 diretto > 0 ? nostro / diretto : 0.0, ok ? "" : "  FAILED");
-    sqlEngine = nullptr;
-    engine->SetConnection(nullptr);
     return ok && uguali;
 }
 

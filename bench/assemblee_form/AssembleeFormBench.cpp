@@ -4,27 +4,21 @@
 // (target at most 2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
+#include "bench/support/ProgrammaBench.h"
+#include "bench/support/SqlBench.h"
+#include "bench/support/TempoBench.h"
 #include "app/context/DataModuli.h"
-#include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
 #include "business/Assemblee.h"
 #include "business/RegoleSql.h"
-#include "data/ContextViews.h"
-#include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
-#include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
 #include "forms/registry/Assemblee.h"
 #include "forms/registry/RegistraAnagrafica.h"
-#include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Modal.h"
-#include "schema/Archive.h"
 
 #include <QApplication>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -34,31 +28,15 @@
 
 namespace {
 
+using bench::Secondi;
+
 constexpr int kPartecipanti = 300;
 constexpr int kDelibere = 10;
 
-double Secondi(const std::chrono::steady_clock::time_point& inizio)
+bool Popola()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
-bool Prepara(const std::string& connessione)
-{
-    db::TADOConnection conn(connessione);
-    conn.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    engine->SetConnection(&conn);
-    sqlEngine = engine.get();
-    bool ok = schema::CreaArchivio();
-    if (ok)
-        CreaVisteContesto();
-    clsTransaction scope(*engine);
+    bool ok = bench::ScriviGestioneAperta();
     for (const char* sql : {
-             "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
-             "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'E','2000-01-01',"
-             "'2099-12-31')",
-             "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
-             "values(3,1,2,'Ordinaria',1,'2000-01-01','2099-12-31',1)",
              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,bTabellaPro) values(20,2,'Proprieta','M',1)",
              "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
              "values(1,'Maggioranza',1,2,1,2,0)",
@@ -81,21 +59,7 @@ bool Prepara(const std::string& connessione)
         ok = DbExecute("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Ordine,"
                        "TitoloDelibera) values(" + std::to_string(d) + ",1,20,1," + std::to_string(d) +
                        ",'Delibera " + std::to_string(d) + "')") == 1;
-    ok = ok && CreaVotiMancanti(1, 0) && scope.Commit();
-    sqlEngine = nullptr;
-    return ok;
-}
-
-int LeggiAvanti(const std::string& sql)
-{
-    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
-    int lette = 0;
-    for (; righe != nullptr && !righe->Eof(); righe->Next()) {
-        for (int i = 0; i < righe->FieldCount(); ++i)
-            static_cast<void>(righe->Fields(i)->AsString());
-        ++lette;
-    }
-    return lette;
+    return ok && CreaVotiMancanti(1, 0);
 }
 
 int Favorevoli()
@@ -106,14 +70,11 @@ int Favorevoli()
 
 bool Misura(const char* nome, const std::string& connessione)
 {
-    if (!Prepara(connessione)) {
+    if (!bench::PreparaArchivio(connessione, Popola)) {
         std::printf("%s: archivio non preparato\n", nome);
         return false;
     }
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    sqlEngine = engine.get();
+    const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(connessione);
     bool ok = false;
     {
         clsModuliDati moduli;
@@ -126,12 +87,13 @@ bool Misura(const char* nome, const std::string& connessione)
         vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow&) { return static_cast<int>(vcl::IDYES); });
 
         auto inizio = std::chrono::steady_clock::now();
-        int lette = LeggiAvanti("select * from Assemblee where idCondominio=1") +
-                    LeggiAvanti("select * from PersoneAssemblea where idAssemblea=1") +
-                    LeggiAvanti("select * from DelibereAssemblea where idAssemblea=1");
+        int lette = bench::LeggiTutto("select * from Assemblee where idCondominio=1", true) +
+                    bench::LeggiTutto("select * from PersoneAssemblea where idAssemblea=1", true) +
+                    bench::LeggiTutto("select * from DelibereAssemblea where idAssemblea=1", true);
         bool fatto = true;
         for (int d = 1; d <= kDelibere; ++d) {
-            lette += LeggiAvanti("select * from VotoDelibera where idDeliberaAssemblea=" + std::to_string(d));
+            lette +=
+                bench::LeggiTutto("select * from VotoDelibera where idDeliberaAssemblea=" + std::to_string(d), true);
             fatto = fatto && regole::InUnaTransazione([d] {
                         return DbExecute("update VotoDelibera set Voto='F' where idDeliberaAssemblea=" +
                                          std::to_string(d)) >= 0 &&

@@ -4,6 +4,7 @@
 // compared; one run each; prints the times and the ratio (target at most 2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
+#include "bench/support/TempoBench.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngineADO.h"
 #include "data/clsTransaction.h"
@@ -25,12 +26,7 @@ namespace {
 constexpr int kFatture = 100000;
 constexpr int kDoppie = 5000;
 
-double Secondi(const std::function<void()>& lavoro)
-{
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
+using bench::Secondi;
 
 bool Esegui(const std::string& sql)
 {

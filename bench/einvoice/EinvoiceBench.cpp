@@ -2,33 +2,28 @@
 // against libxml2 parsing the same files plus raw sqlite3 inserts of the same invoice and line rows, one
 // transaction per document; one run each. Prints both times and the share of the reference's speed.
 #include "VornBase/clsCStrings.h"
-#include "app/context/Contesto.h"
+#include "bench/support/AvvioBench.h"
+#include "bench/support/TempoBench.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
-#include "app/shell/Shell.h"
-#include "data/ContextViews.h"
 #include "data/DbFunctions.h"
 #include "data/ScalarSelects.h"
 #include "data/clsEngineADO.h"
 #include "einvoice/FattureElettroniche.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
-#include "schema/Archive.h"
 
 #include <QDir>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -37,12 +32,7 @@ namespace {
 
 constexpr int kDocumenti = 1000;
 
-double Secondi(const std::function<void()>& lavoro)
-{
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
+using bench::Secondi;
 
 void Sostituisci(std::string& testo, const std::string& da, const std::string& a)
 {
@@ -147,10 +137,7 @@ bool Riferimento(const std::string& cartella, const std::string& database)
 
 int main(int argc, char** argv)
 {
-    const std::string cartella = "/tmp/bench_einvoice_" + std::to_string(getpid());
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("XDG_CONFIG_HOME", (cartella + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (cartella + "/data").c_str(), 1);
+    const std::string cartella = bench::CartellaPropria("einvoice");
     vcl::TApplication app(argc, argv);
     const std::string documenti = cartella + "/documenti";
     std::filesystem::create_directories(documenti);
@@ -172,20 +159,10 @@ int main(int argc, char** argv)
     const std::string stringa = "Provider=SQLite;Data Source=" + file;
     std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
     sqlEngine = engine.get();
-    bool ok = true;
-    {
-        db::TADOConnection conn(stringa);
-        conn.Open();
-        engine->SetConnection(&conn);
-        ok = schema::CreaArchivio();
-        CreaVisteContesto();
-        ok = ok && DbExecute("insert into Condomini(Nome,CF) values('Condominio Beta','09876543210')") == 1;
-        engine->SetConnection(nullptr);
-    }
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(stringa.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
-    ImpostaAvvioConfigurazione([](const vornbase::clsString&) {});
-    AzzeraUltimiIdContesto();
+    bool ok = bench::CreaArchivioSu(*engine, stringa, [] {
+        return DbExecute("insert into Condomini(Nome,CF) values('Condominio Beta','09876543210')") == 1;
+    });
+    bench::AvviaSenzaDomande(stringa);
     double programma = 0;
     {
         clsModuliDati moduli;

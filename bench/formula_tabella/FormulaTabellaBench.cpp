@@ -3,46 +3,25 @@
 // the two results are compared first; one run each; prints the times and the ratio (target at most 2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
+#include "bench/support/ProgrammaBench.h"
+#include "bench/support/SqlBench.h"
+#include "bench/support/TempoBench.h"
 #include "business/FormulaTabella.h"
-#include "data/DbFunctions.h"
 #include "data/ScalarSelects.h"
 #include "data/clsEngineADO.h"
 #include "data/clsTransaction.h"
-#include "platform/db/ADO.h"
-#include "schema/Archive.h"
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace {
 
+using bench::Esegui;
+using bench::Secondi;
+using bench::Serie;
+
 constexpr int kUnita = 2000;
-
-double Secondi(const std::function<void()>& lavoro)
-{
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
-bool Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) >= 0)
-        return true;
-    std::printf("istruzione rifiutata: %s\n%s\n", sql.c_str(), sqlEngine->LastError().c_str());
-    return false;
-}
-
-std::string Serie(int n)
-{
-    return "with recursive n(i) as (select 1 union all select i+1 from n where i<" + std::to_string(n) + ") ";
-}
 
 // Year 2 of condominium 1 with 2,000 units; tables 20 "ACQ" and 21 "GEN" with readings, 22 with the formula and
 // 23, its copy for the direct update, with readings of value 0; both reading types.
@@ -89,21 +68,13 @@ bool Diretta()
 
 bool Misura(const std::string& nome, const std::string& connessione)
 {
-    db::TADOConnection conn(connessione);
-    conn.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    engine->SetConnection(&conn);
-    sqlEngine = engine.get();
-    bool ok = schema::CreaArchivio();
-    {
-        clsTransaction scope(*engine);
-        ok = ok && Popola() && scope.Commit();
-    }
+    const bench::ArchivioAperto archivio(connessione, false, Popola);
+    bool ok = archivio.Pronto;
     std::string errore;
     const double formula = Secondi([&] { errore = RicalcolaFormulaTabella(1, 2, 22); });
     double diretta = 0;
     {
-        clsTransaction scope(*engine);
+        clsTransaction scope(*archivio.Engine);
         diretta = Secondi([&] { ok = ok && Diretta() && scope.Commit(); });
     }
     const int diverse = SelectInt(
@@ -113,8 +84,6 @@ bool Misura(const std::string& nome, const std::string& connessione)
                 "letture diverse %d%s%s\n",
                 nome.c_str(), kUnita, formula, diretta, diretta > 0 ? formula / diretta : 0.0, diverse,
                 errore.empty() ? "" : "  ", errore.c_str());
-    sqlEngine = nullptr;
-    engine->SetConnection(nullptr);
     return ok && errore.empty() && diverse == 0;
 }
 

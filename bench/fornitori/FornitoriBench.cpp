@@ -4,24 +4,16 @@
 // entries instead.
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
+#include "bench/support/ProgrammaBench.h"
+#include "bench/support/SqlBench.h"
+#include "bench/support/TempoBench.h"
 #include "app/context/DataModuli.h"
-#include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
-#include "data/ContextViews.h"
-#include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
 #include "forms/accounting/FornitoriDaPagare.h"
 #include "forms/accounting/RegistraMovimenti.h"
-#include "platform/db/ADO.h"
-#include "platform/db/TDataSet.h"
-#include "platform/db/TField.h"
 #include "platform/vcl/Application.h"
-#include "schema/Archive.h"
 
 #include <QApplication>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -31,27 +23,15 @@
 
 namespace {
 
+using bench::Secondi;
+
 int quanti = 100000;
 constexpr int kCondomini = 50;
 
-double Secondi(const std::chrono::steady_clock::time_point& inizio)
+bool Popola()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
-bool Prepara(const std::string& connessione)
-{
-    db::TADOConnection conn(connessione);
-    conn.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    engine->SetConnection(&conn);
-    sqlEngine = engine.get();
-    bool ok = schema::CreaArchivio();
-    if (ok)
-        CreaVisteContesto();
-    clsTransaction scope(*engine);
-    ok = ok && DbExecute("insert into Fornitori(idFornitore,Ditta,Ordine,IBAN) values(50,'Impresa',1,"
-                         "'IT60X0542811101000000123456')") == 1;
+    bool ok = DbExecute("insert into Fornitori(idFornitore,Ditta,Ordine,IBAN) values(50,'Impresa',1,"
+                        "'IT60X0542811101000000123456')") == 1;
     for (int c = 1; c <= kCondomini && ok; ++c) {
         const std::string id = std::to_string(c);
         for (const std::string& sql : {
@@ -77,21 +57,7 @@ bool Prepara(const std::string& connessione)
         }
         ok = DbExecute(sql) >= 0;
     }
-    ok = ok && scope.Commit();
-    sqlEngine = nullptr;
     return ok;
-}
-
-int LeggiConSql(const std::string& sql)
-{
-    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
-    int lette = 0;
-    for (; righe != nullptr && !righe->Eof(); righe->Next()) {
-        for (int i = 0; i < righe->FieldCount(); ++i)
-            static_cast<void>(righe->Fields(i)->AsString());
-        ++lette;
-    }
-    return lette;
 }
 
 // The form opened through the factory: its rows and its SQL; the time in `tempo`.
@@ -113,14 +79,11 @@ int Apri(double& tempo, std::string& sql)
 
 bool Misura(const char* nome, const std::string& connessione)
 {
-    if (!Prepara(connessione)) {
+    if (!bench::PreparaArchivio(connessione, Popola)) {
         std::printf("%s: archivio non preparato\n", nome);
         return false;
     }
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    sqlEngine = engine.get();
+    const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(connessione);
     bool ok = false;
     {
         clsModuliDati moduli;
@@ -134,7 +97,7 @@ bool Misura(const char* nome, const std::string& connessione)
         std::string sql;
         Apri(tempo, sql);
         auto inizio = std::chrono::steady_clock::now();
-        const int lette = LeggiConSql(sql);
+        const int lette = bench::LeggiTutto(sql, true);
         const double conSql = Secondi(inizio);
         const int righe = Apri(tempo, sql);
         const double rapporto = conSql > 0 ? tempo / conSql : 0.0;

@@ -4,49 +4,25 @@
 // are compared by their row counts first; one run each; prints the times and the ratio (target at most 3).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
+#include "bench/support/ProgrammaBench.h"
+#include "bench/support/SqlBench.h"
+#include "bench/support/TempoBench.h"
 #include "app/context/DataModuli.h"
-#include "app/context/Gestione.h"
-#include "data/ContextViews.h"
-#include "data/DbFunctions.h"
 #include "data/ScalarSelects.h"
-#include "data/clsEngineADO.h"
 #include "data/clsTransaction.h"
-#include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Modal.h"
-#include "schema/Archive.h"
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace {
 
-double Secondi(const std::function<void()>& lavoro)
-{
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
-bool Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) >= 0)
-        return true;
-    std::printf("istruzione rifiutata: %s\n%s\n", sql.c_str(), sqlEngine->LastError().c_str());
-    return false;
-}
-
-// The numbers 1..n as the rows of "n(i)".
-std::string Serie(int n)
-{
-    return "with recursive n(i) as (select 1 union all select i+1 from n where i<" + std::to_string(n) + ") ";
-}
+using bench::Esegui;
+using bench::Secondi;
+using bench::Serie;
 
 // Account 3 of year 2: 200 persons each owning a unit, 2,500 budget and 2,500 actual entries (one in fifty split
 // over every unit), 12 due dates with an instalment per person, and the results of a recalculation.
@@ -143,28 +119,9 @@ std::string Righe(int gestione)
 
 bool Misura(const std::string& nome, const std::string& connessione)
 {
-    {
-        db::TADOConnection conn(connessione);
-        conn.Open();
-        std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-        engine->SetConnection(&conn);
-        sqlEngine = engine.get();
-        bool ok = schema::CreaArchivio();
-        if (ok)
-            CreaVisteContesto();
-        {
-            clsTransaction scope(*engine);
-            ok = ok && Popola() && scope.Commit();
-        }
-        sqlEngine = nullptr;
-        engine->SetConnection(nullptr);
-        if (!ok)
-            return false;
-    }
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    sqlEngine = engine.get();
+    if (!bench::PreparaArchivio(connessione, Popola))
+        return false;
+    const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(connessione);
     bool ok = false;
     {
         clsModuliDati moduli;

@@ -2,19 +2,11 @@
 // the four prints on their own, and the first recalculation against the one insert-select of the allocation bench
 // on the road's archive.
 #include "app/context/Gestione.h"
+#include "bench/support/StradaBench.h"
 #include "data/DbFunctions.h"
 #include "data/ScalarSelects.h"
-#include "platform/vcl/Application.h"
-#include "bench/support/TempoBench.h"
-#include "tests/mainroad/Cronometro.h"
-#include "tests/support/GuiTest.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFont>
-#include <QStyleFactory>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,10 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-class ModalCheck : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { support::CheckModalAnswers(); }
-};
 
 double InsertSelect = -1;
 
@@ -50,7 +38,7 @@ void MisuraInsertSelect()
         "LettureSomma.idGruppo=Capitoli.idGruppo and LettureSomma.idTabella=Capitoli.idTabella and LettureSomma.Tipo="
         "Movimenti.Tipo where Movimenti.idGestione=" + g +
         " group by Movimenti.Tipo,Capitoli.idTabella,Capitoli.idGruppo,GruppiUnitaExp.idUnita");
-    const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    const double secondi = bench::Secondi(inizio);
     const int righe = SelectInt("select count(*) from TotaliProva");
     DbExecute("drop table TotaliProva");
     if (esito == 1 && righe > 0)
@@ -61,18 +49,11 @@ void MisuraInsertSelect()
 
 int main(int argc, char** argv)
 {
-    // A new user's home of its own: the program reads its settings before main, so the run starts again in it.
+    // A new user's home of its own.
     const char* casa = std::getenv("CONDAVERO_STRADA_CASA");
     if (casa == nullptr) {
-        char modello[] = "/tmp/strada_bench_XXXXXX";
-        const char* nuova = mkdtemp(modello);
-        if (nuova == nullptr)
+        if (bench::NuovaCasaStrada().empty())
             return 1;
-        const std::string radice = nuova;
-        setenv("CONDAVERO_STRADA_CASA", nuova, 1);
-        setenv("HOME", nuova, 1);
-        setenv("XDG_CONFIG_HOME", (radice + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (radice + "/data").c_str(), 1);
         execv("/proc/self/exe", argv);
         std::perror("bench_mainroad");
         return 1;
@@ -80,21 +61,9 @@ int main(int argc, char** argv)
     // The road's folder, where its sample invoice lies.
     if (!QDir::setCurrent(QStringLiteral(CONDAVERO_MAINROAD_DIR)))
         return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    ::testing::GTEST_FLAG(filter) = "*/SQLite";
-    ::testing::GTEST_FLAG(brief) = true;
-    ::testing::InitGoogleTest(&argc, argv);
-    vcl::TApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("CondaveroBench"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ModalCheck);
+    const auto app = bench::ApplicazioneStrada(argc, argv, "*/SQLite");
 
     strada::test::Cronometro& cronometro = strada::test::CronometroStrada();
-    cronometro.SenzaImmagini = true;
-    cronometro.Misura = bench::MisuraPassi(cronometro.Passi);
     cronometro.DopoRicalcolo = MisuraInsertSelect;
     const int esito = RUN_ALL_TESTS();
     QDir(QString::fromLocal8Bit(casa)).removeRecursively();

@@ -4,16 +4,18 @@
 // 3). The program runs in a home of its own under the temporary folder; a number as first argument makes that many
 // entries instead (for profiling runs).
 #include "bench/support/CasaBench.h"
+#include "bench/support/DatabaseBench.h"
+#include "bench/support/ProgrammaBench.h"
+#include "bench/support/SqlBench.h"
+#include "bench/support/TempoBench.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
 #include "common/forms/Mdi.h"
-#include "data/ContextViews.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
 #include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
 #include "forms/accounting/Movimenti.h"
 #include "forms/accounting/RegistraMovimenti.h"
 #include "platform/db/ADO.h"
@@ -21,43 +23,25 @@
 #include "platform/db/TField.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
-#include "schema/Archive.h"
 
 #include <QApplication>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
+using bench::Secondi;
+
 int quanti = 10000;
 
-double Secondi(const std::chrono::steady_clock::time_point& inizio)
+bool Popola()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
-bool Prepara(const std::string& connessione)
-{
-    db::TADOConnection conn(connessione);
-    conn.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    engine->SetConnection(&conn);
-    sqlEngine = engine.get();
-    bool ok = schema::CreaArchivio();
-    if (ok)
-        CreaVisteContesto();
-    clsTransaction scope(*engine);
+    bool ok = bench::ScriviGestioneAperta();
     for (const char* sql : {
-             "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
-             "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'E','2000-01-01',"
-             "'2099-12-31')",
-             "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
-             "values(3,1,2,'Ordinaria',1,'2000-01-01','2099-12-31',1)",
              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine) values(20,2,'Generale','M',1)",
              "insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
              "values(10,2,20,'Pulizie','U',-1,'I',1)",
@@ -71,25 +55,15 @@ bool Prepara(const std::string& connessione)
         ok = DbExecute("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,Importo,Numero,"
                        "Derivato,Data) values(2,3,1," + std::to_string(n % 7 == 0 ? 11 : 10) + ",50," +
                        std::to_string(n % 500 + 1) + "," + std::to_string(n) + ",0,'2025-03-01')") == 1;
-    ok = ok && scope.Commit();
-    sqlEngine = nullptr;
     return ok;
 }
 
 // The account's actual entries in the form's order, every column of every row read once.
 int LeggiConSql()
 {
-    std::unique_ptr<db::TDataSet> righe(
-        DbQuery("select * from Movimenti where idEsercizio=2 and Tipo=1 and idGestione=3 order by "
-                "idEsercizio,Tipo,idGestione,Numero,Derivato,idMovimento",
-                false));
-    int lette = 0;
-    for (; righe != nullptr && !righe->Eof(); righe->Next()) {
-        for (int i = 0; i < righe->FieldCount(); ++i)
-            static_cast<void>(righe->Fields(i)->AsString());
-        ++lette;
-    }
-    return lette;
+    return bench::LeggiTutto("select * from Movimenti where idEsercizio=2 and Tipo=1 and idGestione=3 order by "
+                             "idEsercizio,Tipo,idGestione,Numero,Derivato,idMovimento",
+                             false);
 }
 
 void Stampa(const char* cosa, double maschera, double sql)
@@ -110,21 +84,16 @@ int main(int argc, char** argv)
     if (argc > 1 && std::atoi(argv[1]) > 0)
         quanti = std::atoi(argv[1]);
     vcl::TApplication app(argc, argv);
-    const std::string file = casa + "/movimenti.db";
-    std::filesystem::remove(file);
-    std::fclose(std::fopen(file.c_str(), "wb"));
+    const std::string file = bench::FileVuoto(casa, "movimenti");
     const std::string connessione = "Provider=SQLite;Data Source=" + file;
-    if (!Prepara(connessione)) {
+    if (!bench::PreparaArchivio(connessione, Popola)) {
         std::printf("archivio non preparato\n");
         return 1;
     }
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
+    const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(connessione);
     // The start-from-amount choice is stored: the form asks nothing.
     Gestione.WriteSetting(vornbase::clsString("FormOptions.frmMovimentiConsuntivo"),
                           condavero::CodificaOpzioni("SaltaData=1\nFiltraCapitoli=0\nMostraDerivati=0"));
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    sqlEngine = engine.get();
     int esito = 1;
     {
         clsModuliDati moduli;

@@ -1,5 +1,6 @@
 // A 10,000-row, 8-column grid laid out and written to PDF against plain QPainter calls writing the same texts
 // into the same places of a QPdfWriter. One run of each; an optional argument keeps the grid's PDF there.
+#include "bench/support/PdfPianoBench.h"
 #include "print/PrintOutput.h"
 #include "print/VornGrid.h"
 #include "print/VornStyle.h"
@@ -7,9 +8,6 @@
 #include "controls/DrawTextCodec.h"
 
 #include <QApplication>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -83,23 +81,14 @@ int main(int argc, char** argv)
 
     start = std::chrono::steady_clock::now();
     {
-        QPdfWriter writer(dir.filePath(QStringLiteral("piano.pdf")));
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSize(10);
-        painter.setFont(font);
+        bench::PdfPiano pdf(dir.filePath(QStringLiteral("piano.pdf")));
         for (std::size_t p = 0; p < byPage.size(); ++p) {
             if (p > 0) {
-                writer.newPage();
+                pdf.NuovaPagina();
             }
-            for (const Placed& placed : byPage[p]) {
-                const QRect rect(placed.Rect.Left, placed.Rect.Top, placed.Rect.Width(), placed.Rect.Height());
-                painter.drawRect(rect);
-                painter.drawText(rect.adjusted(24, 24, -24, -24), Qt::AlignLeft | Qt::AlignTop, placed.Text);
-            }
+            for (const Placed& placed : byPage[p])
+                pdf.Cella(QRect(placed.Rect.Left, placed.Rect.Top, placed.Rect.Width(), placed.Rect.Height()),
+                          placed.Text);
         }
     }
     const double plainSeconds = Seconds(start);

@@ -3,17 +3,16 @@
 // PostgreSQL REINDEX DATABASE): on SQLite and, with CONDAVERO_PG, on a PostgreSQL database of its own. One run
 // each; prints the times and the ratio (target at most 1.2).
 #include "bench/support/CasaBench.h"
+#include "bench/support/DatabaseBench.h"
+#include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
 #include "app/shell/FinestraPrincipale.h"
 #include "data/DbFunctions.h"
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
-#include "platform/db/Driver.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Modal.h"
 #include "schema/Archive.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,23 +20,14 @@
 
 namespace {
 
-constexpr int kMovimenti = 1000000;
+using bench::Esegui;
 
-bool Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) == 1)
-        return true;
-    std::printf("istruzione rifiutata: %s\n%s\n", sql.c_str(), sqlEngine->LastError().c_str());
-    return false;
-}
+constexpr int kMovimenti = 1000000;
 
 bool Popola(bool postgres)
 {
-    const std::string numeri = postgres ? "select generate_series(1," + std::to_string(kMovimenti) + ") as i"
-                                        : "with recursive n(i) as (select 1 union all select i+1 from n where i<" +
-                                              std::to_string(kMovimenti) + ") select i from n";
     return Esegui("insert into Movimenti(idEsercizio,idGestione,idCapitolo,Tipo,Numero,Importo) select i%50,i%200,"
-                  "i%997,i%2,i,i*0.01 from (" + numeri + ") numeri");
+                  "i%997,i%2,i,i*0.01 from (" + bench::Numeri(kMovimenti, postgres) + ") numeri");
 }
 
 // Both rebuilds on the archive of the string; the main window frees the engine with itself.
@@ -86,24 +76,10 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
-    const std::string file = casaPropria->Percorso() + "/ricostruzione.db";
-    std::fclose(std::fopen(file.c_str(), "wb"));
+    const std::string file = bench::FileVuoto(casaPropria->Percorso(), "ricostruzione");
     bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file, {});
-    if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
-        const std::string database = "benchricostruzione" + std::to_string(getpid());
-        {
-            db::TADOConnection admin(pg);
-            admin.Open();
-            admin.Execute("create database " + database);
-        }
-        std::string stringa;
-        for (const auto& [chiave, valore] : db::SplitConnectionString(pg))
-            if (!db::PostgresHasKeyword(chiave + "=" + valore, "dbname"))
-                stringa += chiave + "=" + valore + ";";
-        ok = Misura("PostgreSQL", stringa + "Initial Catalog=" + database, database) && ok;
-        db::TADOConnection admin(pg);
-        admin.Open();
-        admin.Execute("drop database " + database);
-    }
+    ok = bench::SuDatabasePropria("ricostruzione", [](const std::string& stringa, const std::string& database) {
+             return Misura("PostgreSQL", stringa, database);
+         }) && ok;
     return ok ? 0 : 1;
 }

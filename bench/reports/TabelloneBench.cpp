@@ -1,6 +1,5 @@
 // The allocation spreadsheet of 1,000 persons (one unit each) against 30 tables, built into the grid device,
 // against the same amount query read into plain strings. One run of each, on an SQLite archive of its own.
-#include "bench/support/CasaBench.h"
 #include "bench/support/StampaBench.h"
 #include "VornBase/clsCStrings.h"
 #include "platform/vcl/StdCtrls.h"
@@ -12,23 +11,14 @@
 
 namespace {
 
+constexpr auto& Esegui = bench::EseguiOEsci;
+
 constexpr int kPersone = 1000;
 constexpr int kTabelle = 30;
 
-void Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) < 0) {
-        std::printf("istruzione rifiutata: %s\n", sql.c_str());
-        std::exit(1);
-    }
-}
-
 void Popola()
 {
-    Esegui("insert into Condomini(idCondominio,Nome) values(1,'Bench')");
-    Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-           "values(2,1,'2026','2026-01-01','2026-12-31')");
-    Esegui("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)");
+    bench::ScriviGestione3();
     Esegui("insert into Gruppi(idGruppo,idCondominio,Path,Nome,Ordine) values(10,1,'0','Tutti',1)");
     Esegui("begin");
     for (int t = 1; t <= kTabelle; ++t) {
@@ -42,10 +32,7 @@ void Popola()
     }
     for (int p = 1; p <= kPersone; ++p) {
         const std::string id = std::to_string(p);
-        Esegui("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(" + id +
-               ",1,'Condomino " + id + "',1," + id + ")");
-        Esegui("insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(" + id +
-               ",1,'U" + id + "','" + id + "'," + id + "," + id + ")");
+        bench::ScriviCondomino(id);
         Esegui("insert into GruppiUnita(idGruppo,idUnita) values(10," + id + ")");
         for (int t = 1; t <= kTabelle; ++t) {
             const std::string tabella = std::to_string(100 + t);
@@ -79,20 +66,14 @@ const char* kImporti =
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-tabellone");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
-    bench::ContestoGestione3();
-    const auto [righe, tabellone] = bench::CostruisciStampa<clsStampaGridTabelloneConsuntivo>();
-    const auto [testi, query] = bench::LeggiInStringhe(kImporti, {"Nominativo", "Totale"});
-    std::printf("persons %d, tables %d, grid rows %d, strings %zu; spreadsheet %.2f s; amount query into strings "
-                "%.2f s; ratio %.2f\n",
-                kPersone, kTabelle, righe, testi, tabellone, query, tabellone / query);
-    return 0;
+    return bench::SuArchivioNuovo(argc, argv, "bench-tabellone", [](bench::ArchivioBench&) {
+        Popola();
+        bench::ContestoGestione3();
+        const auto [righe, tabellone] = bench::CostruisciStampa<clsStampaGridTabelloneConsuntivo>();
+        const auto [testi, query] = bench::LeggiInStringhe(kImporti, {"Nominativo", "Totale"});
+        std::printf("persons %d, tables %d, grid rows %d, strings %zu; spreadsheet %.2f s; amount query into strings "
+                    "%.2f s; ratio %.2f\n",
+                    kPersone, kTabelle, righe, testi, tabellone, query, tabellone / query);
+        return 0;
+    });
 }

@@ -2,44 +2,28 @@
 // device, against the plain way to print the same rows: the same detail statement through raw sqlite3, each entry
 // formatted into a row of strings, the blank row at each change of supplier and the totals of each condominium and
 // tax code summed in the loop. Warm, interleaved, wall and processor time, on an SQLite archive of its own.
-#include "bench/support/CasaBench.h"
-#include "bench/support/TempoBench.h"
+#include "bench/support/PianoBench.h"
 #include "bench/support/StampaBench.h"
-#include "common/forms/Chiedi.h"
-#include "platform/vcl/StdCtrls.h"
 #include "reports/fiscal/clsStampaGridRiepilogoRitenute.h"
 
 #include <sqlite3.h>
-#include <time.h>
 
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using bench::Processore;
-
-using bench::Secondi;
+constexpr auto& Esegui = bench::EseguiOEsci;
+using bench::Testo;
 
 constexpr int kMovimenti = 50000;
 constexpr int kCondomini = 20;
 constexpr int kFornitori = 200;
-
-void Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) < 0) {
-        std::printf("istruzione rifiutata: %s\n", sql.c_str());
-        std::exit(1);
-    }
-}
 
 void Popola()
 {
@@ -85,12 +69,6 @@ const char* kRighe =
 using Importi = std::array<double, 7>;
 using Riga = std::vector<std::string>;
 
-std::string Testo(sqlite3_stmt* riga, int colonna)
-{
-    const auto* testo = reinterpret_cast<const char*>(sqlite3_column_text(riga, colonna));
-    return testo == nullptr ? std::string() : std::string(testo);
-}
-
 std::string Euro(double valore)
 {
     char testo[32];
@@ -116,13 +94,8 @@ void Somma(Importi& totale, const Importi& v)
 std::vector<Riga> RighePiane(const std::string& file)
 {
     std::vector<Riga> righe{{"CONDOMINIO", "C.F.", "RITENUTA", "IVA", "FORNITORE"}};
-    sqlite3* db = nullptr;
-    sqlite3_stmt* riga = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, kRighe, -1, &riga, nullptr) != SQLITE_OK) {
-        std::printf("lettura piana rifiutata: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
+    sqlite3* db = bench::ApriInLettura(file);
+    sqlite3_stmt* riga = bench::Prepara(db, kRighe);
     std::int64_t condominio = -1;
     std::int64_t fornitore = -1;
     std::string nome;
@@ -180,33 +153,10 @@ std::vector<Riga> RighePiane(const std::string& file)
     return righe;
 }
 
-struct Tempo {
-    double Muro = 1e9;
-    double Cpu = 1e9;
-};
-
-// Runs the work, keeping the best wall and processor time seen.
-template <class Lavoro> void Misura(Tempo& tempo, Lavoro&& lavoro)
-{
-    const double cpu = Processore();
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    tempo.Muro = std::min(tempo.Muro, Secondi(inizio));
-    tempo.Cpu = std::min(tempo.Cpu, Processore() - cpu);
-}
-
 // Queues the answers one summary asks: the period, every condominium, every withholding.
 void Risposte()
 {
-    vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
-        auto* form = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
-        if (form == nullptr)
-            return static_cast<int>(vcl::mrCancel);
-        form->txtDal->SetText(QStringLiteral("01/01/2024"));
-        form->txtAl->SetText(QStringLiteral("31/12/2024"));
-        form->cmdChiediOk->Click();
-        return static_cast<int>(vcl::mrOk);
-    });
+    bench::Periodo2024();
     vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
         auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
         if (form == nullptr)
@@ -228,38 +178,16 @@ void Risposte()
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-riepilogo");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
-
-    const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
-    constexpr int kGiri = 3;
-    Tempo riepilogo;
-    Tempo piano;
-    int righe = 0;
-    std::size_t righePiane = 0;
-    // Warm: each side once untimed, then the two sides in turn, the best of each kept.
-    for (int giro = 0; giro <= kGiri; ++giro) {
-        Tempo scarto;
-        TfrmAnteprima anteprima;
-        anteprima.AfterConstruction();
-        anteprima.ImpostaStampa(std::make_unique<clsStampaGridRiepilogoRitenuteDettagliata>(&anteprima, 0));
-        anteprima.Stampa()->ImpostaStili();
-        Risposte();
-        Misura(giro == 0 ? scarto : riepilogo, [&] { anteprima.Stampa()->CreaRighe(); });
-        righe = anteprima.grd->GetRows();
-        Misura(giro == 0 ? scarto : piano, [&] { righePiane = RighePiane(file).size(); });
-    }
-    std::printf("entries %d, condominiums %d, suppliers %d; detailed summary %.3f s (cpu %.3f s), %d grid rows; "
-                "floor, the same detail statement through raw sqlite3 formatted into rows with the totals summed in "
-                "the loop, %.3f s (cpu %.3f s), %zu rows; ratio %.2f (cpu %.2f, target within 5)\n",
-                kMovimenti, kCondomini, kFornitori, riepilogo.Muro, riepilogo.Cpu, righe, piano.Muro, piano.Cpu,
-                righePiane, riepilogo.Muro / piano.Muro, riepilogo.Cpu / piano.Cpu);
-    return 0;
+    return bench::SuArchivioNuovo(argc, argv, "bench-riepilogo", [](bench::ArchivioBench& archivio) {
+        Popola();
+        const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
+        const bench::Confronto c = bench::ConfrontaStampa<clsStampaGridRiepilogoRitenuteDettagliata>(
+            3, Risposte, [&] { return RighePiane(file).size(); });
+        std::printf("entries %d, condominiums %d, suppliers %d; detailed summary %.3f s (cpu %.3f s), %d grid rows; "
+                    "floor, the same detail statement through raw sqlite3 formatted into rows with the totals summed "
+                    "in the loop, %.3f s (cpu %.3f s), %zu rows; ratio %.2f (cpu %.2f, target within 5)\n",
+                    kMovimenti, kCondomini, kFornitori, c.Stampa.Muro, c.Stampa.Cpu, c.Righe, c.Piano.Muro,
+                    c.Piano.Cpu, c.RighePiane, c.Stampa.Muro / c.Piano.Muro, c.Stampa.Cpu / c.Piano.Cpu);
+        return 0;
+    });
 }

@@ -1,7 +1,6 @@
 // The personal instalment plan of 2,000 persons (one unit each) over 12 due dates, built into the grid device,
 // against one set-based statement of the same sums read into plain strings. One run of each, on an SQLite archive
 // of its own.
-#include "bench/support/CasaBench.h"
 #include "bench/support/StampaBench.h"
 #include "VornBase/clsCStrings.h"
 #include "reports/instalments/clsStampaGridRateazionePersonale.h"
@@ -12,23 +11,14 @@
 
 namespace {
 
+constexpr auto& Esegui = bench::EseguiOEsci;
+
 constexpr int kPersone = 2000;
 constexpr int kScadenze = 12;
 
-void Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) < 0) {
-        std::printf("istruzione rifiutata: %s\n", sql.c_str());
-        std::exit(1);
-    }
-}
-
 void Popola()
 {
-    Esegui("insert into Condomini(idCondominio,Nome) values(1,'Bench')");
-    Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-           "values(2,1,'2026','2026-01-01','2026-12-31')");
-    Esegui("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)");
+    bench::ScriviGestione3();
     Esegui("begin");
     for (int s = 1; s <= kScadenze; ++s) {
         char data[16];
@@ -38,10 +28,7 @@ void Popola()
     }
     for (int p = 1; p <= kPersone; ++p) {
         const std::string id = std::to_string(p);
-        Esegui("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(" + id +
-               ",1,'Condomino " + id + "',1," + id + ")");
-        Esegui("insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(" + id +
-               ",1,'U" + id + "','" + id + "'," + id + "," + id + ")");
+        bench::ScriviCondomino(id);
         for (int s = 1; s <= kScadenze; ++s)
             Esegui("insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata,ImportoPreventivo,Arrotondamento) "
                    "values(3," + std::to_string(s) + "," + id + "," + id + ",100.25,-100.25,0)");
@@ -61,20 +48,14 @@ const char* kSomme =
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-rateazione");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
-    bench::ContestoGestione3();
-    const auto [righe, piano] = bench::CostruisciStampa<clsStampaGridRateazionePersonale>();
-    const auto [testi, query] = bench::LeggiInStringhe(kSomme, {"Nominativo", "SommaRate"});
-    std::printf("persons %d, due dates %d, grid rows %d, strings %zu; plan %.2f s; set-based sums into strings "
-                "%.2f s; ratio %.2f (target within 5)\n",
-                kPersone, kScadenze, righe, testi, piano, query, piano / query);
-    return 0;
+    return bench::SuArchivioNuovo(argc, argv, "bench-rateazione", [](bench::ArchivioBench&) {
+        Popola();
+        bench::ContestoGestione3();
+        const auto [righe, piano] = bench::CostruisciStampa<clsStampaGridRateazionePersonale>();
+        const auto [testi, query] = bench::LeggiInStringhe(kSomme, {"Nominativo", "SommaRate"});
+        std::printf("persons %d, due dates %d, grid rows %d, strings %zu; plan %.2f s; set-based sums into strings "
+                    "%.2f s; ratio %.2f (target within 5)\n",
+                    kPersone, kScadenze, righe, testi, piano, query, piano / query);
+        return 0;
+    });
 }

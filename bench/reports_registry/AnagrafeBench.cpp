@@ -2,39 +2,26 @@
 // built into the grid device, against the plain way to print the same rows: the registry's statements through raw
 // sqlite3 read into strings, a row of cells per holding and per member. Warm, interleaved, wall and processor time,
 // on an SQLite archive of its own.
-#include "app/context/Gestione.h"
-#include "bench/support/CasaBench.h"
+#include "bench/support/PianoBench.h"
 #include "bench/support/StampaBench.h"
-#include "bench/support/TempoBench.h"
-#include "common/forms/Chiedi.h"
-#include "platform/vcl/StdCtrls.h"
 #include "reports/registry/clsStampaGridAnagrafe.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using bench::Processore;
-using bench::Secondi;
+constexpr auto& Esegui = bench::EseguiOEsci;
+using bench::Prepara;
+using bench::Testo;
 
 constexpr int kUnita = 1000;
 constexpr int kGruppi = 200;
-
-void Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) < 0) {
-        std::printf("istruzione rifiutata: %s\n", sql.c_str());
-        std::exit(1);
-    }
-}
 
 // Every unit sold in mid-2024: the seller's holding and the buyer's; one unit in five held by a group.
 void Popola()
@@ -103,28 +90,11 @@ const char* kRighe =
 
 using Riga = std::vector<std::string>;
 
-std::string Testo(sqlite3_stmt* riga, int colonna)
-{
-    const auto* testo = reinterpret_cast<const char*>(sqlite3_column_text(riga, colonna));
-    return testo == nullptr ? std::string() : std::string(testo);
-}
-
-sqlite3_stmt* Prepara(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* riga = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &riga, nullptr) != SQLITE_OK) {
-        std::printf("lettura piana rifiutata: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    return riga;
-}
-
 // The registry's rows by raw sqlite3 on the archive file: a row a holding, then a row a member of its group.
 std::vector<Riga> RighePiane(const std::string& file)
 {
     std::vector<Riga> righe;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* db = bench::ApriInLettura(file);
     sqlite3_stmt* minimo = Prepara(db, kMinimo);
     sqlite3_step(minimo);
     const std::string primo = Testo(minimo, 0);
@@ -173,72 +143,23 @@ std::vector<Riga> RighePiane(const std::string& file)
     return righe;
 }
 
-struct Tempo {
-    double Muro = 1e9;
-    double Cpu = 1e9;
-};
-
-template <class Lavoro> void Misura(Tempo& tempo, Lavoro&& lavoro)
-{
-    const double cpu = Processore();
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    tempo.Muro = std::min(tempo.Muro, Secondi(inizio));
-    tempo.Cpu = std::min(tempo.Cpu, Processore() - cpu);
-}
-
-void Periodo()
-{
-    vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
-        auto* form = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
-        if (form == nullptr)
-            return static_cast<int>(vcl::mrCancel);
-        form->txtDal->SetText(QStringLiteral("01/01/2024"));
-        form->txtAl->SetText(QStringLiteral("31/12/2024"));
-        form->cmdChiediOk->Click();
-        return static_cast<int>(vcl::mrOk);
-    });
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-anagrafe");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
-    Gestione.idCondominio = 1;
-    Gestione.idEsercizio = 2;
-    Gestione.Fine = 45657;
-
-    const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
-    constexpr int kGiri = 1;
-    Tempo registro;
-    Tempo piano;
-    int righe = 0;
-    std::size_t righePiane = 0;
-    // Warm: each side once untimed, then one timed run of each.
-    for (int giro = 0; giro <= kGiri; ++giro) {
-        Tempo scarto;
-        TfrmAnteprima anteprima;
-        anteprima.AfterConstruction();
-        anteprima.ImpostaStampa(std::make_unique<clsStampaGridAnagrafe>(&anteprima, 0));
-        anteprima.Stampa()->ImpostaStili();
-        Periodo();
-        Misura(giro == 0 ? scarto : registro, [&] { anteprima.Stampa()->CreaRighe(); });
-        righe = anteprima.grd->GetRows();
-        Misura(giro == 0 ? scarto : piano, [&] { righePiane = RighePiane(file).size(); });
-    }
-    std::printf("units %d, groups %d; registry %.3f s (cpu %.3f s), %d grid rows; floor, the same statements "
-                "through raw sqlite3 read into rows of strings, %.3f s (cpu %.3f s), %zu rows; ratio %.2f (cpu %.2f, "
-                "target within 2)\n",
-                kUnita, kGruppi, registro.Muro, registro.Cpu, righe, piano.Muro, piano.Cpu, righePiane,
-                registro.Muro / piano.Muro, registro.Cpu / piano.Cpu);
-    return 0;
+    return bench::SuArchivioNuovo(argc, argv, "bench-anagrafe", [](bench::ArchivioBench& archivio) {
+        Popola();
+        Gestione.idCondominio = 1;
+        Gestione.idEsercizio = 2;
+        Gestione.Fine = 45657;
+        const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
+        const bench::Confronto c = bench::ConfrontaStampa<clsStampaGridAnagrafe>(
+            1, bench::Periodo2024, [&] { return RighePiane(file).size(); });
+        std::printf("units %d, groups %d; registry %.3f s (cpu %.3f s), %d grid rows; floor, the same statements "
+                    "through raw sqlite3 read into rows of strings, %.3f s (cpu %.3f s), %zu rows; ratio %.2f (cpu "
+                    "%.2f, target within 2)\n",
+                    kUnita, kGruppi, c.Stampa.Muro, c.Stampa.Cpu, c.Righe, c.Piano.Muro, c.Piano.Cpu, c.RighePiane,
+                    c.Stampa.Muro / c.Piano.Muro, c.Stampa.Cpu / c.Piano.Cpu);
+        return 0;
+    });
 }

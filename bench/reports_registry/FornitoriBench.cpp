@@ -1,40 +1,23 @@
 // The supplier movements of every condominium (the all-condominiums variant) over 100,000 entries of 50
 // condominiums and 20 suppliers, built into the grid device, against the same query through raw sqlite3 read into
 // rows of strings. Warm, one timed run of each, wall and processor time, on an SQLite archive of its own.
-#include "app/context/Gestione.h"
-#include "app/shell/FormScelta.h"
-#include "bench/support/CasaBench.h"
+#include "bench/support/PianoBench.h"
 #include "bench/support/StampaBench.h"
-#include "bench/support/TempoBench.h"
-#include "common/forms/Chiedi.h"
-#include "platform/vcl/StdCtrls.h"
 #include "reports/registry/clsStampaGridFornitori.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using bench::Processore;
-using bench::Secondi;
+constexpr auto& Esegui = bench::EseguiOEsci;
 
 constexpr int kCondomini = 50;
 constexpr int kFornitori = 20;
 constexpr int kMovimenti = 100000;
-
-void Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) < 0) {
-        std::printf("istruzione rifiutata: %s\n", sql.c_str());
-        std::exit(1);
-    }
-}
 
 // Each condominium with its year, account and expense chapter; the entries spread over the suppliers and the year.
 void Popola()
@@ -89,49 +72,23 @@ std::string SqlPiana()
            "Condomini.Nome,Condomini.idCondominio,Fornitori.Ditta,Fornitori.idFornitore,Movimenti.Numero";
 }
 
-std::string Testo(sqlite3_stmt* riga, int colonna)
-{
-    const auto* testo = reinterpret_cast<const char*>(sqlite3_column_text(riga, colonna));
-    return testo == nullptr ? std::string() : std::string(testo);
-}
-
 // The rows by raw sqlite3 on the archive file, each column's text into a row of strings.
 std::size_t RighePiane(const std::string& file)
 {
     std::vector<std::vector<std::string>> righe;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const std::string sql = SqlPiana();
-    sqlite3_stmt* riga = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &riga, nullptr) != SQLITE_OK) {
-        std::printf("lettura piana rifiutata: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
+    sqlite3* db = bench::ApriInLettura(file);
+    sqlite3_stmt* riga = bench::Prepara(db, SqlPiana().c_str());
     const int colonne = sqlite3_column_count(riga);
     while (sqlite3_step(riga) == SQLITE_ROW) {
         std::vector<std::string> celle;
         celle.reserve(static_cast<std::size_t>(colonne));
         for (int c = 0; c < colonne; ++c)
-            celle.push_back(Testo(riga, c));
+            celle.push_back(bench::Testo(riga, c));
         righe.push_back(std::move(celle));
     }
     sqlite3_finalize(riga);
     sqlite3_close(db);
     return righe.size();
-}
-
-struct Tempo {
-    double Muro = 1e9;
-    double Cpu = 1e9;
-};
-
-template <class Lavoro> void Misura(Tempo& tempo, Lavoro&& lavoro)
-{
-    const double cpu = Processore();
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    tempo.Muro = std::min(tempo.Muro, Secondi(inizio));
-    tempo.Cpu = std::min(tempo.Cpu, Processore() - cpu);
 }
 
 // The next picker ticks every row it lists.
@@ -158,43 +115,24 @@ void OgniData()
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-fornitori");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
-    Gestione.idCondominio = 1;
-    Gestione.idEsercizio = 1;
-    Gestione.idGestione = 1;
-
-    const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
-    constexpr int kGiri = 1;
-    Tempo stampa;
-    Tempo piano;
-    int righe = 0;
-    std::size_t righePiane = 0;
-    // Warm: each side once untimed, then one timed run of each.
-    for (int giro = 0; giro <= kGiri; ++giro) {
-        Tempo scarto;
-        TfrmAnteprima anteprima;
-        anteprima.AfterConstruction();
-        anteprima.ImpostaStampa(std::make_unique<clsStampaGridFornitoriTutti>(&anteprima, 0));
-        anteprima.Stampa()->ImpostaStili();
-        TuttiScelti();
-        TuttiScelti();
-        OgniData();
-        Misura(giro == 0 ? scarto : stampa, [&] { anteprima.Stampa()->CreaRighe(); });
-        righe = anteprima.grd->GetRows();
-        Misura(giro == 0 ? scarto : piano, [&] { righePiane = RighePiane(file); });
-    }
-    std::printf("entries %d, condominiums %d, suppliers %d; supplier movements %.3f s (cpu %.3f s), %d grid rows; "
-                "floor, the same query through raw sqlite3 read into rows of strings, %.3f s (cpu %.3f s), %zu rows; "
-                "ratio %.2f (cpu %.2f, target within 2)\n",
-                kMovimenti, kCondomini, kFornitori, stampa.Muro, stampa.Cpu, righe, piano.Muro, piano.Cpu, righePiane,
-                stampa.Muro / piano.Muro, stampa.Cpu / piano.Cpu);
-    return 0;
+    return bench::SuArchivioNuovo(argc, argv, "bench-fornitori", [](bench::ArchivioBench& archivio) {
+        Popola();
+        Gestione.idCondominio = 1;
+        Gestione.idEsercizio = 1;
+        Gestione.idGestione = 1;
+        const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
+        const auto risposte = [] {
+            TuttiScelti();
+            TuttiScelti();
+            OgniData();
+        };
+        const bench::Confronto c =
+            bench::ConfrontaStampa<clsStampaGridFornitoriTutti>(1, risposte, [&] { return RighePiane(file); });
+        std::printf("entries %d, condominiums %d, suppliers %d; supplier movements %.3f s (cpu %.3f s), %d grid rows; "
+                    "floor, the same query through raw sqlite3 read into rows of strings, %.3f s (cpu %.3f s), %zu "
+                    "rows; ratio %.2f (cpu %.2f, target within 2)\n",
+                    kMovimenti, kCondomini, kFornitori, c.Stampa.Muro, c.Stampa.Cpu, c.Righe, c.Piano.Muro,
+                    c.Piano.Cpu, c.RighePiane, c.Stampa.Muro / c.Piano.Muro, c.Stampa.Cpu / c.Piano.Cpu);
+        return 0;
+    });
 }

@@ -3,48 +3,26 @@
 // archive; one run each, on SQLite. Prints both times and their ratio.
 #include "tests/recalc/ArchivioGenerato.h"
 
-#include "app/context/Contesto.h"
+#include "bench/support/AvvioBench.h"
+#include "bench/support/TempoBench.h"
 #include "app/context/DataModuli.h"
-#include "app/context/Gestione.h"
-#include "app/shell/Shell.h"
-#include "data/ContextViews.h"
 #include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
 #include "data/clsTransaction.h"
 #include "forms/accounting/Ricalcolo.h"
-#include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
 #include "recalc/Ricalcolo.h"
-#include "schema/Archive.h"
 
 #include <QDir>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 
-namespace {
-
-double Secondi(const std::function<void()>& lavoro)
-{
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
-}  // namespace
+using bench::Secondi;
 
 int main(int argc, char** argv)
 {
-    const std::string cartella = "/tmp/bench_ricalcolo_form_" + std::to_string(getpid());
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("XDG_CONFIG_HOME", (cartella + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (cartella + "/data").c_str(), 1);
+    const std::string cartella = bench::CartellaPropria("ricalcolo_form");
     vcl::TApplication app(argc, argv);
     const std::string file = cartella + ".db";
     std::remove(file.c_str());
@@ -52,33 +30,25 @@ int main(int argc, char** argv)
     const std::string stringa = "Provider=SQLite;Data Source=" + file;
     std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
     sqlEngine = engine.get();
-    bool ok = true;
-    {
-        db::TADOConnection conn(stringa);
-        conn.Open();
-        engine->SetConnection(&conn);
-        ok = schema::CreaArchivio();
-        CreaVisteContesto();
+    bool ok = bench::CreaArchivioSu(*engine, stringa, [&engine] {
         recalc::test::DimensioniArchivio d;
         d.Unita = 200;
         d.Movimenti = 2000;
         d.Gruppi = 9;
         d.Tabelle = 4;
         d.Capitoli = 50;
+        bool fatto = false;
         {
             clsTransaction scope(*engine);
             recalc::test::GeneraArchivio(d);
-            ok = ok && scope.Commit();
+            fatto = scope.Commit();
         }
-        ok = ok && DbExecute("update Gruppi set bPrincipale=" + engine->SqlTrue() +
-                             " where idGruppo=(select min(idGruppo) from Gruppi where idCondominio=1)") == 1;
-        ok = ok && DbExecute("update Gestioni set Stato=1 where idGestione=3") == 1;
-        engine->SetConnection(nullptr);
-    }
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(stringa.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
-    ImpostaAvvioConfigurazione([](const vornbase::clsString&) {});
-    AzzeraUltimiIdContesto();
+        return fatto &&
+               DbExecute("update Gruppi set bPrincipale=" + engine->SqlTrue() +
+                         " where idGruppo=(select min(idGruppo) from Gruppi where idCondominio=1)") == 1 &&
+               DbExecute("update Gestioni set Stato=1 where idGestione=3") == 1;
+    });
+    bench::AvviaSenzaDomande(stringa);
     double diretta = 0;
     double finestra = 0;
     {

@@ -3,6 +3,8 @@
 // "create table ... as select" and the same indexes created by hand. One run; prints the times and the ratio (target
 // at most 1.3).
 #include "bench/support/CasaBench.h"
+#include "bench/support/DatabaseBench.h"
+#include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
 #include "app/shell/ManutenzioneArchivi.h"
 #include "data/DbFunctions.h"
@@ -21,15 +23,9 @@
 
 namespace {
 
-constexpr int kMovimenti = 1000000;
+using bench::Esegui;
 
-bool Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) == 1)
-        return true;
-    std::printf("istruzione rifiutata: %s\n%s\n", sql.c_str(), sqlEngine->LastError().c_str());
-    return false;
-}
+constexpr int kMovimenti = 1000000;
 
 }  // namespace
 
@@ -40,8 +36,7 @@ int main(int argc, char** argv)
         return 1;
     vcl::TApplication app(argc, argv);
     vcl::SetUrlOpener([](const QUrl&) { return true; });
-    const std::string file = casaPropria->Percorso() + "/riscrittura.db";
-    std::fclose(std::fopen(file.c_str(), "wb"));
+    const std::string file = bench::FileVuoto(casaPropria->Percorso(), "riscrittura");
     const std::string stringa = "Provider=SQLite;Data Source=" + file;
     db::TADOConnection connessione(stringa);
     connessione.Open();
@@ -49,8 +44,7 @@ int main(int argc, char** argv)
     sqlEngine->SetConnection(&connessione);
     bool ok = schema::CreaArchivio();
     ok = ok && Esegui("insert into Movimenti(idEsercizio,idGestione,idCapitolo,Tipo,Numero,Importo) select i%50,"
-                      "i%200,i%997,i%2,i,i*0.01 from (with recursive n(i) as (select 1 union all select i+1 from n "
-                      "where i<" + std::to_string(kMovimenti) + ") select i from n) numeri");
+                      "i%200,i%997,i%2,i,i*0.01 from (" + bench::Numeri(kMovimenti, false) + ") numeri");
     const std::vector<SchemaIndex> indici = SchemaIndexes(*sqlEngine, "Movimenti");
 
     auto* form = new TfrmManutenzioneArchivi();

@@ -1,7 +1,6 @@
 // The new archive file as the program makes it (schema::CreaFileArchivio) against the same archive in memory,
 // measured in turns within one run; the ratio is printed as a counter.
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
+#include "bench/support/ArchivioBench.h"
 #include "schema/Archive.h"
 #include "schema/NuovoArchivio.h"
 #include "schema/UpgradeHost.h"
@@ -22,21 +21,11 @@ public:
     std::string ProgramFolder() override { return std::filesystem::temp_directory_path().string() + "/"; }
 };
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using bench::Secondi;
 
 void InMemory()
 {
-    db::TADOConnection connection("Provider=SQLite;Data Source=:memory:");
-    connection.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connection.ConnectionString);
-    engine->SetConnection(&connection);
-    sqlEngine = engine.get();
-    const bool made = schema::CreaArchivio();
-    sqlEngine = nullptr;
-    if (!made) {
+    if (!bench::ArchivioInMemoria()) {
         std::fprintf(stderr, "bench: the archive in memory was not made\n");
         std::exit(1);
     }
@@ -54,14 +43,14 @@ void NewArchiveFileAgainstMemory(benchmark::State& state)
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         InMemory();
-        memory += Seconds(start);
+        memory += Secondi(start);
         std::filesystem::remove(path);
         start = std::chrono::steady_clock::now();
         if (!schema::CreaFileArchivio(path)) {
             std::fprintf(stderr, "bench: the archive file was not made\n");
             std::exit(1);
         }
-        file += Seconds(start);
+        file += Secondi(start);
     }
     std::filesystem::remove(path);
     SetUpgradeHost(nullptr);

@@ -1,8 +1,7 @@
 // A new archive from an empty SQLite database, the base tables and every upgrade step, against the plain way to make
 // the same archive: its finished tables, indexes and rows replayed as one script through raw sqlite3 in one
 // transaction. Both in memory, in turns; the ratio is printed as a counter.
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
+#include "bench/support/ArchivioBench.h"
 #include "schema/Archive.h"
 #include "schema/NuovoArchivio.h"
 #include "schema/UpgradeHost.h"
@@ -25,21 +24,11 @@ public:
     std::string ProgramFolder() override { return std::filesystem::temp_directory_path().string() + "/"; }
 };
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using bench::Secondi;
 
 void MakeArchive()
 {
-    db::TADOConnection connection("Provider=SQLite;Data Source=:memory:");
-    connection.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connection.ConnectionString);
-    engine->SetConnection(&connection);
-    sqlEngine = engine.get();
-    const bool made = schema::CreaArchivio();
-    sqlEngine = nullptr;
-    if (!made)
+    if (!bench::ArchivioInMemoria())
         throw std::runtime_error("archive not created");
 }
 
@@ -113,10 +102,10 @@ void NewArchive(benchmark::State& state)
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         MakeArchive();
-        archive += Seconds(start);
+        archive += Secondi(start);
         start = std::chrono::steady_clock::now();
         ReplayScript(script);
-        floor += Seconds(start);
+        floor += Secondi(start);
     }
     SetUpgradeHost(nullptr);
     const double turns = static_cast<double>(state.iterations());

@@ -2,21 +2,13 @@
 // makes the archive, the second is timed step by step, and its year opening is set against a plain SQL script writing
 // the same rows with insert-selects on the road's archive, rolled back.
 #include "app/context/Gestione.h"
+#include "bench/support/StradaBench.h"
 #include "data/DbFunctions.h"
 #include "data/ScalarSelects.h"
 #include "data/clsEngine.h"
 #include "data/clsTransaction.h"
-#include "platform/vcl/Application.h"
-#include "bench/support/TempoBench.h"
-#include "tests/mainroad/Cronometro.h"
-#include "tests/support/GuiTest.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFont>
-#include <QStyleFactory>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,10 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-class ModalCheck : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { support::CheckModalAnswers(); }
-};
 
 double Script = -1;
 std::string RigheApertura;
@@ -123,7 +111,7 @@ void MisuraScript(int vecchio)
     int nuovo = 0;
     const auto inizio = std::chrono::steady_clock::now();
     nuovo = ScriviAnno(vecchio, aperto);
-    const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    const double secondi = bench::Secondi(inizio);
     if (nuovo != 0) {
         Script = secondi;
         RigheScript = Righe(nuovo);
@@ -151,19 +139,12 @@ int Fase(char** argv, const char* fase)
 
 int main(int argc, char** argv)
 {
-    // A new user's home of its own: the program reads its settings before main, so the run starts again in it; the
-    // first road runs first and leaves its archive there.
+    // A new user's home of its own; the first road runs first and leaves its archive there.
     const char* casa = std::getenv("CONDAVERO_STRADA_CASA");
     if (casa == nullptr) {
-        char modello[] = "/tmp/strada_bench_XXXXXX";
-        const char* nuova = mkdtemp(modello);
-        if (nuova == nullptr)
+        const std::string radice = bench::NuovaCasaStrada();
+        if (radice.empty())
             return 1;
-        const std::string radice = nuova;
-        setenv("CONDAVERO_STRADA_CASA", nuova, 1);
-        setenv("HOME", nuova, 1);
-        setenv("XDG_CONFIG_HOME", (radice + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (radice + "/data").c_str(), 1);
         setenv("CONDAVERO_STRADA_ESITO", (radice + "/esito").c_str(), 1);
         QDir().mkpath(QString::fromStdString(radice + "/esito"));
         if (Fase(argv, "prima") != 0) {
@@ -179,21 +160,10 @@ int main(int argc, char** argv)
     const std::string fase = std::getenv("CONDAVERO_STRADA_FASE") != nullptr ? std::getenv("CONDAVERO_STRADA_FASE") : "";
     if (!QDir::setCurrent(QStringLiteral(CONDAVERO_SECONDROAD_DIR)))
         return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    ::testing::GTEST_FLAG(filter) = fase == "prima" ? "*StradaMaestra*/SQLite" : "*SecondaStrada*/SQLite";
-    ::testing::GTEST_FLAG(brief) = true;
-    ::testing::InitGoogleTest(&argc, argv);
-    vcl::TApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("CondaveroBench"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ModalCheck);
+    const auto app =
+        bench::ApplicazioneStrada(argc, argv, fase == "prima" ? "*StradaMaestra*/SQLite" : "*SecondaStrada*/SQLite");
 
     strada::test::Cronometro& cronometro = strada::test::CronometroStrada();
-    cronometro.SenzaImmagini = true;
-    cronometro.Misura = bench::MisuraPassi(cronometro.Passi);
     if (fase == "prima")
         return RUN_ALL_TESTS();
     cronometro.DopoApertura = MisuraScript;

@@ -2,6 +2,7 @@
 // a database in memory), its connection and the engine the program's code
 // reaches through sqlEngine, released at the end of the run.
 #pragma once
+#include "bench/support/TempoBench.h"
 #include "data/clsEngineADO.h"
 #include "platform/db/ADO.h"
 #include "schema/Archive.h"
@@ -9,17 +10,23 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace bench {
 
-inline double Secondi(std::chrono::steady_clock::time_point inizio) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                       inizio)
-      .count();
+// Makes the archive in a new SQLite database in memory, dropped at once; whether it was made.
+inline bool ArchivioInMemoria() {
+  db::TADOConnection connection("Provider=SQLite;Data Source=:memory:");
+  connection.Open();
+  std::unique_ptr<clsEngineADO> engine =
+      NewEngineADO(connection.ConnectionString);
+  engine->SetConnection(&connection);
+  sqlEngine = engine.get();
+  const bool made = schema::CreaArchivio();
+  sqlEngine = nullptr;
+  return made;
 }
 
 class ArchivioBench {

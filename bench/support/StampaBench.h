@@ -4,14 +4,20 @@
 #include "app/context/Gestione.h"
 #include "app/shell/FormScelta.h"
 #include "bench/support/ArchivioBench.h"
+#include "bench/support/ArchivioNuovoBench.h"
+#include "bench/support/TempoBench.h"
+#include "common/forms/Chiedi.h"
 #include "data/DbFunctions.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
 #include "print/VornGrid.h"
 #include "print/preview/Anteprima.h"
 #include "print/preview/StampaBase.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -19,6 +25,48 @@
 #include <vector>
 
 namespace bench {
+
+// Runs a statement on the archive; a refused one is printed and ends the run.
+inline void EseguiOEsci(const std::string& sql)
+{
+    if (DbExecute(sql) < 0) {
+        std::printf("istruzione rifiutata: %s\n", sql.c_str());
+        std::exit(1);
+    }
+}
+
+// Condominium 1 "Bench", its year 2 (2026) and its ordinary account 3: the rows of ContestoGestione3.
+inline void ScriviGestione3()
+{
+    EseguiOEsci("insert into Condomini(idCondominio,Nome) values(1,'Bench')");
+    EseguiOEsci("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+                "values(2,1,'2026','2026-01-01','2026-12-31')");
+    EseguiOEsci("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
+                "values(3,1,2,'Ordinaria',1)");
+}
+
+// Person `id` of condominium 1, "Condomino <id>", owning unit "U<id>".
+inline void ScriviCondomino(const std::string& id)
+{
+    EseguiOEsci("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(" + id +
+                ",1,'Condomino " + id + "',1," + id + ")");
+    EseguiOEsci("insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(" + id +
+                ",1,'U" + id + "','" + id + "'," + id + "," + id + ")");
+}
+
+// The next period dialog is answered with the year 2024.
+inline void Periodo2024()
+{
+    vcl::Application()->QueueAnswer([](vcl::TModalCall& call) {
+        auto* form = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
+        if (form == nullptr)
+            return static_cast<int>(vcl::mrCancel);
+        form->txtDal->SetText(QStringLiteral("01/01/2024"));
+        form->txtAl->SetText(QStringLiteral("31/12/2024"));
+        form->cmdChiediOk->Click();
+        return static_cast<int>(vcl::mrOk);
+    });
+}
 
 // The context every report bench reads.
 inline void ContestoGestione3()
@@ -43,19 +91,48 @@ inline void SpuntaTutteLeGestioni()
     });
 }
 
-// Builds the report of that class into a fresh preview, every management account ticked; its grid rows and the
-// seconds taken.
-template <class Stampa> std::pair<int, double> CostruisciStampa()
+// Builds the report of that class into a fresh preview, every row of its `scelte` pickers ticked (the first, the
+// management accounts); its grid rows and the seconds taken.
+template <class Stampa> std::pair<int, double> CostruisciStampa(int scelte = 1)
 {
     TfrmAnteprima anteprima;
     anteprima.AfterConstruction();
     anteprima.ImpostaStampa(std::make_unique<Stampa>(&anteprima, 0));
     anteprima.Stampa()->ImpostaStili();
-    SpuntaTutteLeGestioni();
+    for (int scelta = 0; scelta < scelte; ++scelta)
+        SpuntaTutteLeGestioni();
     const auto inizio = std::chrono::steady_clock::now();
     anteprima.Stampa()->CreaRighe();
     const double secondi = Secondi(inizio);
     return {anteprima.grd->GetRows(), secondi};
+}
+
+// The best times of a report and of its floor, and their rows.
+struct Confronto {
+    Migliore Stampa;
+    Migliore Piano;
+    int Righe = 0;
+    std::size_t RighePiane = 0;
+};
+
+// Warm: each side once untimed, then `giri` timed runs of each in turn, the best of each kept. The report of that
+// class is built into a fresh preview after `risposte` queued the answers to its dialogs; `piano` () -> its rows.
+template <class Stampa, class Risposte, class Piano>
+Confronto ConfrontaStampa(int giri, Risposte&& risposte, Piano&& piano)
+{
+    Confronto confronto;
+    for (int giro = 0; giro <= giri; ++giro) {
+        Migliore scarto;
+        TfrmAnteprima anteprima;
+        anteprima.AfterConstruction();
+        anteprima.ImpostaStampa(std::make_unique<Stampa>(&anteprima, 0));
+        anteprima.Stampa()->ImpostaStili();
+        risposte();
+        (giro == 0 ? scarto : confronto.Stampa).Misura([&] { anteprima.Stampa()->CreaRighe(); });
+        confronto.Righe = anteprima.grd->GetRows();
+        (giro == 0 ? scarto : confronto.Piano).Misura([&] { confronto.RighePiane = piano(); });
+    }
+    return confronto;
 }
 
 // The statement's rows, each of the fields taken as a string; how many strings and the seconds taken.

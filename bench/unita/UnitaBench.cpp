@@ -3,15 +3,15 @@
 // each on an SQLite archive made for the run; prints both and the ratio (target at most 2). The program runs in a
 // home of its own under the temporary folder.
 #include "bench/support/CasaBench.h"
+#include "bench/support/DatabaseBench.h"
+#include "bench/support/ProgrammaBench.h"
 #include "bench/support/TempoBench.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/Fabbrica.h"
-#include "data/ContextViews.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
 #include "forms/registry/RegistraAnagrafica.h"
 #include "forms/registry/Unita.h"
 #include "platform/db/ADO.h"
@@ -19,7 +19,6 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StdCtrls.h"
-#include "schema/Archive.h"
 
 #include <QApplication>
 
@@ -28,42 +27,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
 using bench::Processore;
+using bench::Secondi;
 
 constexpr int kUnita = 2000;
 
-double Secondi(const std::chrono::steady_clock::time_point& inizio)
+bool Popola()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
-bool Prepara(const std::string& connessione)
-{
-    db::TADOConnection conn(connessione);
-    conn.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    engine->SetConnection(&conn);
-    sqlEngine = engine.get();
-    bool ok = schema::CreaArchivio();
-    if (ok)
-        CreaVisteContesto();
-    clsTransaction scope(*engine);
-    for (const char* sql : {
-             "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
-             "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'E','2000-01-01',"
-             "'2099-12-31')",
-             "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
-             "values(3,1,2,'Ordinaria',1,'2000-01-01','2099-12-31',1)",
-             "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,Path,bPrincipale,bDerivatoPrincipale) "
-             "values(4,1,'Condominio',1,'.0',1,1)",
-         })
-        ok = ok && DbExecute(sql) == 1;
+    bool ok = bench::ScriviGestioneAperta() &&
+              DbExecute("insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,Path,bPrincipale,bDerivatoPrincipale) "
+                        "values(4,1,'Condominio',1,'.0',1,1)") == 1;
     for (int n = 1; n <= kUnita && ok; ++n) {
         const std::string id = std::to_string(n);
         ok = DbExecute("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Residente,Ordine) values(" + id +
@@ -79,8 +57,6 @@ bool Prepara(const std::string& connessione)
                        "values(1," + id + ",1,2," + id + ",'A2',1)") == 1 &&
              DbExecute("insert into GruppiUnita(idGruppo,idUnita) values(4," + id + ")") == 1;
     }
-    ok = ok && scope.Commit();
-    sqlEngine = nullptr;
     return ok;
 }
 
@@ -103,18 +79,13 @@ int main(int argc, char** argv)
         return 1;
     const std::string& casa = casaPropria->Percorso();
     vcl::TApplication app(argc, argv);
-    const std::string file = casa + "/unita.db";
-    std::filesystem::remove(file);
-    std::fclose(std::fopen(file.c_str(), "wb"));
+    const std::string file = bench::FileVuoto(casa, "unita");
     const std::string connessione = "Provider=SQLite;Data Source=" + file;
-    if (!Prepara(connessione)) {
+    if (!bench::PreparaArchivio(connessione, Popola)) {
         std::printf("archivio non preparato\n");
         return 1;
     }
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
-    sqlEngine = engine.get();
+    const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(connessione);
     int esito = 1;
     {
         clsModuliDati moduli;

@@ -1,13 +1,12 @@
 // Paging through 10^4 rows: the data-aware grid over a data set against a plain QTableView over a
 // QStandardItemModel holding the same texts. Each page is painted before the next PageDown.
+#include "bench/support/PagineBench.h"
 #include "platform/db/ADO.h"
 #include "platform/db/DateTime.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrids.h"
 
 #include <QHeaderView>
-#include <QImage>
-#include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -69,24 +68,10 @@ void Build(Fixture& f)
     f.Table->show();
 }
 
-int Page(QAbstractItemView& view)
-{
-    view.setCurrentIndex(view.model()->index(0, 0));
-    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    int pages = 0;
-    while (view.currentIndex().row() < kRows - 1) {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-        QCoreApplication::sendEvent(&view, &key);
-        view.viewport()->render(&image);
-        ++pages;
-    }
-    return pages;
-}
-
 void DBGridPaging(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(Page(*g_fixture->Grid));
+        benchmark::DoNotOptimize(bench::PagineGiu(*g_fixture->Grid, kRows));
     if (g_fixture->Query.RecNo() != kRows)
         state.SkipWithError("the data set did not follow the grid");
 }
@@ -94,7 +79,7 @@ void DBGridPaging(benchmark::State& state)
 void DBGridPaging_Reference(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(Page(*g_fixture->Table));
+        benchmark::DoNotOptimize(bench::PagineGiu(*g_fixture->Table, kRows));
 }
 
 }  // namespace

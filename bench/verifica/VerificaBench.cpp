@@ -5,6 +5,8 @@
 // with CONDAVERO_PG, on a PostgreSQL database of its own. One run each; prints the times and the ratio (target at
 // most 2).
 #include "bench/support/CasaBench.h"
+#include "bench/support/DatabaseBench.h"
+#include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
 #include "app/context/Gestione.h"
 #include "business/VerificaArchivio.h"
@@ -30,24 +32,14 @@
 
 namespace {
 
-constexpr int kMovimenti = 1000000;
+using bench::Esegui;
 
-bool Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) == 1)
-        return true;
-    std::printf("istruzione rifiutata: %s\n%s\n", sql.c_str(), sqlEngine->LastError().c_str());
-    return false;
-}
+constexpr int kMovimenti = 1000000;
 
 // One condominium, 50 years, 200 management accounts; every hundredth entry names an account that is gone.
 bool Popola(bool postgres)
 {
-    const auto numeri = [postgres](int quanti) {
-        return postgres ? "select generate_series(1," + std::to_string(quanti) + ") as i"
-                        : "with recursive n(i) as (select 1 union all select i+1 from n where i<" +
-                              std::to_string(quanti) + ") select i from n";
-    };
+    const auto numeri = [postgres](int quanti) { return bench::Numeri(quanti, postgres); };
     return Esegui("delete from Movimenti") && Esegui("delete from Gestioni") && Esegui("delete from Esercizi") &&
            Esegui("delete from Condomini") &&
            Esegui("insert into Condomini(idCondominio,Nome,bProva) values(1,'Bench'," + sqlEngine->SqlFalse() + ")") &&
@@ -270,25 +262,11 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
-    const std::string file = casaPropria->Percorso() + "/verifica.db";
-    std::fclose(std::fopen(file.c_str(), "wb"));
-    bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file, file, casaPropria->Percorso(), false);
-    if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
-        const std::string database = "benchverifica" + std::to_string(getpid());
-        {
-            db::TADOConnection admin(pg);
-            admin.Open();
-            admin.Execute("create database " + database);
-        }
-        std::string stringa;
-        for (const auto& [chiave, valore] : db::SplitConnectionString(pg))
-            if (!db::PostgresHasKeyword(chiave + "=" + valore, "dbname"))
-                stringa += chiave + "=" + valore + ";";
-        stringa += "Initial Catalog=" + database;
-        ok = Misura("PostgreSQL", stringa, db::PostgresConnInfo(stringa), casaPropria->Percorso(), true) && ok;
-        db::TADOConnection admin(pg);
-        admin.Open();
-        admin.Execute("drop database " + database + " with (force)");
-    }
+    const std::string& casa = casaPropria->Percorso();
+    const std::string file = bench::FileVuoto(casa, "verifica");
+    bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file, file, casa, false);
+    ok = bench::SuDatabasePropria("verifica", [&casa](const std::string& stringa, const std::string&) {
+             return Misura("PostgreSQL", stringa, db::PostgresConnInfo(stringa), casa, true);
+         }) && ok;
     return ok ? 0 : 1;
 }

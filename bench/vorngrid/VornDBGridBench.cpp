@@ -1,12 +1,10 @@
 // Paging through 10^4 rows: the striped grid, whose cells TextDraw paints, against the platform's plain data
 // grid on the same data set. Each page is painted before the next PageDown. One run each.
+#include "bench/support/PagineBench.h"
 #include "controls/VornDBGrid.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrids.h"
-
-#include <QImage>
-#include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -46,24 +44,10 @@ void Build(Fixture& f)
     }
 }
 
-int Page(vcl::TDBGrid& grid)
-{
-    grid.setCurrentIndex(grid.model()->index(0, 0));
-    QImage image(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    int pages = 0;
-    while (grid.currentIndex().row() < kRows - 1) {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-        QCoreApplication::sendEvent(&grid, &key);
-        grid.viewport()->render(&image);
-        ++pages;
-    }
-    return pages;
-}
-
 void Run(benchmark::State& state, vcl::TDBGrid& grid)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(Page(grid));
+        benchmark::DoNotOptimize(bench::PagineGiu(grid, kRows));
     if (g_fixture->Query.RecNo() != kRows)
         state.SkipWithError("the data set did not follow the grid");
 }

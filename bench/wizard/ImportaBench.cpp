@@ -2,13 +2,11 @@
 // PostgreSQL: an expenses export of 5,000 rows against appending the same entries through the year module and their
 // registrations through InserisciMovCC from ready values, in one transaction; a units export of 2,000 owners against
 // pasting the same person and unit lines. Prints processor and wall times and their ratios.
-#include "app/context/Contesto.h"
+#include "bench/support/AvvioBench.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
 #include "app/shell/FormScelta.h"
-#include "app/shell/Shell.h"
 #include "business/PagamentiMovimenti.h"
-#include "data/ContextViews.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
@@ -20,7 +18,6 @@
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Modal.h"
-#include "schema/Archive.h"
 #include "bench/support/TempoBench.h"
 
 #include <QDir>
@@ -108,18 +105,8 @@ Esito UnaMisura(const std::string& connessione, const std::string& cartella)
     Esito esito;
     std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
     sqlEngine = engine.get();
-    {
-        db::TADOConnection conn(connessione);
-        conn.Open();
-        engine->SetConnection(&conn);
-        esito.ok = schema::CreaArchivio();
-        CreaVisteContesto();
-        engine->SetConnection(nullptr);
-    }
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
-    ImpostaAvvioConfigurazione([](const vornbase::clsString&) {});
-    AzzeraUltimiIdContesto();
+    esito.ok = bench::CreaArchivioSu(*engine, connessione, [] { return true; });
+    bench::AvviaSenzaDomande(connessione);
     clsModuliDati moduli;
     NuovoCondominio("Spese");
     DbExecute("insert into Causali(Nome) values('Dare')");
@@ -227,11 +214,8 @@ void Stampa(const char* nome, const Esito& e)
 
 int main(int argc, char** argv)
 {
-    const std::string cartella = "/tmp/bench_importa_" + std::to_string(getpid());
+    const std::string cartella = bench::CartellaPropria("importa");
     QDir().mkpath(QString::fromStdString(cartella));
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("XDG_CONFIG_HOME", (cartella + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (cartella + "/data").c_str(), 1);
     vcl::TApplication app(argc, argv);
     const std::string file = cartella + "/archivio.db";
     std::fclose(std::fopen(file.c_str(), "wb"));

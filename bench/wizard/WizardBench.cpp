@@ -2,11 +2,10 @@
 // the dictionaries) against the plain inserts of the same units with the ids known, in one transaction; 1,000
 // readings typed into the grid against the same statements run through DbExecute. Prints processor and wall times
 // and their ratios.
-#include "app/context/Contesto.h"
+#include "bench/support/AvvioBench.h"
+#include "bench/support/TempoBench.h"
 #include "app/context/DataModuli.h"
 #include "app/context/Gestione.h"
-#include "app/shell/Shell.h"
-#include "data/ContextViews.h"
 #include "data/DbFunctions.h"
 #include "data/FieldReaders.h"
 #include "data/FieldUtilities.h"
@@ -16,18 +15,12 @@
 #include "forms/registry/WizardCondominioNew.h"
 #include "platform/db/ADO.h"
 #include "platform/vcl/Application.h"
-#include "schema/Archive.h"
-#include "bench/support/TempoBench.h"
 
 #include <QDir>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,10 +76,7 @@ int Gruppo()
 
 int main(int argc, char** argv)
 {
-    const std::string cartella = "/tmp/bench_wizard_" + std::to_string(getpid());
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("XDG_CONFIG_HOME", (cartella + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (cartella + "/data").c_str(), 1);
+    const std::string cartella = bench::CartellaPropria("wizard");
     vcl::TApplication app(argc, argv);
     const std::string file = cartella + ".db";
     std::remove(file.c_str());
@@ -94,19 +84,8 @@ int main(int argc, char** argv)
     const std::string stringa = "Provider=SQLite;Data Source=" + file;
     std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
     sqlEngine = engine.get();
-    bool ok = true;
-    {
-        db::TADOConnection conn(stringa);
-        conn.Open();
-        engine->SetConnection(&conn);
-        ok = schema::CreaArchivio();
-        CreaVisteContesto();
-        engine->SetConnection(nullptr);
-    }
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(stringa.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
-    ImpostaAvvioConfigurazione([](const vornbase::clsString&) {});
-    AzzeraUltimiIdContesto();
+    bool ok = bench::CreaArchivioSu(*engine, stringa, [] { return true; });
+    bench::AvviaSenzaDomande(stringa);
     Tempo diretta;
     Tempo incolla;
     Tempo statement;

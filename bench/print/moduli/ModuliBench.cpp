@@ -1,8 +1,8 @@
 // 1,000 records filling two module pages of 30 placeholder cells each, built and written to PDF, against plain
 // QPainter calls writing the same texts into the same places of a QPdfWriter. One run of each, on an SQLite
 // archive of its own; an optional argument keeps the module PDF there.
-#include "bench/support/ArchivioBench.h"
-#include "bench/support/CasaBench.h"
+#include "bench/support/ArchivioNuovoBench.h"
+#include "bench/support/PdfPianoBench.h"
 #include "app/context/Gestione.h"
 #include "platform/vcl/Application.h"
 #include "print/PageCells.h"
@@ -15,9 +15,6 @@
 #include "data/DbFunctions.h"
 #include "data/ScalarSelects.h"
 
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <chrono>
 #include <cstdio>
@@ -61,74 +58,59 @@ private:
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-moduli");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    DbExecute("insert into Moduli(Nome,Sistema) values('Bench',1)");
-    const std::string modulo = std::to_string(SelectInt("select idModulo from Moduli where Nome='Bench'"));
-    for (int pagina = 1; pagina <= 2; ++pagina)
-        for (int c = 0; c < kCelle; ++c)
-            DbExecute("insert into CelleModulo(idModulo,x,y,w,h,Stile,Testo,Ordine,Caratteri,Pagina,Copia) values(" +
-                      modulo + "," + std::to_string(100 + (c % 2) * 1000) + "," + std::to_string(150 + (c / 2) * 170) +
-                      ",900,120,'campo','#campo" + std::to_string(c) + "#'," + std::to_string(c) + ",0," +
-                      std::to_string(pagina) + ",0)");
+    return bench::SuArchivioNuovo(argc, argv, "bench-moduli", [&](bench::ArchivioBench& archivio) {
+        DbExecute("insert into Moduli(Nome,Sistema) values('Bench',1)");
+        const std::string modulo = std::to_string(SelectInt("select idModulo from Moduli where Nome='Bench'"));
+        for (int pagina = 1; pagina <= 2; ++pagina)
+            for (int c = 0; c < kCelle; ++c)
+                DbExecute("insert into CelleModulo(idModulo,x,y,w,h,Stile,Testo,Ordine,Caratteri,Pagina,Copia) "
+                          "values(" + modulo + "," + std::to_string(100 + (c % 2) * 1000) + "," +
+                          std::to_string(150 + (c / 2) * 170) + ",900,120,'campo','#campo" + std::to_string(c) +
+                          "#'," + std::to_string(c) + ",0," + std::to_string(pagina) + ",0)");
 
-    TfrmAnteprima anteprima;
-    anteprima.AfterConstruction();
-    auto stampa = std::make_unique<StampaBench>(&anteprima);
-    StampaBench* report = stampa.get();
-    anteprima.ImpostaStampa(std::move(stampa));
-    condavero::TVornWord* documento = anteprima.word;
-    documento->SetVarStr(vornbase::clsString("Pagine"), vornbase::clsString("2"));
-    // The end-of-print message is not part of the measure.
-    documento->OnAfterPrint = nullptr;
+        TfrmAnteprima anteprima;
+        anteprima.AfterConstruction();
+        auto stampa = std::make_unique<StampaBench>(&anteprima);
+        StampaBench* report = stampa.get();
+        anteprima.ImpostaStampa(std::move(stampa));
+        condavero::TVornWord* documento = anteprima.word;
+        documento->SetVarStr(vornbase::clsString("Pagine"), vornbase::clsString("2"));
+        // The end-of-print message is not part of the measure.
+        documento->OnAfterPrint = nullptr;
 
-    auto inizio = std::chrono::steady_clock::now();
-    report->CreaPagineModulo(vornbase::clsString("Bench"));
-    const double costruzione = Secondi(inizio);
-    condavero::TVornPdfOutput pdf;
-    pdf.FileName =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : archivio.Cartella.filePath(QStringLiteral("moduli.pdf"));
-    const int pagine = documento->PrintAll(&pdf, 0, false, false, {}, nullptr);
-    const double moduli = Secondi(inizio);
+        auto inizio = std::chrono::steady_clock::now();
+        report->CreaPagineModulo(vornbase::clsString("Bench"));
+        const double costruzione = Secondi(inizio);
+        condavero::TVornPdfOutput pdf;
+        pdf.FileName =
+            argc > 1 ? QString::fromLocal8Bit(argv[1]) : archivio.Cartella.filePath(QStringLiteral("moduli.pdf"));
+        const int pagine = documento->PrintAll(&pdf, 0, false, false, {}, nullptr);
+        const double moduli = Secondi(inizio);
 
-    // The same texts at the same places, at the print resolution the run used.
-    inizio = std::chrono::steady_clock::now();
-    {
-        QPdfWriter writer(archivio.Cartella.filePath(QStringLiteral("piano.pdf")));
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSize(10);
-        painter.setFont(font);
-        int corrente = 0;
-        for (int pagina = 0; pagina < documento->TotalPages(); ++pagina) {
-            if (pagina > 0)
-                writer.newPage();
-            for (; corrente < static_cast<int>(documento->Cells.size()) &&
-                   documento->Cells[static_cast<std::size_t>(corrente)]->CurrentPage == pagina;
-                 ++corrente) {
-                const condavero::clsCell& cella = *documento->Cells[static_cast<std::size_t>(corrente)];
-                if (cella.Text.IsEmpty())
-                    continue;
-                const QRect r(cella.PixelRect.Left, cella.PixelRect.Top, cella.PixelRect.Width(),
-                              cella.PixelRect.Height());
-                painter.drawRect(r);
-                painter.drawText(r.adjusted(24, 24, -24, -24), Qt::AlignLeft | Qt::AlignTop,
-                                 condavero::DrawingText(cella.Text));
+        // The same texts at the same places, at the print resolution the run used.
+        inizio = std::chrono::steady_clock::now();
+        {
+            bench::PdfPiano pdf(archivio.Cartella.filePath(QStringLiteral("piano.pdf")));
+            int corrente = 0;
+            for (int pagina = 0; pagina < documento->TotalPages(); ++pagina) {
+                if (pagina > 0)
+                    pdf.NuovaPagina();
+                for (; corrente < static_cast<int>(documento->Cells.size()) &&
+                       documento->Cells[static_cast<std::size_t>(corrente)]->CurrentPage == pagina;
+                     ++corrente) {
+                    const condavero::clsCell& cella = *documento->Cells[static_cast<std::size_t>(corrente)];
+                    if (cella.Text.IsEmpty())
+                        continue;
+                    pdf.Cella(QRect(cella.PixelRect.Left, cella.PixelRect.Top, cella.PixelRect.Width(),
+                                    cella.PixelRect.Height()),
+                              condavero::DrawingText(cella.Text));
+                }
             }
         }
-    }
-    const double piano = Secondi(inizio);
-    std::printf("records %d, pages %d, cells %zu; module pages to PDF %.2f s (built in %.2f s); plain QPainter "
-                "%.2f s; ratio %.2f\n",
-                kRecord, pagine, documento->Cells.size(), moduli, costruzione, piano, moduli / piano);
-    return 0;
+        const double piano = Secondi(inizio);
+        std::printf("records %d, pages %d, cells %zu; module pages to PDF %.2f s (built in %.2f s); plain QPainter "
+                    "%.2f s; ratio %.2f\n",
+                    kRecord, pagine, documento->Cells.size(), moduli, costruzione, piano, moduli / piano);
+        return 0;
+    });
 }

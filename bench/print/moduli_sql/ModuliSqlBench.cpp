@@ -2,8 +2,7 @@
 // module page in the page document, against a forward-only read of the same query into strings through raw
 // sqlite3. One run of each after a warm one, on an SQLite archive of its own; the ratio, target at most 1.5.
 #include "app/context/Gestione.h"
-#include "bench/support/ArchivioBench.h"
-#include "bench/support/CasaBench.h"
+#include "bench/support/ArchivioNuovoBench.h"
 #include "bench/support/TempoBench.h"
 #include "data/DbFunctions.h"
 #include "platform/vcl/Application.h"
@@ -77,33 +76,27 @@ std::size_t Piana(const std::string& file)
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-moduli-sql");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
-    double modulo = 0;
-    double piana = 0;
-    std::size_t celle = 0;
-    std::size_t righe = 0;
-    for (int giro = 0; giro < 2; ++giro) {
-        TfrmAnteprima anteprima;
-        anteprima.AfterConstruction();
-        const auto inizio = std::chrono::steady_clock::now();
-        anteprima.ImpostaStampa(std::make_unique<clsStampaGridModuliSql>(&anteprima, 0));
-        anteprima.MostraImpostazioniPagina();
-        modulo = bench::Secondi(inizio);
-        celle = anteprima.word->Cells.size();
-        const auto lettura = std::chrono::steady_clock::now();
-        righe = Piana(archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString());
-        piana = bench::Secondi(lettura);
-    }
-    std::printf("rows %d, groups %d; user module %.3f s, %zu cells; forward read into strings %.3f s, %zu rows; "
-                "ratio %.2f (target at most 1.5)\n",
-                kRighe, kGruppi, modulo, celle, piana, righe, modulo / piana);
-    return 0;
+    return bench::SuArchivioNuovo(argc, argv, "bench-moduli-sql", [](bench::ArchivioBench& archivio) {
+        Popola();
+        double modulo = 0;
+        double piana = 0;
+        std::size_t celle = 0;
+        std::size_t righe = 0;
+        for (int giro = 0; giro < 2; ++giro) {
+            TfrmAnteprima anteprima;
+            anteprima.AfterConstruction();
+            const auto inizio = std::chrono::steady_clock::now();
+            anteprima.ImpostaStampa(std::make_unique<clsStampaGridModuliSql>(&anteprima, 0));
+            anteprima.MostraImpostazioniPagina();
+            modulo = bench::Secondi(inizio);
+            celle = anteprima.word->Cells.size();
+            const auto lettura = std::chrono::steady_clock::now();
+            righe = Piana(archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString());
+            piana = bench::Secondi(lettura);
+        }
+        std::printf("rows %d, groups %d; user module %.3f s, %zu cells; forward read into strings %.3f s, %zu rows; "
+                    "ratio %.2f (target at most 1.5)\n",
+                    kRighe, kGruppi, modulo, celle, piana, righe, modulo / piana);
+        return 0;
+    });
 }

@@ -3,17 +3,13 @@
 // strings; the one by chapter against the plain way to print the same totals: one statement summing the entries per
 // chapter, read through raw sqlite3 into rows of strings with each table's total summed in the loop. Warm, each side
 // run in turn, wall and processor time, on an SQLite archive of its own.
-#include "bench/support/CasaBench.h"
-#include "bench/support/TempoBench.h"
+#include "bench/support/PianoBench.h"
 #include "bench/support/StampaBench.h"
 #include "platform/vcl/StdCtrls.h"
 #include "reports/statements/clsStampaGridBilancio.h"
 
 #include <sqlite3.h>
-#include <time.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -21,39 +17,23 @@
 
 namespace {
 
-using bench::Processore;
+constexpr auto& Esegui = bench::EseguiOEsci;
 
 constexpr int kMovimenti = 100000;
 constexpr int kTabelle = 10;
 constexpr int kCapitoliPerTabella = 10;
 constexpr int kPersone = 200;
 
-void Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) < 0) {
-        std::printf("istruzione rifiutata: %s\n", sql.c_str());
-        std::exit(1);
-    }
-}
-
 void Popola()
 {
     const std::string t = sqlEngine->SqlTrue();
-    Esegui("insert into Condomini(idCondominio,Nome) values(1,'Bench')");
-    Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-           "values(2,1,'2026','2026-01-01','2026-12-31')");
-    Esegui("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)");
+    bench::ScriviGestione3();
     Esegui("insert into Gruppi(idGruppo,idCondominio,Path,Nome,Ordine) values(10,1,'0','Tutti',1)");
     Esegui("insert into z_TipiDocumento(IdTipoDocumento,Nome) values(1,'Fattura')");
     Esegui("insert into Fornitori(idFornitore,Ditta) values(1,'Impresa Alfa')");
     Esegui("begin");
-    for (int p = 1; p <= kPersone; ++p) {
-        const std::string id = std::to_string(p);
-        Esegui("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(" + id +
-               ",1,'Condomino " + id + "',1," + id + ")");
-        Esegui("insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(" + id +
-               ",1,'U" + id + "','" + id + "'," + id + "," + id + ")");
-    }
+    for (int p = 1; p <= kPersone; ++p)
+        bench::ScriviCondomino(std::to_string(p));
     for (int tabella = 1; tabella <= kTabelle; ++tabella) {
         const std::string idTabella = std::to_string(100 + tabella);
         Esegui("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,UM,Ordine,Bilancio,Raffronto) values(" +
@@ -117,13 +97,8 @@ std::string Euro(double valore)
 std::vector<Riga> CapitoliPiani(const std::string& file)
 {
     std::vector<Riga> righe{{"CAPITOLO", "IMPORTO", "PAGATO"}};
-    sqlite3* db = nullptr;
-    sqlite3_stmt* riga = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, kCapitoli, -1, &riga, nullptr) != SQLITE_OK) {
-        std::printf("lettura piana rifiutata: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
+    sqlite3* db = bench::ApriInLettura(file);
+    sqlite3_stmt* riga = bench::Prepara(db, kCapitoli);
     std::int64_t tabella = -1;
     double importoTabella = 0;
     double pagatoTabella = 0;
@@ -162,49 +137,32 @@ std::vector<Riga> CapitoliPiani(const std::string& file)
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-bilancio");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
-    bench::ContestoGestione3();
+    return bench::SuArchivioNuovo(argc, argv, "bench-bilancio", [](bench::ArchivioBench& archivio) {
+        Popola();
+        bench::ContestoGestione3();
 
-    const auto [righeDettaglio, dettaglio] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivoEsteso>();
-    const auto [testiDettaglio, queryDettaglio] = Stringhe(7);
-    // By chapter, warm: each side once untimed, then in turn, the best of each kept.
-    const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
-    int righeCapitoli = 0;
-    std::size_t righePiane = 0;
-    double capitoli = 1e9;
-    double cpuCapitoli = 1e9;
-    double piano = 1e9;
-    double cpuPiano = 1e9;
-    for (int giro = 0; giro <= 3; ++giro) {
-        const double cpu = Processore();
-        const auto [righe, secondi] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivo>();
-        const double cpuStampa = Processore() - cpu;
-        const double cpuLettura = Processore();
-        const auto inizio = std::chrono::steady_clock::now();
-        righePiane = CapitoliPiani(file).size();
-        const double lettura = bench::Secondi(inizio);
-        if (giro == 0)
-            continue;
-        righeCapitoli = righe;
-        capitoli = std::min(capitoli, secondi);
-        cpuCapitoli = std::min(cpuCapitoli, cpuStampa);
-        piano = std::min(piano, lettura);
-        cpuPiano = std::min(cpuPiano, Processore() - cpuLettura);
-    }
-    std::printf("entries %d; detailed: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f\n", kMovimenti,
-                righeDettaglio, dettaglio, testiDettaglio, queryDettaglio, dettaglio / queryDettaglio);
-    std::printf("entries %d; by chapter: grid rows %d, %.3f s (cpu %.3f s, the build of the grid included); floor, "
-                "one statement summing per chapter through raw sqlite3 into %zu rows of strings, %.3f s (cpu %.3f "
-                "s); ratio %.2f (cpu %.2f)\n",
-                kMovimenti, righeCapitoli, capitoli, cpuCapitoli, righePiane, piano, cpuPiano, capitoli / piano,
-                cpuCapitoli / cpuPiano);
-    return 0;
+        const auto [righeDettaglio, dettaglio] = bench::CostruisciStampa<clsStampaGridBilancioConsuntivoEsteso>();
+        const auto [testiDettaglio, queryDettaglio] = Stringhe(7);
+        // By chapter, warm: each side once untimed, then in turn, the best of each kept.
+        const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
+        bench::Migliore capitoli;
+        bench::Migliore piano;
+        int righeCapitoli = 0;
+        std::size_t righePiane = 0;
+        for (int giro = 0; giro <= 3; ++giro) {
+            bench::Migliore scarto;
+            righeCapitoli = (giro == 0 ? scarto : capitoli).MisuraDentro([] {
+                return bench::CostruisciStampa<clsStampaGridBilancioConsuntivo>();
+            });
+            (giro == 0 ? scarto : piano).Misura([&] { righePiane = CapitoliPiani(file).size(); });
+        }
+        std::printf("entries %d; detailed: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f\n",
+                    kMovimenti, righeDettaglio, dettaglio, testiDettaglio, queryDettaglio, dettaglio / queryDettaglio);
+        std::printf("entries %d; by chapter: grid rows %d, %.3f s (cpu %.3f s, the build of the grid included); floor, "
+                    "one statement summing per chapter through raw sqlite3 into %zu rows of strings, %.3f s (cpu %.3f "
+                    "s); ratio %.2f (cpu %.2f)\n",
+                    kMovimenti, righeCapitoli, capitoli.Muro, capitoli.Cpu, righePiane, piano.Muro, piano.Cpu,
+                    capitoli.Muro / piano.Muro, capitoli.Cpu / piano.Cpu);
+        return 0;
+    });
 }

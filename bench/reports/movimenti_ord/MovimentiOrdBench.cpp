@@ -1,51 +1,32 @@
 // The actual entries by allocation table over 100,000 entries (ten tables of ten chapters: a header and a subtotal
 // for each table and chapter) built into the grid device, against the same query read into plain strings. Warm,
 // each side once untimed and then in turn, the best of three kept; wall and processor time, on an SQLite archive.
-#include "bench/support/CasaBench.h"
 #include "bench/support/StampaBench.h"
 #include "bench/support/TempoBench.h"
 #include "platform/vcl/StdCtrls.h"
 #include "reports/statements/clsStampaGridMovimentiOrd.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-using bench::Processore;
+constexpr auto& Esegui = bench::EseguiOEsci;
 
 constexpr int kMovimenti = 100000;
 constexpr int kTabelle = 10;
 constexpr int kCapitoliPerTabella = 10;
 constexpr int kPersone = 200;
 
-void Esegui(const std::string& sql)
-{
-    if (DbExecute(sql) < 0) {
-        std::printf("istruzione rifiutata: %s\n", sql.c_str());
-        std::exit(1);
-    }
-}
-
 void Popola()
 {
     const std::string t = sqlEngine->SqlTrue();
-    Esegui("insert into Condomini(idCondominio,Nome) values(1,'Bench')");
-    Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-           "values(2,1,'2026','2026-01-01','2026-12-31')");
-    Esegui("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)");
+    bench::ScriviGestione3();
     Esegui("insert into Fornitori(idFornitore,Ditta) values(1,'Impresa Alfa')");
     Esegui("begin");
-    for (int p = 1; p <= kPersone; ++p) {
-        const std::string id = std::to_string(p);
-        Esegui("insert into Persone(idPersona,idCondominio,Nominativo,Tipo,Ordine) values(" + id +
-               ",1,'Condomino " + id + "',1," + id + ")");
-        Esegui("insert into Unita(idUnita,idCondominio,Sigla,Interno,Ordine,idProprietarioUni) values(" + id +
-               ",1,'U" + id + "','" + id + "'," + id + "," + id + ")");
-    }
+    for (int p = 1; p <= kPersone; ++p)
+        bench::ScriviCondomino(std::to_string(p));
     for (int tabella = 1; tabella <= kTabelle; ++tabella) {
         const std::string idTabella = std::to_string(100 + tabella);
         Esegui("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,UM,Ordine) values(" + idTabella +
@@ -69,21 +50,6 @@ void Popola()
     Esegui("commit");
 }
 
-// The list by table into a fresh preview, every management account and chapter type ticked; its rows and seconds.
-std::pair<int, double> Elenco()
-{
-    TfrmAnteprima anteprima;
-    anteprima.AfterConstruction();
-    anteprima.ImpostaStampa(std::make_unique<clsStampaGridMovimentiOrdTabella>(&anteprima, 0));
-    anteprima.Stampa()->ImpostaStili();
-    bench::SpuntaTutteLeGestioni();
-    bench::SpuntaTutteLeGestioni();
-    const auto inizio = std::chrono::steady_clock::now();
-    anteprima.Stampa()->CreaRighe();
-    const double secondi = bench::Secondi(inizio);
-    return {anteprima.grd->GetRows(), secondi};
-}
-
 // The same query, each field the builder reads taken as a string.
 std::pair<std::size_t, double> Stringhe()
 {
@@ -99,41 +65,26 @@ std::pair<std::size_t, double> Stringhe()
 
 int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-movimenti-ord");
-    if (!casa)
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::TApplication application(argc, argv);
-    bench::ArchivioBench archivio;
-    if (!archivio.Creato)
-        return 1;
-    Popola();
-    bench::ContestoGestione3();
-    int righe = 0;
-    std::size_t testi = 0;
-    double stampa = 1e9;
-    double cpuStampa = 1e9;
-    double lettura = 1e9;
-    double cpuLettura = 1e9;
-    for (int giro = 0; giro <= 3; ++giro) {
-        const double cpu = Processore();
-        const auto [righeElenco, secondi] = Elenco();
-        const double cpuElenco = Processore() - cpu;
-        const double cpuInizio = Processore();
-        const auto [stringhe, secondiStringhe] = Stringhe();
-        const double cpuStringhe = Processore() - cpuInizio;
-        if (giro == 0)
-            continue;
-        righe = righeElenco;
-        testi = stringhe;
-        stampa = std::min(stampa, secondi);
-        cpuStampa = std::min(cpuStampa, cpuElenco);
-        lettura = std::min(lettura, secondiStringhe);
-        cpuLettura = std::min(cpuLettura, cpuStringhe);
-    }
-    std::printf("entries %d; by table: grid rows %d, %.2f s (cpu %.2f s); query into %zu strings %.2f s (cpu %.2f "
-                "s); ratio %.2f (cpu %.2f)\n",
-                kMovimenti, righe, stampa, cpuStampa, testi, lettura, cpuLettura, stampa / lettura,
-                cpuStampa / cpuLettura);
-    return 0;
+    return bench::SuArchivioNuovo(argc, argv, "bench-movimenti-ord", [](bench::ArchivioBench&) {
+        Popola();
+        bench::ContestoGestione3();
+        // Warm: each side once untimed, then in turn, the best of three kept; the list with every management account
+        // and chapter type ticked.
+        bench::Migliore stampa;
+        bench::Migliore lettura;
+        int righe = 0;
+        std::size_t testi = 0;
+        for (int giro = 0; giro <= 3; ++giro) {
+            bench::Migliore scarto;
+            righe = (giro == 0 ? scarto : stampa).MisuraDentro([] {
+                return bench::CostruisciStampa<clsStampaGridMovimentiOrdTabella>(2);
+            });
+            testi = (giro == 0 ? scarto : lettura).MisuraDentro(Stringhe);
+        }
+        std::printf("entries %d; by table: grid rows %d, %.2f s (cpu %.2f s); query into %zu strings %.2f s (cpu %.2f "
+                    "s); ratio %.2f (cpu %.2f)\n",
+                    kMovimenti, righe, stampa.Muro, stampa.Cpu, testi, lettura.Muro, lettura.Cpu,
+                    stampa.Muro / lettura.Muro, stampa.Cpu / lettura.Cpu);
+        return 0;
+    });
 }

@@ -1,0 +1,23 @@
+// A bench run in a home of its own, offscreen, on a new archive file.
+#pragma once
+#include "bench/support/ArchivioBench.h"
+#include "bench/support/CasaBench.h"
+#include "platform/vcl/Application.h"
+
+namespace bench {
+
+// `corpo` (the archive) -> the exit status; 1 when the archive was not made.
+template <class Corpo> int SuArchivioNuovo(int argc, char** argv, const char* nome, Corpo&& corpo)
+{
+    const auto casa = CasaPropria(argv, nome);
+    if (!casa)
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vcl::TApplication application(argc, argv);
+    ArchivioBench archivio;
+    if (!archivio.Creato)
+        return 1;
+    return corpo(archivio);
+}
+
+}  // namespace bench
