@@ -111,42 +111,22 @@ Righe::~Righe()
 
 namespace {
 
-// The literals of one row, split at its commas (the rows hold numbers only).
-std::vector<std::string_view> Campi(std::string_view riga)
-{
-    std::vector<std::string_view> campi;
-    for (std::size_t inizio = 0;;) {
-        const std::size_t fine = riga.find(',', inizio);
-        campi.push_back(riga.substr(inizio, fine == std::string_view::npos ? fine : fine - inizio));
-        if (fine == std::string_view::npos)
-            return campi;
-        inizio = fine + 1;
-    }
-}
-
 // PostgreSQL reads a long list of values as thousands of expressions to parse and plan; the same rows as one array
 // per column are a few text constants. The keys as bigint, the values as numeric, as the list's literals type them.
-bool AggiornaConArray(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
-                      const std::vector<std::string>& righe, std::size_t limite)
+void AggiornaConArray(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
+                      const std::vector<std::vector<std::string>>& righe, std::size_t limite)
 {
-    std::vector<std::vector<std::string_view>> campi;
-    campi.reserve(righe.size());
-    for (const std::string& riga : righe) {
-        campi.push_back(Campi(riga));
-        if (campi.back().size() != campi.front().size())
-            return false;
-    }
-    const std::size_t colonne = campi.empty() ? 0 : campi.front().size();
+    const std::size_t colonne = righe.empty() ? 0 : righe.front().size();
     std::string nomi;
     for (std::size_t c = 1; c <= colonne; ++c)
         nomi += (c > 1 ? ",column" : "column") + std::to_string(c);
-    for (std::size_t da = 0; da < campi.size();) {
+    for (std::size_t da = 0; da < righe.size();) {
         std::vector<std::string> array(colonne);
         std::size_t a = da;
-        for (std::size_t misura = 0; a < campi.size() && (a == da || misura < limite); ++a)
+        for (std::size_t misura = 0; a < righe.size() && (a == da || misura < limite); ++a)
             for (std::size_t c = 0; c < colonne; ++c) {
-                array[c] += (a == da ? "'{" : ",") + std::string(campi[a][c]);
-                misura += campi[a][c].size() + 1;
+                array[c] += (a == da ? "'{" : ",") + righe[a][c];
+                misura += righe[a][c].size() + 1;
             }
         std::string sql = "update " + tabella + " set " + assegnazioni + " from unnest(";
         for (std::size_t c = 0; c < colonne; ++c)
@@ -154,30 +134,39 @@ bool AggiornaConArray(const std::string& tabella, const std::string& chiave, con
         Esegui(sql + ") as v(" + nomi + ") where " + tabella + "." + chiave + "=v.column1");
         da = a;
     }
-    return true;
+}
+
+// The same rows as a list of values, which VALUES names column1, column2, ... on both databases.
+void AggiornaConValori(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
+                       const std::vector<std::vector<std::string>>& righe, std::size_t limite)
+{
+    const std::string testa = "update " + tabella + " set " + assegnazioni + " from (values";
+    const std::string coda = ") as v where " + tabella + "." + chiave + "=v.column1";
+    std::string sql;
+    for (const std::vector<std::string>& campi : righe) {
+        std::string riga;
+        for (const std::string& campo : campi)
+            riga += (riga.empty() ? "(" : ",") + campo;
+        if (!sql.empty() && sql.size() + riga.size() + 2 + coda.size() > limite) {
+            Esegui(sql + coda);
+            sql.clear();
+        }
+        sql += (sql.empty() ? testa : std::string(",")) + riga + ")";
+    }
+    if (!sql.empty())
+        Esegui(sql + coda);
 }
 
 }  // namespace
 
 void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
-                       const std::vector<std::string>& righe)
+                       const std::vector<std::vector<std::string>>& righe)
 {
     const std::size_t limite = std::max<std::size_t>(static_cast<std::size_t>(sqlEngine->GetBatchSize()), 4096);
-    if (SchemaIsPostgres(*sqlEngine) && AggiornaConArray(tabella, chiave, assegnazioni, righe, limite))
-        return;
-    // VALUES names its columns column1, column2, ... on both databases.
-    const std::string testa = "update " + tabella + " set " + assegnazioni + " from (values";
-    const std::string coda = ") as v where " + tabella + "." + chiave + "=v.column1";
-    std::string sql;
-    for (const std::string& riga : righe) {
-        if (!sql.empty() && sql.size() + riga.size() + 3 + coda.size() > limite) {
-            Esegui(sql + coda);
-            sql.clear();
-        }
-        sql += (sql.empty() ? testa : std::string(",")) + "(" + riga + ")";
-    }
-    if (!sql.empty())
-        Esegui(sql + coda);
+    if (SchemaIsPostgres(*sqlEngine))
+        AggiornaConArray(tabella, chiave, assegnazioni, righe, limite);
+    else
+        AggiornaConValori(tabella, chiave, assegnazioni, righe, limite);
 }
 
 void AggiornaStatistiche(const std::string& tabelle)

@@ -43,11 +43,10 @@ private:
     std::unique_ptr<db::TDataSet> owned_;
 };
 
-// Updates many rows found by their key: each row "key,value2,value3,..." as SQL literals, the assignments naming
-// the values v.column2, v.column3, ... One statement per batch joins the rows as a list of values; a key at most
-// once.
+// Updates many rows found by their key: each row the key and its numbers as SQL literals, all rows as wide, the
+// assignments naming the values v.column2, v.column3, ... One statement per batch; a key at most once.
 void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
-                       const std::vector<std::string>& righe);
+                       const std::vector<std::vector<std::string>>& righe);
 
 // PostgreSQL plans a statement by the statistics it keeps of each table, which a table the run has just rewritten
 // no longer matches: they are taken again for the tables named (a comma-separated list), so that the statements

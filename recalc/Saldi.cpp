@@ -72,13 +72,15 @@ void QuadraPeriodi(clsGestione& g)
             periodi[ChiaveDi(r)].push_back(
                 Periodo{r.GetInt("idSubentroSaldo"), {Reale(r, "X"), Reale(r, "Y"), Reale(r, "Z")}});
     }
-    // The rows to set by the columns they change (bit 0 X, 1 Y, 2 Z): each as "id,values of those columns".
-    std::array<std::vector<std::string>, 8> daScrivere;
+    // The rows to set by the columns they change (bit 0 X, 1 Y, 2 Z): each the id and the values of those columns.
+    std::array<std::vector<std::vector<std::string>>, 8> daScrivere;
     for (const auto& [chiave, righe] : periodi) {
         const auto t = totali.find(chiave);
         if (t == totali.end())
             continue;
-        std::vector<std::string> set(righe.size());
+        std::vector<std::vector<std::string>> set(righe.size());
+        for (std::size_t k = 0; k < righe.size(); ++k)
+            set[k].push_back(std::to_string(righe[k].id));
         std::vector<int> cambiate(righe.size(), 0);
         for (int i = 0; i < 3; ++i) {
             std::int64_t somma = 0;
@@ -93,13 +95,13 @@ void QuadraPeriodi(clsGestione& g)
             const std::vector<db::Currency> quote = recalc::DividiPerPesi(t->second[i], pesi, 4);
             for (std::size_t k = 0; k < righe.size(); ++k)
                 if (quote[k] != righe[k].Quote[i]) {
-                    set[k] += "," + DbCurrency(quote[k]);
+                    set[k].push_back(DbCurrency(quote[k]));
                     cambiate[k] |= 1 << i;
                 }
         }
         for (std::size_t k = 0; k < righe.size(); ++k)
             if (cambiate[k] != 0)
-                daScrivere[static_cast<std::size_t>(cambiate[k])].push_back(std::to_string(righe[k].id) + set[k]);
+                daScrivere[static_cast<std::size_t>(cambiate[k])].push_back(std::move(set[k]));
     }
     for (int colonne = 1; colonne < 8; ++colonne) {
         std::string assegnazioni;
@@ -572,18 +574,18 @@ int RicalcolaSaldi(clsGestione& g)
         // The working shares in cents, the same on every database, adding up as the final balances do; a row
         // whose shares moved between roles is written with its new shares in the same statement.
         const std::vector<std::array<db::Currency, 3>> centesimi = Centesimi(righe);
-        std::vector<std::string> parziali;
-        std::vector<std::string> spostati;
+        std::vector<std::vector<std::string>> parziali;
+        std::vector<std::vector<std::string>> spostati;
         parziali.reserve(righe.size());
         for (std::size_t i = 0; i < righe.size(); ++i) {
-            std::string riga = std::to_string(righe[i].id) + "," + DbCurrency(centesimi[i][0]) + "," +
-                               DbCurrency(centesimi[i][1]) + "," + DbCurrency(centesimi[i][2]);
+            std::vector<std::string> riga = {std::to_string(righe[i].id), DbCurrency(centesimi[i][0]),
+                                             DbCurrency(centesimi[i][1]), DbCurrency(centesimi[i][2])};
             if (!righe[i].Spostato) {
                 parziali.push_back(std::move(riga));
                 continue;
             }
             for (const db::Currency& importo : righe[i].Importi)
-                riga += "," + DbCurrency(importo);
+                riga.push_back(DbCurrency(importo));
             spostati.push_back(std::move(riga));
         }
         recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo",
