@@ -108,13 +108,9 @@ clsString NuovaChiave()
     unsigned char bytes[16];
     if (RAND_bytes(bytes, sizeof bytes) != 1)
         return clsString();
-    std::string testo;
-    for (const unsigned char byte : bytes) {
-        char cifre[3];
-        std::snprintf(cifre, sizeof cifre, "%02X", byte);
-        testo += cifre;
-    }
-    return clsString(testo.c_str());
+    clsString chiave;
+    chiave.AssignBytes(bytes, sizeof bytes);
+    return chiave.ToHexText();
 }
 
 int NumeroTra(const QString& testo, int minimo, int massimo)

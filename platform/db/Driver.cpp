@@ -175,10 +175,7 @@ ParsedSql ParseSqlParameters(const std::string& sql, Placeholder style)
             std::size_t index = 0;
             if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
                 // A plain name equals another only in its ASCII letters' case: found by its small-letter form.
-                std::string chiave = name;
-                for (char& c : chiave)
-                    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-                index = ascii.try_emplace(std::move(chiave), out.Names.size()).first->second;
+                index = ascii.try_emplace(AsciiLower(name), out.Names.size()).first->second;
             } else {
                 while (index < out.Names.size() && CompareTextNoCase(out.Names[index], name) != 0)
                     ++index;
