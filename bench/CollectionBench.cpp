@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "VornBase/clsCollection.h"
-#include "VornBase/clsString.h"
+#include "engine/VornBase/clsCollection.h"
+#include "engine/VornBase/clsString.h"
 
 namespace {
 

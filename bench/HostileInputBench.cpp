@@ -1,8 +1,8 @@
 // Crafted inputs that once hung or exhausted the readers: each must be answered at once.
-#include "VornBase/clsString.h"
-#include "VornBase/clsXML.h"
-#include "VornBase/package/PackageBlocks.h"
-#include "VornBase/package/PackageWalk.h"
+#include "engine/VornBase/clsString.h"
+#include "engine/VornBase/clsXML.h"
+#include "engine/VornBase/package/PackageBlocks.h"
+#include "engine/VornBase/package/PackageWalk.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "VornBase/clsCStrings.h"
-#include "VornBase/clsString.h"
-#include "VornBase/package/PackageWalk.h"
-#include "VornBase/package/clsPackage.h"
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsString.h"
+#include "engine/VornBase/package/PackageWalk.h"
+#include "engine/VornBase/package/clsPackage.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

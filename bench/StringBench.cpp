@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "VornBase/clsString.h"
+#include "engine/VornBase/clsString.h"
 
 namespace {
 

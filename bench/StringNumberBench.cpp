@@ -1,4 +1,4 @@
-#include "VornBase/clsString.h"
+#include "engine/VornBase/clsString.h"
 
 #include <benchmark/benchmark.h>
 

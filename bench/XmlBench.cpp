@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "VornBase/clsXML.h"
+#include "engine/VornBase/clsXML.h"
 
 namespace {
 

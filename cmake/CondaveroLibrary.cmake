@@ -9,43 +9,43 @@ endif()
 # file-local names clash with those of another source of its target is listed here and compiled on its own.
 option(CONDAVERO_UNITY "Compile the sources of each library and test program in batches" ON)
 set(CONDAVERO_UNITY_SKIP
-  VornBase/clsStringSyllables.cpp
-  VornBase/clsXMLRead.cpp
-  VornFerrolo/formula/clsOperando.cpp
-  app/context/Gestione.cpp
-  app/context/RegoleGestione.cpp
-  app/context/RegoleEsercizio.cpp
-  app/shell/FabbricaStampe.cpp
-  app/shell/ScelteRegistro.cpp
-  business/Conti.cpp
-  business/Movimenti.cpp
-  business/PagamentiMovimenti.cpp
-  common/Progress.cpp
-  common/forms/Mdi.cpp
-  data/EngineSQLite.cpp
-  data/FieldUtilities.cpp
-  data/ScalarSelects.cpp
-  data/SchemaEdit.cpp
-  data/clsSmartDataSet.cpp
-  recalc/Letture.cpp
-  recalc/Movimento.cpp
-  schema/Steps2018.cpp
-  schema/Steps2021.cpp
-  schema/Steps2023.cpp
-  schema/Steps2024.cpp
-  tests/VornBase/CollectionPointerVectorTest.cpp
-  tests/VornBase/JsonTest.cpp
-  tests/VornBase/StringEditTest.cpp
-  tests/VornBase/XmlWriterTest.cpp
-  tests/VornBase/package/PackageChecksTest.cpp
-  tests/VornBase/package/PackageWalkTest.cpp
-  tests/VornFerrolo/archive/ArchiveFilesTest.cpp
-  tests/VornFerrolo/formula/ParserTest.cpp
-  tests/VornFerrolo/values/RowTest.cpp
-  tests/VornFerrolo/values/TableRecordTest.cpp
-  tests/app/context/RegoleTest.cpp
-  tests/app/shell/AvvioProgrammaTest.cpp
-  tests/schema/SchemaEditTest.cpp)
+  engine/VornBase/clsStringSyllables.cpp
+  engine/VornBase/clsXMLRead.cpp
+  engine/VornFerrolo/formula/clsOperando.cpp
+  engine/app/context/Gestione.cpp
+  engine/app/context/RegoleGestione.cpp
+  engine/app/context/RegoleEsercizio.cpp
+  screen/app/shell/FabbricaStampe.cpp
+  screen/app/shell/ScelteRegistro.cpp
+  engine/business/Conti.cpp
+  engine/business/Movimenti.cpp
+  engine/business/PagamentiMovimenti.cpp
+  engine/common/Progress.cpp
+  screen/common/forms/Mdi.cpp
+  engine/data/EngineSQLite.cpp
+  engine/data/FieldUtilities.cpp
+  engine/data/ScalarSelects.cpp
+  engine/data/SchemaEdit.cpp
+  engine/data/clsSmartDataSet.cpp
+  engine/recalc/Letture.cpp
+  engine/recalc/Movimento.cpp
+  engine/schema/Steps2018.cpp
+  engine/schema/Steps2021.cpp
+  engine/schema/Steps2023.cpp
+  engine/schema/Steps2024.cpp
+  tests/engine/VornBase/CollectionPointerVectorTest.cpp
+  tests/engine/VornBase/JsonTest.cpp
+  tests/engine/VornBase/StringEditTest.cpp
+  tests/engine/VornBase/XmlWriterTest.cpp
+  tests/engine/VornBase/package/PackageChecksTest.cpp
+  tests/engine/VornBase/package/PackageWalkTest.cpp
+  tests/engine/VornFerrolo/archive/ArchiveFilesTest.cpp
+  tests/engine/VornFerrolo/formula/ParserTest.cpp
+  tests/engine/VornFerrolo/values/RowTest.cpp
+  tests/engine/VornFerrolo/values/TableRecordTest.cpp
+  tests/engine/app/context/RegoleTest.cpp
+  tests/screen/app/shell/AvvioProgrammaTest.cpp
+  tests/engine/schema/SchemaEditTest.cpp)
 
 # Batches the given sources of a target, leaving out those in CONDAVERO_UNITY_SKIP and those with definitions of their
 # own (a folder of this machine given to one source only). Each batch is a file of the build tree that includes its
@@ -86,7 +86,7 @@ function(_condavero_unity name batch_size sources)
 endfunction()
 
 # One static library per folder: every .cpp directly in the folder is a source.
-# The folder above the library's own is the include root, so code includes "VornBase/clsString.h".
+# The folder above the library's own is the include root, so code includes "engine/VornBase/clsString.h".
 function(condavero_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

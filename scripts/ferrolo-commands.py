@@ -147,7 +147,7 @@ def read_table(path):
     return commands
 
 
-HEADER = '// Written by scripts/ferrolo-commands.py from VornFerrolo/remote/FerroloCommands.txt: do not edit.\n'
+HEADER = '// Written by scripts/ferrolo-commands.py from screen/VornFerrolo/remote/FerroloCommands.txt: do not edit.\n'
 
 
 def client_method(command):
@@ -181,11 +181,11 @@ def client_method(command):
 
 
 def client_file(commands):
-    out = [HEADER, '#include "VornFerrolo/remote/FerroloClient.h"', '',
-           '#include "VornFerrolo/remote/FerroloWire.h"', '',
-           '#include "VornBase/clsCStrings.h"', '#include "VornBase/clsCurrency.h"',
-           '#include "VornBase/clsDateTime.h"', '#include "VornBase/clsStrings.h"',
-           '#include "VornFerrolo/values/clsRow.h"', '#include "VornFerrolo/values/clsTableInfo.h"', '',
+    out = [HEADER, '#include "screen/VornFerrolo/remote/FerroloClient.h"', '',
+           '#include "screen/VornFerrolo/remote/FerroloWire.h"', '',
+           '#include "engine/VornBase/clsCStrings.h"', '#include "engine/VornBase/clsCurrency.h"',
+           '#include "engine/VornBase/clsDateTime.h"', '#include "engine/VornBase/clsStrings.h"',
+           '#include "engine/VornFerrolo/values/clsRow.h"', '#include "engine/VornFerrolo/values/clsTableInfo.h"', '',
            '#include <stdexcept>', '', 'namespace ferrolo {', '',
            'using vornbase::clsCStrings;', 'using vornbase::clsCurrency;', 'using vornbase::clsDateTime;',
            'using vornbase::clsString;', 'using vornbase::clsStrings;', '']
@@ -225,13 +225,13 @@ def server_case(command):
 
 
 def server_file(commands):
-    out = [HEADER, '#include "VornFerrolo/remote/FerroloServer.h"',
-           '#include "VornFerrolo/remote/FerroloCommands.h"', '',
-           '#include "VornFerrolo/remote/FerroloWire.h"', '',
-           '#include "VornBase/clsCStrings.h"', '#include "VornBase/clsCurrency.h"',
-           '#include "VornBase/clsDateTime.h"', '#include "VornBase/clsStrings.h"',
-           '#include "VornFerrolo/components/FerroloArchive.h"', '#include "VornFerrolo/values/clsRow.h"',
-           '#include "VornFerrolo/values/clsTableInfo.h"', '', '#include <array>', '', 'namespace ferrolo {', '',
+    out = [HEADER, '#include "screen/VornFerrolo/remote/FerroloServer.h"',
+           '#include "screen/VornFerrolo/remote/FerroloCommands.h"', '',
+           '#include "screen/VornFerrolo/remote/FerroloWire.h"', '',
+           '#include "engine/VornBase/clsCStrings.h"', '#include "engine/VornBase/clsCurrency.h"',
+           '#include "engine/VornBase/clsDateTime.h"', '#include "engine/VornBase/clsStrings.h"',
+           '#include "screen/VornFerrolo/components/FerroloArchive.h"', '#include "engine/VornFerrolo/values/clsRow.h"',
+           '#include "engine/VornFerrolo/values/clsTableInfo.h"', '', '#include <array>', '', 'namespace ferrolo {', '',
            'using vornbase::clsString;', '',
            'namespace {', '',
            '// The reply begins: a new header and the error code 0.',
@@ -268,11 +268,11 @@ def bare(parameter):
 
 def probe_file(commands):
     probed = [c for c in commands if 'local' not in c.flags]
-    out = [HEADER, '#include "tests/VornFerrolo/remote/CommandProbe.h"', '',
-           '#include "VornFerrolo/remote/FerroloWire.h"', '',
-           '#include "VornBase/clsCStrings.h"', '#include "VornBase/clsCurrency.h"',
-           '#include "VornBase/clsDateTime.h"', '#include "VornBase/clsStrings.h"',
-           '#include "VornFerrolo/values/clsRow.h"', '#include "VornFerrolo/values/clsTableInfo.h"', '',
+    out = [HEADER, '#include "tests/screen/VornFerrolo/remote/CommandProbe.h"', '',
+           '#include "screen/VornFerrolo/remote/FerroloWire.h"', '',
+           '#include "engine/VornBase/clsCStrings.h"', '#include "engine/VornBase/clsCurrency.h"',
+           '#include "engine/VornBase/clsDateTime.h"', '#include "engine/VornBase/clsStrings.h"',
+           '#include "engine/VornFerrolo/values/clsRow.h"', '#include "engine/VornFerrolo/values/clsTableInfo.h"', '',
            'namespace ferrolo {', '', 'using vornbase::clsCStrings;', 'using vornbase::clsCurrency;',
            'using vornbase::clsDateTime;', 'using vornbase::clsString;', 'using vornbase::clsStrings;', '']
     out += ['namespace {', '', 'class TProbeArchive : public TFerroloArchive {', 'public:',

@@ -8,12 +8,12 @@
 #include "bench/support/ProgrammaBench.h"
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
-#include "app/context/Apertura.h"
-#include "app/context/DataModuli.h"
-#include "data/ScalarSelects.h"
-#include "data/clsTransaction.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Modal.h"
+#include "engine/app/context/Apertura.h"
+#include "engine/app/context/DataModuli.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsTransaction.h"
+#include "screen/platform/vcl/Application.h"
+#include "engine/ports/Modal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,12 +6,12 @@
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
 #include "bench/support/TempoBench.h"
-#include "business/Assemblee.h"
-#include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
-#include "platform/db/TDataSet.h"
-#include "platform/vcl/Application.h"
+#include "engine/business/Assemblee.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/TDataSet.h"
+#include "screen/platform/vcl/Application.h"
 
 #include <unistd.h>
 

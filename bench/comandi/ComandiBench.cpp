@@ -3,19 +3,19 @@
 //   into the same texts (goal: at most 1.5x);
 // - "Sposta Movimenti" of 10,000 actual entries (50 ids a statement, derived entries and e-invoices following, one
 //   unit of work) against one set-based update of the same rows (goal: at most 3x).
-#include "../support/ArchivioBench.h"
-#include "../support/TempoBench.h"
+#include "bench/support/ArchivioBench.h"
+#include "bench/support/TempoBench.h"
 
-#include "app/shell/Riparazioni.h"
-#include "data/DbFunctions.h"
-#include "data/ScalarSelects.h"
-#include "platform/db/TDataSet.h"
-#include "platform/db/TField.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Modal.h"
+#include "screen/app/shell/Riparazioni.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
+#include "screen/platform/vcl/Application.h"
+#include "engine/ports/Modal.h"
 
-#include "VornBase/clsCStrings.h"
-#include "VornBase/clsString.h"
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsString.h"
 
 #include <cstdio>
 #include <memory>

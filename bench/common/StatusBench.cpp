@@ -1,11 +1,11 @@
 // 10^5 small SQLite updates, each followed by a status text and a step of the bar on a live main window, against
 // the same loop without them. One run of each; prints both times and their ratio.
-#include "common/Progress.h"
+#include "engine/common/Progress.h"
 
-#include "VornBase/clsString.h"
+#include "engine/VornBase/clsString.h"
 
-#include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Application.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -5,14 +5,14 @@
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/TempoBench.h"
-#include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
-#include "einvoice/FattureElettroniche.h"
-#include "platform/db/ADO.h"
-#include "platform/db/TDataSet.h"
-#include "platform/vcl/Application.h"
-#include "schema/Archive.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/data/clsTransaction.h"
+#include "screen/einvoice/FattureElettroniche.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSet.h"
+#include "screen/platform/vcl/Application.h"
+#include "engine/schema/Archive.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // A chart of two series of 5 * 10^4 points painted into an image against QPainter::drawPolyline of the same
 // points on the same image: one run each, after a first paint of the chart has loaded its fonts.
 
-#include "controls/VornGraphic.h"
+#include "screen/controls/VornGraphic.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,9 +2,9 @@
 // capture, written as rows of the recording, against QWidget::grab plus saving the same form as JPEG at the same
 // quality into memory. One run each; the goal is at most 1.3 times the plain capture.
 
-#include "controls/VornOmbrino.h"
-#include "platform/audio/Audio.h"
-#include "VornBase/clsString.h"
+#include "screen/controls/VornOmbrino.h"
+#include "screen/platform/audio/Audio.h"
+#include "engine/VornBase/clsString.h"
 
 #include <QBuffer>
 #include <QGridLayout>

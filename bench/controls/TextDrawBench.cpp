@@ -1,9 +1,9 @@
 // TextDraw of wrapped three-line cells on an image against QPainter::drawText with word wrap in the same
 // rectangles: 10^5 cells each, one run.
 
-#include "controls/TextDraw.h"
-#include "platform/vcl/TCanvas.h"
-#include "VornBase/clsString.h"
+#include "screen/controls/TextDraw.h"
+#include "screen/platform/vcl/TCanvas.h"
+#include "engine/VornBase/clsString.h"
 
 #include <QFont>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Scanning and inserting rows through the data set against the raw sqlite3 and libpq calls doing the same work.
 // PostgreSQL runs when CONDAVERO_PG names a server (scripts/with-postgres.sh gives one).
-#include "platform/db/ADO.h"
+#include "engine/platform/db/ADO.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

@@ -1,6 +1,6 @@
 // LIKE of the SQLite driver on patterns of many wildcards over long values, against SQLite's own LIKE
 // (sqlite3_strlike, ASCII case folding only) on the same pattern and text; both find no match.
-#include "platform/db/TextFold.h"
+#include "engine/platform/db/TextFold.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -1,17 +1,17 @@
 // The import of 1,000 received documents of two invoices each through the e-invoice form (offscreen, SQLite),
 // against libxml2 parsing the same files plus raw sqlite3 inserts of the same invoice and line rows, one
 // transaction per document; one run each. Prints both times and the share of the reference's speed.
-#include "VornBase/clsCStrings.h"
+#include "engine/VornBase/clsCStrings.h"
 #include "bench/support/AvvioBench.h"
 #include "bench/support/TempoBench.h"
-#include "app/context/DataModuli.h"
-#include "app/context/Gestione.h"
-#include "data/DbFunctions.h"
-#include "data/ScalarSelects.h"
-#include "data/clsEngineADO.h"
-#include "einvoice/FattureElettroniche.h"
-#include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngineADO.h"
+#include "screen/einvoice/FattureElettroniche.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Application.h"
 
 #include <QDir>
 

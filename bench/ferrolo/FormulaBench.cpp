@@ -8,9 +8,9 @@
 
 #include <muParser.h>
 
-#include "VornFerrolo/archive/clsArchivio.h"
-#include "VornFerrolo/formula/clsOperando.h"
-#include "VornFerrolo/formula/clsParser.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/formula/clsOperando.h"
+#include "engine/VornFerrolo/formula/clsParser.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // and the import of that archive back against prepared inserts in one transaction. One run of each; the ratios.
 #include "bench/support/TempoBench.h"
 
-#include "VornBase/clsDateTime.h"
-#include "VornBase/clsString.h"
-#include "VornFerrolo/archive/FerroloKeys.h"
-#include "VornFerrolo/archive/clsArchivio.h"
-#include "VornFerrolo/values/clsTableInfo.h"
-#include "common/UtilDate.h"
-#include "data/clsEngineADO.h"
-#include "data/clsToFerrolo.h"
-#include "platform/db/ADO.h"
+#include "engine/VornBase/clsDateTime.h"
+#include "engine/VornBase/clsString.h"
+#include "engine/VornFerrolo/archive/FerroloKeys.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
+#include "engine/common/UtilDate.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/data/clsToFerrolo.h"
+#include "engine/platform/db/ADO.h"
 
 #include <sqlite3.h>
 #include <unistd.h>

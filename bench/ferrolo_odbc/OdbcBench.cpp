@@ -14,8 +14,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include "VornFerrolo/odbc/clsOdbc.h"
-#include "VornFerrolo/odbc/clsOdbcSql.h"
+#include "engine/VornFerrolo/odbc/clsOdbc.h"
+#include "engine/VornFerrolo/odbc/clsOdbcSql.h"
 
 namespace {
 

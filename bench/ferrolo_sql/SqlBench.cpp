@@ -11,8 +11,8 @@
 
 #include <sqlite3.h>
 
-#include "VornFerrolo/archive/clsArchivio.h"
-#include "VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
 
 namespace {
 

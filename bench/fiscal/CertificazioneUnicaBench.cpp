@@ -3,12 +3,12 @@
 // best times and their ratio, and what writing as many bytes of new memory costs on this machine.
 #include "bench/support/ArchivioBench.h"
 #include "bench/support/CasaBench.h"
-#include "fiscal/clsCU.h"
+#include "engine/fiscal/clsCU.h"
 
-#include "data/clsSmartDataSet.h"
-#include "platform/db/DateTime.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Forms.h"
+#include "engine/data/clsSmartDataSet.h"
+#include "engine/platform/db/DateTime.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/Forms.h"
 
 #include <QPushButton>
 

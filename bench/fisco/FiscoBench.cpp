@@ -2,11 +2,11 @@
 // built and its municipalities listed for the picker, against SQLite in memory running the same insert texts one by
 // one (sqlite3_exec) and one select of the listed fields. One run of each; prints both and the ratio picker /
 // SQLite (target: at most 2, and the picker under 0.3 s).
-#include "app/shell/Scelte.h"
-#include "platform/vcl/Modal.h"
+#include "screen/app/shell/Scelte.h"
+#include "engine/ports/Modal.h"
 
-#include "VornBase/clsString.h"
-#include "VornFerrolo/archive/fisco/ElenchiFisco.h"
+#include "engine/VornBase/clsString.h"
+#include "engine/VornFerrolo/archive/fisco/ElenchiFisco.h"
 
 #include <sqlite3.h>
 

@@ -2,9 +2,9 @@
 // editor and its first paint, against reading the same lines into configuration lines, splitting their keys and
 // frames, and painting plain frames and texts at the same places with QPainter. Runs in turns, best of each, and
 // the ratio.
-#include "controls/VornFlowChart.h"
+#include "screen/controls/VornFlowChart.h"
 
-#include "VornBase/clsConfig.h"
+#include "engine/VornBase/clsConfig.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,13 +2,13 @@
 // and every paid row in one transaction, against the plain way to do the same: the file read line by line, its fields
 // cut at their columns, the outcome row inserted and each paid row updated by one prepared statement through raw
 // sqlite3 in one transaction, on the same archive. One run of each, wall and processor time; the ratio.
-#include "app/context/Gestione.h"
+#include "engine/app/context/Gestione.h"
 #include "bench/support/CasaBench.h"
-#include "data/clsEngineADO.h"
-#include "flows/EsitiMAVFile.h"
-#include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
-#include "schema/Archive.h"
+#include "engine/data/clsEngineADO.h"
+#include "screen/flows/EsitiMAVFile.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Application.h"
+#include "engine/schema/Archive.h"
 
 #include <sqlite3.h>
 #include <unistd.h>

@@ -1,15 +1,15 @@
 // The rows and the CBI file of a MAV flow for 10,000 persons made by CreaFlussoMAV against the same statements and
 // the same writer driven through raw sqlite3, on two copies of one SQLite archive. The files are compared first; one
 // run each; prints both times and the ratio raw / ours (target: at least 0.7).
-#include "VornBase/cbi/clsMAV.h"
-#include "app/context/Gestione.h"
+#include "engine/VornBase/cbi/clsMAV.h"
+#include "engine/app/context/Gestione.h"
 #include "bench/support/CasaBench.h"
-#include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
-#include "flows/MAV.h"
-#include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
-#include "schema/Archive.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/data/clsTransaction.h"
+#include "screen/flows/MAV.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Application.h"
+#include "engine/schema/Archive.h"
 
 #include <sqlite3.h>
 #include <unistd.h>

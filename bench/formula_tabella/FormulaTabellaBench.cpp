@@ -6,10 +6,10 @@
 #include "bench/support/ProgrammaBench.h"
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
-#include "business/FormulaTabella.h"
-#include "data/ScalarSelects.h"
-#include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
+#include "engine/business/FormulaTabella.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/data/clsTransaction.h"
 
 #include <cstdio>
 #include <memory>

@@ -7,11 +7,11 @@
 #include "bench/support/ProgrammaBench.h"
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
-#include "app/context/DataModuli.h"
-#include "app/shell/Fabbrica.h"
-#include "forms/accounting/FornitoriDaPagare.h"
-#include "forms/accounting/RegistraMovimenti.h"
-#include "platform/vcl/Application.h"
+#include "engine/app/context/DataModuli.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/forms/accounting/FornitoriDaPagare.h"
+#include "screen/forms/accounting/RegistraMovimenti.h"
+#include "screen/platform/vcl/Application.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
 // 1,000 letters merged into the merge view (template copied, macros filled, page appended with its page break)
 // against a plain loop that copies the QTextDocument and replaces the same placeholders with QTextDocument::find;
 // then the 1,000 pages written to PDF against QTextDocument::print on a QPdfWriter. One run of each.
-#include "data/clsMacros.h"
-#include "dossiers/MacroDocumento.h"
-#include "dossiers/UnioneStampa.h"
-#include "print/PrinterUtils.h"
+#include "engine/data/clsMacros.h"
+#include "screen/dossiers/MacroDocumento.h"
+#include "screen/dossiers/UnioneStampa.h"
+#include "screen/print/PrinterUtils.h"
 
 #include <QApplication>
 #include <QPageSize>

@@ -1,10 +1,10 @@
 // The road through a year run once on SQLite in the Release build, by the road's own test: the time of steps 2 to 8,
 // the four prints on their own, and the first recalculation against the one insert-select of the allocation bench
 // on the road's archive.
-#include "app/context/Gestione.h"
+#include "engine/app/context/Gestione.h"
 #include "bench/support/StradaBench.h"
-#include "data/DbFunctions.h"
-#include "data/ScalarSelects.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/ScalarSelects.h"
 
 #include <QDir>
 

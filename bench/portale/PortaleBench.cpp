@@ -4,20 +4,20 @@
 // each; prints the times and the ratio (target at most 1.5).
 #include "bench/support/CasaBench.h"
 #include "bench/support/TempoBench.h"
-#include "app/context/Gestione.h"
-#include "common/forms/ChiediOperatore.h"
-#include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "dossiers/PortaleFascicolo.h"
-#include "dossiers/UtilitiesWeb.h"
-#include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Modal.h"
-#include "platform/vcl/StdCtrls.h"
-#include "schema/Archive.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/common/forms/ChiediOperatore.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngineADO.h"
+#include "screen/dossiers/PortaleFascicolo.h"
+#include "screen/dossiers/UtilitiesWeb.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Application.h"
+#include "engine/ports/Modal.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "engine/schema/Archive.h"
 #include "tests/fakes/FakeServers.h"
 
-#include "VornBase/clsXML.h"
+#include "engine/VornBase/clsXML.h"
 
 #include <curl/curl.h>
 #include <zip.h>

@@ -1,11 +1,11 @@
 // A 10,000-row, 8-column grid laid out and written to PDF against plain QPainter calls writing the same texts
 // into the same places of a QPdfWriter. One run of each; an optional argument keeps the grid's PDF there.
 #include "bench/support/PdfPianoBench.h"
-#include "print/PrintOutput.h"
-#include "print/VornGrid.h"
-#include "print/VornStyle.h"
+#include "screen/print/PrintOutput.h"
+#include "screen/print/VornGrid.h"
+#include "screen/print/VornStyle.h"
 
-#include "controls/DrawTextCodec.h"
+#include "screen/controls/DrawTextCodec.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -6,13 +6,13 @@
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
-#include "app/shell/FinestraPrincipale.h"
-#include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Modal.h"
-#include "schema/Archive.h"
+#include "screen/app/shell/FinestraPrincipale.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Application.h"
+#include "engine/ports/Modal.h"
+#include "engine/schema/Archive.h"
 
 #include <cstdio>
 #include <cstdlib>

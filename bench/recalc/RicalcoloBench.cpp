@@ -2,19 +2,19 @@
 // scratch table, on SQLite and, with CONDAVERO_PG, on PostgreSQL, at five sizes (entries growing at 200 units,
 // units growing at 5,000 entries). The results are compared; the two sides alternate, warm; prints processor and
 // wall times, the ratios, the time per entry x unit and each step's milliseconds.
-#include "tests/recalc/ArchivioGenerato.h"
+#include "tests/engine/recalc/ArchivioGenerato.h"
 
-#include "app/context/Gestione.h"
+#include "engine/app/context/Gestione.h"
 #include "bench/support/CasaBench.h"
 #include "bench/support/TempoBench.h"
-#include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
-#include "platform/db/ADO.h"
-#include "platform/db/TDataSet.h"
-#include "platform/vcl/Application.h"
-#include "recalc/Ricalcolo.h"
-#include "schema/Archive.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSet.h"
+#include "screen/platform/vcl/Application.h"
+#include "engine/recalc/Ricalcolo.h"
+#include "engine/schema/Archive.h"
 
 #include <unistd.h>
 

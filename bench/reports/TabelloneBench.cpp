@@ -1,9 +1,9 @@
 // The allocation spreadsheet of 1,000 persons (one unit each) against 30 tables, built into the grid device,
 // against the same amount query read into plain strings. One run of each, on an SQLite archive of its own.
 #include "bench/support/StampaBench.h"
-#include "VornBase/clsCStrings.h"
-#include "platform/vcl/StdCtrls.h"
-#include "reports/statements/clsStampaGridTabellone.h"
+#include "engine/VornBase/clsCStrings.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "screen/reports/statements/clsStampaGridTabellone.h"
 
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 // tax code summed in the loop. Warm, interleaved, wall and processor time, on an SQLite archive of its own.
 #include "bench/support/PianoBench.h"
 #include "bench/support/StampaBench.h"
-#include "reports/fiscal/clsStampaGridRiepilogoRitenute.h"
+#include "screen/reports/fiscal/clsStampaGridRiepilogoRitenute.h"
 
 #include <sqlite3.h>
 

@@ -2,8 +2,8 @@
 // against one set-based statement of the same sums read into plain strings. One run of each, on an SQLite archive
 // of its own.
 #include "bench/support/StampaBench.h"
-#include "VornBase/clsCStrings.h"
-#include "reports/instalments/clsStampaGridRateazionePersonale.h"
+#include "engine/VornBase/clsCStrings.h"
+#include "screen/reports/instalments/clsStampaGridRateazionePersonale.h"
 
 
 #include <cstdio>

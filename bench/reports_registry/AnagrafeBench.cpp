@@ -4,7 +4,7 @@
 // on an SQLite archive of its own.
 #include "bench/support/PianoBench.h"
 #include "bench/support/StampaBench.h"
-#include "reports/registry/clsStampaGridAnagrafe.h"
+#include "screen/reports/registry/clsStampaGridAnagrafe.h"
 
 #include <sqlite3.h>
 

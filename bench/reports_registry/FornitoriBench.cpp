@@ -3,7 +3,7 @@
 // rows of strings. Warm, one timed run of each, wall and processor time, on an SQLite archive of its own.
 #include "bench/support/PianoBench.h"
 #include "bench/support/StampaBench.h"
-#include "reports/registry/clsStampaGridFornitori.h"
+#include "screen/reports/registry/clsStampaGridFornitori.h"
 
 #include <sqlite3.h>
 

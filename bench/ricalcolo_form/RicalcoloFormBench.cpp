@@ -1,16 +1,16 @@
 // The recalculation of one management account (200 units, 2,000 entries) started from the recalculation window
 // offscreen, with its waiting panel, progress and log, against RicalcolaGestioni called directly on the same
 // archive; one run each, on SQLite. Prints both times and their ratio.
-#include "tests/recalc/ArchivioGenerato.h"
+#include "tests/engine/recalc/ArchivioGenerato.h"
 
 #include "bench/support/AvvioBench.h"
 #include "bench/support/TempoBench.h"
-#include "app/context/DataModuli.h"
-#include "data/DbFunctions.h"
-#include "data/clsTransaction.h"
-#include "forms/accounting/Ricalcolo.h"
-#include "platform/vcl/Application.h"
-#include "recalc/Ricalcolo.h"
+#include "engine/app/context/DataModuli.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsTransaction.h"
+#include "screen/forms/accounting/Ricalcolo.h"
+#include "screen/platform/vcl/Application.h"
+#include "engine/recalc/Ricalcolo.h"
 
 #include <QDir>
 

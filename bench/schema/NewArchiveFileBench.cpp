@@ -1,9 +1,9 @@
 // The new archive file as the program makes it (schema::CreaFileArchivio) against the same archive in memory,
 // measured in turns within one run; the ratio is printed as a counter.
 #include "bench/support/ArchivioBench.h"
-#include "schema/Archive.h"
-#include "schema/NuovoArchivio.h"
-#include "schema/UpgradeHost.h"
+#include "engine/schema/Archive.h"
+#include "engine/schema/NuovoArchivio.h"
+#include "engine/schema/UpgradeHost.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // the same archive: its finished tables, indexes and rows replayed as one script through raw sqlite3 in one
 // transaction. Both in memory, in turns; the ratio is printed as a counter.
 #include "bench/support/ArchivioBench.h"
-#include "schema/Archive.h"
-#include "schema/NuovoArchivio.h"
-#include "schema/UpgradeHost.h"
+#include "engine/schema/Archive.h"
+#include "engine/schema/NuovoArchivio.h"
+#include "engine/schema/UpgradeHost.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // The second year's road run once on SQLite in the Release build, by the roads' own test sources: the first road
 // makes the archive, the second is timed step by step, and its year opening is set against a plain SQL script writing
 // the same rows with insert-selects on the road's archive, rolled back.
-#include "app/context/Gestione.h"
+#include "engine/app/context/Gestione.h"
 #include "bench/support/StradaBench.h"
-#include "data/DbFunctions.h"
-#include "data/ScalarSelects.h"
-#include "data/clsEngine.h"
-#include "data/clsTransaction.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
 
 #include <QDir>
 

@@ -1,14 +1,14 @@
 // A data script of 20,000 lines run through the set-up tool's statement runner (status line included) against the
 // same statements in a plain loop over the engine, each on a new SQLite file. One run of each; prints both and
 // the ratios loop / runner on the clock and on the processor (target: at least 0.9).
-#include "setuptool/FormQuarnevolo.h"
+#include "screen/setuptool/FormQuarnevolo.h"
 #include "bench/support/TempoBench.h"
 
-#include "VornBase/clsString.h"
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/StdCtrls.h"
+#include "engine/VornBase/clsString.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/StdCtrls.h"
 
 #include <QDir>
 

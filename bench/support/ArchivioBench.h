@@ -3,9 +3,9 @@
 // reaches through sqlEngine, released at the end of the run.
 #pragma once
 #include "bench/support/TempoBench.h"
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
-#include "schema/Archive.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/schema/Archive.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 #pragma once
 #include "bench/support/ArchivioBench.h"
 #include "bench/support/CasaBench.h"
-#include "platform/vcl/Application.h"
+#include "screen/platform/vcl/Application.h"
 
 namespace bench {
 

@@ -2,13 +2,13 @@
 // run in /tmp, the archive made with its context views on the engine the program then uses, and the program's
 // start on it asking nothing.
 #pragma once
-#include "app/context/Contesto.h"
-#include "app/context/Gestione.h"
-#include "app/shell/Shell.h"
-#include "data/ContextViews.h"
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
-#include "schema/Archive.h"
+#include "engine/app/context/Contesto.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Shell.h"
+#include "engine/data/ContextViews.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/schema/Archive.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 // A measure run on both databases: a new SQLite file in the run's home and, when CONDAVERO_PG names a server (as
 // scripts/with-postgres.sh does), a throw-away schema or database there.
 #pragma once
-#include "platform/db/ADO.h"
-#include "platform/db/Driver.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/Driver.h"
 
 #include <unistd.h>
 

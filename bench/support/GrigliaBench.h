@@ -15,10 +15,10 @@
 #include <QTableView>
 
 #include "bench/support/TempoBench.h"
-#include "VornFerrolo/archive/clsArchivio.h"
-#include "VornFerrolo/components/FerroloArchive.h"
-#include "VornFerrolo/values/clsRowSet.h"
-#include "VornFerrolo/values/clsTableInfo.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "screen/VornFerrolo/components/FerroloArchive.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
 
 namespace bench {
 

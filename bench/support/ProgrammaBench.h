@@ -1,13 +1,13 @@
 // The archive a database bench measures the program on: made (with its context views) and filled in one transaction
 // on a connection of its own, then the program's own settings and engine on it, as the program starts.
 #pragma once
-#include "app/context/Gestione.h"
-#include "data/ContextViews.h"
-#include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
-#include "platform/db/ADO.h"
-#include "schema/Archive.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/data/ContextViews.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/schema/Archive.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 // Statements of the database benches run through the program's engine (sqlEngine).
 #pragma once
-#include "data/DbFunctions.h"
-#include "data/clsEngine.h"
-#include "platform/db/TDataSet.h"
-#include "platform/db/TField.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngine.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
 
 #include <cstdio>
 #include <memory>

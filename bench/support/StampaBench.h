@@ -1,20 +1,20 @@
 // A grid report of condominium 1's year 2 and management account 3 built into a fresh preview, against a statement
 // read into strings: the two timed sides of the report benches.
 #pragma once
-#include "app/context/Gestione.h"
-#include "app/shell/FormScelta.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/FormScelta.h"
 #include "bench/support/ArchivioBench.h"
 #include "bench/support/ArchivioNuovoBench.h"
 #include "bench/support/TempoBench.h"
-#include "common/forms/Chiedi.h"
-#include "data/DbFunctions.h"
-#include "platform/db/TDataSet.h"
-#include "platform/db/TField.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/StdCtrls.h"
-#include "print/VornGrid.h"
-#include "print/preview/Anteprima.h"
-#include "print/preview/StampaBase.h"
+#include "screen/common/forms/Chiedi.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "screen/print/VornGrid.h"
+#include "screen/print/preview/Anteprima.h"
+#include "screen/print/preview/StampaBase.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // into the road's stopwatch.
 #pragma once
 #include "bench/support/TempoBench.h"
-#include "platform/vcl/Application.h"
+#include "screen/platform/vcl/Application.h"
 #include "tests/mainroad/Cronometro.h"
 #include "tests/support/GuiTest.h"
 

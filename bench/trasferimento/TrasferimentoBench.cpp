@@ -3,15 +3,15 @@
 // statements into a scratch database. SQLite; one run of each; prints the times and the ratio (target at most 2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/TempoBench.h"
-#include "tests/recalc/ArchivioGenerato.h"
+#include "tests/engine/recalc/ArchivioGenerato.h"
 
-#include "VornBase/clsString.h"
-#include "business/Trasferimento.h"
-#include "data/ContextViews.h"
-#include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
-#include "platform/db/ADO.h"
-#include "schema/Archive.h"
+#include "engine/VornBase/clsString.h"
+#include "engine/business/Trasferimento.h"
+#include "engine/data/ContextViews.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/schema/Archive.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 // The update's check as the user waits for it: the digest of a 200 MiB set-up file, against `openssl dgst -md5`
 // of the same file. One run of each; prints both times, their ratio and how much the peak memory grew.
-#include "common/FirmaSoftware.h"
+#include "engine/common/FirmaSoftware.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 // Paging through 10^4 rows: the data-aware grid over a data set against a plain QTableView over a
 // QStandardItemModel holding the same texts. Each page is painted before the next PageDown.
 #include "bench/support/PagineBench.h"
-#include "platform/db/ADO.h"
-#include "platform/db/DateTime.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/DBGrids.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DateTime.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/DBGrids.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>

@@ -8,16 +8,16 @@
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
-#include "app/context/Gestione.h"
-#include "business/VerificaArchivio.h"
-#include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
-#include "platform/db/Driver.h"
-#include "platform/vcl/Application.h"
-#include "schema/Archive.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/business/VerificaArchivio.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/Driver.h"
+#include "screen/platform/vcl/Application.h"
+#include "engine/schema/Archive.h"
 
-#include "VornBase/clsString.h"
+#include "engine/VornBase/clsString.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>

@@ -2,10 +2,10 @@
 // against the same pieces posted with plain libcurl calls. Both write each piece to a file and post that file, as
 // the upload's protocol does; the plain run also posts the pieces from memory, for the cost of those files.
 // One run of each; prints the times and the ratio.
-#include "common/clsVCLApplication.h"
+#include "engine/common/clsVCLApplication.h"
 #include "tests/fakes/FakeServers.h"
 
-#include "VornBase/clsString.h"
+#include "engine/VornBase/clsString.h"
 
 #include <curl/curl.h>
 

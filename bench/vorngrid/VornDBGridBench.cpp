@@ -1,10 +1,10 @@
 // Paging through 10^4 rows: the striped grid, whose cells TextDraw paints, against the platform's plain data
 // grid on the same data set. Each page is painted before the next PageDown. One run each.
 #include "bench/support/PagineBench.h"
-#include "controls/VornDBGrid.h"
-#include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/DBGrids.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/DBGrids.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,17 +4,17 @@
 // and their ratios.
 #include "bench/support/AvvioBench.h"
 #include "bench/support/TempoBench.h"
-#include "app/context/DataModuli.h"
-#include "app/context/Gestione.h"
-#include "data/DbFunctions.h"
-#include "data/FieldReaders.h"
-#include "data/FieldUtilities.h"
-#include "data/ScalarSelects.h"
-#include "data/clsEngineADO.h"
-#include "data/clsTransaction.h"
-#include "forms/registry/WizardCondominioNew.h"
-#include "platform/db/ADO.h"
-#include "platform/vcl/Application.h"
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/data/clsTransaction.h"
+#include "screen/forms/registry/WizardCondominioNew.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Application.h"
 
 #include <QDir>
 

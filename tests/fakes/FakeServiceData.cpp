@@ -1,6 +1,6 @@
 // Prints the service data (second argument) as the maker's service-data page sends them for the call key (first
 // argument): enciphered, after a name and "=", scrambled under the key's decimal text, in hexadecimal.
-#include "VornBase/clsString.h"
+#include "engine/VornBase/clsString.h"
 
 #include <cstdio>
 

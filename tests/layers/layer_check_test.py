@@ -85,36 +85,36 @@ class PlantedBreaks(unittest.TestCase):
         cls.addClassCleanup(scratch.cleanup)
         tree = Tree(scratch.name)
 
-        source, line = tree.plant('data', '"forms/accounting/Capitoli.h"')
+        source, line = tree.plant('data', '"screen/forms/accounting/Capitoli.h"')
         cls.climb = [
-            re.escape(f'{source}:{line}: data includes forms/accounting/Capitoli.h of forms/accounting, '
+            re.escape(f'{source}:{line}: data includes screen/forms/accounting/Capitoli.h of screen/forms/accounting, '
                       'a higher layer'),
-            re.escape(f'data/CMakeLists.txt: library data includes forms_accounting ({source}:{line}) '
+            re.escape(f'engine/data/CMakeLists.txt: library data includes forms_accounting ({source}:{line}) '
                       'but does not link it'),
             re.escape(f'{source}:{line}: data reaches the Qt Widgets header <') + r'\w+'
-            + re.escape('> through forms/accounting/Capitoli.h') + r'.*']
-        source, line = tree.plant('data/settings', '"schema/Archive.h"')
-        tree.link('data/settings', 'data_settings', 'schema')
-        cls.never = [never(f'{source}:{line}: data/settings includes schema/Archive.h of schema')]
+            + re.escape('> through screen/forms/accounting/Capitoli.h') + r'.*']
+        source, line = tree.plant('engine/data/settings', '"engine/schema/Archive.h"')
+        tree.link('engine/data/settings', 'data_settings', 'schema')
+        cls.never = [never(f'{source}:{line}: engine/data/settings includes engine/schema/Archive.h of schema')]
         source, line = tree.plant('recalc', '<QPushButton>')
         cls.widgets = [never(f'{source}:{line}: recalc includes the Qt Widgets header <QPushButton>')]
-        source, line = tree.plant('business', '"platform/vcl/Application.h"')
+        source, line = tree.plant('business', '"screen/platform/vcl/Application.h"')
         cls.reached = [re.escape(f'{source}:{line}: business reaches the Qt Widgets header <') + r'\w+'
-                       + re.escape('> through platform/vcl/Application.h') + r'.* \(never, scripts/layers\.txt:\d+\)']
+                       + re.escape('> through screen/platform/vcl/Application.h') + r'.* \(never, scripts/layers\.txt:\d+\)']
         source, line = tree.plant('fiscal', f'"{tree.header("dossiers")}"')
         tree.link('fiscal', 'fiscal', 'dossiers')
         tree.plant('dossiers', f'"{tree.header("fiscal")}"')
         cls.cycle = [re.escape(f'{source}:{line}: fiscal includes dossiers, which leans back on it') + '.*',
                      r'dossiers/\w+\.(cpp|h):\d+: dossiers includes fiscal, which leans back on it.*']
-        source, line = tree.plant('tests/fiscal', '<QLineEdit>')
-        cls.test_widgets = [re.escape(f'{source}:{line}: tests/fiscal includes the Qt Widgets header <QLineEdit> '
+        source, line = tree.plant('tests/engine/fiscal', '<QLineEdit>')
+        cls.test_widgets = [re.escape(f'{source}:{line}: tests/engine/fiscal includes the Qt Widgets header <QLineEdit> '
                                       '(without an application, ') + r'scripts/layers\.txt:\d+\)']
-        source, line = tree.plant('tests/recalc', '"tests/support/GuiTest.h"')
-        cls.test_reached = [re.escape(f'{source}:{line}: tests/recalc reaches the Qt Widgets header <') + r'\w+'
+        source, line = tree.plant('tests/engine/recalc', '"tests/support/GuiTest.h"')
+        cls.test_reached = [re.escape(f'{source}:{line}: tests/engine/recalc reaches the Qt Widgets header <') + r'\w+'
                             + re.escape('> through tests/support/GuiTest.h') + r'.* \(without an application, '
                             r'scripts/layers\.txt:\d+\)']
         tree.link('print', 'print', 'common')
-        cls.link = [re.escape('print/CMakeLists.txt: library print links common but no file includes it')]
+        cls.link = [re.escape('screen/print/CMakeLists.txt: library print links common but no file includes it')]
         cls.code, cls.output = tree.check()
 
     def assertReported(self, patterns):

@@ -380,7 +380,7 @@ void StradaMaestraTest::FatturaElettronica()
     QDir(cartella).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(cartella));
     const QString campione = QStringLiteral("IT01234567890_FPR01.xml");
-    ASSERT_TRUE(QFile::copy(QStringLiteral("../data/fatturapa/") + campione, cartella + "/" + campione));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("../engine/data/fatturapa/") + campione, cartella + "/" + campione));
     QFile file(cartella + "/" + campione);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString testo = QString::fromUtf8(file.readAll());

@@ -4,21 +4,21 @@
 // archive, a backup restored. The figures the program computes are checked against the ones computed here from the
 // fixture's own numbers.
 #include "SecondoAnno.h"
-#include "tests/app/shell/RispostaScelta.h"
+#include "tests/screen/app/shell/RispostaScelta.h"
 #include "tests/mainroad/Strada.h"
 
-#include "controls/CapitoliRadio.h"
-#include "forms/accounting/Apertura.h"
-#include "forms/accounting/Gestioni.h"
-#include "forms/accounting/EccezioniRiparto.h"
-#include "forms/accounting/EsenzioniRiparto.h"
-#include "forms/accounting/PagamentoRate.h"
-#include "forms/accounting/Rinumera.h"
-#include "flows/FormEstratti.h"
-#include "forms/registry/Assemblee.h"
-#include "forms/registry/Persone.h"
-#include "forms/registry/Tipi.h"
-#include "setuptool/FormQuarnevolo.h"
+#include "screen/controls/CapitoliRadio.h"
+#include "screen/forms/accounting/Apertura.h"
+#include "screen/forms/accounting/Gestioni.h"
+#include "screen/forms/accounting/EccezioniRiparto.h"
+#include "screen/forms/accounting/EsenzioniRiparto.h"
+#include "screen/forms/accounting/PagamentoRate.h"
+#include "screen/forms/accounting/Rinumera.h"
+#include "screen/flows/FormEstratti.h"
+#include "screen/forms/registry/Assemblee.h"
+#include "screen/forms/registry/Persone.h"
+#include "screen/forms/registry/Tipi.h"
+#include "screen/setuptool/FormQuarnevolo.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
@@ -135,7 +135,7 @@ protected:
 
 Centesimi SecondaStradaTest::ImportoFattura()
 {
-    QFile file(QStringLiteral("../data/fatturapa/IT01234567890_FPR01.xml"));
+    QFile file(QStringLiteral("../engine/data/fatturapa/IT01234567890_FPR01.xml"));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     const QRegularExpressionMatch importo =

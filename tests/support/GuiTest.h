@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/vcl/Application.h"
+#include "screen/platform/vcl/Application.h"
 #include "tests/support/ModalTest.h"
 
 #include <QObject>

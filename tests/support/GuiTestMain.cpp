@@ -1,5 +1,5 @@
 // The main of every GUI test program: one application, offscreen, 96 dpi, the pinned fonts present.
-#include "platform/vcl/Application.h"
+#include "screen/platform/vcl/Application.h"
 #include "tests/support/GuiTest.h"
 
 #include <QFont>

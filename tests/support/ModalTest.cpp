@@ -1,6 +1,6 @@
 #include "tests/support/ModalTest.h"
 
-#include "platform/vcl/Desktop.h"
+#include "engine/ports/Desktop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The modal answers of a test: what a test queues for the modal seam and the check, when a test ends, that every
 // showing was answered and every answer used. Qt Core only: a test program without an application uses it too.
-#include "platform/vcl/Modal.h"
+#include "engine/ports/Modal.h"
 
 #include <QString>
 

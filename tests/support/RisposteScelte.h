@@ -1,8 +1,8 @@
 #pragma once
 // Answers to the program's own picker and period dialog, given as a user gives them.
-#include "app/shell/FormScelta.h"
-#include "common/forms/Chiedi.h"
-#include "platform/vcl/StdCtrls.h"
+#include "screen/app/shell/FormScelta.h"
+#include "screen/common/forms/Chiedi.h"
+#include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
 #include <string>

@@ -3,15 +3,15 @@
 // screen; dialogs open centred on the main window. A picture of the main window is saved for each button.
 #include "CapitoliFixture.h"
 
-#include "app/context/Gestione.h"
-#include "app/main/Programma.h"
-#include "app/shell/Fabbrica.h"
-#include "app/shell/FinestraPrincipale.h"
-#include "controls/VornButton.h"
-#include "data/clsEngine.h"
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/StdCtrls.h"
+#include "engine/app/context/Gestione.h"
+#include "programs/main/Programma.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/FinestraPrincipale.h"
+#include "screen/controls/VornButton.h"
+#include "engine/data/clsEngine.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 // Runs in turns, best of each, and the ratio.
 #include "bench/support/GrigliaBench.h"
 
-#include "VornFerrolo/components/controls/FerroloDataSet.h"
-#include "VornFerrolo/components/controls/FerroloDataSource.h"
-#include "VornFerrolo/components/controls/FerroloGrid.h"
+#include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
+#include "screen/VornFerrolo/components/controls/FerroloDataSource.h"
+#include "screen/VornFerrolo/components/controls/FerroloGrid.h"
 
 #include <QKeyEvent>
 

@@ -9,11 +9,11 @@
 
 #include <unistd.h>
 
-#include "VornFerrolo/archive/FerroloKeys.h"
-#include "VornFerrolo/archive/clsArchivio.h"
-#include "VornFerrolo/components/FerroloArchive.h"
-#include "VornFerrolo/values/clsRowSet.h"
-#include "VornFerrolo/values/clsTableInfo.h"
+#include "engine/VornFerrolo/archive/FerroloKeys.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "screen/VornFerrolo/components/FerroloArchive.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
 
 namespace {
 

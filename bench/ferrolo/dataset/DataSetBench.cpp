@@ -8,14 +8,14 @@
 
 #include <QApplication>
 
-#include "VornBase/clsCurrency.h"
-#include "VornBase/clsDateTime.h"
-#include "VornFerrolo/archive/clsArchivio.h"
-#include "VornFerrolo/components/FerroloArchive.h"
-#include "VornFerrolo/components/controls/FerroloDataSource.h"
-#include "VornFerrolo/components/controls/FerroloTable.h"
-#include "VornFerrolo/values/clsRowSet.h"
-#include "VornFerrolo/values/clsTableInfo.h"
+#include "engine/VornBase/clsCurrency.h"
+#include "engine/VornBase/clsDateTime.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "screen/VornFerrolo/components/FerroloArchive.h"
+#include "screen/VornFerrolo/components/controls/FerroloDataSource.h"
+#include "screen/VornFerrolo/components/controls/FerroloTable.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
 
 namespace {
 

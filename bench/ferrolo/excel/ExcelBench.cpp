@@ -13,12 +13,12 @@
 
 #include <xlsxwriter.h>
 
-#include "VornFerrolo/archive/clsArchivio.h"
-#include "VornFerrolo/components/FerroloArchive.h"
-#include "VornFerrolo/components/controls/FerroloDataSet.h"
-#include "VornFerrolo/components/controls/FerroloExcel.h"
-#include "VornFerrolo/values/clsRowSet.h"
-#include "VornFerrolo/values/clsTableInfo.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "screen/VornFerrolo/components/FerroloArchive.h"
+#include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
+#include "screen/VornFerrolo/components/controls/FerroloExcel.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "VornFerrolo/archive/clsArchivio.h"
-#include "VornFerrolo/formula/clsParser.h"
-#include "VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/formula/clsParser.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // the ratio.
 #include "bench/support/GrigliaBench.h"
 
-#include "VornFerrolo/components/controls/FerrGridTcp.h"
-#include "VornFerrolo/components/controls/FerroloDataSet.h"
-#include "VornFerrolo/components/controls/FerroloDataSource.h"
-#include "platform/vcl/Controls.h"
+#include "screen/VornFerrolo/components/controls/FerrGridTcp.h"
+#include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
+#include "screen/VornFerrolo/components/controls/FerroloDataSource.h"
+#include "screen/platform/vcl/Controls.h"
 
 int main(int argc, char** argv)
 {

@@ -3,14 +3,14 @@
 // against the same request packets sent to the plain loopback echo server of the TCP bench, which returns them
 // without decompressing or evaluating. 1 and 8 clients; one run each, requests per second and their ratio
 // (goal: at least 0.4).
-#include "VornBase/clsStrings.h"
-#include "VornFerrolo/archive/clsArchivio.h"
-#include "VornFerrolo/components/FerroloArchive.h"
-#include "VornFerrolo/components/controls/FerroloDataSet.h"
-#include "VornFerrolo/remote/FerroloClient.h"
-#include "VornFerrolo/remote/FerroloServer.h"
-#include "VornFerrolo/values/clsRowSet.h"
-#include "VornFerrolo/values/clsTableInfo.h"
+#include "engine/VornBase/clsStrings.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "screen/VornFerrolo/components/FerroloArchive.h"
+#include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
+#include "screen/VornFerrolo/remote/FerroloClient.h"
+#include "screen/VornFerrolo/remote/FerroloServer.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "bench/support/EchoServer.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // thread per connection and no decompression. Both sides are driven by the same client component; 1 and 8
 // clients, 64-byte and 64 KiB payloads; one run each, and the ratio. Then the processor time the idle server takes
 // over two seconds once its clients are gone (goal: under 5 %).
-#include "VornFerrolo/net/VornTcp.h"
+#include "engine/VornFerrolo/net/VornTcp.h"
 #include "bench/support/EchoServer.h"
 #include "bench/support/TempoBench.h"
 

@@ -3,11 +3,11 @@
 // times and their ratio are printed.
 #include "bench/support/ArchivioBench.h"
 #include "bench/support/CasaBench.h"
-#include "fiscal/clsCU.h"
+#include "engine/fiscal/clsCU.h"
 
-#include "data/clsSmartDataSet.h"
-#include "platform/db/DateTime.h"
-#include "platform/vcl/Application.h"
+#include "engine/data/clsSmartDataSet.h"
+#include "engine/platform/db/DateTime.h"
+#include "screen/platform/vcl/Application.h"
 
 #include <chrono>
 #include <cmath>

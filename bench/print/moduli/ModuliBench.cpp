@@ -3,17 +3,17 @@
 // archive of its own; an optional argument keeps the module PDF there.
 #include "bench/support/ArchivioNuovoBench.h"
 #include "bench/support/PdfPianoBench.h"
-#include "app/context/Gestione.h"
-#include "platform/vcl/Application.h"
-#include "print/PageCells.h"
-#include "print/PrintOutput.h"
-#include "print/VornWord.h"
-#include "print/preview/Anteprima.h"
-#include "print/preview/StampaBase.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/print/PageCells.h"
+#include "screen/print/PrintOutput.h"
+#include "screen/print/VornWord.h"
+#include "screen/print/preview/Anteprima.h"
+#include "screen/print/preview/StampaBase.h"
 
-#include "controls/DrawTextCodec.h"
-#include "data/DbFunctions.h"
-#include "data/ScalarSelects.h"
+#include "screen/controls/DrawTextCodec.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/ScalarSelects.h"
 
 
 #include <chrono>

@@ -1,14 +1,14 @@
 // The user SQL module as a user opens it: 100,000 rows in 1,000 groups of its break key, each group a slot of the
 // module page in the page document, against a forward-only read of the same query into strings through raw
 // sqlite3. One run of each after a warm one, on an SQLite archive of its own; the ratio, target at most 1.5.
-#include "app/context/Gestione.h"
+#include "engine/app/context/Gestione.h"
 #include "bench/support/ArchivioNuovoBench.h"
 #include "bench/support/TempoBench.h"
-#include "data/DbFunctions.h"
-#include "platform/vcl/Application.h"
-#include "print/VornWord.h"
-#include "print/preview/Anteprima.h"
-#include "print/preview/StampeSistema.h"
+#include "engine/data/DbFunctions.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/print/VornWord.h"
+#include "screen/print/preview/Anteprima.h"
+#include "screen/print/preview/StampeSistema.h"
 
 #include <sqlite3.h>
 

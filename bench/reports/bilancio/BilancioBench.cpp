@@ -5,8 +5,8 @@
 // run in turn, wall and processor time, on an SQLite archive of its own.
 #include "bench/support/PianoBench.h"
 #include "bench/support/StampaBench.h"
-#include "platform/vcl/StdCtrls.h"
-#include "reports/statements/clsStampaGridBilancio.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "screen/reports/statements/clsStampaGridBilancio.h"
 
 #include <sqlite3.h>
 

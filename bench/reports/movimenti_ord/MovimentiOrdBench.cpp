@@ -3,8 +3,8 @@
 // each side once untimed and then in turn, the best of three kept; wall and processor time, on an SQLite archive.
 #include "bench/support/StampaBench.h"
 #include "bench/support/TempoBench.h"
-#include "platform/vcl/StdCtrls.h"
-#include "reports/statements/clsStampaGridMovimentiOrd.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "screen/reports/statements/clsStampaGridMovimentiOrd.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,16 +1,16 @@
 // The selection form over 100,000 rows of an in-memory SQLite table, one run each:
 // - loading the rows into the form against a forward-only read of the same query (target: ratio >= 0.7);
 // - one keystroke in the first find box against a plain case-folded substring scan of the same texts (target: <= 2x).
-#include "app/shell/FormScelta.h"
-#include "data/DbFunctions.h"
-#include "data/clsEngineADO.h"
-#include "platform/db/ADO.h"
-#include "platform/db/TDataSet.h"
-#include "platform/db/TField.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/StdCtrls.h"
+#include "screen/app/shell/FormScelta.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/StdCtrls.h"
 
-#include "VornBase/clsString.h"
+#include "engine/VornBase/clsString.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,0 @@
-#include "VornFerrolo/values/clsField.h"
-
-namespace ferrolo {
-
-clsField::~clsField() = default;
-
-} // namespace ferrolo

@@ -1,0 +1,304 @@
+#include "engine/VornBase/cbi/clsMAV.h"
+
+#include "engine/VornBase/clsCStrings.h"
+
+#include <climits>
+
+using vornbase::clsCStrings;
+using vornbase::clsRecord;
+using vornbase::clsString;
+
+namespace cbi {
+
+namespace {
+
+// Last column that the outcome layout reads.
+constexpr int outcomeWidth = 77;
+
+// The field at a position numbered from 1, trailing blanks dropped.
+clsString Field(const clsRecord& record, int position, int width)
+{
+    int column = position - 1;
+    return record.ReadField(column, width);
+}
+
+bool FieldIs(const clsRecord& record, int position, int width, const char* text)
+{
+    return Field(record, position, width).Compare(clsString(text), false) == 0;
+}
+
+// The value of the field's leading decimal digits, leading blanks skipped; 0 without digits.
+long long Number(const clsRecord& record, int position, int width)
+{
+    const clsString field = Field(record, position, width);
+    int i = 0;
+    while (i < field.Length() && field.Buffer()[i] == ' ')
+        ++i;
+    long long value = 0;
+    for (; i < field.Length() && field.Buffer()[i] >= '0' && field.Buffer()[i] <= '9'; ++i)
+        value = value * 10 + (field.Buffer()[i] - '0');
+    return value;
+}
+
+// An amount or id field made only of digits, whole and within an int; -1 otherwise.
+long long WholeNumber(const clsRecord& record, int position, int width)
+{
+    const clsString field = Field(record, position, width);
+    if (field.Length() != width)
+        return -1;
+    long long value = 0;
+    for (int i = 0; i < width; ++i) {
+        const char c = field.Buffer()[i];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+        if (value > INT_MAX)
+            return -1;
+    }
+    return value;
+}
+
+// The support name becomes a file name: it must not lead out of the flows folder.
+bool IsPlainName(const clsString& name)
+{
+    for (int i = 0; i < name.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(name.Buffer()[i]);
+        if (c < 32 || c >= 127 || c == '/' || c == '\\' || c == ':')
+            return false;
+    }
+    return true;
+}
+
+bool IsBlankLine(const clsString* line)
+{
+    return line == nullptr || line->IsEmptyOrAll(' ');
+}
+
+// Adds an amount to a flow's total; false when the total would leave the range of its field.
+bool AddToTotal(clsFlussoCBI& flow, long long amount)
+{
+    const long long total = static_cast<long long>(flow.total) + amount;
+    if (total > INT_MAX || total < INT_MIN)
+        return false;
+    flow.total = static_cast<int>(total);
+    return true;
+}
+
+// A flow read takes its support name from the file; its creation time is the clock's, which leaves the support
+// names of the flows still to be written as they are.
+clsFlussoCBI* ReadFlowOf(const clsCBI& reader)
+{
+    return new clsFlussoCBI(reader.recordCode, reader.outputFolder, vornbase::clsDateTime::InitMode(1));
+}
+
+// An Italian IBAN known only by its bank, branch and account, as a flow carries it. Check digits and CIN hold
+// places that cannot be a real IBAN's ("00" and the digit 0), so that each part stays at its own position.
+void SetBankParts(vornbase::clsIBAN& iban, long long abi, long long cab, const clsString& account)
+{
+    iban.SetItalian(clsString("00"), clsString("0"), static_cast<int>(abi), static_cast<int>(cab), account);
+}
+
+void SetTotalAmount(clsFlussoCBI& flow)
+{
+    (void)flow.totalAmount.SetScaled(flow.total, 2);
+}
+
+// What a report flow's trailer must agree with.
+struct FlowTally {
+    int records = 0;
+    int dispositions = 0;
+    long long debits = 0;
+    long long credits = 0;
+};
+
+} // namespace
+
+int clsMAV::ReadReportFlow(const clsCStrings& lines)
+{
+    clsRigaIncassi* line = nullptr;
+    // Between a header and its trailer.
+    bool open = false;
+    FlowTally tally;
+    int lastLine = -1;
+    // Header and trailer name the sender, its bank and the flow.
+    // Header and trailer name the sender, its bank and the flow; false for a support name that is no file name.
+    const auto readIdentification = [this](const clsRecord& record) {
+        senderCode = Field(record, 4, 5);
+        SetBankParts(bankIban, Number(record, 9, 5), 0, clsString());
+        const clsString supportName = Field(record, 20, 20);
+        if (!IsPlainName(supportName))
+            return false;
+        currentFlow->supportName = supportName;
+        currentFlow->filePath = clsString::JoinedPath(outputFolder, supportName + ".cbi");
+        return true;
+    };
+    for (int index = 0; index < lines.Count(); ++index) {
+        const clsString* text = lines.GetItem(index);
+        if (IsBlankLine(text))
+            continue;
+        lastLine = index;
+        const clsRecord record(*text);
+        if (text->Length() != recordWidth || record.Length() != recordWidth)
+            return index;
+        const long long code = Number(record, 2, 2);
+        if (code == 0) {
+            if (FieldIs(record, 2, 2, "IM")) {
+                // A header before the trailer of the previous flow: that flow is incomplete.
+                if (open)
+                    return index;
+                NewFlow(ReadFlowOf(*this));
+                currentFlow->recordCounter = 1;
+                if (!readIdentification(record) || !FieldIs(record, 114, 1, "E"))
+                    return index;
+                open = true;
+                line = nullptr;
+                tally = FlowTally{1, 0, 0, 0};
+            } else if (FieldIs(record, 2, 2, "EF")) {
+                if (!open)
+                    return index;
+                ++currentFlow->recordCounter;
+                ++tally.records;
+                SetTotalAmount(*currentFlow);
+                const bool agrees = Number(record, 46, 7) == tally.dispositions &&
+                                    Number(record, 53, 15) == tally.debits &&
+                                    Number(record, 68, 15) == tally.credits && Number(record, 83, 7) == tally.records;
+                if (!readIdentification(record) || !agrees)
+                    return index;
+                open = false;
+                line = nullptr;
+            } else if (open) {
+                ++tally.records;
+            }
+            continue;
+        }
+        const bool known = code == 14 || code == 20 || code == 30 || code == 40 || code == 50 || code == 51 ||
+                           code == 70;
+        if (!open) {
+            // Records belong between a header and its trailer.
+            if (known)
+                return index;
+            continue;
+        }
+        ++tally.records;
+        if (!known)
+            continue;
+        if (code == 14) {
+            auto* receipt = new clsRigaIncassi();
+            if (currentFlow->dispositions.AddValue(receipt) < 0) {
+                delete receipt;
+                return index;
+            }
+            line = receipt;
+            ++currentFlow->recordCounter;
+            ++tally.dispositions;
+            currentFlow->dispositionCounter = static_cast<int>(Number(record, 4, 7));
+            receipt->paymentDate.SetDMY(static_cast<int>(Number(record, 11, 6)));
+            receipt->valueDate.SetDMY(static_cast<int>(Number(record, 17, 6)));
+            receipt->dueDate.SetDMY(static_cast<int>(Number(record, 23, 6)));
+            receipt->causalCode = Field(record, 29, 5);
+            const long long amount = WholeNumber(record, 34, 13);
+            if (amount < 0)
+                return index;
+            const bool debit = FieldIs(record, 47, 1, "-");
+            receipt->amount = static_cast<int>(debit ? -amount : amount);
+            SetBankParts(receipt->debtorAccount, Number(record, 48, 5), Number(record, 53, 5), Field(record, 58, 12));
+            receipt->siaCode = Field(record, 92, 5);
+            if (!FieldIs(record, 97, 1, "4"))
+                return index;
+            const long long debtorCode = Number(record, 98, 16);
+            if (debtorCode > INT_MAX)
+                return index;
+            receipt->debtorCode = static_cast<int>(debtorCode);
+            if (!FieldIs(record, 120, 1, "E"))
+                return index;
+            if (!AddToTotal(*currentFlow, receipt->amount))
+                return index;
+            (debit ? tally.debits : tally.credits) += amount;
+            continue;
+        }
+        if (code == 20) {
+            ++currentFlow->recordCounter;
+            currentFlow->dispositionCounter = static_cast<int>(Number(record, 4, 7));
+            creditorDescription = Field(record, 11, 96);
+            continue;
+        }
+        // The records that complete a disposition need its record 14 in the same flow.
+        if (line == nullptr)
+            return index;
+        ++currentFlow->recordCounter;
+        currentFlow->dispositionCounter = static_cast<int>(Number(record, 4, 7));
+        if (code == 30) {
+            line->debtorName = Field(record, 11, 60);
+            line->debtorFiscalCode = Field(record, 71, 16);
+        } else if (code == 40) {
+            line->address = Field(record, 11, 30);
+            line->postalCode = static_cast<int>(Number(record, 41, 5));
+            const clsString place = Field(record, 46, 25);
+            int blank = place.Length() - 1;
+            while (blank >= 0 && place.Buffer()[blank] != ' ')
+                --blank;
+            line->town = blank >= 0 ? place.Left(blank) : place;
+            line->province = blank >= 0 ? place.FromPosition(blank + 1) : place;
+            line->addressLine2 = Field(record, 71, 28);
+        } else if (code == 50) {
+            line->description = Field(record, 11, 80);
+        } else if (code == 51) {
+            const long long id = Number(record, 11, 10);
+            if (id > INT_MAX)
+                return index;
+            if (id != 0)
+                line->id = static_cast<int>(id);
+        } else {
+            line->formType = Field(record, 94, 1);
+        }
+    }
+    // A flow that ends without its trailer is incomplete.
+    if (open)
+        return lastLine;
+    SetTotalAmount(*currentFlow);
+    return -1;
+}
+
+int clsMAV::ReadOutcomeFlow(const clsCStrings& lines)
+{
+    clsFlussoCBI* flow = NewFlow(ReadFlowOf(*this));
+    for (int index = 0; index < lines.Count(); ++index) {
+        const clsString* text = lines.GetItem(index);
+        if (IsBlankLine(text))
+            continue;
+        const clsRecord record(*text);
+        const clsString formType = Field(record, 34, 3);
+        if (formType == clsString("999"))
+            continue;
+        if (record.Length() < outcomeWidth)
+            return index;
+        if (Number(record, 55, 1) != 2)
+            continue;
+        const long long amount = WholeNumber(record, 37, 10);
+        vornbase::clsDateTime paid;
+        if (amount < 0 || !paid.SetShortYMD(static_cast<int>(Number(record, 56, 6))))
+            return index;
+        clsString code = Field(record, 62, 16);
+        if (formType == clsString("451") || formType == clsString("123") || Number(record, 56, 2) > 35)
+            code.Clear();
+        auto* receipt = new clsRigaIncassi();
+        if (flow->dispositions.AddValue(receipt) < 0) {
+            delete receipt;
+            return index;
+        }
+        ++flow->recordCounter;
+        flow->dispositionCounter = flow->recordCounter;
+        receipt->paymentDate = paid;
+        receipt->causalCode = "07100";
+        receipt->amount = static_cast<int>(amount);
+        // Only a code made of digits names an instalment; anything else must not match one by accident.
+        const long long id = code.IsEmpty() ? 0 : WholeNumber(clsRecord(code), 1, code.Length());
+        receipt->id = id > 0 ? static_cast<int>(id) : 0;
+        if (!AddToTotal(*flow, amount))
+            return index;
+    }
+    SetTotalAmount(*flow);
+    return -1;
+}
+
+} // namespace cbi

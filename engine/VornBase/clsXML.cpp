@@ -1,0 +1,589 @@
+#include "engine/VornBase/clsXML.h"
+
+#include "engine/VornBase/Baseutils.h"
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/XmlTextCodec.h"
+
+#include <memory>
+#include <mutex>
+#include <type_traits>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace vornbase {
+
+using xmltext::SameName;
+
+struct clsXML::Extras {
+    clsString key;
+    clsXMLAttributes attributes;
+};
+
+namespace {
+
+const clsXMLAttributes& NoAttributes()
+{
+    static const clsXMLAttributes none;
+    return none;
+}
+
+// A block of the pool is closed to the address checker while no node holds it, its link to the next free block
+// excepted.
+#if defined(__SANITIZE_ADDRESS__)
+void Close(void* at, std::size_t size)
+{
+    __asan_poison_memory_region(at, size);
+}
+void Open(void* at, std::size_t size)
+{
+    __asan_unpoison_memory_region(at, size);
+}
+#else
+void Close(void*, std::size_t) {}
+void Open(void*, std::size_t) {}
+#endif
+
+// Blocks of the size of a node, cut in turn from chunks; a freed node's block is reused by the next node. When the
+// last node goes, every chunk goes back to the system.
+class NodePool {
+public:
+    void* Take()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++live_;
+        Block* block = free_;
+        if (block != nullptr) {
+            free_ = block->next;
+        } else {
+            if (chunks_ == nullptr || cut_ == BlocksPerChunk) {
+                auto* chunk = new Chunk;
+                chunk->next = chunks_;
+                chunks_ = chunk;
+                Close(chunk->blocks, sizeof(chunk->blocks));
+                cut_ = 0;
+            }
+            block = &chunks_->blocks[cut_++];
+        }
+        Open(block, sizeof(Block));
+        return block;
+    }
+
+    void Give(void* node) noexcept
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        auto* block = static_cast<Block*>(node);
+        block->next = free_;
+        free_ = block;
+        Close(block->bytes + sizeof(Block*), sizeof(Block) - sizeof(Block*));
+        if (--live_ > 0)
+            return;
+        while (chunks_ != nullptr) {
+            Chunk* chunk = chunks_;
+            chunks_ = chunk->next;
+            Open(chunk->blocks, sizeof(chunk->blocks));
+            delete chunk;
+        }
+        free_ = nullptr;
+    }
+
+private:
+    static constexpr std::size_t BlocksPerChunk = 1024;
+
+    union Block {
+        Block* next;
+        alignas(clsXML) unsigned char bytes[sizeof(clsXML)];
+    };
+    struct Chunk {
+        Chunk* next;
+        Block blocks[BlocksPerChunk];
+    };
+
+    std::mutex mutex_;
+    Chunk* chunks_ = nullptr;
+    Block* free_ = nullptr;
+    std::size_t cut_ = 0;
+    std::size_t live_ = 0;
+};
+
+// Nothing to destroy: nodes of static trees may still be freed after every other static object.
+static_assert(std::is_trivially_destructible_v<NodePool>);
+
+NodePool& Pool()
+{
+    static NodePool pool;
+    return pool;
+}
+
+} // namespace
+
+void* clsXML::operator new(std::size_t size)
+{
+    return size == sizeof(clsXML) ? Pool().Take() : ::operator new(size);
+}
+
+void clsXML::operator delete(void* node, std::size_t size) noexcept
+{
+    if (size == sizeof(clsXML))
+        Pool().Give(node);
+    else
+        ::operator delete(node);
+}
+
+clsXML::clsXML(int type, clsXML* parent, const clsString& name) : parent_(parent), type_(type), name_(name)
+{
+    if (type < kDocument || type > kList)
+        ThrowRuntimeError("invalid xml type");
+}
+
+clsXML::clsXML(const clsXML& source) : clsXML(kDocument, nullptr, clsString::EmptyString())
+{
+    CopyFrom(source);
+}
+
+std::unique_ptr<clsXML> clsXML::InitParse(const clsString& text, clsXML* parent, const clsCStrings* includeFolders,
+                                          bool directives)
+{
+    auto node = std::make_unique<clsXML>(kDocument, parent);
+    node->Parse(text, includeFolders, true, false, directives);
+    return node;
+}
+
+std::unique_ptr<clsXML> clsXML::InitFrom(const clsXML* source)
+{
+    auto node = std::make_unique<clsXML>();
+    if (source)
+        node->CopyFrom(*source);
+    return node;
+}
+
+clsXML::~clsXML() = default;
+
+const clsXMLAttributes& clsXML::Attributes() const noexcept
+{
+    return extras_ ? extras_->attributes : NoAttributes();
+}
+
+clsXMLAttributes& clsXML::EditAttributes()
+{
+    if (!extras_)
+        extras_ = std::make_unique<Extras>();
+    return extras_->attributes;
+}
+
+const clsString& clsXML::Key() const noexcept
+{
+    if (keyFromName_)
+        return name_;
+    return extras_ ? extras_->key : clsString::EmptyString();
+}
+
+void clsXML::SetKey(const clsString& key)
+{
+    keyFromName_ = false;
+    if (!extras_)
+        extras_ = std::make_unique<Extras>();
+    extras_->key = key;
+}
+
+clsXML* clsXML::Adopt(std::unique_ptr<clsXML> child, bool keyFromName)
+{
+    child->keyFromName_ = keyFromName;
+    children_.push_back(std::move(child));
+    return children_.back().get();
+}
+
+void clsXML::FreezeKey()
+{
+    // A node in no collection has no key to keep.
+    if (keyFromName_ && parent_)
+        SetKey(name_);
+}
+
+clsXML& clsXML::CopyFrom(const clsXML& source)
+{
+    if (&source == this)
+        return *this;
+    if (!parent_ && source.parent_) {
+        auto copy = std::make_unique<clsXML>(source.type_, this, source.name_);
+        copy->CopyFrom(source);
+        Adopt(std::move(copy), true);
+        return *this;
+    }
+    Clear();
+    type_ = source.type_;
+    quoted_ = source.quoted_;
+    name_ = source.name_;
+    if (!source.Attributes().empty() || extras_)
+        EditAttributes() = source.Attributes();
+    value_ = source.value_;
+    for (const auto& child : source.children_) {
+        auto copy = std::make_unique<clsXML>(child->type_, this, child->name_);
+        copy->CopyFrom(*child);
+        Adopt(std::move(copy), true);
+    }
+    return *this;
+}
+
+clsXML* clsXML::Clone(clsXML* newParent) const
+{
+    auto copy = std::make_unique<clsXML>(type_, newParent, name_);
+    if (!Attributes().empty())
+        copy->EditAttributes() = Attributes();
+    copy->value_ = value_;
+    for (const auto& child : children_)
+        copy->Adopt(std::unique_ptr<clsXML>(child->Clone(copy.get())), true);
+    return copy.release();
+}
+
+void clsXML::Clear()
+{
+    FreezeKey();
+    name_.Clear();
+    if (extras_)
+        extras_->attributes.clear();
+    value_.Clear();
+    children_.clear();
+}
+
+void clsXML::SetName(const clsString& name)
+{
+    FreezeKey();
+    name_ = name;
+}
+
+clsXML* clsXML::Root()
+{
+    clsXML* node = this;
+    while (node->parent_)
+        node = node->parent_;
+    return node;
+}
+
+clsXML* clsXML::ChildAt(int index) const
+{
+    if (index < 0 || index >= ChildCount())
+        return nullptr;
+    return children_[static_cast<std::size_t>(index)].get();
+}
+
+clsString clsXML::KeyAt(int index) const
+{
+    const clsXML* child = ChildAt(index);
+    return child ? child->Key() : clsString();
+}
+
+clsString clsXML::GetAttribute(const clsString& name, int mode) const
+{
+    for (const clsXML* node = this; node; node = node->parent_) {
+        for (const auto& attribute : node->Attributes()) {
+            if (SameName(attribute.name, name))
+                return attribute.value;
+        }
+        if (mode == 0 || (mode == 1 && node != this))
+            break;
+    }
+    return clsString();
+}
+
+clsXML* clsXML::SetAttribute(const clsString& name, const clsString& value)
+{
+    if (name.IsEmpty())
+        return this;
+    clsXMLAttributes& attributes = EditAttributes();
+    for (auto& attribute : attributes) {
+        if (SameName(attribute.name, name)) {
+            attribute.value = value;
+            return this;
+        }
+    }
+    attributes.push_back({name, value});
+    return this;
+}
+
+clsXML* clsXML::AddChild(int type, const clsString& name)
+{
+    if (type == kCData)
+        return Adopt(std::make_unique<clsXML>(kCData, this), true);
+    bool nameless = type == kInstruction || type == kObject || type == kList;
+    if (name.IsEmpty() && !nameless)
+        return nullptr;
+    return Adopt(std::make_unique<clsXML>(type, this, name), true);
+}
+
+clsXML* clsXML::AddElement(const clsString& name)
+{
+    return AddChild(kElement, name);
+}
+
+clsXML* clsXML::AddEmptyElement(const clsString& name)
+{
+    return AddChild(kEmptyElement, name);
+}
+
+clsXML* clsXML::AddValue(const clsString& name, const clsString& value, bool quoted, bool skipEmpty)
+{
+    if (skipEmpty && value.IsEmpty())
+        return nullptr;
+    clsXML* node = AddChild(kTextElement, name);
+    if (node) {
+        node->value_ = value;
+        node->quoted_ = quoted;
+    }
+    return node;
+}
+
+clsXML* clsXML::AddDeclaration()
+{
+    clsXML* node = AddChild(kInstruction, "xml");
+    node->SetAttribute("version", "1.0")->SetAttribute("encoding", "utf-8");
+    return node;
+}
+
+clsXML* clsXML::BuildFromPattern(const clsString& pattern)
+{
+    clsXML* current = this;
+    clsString word;
+    const char* text = pattern.Text();
+    for (int i = 0; i < pattern.Length() && current; ++i) {
+        char c = text[i];
+        if (c == '(') {
+            current = current->AddElement(word);
+            word.Clear();
+        } else if (c == ')') {
+            if (!word.IsEmpty())
+                current->AddElement(word);
+            current = current->parent_;
+            word.Clear();
+        } else if (c == ',') {
+            current->AddElement(word);
+            word.Clear();
+        } else {
+            word.AppendChar(static_cast<unsigned char>(c));
+        }
+    }
+    return current;
+}
+
+clsXML* clsXML::FindChild(const clsString& name, bool create)
+{
+    for (const auto& child : children_) {
+        if (SameName(child->name_, name))
+            return child.get();
+    }
+    return create ? AddElement(name) : nullptr;
+}
+
+clsString clsXML::GetChildValue(const clsString& name) const
+{
+    for (const auto& child : children_) {
+        if (SameName(child->Key(), name))
+            return child->value_;
+    }
+    return clsString();
+}
+
+clsXML* clsXML::FindNode(const clsString& name)
+{
+    if (SameName(name_, name))
+        return this;
+    for (const auto& child : children_) {
+        if (clsXML* found = child->FindNode(name))
+            return found;
+    }
+    return nullptr;
+}
+
+clsXML* clsXML::FindByAttribute(const clsString& attribute, const clsString& value, const clsString& name,
+                                bool create)
+{
+    if (SameName(GetAttribute(attribute), value))
+        return this;
+    for (const auto& child : children_) {
+        clsXML* found = child->FindByAttribute(attribute, value, clsString::EmptyString(), false);
+        if (found && (name.IsEmpty() || SameName(found->name_, name)))
+            return found;
+    }
+    if (!create)
+        return nullptr;
+    clsXML* node = AddElement(name);
+    if (node)
+        node->SetAttribute(attribute, value);
+    return node;
+}
+
+clsXML* clsXML::FindPath(const clsString& path, const clsString& attribute, const clsString& value)
+{
+    clsXML* node = this;
+    if (!path.IsEmpty()) {
+        std::string_view rest = xmltext::View(path);
+        while (node && !rest.empty()) {
+            std::size_t slash = rest.find('/');
+            std::string_view step = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+            clsXML* next = nullptr;
+            if (step.empty()) {
+                if (!node->children_.empty() && node->children_.front()->name_.IsEmpty())
+                    next = node->children_.front().get();
+            } else {
+                for (const auto& child : node->children_) {
+                    if (SameName(xmltext::View(child->Key()), step)) {
+                        next = child.get();
+                        break;
+                    }
+                }
+            }
+            node = next;
+        }
+        if (!node || node == this)
+            return nullptr;
+    }
+    if (!attribute.IsEmpty())
+        return node->FindByAttribute(attribute, value, clsString::EmptyString(), false);
+    return node;
+}
+
+clsString clsXML::GetPathValue(const clsString& path, const clsString& defaultValue)
+{
+    clsXML* node = FindPath(path);
+    return node ? node->value_ : defaultValue;
+}
+
+void clsXML::SetPathValue(const clsString& path, const clsString& value)
+{
+    if (clsXML* node = FindPath(path))
+        node->value_ = value;
+    else
+        AddValue(path, value, false, false);
+}
+
+int clsXML::FindAll(const clsString& pattern, clsXMLCollection& collection, int flags)
+{
+    if (collection.OwnsItems())
+        return collection.Count();
+    if (name_.Match(pattern, flags, false))
+        collection.Add(this);
+    for (const auto& child : children_)
+        child->FindAll(pattern, collection, flags);
+    return collection.Count();
+}
+
+int clsXML::ListValues(const clsString& prefix, const clsCStrings& attributeNames, clsCStrings& lines) const
+{
+    if (type_ == kTextElement) {
+        auto line = std::make_unique<clsString>(prefix + name_);
+        for (int i = 0; i < attributeNames.Count(); ++i) {
+            line->AppendChar(':');
+            if (const clsString* attributeName = attributeNames.GetItem(i))
+                line->Append(GetAttribute(*attributeName));
+        }
+        line->AppendChar('=');
+        line->Append(value_);
+        if (lines.Add(line.get()) >= 0)
+            line.release();
+    }
+    for (const auto& child : children_)
+        child->ListValues(prefix, attributeNames, lines);
+    return lines.Count();
+}
+
+void clsXML::RemoveEmptyNodes()
+{
+    for (std::size_t i = children_.size(); i-- > 0;) {
+        clsXML& child = *children_[i];
+        child.RemoveEmptyNodes();
+        if (child.children_.empty() && child.Attributes().empty() && child.value_.IsEmpty())
+            children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+bool clsXML::RemoveNamespacePrefix(bool all)
+{
+    bool changed = false;
+    int colon = -1;
+    for (int i = name_.Length() - 1; i >= 0; --i) {
+        if (name_.Text()[i] == ':') {
+            colon = i;
+            break;
+        }
+    }
+    if (colon >= 0) {
+        FreezeKey();
+        name_ = xmltext::ToString(xmltext::View(name_).substr(static_cast<std::size_t>(colon) + 1));
+        changed = true;
+    }
+    if (all) {
+        for (const auto& child : children_) {
+            // A renamed child is stored again under its new name.
+            if (child->RemoveNamespacePrefix(true))
+                child->keyFromName_ = true;
+        }
+    }
+    return changed;
+}
+
+namespace {
+
+void MergeAttributes(clsXMLAttributes& target, const clsXMLAttributes& source, bool overwrite)
+{
+    target.reserve(target.size() + source.size());
+    for (const auto& attribute : source) {
+        bool found = false;
+        for (auto& existing : target) {
+            if (SameName(existing.name, attribute.name)) {
+                if (overwrite)
+                    existing.value = attribute.value;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            target.push_back(attribute);
+    }
+}
+
+bool IsWithin(const clsXML* node, const clsXML* ancestor)
+{
+    for (; node; node = node->Parent()) {
+        if (node == ancestor)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void clsXML::MergeClass(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool overwriteOwn)
+{
+    clsString ownKey = GetAttribute(keyAttribute);
+    if (!source.Attributes().empty())
+        MergeAttributes(EditAttributes(), source.Attributes(), overwriteOwn);
+    SetAttribute(keyAttribute, ownKey);
+    value_ = source.value_;
+    MergeChildren(source, keyAttribute, overwrite, false);
+}
+
+void clsXML::MergeChildren(const clsXML& source, const clsString& keyAttribute, bool overwrite, bool noAdd)
+{
+    // A source that shares a branch with this node would change while it is read: merge from a copy.
+    if (IsWithin(&source, this) || IsWithin(this, &source)) {
+        clsXML copy(source);
+        MergeChildren(source.parent_ ? *copy.children_.front() : copy, keyAttribute, overwrite, noAdd);
+        return;
+    }
+    for (const auto& child : source.children_) {
+        clsXML* target = FindByAttribute(keyAttribute, child->GetAttribute(keyAttribute), clsString::EmptyString(),
+                                         false);
+        if (target) {
+            if (!child->Attributes().empty())
+                MergeAttributes(target->EditAttributes(), child->Attributes(), overwrite);
+            target->value_ = child->value_;
+            target->MergeChildren(*child, keyAttribute, overwrite, noAdd);
+        } else if (!noAdd) {
+            Adopt(std::unique_ptr<clsXML>(child->Clone(this)), true);
+        }
+    }
+}
+
+} // namespace vornbase

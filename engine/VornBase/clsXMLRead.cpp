@@ -1,0 +1,623 @@
+#include "engine/VornBase/clsXML.h"
+
+#include "engine/VornBase/XmlTextCodec.h"
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsFile.h"
+#include "engine/VornBase/clsTimer.h"
+#include "engine/VornBase/clsStrings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace vornbase {
+
+using xmltext::SameName;
+using xmltext::View;
+
+namespace {
+
+// Includes inside includes stop here, so a file that includes itself cannot recurse without end.
+constexpr int kMaxIncludeDepth = 16;
+// Deeper element nesting is refused: every walk of a tree is recursive.
+constexpr int kMaxNesting = 1000;
+// What the directives of one document may bring in: nodes copied or made by class, merge and include directives,
+// files read and their bytes. Each directive can double a tree, so a few dozen would otherwise exhaust memory.
+constexpr std::size_t kMaxDirectiveNodes = 50000;
+constexpr std::size_t kMaxDirectiveFiles = 1000;
+constexpr std::size_t kMaxDirectiveBytes = 16u << 20;
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view text) noexcept
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) noexcept
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    }
+    return result;
+}
+
+// Steps 2 and 3 of the normalisation: TAB, CR and LF become blanks, runs of blanks outside quotes become one
+// blank, blanks at both ends go. The result lives in buffer.
+std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffer)
+{
+    std::size_t zero = text.find('\0');
+    if (zero != std::string_view::npos)
+        text = text.substr(0, zero);
+    buffer.reset(new char[text.size() + 1]);
+    char* const begin = buffer.get();
+    char* o = begin;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    bool blank = false;
+    while (p < end) {
+        char c = *p++;
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+        if (c == ' ') {
+            if (!blank)
+                *o++ = ' ';
+            blank = true;
+            continue;
+        }
+        blank = false;
+        *o++ = c;
+        if (c == '"' || c == '\'') {
+            while (p < end) {
+                char q = *p++;
+                if (q == '\t' || q == '\r' || q == '\n')
+                    q = ' ';
+                *o++ = q;
+                if (q == c)
+                    break;
+            }
+        }
+    }
+    const char* first = begin;
+    while (first < o && *first == ' ')
+        ++first;
+    while (o > first && o[-1] == ' ')
+        --o;
+    return std::string_view(first, static_cast<std::size_t>(o - first));
+}
+
+// The encoding named by a leading XML declaration, lower case; empty when there is none.
+std::string DeclaredEncoding(std::string_view text)
+{
+    std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos || !StartsWith(text.substr(start), "<?xml"))
+        return std::string();
+    std::size_t close = text.find("?>", start);
+    std::string_view declaration = text.substr(start, close == std::string_view::npos ? 200 : close - start);
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos)
+        return std::string();
+    std::size_t quote = declaration.find_first_of("\"'", at);
+    if (quote == std::string_view::npos)
+        return std::string();
+    std::size_t endQuote = declaration.find(declaration[quote], quote + 1);
+    if (endQuote == std::string_view::npos)
+        return std::string();
+    return Lower(declaration.substr(quote + 1, endQuote - quote - 1));
+}
+
+// Windows-1252 text of a whole document: UTF-8 unless an 8-bit encoding is declared. The result is empty when
+// the bytes stand as they are.
+clsString DecodeDocument(std::string_view bytes)
+{
+    if (StartsWith(bytes, kBom))
+        bytes.remove_prefix(kBom.size());
+    std::string encoding = DeclaredEncoding(bytes);
+    if (!(encoding.empty() || encoding == "utf-8" || encoding == "utf8"))
+        return clsString();
+    bool ascii = true;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii || !xmltext::IsValidUtf8(bytes))
+        return clsString();
+    return xmltext::ToString(bytes).FromUtf8();
+}
+
+std::string_view Decoded(std::string_view bytes, clsString& storage)
+{
+    storage = DecodeDocument(bytes);
+    return storage.IsEmpty() ? bytes : View(storage);
+}
+
+clsString DecodedText(std::string_view text)
+{
+    if (text.find('&') == std::string_view::npos)
+        return xmltext::ToString(text);
+    std::string decoded;
+    decoded.reserve(text.size());
+    xmltext::AppendDecoded(decoded, text);
+    return xmltext::ToString(decoded);
+}
+
+int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes)
+{
+    attributes.clear();
+    std::size_t position = tag.find(' ');
+    while (position != std::string_view::npos && position < tag.size()) {
+        std::size_t equals = tag.find('=', position);
+        std::size_t nameEnd = equals == std::string_view::npos ? tag.size() : equals;
+        std::string_view name = Trim(tag.substr(position, nameEnd - position));
+        if (name.empty() || name == "/")
+            break;
+        std::size_t open = tag.find('"', nameEnd);
+        std::size_t close = open == std::string_view::npos ? open : tag.find('"', open + 1);
+        if (close == std::string_view::npos) {
+            attributes.push_back({xmltext::ToString(name), clsString()});
+            break;
+        }
+        attributes.push_back({xmltext::ToString(name), DecodedText(tag.substr(open + 1, close - open - 1))});
+        position = close + 1;
+    }
+    return static_cast<int>(attributes.size());
+}
+
+bool HasRepeatedName(const clsXMLAttributes& attributes)
+{
+    for (std::size_t i = 1; i < attributes.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (SameName(attributes[i].name, attributes[j].name))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string FieldType(const clsString& className)
+{
+    std::string type(View(className));
+    for (std::size_t at; (at = type.find("Field")) != std::string::npos;)
+        type.erase(at, 5);
+    type = type.empty() ? type : Lower(type.substr(1));
+    if (type == "autoinc")
+        return "integer";
+    if (type == "bcd")
+        return "currency";
+    return type;
+}
+
+void CollectNamed(clsXML& node, const clsString& name, std::vector<clsXML*>& found)
+{
+    if (SameName(node.GetName(), name))
+        found.push_back(&node);
+    for (int i = 0; i < node.ChildCount(); ++i)
+        CollectNamed(*node.ChildAt(i), name, found);
+}
+
+// The field list of a table defined on a data module, read once per file; false for a file that was refused.
+bool AddFormFields(clsXML& current, const clsString& path, const clsString& table)
+{
+    struct FormTree {
+        std::unique_ptr<clsXML> tree;
+        bool refused = false;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, FormTree> cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& entry = cache[path.ToStdString()];
+    if (!entry.tree) {
+        entry.tree = std::make_unique<clsXML>();
+        entry.refused = entry.tree->LoadFormFile(path) == -2;
+    }
+    if (entry.refused)
+        return false;
+    clsXML* tableNode = entry.tree->FindByAttribute("name", table, "TTable", false);
+    if (!tableNode)
+        return true;
+    std::vector<clsXML*> names;
+    CollectNamed(*tableNode, "FieldName", names);
+    for (clsXML* fieldName : names) {
+        clsXML* field = fieldName->Parent();
+        if (!field || field->GetChildValue("Calculated") == clsString("True")
+            || !(field->GetChildValue("FieldKind") == clsString("fkData")))
+            continue;
+        clsString id = fieldName->GetValue();
+        if (id.Length() >= 2 && id.Text()[0] == 'I' && id.Text()[1] == 'd')
+            id.Buffer()[0] = 'i';
+        clsXML* added = current.AddElement("field");
+        added->SetAttribute("id", id);
+        added->SetAttribute("type", xmltext::ToString(FieldType(field->GetName())));
+    }
+    return true;
+}
+
+// The XML document inside a signed envelope, or an empty text.
+clsString EmbeddedDocument(clsString content)
+{
+    content.StripOctetHeaders();
+    std::string_view bytes = View(content);
+    std::size_t start = bytes.find("<?xml ");
+    clsString decoded;
+    if (start == std::string_view::npos) {
+        decoded = content;
+        decoded.DecodeBase64();
+        decoded.StripOctetHeaders();
+        bytes = View(decoded);
+        start = bytes.find("<?xml ");
+        if (start == std::string_view::npos)
+            return clsString();
+    }
+    std::size_t open = start;
+    do {
+        open = bytes.find('<', open + 1);
+    } while (open != std::string_view::npos && open + 1 < bytes.size() && bytes[open + 1] == '?');
+    if (open == std::string_view::npos)
+        return clsString();
+    std::size_t nameEnd = bytes.find_first_of(" \t\r\n/>", open + 1);
+    if (nameEnd == std::string_view::npos || nameEnd == open + 1)
+        return clsString();
+    std::string closing = "</" + std::string(bytes.substr(open + 1, nameEnd - open - 1)) + ">";
+    std::size_t close = bytes.find(closing, nameEnd);
+    if (close == std::string_view::npos)
+        return clsString();
+    return xmltext::ToString(bytes.substr(start, close + closing.size() - start));
+}
+
+// Levels above the node, up to its root.
+int Depth(const clsXML* node)
+{
+    int depth = 0;
+    for (node = node->Parent(); node; node = node->Parent())
+        ++depth;
+    return depth;
+}
+
+// Levels below the node: 0 for a node without children.
+int Height(const clsXML& node)
+{
+    int height = 0;
+    for (int i = 0; i < node.ChildCount(); ++i)
+        height = std::max(height, 1 + Height(*node.ChildAt(i)));
+    return height;
+}
+
+std::size_t NodeCount(const clsXML& node)
+{
+    std::size_t count = 1;
+    for (int i = 0; i < node.ChildCount(); ++i)
+        count += NodeCount(*node.ChildAt(i));
+    return count;
+}
+
+bool IsWithin(const clsXML* node, const clsXML* ancestor)
+{
+    for (; node; node = node->Parent()) {
+        if (node == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void Report(const char* what, std::size_t position, std::string_view argument)
+{
+    std::string line = std::string("** ") + what + " at " + std::to_string(position) + ": ";
+    line += argument;
+    clsTSafeOutput::Shared().Print(line.c_str());
+}
+
+} // namespace
+
+struct clsXML::DirectiveBudget {
+    std::size_t nodes = 0;
+    std::size_t files = 0;
+    std::size_t bytes = 0;
+
+    // Counts what a directive brings below target; false, counting nothing, when the document's directives would
+    // then bring in too much or nest the tree too deeply.
+    bool Take(const clsXML& target, const clsXML& source)
+    {
+        const std::size_t count = NodeCount(source);
+        if (count > kMaxDirectiveNodes - nodes || Depth(&target) + Height(target) + Height(source) > kMaxNesting)
+            return false;
+        nodes += count;
+        return true;
+    }
+
+    // Counts a file read by a directive; false when there are too many, or too many bytes.
+    bool TakeFile(std::size_t size)
+    {
+        if (files >= kMaxDirectiveFiles || size > kMaxDirectiveBytes - bytes)
+            return false;
+        ++files;
+        bytes += size;
+        return true;
+    }
+
+    // Counts nodes an included document made; false when there are too many.
+    bool TakeNodes(std::size_t count)
+    {
+        if (count > kMaxDirectiveNodes - nodes)
+            return false;
+        nodes += count;
+        return true;
+    }
+};
+
+int clsXML::Parse(const clsString& text, const clsCStrings* includeFolders, bool clear, bool mergeById,
+                  bool directives)
+{
+    clsString storage;
+    DirectiveBudget budget;
+    return ParseText(Decoded(View(text), storage), includeFolders, clear, mergeById, directives, 0, budget);
+}
+
+int clsXML::ParseAttributes(const clsString& tagText, clsStrings& attributes)
+{
+    clsXMLAttributes list;
+    ParseAttributeList(View(tagText), list);
+    attributes.Clear(true);
+    for (const auto& attribute : list)
+        attributes.AddEntry(attribute.name, attribute.value);
+    return attributes.Count();
+}
+
+clsString clsXML::NormalizeWhitespace(const clsString& text)
+{
+    std::unique_ptr<char[]> buffer;
+    return xmltext::ToString(Normalize(View(text), buffer));
+}
+
+int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, bool clear, bool mergeById,
+                      bool directives, int depth, DirectiveBudget& budget)
+{
+    if (clear)
+        children_.clear();
+    if (StartsWith(raw, kBom))
+        raw.remove_prefix(kBom.size());
+    std::unique_ptr<char[]> buffer;
+    const std::string_view s = Normalize(raw, buffer);
+    const auto errorAt = [](std::size_t position) { return -static_cast<int>(position); };
+
+    clsXML* current = this;
+    clsXML* last = nullptr;
+    // Nesting counts from the root, so that included documents cannot go deeper than the limit either.
+    int nesting = Depth(this);
+    std::size_t position = 0;
+    std::size_t textStart = 0;
+    clsXMLAttributes attributes;
+    std::string decoded;
+    while (true) {
+        const char* found = static_cast<const char*>(
+            position < s.size() ? std::memchr(s.data() + position, '<', s.size() - position) : nullptr);
+        if (!found)
+            break;
+        std::size_t lt = static_cast<std::size_t>(found - s.data());
+        if (s.compare(lt + 1, 8, "![CDATA[") == 0) {
+            std::size_t start = lt + 9;
+            std::size_t end = s.find("]]>", start);
+            if (end == std::string_view::npos)
+                return errorAt(start);
+            if (last) {
+                last->value_.AppendText(s.data() + start, static_cast<int>(end - start));
+                last->type_ = kTextElement;
+            }
+            position = textStart = end + 3;
+            continue;
+        }
+        if (last && lt > textStart) {
+            std::string_view segment = s.substr(textStart, lt - textStart);
+            if (!(segment.size() == 1 && segment[0] == ' ')) {
+                std::string_view value = Trim(segment);
+                if (value.find('&') != std::string_view::npos) {
+                    decoded.clear();
+                    xmltext::AppendDecoded(decoded, value);
+                    value = Trim(decoded);
+                }
+                if (!value.empty()) {
+                    last->type_ = kTextElement;
+                    last->value_.Assign(static_cast<int>(value.size()), value.data());
+                }
+            }
+        }
+        std::size_t gt = s.find('>', lt + 1);
+        if (gt == std::string_view::npos)
+            break;
+        // A comment runs to its own end mark, so markup inside it stays inside it.
+        if (s.compare(lt + 1, 3, "!--") == 0) {
+            std::size_t close = s.find("-->", lt + 4);
+            if (close != std::string_view::npos)
+                gt = close + 2;
+        }
+        std::string_view tag = Trim(s.substr(lt + 1, gt - lt - 1));
+        position = gt;
+        textStart = gt + 1;
+
+        if (StartsWith(tag, "?zx")) {
+            if (!directives)
+                continue;
+            ParseAttributeList(tag, attributes);
+            for (const auto& directive : attributes) {
+                if (directive.name == clsString("?"))
+                    continue;
+                std::string_view value = View(directive.value);
+                std::string_view argument = value.substr(0, value.find('|'));
+                std::string kind = Lower(View(directive.name));
+                if (kind == "class") {
+                    std::size_t colon = argument.find(':');
+                    std::size_t equals = argument.find('=', colon == std::string_view::npos ? 0 : colon);
+                    std::string_view path = argument.substr(0, colon);
+                    std::string_view key;
+                    std::string_view keyValue;
+                    if (colon != std::string_view::npos) {
+                        key = argument.substr(colon + 1, equals == std::string_view::npos ? equals
+                                                                                          : equals - colon - 1);
+                        if (equals != std::string_view::npos)
+                            keyValue = argument.substr(equals + 1);
+                    }
+                    clsString keyName = xmltext::ToString(key);
+                    clsXML* classNode = current->Root()->FindPath(xmltext::ToString(path), keyName,
+                                                                  xmltext::ToString(keyValue));
+                    if (!classNode) {
+                        Report("class not found", gt, argument);
+                        return errorAt(gt);
+                    }
+                    // A node taking over its own class, or an ancestor of it, would copy itself into itself.
+                    if (IsWithin(current, classNode)) {
+                        Report("class contains the node", gt, argument);
+                        return errorAt(gt);
+                    }
+                    if (!budget.Take(*current, *classNode)) {
+                        Report("class too large", gt, argument);
+                        return errorAt(gt);
+                    }
+                    current->MergeClass(*classNode, keyName, false, false);
+                    continue;
+                }
+                clsString path = clsString::FindFile(xmltext::ToString(argument),
+                                                     includeFolders ? *includeFolders : EmptyStrings(), true);
+                clsString content;
+                if (path.IsEmpty() || content.LoadFromFile(path) <= 0 || depth >= kMaxIncludeDepth)
+                    return errorAt(gt);
+                if (!budget.TakeFile(static_cast<std::size_t>(content.Length()))) {
+                    Report("too many files read", gt, argument);
+                    return errorAt(gt);
+                }
+                if (kind == "dfm") {
+                    std::size_t bar = value.find('|');
+                    std::string_view table = bar == std::string_view::npos ? std::string_view() : value.substr(bar + 1);
+                    if (!AddFormFields(*current, path, xmltext::ToString(table)))
+                        return errorAt(gt);
+                    continue;
+                }
+                clsString decodedFile;
+                std::string_view file = Decoded(View(content), decodedFile);
+                std::size_t first = file.find('>');
+                std::size_t lastLt = file.rfind('<');
+                std::string_view inner;
+                if (first != std::string_view::npos && lastLt != std::string_view::npos && lastLt > first)
+                    inner = file.substr(first + 1, lastLt - first - 1);
+                if (kind == "merge") {
+                    clsXML tree(kDocument, current);
+                    tree.ParseText(inner, includeFolders, true, false, directives, depth + 1, budget);
+                    if (!budget.Take(*current, tree)) {
+                        Report("merge too large", gt, argument);
+                        return errorAt(gt);
+                    }
+                    current->MergeChildren(tree, "id", false, false);
+                } else {
+                    current->ParseText(inner, includeFolders, true, false, directives, depth + 1, budget);
+                    last = nullptr;
+                    if (!budget.TakeNodes(NodeCount(*current) - 1)) {
+                        Report("include too large", gt, argument);
+                        return errorAt(gt);
+                    }
+                }
+            }
+            continue;
+        }
+
+        int kind;
+        std::string_view body;
+        if (!tag.empty() && tag.front() == '/') {
+            if (current == this || !SameName(tag.substr(1), View(current->name_)))
+                return errorAt(gt);
+            current = current->parent_;
+            --nesting;
+            continue;
+        }
+        if (!tag.empty() && tag.front() == '!') {
+            kind = kComment;
+            body = tag.substr(1);
+        } else if (!tag.empty() && tag.front() == '?') {
+            kind = kInstruction;
+            body = tag.size() >= 2 ? tag.substr(1, tag.size() - 2) : std::string_view();
+        } else {
+            kind = (!tag.empty() && tag.back() == '/') ? kEmptyElement : kElement;
+            body = tag;
+        }
+        std::size_t blank = body.find(' ');
+        std::string_view name = body.substr(0, blank);
+        if (kind == kEmptyElement && !name.empty() && name.back() == '/')
+            name.remove_suffix(1);
+        if (blank == std::string_view::npos)
+            attributes.clear();
+        else
+            ParseAttributeList(body, attributes);
+
+        clsXML* target = nullptr;
+        if (mergeById) {
+            for (const auto& attribute : attributes) {
+                if (SameName(View(attribute.name), "id") && !attribute.value.IsEmpty()) {
+                    target = current->FindByAttribute("id", attribute.value, clsString::EmptyString(), false);
+                    break;
+                }
+            }
+        }
+        if (!target) {
+            if (name.empty() && (kind == kElement || kind == kEmptyElement))
+                return errorAt(gt);
+            auto node = std::make_unique<clsXML>(kind, current);
+            node->name_.Assign(static_cast<int>(name.size()), name.data());
+            if (!(node->name_.IsEmpty() && kind == kComment))
+                target = current->Adopt(std::move(node), true);
+        }
+        last = target;
+        if (!last)
+            continue;
+        if (!attributes.empty()) {
+            if (last->Attributes().empty() && !HasRepeatedName(attributes)) {
+                last->EditAttributes().swap(attributes);
+            } else {
+                for (const auto& attribute : attributes)
+                    last->SetAttribute(attribute.name, attribute.value);
+            }
+        }
+        if (kind == kElement) {
+            if (++nesting > kMaxNesting)
+                return errorAt(gt);
+            current = last;
+        }
+    }
+    return ChildCount();
+}
+
+int clsXML::LoadFromFile(const clsString& fileName, bool extractEmbedded, const clsCStrings* includeFolders,
+                         bool directives)
+{
+    clsCStrings folders;
+    std::string_view name = View(fileName);
+    std::size_t slash = name.find_last_of("/\\");
+    folders.AddCopies(slash == std::string_view::npos ? clsString() : xmltext::ToString(name.substr(0, slash)), 1);
+    for (int i = 0; includeFolders && i < includeFolders->Count(); ++i) {
+        if (const clsString* folder = includeFolders->GetItem(i))
+            folders.AddCopies(*folder, 1);
+    }
+    clsString content;
+    if (content.LoadFromFile(fileName) <= 0)
+        return 0;
+    if (!extractEmbedded)
+        return Parse(content, &folders, true, false, directives);
+    clsString document = EmbeddedDocument(std::move(content));
+    if (document.IsEmpty())
+        return 0;
+    // A document from outside never reaches the directives.
+    return Parse(document, &folders, true, false, false);
+}
+
+} // namespace vornbase

@@ -1,0 +1,169 @@
+#include "engine/VornBase/fatturapa/FattLettura.h"
+
+#include "engine/VornBase/clsXML.h"
+#include "engine/VornBase/fatturapa/clsFattSet.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace vornbase {
+
+namespace {
+
+bool StessoNome(const clsString& a, const char* b)
+{
+    const std::size_t n = std::strlen(b);
+    if (static_cast<std::size_t>(a.Length()) != n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a.Text()[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+clsString clsFattSet::ToText()
+{
+    return clsString("<?>");
+}
+
+clsString TestoImportoFattura(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%-.*lf", 2, value);
+    return clsString(text);
+}
+
+clsString TestoNumeroFattura(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10f", value);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
+        if (!s.empty() && s.back() == '.')
+            s.pop_back();
+    }
+    if (s == "-0")
+        s = "0";
+    return clsString(s.c_str());
+}
+
+namespace fatt {
+
+clsXML* Figlio(clsXML* node, const char* name)
+{
+    if (node == nullptr)
+        return nullptr;
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        clsXML* child = node->ChildAt(i);
+        if (child != nullptr && StessoNome(child->GetName(), name))
+            return child;
+    }
+    return nullptr;
+}
+
+clsString Testo(clsXML* node, const char* name)
+{
+    clsXML* child = Figlio(node, name);
+    return child != nullptr ? child->GetValue() : clsString();
+}
+
+double Importo(clsXML* node, const char* name)
+{
+    const double value = Testo(node, name).ToDouble(0);
+    return std::isfinite(value) ? value : 0;
+}
+
+clsDateTime Data(clsXML* node, const char* name)
+{
+    const clsString text = Testo(node, name);
+    clsDateTime date;
+    if (text.IsEmpty() || !date.Parse(text) || !date.IsValid())
+        return clsDateTime();
+    return clsDateTime::InitFromParts(date.GetYear(), date.GetMonth(), date.GetDay());
+}
+
+int Intero(clsXML* node, const char* name)
+{
+    const clsString text = Testo(node, name);
+    const char* p = text.Text();
+    while (*p == ' ')
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    long long value = 0;
+    while (std::isdigit(static_cast<unsigned char>(*p)) && value < 1000000000000LL)
+        value = value * 10 + (*p++ - '0');
+    if (value > 2147483647LL)
+        value = 2147483647LL;
+    return static_cast<int>(negative ? -value : value);
+}
+
+std::vector<clsXML*> Figli(clsXML* node, const char* name)
+{
+    std::vector<clsXML*> found;
+    for (int i = 0; node != nullptr && i < node->ChildCount(); ++i) {
+        clsXML* child = node->ChildAt(i);
+        if (child != nullptr && StessoNome(child->GetName(), name))
+            found.push_back(child);
+    }
+    return found;
+}
+
+void FormaXml(const clsXML& json, clsXML& xml)
+{
+    for (int i = 0; i < json.ChildCount(); ++i) {
+        const clsXML* child = json.ChildAt(i);
+        const clsString name = child->GetName();
+        if (child->GetType() == clsXML::kList && !name.IsEmpty()) {
+            for (int k = 0; k < child->ChildCount(); ++k) {
+                const clsXML* item = child->ChildAt(k);
+                // A plain value in an array is read as a childless element named by its text.
+                if (item->GetType() == clsXML::kEmptyElement)
+                    xml.AddValue(name, item->GetName(), item->IsQuoted());
+                else
+                    FormaXml(*item, *xml.AddElement(name));
+            }
+            continue;
+        }
+        clsXML* copy = xml.AddChild(child->GetType(), name);
+        if (copy == nullptr) {
+            // A value without a name, left by loose JSON text, is kept as it stands.
+            xml.AddChild(clsXML::kObject, clsString())->CopyFrom(*child);
+            continue;
+        }
+        copy->SetValue(child->GetValue());
+        copy->SetQuoted(child->IsQuoted());
+        FormaXml(*child, *copy);
+    }
+}
+
+void ScriviTesto(clsXML* node, const char* name, const clsString& value)
+{
+    node->AddValue(name, value);
+}
+
+void ScriviImporto(clsXML* node, const char* name, double value)
+{
+    node->AddValue(name, TestoImportoFattura(value));
+}
+
+void ScriviImportoNonZero(clsXML* node, const char* name, double value)
+{
+    if (value != 0.0)
+        ScriviImporto(node, name, value);
+}
+
+void ScriviData(clsXML* node, const char* name, const clsDateTime& value)
+{
+    node->AddValue(name, value.IsEmpty() ? clsString() : value.FormatDateYMD('-'));
+}
+
+} // namespace fatt
+} // namespace vornbase

@@ -1,0 +1,45 @@
+#pragma once
+// The read and write conventions shared by the element classes.
+#include "engine/VornBase/clsDateTime.h"
+#include "engine/VornBase/clsString.h"
+#include "engine/VornBase/clsXML.h"
+
+#include <vector>
+
+namespace vornbase {
+
+
+namespace fatt {
+
+// The first direct child of that name (letter case ignored); null when absent.
+clsXML* Figlio(clsXML* node, const char* name);
+clsString Testo(clsXML* node, const char* name);
+double Importo(clsXML* node, const char* name);
+clsDateTime Data(clsXML* node, const char* name);
+// The value of the text's leading digits (blanks and a sign allowed); 0 when absent or not a number.
+int Intero(clsXML* node, const char* name);
+// Every direct child of that name (letter case ignored), in document order.
+std::vector<clsXML*> Figli(clsXML* node, const char* name);
+// Fills the empty node xml with the document read from JSON in the shape of its XML form: an array under a key
+// gives one element of that name per item, in order, an object item its members and a plain item its text.
+void FormaXml(const clsXML& json, clsXML& xml);
+
+void ScriviTesto(clsXML* node, const char* name, const clsString& value);
+void ScriviImporto(clsXML* node, const char* name, double value);
+void ScriviImportoNonZero(clsXML* node, const char* name, double value);
+void ScriviData(clsXML* node, const char* name, const clsDateTime& value);
+// A sub-record read only when its element is there.
+template <class Record> void LeggiRecord(clsXML* node, const char* name, Record& record)
+{
+    if (clsXML* child = Figlio(node, name))
+        record.ReadXml(child);
+}
+// A sub-record always appended as an element, then written into it.
+template <class Record> void ScriviRecord(clsXML* node, const char* name, Record& record)
+{
+    if (clsXML* child = node->AddElement(name))
+        record.WriteXml(child);
+}
+
+} // namespace fatt
+} // namespace vornbase

@@ -1,0 +1,431 @@
+// General document data, bodies with their lines and attachments, and the whole document.
+#include "engine/VornBase/fatturapa/clsFattSet.h"
+
+#include "engine/VornBase/fatturapa/FattLettura.h"
+
+#include <cstdint>
+
+namespace vornbase {
+
+using namespace fatt;
+
+namespace {
+
+constexpr int kDescrizioneMax = 1000;
+
+} // namespace
+
+bool clsFattDatiRitenuta::ReadXml(clsXML* node)
+{
+    TipoRitenuta = Testo(node, "TipoRitenuta");
+    CausalePagamento = Testo(node, "CausalePagamento");
+    ImportoRitenuta = Importo(node, "ImportoRitenuta");
+    AliquotaRitenuta = Importo(node, "AliquotaRitenuta");
+    return true;
+}
+
+bool clsFattDatiRitenuta::WriteXml(clsXML* node)
+{
+    // The schema's order: the causal comes after the amounts.
+    ScriviTesto(node, "TipoRitenuta", TipoRitenuta);
+    ScriviImportoNonZero(node, "ImportoRitenuta", ImportoRitenuta);
+    ScriviImportoNonZero(node, "AliquotaRitenuta", AliquotaRitenuta);
+    ScriviTesto(node, "CausalePagamento", CausalePagamento);
+    return true;
+}
+
+bool clsFattDatiBollo::ReadXml(clsXML* node)
+{
+    BolloVirtuale = Testo(node, "BolloVirtuale");
+    ImportoBollo = Importo(node, "ImportoBollo");
+    return true;
+}
+
+bool clsFattDatiBollo::WriteXml(clsXML* node)
+{
+    ScriviTesto(node, "BolloVirtuale", BolloVirtuale);
+    ScriviImportoNonZero(node, "ImportoBollo", ImportoBollo);
+    return true;
+}
+
+bool clsFattDatiCassaPrevidenziale::ReadXml(clsXML* node)
+{
+    TipoCassa = Testo(node, "TipoCassa");
+    AlCassa = Importo(node, "AlCassa");
+    ImportoContributoCassa = Importo(node, "ImportoContributoCassa");
+    ImponibileCassa = Importo(node, "ImponibileCassa");
+    AliquotaIVA = Importo(node, "AliquotaIVA");
+    Ritenuta = Importo(node, "Ritenuta");
+    Natura = Testo(node, "Natura");
+    RiferimentoAmministrazione = Testo(node, "RiferimentoAmministrazione");
+    return true;
+}
+
+bool clsFattDatiCassaPrevidenziale::WriteXml(clsXML* node)
+{
+    ScriviTesto(node, "TipoCassa", TipoCassa);
+    ScriviImportoNonZero(node, "AlCassa", AlCassa);
+    ScriviImportoNonZero(node, "ImportoContributoCassa", ImportoContributoCassa);
+    ScriviImportoNonZero(node, "ImponibileCassa", ImponibileCassa);
+    ScriviImportoNonZero(node, "AliquotaIVA", AliquotaIVA);
+    ScriviImportoNonZero(node, "Ritenuta", Ritenuta);
+    if (AliquotaIVA == 0.0)
+        ScriviTesto(node, "Natura", Natura);
+    ScriviTesto(node, "RiferimentoAmministrazione", RiferimentoAmministrazione);
+    return true;
+}
+
+bool clsFattDatiDDT::ReadXml(clsXML* node)
+{
+    NumeroDDT = Testo(node, "NumeroDDT");
+    DataDDT = Data(node, "DataDDT");
+    RiferimentoNumeroLinea = Intero(node, "RiferimentoNumeroLinea");
+    return true;
+}
+
+bool clsFattDatiDDT::WriteXml(clsXML* node)
+{
+    ScriviTesto(node, "NumeroDDT", NumeroDDT);
+    ScriviData(node, "DataDDT", DataDDT);
+    if (RiferimentoNumeroLinea != 0)
+        ScriviTesto(node, "RiferimentoNumeroLinea", clsString(std::to_string(RiferimentoNumeroLinea).c_str()));
+    return true;
+}
+
+bool clsFattDatiDocumentiCorrelati::ReadXml(clsXML* node)
+{
+    RiferimentoNumeroLinea = Testo(node, "RiferimentoNumeroLinea");
+    IdDocumento = Testo(node, "IdDocumento");
+    Data = fatt::Data(node, "Data");
+    NumItem = Testo(node, "NumItem");
+    CodiceCommessaConvenzione = Testo(node, "CodiceCommessaConvenzione");
+    CodiceCUP = Testo(node, "CodiceCUP");
+    CodiceCIG = Testo(node, "CodiceCIG");
+    return true;
+}
+
+bool clsFattDatiDocumentiCorrelati::WriteXml(clsXML* node)
+{
+    ScriviTesto(node, "RiferimentoNumeroLinea", RiferimentoNumeroLinea);
+    ScriviTesto(node, "IdDocumento", IdDocumento);
+    ScriviData(node, "Data", Data);
+    ScriviTesto(node, "NumItem", NumItem);
+    ScriviTesto(node, "CodiceCommessaConvenzione", CodiceCommessaConvenzione);
+    ScriviTesto(node, "CodiceCUP", CodiceCUP);
+    ScriviTesto(node, "CodiceCIG", CodiceCIG);
+    return true;
+}
+
+bool clsFattDatiAnagraficiVettore::ReadXml(clsXML*)
+{
+    return true;
+}
+
+bool clsFattDatiAnagraficiVettore::WriteXml(clsXML*)
+{
+    return true;
+}
+
+bool clsFattDatiTrasporto::ReadXml(clsXML*)
+{
+    return true;
+}
+
+bool clsFattDatiTrasporto::WriteXml(clsXML*)
+{
+    return true;
+}
+
+bool clsFattDatiGeneraliDocumento::ReadXml(clsXML* node)
+{
+    TipoDocumento = Testo(node, "TipoDocumento");
+    Divisa = Testo(node, "Divisa");
+    Data = fatt::Data(node, "Data");
+    Numero = Testo(node, "Numero");
+    ImportoTotaleDocumento = Importo(node, "ImportoTotaleDocumento");
+    ConImportoTotale = Figlio(node, "ImportoTotaleDocumento") != nullptr;
+    Arrotondamento = Importo(node, "Arrotondamento");
+    Causale = Testo(node, "Causale");
+    Art73 = Testo(node, "Art73");
+    LeggiRecord(node, "DatiRitenuta", DatiRitenuta);
+    LeggiRecord(node, "DatiBollo", DatiBollo);
+    LeggiRecord(node, "DatiCassaPrevidenziale", DatiCassaPrevidenziale);
+    LeggiRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
+    // Every withholding group (income tax and social-security withholdings may stand side by side) and every
+    // pension-fund group.
+    ElencoRitenute.Clear();
+    ElencoCasse.Clear();
+    for (int i = 0; node != nullptr && i < node->ChildCount(); ++i) {
+        clsXML* child = node->ChildAt(i);
+        if (child == nullptr)
+            continue;
+        if (child->GetName().CompareText("DatiRitenuta", false) == 0) {
+            auto* ritenuta = new clsFattDatiRitenuta();
+            ritenuta->ReadXml(child);
+            ElencoRitenute.Add(ritenuta);
+        } else if (child->GetName().CompareText("DatiCassaPrevidenziale", false) == 0) {
+            auto* cassa = new clsFattDatiCassaPrevidenziale();
+            cassa->ReadXml(child);
+            ElencoCasse.Add(cassa);
+        }
+    }
+    return true;
+}
+
+bool clsFattDatiGeneraliDocumento::WriteXml(clsXML* node)
+{
+    ScriviTesto(node, "TipoDocumento", TipoDocumento);
+    ScriviTesto(node, "Divisa", Divisa);
+    ScriviData(node, "Data", Data);
+    ScriviTesto(node, "Numero", Numero);
+    ScriviRecord(node, "DatiRitenuta", DatiRitenuta);
+    for (int i = 1; i < ElencoRitenute.Count(); ++i)
+        if (clsFattDatiRitenuta* altra = ElencoRitenute.GetItem(i))
+            ScriviRecord(node, "DatiRitenuta", *altra);
+    ScriviRecord(node, "DatiBollo", DatiBollo);
+    ScriviRecord(node, "DatiCassaPrevidenziale", DatiCassaPrevidenziale);
+    for (int i = 1; i < ElencoCasse.Count(); ++i)
+        if (clsFattDatiCassaPrevidenziale* altra = ElencoCasse.GetItem(i))
+            ScriviRecord(node, "DatiCassaPrevidenziale", *altra);
+    ScriviRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
+    ScriviImportoNonZero(node, "ImportoTotaleDocumento", ImportoTotaleDocumento);
+    ScriviImportoNonZero(node, "Arrotondamento", Arrotondamento);
+    ScriviTesto(node, "Causale", Causale);
+    ScriviTesto(node, "Art73", Art73);
+    return true;
+}
+
+bool clsFattDatiGenerali::ReadXml(clsXML* node)
+{
+    LeggiRecord(node, "DatiGeneraliDocumento", DatiGeneraliDocumento);
+    if (clsXML* ddt = Figlio(node, "DatiDDT")) {
+        auto* item = new clsFattDatiDDT();
+        DatiDDT.Add(item);
+        item->ReadXml(ddt);
+    }
+    return true;
+}
+
+bool clsFattDatiGenerali::WriteXml(clsXML* node)
+{
+    ScriviRecord(node, "DatiGeneraliDocumento", DatiGeneraliDocumento);
+    for (int i = 0; i < DatiDocumentiCorrelati.Count(); ++i) {
+        clsFattDatiDocumentiCorrelati* item = DatiDocumentiCorrelati.GetItem(i);
+        if (item == nullptr)
+            continue;
+        const char* name = item->TipoDati == 'O'   ? "DatiOrdineAcquisto"
+                           : item->TipoDati == 'C' ? "DatiContratto"
+                           : item->TipoDati == 'Z' ? "DatiConvenzione"
+                           : item->TipoDati == 'R' ? "DatiRicezione"
+                                                   : nullptr;
+        if (name != nullptr)
+            ScriviRecord(node, name, *item);
+    }
+    for (int i = 0; i < DatiDDT.Count(); ++i)
+        if (clsFattDatiDDT* item = DatiDDT.GetItem(i))
+            ScriviRecord(node, "DatiDDT", *item);
+    ScriviRecord(node, "DatiTrasporto", DatiTrasporto);
+    return true;
+}
+
+bool clsFattLinea::ReadXml(clsXML* node)
+{
+    NumeroLinea = Intero(node, "NumeroLinea");
+    TipoCessionePrestazione = Testo(node, "TipoCessionePrestazione");
+    LeggiRecord(node, "CodiceArticolo", CodiceArticolo);
+    Descrizione = Testo(node, "Descrizione");
+    if (Descrizione.Length() > kDescrizioneMax)
+        Descrizione = Descrizione.Left(kDescrizioneMax);
+    Quantita = Importo(node, "Quantita");
+    UnitaMisura = Testo(node, "UnitaMisura");
+    DataInizioPeriodo = Data(node, "DataInizioPeriodo");
+    DataFinePeriodo = Data(node, "DataFinePeriodo");
+    PrezzoUnitario = Importo(node, "PrezzoUnitario");
+    LeggiRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
+    PrezzoTotale = Importo(node, "PrezzoTotale");
+    AliquotaIVA = Importo(node, "AliquotaIVA");
+    Ritenuta = Importo(node, "Ritenuta");
+    Natura = Testo(node, "Natura");
+    RiferimentoAmministrazione = Testo(node, "RiferimentoAmministrazione");
+    for (clsXML* element : Figli(node, "AltriDatiGestionali")) {
+        auto* item = new clsFattAltriDatiGestionali();
+        AltriDatiGestionali.Add(item);
+        item->ReadXml(element);
+    }
+    return true;
+}
+
+bool clsFattLinea::WriteXml(clsXML* node)
+{
+    ScriviTesto(node, "NumeroLinea", clsString(std::to_string(NumeroLinea).c_str()));
+    ScriviTesto(node, "TipoCessionePrestazione", TipoCessionePrestazione);
+    ScriviRecord(node, "CodiceArticolo", CodiceArticolo);
+    ScriviTesto(node, "Descrizione", Descrizione);
+    ScriviImportoNonZero(node, "Quantita", Quantita);
+    ScriviTesto(node, "UnitaMisura", UnitaMisura);
+    ScriviData(node, "DataInizioPeriodo", DataInizioPeriodo);
+    ScriviData(node, "DataFinePeriodo", DataFinePeriodo);
+    ScriviImportoNonZero(node, "PrezzoUnitario", PrezzoUnitario);
+    ScriviRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
+    if (PrezzoTotale != 0.0 || PrezzoUnitario != 0.0)
+        ScriviImporto(node, "PrezzoTotale", PrezzoTotale);
+    ScriviImporto(node, "AliquotaIVA", AliquotaIVA);
+    ScriviImportoNonZero(node, "Ritenuta", Ritenuta);
+    if (AliquotaIVA == 0.0)
+        ScriviTesto(node, "Natura", Natura);
+    ScriviTesto(node, "RiferimentoAmministrazione", RiferimentoAmministrazione);
+    for (int i = 0; i < AltriDatiGestionali.Count(); ++i)
+        if (clsFattAltriDatiGestionali* item = AltriDatiGestionali.GetItem(i))
+            ScriviRecord(node, "AltriDatiGestionali", *item);
+    return true;
+}
+
+bool clsFattAllegato::ReadXml(clsXML* node)
+{
+    NomeAttachment = Testo(node, "NomeAttachment");
+    AlgoritmoCompressione = Testo(node, "AlgoritmoCompressione");
+    FormatoAttachment = Testo(node, "FormatoAttachment");
+    DescrizioneAttachment = Testo(node, "DescrizioneAttachment");
+    Attachment = Testo(node, "Attachment");
+    Attachment.DecodeBase64();
+    return true;
+}
+
+bool clsFattAllegato::WriteXml(clsXML* node)
+{
+    ScriviTesto(node, "NomeAttachment", NomeAttachment);
+    ScriviTesto(node, "AlgoritmoCompressione", AlgoritmoCompressione);
+    ScriviTesto(node, "FormatoAttachment", FormatoAttachment);
+    ScriviTesto(node, "DescrizioneAttachment", DescrizioneAttachment);
+    clsString codificato = Attachment;
+    codificato.EncodeBase64();
+    ScriviTesto(node, "Attachment", codificato);
+    return true;
+}
+
+bool clsFattBody::ReadXml(clsXML* node)
+{
+    LeggiRecord(node, "DatiGenerali", DatiGenerali);
+    // Lines and summaries only where the format puts them: directly below the goods and services group.
+    if (clsXML* beni = Figlio(node, "DatiBeniServizi")) {
+        for (clsXML* element : Figli(beni, "DettaglioLinee")) {
+            auto* linea = new clsFattLinea();
+            DettaglioLinee.Add(linea);
+            linea->ReadXml(element);
+        }
+        for (clsXML* element : Figli(beni, "DatiRiepilogo")) {
+            auto* riepilogo = new clsFattDatiRiepilogo();
+            riepilogo->ReadXml(element);
+            DatiRiepilogo.AddValue(riepilogo);
+        }
+    }
+    for (clsXML* element : Figli(node, "Allegati")) {
+        auto* allegato = new clsFattAllegato();
+        allegato->ReadXml(element);
+        Allegati.Add(allegato);
+    }
+    return true;
+}
+
+bool clsFattBody::WriteXml(clsXML* node)
+{
+    ScriviRecord(node, "DatiGenerali", DatiGenerali);
+    if (clsXML* beni = node->AddElement("DatiBeniServizi")) {
+        for (int i = 0; i < DettaglioLinee.Count(); ++i)
+            if (clsFattLinea* linea = DettaglioLinee.GetItem(i))
+                ScriviRecord(beni, "DettaglioLinee", *linea);
+        for (int i = 0; i < DatiRiepilogo.Count(); ++i)
+            if (clsFattDatiRiepilogo* riepilogo = DatiRiepilogo.GetAt(i))
+                ScriviRecord(beni, "DatiRiepilogo", *riepilogo);
+    }
+    for (int i = 0; i < Allegati.Count(); ++i)
+        if (clsFattAllegato* allegato = Allegati.GetItem(i))
+            ScriviRecord(node, "Allegati", *allegato);
+    return true;
+}
+
+bool clsFattBody::AddSummariesTo(clsFattDatiRiepilogo& total) const
+{
+    for (int i = 0; i < DatiRiepilogo.Count(); ++i)
+        if (const clsFattDatiRiepilogo* riepilogo = DatiRiepilogo.GetAt(i))
+            riepilogo->AddTo(total);
+    return true;
+}
+
+bool clsFattLotto::ReadXml(clsXML* node)
+{
+    clsXML* root = Figlio(node, "FatturaElettronica");
+    if (root == nullptr)
+        return false;
+    if (clsXML* header = Figlio(root, "FatturaElettronicaHeader")) {
+        LeggiRecord(header, "DatiTrasmissione", DatiTrasmissione);
+        LeggiRecord(header, "CedentePrestatore", CedentePrestatore);
+        LeggiRecord(header, "CessionarioCommittente", CessionarioCommittente);
+    }
+    for (clsXML* element : Figli(root, "FatturaElettronicaBody")) {
+        auto* body = new clsFattBody();
+        FatturaElettronicaBody.Add(body);
+        body->ReadXml(element);
+    }
+    return true;
+}
+
+bool clsFattLotto::WriteXml(clsXML* node)
+{
+    node->AddDeclaration();
+    clsXML* root = node->AddElement("FatturaElettronica");
+    root->SetAttribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
+    root->SetAttribute("xmlns:xsd", "http://www.w3.org/2001/XMLSchema");
+    root->SetAttribute("versione", DatiTrasmissione.FormatoTrasmissione);
+    root->SetAttribute("xmlns", "http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
+    clsXML* header = root->AddElement("FatturaElettronicaHeader");
+    header->SetAttribute("xmlns", "");
+    ScriviRecord(header, "DatiTrasmissione", DatiTrasmissione);
+    ScriviRecord(header, "CedentePrestatore", CedentePrestatore);
+    ScriviRecord(header, "CessionarioCommittente", CessionarioCommittente);
+    for (int i = 0; i < FatturaElettronicaBody.Count(); ++i) {
+        clsFattBody* body = FatturaElettronicaBody.GetItem(i);
+        if (body == nullptr)
+            continue;
+        clsXML* element = root->AddElement("FatturaElettronicaBody");
+        element->SetAttribute("xmlns", "");
+        body->WriteXml(element);
+    }
+    node->RemoveEmptyNodes();
+    return true;
+}
+
+bool clsFattLotto::AddSummariesTo(clsFattDatiRiepilogo& total) const
+{
+    for (int i = 0; i < FatturaElettronicaBody.Count(); ++i)
+        if (const clsFattBody* body = FatturaElettronicaBody.GetItem(i))
+            body->AddSummariesTo(total);
+    return true;
+}
+
+clsString clsFattLotto::ToText()
+{
+    clsFattDatiRiepilogo total;
+    AddSummariesTo(total);
+    const clsFattDatiAnagrafici& venditore = CedentePrestatore.DatiAnagrafici;
+    clsString text("____ lotto #");
+    text += clsString(std::to_string(reinterpret_cast<std::uintptr_t>(this)).c_str());
+    text += "\r\n\tPrezzo: ";
+    text += TestoNumeroFattura(total.ImponibileImporto);
+    text += "\r\n\tIVA: ";
+    text += TestoNumeroFattura(total.Imposta);
+    text += "\r\n\tArrotondamento: ";
+    text += TestoNumeroFattura(total.Arrotondamento);
+    text += "\r\n\tTotale: ";
+    text += TestoNumeroFattura(total.ImponibileImporto + total.Imposta + total.Arrotondamento);
+    text += "\r\n\tfornitore: ";
+    text += venditore.Anagrafica.Denominazione;
+    text += "\r\n\t\tCF: ";
+    text += venditore.IdFiscaleIVA.IdCodice;
+    text += "\r\n\t\tSede: ";
+    text += CedentePrestatore.Sede.Comune;
+    text += "\r\n";
+    return text;
+}
+
+} // namespace vornbase

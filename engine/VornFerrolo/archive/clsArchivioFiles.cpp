@@ -1,0 +1,478 @@
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include <sys/stat.h>
+
+#include "engine/VornBase/clsFile.h"
+#include "engine/VornFerrolo/archive/AtomicFile.h"
+#include "engine/VornFerrolo/archive/FerroloKeys.h"
+#include "engine/VornFerrolo/archive/SystemTables.h"
+#include "engine/VornFerrolo/archive/clsUser.h"
+#include "engine/VornFerrolo/values/FieldEncoding.h"
+#include "engine/VornFerrolo/values/SqlText.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
+
+// Saving and loading the archive file, and the upgrades of older formats.
+namespace ferrolo {
+
+using vornbase::clsFile;
+using vornbase::clsString;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t DeletedSlot = 0xFFFFFFFF;
+
+// A file beside the target that is removed unless it was renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const fs::path& target) : path_(atomicfile::MakeBeside(target)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile()
+    {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            fs::remove(path_, ignored);
+        }
+    }
+
+    const fs::path& Path() const noexcept { return path_; }
+    void Kept() { path_.clear(); }
+
+private:
+    fs::path path_;
+};
+
+// The first free name among the file's numbered backups; the file name itself when no file has it.
+fs::path BackupName(const fs::path& target, int release)
+{
+    std::error_code ignored;
+    fs::path candidate = target;
+    for (int n = 1; fs::exists(candidate, ignored); ++n) {
+        candidate = target;
+        candidate.replace_extension(".~" + std::to_string(release) + "_" + std::to_string(n));
+    }
+    return candidate;
+}
+
+// Keeps the old file under the backup name; the old file stays in place.
+bool KeepBackup(const fs::path& target, const fs::path& backup)
+{
+    std::error_code failed;
+    fs::create_hard_link(target, backup, failed);
+    if (!failed) {
+        return true;
+    }
+    failed.clear();
+    if (!fs::copy_file(target, backup, fs::copy_options::none, failed) || failed) {
+        return false;
+    }
+    return atomicfile::Sync(backup);
+}
+
+bool ListHolds(const std::vector<clsString>& names, const clsString& name)
+{
+    for (const clsString& item : names) {
+        if (item.Length() == name.Length() && item.Compare(name, false) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The reader's date form follows the file being read on this thread; it is put back when the load ends.
+class OlderDates {
+public:
+    OlderDates() : previous_(clsFile::OlderDateForm()) {}
+    OlderDates(const OlderDates&) = delete;
+    OlderDates& operator=(const OlderDates&) = delete;
+    ~OlderDates() { clsFile::SetOlderDateForm(previous_); }
+
+private:
+    bool previous_;
+};
+
+} // namespace
+
+int clsArchivio::WriteArchiveTo(const clsString& path, bool folderMode, bool changesOnly, const clsString& filter)
+{
+    file_->Close();
+    if (!file_->Open(path, "wb")) {
+        return 0;
+    }
+    clsFile& file = *file_;
+    auto varint = [&file](std::uint32_t value) { return file.WriteVarint(value) > 0; };
+    const std::vector<clsRowSet*> tables = systemUser_ != nullptr ? systemUser_->Tables() : std::vector<clsRowSet*>();
+    bool ok = varint(FileMagic) && varint(FormatVersion) && varint(static_cast<std::uint32_t>(userRelease_))
+              && varint(static_cast<std::uint32_t>(incrementalRelease_ + (changesOnly ? 0 : 1)))
+              && varint(archiveId_) && varint(static_cast<std::uint32_t>(deletedObjects_.size()));
+    for (const unsigned id : deletedObjects_) {
+        ok = ok && varint(id);
+    }
+    ok = ok && varint(static_cast<std::uint32_t>(tables.size())) && varint(key_ != 0 ? 1 : 0);
+    const std::vector<clsString> names = sqltext::SplitList(filter, ',', true);
+    for (clsRowSet* table : tables) {
+        if (!ok) {
+            break;
+        }
+        if (table->GetKind() != clsRowSet::KindTable) {
+            continue;
+        }
+        bool skip = table->GetName().IsEmpty();
+        bool structureOnly = false;
+        if (folderMode) {
+            const int folder = table->GetFolderId();
+            skip = skip || folder == 2 || folder == 5;
+            structureOnly = folder != 0 && folder != 1 && folder != 4;
+        } else {
+            skip = skip || table->IsCorrupted() || (!names.empty() && !ListHolds(names, table->GetName()));
+        }
+        // A table that cannot be written fails the save: the old file stays.
+        ok = skip ? varint(clsRowSet::RecordSkip) : table->WriteTable(file, key_, structureOnly, changesOnly) == 1;
+    }
+    ok = ok && varint(FileEnd) && file.IsOk();
+    return file.Close() && ok ? 1 : 0;
+}
+
+int clsArchivio::WriteArchive(bool folderMode, bool changesOnly, const clsString& filter)
+{
+    if (fileName_.IsEmpty()) {
+        return 0;
+    }
+    return Save(clsString(), userRelease_, key_, damagedFile_ == fileName_, folderMode, changesOnly, filter);
+}
+
+int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool backup, bool folderMode,
+                      bool changesOnly, const clsString& filter)
+{
+    formatVersion_ = FormatVersion;
+    key_ = key;
+    if (!fileName.IsEmpty()) {
+        fileName_ = fileName;
+        userRelease_ = userRelease;
+    }
+    if (fileName_.IsEmpty()) {
+        return 0;
+    }
+    try {
+        const fs::path target(fileName_.SystemPath());
+        TemporaryFile temporary(target);
+        if (temporary.Path().empty()
+            || WriteArchiveTo(clsString::FromStdString(temporary.Path().string()), folderMode, changesOnly, filter)
+                   != 1
+            || !atomicfile::Sync(temporary.Path())) {
+            return 0;
+        }
+        // The old file of a damaged load is kept whatever the caller asked.
+        if (backup || damagedFile_ == fileName_) {
+            const fs::path kept = BackupName(target, incrementalRelease_);
+            if (kept != target && !KeepBackup(target, kept)) {
+                return 0;
+            }
+        }
+        std::error_code failed;
+        fs::rename(temporary.Path(), target, failed);
+        if (failed) {
+            return 0;
+        }
+        temporary.Kept();
+        atomicfile::Sync(atomicfile::FolderOf(target), true);
+    } catch (...) {
+        file_->Close();
+        return 0;
+    }
+    if (changesOnly) {
+        modified_ = false;
+    }
+    if (damagedFile_ == fileName_) {
+        damagedFile_.Clear();
+    }
+    return 1;
+}
+
+int clsArchivio::CopyToQfa(const clsString& fileName, bool changesOnly)
+{
+    const clsString ownName = fileName_;
+    const bool modified = modified_;
+    const int result = Save(fileName, userRelease_, key_, true, false, changesOnly, clsString());
+    RestoreFileName(ownName, modified);
+    return result;
+}
+
+int clsArchivio::SaveToCurrentFile(bool backup, bool changesOnly)
+{
+    if (fileName_.IsEmpty()) {
+        return 0;
+    }
+    return Save(fileName_, userRelease_, key_, backup, false, changesOnly, clsString());
+}
+
+void clsArchivio::MarkDamaged(const clsString& error)
+{
+    if (!error.IsEmpty()) {
+        lastError_ = error;
+    }
+    corrupted_ = true;
+}
+
+int clsArchivio::LoadArchiveFile(const clsString& fileName)
+{
+    clsLoadArchive options;
+    options.key = keys::DefaultArchiveKey();
+    options.createSystemTables = true;
+    return LoadArchive(fileName, options);
+}
+
+int clsArchivio::LoadArchive(const clsString& fileName, clsLoadArchive& options)
+{
+    lastError_.Clear();
+    damagedFile_.Clear();
+    const OlderDates dates;
+    int result = 0;
+    try {
+        result = ReadArchive(fileName, options);
+    } catch (const std::exception& error) {
+        file_->Close();
+        MarkDamaged(clsString(error.what()));
+        result = 0;
+    } catch (...) {
+        file_->Close();
+        MarkDamaged(clsString());
+        result = 0;
+    }
+    if (corrupted_) {
+        damagedFile_ = fileName;
+    }
+    return result;
+}
+
+int clsArchivio::ReadArchive(const clsString& fileName, clsLoadArchive& options)
+{
+    Reset();
+    int version = FormatVersion;
+    if (!fileName.IsEmpty()) {
+        blobFolder_ = options;
+        key_ = options.key;
+        useSystemTrash_ = options.useSystemTrash;
+        // The users were just made anew and hold nothing: only the row sets go.
+        while (!rowSets_.empty()) {
+            std::unique_ptr<clsRowSet> last = std::move(rowSets_.back());
+            rowSets_.pop_back();
+        }
+        deletedObjects_.clear();
+        fileName_.Clear();
+        if (!file_->Open(fileName, "rb")) {
+            // Only a file that is not there loads empty: one that cannot be read must not be saved over.
+            struct stat info {};
+            if (::stat(fileName.SystemPath().c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR)) {
+                MarkDamaged(clsString("Cannot open the archive file!"));
+                return 0;
+            }
+        } else {
+            clsFile& file = *file_;
+            if (file.ReadVarint() != FileMagic) {
+                file.Close();
+                return 7;
+            }
+            version = static_cast<std::int32_t>(file.ReadVarint());
+            if (version > FormatVersion) {
+                file.Close();
+                MarkDamaged(clsString("Needs new Ferrolo engine!"));
+                return 0;
+            }
+            formatVersion_ = version;
+            clsFile::SetOlderDateForm(version < 26);
+            userRelease_ = static_cast<std::int32_t>(file.ReadVarint());
+            incrementalRelease_ = static_cast<std::int32_t>(file.ReadVarint());
+            archiveId_ = file.ReadVarint();
+            archiveIdText_.AssignHex(archiveId_, false, 8);
+            // Each id takes a byte at least: a count beyond the file is damage, not ids to read.
+            const std::uint32_t deleted = file.ReadVarint();
+            if (deleted > encoding::BytesLeft(file)) {
+                file.Close();
+                MarkDamaged(clsString());
+                return 0;
+            }
+            for (std::uint32_t i = 0; i < deleted; ++i) {
+                const std::uint32_t id = file.ReadVarint();
+                if (id != DeletedSlot) {
+                    deletedObjects_.push_back(id);
+                }
+            }
+            if (version < 10) {
+                file.ReadVarint();
+            }
+            const std::uint32_t slots = file.ReadVarint();
+            if (file.ReadVarint() == 0) {
+                key_ = 0;
+            }
+            std::uint32_t last = 0;
+            for (std::uint32_t i = 0; i < slots && last != FileEnd; ++i) {
+                std::unique_ptr<clsRowSet> table;
+                try {
+                    table = std::make_unique<clsRowSet>(this, clsRowSet::KindTable);
+                } catch (const std::bad_alloc&) {
+                    throw std::runtime_error("Allocation error loading archive!");
+                }
+                last = table->LoadTable(file, key_, version, options.recover);
+                if (last == clsRowSet::RecordSkip || last == FileEnd || last == clsRowSet::RecordEnd) {
+                    continue;
+                }
+                if (last != clsRowSet::RecordStart || table->GetName().IsEmpty()) {
+                    file.Close();
+                    MarkDamaged(clsString());
+                    return 0;
+                }
+                UpgradeTable(*table, version);
+                bool veto = false;
+                if (options.tableHook != nullptr) {
+                    options.tableHook(table.get(), veto, options.userData);
+                }
+                if (!veto) {
+                    const clsString name = table->GetName();
+                    AddRowSet(name, std::move(table));
+                }
+            }
+            if (last != FileEnd && file.ReadVarint() != FileEnd) {
+                MarkDamaged(clsString());
+            }
+            while (ReadChangeBlock()) {
+            }
+            file.Close();
+        }
+    }
+    LoadOptions();
+    fileName_ = fileName;
+    if (options.createSystemTables) {
+        CreateSystemTables();
+    }
+    UpgradeArchive(version);
+    const clsString separator = GetOption(clsString("ARRAY_SEPARATOR"));
+    const std::int64_t code = separator.IsEmpty() ? 10 : separator.ToInt64(0);
+    const char character = static_cast<char>(code);
+    arraySeparator_ = code == 0 ? clsString("\n") : clsString().Assign(1, &character);
+    LoadSubstitutions();
+    LoadVariables();
+    LinkODBC();
+    return 1;
+}
+
+bool clsArchivio::ReadChangeBlock()
+{
+    if (!file_->IsOk() || file_->ReadByte() != 3) {
+        return false;
+    }
+    int byte = file_->ReadByte();
+    while (byte == 5) {
+        clsRowSet* rowSet = FindRowSetById(file_->ReadVarint());
+        if (rowSet == nullptr || !rowSet->ReadRowChanges(*file_, key_)) {
+            return false;
+        }
+        byte = file_->ReadByte();
+    }
+    return byte == 4;
+}
+
+void clsArchivio::UpgradeTable(clsRowSet& table, int version)
+{
+    static const char* const OldFields[] = {"p_Controllo", "p_Proponi",  "p_Codice",  "p_Quantita", "p_Anarif",
+                                            "p_Prezzo",    "p_Italiano", "p_Inglese", "p_Francese", "p_Tedesco",
+                                            "upsize_ts",   "HIDE_LEVEL"};
+    if (version < 14) {
+        for (const char* field : OldFields) {
+            if (table.HasField(clsString(field))) {
+                table.RemoveField(clsString(field));
+            }
+        }
+    }
+    if (version <= 17 && table.HasField(clsString("p_Versione"))) {
+        table.RemoveField(clsString("p_Versione"));
+    }
+    if (table.GetName().Length() == 12 && table.GetName().Compare("ZSYST_STYLES", false) == 0
+        && !table.HasField(clsString("DrawFormula"))) {
+        table.AddField(clsString("DrawFormula"), 'T', clsString(), false);
+    }
+}
+
+void clsArchivio::UpgradeArchive(int version)
+{
+    auto addField = [this](const char* table, const char* field, char type, const char* value) {
+        clsRowSet* found = FindRowSet(clsString(table));
+        if (found != nullptr && !found->HasField(clsString(field))) {
+            AddField(clsString(table), clsString(field), type, clsString(value));
+        }
+    };
+    if (version < 14) {
+        addField("ZSYSFOLDERS", "Type", 'L', "0");
+    }
+    if (version < 20) {
+        addField("ZSYSUSERS", "idUser", 'L', "0");
+        if (clsRowSet* users = FindRowSet(clsString("ZSYSUSERS"))) {
+            users->SetAutoInc(users->GetFieldIndex(clsString("idUser")), users->GetRowCount());
+        }
+    }
+    if (version < 21) {
+        addField("ZSYSBLOBS", "FileName", 'T', "");
+    }
+    if (version < 22) {
+        addField("ZSYSMAILS", "Extra", 'T', "");
+    }
+    if (version < 23) {
+        RemoveTable(clsString("ZSYSBLOBS"), false);
+        RemoveTable(clsString("ZSYSMAILATT"), false);
+        CreateSystemTables();
+    }
+    if (version < 24) {
+        addField("ZSYSBLOBS", "CryptCode", 'L', "");
+    }
+    if (version < 25) {
+        ReleaseFolderCode();
+        AddFolder(clsString("ZSYSTRASH"), TrashFolder, 4);
+    }
+    if (version < 28) {
+        addField("ZSYSODBC", "Server", 'T', "");
+    }
+    if (version < 30) {
+        addField("ZSYSBLOBS", "BlobID", 'U', "");
+    }
+    if (version <= 31 && GetOption(clsString("UNITS")).IsEmpty()) {
+        SetOption(clsString("UNITS"), clsString("dmm"), false);
+        if (clsRowSet* sheets = FindRowSet(clsString("ZSYST_SHEETS"))) {
+            for (const char* name : {"ColumnWidths", "RowHeights"}) {
+                const int column = sheets->GetFieldIndex(clsString(name));
+                for (int row = 0; column >= 0 && row < sheets->GetRowCount(); ++row) {
+                    for (int e = 0; e < sheets->GetFieldArrayCount(column, row); ++e) {
+                        const int value = sheets->GetIntFieldByColumn(column, row, e);
+                        sheets->SetIntFieldByColumn(column, row, value * 254 / 96, e);
+                    }
+                }
+            }
+            SetModified();
+        }
+    }
+    if (version <= 34) {
+        addField("ZSYSCELLEMODULO", "Sfondo", 'T', "");
+        addField("ZSYSCELLEMODULO", "Pagina", 'L', "");
+    }
+    if (version < 35) {
+        addField("ZSYSCELLEMODULO", "Flags", 'L', "");
+    }
+    if (version < 36) {
+        CreateTable(SystemTableDefinition(clsString("ZSYSFILES")));
+    }
+    if (version < 38) {
+        addField("ZSYSCELLEMODULO", "Flags", 'L', "");
+        addField("ZSYSCELLEMODULO", "Pagina", 'L', "");
+    }
+}
+
+} // namespace ferrolo

@@ -1,0 +1,101 @@
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornFerrolo/archive/clsUser.h"
+#include "engine/VornFerrolo/formula/clsVariabili.h"
+#include "engine/VornFerrolo/values/SqlText.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
+
+// Substitutions, variables and per-user tables of the current user.
+namespace ferrolo {
+
+using vornbase::clsCStrings;
+using vornbase::clsString;
+
+int clsArchivio::LoadSubstitutions()
+{
+    if (currentUser_ == nullptr) {
+        return 0;
+    }
+    if (FindRowSet(clsString("ZSYSSUBSTS")) == nullptr) {
+        return 1;
+    }
+    const int query = SqlQuery(clsString("select * from ZSYSSUBSTS order by Order"), false, clsString());
+    if (query < 0) {
+        return 1;
+    }
+    // The macro is the key and its value the replacement, by name.
+    for (SqlFirst(query); !SqlEof(query); SqlNext(query)) {
+        currentUser_->AddSubstitution(SqlGetTextFieldByName(query, clsString("Macro"), -1),
+                                      SqlGetTextFieldByName(query, clsString("Value"), -1));
+    }
+    SqlClose(query);
+    return 1;
+}
+
+int clsArchivio::ListVariables(clsCStrings& lines) const
+{
+    if (currentUser_ == nullptr) {
+        return 0;
+    }
+    std::vector<clsVariabili*> scopes;
+    currentUser_->GetScopes(scopes);
+    int count = 0;
+    for (const clsVariabili* scope : scopes) {
+        if (scope == nullptr) {
+            continue;
+        }
+        for (int number = 0; number < scope->Total(); ++number) {
+            const clsString name = scope->NameAt(number);
+            if (!name.IsEmpty()) {
+                lines.Add(new clsString(name + "=" + scope->GetVariable(number).ToString()));
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+int clsArchivio::CreateUserTables(const clsString& names)
+{
+    if (currentUser_ == nullptr) {
+        return 0;
+    }
+    for (const clsString& name : sqltext::SplitList(names, ',', true)) {
+        const clsRowSet* shared = FindRowSet(name);
+        if (name.IsEmpty() || currentUser_->FindTable(name) != nullptr || shared == nullptr) {
+            continue;
+        }
+        clsTableInfo definition(shared->TableInfo());
+        definition.UserTable = true;
+        definition.RowCount = 0;
+        std::unique_ptr<clsRowSet> table;
+        try {
+            table = std::make_unique<clsRowSet>(this, clsRowSet::KindTable);
+        } catch (...) {
+            return 0;
+        }
+        SetModified();
+        table->SetTableInfo(definition);
+        currentUser_->AddTable(name, table.get());
+        rowSets_.push_back(std::move(table));
+    }
+    return 1;
+}
+
+bool clsArchivio::DeleteUserTables()
+{
+    if (currentUser_ == nullptr) {
+        return false;
+    }
+    clsUser* user = currentUser_;
+    for (clsRowSet* table : user->Tables()) {
+        RemoveTable(table->GetName(), true);
+    }
+    for (clsRowSet* table : user->Tables()) {
+        user->RemoveTable(table);
+    }
+    return true;
+}
+
+} // namespace ferrolo

@@ -1,0 +1,611 @@
+#include "engine/VornFerrolo/net/VornTcp.h"
+
+#include "engine/VornBase/clsDateTime.h"
+#include "engine/VornBase/clsStrings.h"
+
+#include <poll.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace vsockets {
+
+namespace {
+
+constexpr int kCloseBytes = 512;
+// The accept loop's wait: a connection wakes it at once, a stop request within this many microseconds.
+constexpr std::int64_t kServerThreadWait = 20'000;
+
+clsString LogTime()
+{
+    vornbase::clsDateTime now;
+    now.SetNow();
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", now.GetDay(), now.GetMonth(), now.GetYear(),
+                  now.GetHour(), now.GetMinute(), now.GetSecond());
+    return clsString(text);
+}
+
+}  // namespace
+
+clsString StatusText(std::int32_t status)
+{
+    static const char* const texts[] = {"undefined",        "idle", "exception", "accept", "waiting for read",
+                                        "waiting for write", "",     ""};
+    if (status < TH_UNDEFINED || status > TH_LAST)
+        return clsString("unknow");
+    return clsString(texts[status]);
+}
+
+TVornTcpBase::TVornTcpBase(std::string name) : Name(std::move(name)) {}
+
+TVornTcpBase::~TVornTcpBase()
+{
+    destroying_ = true;
+    TVornTcpBase::SetConnected(false);
+}
+
+void TVornTcpBase::SetSocket(std::unique_ptr<clsSocket> socket)
+{
+    socket_ = std::move(socket);
+}
+
+int TVornTcpBase::BoundPort() const
+{
+    return socket_ ? socket_->LocalPort() : 0;
+}
+
+void TVornTcpBase::SetConnected(bool value)
+{
+    try {
+        if (socket_) {
+            connected_ = false;
+            socket_->Disconnect();
+        }
+        if (!value || !socket_ || Loading || destroying_)
+            return;
+        socket_->Limits = Limits;
+        socket_->SetAddress(clsString::FromStdString(Host) + ":" + Port, 0);
+        connected_ = socket_->Connect(true, clsString::FromStdString(BinaryLogFile), nullptr);
+    } catch (...) {
+        connected_ = false;
+    }
+}
+
+void TVornTcpBase::CountRead(const clsTcpPacket& packet)
+{
+    ++packetsRead_;
+    bytesRead_ += packet.Buffer() ? packet.Length() : 0;
+}
+
+void TVornTcpBase::CountWrite(const clsTcpPacket& packet)
+{
+    ++packetsWrite_;
+    bytesWrite_ += packet.Buffer() ? packet.Length() : 0;
+}
+
+bool TVornTcpBase::ReadFromSocket(clsSocket* socket, clsTcpPacket* packet)
+{
+    if (socket == nullptr || packet == nullptr || !socket->IsHealthy())
+        return false;
+    Lock();
+    try {
+        if (socket->IsValid() && socket->ReadPacket(packet)) {
+            CountRead(*packet);
+            packet->Rewind();
+            if (EvaluatePacket(packet)) {
+                socket->SendPacket(packet);
+                CountWrite(*packet);
+            }
+        }
+    } catch (...) {
+        CountError();
+        UnLock();
+        return false;
+    }
+    UnLock();
+    return true;
+}
+
+bool TVornTcpBase::SendPacket(clsTcpPacket* packet, bool reset)
+{
+    if (packet == nullptr || !socket_)
+        return false;
+    const bool sent = socket_->SendPacket(packet);
+    if (reset)
+        packet->Reset();
+    return sent;
+}
+
+bool TVornTcpBase::GetPacket(clsTcpPacket* packet)
+{
+    if (packet == nullptr || !socket_)
+        return false;
+    const bool read = socket_->ReadPacket(packet);
+    packet->Rewind();
+    return read;
+}
+
+bool TVornTcpBase::EvaluatePacket(clsTcpPacket*)
+{
+    return false;
+}
+
+bool TVornTcpBase::SendMessageA(const clsString& text)
+{
+    if (!socket_ || text.IsEmpty())
+        return false;
+    return socket_->WriteBytes(text.Buffer(), text.Length(), true);
+}
+
+clsString TVornTcpBase::GetMessageA()
+{
+    return socket_ ? socket_->ReadText(false) : clsString();
+}
+
+bool TVornTcpBase::Lock()
+{
+    section_.lock();
+    locked_ = true;
+    return true;
+}
+
+bool TVornTcpBase::UnLock()
+{
+    locked_ = false;
+    section_.unlock();
+    return true;
+}
+
+bool TVornTcpBase::PingServer()
+{
+    return socket_ && socket_->WaitWritable(false);
+}
+
+TBaseThread::TBaseThread() : vornbase::clsThread(clsString()) {}
+
+TBaseThread::~TBaseThread()
+{
+    status_ = TH_CLOSING;
+    RequestStop();
+    status_ = TH_UNDEFINED;
+}
+
+clsString TBaseThread::StatusMessage() const
+{
+    return StatusText(status_) + " (" + actions_.load() + ")";
+}
+
+TClientThread::TClientThread(clsSocketServer* listening, clsConnection connection)
+    : listening_(listening), connection_(std::move(connection))
+{
+    if (connection_)
+        peer_ = connection_->GetPeerId();
+}
+
+TClientThread::~TClientThread()
+{
+    Terminate();
+    Join();
+}
+
+clsString TClientThread::PeerID() const
+{
+    return peer_;
+}
+
+void TClientThread::SendClose()
+{
+    try {
+        if (connection_ && connection_->IsValid()) {
+            const char zeros[kCloseBytes] = {};
+            connection_->WriteBytes(zeros, kCloseBytes, false);
+        }
+    } catch (...) {
+        // The connection is being closed anyway.
+    }
+}
+
+bool TClientThread::Terminate()
+{
+    RequestStop();
+    if (connection_)
+        connection_->Interrupt();
+    return true;
+}
+
+void TClientThread::Execute()
+{
+    completed_ = false;
+    try {
+        auto packet = std::make_unique<clsTcpPacket>();
+        if (listening_ && listening_->IsValid() && connection_) {
+            while (!ShouldStop() && connection_->IsValid()) {
+                SetStatus(TH_READ_WAIT);
+                if (!connection_->ReadAndEvaluate(packet.get())) {
+                    if (connection_->FrameRefused()) {
+                        AddError();
+                        listening_->OnFrameRefused(*connection_);
+                    }
+                    continue;
+                }
+                if (connection_->IsValid()) {
+                    SetStatus(TH_WRITE_WAIT);
+                    connection_->SendPacket(packet.get());
+                    SetStatus(TH_IDLE);
+                    CountAction();
+                }
+            }
+        }
+        packet.reset();
+        SetStatus(TH_UNDEFINED);
+    } catch (...) {
+        SetStatus(TH_EXCEPTION);
+        AddError();
+    }
+    // The connection ends with its only reader.
+    if (connection_)
+        connection_->Disconnect();
+    completed_ = true;
+}
+
+TServerThread::TServerThread(clsSocketServer* listening, TVornTcpServer* owner)
+    : listening_(listening), owner_(owner)
+{
+}
+
+TServerThread::~TServerThread()
+{
+    errors_ = -1;
+    StopAll();
+    if (listening_)
+        listening_->Disconnect();
+}
+
+clsString TServerThread::PeerID() const
+{
+    return listening_ ? listening_->GetPeerId() : clsString();
+}
+
+void TServerThread::StopAll()
+{
+    RequestStop();
+    Join();
+    std::vector<Entry> ending;
+    {
+        std::lock_guard<std::mutex> guard(threadsLock_);
+        ending.swap(threads_);
+    }
+    for (auto& entry : ending)
+        entry.second->Terminate();
+    for (auto& entry : ending)
+        entry.second->Join();
+}
+
+void TServerThread::ReapEnded()
+{
+    std::vector<Entry> ended;
+    {
+        std::lock_guard<std::mutex> guard(threadsLock_);
+        for (auto it = threads_.begin(); it != threads_.end();) {
+            if (!it->second->IsRunning()) {
+                ended.push_back(std::move(*it));
+                it = threads_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& entry : ended)
+        entry.second->Join();
+}
+
+int TServerThread::RunningClients()
+{
+    std::lock_guard<std::mutex> guard(threadsLock_);
+    int running = 0;
+    for (const auto& entry : threads_)
+        running += entry.second->IsRunning() ? 1 : 0;
+    return running;
+}
+
+int TServerThread::ClientThreadCount()
+{
+    std::lock_guard<std::mutex> guard(threadsLock_);
+    return static_cast<int>(threads_.size());
+}
+
+std::shared_ptr<TClientThread> TServerThread::Find(const clsString& peer)
+{
+    std::lock_guard<std::mutex> guard(threadsLock_);
+    for (const auto& entry : threads_) {
+        if (entry.first.Compare(peer, true) == 0)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+void TServerThread::Execute()
+{
+    if (errors_ != 0 || ShouldStop() || listening_ == nullptr)
+        return;
+    try {
+        while (!ShouldStop() && listening_->IsValid()) {
+            SetStatus(TH_READ_WAIT);
+            ReapEnded();
+            if (listening_->WaitFor(POLLIN, kServerThreadWait)) {
+                SetStatus(TH_ACCEPT);
+                CountAction();
+                AcceptOne();
+            }
+            SetStatus(TH_IDLE);
+        }
+    } catch (...) {
+        SetStatus(TH_EXCEPTION);
+        AddError();
+    }
+}
+
+void TServerThread::AcceptOne()
+{
+    clsConnection refused;
+    bool overLimit = false;
+    {
+        // A connection and its thread are listed together: no one finds the first without the second.
+        std::lock_guard<std::mutex> guard(threadsLock_);
+        const clsConnection connection = listening_->Accept();
+        if (!connection)
+            return;
+        int running = 0;
+        for (const auto& entry : threads_)
+            running += entry.second->IsRunning() ? 1 : 0;
+        overLimit = owner_ != nullptr && running >= owner_->MaxClients;
+        auto thread = overLimit ? nullptr : std::make_shared<TClientThread>(listening_, connection);
+        if (thread && thread->Start())
+            threads_.emplace_back(thread->PeerID(), std::move(thread));
+        else
+            refused = connection;
+    }
+    if (!refused)
+        return;
+    if (overLimit)
+        owner_->Log(clsString("!!! client rejected !!!"));
+    // Refused, or no thread to serve it: the connection goes at once.
+    listening_->RemoveClient(refused->GetPeerId());
+}
+
+bool TServerThread::PopNewClients()
+{
+    if (listening_ == nullptr)
+        return false;
+    listening_->PruneClients();
+    ReapEnded();
+    return listening_->TakeChanged();
+}
+
+int TServerThread::GetClientsList(vornbase::clsStrings& list)
+{
+    if (listening_ == nullptr) {
+        list.Clear();
+        return 0;
+    }
+    return listening_->ListClients(list);
+}
+
+bool TServerThread::Disconnect(const clsString& peer)
+{
+    const auto thread = listening_ ? Find(peer) : nullptr;
+    if (!thread)
+        return false;
+    thread->SendClose();
+    thread->Terminate();
+    return true;
+}
+
+clsString TServerThread::StatusMessage(const clsString& peer)
+{
+    const auto thread = Find(peer);
+    return thread ? thread->StatusMessage() : clsString();
+}
+
+bool TServerThread::NotifyClients(std::int32_t message, const clsString& text)
+{
+    if (listening_ == nullptr)
+        return false;
+    clsTcpPacket packet;
+    for (int i = 0; i < listening_->ClientCount(); ++i) {
+        const clsConnection connection = listening_->ClientAt(i);
+        if (!connection || !connection->IsValid())
+            continue;
+        packet.Reset();
+        packet.Pack_int(2);
+        packet.Pack_int(message);
+        packet.Pack_string(text);
+        connection->SendPacket(&packet);
+    }
+    return true;
+}
+
+TVornTcpServer::TVornTcpServer(std::string name) : TVornTcpBase(std::move(name)) {}
+
+TVornTcpServer::~TVornTcpServer()
+{
+    TVornTcpServer::CloseSocketServer();
+}
+
+clsSocketServer* TVornTcpServer::SocketServer() const
+{
+    return static_cast<clsSocketServer*>(Socket());
+}
+
+void TVornTcpServer::InstallSocketServer(std::unique_ptr<clsSocketServer> server)
+{
+    clsSocketServer* listening = server.get();
+    SetSocket(std::move(server));
+    thread_ = std::make_unique<TServerThread>(listening, this);
+}
+
+void TVornTcpServer::SetConnected(bool value)
+{
+    try {
+        if (!value) {
+            SetConnectedFlag(false);
+            if (thread_)
+                thread_->StopAll();
+            if (Socket())
+                Socket()->Disconnect();
+            return;
+        }
+        if (Loading)
+            return;
+        if (!CreateSocketServer()) {
+            SetConnectedFlag(false);
+            return;
+        }
+        TVornTcpBase::SetConnected(true);
+        if (Connected() && thread_)
+            thread_->Start();
+    } catch (...) {
+        SetConnectedFlag(false);
+    }
+}
+
+bool TVornTcpServer::CloseSocketServer()
+{
+    SetConnectedFlag(false);
+    thread_.reset();
+    TakeSocket().reset();
+    return true;
+}
+
+bool TVornTcpServer::CreateSocketServer()
+{
+    CloseSocketServer();
+    return false;
+}
+
+void TVornTcpServer::Log(const clsString& text)
+{
+    if (LogFile.empty())
+        return;
+    const clsString line = LogTime() + "\t" + text + "\r\n";
+    Lock();
+    if (std::FILE* file = std::fopen(clsString::FromStdString(LogFile).SystemPath().c_str(), "ab+")) {
+        std::fwrite(line.Buffer(), 1, static_cast<std::size_t>(line.Length()), file);
+        std::fclose(file);
+    }
+    UnLock();
+}
+
+bool TVornTcpServer::NotifyClients(std::int32_t message, const clsString& text)
+{
+    return thread_ && thread_->NotifyClients(message, text);
+}
+
+bool TVornTcpServer::PopNewClients()
+{
+    return thread_ && thread_->PopNewClients();
+}
+
+int TVornTcpServer::GetClientsList(vornbase::clsStrings& list) const
+{
+    return thread_ ? thread_->GetClientsList(list) : 0;
+}
+
+clsString TVornTcpServer::StatusMessage(const clsString& peer) const
+{
+    return thread_ ? thread_->StatusMessage(peer) : clsString();
+}
+
+bool TVornTcpServer::Disconnect(const clsString& peer)
+{
+    Lock();
+    try {
+        if (thread_) {
+            std::vector<clsString> peers;
+            if (peer.Compare(clsString("*"), false) == 0) {
+                vornbase::clsStrings listed;
+                thread_->GetClientsList(listed);
+                for (int i = 0; i < listed.Count(); ++i)
+                    peers.push_back(listed.GetValueAt(i).FirstToken('+'));
+            } else {
+                peers.push_back(peer);
+            }
+            for (const auto& each : peers)
+                thread_->Disconnect(each);
+        }
+    } catch (...) {
+        // Disconnecting goes on whatever a single client does.
+    }
+    UnLock();
+    return true;
+}
+
+TVornTcpClient::TVornTcpClient(std::string name) : TVornTcpBase(std::move(name))
+{
+    SetSocket(std::make_unique<clsSocketClient>(nullptr, -1));
+}
+
+TVornTcpClient::~TVornTcpClient()
+{
+    Packet.ReleaseBuffer();
+}
+
+void TVornTcpClient::SendMessageA(const std::string& text)
+{
+    SendMessageA(clsString::FromStdString(text));
+}
+
+clsFerroloServer::clsFerroloServer(TVornTcpServer* owner)
+    : clsSocketServer(clsString("127.0.0.1:8080"), -1), owner_(owner)
+{
+}
+
+bool clsFerroloServer::OnPacket(clsTcpPacket* packet)
+{
+    if (owner_ == nullptr || packet == nullptr || !owner_->Serving())
+        return false;
+    owner_->Lock();
+    owner_->CountRead(*packet);
+    bool answered = false;
+    try {
+        answered = owner_->EvaluatePacket(packet);
+    } catch (...) {
+        owner_->CountError();
+    }
+    if (answered)
+        owner_->CountWrite(*packet);
+    owner_->UnLock();
+    return answered;
+}
+
+void clsFerroloServer::LogReceived(clsTcpPacket& packet)
+{
+    if (owner_ == nullptr || owner_->LogsRequest(packet))
+        clsSocketServer::LogReceived(packet);
+}
+
+void clsFerroloServer::RemoveClient(const clsString& peer)
+{
+    if (owner_ != nullptr) {
+        owner_->Lock();
+        owner_->Disconnect(peer);
+        owner_->UnLock();
+    }
+    clsSocketServer::RemoveClient(peer);
+}
+
+bool clsFerroloServer::OnClientGone(const clsConnection& connection)
+{
+    if (connection)
+        RemoveClient(connection->GetPeerId());
+    return true;
+}
+
+void clsFerroloServer::OnFrameRefused(clsSocketClient&)
+{
+    if (owner_ != nullptr)
+        owner_->CountError();
+}
+
+}  // namespace vsockets

@@ -1,0 +1,252 @@
+#pragma once
+// The TCP components: TVornTcpBase owns one socket, opens it through Connected, sends and receives packets,
+// counts traffic and errors, and holds the lock under which a server evaluates every request. The server side
+// runs one accept thread (TServerThread) and one thread per connection (TClientThread), at most MaxClients of
+// them. TVornTcpServer keeps a text log, notifies, lists and disconnects its clients; TVornTcpClient holds the
+// packet of every request of the engine client; clsFerroloServer is the socket server that hands each request
+// to its owning server component's EvaluatePacket.
+#include "engine/VornFerrolo/net/SocketServer.h"
+#include "engine/VornFerrolo/net/TcpLogTarget.h"
+#include "engine/VornFerrolo/net/TcpPacket.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vsockets {
+
+enum enStatus : std::int32_t {
+    TH_UNDEFINED,
+    TH_IDLE,
+    TH_EXCEPTION,
+    TH_ACCEPT,
+    TH_READ_WAIT,
+    TH_WRITE_WAIT,
+    TH_CLOSING,
+    TH_LAST,
+};
+
+// "undefined" ... "waiting for write", empty for the last two, "unknow" outside the table.
+clsString StatusText(std::int32_t status);
+
+class TVornTcpServer;
+
+class TVornTcpBase {
+public:
+    explicit TVornTcpBase(std::string name = std::string());
+    TVornTcpBase(const TVornTcpBase&) = delete;
+    TVornTcpBase& operator=(const TVornTcpBase&) = delete;
+    virtual ~TVornTcpBase();
+
+    // Closes the socket; with true opens it again on Host:Port (a client connects, a server listens).
+    virtual void SetConnected(bool value);
+    // Serves one request on the connection: read, evaluate under the lock, reply.
+    virtual bool ReadFromSocket(clsSocket* socket, clsTcpPacket* packet);
+    virtual bool SendPacket(clsTcpPacket* packet, bool reset);
+    virtual bool GetPacket(clsTcpPacket* packet);
+    virtual bool EvaluatePacket(clsTcpPacket* packet);
+    virtual bool SendMessageA(const clsString& text);
+    virtual clsString GetMessageA();
+    virtual bool Lock();
+    virtual bool UnLock();
+    virtual bool PingServer();
+
+    bool Connected() const noexcept { return connected_; }
+    bool GetLocked() const noexcept { return locked_; }
+    // The port the socket is bound to or connected from; 0 without an open socket.
+    int BoundPort() const;
+    clsSocket* Socket() const noexcept { return socket_.get(); }
+    std::int32_t ErrorCount() const noexcept { return errors_; }
+    void CountError() noexcept { ++errors_; }
+    std::int64_t BytesRead() const noexcept { return bytesRead_; }
+    std::int64_t BytesWrite() const noexcept { return bytesWrite_; }
+    std::int64_t PacketsRead() const noexcept { return packetsRead_; }
+    std::int64_t PacketsWrite() const noexcept { return packetsWrite_; }
+    void CountRead(const clsTcpPacket& packet);
+    void CountWrite(const clsTcpPacket& packet);
+
+    std::string Name;
+    std::string Host;
+    int Port = 0;
+    std::string BinaryLogFile;
+    clsFrameLimits Limits;
+    // While a form loads its components, Connected opens nothing.
+    bool Loading = false;
+
+protected:
+    void SetSocket(std::unique_ptr<clsSocket> socket);
+    std::unique_ptr<clsSocket> TakeSocket() { return std::move(socket_); }
+    void SetConnectedFlag(bool value) noexcept { connected_ = value; }
+
+private:
+    std::recursive_mutex section_;
+    std::atomic<bool> locked_{false};
+    std::unique_ptr<clsSocket> socket_;
+    std::atomic<bool> connected_{false};
+    bool destroying_ = false;
+    std::atomic<std::int32_t> errors_{0};
+    std::atomic<std::int64_t> bytesRead_{0};
+    std::atomic<std::int64_t> bytesWrite_{0};
+    std::atomic<std::int64_t> packetsRead_{0};
+    std::atomic<std::int64_t> packetsWrite_{0};
+};
+
+class TBaseThread : public vornbase::clsThread {
+public:
+    TBaseThread();
+    ~TBaseThread() override;
+
+    std::int32_t Actions() const noexcept { return actions_; }
+    std::int32_t Errors() const noexcept { return errors_; }
+    std::int32_t Status() const noexcept { return status_; }
+    // The status text, " (", the action count and ")".
+    clsString StatusMessage() const;
+    virtual clsString PeerID() const = 0;
+
+protected:
+    void Execute() override {}
+    void SetStatus(enStatus status) noexcept { status_ = status; }
+    void CountAction() noexcept { ++actions_; }
+    void AddError() noexcept { ++errors_; }
+
+    std::atomic<std::int32_t> errors_{0};
+
+private:
+    std::atomic<std::int32_t> actions_{0};
+    std::atomic<std::int32_t> status_{TH_UNDEFINED};
+};
+
+// Reads the requests of one connection, has each evaluated and sends the reply; its only reader.
+class TClientThread : public TBaseThread {
+public:
+    TClientThread(clsSocketServer* listening, clsConnection connection);
+    ~TClientThread() override;
+
+    bool ExecuteCompleted() const noexcept { return completed_; }
+    clsString PeerID() const override;
+    // Writes 512 zero bytes to the connection.
+    void SendClose();
+    // Asks the thread to end and wakes it from its wait.
+    bool Terminate() override;
+
+protected:
+    void Execute() override;
+
+private:
+    clsSocketServer* listening_;
+    clsConnection connection_;
+    clsString peer_;
+    std::atomic<bool> completed_{true};
+};
+
+class TServerThread : public TBaseThread {
+public:
+    TServerThread(clsSocketServer* listening, TVornTcpServer* owner);
+    ~TServerThread() override;
+
+    clsString PeerID() const override;
+    bool PopNewClients();
+    int GetClientsList(vornbase::clsStrings& list);
+    bool Disconnect(const clsString& peer);
+    clsString StatusMessage(const clsString& peer);
+    bool NotifyClients(std::int32_t message, const clsString& text);
+    // Ends the accept loop and every client thread, waiting for each.
+    void StopAll();
+    // Client threads still serving their connection.
+    int RunningClients();
+    int ClientThreadCount();
+
+protected:
+    void Execute() override;
+
+private:
+    using Entry = std::pair<clsString, std::shared_ptr<TClientThread>>;
+    // Accepts a waiting connection and starts its thread, or closes it beyond MaxClients.
+    void AcceptOne();
+    // Waits for the client threads that ended and forgets them.
+    void ReapEnded();
+    std::shared_ptr<TClientThread> Find(const clsString& peer);
+
+    clsSocketServer* listening_;
+    TVornTcpServer* owner_;
+    std::mutex threadsLock_;
+    std::vector<Entry> threads_;
+};
+
+// A subclass that evaluates requests calls CloseSocketServer in its own destructor, so that no client thread is
+// still evaluating once the subclass is gone.
+class TVornTcpServer : public TVornTcpBase {
+public:
+    explicit TVornTcpServer(std::string name = std::string());
+    ~TVornTcpServer() override;
+
+    // True: a new socket server and accept thread (CreateSocketServer), listening, the thread started. False:
+    // the accept thread and every client thread end, the listening socket closes.
+    void SetConnected(bool value) override;
+    virtual bool CloseSocketServer();
+    // The base makes no listening socket: false.
+    virtual bool CreateSocketServer();
+    virtual bool NotifyClients(std::int32_t message, const clsString& text);
+    // "*" disconnects every client.
+    virtual bool Disconnect(const clsString& peer);
+    // Whether requests are evaluated (and counted) at all.
+    virtual bool Serving() const { return true; }
+    // Whether a received request goes to the binary log; the read position is left at the start.
+    virtual bool LogsRequest(clsTcpPacket&) { return true; }
+
+    // Appends "dd/mm/yyyy hh:nn:ss", a tab, the text and CR LF to LogFile; nothing without a name.
+    void Log(const clsString& text);
+    bool PopNewClients();
+    int GetClientsList(vornbase::clsStrings& list) const;
+    clsString StatusMessage(const clsString& peer) const;
+    TServerThread* ServerThread() const noexcept { return thread_.get(); }
+    clsSocketServer* SocketServer() const;
+
+    std::string LogFile;
+    // Connections served at once; one more is accepted, closed at once and logged.
+    int MaxClients = 64;
+
+protected:
+    // Makes the socket server the component's socket, with a new accept thread not yet started.
+    void InstallSocketServer(std::unique_ptr<clsSocketServer> server);
+
+private:
+    std::unique_ptr<TServerThread> thread_;
+};
+
+class TVornTcpClient : public TVornTcpBase, public ferrolo::TcpLogTarget {
+public:
+    explicit TVornTcpClient(std::string name = std::string());
+    ~TVornTcpClient() override;
+
+    using TVornTcpBase::SendMessageA;
+    bool LogConnected() const override { return Connected(); }
+    void SendMessageA(const std::string& text) override;
+
+    clsTcpPacket Packet;
+};
+
+// The socket server of an engine server component: each request goes to the owner's EvaluatePacket under the
+// owner's lock; a client that has gone is disconnected from the owner and dropped.
+class clsFerroloServer : public clsSocketServer {
+public:
+    explicit clsFerroloServer(TVornTcpServer* owner);
+
+    bool OnPacket(clsTcpPacket* packet) override;
+    void LogReceived(clsTcpPacket& packet) override;
+    void RemoveClient(const clsString& peer) override;
+    bool OnClientGone(const clsConnection& connection) override;
+    void OnFrameRefused(clsSocketClient& connection) override;
+
+protected:
+    bool StartsConnectionThreads() const override { return false; }
+
+private:
+    TVornTcpServer* owner_;
+};
+
+}  // namespace vsockets

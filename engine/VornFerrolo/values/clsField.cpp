@@ -1,0 +1,7 @@
+#include "engine/VornFerrolo/values/clsField.h"
+
+namespace ferrolo {
+
+clsField::~clsField() = default;
+
+} // namespace ferrolo

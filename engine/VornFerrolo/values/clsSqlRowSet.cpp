@@ -1,0 +1,69 @@
+#include "engine/VornFerrolo/values/clsSqlRowSet.h"
+
+#include "engine/VornFerrolo/values/SqlText.h"
+
+#include <cctype>
+
+namespace ferrolo {
+
+using namespace sqltext;
+
+clsSqlRowSet::clsSqlRowSet(ArchiveServices* archive) : clsRowSet(archive, KindQuery)
+{
+}
+
+clsSqlRowSet::~clsSqlRowSet() = default;
+
+namespace {
+
+// A field alias such as @0 keeps the blank before it that the normalisation took from between a word and it
+// ("where@0=" reads "where @0="); quoted texts are left as they are.
+void SeparateAliases(clsString& text)
+{
+    char quote = 0;
+    for (int at = 1; at < text.Length(); ++at) {
+        const char c = text.Text()[at];
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '@' && std::isalpha(static_cast<unsigned char>(text.Text()[at - 1]))) {
+            text.InsertChar(at, ' ');
+            ++at;
+        }
+    }
+}
+
+} // namespace
+
+int clsSqlRowSet::Execute(const clsString& statement, int, bool firstOnly)
+{
+    if (statement.IsEmpty())
+        return -1;
+    try {
+        clsString text = Normalized(statement);
+        if (StartsWithNoCase(text, "select*")) {
+            text.InsertChar(7, ' ');
+            text.InsertChar(6, ' ');
+        }
+        SeparateAliases(text);
+        int end = 0;
+        while (end < text.Length() && std::isalpha(static_cast<unsigned char>(text.Text()[end])))
+            ++end;
+        const clsString word = text.Left(end);
+        if (SameNoCase(word, "select"))
+            return Select(text, false, firstOnly);
+        if (SameNoCase(word, "delete"))
+            return Delete(text);
+        if (SameNoCase(word, "insert"))
+            return Insert(text);
+        if (SameNoCase(word, "update"))
+            return Update(text);
+        return -1;
+    } catch (...) {
+        Clear();
+        return -1;
+    }
+}
+
+} // namespace ferrolo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/VornFerrolo/values/clsRowSet.h"
+
+namespace ferrolo {
+
+// A query of the engine's dialect: a row set that runs one statement.
+class clsSqlRowSet : public clsRowSet {
+public:
+    explicit clsSqlRowSet(ArchiveServices* archive);
+    ~clsSqlRowSet() override;
+
+    // Runs a delete, insert, select or update, chosen by the statement's first word; -1 for any other word,
+    // an empty statement or a failure. The second argument is not used.
+    int Execute(const clsString& statement, int unused, bool firstOnly);
+};
+
+} // namespace ferrolo

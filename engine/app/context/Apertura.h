@@ -1,0 +1,49 @@
+#pragma once
+// The opening of the financial year that follows the current one, or the update of that year when it exists: its
+// structure, its management accounts with their balances, budget and instalment due dates, and the allocation
+// exceptions, written whole or not at all.
+#include "engine/app/context/Gestione.h"
+#include "engine/platform/db/Currency.h"
+#include "engine/platform/db/DateTime.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TdamApertura {
+public:
+    TdamApertura();
+    TdamApertura(const TdamApertura&) = delete;
+    TdamApertura& operator=(const TdamApertura&) = delete;
+
+    // Opens the year after the current one (or updates the derived year the current one names) from the current
+    // year of the main context; true when the whole opening was written. The increase is the budget multiplier of
+    // the chapters without an increase of their own (1.0000 for none).
+    bool AperturaEsercizio(const vornbase::clsString& sDescrizione, db::TDateTime dInizio, db::TDateTime dFine,
+                           bool bCopiaTabelle, bool bCopiaCapitoli, bool bCopiaLetture, bool bSaldiGestioni,
+                           bool bCopiaEccezioni, bool bCopiaVoci, bool bRiportoPreventivo,
+                           db::Currency cIncrementoPreventivo, bool bPreventivoDaConsuntivo);
+    // A management account of the new year (GestioneNuova's) made from the old one: its name, type and personal
+    // budget flag, the defaults of a new account otherwise; its id.
+    int NuovaGestione(int idGestioneVecchia);
+
+    // The context of the new year and of the account being carried.
+    clsGestione GestioneNuova;
+    // Recalculates the old year's accounts before anything is written; the opening stops when it answers false.
+    // The year-opening form shows the recalculation window here.
+    std::function<bool()> Ricalcolo;
+    // The milliseconds of each step of the last opening, in step order.
+    std::vector<std::pair<std::string, double>> TempiPassi;
+};
+
+// The module of the open year-opening form; null when the form is closed.
+extern TdamApertura* damApertura;
+
+// The budget multiplier of a chapter: 1 + increase/100, the hundredths of a percent kept and the rest dropped; the
+// given multiplier when the chapter has no increase (null).
+db::Currency MoltiplicatorePreventivo(const db::Currency* incremento, db::Currency globale);
+// The budget amount: total times multiplier, the rest dropped toward zero; false when it does not fit.
+bool ImportoPreventivo(db::Currency totale, db::Currency moltiplicatore, db::Currency& importo);
+// "Esercizio 2025", or "Esercizio 2024/2025" when the two days fall in different years.
+std::string DescrizioneNuovoEsercizio(db::TDateTime inizio, db::TDateTime fine);

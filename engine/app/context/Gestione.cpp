@@ -1,0 +1,281 @@
+#include "engine/app/context/Gestione.h"
+
+#include "engine/app/context/Servizi.h"
+#include "screen/app/shell/Principale.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/Shell.h"
+#include "engine/business/Avanzamento.h"
+#include "engine/business/Operatori.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/common/Utilitiescomuni.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/ports/Modal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+using vornbase::clsString;
+
+clsGestione Gestione;
+
+namespace {
+
+ServiziGestione servizi;
+
+}  // namespace
+
+namespace {
+
+std::string Std(const clsString& text)
+{
+    return text.ToStdString();
+}
+
+std::string Quoted(const clsString& text)
+{
+    return condavero::StringaSql(std::string_view(text.Text(), static_cast<std::size_t>(text.Length())));
+}
+
+struct Parametro {
+    const char* Codice;
+    const char* Valore;
+    const char* Descrizione;
+};
+
+constexpr Parametro kParametri[] = {
+    {"NotaPagamentoFornitore", "Pagamento a Fornitore per: #capitolo#", "Nota predefinita per i Pagamenti a Fornitore"},
+    {"NotaVersamentoRitenuta", "Versamento Ritenuta d'acconto (cod.#codtributo#) per: #capitolo#",
+     "Nota predefinita per i Versamenti delle Ritenute d'Acconto"},
+    {"NotaIncasso", "#capitolo#", "Nota predefinita per le entrate"},
+};
+
+const char* ParolaLivello(int livello)
+{
+    switch (livello) {
+    case 0: return "inizio";
+    case 1: return "avviso";
+    case 2: return "errore";
+    case 3: return "fine";
+    default: return "";
+    }
+}
+
+}  // namespace
+
+clsGestione::clsGestione() : clsVCLApplication(clsString(kNomeProdotto), clsString("CNDV"), clsString())
+{
+    Costruisci();
+}
+
+clsGestione::clsGestione(const std::string& settingsPath) : clsVCLApplication(clsString(kNomeProdotto), settingsPath)
+{
+    ShortCode = clsString("CNDV");
+    Costruisci();
+}
+
+clsGestione::~clsGestione() = default;
+
+void clsGestione::Costruisci()
+{
+    SiteAddress = ReadSetting(clsString("IndirizzoWEB"), clsString());
+    if (Application() == this) {
+        condavero::RegistraServizi(&servizi);
+        condavero::InstallaCodificaPasswordOperatore(&::CodificaPasswordOperatore);
+    }
+    SimboloValuta = clsString("\x80");
+    DataLavoro = std::floor(db::Now().Val);
+    if (ValoriParametri.Count() == 0)
+        for (const Parametro& p : kParametri) {
+            ValoriParametri.AddEntry(clsString(p.Codice), clsString(p.Valore));
+            DescrizioniParametri.AddEntry(clsString(p.Codice), clsString(p.Descrizione));
+        }
+}
+
+void clsGestione::OnStart()
+{
+    LoadVoiceSettings(this);
+    ApriForm(clsString("frmCondomini"));
+    const db::TDateTime adesso = db::Now();
+    const std::int64_t oggi = static_cast<std::int64_t>(std::floor(adesso.Val));
+    if (ReadSetting(clsString("LastRun"), clsString()).ToInt64(0) != oggi)
+        WriteSetting(clsString("LastRun"), clsString(std::to_string(oggi).c_str()));
+    if (condavero::clsVCLApplication* app = Application())
+        app->Speak(Saluto(db::DecodeDateTime(adesso).Hour), false);
+    AggiornaTitoloPrincipale();
+}
+
+clsString clsGestione::Saluto(int ora)
+{
+    const char* frase = ora < 8 ? "un buon mattino"
+                        : ora < 16 ? "un buon giorno"
+                        : ora < 18 ? "un buon pomeriggio"
+                        : ora < 22 ? "una buona sera"
+                                   : "una buona notte";
+    return clsString("Condavero ti augura ") + frase +
+           ". Per l'assistente vocale interattivo, premi F1. Ric\xF2rdati di fare regolarmente il backup degli "
+           "archivi sul server.";
+}
+
+bool clsGestione::ShowMessage(const clsString& text, bool warning, bool question)
+{
+    return condavero::MostraMessaggio(text, warning, question) == 1;
+}
+
+void clsGestione::ShowProgress(const clsString& text)
+{
+    ScriviLogRicalcolo(text);
+}
+
+int clsGestione::ConfigureVoiceAssistant()
+{
+    const int risposta = condavero::MostraMessageBox(
+        "Attivo l'assistente vocale?\n\nCondavero legger\xE0 a voce i vari messaggi.", false,
+        vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string());
+    SetVoiceActive(risposta == vcl::IDYES);
+    ApriForm(clsString("frmChiediAssistente"));
+    if (VoceAttiva)
+        condavero::MostraMessaggio(clsString("La voce \xE8 attiva"), false, false);
+    return VoceAttiva ? 1 : 0;
+}
+
+QPixmap* clsGestione::GetImage(int)
+{
+    return ImmagineLogo64();
+}
+
+clsString clsGestione::LeggiParametro(const clsString& codice) const
+{
+    const std::string valore = SelectString("select Valore from Parametri where Codice=" + Quoted(codice));
+    if (!valore.empty())
+        return clsString(valore.c_str());
+    return ValoriParametri.GetValue(codice);
+}
+
+clsString clsGestione::ChiediPassword()
+{
+    clsString nome;
+    clsString codifica;
+    clsString password;
+    if (!ChiediOperatore(nome, codifica, password, true, clsString("Operatore")))
+        return clsString();
+    return password;
+}
+
+clsString clsGestione::ScegliGestioni(vornbase::clsCInts* ids, bool scegli)
+{
+    if (ids == nullptr)
+        return clsString();
+    ids->Clear(true, true);
+    if (scegli)
+        ScegliGestione(nullptr, ids, clsString("o le gestioni"), 0, nullptr);
+    else
+        LoadIntsFromQuery(*ids, "select idGestione from Gestioni where idEsercizio=" + Std(TestoIdEsercizio));
+    return ids->GetText(clsString(","));
+}
+
+bool clsGestione::ControllaGestioneChiusa(bool solleva)
+{
+    if (Stato < 5 || Opzioni.bIntestazione)
+        return true;
+    const clsString testo = clsString("Attenzione: la Gestione \xE8") +
+                            " chiusa o il Consuntivo \xE8" + " completato/bloccato!\n\n" + DescrizioneEsercizio + "\n" +
+                            DescrizioneGestione + "\n\nVuoi continuare comunque?";
+    const int risposta = condavero::MostraMessageBox(
+        Std(testo), true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION | vcl::MB_DEFBUTTON2, std::string());
+    if (risposta == vcl::IDYES)
+        return true;
+    if (solleva)
+        throw std::runtime_error("Azione annullata");
+    return false;
+}
+
+int clsCondavero::ProssimoContatore(const clsString& nome, int idCond, int idEse, int idGes, int quanti)
+{
+    if (idCond == 0)
+        idCond = idCondominio;
+    if (idEse == 0)
+        idEse = idEsercizio;
+    if (idGes == 0)
+        idGes = idGestione;
+    db::TADOConnection* connection = sqlEngine->GetConnection();
+    const std::string condizione = " where idGestione=" + std::to_string(idGes) + " and Contatore=" + Quoted(nome);
+    // A missing counter starts at 0; the advance below then gives 1. Every row of the counter advances together,
+    // each row lock taken by the update, so the largest value is handed out once only.
+    connection->Execute("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) select " +
+                        sqlEngine->SqlInt(idCond) + "," + sqlEngine->SqlInt(idEse) + "," + sqlEngine->SqlInt(idGes) +
+                        "," + Quoted(nome) + ",0 where not exists(select 1 from ContatoriGestione" + condizione + ")");
+    const db::ResultSet rows =
+        connection->Query("update ContatoriGestione set Valore=coalesce(Valore,0)+" + std::to_string(quanti) +
+                          condizione + " returning Valore");
+    std::int64_t valore = 0;
+    for (std::size_t i = 0; i < rows.RowCount(); ++i)
+        valore = std::max(valore, rows.Cells[i * rows.Columns.size()].ToInt64());
+    return static_cast<int>(valore);
+}
+
+int clsGestione::ProssimoNumeroMovimento(int tipo, int idCond, int idEse, int idGes)
+{
+    try {
+        return ProssimoContatore(clsString("M") + tipo, idCond, idEse, idGes);
+    } catch (...) {
+        return 1;
+    }
+}
+
+void clsGestione::NumeraMovimento(db::TDataSet* dataSet)
+{
+    if (GetFieldAsInt(dataSet, "Numero") == 0)
+        SetFieldAsInt(dataSet, "Numero", ProssimoNumeroMovimento(GetFieldAsInt(dataSet, "Tipo"), 0, 0, 0));
+}
+
+void clsGestione::NumeraRicevuta(db::TDataSet* dataSet)
+{
+    if (GetFieldAsInt(dataSet, "Ricevuta") != 0)
+        return;
+    const int numero = ProssimoContatore(clsString("R"), 0, 0, 0);
+    SetFieldAsInt(dataSet, "Ricevuta", numero == 0 ? 1 : numero);
+}
+
+void clsGestione::AzzeraContatoriMovimenti()
+{
+    DbExecute("delete from ContatoriGestione where (Contatore='M1' or Contatore='M0') and idGestione=" +
+              Std(TestoIdGestione));
+    for (int tipo = 0; tipo <= 1; ++tipo) {
+        const int massimo = SelectInt("select max(Numero) from Movimenti where Tipo=" + std::to_string(tipo) +
+                                      " and idGestione=" + Std(TestoIdGestione));
+        DbExecute("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(" +
+                  DbId(idCondominio) + "," + DbId(idEsercizio) + "," + DbId(idGestione) + ",'M" +
+                  std::to_string(tipo) + "'," + std::to_string(massimo) + ")");
+    }
+}
+
+void clsGestione::LogRicalcolo(int livello, const clsString& messaggio)
+{
+    const clsString ultima = UltimaRigaLog();
+    const int tab = ultima.FindChar('\t');
+    const clsString parte = tab < 0 ? clsString() : ultima.Mid(tab + 1);
+    if (parte.Length() == messaggio.Length() && parte.Compare(messaggio, false) == 0)
+        return;
+    RigheLog.AddCopies(clsString(ParolaLivello(livello)) + "\t" + messaggio, 1);
+}
+
+void clsGestione::SegnalaRicalcolo(int livello, const clsString& messaggio)
+{
+    if (Opzioni.bIntestazione)
+        LogRicalcolo(livello, messaggio);
+    else
+        condavero::MostraMessaggio(messaggio, livello == 2, false);
+}
+
+clsString clsGestione::UltimaRigaLog() const
+{
+    return RigheLog.Count() == 0 ? clsString() : RigheLog.LastValue();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The lookup cache: display texts of foreign keys, ids reached through linked tables, texts of ledger entries and
+// the flags of chapters. Texts of the kinds are never kept (no kind has a map), so a renamed record shows its new
+// text at once; linked ids, entry texts and chapter flags live until the cache is emptied.
+#include "engine/VornBase/clsMutex.h"
+#include "engine/VornBase/clsString.h"
+#include "engine/VornBase/clsStrings.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace db {
+class TDataSet;
+}
+
+class clsFlagsCapitolo {
+public:
+    // False for 0; true also when the chapter does not exist (the flags then stay as they were).
+    bool Carica(int id);
+
+    vornbase::clsString Nome;
+    int idCapitolo = 0;
+    int idGruppo = 0;
+    char Tipo = 0;
+    char Competenza = 'I';
+    bool bChiediPersona = false;
+    bool bChiediUnita = false;
+    bool bConFornitore = true;
+    bool bRata = false;
+    bool bDivisoManualmente = false;
+    bool bImpostaNoRiparto = false;
+    int Segno = -1;
+};
+
+class clsCacheCondavero {
+public:
+    virtual ~clsCacheCondavero() = default;
+
+    bool CampoLookup(db::TDataSet* dataSet, const std::string& campoChiave, const std::string& campoCalcolato,
+                     const std::string& tabella, const std::string& campoVisualizzato, const std::string& campoId,
+                     const std::string& tabellaCollegata = std::string(),
+                     const std::string& campoCollegato = std::string());
+    vornbase::clsString TestoLookup(int tipo, int id);
+    int IdCollegato(const std::string& tabella, const std::string& campoWhere, int id, const std::string& campo);
+    const vornbase::clsStrings& DatiMovimento(int idMovimento);
+    vornbase::clsString Cerca(int tipo, int id);
+    bool Memorizza(int tipo, int id, const vornbase::clsString& testo);
+    void Aggiorna(bool tutto);
+    void Statistiche();
+    // The kind of a table name (letter case ignored): 0 to 17, 18 for an empty name, -1 for any other.
+    static int TipoTabella(const std::string& tabella);
+
+    int Ricerche = 0;
+    int Trovati = 0;
+    std::map<std::string, std::map<int, int>> IdCollegati;
+    std::map<int, std::map<int, vornbase::clsString>> TestiPerTipo;
+    std::map<int, std::unique_ptr<vornbase::clsStrings>> TestiMovimenti;
+    vornbase::clsMutex Blocco;
+    bool bCacheAttiva = true;
+    std::map<int, clsFlagsCapitolo> FlagsCapitoli;
+};
+
+extern clsCacheCondavero CacheCondavero;

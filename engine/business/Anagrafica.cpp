@@ -1,0 +1,357 @@
+#include "engine/business/Anagrafica.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/app/context/clsCacheCondavero.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/business/Cancellazioni.h"
+#include "engine/business/Condominio.h"
+#include "engine/business/RegoleSql.h"
+#include "engine/business/Subentri.h"
+#include "engine/business/VerificaIndirizzoPersona.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/common/Progress.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Dialogs.h"
+
+#include "engine/VornBase/clsDateTime.h"
+#include "engine/VornBase/clsString.h"
+
+#include <cmath>
+#include <memory>
+
+using regole::Id;
+using vornbase::clsString;
+
+namespace {
+
+std::string Condominio()
+{
+    return Id(Gestione.idCondominio);
+}
+
+int Chiedi(const std::string& testo)
+{
+    return condavero::MostraMessageBox(testo, true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string());
+}
+
+}  // namespace
+
+void InizializzaUnita(db::TDataSet* ds)
+{
+    try {
+        SetFieldAsId(ds, "idTipoUnita", UltimoTipoUnita());
+        SetFieldAsId(ds, "idGruppoUni", UltimoGruppoUnita());
+        SetFieldAsInt(ds, "Ordine", SelectInt("select max(Ordine) from Unita where idCondominio=" + Condominio()) + 1);
+        SetFieldAsString(
+            ds, "Interno",
+            std::to_string(
+                SelectInt("select max(cast(interno as integer)) from Unita where idCondominio=" + Condominio()) + 1));
+        SetFieldAsInt(ds, "NumGruppi", 0);
+    }
+    catch (const std::exception&) {
+        // The defaults stop at the one that failed.
+    }
+}
+
+void AggiornaGruppoPrincipaleUnita(db::TDataSet* ds)
+{
+    const int unita = GetFieldAsInt(ds, "idUnita");
+    const int gruppo = GetFieldAsInt(ds, "idGruppoUni");
+    if (unita == 0 || gruppo == 0)
+        return;
+    const std::string albero = Gestione.GruppiDerivatiPrincipali().ToStdString();
+    if (!albero.empty())
+        EseguiSql("delete from GruppiUnita where idUnita=" + Id(unita) + " and idGruppo in(" + albero + ")");
+    EseguiSql("insert into GruppiUnita(idUnita,idGruppo) values(" + Id(unita) + "," + Id(gruppo) + ")");
+}
+
+void AggiornaDatiUnita(db::TDataSet* ds, bool subentri)
+{
+    const int unita = GetFieldAsInt(ds, "idUnita");
+    if (unita == 0)
+        return;
+    // The steps after a failing one are skipped.
+    regole::Tenta([&] {
+        Gestione.AggiornaLettureUnita(unita, 0, 1);
+        AggiornaGruppoPrincipaleUnita(ds);
+        if (subentri)
+            AggiornaSubentri(0, 0, unita);
+        RicordaUltimaUnita(GetFieldAsInt(ds, "idTipoUnita"), GetFieldAsInt(ds, "idGruppoUni"));
+        CacheCondavero.Aggiorna(false);
+    });
+}
+
+void CalcolaCampiUnita(db::TDataSet* ds)
+{
+    CacheCondavero.CampoLookup(ds, "idProprietarioUni", "calProprietario", "Persone", "Nominativo", "idPersona");
+    CacheCondavero.CampoLookup(ds, "idAffittuarioUni", "calAffittuario", "Persone", "Nominativo", "idPersona");
+    CacheCondavero.CampoLookup(ds, "idUsufruttuarioUni", "calUsufruttuario", "Persone", "Nominativo", "idPersona");
+    CacheCondavero.CampoLookup(ds, "idGruppoUni", "calGruppoUni", "Gruppi", "Nome", "idGruppo");
+}
+
+void VerificaCancellazioneUnita(db::TDataSet* ds)
+{
+    const int unita = GetFieldAsInt(ds, "idUnita");
+    if (unita == 0)
+        regole::Rifiuta("Si \xE8 verificato un errore. Impossibile proseguire con l'operazione.");
+    const int n = SelectInt("select count(idMovimento) from Movimenti where idUnita=" + Id(unita));
+    const std::string domanda =
+        n == 0 ? "Sei sicuro di voler cancellare l'Unit\xE0 Immobiliare " +
+                     GetFieldAsString(ds, "Sigla").ToStdString() + "?"
+               : "Ci sono " + Id(n) +
+                     " Movimenti registrati per questa Unit\xE0 Immobiliare. Cancellando l'Unit\xE0 anche essi "
+                     "verranno CANCELLATI. Confermi la CANCELLAZIONE???";
+    if (Chiedi(domanda) != vcl::IDYES)
+        regole::Rifiuta("Cancellazione annullata dall'utente");
+    if (!CancellaDatiUnita(unita))
+        regole::Rifiuta("Cancellazione annullata: errore nella cancellazione dei dati dell'Unit\xE0");
+}
+
+void InizializzaPersona(db::TDataSet* ds)
+{
+    try {
+        db::TDataSet* condominio = damCondavero != nullptr ? damCondavero->tblCondomini : nullptr;
+        if (condominio != nullptr && condominio->Active())
+            for (const char* campo : {"Indirizzo", "Indirizzo2", "CAP", "Comune", "Provincia"})
+                CopyField(condominio, campo, ds);
+        SetFieldAsInt(ds, "Tipo", 1);
+        SetFieldAsInt(ds, "Residente", 1);
+        SetFieldAsInt(ds, "Ordine", 0);
+        SetFieldAsInt(ds, "TipoPagamento", GetFieldAsInt(condominio, "TipoPagamento"));
+        SetFieldAsBool(ds, "bInviaSMS", true);
+        SetFieldAsBool(ds, "bCoPersone", false);
+        SetFieldAsBool(ds, "bEscludiSituazione", false);
+        for (const char* campo : {"TipoInvio1", "TipoInvio2", "TipoInvio3", "TipoInvioAltMCerta"})
+            if (ds->FindField(campo) != nullptr)
+                SetFieldAsString(ds, campo, "*");
+    }
+    catch (const std::exception&) {
+        condavero::EmettiBeep();
+    }
+}
+
+void AggiornaDatiPersona(db::TDataSet* ds)
+{
+    const int persona = GetFieldAsInt(ds, "idPersona");
+    if (persona == 0 || GetFieldAsInt(ds, "idCondominio") == 0)
+        return;
+    AggiornaFlagCoPersone(persona);
+    AggiornaSubentri(GetFieldAsInt(ds, "idCondominio"), persona, 0);
+}
+
+int CreaPersonaSubentro(int tipo)
+{
+    static constexpr const char* kParole[] = {"", "proprietario", "affittuario", "persona", "usufruttuario"};
+    const char* parola = tipo >= 1 && tipo <= 4 ? kParole[tipo] : "";
+    const clsString nome = condavero::FromQtString(vcl::InputBox(QString("Nome e cognome ") + parola,
+                                                                 QString("Nome e cognome o intestazione?"), QString()))
+                               .Trim();
+    if (nome.IsEmpty() || damCondominio == nullptr)
+        return 0;
+    db::TDataSet* persone = damCondominio->tblPersone;
+    persone->Open();
+    persone->Append();
+    SetFieldAsClsString(persone, "Nominativo", nome);
+    SetFieldAsInt(persone, "Tipo", tipo);
+    persone->Post();
+    const int id = GetFieldAsInt(persone, "idPersona");
+    VerificaIndirizzoPersona(id);
+    return id;
+}
+
+void InizializzaSubentro(db::TDataSet* ds)
+{
+    try {
+        db::TDataSet* esercizi = damCondominio != nullptr ? damCondominio->tblEsercizi : nullptr;
+        for (const auto& [da, a] : {std::pair{"Inizio", "UniDal"}, std::pair{"Fine", "UniAl"}})
+            if (IsFieldNull(esercizi, da))
+                ClearField(ds, a);
+            else
+                SetFieldAsDateTime(ds, a, regole::DataCampo(esercizi, da));
+        SetFieldAsBool(ds, "bIgnoraSubentro", false);
+    }
+    catch (const std::exception&) {
+        // The defaults stop at the one that failed.
+    }
+}
+
+void ControllaSubentro(db::TDataSet* ds)
+{
+    const int proprietario = GetFieldAsInt(ds, "idProprietario");
+    if (proprietario != 0) {
+        for (const char* campo : {"idAffittuario", "idUsufruttuario"})
+            if (GetFieldAsInt(ds, campo) == proprietario)
+                ClearField(ds, campo);
+        return;
+    }
+    for (int volta = 0; volta < 3; ++volta)
+        if (const int scelto = ScegliPersona(nullptr, nullptr, nullptr, clsString("Proprietario"));
+            scelto != 0) {
+            SetFieldAsInt(ds, "idProprietario", scelto);
+            ControllaSubentro(ds);
+            return;
+        }
+    regole::Rifiuta("Devi inserire il Proprietario nel subentro.");
+}
+
+void AggiornaDatiSubentro(db::TDataSet* ds)
+{
+    const int subentro = GetFieldAsInt(ds, "idSubentro");
+    const int unita = GetFieldAsInt(ds, "idUnita");
+    if (subentro == 0 || unita == 0)
+        return;
+    // The steps after a failing one are skipped.
+    regole::Tenta([&] {
+        const int ordine = SelectInt("select Ordine from Unita where idUnita=" + Id(unita));
+        CreaContatoriSubentro(Gestione.idCondominio, unita, subentro, MaxTipoLetture(), ordine);
+        const double dal = std::floor(regole::DataCampo(ds, "UniDal"));
+        const std::string giorno = DbDate(db::TDateTime{dal - 1}, false);
+        std::unique_ptr<db::TDataSet> precedente(DbQuery(
+            "select idSubentro,idProprietario,idAffittuario,idUsufruttuario,UniDal from Subentri where UniDal<=" +
+                giorno + " and idUnita=" + Id(unita) + " order by UniDal desc",
+            false));
+        if (precedente != nullptr && !precedente->IsEmpty()) {
+            EseguiSql("update Subentri set UniAl=" + giorno +
+                      " where idSubentro=" + Id(GetFieldAsInt(precedente.get(), "idSubentro")));
+            for (const char* campo : {"idProprietario", "idAffittuario", "idUsufruttuario"}) {
+                const int uscente = GetFieldAsInt(precedente.get(), campo);
+                if (uscente != 0 && uscente != GetFieldAsInt(ds, campo))
+                    VerificaIndirizzoPersona(uscente);
+            }
+        }
+        AggiornaSubentri(0, 0, unita);
+    });
+}
+
+void CalcolaCampiSubentro(db::TDataSet* ds)
+{
+    CacheCondavero.CampoLookup(ds, "idProprietario", "calProprietario", "Persone", "Nominativo", "idPersona");
+    CacheCondavero.CampoLookup(ds, "idAffittuario", "calAffittuario", "Persone", "Nominativo", "idPersona");
+    CacheCondavero.CampoLookup(ds, "idUsufruttuario", "calUsufruttuario", "Persone", "Nominativo", "idPersona");
+}
+
+void CalcolaPercorsoGruppo(db::TDataSet* ds)
+{
+    clsString percorso = GetFieldAsString(ds, "Nome");
+    if (const int base = GetFieldAsInt(ds, "idBase"); base != 0)
+        percorso += clsString(" [") +
+                    clsString(SelectString("select Nome from Gruppi where idGruppo=" + Id(base)).c_str()).Trim() + "]";
+    if (ds->FindField("calPath") != nullptr)
+        SetFieldAsClsString(ds, "calPath", percorso);
+}
+
+void InizializzaGruppo(db::TDataSet* ds)
+{
+    SetFieldAsBool(ds, "bPrincipale", false);
+    SetFieldAsBool(ds, "bDerivatoPrincipale", false);
+    SetFieldAsBool(ds, "bSaltoPagina", true);
+}
+
+void MemorizzaGruppo(db::TDataSet* ds)
+{
+    if (const int id = GetFieldAsInt(ds, "idGruppo"); id != 0)
+        CacheCondavero.Memorizza(clsCacheCondavero::TipoTabella("Gruppi"), id, GetFieldAsString(ds, "Nome"));
+}
+
+int MaxTipoLetture()
+{
+    return SelectInt("select max(Letture.Tipo) from Esercizi left join Letture on "
+                     "Esercizi.idEsercizio=Letture.idEsercizio where Esercizi.idCondominio=" +
+                     Condominio());
+}
+
+void CreaContatoriSubentro(int idCondominio, int idUnita, int idSubentro, int tipoMassimo, int ordine)
+{
+    for (int tipo = 0; tipo <= tipoMassimo; ++tipo)
+        EseguiSql("insert into Contatori(idEsercizio,idTabella,idUnita,idSubentro,Tipo,Ordine,Contatore) select "
+                  "idEsercizio,idTabella," +
+                  DbInt(idUnita) + "," + DbInt(idSubentro) + "," + DbInt(tipo) + "," + DbInt(ordine) + "," +
+                  DbNumeric("0.0", true) + " from Tabelle where RipartoSubentri=" + DbInt(1) +
+                  " and idEsercizio in(select idEsercizio from Esercizi where idCondominio=" + DbInt(idCondominio) +
+                  ") and idTabella not in(select idTabella from Contatori where idSubentro=" + DbInt(idSubentro) +
+                  " and Tipo=" + DbInt(tipo) + ")");
+}
+
+void AggiornaContatoriCondominio(int idCondominio)
+{
+    const int massimo = MaxTipoLetture();
+    {
+        std::unique_ptr<db::TDataSet> righe(
+            DbQuery("select Unita.idUnita,Unita.Ordine,Subentri.idSubentro,Subentri.UniDal from Unita left join "
+                    "Subentri on Unita.idUnita=Subentri.idUnita where Unita.idCondominio=" +
+                        Id(idCondominio) + " and Subentri.bIgnoraSubentro=" + sqlEngine->SqlFalse() +
+                        " order by Unita.Ordine,Subentri.UniDal",
+                    true));
+        int numero = 0;
+        for (; righe != nullptr && !righe->Eof(); righe->Next()) {
+            ++numero;
+            const int unita = GetFieldAsInt(righe.get(), "idUnita");
+            const int subentro = GetFieldAsInt(righe.get(), "idSubentro");
+            if (unita != 0 && subentro != 0)
+                CreaContatoriSubentro(idCondominio, unita, subentro, massimo, numero);
+        }
+    }
+    EseguiSql("delete from ContatoriGestione where Contatore in('M0', 'M1') and idCondominio=" + Id(idCondominio));
+    for (int tipo = 0; tipo <= 1; ++tipo)
+        EseguiSql("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) select "
+                  "Esercizi.idCondominio,Esercizi.idEsercizio,Movimenti.idGestione," +
+                  std::string(tipo == 0 ? "'M0'" : "'M1'") +
+                  ",max(Movimenti.Numero) from Esercizi left join Movimenti on "
+                  "Movimenti.idEsercizio=Esercizi.idEsercizio where Esercizi.idCondominio=" +
+                  Id(idCondominio) + " and Movimenti.Tipo=" + Id(tipo) +
+                  " group by Esercizi.idCondominio,Esercizi.idEsercizio,Movimenti.idGestione");
+}
+
+void CancellaContatoriAZero(int idTabella, int tipo)
+{
+    if (idTabella == 0)
+        return;
+    EseguiSql("delete from Contatori where idTabella=" + Id(idTabella) + " and Tipo=" + Id(tipo) +
+              " and Contatore=0.0");
+}
+
+int DestinatariAssemblea(int idAssemblea, std::vector<int>& destinatari)
+{
+    destinatari.clear();
+    const int condominio = SelectInt("select idCondominio from Assemblee where idAssemblea=" + Id(idAssemblea));
+    if (condominio == 0)
+        return 0;
+    bool pro = false;
+    bool aff = false;
+    bool usu = false;
+    {
+        std::unique_ptr<db::TDataSet> tipi(DbQuery(
+            "select TipoDelibere.bInviaPro,TipoDelibere.bInviaAff,TipoDelibere.bInviaUsu from DelibereAssemblea "
+            "left join TipoDelibere on DelibereAssemblea.idTipoDelibera=TipoDelibere.idTipoDelibere where "
+            "DelibereAssemblea.idAssemblea=" +
+                Id(idAssemblea),
+            true));
+        for (; tipi != nullptr && !tipi->Eof(); tipi->Next()) {
+            pro = pro || GetFieldAsBool(tipi.get(), "bInviaPro");
+            aff = aff || GetFieldAsBool(tipi.get(), "bInviaAff");
+            usu = usu || GetFieldAsBool(tipi.get(), "bInviaUsu");
+        }
+    }
+    if (!aff && !usu)
+        pro = true;
+    std::string condizione;
+    for (const auto& [vero, testo] : {std::pair{pro, "PersoneAssemblea.idPersona=Unita.idProprietarioUni"},
+                                      std::pair{aff, "PersoneAssemblea.idPersona=Unita.idAffittuarioUni"},
+                                      std::pair{usu, "PersoneAssemblea.idPersona=Unita.idUsufruttuarioUni"}})
+        if (vero)
+            condizione += (condizione.empty() ? "" : " or ") + std::string(testo);
+    destinatari = regole::LeggiIds(
+        "select distinct PersoneAssemblea.idPersona,Persone.Ordine,Persone.Nominativo from PersoneAssemblea left join "
+        "Unita on " +
+        condizione +
+        " left join Persone on PersoneAssemblea.idPersona=Persone.idPersona where PersoneAssemblea.idAssemblea=" +
+        Id(idAssemblea) + " and Unita.idCondominio=" + Id(condominio) + " order by Persone.Ordine,Persone.Nominativo");
+    return static_cast<int>(destinatari.size());
+}

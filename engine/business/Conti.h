@@ -1,0 +1,44 @@
+#pragma once
+// Current-account registrations (defaults, the check before posting, the balances they move, transfer twins, what
+// a deletion frees, the payment of a deadline) and the balances of the accounts computed from their registrations.
+#include "engine/platform/db/Currency.h"
+#include "engine/platform/db/DateTime.h"
+
+#include <string>
+
+namespace db {
+class TDataSet;
+}
+
+// The account and signed amount of a registration before it was edited, kept per data set between its
+// before-edit and after-post events.
+struct clsCacheMovCC {
+    int idConto = 0;
+    db::Currency ImportoConSegno;
+};
+
+// The entry of the data set (by its name, letter case ignored), null when it has none.
+clsCacheMovCC* CercaCacheMovCC(const std::string& nomeDataSet);
+// Drops the entry of the data set; a name without entry changes nothing.
+void RimuoviCacheMovCC(const std::string& nomeDataSet);
+
+bool InizializzaMovCC(db::TDataSet* dataSet);
+// Asks account and causal when missing, sets the year of registration, refuses a stored row without causal.
+bool ControllaMovCC(db::TDataSet* dataSet);
+bool RicordaMovCCPrecedente(db::TDataSet* dataSet);
+// Moves the stored balances by the difference, keeps the transfer twin, recomputes the entry's payments.
+bool AggiornaSaldoContiMovCC(db::TDataSet* dataSet, int idMovimento);
+// Before a registration is deleted: its deadlines freed, its cache entry dropped, its transfer twin deleted and
+// the twin's account balance recomputed.
+void CancellaMovCCCollegati(db::TDataSet* dataSet);
+// The idMovCC of the registration made for the deadline, or 0.
+int RegistraPagamentoScadenza(int idScadenza);
+
+// Moves the stored balance of the account by what a new registration of that causal and amount puts on it.
+void RegistraSuSaldo(int idConto, int idCausale, db::Currency importo);
+// The balance at the end of the date (0: of every registration), stored in Conti.Saldo when asked.
+db::Currency CalcolaSaldoConto(int idConto, db::TDateTime data, bool memorizza);
+// Recomputes and stores the balances of the condominium's accounts, or of the one account (which wins).
+void AggiornaSaldiConti(int idCondominio, int idConto);
+// The sum of the balances at the date of the condominium's (0: every) accounts of the kind (negative: every).
+db::Currency CalcolaSaldoConti(db::TDateTime data, int idCondominio, int tipo);

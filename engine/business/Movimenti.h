@@ -1,0 +1,31 @@
+#pragma once
+// Rules of ledger entries: defaults, duplication, the withholding total, the check before posting with its
+// numbering, the extraction of derived entries, and the rules after posting and before deleting an actual entry.
+#include "engine/platform/db/DateTime.h"
+
+#include "engine/VornBase/clsString.h"
+
+class clsGestione;
+
+namespace db {
+class TDataSet;
+}
+
+// Without a date a budget entry starts on the management account's first day, an actual one on the working date.
+void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, const db::TDateTime* data);
+// Appends a copy of the current entry with its withholding rows and derived amounts; false after an error shown.
+bool DuplicaMovimento(db::TDataSet* dataSet);
+// Ritenuta = the sum of CU09 of the entry's withholding rows; false for 0 or on an error.
+bool AggiornaRitenutaMovimento(int idMovimento);
+// The same, raising when the database refuses.
+void RicalcolaRitenutaMovimento(int idMovimento);
+// Chapter, forbidden chapter types, no-allocation flag, person and unit, e-invoice chapter, number.
+void ControllaMovimento(db::TDataSet* dataSet, int idCondominio, int idEsercizio, int idGestione);
+bool ControllaDataMovimento(db::TDataSet* dataSet, const vornbase::clsString& campo);
+// The number of entries detached from the base entry; 0 when the user declines.
+int EstraiMovimentiDerivati(int idMovimentoBase);
+// After an actual or budget entry is posted: derived entries, deadlines' supplier, payments, duplicate document
+// warning, collection expenses.
+void AggiornaDatiMovimento(db::TDataSet* dataSet);
+// Before an entry is deleted: what depends on it, and the balances of the accounts its registrations moved.
+void PreparaCancellazioneMovimento(db::TDataSet* dataSet);

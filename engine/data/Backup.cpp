@@ -1,0 +1,413 @@
+// Backups of the database and of the dossiers into packages under the private folder's "Copie/<stamp>/", and the
+// restore of the database from such a package.
+#include "engine/data/DatabaseDump.h"
+#include "engine/data/clsEngineADO.h"
+
+#include "engine/VornBase/Baseutils.h"
+#include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/package/PackageBlocks.h"
+#include "engine/VornBase/package/PackageWalk.h"
+#include "engine/VornBase/package/clsPackage.h"
+#include "engine/common/Archivio7z.h"
+#include "engine/common/Progress.h"
+#include "engine/common/UtilFiles.h"
+#include "engine/common/clsVCLApplication.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/TextFold.h"
+#include "engine/platform/zip/ZipReader.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <utility>
+
+namespace {
+
+using vornbase::clsString;
+namespace fs = std::filesystem;
+
+clsString Text(const std::string& text)
+{
+    return clsString::FromStdString(text);
+}
+
+// "yyyymmddhhnnss" of now.
+clsString Stamp()
+{
+    const db::DateParts p = db::DecodeDateTime(db::Now());
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute,
+                  p.Second);
+    return clsString(text);
+}
+
+// Now as the program shows a date and time.
+clsString NowText()
+{
+    const db::DateParts p = db::DecodeDateTime(db::Now());
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", p.Day, p.Month, p.Year, p.Hour, p.Minute,
+                  p.Second);
+    return clsString(text);
+}
+
+// The folder of one backup, created with its parents; it, "Copie" and the private folder are the owner's alone.
+// Empty when it cannot be made.
+clsString MakeBackupFolder(const clsEngine& engine, const clsString& stamp)
+{
+    if (engine.PrivateFolder().IsEmpty())
+        return clsString();
+    const clsString folder = engine.PrivateFolder() + "/Copie/" + stamp;
+    for (const clsString& made : {engine.PrivateFolder(), engine.PrivateFolder() + "/Copie", folder})
+        if (!vornbase::CartellaPrivata(made.SystemPath()))
+            return clsString();
+    return folder;
+}
+
+// The database's plain copy that a backup with a password packs: removed when the backup ends, packed or not.
+class PlainCopy {
+public:
+    PlainCopy(std::string path, bool remove) : path_(std::move(path)), remove_(remove) {}
+    PlainCopy(const PlainCopy&) = delete;
+    PlainCopy& operator=(const PlainCopy&) = delete;
+    ~PlainCopy()
+    {
+        std::error_code error;
+        if (remove_)
+            fs::remove(path_, error);
+    }
+
+private:
+    std::string path_;
+    bool remove_;
+};
+
+condavero::clsVCLApplication* Application()
+{
+    return condavero::clsVCLApplication::Application();
+}
+
+void ShowProgress(const clsString& text)
+{
+    if (Application() != nullptr)
+        Application()->ShowProgress(text);
+}
+
+void ShowMessage(const clsString& text, bool error)
+{
+    if (Application() != nullptr)
+        Application()->ShowMessage(text, error);
+}
+
+// Sets the application's long-operation flag while it lives.
+class LongOperation {
+public:
+    LongOperation() : previous_(Application() != nullptr && Application()->bAttesa)
+    {
+        if (Application() != nullptr)
+            Application()->bAttesa = true;
+    }
+    LongOperation(const LongOperation&) = delete;
+    LongOperation& operator=(const LongOperation&) = delete;
+    ~LongOperation()
+    {
+        if (Application() != nullptr)
+            Application()->bAttesa = previous_;
+    }
+
+private:
+    bool previous_;
+};
+
+bool IsPostgres(const db::TADOConnection& connection)
+{
+    for (const auto& [name, value] : db::SplitConnectionString(connection.ConnectionString))
+        if (db::FoldText(name) == "provider")
+            return db::FoldText(value) == "postgresql" || db::FoldText(value) == "postgres";
+    return false;
+}
+
+std::string FirstBytes(const std::string& path)
+{
+    char bytes[2] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(bytes, 2);
+    return std::string(bytes, static_cast<std::size_t>(in.gcount()));
+}
+
+// A listed file with the name that decides whether it is restored: its path inside the package or zip file.
+struct Candidate {
+    std::string Path;
+    std::string Name;
+};
+
+// Unpacks every entry of the package below target, creating the entries' folders; names gets the relative paths
+// (UTF-8, "/" between folders) of the entries it wrote or tried to; the report tells which failed. The result is
+// the package walk's.
+std::int64_t UnpackInto(const std::string& package, const std::string& target, const clsString& password,
+                        std::vector<std::string>& names, vornbase::PackageReport& report)
+{
+    vornbase::PackageEntryHeader keyed;
+    vornbase::clsPackage::SetKey(keyed, password);
+    const vornbase::PackageKeyWords key{keyed.Reserved16, keyed.Checksum, keyed.Reserved28};
+    std::vector<std::string> resolved;
+    const auto resolve = [&](const std::string& name) -> std::optional<std::string> {
+        std::vector<std::string> parts;
+        if (!vornbase::SplitEntryName(name, parts))
+            return std::nullopt;
+        std::string relative;
+        for (const std::string& part : parts) {
+            clsString piece;
+            piece.AssignBytes(part.data(), static_cast<int>(part.size()));
+            if (!relative.empty())
+                relative += '/';
+            relative += piece.ToUtf8().ToStdString();
+        }
+        std::error_code error;
+        fs::create_directories(fs::path(target + "/" + relative).parent_path(), error);
+        resolved.push_back(relative);
+        return target + "/" + relative;
+    };
+    const std::int64_t walked = vornbase::UnpackEntries(package, key, resolve, &report);
+    names = std::move(resolved);
+    return walked;
+}
+
+// The files a restore looks at, in order; false when the package or zip file is damaged, so that nothing of it
+// is restored.
+bool ListCandidates(const std::string& package, const std::string& work, const clsString& password,
+                    std::vector<Candidate>& listed)
+{
+    const std::string magic = FirstBytes(package);
+    if (magic == "PK") {
+        std::vector<std::string> extracted;
+        std::vector<std::string> failed;
+        if (!zipfile::ExtractAll(package, work + "/zip", extracted, failed, password.ToUtf8().ToStdString()))
+            return false;
+        for (const std::string& path : extracted)
+            listed.push_back({path, path.substr(work.size() + 5)});
+    } else if (magic == "7z") {
+        vornbase::clsCStrings passwords;
+        if (!password.IsEmpty())
+            passwords.Add(new clsString(password));
+        vornbase::clsCStrings extracted;
+        const std::string folder = work + "/7z";
+        condavero::EstraiArchivio7z(clsString::FromStdString(package), extracted, passwords,
+                                    clsString::FromStdString(folder));
+        for (int n = 0; n < extracted.Count(); ++n) {
+            const std::string path = extracted.GetValue(n).SystemPath();
+            listed.push_back({path, fs::path(path).filename().string()});
+        }
+        if (listed.empty())
+            return false;
+    } else {
+        listed.push_back({package, fs::path(package).filename().string()});
+    }
+    if (listed.empty() || !fs::exists(listed.front().Path))
+        return !listed.empty();
+    const std::string target = work + "/package";
+    std::vector<std::string> names;
+    vornbase::PackageReport report;
+    const std::int64_t walked = UnpackInto(listed.front().Path, target, password, names, report);
+    if (walked == -1 || walked == -2)
+        return true;
+    if (walked < 0 || !report.IsComplete())
+        return false;
+    for (const std::string& name : names)
+        listed.push_back({target + "/" + name, name});
+    return true;
+}
+
+// What the restore of one backup file would run, as the user can read it.
+std::string RestoreText(const std::string& connectionString, const std::string& database, const std::string& backup,
+                        bool postgres)
+{
+    if (postgres)
+        return "-- " + backup + "\n" + data::PostgresRestoreText(database, backup);
+    const std::string archive = data::SqliteArchivePath(connectionString);
+    return "-- " + backup + "\ncopia di \"" + backup + "\" in un file accanto a \"" + archive +
+           "\"\npragma integrity_check\nsostituzione di \"" + archive + "\" con la copia verificata\n";
+}
+
+bool IsDatabaseBackup(const Candidate& file)
+{
+    const std::string extension = fs::path(file.Path).extension().string();
+    return db::FoldText(extension) == ".bak" && db::FoldText(file.Name).find("master") == std::string::npos;
+}
+
+}  // namespace
+
+clsString clsEngine::BackupDatabase(const clsString&, const clsString&, const vornbase::clsCStrings&, BackupProgress,
+                                    void*)
+{
+    return clsString();
+}
+
+bool clsEngine::RestoreDatabase(const clsString&, const clsString&, const clsString&, bool)
+{
+    return false;
+}
+
+clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsString& password,
+                                       const vornbase::clsCStrings& exclusions, BackupProgress progress,
+                                       void* userData)
+{
+    condavero::clsMouseWait wait;
+    LongOperation longOperation;
+    if (connection_ == nullptr || !connection_->Connected())
+        return clsString();
+    std::string name = GetDatabaseName();
+    if (name.empty())
+        name = "condavero";
+    const clsString stamp = Stamp();
+    const clsString folder = MakeBackupFolder(*this, stamp);
+    if (folder.IsEmpty())
+        return clsString();
+    const clsString suffix = clsString(".") + namePart + "." + stamp;
+    const clsString base = folder + "/" + Text(name) + "_sql" + suffix;
+    const clsString backupFile = base + ".bak";
+    const clsString packageFile = base + ".dat";
+    const std::string log = (base + ".log").SystemPath();
+    const PlainCopy plain(backupFile.SystemPath(), !password.IsEmpty());
+    const bool dumped =
+        IsPostgres(*connection_)
+            ? data::DumpPostgres(connection_->ConnectionString, backupFile.SystemPath(), log)
+            : data::DumpSqliteFile(data::SqliteArchivePath(connection_->ConnectionString), backupFile.SystemPath());
+    std::error_code error;
+    if (fs::exists(log, error) && fs::file_size(log, error) == 0)
+        fs::remove(log, error);
+    if (!dumped)
+        return clsString();
+    vornbase::FilePrivato(backupFile.SystemPath());
+    vornbase::PackageReport report;
+    const std::int64_t length = vornbase::clsPackage::PackFileList(packageFile, folder, clsString("*") + suffix + ".bak",
+                                                                   2, password, exclusions, progress, userData, &report);
+    if (length < 0 || !report.IsComplete()) {
+        fs::remove(packageFile.SystemPath(), error);
+        return clsString();
+    }
+    vornbase::FilePrivato(packageFile.SystemPath());
+    return packageFile;
+}
+
+bool clsEngineADO::RestoreDatabase(const clsString& package, const clsString& database, const clsString& password,
+                                   bool textOnly)
+{
+    const std::string name = database.ToUtf8().ToStdString();
+    if (name.empty() || db::FoldText(name) == "master" || connection_ == nullptr)
+        return false;
+    condavero::clsMouseWait wait;
+    const data::TemporaryFolder work("condavero-ripristino-");
+    std::vector<Candidate> listed;
+    if (work.Path().empty() || !ListCandidates(package.SystemPath(), work.Path(), password, listed))
+        return false;
+    const bool postgres = IsPostgres(*connection_);
+    const std::string connectionString = connection_->ConnectionString;
+    bool result = false;
+    std::string text;
+    for (const Candidate& file : listed) {
+        if (!IsDatabaseBackup(file))
+            continue;
+        if (textOnly) {
+            text += RestoreText(connectionString, name, file.Path, postgres);
+            continue;
+        }
+        Disconnect();
+        result = postgres ? data::RestorePostgres(connectionString, name, file.Path, work.Path())
+                          : data::RestoreSqliteFile(file.Path, data::SqliteArchivePath(connectionString));
+    }
+    if (textOnly)
+        if (qGuiApp != nullptr)
+            QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    return result;
+}
+
+clsString clsEngine::BackupDossiers(const clsString& namePart, const clsString& password, BackupProgress progress,
+                                    void* userData)
+{
+    condavero::clsMouseWait wait;
+    const clsString stamp = Stamp();
+    const clsString folder = MakeBackupFolder(*this, stamp);
+    if (folder.IsEmpty())
+        return clsString();
+    const clsString packageFile = folder + "/fascicoli_" + namePart + "." + stamp + ".dat";
+    vornbase::PackageReport report;
+    const std::int64_t length = vornbase::clsPackage::PackFileList(
+        packageFile, DossiersFolder(), clsString("*.*"), 2, password, vornbase::clsCStrings(), progress, userData,
+        &report);
+    if (length < 0 || !report.IsComplete()) {
+        std::error_code error;
+        fs::remove(packageFile.SystemPath(), error);
+        return clsString();
+    }
+    vornbase::FilePrivato(packageFile.SystemPath());
+    return packageFile;
+}
+
+clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const clsString& password,
+                                    const vornbase::clsCStrings& exclusions, BackupProgress progress, void* userData)
+{
+    condavero::clsMouseWait wait;
+    condavero::clsVCLApplication* application = Application();
+    if (application == nullptr)
+        return clsString();
+    ShowProgress(clsString("Backup archivi..."));
+    const clsString supportAddress = sendToSupport ? application->GetSupportCode() : clsString();
+    if (sendToSupport && supportAddress.IsEmpty()) {
+        ShowMessage(clsString("Manca l'indirizzo del sito: non posso inviare gli archivi all'assistenza!"), true);
+        ShowProgress(clsString("ok"));
+        return clsString();
+    }
+    if (sendToSupport) {
+        clsString description;
+        clsString email;
+        if (!application->SendSupportRequest(
+                clsString("Descrizione del problema"), description, email,
+                clsString("Descrivere brevemente e chiaramente il problema, indicando ogni dato importante per "
+                          "riprodurre l'errore e poterlo così risolvere velocemente.\r\n\r\nIndicare sempre "
+                          "l'indirizzo email per la risposta.")
+                    .FromUtf8(),
+                clsString(), true))
+            return clsString();
+        const clsString note = clsString("\r\n_________________________ ") + NowText() + "\r\n" + description +
+                               "\r\nemail = " + email + "\r\n";
+        std::ofstream out((ArchiveFolder() + "/a.txt").SystemPath(), std::ios::binary | std::ios::app);
+        out.write(note.Text(), note.Length());
+    }
+    const clsString namePart = application->Name + "_" + application->CustomerCode();
+    const clsString result = BackupDatabase(namePart, password, exclusions, progress, userData);
+    if (!result.IsEmpty()) {
+        if (sendToSupport) {
+            ShowProgress(clsString("Invio gli archivi..."));
+            vornbase::SleepMs(300);
+            bool sent = false;
+            application->UploadFileInParts(supportAddress, result, clsString("archivi"), sent,
+                                           4194304);
+            ShowMessage(clsString(sent ? "Ho finito." : "Errore di connessione WEB"), !sent);
+        } else if (!keepClosed) {
+            condavero::ApriConShellStr(result.ExtractFolder(), clsString());
+        }
+        if (CopyBackup()) {
+            ShowProgress(clsString("Copio il backup in ") + BackupFolder());
+            const clsString copy = BackupFolder() + "/" + result.ExtractFileName();
+            // The backups' folder (never made here: a missing one may be a drive not plugged in) and the copy in
+            // it are the owner's alone, as the backup itself.
+            std::error_code error;
+            const std::string folder = BackupFolder().SystemPath();
+            if (BackupFolder().IsEmpty() || !fs::is_directory(folder, error) || !vornbase::CartellaPrivata(folder) ||
+                !result.CopyFileTo(copy) || !vornbase::FilePrivato(copy.SystemPath()))
+                ShowMessage(clsString("Non posso copiare il backup in ") + BackupFolder() + "!", true);
+        }
+    } else {
+        ShowMessage(clsString("Non posso eseguire il backup!"), true);
+    }
+    ShowProgress(clsString("ok"));
+    return result;
+}

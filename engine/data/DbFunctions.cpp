@@ -1,0 +1,150 @@
+#include "engine/data/DbFunctions.h"
+
+#include "engine/VornBase/clsString.h"
+#include "engine/common/Progress.h"
+#include "engine/data/clsEngine.h"
+#include "engine/platform/db/TDataSet.h"
+
+namespace {
+
+std::string ToStd(const vornbase::clsString& text)
+{
+    return std::string(text.Text(), static_cast<std::size_t>(text.Length()));
+}
+
+// The fixed limits of an open period.
+db::TDateTime FirstOf(int year)
+{
+    return db::EncodeDateTime({year, 1, 1, 0, 0, 0, 0});
+}
+
+}  // namespace
+
+db::TDataSet* DbQuery(const std::string& sql, bool forwardOnly)
+{
+    return sql.empty() ? nullptr : sqlEngine->OpenQuery(sql, forwardOnly);
+}
+
+db::TDataSet* DbQueryStr(const vornbase::clsString& sql)
+{
+    return DbQuery(ToStd(sql), true);
+}
+
+db::TDataSet* DbTable(const std::string& table, bool open)
+{
+    return table.empty() ? nullptr : sqlEngine->OpenTable(table, open);
+}
+
+db::TDataSet* DbTableStr(const vornbase::clsString& table)
+{
+    return DbTable(ToStd(table), true);
+}
+
+int DbClose(db::TDataSet*& dataSet)
+{
+    if (dataSet == nullptr)
+        return 0;
+    try {
+        dataSet->Close();
+        delete dataSet;
+    } catch (const std::exception&) {
+        return 0;
+    }
+    dataSet = nullptr;
+    return 1;
+}
+
+int DbCloseVoid(void*& dataSet)
+{
+    auto* typed = static_cast<db::TDataSet*>(dataSet);
+    const int result = DbClose(typed);
+    dataSet = typed;
+    return result;
+}
+
+int DbExecute(const std::string& sql)
+{
+    return sqlEngine->Execute(sql);
+}
+
+int DbExecuteStr(const vornbase::clsString& sql)
+{
+    return DbExecute(ToStd(sql));
+}
+
+int EseguiSql(const std::string& sql)
+{
+    condavero::AvanzaProgresso();
+    return DbExecute(sql);
+}
+
+int DbExecuteStrings(const vornbase::clsCStrings& statements)
+{
+    return sqlEngine->QueryExecuteStrings(statements);
+}
+
+bool DbTableExists(const std::string& table)
+{
+    return sqlEngine->TableExists(table);
+}
+
+std::string DbInt(int value)
+{
+    return sqlEngine->SqlInt(value);
+}
+
+std::string DbId(int id)
+{
+    return sqlEngine->SqlId(id);
+}
+
+std::string DbCurrency(db::Currency amount)
+{
+    return sqlEngine->SqlCurrency(amount);
+}
+
+std::string DbString(const vornbase::clsString& text)
+{
+    return sqlEngine->SqlString(text);
+}
+
+std::string DbDate(db::TDateTime date, bool withTime)
+{
+    return sqlEngine->SqlDate(date, withTime);
+}
+
+std::string DbDateOrNull(db::TDateTime date, bool withTime)
+{
+    return date.Val == 0 ? "null" : sqlEngine->SqlDate(date, withTime);
+}
+
+std::string DbDateOrMin(db::TDateTime date, bool withTime)
+{
+    return sqlEngine->SqlDate(date.Val == 0 ? FirstOf(1900) : date, withTime);
+}
+
+std::string DbDateOrMax(db::TDateTime date, bool withTime)
+{
+    return sqlEngine->SqlDate(date.Val == 0 ? FirstOf(2100) : date, withTime);
+}
+
+std::string DbDateBetween(db::TDateTime from, db::TDateTime to, bool withTime)
+{
+    return " between " + DbDateOrMin(from, withTime) + " and " + DbDateOrMax(to, withTime);
+}
+
+std::string DbNumeric(const std::string& expression, bool numeric)
+{
+    return sqlEngine->SqlNumeric(expression, numeric);
+}
+
+std::string DbDayCount(const std::string& from, const std::string& to)
+{
+    return sqlEngine->SqlNumeric(sqlEngine->SqlDayCount(from, to), true);
+}
+
+void DbSetTrace(bool on)
+{
+    if (sqlEngine != nullptr)
+        sqlEngine->SetTrace(on);
+}

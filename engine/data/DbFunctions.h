@@ -1,0 +1,54 @@
+#pragma once
+// The free functions over the global engine (sqlEngine), which must exist when they are called; only DbClose and
+// DbSetTrace test for it. Texts are Windows-1252.
+#include "engine/platform/db/Currency.h"
+#include "engine/platform/db/DateTime.h"
+
+#include <string>
+
+namespace db {
+class TDataSet;
+}
+
+namespace vornbase {
+class clsCStrings;
+class clsString;
+}  // namespace vornbase
+
+// Null for an empty text.
+db::TDataSet* DbQuery(const std::string& sql, bool forwardOnly);
+db::TDataSet* DbQueryStr(const vornbase::clsString& sql);
+// Null for an empty name.
+db::TDataSet* DbTable(const std::string& table, bool open);
+db::TDataSet* DbTableStr(const vornbase::clsString& table);
+// 0 for a null pointer; else closes and deletes the data set, clears the pointer and gives 1. A failure gives 0
+// and leaves the pointer as it was.
+int DbClose(db::TDataSet*& dataSet);
+// DbClose of a pointer held without its type.
+int DbCloseVoid(void*& dataSet);
+// 1 on success, -1 on failure.
+int DbExecute(const std::string& sql);
+int DbExecuteStr(const vornbase::clsString& sql);
+// Moves the status progress bar by one step, then DbExecute.
+int EseguiSql(const std::string& sql);
+int DbExecuteStrings(const vornbase::clsCStrings& statements);
+bool DbTableExists(const std::string& table);
+
+std::string DbInt(int value);
+// "null" for 0.
+std::string DbId(int id);
+std::string DbCurrency(db::Currency amount);
+std::string DbString(const vornbase::clsString& text);
+// The empty text for the date 0.
+std::string DbDate(db::TDateTime date, bool withTime);
+std::string DbDateOrNull(db::TDateTime date, bool withTime);
+// The first day of 1900 for the date 0.
+std::string DbDateOrMin(db::TDateTime date, bool withTime);
+// The first day of 2100 for the date 0.
+std::string DbDateOrMax(db::TDateTime date, bool withTime);
+// " between " the from date or the minimum " and " the to date or the maximum.
+std::string DbDateBetween(db::TDateTime from, db::TDateTime to, bool withTime);
+std::string DbNumeric(const std::string& expression, bool numeric);
+// The number of days from the first date to the second, both included, as a number.
+std::string DbDayCount(const std::string& from, const std::string& to);
+void DbSetTrace(bool on);

@@ -1,0 +1,322 @@
+#include "engine/platform/db/TField.h"
+
+#include "engine/platform/db/DbError.h"
+#include "engine/platform/db/ItalianFormats.h"
+#include "engine/platform/db/TDataSet.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+namespace db {
+
+TField::TField(TDataSet* dataSet, std::string name, TFieldType type, TFieldKind kind)
+    : dataSet_(dataSet), name_(std::move(name)), type_(type), kind_(kind)
+{
+}
+
+int TField::Index() const
+{
+    for (int i = 0; i < dataSet_->FieldCount(); ++i)
+        if (dataSet_->Fields(i) == this)
+            return i;
+    return -1;
+}
+
+// The readers below take a stored cell straight when its kind is the field's own, and go through the converted
+// value otherwise, with the same result.
+
+bool TField::IsNull() const
+{
+    if (const RowStore::Cell* cell = dataSet_->FieldCell(*this))
+        return cell->Type == RowStore::Kind::Null;
+    return dataSet_->FieldValue(*this).IsNull();
+}
+
+db::Value TField::Value() const
+{
+    return dataSet_->FieldValue(*this);
+}
+
+int TField::AsInteger() const
+{
+    const std::int64_t v = AsLargeInt();
+    if (v > INT_MAX || v < INT_MIN)
+        DatabaseError("'" + std::to_string(v) + "' non è un valore intero valido");
+    return static_cast<int>(v);
+}
+
+std::int64_t TField::AsLargeInt() const
+{
+    if (const RowStore::Cell* cell = dataSet_->FieldCell(*this); cell != nullptr && IsIntegerType(type_)) {
+        if (cell->Type == RowStore::Kind::Int)
+            return cell->Int;
+        std::int64_t v = 0;
+        const std::string_view text = cell->View();
+        if (cell->Type == RowStore::Kind::ServerText &&
+            std::from_chars(text.data(), text.data() + text.size(), v).ptr == text.data() + text.size())
+            return v;
+    }
+    return dataSet_->FieldValue(*this).ToInt64();
+}
+
+std::string TField::AsString() const
+{
+    if (const RowStore::Cell* cell = dataSet_->FieldCell(*this)) {
+        if ((cell->Type == RowStore::Kind::Text && (IsTextType(type_) || type_ == TFieldType::ftUnknown)) ||
+            (cell->Type == RowStore::Kind::ServerText && IsTextType(type_)))
+            return std::string(cell->View());
+        if (cell->Type == RowStore::Kind::Int && IsIntegerType(type_))
+            return std::to_string(cell->Int);
+    }
+    const db::Value& v = dataSet_->FieldValue(*this);
+    if (type_ == TFieldType::ftDate && v.Is<TDateTime>())
+        return FormatItalianDateTime(v.Get<TDateTime>(), false);
+    if (type_ == TFieldType::ftTime && v.Is<TDateTime>())
+        return formats::TimeText(v.Get<TDateTime>());
+    return v.ToString();
+}
+
+double TField::AsFloat() const
+{
+    if (const RowStore::Cell* cell = dataSet_->FieldCell(*this)) {
+        const bool amount = type_ == TFieldType::ftBCD || type_ == TFieldType::ftCurrency;
+        Currency c;
+        switch (cell->Type) {
+        case RowStore::Kind::Float:
+            if (type_ == TFieldType::ftFloat)
+                return cell->Float;
+            if (amount && Currency::FromDouble(cell->Float, c))
+                return c.ToDouble();
+            break;
+        case RowStore::Kind::Int:
+            if (IsIntegerType(type_) || type_ == TFieldType::ftFloat || amount)
+                return static_cast<double>(cell->Int);
+            break;
+        case RowStore::Kind::ServerText: {
+            const std::string_view text = cell->View();
+            double v = 0;
+            if (type_ == TFieldType::ftFloat &&
+                std::from_chars(text.data(), text.data() + text.size(), v).ptr == text.data() + text.size())
+                return v;
+            if (amount && Currency::FromText(text, c))
+                return c.ToDouble();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return dataSet_->FieldValue(*this).ToDouble();
+}
+
+Currency TField::AsCurrency() const
+{
+    return dataSet_->FieldValue(*this).ToCurrency();
+}
+
+TDateTime TField::AsDateTime() const
+{
+    return dataSet_->FieldValue(*this).ToDateTime();
+}
+
+bool TField::AsBoolean() const
+{
+    return dataSet_->FieldValue(*this).ToBool();
+}
+
+void TField::SetValue(db::Value value)
+{
+    dataSet_->SetFieldValue(*this, std::move(value), false);
+}
+
+std::string TField::DisplayText() const
+{
+    std::string text = FormatText(true);
+    if (OnGetText)
+        OnGetText(this, text, true);
+    return text;
+}
+
+std::string TField::EditText() const
+{
+    std::string text = FormatText(false);
+    if (OnGetText)
+        OnGetText(this, text, false);
+    return text;
+}
+
+// A cell whose value is not of the field's kind (SQLite keeps what it is given) shows its plain text.
+std::string TField::FormatText(bool display) const
+{
+    const db::Value& v = dataSet_->FieldValue(*this);
+    if (v.IsNull())
+        return {};
+    const std::string_view mask = display ? std::string_view(DisplayFormat) : std::string_view();
+    if (IsIntegerType(type_) && v.Is<std::int64_t>()) {
+        const std::int64_t n = v.Get<std::int64_t>();
+        constexpr std::int64_t exact = INT64_MAX / 10000;
+        if (mask.empty())
+            return std::to_string(n);
+        return n < exact && n > -exact ? formats::FormatCurrency(mask, Currency::FromScaled(n * 10000))
+                                       : formats::FormatFloat(mask, static_cast<double>(n));
+    }
+    switch (type_) {
+    case TFieldType::ftFloat:
+        if (v.Is<double>())
+            return formats::FormatFloat(mask, v.Get<double>());
+        break;
+    case TFieldType::ftBCD:
+        if (v.Is<Currency>())
+            return formats::FormatCurrency(mask, v.Get<Currency>());
+        break;
+    case TFieldType::ftCurrency:
+        if (v.Is<Currency>()) {
+            if (!mask.empty())
+                return formats::FormatCurrency(mask, v.Get<Currency>());
+            // Editing keeps every decimal the amount has, so that a text typed back loses nothing.
+            return display ? formats::MoneyText(v.Get<Currency>()) : formats::FormatCurrency("0.00##", v.Get<Currency>());
+        }
+        break;
+    case TFieldType::ftDate:
+        if (v.Is<TDateTime>())
+            return mask.empty() ? formats::DateText(v.Get<TDateTime>()) : formats::FormatDateTime(mask, v.Get<TDateTime>());
+        break;
+    case TFieldType::ftDateTime:
+        if (v.Is<TDateTime>())
+            return formats::FormatDateTime(mask, v.Get<TDateTime>());
+        break;
+    case TFieldType::ftTime:
+        if (v.Is<TDateTime>())
+            return mask.empty() ? formats::TimeText(v.Get<TDateTime>()) : formats::FormatDateTime(mask, v.Get<TDateTime>());
+        break;
+    case TFieldType::ftBoolean:
+        if (v.Is<bool>())
+            return v.Get<bool>() ? "Sì" : "No";
+        break;
+    case TFieldType::ftBlob:
+        if (display)
+            return "(BLOB)";
+        break;
+    default:
+        break;
+    }
+    return v.ToString();
+}
+
+void TField::SetText(const std::string& text)
+{
+    if (OnSetText) {
+        OnSetText(this, text);
+        return;
+    }
+    if (IsTextType(type_) || type_ == TFieldType::ftBlob || type_ == TFieldType::ftUnknown) {
+        SetAsString(text);
+        return;
+    }
+    if (text.find_first_not_of(" \t") == std::string::npos) {
+        Clear();
+        return;
+    }
+    const auto refuse = [&](const char* kind) { DatabaseError("'" + text + "' non è " + kind + " valido"); };
+    if (IsIntegerType(type_)) {
+        std::int64_t n = 0;
+        if (!formats::ParseInteger(text, n))
+            refuse("un valore intero");
+        SetAsLargeInt(n);
+        return;
+    }
+    switch (type_) {
+    case TFieldType::ftFloat: {
+        double d = 0;
+        if (!formats::ParseFloat(text, d))
+            refuse("un valore in virgola mobile");
+        SetAsFloat(d);
+        break;
+    }
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency: {
+        Currency c;
+        if (!formats::ParseCurrency(text, c))
+            refuse("un importo");
+        SetAsCurrency(c);
+        break;
+    }
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime: {
+        TDateTime d;
+        if (!(type_ == TFieldType::ftDate ? formats::ParseDate(text, d) : formats::ParseDateTime(text, d)))
+            DatabaseError("'" + text + "' non è una data valida");
+        SetAsDateTime(d);
+        break;
+    }
+    case TFieldType::ftTime: {
+        TDateTime d;
+        if (!formats::ParseTime(text, d))
+            DatabaseError("'" + text + "' non è un'ora valida");
+        SetAsDateTime(d);
+        break;
+    }
+    case TFieldType::ftBoolean: {
+        bool b = false;
+        if (!formats::ParseBoolean(text, b))
+            refuse("un valore booleano");
+        SetAsBoolean(b);
+        break;
+    }
+    default:
+        SetAsString(text);
+        break;
+    }
+}
+
+db::Value ConvertForField(db::Value value, TFieldType type)
+{
+    if (value.IsNull())
+        return value;
+    if (!IsTextType(type) && type != TFieldType::ftUnknown && value.Is<std::string>() &&
+        value.Get<std::string>().find_first_not_of(' ') == std::string::npos)
+        return {};
+    switch (type) {
+    case TFieldType::ftString:
+    case TFieldType::ftMemo:
+        if (value.Is<std::string>())
+            return value;
+        return db::Value(value.ToString());
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc:
+        return db::Value(value.ToInt64());
+    case TFieldType::ftBoolean:
+        return db::Value(value.ToBool());
+    case TFieldType::ftFloat:
+        return db::Value(value.ToDouble());
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency:
+        return db::Value(value.ToCurrency());
+    case TFieldType::ftDate:
+        return db::Value(TDateTime{std::trunc(value.ToDateTime().Val)});
+    case TFieldType::ftTime: {
+        const double v = value.ToDateTime().Val;
+        return db::Value(TDateTime{std::fabs(v - std::trunc(v))});
+    }
+    case TFieldType::ftDateTime:
+        return db::Value(value.ToDateTime());
+    case TFieldType::ftBlob:
+        if (value.Is<Blob>())
+            return value;
+        {
+            const std::string bytes = value.ToString();
+            Blob blob;
+            blob.Bytes.assign(bytes.begin(), bytes.end());
+            return db::Value(std::move(blob));
+        }
+    case TFieldType::ftUnknown:
+        break;
+    }
+    return value;
+}
+
+}  // namespace db

@@ -1,0 +1,67 @@
+#include "engine/ports/Modal.h"
+
+#include <deque>
+#include <utility>
+
+namespace vcl {
+
+namespace {
+
+struct Queued {
+    TModalAnswer Answer;
+    QString Label;
+};
+
+struct Seam {
+    TModalAnswerer answerer;
+    std::deque<Queued> answers;
+    std::vector<TModalCall> unanswered;
+};
+
+Seam& TheSeam()
+{
+    static Seam seam;
+    return seam;
+}
+
+}  // namespace
+
+int Modal(TModalCall& call, const TModalShow& show)
+{
+    Seam& seam = TheSeam();
+    if (!seam.answers.empty()) {
+        const Queued next = std::move(seam.answers.front());
+        seam.answers.pop_front();
+        return next.Answer(call);
+    }
+    if (seam.answerer)
+        return seam.answerer(call, show);
+    seam.unanswered.push_back(call);
+    return call.Cancel;
+}
+
+void SetModalAnswerer(TModalAnswerer answerer)
+{
+    TheSeam().answerer = std::move(answerer);
+}
+
+void QueueAnswer(TModalAnswer answer, const QString& label)
+{
+    TheSeam().answers.push_back({std::move(answer), label});
+}
+
+std::vector<TModalCall> TakeUnanswered()
+{
+    return std::exchange(TheSeam().unanswered, {});
+}
+
+QStringList TakeUnusedAnswers()
+{
+    QStringList labels;
+    for (const Queued& queued : TheSeam().answers)
+        labels.push_back(queued.Label.isEmpty() ? QStringLiteral("(senza nome)") : queued.Label);
+    TheSeam().answers.clear();
+    return labels;
+}
+
+}  // namespace vcl

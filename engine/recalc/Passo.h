@@ -1,0 +1,66 @@
+#pragma once
+// What every recalculation step shares: one transaction per step, statements that raise when they fail, queries
+// that raise when they do not open, and the step's error lines.
+#include "engine/data/clsSmartDataSet.h"
+#include "engine/platform/db/Currency.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class clsGestione;
+
+namespace db {
+class TDataSet;
+}
+namespace vornbase {
+class clsCStrings;
+class clsString;
+}  // namespace vornbase
+
+namespace recalc {
+
+inline constexpr int kLivelloAvviso = 1;
+inline constexpr int kLivelloErrore = 2;
+
+// Runs the work in one transaction (a savepoint inside an open one). The work answers 1 to keep what it wrote;
+// 0 undoes it. An exception undoes it too and logs `errore` then its message at level errore; the answer is then 0.
+int EseguiPasso(clsGestione& gestione, const char* errore, const std::function<int()>& lavoro);
+
+// The statement, or an exception naming the database's error.
+void Esegui(const std::string& sql);
+// The list in batches of at most the engine's batch size (one by one without one); raises at the first failure.
+void EseguiLista(const vornbase::clsCStrings& statements);
+
+// A select opened forward-only that raises when it does not open.
+class Righe : public clsSmartDataSet {
+public:
+    explicit Righe(const std::string& sql);
+    ~Righe() override;
+
+private:
+    std::unique_ptr<db::TDataSet> owned_;
+};
+
+// Updates many rows found by their key: each row the key and its numbers as SQL literals, all rows as wide, the
+// assignments naming the values v.column2, v.column3, ... One statement per batch; a key at most once.
+void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
+                       const std::vector<std::vector<std::string>>& righe);
+
+// PostgreSQL plans a statement by the statistics it keeps of each table, which a table the run has just rewritten
+// no longer matches: they are taken again for the tables named (a comma-separated list), so that the statements
+// after read those tables by their indexes; skipped, without waiting, while another open run holds them. Nothing
+// on SQLite, which plans by its indexes alone.
+void AggiornaStatistiche(const std::string& tabelle);
+
+// "select x from ..." answered by one value; the neutral value without a row; raises when it does not open.
+int SelezionaIntero(const std::string& sql);
+std::string SelezionaTesto(const std::string& sql);
+// The same for an amount: 0 without a row or for null.
+db::Currency SelezionaValuta(const std::string& sql);
+
+// Every "+-" of the statement made "-".
+std::string SenzaPiuMeno(std::string sql);
+
+}  // namespace recalc

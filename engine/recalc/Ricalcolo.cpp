@@ -1,0 +1,378 @@
+// The recalculation driver: the ordered, counted steps of one management account, a batch of accounts by their
+// states, and the choice of an account's state.
+#include "engine/recalc/Ricalcolo.h"
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/app/context/Contesto.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Principale.h"
+#include "engine/business/AggiornaPagamenti.h"
+#include "screen/app/shell/Scelte.h"
+#include "engine/business/Avanzamento.h"
+#include "engine/business/Cancellazioni.h"
+#include "engine/business/RinumeraRegistro.h"
+#include "engine/business/Subentri.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/Progress.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/recalc/Passo.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+
+using vornbase::clsString;
+
+namespace {
+
+constexpr int kLivelloFine = 3;
+constexpr int kLivelloInizio = 0;
+// 27 counted steps and the one the status starts from.
+constexpr int kCompleto = 28;
+
+long long Secondi()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string IdGestione(const clsGestione& g)
+{
+    return std::to_string(g.idGestione);
+}
+
+void ScriviLogFile(clsGestione& g)
+{
+    if (g.ReadSetting(clsString("SalvaLogRicalcolo"), clsString("0")).ToStdString() != "1")
+        return;
+    const std::string cartella = g.ReadSetting(clsString("Priv"), clsString()).ToUtf8().ToStdString();
+    if (cartella.empty())
+        return;
+    QFile file(QString::fromStdString(cartella + "/ricalcolo.txt"));
+    // A file that cannot be written is passed over: the run does not depend on it.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(TestoLogRicalcolo().ToUtf8().ToStdString().c_str());
+}
+
+// The trace line of a step's time: "passo 12/27: 1,234 s".
+std::string TempoPasso(int numero, double millisecondi)
+{
+    char testo[64];
+    std::snprintf(testo, sizeof testo, "passo %d/%d: %.3f s", numero, kCompleto - 1, millisecondi / 1000.0);
+    std::string out = testo;
+    std::replace(out.begin(), out.end(), '.', ',');
+    return out;
+}
+
+struct Passo {
+    std::function<bool(const clsGestione&)> Cancello;
+    std::function<int(clsGestione&)> Esegui;
+    // A closing check: it reads what the run kept and writes nothing.
+    bool Verifica = false;
+};
+
+bool Sempre(const clsGestione&)
+{
+    return true;
+}
+
+bool Prima(const clsGestione& g)
+{
+    return g.Opzioni.bPrima;
+}
+
+bool Ultima(const clsGestione& g)
+{
+    return g.Opzioni.bUltima;
+}
+
+int PassoGruppi(clsGestione& g)
+{
+    if (AggiornaGruppi(g.idCondominio) != 1)
+        throw std::runtime_error("Ci sono errori nell'impostazione delle Unit\xE0, dei Subentri o di altri dati "
+                                 "anagrafici!");
+    recalc::AggiornaStatistiche("GruppiUnita,GruppiUnitaExp");
+    return 1;
+}
+
+int PassoPagamenti(clsGestione& g)
+{
+    return recalc::EseguiPasso(g, "Errore nell'aggiornamento dei pagamenti",
+                               [&g] { return AggiornaPagamenti(g, 0, 0); });
+}
+
+// The counted steps in their order; a closed gate counts 1 without calling the step.
+const std::vector<Passo>& Passi()
+{
+    static const std::vector<Passo> passi = {
+        {Sempre, CancellaMovimentiDerivati},
+        {Prima, [](clsGestione& g) { return VerificaArchiviGestione(g, false); }},
+        {Prima, VerificaSubentri},
+        {Sempre, PassoGruppi},
+        {Sempre, PassoPagamenti},
+        {Prima, RicalcolaSommeLetture},
+        {Prima, CaricaLettureSomma},
+        {Sempre, [](clsGestione& g) { return AggiornaMovimentiDerivati(g, "'D','M'"); }},
+        {Sempre, RicalcolaPeriodi},
+        {Sempre, [](clsGestione& g) { return RicalcolaImporti(g, 0); }},
+        {Sempre, RicalcolaTotali},
+        {Sempre, RicalcolaSaldi},
+        {[](const clsGestione& g) { return !g.bRateConsuntivo; }, RicalcolaRate},
+        {Sempre, [](clsGestione& g) { return AggiornaMovimentiDerivati(g, "'V','P','B'"); }},
+        {Sempre, [](clsGestione& g) { return VerificaMovimentiDivisi(g) != 0 ? 1 : 0; }},
+        {Sempre, CalcolaInteressiMora},
+        {Sempre, [](clsGestione& g) { return RicalcolaImporti(g, -1); }},
+        {Sempre, RicalcolaTotali},
+        {Sempre, RicalcolaSaldi},
+        {Sempre, RicalcolaTabelleCalcolate},
+        {[](const clsGestione& g) { return g.bRateConsuntivo || AccontiDivisi(g) != 0; }, RicalcolaRate},
+        {Sempre, RicalcolaSolleciti},
+        {Ultima, RicalcolaVociCE},
+        {Ultima, RicalcolaVoci},
+        {Ultima, PuliziaArchivi},
+        {Ultima, VerificaRiportoSaldi, true},
+        {Sempre, VerificaTotali, true},
+    };
+    return passi;
+}
+
+}  // namespace
+
+std::vector<double>& TempiPassi()
+{
+    static std::vector<double> tempi;
+    return tempi;
+}
+
+int CancellaMovimentiDerivati(clsGestione& g)
+{
+    return recalc::EseguiPasso(g, "Errore nella cancellazione dei Movimenti derivati", [&g] {
+        if (!CancellaMovimenti("idGestione=" + IdGestione(g) + " and idMovimentoBase is not null"))
+            throw std::runtime_error(sqlEngine->LastError());
+        return 1;
+    });
+}
+
+int AggiornaProgressivi(clsGestione& g)
+{
+    return recalc::EseguiPasso(g, "Errore nell'aggiornamento dei progressivi", [&g] {
+        recalc::Esegui("delete from ContatoriGestione where (Contatore='M1' or Contatore='M0') and idGestione=" +
+                       IdGestione(g));
+        for (int tipo = 0; tipo <= 1; ++tipo) {
+            const int massimo = recalc::SelezionaIntero("select max(Numero) from Movimenti where Tipo=" +
+                                                        std::to_string(tipo) + " and idGestione=" + IdGestione(g));
+            recalc::Esegui("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) "
+                           "values(" + sqlEngine->SqlId(g.idCondominio) + "," + sqlEngine->SqlId(g.idEsercizio) +
+                           "," + sqlEngine->SqlId(g.idGestione) + ",'M" + std::to_string(tipo) + "'," +
+                           std::to_string(massimo) + ")");
+        }
+        return 1;
+    });
+}
+
+int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
+{
+    const condavero::clsMouseWait attesa;
+    const long long inizio = Secondi();
+    if (g.DataSetCondomini != nullptr && g.DataSetEsercizi != nullptr && g.DataSetGestioni != nullptr)
+        ImpostaContesto(g, nullptr, nullptr, nullptr);
+    // The question is asked of the run that is starting: an unattended run is never stopped by a dialog.
+    g.Opzioni.bIntestazione = opzioni.bIntestazione;
+    g.ControllaGestioneChiusa(true);
+
+    clsOpzioniRicalcolo& o = g.Opzioni;
+    o = opzioni;
+    AccontiDivisi(g) = opzioni.ForzaRate;
+    std::string tipi;
+    if (o.bPreventivo)
+        tipi = "0";
+    if (o.bConsuntivo)
+        tipi += std::string(tipi.empty() ? "" : ",") + "1";
+    o.ListaTipi = clsString(tipi.c_str());
+    o.FiltroMovimenti = clsString();
+    o.FiltroImporti = clsString();
+    if (!o.bPreventivo && !o.bConsuntivo) {
+        g.LogRicalcolo(recalc::kLivelloAvviso, clsString("--- nulla da ricalcolare ---"));
+        return 1;
+    }
+    if (tipi != "0,1") {
+        o.FiltroMovimenti = clsString((" and Movimenti.Tipo in(" + tipi + ")").c_str());
+        o.FiltroImporti = clsString((" and Importi.Tipo in (" + tipi + ")").c_str());
+    }
+    if (o.bIntestazione)
+        g.LogRicalcolo(kLivelloInizio, clsString("Ricalcolo di: ") + g.NomeCondominio + " " + g.DescrizioneEsercizio +
+                                           " " + g.DescrizioneGestione);
+    else
+        g.RigheLog.Clear();
+    ScriviLogRicalcolo(clsString("Ricalcolo ") + g.DescrizioneGestione);
+
+    int stato = 0;
+    // Whether what the steps wrote was kept; until then an error undoes it.
+    bool salvato = false;
+    try {
+        ChiudiAltreFinestre(nullptr);
+        // What the steps write is kept whole or not at all: only when every writing step completed.
+        clsTransaction ricalcolo(*sqlEngine);
+        bool chiuso = false;
+        const auto chiudi = [&](bool completo) {
+            chiuso = true;
+            if (!completo)
+                return ricalcolo.Rollback();
+            if (ricalcolo.Open() && !ricalcolo.Commit())
+                throw std::runtime_error(ricalcolo.Error().empty() ? "transazione non confermata" : ricalcolo.Error());
+            salvato = true;
+        };
+        if (o.bSoloSaldiPersonali) {
+            clsOpzioniRicalcolo personali(o);
+            personali.ListaTipi = clsString("0");
+            RicalcolaSaldiPersonali(g, personali);
+            chiudi(true);
+            stato = kCompleto;
+        } else {
+            IniziaAvanzamentoRicalcolo(kCompleto);
+            stato = 1;
+            int numero = 0;
+            TempiPassi().clear();
+            for (const Passo& passo : Passi()) {
+                ++numero;
+                if (passo.Verifica && !chiuso) {
+                    // Not counted: a failure is in the log.
+                    if (o.bRinumeraRegistro && o.bUltima)
+                        RinumeraRegistroCC(false);
+                    chiudi(stato == numero);
+                }
+                const auto inizioPasso = std::chrono::steady_clock::now();
+                stato += passo.Cancello(g) ? passo.Esegui(g) : 1;
+                TempiPassi().push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizioPasso).count());
+                ScriviLogRicalcolo(clsString(TempoPasso(numero, TempiPassi().back()).c_str()));
+                AvanzaPassoRicalcolo();
+                if (numero == 5)
+                    AvanzaPassoRicalcolo();
+            }
+        }
+        ScriviLogRicalcolo(clsString("Fine Ricalcolo Gestione"));
+        condavero::EmettiBeep();
+        ScriviLogFile(g);
+    } catch (const std::exception& e) {
+        g.LogRicalcolo(recalc::kLivelloErrore, clsString("Errore durante il Ricalcolo della Gestione"));
+        g.LogRicalcolo(recalc::kLivelloErrore, clsString(e.what()));
+        stato = 0;
+    }
+    if (!salvato)
+        g.LogRicalcolo(recalc::kLivelloAvviso,
+                       clsString("Nessuna modifica salvata: la Gestione resta com'era prima del ricalcolo."));
+    ScriviLogRicalcolo(clsString("Aggiornamento progressivi..."));
+    AggiornaProgressivi(g);
+    ScriviLogRicalcolo(clsString("ricalcolo completato in ") + static_cast<int>(Secondi() - inizio) + " secondi");
+    const bool completo = stato == kCompleto;
+    if (completo)
+        g.SegnalaRicalcolo(kLivelloFine, clsString("Ricalcolo della Gestione completato correttamente."));
+    else
+        g.SegnalaRicalcolo(recalc::kLivelloErrore,
+                           clsString("Il ricalcolo della Gestione non \xE8 stato completato correttamente.\n"
+                                     "Verifica e correggi gli errori elencati."));
+    g.bErroreRiparto = !completo;
+    DbExecute("update Gestioni set bErroreRiparto=" +
+              (completo ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) + " where idGestione=" + IdGestione(g));
+    if (g.DataSetGestioni != nullptr)
+        RefreshDataSet(g.DataSetGestioni);
+    return completo ? 1 : 0;
+}
+
+bool RicalcolaGestione(clsOpzioniRicalcolo& opzioni)
+{
+    return RicalcolaGestione(Gestione, opzioni) != 0;
+}
+
+bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSaldiPersonali)
+{
+    const long long inizio = Secondi();
+    const int esercizio = g.idEsercizio;
+    const int gestione = g.idGestione;
+    db::TDataSet* esercizi = g.DataSetEsercizi;
+    db::TDataSet* gestioni = g.DataSetGestioni;
+    if (esercizi == nullptr || gestioni == nullptr)
+        return false;
+    RefreshDataSet(esercizi);
+    RefreshDataSet(gestioni);
+    if (GetFieldAsInt(esercizi, "idEsercizio") != esercizio && !LocateId(esercizi, "idEsercizio", esercizio))
+        return false;
+    if (!ids.empty())
+        gestioni->First();
+    // The accounts whose run did not complete, by name.
+    std::vector<clsString> fallite;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] == 0 || !LocateId(gestioni, "idGestione", ids[i]))
+            continue;
+        const int corrente = GetFieldAsInt(gestioni, "idGestione");
+        if (corrente == 0)
+            continue;
+        if (g.idGestione != corrente) {
+            // Found but not made current: it was not recalculated.
+            fallite.push_back(g.NomeCondominio + " " + g.DescrizioneEsercizio + " " +
+                              GetFieldAsString(gestioni, "Descrizione"));
+            continue;
+        }
+        ScriviLogRicalcolo(g.NomeCondominio + " - " + g.DescrizioneEsercizio + " - " + g.DescrizioneGestione);
+        clsOpzioniRicalcolo opzioni;
+        opzioni.ImpostaStato(GetFieldAsInt(gestioni, "Stato"));
+        opzioni.bPrima = i == 0;
+        opzioni.bUltima = i + 1 == ids.size();
+        opzioni.bIntestazione = true;
+        opzioni.bSoloSaldiPersonali = soloSaldiPersonali;
+        if (RicalcolaGestione(g, opzioni) == 0)
+            fallite.push_back(g.NomeCondominio + " " + g.DescrizioneEsercizio + " " + g.DescrizioneGestione);
+    }
+    ScriviLogRicalcolo(clsString("ricalcolo di ") +
+                       (ids.size() < 2 ? std::string("una gestione") : std::to_string(ids.size()) + " gestioni")
+                           .c_str() +
+                       (fallite.empty() ? " completato in " : " terminato con errori in ") +
+                       static_cast<int>(Secondi() - inizio) + " secondi");
+    if (!fallite.empty()) {
+        clsString testo(fallite.size() == 1 ? "Il ricalcolo non \xE8 riuscito per la Gestione:"
+                                            : "Il ricalcolo non \xE8 riuscito per le Gestioni:");
+        for (const clsString& nome : fallite) {
+            g.LogRicalcolo(recalc::kLivelloErrore, clsString("Ricalcolo non riuscito: ") + nome);
+            testo += clsString("\n") + nome;
+        }
+        condavero::MostraMessaggio(testo + "\n\nVerifica gli errori elencati nel registro del ricalcolo.", true,
+                                   false);
+    }
+    RefreshDataSet(esercizi);
+    RefreshDataSet(gestioni);
+    if (gestione != 0) {
+        LocateId(esercizi, "idEsercizio", esercizio);
+        LocateId(gestioni, "idGestione", gestione);
+    }
+    DbSetTrace(false);
+    return fallite.empty();
+}
+
+void ScegliStatoGestione(clsGestione& g)
+{
+    const int stato = ScegliTraStatiGestione(clsString("Scegli lo stato attuale della Gestione: ") +
+                                             g.DescrizioneGestione);
+    g.Stato = stato;
+    DbExecute("update Gestioni set Stato=" + std::to_string(stato) + " where idGestione=" + IdGestione(g));
+}
+
+void AggiornaPagamenti(int idMovimento, int idCapitolo)
+{
+    AggiornaPagamenti(Gestione, idMovimento, idCapitolo);
+}
+
+int VerificaGruppi(int idCondominio)
+{
+    return VerificaGruppi(Gestione, idCondominio);
+}

@@ -1,0 +1,81 @@
+// The closing checks of a run: balances carried from the previous year, and allocation against entries.
+#include "engine/recalc/Ricalcolo.h"
+
+#include "engine/app/context/Gestione.h"
+#include "engine/business/Avanzamento.h"
+#include "engine/common/UtilText.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
+#include "engine/recalc/Passo.h"
+
+using vornbase::clsString;
+
+namespace {
+
+db::Currency Somma(const std::string& sql)
+{
+    return recalc::SelezionaValuta(sql);
+}
+
+std::string SaldiEsercizio(int idEsercizio, const std::string& tabelle)
+{
+    return "select sum(SaldiTabelle.Saldo) as Saldo from Gestioni left join SaldiTabelle on "
+           "SaldiTabelle.idGestione=Gestioni.idGestione left join Tabelle on SaldiTabelle.idTabella=Tabelle.idTabella "
+           "where Gestioni.idEsercizio=" + std::to_string(idEsercizio) + " and SaldiTabelle.Tipo=1 and " + tabelle;
+}
+
+std::string Importo(db::Currency c)
+{
+    return condavero::ImportoConValuta(c, false, "\x80");
+}
+
+}  // namespace
+
+int VerificaRiportoSaldi(clsGestione& g)
+{
+    const int precedente =
+        recalc::SelezionaIntero("select idFromEse from Esercizi where idEsercizio=" + std::to_string(g.idEsercizio));
+    if (precedente == 0)
+        return 1;
+    const db::Currency prima = Somma(SaldiEsercizio(precedente, "(Tabelle.Tipo<>'C' or Tabelle.TipoCalcolo='S')"));
+    const db::Currency ora = Somma(SaldiEsercizio(g.idEsercizio, "Tabelle.Tipo='S'"));
+    if (prima.Val != ora.Val)
+        g.SegnalaRicalcolo(recalc::kLivelloAvviso,
+                           clsString(("Verifica il riporto dei saldi dall'Esercizio Precedente: attuali = " +
+                                      Importo(ora) + "  precedenti = " + Importo(prima) + "  differenza = " +
+                                      Importo(db::Currency::FromScaled(ora.Val - prima.Val)) + " \x80")
+                                         .c_str()));
+    return 1;
+}
+
+int VerificaTotali(clsGestione& g)
+{
+    const std::string G = std::to_string(g.idGestione);
+    const std::string T = sqlEngine->SqlTrue();
+    const db::Currency tolleranza =
+        Somma("select ArrMassimo from Esercizi where idEsercizio=" + std::to_string(g.idEsercizio));
+    int risultato = 1;
+    for (int tipo = 0; tipo < 2; ++tipo) {
+        const std::string t = std::to_string(tipo);
+        ScriviLogRicalcolo(clsString("Verifica Totali..."));
+        const db::Currency totale = Somma(
+            "select sum(Importo*segno) as Totale from Movimenti inner join Capitoli on "
+            "Movimenti.idCapitolo=Capitoli.idCapitolo and Movimenti.idGestione=" + G + " and Movimenti.Tipo=" + t +
+            " and ( coalesce(Movimenti.bNonRipartire,0)<>" + T + " and coalesce(Movimenti.bIgnora,0)<>" + T +
+            ") where Capitoli.Tipo not in ('V','P','B','D','M')");
+        ScriviLogRicalcolo(clsString("Verifica Saldi..."));
+        const db::Currency ripartito = Somma("select sum(SaldoPro+SaldoAff+SaldoUsu) from SubentriSaldi where Tipo=" +
+                                             t + " and SubentriSaldi.idGestione=" + G);
+        ScriviLogRicalcolo(clsString("Verifica Arrotondamenti..."));
+        std::int64_t differenza = ripartito.Val - totale.Val;
+        if (differenza < 0)
+            differenza = -differenza;
+        if (differenza > tolleranza.Val) {
+            g.LogRicalcolo(recalc::kLivelloErrore,
+                           clsString("Arrotondamento eccessivo nel ") + (tipo == 0 ? "Preventivo" : "Consuntivo") +
+                               ": " + condavero::TestoImportoEuro(db::Currency::FromScaled(differenza), true));
+            risultato = 0;
+        }
+    }
+    return risultato;
+}

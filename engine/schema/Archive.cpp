@@ -1,0 +1,200 @@
+#include "engine/schema/Archive.h"
+
+#include "engine/common/Progress.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsSmartDataSet.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/schema/LaterFrame.h"
+#include "engine/schema/TestoVersione.h"
+#include "engine/schema/Unit01.h"
+#include "engine/schema/Unit02.h"
+#include "engine/schema/Unit03.h"
+#include "engine/schema/UpgradeHost.h"
+
+#include "engine/VornBase/clsString.h"
+
+namespace schema {
+
+namespace {
+
+// Thresholds compare the whole value unsigned: a negative stored number counts as newer than any program.
+std::uint64_t Unsigned(std::int64_t number)
+{
+    return static_cast<std::uint64_t>(number);
+}
+
+vornbase::clsString Str(const std::string& text)
+{
+    return vornbase::clsString(text.c_str());
+}
+
+Unit MakeUnit01()
+{
+    Unit unit;
+    unit.FirstEntries = {kNumeroBase, 400};
+    unit.Steps = Unit01First();
+    for (Step& step : Unit01Later())
+        unit.Steps.push_back(std::move(step));
+    return unit;
+}
+
+// While a new archive is made nobody is asked anything: its steps take their default answers and say nothing;
+// errors, the program folder and the business routines stay the program's.
+class clsSenzaDomande : public clsUpgradeHost {
+public:
+    clsSenzaDomande() : programma_(UpgradeHost()), servizi_(Servizi())
+    {
+        SetUpgradeHost(this);
+        Servizi().Domanda = [](const std::string&) { return false; };
+        Servizi().Messaggio = [](const std::string&) {};
+    }
+    ~clsSenzaDomande() override
+    {
+        Servizi().Domanda = servizi_.Domanda;
+        Servizi().Messaggio = servizi_.Messaggio;
+        SetUpgradeHost(&programma_);
+    }
+    void ShowError(const vornbase::clsString& text) override { programma_.ShowError(text); }
+    void CloseMainWindow() override { programma_.CloseMainWindow(); }
+    void CreateContextViews() override { programma_.CreateContextViews(); }
+    std::string ProgramFolder() override { return programma_.ProgramFolder(); }
+    int RinumeraRegistroCC(bool allYears) override { return programma_.RinumeraRegistroCC(allYears); }
+    void AggiornaSubentri(int idCondominio, int second, int third) override
+    {
+        programma_.AggiornaSubentri(idCondominio, second, third);
+    }
+    int AggiornaGruppi(int idCondominio) override { return programma_.AggiornaGruppi(idCondominio); }
+
+private:
+    clsUpgradeHost& programma_;
+    ServiziAggiornamento servizi_;
+};
+
+}  // namespace
+
+const Unit& Unita01()
+{
+    static const Unit unit = MakeUnit01();
+    return unit;
+}
+
+const Unit& Unita02()
+{
+    static const Unit unit = MakeUnit02();
+    return unit;
+}
+
+const Unit& PassiPropri()
+{
+    static const Unit unit = MakePassiPropri();
+    return unit;
+}
+
+std::int64_t LeggiNumeroArchivio()
+{
+    if (sqlEngine == nullptr)
+        return 0;
+    clsSmartDataSet query("select Numero from Versioni", false);
+    if (query.Eof())
+        return 0;
+    return static_cast<std::int64_t>(query.GetInt("Numero"));
+}
+
+bool CreaArchivio()
+{
+    const clsSenzaDomande senzaDomande;
+    if (!CreaTabelleBase())
+        return false;
+    bool result = EseguiAggiornamento01(LeggiNumeroArchivio());
+    std::int64_t numero = LeggiNumeroArchivio();
+    if (Unsigned(numero) < Unsigned(kSogliaUnita02))
+        result = EseguiAggiornamento02(numero) && result;
+    numero = LeggiNumeroArchivio();
+    if (Unsigned(numero) < Unsigned(kSogliaUnita03))
+        result = EseguiPassiAggiornamento03(numero) == 1 && result;
+    return RunUnit(PassiPropri(), LeggiNumeroArchivio()) && result;
+}
+
+}  // namespace schema
+
+bool EseguiAggiornamento01(std::int64_t numero)
+{
+    return schema::RunUnit(schema::Unita01(), numero);
+}
+
+bool EseguiAggiornamento02(std::int64_t numero)
+{
+    return schema::RunUnit(schema::Unita02(), numero);
+}
+
+bool VerificaPostazioniConnesse()
+{
+    if (sqlEngine == nullptr)
+        return false;
+    for (;;) {
+        db::TDataSet* table = sqlEngine->OpenTable("Versioni", true);
+        if (table != nullptr) {
+            sqlEngine->CloseDataSet(table);
+            return true;
+        }
+        const clsUpgradeHost::Answer answer = UpgradeHost().Ask(
+            vornbase::clsString("Ci sono ancora delle postazioni connesse a Condavero, non posso aggiornare gli "
+                                "archivi.\n\nChiudi gli altri Condavero aperti, prima di proseguire."));
+        if (answer != clsUpgradeHost::Answer::Yes)
+            return false;
+    }
+}
+
+bool EseguiAggiornamento(std::int64_t numero)
+{
+    using schema::Unsigned;
+    bool result = true;
+    int lastSum = 0;
+    bool unit03Ran = false;
+    if (Unsigned(numero) < Unsigned(schema::kSogliaUnita01)) {
+        EseguiAggiornamento01(numero);
+        numero = schema::LeggiNumeroArchivio();
+    }
+    clsUpgradeHost& host = UpgradeHost();
+    if (Unsigned(numero) > Unsigned(schema::kNumeroProgramma)) {
+        host.ShowError(schema::Str("Questi archivi sono stati utilizzati dalla versione " + TestoVersione(numero) +
+                                   " di Condavero!\n\nDevi aggiornare il programma su questa postazione."));
+        bArchiviPiuRecenti = true;
+        bChiudiProgramma = true;
+    } else if (Unsigned(numero) < Unsigned(schema::kNumeroProgramma)) {
+        const bool confirmed = host.Confirm(schema::Str(
+            "Ora verranno aggiornati gli archivi\n\n dalla versione " + TestoVersione(numero) + " alla versione " +
+            TestoVersione(schema::kNumeroProgramma) +
+            ".\n\nDevi chiudere Condavero su tutte le altre eventuali postazioni connesse in rete agli archivi, "
+            "prima di proseguire.\n\nProseguo?"));
+        if (!confirmed || !VerificaPostazioniConnesse()) {
+            // The archive stays as it is, at its number: a first start killed half-way leaves part of the tables.
+            host.ShowError(schema::Str("Gli archivi non sono stati aggiornati: sono rimasti alla versione " +
+                                       TestoVersione(numero) + ", incompleti per questa versione di Condavero (" +
+                                       TestoVersione(schema::kNumeroProgramma) +
+                                       "), che non pu\xF2 usarli.\n\nCondavero si chiude senza modificarli: al "
+                                       "prossimo avvio potrai aggiornarli."));
+            bChiudiProgramma = true;
+        }
+    }
+    if (bChiudiProgramma) {
+        host.CloseMainWindow();
+        bChiudiProgramma = true;
+        return false;
+    }
+    if (Unsigned(numero) < Unsigned(schema::kSogliaUnita02)) {
+        EseguiAggiornamento02(numero);
+        numero = schema::LeggiNumeroArchivio();
+    }
+    if (Unsigned(numero) < Unsigned(schema::kSogliaUnita03)) {
+        EseguiPassiAggiornamento03(numero);
+        unit03Ran = true;
+        numero = schema::LeggiNumeroArchivio();
+    }
+    result = schema::RunUnit(schema::PassiPropri(), numero, &lastSum);
+    if (unit03Ran || lastSum > 0)
+        host.CreateContextViews();
+    if (result)
+        condavero::MostraAvanzamento(vornbase::clsString("Archivio aggiornato."), 0, false);
+    return result;
+}

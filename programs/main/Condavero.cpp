@@ -1,0 +1,13 @@
+// The main program Condavero.
+#include "programs/main/Programma.h"
+#include "screen/platform/vcl/Application.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    vcl::TApplication app(argc, argv);
+    PreparaProgramma(std::vector<std::string>(argv, argv + argc));
+    return WinMain(app);
+}

@@ -1,0 +1,13 @@
+// The set-up tool Quarnevolo.
+#include "screen/setuptool/Quarnevolo.h"
+
+#include "screen/platform/vcl/Application.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    vcl::TApplication app(argc, argv);
+    return QuarnevoloMain(app, std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,340 @@
+#include "screen/VornFerrolo/remote/FerrPalvero.h"
+
+#include "engine/VornFerrolo/archive/FerroloKeys.h"
+#include "screen/VornFerrolo/components/FerroloArchive.h"
+#include "engine/common/UtilFiles.h"
+#include "engine/platform/settings/IniSettings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace ferrolo {
+
+namespace fs = std::filesystem;
+using vornbase::clsString;
+
+namespace {
+
+constexpr int kIniDefaultPort = 8000;
+constexpr char kSettingsFile[] = "palvero.ini";
+constexpr char kConnectionLost[] = "Connection lost! Please, close this program and retry.";
+
+// The leading digits, a sign allowed; 0 without digits.
+int Decimal(const std::string& value)
+{
+    return std::atoi(value.c_str());
+}
+
+std::optional<std::string> Entry(const std::vector<std::pair<std::string, std::string>>& section,
+                                 const std::string& key)
+{
+    for (const auto& [name, value] : section) {
+        if (name == key)
+            return value;
+    }
+    return std::nullopt;
+}
+
+void LogLine(TFerrPalvero& host, const std::string& text)
+{
+    host.Log(clsString::FromStdString(text));
+}
+
+bool Exists(const std::string& file)
+{
+    std::error_code error;
+    return !file.empty() && fs::exists(file, error);
+}
+
+// The critical section for the whole of a host operation.
+class Held {
+public:
+    explicit Held(TFerrPalvero& host) : host_(host) { host_.Lock(); }
+    ~Held() { host_.UnLock(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+private:
+    TFerrPalvero& host_;
+};
+
+}  // namespace
+
+TFerrPalvero::TFerrPalvero(std::string name) : TFerroloServer(std::move(name)) {}
+
+TFerrPalvero::~TFerrPalvero()
+{
+    CloseSocketServer();
+    SetFerroloArchive(nullptr);
+}
+
+// Switching off waits for the client threads, which may be waiting for the critical section: it happens before
+// the section is taken.
+bool TFerrPalvero::Init()
+{
+    SetConnected(false);
+    Held held(*this);
+    try {
+        if (GetFerroloArchive() == nullptr) {
+            ownArchive_ = std::make_unique<TFerroloArchive>(Name + ".archive");
+            SetFerroloArchive(ownArchive_.get());
+            ownArchive_->Notifier().NotifyEnabled = true;
+            ownArchive_->BackupOnSaving = true;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TFerrPalvero::Start()
+{
+    SetConnected(false);
+    const bool initialised = Init();
+    Held held(*this);
+    try {
+        TFerroloArchive* archive = GetFerroloArchive();
+        if (initialised && archive != nullptr) {
+            GetSetting();
+            LogLine(*this, "START");
+            archive->SetConnected(false);
+            archive->SetConnected(true);
+            if (archive->GetConnected()) {
+                LogLine(*this, "socket\t" + Host + ":" + std::to_string(Port));
+                const char* loaded = archive->GetConnected() ? "loaded\t" : "NOT loaded\t";
+                LogLine(*this, std::string("archive\t<---\t") + loaded + archive->GetArchive());
+                LogLine(*this, "timers\tswap=" + std::to_string(SwapTimer) + "\tbackup=" +
+                                   std::to_string(BackupTimer) + " seconds");
+            }
+            if (Exists(swapFile_) && !swapWritten_) {
+                LogLine(*this, "swap\tstale\t" + swapFile_);
+                staleLogged_ = true;
+            }
+        }
+    } catch (const std::exception& failure) {
+        SetConnected(false);
+        LogLine(*this, std::string("#error\t") + failure.what());
+    }
+    return Connected();
+}
+
+void TFerrPalvero::Stop()
+{
+    LogLine(*this, "STOP");
+    TFerroloArchive* archive = GetFerroloArchive();
+    if (archive == nullptr || !Connected())
+        return;
+    SetConnected(false);
+    Held held(*this);
+    try {
+        Save();
+        archive->SetConnected(false);
+    } catch (const std::exception&) {
+        // A stop goes on whatever a save says.
+    }
+}
+
+void TFerrPalvero::Tick()
+{
+    if (!Connected())
+        return;
+    Held held(*this);
+    try {
+        ++ticks_;
+        if (BackupTimer != 0 && ticks_ % BackupTimer == 0)
+            Backup();
+        if (SwapTimer != 0 && ticks_ % SwapTimer == 0)
+            Swap();
+    } catch (...) {
+        CountError();
+    }
+}
+
+void TFerrPalvero::Swap()
+{
+    TFerroloArchive* archive = GetFerroloArchive();
+    if (archive == nullptr)
+        return;
+    if (GetSwapOk()) {
+        if (archive->GetConnected() || !Exists(swapFile_))
+            return;
+        if (!swapWritten_) {
+            if (!staleLogged_)
+                LogLine(*this, "swap\tstale\t" + swapFile_);
+            staleLogged_ = true;
+            return;
+        }
+        LogLine(*this, "swap\t<---\t" + swapFile_);
+        if (!Restore())
+            return;
+        std::error_code error;
+        fs::remove(swapFile_, error);
+        swapWritten_ = false;
+        archive->SetConnected(true);
+        Backup();
+        return;
+    }
+    if (!archive->GetConnected())
+        return;
+    NotifyClients(1, clsString(kConnectionLost));
+    LogLine(*this, "swap\t--->\t" + swapFile_);
+    swapWritten_ = archive->CopyToQfa(swapFile_, false) >= 0 && Exists(swapFile_);
+    archive->SetConnected(false);
+}
+
+bool TFerrPalvero::Restore()
+{
+    const std::string file = GetFerroloArchive()->GetArchive();
+    const std::string aside = file + ".~swap";
+    std::error_code error;
+    fs::remove(aside, error);
+    fs::rename(file, aside, error);
+    if (error)
+        return false;
+    if (condavero::CopiaFileVerificato(swapFile_, file, true))
+        return true;
+    fs::remove(file, error);
+    fs::rename(aside, file, error);
+    return false;
+}
+
+bool TFerrPalvero::Backup()
+{
+    Held held(*this);
+    try {
+        TFerroloArchive* archive = GetFerroloArchive();
+        if (archive != nullptr && GetSwapOk()) {
+            LogLine(*this, "backup\t--->\t" + BackupFile);
+            archive->CopyToQfa(BackupFile, false);
+        }
+    } catch (const std::exception&) {
+        // A failed backup waits for the next one.
+    }
+    return true;
+}
+
+bool TFerrPalvero::Save()
+{
+    Held held(*this);
+    try {
+        TFerroloArchive* archive = GetFerroloArchive();
+        if (archive != nullptr && GetSwapOk()) {
+            LogLine(*this, "save\t->\t" + archive->GetArchive());
+            archive->Save(false);
+        }
+    } catch (const std::exception&) {
+        // The archive keeps its changes for the next save.
+    }
+    return true;
+}
+
+bool TFerrPalvero::GetSetting()
+{
+    Held held(*this);
+    TFerroloArchive* archive = GetFerroloArchive();
+    if (archive == nullptr)
+        return false;
+    try {
+        sections_.clear();
+        std::ifstream file(kSettingsFile, std::ios::binary);
+        if (!file)
+            return false;
+        std::string line;
+        clsSection* current = nullptr;
+        while (std::getline(file, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.empty())
+                continue;
+            if (line.front() == ':') {
+                current = &sections_[line.substr(1)];
+                continue;
+            }
+            if (current == nullptr)
+                continue;
+            const auto equals = line.find('=');
+            const std::string key = line.substr(0, equals);
+            std::string value;
+            if (equals != std::string::npos) {
+                const auto next = line.find('=', equals + 1);
+                value = line.substr(equals + 1, next == std::string::npos ? std::string::npos : next - equals - 1);
+            }
+            current->emplace_back(key, value);
+        }
+        const auto found = sections_.find(IniSection);
+        if (found == sections_.end())
+            return false;
+        const clsSection& section = found->second;
+        Host = Entry(section, "IP").value_or("");
+        const auto port = Entry(section, "Port");
+        Port = port ? Decimal(*port) : kIniDefaultPort;
+        archive->SetArchive(Entry(section, "Archive").value_or(""));
+        const auto code = Entry(section, "Code");
+        archive->Key = code ? Decimal(*code) : keys::DefaultArchiveKey();
+        BackupTimer = Decimal(Entry(section, "BackupTimer").value_or("0"));
+        BackupFile = Entry(section, "BackupFile").value_or("");
+        SwapTimer = Decimal(Entry(section, "SwapTimer").value_or("0"));
+        SetSwapFile(Entry(section, "SwapFile").value_or(""));
+        LogFile = Entry(section, "LogFile").value_or("");
+        SetPasswordHash(Entry(section, "Password").value_or(""));
+        Folder = Entry(section, "Folder").value_or("");
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TFerrPalvero::SaveSetting()
+{
+    Held held(*this);
+    TFerroloArchive* archive = GetFerroloArchive();
+    if (archive == nullptr)
+        return;
+    try {
+        const settings::IniSettings mirror(settings::IniSettings::DefaultPath("Palvero"));
+        const std::string group = IniSection.empty() ? "Server" : "Server/" + IniSection;
+        const std::pair<const char*, std::string> values[] = {
+            {"Archive", archive->GetArchive()},
+            {"Code", std::to_string(archive->Key)},
+            {"IP", Host},
+            {"Port", std::to_string(Port)},
+            {"BackupFile", BackupFile},
+            {"BackupTimer", std::to_string(BackupTimer)},
+            {"SwapFile", swapFile_},
+            {"LogFile", LogFile},
+            {"SwapTimer", std::to_string(SwapTimer)},
+            {"Password", GetPasswordHash()},
+            {"Folder", Folder},
+        };
+        for (const auto& [name, value] : values)
+            mirror.Write(group, name, value);
+    } catch (const std::exception&) {
+        // The mirror is read by nothing here; a failed write changes nothing else.
+    }
+}
+
+bool TFerrPalvero::GetSwapOk() const
+{
+    const TFerroloArchive* archive = GetFerroloArchive();
+    if (archive == nullptr)
+        return false;
+    if (SwapTimer == 0)
+        return true;
+    try {
+        return fs::exists(archive->GetArchive());
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TFerrPalvero::SetSwapFile(const std::string& file)
+{
+    if (file != swapFile_)
+        swapFile_ = file;
+}
+
+}  // namespace ferrolo

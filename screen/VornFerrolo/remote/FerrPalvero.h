@@ -1,0 +1,60 @@
+#pragma once
+// The engine server as a hosting program runs it: it makes its own archive component, reads its settings from the
+// section IniSection of "palvero.ini" in the current folder, mirrors them into the program's settings, logs, and
+// on each Tick (once a second) writes periodic backups and protects the archive while its file cannot be reached:
+// the archive goes to the swap file and comes back from it when the file is there again.
+#include "screen/VornFerrolo/remote/FerroloServer.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ferrolo {
+
+class TFerrPalvero : public TFerroloServer {
+public:
+    explicit TFerrPalvero(std::string name = std::string());
+    ~TFerrPalvero() override;
+
+    // Switches off and makes the archive component when none is linked.
+    bool Init();
+    // Reads the settings and loads the archive; the listening socket stays closed: Connected opens it.
+    bool Start();
+    void Stop();
+    virtual void Tick();
+    bool Backup();
+    bool Save();
+    // False without "palvero.ini" or without the section; nothing then changes.
+    bool GetSetting();
+    // The settings into the group "Server/<IniSection>" of the application "Palvero".
+    void SaveSetting();
+    // Whether the archive's file can be reached; always true without swap checks.
+    bool GetSwapOk() const;
+    const std::string& GetSwapFile() const { return swapFile_; }
+    void SetSwapFile(const std::string& file);
+    int Ticks() const { return ticks_; }
+
+    std::string IniSection;
+    std::string BackupFile;
+    int BackupTimer = 0;
+    int SwapTimer = 0;
+
+private:
+    using clsSection = std::vector<std::pair<std::string, std::string>>;
+
+    void Swap();
+    // The swap file back over the archive's file, the archive's file first put aside; false leaves both.
+    bool Restore();
+
+    std::string swapFile_;
+    int ticks_ = 0;
+    std::map<std::string, clsSection> sections_;
+    std::unique_ptr<TFerroloArchive> ownArchive_;
+    // The swap file was written by this run; only such a file goes back over the archive.
+    bool swapWritten_ = false;
+    bool staleLogged_ = false;
+};
+
+}  // namespace ferrolo

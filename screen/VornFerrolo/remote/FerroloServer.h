@@ -1,0 +1,66 @@
+#pragma once
+// The engine server: a TCP server component linked to one archive component. Each request names a command by its
+// code; the command runs on the archive as the user of the request's connection, and the same packet becomes the
+// reply (the error code 0, then the results). Codes 4 to 11 are never served; a request that fails gets no reply.
+// With a password set, a connection must first log in with it: until then every command but 3 and 25 is answered
+// with the error code 1 alone and runs nothing.
+#include "engine/VornFerrolo/net/VornTcp.h"
+
+#include <atomic>
+#include <string>
+
+namespace vornbase {
+class clsIntegers;
+class clsStrings;
+}  // namespace vornbase
+
+namespace ferrolo {
+
+class TFerroloArchive;
+
+class TFerroloServer : public vsockets::TVornTcpServer {
+public:
+    explicit TFerroloServer(std::string name = std::string());
+    ~TFerroloServer() override;
+
+    TFerroloArchive* GetFerroloArchive() const { return archive_; }
+    void SetFerroloArchive(TFerroloArchive* archive);
+    int GetState() const { return state_; }
+
+    bool CreateSocketServer() override;
+    void SetConnected(bool value) override;
+    // The archive's users of the peer go first ("*": every user).
+    bool Disconnect(const vornbase::clsString& peer) override;
+    // The hook of code 2: 0 and both lists unchanged here.
+    virtual int VirtualFunction(vornbase::clsIntegers& integers, vornbase::clsStrings& strings);
+    bool EvaluatePacket(vsockets::clsTcpPacket* packet) override;
+    bool Serving() const override { return active_; }
+    // A login carries the password: it stays out of the binary log.
+    bool LogsRequest(vsockets::clsTcpPacket& packet) override;
+
+    // Keeps only a salted hash of the password; empty clears it.
+    void SetPassword(const std::string& password);
+    // The stored hash, as a settings file keeps it; empty without a password.
+    const std::string& GetPasswordHash() const { return passwordHash_; }
+    void SetPasswordHash(const std::string& hash) { passwordHash_ = hash; }
+    bool PasswordMatches(const std::string& password) const;
+
+    // Makes a file name of a request the path of that plain name inside the server's folder; false for a name with
+    // a separator, "." or "..", or an empty one.
+    bool FileInFolder(std::string& name) const;
+    // Where the files named by requests live; empty: the archive's folder.
+    std::string Folder;
+
+private:
+    bool Login(vsockets::clsTcpPacket& packet);
+
+    TFerroloArchive* archive_ = nullptr;
+    std::atomic<bool> active_{false};
+    int state_ = 0;
+    std::string passwordHash_;
+};
+
+// The generated cases of the commands; false for a code without one.
+bool EvaluateCommand(TFerroloServer& server, TFerroloArchive& archive, vsockets::clsTcpPacket& packet, int code);
+
+}  // namespace ferrolo

@@ -1,0 +1,716 @@
+#include "screen/app/shell/FormScelta.h"
+
+#include "engine/common/QtText.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/common/clsVCLApplication.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngine.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include "engine/VornBase/clsString.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+
+#include <QAbstractListModel>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QListView>
+#include <QSaveFile>
+#include <QtDebug>
+
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+
+using vornbase::clsString;
+
+TfrmFormScelta* frmFormScelta = nullptr;
+
+// The listed items: positions into the form's rows and their checks.
+class ModelloScelta : public QAbstractListModel {
+public:
+    explicit ModelloScelta(TfrmFormScelta& form) : QAbstractListModel(&form), form_(form) {}
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(elencate_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount(QModelIndex()))
+            return {};
+        const std::size_t riga = static_cast<std::size_t>(index.row());
+        if (role == Qt::DisplayRole)
+            return form_.Righe[elencate_[riga]].Testo;
+        if (role == Qt::CheckStateRole)
+            return spuntate_[riga] != 0 ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::UserRole)
+            return form_.Righe[elencate_[riga]].Id;
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren
+                               : Qt::NoItemFlags;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::CheckStateRole || !index.isValid())
+            return false;
+        Spunta(index.row(), value.toInt() == Qt::Checked);
+        form_.ckListClickCheck(index.row());
+        return true;
+    }
+
+    void Reimposta(std::vector<std::size_t> elencate, std::vector<char> spuntate)
+    {
+        beginResetModel();
+        elencate_ = std::move(elencate);
+        spuntate_ = std::move(spuntate);
+        endResetModel();
+    }
+    void Spunta(int riga, bool spunta)
+    {
+        spuntate_[static_cast<std::size_t>(riga)] = spunta ? 1 : 0;
+        const QModelIndex i = index(riga);
+        emit dataChanged(i, i, {Qt::CheckStateRole});
+    }
+    void SpuntaTutte(bool spunta)
+    {
+        if (elencate_.empty())
+            return;
+        std::fill(spuntate_.begin(), spuntate_.end(), spunta ? 1 : 0);
+        emit dataChanged(index(0), index(rowCount(QModelIndex()) - 1), {Qt::CheckStateRole});
+    }
+    bool Spuntata(int riga) const { return spuntate_[static_cast<std::size_t>(riga)] != 0; }
+    int Id(int riga) const { return form_.Righe[elencate_[static_cast<std::size_t>(riga)]].Id; }
+
+private:
+    TfrmFormScelta& form_;
+    std::vector<std::size_t> elencate_;
+    std::vector<char> spuntate_;
+};
+
+namespace {
+
+vcl::TButton* Bottone(TfrmFormScelta* form, const char* nome, const char* testo, const char* suggerimento, int& x)
+{
+    auto* bottone = new vcl::TButton(form);
+    bottone->SetName(QString::fromLatin1(nome));
+    bottone->SetCaption(QString::fromUtf8(testo));
+    bottone->SetHint(QString::fromUtf8(suggerimento));
+    bottone->SetBounds(x, 4, 60, 26);
+    x += 62;
+    return bottone;
+}
+
+bool Contiene(const std::vector<int>& ids, int id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// Adds to the list every id it lacks, in order.
+void Unisci(std::vector<int>& elenco, const std::vector<int>& altri)
+{
+    for (int id : altri)
+        if (!Contiene(elenco, id))
+            elenco.push_back(id);
+}
+
+QByteArray RigaDiIds(const std::vector<int>& ids)
+{
+    QByteArray testo;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            testo += ',';
+        testo += QByteArray::number(ids[i]);
+    }
+    return testo + "\r\n";
+}
+
+// False for a line that is not a list of integers.
+bool Ids(const QByteArray& riga, std::vector<int>& ids)
+{
+    ids.clear();
+    const QByteArray testo = riga.trimmed();
+    if (testo.isEmpty())
+        return true;
+    for (const QByteArray& pezzo : testo.split(',')) {
+        bool ok = false;
+        const int id = pezzo.trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+        ids.push_back(id);
+    }
+    return true;
+}
+
+void SpeakTitle(const clsString& titolo)
+{
+    if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application(); app != nullptr && app->VoceAttiva)
+        app->Speak(titolo, true);
+}
+
+}  // namespace
+
+TfrmFormScelta::TfrmFormScelta(QWidget* owner) : TfrmDefaultForm(owner)
+{
+    SetName(QStringLiteral("frmFormScelta"));
+    SetCaption(QStringLiteral("Scelta"));
+    int x = 4;
+    cmdTlbConferma = Bottone(this, "cmdTlbConferma", "ok", "conferma la scelta", x);
+    cmdTlbTuttiOk = Bottone(this, "cmdTlbTuttiOk", "tutti ok", "", x);
+    cmdTlbTutti = Bottone(this, "cmdTlbTutti", "tutti", "seleziona tutte le righe", x);
+    cmdTlbNessuno = Bottone(this, "cmdTlbNessuno", "nessuno", "annulla la selezione di tutte le righe", x);
+    cmdTlbSalva = Bottone(this, "cmdTlbSalva", "salva", "salva la selezione corrente", x);
+    tlbEscludi = Bottone(this, "tlbEscludi", "escludi", "", x);
+    cmdTlbAzzera = Bottone(this, "cmdTlbAzzera", "azzera", "", x);
+    cmdTlbRileggi = Bottone(this, "cmdTlbRileggi", "rileggi", "rilegge l'elenco", x);
+    cmdTlbInizio = Bottone(this, "cmdTlbInizio", "primo", "riga iniziale", x);
+    cmdTlbIndietro = Bottone(this, "cmdTlbIndietro", "indietro", "riga precedente", x);
+    cmdTlbAvanti = Bottone(this, "cmdTlbAvanti", "avanti", "prossima riga", x);
+    cmdTlbFine = Bottone(this, "cmdTlbFine", "ultimo", "ultima riga", x);
+    cmdTlbAnnulla = Bottone(this, "cmdTlbAnnulla", "esci", "annulla", x);
+    lblId = new vcl::TLabel(this);
+    lblId->SetName(QStringLiteral("lblId"));
+    lblId->SetCaption(QStringLiteral("..."));
+    lblId->SetBounds(x + 4, 8, 120, 20);
+
+    panFiltro = new vcl::TPanel(this);
+    panFiltro->SetName(QStringLiteral("panFiltro"));
+    panFiltro->SetBounds(0, 34, x + 124, 30);
+    auto* lblCerca = new vcl::TLabel(panFiltro);
+    lblCerca->SetCaption(QStringLiteral("Cerca:"));
+    lblCerca->SetBounds(4, 6, 44, 20);
+    const QString suggerimento =
+        QStringLiteral("Digitando il testo da cercare, verranno visualizzate solo le righe che lo contengono");
+    vcl::TEdit** caselle[] = {&txtFind1, &txtFind2, &txtFind3};
+    for (int i = 0; i < 3; ++i) {
+        auto* casella = new vcl::TEdit(panFiltro);
+        casella->SetName(QStringLiteral("txtFind%1").arg(i + 1));
+        casella->SetHint(suggerimento);
+        casella->SetBounds(50 + i * 170, 3, 164, 24);
+        casella->OnChange = [this](QObject*) { txtFind1Change(); };
+        casella->OnKeyPress = [this](QObject*, QChar& tasto) {
+            if (tasto == QChar('\r') || tasto == QChar('\n')) {
+                tasto = QChar();
+                cmdTlbConfermaClick();
+            }
+        };
+        *caselle[i] = casella;
+    }
+    ckOr = new vcl::TRadioButton(panFiltro);
+    ckOr->SetName(QStringLiteral("ckOr"));
+    ckOr->SetCaption(QStringLiteral("o"));
+    ckOr->SetBounds(566, 5, 36, 20);
+    ckOr->SetChecked(true);
+    ckOr->OnClick = [this](QObject*) { txtFind1Change(); };
+    ckAnd = new vcl::TRadioButton(panFiltro);
+    ckAnd->SetName(QStringLiteral("ckAnd"));
+    ckAnd->SetCaption(QStringLiteral("e"));
+    ckAnd->SetBounds(604, 5, 36, 20);
+    ckAnd->OnClick = [this](QObject*) { txtFind1Change(); };
+
+    panFormName = new vcl::TPanel(this);
+    panFormName->SetName(QStringLiteral("panFormName"));
+    panFormName->SetCaption(QStringLiteral("dati"));
+    panFormName->SetBounds(0, 66, x + 124, 22);
+    panFormName->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* menu = new vcl::TPopupMenu(panFormName);
+    menu->Add(QStringLiteral("mnuSalvaSelezione"), QStringLiteral("Salva selezione..."),
+              [this](QObject*) { SalvaSelezione(); });
+    menu->Add(QStringLiteral("mnuRicaricaSelezione"), QStringLiteral("Ricarica selezione..."),
+              [this](QObject*) { RicaricaSelezione(); });
+    QObject::connect(panFormName, &QWidget::customContextMenuRequested, menu,
+                     [this, menu](const QPoint& punto) { menu->popup(panFormName->mapToGlobal(punto)); });
+
+    ckList = new QListView(this);
+    ckList->setObjectName(QStringLiteral("ckList"));
+    ckList->setUniformItemSizes(true);
+    ckList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ckList->setSelectionMode(QAbstractItemView::SingleSelection);
+    modello_ = new ModelloScelta(*this);
+    ckList->setModel(modello_);
+    QObject::connect(ckList, &QListView::clicked, this, [this](const QModelIndex& i) { ckListClick(i.row()); });
+    QObject::connect(ckList, &QListView::doubleClicked, this, [this](const QModelIndex&) { cmdTlbConfermaClick(); });
+
+    cmdTlbConferma->OnClick = [this](QObject*) { cmdTlbConfermaClick(); };
+    cmdTlbTuttiOk->OnClick = [this](QObject*) { cmdTlbTuttiOkClick(); };
+    cmdTlbTutti->OnClick = [this](QObject*) { cmdTlbTuttiClick(); };
+    cmdTlbNessuno->OnClick = [this](QObject*) { cmdTlbNessunoClick(); };
+    cmdTlbSalva->OnClick = [this](QObject*) { cmdTlbSalvaClick(); };
+    tlbEscludi->OnClick = [this](QObject*) { tlbEscludiClick(); };
+    cmdTlbAzzera->OnClick = [this](QObject*) { cmdTlbAzzeraClick(); };
+    cmdTlbRileggi->OnClick = [this](QObject*) { cmdTlbRileggiClick(); };
+    cmdTlbInizio->OnClick = [this](QObject*) { Naviga(-2); };
+    cmdTlbIndietro->OnClick = [this](QObject*) { Naviga(-1); };
+    cmdTlbAvanti->OnClick = [this](QObject*) { Naviga(1); };
+    cmdTlbFine->OnClick = [this](QObject*) { Naviga(2); };
+    cmdTlbAnnulla->OnClick = [this](QObject*) { cmdTlbAnnullaClick(); };
+
+    SetClientWidth(x + 124);
+    SetClientHeight(480);
+}
+
+TfrmFormScelta::~TfrmFormScelta()
+{
+    BeforeDestruction();
+}
+
+void TfrmFormScelta::resizeEvent(QResizeEvent* event)
+{
+    TfrmDefaultForm::resizeEvent(event);
+    if (ckList != nullptr)
+        ckList->setGeometry(0, 90, ClientWidth(), std::max(0, ClientHeight() - 90));
+}
+
+void TfrmFormScelta::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdTlbAnnullaClick();
+        return;
+    }
+    TfrmDefaultForm::keyPressEvent(event);
+}
+
+void TfrmFormScelta::Imposta(const clsString& titolo, bool multipla)
+{
+    SetCaption(condavero::ToQt(titolo));
+    panFormName->SetCaption(condavero::ToQt(titolo));
+    bMultipla = multipla;
+    bConfermato = false;
+    Scelti.clear();
+}
+
+int TfrmFormScelta::PreparaElenco(const vornbase::clsStrings& elenco, const clsString& titolo, bool multipla,
+                                  int preselezionato)
+{
+    Archivio = nullptr;
+    bAzzera = false;
+    SqlScelta.clear();
+    Colonne.clear();
+    CampoChiave.clear();
+    Elenco = elenco;
+    bUnaSola = false;
+    Imposta(titolo, multipla);
+    CaricaRighe();
+    const int elencate = FiltraRighe(QString(), QString(), QString());
+    if (preselezionato >= 0 && preselezionato < elencate)
+        Preseleziona(IdElencata(preselezionato));
+    SpeakTitle(titolo);
+    return elencate;
+}
+
+int TfrmFormScelta::PreparaQuery(const std::string& sql, const clsString& colonne, const clsString& campoChiave,
+                                 const clsString& titolo, bool unaSola, bool multipla, int preselezionato,
+                                 ferrolo::clsArchivio* archivio)
+{
+    Archivio = archivio;
+    bAzzera = false;
+    SqlScelta = sql;
+    Elenco.Clear();
+    Colonne = ColonneDi(colonne);
+    CampoChiave = campoChiave.ToStdString();
+    bUnaSola = unaSola;
+    Imposta(titolo, multipla);
+    CaricaRighe();
+    const int elencate = FiltraRighe(QString(), QString(), QString());
+    if (bUnaSola && Righe.size() == 1) {
+        Seleziona(0);
+        RaccogliScelta();
+    } else {
+        if (preselezionato != 0)
+            Preseleziona(preselezionato);
+        SpeakTitle(titolo);
+    }
+    return elencate;
+}
+
+bool TfrmFormScelta::Preseleziona(int id)
+{
+    for (int riga = 0; riga < Elencate(); ++riga)
+        if (IdElencata(riga) == id) {
+            Seleziona(riga);
+            modello_->Spunta(riga, true);
+            return true;
+        }
+    return false;
+}
+
+int TfrmFormScelta::CaricaRighe()
+{
+    for (vcl::TButton* bottone : {cmdTlbTuttiOk, cmdTlbTutti, cmdTlbNessuno, cmdTlbSalva, cmdTlbAzzera})
+        bottone->SetVisible(bMultipla);
+    ckList->setSelectionMode(QAbstractItemView::SingleSelection);
+    Righe.clear();
+    Salvati.clear();
+    SvuotaRicerca();
+    if (!SqlScelta.empty()) {
+        Righe = Archivio == nullptr ? RigheQuery(SqlScelta, Colonne, CampoChiave)
+                                    : RigheArchivio(*Archivio, SqlScelta, Colonne, CampoChiave);
+    } else {
+        Righe = RigheElenco(Elenco);
+    }
+    return static_cast<int>(Righe.size());
+}
+
+std::vector<TfrmFormScelta::Riga> TfrmFormScelta::RigheElenco(const vornbase::clsStrings& elenco)
+{
+    std::vector<Riga> righe;
+    righe.reserve(static_cast<std::size_t>(elenco.Count()));
+    for (int i = 0; i < elenco.Count(); ++i) {
+        QString testo = condavero::ToQt(elenco.GetValueAt(i));
+        righe.push_back({testo, testo.toCaseFolded(), i});
+    }
+    return righe;
+}
+
+std::vector<std::string> TfrmFormScelta::ColonneDi(const clsString& colonne)
+{
+    std::vector<std::string> nomi;
+    const std::string elenco = colonne.ToStdString();
+    for (std::size_t inizio = 0; inizio <= elenco.size();) {
+        const std::size_t fine = std::min(elenco.find(',', inizio), elenco.size());
+        if (fine > inizio)
+            nomi.push_back(elenco.substr(inizio, fine - inizio));
+        inizio = fine + 1;
+    }
+    return nomi;
+}
+
+std::vector<TfrmFormScelta::Riga> TfrmFormScelta::RigheQuery(const std::string& sql,
+                                                              const std::vector<std::string>& nomiColonne,
+                                                              const std::string& campoChiave)
+{
+    std::vector<Riga> righe;
+    std::unique_ptr<db::TDataSet> query(DbQuery(sql, true));
+    if (query == nullptr) {
+        qWarning().noquote() << "Scelta: query non eseguita:"
+                             << condavero::ToQt(sqlEngine != nullptr ? sqlEngine->LastError() : std::string());
+        return righe;
+    }
+    try {
+        struct Colonna {
+            db::TField* Campo;
+            bool Bollettino;
+        };
+        std::vector<Colonna> colonne;
+        for (const std::string& nome : nomiColonne)
+            if (db::TField* campo = query->FindField(nome))
+                colonne.push_back({campo, QString::fromStdString(nome).compare(QStringLiteral("idBollettino"),
+                                                                               Qt::CaseInsensitive) == 0});
+        db::TField* chiave = query->FindField(campoChiave);
+        const QString separatore = QStringLiteral(" | ");
+        righe.reserve(static_cast<std::size_t>(std::max(0, query->RecordCount())));
+        clsString codice;
+        for (query->First(); !query->Eof(); query->Next()) {
+            QString testo;
+            for (const Colonna& colonna : colonne) {
+                if (colonna.Campo->IsNull())
+                    continue;
+                QString pezzo;
+                if (colonna.Bollettino)
+                    pezzo = condavero::ToQt(codice.AssignBase36Code(colonna.Campo->AsLargeInt(), 5));
+                else
+                    pezzo = QString::fromStdString(colonna.Campo->AsString());
+                if (pezzo.isEmpty())
+                    continue;
+                if (!testo.isEmpty())
+                    testo += separatore;
+                testo += pezzo;
+            }
+            testo.replace(QChar('\t'), QChar(' '));
+            const int id = chiave != nullptr && !chiave->IsNull() ? chiave->AsInteger() : 0;
+            QString confronto = testo.toCaseFolded();
+            righe.push_back({std::move(testo), std::move(confronto), id});
+        }
+    } catch (const std::exception& errore) {
+        qWarning().noquote() << "Scelta: lettura interrotta:" << errore.what();
+    }
+    return righe;
+}
+
+std::vector<TfrmFormScelta::Riga> TfrmFormScelta::RigheArchivio(ferrolo::clsArchivio& archivio, const std::string& sql,
+                                                                 const std::vector<std::string>& nomiColonne,
+                                                                 const std::string& campoChiave)
+{
+    std::vector<Riga> righe;
+    const int query = archivio.SqlQuery(clsString::FromStdString(sql), false, clsString());
+    if (query < 0) {
+        qWarning().noquote() << "Scelta: query dell'archivio non eseguita:" << QString::fromStdString(sql);
+        return righe;
+    }
+    const QString separatore = QStringLiteral(" | ");
+    const clsString chiave = clsString::FromStdString(campoChiave);
+    for (archivio.SqlFirst(query); !archivio.SqlEof(query); archivio.SqlNext(query)) {
+        QString testo;
+        for (const std::string& nome : nomiColonne) {
+            const QString pezzo =
+                condavero::ToQt(archivio.SqlGetTextFieldByName(query, clsString::FromStdString(nome), 0));
+            if (pezzo.isEmpty())
+                continue;
+            if (!testo.isEmpty())
+                testo += separatore;
+            testo += pezzo;
+        }
+        testo.replace(QChar('\t'), QChar(' '));
+        QString confronto = testo.toCaseFolded();
+        righe.push_back({std::move(testo), std::move(confronto), archivio.SqlGetIntFieldByName(query, chiave, 0)});
+    }
+    archivio.SqlClose(query);
+    return righe;
+}
+
+int TfrmFormScelta::FiltraRighe(const QString& testo1, const QString& testo2, const QString& testo3)
+{
+    ckList->setUpdatesEnabled(false);
+    Scelti.clear();
+    std::vector<QString> cerca;
+    for (const QString* testo : {&testo1, &testo2, &testo3})
+        if (!testo->isEmpty())
+            cerca.push_back(testo->toCaseFolded());
+    const bool tutte = ckAnd->Checked();
+    const std::unordered_set<int> esclusi(Esclusi.begin(), Esclusi.end());
+    const std::unordered_set<int> salvati(Salvati.begin(), Salvati.end());
+    std::vector<std::size_t> elencate;
+    std::vector<char> spuntate;
+    elencate.reserve(Righe.size());
+    spuntate.reserve(Righe.size());
+    for (std::size_t i = 0; i < Righe.size(); ++i) {
+        const Riga& riga = Righe[i];
+        if (!esclusi.empty() && esclusi.count(riga.Id) != 0)
+            continue;
+        const bool salvata = !salvati.empty() && salvati.count(riga.Id) != 0;
+        bool elenca = salvata || cerca.empty();
+        if (!elenca) {
+            elenca = tutte;
+            for (const QString& testo : cerca) {
+                const bool contiene = riga.Confronto.contains(testo, Qt::CaseSensitive);
+                if (contiene != tutte) {
+                    elenca = contiene;
+                    break;
+                }
+            }
+        }
+        if (elenca) {
+            elencate.push_back(i);
+            spuntate.push_back(salvata ? 1 : 0);
+        }
+    }
+    modello_->Reimposta(std::move(elencate), std::move(spuntate));
+    if (Righe.size() == 1 && Elencate() > 0)
+        Seleziona(0);
+    ckList->setUpdatesEnabled(true);
+    return Elencate();
+}
+
+void TfrmFormScelta::RaccogliScelta()
+{
+    try {
+        if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
+            app != nullptr && app->VoceAttiva)
+            app->Speak(clsString("Ok"), true);
+        bAzzera = false;
+        for (int riga = 0; riga < Elencate(); ++riga)
+            if (modello_->Spuntata(riga))
+                Scelti.push_back(IdElencata(riga));
+        if (Scelti.empty() && Selezionata() >= 0)
+            Scelti.push_back(IdElencata(Selezionata()));
+        bConfermato = !Scelti.empty();
+    } catch (const std::exception&) {
+        bConfermato = false;
+    }
+}
+
+void TfrmFormScelta::Chiudi(int risultato)
+{
+    SetModalResult(risultato);
+}
+
+void TfrmFormScelta::cmdTlbConfermaClick()
+{
+    RaccogliScelta();
+    Chiudi(vcl::mrOk);
+}
+
+void TfrmFormScelta::cmdTlbTuttiOkClick()
+{
+    modello_->SpuntaTutte(true);
+    cmdTlbConfermaClick();
+}
+
+void TfrmFormScelta::cmdTlbTuttiClick()
+{
+    modello_->SpuntaTutte(true);
+}
+
+void TfrmFormScelta::cmdTlbNessunoClick()
+{
+    modello_->SpuntaTutte(false);
+}
+
+void TfrmFormScelta::cmdTlbSalvaClick()
+{
+    Scelti.clear();
+    RaccogliScelta();
+    Unisci(Salvati, Scelti);
+}
+
+void TfrmFormScelta::tlbEscludiClick()
+{
+    Scelti.clear();
+    RaccogliScelta();
+    Unisci(Esclusi, Scelti);
+    SvuotaRicerca();
+    FiltraRighe(QString(), QString(), QString());
+}
+
+void TfrmFormScelta::cmdTlbAzzeraClick()
+{
+    if (condavero::MostraMessageBox("Elimino la scelta attualmente attiva?", true, vcl::MB_YESNO | vcl::MB_ICONQUESTION,
+                                    std::string()) != vcl::IDYES)
+        return;
+    bAzzera = true;
+    Chiudi(vcl::mrOk);
+}
+
+void TfrmFormScelta::cmdTlbRileggiClick()
+{
+    CaricaRighe();
+    FiltraRighe(txtFind1->Text(), txtFind2->Text(), txtFind3->Text());
+    txtFind1->setFocus();
+}
+
+void TfrmFormScelta::Naviga(int verso)
+{
+    const int n = Elencate();
+    if (n == 0)
+        return;
+    const int attuale = Selezionata();
+    if (verso == -2)
+        Seleziona(0);
+    else if (verso == 2)
+        Seleziona(n - 1);
+    else if (verso == -1 && attuale > 0)
+        Seleziona(attuale - 1);
+    else if (verso == 1 && attuale < n - 1)
+        Seleziona(attuale + 1);
+}
+
+void TfrmFormScelta::cmdTlbAnnullaClick()
+{
+    Scelti.clear();
+    bAzzera = false;
+    bConfermato = false;
+    Chiudi(vcl::mrCancel);
+}
+
+void TfrmFormScelta::txtFind1Change()
+{
+    FiltraRighe(txtFind1->Text(), txtFind2->Text(), txtFind3->Text());
+}
+
+void TfrmFormScelta::ckListClickCheck(int riga)
+{
+    if (!bMultipla && riga >= 0 && riga < Elencate() && modello_->Spuntata(riga))
+        for (int altra = 0; altra < Elencate(); ++altra)
+            if (altra != riga && modello_->Spuntata(altra))
+                modello_->Spunta(altra, false);
+    txtFind1->setFocus();
+}
+
+void TfrmFormScelta::ckListClick(int riga)
+{
+    if (riga < 0 || riga >= Elencate()) {
+        lblId->SetCaption(QStringLiteral("?"));
+        return;
+    }
+    lblId->SetCaption(QString::number(riga) + QStringLiteral(": ") + QString::number(IdElencata(riga)));
+}
+
+int TfrmFormScelta::Elencate() const
+{
+    return modello_->rowCount(QModelIndex());
+}
+
+int TfrmFormScelta::IdElencata(int riga) const
+{
+    return modello_->Id(riga);
+}
+
+QString TfrmFormScelta::TestoElencata(int riga) const
+{
+    return modello_->data(modello_->index(riga), Qt::DisplayRole).toString();
+}
+
+bool TfrmFormScelta::Spuntata(int riga) const
+{
+    return modello_->Spuntata(riga);
+}
+
+void TfrmFormScelta::Spunta(int riga, bool spunta)
+{
+    modello_->setData(modello_->index(riga), spunta ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+}
+
+int TfrmFormScelta::Selezionata() const
+{
+    const QModelIndexList selezione = ckList->selectionModel()->selectedIndexes();
+    return selezione.isEmpty() ? -1 : selezione.front().row();
+}
+
+void TfrmFormScelta::Seleziona(int riga)
+{
+    if (riga < 0 || riga >= Elencate()) {
+        ckList->selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex i = modello_->index(riga);
+    ckList->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    ckList->scrollTo(i);
+}
+
+void TfrmFormScelta::SvuotaRicerca()
+{
+    for (vcl::TEdit* casella : {txtFind1, txtFind2, txtFind3}) {
+        const QSignalBlocker blocco(casella);
+        casella->SetText(QString());
+    }
+}
+
+QString TfrmFormScelta::FileSelezione()
+{
+    const QString cartella = sqlEngine != nullptr ? condavero::ToQt(sqlEngine->PrivateFolder()) : QString();
+    return cartella.isEmpty() ? QString() : QDir(cartella).filePath(QStringLiteral("selezione.txt"));
+}
+
+bool TfrmFormScelta::SalvaSelezione()
+{
+    QSaveFile file(FileSelezione());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(RigaDiIds(Salvati));
+    file.write(RigaDiIds(Esclusi));
+    return file.commit();
+}
+
+void TfrmFormScelta::RicaricaSelezione()
+{
+    Salvati.clear();
+    Esclusi.clear();
+    QFile file(FileSelezione());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> righe = file.readAll().split('\n');
+        const QByteArray vuota;
+        if (!Ids(righe.value(0, vuota), Salvati) || !Ids(righe.value(1, vuota), Esclusi)) {
+            Salvati.clear();
+            Esclusi.clear();
+        }
+    }
+    FiltraRighe(QString(), QString(), QString());
+}

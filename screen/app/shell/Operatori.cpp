@@ -1,0 +1,306 @@
+#include "screen/app/shell/Operatori.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/business/Operatori.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/QtText.h"
+#include "engine/common/clsVCLApplication.h"
+#include "screen/common/forms/Scheda.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TDataSource.h"
+#include "engine/platform/db/TField.h"
+#include "screen/platform/vcl/Controls.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/controls/VornDBGrid.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include "engine/VornBase/clsStrings.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using vornbase::clsString;
+
+TfrmOperatori* frmOperatori = nullptr;
+
+namespace {
+
+using condavero::VoceScelta;
+
+constexpr VoceScelta kTipiOperatore[] = {{"0", "Normale"}, {"1", "Amministratore"},
+                                         {"2", "Inserimento (no modifica/cancellazione)"}, {"3", "Lettura"}};
+
+constexpr int kRigheLista = 22;
+
+// The state a stored right shows: "W" checked, "R" greyed; no line and "*" (every right) checked too.
+Qt::CheckState StatoDiritto(const vornbase::clsStrings& righe, const char* parola)
+{
+    const clsString chiave(parola);
+    const int posizione = righe.Find(&chiave);
+    if (posizione < 0)
+        return Qt::Checked;
+    const std::string valore = righe.GetValueAt(posizione).Trim().Upper().ToStdString();
+    if (valore == "W" || valore == "*")
+        return Qt::Checked;
+    if (valore == "R")
+        return Qt::PartiallyChecked;
+    return Qt::Unchecked;
+}
+
+const char* LetteraDiritto(Qt::CheckState stato)
+{
+    switch (stato) {
+    case Qt::Checked: return "W";
+    case Qt::PartiallyChecked: return "R";
+    default: return "";
+    }
+}
+
+Qt::CheckState StatoDopo(TfrmOperatori::Azione azione, Qt::CheckState stato)
+{
+    const bool spento = stato == Qt::Unchecked;
+    switch (azione) {
+    case TfrmOperatori::Azione::AttivaTutti: return Qt::Checked;
+    case TfrmOperatori::Azione::Disattiva: return Qt::Unchecked;
+    case TfrmOperatori::Azione::Inverti: return spento ? Qt::Checked : Qt::Unchecked;
+    case TfrmOperatori::Azione::Limita: return spento ? Qt::Unchecked : Qt::PartiallyChecked;
+    case TfrmOperatori::Azione::Amplia: return spento ? Qt::Unchecked : Qt::Checked;
+    }
+    return stato;
+}
+
+}  // namespace
+
+const std::vector<const char*>& ParoleChiaveOperatori()
+{
+    static const std::vector<const char*> parole = {
+        "Apertura", "Assemblee", "Capitoli", "Causali", "Chat", "Condomini", "Configurazione", "ContiCorrenti",
+        "CreazioneCondominio", "Documenti", "Eccezioni", "Esercizi", "Fascicolazione", "Fascicoli",
+        "FattureElettroniche", "Flussi", "Fornitori", "FornitoriCondominio", "FornitoriDaPagare", "Gestioni",
+        "Gruppi", "ImportaCondominio", "InviaFascicolo", "Lavori", "Manutenzioni", "ManutenzioneArchivi", "MAV",
+        "ModuliStampa", "MostraDB", "Movimenti", "MovimentiConsuntivo", "MovimentiPreventivo", "Note", "Operatori",
+        "PagamentoRate", "Parametri", "PersonalizzazioneStampe", "Persone", "ProgressiviGestione",
+        "PubblicazioneWEB", "Rate", "RateTotali", "Registro", "Ricalcolo", "Rinumera", "Scadenzario", "Stampa",
+        "Storia", "StoricoStampe", "Tabelle", "TipiDelibere", "TipiDocumento", "TipiFornitore", "TipiIntervento",
+        "TipiManutenzione", "TipiMovimento", "TipiPagamento", "TipiScadenza", "TipiStoria", "TipiUnita'", "Unita'",
+        "Voci", "VociContoEconomico", "WEB"};
+    return parole;
+}
+
+TfrmOperatori::TfrmOperatori(QWidget* owner) : TfrmMDIScheda(owner)
+{
+    SetName(QStringLiteral("frmOperatori"));
+    SetCaption(QStringLiteral("Operatori"));
+    HelpKeyword = QStringLiteral("Operatori");
+    resize(1100, 680);
+    panTab->SetWidth(640);
+    lbDati->SetCaption(QStringLiteral("dati dell'Operatore"));
+    pag->setTabText(0, QStringLiteral("&Operatore"));
+
+    using enum condavero::TipoRiga;
+    auto* colonna = new QVBoxLayout(panGenerali);
+    auto* campi = new QFormLayout();
+    colonna->addLayout(campi);
+    const condavero::ListaScelta fornitori = condavero::ListaDi(
+        fonti_, damCondavero != nullptr ? damCondavero->tblFornitori : nullptr, "IdFornitore", "Ditta");
+    const condavero::ComponentiScheda fatti = condavero::ComponiScheda(panGenerali, campi, datMaster.get(), {
+        {Campo,   "txtNome",              "Nome",           "Nome",  {.suggerimento = "nome dell'operatore"}},
+        {Campo,   "txtEmail",             "email",          "email", {.suggerimento = "email dell'operatore"}},
+        {Elenco,  "lkcmbAmministratore",  "Amministratore", "IdAmministratoreOp",
+                  {.lista = fornitori, .suggerimento = "Nome amministratore (da lista fornitori)"}},
+        {Scelta,  "rdgTipo",              "Tipo operatore", "Tipo",
+                  {.voci = kTipiOperatore, .colonne = 2, .suggerimento = "Tipo dell'operatore"}},
+        {Comando, "cmdPasswordOperatore", "imposta la password dell'operatore"},
+        {Comando, "cmdAttivaTutti",       "attiva tutti"},
+        {Comando, "cmdDisattiva",         "disattiva",   {}, {.accanto = true}},
+        {Comando, "cmdInverti",           "inverti",     {}, {.accanto = true}},
+        {Comando, "cmdLimita",            "limita",      {}, {.accanto = true}},
+        {Comando, "cmdAmplia",            "amplia",      {}, {.accanto = true}},
+    });
+    txtNome = fatti.Di<vcl::TDBEdit>("txtNome");
+    lkcmbAmministratore = fatti.Di<vcl::TDBLookupComboBox>("lkcmbAmministratore");
+    cmdPasswordOperatore = fatti.Di<vcl::TButton>("cmdPasswordOperatore");
+    cmdAttivaTutti = fatti.Di<vcl::TButton>("cmdAttivaTutti");
+    cmdDisattiva = fatti.Di<vcl::TButton>("cmdDisattiva");
+    cmdInverti = fatti.Di<vcl::TButton>("cmdInverti");
+    cmdLimita = fatti.Di<vcl::TButton>("cmdLimita");
+    cmdAmplia = fatti.Di<vcl::TButton>("cmdAmplia");
+    PrimoCampo = txtNome;
+
+    ckAvanzato = new vcl::TCheckBox(panGenerali);
+    ckAvanzato->SetName(QStringLiteral("ckAvanzato"));
+    ckAvanzato->SetCaption(QStringLiteral("modo avanzato"));
+    colonna->addWidget(ckAvanzato);
+
+    // Three columns: the items run down a column of fixed height, then on to the next.
+    lstPermessi = new QListWidget(panGenerali);
+    lstPermessi->setObjectName(QStringLiteral("lstPermessi"));
+    lstPermessi->setFlow(QListView::TopToBottom);
+    lstPermessi->setWrapping(true);
+    lstPermessi->setResizeMode(QListView::Adjust);
+    lstPermessi->setUniformItemSizes(true);
+    const int riga = lstPermessi->fontMetrics().height() + 6;
+    lstPermessi->setGridSize(QSize(190, riga));
+    lstPermessi->setMinimumHeight(riga * kRigheLista + 2 * lstPermessi->frameWidth() + 4);
+    colonna->addWidget(lstPermessi, 1);
+
+    // The Delete key empties the administrator.
+    lkcmbAmministratore->OnKeyDown = [this](QObject*, int& tasto, Qt::KeyboardModifiers) {
+        if (tasto == vcl::VK_DELETE && lkcmbAmministratore->Field() != nullptr && Master() != nullptr) {
+            EditRecord(Master());
+            lkcmbAmministratore->Field()->Clear();
+            tasto = 0;
+        }
+    };
+    cmdPasswordOperatore->OnClick = [this](QObject*) { cmdPasswordOperatoreClick(); };
+    cmdAttivaTutti->OnClick = [this](QObject*) { cmdAttivaClick(Azione::AttivaTutti); };
+    cmdDisattiva->OnClick = [this](QObject*) { cmdAttivaClick(Azione::Disattiva); };
+    cmdInverti->OnClick = [this](QObject*) { cmdAttivaClick(Azione::Inverti); };
+    cmdLimita->OnClick = [this](QObject*) { cmdAttivaClick(Azione::Limita); };
+    cmdAmplia->OnClick = [this](QObject*) { cmdAttivaClick(Azione::Amplia); };
+    ckAvanzato->OnClick = [this](QObject*) { ckAvanzatoClick(); };
+    QObject::connect(lstPermessi, &QListWidget::itemChanged, this,
+                     [this](QListWidgetItem* item) { lstPermessiClickCheck(item); });
+
+    dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 160);
+    dbg->AddColumn(QStringLiteral("email"), QStringLiteral("email"), 180);
+
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmOperatori == this)
+            frmOperatori = nullptr;
+    };
+}
+
+TfrmOperatori::~TfrmOperatori()
+{
+    FormDestroy();
+    if (frmOperatori == this)
+        frmOperatori = nullptr;
+}
+
+void TfrmOperatori::FormCreate()
+{
+    if (damCondavero != nullptr)
+        RegistraDataSet(damCondavero->tblOperatori);
+    TfrmMDIScheda::FormCreate();
+    CambioScheda(nullptr);
+}
+
+void TfrmOperatori::CambioScheda(db::TField*)
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr || !master->Active())
+        return;
+    const int id = GetFieldAsInt(master, "idOperatore");
+    if (id == 0 || id == idOperatore_)
+        return;
+    CaricaPermessi(id);
+}
+
+void TfrmOperatori::CaricaPermessi(int idOperatore)
+{
+    idOperatore_ = idOperatore;
+    vornbase::clsStrings righe;
+    if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
+        app->UnscrambleToLines(GetFieldAsString(Master(), "Permessi"), righe);
+    caricando_ = true;
+    lstPermessi->clear();
+    for (const char* parola : ParoleChiaveOperatori()) {
+        auto* item = new QListWidgetItem(QString::fromLatin1(parola), lstPermessi);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
+                       (ckAvanzato->Checked() ? Qt::ItemIsUserTristate : Qt::NoItemFlags));
+        item->setCheckState(StatoDiritto(righe, parola));
+    }
+    caricando_ = false;
+}
+
+void TfrmOperatori::cmdPasswordOperatoreClick()
+{
+    const clsString password =
+        condavero::FromQtString(vcl::InputBox(QStringLiteral("Operatori"), QStringLiteral("Password"), QString(), true));
+    if (password.IsEmpty()) {
+        condavero::MostraMessaggio(clsString("La password non pu\xF2 essere vuota!"), true, false);
+        return;
+    }
+    db::TDataSet* master = Master();
+    try {
+        master->Edit();
+        SetFieldAsClsString(master, "MD5", CodificaPasswordOperatore(GetFieldAsString(master, "Nome").Trim(), password));
+        master->Post();
+    } catch (const std::exception& errore) {
+        if (master->State() != db::TDataSetState::dsBrowse)
+            master->Cancel();
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmOperatori::cmdAttivaClick(Azione azione)
+{
+    caricando_ = true;
+    for (int i = 0; i < lstPermessi->count(); ++i) {
+        QListWidgetItem* item = lstPermessi->item(i);
+        item->setCheckState(StatoDopo(azione, item->checkState()));
+    }
+    caricando_ = false;
+    SalvaPermessi();
+}
+
+void TfrmOperatori::ckAvanzatoClick()
+{
+    caricando_ = true;
+    for (int i = 0; i < lstPermessi->count(); ++i) {
+        QListWidgetItem* item = lstPermessi->item(i);
+        item->setFlags(ckAvanzato->Checked() ? item->flags() | Qt::ItemIsUserTristate
+                                             : item->flags() & ~Qt::ItemIsUserTristate);
+    }
+    caricando_ = false;
+}
+
+void TfrmOperatori::lstPermessiClickCheck(QListWidgetItem*)
+{
+    if (!caricando_)
+        SalvaPermessi();
+}
+
+void TfrmOperatori::SalvaPermessi()
+{
+    db::TDataSet* master = Master();
+    condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
+    if (master == nullptr || app == nullptr || lstPermessi->count() == 0)
+        return;
+    vornbase::clsStrings righe;
+    righe.AddEntry(clsString("[operatore]"), GetFieldAsString(master, "Nome").Trim());
+    righe.AddEntry(clsString("[email]"), GetFieldAsString(master, "email").Trim());
+    righe.AddEntry(clsString("[md5]"), GetFieldAsString(master, "MD5").Trim());
+    for (int i = 0; i < lstPermessi->count(); ++i) {
+        const QListWidgetItem* item = lstPermessi->item(i);
+        righe.AddEntry(condavero::FromQtString(item->text()), clsString(LetteraDiritto(item->checkState())));
+    }
+    try {
+        master->Edit();
+        SetFieldAsClsString(master, "Permessi", app->ScrambleLines(righe));
+        master->Post();
+    } catch (const std::exception& errore) {
+        if (master->State() != db::TDataSetState::dsBrowse)
+            master->Cancel();
+        condavero::MostraEccezione(errore);
+    }
+}
+
+vcl::TForm* NuovoOperatori()
+{
+    frmOperatori = new TfrmOperatori();
+    return frmOperatori;
+}

@@ -1,0 +1,15 @@
+#include "screen/app/shell/SceltaOperatore.h"
+
+#include "screen/common/forms/Domande.h"
+
+using vornbase::clsString;
+
+clsString ScegliOperatore()
+{
+    clsString nome;
+    clsString codifica;
+    clsString password;
+    if (!ChiediOperatore(nome, codifica, password, true, clsString()))
+        return clsString();
+    return password;
+}

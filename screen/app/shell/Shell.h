@@ -1,0 +1,22 @@
+#pragma once
+// What the application object and the data modules need of the main window; with no main window there is
+// nothing to show, close or enable.
+#include "engine/VornBase/clsString.h"
+
+#include <functional>
+
+class QPixmap;
+
+// The start window, run through the main window.
+void MostraNotizieAvvio();
+// The program's logo, 64 by 64.
+QPixmap* ImmagineLogo64();
+// Closes the entry forms that are open and not opening a record of another context (none exists yet).
+void ChiudiFormMovimenti();
+void ChiudiFormGruppi();
+void AbilitaFinestraPrincipale();
+// Asks the application to end.
+void TerminaApplicazione();
+// Starts the set-up tool with the parameters (which ends this program); tests put their own routine in place.
+void AvviaStrumentoConfigurazione(const vornbase::clsString& parametri);
+void ImpostaAvvioConfigurazione(std::function<void(const vornbase::clsString&)> avvio);

@@ -1,0 +1,170 @@
+#pragma once
+// The ask dialogs: small modal forms that ask, in the middle of a command, a period, a date, a date with an
+// amount and an account, a minimum and a maximum, one value, or a supplier's withholding. Each is created on first
+// use and kept for the next one.
+#include "screen/common/forms/DefaultForm.h"
+#include "screen/common/forms/Domande.h"
+
+#include "engine/platform/db/Currency.h"
+#include "engine/platform/db/DateTime.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include <QLabel>
+
+#include <functional>
+#include <vector>
+
+namespace vcl {
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TListBox;
+class TMemo;
+class TRadioButton;
+struct TModalCall;
+}  // namespace vcl
+
+namespace condavero {
+
+class TVornGridContainer;
+
+// A text that takes a place in a grid container.
+class TStaticText : public vcl::TWidget<QLabel> {
+public:
+    TStaticText(QWidget* parent, const QString& caption);
+};
+
+// An up and a down arrow beside a date; a click moves the date one day.
+class TUpDown : public vcl::TWidget<QWidget> {
+public:
+    explicit TUpDown(QWidget* parent);
+    vcl::TButton* Su = nullptr;
+    vcl::TButton* Giu = nullptr;
+    std::function<void(int step)> OnClick;
+};
+
+// The date read from a "dd/mm/yyyy" text; false when it holds no date.
+bool LeggiDataTesto(const QString& text, db::TDateTime& date);
+// The amount of a text with a decimal comma or point; false when it is no number.
+bool LeggiImportoTesto(const QString& text, db::Currency& importo);
+
+// With no application the ask dialogs build no window: each is a call of the modal seam named as its form, its
+// values in the call's Fields as the edit boxes would hold them; true for an answer of mrOk.
+bool SenzaFinestra();
+bool ChiestoPerValori(vcl::TModalCall& call);
+
+class TfrmChiedi : public TfrmDefaultForm {
+public:
+    explicit TfrmChiedi(QWidget* owner = nullptr);
+
+    // Shows the dialog modally (through the rights check when asked) and gives bConfermato.
+    bool Mostra(bool controllaDiritti);
+    // The confirm button and F10: members check their values first.
+    virtual void Conferma();
+    void Annulla();
+
+    vcl::TPanel* tlbConferma = nullptr;
+    vcl::TButton* cmdChiediOk = nullptr;
+    vcl::TButton* cmdChiediAnnulla = nullptr;
+    TVornGridContainer* vgcMain = nullptr;
+    bool bConfermato = false;
+
+protected:
+    // What the member shows when it is shown.
+    virtual void Prepara() {}
+    void ConfermaBase();
+    vcl::TEdit* NuovaData(QWidget* parent, const QString& name);
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class TfrmChiediDalAl : public TfrmChiedi {
+public:
+    explicit TfrmChiediDalAl(QWidget* owner = nullptr);
+    void Conferma() override;
+    // The preset of that index (0 "Oggi" ... 8 "Sempre").
+    void rdgImpostaClick(int index);
+    void Freccia(vcl::TEdit* edit, int step);
+
+    vcl::TPanel* panDate = nullptr;
+    vcl::TEdit* txtDal = nullptr;
+    vcl::TEdit* txtAl = nullptr;
+    TUpDown* updDal = nullptr;
+    TUpDown* updAl = nullptr;
+    vcl::TGroupBox* rdgImposta = nullptr;
+    std::vector<vcl::TRadioButton*> Preimpostazioni;
+    db::TDateTime Dal;
+    db::TDateTime Al;
+};
+
+class TfrmChiediData : public TfrmChiedi {
+public:
+    explicit TfrmChiediData(QWidget* owner = nullptr);
+    void Conferma() override;
+
+    vcl::TEdit* txtData = nullptr;
+    db::TDateTime Data;
+
+protected:
+    void Prepara() override;
+};
+
+class TfrmChiediDataImporto : public TfrmChiediData {
+public:
+    explicit TfrmChiediDataImporto(QWidget* owner = nullptr);
+    void Conferma() override;
+
+    vcl::TEdit* txtImporto = nullptr;
+    vcl::TListBox* lstConti = nullptr;
+    vcl::TMemo* memNote = nullptr;
+    db::Currency Importo;
+    int idConto = 0;
+    std::vector<int> Conti;
+
+protected:
+    void Prepara() override;
+};
+
+class TfrmChiediMinMax : public TfrmChiedi {
+public:
+    explicit TfrmChiediMinMax(QWidget* owner = nullptr);
+    void Conferma() override;
+
+    vcl::TEdit* txtMin = nullptr;
+    vcl::TEdit* txtMax = nullptr;
+    db::Currency Minimo;
+    db::Currency Massimo;
+};
+
+class TfrmChiediPercentuali : public TfrmChiedi {
+public:
+    explicit TfrmChiediPercentuali(QWidget* owner = nullptr);
+    // The flat-rate rule: a stamp duty empties the percentages and fills the missing codes.
+    void RegolaForfettari();
+
+    vcl::TEdit* txtPercRitenuta = nullptr;
+    vcl::TEdit* txtPercIVA = nullptr;
+    vcl::TEdit* txtPercCassa = nullptr;
+    vcl::TCheckBox* ckRitenutaSuCassa = nullptr;
+    vcl::TEdit* txtBollo = nullptr;
+    vcl::TEdit* txtCodiceCU06 = nullptr;
+    vcl::TEdit* txtCodiceBollo = nullptr;
+};
+
+class TfrmChiediValore : public TfrmChiedi {
+public:
+    explicit TfrmChiediValore(QWidget* owner = nullptr);
+    void ImpostaRichiesta(const QString& caption, const QString& prompt, const QString& choices);
+
+    TStaticText* lbl = nullptr;
+    vcl::TComboBox* cmb = nullptr;
+    TStaticText* lblAiuto = nullptr;
+};
+
+// The kept dialogs, created on first use.
+TfrmChiediDalAl* frmChiediDalAl();
+TfrmChiediData* frmChiediData();
+TfrmChiediDataImporto* frmChiediDataImporto();
+TfrmChiediMinMax* frmChiediMinMax();
+
+}  // namespace condavero

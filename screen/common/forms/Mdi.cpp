@@ -1,0 +1,841 @@
+#include "screen/common/forms/Mdi.h"
+
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/Progress.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/common/clsVCLApplication.h"
+#include "screen/common/forms/ServiziApplicazione.h"
+#include "screen/controls/VornButton.h"
+#include "screen/controls/VornDBGrid.h"
+#include "screen/controls/VornGridContainer.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/ExtCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/Traccia.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QStyle>
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <string_view>
+
+namespace condavero {
+
+using vornbase::clsString;
+
+namespace {
+
+// The key of the form options; the same build key reads and writes them.
+const char* const kChiaveOpzioni = "5C1E7A93B04D28F6A1C3E5079B2D4F68";
+const char* const kLarghezze = "dbg.GridWidths";
+
+// Runs `action` on the events of `type` that reach `widget`.
+void SuEvento(QWidget* widget, QEvent::Type type, std::function<void()> action)
+{
+    class Filter : public QObject {
+    public:
+        Filter(QObject* parent, QEvent::Type type, std::function<void()> action)
+            : QObject(parent), type_(type), action_(std::move(action))
+        {
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == type_)
+                action_();
+            return false;
+        }
+
+    private:
+        QEvent::Type type_;
+        std::function<void()> action_;
+    };
+    widget->installEventFilter(new Filter(widget, type, std::move(action)));
+}
+
+// Joins the pieces into one text.
+std::string Unisci(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (std::string_view piece : pieces)
+        text += piece;
+    return text;
+}
+
+clsString Testo(const std::string& text)
+{
+    return clsString::FromStdString(text);
+}
+
+db::TCustomADODataSet* Ado(db::TDataSet* set)
+{
+    return dynamic_cast<db::TCustomADODataSet*>(set);
+}
+
+}  // namespace
+
+clsString CodiceScheda(int id)
+{
+    clsString letters;
+    letters.AssignLetters(static_cast<std::uint64_t>(std::max(id, 0)));
+    const char check = static_cast<char>('A' + letters.Checksum16() % 26);
+    return Testo(Unisci({std::string_view(&check, 1), letters.ToStdString()}));
+}
+
+int IdDaCodiceScheda(const clsString& answer)
+{
+    std::string text = answer.ToStdString();
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        const clsString rest = Testo(text.substr(1));
+        if (text[0] != static_cast<char>('A' + rest.Checksum16() % 26))
+            return 0;
+        return static_cast<int>(rest.ParseLetters());
+    }
+    int id = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
+
+clsString CodificaOpzioni(const std::string& lines)
+{
+    clsString text = Testo(lines);
+    text.ScrambleToHex(Testo(kChiaveOpzioni));
+    return text;
+}
+
+std::string DecodificaOpzioni(const clsString& stored)
+{
+    clsString text = stored;
+    text.UnscrambleFromHex(Testo(kChiaveOpzioni));
+    return text.ToStdString();
+}
+
+TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_unique<db::TDataSource>())
+{
+    SetCaption(QStringLiteral("frmMdi"));
+    SetFormStyle(vcl::fsMDIChild);
+    resize(900, 600);
+
+    qfaCntToolbarMDI = new TVornGridContainer(this);
+    qfaCntToolbarMDI->SetName(QStringLiteral("qfaCntToolbarMDI"));
+    qfaCntToolbarMDI->SetWidth(84);
+    qfaCntToolbarMDI->SetAlign(vcl::alLeft);
+    qfaCntToolbarMDI->SetColumnCount(1);
+    qfaCntToolbarMDI->SetRowCount(11);
+    qfaCntToolbarMDI->SetMarginTop(4);
+    qfaCntToolbarMDI->SetMarginLeft(4);
+    qfaCntToolbarMDI->SetMarginRows(2);
+    qfaCntToolbarMDI->SetFixedWidth(true);
+    qfaCntToolbarMDI->SetHorizontalAlign(alHCenter);
+
+    panGrigliaAiuto = new vcl::TPanel(this);
+    panGrigliaAiuto->SetName(QStringLiteral("panGrigliaAiuto"));
+    panGrigliaAiuto->SetAlign(vcl::alClient);
+    panFormName = new vcl::TPanel(panGrigliaAiuto);
+    panFormName->SetName(QStringLiteral("panFormName"));
+    panFormName->SetHeight(26);
+    panFormName->SetAlign(vcl::alTop);
+    panIdRecord = new vcl::TPanel(panFormName);
+    panIdRecord->SetName(QStringLiteral("panIdRecord"));
+    panIdRecord->SetWidth(160);
+    panIdRecord->SetAlign(vcl::alRight);
+    // The form's name, centred in the room the record's id leaves; a double click goes through to the panel.
+    lblFormName = new vcl::TLabel(panFormName);
+    lblFormName->SetName(QStringLiteral("lblFormName"));
+    lblFormName->SetCaption(QStringLiteral("dati"));
+    lblFormName->SetAlign(vcl::alClient);
+    lblFormName->setAlignment(Qt::AlignCenter);
+    lblFormName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    txtId = new vcl::TDBText(panIdRecord);
+    txtId->SetName(QStringLiteral("txtId"));
+    txtId->SetHint(QStringLiteral("id del record"));
+    txtId->SetBounds(6, 4, 70, 18);
+    lblIdHex = new vcl::TLabel(panIdRecord);
+    lblIdHex->SetName(QStringLiteral("lblIdHex"));
+    lblIdHex->SetCaption(QStringLiteral("...."));
+    lblIdHex->SetBounds(80, 4, 76, 18);
+    dbg = new TVornDBGrid(panGrigliaAiuto);
+    dbg->SetName(QStringLiteral("dbg"));
+    dbg->SetAlign(vcl::alClient);
+    dbg->SetDataSource(datMaster.get());
+    dbg->SetStripes();
+
+    actMdi = new vcl::TActionList(this);
+    actMdi->SetImages(imgToolBar);
+    const auto add = [&](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap picture,
+                         std::function<void()> run) {
+        vcl::TAction* action = actMdi->Add(QString::fromLatin1(name), QString::fromUtf8(caption),
+                                           [run = std::move(run)](QObject*) { run(); });
+        action->SetHint(QString::fromUtf8(hint));
+        action->SetImageIndex(imgToolBar->Add(style()->standardIcon(picture)));
+        auto* button = new TVornButton(qfaCntToolbarMDI);
+        button->SetName(QStringLiteral("cmd") + QString::fromLatin1(name).mid(3));
+        button->setFont(QFont(QStringLiteral("Verdana"), 8));
+        button->SetTransparent(true);
+        button->SetShowCaption(true);
+        button->SetPictureBorder(2);
+        button->SetImageList(imgToolBar);
+        button->SetAction(action);
+        button->SetAutoSize(true);
+        button->SetTabOrder(static_cast<int>(Pulsanti.size()));
+        Pulsanti.push_back(button);
+        return action;
+    };
+    actConferma = add("actConferma", "conferma", "Conferma i dati inseriti o modificati", QStyle::SP_DialogApplyButton,
+                      [this] { actConfermaExecute(); });
+    actInserisci = add("actInserisci", "inserisci", "Inserisce una nuova scheda", QStyle::SP_FileIcon,
+                       [this] { actInserisciExecute(); });
+    actPrecedente = add("actPrecedente", "indietro", "Si sposta sulla scheda precedente", QStyle::SP_ArrowLeft,
+                        [this] { actPrecedenteExecute(); });
+    actSeguente = add("actSeguente", "avanti", "Si porta alla scheda seguente", QStyle::SP_ArrowRight,
+                      [this] { actSeguenteExecute(); });
+    actRefresh = add("actRefresh", "rileggi", "Rilegge l'elenco", QStyle::SP_BrowserReload,
+                     [this] { actRefreshExecute(); });
+    actDelete = add("actDelete", "elimina", "Elimina la scheda", QStyle::SP_DialogDiscardButton,
+                    [this] { actDeleteExecute(); });
+    actCancel = add("actCancel", "annulla", "Annulla le modifiche non ancora salvate", QStyle::SP_DialogCancelButton,
+                    [this] { actCancelExecute(); });
+    actPrimo = add("actPrimo", "primo", "Prima scheda", QStyle::SP_MediaSkipBackward, [this] { actPrimoExecute(); });
+    actUltimo =
+        add("actUltimo", "ultimo", "Ultima scheda", QStyle::SP_MediaSkipForward, [this] { actUltimoExecute(); });
+    actMoveUp = add("actMoveUp", "muovi su", "Sposta in su, riordinando l'elenco", QStyle::SP_ArrowUp,
+                    [this] { SpostaRiga(-1); });
+    actMoveDown = add("actMoveDown", "muovi giù", "Sposta in giù, riordinando l'elenco", QStyle::SP_ArrowDown,
+                      [this] { SpostaRiga(1); });
+
+    datMaster->OnDataChange = [this](db::TDataSource*, db::TField* field) { datMasterDataChange(field); };
+    dbg->OnKeyPress = [this](QObject* sender, QChar& key) { dbgKeyPress(sender, key); };
+    SuEvento(txtId, QEvent::MouseButtonRelease, [this] { txtIdClick(); });
+    lblIdHex->OnClick = [this](QObject*) { txtIdClick(); };
+    SuEvento(panFormName, QEvent::MouseButtonDblClick, [this] { panFormNameDblClick(); });
+    OnShow = [this](QObject*) { FormShow(); };
+    OnActivate = [this](QObject*) { FormActivate(); };
+    OnClose = [this](QObject*, vcl::TCloseAction&) { FormClose(); };
+    OnDestroy = [this](QObject*) { FormDestroy(); };
+}
+
+TfrmMdi::~TfrmMdi()
+{
+    BeforeDestruction();
+    FormDestroy();
+    datMaster->OnDataChange = nullptr;
+}
+
+db::TDataSet* TfrmMdi::Master() const
+{
+    return datMaster->DataSet();
+}
+
+template <class Action> void TfrmMdi::Esegui(Action&& action)
+{
+    const clsMouseWait wait;
+    try {
+        action();
+    } catch (const std::exception& error) {
+        MostraEccezione(error);
+    }
+}
+
+void TfrmMdi::RegistraDataSet(db::TCustomADODataSet* dataSet)
+{
+    if (dataSet != nullptr)
+        DataSetRegistrati.emplace_back(dataSet->Name, dataSet);
+}
+
+void TfrmMdi::FormCreate()
+{
+    TfrmDefaultForm::FormCreate();
+    const clsMouseWait wait;
+    try {
+        CaricaOpzioni();
+        ApriDataSet();
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::FormCreate");
+    }
+}
+
+void TfrmMdi::ApriDataSet()
+{
+    const clsMouseWait wait;
+    guardiaCambio_ = true;
+    try {
+        const int total = static_cast<int>(DataSetRegistrati.size());
+        for (int n = 0; n < total; ++n) {
+            db::TCustomADODataSet* set = DataSetRegistrati[static_cast<std::size_t>(n)].second;
+            if (n == 0)
+                datMaster->SetDataSet(set);
+            MostraAvanzamento(Testo(Unisci({std::to_string(n + 1), "/", std::to_string(total), " Apro ", set->Name})), 0,
+                              false);
+            UseDataSet(set);
+        }
+    } catch (...) {
+        guardiaCambio_ = false;
+        throw;
+    }
+    guardiaCambio_ = false;
+    datMasterDataChange(nullptr);
+    MostraEsito(true);
+}
+
+void TfrmMdi::FormActivate()
+{
+    try {
+        lblFormName->SetCaption(Caption());
+        if (Master() == nullptr || !Master()->Active())
+            ApriDataSet();
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::FormActivate");
+    }
+}
+
+void TfrmMdi::FormShow()
+{
+    const clsMouseWait wait;
+    try {
+        if (db::TDataSet* master = Master()) {
+            for (int i = 0; i < master->FieldCount(); ++i) {
+                db::TField* field = master->Fields(i);
+                std::string lower = field->FieldName();
+                for (char& c : lower)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (lower.rfind("id", 0) == 0 && field->DataType() == db::TFieldType::ftAutoInc) {
+                    txtId->SetDataSource(datMaster.get());
+                    txtId->SetDataField(QString::fromStdString(field->FieldName()));
+                    break;
+                }
+            }
+        }
+        ImpostaLarghezzeGriglia(false);
+        datMasterDataChange(nullptr);
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::FormShow");
+    }
+}
+
+void TfrmMdi::FormClose()
+{
+    const clsMouseWait wait;
+    try {
+        SalvaOpzioni();
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::FormClose");
+    }
+}
+
+void TfrmMdi::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    ServiziApplicazione* servizi = Servizi();
+    if (servizi == nullptr || !servizi->ModuliPresenti())
+        return;
+    try {
+        const db::TDataSet* keep[] = {servizi->TabellaModulo("tblCondomini"), servizi->TabellaModulo("tblEsercizi"),
+                                      servizi->TabellaModulo("tblGestioni")};
+        for (const auto& [name, set] : DataSetRegistrati)
+            if (std::find(std::begin(keep), std::end(keep), set) == std::end(keep))
+                ReleaseDataSet(set);
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::FormDestroy");
+    }
+}
+
+void TfrmMdi::paintEvent(QPaintEvent* event)
+{
+    const vcl::TColor colour = SchedaBloccata() ? vcl::RGB(179, 216, 239) : vcl::clWindow;
+    if (qfaCntToolbarMDI->Color() != vcl::ColorToRGB(colour))
+        qfaCntToolbarMDI->SetColor(colour);
+    TfrmDefaultForm::paintEvent(event);
+}
+
+bool TfrmMdi::SchedaBloccata() const
+{
+    db::TCustomADODataSet* master = Ado(Master());
+    ServiziApplicazione* servizi = Servizi();
+    if (master == nullptr || servizi == nullptr || !master->Active() || master->ReadOnly)
+        return false;
+    const int stato = servizi->StatoGestione();
+    if ((master == servizi->TabellaModulo("tblMovimentiPreventivo") || master == servizi->TabellaModulo("tblRate")) &&
+        stato > 1)
+        return true;
+    return master == servizi->TabellaModulo("tblMovimentiConsuntivo") && stato > 4;
+}
+
+void TfrmMdi::ImpostaLarghezzeGriglia(bool bReset)
+{
+    const int u = std::min(5, QFontMetrics(font()).horizontalAdvance(QLatin1Char('H')));
+    const int largest = 200 * u;
+    const int smallest = 3 * u;
+    if (bReset)
+        Opzioni.AddEntry(Testo(kLarghezze), clsString(), true);
+    const std::string stored = Opzioni.GetValue(Testo(kLarghezze)).ToStdString();
+    if (stored.empty() && !bReset)
+        return;
+    std::vector<int> widths;
+    for (std::size_t start = 0; start <= stored.size() && !stored.empty();) {
+        const std::size_t end = std::min(stored.find('\t', start), stored.size());
+        widths.push_back(std::atoi(stored.substr(start, end - start).c_str()));
+        start = end + 1;
+    }
+    db::TDataSet* master = Master();
+    std::string list;
+    dbg->setUpdatesEnabled(false);
+    for (int i = 0; i < dbg->ColumnCount(); ++i) {
+        int w = i < static_cast<int>(widths.size()) ? widths[static_cast<std::size_t>(i)] : 0;
+        if (w < smallest) {
+            const db::TField* field =
+                master != nullptr ? master->FindField(dbg->Columns(i).FieldName.toStdString()) : nullptr;
+            int characters = 3;
+            if (field != nullptr) {
+                switch (field->DataType()) {
+                case db::TFieldType::ftString:
+                case db::TFieldType::ftMemo:
+                    characters = std::max(20, field->Size / 2);
+                    break;
+                case db::TFieldType::ftFloat:
+                case db::TFieldType::ftCurrency:
+                case db::TFieldType::ftBCD:
+                    characters = 9;
+                    break;
+                case db::TFieldType::ftDate:
+                case db::TFieldType::ftTime:
+                case db::TFieldType::ftDateTime:
+                    characters = 10;
+                    break;
+                default:
+                    break;
+                }
+            }
+            w = std::clamp(characters * u, smallest, largest);
+        }
+        w = std::min(w, largest);
+        dbg->Columns(i).Width = w;
+        dbg->setColumnWidth(i, w);
+        if (i > 0)
+            list += '\t';
+        list += std::to_string(w);
+    }
+    dbg->setUpdatesEnabled(true);
+    if (list != stored) {
+        Opzioni.AddEntry(Testo(kLarghezze), Testo(list), true);
+        SalvaOpzioni();
+    }
+}
+
+void TfrmMdi::CaricaOpzioni()
+{
+    Opzioni.Clear();
+    clsVCLApplication* app = clsVCLApplication::Application();
+    if (Name().isEmpty() || app == nullptr)
+        return;
+    const clsString stored = app->ReadSetting(Testo(Unisci({"FormOptions.", FromQt(Name())})), clsString());
+    if (stored.Length() == 0)
+        return;
+    const std::string all = DecodificaOpzioni(stored);
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = std::min(all.find('\n', start), all.size());
+        const std::string line = all.substr(start, end - start);
+        const std::size_t equal = line.find('=');
+        if (equal != std::string::npos)
+            Opzioni.AddEntry(Testo(line.substr(0, equal)), Testo(line.substr(equal + 1)), true);
+        start = end + 1;
+    }
+}
+
+void TfrmMdi::SalvaOpzioni()
+{
+    clsVCLApplication* app = clsVCLApplication::Application();
+    if (Name().isEmpty() || app == nullptr)
+        return;
+    std::string widths;
+    try {
+        for (int i = 0; i < dbg->ColumnCount(); ++i)
+            widths += Unisci({i > 0 ? "\t" : "", std::to_string(dbg->columnWidth(i))});
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::SalvaOpzioni");
+    }
+    if (dbg->ColumnCount() > 0)
+        Opzioni.AddEntry(Testo(kLarghezze), Testo(widths), true);
+    std::string all;
+    for (int i = 0; i < Opzioni.Count(); ++i) {
+        const clsString* key = Opzioni.KeyAt(i);
+        if (key == nullptr)
+            continue;
+        if (!all.empty())
+            all += '\n';
+        all += key->ToStdString() + "=" + Opzioni.GetValueAt(i).ToStdString();
+    }
+    app->WriteSetting(Testo(Unisci({"FormOptions.", FromQt(Name())})), CodificaOpzioni(all));
+}
+
+int TfrmMdi::ChiediCodiceScheda()
+{
+    const QString answer =
+        vcl::InputBox(QStringLiteral("Condavero"), QStringLiteral("Codice univoco della scheda da cercare?"), QString());
+    return IdDaCodiceScheda(FromQtString(answer));
+}
+
+bool TfrmMdi::ApriScheda(int id, bool bEsercizio, bool bGestione)
+{
+    db::TDataSet* master = Master();
+    db::TField* idField = txtId->Field();
+    if (master == nullptr || idField == nullptr)
+        return false;
+    const std::string key = idField->FieldName();
+    db::TCustomADODataSet* ado = Ado(master);
+    if ((bEsercizio || bGestione) && ado != nullptr) {
+        bApreScheda = true;
+        db::TDataSet* query =
+            DbQuery(Unisci({"select * from ", ado->CommandText(), " where ", key, "=", std::to_string(id)}), true);
+        try {
+            if (query != nullptr && !query->Eof()) {
+                int idEsercizio = bEsercizio ? query->FieldByName("idEsercizio")->AsInteger() : 0;
+                const int idGestione = bGestione ? query->FieldByName("idGestione")->AsInteger() : 0;
+                if (bGestione && !bEsercizio)
+                    idEsercizio =
+                        SelectInt(Unisci({"select idEsercizio from Gestioni where idGestione=", std::to_string(idGestione)}));
+                ServiziApplicazione* servizi = Servizi();
+                if (servizi != nullptr && idEsercizio != 0)
+                    LocateId(servizi->TabellaModulo("tblEsercizi"), "idEsercizio", idEsercizio);
+                if (servizi != nullptr && idGestione != 0)
+                    LocateId(servizi->TabellaModulo("tblGestioni"), "idGestione", idGestione);
+            }
+        } catch (...) {
+            DbClose(query);
+            bApreScheda = false;
+            throw;
+        }
+        DbClose(query);
+        bApreScheda = false;
+    }
+    return LocateId(master, key, id);
+}
+
+void TfrmMdi::SpostaRiga(int step)
+{
+    if (SchedaBloccata() || Ado(Master()) == nullptr)
+        return;
+    if (bChiediSpostamento &&
+        MostraMessageBox("Vuoi spostare la riga?\n\nNB: potrebbero venire rinumerate tutte!", true,
+                         vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return;
+    bChiediSpostamento = false;
+    RiordinaRiga(step);
+}
+
+void TfrmMdi::RiordinaRiga(int) {}
+
+void TfrmMdi::CambioScheda(db::TField*) {}
+
+void TfrmMdi::actConfermaExecute()
+{
+    Esegui([&] { PostIfEditing(Master()); });
+}
+
+void TfrmMdi::actInserisciExecute()
+{
+    if (SchedaBloccata())
+        return;
+    actConfermaExecute();
+    Esegui([&] {
+        db::TDataSet* master = Master();
+        if (master == nullptr || master->State() != db::TDataSetState::dsBrowse)
+            return;
+        master->DisableControls();
+        try {
+            master->Append();
+        } catch (...) {
+            master->EnableControls();
+            throw;
+        }
+        master->EnableControls();
+    });
+}
+
+void TfrmMdi::actDeleteExecute()
+{
+    db::TCustomADODataSet* master = Ado(Master());
+    if (SchedaBloccata() || master == nullptr)
+        return;
+    Esegui([&] {
+        std::string name = master->Name;
+        for (std::size_t at = name.find("tbl"); at != std::string::npos; at = name.find("tbl"))
+            name.erase(at, 3);
+        const std::string question =
+            Unisci({"Sei proprio sicuro di voler CANCELLARE COMPLETAMENTE la scheda selezionata dall'archivio '", name,
+                    "'?"});
+        if (MostraMessageBox(question, true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES)
+            master->Delete();
+    });
+}
+
+namespace {
+
+// Runs the move with the controls of the data set disabled.
+template <class Move> void ConControlliSospesi(db::TDataSet* set, Move&& move)
+{
+    if (set == nullptr)
+        return;
+    set->DisableControls();
+    try {
+        move(*set);
+    } catch (...) {
+        set->EnableControls();
+        throw;
+    }
+    set->EnableControls();
+}
+
+}  // namespace
+
+void TfrmMdi::actCancelExecute()
+{
+    Esegui([&] { ConControlliSospesi(Master(), [](db::TDataSet& set) { set.Cancel(); }); });
+}
+
+void TfrmMdi::actRefreshExecute()
+{
+    Esegui([&] {
+        ConControlliSospesi(Master(), [](db::TDataSet& set) {
+            auto* ado = dynamic_cast<db::TCustomADODataSet*>(&set);
+            if (ado == nullptr)
+                return;
+            if (ado->CommandText().rfind("View", 0) == 0) {
+                const std::string text = ado->CommandText();
+                ado->Close();
+                ado->SetCommandText(text);
+                ado->Open();
+            } else if (ado->Active()) {
+                ado->Refresh();
+            } else {
+                ado->Open();
+            }
+        });
+    });
+}
+
+void TfrmMdi::actPrimoExecute()
+{
+    Esegui([&] { ConControlliSospesi(Master(), [](db::TDataSet& set) { set.First(); }); });
+}
+
+void TfrmMdi::actUltimoExecute()
+{
+    Esegui([&] { ConControlliSospesi(Master(), [](db::TDataSet& set) { set.Last(); }); });
+}
+
+void TfrmMdi::actPrecedenteExecute()
+{
+    Esegui([&] {
+        if (Master() != nullptr)
+            Master()->Prior();
+    });
+}
+
+void TfrmMdi::actSeguenteExecute()
+{
+    Esegui([&] {
+        if (Master() != nullptr)
+            Master()->Next();
+    });
+}
+
+void TfrmMdi::dbgKeyPress(QObject* sender, QChar& key)
+{
+    auto* grid = dynamic_cast<TVornDBGrid*>(sender);
+    if (grid == nullptr || key != QChar(13))
+        return;
+    try {
+        db::TDataSet* set = grid->DataSource() != nullptr ? grid->DataSource()->DataSet() : nullptr;
+        const int column = grid->SelectedIndex();
+        if (column >= grid->ColumnCount() - 1) {
+            grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), 0));
+            if (set != nullptr) {
+                set->Next();
+                if (set->Eof() && !grid->ReadOnly)
+                    set->Append();
+            }
+        } else {
+            grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), column + 1));
+        }
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::dbgKeyPress");
+    }
+}
+
+void TfrmMdi::datMasterDataChange(db::TField*)
+{
+    if (guardiaCambio_)
+        return;
+    const clsMouseWait wait;
+    guardiaCambio_ = true;
+    try {
+        db::TDataSet* master = Master();
+        db::TField* idField = txtId->Field();
+        if (master != nullptr && master->State() != db::TDataSetState::dsCalcFields && idField != nullptr)
+            lblIdHex->SetCaption(ToQt(CodiceScheda(idField->IsNull() ? 0 : idField->AsInteger())));
+        CambioScheda(idField);
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMdi::datMasterDataChange");
+    }
+    guardiaCambio_ = false;
+}
+
+void TfrmMdi::txtIdClick()
+{
+    try {
+        const int id = ChiediCodiceScheda();
+        if (id == 0)
+            return;
+        if (txtId->Tag == 0 || txtId->Tag == 1)
+            ApriScheda(id, false, false);
+        else if (txtId->Tag == 2)
+            ApriScheda(id, true, true);
+    } catch (const std::exception& error) {
+        MostraEccezione(error);
+    }
+}
+
+void TfrmMdi::panFormNameDblClick()
+{
+    if (MostraMessageBox("Ridimensiono tutte le colonne ai valori predefiniti?", false,
+                         vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return;
+    ImpostaLarghezzeGriglia(true);
+    Opzioni.Clear();
+}
+
+TfrmMDIScheda::TfrmMDIScheda(QWidget* owner) : TfrmMdi(owner)
+{
+    SetCaption(QStringLiteral("frmMDIScheda"));
+    panTab = new vcl::TPanel(this);
+    panTab->SetName(QStringLiteral("panTab"));
+    panTab->SetWidth(420);
+    panTab->SetAlign(vcl::alRight);
+    // The bar between the list and the card: dragging it changes the card's width.
+    splitRighMDI = new vcl::TSplitter(this);
+    splitRighMDI->SetName(QStringLiteral("splitRighMDI"));
+    splitRighMDI->SetLeft(panTab->Left() - splitRighMDI->Width());
+    splitRighMDI->SetAlign(vcl::alRight);
+    pag = new vcl::TPageControl(panTab);
+    pag->SetName(QStringLiteral("pag"));
+    pag->SetAlign(vcl::alClient);
+    tbsGenerali = pag->AddPage(QStringLiteral("tbsGenerali"), QStringLiteral("Sc&heda "));
+    panGenerali = new vcl::TPanel(tbsGenerali);
+    panGenerali->SetName(QStringLiteral("panGenerali"));
+    panGenerali->SetAlign(vcl::alClient);
+    lbDati = new vcl::TPanel(tbsGenerali);
+    lbDati->SetName(QStringLiteral("lbDati"));
+    lbDati->SetCaption(QStringLiteral("dati"));
+    lbDati->SetHeight(22);
+    lbDati->SetAlign(vcl::alTop);
+    pag->OnChange = [this](QObject*) { pagChange(); };
+    actInserisci->OnExecute = [this](QObject*) { actInserisciSchedaExecute(); };
+    actDelete->OnExecute = [this](QObject*) { actDeleteSchedaExecute(); };
+    actCancel->OnExecute = [this](QObject*) { actCancelSchedaExecute(); };
+    actRefresh->OnExecute = [this](QObject*) { actRefreshSchedaExecute(); };
+    actConferma->OnExecute = [this](QObject*) { actConfermaSchedaExecute(); };
+}
+
+void TfrmMDIScheda::PrimaPagina()
+{
+    pag->SetActivePageIndex(0);
+}
+
+void TfrmMDIScheda::FormShow()
+{
+    const clsMouseWait wait;
+    try {
+        if (ServiziApplicazione* servizi = Servizi())
+            if (db::TDataSet* defaults = servizi->TabellaModulo("tblDefaults");
+                defaults != nullptr && defaults->Active())
+                if (db::TField* tabs = defaults->FindField("bTipoTabs"); tabs != nullptr && !tabs->IsNull())
+                    pag->SetMultiLine(tabs->AsBoolean());
+        PrimaPagina();
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMDIScheda::FormShow");
+    }
+    TfrmMdi::FormShow();
+}
+
+void TfrmMDIScheda::pagChange()
+{
+    try {
+        PostDataSource(datMaster.get());
+    } catch (const std::exception& error) {
+        MostraEccezione(error);
+    }
+}
+
+void TfrmMDIScheda::actInserisciSchedaExecute()
+{
+    if (pag->ActivePageIndex() != 0) {
+        PrimaPagina();
+        return;
+    }
+    try {
+        if (PrimoCampo != nullptr)
+            SetActiveControl(PrimoCampo);
+        if (SchedaBloccata())
+            return;
+        PostIfEditing(Master());
+        if (db::TDataSet* master = Master(); master != nullptr && master->State() == db::TDataSetState::dsBrowse)
+            master->Append();
+    } catch (const std::exception& error) {
+        MostraEccezione(error);
+        try {
+            if (Master() != nullptr)
+                Master()->Cancel();
+        } catch (...) {
+            // The error is shown above; the cancel is best effort and leaves the record as it is.
+        }
+    }
+}
+
+void TfrmMDIScheda::actDeleteSchedaExecute()
+{
+    if (pag->ActivePageIndex() != 0)
+        PrimaPagina();
+    else
+        actDeleteExecute();
+}
+
+void TfrmMDIScheda::actCancelSchedaExecute()
+{
+    PrimaPagina();
+    actCancelExecute();
+}
+
+void TfrmMDIScheda::actRefreshSchedaExecute()
+{
+    PrimaPagina();
+    actRefreshExecute();
+}
+
+void TfrmMDIScheda::actConfermaSchedaExecute()
+{
+    PrimaPagina();
+    if (PrimoCampo != nullptr)
+        PrimoCampo->setFocus();
+    actConfermaExecute();
+}
+
+}  // namespace condavero

@@ -1,0 +1,149 @@
+#pragma once
+// The record-list form and the record card from which the business forms derive: the master data source shown
+// in a striped grid, eleven record actions on a tool bar of picture buttons, the data sets the form opens and
+// releases, the options kept in the user's settings, the record code and its search.
+#include "screen/common/forms/DefaultForm.h"
+
+#include "engine/VornBase/clsString.h"
+#include "engine/VornBase/clsStrings.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace db {
+class TCustomADODataSet;
+class TDataSet;
+class TDataSource;
+class TField;
+}  // namespace db
+
+namespace vcl {
+class TAction;
+class TActionList;
+class TDBText;
+class TLabel;
+class TPageControl;
+class TSplitter;
+class TTabSheet;
+}  // namespace vcl
+
+namespace condavero {
+
+class TVornButton;
+class TVornDBGrid;
+class TVornGridContainer;
+
+// A record's code: a check letter and the id in base-26 letters (1 -> OB, 123 -> SDT).
+vornbase::clsString CodiceScheda(int id);
+// The id a typed code or number names; 0 for a wrong check letter or no number.
+int IdDaCodiceScheda(const vornbase::clsString& answer);
+
+// The form options as stored: "name=value" lines scrambled under the build key, and back.
+vornbase::clsString CodificaOpzioni(const std::string& lines);
+std::string DecodificaOpzioni(const vornbase::clsString& stored);
+
+class TfrmMdi : public TfrmDefaultForm {
+public:
+    explicit TfrmMdi(QWidget* owner = nullptr);
+    ~TfrmMdi() override;
+
+    void RegistraDataSet(db::TCustomADODataSet* dataSet);
+    void ApriDataSet();
+    bool SchedaBloccata() const;
+    db::TDataSet* Master() const;
+
+    virtual void ImpostaLarghezzeGriglia(bool bReset);
+    virtual int ChiediCodiceScheda();
+    virtual bool ApriScheda(int id, bool bEsercizio, bool bGestione);
+    virtual void SpostaRiga(int step);
+    virtual void RiordinaRiga(int step);
+    virtual void CambioScheda(db::TField* field);
+    virtual void CaricaOpzioni();
+    virtual void SalvaOpzioni();
+
+    void actConfermaExecute();
+    void actInserisciExecute();
+    void actDeleteExecute();
+    void actCancelExecute();
+    void actRefreshExecute();
+    void actPrimoExecute();
+    void actUltimoExecute();
+    void actPrecedenteExecute();
+    void actSeguenteExecute();
+    void dbgKeyPress(QObject* sender, QChar& key);
+    void datMasterDataChange(db::TField* field);
+    void txtIdClick();
+    void panFormNameDblClick();
+
+    vcl::TPanel* panGrigliaAiuto = nullptr;
+    vcl::TPanel* panFormName = nullptr;
+    vcl::TLabel* lblFormName = nullptr;
+    vcl::TPanel* panIdRecord = nullptr;
+    vcl::TDBText* txtId = nullptr;
+    vcl::TLabel* lblIdHex = nullptr;
+    TVornDBGrid* dbg = nullptr;
+    TVornGridContainer* qfaCntToolbarMDI = nullptr;
+    std::vector<TVornButton*> Pulsanti;
+    std::unique_ptr<db::TDataSource> datMaster;
+    vcl::TActionList* actMdi = nullptr;
+    vcl::TAction* actConferma = nullptr;
+    vcl::TAction* actInserisci = nullptr;
+    vcl::TAction* actPrecedente = nullptr;
+    vcl::TAction* actSeguente = nullptr;
+    vcl::TAction* actRefresh = nullptr;
+    vcl::TAction* actDelete = nullptr;
+    vcl::TAction* actCancel = nullptr;
+    vcl::TAction* actPrimo = nullptr;
+    vcl::TAction* actUltimo = nullptr;
+    vcl::TAction* actMoveUp = nullptr;
+    vcl::TAction* actMoveDown = nullptr;
+
+    std::vector<std::pair<std::string, db::TCustomADODataSet*>> DataSetRegistrati;
+    vornbase::clsStrings Opzioni;
+    bool bApreScheda = false;
+    bool bChiediSpostamento = true;
+
+protected:
+    void FormCreate() override;
+    virtual void FormShow();
+    void FormActivate();
+    void FormClose();
+    void FormDestroy();
+    void paintEvent(QPaintEvent* event) override;
+    // Runs an action under the hourglass; an error is shown in the exception box.
+    template <class Action> void Esegui(Action&& action);
+
+private:
+    bool guardiaCambio_ = false;
+    bool destroyed_ = false;
+};
+
+class TfrmMDIScheda : public TfrmMdi {
+public:
+    explicit TfrmMDIScheda(QWidget* owner = nullptr);
+
+    void pagChange();
+    void actInserisciSchedaExecute();
+    void actDeleteSchedaExecute();
+    void actCancelSchedaExecute();
+    void actRefreshSchedaExecute();
+    void actConfermaSchedaExecute();
+
+    vcl::TSplitter* splitRighMDI = nullptr;
+    vcl::TPanel* panTab = nullptr;
+    vcl::TPageControl* pag = nullptr;
+    vcl::TTabSheet* tbsGenerali = nullptr;
+    vcl::TPanel* panGenerali = nullptr;
+    vcl::TPanel* lbDati = nullptr;
+    QWidget* PrimoCampo = nullptr;
+
+protected:
+    void FormShow() override;
+
+private:
+    void PrimaPagina();
+};
+
+}  // namespace condavero

@@ -1,0 +1,355 @@
+#include "screen/controls/VornDbEdit.h"
+
+#include "engine/common/QtText.h"
+#include "engine/common/UtilDate.h"
+#include "engine/platform/db/TDataSet.h"
+#include "screen/platform/vcl/DBCtrls.h"
+
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/archive/clsUser.h"
+#include "engine/VornFerrolo/formula/clsParser.h"
+#include "engine/VornBase/Traccia.h"
+
+#include <QKeyEvent>
+#include <QTextCursor>
+
+namespace condavero {
+
+namespace {
+
+// The separators of the user's locale: the program runs in Italian.
+const QChar kDecimal(',');
+const QChar kThousand('.');
+const QChar kDate('/');
+const QChar kTime(':');
+
+bool IsNumber(db::TFieldType type, bool withAutoInc)
+{
+    switch (type) {
+    case db::TFieldType::ftSmallint:
+    case db::TFieldType::ftInteger:
+    case db::TFieldType::ftFloat:
+    case db::TFieldType::ftCurrency:
+    case db::TFieldType::ftBCD:
+    case db::TFieldType::ftLargeint:
+        return true;
+    case db::TFieldType::ftAutoInc:
+        return withAutoInc;
+    default:
+        return false;
+    }
+}
+
+bool IsDate(db::TFieldType type)
+{
+    return type == db::TFieldType::ftDate || type == db::TFieldType::ftDateTime;
+}
+
+class Flag {
+public:
+    explicit Flag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Flag() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+
+QString Calculate(const QString& expression)
+{
+    ferrolo::clsArchivio archive;
+    ferrolo::clsParser* parser = archive.GetCurrentUser();
+    if (parser == nullptr)
+        return QString();
+    return ToQt(parser->SolveToString(FromQtString(expression), false, true));
+}
+
+}  // namespace
+
+VornDbEdit::VornDbEdit(QWidget* parent) : TMemo(parent)
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { Change(); });
+}
+
+VornDbEdit::~VornDbEdit() = default;
+
+void VornDbEdit::SetFormatted(bool value)
+{
+    if (value == formatted_)
+        return;
+    formatted_ = value;
+    if (value) {
+        WantTabs = false;
+        setWordWrapMode(QTextOption::NoWrap);
+        setLineWrapMode(QPlainTextEdit::NoWrap);
+    }
+}
+
+void VornDbEdit::SetDataSource(db::TDataSource* source)
+{
+    if (source != dataSource_) {
+        dataSource_ = source;
+        LinkDataSource();
+    }
+}
+
+void VornDbEdit::SetDataField(const QString& name)
+{
+    if (name != dataField_) {
+        dataField_ = name;
+        LinkDataSource();
+    }
+}
+
+db::TField* VornDbEdit::Field() const
+{
+    return link_ != nullptr ? link_->Field() : nullptr;
+}
+
+void VornDbEdit::LinkDataSource()
+{
+    if (link_ == nullptr) {
+        link_ = std::make_unique<vcl::TFieldDataLink>();
+        link_->OnDataChange = [this] { DataChange(); };
+        link_->OnActiveChange = [this] { DataChange(); };
+    }
+    link_->SetDataSource(dataSource_);
+    link_->SetFieldName(dataField_);
+    inChange_ = false;
+    inDataChange_ = false;
+    DataChange();
+}
+
+void VornDbEdit::DataChange()
+{
+    if (link_ == nullptr || inChange_)
+        return;
+    {
+        const Flag guard(inDataChange_);
+        const QString text = vcl::FieldEditText(link_->Field());
+        if (text != toPlainText())
+            setPlainText(text);
+    }
+    if (SelectAllOnEnter)
+        selectAll();
+}
+
+void VornDbEdit::Change()
+{
+    if (inChange_)
+        return;
+    const Flag guard(inChange_);
+    QString display;
+    QString value;
+    int caret = textCursor().position();
+    const QString text = toPlainText();
+    db::TField* field = Field();
+    if (formatted_ && field != nullptr) {
+        const db::TFieldType type = field->DataType();
+        if (IsNumber(type, true)) {
+            FormatNumeric(text, display, value, caret);
+            if (value == QStringLiteral("-"))
+                value = QStringLiteral("0");
+            if (type != db::TFieldType::ftAutoInc && !text.isEmpty() && !text.startsWith(QLatin1Char('=')))
+                SaveField(value);
+        } else if (IsDate(type)) {
+            try {
+                FormatDate(text, display, value, caret);
+                SaveField(display);
+            } catch (...) {
+                vornbase::TracciaEccezione("VornDbEdit::Change");
+            }
+        } else {
+            value = display = text;
+            SaveField(value);
+        }
+    } else {
+        value = display = text;
+        SaveField(value);
+    }
+    if (toPlainText() != display) {
+        setPlainText(display);
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(std::clamp(caret, 0, static_cast<int>(display.size())));
+        setTextCursor(cursor);
+    }
+}
+
+void VornDbEdit::FormatNumeric(const QString& text, QString& display, QString& value, int& caret) const
+{
+    if (text.isEmpty()) {
+        display.clear();
+        value.clear();
+        return;
+    }
+    if (text.startsWith(QLatin1Char('='))) {
+        value = display = text;
+        return;
+    }
+    try {
+        int intLen = 0;
+        value = DeleteFormat(text, intLen, caret);
+        if (intLen == 0)
+            intLen = static_cast<int>(value.size());
+        display = value;
+        for (int position = intLen - 3; position > 0; position -= 3) {
+            if (display.at(position - 1) == QLatin1Char('-'))
+                break;
+            display.insert(position, kThousand);
+            if (position <= caret)
+                ++caret;
+        }
+    } catch (...) {
+        vornbase::TracciaEccezione("VornDbEdit::FormatNumeric");
+    }
+}
+
+QString VornDbEdit::DeleteFormat(const QString& text, int& intLen, int& caret) const
+{
+    db::TField* field = Field();
+    if (!formatted_ || field == nullptr || text.isEmpty() || !IsNumber(field->DataType(), false))
+        return text;
+    try {
+        QString result = text;
+        if (result.startsWith(QLatin1Char('='))) {
+            QString expression = result.mid(1);
+            expression.replace(kDecimal, QLatin1Char('.'));
+            expression.replace(QLatin1Char(';'), QLatin1Char(','));
+            result = Calculate(expression);
+            result.replace(QLatin1Char('.'), kDecimal);
+        }
+        const qsizetype lineEnd = result.indexOf(QLatin1Char('\n'));
+        if (lineEnd >= 0)
+            result.truncate(lineEnd);
+        caret -= static_cast<int>(result.left(std::max(caret, 0)).count(kThousand));
+        QString noSeparators = result;
+        noSeparators.remove(kThousand);
+        caret -= static_cast<int>(noSeparators.left(std::max(caret, 0)).count(QLatin1Char(' ')));
+        noSeparators.remove(QLatin1Char(' '));
+        const qsizetype decimal = noSeparators.indexOf(kDecimal);
+        intLen = static_cast<int>(decimal >= 0 ? decimal : noSeparators.size());
+        return noSeparators;
+    } catch (...) {
+        return text;
+    }
+}
+
+void VornDbEdit::FormatDate(const QString& text, QString& display, QString&, int& caret) const
+{
+    try {
+        QString s = text;
+        for (qsizetype i = s.size() - 1; i >= 0; --i) {
+            const QChar c = s.at(i);
+            if (c.isDigit() && c.unicode() < 128)
+                continue;
+            if (c == kDate || c == QLatin1Char(' ') || c == kTime)
+                continue;
+            s.remove(i, 1);
+            if (i < caret)
+                --caret;
+        }
+        if (s.startsWith(QStringLiteral("  /")) && !s.startsWith(QStringLiteral("  /  /")))
+            s = s.mid(3, 2) + kDate + s.mid(6, 2) + kDate + QStringLiteral("20") + s.mid(8, 2);
+        // Day, month and year parts, each cut to its width by a separator of its own.
+        const auto partEnd = [&](int start) {
+            const qsizetype end = s.indexOf(kDate, start);
+            return static_cast<int>(end < 0 ? s.size() : end);
+        };
+        int month = -1;
+        if (partEnd(0) > 2) {
+            s.insert(2, kDate);
+            month = 3;
+            if (caret > 2)
+                ++caret;
+        } else if (partEnd(0) < s.size()) {
+            month = partEnd(0) + 1;
+        }
+        int year = -1;
+        if (month >= 0) {
+            if (partEnd(month) - month > 2) {
+                s.insert(month + 2, kDate);
+                year = month + 3;
+                if (caret >= month + 2)
+                    ++caret;
+            } else if (partEnd(month) < s.size()) {
+                year = partEnd(month) + 1;
+            }
+        }
+        if (year >= 0 && partEnd(year) - year > 4) {
+            s.truncate(year + 4);
+            if (caret >= year + 4)
+                caret = static_cast<int>(s.size());
+        }
+        int separators = 0;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (s.at(i) != kDate || ++separators <= 2)
+                continue;
+            s.remove(i, 1);
+            if (i < caret)
+                --caret;
+            --i;
+        }
+        if (caret >= 0 && caret < s.size() && s.at(caret) == kDate)
+            ++caret;
+        display = s;
+    } catch (...) {
+        vornbase::TracciaEccezione("VornDbEdit::FormatDate");
+    }
+}
+
+void VornDbEdit::SaveField(const QString& text)
+{
+    if (dataSource_ == nullptr || inDataChange_)
+        return;
+    db::TDataSet* set = dataSource_->DataSet();
+    db::TField* field = Field();
+    if (set == nullptr || !set->Active() || field == nullptr)
+        return;
+    try {
+        if (set->State() == db::TDataSetState::dsBrowse)
+            set->Edit();
+        if (IsDate(field->DataType())) {
+            TDateTime date{};
+            if (text.size() > 3)
+                date = TestoInDataItaliana(FromQt(text));
+            if (date.Val != 0)
+                field->SetAsDateTime(date);
+            else
+                field->Clear();
+        } else {
+            field->SetText(text.toStdString());
+        }
+    } catch (...) {
+        vornbase::TracciaEccezione("VornDbEdit::SaveField");
+    }
+}
+
+void VornDbEdit::DoEnter()
+{
+    TMemo::DoEnter();
+    if (SelectAllOnEnter)
+        selectAll();
+}
+
+void VornDbEdit::DoExit()
+{
+    TMemo::DoExit();
+    try {
+        int intLen = 0;
+        int caret = 0;
+        const QString value = DeleteFormat(toPlainText(), intLen, caret);
+        SaveField(value);
+    } catch (...) {
+        vornbase::TracciaEccezione("VornDbEdit::DoExit");
+    }
+}
+
+void VornDbEdit::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !MultiLine) {
+        event->ignore();
+        return;
+    }
+    TMemo::keyPressEvent(event);
+}
+
+}  // namespace condavero

@@ -1,0 +1,196 @@
+#include "screen/dossiers/FormPostaWEB.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/app/context/RegoleComuni.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/QtText.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "screen/dossiers/UtilitiesWeb.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSource.h"
+#include "engine/platform/db/TField.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include "engine/VornBase/clsString.h"
+#include "engine/VornBase/clsXML.h"
+
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+using vornbase::clsString;
+
+TfrmPostaWEB* frmPostaWEB = nullptr;
+
+namespace {
+
+constexpr condavero::VoceScelta kTipiPosta[] = {{"|", "da inviare"}, {">", "inviata"}, {"<", "in arrivo"}};
+
+}  // namespace
+
+TfrmPostaWEB::TfrmPostaWEB(QWidget* owner) : TfrmMDIScheda(owner), tblPostaWEB(std::make_unique<db::TADOTable>())
+{
+    SetName(QStringLiteral("frmPostaWEB"));
+    SetCaption(QStringLiteral("Posta su WEB"));
+    HelpKeyword = QStringLiteral("PostaWEB");
+    resize(1100, 640);
+    lbDati->SetCaption(QStringLiteral("posta web - NB: funzione in fase di sviluppo e ampiamento"));
+    pag->setTabText(0, QStringLiteral("Posta"));
+
+    tblPostaWEB->Name = "tblPostaWEB";
+    tblPostaWEB->SetTableName("PostaWEB");
+    tblPostaWEB->SetIndexFieldNames("idCondominio;idPersona;DataOra;idPostaWEB");
+    if (damCondavero != nullptr) {
+        tblPostaWEB->SetConnection(damCondavero->dbCondavero);
+        tblPostaWEB->SetMasterSource(damCondavero->datCondomini);
+    }
+    tblPostaWEB->MasterFields = "idCondominio";
+    regole::Calcolato(tblPostaWEB.get(), "calTesto");
+    tblPostaWEB->OnCalcFields = [](db::TDataSet* ds) {
+        SetFieldAsClsString(ds, "calTesto", GetFieldAsString(ds, "Testo").Left(254));
+    };
+    tblPostaWEB->OnNewRecord = [](db::TDataSet* ds) {
+        SetFieldAsDateTime(ds, "DataOra", db::Now().Val);
+        SetFieldAsBool(ds, "DaLeggere", true);
+        SetFieldAsString(ds, "Tipo", "|");
+    };
+    tblPostaWEB->OnFilterRecord = [this](db::TDataSet* ds, bool& accetta) { accetta = PassaFiltro(ds); };
+    datMaster->SetDataSet(tblPostaWEB.get());
+
+    db::TDataSource* master = datMaster.get();
+    const condavero::ListaScelta persone = condavero::ListaDi(
+        fonti_, damCondominio != nullptr ? damCondominio->tblPersone : nullptr, "idPersona", "Nominativo");
+    using enum condavero::TipoRiga;
+    const condavero::ComponentiScheda dati =
+        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+            {Casella, "ckDaLeggere", "da leggere"},
+            {Casella, "ckDelCondominio", "del condominio attivo", {}, {.accanto = true}},
+            {Casella, "ckDaInviare", "da inviare", {}, {.accanto = true}},
+            {Campo, "txtUUID", "Codice uuid", "UUID", {.solaLettura = true}},
+            {Elenco, "dblkPersonaMail", "Persona", "idPersona", {.lista = persone}},
+            {Comando, "cmdSceltaPersonaMailWEB", "...", {}, {.accanto = true}},
+            {Campo, "txtOggettoMail", "Oggetto", "Oggetto", {.suggerimento = "oggetto dell'email"}},
+            {Memo, "memTestoMail", "Testo", "Testo", {.altezza = 200}},
+            {Scelta, "dbgrdTipoPostaWEB", "Tipo", "Tipo", {.voci = kTipiPosta, .colonne = 2, .solaLettura = true}},
+            {Campo, "txtDataOra", "Data", "DataOra"},
+            {Comando, "cmdDownloadMails", " scarica la posta ", {}, {.suggerimento = "Scarica la posta dal WEB"}},
+            {Comando, "cmdSendMails", "invia la posta", {},
+             {.accanto = true, .suggerimento = "Invia la posta su WEB", .attivo = false}},
+            {Titolo, "lbEsito", "esito dell'ultima operazione"},
+        });
+    ckDaLeggere = dati.Di<vcl::TCheckBox>("ckDaLeggere");
+    ckDelCondominio = dati.Di<vcl::TCheckBox>("ckDelCondominio");
+    ckDaInviare = dati.Di<vcl::TCheckBox>("ckDaInviare");
+    txtUUID = dati.Di<vcl::TDBEdit>("txtUUID");
+    dblkPersonaMail = dati.Di<vcl::TDBLookupComboBox>("dblkPersonaMail");
+    cmdSceltaPersonaMailWEB = dati.Di<vcl::TButton>("cmdSceltaPersonaMailWEB");
+    txtOggettoMail = dati.Di<vcl::TDBEdit>("txtOggettoMail");
+    memTestoMail = dati.Di<vcl::TDBMemo>("memTestoMail");
+    dbgrdTipoPostaWEB = dati.Di<TDBRadioGroup>("dbgrdTipoPostaWEB");
+    txtDataOra = dati.Di<vcl::TDBEdit>("txtDataOra");
+    cmdDownloadMails = dati.Di<vcl::TButton>("cmdDownloadMails");
+    cmdSendMails = dati.Di<vcl::TButton>("cmdSendMails");
+    memEsito = new vcl::TMemo(panGenerali);
+    memEsito->SetName(QStringLiteral("memEsito"));
+    memEsito->SetReadOnly(true);
+    memEsito->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memEsito->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memEsito->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    static_cast<QFormLayout*>(panGenerali->layout())->addRow(memEsito);
+    PrimoCampo = txtOggettoMail;
+    ckDelCondominio->SetChecked(true);
+
+    dbg->AddColumn(QStringLiteral("Oggetto"), QStringLiteral("Oggetto"), 200);
+    dbg->AddColumn(QStringLiteral("DataOra"), QStringLiteral("Data"), 130);
+    dbg->AddColumn(QStringLiteral("DaLeggere"), QStringLiteral("Da leggere"), 70);
+    dbg->AddColumn(QStringLiteral("calTesto"), QStringLiteral("Testo"), 260);
+
+    ckDelCondominio->OnClick = [this](QObject*) { ckDelCondominioClick(); };
+    ckDaLeggere->OnClick = [this](QObject*) { ckDaLeggereClick(); };
+    ckDaInviare->OnClick = [this](QObject*) { ckDaLeggereClick(); };
+    cmdSceltaPersonaMailWEB->OnClick = [this](QObject*) { cmdSceltaPersonaMailWEBClick(); };
+    cmdDownloadMails->OnClick = [this](QObject*) { cmdDownloadMailsClick(2); };
+    cmdSendMails->OnClick = [this](QObject*) { cmdDownloadMailsClick(1); };
+}
+
+TfrmPostaWEB::~TfrmPostaWEB()
+{
+    FormDestroy();
+    if (frmPostaWEB == this)
+        frmPostaWEB = nullptr;
+}
+
+void TfrmPostaWEB::FormCreate()
+{
+    RegistraDataSet(tblPostaWEB.get());
+    if (damCondominio != nullptr && damCondominio->tblPersone != nullptr)
+        RegistraDataSet(damCondominio->tblPersone);
+    TfrmMDIScheda::FormCreate();
+}
+
+void TfrmPostaWEB::FormShow()
+{
+    TfrmMDIScheda::FormShow();
+    if (Gestione.CFAmministratore.IsEmpty())
+        condavero::MostraMessaggio(
+            clsString("La Posta su WEB richiede il codice fiscale dell'amministratore!\n\nVerifica che nei dati del "
+                      "Condominio sia indicato chi ne è l'amministratore e che quest'ultimo (nei Fornitori) abbia "
+                      "indicato il codice fiscale corretto.")
+                .FromUtf8(),
+            true, false);
+}
+
+bool TfrmPostaWEB::PassaFiltro(db::TDataSet* dataSet) const
+{
+    const clsString tipo = GetFieldAsString(dataSet, "Tipo");
+    return (!ckDaInviare->Checked() || tipo.FirstChar() == '|') &&
+           (!ckDaLeggere->Checked() || GetFieldAsBool(dataSet, "DaLeggere"));
+}
+
+void TfrmPostaWEB::ckDelCondominioClick()
+{
+    if (ckDelCondominio->Checked()) {
+        tblPostaWEB->SetMasterSource(damCondavero != nullptr ? damCondavero->datCondomini : nullptr);
+        tblPostaWEB->MasterFields = "idCondominio";
+    } else {
+        tblPostaWEB->MasterFields.clear();
+        tblPostaWEB->SetMasterSource(nullptr);
+    }
+    RefreshDataSet(tblPostaWEB.get());
+}
+
+void TfrmPostaWEB::ckDaLeggereClick()
+{
+    // Switched off first, so that a filter already on reads the boxes again.
+    tblPostaWEB->SetFiltered(false);
+    tblPostaWEB->SetFiltered(ckDaLeggere->Checked() || ckDaInviare->Checked());
+}
+
+void TfrmPostaWEB::cmdSceltaPersonaMailWEBClick()
+{
+    ScegliPersona(tblPostaWEB.get(), nullptr, nullptr, clsString("Scegli la Persona"));
+}
+
+void TfrmPostaWEB::cmdDownloadMailsClick(int tipo)
+{
+    vornbase::clsXML risposta;
+    const bool ok = PubblicaWeb(tipo, risposta);
+    memEsito->SetText(condavero::ToQt(risposta.ToJson(clsString(), true)));
+    RefreshDataSet(tblPostaWEB.get());
+    if (ok)
+        condavero::MostraMessaggio(clsString("Fatto!"), false, false);
+    else
+        condavero::MostraMessaggio(clsString("Si è verificato un errore!").FromUtf8(), true, false);
+}
+
+vcl::TForm* NuovoPostaWEB()
+{
+    if (frmPostaWEB == nullptr)
+        frmPostaWEB = new TfrmPostaWEB();
+    return frmPostaWEB;
+}

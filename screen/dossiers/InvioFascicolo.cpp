@@ -1,0 +1,562 @@
+#include "screen/dossiers/InvioFascicolo.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/common/UtilFiles.h"
+#include "engine/common/clsVCLApplication.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/Pictures.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "screen/common/forms/Domande.h"
+#include "screen/dossiers/ChiamataServizio.h"
+#include "screen/dossiers/ChiamataWeb.h"
+#include "screen/dossiers/FlussoCAF.h"
+#include "screen/dossiers/InvioSMS.h"
+#include "screen/dossiers/RicevuteMAV.h"
+#include "screen/dossiers/EmailFascicolo.h"
+#include "screen/dossiers/PortaleFascicolo.h"
+#include "screen/dossiers/Postalizzazione.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSet.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include "engine/VornBase/Scrambler.h"
+#include "engine/VornBase/clsXML.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <string>
+
+using vornbase::clsString;
+
+TfrmPasswordFascicolo* frmPasswordFascicolo = nullptr;
+
+namespace {
+
+struct ModoInvio {
+    char modo;
+    const char* titolo;
+    int immagine;
+};
+
+constexpr ModoInvio kModi[] = {
+    {'!', "Conferma mobile", 11},        {'#', "Registra mobile", 11},    {'$', "Verifica gli esiti dei MAV", 12},
+    {'>', "Accedi a DoduvOzudadi", 9},   {'A', "Archiviazione remota", 4}, {'E', "Spedisci con MultiInvio", 6},
+    {'M', "Spedisci con MultiInvio", 6}, {'L', "Spedisci email smtps", 7}, {'D', "Spedisci email smtps", 7},
+    {'S', "Invia SMS", 2},               {'U', "Invia a DizadUZI", 8},     {'W', "Pubblica su WEB", 3},
+    {'^', "Registra Condominio", 9},
+};
+
+condavero::clsVCLApplication* App()
+{
+    return condavero::clsVCLApplication::Application();
+}
+
+clsString LeggiImpostazione(const clsString& nome)
+{
+    return App() != nullptr ? App()->ReadSetting(nome, clsString()) : clsString();
+}
+
+vcl::TProgressBar* Barra(QWidget* padre, const char* nome, const char* suggerimento)
+{
+    auto* barra = new vcl::TProgressBar(padre);
+    barra->SetName(QString::fromLatin1(nome));
+    barra->SetHint(QString::fromUtf8(suggerimento));
+    barra->SetMin(0);
+    barra->SetMax(100);
+    barra->SetPosition(0);
+    barra->setTextVisible(false);
+    barra->setMaximumHeight(10);
+    return barra;
+}
+
+// A read-only memo filling its page.
+vcl::TMemo* MemoPagina(QWidget* padre, const char* nome)
+{
+    auto* memo = new vcl::TMemo(padre);
+    memo->SetName(QString::fromLatin1(nome));
+    memo->SetReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    condavero::SetTabStops(memo, 4);
+    auto* disposizione = new QVBoxLayout(padre);
+    disposizione->setContentsMargins(0, 0, 0, 0);
+    disposizione->addWidget(memo);
+    return memo;
+}
+
+// A text node's own value; any other node written back as compact JSON.
+clsString TestoNodo(const vornbase::clsXML& nodo)
+{
+    std::string testo = nodo.ToJson(clsString(), true).ToStdString();
+    if (testo.size() >= 2 && testo.front() == '"' && testo.back() == '"')
+        testo = testo.substr(1, testo.size() - 2);
+    return testo.empty() ? nodo.GetValue() : clsString(testo.c_str());
+}
+
+void CercaMessaggi(const vornbase::clsXML& nodo, std::vector<const vornbase::clsXML*>& trovati)
+{
+    for (int i = 0; i < nodo.ChildCount(); ++i) {
+        const vornbase::clsXML* figlio = nodo.ChildAt(i);
+        if (figlio->GetName().Lower() == clsString("messages"))
+            trovati.push_back(figlio);
+        CercaMessaggi(*figlio, trovati);
+    }
+}
+
+}  // namespace
+
+TfrmPasswordFascicolo::TfrmPasswordFascicolo(QWidget* owner) : vcl::TForm(owner)
+{
+    SetName(QStringLiteral("frmPasswordFascicolo"));
+    SetCaption(QStringLiteral("Invia Fascicolo"));
+    HelpKeyword = QStringLiteral("InviaFascicolo");
+    resize(560, 520);
+    auto* colonna = new QVBoxLayout(this);
+
+    auto* barraComandi = new QHBoxLayout();
+    cmdEsegui = condavero::ComandoScheda(this, barraComandi, "cmdEsegui", "invia");
+    cmdRegistrati = condavero::ComandoScheda(this, barraComandi, "cmdRegistrati", "registrati");
+    cmdRegistraCondomini =
+        condavero::ComandoScheda(this, barraComandi, "cmdRegistraCondomini", "registra condom\xC3\xACni");
+    barraComandi->addStretch(1);
+    cmdEsci = condavero::ComandoScheda(this, barraComandi, "cmdEsci", "chiudi");
+    colonna->addLayout(barraComandi);
+
+    panInfo = condavero::TitoloScheda(this, "informazioni per l'accesso al server");
+    panInfo->SetName(QStringLiteral("panInfo"));
+    colonna->addWidget(panInfo);
+
+    Panel1 = new vcl::TPanel(this);
+    Panel1->SetName(QStringLiteral("Panel1"));
+    auto* campi = new QFormLayout(Panel1);
+    using enum condavero::TipoRiga;
+    const condavero::ComponentiScheda accesso = condavero::ComponiScheda(Panel1, campi, nullptr, {
+        {Edit,    "txtUser",     "Nome utente"},
+        {Edit,    "txtPassword", "Password"},
+        {Casella, "ckSalvaPwd",  "salva",         {}, {.accanto = true}},
+        {Edit,    "txtEMail",    "email mittente"},
+    });
+    txtUser = accesso.Di<vcl::TEdit>("txtUser");
+    txtPassword = accesso.Di<vcl::TEdit>("txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+    ckSalvaPwd = accesso.Di<vcl::TCheckBox>("ckSalvaPwd");
+    txtEMail = accesso.Di<vcl::TEdit>("txtEMail");
+    cmbHost = new vcl::TComboBox(Panel1);
+    cmbHost->SetName(QStringLiteral("cmbHost"));
+    cmbHost->SetStyle(vcl::csDropDown);
+    QStringList server{QStringLiteral("--- server di esempio per invio email")};
+    for (const QString& host : condavero::ToQt(LeggiImpostazione(clsString("ServerEmailEsempio"))).split(
+             QLatin1Char(';'), Qt::SkipEmptyParts))
+        server << QStringLiteral("smtps://") + host.trimmed();
+    server << QStringLiteral("--- server di Brevana");
+    if (const QString portale = condavero::ToQt(LeggiImpostazione(clsString("HostPortale"))); !portale.isEmpty())
+        server << portale + QStringLiteral("/main-publish.php") << portale + QStringLiteral("/main-upload.php");
+    server << QStringLiteral("--- server di DoduvOzudadi");
+    if (const QString servizio = condavero::ToQt(LeggiImpostazione(clsString("HostServizio"))); !servizio.isEmpty())
+        server << servizio + QStringLiteral("/api/index.php");
+    cmbHost->SetItems(server);
+    cmbHost->SetText(QString());
+    campi->addRow(QStringLiteral("Nome Server"), cmbHost);
+    const condavero::ComponentiScheda opzioni = condavero::ComponiScheda(Panel1, campi, nullptr, {
+        {Casella, "ckZIP",             "comprimi",          {}, {.intera = true, .compatta = true}},
+        {Casella, "ckBeta",            "beta/stage",        {}, {.accanto = true}},
+        {Casella, "ckRileggiEsitiMAV", "rileggi esiti MAV", {},
+                  {.accanto = true,
+                   .suggerimento = "scarica anche gli esiti gi\u00E0 scaricati in precedenza (scartando quelli "
+                                   "gi\u00E0 in memoria)"}},
+    });
+    ckZIP = opzioni.Di<vcl::TCheckBox>("ckZIP");
+    ckBeta = opzioni.Di<vcl::TCheckBox>("ckBeta");
+    ckRileggiEsitiMAV = opzioni.Di<vcl::TCheckBox>("ckRileggiEsitiMAV");
+    colonna->addWidget(Panel1);
+
+    bar = Barra(this, "bar", "stato avanzamento file corrente");
+    barMain = Barra(this, "barMain", "stato avanzamento globale");
+    barWeb = Barra(this, "barWeb", "invio al server");
+    for (vcl::TProgressBar* barra : {bar, barMain, barWeb})
+        colonna->addWidget(barra);
+
+    lbDati = condavero::TitoloScheda(this, "messaggi ritornati dal server WEB");
+    lbDati->SetName(QStringLiteral("lbDati"));
+    colonna->addWidget(lbDati);
+    PageControl1 = new vcl::TPageControl(this);
+    PageControl1->SetName(QStringLiteral("PageControl1"));
+    PageControl1->setTabPosition(QTabWidget::East);
+    memUtente = MemoPagina(PageControl1->AddPage(QStringLiteral("tbsUtente"), QStringLiteral("Utente")), "memUtente");
+    memSistema =
+        MemoPagina(PageControl1->AddPage(QStringLiteral("tbsSistema"), QStringLiteral("Sistema")), "memSistema");
+    colonna->addWidget(PageControl1, 1);
+    lblPDF = new vcl::TLabel(this);
+    lblPDF->SetName(QStringLiteral("lblPDF"));
+    colonna->addWidget(lblPDF);
+
+    cmdEsegui->OnClick = [this](QObject*) { cmdEseguiClick(); };
+    cmdEsci->OnClick = [this](QObject*) { cmdEsciClick(); };
+    cmdRegistrati->OnClick = [this](QObject*) { cmdRegistratiClick(); };
+    cmdRegistraCondomini->OnClick = [this](QObject*) { cmdRegistraCondominiClick(); };
+    ckBeta->OnClick = [this](QObject*) { CaricaImpostazioni(); };
+    ckRileggiEsitiMAV->OnClick = [this](QObject*) { CaricaImpostazioni(); };
+    OnShow = [this](QObject* sender) { ImpostaModo(sender); };
+    OnActivate = [this](QObject*) {
+        if (bInviato)
+            Close();
+    };
+    OnClose = [this](QObject*, vcl::TCloseAction& azione) {
+        SalvaImpostazioni();
+        azione = vcl::caFree;
+        if (frmPasswordFascicolo == this)
+            frmPasswordFascicolo = nullptr;
+    };
+}
+
+TfrmPasswordFascicolo::~TfrmPasswordFascicolo()
+{
+    if (frmPasswordFascicolo == this)
+        frmPasswordFascicolo = nullptr;
+}
+
+clsString TfrmPasswordFascicolo::Beta() const
+{
+    return ckBeta->Checked() ? clsString("_BETA") : clsString();
+}
+
+clsString TfrmPasswordFascicolo::Impostazione(const char* suffisso) const
+{
+    return LeggiImpostazione(ChiaveUtente + suffisso);
+}
+
+void TfrmPasswordFascicolo::Scrivi(const char* suffisso, const clsString& valore)
+{
+    if (App() != nullptr && !ChiaveUtente.IsEmpty())
+        App()->WriteSetting(ChiaveUtente + suffisso, valore);
+}
+
+void TfrmPasswordFascicolo::ImpostaModo(QObject* sender)
+{
+    const ModoInvio* trovato = nullptr;
+    for (const ModoInvio& modo : kModi)
+        if (modo.modo == Modo)
+            trovato = &modo;
+    const QString titolo = QString::fromUtf8(trovato != nullptr ? trovato->titolo : "Spedisci con MultiInvio");
+    ImmagineEsegui = trovato != nullptr ? trovato->immagine : 2;
+    SetCaption(titolo);
+    cmdEsegui->SetCaption(titolo);
+    ckRileggiEsitiMAV->SetVisible(Modo == '$');
+    const std::string servizio = "!#$>CEMPSUX^";
+    if (Modo != 0 && servizio.find(Modo) != std::string::npos) {
+        ChiaveUtente = clsString("User_MD");
+        cmbHost->SetText(QStringLiteral("DoduvOzudadi"));
+        cmbHost->SetEnabled(false);
+        panInfo->SetCaption(QStringLiteral("Dati di accesso a DoduvOzudadi"));
+    } else if (Modo == 'A' || Modo == 'W') {
+        ChiaveUtente = clsString("User_VORN");
+        cmbHost->SetText(QStringLiteral("Brevana"));
+        cmbHost->SetEnabled(false);
+        panInfo->SetCaption(QStringLiteral("Dati di accesso a ") +
+                            condavero::ToQt(LeggiImpostazione(clsString("HostPortale"))));
+    } else if (Modo == 'L' || Modo == 'D') {
+        ChiaveUtente = clsString("User_MAIL");
+        cmbHost->SetText(condavero::ToQt(Impostazione("_HOST")));
+        cmbHost->SetEnabled(true);
+        panInfo->SetCaption(QStringLiteral("Dati di accesso al server email (smtp)"));
+    }
+    ckBeta->blockSignals(true);
+    ckBeta->SetChecked(Impostazione("_CKBETA").ToInt64() == 1);
+    ckBeta->blockSignals(false);
+    CaricaImpostazioni();
+    if (sender == nullptr) {
+        cmdEseguiClick();
+        Close();
+    }
+}
+
+void TfrmPasswordFascicolo::CaricaImpostazioni()
+{
+    const clsString beta = Beta();
+    txtUser->SetText(condavero::ToQt(LeggiImpostazione(ChiaveUtente + beta)));
+    txtEMail->SetText(condavero::ToQt(LeggiImpostazione(ChiaveUtente + "_EMAIL" + beta)));
+    clsString password = LeggiImpostazione(ChiaveUtente + "_PWD" + beta);
+    if (!password.IsEmpty())
+        password.UnscrambleFromHex(clsString(vornbase::DispatchPasswordKey()));
+    txtPassword->SetText(condavero::ToQt(password));
+    ckSalvaPwd->SetChecked(LeggiImpostazione(ChiaveUtente + "_SAVE" + beta).ToInt64() != 0);
+    const clsString zip = Impostazione("_ZIP");
+    ckZIP->SetChecked(zip.IsEmpty() || zip.ToInt64() != 0);
+}
+
+void TfrmPasswordFascicolo::SalvaImpostazioni()
+{
+    if (ChiaveUtente.IsEmpty())
+        return;
+    const clsString beta = Beta();
+    const std::string b = beta.ToStdString();
+    Scrivi(b.c_str(), condavero::FromQtString(txtUser->Text()));
+    Scrivi("_CKBETA", clsString(ckBeta->Checked() ? "1" : "0"));
+    Scrivi(("_EMAIL" + b).c_str(), condavero::FromQtString(txtEMail->Text()));
+    Scrivi(("_HOST" + b).c_str(), condavero::FromQtString(cmbHost->currentText()));
+    clsString password;
+    if (ckSalvaPwd->Checked()) {
+        password = condavero::FromQtString(txtPassword->Text());
+        if (!password.IsEmpty())
+            password.ScrambleToHex(clsString(vornbase::DispatchPasswordKey()));
+    }
+    Scrivi(("_PWD" + b).c_str(), password);
+    Scrivi(("_SAVE" + b).c_str(), clsString(ckSalvaPwd->Checked() ? "1" : "0"));
+    Scrivi("_ZIP", clsString(ckZIP->Checked() ? "1" : "0"));
+}
+
+void TfrmPasswordFascicolo::cmdEseguiClick()
+{
+    const condavero::clsMouseWait attesa;
+    vornbase::clsCStrings messaggi;
+    barMain->setProperty("Tag", 1);
+    barWeb->setProperty("Tag", 1);
+    barMain->SetPosition(0);
+    barWeb->SetPosition(0);
+    cmdRegistrati->SetEnabled(false);
+    const std::string domanda = "Procedo con: " + condavero::FromQt(cmdEsegui->Caption()) + "?";
+    bool fatto = false;
+    if (Modo == '>' || Modo == '#' || Modo == '!') {
+        fatto = AccediAlServizio(messaggi);
+    } else if (Modo == '^') {
+        cmdRegistraCondominiClick();
+        fatto = true;
+    } else if (Modo == '$') {
+        ScaricaEsitiMAV(*this);
+        fatto = true;
+    } else if (idFascicolo == 0 || condavero::MostraMessageBox(domanda, true, 0x24, std::string()) != 6) {
+        fatto = true;
+    } else {
+        std::unique_ptr<db::TDataSet> fascicolo(
+            DbQuery("select * from Fascicoli left join z_TipiPosta on Fascicoli.idTipoPosta=z_TipiPosta.idTipoPosta "
+                    "where Fascicoli.idFascicolo=" +
+                        std::to_string(idFascicolo),
+                    false));
+        if (fascicolo != nullptr) {
+            fatto = true;
+            ElencoDestinatari.Clear();
+            AvvisoEsito = clsString();
+            bool esito = false;
+            if ((Modo == 'L' || Modo == 'D') && !fascicolo->IsEmpty()) {
+                esito = InviaEmailFascicolo(*this, fascicolo.get(), Modo == 'D');
+                cmdRegistrati->SetEnabled(true);
+            } else if (std::string("CEMPX").find(Modo) != std::string::npos && Modo != 0) {
+                esito = InviaPostalizzazione(*this, fascicolo.get(), messaggi);
+                cmdRegistrati->SetEnabled(true);
+            } else if (Modo == 'S') {
+                esito = InviaSMSFascicolo(*this, fascicolo.get(), messaggi);
+                cmdRegistrati->SetEnabled(true);
+            } else if (Modo == 'U') {
+                esito = InviaFlussoCAF(*this, fascicolo.get(), messaggi);
+            } else if (Modo == 'A') {
+                esito = InviaArchivioRemoto(*this, fascicolo.get());
+            } else if (Modo == 'W') {
+                esito = PubblicaFascicoloWeb(*this, fascicolo.get());
+            }
+            fascicolo.reset();
+            if (messaggi.Count() > 0)
+                MostraMessaggiRisposta(*this, messaggi.GetText(clsString("\r\n")));
+            if (esito)
+                condavero::MostraMessaggio(clsString("Fatto."), false, false);
+            else if (!AvvisoEsito.IsEmpty())
+                condavero::MostraMessaggio(AvvisoEsito, true, false);
+            else
+                condavero::MostraMessaggio(clsString("Invio non completato!"), true, false);
+        }
+    }
+    if (fatto)
+        bInviato = true;
+}
+
+bool TfrmPasswordFascicolo::AccediAlServizio(vornbase::clsCStrings& messaggi)
+{
+    const char* chiamata = Modo == '#' ? "reg_mobile" : Modo == '!' ? "cnf_mobile" : "weblogin";
+    vornbase::clsXML radice;
+    vornbase::clsXML* dati = radice.AddElement(clsString("data"));
+    const bool busta = EseguiChiamataWeb(*this, dati, clsString("me"), clsString(), clsString(chiamata), false);
+    std::unique_ptr<db::TDataSet> alias(
+        DbQuery("select * from AliasMobile where idAliasMobile=" + std::to_string(idRiferimento), false));
+    if (alias == nullptr)
+        return false;
+    const bool trovato = !alias->IsEmpty();
+    const clsString cellulare = trovato ? GetFieldAsString(alias.get(), "Cellulare").Trim() : clsString();
+    const clsString registrazione = trovato ? GetFieldAsString(alias.get(), "uuidMD").Trim() : clsString();
+    alias.reset();
+    clsString codice;
+    if (Modo == '!') {
+        codice = ChiediValore(clsString("Codice di conferma?"),
+                              clsString("Inserisci il codice di conferma ricevuto sul cellulare:"), clsString());
+        codice.Trim();
+        // Without a code there is nothing to confirm: the form stays for another try.
+        if (codice.IsEmpty())
+            return false;
+    }
+    dati->SetAttribute("PhoneNumber", cellulare);
+    dati->SetAttribute("PhoneNumberUuid", registrazione);
+    dati->SetAttribute("ConfirmationCode", codice);
+    clsString risposta("Errore\r\nNon riesco a collegarmi al sito di DoduvOzudadi!");
+    if (!busta || !ChiamaServizio(radice, risposta)) {
+        // The refusal shows and the form stays open, so that the operator sees why and can try again.
+        messaggi.Add(new clsString(risposta));
+        MostraMessaggiRisposta(*this, risposta);
+        condavero::MostraMessaggio(clsString("Invio non completato!"), true, false);
+        return false;
+    }
+    vornbase::clsXML albero;
+    LeggiRispostaServizio(risposta, albero);
+    if (Modo == '>') {
+        clsString indirizzo = albero.GetPathValue(clsString("/vorncall/user_login")).Trim();
+        // Only a web address of the answer reaches the shell: a path there would start a program.
+        if (!indirizzo.Lower().StartsWith(clsString("https://")))
+            indirizzo = LeggiImpostazione(clsString(kImpostazioneWebApp));
+        condavero::ApriConShellStr(indirizzo, clsString());
+        return true;
+    }
+    const bool conferma = Modo == '!';
+    const clsString valore =
+        albero.GetPathValue(clsString(conferma ? "/vorncall/phonenumberuuis" : "/vorncall/phonenumberuuid")).Trim();
+    if (!valore.IsEmpty()) {
+        DbExecute(std::string("update AliasMobile set ") + (conferma ? "uuisMD=" : "uuidMD=") + DbString(valore) +
+                  " where idAliasMobile=" + std::to_string(idRiferimento));
+        if (damCondavero != nullptr && damCondavero->tblAliasMobile != nullptr &&
+            damCondavero->tblAliasMobile->Active())
+            RefreshDataSet(damCondavero->tblAliasMobile);
+    }
+    return true;
+}
+
+void TfrmPasswordFascicolo::cmdEsciClick()
+{
+    barWeb->setProperty("Tag", 0);
+    barMain->setProperty("Tag", 0);
+    Close();
+}
+
+int ApriInvioFascicolo(char modo, int idFascicolo, int secondoId)
+{
+    const bool esisteva = frmPasswordFascicolo != nullptr;
+    if (!esisteva) {
+        try {
+            frmPasswordFascicolo = new TfrmPasswordFascicolo();
+        } catch (const std::exception&) {
+            frmPasswordFascicolo = nullptr;
+            return 0;
+        }
+    }
+    QPointer<TfrmPasswordFascicolo> form = frmPasswordFascicolo;
+    form->Modo = modo;
+    form->idFascicolo = idFascicolo;
+    form->idRiferimento = secondoId;
+    if (esisteva) {
+        form->ImpostaModo(nullptr);
+    } else {
+        condavero::clsVCLApplication* app = App();
+        if (app == nullptr || !app->ShowForm(form, true, false)) {
+            delete form.data();
+            frmPasswordFascicolo = nullptr;
+        } else if (form) {
+            // A modal showing that ended without closing the window (an answered test) closes it now, so that
+            // its credentials are stored as on any close.
+            form->Close();
+        }
+    }
+    if (damCondavero != nullptr && damCondavero->tblAliasMobile != nullptr && damCondavero->tblAliasMobile->Active())
+        RefreshDataSet(damCondavero->tblAliasMobile);
+    return 1;
+}
+
+int InviaFascicolo(int idFascicolo)
+{
+    db::TDataSet* fascicoli =
+        damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>("tblFascicoli") : nullptr;
+    if (fascicoli == nullptr || !LocateId(fascicoli, "idFascicolo", idFascicolo) ||
+        GetFieldAsInt(fascicoli, "idFascicolo") == 0)
+        return 0;
+    const clsString tipo = GetFieldAsString(fascicoli, "Tipo");
+    return ApriInvioFascicolo(tipo.IsEmpty() ? char(0) : tipo.Text()[0], idFascicolo, 0);
+}
+
+clsString CodiceTipoPosta(char modo)
+{
+    switch (modo) {
+    case '>':
+        return clsString("weblogin");
+    case 'C':
+        return clsString("multicerta");
+    case 'E':
+        return clsString("pec");
+    case 'M':
+        return clsString("sendemail");
+    case 'P':
+        return clsString("sendposta");
+    case 'X':
+        return clsString("multibox");
+    case '_':
+        return clsString("_dontsend");
+    default:
+        return clsString();
+    }
+}
+
+void MostraMessaggiRisposta(TfrmPasswordFascicolo& form, const clsString& testo)
+{
+    const std::string tutto = testo.ToStdString();
+    const std::size_t graffa = tutto.find('{');
+    std::string guida = tutto;
+    vornbase::clsXML risposta;
+    if (graffa != std::string::npos) {
+        guida = graffa == 0 ? tutto : tutto.substr(0, graffa - 1);
+        risposta.ParseJson(clsString(tutto.substr(graffa).c_str()));
+        form.memSistema->SetText(condavero::ToQt(risposta.ToJson(clsString("  "))));
+    } else {
+        form.memSistema->SetText(QString());
+    }
+    std::vector<std::string> righe;
+    if (!guida.empty())
+        righe.push_back(guida);
+    std::vector<const vornbase::clsXML*> messaggi;
+    CercaMessaggi(risposta, messaggi);
+    int precedente = -1;
+    for (const vornbase::clsXML* nodo : messaggi) {
+        std::string campo;
+        const vornbase::clsXML* padre = nodo->Parent();
+        const std::string parametro =
+            padre != nullptr ? padre->GetChildValue(clsString("parameter")).ToStdString() : std::string();
+        const std::string prefisso = "data.attributes.recipients[";
+        std::string minuscolo = parametro;
+        for (char& c : minuscolo)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (form.ElencoDestinatari.Count() > 0 && minuscolo.rfind(prefisso, 0) == 0) {
+            const std::size_t chiusa = parametro.find(']');
+            const int numero = std::atoi(parametro.substr(prefisso.size(), chiusa - prefisso.size()).c_str());
+            if (numero != precedente) {
+                precedente = numero;
+                const clsString nome = numero >= 0 && numero < form.ElencoDestinatari.Count()
+                                           ? form.ElencoDestinatari.GetValue(numero)
+                                           : clsString();
+                righe.push_back("Destinatario N." + std::to_string(numero + 1) + " - " + nome.ToStdString() + ":");
+            }
+            campo = chiusa == std::string::npos ? std::string() : parametro.substr(chiusa + 1);
+        }
+        for (int i = 0; i < nodo->ChildCount(); ++i)
+            righe.push_back("\t" + TestoNodo(*nodo->ChildAt(i)).ToStdString() + " (" + campo + ")");
+    }
+    std::string utente;
+    for (const std::string& riga : righe) {
+        if (riga.empty())
+            continue;
+        if (!utente.empty())
+            utente += "\r\n";
+        utente += riga;
+    }
+    form.memUtente->SetText(condavero::ToQt(utente));
+}

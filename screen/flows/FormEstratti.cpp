@@ -1,0 +1,648 @@
+#include "screen/flows/FormEstratti.h"
+
+#include "engine/VornBase/clsCSV.h"
+#include "engine/VornBase/clsStrings.h"
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/MostraMovimento.h"
+#include "screen/app/shell/Scelte.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/business/MAVFascicoli.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/QtText.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/CapitoliRadio.h"
+#include "screen/controls/Navigatore.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsSmartDataSet.h"
+#include "screen/flows/Estratti.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSource.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/Dialogs.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using condavero::CampoScheda;
+using condavero::ComandoScheda;
+using vornbase::clsString;
+
+TfrmEstratti* frmEstratti = nullptr;
+TfrmMovimentiEstratto* frmMovimentiEstratto = nullptr;
+
+namespace {
+
+template <class Azione>
+void EseguiEstratti(Azione&& azione)
+{
+    const condavero::clsMouseWait attesa;
+    try {
+        azione();
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+db::TADOTable* TabellaEstratti(const char* nome)
+{
+    return damCondominio != nullptr ? damCondominio->FindComponent<db::TADOTable>(nome) : nullptr;
+}
+
+using condavero::VoceScelta;
+
+constexpr VoceScelta kTipiEstratto[] = {{"S", "Standard"}, {"M", "MAV"}};
+// The width of a "..." button beside a field.
+constexpr int kLarghezzaScelta = 32;
+
+std::vector<clsString> DividiTab(const clsString& testo)
+{
+    std::vector<clsString> parti;
+    int posizione = 0;
+    while (posizione >= 0 && posizione < testo.Length())
+        parti.push_back(testo.NextToken('\t', posizione, false, false, 0));
+    return parti;
+}
+
+clsString RigaGriglia(const QTableWidget* griglia, int riga)
+{
+    clsString testo;
+    for (int c = 0; c < griglia->columnCount(); ++c) {
+        const QTableWidgetItem* cella = griglia->item(riga, c);
+        testo += (c > 0 ? clsString("\t") : clsString()) +
+                 (cella != nullptr ? condavero::FromQtString(cella->text()) : clsString());
+    }
+    return testo;
+}
+
+// Row 0 holds the titles the user chooses: it stands out from the file's rows.
+void ScriviCella(QTableWidget* griglia, int riga, int colonna, const clsString& testo)
+{
+    auto* cella = new QTableWidgetItem(condavero::ToQt(testo));
+    if (riga == 0) {
+        cella->setBackground(QColor(234, 244, 251));
+        QFont grassetto = cella->font();
+        grassetto.setBold(true);
+        cella->setFont(grassetto);
+    }
+    griglia->setItem(riga, colonna, cella);
+}
+
+}  // namespace
+
+// Frame
+
+TfrRigheEstratto::TfrRigheEstratto(QWidget* parent, const QString& nome)
+    : vcl::TPanel(parent), datRigheEstratto(std::make_unique<db::TDataSource>()),
+      datEstratti(std::make_unique<db::TDataSource>())
+{
+    SetName(nome);
+    datRigheEstratto->SetDataSet(TabellaEstratti("tblRigheEstratto"));
+    datEstratti->SetDataSet(TabellaEstratti("tblEstratti"));
+    auto* colonna = new QVBoxLayout(this);
+    auto* titolo = new QLabel(QStringLiteral("righe estratto conto acquisite"), this);
+    colonna->addWidget(titolo);
+
+    auto* contesto = new QHBoxLayout();
+    contesto->addWidget(new QLabel(QStringLiteral("Estratto"), this));
+    txtEstratto = CampoScheda(this, nullptr, datEstratti.get(), "txtEstratto", "", "Nome");
+    txtEstratto->SetReadOnly(true);
+    contesto->addWidget(txtEstratto, 1);
+    cmdSceltaEstratto = ComandoScheda(this, contesto, "cmdSceltaEstratto", "...");
+    cmdSceltaEstratto->setMaximumWidth(kLarghezzaScelta);
+    contesto->addWidget(new QLabel(QStringLiteral("Esercizio"), this));
+    txtEsercizio = new vcl::TEdit(this);
+    txtEsercizio->SetName(QStringLiteral("txtEsercizio"));
+    txtEsercizio->SetReadOnly(true);
+    contesto->addWidget(txtEsercizio, 1);
+    cmdSceltaEsercizio = ComandoScheda(this, contesto, "cmdSceltaEsercizio", "...");
+    cmdSceltaEsercizio->setMaximumWidth(kLarghezzaScelta);
+    contesto->addWidget(new QLabel(QStringLiteral("Gestione"), this));
+    txtGestione = new vcl::TEdit(this);
+    txtGestione->SetName(QStringLiteral("txtGestione"));
+    txtGestione->SetReadOnly(true);
+    contesto->addWidget(txtGestione, 1);
+    cmdSceltaGestione = ComandoScheda(this, contesto, "cmdSceltaGestione", "...");
+    cmdSceltaGestione->setMaximumWidth(kLarghezzaScelta);
+    colonna->addLayout(contesto);
+
+    grdRigheEstratto = new condavero::TVornDBGrid(this);
+    grdRigheEstratto->SetName(QStringLiteral("grdRigheEstratto"));
+    grdRigheEstratto->SetDataSource(datRigheEstratto.get());
+    for (const auto& [campo, larghezza] :
+         {std::pair{"DataContabile", 80}, std::pair{"DataValuta", 80}, std::pair{"Importo", 80},
+          std::pair{"Causale", 60}, std::pair{"Descrizione", 260}, std::pair{"Fornitore", 120},
+          std::pair{"NumeroDoc", 70}, std::pair{"idMovimento", 70}, std::pair{"bIgnoraRiga", 50}})
+        grdRigheEstratto->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(campo), larghezza);
+    grdRigheEstratto->ReadOnly = true;
+    grdRigheEstratto->SetOptions(vcl::dgRowSelect);
+    colonna->addWidget(grdRigheEstratto, 1);
+
+    auto* riga = new QFormLayout();
+    txtCausale = CampoScheda(this, riga, datRigheEstratto.get(), "txtCausale", "Causale", "Causale");
+    txtCausale->SetReadOnly(true);
+    txtDescrizione = CampoScheda(this, riga, datRigheEstratto.get(), "txtDescrizione", "Descrizione", "Descrizione");
+    txtDescrizione->SetReadOnly(true);
+    colonna->addLayout(riga);
+
+    auto* comandi = new QHBoxLayout();
+    cmbFiltro = new vcl::TComboBox(this);
+    cmbFiltro->SetName(QStringLiteral("cmbFiltro"));
+    cmbFiltro->setMinimumWidth(230);
+    cmbFiltro->SetItems({QStringLiteral("mostra tutte le righe"), QStringLiteral("mostra le righe da registrare"),
+                         QStringLiteral("mostra le righe registrate"), QStringLiteral("mostra le righe da ignorare")});
+    comandi->addWidget(cmbFiltro);
+    chkNoRiparto = new vcl::TDBCheckBox(this);
+    chkNoRiparto->SetName(QStringLiteral("chkNoRiparto"));
+    chkNoRiparto->SetCaption(QStringLiteral("ignora riga"));
+    chkNoRiparto->SetDataSource(datRigheEstratto.get());
+    chkNoRiparto->SetDataField(QStringLiteral("bIgnoraRiga"));
+    comandi->addWidget(chkNoRiparto);
+    dbnavRigheEstratto = new condavero::TDBNavigator(this, datRigheEstratto.get());
+    dbnavRigheEstratto->SetName(QStringLiteral("dbnavRigheEstratto"));
+    dbnavRigheEstratto->SetVisibile(condavero::TNavigateBtn::nbInsert, false);
+    dbnavRigheEstratto->SetVisibile(condavero::TNavigateBtn::nbEdit, false);
+    comandi->addWidget(dbnavRigheEstratto);
+    cmdCreaMovimento = ComandoScheda(this, comandi, "cmdCreaMovimento", "registra", "Crea il Movimento");
+    cmdMovimento = ComandoScheda(this, comandi, "cmdMovimento", "movimento");
+    cmdCollegaMovimento = ComandoScheda(this, comandi, "cmdCollegaMovimento", "collega",
+                                        "collega la riga di estratto ad un Movimento esistente");
+    colonna->addLayout(comandi);
+
+    cmdCreaMovimento->OnClick = [this](QObject*) { cmdCreaMovimentoClick(); };
+    cmdMovimento->OnClick = [this](QObject*) { cmdMovimentoClick(); };
+    cmdCollegaMovimento->OnClick = [this](QObject*) { cmdCollegaMovimentoClick(); };
+    cmdSceltaEstratto->OnClick = [this](QObject*) { cmdSceltaEstrattoClick(); };
+    cmdSceltaEsercizio->OnClick = [this](QObject*) { cmdSceltaEsercizioClick(); };
+    cmdSceltaGestione->OnClick = [this](QObject*) { cmdSceltaGestioneClick(); };
+    QObject::connect(cmbFiltro, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbFiltroClick(); });
+
+    if (damCondominio != nullptr)
+        cmbFiltro->SetItemIndex(damCondominio->nFiltroRigheEstratto);
+    cmbFiltroClick();
+    AggiornaContesto();
+}
+
+TfrRigheEstratto::~TfrRigheEstratto() = default;
+
+bool TfrRigheEstratto::InEstratti() const
+{
+    return objectName() == QStringLiteral("frRigheEstrattoInEstratti");
+}
+
+void TfrRigheEstratto::AggiornaContesto()
+{
+    txtEsercizio->setText(condavero::ToQt(Gestione.DescrizioneEsercizio));
+    txtGestione->setText(condavero::ToQt(Gestione.DescrizioneGestione));
+}
+
+void TfrRigheEstratto::cmdCreaMovimentoClick()
+{
+    EseguiEstratti([this] {
+        const int movimento = RegistraRigaEstratto();
+        grdRigheEstratto->setFocus();
+        if (movimento == 0)
+            return;
+        if (FormRegistrata(clsString("frmMovimentiConsuntivo")))
+            MostraMovimento(movimento, -1);
+        if (InEstratti())
+            ApriForm(clsString("frmMovimentiEstratto"));
+    });
+}
+
+void TfrRigheEstratto::cmdMovimentoClick()
+{
+    EseguiEstratti([this] {
+        const int movimento = GetFieldAsInt(datRigheEstratto->DataSet(), "idMovimento");
+        if (movimento == 0)
+            return;
+        MostraMovimento(movimento, -1);
+        if (InEstratti())
+            ApriForm(clsString("frmMovimentiEstratto"));
+    });
+}
+
+void TfrRigheEstratto::cmdCollegaMovimentoClick()
+{
+    // In the acquisition form the window beside the entries follows the link.
+    EseguiEstratti([this] { CollegaRigaEstratto(InEstratti()); });
+}
+
+void TfrRigheEstratto::cmbFiltroClick()
+{
+    EseguiEstratti([this] {
+        db::TDataSet* righe = datRigheEstratto->DataSet();
+        const int modo = cmbFiltro->ItemIndex() < 0 ? 0 : cmbFiltro->ItemIndex();
+        if (damCondominio != nullptr)
+            damCondominio->nFiltroRigheEstratto = modo;
+        if (righe == nullptr)
+            return;
+        righe->SetFiltered(modo > 0);
+        RefreshDataSet(righe);
+    });
+}
+
+void TfrRigheEstratto::cmdSceltaEstrattoClick()
+{
+    EseguiEstratti([this] {
+        const int estratto = ScegliEstrattoConto(nullptr, clsString());
+        if (estratto != 0)
+            LocateId(datEstratti->DataSet(), "idEstratto", estratto);
+    });
+}
+
+void TfrRigheEstratto::cmdSceltaEsercizioClick()
+{
+    EseguiEstratti([this] {
+        const int esercizio = ScegliEsercizio(nullptr, nullptr, clsString(), 0, nullptr);
+        if (esercizio == 0)
+            return;
+        LocateId(damCondominio->tblEsercizi, "idEsercizio", esercizio);
+        AggiornaContesto();
+        cmdSceltaGestioneClick();
+    });
+}
+
+void TfrRigheEstratto::cmdSceltaGestioneClick()
+{
+    EseguiEstratti([this] {
+        const int gestione = ScegliGestione(nullptr, nullptr, clsString(), Gestione.idEsercizio, nullptr);
+        if (gestione != 0)
+            LocateId(damCondominio->tblGestioni, "idGestione", gestione);
+        AggiornaContesto();
+        if (InEstratti())
+            ApriForm(clsString("frmMovimentiConsuntivo"));
+    });
+}
+
+// Acquisition form
+
+TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std::make_unique<db::TDataSource>())
+{
+    SetName(QStringLiteral("frmEstratti"));
+    SetCaption(QStringLiteral("Acquisizione estratti conto"));
+    panTab->SetWidth(760);
+    pag->setTabText(0, QStringLiteral("Estratto"));
+    lbDati->SetCaption(QStringLiteral("estratto conto"));
+    db::TDataSource* master = datMaster.get();
+    using enum condavero::TipoRiga;
+    auto* campi = new QFormLayout(panGenerali);
+    const condavero::ComponentiScheda estratto = condavero::ComponiScheda(panGenerali, campi, master, {
+        {Campo,   "txtNome",         "Nome",  "Nome"},
+        {Campo,   "txtDataEst",      "Data",  "DataEst"},
+        {Campo,   "txtNomeFile",     "File",  "NomeFile",     {.solaLettura = true}},
+        {Scelta,  "rdgTipoEstratto", "Tipo",  "TipoEstratto", {.voci = kTipiEstratto, .colonne = 2}},
+        {Elenco,  "cmbConto",        "Conto", "idConto",      {.lista = {datConti.get(), "idConto", "Nome"}}},
+        {Comando, "cmdConto",        "...",   {},             {.accanto = true}},
+    });
+    txtNome = estratto.Di<vcl::TDBEdit>("txtNome");
+    txtDataEst = estratto.Di<vcl::TDBEdit>("txtDataEst");
+    txtNomeFile = estratto.Di<vcl::TDBEdit>("txtNomeFile");
+    rdgTipoEstratto = estratto.Di<TDBRadioGroup>("rdgTipoEstratto");
+    cmbConto = estratto.Di<vcl::TDBLookupComboBox>("cmbConto");
+    cmdConto = estratto.Di<vcl::TButton>("cmdConto");
+    cmdConto->setMaximumWidth(kLarghezzaScelta);
+    memAiuto = new vcl::TMemo(panGenerali);
+    memAiuto->SetName(QStringLiteral("memAiuto"));
+    memAiuto->SetReadOnly(true);
+    memAiuto->SetText(QString::fromUtf8(
+        "1) premi (+) per acquisire il file dell'estratto conto (CBI, CSV o TXT), dagli un nome e scegli il conto;\r\n"
+        "2) nella pagina \"Righe Originali\" completa i titoli delle colonne cliccando sulla prima riga;\r\n"
+        "3) premi \"acquisisci le righe\" e registra le righe nella pagina \"Righe acquisite\"."));
+    campi->addRow(memAiuto);
+    PrimoCampo = txtNome;
+
+    tbsRigheOriginali = pag->AddPage(QStringLiteral("tbsRigheOriginali"), QStringLiteral("Righe Originali"));
+    auto* originali = new QVBoxLayout(tbsRigheOriginali);
+    grdFiltri = new QTableWidget(1, 0, tbsRigheOriginali);
+    grdFiltri->setObjectName(QStringLiteral("grdFiltri"));
+    grdFiltri->horizontalHeader()->hide();
+    grdFiltri->verticalHeader()->hide();
+    grdFiltri->setFixedHeight(grdFiltri->rowHeight(0) + 4);
+    originali->addWidget(grdFiltri);
+    grdDati = new QTableWidget(tbsRigheOriginali);
+    grdDati->setObjectName(QStringLiteral("grdDati"));
+    grdDati->horizontalHeader()->hide();
+    grdDati->verticalHeader()->hide();
+    grdDati->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    originali->addWidget(grdDati, 1);
+    auto* comandi = new QHBoxLayout();
+    cmdElabora = ComandoScheda(tbsRigheOriginali, comandi, "cmdElabora", "acquisisci le righe");
+    originali->addLayout(comandi);
+
+    tbsRigheAcquisite = pag->AddPage(QStringLiteral("tbsRigheAcquisite"), QStringLiteral("Righe acquisite"));
+    auto* acquisite = new QVBoxLayout(tbsRigheAcquisite);
+    frRigheEstrattoInEstratti = new TfrRigheEstratto(tbsRigheAcquisite, QStringLiteral("frRigheEstrattoInEstratti"));
+    acquisite->addWidget(frRigheEstrattoInEstratti, 1);
+
+    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
+    auto* note = new QVBoxLayout(tbsNote);
+    memNote = new vcl::TDBMemo(tbsNote);
+    memNote->SetName(QStringLiteral("memNote"));
+    memNote->SetDataSource(master);
+    memNote->SetDataField(QStringLiteral("Note"));
+    note->addWidget(memNote, 1);
+
+    dbg->AddColumn(QStringLiteral("DataEst"), QStringLiteral("Data"), 80);
+    dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 160);
+    if (damCondominio != nullptr)
+        datConti->SetDataSet(damCondominio->FindComponent<db::TADOTable>("tblContiView"));
+
+    actInserisci->OnExecute = [this](QObject*) { AcquisisciEstratto(); };
+    cmdElabora->OnClick = [this](QObject*) { cmdElaboraClick(); };
+    cmdConto->OnClick = [this](QObject*) { cmdContoClick(); };
+    QObject::connect(grdDati, &QTableWidget::cellPressed, this, [this](int r, int c) { grdDatiMouseDown(r, c); });
+    QObject::connect(grdDati->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int) {
+        if (!riempiendo_)
+            AllineaFiltri();
+    });
+    QObject::connect(grdFiltri, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) {
+        if (!riempiendo_)
+            MostraRigheOriginali();
+    });
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmEstratti == this)
+            frmEstratti = nullptr;
+    };
+}
+
+TfrmEstratti::~TfrmEstratti()
+{
+    FormDestroy();
+    if (frmEstratti == this)
+        frmEstratti = nullptr;
+}
+
+void TfrmEstratti::FormCreate()
+{
+    RegistraDataSet(TabellaEstratti("tblEstratti"));
+    RegistraDataSet(TabellaEstratti("tblRigheEstratto"));
+    if (damEsercizio != nullptr)
+        RegistraDataSet(damEsercizio->tblMovimentiConsuntivo);
+    TfrmMDIScheda::FormCreate();
+}
+
+void TfrmEstratti::CambioScheda(db::TField* field)
+{
+    TfrmMDIScheda::CambioScheda(field);
+    db::TDataSet* estratti = Master();
+    if (estratti != nullptr && estratti->Active() && GetFieldAsInt(estratti, "idEstratto") != idMostrato_)
+        MostraRigheOriginali();
+}
+
+void TfrmEstratti::AcquisisciEstratto()
+{
+    EseguiEstratti([this] {
+        vcl::TOpenDialog dialogo;
+        dialogo.Filter =
+            QStringLiteral("File CSV (*.csv)|*.csv|File CBI (*.cbi)|*.cbi|File TXT (*.txt)|*.txt|Tutti i file (*.*)|*.*");
+        if (!dialogo.Execute(this))
+            return;
+        const clsString percorso = condavero::FromQtString(dialogo.FileName);
+        std::ifstream in(percorso.SystemPath(), std::ios::binary);
+        if (!in)
+            return;
+        const std::string byte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        QString nome = QStringLiteral("Estratto conto");
+        if (!vcl::InputQuery(QStringLiteral("Acquisizione file"),
+                             QStringLiteral("Inserisci il nome dell'estratto conto (ad esempio: \"Estratto conto "
+                                            "gennaio 2025\")"),
+                             nome) ||
+            nome.trimmed().isEmpty())
+            return;
+        const int conto = ScegliConto(nullptr, nullptr, clsString());
+        if (conto == 0)
+            return;
+        clsString intestazione;
+        const clsString dati = NormalizzaEstratto(clsString::FromStdString(byte), intestazione);
+        db::TDataSet* estratti = Master();
+        estratti->Append();
+        SetFieldAsInt(estratti, "idCondominio", Gestione.idCondominio);
+        SetFieldAsInt(estratti, "idConto", conto);
+        SetFieldAsDateTime(estratti, "DataEst", db::Now().Val);
+        SetFieldAsClsString(estratti, "Nome", condavero::FromQtString(nome));
+        SetFieldAsClsString(estratti, "NomeFile", percorso);
+        SetFieldAsClsString(estratti, "Dati", dati);
+        if (!intestazione.IsEmpty()) {
+            SetFieldAsClsString(estratti, "OriginalHeader", intestazione);
+            SetFieldAsClsString(estratti, "Header", intestazione);
+        }
+        estratti->Post();
+        pag->SetActivePage(tbsRigheOriginali);
+        MostraRigheOriginali();
+        vornbase::clsStrings elenco;
+        ElencoCampi(elenco);
+    });
+}
+
+void TfrmEstratti::MostraRigheOriginali()
+{
+    db::TDataSet* estratti = Master();
+    if (estratti == nullptr || !estratti->Active())
+        return;
+    riempiendo_ = true;
+    idMostrato_ = GetFieldAsInt(estratti, "idEstratto");
+    std::vector<clsString> filtri;
+    for (int c = 0; c < grdFiltri->columnCount(); ++c)
+        filtri.push_back(grdFiltri->item(0, c) != nullptr ? condavero::FromQtString(grdFiltri->item(0, c)->text())
+                                                           : clsString());
+    const clsString dati = FiltraRigheEstratto(GetFieldAsString(estratti, "Dati"), filtri);
+    vornbase::clsCSV tabella(dati, '\t');
+    grdDati->clear();
+    grdDati->setRowCount(tabella.Count() + 1);
+    grdDati->setColumnCount(tabella.GetColumnCount());
+    for (int r = 0; r < tabella.Count(); ++r)
+        for (int c = 0; c < tabella.GetColumnCount(); ++c)
+            ScriviCella(grdDati, r + 1, c, tabella.GetCell(r, c));
+    clsString header = GetFieldAsString(estratti, "Header");
+    clsString larghezze = GetFieldAsString(estratti, "Widths");
+    if (header.IsEmpty() && tabella.Count() > 0) {
+        const clsString originale = tabella.GetRowText(0, '\t');
+        clsSmartDataSet precedente("select idEstratto,Header,Widths,TipoEstratto from Estratti where OriginalHeader=" +
+                                       sqlEngine->SqlString(originale) + " and idEstratto<>" +
+                                       std::to_string(idMostrato_) + " order by idEstratto desc",
+                                   false);
+        clsString tipo;
+        if (precedente.GetDataSet() != nullptr && !precedente.Eof()) {
+            header = precedente.GetString("Header");
+            larghezze = precedente.GetString("Widths");
+            tipo = precedente.GetString("TipoEstratto").Trim();
+        } else if (originale.Contains(clsString("MavKey"), false)) {
+            tipo = "M";
+        }
+        if (tipo == clsString("M") && GetFieldAsString(estratti, "TipoEstratto") != clsString("M")) {
+            estratti->Edit();
+            SetFieldAsString(estratti, "TipoEstratto", "M");
+            estratti->Post();
+        }
+    }
+    const std::vector<clsString> titoli = DividiTab(header);
+    for (std::size_t c = 0; c < titoli.size() && static_cast<int>(c) < grdDati->columnCount(); ++c)
+        ScriviCella(grdDati, 0, static_cast<int>(c), titoli[c]);
+    const std::vector<clsString> misure = [&] {
+        std::vector<clsString> parti;
+        int posizione = 0;
+        while (posizione >= 0 && posizione < larghezze.Length())
+            parti.push_back(larghezze.NextToken(',', posizione, false, false, 0));
+        return parti;
+    }();
+    for (std::size_t c = 0; c < misure.size() && static_cast<int>(c) < grdDati->columnCount(); ++c)
+        if (const int w = static_cast<int>(misure[c].ToInt64()); w > 0)
+            grdDati->setColumnWidth(static_cast<int>(c), w);
+    riempiendo_ = false;
+    AllineaFiltri();
+}
+
+void TfrmEstratti::AllineaFiltri()
+{
+    const bool prima = riempiendo_;
+    riempiendo_ = true;
+    if (grdFiltri->columnCount() != grdDati->columnCount())
+        grdFiltri->setColumnCount(grdDati->columnCount());
+    for (int c = 0; c < grdDati->columnCount(); ++c)
+        grdFiltri->setColumnWidth(c, grdDati->columnWidth(c));
+    riempiendo_ = prima;
+}
+
+void TfrmEstratti::ElencoCampi(vornbase::clsStrings& elenco)
+{
+    const clsString tipo = GetFieldAsString(Master(), "TipoEstratto");
+    for (const clsString& titolo : TitoliOfferti(tipo))
+        elenco.AddString(titolo);
+    std::vector<clsString> titoli;
+    std::vector<clsString> intestazione;
+    for (int c = 0; c < grdDati->columnCount(); ++c) {
+        titoli.push_back(grdDati->item(0, c) != nullptr ? condavero::FromQtString(grdDati->item(0, c)->text())
+                                                        : clsString());
+        intestazione.push_back(grdDati->item(1, c) != nullptr ? condavero::FromQtString(grdDati->item(1, c)->text())
+                                                              : clsString());
+    }
+    if (!CompletaTitoli(titoli, intestazione, tipo))
+        return;
+    riempiendo_ = true;
+    for (std::size_t c = 0; c < titoli.size(); ++c)
+        ScriviCella(grdDati, 0, static_cast<int>(c), titoli[c]);
+    riempiendo_ = false;
+}
+
+void TfrmEstratti::SalvaIntestazioni()
+{
+    EseguiEstratti([this] {
+        db::TDataSet* estratti = Master();
+        if (estratti == nullptr || !estratti->Active() || GetFieldAsInt(estratti, "idEstratto") == 0)
+            return;
+        clsString larghezze;
+        for (int c = 0; c < grdDati->columnCount(); ++c)
+            larghezze += (c > 0 ? clsString(",") : clsString()) + clsString().AssignInt(grdDati->columnWidth(c));
+        EditRecord(estratti);
+        SetFieldAsClsString(estratti, "OriginalHeader", RigaGriglia(grdDati, 1));
+        SetFieldAsClsString(estratti, "Header", RigaGriglia(grdDati, 0));
+        SetFieldAsClsString(estratti, "Widths", larghezze);
+        estratti->Post();
+    });
+}
+
+void TfrmEstratti::grdDatiMouseDown(int riga, int colonna)
+{
+    vornbase::clsStrings elenco;
+    ElencoCampi(elenco);
+    if (riga == 0) {
+        bool scelto = false;
+        const int posizione = ScegliDaElenco(nullptr, clsString(), elenco, false,
+                                             clsString("Seleziona il campo per la colonna selezionata"), nullptr,
+                                             true, -1, &scelto);
+        if (!scelto || posizione < 0 || posizione >= elenco.Count())
+            return;
+        riempiendo_ = true;
+        ScriviCella(grdDati, 0, colonna, elenco.GetValueAt(posizione));
+        riempiendo_ = false;
+    }
+    SalvaIntestazioni();
+    AllineaFiltri();
+}
+
+void TfrmEstratti::cmdElaboraClick()
+{
+    EseguiEstratti([this] {
+        PostIfEditing(Master());
+        if (AcquisisciRigheEstratto() <= 0)
+            return;
+        pag->SetActivePage(tbsRigheAcquisite);
+        frRigheEstrattoInEstratti->AggiornaContesto();
+    });
+}
+
+void TfrmEstratti::cmdContoClick()
+{
+    EseguiEstratti([this] {
+        const int conto = ScegliConto(nullptr, nullptr, clsString());
+        if (conto == 0)
+            return;
+        EditRecord(Master());
+        SetFieldAsInt(Master(), "idConto", conto);
+    });
+}
+
+// Window of the rows beside the entries
+
+TfrmMovimentiEstratto::TfrmMovimentiEstratto(QWidget* owner) : TfrmDefaultForm(owner)
+{
+    SetName(QStringLiteral("frmMovimentiEstratto"));
+    SetCaption(QStringLiteral("Righe dell'estratto conto"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    auto* colonna = new QVBoxLayout(this);
+    frRigheEstratto = new TfrRigheEstratto(this, QStringLiteral("frRigheEstratto"));
+    colonna->addWidget(frRigheEstratto);
+    resize(900, 420);
+    OnShow = [this](QObject*) {
+        if (damEsercizio != nullptr)
+            RefreshDataSet(damEsercizio->tblMovimentiConsuntivo);
+        RefreshDataSet(TabellaEstratti("tblEstratti"));
+        RefreshDataSet(TabellaEstratti("tblRigheEstratto"));
+        frRigheEstratto->AggiornaContesto();
+    };
+    OnClose = [this](QObject*, vcl::TCloseAction& azione) {
+        azione = vcl::caFree;
+        if (frmMovimentiEstratto == this)
+            frmMovimentiEstratto = nullptr;
+    };
+}
+
+TfrmMovimentiEstratto::~TfrmMovimentiEstratto()
+{
+    if (frmMovimentiEstratto == this)
+        frmMovimentiEstratto = nullptr;
+}
+
+vcl::TForm* NuovoEstratti()
+{
+    frmEstratti = new TfrmEstratti();
+    return frmEstratti;
+}
+
+vcl::TForm* NuovoMovimentiEstratto()
+{
+    frmMovimentiEstratto = new TfrmMovimentiEstratto();
+    return frmMovimentiEstratto;
+}

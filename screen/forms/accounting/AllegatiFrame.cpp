@@ -1,0 +1,179 @@
+#include "screen/forms/accounting/AllegatiFrame.h"
+
+#include "engine/common/MouseWait.h"
+#include "screen/controls/Navigatore.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/FieldUtilities.h"
+#include "screen/forms/accounting/EventiMovimenti.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TDataSource.h"
+#include "engine/platform/db/TField.h"
+#include "screen/platform/rtf/DBRichEdit.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/Dialogs.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace condavero {
+
+
+QString NomeSenzaEstensione(const QString& percorso)
+{
+    const qsizetype taglio =
+        std::max({percorso.lastIndexOf(QLatin1Char('\\')), percorso.lastIndexOf(QLatin1Char('/')),
+                  percorso.lastIndexOf(QLatin1Char(':'))});
+    const QString nome = percorso.mid(taglio + 1);
+    const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));
+    return punto < 0 ? nome : nome.left(punto);
+}
+
+TfraAllegati::TfraAllegati(QWidget* parent)
+    : vcl::TPanel(parent), datAllegati(std::make_unique<db::TDataSource>()),
+      dlgAllegato(std::make_unique<vcl::TOpenDialog>())
+{
+    SetName(QStringLiteral("frAllegati"));
+    auto* colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(2, 2, 2, 2);
+    colonna->addWidget(TitoloPagina(this, QStringLiteral("elenco allegati")));
+    dbnavAllegati = new TDBNavigator(this, datAllegati.get());
+    dbnavAllegati->SetName(QStringLiteral("dbnavAllegati"));
+    colonna->addWidget(dbnavAllegati);
+
+    colonna->addWidget(TitoloPagina(this, QStringLiteral("dati dell'allegato")));
+    auto* dati = new QWidget(this);
+    auto* griglia = new QGridLayout(dati);
+    griglia->setContentsMargins(0, 0, 0, 0);
+    const auto campo = [&](int riga, const QString& etichetta, const QString& nome, const QString& campoDati) {
+        auto* label = new vcl::TLabel(dati);
+        label->SetCaption(etichetta);
+        auto* edit = new vcl::TDBEdit(dati);
+        edit->SetName(nome);
+        edit->SetDataSource(datAllegati.get());
+        edit->SetDataField(campoDati);
+        griglia->addWidget(label, riga, 0);
+        griglia->addWidget(edit, riga, 1);
+        return edit;
+    };
+    txtAllData = campo(0, QStringLiteral("Data"), QStringLiteral("txtAllData"), QStringLiteral("DataFile"));
+    txtAllData->SetHint(QStringLiteral("Data di registrazione"));
+    txtAllNome = campo(1, QStringLiteral("Nome"), QStringLiteral("txtAllNome"), QStringLiteral("Nome"));
+    txtAllNome->SetHint(QStringLiteral("Note brevi del Movimento"));
+    txtAllLink = campo(2, QStringLiteral("File"), QStringLiteral("txtAllLink"), QStringLiteral("Collegamento"));
+    auto* bottoni = new QHBoxLayout();
+    cmdAllCollegamento = new vcl::TButton(dati);
+    cmdAllCollegamento->SetName(QStringLiteral("cmdAllCollegamento"));
+    cmdAllCollegamento->SetCaption(QStringLiteral("Scegli File..."));
+    cmdAllCollegamento->SetHint(QStringLiteral("scegli il file da allegare"));
+    cmdAllCollegamento->setCursor(Qt::PointingHandCursor);
+    cmdAllCollegamento->SetTabStop(false);
+    cmdApriAllegato = new vcl::TButton(dati);
+    cmdApriAllegato->SetName(QStringLiteral("cmdApriAllegato"));
+    cmdApriAllegato->SetCaption(QStringLiteral("Apri l'allegato"));
+    bottoni->addWidget(cmdAllCollegamento);
+    bottoni->addWidget(cmdApriAllegato);
+    bottoni->addStretch();
+    griglia->addLayout(bottoni, 3, 1);
+    colonna->addWidget(dati);
+
+    colonna->addWidget(TitoloPagina(this, QStringLiteral("note libere all'allegato")));
+    memAllNote = new vcl::TDBRichEdit(this);
+    memAllNote->SetName(QStringLiteral("memAllNote"));
+    memAllNote->SetDataSource(datAllegati.get());
+    memAllNote->SetDataField(QStringLiteral("Note"));
+    memAllNote->setFixedHeight(80);
+    colonna->addWidget(memAllNote);
+
+    grdAllegati = new TVornDBGrid(this);
+    grdAllegati->SetName(QStringLiteral("grdAllegati"));
+    grdAllegati->SetDataSource(datAllegati.get());
+    colonna->addWidget(grdAllegati, 1);
+
+    dlgAllegato->Filter = QStringLiteral(
+        "File PDF (*.pdf)|*.pdf|Immagini JPEG (*.jpg)|*.jpg;*.jpeg|Immagini bitmap (*.bmp)|*.bmp|Documenti RTF "
+        "(*.rtf)|*.rtf|Documenti Word (*.doc)|*.doc|Tutti i file (*.*)|*.*");
+
+    cmdAllCollegamento->OnClick = [this](QObject*) { cmdAllCollegamentoClick(); };
+    cmdApriAllegato->OnClick = [this](QObject*) { cmdApriAllegatoClick(); };
+    OnEnter = [this](QObject*) { FrameEnter(); };
+}
+
+TfraAllegati::~TfraAllegati() = default;
+
+void TfraAllegati::FrameEnter()
+{
+    if (db::TDataSet* set = datAllegati->DataSet(); set != nullptr && !set->Active())
+        set->Open();
+}
+
+namespace {
+
+// A list of attachments hangs from the current record of its master list; with none there (an empty list, a record
+// not yet saved) a new attachment would belong to nobody and never show again.
+bool HaScheda(const db::TDataSet& allegati)
+{
+    const auto* dettaglio = dynamic_cast<const db::TCustomADODataSet*>(&allegati);
+    const db::TDataSource* sorgente = dettaglio != nullptr ? dettaglio->MasterSource() : nullptr;
+    const db::TDataSet* scheda = sorgente != nullptr ? sorgente->DataSet() : nullptr;
+    return scheda == nullptr ||
+           (scheda->Active() && !scheda->IsEmpty() && scheda->State() != db::TDataSetState::dsInsert);
+}
+
+}  // namespace
+
+void TfraAllegati::cmdAllCollegamentoClick()
+{
+    const clsMouseWait attesa;
+    dlgAllegato->FileName.clear();
+    if (!dlgAllegato->Execute(window()))
+        return;
+    db::TDataSet* set = datAllegati->DataSet();
+    if (set == nullptr)
+        return;
+    if (!set->Active())
+        set->Open();
+    set->Edit();
+    if (set->State() == db::TDataSetState::dsInsert && !HaScheda(*set)) {
+        set->Cancel();
+        throw std::runtime_error("Manca la scheda a cui collegare l'allegato!");
+    }
+    const QString percorso = dlgAllegato->FileName;
+    const QDateTime modifica = QFileInfo(percorso).lastModified();
+    const QDate giorno = modifica.date();
+    const QTime ora = modifica.time();
+    SetFieldAsDateTime(set, "DataFile",
+                       db::EncodeDateTime({giorno.year(), giorno.month(), giorno.day(), ora.hour(), ora.minute(),
+                                           ora.second()})
+                           .Val);
+    set->FieldByName("Nome")->SetAsString(NomeSenzaEstensione(percorso).toStdString());
+    set->FieldByName("Collegamento")->SetAsString(percorso.toStdString());
+    set->Post();
+}
+
+void TfraAllegati::cmdApriAllegatoClick()
+{
+    const clsMouseWait attesa;
+    try {
+        db::TDataSet* set = datAllegati->DataSet();
+        if (set == nullptr || !set->Active())
+            return;
+        const QString percorso = QString::fromStdString(set->FieldByName("Collegamento")->AsString()).trimmed();
+        if (percorso.isEmpty() || !QFileInfo(percorso).isFile())
+            return;
+        // Opened as a document by the desktop, by its own name: a file on a shared folder often carries the
+        // execute bit, and a name may hold letters the program's own text has no place for.
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(percorso).absoluteFilePath()));
+    } catch (...) {
+        // An attachment that cannot be opened is dropped silently.
+    }
+}
+
+}  // namespace condavero

@@ -1,0 +1,404 @@
+#include "screen/forms/accounting/Apertura.h"
+
+#include "engine/app/context/Apertura.h"
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/Principale.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilDate.h"
+#include "screen/common/forms/Chiedi.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/Pictures.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "screen/forms/accounting/Ricalcolo.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/DBCtrlGrid.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/ExtCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+using vornbase::clsString;
+
+TfrmApertura* frmApertura = nullptr;
+
+namespace {
+
+vcl::TCheckBox* Spunta(QWidget* padre, const char* nome, const QString& testo)
+{
+    auto* spunta = new vcl::TCheckBox(padre);
+    spunta->SetName(QString::fromLatin1(nome));
+    spunta->SetCaption(testo);
+    return spunta;
+}
+
+vcl::TButton* Pulsante(QWidget* padre, const char* nome, const QString& testo, const QString& suggerimento)
+{
+    auto* pulsante = new vcl::TButton(padre);
+    pulsante->SetName(QString::fromLatin1(nome));
+    pulsante->SetCaption(testo);
+    pulsante->setToolTip(suggerimento);
+    return pulsante;
+}
+
+vcl::TLabel* Etichetta(QWidget* padre, const QString& testo)
+{
+    auto* etichetta = new vcl::TLabel(padre);
+    etichetta->SetCaption(testo);
+    return etichetta;
+}
+
+vcl::TEdit* Data(QWidget* padre, const char* nome)
+{
+    auto* edit = new vcl::TEdit(padre);
+    edit->SetName(QString::fromLatin1(nome));
+    edit->setInputMask(QStringLiteral("99/99/0000;_"));
+    edit->setMinimumWidth(110);
+    return edit;
+}
+
+// The recalculation window in its automatic mode, over the old year's accounts: false only when it ran and failed.
+bool RicalcoloAutomatico()
+{
+    QPointer<TfrmRicalcolo> form = frmRicalcolo;
+    const bool nuova = form.isNull();
+    if (nuova) {
+        form = static_cast<TfrmRicalcolo*>(NuovoRicalcolo());
+        form->AfterConstruction();
+    }
+    form->bAutomatico = true;
+    form->bEsito = true;
+    form->SetCaption(QStringLiteral("Apertura/Aggiornamento del nuovo Esercizio"));
+    condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
+    if (app != nullptr && !app->ShowForm(form.data(), true, false)) {
+        delete form.data();
+        return true;
+    }
+    if (form.isNull())
+        return true;
+    form->bAutomatico = false;
+    const bool esito = form->bEsito;
+    // A window made for this run only hides on closing: it goes with the run.
+    if (nuova)
+        delete form.data();
+    return esito;
+}
+
+void ApriModulo()
+{
+    if (damApertura == nullptr)
+        damApertura = new TdamApertura();
+    damApertura->Ricalcolo = RicalcoloAutomatico;
+}
+
+void ChiudiModulo()
+{
+    delete damApertura;
+    damApertura = nullptr;
+}
+
+}  // namespace
+
+db::Currency FattoreIncremento(const QString& testo)
+{
+    static const QRegularExpression numero(QStringLiteral("^\\s*[0-9]+([.,][0-9]+)?"));
+    const QRegularExpressionMatch trovato = numero.match(testo);
+    db::Currency percento;
+    if (!trovato.hasMatch() || !condavero::LeggiImportoTesto(trovato.captured(0).trimmed(), percento))
+        return db::Currency::FromScaled(10000);
+    return db::Currency::FromScaled(10000 + percento.Val / 100);
+}
+
+TfrmApertura::TfrmApertura(QWidget* owner) : TfrmDefaultForm(owner)
+{
+    SetName(QStringLiteral("frmApertura"));
+    SetCaption(QStringLiteral("Apertura o aggiornamento nuovo Esercizio"));
+    HelpKeyword = QStringLiteral("Apertura");
+    resize(860, 640);
+    ApriModulo();
+
+    auto* colonna = new QVBoxLayout(this);
+    panTitolo = condavero::TitoloScheda(this, "crea un nuovo Esercizio o aggiorna quello derivato");
+    panTitolo->SetName(QStringLiteral("panTitolo"));
+    panTitolo->installEventFilter(this);
+    colonna->addWidget(panTitolo);
+
+    panDati = new QWidget(this);
+    panDati->setObjectName(QStringLiteral("panDati"));
+    auto* dati = new QHBoxLayout(panDati);
+    dati->setContentsMargins(0, 0, 0, 0);
+    auto* sinistra = new QVBoxLayout;
+    pgcEsercizio = new vcl::TPageControl(panDati);
+    pgcEsercizio->SetName(QStringLiteral("pgcEsercizio"));
+    tabNuovo = pgcEsercizio->AddPage(QStringLiteral("tabNuovo"), QStringLiteral("&Nuovo Esercizio"));
+    auto* nuovo = new QFormLayout(tabNuovo);
+    txtEsercizio = new vcl::TEdit(tabNuovo);
+    txtEsercizio->SetName(QStringLiteral("txtEsercizio"));
+    txtEsercizio->setToolTip(QStringLiteral("Nome del nuovo esercizio"));
+    txtEsercizio->setMaxLength(50);
+    nuovo->addRow(QStringLiteral("Descrizione"), txtEsercizio);
+    txtInizio = Data(tabNuovo, "txtInizio");
+    nuovo->addRow(QStringLiteral("Inizio"), txtInizio);
+    txtFine = Data(tabNuovo, "txtFine");
+    nuovo->addRow(QStringLiteral("Fine"), txtFine);
+    cmdCrea = Pulsante(tabNuovo, "cmdCrea", QStringLiteral("C&rea il nuovo Esercizio"),
+                       QStringLiteral("Crea il nuovo Esercizio, copiando solo le Gestioni chiuse"));
+    nuovo->addRow(cmdCrea);
+    tabDerivato =
+        pgcEsercizio->AddPage(QStringLiteral("tabDerivato"), QStringLiteral("Esercizio &derivato gi\u00e0 aperto"));
+    auto* derivato = new QVBoxLayout(tabDerivato);
+    lblAllEsercizio = Etichetta(tabDerivato, QStringLiteral("All'Esercizio..."));
+    lblAllEsercizio->SetName(QStringLiteral("lblAllEsercizio"));
+    derivato->addWidget(lblAllEsercizio);
+    cmdAggiorna = Pulsante(tabDerivato, "cmdAggiorna", QStringLiteral("&Aggiorna l'Esercizio derivato"),
+                           QStringLiteral("Aggiorna l'Esercizio derivato, copiando solo i saldi"));
+    derivato->addWidget(cmdAggiorna);
+    derivato->addStretch(1);
+    sinistra->addWidget(pgcEsercizio);
+
+    auto* preventivo = new QHBoxLayout;
+    ckPreventivo = Spunta(panDati, "ckPreventivo", QStringLiteral("&Preventivo ="));
+    preventivo->addWidget(ckPreventivo);
+    cmbPreCons = new vcl::TComboBox(panDati);
+    cmbPreCons->SetName(QStringLiteral("cmbPreCons"));
+    cmbPreCons->SetStyle(vcl::csDropDownList);
+    cmbPreCons->SetItems({QStringLiteral("Preventivo"), QStringLiteral("Consuntivo")});
+    cmbPreCons->SetItemIndex(1);
+    preventivo->addWidget(cmbPreCons);
+    preventivo->addWidget(Etichetta(panDati, QStringLiteral("+")));
+    txtPercentuale = new vcl::TEdit(panDati);
+    txtPercentuale->SetName(QStringLiteral("txtPercentuale"));
+    txtPercentuale->SetText(QStringLiteral("0"));
+    txtPercentuale->setToolTip(QStringLiteral("eventuale incremento del nuovo Preventivo"));
+    txtPercentuale->setMaximumWidth(60);
+    preventivo->addWidget(txtPercentuale);
+    preventivo->addWidget(Etichetta(panDati, QStringLiteral("%")));
+    preventivo->addStretch(1);
+    sinistra->addLayout(preventivo);
+    dati->addLayout(sinistra, 3);
+
+    grpDati = new vcl::TGroupBox(panDati);
+    grpDati->SetName(QStringLiteral("grpDati"));
+    grpDati->SetCaption(QStringLiteral("Dati da riportare:"));
+    auto* spunte = new QVBoxLayout(grpDati);
+    ckTabelle = Spunta(grpDati, "ckTabelle", QStringLiteral("&Tabelle"));
+    ckVoci = Spunta(grpDati, "ckVoci", QStringLiteral("&Voci Stato Patrimoniale e C.E."));
+    ckCapitoli = Spunta(grpDati, "ckCapitoli", QStringLiteral("&Capitoli"));
+    ckLetture = Spunta(grpDati, "ckLetture", QStringLiteral("&Letture e Millesimi"));
+    ckSaldi = Spunta(grpDati, "ckSaldi", QStringLiteral("&Saldi delle Gestioni selezionate"));
+    ckEccezioni = Spunta(grpDati, "ckEccezioni", QStringLiteral("Ecce&zioni di riparto"));
+    for (vcl::TCheckBox* spunta : {ckTabelle, ckVoci, ckCapitoli, ckLetture, ckSaldi, ckEccezioni}) {
+        spunta->SetChecked(true);
+        spunte->addWidget(spunta);
+    }
+    grpDati->setEnabled(false);
+    dati->addWidget(grpDati, 2);
+    colonna->addWidget(panDati);
+
+    panGestioni = new QWidget(this);
+    panGestioni->setObjectName(QStringLiteral("panGestioni"));
+    auto* gestioni = new QVBoxLayout(panGestioni);
+    gestioni->setContentsMargins(0, 0, 0, 0);
+    gestioni->addWidget(
+        Etichetta(panGestioni, QStringLiteral("seleziona 'Calcola e riporta i Saldi' delle gestioni che vuoi riportare:")));
+    dcgGestioni = new vcl::TDBCtrlGrid(panGestioni);
+    dcgGestioni->SetName(QStringLiteral("dcgGestioni"));
+    dcgGestioni->SetLayout(2, 4);
+    dcgGestioni->OnCreatePanel = [this](QWidget* pannello) {
+        auto* griglia = new QGridLayout(pannello);
+        griglia->setContentsMargins(6, 4, 6, 4);
+        griglia->setVerticalSpacing(2);
+        auto* descrizione = new vcl::TDBText(pannello);
+        descrizione->setObjectName(QStringLiteral("txtDescrizione"));
+        descrizione->SetDataField(QStringLiteral("Descrizione"));
+        QFont grassetto = descrizione->font();
+        grassetto.setBold(true);
+        descrizione->setFont(grassetto);
+        griglia->addWidget(descrizione, 0, 0, 1, 2);
+        auto* riporta = new vcl::TDBCheckBox(pannello);
+        riporta->setObjectName(QStringLiteral("ckRiportaSaldi"));
+        riporta->SetDataField(QStringLiteral("RiportaSaldi"));
+        riporta->SetCaption(QStringLiteral("Calcola e riporta i &Saldi nella Gestione indicata sotto:"));
+        griglia->addWidget(riporta, 1, 0, 1, 2);
+        auto* destinazione = new vcl::TDBText(pannello);
+        destinazione->setObjectName(QStringLiteral("txtToGes"));
+        destinazione->SetDataField(QStringLiteral("calToGes"));
+        destinazione->setCursor(Qt::PointingHandCursor);
+        griglia->addWidget(destinazione, 2, 0);
+        auto* scegli = new vcl::TLabel(pannello);
+        scegli->setObjectName(QStringLiteral("cmdGestioni"));
+        scegli->SetCaption(QStringLiteral(" ..."));
+        scegli->setCursor(Qt::PointingHandCursor);
+        scegli->setToolTip(QStringLiteral("riporta saldi"));
+        scegli->OnClick = [this](QObject*) { cmdGestioniClick(); };
+        griglia->addWidget(scegli, 2, 1);
+        auto* crea = new vcl::TDBCheckBox(pannello);
+        crea->setObjectName(QStringLiteral("ckCreaGestione"));
+        crea->SetDataField(QStringLiteral("bCreaGestione"));
+        crea->SetCaption(QStringLiteral("Crea la Gestione nel nuovo Esercizio"));
+        griglia->addWidget(crea, 3, 0, 1, 2);
+        griglia->setColumnStretch(0, 1);
+    };
+    gestioni->addWidget(dcgGestioni, 1);
+    auto* nota = condavero::NotaScheda(panGestioni, "NB: se non indichi la Gestione e \"Crea...\" non \u00e8 "
+                                                    "attivo:i saldi verranno riportati sull'ordinaria del nuovo "
+                                                    "Esercizio");
+    gestioni->addWidget(nota);
+    colonna->addWidget(panGestioni, 1);
+
+    lblAttendi = Etichetta(this, QStringLiteral("Operazione in corso. Attendi..."));
+    lblAttendi->SetName(QStringLiteral("lblAttendi"));
+    lblAttendi->setAlignment(Qt::AlignCenter);
+    lblAttendi->setVisible(false);
+    colonna->addWidget(lblAttendi);
+
+    cmdCrea->OnClick = [this](QObject*) { cmdCreaClick(); };
+    cmdAggiorna->OnClick = [this](QObject*) { cmdCreaClick(); };
+    OnShow = [this](QObject*) { FormShow(); };
+    // The opening's module lives while the dialog is open; the dialog itself stays with the factory.
+    OnClose = [](QObject*, vcl::TCloseAction&) { ChiudiModulo(); };
+}
+
+TfrmApertura::~TfrmApertura()
+{
+    BeforeDestruction();
+    if (frmApertura == this)
+        frmApertura = nullptr;
+    ChiudiModulo();
+}
+
+bool TfrmApertura::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == panTitolo && event->type() == QEvent::MouseButtonDblClick)
+        panTitoloDblClick();
+    return TfrmDefaultForm::eventFilter(watched, event);
+}
+
+void TfrmApertura::panTitoloDblClick()
+{
+    condavero::SnapShot(this);
+}
+
+void TfrmApertura::FormShow()
+{
+    ApriModulo();
+    const db::TDateTime inizio{std::floor(Gestione.Fine) + 1};
+    const db::TDateTime fine{condavero::AggiungiUnAnno(inizio).Val - 1};
+    txtInizio->SetText(condavero::ToQt(condavero::TestoData(inizio)));
+    txtFine->SetText(condavero::ToQt(condavero::TestoData(fine)));
+    txtEsercizio->SetText(QString::fromStdString(DescrizioneNuovoEsercizio(inizio, fine)));
+    lblAllEsercizio->SetCaption(condavero::ToQt(Gestione.DescrizioneEsercizioCollegato));
+    ckSaldi->SetChecked(true);
+    ckEccezioni->SetChecked(true);
+    const std::string corrente = std::to_string(Gestione.idEsercizio);
+    const int derivato = SelectInt("select idToEse from Esercizi where idEsercizio=" + corrente);
+    bool aperto = derivato != 0;
+    if (aperto &&
+        SelectInt("select idEsercizio from Esercizi where idEsercizio=" + std::to_string(derivato)) != derivato) {
+        DbExecute("update Esercizi set idToEse=NULL where idEsercizio=" + corrente);
+        Gestione.idToEse = 0;
+        aperto = false;
+    }
+    tabDerivato->SetTabVisible(aperto);
+    pgcEsercizio->SetActivePage(aperto ? tabDerivato : tabNuovo);
+    for (vcl::TCheckBox* spunta : {ckTabelle, ckCapitoli, ckLetture, ckPreventivo})
+        spunta->SetChecked(!aperto);
+    ckEccezioni->SetChecked(!aperto);
+    if (damCondominio != nullptr) {
+        dcgGestioni->SetDataSource(damCondominio->datGestioni);
+        const int gestione = GetFieldAsInt(damCondominio->tblGestioni, "idGestione");
+        RefreshDataSet(damCondominio->tblGestioni);
+        LocateId(damCondominio->tblGestioni, "idGestione", gestione);
+    }
+}
+
+void TfrmApertura::cmdGestioniClick()
+{
+    if (damCondominio == nullptr)
+        return;
+    const int derivato = GetFieldAsInt(damCondominio->tblEsercizi, "idToEse");
+    if (derivato == 0)
+        return;
+    clsString descrizione(
+        SelectString("select Descrizione from Esercizi where idEsercizio=" + std::to_string(derivato)).c_str());
+    db::TDataSet* gestioni = damCondominio->tblGestioni;
+    const int scelta = ScegliGestione(nullptr, nullptr,
+                                      clsString(" su cui riportare i saldi (") + descrizione.Trim() + ")", derivato,
+                                      nullptr);
+    if (scelta == 0)
+        return;
+    try {
+        gestioni->Edit();
+        SetFieldAsInt(gestioni, "idToGes", scelta);
+        gestioni->Post();
+        const int gestione = GetFieldAsInt(gestioni, "idGestione");
+        RefreshDataSet(gestioni);
+        LocateId(gestioni, "idGestione", gestione);
+    } catch (const std::exception&) {
+        // The row keeps its previous target.
+        if (gestioni->State() != db::TDataSetState::dsBrowse)
+            gestioni->Cancel();
+    }
+}
+
+void TfrmApertura::cmdCreaClick()
+{
+    db::TDateTime inizio;
+    db::TDateTime fine;
+    if (!condavero::LeggiDataTesto(txtInizio->Text(), inizio) || !condavero::LeggiDataTesto(txtFine->Text(), fine) || fine.Val < inizio.Val) {
+        condavero::MostraMessaggio(clsString("Le date del nuovo Esercizio non sono valide."), true, false);
+        return;
+    }
+    const QString descrizione = txtEsercizio->Text().trimmed();
+    if (descrizione.isEmpty() && !tabDerivato->TabVisible()) {
+        condavero::MostraMessaggio(clsString("Indica il nome del nuovo Esercizio."), true, false);
+        return;
+    }
+    db::TDataSet* gestioni = damCondominio != nullptr ? damCondominio->tblGestioni : nullptr;
+    if (gestioni != nullptr && gestioni->State() == db::TDataSetState::dsEdit)
+        gestioni->Post();
+    panDati->setVisible(false);
+    panGestioni->setVisible(false);
+    lblAttendi->setVisible(true);
+    ChiudiAltreFinestre(IstanzaForm(clsString("frmEsercizi")));
+    bool riuscita = false;
+    try {
+        riuscita = damApertura->AperturaEsercizio(
+            condavero::FromQtString(descrizione), db::TDateTime{std::floor(inizio.Val)},
+            db::TDateTime{std::floor(fine.Val)}, ckTabelle->Checked(), ckCapitoli->Checked(), ckLetture->Checked(),
+            ckSaldi->Checked(), ckEccezioni->Checked(), ckVoci->Checked(), ckPreventivo->Checked(),
+            FattoreIncremento(txtPercentuale->Text()), cmbPreCons->ItemIndex() == 1);
+    } catch (const std::exception&) {
+        // The opening reports its own errors.
+    }
+    lblAttendi->setVisible(false);
+    panDati->setVisible(true);
+    panGestioni->setVisible(true);
+    if (riuscita)
+        SetModalResult(vcl::mrOk);
+    else
+        setFocus();
+}
+
+vcl::TForm* NuovoApertura()
+{
+    frmApertura = new TfrmApertura();
+    return frmApertura;
+}

@@ -1,0 +1,84 @@
+#include "screen/forms/accounting/Causali.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/CapitoliRadio.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSource.h"
+#include "screen/platform/vcl/DBCtrls.h"
+
+#include <QFormLayout>
+
+TfrmCausali* frmCausali = nullptr;
+
+namespace {
+
+constexpr condavero::VoceScelta kSegniCausale[] = {{"1", "Avere / Entrata (+)"}, {"-1", "Dare / Uscita (-)"}};
+
+db::TADOTable* TabellaCausali(const char* nome)
+{
+    return damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>(nome) : nullptr;
+}
+
+}  // namespace
+
+TfrmCausali::TfrmCausali(QWidget* owner) : TfrmMDIScheda(owner)
+{
+    SetName(QStringLiteral("frmCausali"));
+    SetCaption(QStringLiteral("Causali del Registro di Contabilit\u00e0"));
+    pag->setTabText(0, QStringLiteral("&Causale"));
+    lbDati->SetCaption(QStringLiteral("impostazione della causale"));
+    using enum condavero::TipoRiga;
+    const condavero::ComponentiScheda causale =
+        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), datMaster.get(), {
+        {Campo,  "txtNome",        "Nome",    "Nome",          {.suggerimento = "Nome della causale"}},
+        {Scelta, "rdgSegno",       "Segno",   "Segno",
+                 {.voci = kSegniCausale, .suggerimento = "Segno della causale"}},
+        {Spunta, "ckRitenuta",     "Pagamento F24 ritenuta d'acconto", "bRitenuta"},
+        {Spunta, "ckSaldo",        "Saldo reale da estratto conto",    "bSaldo"},
+        {Titolo, nullptr,          "giroconto automatico"},
+        {Elenco, "cmbCausaleGiro", "Causale", "idCausaleGiro",
+                 {.lista = condavero::ListaDi(fonti_, TabellaCausali("tblCausaliView"), "idCausale", "Nome"),
+                  .suggerimento = "Causale per l'eventuale giroconto"}},
+    });
+    txtNome = causale.Di<vcl::TDBEdit>("txtNome");
+    rdgSegno = causale.Di<TDBRadioGroup>("rdgSegno");
+    ckRitenuta = causale.Di<vcl::TDBCheckBox>("ckRitenuta");
+    ckSaldo = causale.Di<vcl::TDBCheckBox>("ckSaldo");
+    cmbCausaleGiro = causale.Di<vcl::TDBLookupComboBox>("cmbCausaleGiro");
+    PrimoCampo = txtNome;
+
+    dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
+    dbg->AddColumn(QStringLiteral("Segno"), QStringLiteral("Segno"), 50);
+    dbg->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50);
+
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmCausali == this)
+            frmCausali = nullptr;
+    };
+}
+
+TfrmCausali::~TfrmCausali()
+{
+    FormDestroy();
+    if (frmCausali == this)
+        frmCausali = nullptr;
+}
+
+void TfrmCausali::FormCreate()
+{
+    RegistraDataSet(TabellaCausali("tblCausali"));
+    RegistraDataSet(TabellaCausali("tblCausaliView"));
+    TfrmMDIScheda::FormCreate();
+}
+
+vcl::TForm* NuovoCausali()
+{
+    frmCausali = new TfrmCausali();
+    return frmCausali;
+}

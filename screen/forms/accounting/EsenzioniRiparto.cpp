@@ -1,0 +1,167 @@
+#include "screen/forms/accounting/EsenzioniRiparto.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/common/Messaggio.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "screen/forms/accounting/EventiMovimenti.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSource.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include "engine/VornBase/clsString.h"
+
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <functional>
+
+using vornbase::clsString;
+
+TfrmEsenzioniRiparto* frmEsenzioniRiparto = nullptr;
+
+TfrmEsenzioniRiparto::TfrmEsenzioniRiparto(QWidget* owner) : TfrmMDIScheda(owner)
+{
+    SetName(QStringLiteral("frmEsenzioniRiparto"));
+    SetCaption(QStringLiteral("Esenzioni Personali di Riparto"));
+    panTab->SetWidth(600);
+    lbDati->SetCaption(QStringLiteral("esenzioni personali: sorgente degli importi da trasferire"));
+    pag->setTabText(0, QStringLiteral("Sorgente"));
+    db::TDataSource* master = datMaster.get();
+    tblGruppiView = condavero::TabellaPropria("tblGruppiView", "Gruppi",
+                                              damCondavero != nullptr ? damCondavero->datCondomini : nullptr,
+                                              "IdCondominio", "Nome");
+    tblGestioniLocal = condavero::TabellaPropria("tblGestioniLocal", "Gestioni",
+                                                 damCondominio != nullptr ? damCondominio->datEsercizi : nullptr,
+                                                 "IdEsercizio", "idCondominio;idEsercizio;Ordine;idGestione");
+    const auto lista = [this](db::TDataSet* elenco, const char* chiave, const char* mostra) {
+        return condavero::ListaDi(fonti_, elenco, chiave, mostra);
+    };
+    db::TDataSet* persone = damCondominio != nullptr ? damCondominio->tblPersone : nullptr;
+    db::TDataSet* unita = damCondominio != nullptr ? damCondominio->FindComponent<db::TADOTable>("tblUnita") : nullptr;
+    db::TDataSet* tabelle = damEsercizio != nullptr ? damEsercizio->tblTabelle : nullptr;
+    using enum condavero::TipoRiga;
+
+    const condavero::ComponentiScheda sorgente =
+        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+        {Elenco,  "cmbPersona",    "Persona",     "idPersona",  {.lista = lista(persone, "idPersona", "Nominativo")}},
+        {Comando, "cmdPersona",    "...",         {},           {.accanto = true}},
+        {Nota,    nullptr,         "i dati seguenti se vuoti significano tutti/tutte/sempre:"},
+        {Elenco,  "cmbTabella",    "Tabella",     "idTabella",  {.lista = lista(tabelle, "idTabella", "Nome")}},
+        {Comando, "cmdTabella",    "...",         {},           {.accanto = true}},
+        {Elenco,  "cmbGestione",   "Gestione",    "idGestione",
+                  {.lista = lista(tblGestioniLocal.get(), "idGestione", "Descrizione")}},
+        {Comando, "cmdGestione",   "...",         {},           {.accanto = true}},
+        {Campo,   "txtEszDal",     "Dal giorno",  "EszDal"},
+        {Campo,   "txtEszAl",      "Al giorno",   "EszAl"},
+        {Campo,   "txtEszQuota",   "Esenzione %", "EszQuota"},
+        {Elenco,  "cmbGruppo",     "Gruppo",      "idGruppo",   {.lista = lista(tblGruppiView.get(), "idGruppo", "Nome")}},
+        {Comando, "cmdGruppo",     "...",         {},           {.accanto = true}},
+        {Elenco,  "cmbUnita",      "Unit\xc3\xa0", "idUnita",   {.lista = lista(unita, "idUnita", "Sigla")}},
+        {Comando, "cmdUnita",      "...",         {},           {.accanto = true}},
+        {Titolo,  nullptr,         "destinazione degli importi trasferiti"},
+        {Elenco,  "cmbPersonaDst", "Persona",     "idPersonaDst", {.lista = lista(persone, "idPersona", "Nominativo")}},
+        {Comando, "cmdPersonaDst", "...",         {},           {.accanto = true}},
+        {Elenco,  "cmbUnitaDst",   "Unit\xc3\xa0", "idUnitaDst", {.lista = lista(unita, "idUnita", "Sigla")}},
+        {Comando, "cmdUnitaDst",   "...",         {},           {.accanto = true}},
+        {Nota,    nullptr,         "questi dati sono facoltativi: se vuoti significano tutti/tutte"},
+        {Nota,    nullptr,         "l'unit\xc3\xa0 di destinazione, se indicata, deve riguardare la persona di "
+                                   "destinazione"},
+        {Nota,    nullptr,         "le persone devono avere lo stesso titolo: pro->pro, aff->aff e usu->usu"},
+    });
+    cmdPersona = sorgente.Di<vcl::TButton>("cmdPersona");
+    cmdTabella = sorgente.Di<vcl::TButton>("cmdTabella");
+    cmdGestione = sorgente.Di<vcl::TButton>("cmdGestione");
+    cmdGruppo = sorgente.Di<vcl::TButton>("cmdGruppo");
+    cmdUnita = sorgente.Di<vcl::TButton>("cmdUnita");
+    cmdPersonaDst = sorgente.Di<vcl::TButton>("cmdPersonaDst");
+    cmdUnitaDst = sorgente.Di<vcl::TButton>("cmdUnitaDst");
+
+    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
+    QVBoxLayout* note = nullptr;
+    condavero::PaginaScheda(tbsNote, "note libere", &note);
+    auto* testo = condavero::MemoScheda(tbsNote, nullptr, master, "txtNote", "", "Note");
+    testo->setMaximumHeight(QWIDGETSIZE_MAX);
+    note->addWidget(testo, 1);
+
+    const struct {
+        const char* campo;
+        const char* titolo;
+        int larghezza;
+    } colonne[] = {{"calPersona", "Persona", 160}, {"calUnita", "Unita", 70},     {"calGruppo", "Gruppo", 100},
+                   {"calGestione", "Gestione", 120}, {"calTabella", "Tabella", 120}, {"EszDal", "EszDal", 75},
+                   {"EszAl", "EszAl", 75},         {"EszQuota", "EszQuota", 60}, {"Ordine", "Ordine", 50}};
+    for (const auto& c : colonne)
+        dbg->AddColumn(QString::fromLatin1(c.campo), QString::fromLatin1(c.titolo), c.larghezza);
+
+    const auto scelta = [this](vcl::TButton* pulsante, std::function<void(db::TDataSet*)> azione) {
+        pulsante->OnClick = [this, azione](QObject*) {
+            try {
+                if (Master() != nullptr && Master()->Active())
+                    azione(Master());
+            } catch (const std::exception& errore) {
+                condavero::MostraEccezione(errore);
+            }
+        };
+    };
+    // A person chosen for a field other than the picker's own is written there.
+    const auto persona = [](db::TDataSet* ds, const char* campo) {
+        const int scelta = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
+        if (scelta == 0)
+            return;
+        EditRecord(ds);
+        SetFieldAsInt(ds, campo, scelta);
+    };
+    scelta(cmdPersona, [persona](db::TDataSet* ds) { persona(ds, "idPersona"); });
+    scelta(cmdPersonaDst, [persona](db::TDataSet* ds) { persona(ds, "idPersonaDst"); });
+    scelta(cmdTabella, [](db::TDataSet* ds) { ScegliTabella(ds, nullptr, clsString()); });
+    scelta(cmdGestione, [](db::TDataSet* ds) {
+        ScegliGestione(ds, nullptr, clsString(), Gestione.idEsercizio, nullptr);
+    });
+    scelta(cmdGruppo, [](db::TDataSet* ds) { ScegliGruppo(ds, nullptr, clsString(), clsString("idGruppo")); });
+    scelta(cmdUnita, [](db::TDataSet* ds) { ScegliUnita(ds, nullptr, clsString("idUnita")); });
+    scelta(cmdUnitaDst, [](db::TDataSet* ds) { ScegliUnita(ds, nullptr, clsString("idUnitaDst")); });
+
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmEsenzioniRiparto == this)
+            frmEsenzioniRiparto = nullptr;
+    };
+}
+
+TfrmEsenzioniRiparto::~TfrmEsenzioniRiparto()
+{
+    FormDestroy();
+    if (frmEsenzioniRiparto == this)
+        frmEsenzioniRiparto = nullptr;
+}
+
+void TfrmEsenzioniRiparto::FormCreate()
+{
+    if (damEsercizio != nullptr)
+        RegistraDataSet(damEsercizio->FindComponent<db::TADOTable>("tblEsenzioniRiparto"));
+    if (damCondominio != nullptr)
+        RegistraDataSet(damCondominio->tblPersone);
+    RegistraDataSet(tblGruppiView.get());
+    if (damCondominio != nullptr)
+        RegistraDataSet(damCondominio->FindComponent<db::TADOTable>("tblUnita"));
+    if (damEsercizio != nullptr)
+        RegistraDataSet(damEsercizio->tblTabelle);
+    RegistraDataSet(tblGestioniLocal.get());
+    TfrmMDIScheda::FormCreate();
+}
+
+vcl::TForm* NuovoEsenzioniRiparto()
+{
+    frmEsenzioniRiparto = new TfrmEsenzioniRiparto();
+    return frmEsenzioniRiparto;
+}

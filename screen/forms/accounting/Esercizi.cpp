@@ -1,0 +1,310 @@
+#include "screen/forms/accounting/Esercizi.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/Principale.h"
+#include "engine/business/Cancellazioni.h"
+#include "engine/business/Condominio.h"
+#include "engine/business/EliminaGestione.h"
+#include "engine/business/SpostaRigaTabella.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/Progress.h"
+#include "engine/common/UtilDialogs.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/CapitoliRadio.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
+#include "screen/forms/accounting/EventiMovimenti.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSource.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "engine/ports/Modal.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include <QFormLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using condavero::DelModulo;
+using condavero::VoceScelta;
+using vornbase::clsString;
+
+TfrmEsercizi* frmEsercizi = nullptr;
+
+namespace {
+
+constexpr VoceScelta kRateSubentri[] = {{"0", "ai giorni"}, {"1", "alla scadenza"}};
+constexpr VoceScelta kTipoArrRate[] = {{"1", "per eccesso"}, {"2", "per difetto"}, {"0", "matematico"}};
+constexpr VoceScelta kSaldiNegativi[] = {
+    {"M", "Sulla Prima Rata"}, {"T", "Su tutte le Rate"}, {"P", "Personalizzato"}, {"N", "Non addebitare"}};
+constexpr VoceScelta kSaldiPositivi[] = {
+    {"M", "Sulla Pri&ma Rata"}, {"T", "Su tutte le Ra&te"}, {"P", "Personalizzato"}, {"N", "Non accreditare"}};
+
+vcl::TButton* Pulsante(QWidget* padre, const char* nome, const char* testo)
+{
+    auto* pulsante = new vcl::TButton(padre);
+    pulsante->SetName(QString::fromLatin1(nome));
+    pulsante->SetCaption(QString::fromUtf8(testo));
+    return pulsante;
+}
+
+}  // namespace
+
+int EliminaGestioniSenzaMovimenti(int idEsercizio)
+{
+    // "not exists" and not "not in": an entry without account must not hide every empty account.
+    vornbase::clsCInts ids;
+    {
+        std::unique_ptr<db::TDataSet> righe(
+            DbQuery("select idGestione from Gestioni where idEsercizio=" + std::to_string(idEsercizio) +
+                        " and not exists(select 1 from Movimenti where Movimenti.idGestione=Gestioni.idGestione) "
+                        "order by idGestione",
+                    true));
+        if (righe == nullptr)
+            return -1;
+        for (; !righe->Eof(); righe->Next()) {
+            condavero::AvanzaProgresso();
+            ids.AddCopies(GetFieldAsInt(righe.get(), "idGestione"), 1);
+        }
+    }
+    clsTransaction transazione(*sqlEngine);
+    for (int i = 0; i < ids.Count(); ++i)
+        if (!CancellaDatiGestione(ids.GetValue(i)))
+            return -1;
+    for (int i = 0; i < ids.Count(); i += 50) {
+        std::string elenco;
+        for (int j = i; j < ids.Count() && j < i + 50; ++j)
+            elenco += (elenco.empty() ? "" : ",") + std::to_string(ids.GetValue(j));
+        if (DbExecute("delete from Gestioni where idGestione in(" + elenco + ")") < 0)
+            return -1;
+    }
+    return transazione.Commit() ? ids.Count() : -1;
+}
+
+TfrmEsercizi::TfrmEsercizi(QWidget* owner) : TfrmMDIScheda(owner)
+{
+    SetName(QStringLiteral("frmEsercizi"));
+    SetCaption(QStringLiteral("Esercizi"));
+    HelpKeyword = QStringLiteral("Esercizi");
+    panTab->SetWidth(640);
+    lbDati->SetCaption(QStringLiteral("dati dell'esercizio"));
+    pag->setTabText(0, QStringLiteral("&Esercizio "));
+    db::TDataSource* master = datMaster.get();
+    tblEserciziCondominio = condavero::TabellaPropria("tblEserciziCondominio", "Esercizi",
+                                                      damCondavero != nullptr ? damCondavero->datCondomini : nullptr,
+                                                      "IdCondominio", "IdCondominio;Ordine;Inizio");
+    datEserciziCondominio_ = std::make_unique<db::TDataSource>(tblEserciziCondominio.get());
+    const condavero::ListaScelta esercizi{datEserciziCondominio_.get(), "IdEsercizio", "Descrizione"};
+
+    using enum condavero::TipoRiga;
+    const condavero::ComponentiScheda esercizio =
+        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+        {Campo,  "txtDescrizione", "Descrizione", "Descrizione"},
+        {Campo,  "txtInizio",      "Inizio",      "Inizio"},
+        {Campo,  "txtFine",        "Fine",        "Fine"},
+        {Campo,  "txtOrdine",      "Ordine",      "Ordine"},
+        {Spunta, "ckErroreSP",     "Squadratura dello Stato Patrimoniale", "bErroreSP",
+                 {.solaLettura = true, .etichetta = "Stato"}},
+        {Titolo, nullptr,          "Esercizio sul quale verranno riportati i saldi"},
+        {Elenco, "lkcmbToEse",     "Riporta su",  "idToEse",
+                 {.lista = esercizi, .suggerimento = "Esercizio sul quale riportare i dati"}},
+    });
+    PrimoCampo = esercizio.Di<vcl::TDBEdit>("txtDescrizione");
+    lkcmbToEse = esercizio.Di<vcl::TDBLookupComboBox>("lkcmbToEse");
+    // The Delete key clears the link.
+    lkcmbToEse->OnKeyDown = [this, master](QObject*, int& tasto, Qt::KeyboardModifiers) {
+        if (tasto == vcl::VK_DELETE && lkcmbToEse->Field() != nullptr && master->DataSet() != nullptr) {
+            EditRecord(master->DataSet());
+            lkcmbToEse->Field()->Clear();
+            tasto = 0;
+        }
+    };
+
+    tbsCalcoli = pag->AddPage(QStringLiteral("tbsCalcoli"), QStringLiteral("&Impostazione Calcoli"));
+    condavero::ComponiScheda(
+        tbsCalcoli, condavero::PaginaScheda(tbsCalcoli, "impostazioni per il riparto e le rate"), master, {
+        {Campo,  "txtArrRate",          "Arrotondamento delle rate",    "ArrRate"},
+        {Campo,  "txtMinimoRate",       "Importo minimo delle rate",    "MinimoRate"},
+        {Campo,  "txtImportoSolleciti", "Importo minimo nei solleciti", "ImportoSolleciti"},
+        {Campo,  "txtArrMassimo",       "Soglia d'errore nei riparti",  "ArrMassimo"},
+        {Spunta, "ckNoRateNegative",    "evita le Rate negative (i rimborsi)", "NoRateNegative"},
+        {Scelta, "rdgRateSubentri",     "Rate da subentri in base",     "RateSubentri",
+                 {.voci = kRateSubentri, .colonne = 2}},
+        {Scelta, "rdgTipoArrRate",      "Arrotondamento delle rate",    "TipoArrRate",
+                 {.voci = kTipoArrRate, .colonne = 3}},
+        {Titolo, nullptr,               "impostazioni per il calcolo interessi di mora"},
+        {Campo,  "txtInteressi",        "% mora",                       "Interessi"},
+        {Campo,  "txtFrancGiorni",      "Giorni di franchigia",         "FrancGiorni"},
+        {Campo,  "txtFrancImp",         "Importo franchigia",           "FrancImp"},
+        {Campo,  "txtFineInteressi",    "Data",                         "FineInteressi"},
+        {Titolo, nullptr,               "impostazioni per l'addebito/accredito dei saldi"},
+        {Scelta, "rdgSaldiNegativi",    "Addebita i saldi negativi",    "SaldiNegativi",
+                 {.voci = kSaldiNegativi, .colonne = 2}},
+        {Scelta, "rdgSaldiPositivi",    "Accredita i saldi positivi",   "SaldiPositivi",
+                 {.voci = kSaldiPositivi, .colonne = 2}},
+        {Nota,   nullptr,               "NB: non addebitare/accreditare sono \"sperimentali\""},
+    });
+
+    tbsGestioni = pag->AddPage(QStringLiteral("tbsGestioni"), QStringLiteral("&Gestioni"));
+    QVBoxLayout* colonna = nullptr;
+    condavero::PaginaScheda(tbsGestioni, "elenco informativo delle Gestioni", &colonna);
+    dbgGestioni = new condavero::TVornDBGrid(tbsGestioni);
+    dbgGestioni->SetName(QStringLiteral("dbgGestioni"));
+    dbgGestioni->ReadOnly = true;
+    dbgGestioni->SetOptions(vcl::dgRowSelect);
+    dbgGestioni->setToolTip(QStringLiteral("Gestioni presenti su questo esercizio"));
+    dbgGestioni->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 260);
+    dbgGestioni->AddColumn(QStringLiteral("Stato"), QStringLiteral("Stato"), 50);
+    dbgGestioni->AddColumn(QStringLiteral("calToGes"), QStringLiteral("riporta saldi"), 200);
+    if (damCondominio != nullptr)
+        dbgGestioni->SetDataSource(damCondominio->datGestioni);
+    colonna->addWidget(dbgGestioni, 1);
+
+    tbsExtra = pag->AddPage(QStringLiteral("tbsExtra"), QStringLiteral("Extra"));
+    QVBoxLayout* extra = nullptr;
+    condavero::PaginaScheda(tbsExtra, "operazioni straordinarie", &extra);
+    cmdVuoto = Pulsante(tbsExtra, "cmdVuoto", "Crea un nuovo Esercizio completamente vuoto (operazione sconsigliata!)");
+    cmdEliminaGestioni =
+        Pulsante(tbsExtra, "cmdEliminaGestioni", "Elimina tutte le Gestioni senza Movimenti di questo Esercizio");
+    extra->addWidget(cmdVuoto);
+    extra->addWidget(cmdEliminaGestioni);
+    extra->addStretch(1);
+
+    dbg->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 200);
+    dbg->AddColumn(QStringLiteral("Inizio"), QStringLiteral("Inizio"), 80);
+    dbg->AddColumn(QStringLiteral("Fine"), QStringLiteral("Fine"), 80);
+
+    iconaCrea_ = imgToolBar->Add(style()->standardIcon(QStyle::SP_FileIcon));
+    iconaAggiorna_ = imgToolBar->Add(style()->standardIcon(QStyle::SP_BrowserReload));
+    actInserisci->OnExecute = [this](QObject*) { actInserisciEsercizioExecute(); };
+    actDelete->OnExecute = [](QObject*) { EliminaEsercizio(); };
+    actConferma->OnExecute = [this](QObject*) {
+        actConfermaSchedaExecute();
+        SalvaUltimaScelta();
+    };
+    for (auto [azione, muovi] : {std::pair{actPrimo, &TfrmMdi::actPrimoExecute},
+                                 {actPrecedente, &TfrmMdi::actPrecedenteExecute},
+                                 {actSeguente, &TfrmMdi::actSeguenteExecute},
+                                 {actUltimo, &TfrmMdi::actUltimoExecute}})
+        azione->OnExecute = [this, muovi](QObject*) {
+            SalvaUltimaScelta();
+            (this->*muovi)();
+        };
+    dbg->OnCellClick = [this](QObject*) { dbgCellClick(); };
+    dbgGestioni->OnDblClick = [this](QObject*) { dbgGestioniDblClick(); };
+    cmdVuoto->OnClick = [this](QObject*) { cmdVuotoClick(); };
+    cmdEliminaGestioni->OnClick = [this](QObject*) { cmdEliminaGestioniClick(); };
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmEsercizi == this)
+            frmEsercizi = nullptr;
+    };
+}
+
+TfrmEsercizi::~TfrmEsercizi()
+{
+    FormDestroy();
+    if (frmEsercizi == this)
+        frmEsercizi = nullptr;
+}
+
+void TfrmEsercizi::FormCreate()
+{
+    if (damCondominio != nullptr) {
+        RegistraDataSet(damCondominio->tblEsercizi);
+        RegistraDataSet(damCondominio->tblGestioni);
+    }
+    RegistraDataSet(tblEserciziCondominio.get());
+    TfrmMDIScheda::FormCreate();
+}
+
+void TfrmEsercizi::FormShow()
+{
+    TfrmMDIScheda::FormShow();
+    AggiornaPulsanteNuovo();
+}
+
+void TfrmEsercizi::RiordinaRiga(int step)
+{
+    clsSpostaRiga richiesta;
+    richiesta.dataSet = Master();
+    richiesta.tabella = "Esercizi";
+    richiesta.filtro = "idCondominio=" + std::to_string(Gestione.idCondominio);
+    richiesta.chiave = "idEsercizio";
+    richiesta.passi = step;
+    richiesta.ordine = "Ordine";
+    SpostaRigaTabella(richiesta);
+}
+
+void TfrmEsercizi::AggiornaPulsanteNuovo()
+{
+    const bool derivato = GetFieldAsInt(Master(), "idToEse") != 0;
+    const QString testo = derivato ? QStringLiteral("aggiorna l'Esercizio derivato") : QStringLiteral("crea un nuovo Esercizio");
+    actInserisci->SetImageIndex(derivato ? iconaAggiorna_ : iconaCrea_);
+    actInserisci->SetCaption(testo);
+    actInserisci->SetHint(testo);
+}
+
+void TfrmEsercizi::actInserisciEsercizioExecute()
+{
+    try {
+        ChiudiAltreFinestre(this);
+        ApriForm(clsString("frmApertura"));
+    } catch (const std::exception&) {
+        condavero::EmettiBeep();
+    }
+}
+
+void TfrmEsercizi::dbgCellClick()
+{
+    AggiornaPulsanteNuovo();
+    SalvaUltimaScelta();
+}
+
+void TfrmEsercizi::dbgGestioniDblClick()
+{
+    ApriForm(clsString("frmGestioni"));
+}
+
+void TfrmEsercizi::cmdVuotoClick()
+{
+    pag->SetActivePageIndex(0);
+    actInserisciSchedaExecute();
+}
+
+void TfrmEsercizi::cmdEliminaGestioniClick()
+{
+    const condavero::clsMouseWait attesa;
+    if (condavero::MostraMessageBox("Elimino tutte le Gestioni senza Movimenti di questo Esercizio?", false,
+                                    vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return;
+    if (EliminaGestioniSenzaMovimenti(GetFieldAsInt(Master(), "idEsercizio")) < 0) {
+        condavero::MostraMessaggio(clsString("Non ho eliminato le Gestioni: ") +
+                                       clsString(sqlEngine->LastError().c_str()),
+                                   true, false);
+        return;
+    }
+    condavero::MostraMessaggio(clsString("Fatto!"), false, false);
+}
+
+vcl::TForm* NuovoEsercizi()
+{
+    frmEsercizi = new TfrmEsercizi();
+    return frmEsercizi;
+}

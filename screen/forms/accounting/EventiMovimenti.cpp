@@ -1,0 +1,98 @@
+#include "screen/forms/accounting/EventiMovimenti.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include <QFocusEvent>
+#include <QObject>
+
+namespace condavero {
+
+namespace {
+
+class Filtro : public QObject {
+public:
+    Filtro(QObject* parent, QEvent::Type tipo, std::function<void()> azione)
+        : QObject(parent), tipo_(tipo), azione_(std::move(azione))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == tipo_)
+            azione_();
+        return false;
+    }
+
+private:
+    QEvent::Type tipo_;
+    std::function<void()> azione_;
+};
+
+class FiltroIngresso : public QObject {
+public:
+    FiltroIngresso(QObject* parent, std::function<void()> azione) : QObject(parent), azione_(std::move(azione)) {}
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusIn) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason)
+                azione_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> azione_;
+};
+
+}  // namespace
+
+void SuIngressoUtente(QWidget* widget, std::function<void()> azione)
+{
+    widget->installEventFilter(new FiltroIngresso(widget, std::move(azione)));
+}
+
+void SuEvento(QWidget* widget, QEvent::Type tipo, std::function<void()> azione)
+{
+    widget->installEventFilter(new Filtro(widget, tipo, std::move(azione)));
+}
+
+vcl::TPanel* TitoloPagina(QWidget* parent, const QString& testo)
+{
+    auto* titolo = new vcl::TPanel(parent);
+    titolo->SetCaption(testo);
+    titolo->setFixedHeight(20);
+    return titolo;
+}
+
+db::TADOConnection* ConnessioneMovimenti()
+{
+    return damCondavero != nullptr ? damCondavero->dbCondavero : nullptr;
+}
+
+std::unique_ptr<db::TDataSource> FonteDi(db::TDataSet* set)
+{
+    auto fonte = std::make_unique<db::TDataSource>();
+    fonte->SetDataSet(set);
+    return fonte;
+}
+
+std::unique_ptr<db::TADOTable> TabellaPropria(const char* nome, const char* tabella, db::TDataSource* master,
+                                              const char* campiMaster, const char* ordine, bool soloLettura)
+{
+    auto set = std::make_unique<db::TADOTable>();
+    set->Name = nome;
+    set->SetConnection(ConnessioneMovimenti());
+    set->SetTableName(tabella);
+    if (master != nullptr) {
+        set->SetMasterSource(master);
+        set->MasterFields = campiMaster;
+    }
+    set->SetIndexFieldNames(ordine);
+    set->ReadOnly = soloLettura;
+    FormatiNumeri(set.get());
+    return set;
+}
+
+}  // namespace condavero

@@ -1,0 +1,234 @@
+#include "screen/forms/accounting/GeneraScadenze.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilDate.h"
+#include "engine/common/UtilText.h"
+#include "screen/controls/VornGridContainer.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TField.h"
+
+#include "engine/VornBase/clsString.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <cmath>
+#include <exception>
+#include <initializer_list>
+
+namespace condavero {
+
+namespace {
+
+QPointer<TfrmGeneraScadenze> generatore;
+
+QSpinBox* Contatore(QWidget* padre, const char* nome, int minimo, int massimo, int valore, int passo = 1)
+{
+    auto* box = new QSpinBox(padre);
+    box->setObjectName(QString::fromLatin1(nome));
+    box->setRange(minimo, massimo);
+    box->setSingleStep(passo);
+    box->setValue(valore);
+    box->setMinimumWidth(80);
+    return box;
+}
+
+QButtonGroup* Gruppo(QWidget* padre, QFormLayout* campi, const char* nome, const char* titolo,
+                     std::initializer_list<const char*> voci)
+{
+    auto* riquadro = new QGroupBox(QString::fromUtf8(titolo), padre);
+    riquadro->setObjectName(QString::fromLatin1(nome));
+    auto* riga = new QHBoxLayout(riquadro);
+    auto* gruppo = new QButtonGroup(riquadro);
+    int indice = 0;
+    for (const char* voce : voci) {
+        auto* bottone = new QRadioButton(QString::fromUtf8(voce), riquadro);
+        gruppo->addButton(bottone, indice++);
+        riga->addWidget(bottone);
+    }
+    gruppo->button(0)->setChecked(true);
+    campi->addRow(riquadro);
+    return gruppo;
+}
+
+// The date of the field cut to the whole day; 0 for none.
+double Giorno(db::TDataSet* movimento, const char* campo)
+{
+    db::TField* field = movimento->FindField(campo);
+    return field == nullptr || field->IsNull() ? 0.0 : std::floor(field->AsDateTime().Val);
+}
+
+}  // namespace
+
+std::vector<RataScadenza> PianoScadenze(db::Currency importo, int rate, RegolaRate regola, db::TDateTime inizio,
+                                        bool primaAllInizio, int giornoFisso, int periodo)
+{
+    std::vector<RataScadenza> piano;
+    db::TDateTime data = inizio;
+    db::Currency assegnato;
+    for (int i = 1; i <= rate; ++i) {
+        if (i > 1 || !primaAllInizio) {
+            switch (regola) {
+            case RegolaRate::FineMese:
+                data = FineMese(db::TDateTime{FineMese(data).Val + 1});
+                break;
+            case RegolaRate::GiornoFisso:
+                data = db::TDateTime{FineMese(data).Val + giornoFisso};
+                break;
+            case RegolaRate::PeriodoGiorni:
+                data = db::TDateTime{data.Val + periodo};
+                break;
+            }
+        }
+        db::Currency quota = i < rate ? db::Currency::FromScaled(importo.Val / rate)
+                                      : db::Currency::FromScaled(importo.Val - assegnato.Val);
+        ArrotondaDecimali(quota, 2, false);
+        assegnato.Val += quota.Val;
+        piano.push_back({data, quota});
+    }
+    return piano;
+}
+
+TfrmGeneraScadenze::TfrmGeneraScadenze(QWidget* owner) : TfrmChiedi(owner)
+{
+    SetName(QStringLiteral("frmGeneraScadenze"));
+    SetCaption(QStringLiteral("Genera Scadenze"));
+    vgcMain->SetColumnCount(1);
+    auto* pannello = new QWidget(vgcMain);
+    pannello->setObjectName(QStringLiteral("panGenera"));
+    auto* campi = new QFormLayout(pannello);
+    txtNumeroRate = Contatore(pannello, "txtNumeroRate", 1, 360, 1);
+    campi->addRow(QStringLiteral("Numero Rate"), txtNumeroRate);
+    grpTipo = Gruppo(pannello, campi, "grpTipo", " Una rata ogni: ", {"Fine mese", "Giorno fisso", "Periodo giorni"});
+    txtGiornoFisso = Contatore(pannello, "txtGiornoFisso", 1, 28, 15);
+    campi->addRow(QStringLiteral("Giorno fisso"), txtGiornoFisso);
+    txtPeriodo = Contatore(pannello, "txtPeriodo", 1, 360, 30, 15);
+    campi->addRow(QStringLiteral("Periodo giorni"), txtPeriodo);
+    grpData = Gruppo(pannello, campi, "grpData", " A partire da: ",
+                     {"Data documento", "Data registrazione", "Data libera"});
+    txtData = NuovaData(pannello, QStringLiteral("txtData"));
+    campi->addRow(QStringLiteral("Data"), txtData);
+    txtPreavviso = Contatore(pannello, "txtPreavviso", 1, 360, 3);
+    campi->addRow(QStringLiteral("Giorni preavviso"), txtPreavviso);
+    txtNote = new vcl::TEdit(pannello);
+    txtNote->SetName(QStringLiteral("txtNote"));
+    txtNote->setMaxLength(250);
+    campi->addRow(QStringLiteral("Note"), txtNote);
+    pannello->resize(pannello->sizeHint().expandedTo(QSize(440, 0)));
+    resize(pannello->width() + 110, pannello->height() + 30);
+    QObject::connect(grpData, &QButtonGroup::idClicked, this, [this](int) { grpDataClick(); });
+}
+
+void TfrmGeneraScadenze::Prepara()
+{
+    grpDataClick();
+}
+
+void TfrmGeneraScadenze::grpDataClick()
+{
+    db::TDataSet* movimento = damEsercizio != nullptr ? damEsercizio->tblMovimentiConsuntivo : nullptr;
+    if (movimento == nullptr || !movimento->Active() || grpData->checkedId() == 2)
+        return;
+    const double registrazione = Giorno(movimento, "Data");
+    const double documento = Giorno(movimento, "DataDocumento");
+    const double data = grpData->checkedId() == 0 && documento > 0 ? documento : registrazione;
+    txtData->SetText(data > 0 ? ToQt(TestoData(db::TDateTime{data})) : QString());
+}
+
+void TfrmGeneraScadenze::Conferma()
+{
+    db::TDateTime inizio;
+    if (!LeggiDataTesto(txtData->Text(), inizio)) {
+        MostraMessaggio(vornbase::clsString("La data di partenza delle scadenze non \xc3\xa8 valida.").FromUtf8(), true,
+                        false);
+        return;
+    }
+    try {
+        Genera();
+    } catch (const std::exception& errore) {
+        MostraEccezione(errore);
+    }
+    ConfermaBase();
+}
+
+void TfrmGeneraScadenze::Genera()
+{
+    db::TDataSet* movimento = damEsercizio != nullptr ? damEsercizio->tblMovimentiConsuntivo : nullptr;
+    db::TADOTable* scadenze = damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblScadenzeMov")
+                                                       : nullptr;
+    if (movimento == nullptr || scadenze == nullptr || !movimento->Active())
+        return;
+    const int idMovimento = GetFieldAsInt(movimento, "idMovimento");
+    if (idMovimento == 0)
+        return;
+    const int tipo = ScegliTipoScadenza(nullptr);
+    if (tipo == 0)
+        return;
+    const int fornitore = GetFieldAsInt(movimento, "idFornitore");
+    const db::Currency importo = GetFieldAsCurrency(movimento, "Importo");
+    if (importo.Val == 0)
+        return;
+    db::TDateTime inizio;
+    LeggiDataTesto(txtData->Text(), inizio);
+    const auto piano =
+        PianoScadenze(importo, txtNumeroRate->value(), static_cast<RegolaRate>(grpTipo->checkedId()), inizio,
+                      grpData->checkedId() == 2, txtGiornoFisso->value(), txtPeriodo->value());
+    const std::string note = FromQt(txtNote->Text());
+    if (!scadenze->Active())
+        scadenze->Open();
+    clsTransaction transazione(*sqlEngine);
+    try {
+        for (const RataScadenza& rata : piano) {
+            scadenze->Append();
+            SetFieldAsId(scadenze, "idCondominio", Gestione.idCondominio);
+            SetFieldAsId(scadenze, "idGestione", Gestione.idGestione);
+            SetFieldAsId(scadenze, "idTipoScadenza", tipo);
+            SetFieldAsDateTime(scadenze, "Data", rata.Data.Val);
+            SetFieldAsString(scadenze, "Note", note);
+            SetFieldAsInt(scadenze, "AvvisoGiorni", txtPreavviso->value());
+            SetFieldAsBool(scadenze, "Segnala", true);
+            SetFieldAsId(scadenze, "idMovimento", idMovimento);
+            if (fornitore != 0)
+                SetFieldAsId(scadenze, "idFornitore", fornitore);
+            SetFieldAsCurrency(scadenze, "Importo", rata.Importo);
+            scadenze->Post();
+        }
+        if (!transazione.Commit())
+            throw std::runtime_error(transazione.Error());
+    } catch (const std::exception&) {
+        if (scadenze->State() != db::TDataSetState::dsBrowse)
+            scadenze->Cancel();
+        transazione.Rollback();
+        RefreshDataSet(scadenze);
+        throw;
+    }
+}
+
+TfrmGeneraScadenze* frmGeneraScadenze()
+{
+    if (generatore.isNull()) {
+        generatore = new TfrmGeneraScadenze();
+        static bool liberato = false;
+        if (!liberato) {
+            liberato = true;
+            qAddPostRoutine([] { delete generatore.data(); });
+        }
+    }
+    return generatore.data();
+}
+
+}  // namespace condavero

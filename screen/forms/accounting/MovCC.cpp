@@ -1,0 +1,642 @@
+#include "screen/forms/accounting/MovCC.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/MostraMovimento.h"
+#include "screen/app/shell/Scelte.h"
+#include "screen/app/shell/ScelteRegistrazioni.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/business/Conti.h"
+#include "engine/business/PagamentiMovimenti.h"
+#include "engine/business/RegoleSql.h"
+#include "engine/business/SpostaRigaTabella.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/QtText.h"
+#include "engine/common/clsVCLApplication.h"
+#include "engine/common/UtilDate.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/common/UtilText.h"
+#include "screen/common/forms/Domande.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/CapitoliRadio.h"
+#include "screen/controls/Navigatore.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
+#include "screen/forms/accounting/AllegatiFrame.h"
+#include "screen/forms/accounting/EventiMovimenti.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DbError.h"
+#include "engine/platform/db/ItalianFormats.h"
+#include "engine/platform/db/TDataSource.h"
+#include "engine/platform/db/TField.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/ExtCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <string>
+#include <tuple>
+#include <utility>
+
+using condavero::DelModulo;
+using vornbase::clsString;
+
+TfrmMovCC* frmMovCC = nullptr;
+
+namespace {
+
+constexpr condavero::VoceScelta kTipiConto[] = {{"0", "Conto Corrente"},   {"1", "Cassa contanti"},
+                                                {"2", "Fondo"},            {"3", "Libretto postale"},
+                                                {"4", "Deposito"},         {"5", "Altro"}};
+
+db::TADOTable* Registrazioni()
+{
+    return damCondominio != nullptr ? damCondominio->tblMovCC : nullptr;
+}
+
+// A date of the filters and balances: dd/mm/yyyy read as the user types it; false for anything else.
+bool LeggiData(const QString& testo, db::TDateTime& data)
+{
+    return !testo.trimmed().isEmpty() && db::formats::ParseDate(testo.trimmed().toStdString(), data);
+}
+
+// The filter's date literal: compared as a date, whatever the locale.
+std::string DataFiltro(db::TDateTime data)
+{
+    const std::string giorno = condavero::TestoDataYyyymmdd(data);
+    return "#" + giorno.substr(0, 4) + "-" + giorno.substr(4, 2) + "-" + giorno.substr(6, 2) + "#";
+}
+
+vcl::TEdit* Risultato(QWidget* padre, const char* nome, const char* suggerimento)
+{
+    auto* edit = new vcl::TEdit(padre);
+    edit->SetName(QString::fromLatin1(nome));
+    edit->SetReadOnly(true);
+    edit->SetHint(QString::fromUtf8(suggerimento));
+    return edit;
+}
+
+}  // namespace
+
+TfrmMovCC::TfrmMovCC(QWidget* owner)
+    : TfrmMDIScheda(owner), tblRitenute(std::make_unique<db::TADOTable>()),
+      sqlAnomalie(std::make_unique<db::TADOQuery>()), datMovCC(std::make_unique<db::TDataSource>()),
+      datRitenute(std::make_unique<db::TDataSource>()), datAnomalie(std::make_unique<db::TDataSource>())
+{
+    SetName(QStringLiteral("frmMovCC"));
+    SetCaption(QStringLiteral("Conti / Cassa / Fondi"));
+    panTab->SetWidth(600);
+    pag->setTabText(0, QStringLiteral("&Conto"));
+    lbDati->SetCaption(QStringLiteral("dati del conto"));
+    db::TDataSource* master = datMaster.get();
+    datMovCC->SetDataSet(Registrazioni());
+    db::TDataSource* movcc = datMovCC.get();
+    const auto lista = [this](db::TDataSet* elenco, const char* chiave, const char* mostra) {
+        return condavero::ListaDi(fonti_, elenco, chiave, mostra);
+    };
+    using enum condavero::TipoRiga;
+
+    auto* campi = new QFormLayout(panGenerali);
+    const condavero::ComponentiScheda conto = condavero::ComponiScheda(panGenerali, campi, master, {
+        {Campo,  "txtNome",           "Nome",           "Nome",           {.suggerimento = "Nome del conto"}},
+        {Scelta, "rdgTipo",           "Tipo",           "Tipo",
+                 {.voci = kTipiConto, .colonne = 2, .suggerimento = "Tipo del conto"}},
+        {Campo,  "txtIBAN",           "IBAN",           "IBAN",           {.suggerimento = "Codice IBAN"}},
+        {Elenco, "cmbBanca",          "Banca",          "idBanca",
+                 {.lista = lista(DelModulo<db::TADOQuery>(damCondominio, "sqlFornitoriCondominio"), "idFornitore",
+                                 "Fornitore")}},
+        {Campo,  "txtCodiceAzienda",  "Codice azienda", "CodiceAzienda"},
+        {Nota,   nullptr,             "Codice SIA",     {},               {.accanto = true}},
+        {Campo,  "txtCodiceSIA",      nullptr,          "CodiceSIA",      {.accanto = true}},
+        {Spunta, "ckNoLiquid",        "non stampare nel rendiconto liquidit\u00e0", "bNoLiquid",
+                 {.etichetta = "Stampa"}},
+        {Campo,  "txtDataApertura",   "Aperto il",      "DataApertura",
+                 {.suggerimento = "Data di apertura del conto"}},
+        {Nota,   nullptr,             "Chiuso il",      {},               {.accanto = true}},
+        {Campo,  "txtDataChiusura",   nullptr,          "DataChiusura",
+                 {.accanto = true, .suggerimento = "Eventuale data di chiusura del conto"}},
+        {Titolo, nullptr,             "riepilogo saldi per il periodo scelto"},
+        {Edit,   "txtDal",            "Dal",            {},               {.suggerimento = "data di inizio periodo"}},
+        {Nota,   nullptr,             "Al",             {},               {.accanto = true}},
+        {Edit,   "txtAl",             nullptr,          {},               {.accanto = true,
+                                                                           .suggerimento = "data di fine periodo"}},
+        {Comando, "cmdAggiornaSaldi", "aggiorna",       {},
+                  {.suggerimento = "Aggiorna e visualizza il saldo"}},
+        {Comando, "cmdSaldoCassa",    "calcola il saldo globale di tutti i conti di tipo \"Cassa\"", {},
+                  {.accanto = true, .suggerimento = "Saldo cassa di tutti i condomini"}},
+    });
+    txtNome = conto.Di<vcl::TDBEdit>("txtNome");
+    txtIBAN = conto.Di<vcl::TDBEdit>("txtIBAN");
+    rdgTipo = conto.Di<TDBRadioGroup>("rdgTipo");
+    txtDal = conto.Di<vcl::TEdit>("txtDal");
+    txtAl = conto.Di<vcl::TEdit>("txtAl");
+    cmdAggiornaSaldi = conto.Di<vcl::TButton>("cmdAggiornaSaldi");
+    cmdSaldoCassa = conto.Di<vcl::TButton>("cmdSaldoCassa");
+    txtSaldoIniziale = Risultato(panGenerali, "txtSaldoIniziale", "Saldo alla data iniziale (dal)");
+    txtVariazione = Risultato(panGenerali, "txtVariazione", "Differenza del periodo");
+    txtSaldoFinale = Risultato(panGenerali, "txtSaldoFinale", "Saldo alla data finale (Al)");
+    campi->addRow(QStringLiteral("Saldo iniziale"), txtSaldoIniziale);
+    campi->addRow(QStringLiteral("Variazione"), txtVariazione);
+    campi->addRow(QStringLiteral("Saldo finale"), txtSaldoFinale);
+    PrimoCampo = txtNome;
+
+    auto* note = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
+    condavero::ComponiScheda(note, condavero::PaginaScheda(note, "note del conto"), master, {
+        {Memo, "memNote", nullptr, "Note", {.altezza = 400, .intera = true}},
+    });
+
+    tbsRegistrazioni = pag->AddPage(QStringLiteral("tbsRegistrazioni"), QStringLiteral("&Registrazioni"));
+    QVBoxLayout* colonnaReg = nullptr;
+    QFormLayout* campiReg = condavero::PaginaScheda(tbsRegistrazioni, "registrazione", &colonnaReg);
+    const condavero::ComponentiScheda registrazione = condavero::ComponiScheda(tbsRegistrazioni, campiReg, movcc, {
+        {Navigatore, "dbnavMovCC",    nullptr,          {},              {.domanda = true}},
+        {Campo,  "txtData",           "Data (*)",       "Data",
+                 {.suggerimento = "Data di registrazione", .nomeEtichetta = "lbl_Data"}},
+        {Campo,  "txtImporto",        "Importo (*)",    "Importo",       {.nomeEtichetta = "lbl_Importo"}},
+        {Elenco, "cmbConto",          "Conto",          "idConto",
+                 {.lista = lista(DelModulo<db::TADOTable>(damCondominio, "tblContiView"), "idConto", "Nome"),
+                  .suggerimento = "Conto da accreditare/addebitare"}},
+        {Elenco, "cmbCausale",        "Causale (*)",    "idCausale",
+                 {.lista = lista(DelModulo<db::TADOTable>(damCondavero, "tblCausaliView"), "idCausale", "Nome"),
+                  .suggerimento = "Causale del movimento di conto", .nomeEtichetta = "lbl_Causale"}},
+        {Campo,  "txtCodice",         "Assegno",        "Codice"},
+        {Campo,  "txtDescrizione",    "Note",           "Descrizione"},
+        {Campo,  "txtIdMovCC",        "Seriale",        "idMovCC",
+                 {.suggerimento = "codice univoco per riconciliazione bancaria", .solaLettura = true}},
+        {Campo,  "txtProgressivo",    "Numero",         "Progressivo",
+                 {.suggerimento = "il progressivo viene assegnato automaticamente da Condavero", .solaLettura = true}},
+        {Nota,   nullptr,             "/",              {},              {.accanto = true}},
+        {Campo,  "txtDerivato",       nullptr,          "Derivato",      {.accanto = true, .solaLettura = true}},
+        {Spunta, "ckVerificato",      "Verificato",     "Verificato"},
+        {Spunta, "ckIgnora",          "Ignora",         "IgnoraMovCC",
+                 {.accanto = true, .suggerimento = "ignora per lo stato patrimoniale"}},
+        {Campo,  "txtCodiceTributo",  "Cod.Tributo",    "CodiceTributoF24",
+                 {.suggerimento = "codice tributo per versamento ritenute F24"}},
+        {Campo,  "txtMovimento",      "Movimento",      "calMovimento",  {.solaLettura = true}},
+        {Comando, "cmdVaiAlMovimento", "-->Mov.",       {},              {.accanto = true}},
+        {Comando, "cmdCollegaMovimento", "collega ad un Movimento", {},  {.accanto = true}},
+        {Campo,  "txtPersona",        "Persona",        "calPersona",    {.solaLettura = true}},
+        {Campo,  "txtUnita",          "Unit\u00e0",     "calUnita",      {.solaLettura = true}},
+        {Campo,  "txtGiroconto",      "Giroconto",      "calGiroconto",  {.solaLettura = true}},
+        {Comando, "cmdGiroconto",     "vai",            {},
+                 {.accanto = true, .suggerimento = "va alla registrazione gemella del giroconto"}},
+        {Campo,  "txtGestione",       "Gestione",       "calGestione",   {.solaLettura = true}},
+        {Campo,  "txtEsercizio",      "Esercizio",      "calEsercizio",  {.solaLettura = true}},
+        {Nota,   nullptr,             "Verificato: impostalo se hai verificato che corrisponde all'estratto conto "
+                                      "bancario. Ignora: viene impostato da \"Consuntivo->Ignora Movimenti\" (non "
+                                      "modificarlo: serve per i controlli dello Stato Patrimoniale)."},
+        {Nota,   nullptr,             "(*) per filtrare le righe: clicca su \"Data\", \"Importo\" ecc."},
+    });
+    lbl_Data = registrazione.Di<vcl::TLabel>("lbl_Data");
+    lbl_Importo = registrazione.Di<vcl::TLabel>("lbl_Importo");
+    lbl_Causale = registrazione.Di<vcl::TLabel>("lbl_Causale");
+    cmdVaiAlMovimento = registrazione.Di<vcl::TButton>("cmdVaiAlMovimento");
+    cmdCollegaMovimento = registrazione.Di<vcl::TButton>("cmdCollegaMovimento");
+    cmdGiroconto = registrazione.Di<vcl::TButton>("cmdGiroconto");
+
+    tblRitenute->Name = "tblRitenute";
+    tblRitenute->SetConnection(condavero::ConnessioneMovimenti());
+    tblRitenute->SetTableName("Ritenute");
+    // The withholding payments of the registration shown; a new row belongs to it.
+    tblRitenute->SetMasterSource(movcc);
+    tblRitenute->MasterFields = "idMovCC";
+    tblRitenute->SetIndexFieldNames("idMovCC;Periodo");
+    datRitenute->SetDataSet(tblRitenute.get());
+    tbsRitenute = pag->AddPage(QStringLiteral("tbsRitenute"), QStringLiteral("F24 ritenute"));
+    QVBoxLayout* colonnaRit = nullptr;
+    condavero::PaginaScheda(tbsRitenute, "dettaglio versamento ritenute d'acconto - F24", &colonnaRit);
+    colonnaRit->addWidget(condavero::NavigatoreScheda(tbsRitenute, datRitenute.get(), "dbnavRitenute"));
+    grdRitenute = new condavero::TVornDBGrid(tbsRitenute);
+    grdRitenute->SetName(QStringLiteral("grdRitenute"));
+    grdRitenute->SetDataSource(datRitenute.get());
+    for (const auto& [campo, titolo] :
+         {std::pair{"Periodo", "Periodo"}, std::pair{"RitenuteOperate", "Ritenute operate"},
+          std::pair{"VersCreditiRecuperati", "Versamento crediti recuperati"},
+          std::pair{"ImportiUtilizzatiScomputo", "Importi utilizzati a scomputo"},
+          std::pair{"UtilizzoVersamentiEccesso", "Utilizzo versamenti in eccesso"},
+          std::pair{"CredImpostaUtilScomputo", "Crediti imposta utilizzati a scomputo"},
+          std::pair{"ImportoVersato", "Importo versato"}, std::pair{"Interessi", "Interessi"},
+          std::pair{"Ravvedimento", "Ravvedimento"}, std::pair{"Note", "Note"},
+          std::pair{"CodiceTributo", "Codice tributo"}, std::pair{"Tesoreria", "Tesoreria"}})
+        grdRitenute->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titolo), 90);
+    colonnaRit->addWidget(grdRitenute, 1);
+    colonnaRit->addWidget(condavero::NotaScheda(
+        tbsRitenute, "Periodo di riferimento (indicare 1 per il giorno; esempio: 01/03/2017)"));
+
+    tbsVerifica = pag->AddPage(QStringLiteral("tbsVerifica"), QStringLiteral("Verifica"));
+    QVBoxLayout* colonnaVer = nullptr;
+    condavero::PaginaScheda(tbsVerifica, "registrazioni anomale da verificare", &colonnaVer);
+    rdgAnomalie = condavero::CreaOpzioni(tbsVerifica, "rdgAnomalie", " Verifica anomalie: ",
+                                         {"manca il riferimento al conto o non corrisponde",
+                                          "manca il riferimento alla causale o non corrisponde",
+                                          "manca il condominio o non corrisponde",
+                                          "il condominio non corrisponde al c/c",
+                                          "manca il movimento o non corrisponde", "importo a zero",
+                                          "senza verifica delle anomalie"},
+                                         1);
+    colonnaVer->addWidget(rdgAnomalie.gruppo);
+    ckSoloCondominio = new vcl::TCheckBox(tbsVerifica);
+    ckSoloCondominio->SetName(QStringLiteral("ckSoloCondominio"));
+    ckSoloCondominio->SetCaption(QStringLiteral(" solo di questo condominio"));
+    ckSoloCondominio->SetChecked(true);
+    colonnaVer->addWidget(ckSoloCondominio);
+    auto* comandi = new QHBoxLayout;
+    cmdRisolvi = condavero::ComandoScheda(tbsVerifica, comandi, "cmdRisolvi", "Risolvi il problema...");
+    cmdRileggi = condavero::ComandoScheda(tbsVerifica, comandi, "cmdRileggi", "Rileggi l'elenco delle anomalie");
+    cmdDelAnomalia =
+        condavero::ComandoScheda(tbsVerifica, comandi, "cmdDelAnomalia", "Cancella la registrazione selezionata...");
+    colonnaVer->addLayout(comandi);
+    colonnaVer->addWidget(condavero::NotaScheda(
+        tbsVerifica, "NB: le soluzioni e le cancellazioni si vedono solo dopo aver riletto l'elenco"));
+    colonnaVer->addWidget(condavero::NotaScheda(tbsVerifica, "NB: le correzioni non sono annullabili; fai il backup"));
+    lblSql = new QLabel(tbsVerifica);
+    lblSql->setObjectName(QStringLiteral("lblSql"));
+    colonnaVer->addWidget(lblSql);
+    sqlAnomalie->Name = "sqlAnomalie";
+    sqlAnomalie->SetConnection(condavero::ConnessioneMovimenti());
+    sqlAnomalie->ReadOnly = true;
+    datAnomalie->SetDataSet(sqlAnomalie.get());
+    dbgAnomalie = new condavero::TVornDBGrid(tbsVerifica);
+    dbgAnomalie->SetName(QStringLiteral("dbgAnomalie"));
+    dbgAnomalie->SetDataSource(datAnomalie.get());
+    dbgAnomalie->ReadOnly = true;
+    dbgAnomalie->SetHint(
+        QStringLiteral("fai doppio-click per selezionare la registrazione nella scheda \"Registrazioni\""));
+    for (const auto& [campo, larghezza] :
+         {std::pair{"Data", 80}, std::pair{"Importo", 80}, std::pair{"Causale", 110}, std::pair{"Conto", 110},
+          std::pair{"Codice", 60}, std::pair{"Condominio", 120}, std::pair{"Progressivo", 60},
+          std::pair{"idMovCC", 60}, std::pair{"NumeroMov", 60}, std::pair{"Capitolo", 110},
+          std::pair{"NoteBrevi", 120}, std::pair{"Fornitore", 110}, std::pair{"idConto", 50}})
+        dbgAnomalie->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(campo), larghezza);
+    colonnaVer->addWidget(dbgAnomalie, 1);
+
+    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
+    auto* allegati = new QVBoxLayout(tbsAllegati);
+    frAllegati = new condavero::TfraAllegati(tbsAllegati);
+    allegati->addWidget(frAllegati);
+
+    dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
+    dbg->AddColumn(QStringLiteral("Saldo"), QStringLiteral("Saldo"), 100);
+    dbg->AddColumn(QStringLiteral("IBAN"), QStringLiteral("IBAN"), 220);
+
+    // Under the accounts, the registrations of the current one.
+    auto* pannello = new vcl::TPanel(panGrigliaAiuto);
+    pannello->SetName(QStringLiteral("panMovCC"));
+    pannello->SetHeight(300);
+    pannello->SetAlign(vcl::alBottom);
+    auto* colonnaMov = new QVBoxLayout(pannello);
+    colonnaMov->setContentsMargins(0, 0, 0, 0);
+    auto* testa = new QHBoxLayout;
+    testa->addWidget(new QLabel(QStringLiteral("registrazioni"), pannello), 1);
+    ckDaVerificare = new vcl::TCheckBox(pannello);
+    ckDaVerificare->SetName(QStringLiteral("ckDaVerificare"));
+    ckDaVerificare->SetCaption(QStringLiteral("da verificare"));
+    ckDaAltriEsercizi = new vcl::TCheckBox(pannello);
+    ckDaAltriEsercizi->SetName(QStringLiteral("ckDaAltriEsercizi"));
+    ckDaAltriEsercizi->SetCaption(QStringLiteral("da altri esercizi"));
+    testa->addWidget(ckDaVerificare);
+    testa->addWidget(ckDaAltriEsercizi);
+    colonnaMov->addLayout(testa);
+    grdMovCC = new condavero::TVornDBGrid(pannello);
+    grdMovCC->SetName(QStringLiteral("grdMovCC"));
+    grdMovCC->SetDataSource(movcc);
+    grdMovCC->ReadOnly = true;
+    grdMovCC->SetStripes();
+    for (const auto& [campo, titolo, larghezza] :
+         {std::tuple{"Data", "Data", 80}, std::tuple{"Importo", "Importo", 90},
+          std::tuple{"calCausale", "Causale", 120},
+          std::tuple{"Descrizione", "Note", 160}, std::tuple{"Progressivo", "Numero", 50},
+          std::tuple{"Verificato", "V", 30}, std::tuple{"calMovimento", "Movimento", 200}})
+        grdMovCC->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), larghezza);
+    colonnaMov->addWidget(grdMovCC, 1);
+    vcl::TControl::AlignControls(panGrigliaAiuto);
+
+    cmdAggiornaSaldi->OnClick = [this](QObject*) { cmdAggiornaSaldiClick(false); };
+    cmdSaldoCassa->OnClick = [this](QObject*) { cmdAggiornaSaldiClick(true); };
+    for (vcl::TRadioButton* voce : rdgAnomalie.voci)
+        voce->OnClick = [this](QObject*) { rdgAnomalieClick(); };
+    ckSoloCondominio->OnClick = [this](QObject*) { rdgAnomalieClick(); };
+    cmdRileggi->OnClick = [this](QObject*) { rdgAnomalieClick(); };
+    cmdRisolvi->OnClick = [this](QObject*) { cmdRisolviClick(); };
+    cmdDelAnomalia->OnClick = [this](QObject*) { cmdDelAnomaliaClick(); };
+    dbgAnomalie->OnDblClick = [this](QObject*) { dbgAnomalieDblClick(); };
+    lbl_Data->OnClick = [this](QObject*) { lbl_DataClick(); };
+    lbl_Importo->OnClick = [this](QObject*) { lbl_ImportoClick(); };
+    lbl_Causale->OnClick = [this](QObject*) { lbl_CausaleClick(); };
+    cmdVaiAlMovimento->OnClick = [this](QObject*) { cmdVaiAlMovimentoClick(); };
+    cmdCollegaMovimento->OnClick = [this](QObject*) { cmdCollegaMovimentoClick(); };
+    cmdGiroconto->OnClick = [this](QObject*) { vorndbGiroContoClick(); };
+    ckDaVerificare->OnClick = [this](QObject*) { ckDaVerificareClick(); };
+    ckDaAltriEsercizi->OnClick = [this](QObject*) { ckDaVerificareClick(); };
+    condavero::SuIngressoUtente(grdMovCC, [this] { grdMovCCEnter(); });
+    actDelete->OnExecute = [this](QObject*) {
+        if (pag->ActivePageIndex() != 0)
+            pag->SetActivePageIndex(0);
+        else
+            actDeleteContoExecute();
+    };
+
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        TogliFiltro(Registrazioni());
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmMovCC == this)
+            frmMovCC = nullptr;
+    };
+}
+
+TfrmMovCC::~TfrmMovCC()
+{
+    TogliFiltro(Registrazioni());
+    FormDestroy();
+    frAllegati->datAllegati->SetDataSet(nullptr);
+    if (frmMovCC == this)
+        frmMovCC = nullptr;
+}
+
+void TfrmMovCC::FormCreate()
+{
+    if (damCondominio != nullptr) {
+        RegistraDataSet(damCondominio->tblConti);
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblContiView"));
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblContiView2"));
+        RegistraDataSet(damCondominio->tblMovCC);
+        RegistraDataSet(DelModulo<db::TADOQuery>(damCondominio, "sqlFornitoriCondominio"));
+    }
+    if (damCondavero != nullptr) {
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblCausali"));
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblCausaliView"));
+    }
+    db::TADOTable* allegati = DelModulo<db::TADOTable>(damCondominio, "tblAllegatiConto");
+    if (allegati != nullptr) {
+        RegistraDataSet(allegati);
+        // The attachments of an account are of kind 3.
+        allegati->OnNewRecord = [](db::TDataSet* ds) { SetFieldAsInt(ds, "Tipo", 3); };
+    }
+    if (damEsercizio != nullptr)
+        RegistraDataSet(damEsercizio->tblMovimentiConsuntivo);
+    RegistraDataSet(tblRitenute.get());
+    TfrmMDIScheda::FormCreate();
+    frAllegati->datAllegati->SetDataSet(allegati);
+    if (db::TADOTable* registrazioni = Registrazioni())
+        if (db::TField* data = registrazioni->FindField("Data"))
+            data->DisplayFormat = "dd/mm/yyyy";
+}
+
+void TfrmMovCC::FormShow()
+{
+    TfrmMDIScheda::FormShow();
+    txtDal->SetText(condavero::ToQt(condavero::TestoData(db::TDateTime{Gestione.Inizio})));
+    txtAl->SetText(condavero::ToQt(condavero::TestoData(db::TDateTime{Gestione.Fine})));
+}
+
+void TfrmMovCC::MostraSaldi(db::Currency iniziale, db::Currency finale)
+{
+    const auto testo = [](db::Currency importo) {
+        return condavero::ToQt(condavero::ImportoConValuta(importo, true, "\x80"));
+    };
+    txtSaldoIniziale->SetText(testo(iniziale));
+    txtSaldoFinale->SetText(testo(finale));
+    txtVariazione->SetText(testo(db::Currency::FromScaled(finale.Val - iniziale.Val)));
+}
+
+void TfrmMovCC::cmdAggiornaSaldiClick(bool cassa)
+{
+    const condavero::clsMouseWait attesa;
+    db::TDataSet* conti = Master();
+    if (conti == nullptr)
+        return;
+    db::Currency iniziale;
+    db::Currency finale;
+    try {
+        const int conto = GetFieldAsInt(conti, "idConto");
+        if (const int condominio = GetFieldAsInt(conti, "idCondominio"); condominio != 0) {
+            AggiornaSaldiConti(condominio, 0);
+            RefreshDataSet(conti);
+            LocateId(conti, "idConto", conto);
+        }
+        db::TDateTime dal;
+        db::TDateTime al;
+        if (conto != 0 && LeggiData(txtDal->Text(), dal) && LeggiData(txtAl->Text(), al)) {
+            const db::TDateTime vigilia{dal.Val - 1};
+            CalcolaSaldoConto(conto, db::TDateTime{}, true);
+            if (cassa) {
+                iniziale = CalcolaSaldoConti(vigilia, 0, 1);
+                finale = CalcolaSaldoConti(al, 0, 1);
+            } else {
+                iniziale = CalcolaSaldoConto(conto, vigilia, false);
+                finale = CalcolaSaldoConto(conto, al, false);
+            }
+        }
+    } catch (const std::exception&) {
+        // The balances show what was computed before the error.
+    }
+    MostraSaldi(iniziale, finale);
+}
+
+void TfrmMovCC::rdgAnomalieClick()
+{
+    const condavero::clsMouseWait attesa;
+    try {
+        sqlAnomalie->Close();
+        sqlAnomalie->SetSQL(SqlAnomalieMovCC(rdgAnomalie.ItemIndex(), ckSoloCondominio->Checked()).ToStdString());
+        sqlAnomalie->Open();
+        if (db::TField* data = sqlAnomalie->FindField("Data"))
+            data->DisplayFormat = "dd/mm/yyyy";
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmMovCC::cmdRisolviClick()
+{
+    const int tipo = rdgAnomalie.ItemIndex();
+    const condavero::clsMouseWait attesa;
+    lblSql->setText(QStringLiteral("attendi..."));
+    try {
+        if (tipo == 3) {
+            AssegnaContoCondominio();
+        } else if (sqlAnomalie->Active()) {
+            for (; !sqlAnomalie->Eof(); sqlAnomalie->Next()) {
+                const clsString titolo =
+                    clsString(": ") + clsString::FromStdString(condavero::TestoData(db::TDateTime{
+                                          regole::DataCampo(sqlAnomalie.get(), "Data")})) +
+                    " " + GetFieldAsString(sqlAnomalie.get(), "Importo") + " " +
+                    GetFieldAsString(sqlAnomalie.get(), "Causale");
+                int id = 0;
+                int esercizio = 0;
+                if (tipo == 0)
+                    id = ScegliConto(nullptr, nullptr, titolo);
+                else if (tipo == 1)
+                    id = ScegliCausale(nullptr, nullptr, titolo, false);
+                else if (tipo == 2)
+                    id = ScegliCondominio(nullptr, nullptr, titolo, nullptr, 0);
+                else if (tipo == 4) {
+                    id = ScegliMovimento(nullptr, nullptr, titolo, Gestione.idEsercizio, 0, 1, false, false, nullptr,
+                                         0);
+                    esercizio = Gestione.idEsercizio;
+                }
+                if (id == 0)
+                    break;
+                lblSql->setText(QStringLiteral("attendi..."));
+                CorreggiAnomalia(tipo, GetFieldAsInt(sqlAnomalie.get(), "idMovCC"), id, esercizio);
+            }
+        }
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+    lblSql->setText(QStringLiteral("ok"));
+}
+
+void TfrmMovCC::cmdDelAnomaliaClick()
+{
+    if (!sqlAnomalie->Active() || sqlAnomalie->IsEmpty())
+        return;
+    const int id = GetFieldAsInt(sqlAnomalie.get(), "idMovCC");
+    if (id == 0 || condavero::MostraMessageBox("Cancello la registrazione selezionata?", true,
+                                               vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return;
+    try {
+        const condavero::clsMouseWait attesa;
+        CancellaRegistrazioneAnomala(id);
+        sqlAnomalie->Next();
+    } catch (const std::exception& errore) {
+        condavero::MostraMessaggio(clsString("La registrazione non \xE8 stata cancellata: ") +
+                                       condavero::clsVCLApplication::TranslateDatabaseError(errore),
+                                   true, false);
+    }
+    if (db::TDataSet* conti = Master()) {
+        const int conto = GetFieldAsInt(conti, "idConto");
+        RefreshDataSet(conti);
+        LocateId(conti, "idConto", conto);
+    }
+    RefreshDataSet(Registrazioni());
+}
+
+void TfrmMovCC::dbgAnomalieDblClick()
+{
+    if (!sqlAnomalie->Active() || sqlAnomalie->IsEmpty())
+        return;
+    const int conto = GetFieldAsInt(sqlAnomalie.get(), "idConto");
+    if (conto != 0 && Master() != nullptr)
+        LocateId(Master(), "idConto", conto);
+    if (LocateId(Registrazioni(), "idMovCC", GetFieldAsInt(sqlAnomalie.get(), "idMovCC")))
+        pag->SetActivePageIndex(tbsRegistrazioni->PageIndex());
+}
+
+void TfrmMovCC::lbl_DataClick()
+{
+    db::TDateTime dal{Gestione.Inizio};
+    db::TDateTime al{Gestione.Fine};
+    if (!condavero::ChiediPeriodo(dal, al)) {
+        TogliFiltro(Registrazioni());
+        return;
+    }
+    AggiungiFiltro(Registrazioni(), "Data>=" + DataFiltro(dal) + " and Data<=" + DataFiltro(al));
+}
+
+void TfrmMovCC::lbl_ImportoClick()
+{
+    db::Currency minimo;
+    db::Currency massimo;
+    if (!condavero::ChiediMinMax(minimo, massimo)) {
+        TogliFiltro(Registrazioni());
+        return;
+    }
+    AggiungiFiltro(Registrazioni(), "Importo>=" + minimo.ToString() + " and Importo<=" + massimo.ToString());
+}
+
+void TfrmMovCC::lbl_CausaleClick()
+{
+    const int causale = ScegliCausale(nullptr, nullptr, clsString("Causale"), false);
+    if (causale == 0) {
+        TogliFiltro(Registrazioni());
+        return;
+    }
+    AggiungiFiltro(Registrazioni(), "idCausale=" + std::to_string(causale));
+}
+
+void TfrmMovCC::cmdCollegaMovimentoClick()
+{
+    ScegliMovimento(Registrazioni(), nullptr, clsString(" da collegare"), Gestione.idEsercizio, 0, 1, false, false,
+                    nullptr, 0);
+}
+
+void TfrmMovCC::cmdVaiAlMovimentoClick()
+{
+    if (const int movimento = GetFieldAsInt(Registrazioni(), "idMovimento"); movimento != 0)
+        MostraMovimento(movimento, 0);
+}
+
+void TfrmMovCC::vorndbGiroContoClick()
+{
+    db::TDataSet* registrazioni = Registrazioni();
+    const int gemella = GetFieldAsInt(registrazioni, "idMovCCGiro");
+    if (gemella == 0)
+        return;
+    const int conto = GetFieldAsInt(registrazioni, "calContoGiro");
+    if (conto == 0 || !LocateId(Master(), "idConto", conto))
+        return;
+    LocateId(registrazioni, "idMovCC", gemella);
+}
+
+void TfrmMovCC::ckDaVerificareClick()
+{
+    if (damCondominio == nullptr)
+        return;
+    damCondominio->bDaVerificare = ckDaVerificare->Checked();
+    damCondominio->bDaAltriEsercizi = ckDaAltriEsercizi->Checked();
+    if (db::TADOTable* registrazioni = Registrazioni()) {
+        // Off first, so that the rows are tested again with the new flags.
+        registrazioni->SetFiltered(false);
+        registrazioni->SetFiltered(damCondominio->bDaVerificare || damCondominio->bDaAltriEsercizi);
+    }
+}
+
+void TfrmMovCC::grdMovCCEnter()
+{
+    const int pagina = pag->ActivePageIndex();
+    if (pagina != tbsRegistrazioni->PageIndex() && pagina != tbsRitenute->PageIndex())
+        pag->SetActivePageIndex(tbsRegistrazioni->PageIndex());
+}
+
+void TfrmMovCC::actDeleteContoExecute()
+{
+    db::TDataSet* conti = Master();
+    if (conti == nullptr || conti->IsEmpty())
+        return;
+    if (!ConfermaCancellazione(clsString("il conto"), GetFieldAsString(conti, "Nome"),
+                               clsString("ELIMINA IL CONTO E TUTTE LE SUE REGISTRAZIONI")))
+        return;
+    try {
+        const condavero::clsMouseWait attesa;
+        clsTransaction scopo(*sqlEngine);
+        CancellaRegistrazioniConto(GetFieldAsInt(conti, "idConto"));
+        conti->Delete();
+        if (!scopo.Commit())
+            throw db::EDatabaseError(scopo.Error());
+    } catch (const std::exception& errore) {
+        RefreshDataSet(conti);
+        condavero::MostraEccezione(errore);
+    }
+    RefreshDataSet(Registrazioni());
+}
+
+vcl::TForm* NuovoMovCC()
+{
+    frmMovCC = new TfrmMovCC();
+    return frmMovCC;
+}

@@ -1,0 +1,1122 @@
+#include "screen/forms/accounting/Movimenti.h"
+
+#include "engine/app/context/Contesto.h"
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/app/context/clsCacheCondavero.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/business/Movimenti.h"
+#include "engine/business/SpostaRigaTabella.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/Progress.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/common/UtilGrid.h"
+#include "engine/common/UtilText.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/Navigatore.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
+#include "screen/forms/accounting/AllegatiFrame.h"
+#include "screen/forms/accounting/EventiMovimenti.h"
+#include "screen/forms/accounting/MovimentiFrame.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/ItalianFormats.h"
+#include "engine/platform/db/TField.h"
+#include "screen/platform/rtf/DBRichEdit.h"
+#include "engine/platform/rtf/Rtf.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/Dialogs.h"
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace condavero {
+
+using vornbase::clsString;
+
+namespace {
+
+std::string Cp(const QString& testo)
+{
+    return FromQt(testo);
+}
+
+clsString Utf8(const char* testo)
+{
+    return clsString(testo).FromUtf8();
+}
+
+void Colonne(TVornDBGrid* griglia, std::initializer_list<std::pair<const char*, const char*>> colonne)
+{
+    for (const auto& [campo, titolo] : colonne)
+        griglia->AddColumn(QString::fromUtf8(campo), titolo != nullptr ? QString::fromUtf8(titolo) : QString());
+}
+
+}  // namespace
+
+long long ImportoDigitato(const QString& testo)
+{
+    db::Currency importo;
+    return db::formats::ParseCurrency(testo.toStdString(), importo) ? importo.Val : 0;
+}
+
+TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), TipoMovimento(tipo == 1 ? 1 : 0)
+{
+    SetCaption(QStringLiteral("Movimenti"));
+    HelpKeyword = QStringLiteral("Movimenti");
+    resize(1200, 720);
+    panTab->SetWidth(560);
+    tbsGenerali->setObjectName(QStringLiteral("tbsGenerali"));
+    pag->setTabText(0, QStringLiteral("Dati"));
+    lbDati->SetCaption(QStringLiteral("dati per il riparto del Movimento"));
+
+    sqlCerca = std::make_unique<db::TADOQuery>();
+    sqlCerca->Name = "sqlCerca";
+    sqlCerca->SetConnection(ConnessioneMovimenti());
+    sqlCerca->ReadOnly = true;
+    FormatiNumeri(sqlCerca.get());
+    datCerca = FonteDi(sqlCerca.get());
+    tblImpDerLavori = TabellaPropria("tblImpDerLavori", "Lavori", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
+                              "IdCondominio;Nome", true);
+    tblAllegatiMov = TabellaPropria("tblAllegatiMov", "Allegati", datMaster.get(), "IdMovimento", "idMaster;DataFile", false);
+    tblAllegatiMov->SetFilter("Tipo=8");
+    tblAllegatiMov->SetFiltered(true);
+    tblAllegatiMov->OnNewRecord = [this](db::TDataSet* ds) {
+        // Without a saved entry the row would belong to nobody and never show again.
+        if (GetFieldAsInt(Master(), "idMovimento") == 0)
+            throw std::runtime_error("Manca il Movimento a cui collegare l'allegato!");
+        SetFieldAsInt(ds, "Tipo", 8);
+        SetFieldAsInt(ds, "idCondominio", Gestione.idCondominio);
+    };
+    tblImportiDerivati =
+        TabellaPropria("tblImportiDerivati", "ImportiDerivati", datMaster.get(), "IdMovimento", "idMovimento;Ordine", false);
+    for (const char* campo : {"calCapitolo", "calPersona", "calUnita", "calRata"})
+        tblImportiDerivati->AddCalcField(campo, db::TFieldType::ftString);
+    tblImportiDerivati->OnNewRecord = [this](db::TDataSet* ds) { tblImportiDerivatiNewRecord(ds); };
+    tblImportiDerivati->AfterPost = [this](db::TDataSet* ds) { tblImportiDerivatiAfterPost(ds); };
+    tblImportiDerivati->AfterScroll = [this](db::TDataSet*) { AttivaDettagli(); };
+    tblImportiDerivati->OnCalcFields = [this](db::TDataSet* ds) { tblImportiDerivatiCalcFields(ds); };
+    tblImpDerCapitoli = TabellaPropria("tblImpDerCapitoli", "Capitoli", DelModulo<db::TDataSource>(damCondominio, "datEsercizi"), "IdEsercizio",
+                                "IdEsercizio;Nome", true);
+    tblImpDerPersone = TabellaPropria("tblImpDerPersone", "Persone", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
+                               "IdCondominio;Nominativo", true);
+    tblImpDerPersone->AfterScroll = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); };
+    sqlImpDerUnita = std::make_unique<db::TADOQuery>();
+    sqlImpDerUnita->Name = "sqlImpDerUnita";
+    sqlImpDerUnita->SetConnection(ConnessioneMovimenti());
+    sqlImpDerUnita->SetSQL("select distinct idUnita,Sigla,Ordine from Unita\nwhere idUnita in(0)\norder by Ordine,Sigla");
+    sqlImpDerUnita->ReadOnly = true;
+    tblRateDer = TabellaPropria("tblRateDer", "Rate", DelModulo<db::TDataSource>(damCondominio, "datGestioni"), "IdGestione", "IdGestione;Data", true);
+    datImportiDerivati = FonteDi(tblImportiDerivati.get());
+    datImpDerCapitoli = FonteDi(tblImpDerCapitoli.get());
+    datImpDerPersone = FonteDi(tblImpDerPersone.get());
+    datImpDerUnita = FonteDi(sqlImpDerUnita.get());
+    datImpDerLavori = FonteDi(tblImpDerLavori.get());
+    datRateDer = FonteDi(tblRateDer.get());
+    datFiltro = std::make_unique<db::TDataSource>();
+    datMovimentiTipi = FonteDi(DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"));
+    datTipoMovimenti = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblTipoMovimenti"));
+
+    CostruisciGriglia();
+
+    frameMovimenti = new TfrMovimenti(panGenerali);
+    panStrumenti = new vcl::TPanel(panGenerali);
+    panStrumenti->SetName(QStringLiteral("panStrumenti"));
+    auto* strumenti = new QHBoxLayout(panStrumenti);
+    strumenti->setContentsMargins(2, 2, 2, 2);
+    cmdDuplica = ComandoScheda(panStrumenti, strumenti, "cmdDuplica", "duplica", "Duplica il Movimento");
+    cmdSposta =
+        ComandoScheda(panStrumenti, strumenti, "cmdSposta", "sposta", "Sposta il Movimento in un'altra Gestione ");
+    strumenti->addStretch();
+    auto* colonna = new QVBoxLayout(panGenerali);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->addWidget(panStrumenti);
+    colonna->addWidget(frameMovimenti, 1);
+
+    tbsSuddivisione = pag->AddPage(QStringLiteral("tbsSuddivisione"), QStringLiteral("Suddiv."));
+    tbsCerca = pag->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("Cerca"));
+    TabSheet2 = pag->AddPage(QStringLiteral("TabSheet2"), QStringLiteral("Note"));
+    tbsScript = pag->AddPage(QStringLiteral("tbsScript"), QStringLiteral("Script"));
+    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
+    CostruisciSuddivisione();
+    CostruisciCerca();
+    CostruisciNoteScript();
+    frAllegati = new TfraAllegati(tbsAllegati);
+    auto* allegati = new QVBoxLayout(tbsAllegati);
+    allegati->setContentsMargins(0, 0, 0, 0);
+    allegati->addWidget(frAllegati);
+
+    frameMovimenti->Collega(this);
+    PrimoCampo = frameMovimenti->txtImporto;
+    CaricaFiltroTabelle();
+
+    cmdDuplica->OnClick = [this](QObject*) { cmdDuplicaClick(); };
+    cmdSposta->OnClick = [this](QObject*) { cmdSpostaClick(); };
+    frameMovimenti->cmdCercaMovimento->OnClick = [this](QObject*) { frameMovimenticmdCercaMovimentoClick(); };
+    frameMovimenti->cmdEstratto->OnClick = [this](QObject*) { frameMovimenticmdEstrattoClick(); };
+    frameMovimenti->cmdRicalcolaPagato->OnClick = [this](QObject*) { frameMovimenticmdRicalcolaPagatoClick(); };
+    frameMovimenti->ckSaltaData->OnClick = [this](QObject*) { SalvaOpzioni(); };
+    frAllegati->cmdAllCollegamento->OnClick = [this](QObject*) { frAllegaticmdAllCollegamentoClick(); };
+    pag->OnChange = [this](QObject*) {
+        pagChange();
+        AttivaDettagli();
+    };
+    OnClose = [this](QObject*, vcl::TCloseAction& azione) {
+        try {
+            SalvaOpzioni();
+        } catch (...) {
+            vornbase::TracciaEccezione("TfrmMovimenti::OnClose");
+        }
+        azione = vcl::caFree;
+    };
+}
+
+TfrmMovimenti::~TfrmMovimenti()
+{
+    FormDestroy();
+    RilasciaDettagli();
+    if (db::TDataSet* master = Master())
+        master->KeepCalculatedCells = false;
+    if (auto* tipi = DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi");
+        tipi != nullptr && tipi->MasterSource() == datMaster.get())
+        tipi->SetMasterSource(nullptr);
+    datMaster->SetDataSet(nullptr);
+    frameMovimenti->datMasterFrame->SetDataSet(nullptr);
+    frAllegati->datAllegati->SetDataSet(nullptr);
+}
+
+void TfrmMovimenti::CostruisciGriglia()
+{
+    Colonne(dbg, {{"calNumero", "Numero"},
+                  {"Data", nullptr},
+                  {"Importo", nullptr},
+                  {"calCapitolo", "Capitolo"},
+                  {"calPersona", "Persona"},
+                  {"calUnita", "Unita"},
+                  {"calFornitore", "Fornitore"},
+                  {"calTabella", "Tabella"},
+                  {"Pagato", nullptr},
+                  {"calDifferenza", "Residuo"},
+                  {"NoteBrevi", nullptr}});
+    dbg->ReadOnly = true;
+    auto* opzioni = new vcl::TPanel(panGrigliaAiuto);
+    opzioni->SetName(QStringLiteral("panOpzioniGriglia"));
+    opzioni->SetHeight(24);
+    opzioni->SetAlign(vcl::alTop);
+    auto* fila = new QHBoxLayout(opzioni);
+    fila->setContentsMargins(4, 0, 4, 0);
+    ckMostraDerivati = new vcl::TCheckBox(opzioni);
+    ckMostraDerivati->SetName(QStringLiteral("ckMostraDerivati"));
+    ckMostraDerivati->SetCaption(QStringLiteral("mostra derivati"));
+    ckFiltraCapitoli = new vcl::TCheckBox(opzioni);
+    ckFiltraCapitoli->SetName(QStringLiteral("ckFiltraCapitoli"));
+    ckFiltraCapitoli->SetCaption(QStringLiteral("filtra capitoli"));
+    fila->addWidget(ckMostraDerivati);
+    fila->addWidget(ckFiltraCapitoli);
+    fila->addStretch();
+
+    dbgCerca2 = new TVornDBGrid(panGrigliaAiuto);
+    dbgCerca2->SetName(QStringLiteral("dbgCerca2"));
+    dbgCerca2->SetHeight(160);
+    dbgCerca2->SetAlign(vcl::alBottom);
+    dbgCerca2->SetDataSource(datCerca.get());
+    dbgCerca2->ReadOnly = true;
+    dbgCerca2->setVisible(false);
+
+    panFiltroCapitoli = new vcl::TPanel(panGrigliaAiuto);
+    panFiltroCapitoli->SetName(QStringLiteral("panFiltroCapitoli"));
+    panFiltroCapitoli->SetHeight(200);
+    panFiltroCapitoli->SetAlign(vcl::alBottom);
+    auto* filtro = new QVBoxLayout(panFiltroCapitoli);
+    filtro->setContentsMargins(4, 2, 4, 2);
+    cmbFiltroTabelle = new vcl::TComboBox(panFiltroCapitoli);
+    cmbFiltroTabelle->SetName(QStringLiteral("cmbFiltroTabelle"));
+    cmbFiltroTabelle->SetStyle(vcl::csDropDownList);
+    dbgFiltroCapitoli = new TVornDBGrid(panFiltroCapitoli);
+    dbgFiltroCapitoli->SetName(QStringLiteral("dbgFiltroCapitoli"));
+    dbgFiltroCapitoli->SetDataSource(datFiltro.get());
+    dbgFiltroCapitoli->ReadOnly = true;
+    dbgFiltroCapitoli->AddColumn(QStringLiteral("Nome"), QStringLiteral("Capitolo"), 260);
+    auto* totale = new QHBoxLayout();
+    txtTotaleCapitolo = new vcl::TEdit(panFiltroCapitoli);
+    txtTotaleCapitolo->SetName(QStringLiteral("txtTotaleCapitolo"));
+    txtTotaleCapitolo->SetReadOnly(true);
+    cmdRicalcolaCapitoli = new vcl::TButton(panFiltroCapitoli);
+    cmdRicalcolaCapitoli->SetName(QStringLiteral("cmdRicalcolaCapitoli"));
+    cmdRicalcolaCapitoli->SetCaption(QStringLiteral("agg."));
+    cmdRicalcolaCapitoli->SetHint(QStringLiteral("ricalcola il totale dei movimenti del capitolo selezionato"));
+    totale->addWidget(txtTotaleCapitolo, 1);
+    totale->addWidget(cmdRicalcolaCapitoli);
+    filtro->addWidget(cmbFiltroTabelle);
+    filtro->addWidget(dbgFiltroCapitoli, 1);
+    filtro->addLayout(totale);
+    panFiltroCapitoli->setVisible(false);
+    vcl::TControl::AlignControls(panGrigliaAiuto);
+
+    ckMostraDerivati->OnClick = [this](QObject*) { ckFiltraCapitoliClick(); };
+    ckFiltraCapitoli->OnClick = [this](QObject*) { ckFiltraCapitoliClick(); };
+    cmbFiltroTabelle->OnChange = [this](QObject*) { cmbFiltroTabelleClick(); };
+    cmdRicalcolaCapitoli->OnClick = [this](QObject*) { cmdRicalcolaCapitoliClick(); };
+    datFiltro->OnDataChange = [this](db::TDataSource*, db::TField*) { cmdRicalcolaCapitoliClick(); };
+}
+
+void TfrmMovimenti::CostruisciCerca()
+{
+    auto* colonna = new QVBoxLayout(tbsCerca);
+    colonna->setContentsMargins(4, 4, 4, 4);
+    colonna->addWidget(TitoloPagina(tbsCerca, QStringLiteral("ricerca rapida dei Movimenti")));
+    auto* campi = new QFormLayout();
+    colonna->addLayout(campi);
+    using enum TipoRiga;
+    const ComponentiScheda cerca = ComponiScheda(tbsCerca, campi, nullptr, {
+        {Edit,    "txtCercaNumero",   "Numero Movimento"},
+        {Edit,    "txtCercaImpDa",    "Importo minimo"},
+        {Edit,    "txtCercaImpA",     "Importo massimo"},
+        {Edit,    "txtAssegno",       "Numero assegno"},
+        {Edit,    "txtCercaPagato",   "Pagato"},
+        {Edit,    "txtCapitolo",      "Capitolo"},
+        {Edit,    "txtTabella",       "Tabella"},
+        {Edit,    "txtNominativo",    "Persona"},
+        {Edit,    "txtFornitore",     "Fornitore ditta o CF"},
+        {Edit,    "txtCercaNote",     "Note"},
+        {Edit,    "txtCercaRitenuta", "Ritenuta"},
+        {Casella, "ckNoRiparto",      "No riparto"},
+        {Casella, "ckDaPagare",       "Da pagare"},
+        {Casella, "ckSenzaRitenuta",  "Senza ritenuta"},
+        {Casella, "ckConRitenuta",    "Con ritenuta"},
+    });
+    txtCercaNumero = cerca.Di<vcl::TEdit>("txtCercaNumero");
+    txtCercaImpDa = cerca.Di<vcl::TEdit>("txtCercaImpDa");
+    txtCercaImpA = cerca.Di<vcl::TEdit>("txtCercaImpA");
+    txtAssegno = cerca.Di<vcl::TEdit>("txtAssegno");
+    txtCercaPagato = cerca.Di<vcl::TEdit>("txtCercaPagato");
+    txtCapitolo = cerca.Di<vcl::TEdit>("txtCapitolo");
+    txtTabella = cerca.Di<vcl::TEdit>("txtTabella");
+    txtNominativo = cerca.Di<vcl::TEdit>("txtNominativo");
+    txtFornitore = cerca.Di<vcl::TEdit>("txtFornitore");
+    txtCercaNote = cerca.Di<vcl::TEdit>("txtCercaNote");
+    txtCercaRitenuta = cerca.Di<vcl::TEdit>("txtCercaRitenuta");
+    ckNoRiparto = cerca.Di<vcl::TCheckBox>("ckNoRiparto");
+    ckDaPagare = cerca.Di<vcl::TCheckBox>("ckDaPagare");
+    ckSenzaRitenuta = cerca.Di<vcl::TCheckBox>("ckSenzaRitenuta");
+    ckConRitenuta = cerca.Di<vcl::TCheckBox>("ckConRitenuta");
+    for (vcl::TEdit* edit : {txtCercaNumero, txtCercaImpDa, txtCercaImpA, txtAssegno, txtCercaPagato, txtCapitolo,
+                             txtTabella, txtNominativo, txtFornitore, txtCercaNote, txtCercaRitenuta})
+        edit->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+            if (key == vcl::VK_RETURN) {
+                cmdCercaNumeroClick();
+                key = 0;
+            }
+        };
+    auto* gruppo = new vcl::TGroupBox(tbsCerca);
+    gruppo->SetName(QStringLiteral("rgRitenuta"));
+    gruppo->SetCaption(QStringLiteral(" ritenuta "));
+    auto* radio = new QHBoxLayout(gruppo);
+    const auto bottone = [&](const char* testo, const char* nome) {
+        auto* r = new vcl::TRadioButton(gruppo);
+        r->SetName(QString::fromLatin1(nome));
+        r->SetCaption(QString::fromLatin1(testo));
+        radio->addWidget(r);
+        return r;
+    };
+    rbDaVersare = bottone("Da versare", "rbDaVersare");
+    rbVersata = bottone("Versata", "rbVersata");
+    rbEntrambe = bottone("Entrambe", "rbEntrambe");
+    rbDaVersare->SetChecked(true);
+    campi->addRow(QString(), gruppo);
+    auto* comandi = new QHBoxLayout();
+    cmdCercaNumero = ComandoScheda(tbsCerca, comandi, "cmdCercaNumero", "Cerca",
+                                   "Cerca i Movimenti in base ai parametri compilati");
+    ckMostraRicerca = new vcl::TCheckBox(tbsCerca);
+    ckMostraRicerca->SetName(QStringLiteral("ckMostraRicerca"));
+    ckMostraRicerca->SetCaption(QStringLiteral("Mostra ricerca"));
+    comandi->addWidget(ckMostraRicerca);
+    comandi->addStretch();
+    colonna->addLayout(comandi);
+    dbgCerca = new TVornDBGrid(tbsCerca);
+    dbgCerca->SetName(QStringLiteral("dbgCerca"));
+    dbgCerca->SetDataSource(datCerca.get());
+    dbgCerca->ReadOnly = true;
+    colonna->addWidget(dbgCerca, 1);
+    for (TVornDBGrid* g : {dbgCerca, dbgCerca2})
+        Colonne(g, {{"Numero", nullptr},
+                    {"Derivato", "/"},
+                    {"Data", nullptr},
+                    {"Importo", nullptr},
+                    {"Ritenuta", "Ritenuta"},
+                    {"Pagato", nullptr},
+                    {"PagatoRit", nullptr},
+                    {"DataPagamento", nullptr},
+                    {"DataPagRit", nullptr},
+                    {"Capitolo", nullptr},
+                    {"Nominativo", "Persona"},
+                    {"Sigla", "Unità"},
+                    {"VoceSP", nullptr}});
+
+    txtCercaImpDa->OnChange = [this](QObject*) { txtCercaImpA->SetText(txtCercaImpDa->Text()); };
+    txtCercaRitenuta->OnChange = [this](QObject*) { txtCercaImpA->SetText(txtCercaImpDa->Text()); };
+    cmdCercaNumero->OnClick = [this](QObject*) { cmdCercaNumeroClick(); };
+    ckMostraRicerca->OnClick = [this](QObject*) {
+        dbgCerca2->setVisible(ckMostraRicerca->Checked());
+        vcl::TControl::AlignControls(panGrigliaAiuto);
+    };
+    SuEvento(dbgCerca->viewport(), QEvent::MouseButtonDblClick, [this] { dbgCercaDblClick(); });
+    SuEvento(dbgCerca2->viewport(), QEvent::MouseButtonDblClick, [this] { dbgCercaDblClick(); });
+}
+
+void TfrmMovimenti::CostruisciSuddivisione()
+{
+    auto* colonna = new QVBoxLayout(tbsSuddivisione);
+    colonna->setContentsMargins(4, 4, 4, 4);
+    colonna->addWidget(TitoloPagina(tbsSuddivisione, QStringLiteral("suddivisione manuale del Movimento")));
+    dbnavImportiDerivati = new TDBNavigator(tbsSuddivisione, datImportiDerivati.get());
+    dbnavImportiDerivati->SetName(QStringLiteral("dbnavImportiDerivati"));
+    dbnavImportiDerivati->ConfermaCancellazione = TipoMovimento == 1;
+    dbnavImportiDerivati->BeforeAction = [this](TNavigateBtn quale, bool& continua) {
+        dbnavImportiDerivatiBeforeAction(static_cast<int>(quale), continua);
+    };
+    colonna->addWidget(dbnavImportiDerivati);
+    dbgImpDer = new TVornDBGrid(tbsSuddivisione);
+    dbgImpDer->SetName(QStringLiteral("dbgImpDer"));
+    dbgImpDer->SetDataSource(datImportiDerivati.get());
+    Colonne(dbgImpDer, {{"Importo", nullptr},
+                        {"calCapitolo", "Capitolo"},
+                        {"calPersona", "Persona"},
+                        {"calUnita", "Unità"},
+                        {"NoteDer", "Note"}});
+    colonna->addWidget(dbgImpDer, 1);
+    auto* campi = new QFormLayout();
+    colonna->addLayout(campi);
+    const bool consuntivo = TipoMovimento == 1;
+    db::TDataSource* parte = datImportiDerivati.get();
+    using enum TipoRiga;
+    const ComponentiScheda suddivisione = ComponiScheda(tbsSuddivisione, campi, parte, {
+        {Campo,   "txtImpDerImporto",    "Importo",  "Importo",    {.suggerimento = "Importo"}},
+        {Elenco,  "lkcmbImpDerCapitolo", "Capitolo", "idCapitolo",
+                  {.lista = {datImpDerCapitoli.get(), "idCapitolo", "Nome"}}},
+        {Comando, "cmdImpDerCapitolo",   "...",      {},
+                  {.accanto = true, .suggerimento = "ricerca del Capitolo"}},
+        {Elenco,  "lkcmbImpDerPersona",  "Persona",  "idPersona",
+                  {.lista = {datImpDerPersone.get(), "idPersona", "Nominativo"},
+                   .suggerimento = consuntivo ? "Eventuale persona (per importi esclusivi/personali)"
+                                              : "Proprietario, Affittuario o Usufruttuario",
+                   .nomeEtichetta = "lblImpDerPersona"}},
+        {Comando, "cmdImpDerPersona",    "...",      {},
+                  {.accanto = true, .suggerimento = "ricerca della persona"}},
+        {Elenco,  "lkcmbImpDerUnita",    "Unità",    "idUnita",
+                  {.lista = {datImpDerUnita.get(), "idUnita", "Sigla"},
+                   .suggerimento = consuntivo ? "Eventuale Unità immobiliare" : "Unità immobiliare",
+                   .nomeEtichetta = "lblImpDerUnita"}},
+        {Comando, "cmdImpDerUnita",      "...",      {},
+                  {.accanto = true, .suggerimento = "ricerca dell'unità"}},
+        {Campo,   "txtImpDerOrdine",     "Ordine",   "Ordine"},
+        {Elenco,  "lkcmbImpDerLavoro",   "Lavoro",   "idLavoro",
+                  {.lista = {datImpDerLavori.get(), "idLavoro", "Nome"},
+                   .suggerimento = consuntivo ? "Eventuale lavoro per la detrazione fiscale"
+                                              : "lavoro per la detrazione fiscale"}},
+        {Comando, "cmdImpDerLavoro",     "...",      {},
+                  {.accanto = true, .suggerimento = "lavoro per la detrazione fiscale"}},
+    });
+    txtImpDerImporto = suddivisione.Di<vcl::TDBEdit>("txtImpDerImporto");
+    lkcmbImpDerCapitolo = suddivisione.Di<vcl::TDBLookupComboBox>("lkcmbImpDerCapitolo");
+    cmdImpDerCapitolo = suddivisione.Di<vcl::TButton>("cmdImpDerCapitolo");
+    lblImpDerPersona = suddivisione.Di<vcl::TLabel>("lblImpDerPersona");
+    lkcmbImpDerPersona = suddivisione.Di<vcl::TDBLookupComboBox>("lkcmbImpDerPersona");
+    cmdImpDerPersona = suddivisione.Di<vcl::TButton>("cmdImpDerPersona");
+    lblImpDerUnita = suddivisione.Di<vcl::TLabel>("lblImpDerUnita");
+    lkcmbImpDerUnita = suddivisione.Di<vcl::TDBLookupComboBox>("lkcmbImpDerUnita");
+    cmdImpDerUnita = suddivisione.Di<vcl::TButton>("cmdImpDerUnita");
+    lkcmbImpDerLavoro = suddivisione.Di<vcl::TDBLookupComboBox>("lkcmbImpDerLavoro");
+    std::vector<vcl::TButton*> puntini{cmdImpDerCapitolo, cmdImpDerPersona, cmdImpDerUnita,
+                                       suddivisione.Di<vcl::TButton>("cmdImpDerLavoro")};
+    if (consuntivo) {
+        const ComponentiScheda rata = ComponiScheda(tbsSuddivisione, campi, parte, {
+            {Elenco,  "lkcmbImpDerRata", "Rata", "idRata",
+                      {.lista = {datRateDer.get(), "idRata", "Data"},
+                       .suggerimento = "Eventuale rata collegata a questo incasso", .nomeEtichetta = "lblImpDerRata"}},
+            {Comando, "cmdImpDerRata",   "...",  {},
+                      {.accanto = true, .suggerimento = "ricerca della scadenza della rata"}},
+        });
+        lblImpDerRata = rata.Di<vcl::TLabel>("lblImpDerRata");
+        lkcmbImpDerRata = rata.Di<vcl::TDBLookupComboBox>("lkcmbImpDerRata");
+        cmdImpDerRata = rata.Di<vcl::TButton>("cmdImpDerRata");
+        puntini.push_back(cmdImpDerRata);
+        cmdImpDerRata->OnClick = [this](QObject*) {
+            if (!lkcmbImpDerRata->isHidden())
+                ScegliRate(tblImportiDerivati.get(), nullptr, nullptr);
+        };
+    }
+    ComponiScheda(tbsSuddivisione, campi, parte, {
+        {Campo, "txtImpDerNote", "Note", "NoteDer", {.suggerimento = "Note brevi"}},
+    });
+    for (vcl::TButton* bottone : puntini) {
+        bottone->setFixedWidth(26);
+        bottone->SetTabStop(false);
+    }
+    cmdDuplicaImpDer = ComandoScheda(tbsSuddivisione, nullptr, "cmdDuplicaImpDer", "duplica",
+                                     "duplica questa suddivisione");
+    campi->addRow(QString(), cmdDuplicaImpDer);
+
+    lkcmbImpDerCapitolo->OnCloseUp = [this](QObject*) { AttivaDettagli(); };
+    cmdImpDerCapitolo->OnClick = [this](QObject*) { actImpDerSceltaCapitoloExecute(); };
+    cmdImpDerPersona->OnClick = [this](QObject*) { actImpDerSceltaPersonaExecute(); };
+    cmdImpDerUnita->OnClick = [this](QObject*) { actImpDerSceltaUnitaExecute(); };
+    cmdDuplicaImpDer->OnClick = [this](QObject*) { cmdDuplicaImpDerClick(); };
+    tblImpDerLavori->AfterScroll = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); };
+}
+
+void TfrmMovimenti::CostruisciNoteScript()
+{
+    auto* note = new QVBoxLayout(TabSheet2);
+    note->setContentsMargins(4, 4, 4, 4);
+    note->addWidget(TitoloPagina(TabSheet2, QStringLiteral("note libere (non verranno stampate)")));
+    memNote = new vcl::TDBRichEdit(TabSheet2);
+    memNote->SetName(QStringLiteral("memNote"));
+    memNote->SetDataSource(datMaster.get());
+    memNote->SetDataField(QStringLiteral("Note"));
+    note->addWidget(memNote, 2);
+    note->addWidget(TitoloPagina(TabSheet2, QStringLiteral("tipologie libere per ricerche selettive")));
+    dbnavMovimentiTipi = new TDBNavigator(TabSheet2, datMovimentiTipi.get());
+    dbnavMovimentiTipi->SetName(QStringLiteral("dbnavMovimentiTipi"));
+    dbnavMovimentiTipi->SetVisibile(TNavigateBtn::nbEdit, false);
+    dbnavMovimentiTipi->ConfermaCancellazione = false;
+    note->addWidget(dbnavMovimentiTipi);
+    dbgMovimentiTipi = new TVornDBGrid(TabSheet2);
+    dbgMovimentiTipi->SetName(QStringLiteral("dbgMovimentiTipi"));
+    dbgMovimentiTipi->SetDataSource(datMovimentiTipi.get());
+    dbgMovimentiTipi->AddColumn(QStringLiteral("calTipo"), QStringLiteral("Tipologia"), 240);
+    note->addWidget(dbgMovimentiTipi, 1);
+    lkcmbTipoMovimento = ElencoScheda(TabSheet2, datMovimentiTipi.get(), "lkcmbTipoMovimento", "idTipoMovimento",
+                                      datTipoMovimenti.get(), "idTipoMovimento", "Descrizione");
+    lkcmbTipoMovimento->SetHint(QStringLiteral("Conto da accreditare/addebitare"));
+    note->addWidget(lkcmbTipoMovimento);
+    note->addWidget(TitoloPagina(TabSheet2, QStringLiteral("dettaglio importazione documenti del Fornitore")));
+    memImportazione = new vcl::TDBRichEdit(TabSheet2);
+    memImportazione->SetName(QStringLiteral("memImportazione"));
+    memImportazione->SetDataSource(datMaster.get());
+    memImportazione->SetDataField(QStringLiteral("Importazione"));
+    memImportazione->SetReadOnly(true);
+    note->addWidget(memImportazione, 1);
+    if (auto* tipi = DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi")) {
+        // Linked to the current entry, so that a new row belongs to it.
+        tipi->SetMasterSource(datMaster.get());
+        tipi->MasterFields = "IdMovimento";
+    }
+
+    const bool consuntivo = TipoMovimento == 1;
+    auto* script = new QVBoxLayout(tbsScript);
+    script->setContentsMargins(4, 4, 4, 4);
+    script->addWidget(TitoloPagina(tbsScript, QStringLiteral("parametri per gli script di calcolo")));
+    memParametriScript = new vcl::TDBMemo(tbsScript);
+    memParametriScript->SetName(QStringLiteral("memParametriScript"));
+    memParametriScript->SetDataSource(datMaster.get());
+    memParametriScript->SetDataField(QStringLiteral("ParametriScript"));
+    memParametriScript->SetHint(QStringLiteral("parametri per gli script di calcolo"));
+    script->addWidget(memParametriScript, 1);
+    cmdSetAcqua = ComandoScheda(tbsScript, nullptr, "cmdSetAcqua", "acqua",
+                                consuntivo ? "crea i parametri predefiniti per gli script del calcolo acqua a fasce"
+                                           : nullptr);
+    script->addWidget(cmdSetAcqua, 0, Qt::AlignLeft);
+    script->addWidget(TitoloPagina(tbsScript, QStringLiteral("dettaglio di calcolo dello script")));
+    memDettaglio = new vcl::TDBRichEdit(tbsScript);
+    memDettaglio->SetName(QStringLiteral("memDettaglio"));
+    memDettaglio->SetDataSource(datMaster.get());
+    memDettaglio->SetDataField(QStringLiteral("Dettaglio"));
+    script->addWidget(memDettaglio, 2);
+    cmdCopiaDettaglio = ComandoScheda(tbsScript, nullptr, "cmdCopiaDettaglio", "copia",
+                                      consuntivo ? "copia il dettaglio del calcolo dello script negli appunti, per "
+                                                   "poterlo incollare in un foglio di calcolo"
+                                                 : nullptr);
+    script->addWidget(cmdCopiaDettaglio, 0, Qt::AlignLeft);
+    cmdSetAcqua->OnClick = [this](QObject*) { cmdSetAcquaClick(); };
+    cmdCopiaDettaglio->OnClick = [this](QObject*) { cmdCopiaDettaglioClick(); };
+}
+
+void TfrmMovimenti::SpostaPagina(vcl::TTabSheet* pagina, int indice)
+{
+    pag->tabBar()->moveTab(pag->indexOf(pagina), indice);
+}
+
+void TfrmMovimenti::LegaDettaglio(db::TCustomADODataSet* set, std::vector<QWidget*> pagine)
+{
+    if (set != nullptr)
+        dettagli_.emplace_back(set, std::move(pagine));
+}
+
+db::TDataSet* TfrmMovimenti::Allineato(db::TDataSource* fonte)
+{
+    auto* set = dynamic_cast<db::TCustomADODataSet*>(fonte != nullptr ? fonte->DataSet() : nullptr);
+    if (set != nullptr && set->MasterHeld()) {
+        set->HoldMaster(false);
+        set->HoldMaster(true);
+    }
+    return fonte != nullptr ? fonte->DataSet() : nullptr;
+}
+
+void TfrmMovimenti::SeguiDettagli()
+{
+    QWidget* pagina = pag->ActivePage();
+    for (const auto& [set, pagine] : dettagli_)
+        set->HoldMaster(std::find(pagine.begin(), pagine.end(), pagina) == pagine.end());
+}
+
+void TfrmMovimenti::RilasciaDettagli()
+{
+    for (const auto& dettaglio : dettagli_) {
+        try {
+            dettaglio.first->HoldMaster(false);
+        } catch (...) {
+            // The set reads its rows again at the next move of its master.
+        }
+    }
+    dettagli_.clear();
+}
+
+void TfrmMovimenti::CaricaFiltroTabelle()
+{
+    cmbFiltroTabelle->clear();
+    IdTabelleFiltro.clear();
+    QStringList voci{QStringLiteral("--- tutti"), QStringLiteral("--- senza Tabella")};
+    IdTabelleFiltro = {0, -1};
+    try {
+        std::unique_ptr<db::TDataSet> tabelle(
+            DbQuery("select * from Tabelle where idEsercizio=" + std::to_string(Gestione.idEsercizio) +
+                        " order by Ordine,Nome",
+                    true));
+        for (; tabelle != nullptr && !tabelle->Eof(); tabelle->Next()) {
+            voci << QString::fromStdString(tabelle->FieldByName("Nome")->AsString());
+            IdTabelleFiltro.push_back(GetFieldAsInt(tabelle.get(), "idTabella"));
+        }
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::CaricaFiltroTabelle");
+    }
+    const QSignalBlocker blocco(cmbFiltroTabelle);
+    cmbFiltroTabelle->SetItems(voci);
+}
+
+void TfrmMovimenti::FormCreate()
+{
+    RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblEsercizi"));
+    RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblGestioni"));
+    RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblTipiPagamento"));
+    RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblFornitori"));
+    RegistraDataSet(DelModulo<db::TADOTable>(damEsercizio, "tblRate"));
+    RegistraDataSet(DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"));
+    RegistraDataSet(tblImpDerLavori.get());
+    RegistraDataSet(tblAllegatiMov.get());
+    {
+        // The year's and the account's tables are the context's: reopening them here must not switch it.
+        const clsTieniContesto contesto(Gestione);
+        TfrmMDIScheda::FormCreate();
+    }
+    frAllegati->datAllegati->SetDataSet(tblAllegatiMov.get());
+    datFiltro->SetDataSet(sqlFiltro);
+    ApplicaFiltro();
+    // The entries' calculated texts depend on the row and on stored data alone: the grid reuses them until a write.
+    if (db::TDataSet* master = Master())
+        master->KeepCalculatedCells = true;
+    LegaDettaglio(tblAllegatiMov.get(), {tbsAllegati});
+    LegaDettaglio(DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"), {TabSheet2});
+    AttivaDettagli();
+}
+
+void TfrmMovimenti::ApplicaFiltro()
+{
+    if (damEsercizio == nullptr)
+        return;
+    const int indice = cmbFiltroTabelle->ItemIndex();
+    const int tabella = indice >= 0 && indice < static_cast<int>(IdTabelleFiltro.size())
+                            ? IdTabelleFiltro[static_cast<std::size_t>(indice)]
+                            : 0;
+    damEsercizio->FiltraMovimenti(TipoMovimento, ckFiltraCapitoli->Checked(), ckFiltraCapitoli->Checked() ? tabella : 0,
+                                  true, ckMostraDerivati->Checked());
+}
+
+void TfrmMovimenti::FormShow()
+{
+    const auto letto = [this](const char* chiave) { return Opzioni.GetValue(clsString(chiave)).ToStdString(); };
+    const std::string salta = letto("SaltaData");
+    if (!salta.empty())
+        bSaltaData = std::atoi(salta.c_str()) != 0;
+    else
+        bSaltaData = MostraMessageBox("Quando crei un Movimento, preferisci posizionarti direttamente sull'Importo, "
+                                      "invece che sulla Data di Registrazione?",
+                                      false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES;
+    bFiltraCapitoli = std::atoi(letto("FiltraCapitoli").c_str()) != 0;
+    bMostraDerivati = std::atoi(letto("MostraDerivati").c_str()) != 0;
+    {
+        const QSignalBlocker a(ckFiltraCapitoli);
+        const QSignalBlocker b(ckMostraDerivati);
+        const QSignalBlocker c(frameMovimenti->ckSaltaData);
+        ckFiltraCapitoli->SetChecked(bFiltraCapitoli);
+        ckMostraDerivati->SetChecked(bMostraDerivati);
+        frameMovimenti->ckSaltaData->SetChecked(bSaltaData);
+    }
+    try {
+        panFiltroCapitoli->setVisible(bFiltraCapitoli);
+        vcl::TControl::AlignControls(panGrigliaAiuto);
+        ApplicaFiltro();
+        cmdRicalcolaCapitoliClick();
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::FormShow");
+    }
+    PrimoCampo = bSaltaData ? static_cast<QWidget*>(frameMovimenti->txtImporto)
+                            : static_cast<QWidget*>(frameMovimenti->txtDataNew);
+    TfrmMDIScheda::FormShow();
+    const bool straordinaria = SelectInt("select Straordinaria from Gestioni where idGestione=" +
+                                         std::to_string(Gestione.idGestione)) != 0;
+    dbg->SetColor(straordinaria ? vcl::RGB(255, 250, 255) : vcl::clWhite);
+    lbDati->SetCaption(QStringLiteral("dati riparto: ") +
+                       ToQt(SelectString("select Descrizione from Gestioni where idGestione=" +
+                                         std::to_string(Gestione.idGestione))));
+}
+
+void TfrmMovimenti::SalvaOpzioni()
+{
+    bFiltraCapitoli = ckFiltraCapitoli->Checked();
+    bMostraDerivati = ckMostraDerivati->Checked();
+    bSaltaData = frameMovimenti->ckSaltaData->Checked();
+    Opzioni.AddEntry(clsString("FiltraCapitoli"), clsString(bFiltraCapitoli ? "1" : "0"), true);
+    Opzioni.AddEntry(clsString("MostraDerivati"), clsString(bMostraDerivati ? "1" : "0"), true);
+    Opzioni.AddEntry(clsString("SaltaData"), clsString(bSaltaData ? "1" : "0"), true);
+    PrimoCampo = bSaltaData ? static_cast<QWidget*>(frameMovimenti->txtImporto)
+                            : static_cast<QWidget*>(frameMovimenti->txtDataNew);
+    TfrmMDIScheda::SalvaOpzioni();
+}
+
+void TfrmMovimenti::CambioScheda(db::TField*)
+{
+    db::TDataSet* master = Master();
+    if (frameMovimenti->datMasterFrame->DataSet() == nullptr)
+        frameMovimenti->datMasterFrame->SetDataSet(master);
+    if (master == nullptr || !master->Active() || master->State() == db::TDataSetState::dsCalcFields)
+        return;
+    frameMovimenti->AggiornaCampi();
+    clsFlagsCapitolo flags;
+    flags.Carica(GetFieldAsInt(master, "idCapitolo"));
+    tbsSuddivisione->SetTabVisible(flags.Tipo == 'M');
+    if (cmdPagamento != nullptr) {
+        const int segno = flags.idCapitolo != 0 ? flags.Segno : 0;
+        cmdPagamento->SetCaption(segno == -1 ? QStringLiteral("pagamento")
+                                 : segno == 1 ? QStringLiteral("incasso")
+                                              : QString());
+        cmdPagamento->setVisible(segno != 0);
+        if (cmdRicevuta != nullptr)
+            cmdRicevuta->setVisible(segno > 0);
+    }
+}
+
+void TfrmMovimenti::ckFiltraCapitoliClick()
+{
+    try {
+        SalvaOpzioni();
+        panFiltroCapitoli->setVisible(ckFiltraCapitoli->Checked());
+        vcl::TControl::AlignControls(panGrigliaAiuto);
+        ApplicaFiltro();
+        cmdRicalcolaCapitoliClick();
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::ckFiltraCapitoliClick");
+    }
+}
+
+void TfrmMovimenti::cmbFiltroTabelleClick()
+{
+    try {
+        const int indice = cmbFiltroTabelle->ItemIndex();
+        const int tabella = indice >= 0 && indice < static_cast<int>(IdTabelleFiltro.size())
+                                ? IdTabelleFiltro[static_cast<std::size_t>(indice)]
+                                : 0;
+        if (damEsercizio != nullptr)
+            damEsercizio->FiltraMovimenti(TipoMovimento, true, tabella, true, ckMostraDerivati->Checked());
+        cmdRicalcolaCapitoliClick();
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::cmbFiltroTabelleClick");
+    }
+}
+
+void TfrmMovimenti::cmdRicalcolaCapitoliClick()
+{
+    if (!ckFiltraCapitoli->Checked() || datFiltro->DataSet() == nullptr)
+        return;
+    db::TDataSet* filtro = datFiltro->DataSet();
+    // A chapter list reread without its chapters (the account changing under the form) has no total to show.
+    if (!filtro->Active() || filtro->FindField("idCapitolo") == nullptr) {
+        txtTotaleCapitolo->SetText(QString());
+        return;
+    }
+    try {
+        std::unique_ptr<db::TDataSet> totali(
+            DbQuery("select sum(Importo) as Totale,Tipo from Movimenti where idGestione=" +
+                        std::to_string(Gestione.idGestione) + " and idCapitolo=" +
+                        std::to_string(GetFieldAsInt(filtro, "idCapitolo")) + " group by Tipo order by Tipo",
+                    true));
+        std::string testo;
+        db::Currency differenza;
+        for (; totali != nullptr && !totali->Eof(); totali->Next()) {
+            const db::Currency totale = GetFieldAsCurrency(totali.get(), "Totale");
+            const bool preventivo = GetFieldAsInt(totali.get(), "Tipo") == 0;
+            testo += (preventivo ? " pre: " : " cons: ") + FormattaImporto(totale, 2, true);
+            differenza.Val += preventivo ? totale.Val : -totale.Val;
+        }
+        testo += " diff: " + FormattaImporto(differenza, 2, true);
+        txtTotaleCapitolo->SetText(ToQt(clsString(testo.c_str()).Trim()));
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::cmdRicalcolaCapitoliClick");
+    }
+}
+
+bool TfrmMovimenti::cmdCercaNumeroClick()
+{
+    try {
+        sqlCerca->Close();
+        std::string sql =
+            "select Numero,Derivato,Data,Importo,Ritenuta,Capitoli.Nome as Capitolo,Fornitori.Ditta as Fornitore,"
+            "Tabelle.Nome as Tabella,Voci.Nome as VoceSP,Nominativo,Sigla,idMovimento,DataPagamento,Pagato,PagatoRit,"
+            "DataPagRit from Movimenti left join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo left join Voci on "
+            "Capitoli.idVoce=Voci.idVoce left join Tabelle on Capitoli.idTabella=Tabelle.idTabella left join Unita on "
+            "Movimenti.idUnita=Unita.idUnita left join Persone on Movimenti.idPersona=Persone.idPersona left join "
+            "Fornitori on Movimenti.idFornitore=Fornitori.idFornitore where Movimenti.idGestione=" +
+            std::to_string(Gestione.idGestione) + " and Movimenti.Tipo=" + std::to_string(TipoMovimento);
+        const auto importo = [](long long diecimillesimi) {
+            return sqlEngine->SqlCurrency(db::Currency::FromScaled(diecimillesimi));
+        };
+        if (!txtCercaNumero->Text().isEmpty())
+            sql += " and Movimenti.Numero=" + std::to_string(txtCercaNumero->Text().toInt());
+        if (!txtCercaImpDa->Text().isEmpty()) {
+            const long long minimo = ImportoDigitato(txtCercaImpDa->Text());
+            const long long massimo = std::max(minimo, ImportoDigitato(txtCercaImpA->Text()));
+            sql += " and Movimenti.Importo>=" + importo(minimo) + " and Movimenti.Importo<=" + importo(massimo);
+        }
+        if (!txtCercaPagato->Text().isEmpty())
+            sql += " and Movimenti.Pagato=" + importo(ImportoDigitato(txtCercaPagato->Text()));
+        const auto contiene = [&](vcl::TEdit* edit, const char* campo) {
+            if (!edit->Text().isEmpty())
+                sql += " and " + CondizioneLike(campo, Cp(edit->Text()));
+        };
+        contiene(txtNominativo, "Persone.Nominativo");
+        contiene(txtAssegno, "Movimenti.AssegnoNumero");
+        contiene(txtCapitolo, "Capitoli.Nome");
+        contiene(txtTabella, "Tabelle.Nome");
+        if (!txtFornitore->Text().isEmpty())
+            sql += " and (" + CondizioneLike("Fornitori.Ditta", Cp(txtFornitore->Text())) + " or " +
+                   CondizioneLike("Fornitori.CF", Cp(txtFornitore->Text())) + ")";
+        contiene(txtCercaNote, "Movimenti.NoteBrevi");
+        if (ckSenzaRitenuta->Checked()) {
+            sql += " and Ritenuta=0";
+        } else if (ckConRitenuta->Checked()) {
+            sql += " and Ritenuta<>0";
+            if (rbDaVersare->Checked())
+                sql += " and Movimenti.DataPagRit is null";
+            else if (rbVersata->Checked())
+                sql += " and Movimenti.DataPagRit is not null";
+        }
+        if (!txtCercaRitenuta->Text().isEmpty())
+            sql += " and Ritenuta=" + importo(ImportoDigitato(txtCercaRitenuta->Text()));
+        if (ckNoRiparto->Checked())
+            sql += " and (Movimenti.bNonRipartire=" + sqlEngine->SqlTrue() + ")";
+        if (ckDaPagare->Checked())
+            sql += " and " + sqlEngine->SqlRound("importo-pagato-pagatorit", 2) +
+                   "<>0 and Capitoli.tipo<>'S' and idMovimentoBase is null";
+        sql += " order by Numero,Derivato,idMovimento";
+        // Composed in the program's text, read by a data set that passes it to the database as it is.
+        sqlCerca->SetSQL(ToQt(sql).toStdString());
+        sqlCerca->Open();
+        return true;
+    } catch (...) {
+        sqlCerca->Close();
+        EmettiBeep();
+        return false;
+    }
+}
+
+void TfrmMovimenti::dbgCercaDblClick()
+{
+    try {
+        const int id = sqlCerca->Active() ? GetFieldAsInt(sqlCerca.get(), "idMovimento") : 0;
+        if (id == 0 || Master() == nullptr)
+            return;
+        if (LocateId(Master(), "idMovimento", id) && pag->ActivePage() != nullptr && !pag->ActivePage()->TabVisible())
+            pag->SetActivePageIndex(0);
+    } catch (...) {
+        EmettiBeep();
+    }
+}
+
+void TfrmMovimenti::RiordinaRiga(int step)
+{
+    clsSpostaRiga richiesta;
+    richiesta.dataSet = Master();
+    richiesta.tabella = "Movimenti";
+    richiesta.filtro = "idGestione=" + std::to_string(Gestione.idGestione) + " and Tipo=" +
+                       std::to_string(TipoMovimento) + " and Derivato=0";
+    richiesta.chiave = "idMovimento";
+    richiesta.passi = step;
+    richiesta.ordine = "Numero";
+    richiesta.padre = "idMovimentoBase";
+    SpostaRigaTabella(richiesta);
+}
+
+void TfrmMovimenti::cmdDuplicaClick()
+{
+    actConfermaSchedaExecute();
+    db::TDataSet* master = Master();
+    // An entry its rules refuse to save stays as typed: the copy would throw the typing away.
+    if (master == nullptr || master->State() != db::TDataSetState::dsBrowse || !DuplicaMovimento(master))
+        return;
+    if (TipoMovimento == 1)
+        RefreshDataSet(DelModulo<db::TADOTable>(damEsercizio, "tblMovCU"));
+}
+
+void TfrmMovimenti::cmdSpostaClick()
+{
+    // What is being typed is saved first: the list is closed for the move. A refused change stays, and nothing moves.
+    actConfermaExecute();
+    db::TDataSet* master = Master();
+    const int id = GetFieldAsInt(master, "idMovimento");
+    if (id == 0 || master->State() != db::TDataSetState::dsBrowse)
+        return;
+    vornbase::clsCInts scelte;
+    const int meta =
+        ScegliGestione(nullptr, &scelte, clsString("nella quale spostare il Movimento?"), Gestione.idEsercizio, nullptr);
+    if (meta == 0)
+        return;
+    master->Close();
+    const std::string g = std::to_string(meta);
+    const std::string i = std::to_string(id);
+    bool fatto = false;
+    {
+        clsTransaction unita(*sqlEngine);
+        fatto = DbExecute("update Movimenti set idGestione=" + g + " where idMovimento=" + i + " or idMovimentoBase=" + i) ==
+                    1 &&
+                DbExecute("update FattureElettroniche set idGestione=" + g + " where idMovimento=" + i) == 1 &&
+                unita.Commit();
+    }
+    master->Open();
+    if (!fatto)
+        MostraMessaggio(Utf8("Il Movimento non è stato spostato: nulla è cambiato."), true, false);
+}
+
+void TfrmMovimenti::cmdSetAcquaClick()
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr)
+        return;
+    try {
+        EditRecord(master);
+        master->FieldByName("ParametriScript")->SetAsString("ATTUALE='LETTURA1'\r\nPRECEDENTE='LETTURA2'");
+        master->Post();
+    } catch (const std::exception& errore) {
+        MostraEccezione(errore);
+    }
+}
+
+void TfrmMovimenti::cmdCopiaDettaglioClick()
+{
+    try {
+        QString testo = memDettaglio->toPlainText();
+        testo.replace(QLatin1Char('.'), QLatin1Char(','));
+        CopiaNegliAppunti(FromQtString(testo));
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::cmdCopiaDettaglioClick");
+    }
+}
+
+void TfrmMovimenti::frameMovimenticmdCercaMovimentoClick()
+{
+    frameMovimenti->cmdCercaMovimentoClick();
+}
+
+void TfrmMovimenti::frameMovimenticmdEstrattoClick()
+{
+    if (TipoMovimento == 1)
+        ApriForm(clsString("frmMovimentiEstratto"));
+}
+
+void TfrmMovimenti::frameMovimenticmdRicalcolaPagatoClick()
+{
+    frameMovimenti->cmdRicalcolaPagatoClick();
+}
+
+void TfrmMovimenti::frAllegaticmdAllCollegamentoClick()
+{
+    frAllegati->cmdAllCollegamentoClick();
+}
+
+void TfrmMovimenti::AttivaDettagli()
+{
+    if (guardiaDettagli_)
+        return;
+    guardiaDettagli_ = true;
+    try {
+        SeguiDettagli();
+        const bool attiva = pag->ActivePage() == tbsSuddivisione;
+        for (db::TDataSet* set : std::initializer_list<db::TDataSet*>{tblImportiDerivati.get(), tblImpDerCapitoli.get(),
+                                                                      tblImpDerPersone.get(), tblImpDerLavori.get()}) {
+            if (attiva && !set->Active()) {
+                set->Open();
+            } else if (!attiva && set->Active() && set != tblImpDerLavori.get()) {
+                // A part being typed is saved, or refused by its rules, before the page lets its rows go.
+                PostIfEditing(set);
+                set->Close();
+            }
+        }
+        if (tblRateDer != nullptr && TipoMovimento == 1) {
+            if (attiva && !tblRateDer->Active())
+                tblRateDer->Open();
+        }
+        if (!attiva)
+            sqlImpDerUnita->Close();
+        clsFlagsCapitolo flags;
+        if (attiva)
+            flags.Carica(GetFieldAsInt(tblImportiDerivati.get(), "idCapitolo"));
+        const bool persona = attiva && flags.idCapitolo != 0 && flags.bChiediPersona;
+        const bool unita = attiva && flags.idCapitolo != 0 && flags.bChiediUnita;
+        for (QWidget* w : std::initializer_list<QWidget*>{lblImpDerPersona, lkcmbImpDerPersona, cmdImpDerPersona})
+            w->setVisible(persona);
+        for (QWidget* w : std::initializer_list<QWidget*>{lblImpDerUnita, lkcmbImpDerUnita, cmdImpDerUnita})
+            w->setVisible(unita);
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::AttivaDettagli");
+    }
+    guardiaDettagli_ = false;
+}
+
+void TfrmMovimenti::tblImportiDerivatiNewRecord(db::TDataSet*)
+{
+    db::TDataSet* master = Master();
+    const int movimento = GetFieldAsInt(master, "idMovimento");
+    const int capitolo = GetFieldAsInt(master, "idCapitolo");
+    if (movimento == 0 || capitolo == 0)
+        throw std::runtime_error("Manca il Movimento principale oppure manca il Capitolo!");
+    const std::string tipo = SelectString("select Tipo from Capitoli where idCapitolo=" + std::to_string(capitolo));
+    if (tipo.empty() || tipo[0] != 'M')
+        throw std::runtime_error("Il Movimento principale deve richiamare un Capitolo di tipo 'Diviso manualmente'!");
+}
+
+void TfrmMovimenti::tblImportiDerivatiAfterPost(db::TDataSet* dataSet)
+{
+    if (GetFieldAsInt(dataSet, "idCapitolo") != 0 && !dataSet->FieldByName("Importo")->IsNull())
+        return;
+    MostraAvanzamento(clsString("Suddivisione incompleta non registrata!!!"), 0, false);
+    dataSet->Delete();
+}
+
+void TfrmMovimenti::tblImportiDerivatiCalcFields(db::TDataSet* dataSet)
+{
+    try {
+        CacheCondavero.CampoLookup(dataSet, "idCapitolo", "calCapitolo", "Capitoli", "Nome", "idCapitolo");
+        CacheCondavero.CampoLookup(dataSet, "idPersona", "calPersona", "Persone", "Nominativo", "idPersona");
+        CacheCondavero.CampoLookup(dataSet, "idUnita", "calUnita", "Unita", "Sigla", "idUnita");
+        CacheCondavero.CampoLookup(dataSet, "idRata", "calRata", "Rate", "Data", "idRata");
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::tblImportiDerivatiCalcFields");
+    }
+}
+
+void TfrmMovimenti::tblImpDerPersoneAfterScroll(db::TDataSet* dataSet)
+{
+    try {
+        sqlImpDerUnita->Close();
+        if (dataSet == nullptr || !dataSet->Active() || !tblImpDerPersone->Active())
+            return;
+        const int condominio = GetFieldAsInt(tblImpDerPersone.get(), "idCondominio");
+        const int persona = GetFieldAsInt(tblImpDerPersone.get(), "idPersona");
+        if (condominio == 0 || persona == 0)
+            return;
+        const std::string unita = SqlUnitaPersona(persona, 0);
+        if (unita.empty() || unita == "0")
+            return;
+        const std::string elenco = JoinQueryColumn(unita, "idUnita", false);
+        if (elenco.empty())
+            return;
+        sqlImpDerUnita->SetSQL("select distinct idUnita,Sigla,Ordine from Unita where idUnita in(" + elenco +
+                               ") order by Ordine,Sigla");
+        sqlImpDerUnita->Open();
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::tblImpDerPersoneAfterScroll");
+    }
+}
+
+void TfrmMovimenti::actImpDerSceltaCapitoloExecute()
+{
+    ScegliCapitolo(tblImportiDerivati.get(), nullptr, clsString(), false, 0, clsString("idCapitolo"), nullptr,
+                   GetFieldAsInt(tblImportiDerivati.get(), "idCapitolo"));
+    AttivaDettagli();
+}
+
+void TfrmMovimenti::actImpDerSceltaPersonaExecute()
+{
+    if (lkcmbImpDerPersona->isHidden())
+        return;
+    if (ScegliPersona(tblImportiDerivati.get(), nullptr, nullptr, clsString("Scegli la Persona")) != 0)
+        actImpDerSceltaUnitaExecute();
+}
+
+void TfrmMovimenti::actImpDerSceltaUnitaExecute()
+{
+    if (lkcmbImpDerUnita->isHidden())
+        return;
+    try {
+        ScegliUnitaPerPersona(tblImportiDerivati.get(), nullptr);
+        lkcmbImpDerUnita->update();
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmMovimenti::actImpDerSceltaUnitaExecute");
+    }
+}
+
+void TfrmMovimenti::cmdDuplicaImpDerClick()
+{
+    const clsMouseWait attesa;
+    try {
+        db::TDataSet* parti = tblImportiDerivati.get();
+        const int capitolo = GetFieldAsInt(parti, "idCapitolo");
+        const int persona = GetFieldAsInt(parti, "idPersona");
+        const int unita = GetFieldAsInt(parti, "idUnita");
+        const int lavoro = GetFieldAsInt(parti, "idLavoro");
+        const std::string note = parti->FieldByName("NoteDer")->AsString();
+        const db::Value importo = parti->FieldByName("Importo")->Value();
+        parti->Append();
+        SetFieldAsInt(parti, "idCapitolo", capitolo);
+        if (persona != 0)
+            SetFieldAsInt(parti, "idPersona", persona);
+        if (unita != 0)
+            SetFieldAsInt(parti, "idUnita", unita);
+        if (lavoro != 0)
+            SetFieldAsInt(parti, "idLavoro", lavoro);
+        parti->FieldByName("Importo")->SetValue(importo);
+        parti->FieldByName("NoteDer")->SetAsString(note);
+        lkcmbImpDerCapitolo->setFocus();
+        AttivaDettagli();
+    } catch (...) {
+        EmettiBeep();
+    }
+}
+
+void TfrmMovimenti::dbnavImportiDerivatiBeforeAction(int bottone, bool& continua)
+{
+    txtImpDerImporto->setFocus();
+    if (static_cast<TNavigateBtn>(bottone) == TNavigateBtn::nbDelete &&
+        MostraMessageBox("Cancello la scheda selezionata?", true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION,
+                         std::string()) != vcl::IDYES)
+        continua = false;
+}
+
+}  // namespace condavero

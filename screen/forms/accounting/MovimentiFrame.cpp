@@ -1,0 +1,518 @@
+#include "screen/forms/accounting/MovimentiFrame.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/ScelteRegistrazioni.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/business/Movimenti.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "screen/common/forms/Scheda.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
+#include "screen/forms/accounting/EventiMovimenti.h"
+#include "screen/forms/accounting/Movimenti.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TField.h"
+#include "screen/platform/vcl/DBCtrls.h"
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+namespace condavero {
+
+using vornbase::clsString;
+
+TfrMovimenti::TfrMovimenti(QWidget* parent)
+    : vcl::TPanel(parent), datMasterFrame(std::make_unique<db::TDataSource>()),
+      datCapitoliFrame(std::make_unique<db::TDataSource>()), datPersoneFrame(std::make_unique<db::TDataSource>()),
+      datRateCons(std::make_unique<db::TDataSource>()), datFornitoriCondominio(std::make_unique<db::TDataSource>()),
+      datLavoriFrame(std::make_unique<db::TDataSource>()), datTipiDocumentoFrame(std::make_unique<db::TDataSource>())
+{
+    SetName(QStringLiteral("frameMovimenti"));
+    tblCapitoliFrame = TabellaPropria("tblCapitoliFrame", "Capitoli", DelModulo<db::TDataSource>(damCondominio, "datEsercizi"), "IdEsercizio",
+                               "IdEsercizio;Ordine;Nome;IdCapitolo");
+    tblPersoneFrame = TabellaPropria("tblPersoneFrame", "Persone", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
+                              "IdCondominio;Ordine;Nominativo");
+    tblRateCons = TabellaPropria("tblRateCons", "Rate", DelModulo<db::TDataSource>(damCondominio, "datGestioni"), "IdGestione", "IdGestione;Data");
+    tblLavoriFrame = TabellaPropria("tblLavoriFrame", "Lavori", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
+                             "IdCondominio;Nome", true);
+    tblTipiDocumentoFrame = TabellaPropria("tblTipiDocumentoFrame", "z_TipiDocumento", nullptr, "", "Nome", true);
+    sqlFornitoriCondominio = std::make_unique<db::TADOQuery>();
+    sqlFornitoriCondominio->Name = "sqlFornitoriCondominio";
+    sqlFornitoriCondominio->SetConnection(ConnessioneMovimenti());
+    {
+        vornbase::clsCStrings parti;
+        parti.Add(new clsString("Fornitori.Ditta"));
+        parti.Add(new clsString("' ('"));
+        parti.Add(new clsString("COALESCE(TipoFornitori.Tipo,'')"));
+        parti.Add(new clsString("')'"));
+        const std::string fornitore = sqlEngine != nullptr ? sqlEngine->SqlConcat(parti) : "Fornitori.Ditta";
+        sqlFornitoriCondominio->SetSQL(
+            "select Fornitori.idFornitore,Fornitori.Ditta," + fornitore +
+            " as Fornitore,Fornitori.Ordine from FornitoriCondominio\nleft join Fornitori on "
+            "FornitoriCondominio.idFornitore=Fornitori.idFornitore\nleft join TipoFornitori on "
+            "Fornitori.idTipo=TipoFornitori.idTipoFornitore\nwhere FornitoriCondominio.idCondominio=:idCondominio and "
+            "Fornitori.idFornitore is not null\norder by Fornitori.Ordine,Fornitori.Ditta");
+    }
+    sqlFornitoriCondominio->SetDataSource(DelModulo<db::TDataSource>(damCondavero, "datCondomini"));
+    sqlFornitoriCondominio->ReadOnly = true;
+    datCapitoliFrame->SetDataSet(tblCapitoliFrame.get());
+    datPersoneFrame->SetDataSet(tblPersoneFrame.get());
+    datRateCons->SetDataSet(tblRateCons.get());
+    datFornitoriCondominio->SetDataSet(sqlFornitoriCondominio.get());
+    datLavoriFrame->SetDataSet(tblLavoriFrame.get());
+    datTipiDocumentoFrame->SetDataSet(tblTipiDocumentoFrame.get());
+
+    constexpr const char* suggNumero = "il progressivo viene assegnato automaticamente da Condavero";
+    using enum TipoRiga;
+    auto* campi = new QFormLayout(this);
+    campi->setContentsMargins(4, 4, 4, 4);
+    campi->setSpacing(3);
+    const ComponentiScheda fatti = ComponiScheda(this, campi, datMasterFrame.get(), {
+        {Campo,   "txtNumero",             "Numero",         "Numero",
+                  {.suggerimento = suggNumero, .solaLettura = true}},
+        {Nota,    nullptr,                 "/",              {},              {.accanto = true}},
+        {Campo,   "txtDerivato",           {},               "Derivato",
+                  {.accanto = true, .suggerimento = suggNumero, .solaLettura = true}},
+        {Comando, "cmdCercaMovimento",     "?",              {},              {.accanto = true}},
+        {Casella, "ckMostraCampiNascosti", "mostra campi nascosti", {},
+                  {.accanto = true,
+                   .suggerimento = "mostra i campi nascosti, quelli non coerenti con il tipo di Capitolo"}},
+        {Campo,   "txtDataNew",            "Registrato il",  "Data",
+                  {.suggerimento = "data di registrazione"}},
+        {Casella, "ckSaltaData",           "inizia dalla data", {},
+                  {.accanto = true, .suggerimento = "si posiziona sull'importo quando si crea un Movimento"}},
+        {Campo,   "txtImporto",            "Importo lordo",  "Importo",
+                  {.suggerimento = "Importo lordo, comprensivo di eventuali IVA e ritenuta d'acconto"}},
+        {Elenco,  "lkcmbCapitolo",         "Capitolo",       "IdCapitolo",
+                  {.lista = {datCapitoliFrame.get(), "IdCapitolo", "Nome"}}},
+        {Comando, "cmdSceltaCapitolo",     "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca del Capitolo"}},
+        {Elenco,  "lkcmbPersona",          "Persona",        "IdPersona",
+                  {.lista = {datPersoneFrame.get(), "IdPersona", "Nominativo"},
+                   .suggerimento = "Proprietario, Affittuario o Usufruttuario", .nomeEtichetta = "lblPersona"}},
+        {Comando, "cmdSceltaPersona",      "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca della persona"}},
+        {Campo,   "txtUnitaFrame",         "Unità",          "calUnita",
+                  {.suggerimento = "Unità immobiliare", .solaLettura = true, .nomeEtichetta = "lblUnitaPersona"}},
+        {Comando, "cmdSceltaUnita",        "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca della persona"}},
+        {Campo,   "txtNoteBrevi",          "Note brevi",     "NoteBrevi",
+                  {.suggerimento = "Note brevi del Movimento"}},
+        {Comando, "cmdNoteBrevi",          "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca delle note brevi predefinite"}},
+        {Campo,   "txtMovDataDal",         "Competenza dal", "MovDataDal",
+                  {.suggerimento = "data iniziale del periodo di competenza", .nomeEtichetta = "lblCompetenza"}},
+        {Nota,    "lblCompetenzaAl",       "al",             {},              {.accanto = true}},
+        {Campo,   "txtMovDataAl",          {},               "MovDataAl",
+                  {.accanto = true, .suggerimento = "data finale del periodo di competenza"}},
+        {Elenco,  "lkcmbFornitoreBase",    "Fornitore",      "IdFornitore",
+                  {.lista = {datFornitoriCondominio.get(), "idFornitore", "Fornitore"},
+                   .nomeEtichetta = "lblFornitoreBase"}},
+        {Comando, "cmdFornitoreBase",      "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca del fornitore"}},
+        {Elenco,  "lkcmbLavoro",           "Lavoro",         "idLavoro",
+                  {.lista = {datLavoriFrame.get(), "idLavoro", "Nome"}, .suggerimento = "Lavoro detraibile"}},
+        {Comando, "cmdLavoro",             "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca del lavoro"}},
+        {Elenco,  "lkcmbTipoDocumento",    "Documento",      "IdTipoDoc",
+                  {.lista = {datTipiDocumentoFrame.get(), "IdTipoDocumento", "Nome"}, .nomeEtichetta = "lblTipoDocumento"}},
+        {Comando, "cmdTipoDocumenti",      "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca del tipo documento"}},
+        {Campo,   "txtDataDocNew",         "Data e numero",  "DataDocumento", {.nomeEtichetta = "lblDataDocumento"}},
+        {Campo,   "txtNumDoc",             {},               "NumeroDocumento", {.accanto = true}},
+        {Comando, "cmdFatturaElettronica", "fte",            {},
+                  {.accanto = true, .suggerimento = "va alla fattura elettronica, se presente"}},
+        {Elenco,  "lkcmbRata",             "Rata",           "idRata",
+                  {.lista = {datRateCons.get(), "idRata", "Data"},
+                   .suggerimento = "Scadenza della eventuale rata del preventivo che è stata pagata",
+                   .nomeEtichetta = "lblRata"}},
+        {Comando, "cmdRata",               "...",            {},
+                  {.accanto = true, .suggerimento = "ricerca della eventuale scadenza"}},
+        {Spunta,  "chkNoRiparto",          "no riparto",     "bNonRipartire"},
+        {Spunta,  "dbckIgnora",            "ignora",         "bIgnora",
+                  {.accanto = true, .suggerimento = "ignora il movimento nei ricalcoli"}},
+        {Comando, "cmdEstratto",           "€",              {},
+                  {.accanto = true, .suggerimento = "va alla riga di estratto conto, se presente"}},
+        {Campo,   "txtRegistrato",         "Registrato",     {},
+                  {.suggerimento = "Totale pagato", .solaLettura = true, .nomeEtichetta = "lblRegistrato"}},
+        {Nota,    "lblResiduo",            "Residuo",        {},              {.accanto = true}},
+        {Campo,   "txtResiduo",            {},               {},
+                  {.accanto = true, .suggerimento = "Importo ancora da pagare", .solaLettura = true}},
+        {Comando, "cmdRicalcolaPagato",    "aggiorna",       {},
+                  {.accanto = true, .suggerimento = "ricalcola il pagato e la differenza"}},
+    });
+    txtNumero = fatti.Di<vcl::TDBEdit>("txtNumero");
+    txtDerivato = fatti.Di<vcl::TDBEdit>("txtDerivato");
+    cmdCercaMovimento = fatti.Di<vcl::TButton>("cmdCercaMovimento");
+    ckMostraCampiNascosti = fatti.Di<vcl::TCheckBox>("ckMostraCampiNascosti");
+    txtDataNew = fatti.Di<vcl::TDBEdit>("txtDataNew");
+    ckSaltaData = fatti.Di<vcl::TCheckBox>("ckSaltaData");
+    txtImporto = fatti.Di<vcl::TDBEdit>("txtImporto");
+    lkcmbCapitolo = fatti.Di<vcl::TDBLookupComboBox>("lkcmbCapitolo");
+    cmdSceltaCapitolo = fatti.Di<vcl::TButton>("cmdSceltaCapitolo");
+    lblPersona = fatti.Di<vcl::TLabel>("lblPersona");
+    lkcmbPersona = fatti.Di<vcl::TDBLookupComboBox>("lkcmbPersona");
+    cmdSceltaPersona = fatti.Di<vcl::TButton>("cmdSceltaPersona");
+    lblUnitaPersona = fatti.Di<vcl::TLabel>("lblUnitaPersona");
+    txtUnitaFrame = fatti.Di<vcl::TDBEdit>("txtUnitaFrame");
+    cmdSceltaUnita = fatti.Di<vcl::TButton>("cmdSceltaUnita");
+    txtNoteBrevi = fatti.Di<vcl::TDBEdit>("txtNoteBrevi");
+    cmdNoteBrevi = fatti.Di<vcl::TButton>("cmdNoteBrevi");
+    lblCompetenza = fatti.Di<vcl::TLabel>("lblCompetenza");
+    txtMovDataDal = fatti.Di<vcl::TDBEdit>("txtMovDataDal");
+    lblCompetenzaAl = fatti.Di<QLabel>("lblCompetenzaAl");
+    txtMovDataAl = fatti.Di<vcl::TDBEdit>("txtMovDataAl");
+    lblFornitoreBase = fatti.Di<vcl::TLabel>("lblFornitoreBase");
+    lkcmbFornitoreBase = fatti.Di<vcl::TDBLookupComboBox>("lkcmbFornitoreBase");
+    cmdFornitoreBase = fatti.Di<vcl::TButton>("cmdFornitoreBase");
+    lkcmbLavoro = fatti.Di<vcl::TDBLookupComboBox>("lkcmbLavoro");
+    cmdLavoro = fatti.Di<vcl::TButton>("cmdLavoro");
+    lblTipoDocumento = fatti.Di<vcl::TLabel>("lblTipoDocumento");
+    lkcmbTipoDocumento = fatti.Di<vcl::TDBLookupComboBox>("lkcmbTipoDocumento");
+    cmdTipoDocumenti = fatti.Di<vcl::TButton>("cmdTipoDocumenti");
+    lblDataDocumento = fatti.Di<vcl::TLabel>("lblDataDocumento");
+    txtDataDocNew = fatti.Di<vcl::TDBEdit>("txtDataDocNew");
+    txtNumDoc = fatti.Di<vcl::TDBEdit>("txtNumDoc");
+    cmdFatturaElettronica = fatti.Di<vcl::TButton>("cmdFatturaElettronica");
+    lblRata = fatti.Di<vcl::TLabel>("lblRata");
+    lkcmbRata = fatti.Di<vcl::TDBLookupComboBox>("lkcmbRata");
+    cmdRata = fatti.Di<vcl::TButton>("cmdRata");
+    chkNoRiparto = fatti.Di<vcl::TDBCheckBox>("chkNoRiparto");
+    dbckIgnora = fatti.Di<vcl::TDBCheckBox>("dbckIgnora");
+    cmdEstratto = fatti.Di<vcl::TButton>("cmdEstratto");
+    lblRegistrato = fatti.Di<vcl::TLabel>("lblRegistrato");
+    txtRegistrato = fatti.Di<vcl::TDBEdit>("txtRegistrato");
+    lblResiduo = fatti.Di<QLabel>("lblResiduo");
+    txtResiduo = fatti.Di<vcl::TDBEdit>("txtResiduo");
+    cmdRicalcolaPagato = fatti.Di<vcl::TButton>("cmdRicalcolaPagato");
+    // The small buttons beside the fields; the pickers are left out of the tab order.
+    for (vcl::TButton* puntini : {cmdSceltaCapitolo, cmdSceltaPersona, cmdSceltaUnita, cmdNoteBrevi, cmdFornitoreBase,
+                                  cmdLavoro, cmdTipoDocumenti, cmdRata}) {
+        puntini->setFixedWidth(26);
+        puntini->SetTabStop(false);
+    }
+    cmdCercaMovimento->setFixedWidth(26);
+    cmdEstratto->setFixedWidth(26);
+    for (vcl::TDBLookupComboBox* elenco : {lkcmbCapitolo, lkcmbPersona, lkcmbFornitoreBase, lkcmbLavoro,
+                                           lkcmbTipoDocumento, lkcmbRata})
+        elenco->setMaxVisibleItems(15);
+    txtDerivato->setCursor(Qt::PointingHandCursor);
+    txtNumero->SetColor(vcl::clInfoBk);
+    for (vcl::TDBEdit* fisso : {txtDerivato, txtUnitaFrame, txtRegistrato, txtResiduo})
+        fisso->SetColor(kSolaLettura);
+
+    ckMostraCampiNascosti->OnClick = [this](QObject*) { ckMostraCampiNascostiClick(); };
+    lkcmbCapitolo->OnCloseUp = [this](QObject*) { lkcmbCapitoloClick(); };
+    lkcmbPersona->OnCloseUp = [this](QObject*) { lkcmbPersonaClick(); };
+    lkcmbFornitoreBase->OnCloseUp = [this](QObject*) { ImpostaTipoDocumentoFornitore(); };
+    cmdSceltaCapitolo->OnClick = [this](QObject*) { cmdSceltaCapitoloClick(); };
+    cmdSceltaPersona->OnClick = [this](QObject*) { cmdSceltaPersonaClick(); };
+    cmdSceltaUnita->OnClick = [this](QObject*) { cmdSceltaUnitaClick(); };
+    cmdNoteBrevi->OnClick = [this](QObject*) { cmdNoteBreviClick(); };
+    cmdFornitoreBase->OnClick = [this](QObject*) { cmdFornitoreBaseClick(); };
+    cmdLavoro->OnClick = [this](QObject*) { cmdLavoroClick(); };
+    cmdTipoDocumenti->OnClick = [this](QObject*) { cmdTipoDocumentiClick(); };
+    cmdRata->OnClick = [this](QObject*) { cmdRataClick(); };
+    cmdFatturaElettronica->OnClick = [this](QObject*) { cmdFatturaElettronicaClick(); };
+    cmdRicalcolaPagato->OnClick = [this](QObject*) { cmdRicalcolaPagatoClick(); };
+    SuEvento(txtNumero, QEvent::MouseButtonDblClick, [this] { txtNumeroDblClick(); });
+    SuEvento(txtDerivato, QEvent::MouseButtonDblClick, [this] { txtDerivatoDblClick(); });
+    SuEvento(txtUnitaFrame, QEvent::MouseButtonDblClick, [this] { ScegliUnitaMovimento(); });
+    const auto tasto = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { txtNumeroKeyDown(sender, key, shift); };
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
+             txtNumero, txtDerivato, txtDataNew, txtImporto, lkcmbCapitolo, lkcmbPersona, txtUnitaFrame, txtNoteBrevi,
+             txtMovDataDal, txtMovDataAl, lkcmbFornitoreBase, lkcmbLavoro, lkcmbTipoDocumento, txtNumDoc,
+             txtDataDocNew, lkcmbRata})
+        c->OnKeyDown = tasto;
+    SuIngressoUtente(txtUnitaFrame, [this] {
+        if (Movimento() != nullptr && Movimento()->Active() && GetFieldAsInt(Movimento(), "idUnita") == 0)
+            ScegliUnitaMovimento();
+    });
+}
+
+TfrMovimenti::~TfrMovimenti() = default;
+
+db::TDataSet* TfrMovimenti::Movimento() const
+{
+    return datMasterFrame->DataSet();
+}
+
+void TfrMovimenti::Collega(TfrmMovimenti* form)
+{
+    Form = form;
+    tblCapitoliFrame->SetCommandText("ViewCapitoliEsercizio");
+    // Budget entries have no payments: hidden from the start, also while the list is empty.
+    if (form != nullptr && form->TipoMovimento != 1)
+        for (QWidget* w : std::initializer_list<QWidget*>{lblRegistrato, txtRegistrato, lblResiduo, txtResiduo,
+                                                          cmdRicalcolaPagato})
+            w->setVisible(false);
+}
+
+void TfrMovimenti::AggiornaCampi()
+{
+    try {
+        if (!tblCapitoliFrame->Active()) {
+            for (db::TDataSet* set : std::initializer_list<db::TDataSet*>{
+                     tblCapitoliFrame.get(), tblPersoneFrame.get(), sqlFornitoriCondominio.get(), tblLavoriFrame.get(),
+                     tblTipiDocumentoFrame.get()})
+                RefreshDataSet(set);
+        }
+        db::TDataSet* m = Movimento();
+        if (m == nullptr || !m->Active())
+            return;
+        const bool consuntivo = GetFieldAsInt(m, "Tipo") == 1;
+        const int capitolo = GetFieldAsInt(m, "idCapitolo");
+        if (capitolo == 0 || capitolo == Flags.idCapitolo)
+            return;
+        Flags = clsFlagsCapitolo();
+        Flags.Carica(capitolo);
+        for (QWidget* w : std::initializer_list<QWidget*>{lblRegistrato, txtRegistrato, lblResiduo, txtResiduo,
+                                                          cmdRicalcolaPagato})
+            w->setVisible(consuntivo);
+        // Bound again only when the field changes: the move has already shown the row.
+        const auto lega = [](vcl::TDBEdit* edit, const QString& campo) {
+            if (edit->DataField() != campo)
+                edit->SetDataField(campo);
+        };
+        lega(txtRegistrato, consuntivo ? QStringLiteral("calPagatoTot") : QString());
+        lega(txtResiduo, consuntivo ? QStringLiteral("calDifferenza") : QString());
+        const bool h = ckMostraCampiNascosti->Checked();
+        const auto mostra = [](std::initializer_list<QWidget*> controlli, bool visibile) {
+            for (QWidget* w : controlli)
+                w->setVisible(visibile);
+        };
+        mostra({lblPersona, lkcmbPersona, cmdSceltaPersona}, h || Flags.bChiediPersona);
+        mostra({lblUnitaPersona, txtUnitaFrame, cmdSceltaUnita}, h || Flags.bChiediUnita);
+        const bool fornitore = h || Flags.bConFornitore;
+        mostra({lblFornitoreBase, lkcmbFornitoreBase, cmdFornitoreBase}, fornitore);
+        mostra({lblTipoDocumento, lkcmbTipoDocumento, cmdTipoDocumenti}, h || (Flags.bConFornitore && consuntivo));
+        mostra({lblRata, lkcmbRata, cmdRata}, h || (Flags.bRata && consuntivo));
+        mostra({lblDataDocumento, txtDataDocNew, txtNumDoc, cmdFatturaElettronica}, fornitore);
+        mostra({lblCompetenza, txtMovDataDal, lblCompetenzaAl, txtMovDataAl}, fornitore);
+        if (!cmdRata->isHidden())
+            tblRateCons->Open();
+        else
+            tblRateCons->Close();
+    } catch (...) {
+        // A failing query leaves the fields as they were.
+    }
+}
+
+void TfrMovimenti::ckMostraCampiNascostiClick()
+{
+    Flags.idCapitolo = 0;
+    AggiornaCampi();
+    // The form's pages that follow the supplier box follow it now, not at the next entry.
+    if (Form != nullptr)
+        Form->CambioScheda(nullptr);
+}
+
+void TfrMovimenti::ImpostaTipoDocumentoFornitore()
+{
+    db::TDataSet* m = Movimento();
+    if (m == nullptr)
+        return;
+    const int fornitore = GetFieldAsInt(m, "idFornitore");
+    if (fornitore == 0)
+        return;
+    const int tipo = SelectInt("select idTipoDocumento from Fornitori where idFornitore=" + std::to_string(fornitore));
+    if (tipo == 0)
+        return;
+    EditRecord(m);
+    SetFieldAsInt(m, "idTipoDoc", tipo);
+}
+
+void TfrMovimenti::lkcmbCapitoloClick()
+{
+    try {
+        db::TDataSet* m = Movimento();
+        const int capitolo = GetFieldAsInt(m, "idCapitolo");
+        if (m == nullptr || capitolo == 0 || !LocateId(tblCapitoliFrame.get(), "idCapitolo", capitolo))
+            return;
+        const int fornitore = GetFieldAsInt(tblCapitoliFrame.get(), "idFornitore");
+        if (fornitore > 0 && GetFieldAsInt(m, "idFornitore") == 0) {
+            EditRecord(m);
+            SetFieldAsInt(m, "idFornitore", fornitore);
+            ImpostaTipoDocumentoFornitore();
+        }
+        const clsString parametri = GetFieldAsString(tblCapitoliFrame.get(), "ParametriScript");
+        clsString pulito = parametri;
+        pulito.Trim();
+        if (!pulito.IsEmpty() && GetFieldAsString(m, "ParametriScript").IsEmpty()) {
+            EditRecord(m);
+            SetFieldAsClsString(m, "ParametriScript", parametri);
+        }
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrMovimenti::lkcmbCapitoloClick");
+    }
+}
+
+void TfrMovimenti::lkcmbPersonaClick()
+{
+    try {
+        db::TDataSet* m = Movimento();
+        if (m == nullptr || txtUnitaFrame->isHidden())
+            return;
+        const int persona = GetFieldAsInt(m, "idPersona");
+        const int unita = GetFieldAsInt(m, "idUnita");
+        if (persona == 0 || unita == 0)
+            return;
+        const std::string p = std::to_string(persona);
+        const int trovata = SelectInt("select distinct idUnita from Subentri where idUnita=" + std::to_string(unita) +
+                                      " and bIgnoraSubentro=" + sqlEngine->SqlFalse() + " and (idProprietario=" + p +
+                                      " or idAffittuario=" + p + " or idUsufruttuario=" + p + ")");
+        if (trovata == 0) {
+            EditRecord(m);
+            ClearField(m, "idUnita");
+        }
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrMovimenti::lkcmbPersonaClick");
+    }
+}
+
+void TfrMovimenti::txtNumeroKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift)
+{
+    try {
+        if ((key == vcl::VK_BACK || key == vcl::VK_DELETE) && sender == txtUnitaFrame && Movimento() != nullptr) {
+            EditRecord(Movimento());
+            ClearField(Movimento(), "idUnita");
+        }
+        if (Form != nullptr)
+            Form->txtInvioKeyDown(sender, key, shift);
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrMovimenti::txtNumeroKeyDown");
+    }
+}
+
+void TfrMovimenti::cmdSceltaCapitoloClick()
+{
+    const int capitolo = ScegliCapitolo(Movimento(), nullptr, clsString(), false, 0, clsString("idCapitolo"), nullptr,
+                                        GetFieldAsInt(Movimento(), "idCapitolo"));
+    // A chapter added since the form opened is not yet in the list the combo shows.
+    if (capitolo != 0 && !LocateId(tblCapitoliFrame.get(), "idCapitolo", capitolo))
+        RefreshDataSet(tblCapitoliFrame.get());
+}
+
+void TfrMovimenti::cmdSceltaPersonaClick()
+{
+    if (ScegliPersona(Movimento(), nullptr, nullptr, clsString("Scegli la Persona")) != 0 && !txtUnitaFrame->isHidden())
+        ScegliUnitaMovimento();
+}
+
+void TfrMovimenti::cmdSceltaUnitaClick()
+{
+    ScegliUnitaMovimento();
+}
+
+void TfrMovimenti::ScegliUnitaMovimento()
+{
+    db::TDataSet* m = Movimento();
+    if (m == nullptr || ScegliUnitaPerPersona(m, nullptr) == 0)
+        return;
+    PostIfEditing(m);
+    RefreshDataSet(m);
+}
+
+void TfrMovimenti::cmdNoteBreviClick()
+{
+    ScegliNotaBreve(Movimento());
+}
+
+void TfrMovimenti::cmdFornitoreBaseClick()
+{
+    if (ScegliFornitore(Movimento(), 0, nullptr, clsString("idFornitore"), false, nullptr, clsString()) != 0)
+        ImpostaTipoDocumentoFornitore();
+}
+
+void TfrMovimenti::cmdLavoroClick()
+{
+    ScegliLavoro(Movimento(), nullptr, Gestione.idCondominio);
+}
+
+void TfrMovimenti::cmdTipoDocumentiClick()
+{
+    ScegliTipoDocumento(Movimento(), clsString("idTipoDoc"));
+}
+
+void TfrMovimenti::cmdRataClick()
+{
+    ScegliRate(Movimento(), nullptr, nullptr);
+}
+
+void TfrMovimenti::cmdFatturaElettronicaClick()
+{
+    const int fattura = GetFieldAsInt(Movimento(), "idFatturaElettronica");
+    if (fattura == 0)
+        return;
+    ApriForm(clsString("frmFattureElettroniche"));
+    db::TDataSet* fatture =
+        damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>("tblFattureElettroniche") : nullptr;
+    if (fatture != nullptr && !fatture->Active())
+        fatture->Open();
+    if (fatture == nullptr || !LocateId(fatture, "idFatturaElettronica", fattura))
+        MostraMessaggio(clsString("Fattura non trovata!"), true, false);
+}
+
+void TfrMovimenti::cmdCercaMovimentoClick()
+{
+    db::TDataSet* m = Movimento();
+    if (m == nullptr)
+        return;
+    vornbase::clsCInts scelti;
+    const int id = ScegliMovimento(nullptr, &scelti, clsString(" seleziona un solo movimento"), 0, Gestione.idGestione,
+                                   GetFieldAsInt(m, "Tipo"), false, false, nullptr, 0);
+    if (id != 0)
+        LocateId(m, "idMovimento", id);
+}
+
+void TfrMovimenti::txtNumeroDblClick()
+{
+    const bool modificabile = txtNumero->ReadOnly();
+    txtNumero->SetReadOnly(!modificabile);
+    txtNumero->SetColor(modificabile ? vcl::clWindow : vcl::clInfoBk);
+}
+
+void TfrMovimenti::txtDerivatoDblClick()
+{
+    db::TDataSet* m = Movimento();
+    const int id = GetFieldAsInt(m, "idMovimento");
+    if (id == 0 || EstraiMovimentiDerivati(id) == 0)
+        return;
+    // The list is read again: what was typed is saved first, or kept on screen when its rules refuse it.
+    try {
+        PostIfEditing(m);
+    } catch (const std::exception& errore) {
+        MostraEccezione(errore);
+        return;
+    }
+    RefreshDataSet(m);
+}
+
+void TfrMovimenti::cmdRicalcolaPagatoClick()
+{
+    db::TDataSet* m = Movimento();
+    // An empty list has no entry to recompute: editing it would start a new one.
+    if (m == nullptr || !m->Active() || (m->State() == db::TDataSetState::dsBrowse && m->IsEmpty()))
+        return;
+    try {
+        if (m->State() == db::TDataSetState::dsBrowse)
+            m->Edit();
+        m->Post();
+        if (damEsercizio != nullptr)
+            damEsercizio->AggiornaPagamentiMovimento();
+    } catch (const std::exception& errore) {
+        MostraEccezione(errore);
+    }
+}
+
+}  // namespace condavero

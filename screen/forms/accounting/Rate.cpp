@@ -1,0 +1,206 @@
+#include "screen/forms/accounting/Rate.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/business/RegoleCapitoli.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilDate.h"
+#include "engine/common/UtilDialogs.h"
+#include "screen/controls/CapitoliRadio.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TField.h"
+#include "engine/platform/db/ItalianFormats.h"
+#include "engine/platform/db/TDataSource.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+#include <cstdint>
+#include <string>
+
+using vornbase::clsString;
+
+TfrmRate* frmRate = nullptr;
+
+namespace {
+
+vcl::TDBEdit* CampoRata(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* nome,
+                        const char* etichetta, const char* campo, const char* suggerimento)
+{
+    auto* edit = new vcl::TDBEdit(padre);
+    edit->SetName(QString::fromLatin1(nome));
+    edit->SetDataSource(sorgente);
+    edit->SetDataField(QString::fromLatin1(campo));
+    edit->SetHint(QString::fromUtf8(suggerimento));
+    campi->addRow(QString::fromUtf8(etichetta), edit);
+    return edit;
+}
+
+// A count typed by the user: a decimal integer, 0 for anything else.
+int NumeroDigitato(const QString& testo)
+{
+    bool ok = false;
+    const int n = testo.trimmed().toInt(&ok, 10);
+    return ok ? n : 0;
+}
+
+}  // namespace
+
+TfrmRate::TfrmRate(QWidget* owner) : TfrmMDIScheda(owner)
+{
+    SetName(QStringLiteral("frmRate"));
+    SetCaption(QStringLiteral("Rateazione preventivo"));
+    pag->setTabText(0, QStringLiteral("&Rata "));
+    lbDati->SetCaption(QStringLiteral("rata del preventivo"));
+    db::TDataSource* master = datMaster.get();
+    auto* campi = new QFormLayout(panGenerali);
+    txtData = CampoRata(panGenerali, campi, master, "txtData", "Scadenza rata", "Data", "Data di scadenza della rata");
+    txtNome = CampoRata(panGenerali, campi, master, "txtNome", "Quota o % Preventivo", "Valore",
+                        "Quota o percentuale del Preventivo");
+    txtSaldiPositiv = CampoRata(panGenerali, campi, master, "txtSaldiPositiv", "Quota o % Saldi positivi",
+                                "ValoreSaldiPositivi", "Quota o percentuale dei Saldi positivi (Persone a credito)");
+    txtSaldiNegativi = CampoRata(panGenerali, campi, master, "txtSaldiNegativi", "Quota o % Saldi negativi",
+                                 "ValoreSaldiNegativi", "Quota o percentuale dei saldi negativi (Persone a debito)");
+    txtQuotaAconti = CampoRata(panGenerali, campi, master, "txtQuotaAconti", "Quota o % Acconti", "QuotaAcconti",
+                               "Quota o percentuale degli eventuali acconti rate");
+    txtNumeroRata = CampoRata(panGenerali, campi, master, "txtNumeroRata", "Numero rata", "NumeroRata",
+                              "Numero progressivo della scadenza della Rata");
+    txtTestoRata = CampoRata(panGenerali, campi, master, "txtTestoRata", "Testo", "TestoRata", "Testo della rata");
+    auto* macro = new QLabel(QString::fromUtf8("il testo verrà riportato in alcune stampe; lasciarlo vuoto per stampare "
+                                               "la descrizione predefinita; si possono usare queste macro:  #data# "
+                                               "#perc# #num# - #esercizio# #anno# #anno1# #anno2# #inizio# #fine# - "
+                                               "#gestione#"),
+                             panGenerali);
+    macro->setWordWrap(true);
+    campi->addRow(macro);
+    ckNonArrotondare = new vcl::TDBCheckBox(panGenerali);
+    ckNonArrotondare->SetName(QStringLiteral("ckNonArrotondare"));
+    ckNonArrotondare->SetCaption(QStringLiteral("non arrotondare"));
+    ckNonArrotondare->SetDataSource(master);
+    ckNonArrotondare->SetDataField(QStringLiteral("bNonArrotondare"));
+    campi->addRow(QStringLiteral("Arrotondamento"), ckNonArrotondare);
+    rdgTipoRata = new TDBRadioGroup(panGenerali, QStringLiteral("rdgTipoRata"), QStringLiteral("Tipo rata"), 2);
+    rdgTipoRata->AddItem(QStringLiteral("Normale"), QStringLiteral("0"));
+    rdgTipoRata->AddItem(QStringLiteral("Bloccata"), QStringLiteral("1"));
+    rdgTipoRata->AddItem(QStringLiteral("Extra"), QStringLiteral("2"));
+    rdgTipoRata->AddItem(QStringLiteral("Sollecito"), QStringLiteral("3"));
+    rdgTipoRata->SetDataSource(master);
+    rdgTipoRata->SetDataField(QStringLiteral("TipoRata"));
+    campi->addRow(rdgTipoRata);
+    auto* nota = new QLabel(QStringLiteral("le rate \"bloccate\" non vengono ricalcolate; le rate \"extra\" non vengono "
+                                           "scalate dal Preventivo"),
+                            panGenerali);
+    nota->setWordWrap(true);
+    campi->addRow(nota);
+    cmdCreaRate = new vcl::TButton(panGenerali);
+    cmdCreaRate->SetName(QStringLiteral("cmdCreaRate"));
+    cmdCreaRate->SetCaption(QStringLiteral("Aggiungi altre date di scadenza..."));
+    cmdCreaRate->SetHint(QStringLiteral("aggiunge altre scadenze delle Rate"));
+    campi->addRow(cmdCreaRate);
+    PrimoCampo = txtData;
+
+    dbg->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 90);
+    dbg->AddColumn(QStringLiteral("Valore"), QStringLiteral("% o Valore"), 80);
+    dbg->AddColumn(QStringLiteral("ValoreSaldiPositivi"), QStringLiteral("Saldi > 0"), 70);
+    dbg->AddColumn(QStringLiteral("ValoreSaldiNegativi"), QStringLiteral("Saldi < 0"), 70);
+    dbg->AddColumn(QStringLiteral("QuotaAcconti"), QStringLiteral("QuotaAcconti"), 70);
+    dbg->AddColumn(QStringLiteral("QuotaAccontiSaldi"), QStringLiteral("QuotaAccontiSaldi"), 70);
+    dbg->AddColumn(QStringLiteral("NumeroRata"), QStringLiteral("NumeroRata"), 60);
+    dbg->AddColumn(QStringLiteral("TestoRata"), QStringLiteral("TestoRata"), 160);
+    dbg->AddColumn(QStringLiteral("bNonArrotondare"), QStringLiteral("Non Arrotondare"), 70);
+
+    cmdCreaRate->OnClick = [this](QObject*) { cmdCreaRateClick(); };
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmRate == this)
+            frmRate = nullptr;
+    };
+}
+
+TfrmRate::~TfrmRate()
+{
+    // The form's own data sets go before the base releases what it registered.
+    FormDestroy();
+    if (frmRate == this)
+        frmRate = nullptr;
+}
+
+void TfrmRate::FormCreate()
+{
+    if (damEsercizio != nullptr)
+        RegistraDataSet(damEsercizio->FindComponent<db::TADOTable>("tblRate"));
+    if (damCondominio != nullptr)
+        RegistraDataSet(damCondominio->tblEsercizi);
+    TfrmMDIScheda::FormCreate();
+    if (db::TDataSet* master = Master()) {
+        if (db::TField* valore = master->FindField("Valore"))
+            valore->DisplayFormat = "#,##0.00";
+        if (db::TField* data = master->FindField("Data"))
+            data->DisplayFormat = "dd/mm/yyyy";
+    }
+}
+
+void TfrmRate::cmdCreaRateClick()
+{
+    bCreazioneRate = true;
+    try {
+        const QString titolo = QStringLiteral("Crea le rate");
+        const int numero = NumeroDigitato(vcl::InputBox(titolo, QStringLiteral("Numero di rate?"), QStringLiteral("12")));
+        if (numero != 0) {
+            const std::string proposta = condavero::TestoData(db::TDateTime{Gestione.InizioGes + 10});
+            const QString prima =
+                vcl::InputBox(titolo, QStringLiteral("Scadenza della prima rata?"), QString::fromStdString(proposta))
+                    .trimmed();
+            if (!prima.isEmpty()) {
+                db::TDateTime scadenza;
+                if (!db::formats::ParseDate(prima.toStdString(), scadenza))
+                    throw std::runtime_error("data non valida");
+                const int periodo =
+                    NumeroDigitato(vcl::InputBox(titolo, QString::fromUtf8("Periodicità in mesi?"), QStringLiteral("1")));
+                if (periodo > 0) {
+                    const std::string ogni = periodo == 1 ? std::string("mese") : std::to_string(periodo) + " mesi";
+                    const std::string domanda = "Creo " + std::to_string(numero) + " rate, una ogni " + ogni +
+                                                " a partire dal " + condavero::TestoData(scadenza) + "?";
+                    if (condavero::MostraMessageBox(domanda, false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION,
+                                                    std::string()) == vcl::IDYES) {
+                        db::TDataSet* rate = Master();
+                        for (int i = 0; i < numero; ++i) {
+                            rate->Append();
+                            SetFieldAsDateTime(rate, "Data", scadenza.Val);
+                            rate->Post();
+                            for (int m = 0; m < periodo; ++m)
+                                scadenza = condavero::AggiungiUnMese(scadenza);
+                        }
+                    }
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        if (Master() != nullptr && Master()->State() != db::TDataSetState::dsBrowse)
+            Master()->Cancel();
+        condavero::MostraMessaggio(clsString("Dati inseriti non validi per la creazione delle rate"), true, false);
+    }
+    bCreazioneRate = false;
+    try {
+        RiordinaRate(Gestione.idGestione);
+        RefreshDataSet(Master());
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+vcl::TForm* NuovoRate()
+{
+    frmRate = new TfrmRate();
+    return frmRate;
+}

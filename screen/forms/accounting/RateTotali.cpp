@@ -1,0 +1,246 @@
+#include "screen/forms/accounting/RateTotali.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/common/Messaggio.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/CapitoliRadio.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TField.h"
+#include "engine/platform/db/TDataSource.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include <QEvent>
+#include <QFormLayout>
+
+#include <memory>
+#include <string>
+
+using vornbase::clsString;
+
+TfrmRateTotali* frmRateTotali = nullptr;
+
+namespace {
+
+constexpr vcl::TColor kSoloLetturaRate = vcl::RGB(234, 244, 251);
+
+// Runs the action on every double click the widget receives.
+class DoppioClicRata : public QObject {
+public:
+    DoppioClicRata(QObject* parent, std::function<void()> azione) : QObject(parent), azione_(std::move(azione)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            azione_();
+        return false;
+    }
+
+private:
+    std::function<void()> azione_;
+};
+
+using condavero::VoceScelta;
+
+constexpr VoceScelta kPagamenti[] = {{"0", "Tutti"},    {"1", "Nessuno"},  {"2", "Bollettino Postale"},
+                                     {"3", "Bollettino Bancario"}, {"4", "MAV"}, {"5", "Bonifico"},
+                                     {"6", "Contanti"}, {"7", "Assegno"}};
+
+}  // namespace
+
+TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
+{
+    SetName(QStringLiteral("frmRateTotali"));
+    SetCaption(QStringLiteral("Rate Totali"));
+    lbDati->SetCaption(QStringLiteral("dati della rata selezionata"));
+    db::TDataSource* master = datMaster.get();
+    const auto lista = [this](db::TDataSet* elenco, const char* chiave, const char* mostra) {
+        return condavero::ListaDi(fonti_, elenco, chiave, mostra);
+    };
+    using enum condavero::TipoRiga;
+    constexpr condavero::OpzioniRiga fisso = {.solaLettura = true, .fondo = kSoloLetturaRate};
+
+    auto* campi = new QFormLayout(panGenerali);
+    const condavero::ComponentiScheda rata = condavero::ComponiScheda(panGenerali, campi, master, {
+        {Elenco,  "cmbRata",            "Rata",        "IdRata",
+                  {.lista = lista(damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblRate")
+                                                          : nullptr,
+                                  "IdRata", "Data")}},
+        {Comando, "cmdSceltaRata",      "...",         {}, {.accanto = true, .suggerimento = "scelta della Rata"}},
+        {Elenco,  "cmbPersona",         "Persona",     "IdPersona",
+                  {.lista = lista(damCondominio != nullptr ? damCondominio->tblPersone : nullptr, "IdPersona",
+                                  "Nominativo"),
+                   .suggerimento = "Proprietario o Affittuario"}},
+        {Comando, "cmdSceltaPersona",   "...",         {}, {.accanto = true, .suggerimento = "ricerca della persona"}},
+        {Campo,   "txtUnitaPersona",    "Unità",       "calUnita", fisso},
+        {Comando, "cmdSceltaUnita",     "...",         {},
+                  {.accanto = true, .suggerimento = "ricerca dell'Unità immobiliare"}},
+        {Campo,   "txtImporto",         "Importo",     "Rata", fisso},
+        {Campo,   "txtNome",            "Causale",     "Causale"},
+        {Campo,   "txtProgressivoRata", "Progressivo", "ProgressivoRata",
+                  {.suggerimento = "progressivo della rata nella gestione (doppio-click per modificarlo)",
+                   .solaLettura = true, .fondo = kSoloLetturaRate}},
+    });
+    cmbRata = rata.Di<vcl::TDBLookupComboBox>("cmbRata");
+    cmdSceltaRata = rata.Di<vcl::TButton>("cmdSceltaRata");
+    cmbPersona = rata.Di<vcl::TDBLookupComboBox>("cmbPersona");
+    cmdSceltaPersona = rata.Di<vcl::TButton>("cmdSceltaPersona");
+    txtUnitaPersona = rata.Di<vcl::TDBEdit>("txtUnitaPersona");
+    cmdSceltaUnita = rata.Di<vcl::TButton>("cmdSceltaUnita");
+    txtImporto = rata.Di<vcl::TDBEdit>("txtImporto");
+    txtNome = rata.Di<vcl::TDBEdit>("txtNome");
+    txtProgressivoRata = rata.Di<vcl::TDBEdit>("txtProgressivoRata");
+    // The switch is the form's own, not a field of the instalment.
+    ckModificaManuale = new vcl::TCheckBox(panGenerali);
+    ckModificaManuale->SetName(QStringLiteral("ckModificaManuale"));
+    ckModificaManuale->SetCaption(QStringLiteral("attiva la modifica manuale delle Rate"));
+    campi->addRow(ckModificaManuale);
+    const condavero::ComponentiScheda dettaglio = condavero::ComponiScheda(panGenerali, campi, master, {
+        {Campo,   "txtImportoPreventivo", "Preventivo",       "ImportoPreventivo",   fisso},
+        {Campo,   "txtImportoSaldi",      "Saldi precedenti", "ImportoSaldi",        fisso},
+        {Campo,   "txtImportoAcconti",    "Acconti Rate",     "ImportoAcconti",      fisso},
+        {Campo,   "txtAccontiSaldi",      "Acconti Saldi",    "ImportoAccontiSaldi", fisso},
+        {Campo,   "txtArrRata",           "Arrotondamento",   "ArrRata",
+                  {.suggerimento = "Arrotondamento della rata (deve essere 0 o di pochi centesimi)",
+                   .solaLettura = true, .fondo = kSoloLetturaRate}},
+        {Campo,   "txtArrotondamento",    "Arrot. finale",    "Arrotondamento",
+                  {.suggerimento = "arrotondamento effettivo", .solaLettura = true, .fondo = kSoloLetturaRate}},
+        {Nota,    nullptr,                "NB: il dettaglio ha i segni invertiti, rispetto all'importo della Rata; "
+                                          "ad esempio: Preventivo = -100 e Saldi precedenti = -50 per una Rata di 150 "
+                                          "euro"},
+        {Scelta,  "rdgTipoPagamento",     "Pagamento",        "TipoPagamento", {.voci = kPagamenti, .colonne = 2}},
+        {Comando, "cmdSetTipoPagamento",  "Imposta questo tipo pagamento ad ogni rata", {},
+                  {.suggerimento = "Imposta questo tipo pagamento ad ogni rata"}},
+        {Comando, "cmdCercaPersona",      "trova le Rate di una Persona", {},
+                  {.suggerimento = "trova le Rate di una Persona"}},
+    });
+    txtImportoPreventivo = dettaglio.Di<vcl::TDBEdit>("txtImportoPreventivo");
+    txtImportoSaldi = dettaglio.Di<vcl::TDBEdit>("txtImportoSaldi");
+    txtImportoAcconti = dettaglio.Di<vcl::TDBEdit>("txtImportoAcconti");
+    txtAccontiSaldi = dettaglio.Di<vcl::TDBEdit>("txtAccontiSaldi");
+    txtArrRata = dettaglio.Di<vcl::TDBEdit>("txtArrRata");
+    txtArrotondamento = dettaglio.Di<vcl::TDBEdit>("txtArrotondamento");
+    dettaglio_ = {txtImportoPreventivo, txtImportoSaldi, txtArrRata, txtImportoAcconti, txtAccontiSaldi,
+                  txtArrotondamento};
+    rdgTipoPagamento = dettaglio.Di<TDBRadioGroup>("rdgTipoPagamento");
+    cmdSetTipoPagamento = dettaglio.Di<vcl::TButton>("cmdSetTipoPagamento");
+    cmdCercaPersona = dettaglio.Di<vcl::TButton>("cmdCercaPersona");
+    PrimoCampo = txtNome;
+
+    dbg->AddColumn(QStringLiteral("calPersona"), QStringLiteral("Persona"), 160);
+    dbg->AddColumn(QStringLiteral("calRata"), QStringLiteral("Data"), 80);
+    dbg->AddColumn(QStringLiteral("calUnita"), QStringLiteral("Unita"), 70);
+    dbg->AddColumn(QStringLiteral("Rata"), QStringLiteral("Rata"), 80);
+    dbg->AddColumn(QStringLiteral("Causale"), QStringLiteral("Causale"), 140);
+    dbg->AddColumn(QStringLiteral("ValoreSaldiPositivi"), QStringLiteral("ValoreSaldiPositivi"), 60);
+    dbg->AddColumn(QStringLiteral("ValoreSaldiNegativi"), QStringLiteral("ValoreSaldiNegativi"), 60);
+    dbg->AddColumn(QStringLiteral("ArrRata"), QStringLiteral("ArrRata"), 60);
+    dbg->AddColumn(QStringLiteral("Arrotondamento"), QStringLiteral("Arrotondamento"), 60);
+    dbg->AddColumn(QStringLiteral("ProgressivoRata"), QStringLiteral("ProgressivoRata"), 60);
+    dbg->AddColumn(QStringLiteral("ImportoPreventivo"), QStringLiteral("ImportoPreventivo"), 80);
+    dbg->AddColumn(QStringLiteral("ImportoSaldi"), QStringLiteral("ImportoSaldi"), 80);
+    dbg->AddColumn(QStringLiteral("ImportoAcconti"), QStringLiteral("ImportoAcconti"), 80);
+    dbg->AddColumn(QStringLiteral("ImportoAccontiSaldi"), QStringLiteral("ImportoAccontiSaldi"), 80);
+    dbg->AddColumn(QStringLiteral("TipoPagamento"), QStringLiteral("TipoPagamento"), 50);
+
+    txtProgressivoRata->installEventFilter(new DoppioClicRata(txtProgressivoRata, [this] { txtProgressivoRataDblClick(); }));
+    cmdSetTipoPagamento->OnClick = [this](QObject*) { cmdSetTipoPagamentoClick(); };
+    cmdCercaPersona->OnClick = [this](QObject*) { cmdCercaPersonaClick(); };
+    ckModificaManuale->OnClick = [this](QObject*) { ckModificaManualeClick(); };
+    const auto scelta = [this](vcl::TButton* pulsante, std::function<void()> azione) {
+        pulsante->OnClick = [this, azione](QObject*) {
+            try {
+                if (Master() != nullptr && Master()->Active())
+                    azione();
+            } catch (const std::exception& errore) {
+                condavero::MostraEccezione(errore);
+            }
+        };
+    };
+    scelta(cmdSceltaPersona, [this] { ScegliPersona(Master(), nullptr, nullptr, clsString("Scegli la Persona")); });
+    scelta(cmdSceltaUnita, [this] { ScegliUnitaPerPersona(Master(), nullptr); });
+    scelta(cmdSceltaRata, [this] { ScegliRate(Master(), nullptr, nullptr); });
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmRateTotali == this)
+            frmRateTotali = nullptr;
+    };
+}
+
+TfrmRateTotali::~TfrmRateTotali()
+{
+    // The form's own data sets go before the base releases what it registered.
+    FormDestroy();
+    if (frmRateTotali == this)
+        frmRateTotali = nullptr;
+}
+
+void TfrmRateTotali::FormCreate()
+{
+    if (damEsercizio != nullptr) {
+        RegistraDataSet(damEsercizio->FindComponent<db::TADOTable>("tblRateTotali"));
+        RegistraDataSet(damEsercizio->FindComponent<db::TADOTable>("tblRate"));
+    }
+    if (damCondominio != nullptr) {
+        RegistraDataSet(damCondominio->tblPersone);
+        RegistraDataSet(damCondominio->FindComponent<db::TADOTable>("tblUnita"));
+    }
+    TfrmMDIScheda::FormCreate();
+    // Amounts with two decimals, as the prints give them.
+    if (db::TDataSet* master = Master())
+        for (const char* campo : {"Rata", "ImportoPreventivo", "ImportoSaldi", "ImportoAcconti", "ImportoAccontiSaldi",
+                                  "ArrRata", "Arrotondamento"})
+            if (db::TField* field = master->FindField(campo))
+                field->DisplayFormat = "#,##0.00";
+}
+
+void TfrmRateTotali::cmdSetTipoPagamentoClick()
+{
+    actConfermaExecute();
+    db::TDataSet* master = Master();
+    if (master == nullptr || !master->Active() || master->Eof())
+        return;
+    DbExecute("update RateTotali set TipoPagamento=" + std::to_string(GetFieldAsInt(master, "TipoPagamento")) +
+              " where idGestione=" + std::to_string(Gestione.idGestione));
+    actRefreshExecute();
+}
+
+void TfrmRateTotali::cmdCercaPersonaClick()
+{
+    const int persona = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
+    if (persona != 0)
+        LocateId(Master(), "idPersona", persona);
+}
+
+void TfrmRateTotali::txtProgressivoRataDblClick()
+{
+    const bool soloLettura = !txtProgressivoRata->ReadOnly();
+    txtProgressivoRata->SetReadOnly(soloLettura);
+    txtProgressivoRata->SetColor(soloLettura ? kSoloLetturaRate : vcl::clWindow);
+}
+
+void TfrmRateTotali::ckModificaManualeClick()
+{
+    const bool modifica = ckModificaManuale->Checked();
+    for (vcl::TDBEdit* campo : dettaglio_) {
+        campo->SetReadOnly(!modifica);
+        campo->SetColor(modifica ? vcl::clWindow : txtProgressivoRata->Color());
+    }
+    if (modifica)
+        txtImportoPreventivo->setFocus();
+}
+
+vcl::TForm* NuovoRateTotali()
+{
+    frmRateTotali = new TfrmRateTotali();
+    return frmRateTotali;
+}

@@ -1,0 +1,256 @@
+#include "screen/forms/accounting/Registro.h"
+
+#include "engine/app/context/Contesto.h"
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/app/context/clsCacheCondavero.h"
+#include "screen/app/shell/MostraMovimento.h"
+#include "screen/app/shell/ScelteRegistrazioni.h"
+#include "engine/business/Condominio.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/CapitoliRadio.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "screen/forms/accounting/EventiMovimenti.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSource.h"
+#include "engine/platform/db/TField.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/ExtCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using condavero::DelModulo;
+using vornbase::clsString;
+
+TfrmRegistro* frmRegistro = nullptr;
+
+namespace {
+
+constexpr condavero::VoceScelta kSegniRegistro[] = {{"1", "Avere / Entrata (+)"}, {"-1", "Dare / Uscita (-)"}};
+constexpr const char* kCalcolatiMovimento[] = {"calNumero",  "calCapitolo", "calPersona",  "calUnita",
+                                               "calFornitore", "calTabella", "calDaPagare", "calGestione",
+                                               "calEsercizio"};
+
+db::TADOTable* Registro()
+{
+    return damEsercizio != nullptr ? damEsercizio->tblRegistro : nullptr;
+}
+
+}  // namespace
+
+TfrmRegistro::TfrmRegistro(QWidget* owner)
+    : TfrmMDIScheda(owner), tblMovimentiRegistro(std::make_unique<db::TADOTable>()),
+      datMovimentiRegistro(std::make_unique<db::TDataSource>())
+{
+    SetName(QStringLiteral("frmRegistro"));
+    SetCaption(QStringLiteral("Registro di contabilit\u00e0"));
+    panTab->SetWidth(560);
+    pag->setTabText(0, QStringLiteral("&Registrazione"));
+    lbDati->SetCaption(QStringLiteral("registrazione del registro di contabilit\u00e0"));
+    const auto lista = [this](db::TDataSet* elenco, const char* chiave, const char* mostra) {
+        return condavero::ListaDi(fonti_, elenco, chiave, mostra);
+    };
+
+    tblMovimentiRegistro->Name = "tblMovimentiRegistro";
+    tblMovimentiRegistro->SetConnection(condavero::ConnessioneMovimenti());
+    tblMovimentiRegistro->SetTableName("Movimenti");
+    tblMovimentiRegistro->ReadOnly = true;
+    tblMovimentiRegistro->SetMasterSource(datMaster.get());
+    tblMovimentiRegistro->MasterFields = "idMovimento";
+    tblMovimentiRegistro->SetIndexFieldNames("idMovimento");
+    for (const char* campo : kCalcolatiMovimento)
+        tblMovimentiRegistro->AddCalcField(campo, db::TFieldType::ftString);
+    tblMovimentiRegistro->OnCalcFields = [this](db::TDataSet* ds) { tblMovimentiRegistroCalcFields(ds); };
+    datMovimentiRegistro->SetDataSet(tblMovimentiRegistro.get());
+
+    using enum condavero::TipoRiga;
+    auto* campi = new QFormLayout(panGenerali);
+    const condavero::ComponentiScheda registrazione = condavero::ComponiScheda(panGenerali, campi, datMaster.get(), {
+        {Campo,  "txtData",         "Data",         "Data",        {.suggerimento = "Data di registrazione"}},
+        {Campo,  "txtImporto",      "Importo",      "Importo"},
+        {Elenco, "cmbConto",        "Conto",        "idConto",
+                 {.lista = lista(DelModulo<db::TADOTable>(damCondominio, "tblContiView"), "idConto", "Nome"),
+                  .suggerimento = "Conto da accreditare/addebitare"}},
+        {Elenco, "cmbCausale",      "Causale",      "idCausale",
+                 {.lista = lista(DelModulo<db::TADOTable>(damCondavero, "tblCausaliView"), "idCausale", "Nome"),
+                  .suggerimento = "Causale del movimento di conto"}},
+        {Campo,  "txtCodice",       "Assegno",      "Codice"},
+        {Campo,  "txtDescrizione",  "Note",         "Descrizione"},
+        {Campo,  "txtIdMovCC",      "Seriale",      "idMovCC",
+                 {.suggerimento = "codice univoco per riconciliazione bancaria", .solaLettura = true}},
+        {Comando, "cmdCercaId",     "...",          {},            {.accanto = true,
+                                                                    .suggerimento = "cerca per numero seriale"}},
+        {Campo,  "txtProgressivo",  "Numero",       "Progressivo", {.solaLettura = true}},
+        {Nota,   nullptr,           "/",            {},            {.accanto = true}},
+        {Campo,  "txtDerivato",     nullptr,        "Derivato",    {.accanto = true, .solaLettura = true}},
+        {Spunta, "ckVerificato",    "Verificato",   "Verificato"},
+        {Nota,   nullptr,           "codice tributo (per le ritenute)"},
+        {Campo,  "txtCodiceTributo", "Cod.Trib.",   "CodiceTributoF24"},
+    });
+    txtData = registrazione.Di<vcl::TDBEdit>("txtData");
+    cmdCercaId = registrazione.Di<vcl::TButton>("cmdCercaId");
+    PrimoCampo = txtData;
+    campi->addRow(condavero::TitoloScheda(panGenerali, "movimento del Consuntivo per questa registrazione"));
+    const condavero::ComponentiScheda movimento =
+        condavero::ComponiScheda(panGenerali, campi, datMovimentiRegistro.get(), {
+        {Comando, "cmdVaiAlMovimento",   "mostra movimento",  {}, {.suggerimento = "apre il movimento collegato"}},
+        {Comando, "cmdCollegaMovimento", "collega movimento", {},
+                  {.accanto = true, .suggerimento = "collega la registrazione ad un movimento"}},
+        {Campo,  "txtNumeroMov",   "Numero",      "Numero",       {.solaLettura = true}},
+        {Nota,   nullptr,          "/",           {},             {.accanto = true}},
+        {Campo,  "txtDerivatoMov", nullptr,       "Derivato",     {.accanto = true, .solaLettura = true}},
+        {Campo,  "txtDataMov",     "Data",        "Data",         {.solaLettura = true}},
+        {Campo,  "txtImportoMov",  "Importo",     "Importo",      {.solaLettura = true}},
+        {Campo,  "txtPagatoMov",   "Pagato",      "Pagato",       {.solaLettura = true}},
+        {Campo,  "txtDaPagare",    "Differenza",  "calDaPagare",  {.solaLettura = true}},
+        {Campo,  "txtRitenuta",    "Ritenuta",    "Ritenuta",     {.solaLettura = true}},
+        {Campo,  "txtCapitolo",    "Capitolo",    "calCapitolo",  {.solaLettura = true}},
+        {Campo,  "txtPersona",     "Persona",     "calPersona",   {.solaLettura = true}},
+        {Campo,  "txtUnita",       "Unit\u00e0",  "calUnita",     {.solaLettura = true}},
+        {Campo,  "txtFornitore",   "Fornitore",   "calFornitore", {.solaLettura = true}},
+        {Campo,  "txtEsercizio",   "Esercizio",   "calEsercizio", {.solaLettura = true}},
+        {Campo,  "txtGestione",    "Gestione",    "calGestione",  {.solaLettura = true}},
+    });
+    cmdVaiAlMovimento = movimento.Di<vcl::TButton>("cmdVaiAlMovimento");
+    cmdCollegaMovimento = movimento.Di<vcl::TButton>("cmdCollegaMovimento");
+
+    tbsCausali = pag->AddPage(QStringLiteral("tbsCausali"), QStringLiteral("Causali"));
+    QVBoxLayout* colonna = nullptr;
+    QFormLayout* campiCausali =
+        condavero::PaginaScheda(tbsCausali, "causali per le registrazioni di ogni condominio", &colonna);
+    auto* causali = condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondavero, "tblCausali"), "idCausale",
+                                       "Nome").sorgente;
+    dbgCausali = new condavero::TVornDBGrid(tbsCausali);
+    dbgCausali->SetName(QStringLiteral("dbgCausali"));
+    dbgCausali->SetDataSource(causali);
+    dbgCausali->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 220);
+    dbgCausali->AddColumn(QStringLiteral("Segno"), QStringLiteral("Segno"), 60);
+    campiCausali->addRow(dbgCausali);
+    condavero::ComponiScheda(tbsCausali, campiCausali, causali, {
+        {Navigatore, "dbnavCausali", nullptr, {}, {.domanda = true}},
+        {Campo,  "txtNomeCausale", "Nome",  "Nome",  {.suggerimento = "Nome della causale"}},
+        {Scelta, "rdgSegnoCausale", "Segno", "Segno", {.voci = kSegniRegistro}},
+        {Spunta, "ckRitenuta",     "Pagamento F24 ritenuta d'acconto", "bRitenuta"},
+    });
+
+    auto* filtri = new vcl::TPanel(panGrigliaAiuto);
+    filtri->SetName(QStringLiteral("panFiltri"));
+    auto* linea = new QHBoxLayout(filtri);
+    linea->setContentsMargins(4, 2, 4, 2);
+    linea->addStretch(1);
+    ckDaVerificare = new vcl::TCheckBox(filtri);
+    ckDaVerificare->SetName(QStringLiteral("ckDaVerificare"));
+    ckDaVerificare->SetCaption(QStringLiteral("da verificare"));
+    ckDaAltriEsercizi = new vcl::TCheckBox(filtri);
+    ckDaAltriEsercizi->SetName(QStringLiteral("ckDaAltriEsercizi"));
+    ckDaAltriEsercizi->SetCaption(QStringLiteral("da altri esercizi"));
+    linea->addWidget(ckDaVerificare);
+    linea->addWidget(ckDaAltriEsercizi);
+    filtri->SetHeight(28);
+    filtri->SetAlign(vcl::alTop);
+    vcl::TControl::AlignControls(panGrigliaAiuto);
+
+    for (const auto& [campo, titolo, larghezza] :
+         {std::tuple{"Progressivo", "Numero", 60}, std::tuple{"Derivato", "Der.", 40}, std::tuple{"Data", "Data", 80},
+          std::tuple{"Importo", "Importo", 90}, std::tuple{"calCausale", "Causale", 130},
+          std::tuple{"Descrizione", "Descrizione", 200}, std::tuple{"CodiceTributoF24", "Cod.Trib.", 60},
+          std::tuple{"Verificato", "V", 30}})
+        dbg->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), larghezza);
+
+    ckDaVerificare->OnClick = [this](QObject*) { ckDaVerificareClick(); };
+    ckDaAltriEsercizi->OnClick = [this](QObject*) { ckDaVerificareClick(); };
+    cmdVaiAlMovimento->OnClick = [this](QObject*) { cmdVaiAlMovimentoClick(); };
+    cmdCollegaMovimento->OnClick = [this](QObject*) { cmdCollegaMovimentoClick(); };
+    cmdCercaId->OnClick = [this](QObject*) { cmdCercaIdClick(); };
+
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmRegistro == this)
+            frmRegistro = nullptr;
+    };
+}
+
+TfrmRegistro::~TfrmRegistro()
+{
+    FormDestroy();
+    if (frmRegistro == this)
+        frmRegistro = nullptr;
+}
+
+void TfrmRegistro::FormCreate()
+{
+    ImpostaTestoComando(Gestione, tblMovimentiRegistro.get(), "ViewMovimentiEsercizio");
+    RegistraDataSet(Registro());
+    RegistraDataSet(tblMovimentiRegistro.get());
+    if (damEsercizio != nullptr)
+        RegistraDataSet(damEsercizio->tblMovimentiConsuntivo);
+    if (damCondominio != nullptr) {
+        RegistraDataSet(damCondominio->tblEsercizi);
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblContiView"));
+    }
+    RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblCausali"));
+    RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblCausaliView"));
+    TfrmMDIScheda::FormCreate();
+    if (db::TADOTable* registro = Registro())
+        if (db::TField* data = registro->FindField("Data"))
+            data->DisplayFormat = "dd/mm/yyyy";
+}
+
+void TfrmRegistro::tblMovimentiRegistroCalcFields(db::TDataSet* ds)
+{
+    CalcolaCampiMovimento(ds);
+    CacheCondavero.CampoLookup(ds, "idGestione", "calGestione", "Gestioni", "Descrizione", "idGestione");
+    CacheCondavero.CampoLookup(ds, "idEsercizio", "calEsercizio", "Esercizi", "Descrizione", "idEsercizio");
+}
+
+void TfrmRegistro::ckDaVerificareClick()
+{
+    if (damEsercizio == nullptr)
+        return;
+    damEsercizio->bDaVerificare = ckDaVerificare->Checked();
+    damEsercizio->bDaAltriEsercizi = ckDaAltriEsercizi->Checked();
+    if (db::TADOTable* registro = Registro()) {
+        // Off first, so that the rows are tested again with the new flags.
+        registro->SetFiltered(false);
+        registro->SetFiltered(damEsercizio->bDaVerificare || damEsercizio->bDaAltriEsercizi);
+    }
+}
+
+void TfrmRegistro::cmdVaiAlMovimentoClick()
+{
+    if (const int movimento = GetFieldAsInt(Registro(), "idMovimento"); movimento != 0)
+        MostraMovimento(movimento, 0);
+}
+
+void TfrmRegistro::cmdCollegaMovimentoClick()
+{
+    ScegliMovimento(Registro(), nullptr, clsString(" da collegare"), Gestione.idEsercizio, 0, 1, false, false, nullptr,
+                    0);
+}
+
+void TfrmRegistro::cmdCercaIdClick()
+{
+    bool ok = false;
+    const int id =
+        vcl::InputBox(QString::fromUtf8("Registro di contabilit\u00e0"), QStringLiteral("Numero seriale?"), QString())
+            .trimmed()
+            .toInt(&ok, 10);
+    if (ok && id != 0)
+        LocateId(Registro(), "idMovCC", id);
+}
+
+vcl::TForm* NuovoRegistro()
+{
+    frmRegistro = new TfrmRegistro();
+    return frmRegistro;
+}

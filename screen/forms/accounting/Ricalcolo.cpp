@@ -1,0 +1,577 @@
+#include "screen/forms/accounting/Ricalcolo.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/Principale.h"
+#include "screen/app/shell/Scelte.h"
+#include "engine/business/Condominio.h"
+#include "engine/business/Manutenzione.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilFiles.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DbError.h"
+#include "engine/platform/db/TDataSource.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "engine/recalc/Ricalcolo.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using condavero::ComandoScheda;
+using condavero::TitoloScheda;
+using vornbase::clsString;
+
+TfrmRicalcolo* frmRicalcolo = nullptr;
+
+namespace {
+
+// The cells of a list drawn between the thin lines of a grid, in the grids' colour.
+class CelleInGriglia : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QWidget* lista = option.widget;
+        const QStyle* stile = lista != nullptr ? lista->style() : QApplication::style();
+        const auto colore = static_cast<QRgb>(stile->styleHint(QStyle::SH_Table_GridLineColor, &option, lista));
+        painter->save();
+        painter->setPen(QColor::fromRgba(colore));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+// The engine answers for the year alone; an account whose run did not complete, or a step that failed, leaves an
+// error line in the log.
+bool LogSenzaErrori(const vornbase::clsCStrings& righe)
+{
+    for (int i = 0; i < righe.Count(); ++i) {
+        const QString livello = condavero::ToQt(righe.GetValue(i)).section(QLatin1Char('\t'), 0, 0).trimmed();
+        if (livello.compare(QStringLiteral("errore"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+// The logs of the runs of this process, one list of lines per run.
+std::vector<vornbase::clsCStrings>& StoricoLog()
+{
+    static std::vector<vornbase::clsCStrings> storico;
+    return storico;
+}
+
+int indiceLog = 0;
+bool animazioneAvviata = false;
+QElapsedTimer animazione;
+int passoAnimazione = 40;
+
+constexpr vcl::TColor kGrigioNonScelta = vcl::RGB(208, 208, 208);
+constexpr vcl::TColor kColoreAttesa = vcl::RGB(255, 255, 225);
+
+// The level word of a log line and its message.
+std::pair<QString, QString> DividiRigaLog(const QString& riga)
+{
+    const int tab = riga.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return {riga, QString()};
+    return {riga.left(tab), riga.mid(tab + 1)};
+}
+
+}  // namespace
+
+int NumeroLogRicalcolo()
+{
+    return static_cast<int>(StoricoLog().size());
+}
+
+int& IndiceLogRicalcolo()
+{
+    return indiceLog;
+}
+
+void AzzeraStoricoRicalcolo()
+{
+    StoricoLog().clear();
+    indiceLog = 0;
+}
+
+TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
+    : TfrmDefaultForm(owner), tblGestioniView(std::make_unique<db::TADOTable>()),
+      datGestioniView(std::make_unique<db::TDataSource>())
+{
+    SetName(QStringLiteral("frmRicalcolo"));
+    SetCaption(QStringLiteral("Ricalcola le Gestioni selezionate"));
+    HelpKeyword = QStringLiteral("Ricalcolo");
+    if (txtInvio != nullptr)
+        txtInvio->SetText(QStringLiteral("ricalcolo"));
+    resize(760, 560);
+
+    tblGestioniView->Name = "tblGestioniView";
+    tblGestioniView->SetTableName("Gestioni");
+    tblGestioniView->SetIndexFieldNames("idCondominio;idEsercizio;Ordine;idGestione");
+    tblGestioniView->MasterFields = "IdCondominio;IdEsercizio";
+    datGestioniView->SetDataSet(tblGestioniView.get());
+    for (const char* campo : {"calToGes", "calTipoPreventivo", "calTipoConsuntivo", "calStato", "calRicalcolo", "calCheck"})
+        tblGestioniView->AddCalcField(campo, db::TFieldType::ftString);
+    tblGestioniView->OnCalcFields = [this](db::TDataSet* ds) {
+        CalcolaCampiGestione(ds);
+        const int id = GetFieldAsInt(ds, "idGestione");
+        if (db::TField* scelta = ds->FindField("calCheck"))
+            scelta->SetAsString(GestioniScelte.IndexOf(id) >= 0 ? "Sì" : "No");
+    };
+    tblGestioniView->BeforeDelete = [](db::TDataSet*) {
+        throw db::EDatabaseError("Non puoi cancellare una Gestione da qui!");
+    };
+
+    auto* colonna = new QVBoxLayout(this);
+    lbDati = new vcl::TPanel(this);
+    lbDati->SetName(QStringLiteral("lbDati"));
+    lbDati->SetCaption(QStringLiteral("ricalcolo Gestioni"));
+    lbDati->setMinimumHeight(26);
+    colonna->addWidget(lbDati);
+    vcl::TPanel* aiuto = TitoloScheda(this, "clicca su Sì/No per scegliere le Gestioni da ricalcolare - con "
+                                            "doppio-click puoi cambiare lo stato di una Gestione");
+    aiuto->SetName(QStringLiteral("panAiuto"));
+    colonna->addWidget(aiuto);
+    dbgGestioni = new condavero::TVornDBGrid(this);
+    dbgGestioni->SetName(QStringLiteral("dbgGestioni"));
+    dbgGestioni->SetDataSource(datGestioniView.get());
+    dbgGestioni->ReadOnly = true;
+    dbgGestioni->AddColumn(QStringLiteral("calCheck"), QStringLiteral("Ricalcola?"), 70);
+    dbgGestioni->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Gestione"), 230).ReadOnly = true;
+    dbgGestioni->AddColumn(QStringLiteral("calStato"), QStringLiteral("Stato attuale"), 230);
+    dbgGestioni->AddColumn(QStringLiteral("calRicalcolo"), QStringLiteral("Cosa ricalcola"), 200);
+    dbgGestioni->OnCellClick = [this](QObject*) { dbgGestioniCellClick(); };
+    dbgGestioni->OnDblClick = [this](QObject*) { dbgGestioniDblClick(); };
+    dbgGestioni->OnSelectBackColor = [this](QObject*, int, int, db::TDataSet* ds, vcl::TColor& fondo, vcl::TColor&) {
+        if (ds != nullptr && GestioniScelte.IndexOf(GetFieldAsInt(ds, "idGestione")) < 0)
+            fondo = kGrigioNonScelta;
+    };
+    colonna->addWidget(dbgGestioni, 2);
+    vcl::TPanel* avvisi = TitoloScheda(this, "elenco degli eventuali avvisi ed errori ");
+    avvisi->SetName(QStringLiteral("panAvvisi"));
+    colonna->addWidget(avvisi);
+
+    panHidden = new vcl::TPanel(this);
+    panHidden->SetName(QStringLiteral("panHidden"));
+    panHidden->SetColor(vcl::clWhite);
+    panHidden->setMinimumHeight(70);
+    bmpFloating = new vcl::TPanel(panHidden);
+    bmpFloating->SetName(QStringLiteral("bmpFloating"));
+    bmpFloating->SetCaption(QStringLiteral("\u21bb"));
+    bmpFloating->SetBounds(0, 4, 32, 32);
+    lblAttendi = new vcl::TLabel(panHidden);
+    lblAttendi->SetName(QStringLiteral("lblAttendi"));
+    lblAttendi->SetCaption(QStringLiteral(" attendi... sto ricalcolando la gestione... "));
+    lblAttendi->SetColor(kColoreAttesa);
+    lblAttendi->setAutoFillBackground(true);
+    lblAttendi->setAlignment(Qt::AlignCenter);
+    lblAttendi->SetBounds(0, 40, 700, 24);
+    panHidden->SetVisible(false);
+    colonna->addWidget(panHidden);
+
+    lst = new QTreeWidget(this);
+    lst->setObjectName(QStringLiteral("lst"));
+    lst->setColumnCount(2);
+    lst->setHeaderLabels({QStringLiteral("Tipo"), QStringLiteral("Messaggio")});
+    lst->setRootIsDecorated(false);
+    lst->setAllColumnsShowFocus(true);
+    lst->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lst->setItemDelegate(new CelleInGriglia(lst));
+    lst->header()->resizeSection(0, 110);
+    lst->header()->setStretchLastSection(true);
+    colonna->addWidget(lst, 3);
+
+    auto* pulsanti = new QHBoxLayout();
+    cmdTuttiS = ComandoScheda(this, pulsanti, "cmdTuttiS", "tutti Sì", "imposta Sì su tutte le Gestioni");
+    cmdTuttiNo = ComandoScheda(this, pulsanti, "cmdTuttiNo", "tutti No", "disattiva tutti");
+    cmdStampa = ComandoScheda(this, pulsanti, "cmdStampa", "salva errori", "salva gli errori in un file di testo");
+    cmdInviaArchivi =
+        ComandoScheda(this, pulsanti, "cmdInviaArchivi", "invia archivi", "invia gli archivi all'assistenza,");
+    cmdEsci = ComandoScheda(this, pulsanti, "cmdEsci", "esci", "chiude questa finestra");
+    cmdRicalcola = ComandoScheda(this, pulsanti, "cmdRicalcola", "ricalcola", "ricalcola le Gestioni selezionate");
+    colonna->addLayout(pulsanti);
+
+    auto* stato = new QHBoxLayout();
+    bar = new vcl::TProgressBar(this);
+    bar->SetName(QStringLiteral("bar"));
+    bar->SetMin(0);
+    bar->SetMax(100);
+    stato->addWidget(bar, 2);
+    ckSoloSaldiPersonali = new vcl::TCheckBox(this);
+    ckSoloSaldiPersonali->SetName(QStringLiteral("ckSoloSaldiPersonali"));
+    ckSoloSaldiPersonali->SetCaption(QStringLiteral("solo saldi personali"));
+    ckSoloSaldiPersonali->SetHint(QStringLiteral("ricalcola soltanto i saldi personali delle Gestioni scelte"));
+    stato->addWidget(ckSoloSaldiPersonali);
+    lblStato = new vcl::TLabel(this);
+    lblStato->SetName(QStringLiteral("lblStato"));
+    lblStato->SetCaption(QStringLiteral("..."));
+    stato->addWidget(lblStato, 1);
+    cmdToolsPrevForm = ComandoScheda(this, stato, "cmdToolsPrevForm", "\u25c0", "maschera precedente");
+    cmdToolsNextForm = ComandoScheda(this, stato, "cmdToolsNextForm", "\u25b6", "maschera seguente");
+    colonna->addLayout(stato);
+
+    timAuto = new vcl::TTimer(this);
+    timAuto->SetInterval(500);
+    timAuto->SetEnabled(false);
+    timAuto->OnTimer = [this](QObject*) { timAutoTimer(); };
+
+    cmdTuttiS->OnClick = [this](QObject*) { cmdTuttiSClick(); };
+    cmdTuttiNo->OnClick = [this](QObject*) { cmdTuttiNoClick(); };
+    cmdStampa->OnClick = [this](QObject*) { cmdStampaClick(); };
+    cmdEsci->OnClick = [this](QObject*) { cmdEsciClick(); };
+    cmdInviaArchivi->OnClick = [](QObject*) { InviaArchivi(); };
+    cmdRicalcola->OnClick = [this](QObject*) { cmdRicalcolaClick(); };
+    cmdToolsPrevForm->OnClick = [this](QObject*) { cmdToolsPrevFormClick(-1); };
+    cmdToolsNextForm->OnClick = [this](QObject*) { cmdToolsPrevFormClick(1); };
+    OnShow = [this](QObject*) { FormShow(); };
+    OnActivate = [this](QObject*) { FormActivate(); };
+    OnClose = [this](QObject*, vcl::TCloseAction& azione) {
+        FormClose();
+        azione = vcl::caHide;
+    };
+    cronometroPassi_.start();
+    ultimoDisegno_.start();
+    RegistraAscoltoRicalcolo(this);
+}
+
+TfrmRicalcolo::~TfrmRicalcolo()
+{
+    RegistraAscoltoRicalcolo(nullptr);
+    if (frmRicalcolo == this)
+        frmRicalcolo = nullptr;
+}
+
+void TfrmRicalcolo::ApplicaScelta()
+{
+    const int id = GetFieldAsInt(tblGestioniView.get(), "idGestione");
+    if (id == 0)
+        return;
+    const int stato = GetFieldAsInt(tblGestioniView.get(), "Stato");
+    const int indice = GestioniScelte.IndexOf(id);
+    if (stato >= 0 && stato <= 4) {
+        if (indice < 0)
+            GestioniScelte.AddCopies(id, 1);
+    } else if (stato >= 5 && stato <= 7 && indice >= 0) {
+        GestioniScelte.RemoveAt(indice);
+    }
+}
+
+void TfrmRicalcolo::RileggiGestioni()
+{
+    RefreshDataSet(tblGestioniView.get());
+}
+
+void TfrmRicalcolo::FormShow()
+{
+    panHidden->SetVisible(false);
+    lbDati->SetCaption(QStringLiteral("Ricalcola le Gestioni di: ") + condavero::ToQt(Gestione.DescrizioneEsercizio) +
+                       QLatin1Char(' ') + condavero::ToQt(Gestione.NomeCondominio));
+    if (damCondavero != nullptr && tblGestioniView->Connection() == nullptr)
+        tblGestioniView->SetConnection(damCondavero->dbCondavero);
+    if (damCondominio != nullptr)
+        tblGestioniView->SetMasterSource(damCondominio->datEsercizi);
+    try {
+        RileggiGestioni();
+        db::TDataSet* ds = tblGestioniView.get();
+        ds->DisableControls();
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            ds->Edit();
+            ApplicaScelta();
+            ds->Post();
+        }
+        ds->EnableControls();
+        RileggiGestioni();
+    } catch (const std::exception& errore) {
+        tblGestioniView->EnableControls();
+        condavero::MostraEccezione(errore);
+    }
+    timAuto->SetEnabled(bAutomatico);
+}
+
+void TfrmRicalcolo::FormActivate()
+{
+    Indica(cmdRicalcola);
+    MostraLog();
+}
+
+void TfrmRicalcolo::Indica(vcl::TButton* pulsante)
+{
+    pulsante->setFocus();
+    const QString testo = pulsante->Caption();
+    if (testo == QStringLiteral("clicca qui"))
+        return;
+    pulsante->SetCaption(QStringLiteral("clicca qui"));
+    pulsante->repaint();
+    QTimer::singleShot(600, pulsante, [pulsante, testo] { pulsante->SetCaption(testo); });
+}
+
+void TfrmRicalcolo::timAutoTimer()
+{
+    if (guardiaTimer_)
+        return;
+    guardiaTimer_ = true;
+    timAuto->SetEnabled(false);
+    if (bAutomatico)
+        Indica(cmdRicalcola);
+    guardiaTimer_ = false;
+}
+
+void TfrmRicalcolo::FormClose()
+{
+    tblGestioniView->Close();
+    while (lst->topLevelItemCount() > 1)
+        delete lst->takeTopLevelItem(1);
+    GestioniScelte.Clear();
+}
+
+void TfrmRicalcolo::dbgGestioniCellClick()
+{
+    if (dbgGestioni->SelectedIndex() != 0 || !tblGestioniView->Active())
+        return;
+    const int id = GetFieldAsInt(tblGestioniView.get(), "idGestione");
+    if (id == 0)
+        return;
+    const int indice = GestioniScelte.IndexOf(id);
+    if (indice >= 0)
+        GestioniScelte.RemoveAt(indice);
+    else if (GetFieldAsInt(tblGestioniView.get(), "Stato") < 5)
+        GestioniScelte.AddCopies(id, 1);
+    RileggiGestioni();
+}
+
+void TfrmRicalcolo::dbgGestioniDblClick()
+{
+    if (!tblGestioniView->Active() || tblGestioniView->Eof())
+        return;
+    const int stato = ScegliTraStatiGestione(GetFieldAsString(tblGestioniView.get(), "Descrizione"));
+    if (stato == 0)
+        return;
+    try {
+        tblGestioniView->Edit();
+        SetFieldAsInt(tblGestioniView.get(), "Stato", stato);
+        ApplicaScelta();
+        tblGestioniView->Post();
+    } catch (const std::exception& errore) {
+        tblGestioniView->Cancel();
+        condavero::MostraEccezione(errore);
+    }
+    RileggiGestioni();
+}
+
+void TfrmRicalcolo::cmdTuttiSClick()
+{
+    FormShow();
+}
+
+void TfrmRicalcolo::cmdTuttiNoClick()
+{
+    GestioniScelte.Clear();
+    RileggiGestioni();
+}
+
+void TfrmRicalcolo::Ridisegna(bool subito)
+{
+    if (!subito && ultimoDisegno_.elapsed() < 100)
+        return;
+    ultimoDisegno_.restart();
+    panHidden->repaint();
+    bar->repaint();
+}
+
+void TfrmRicalcolo::cmdRicalcolaClick()
+{
+    ChiudiAltreFinestre(IstanzaForm(clsString("frmEsercizi")));
+    lst->clear();
+    try {
+        RileggiGestioni();
+    } catch (const std::exception&) {
+        // An account list that cannot be read runs nothing.
+    }
+    if (tblGestioniView->Active()) {
+        lblAttendi->SetColor(kColoreAttesa);
+        lblAttendi->SetCaption(QStringLiteral(" attendi: sto ricalcolando ") +
+                               (GestioniScelte.Count() < 2 ? QStringLiteral("la gestione...")
+                                                           : QStringLiteral("le gestioni...")));
+        panHidden->SetVisible(true);
+        Ridisegna(true);
+        QElapsedTimer durata;
+        durata.start();
+        std::vector<int> ids;
+        for (int i = 0; i < GestioniScelte.Count(); ++i)
+            ids.push_back(GestioniScelte.GetValue(i));
+        bool riuscito = false;
+        try {
+            riuscito = RicalcolaGestioni(Gestione, ids, ckSoloSaldiPersonali->Checked()) &&
+                       LogSenzaErrori(Gestione.RigheLog);
+        } catch (const std::exception& errore) {
+            Gestione.RigheLog.AddCopies(clsString("errore\t") + clsString(errore.what()), 1);
+        }
+        StoricoLog().push_back(Gestione.RigheLog);
+        indiceLog = static_cast<int>(StoricoLog().size()) - 1;
+        MostraLog();
+        Gestione.RigheLog.Clear();
+        lblAttendi->SetCaption(QStringLiteral(" ------------- ho finito ------------------ "));
+        lblAttendi->SetColor(vcl::clWhite);
+        AggiornaTitoloPrincipale();
+        clsString secondi;
+        secondi.AssignDouble(static_cast<double>(durata.elapsed()) * 0.001, -1, true);
+        lblStato->SetCaption(condavero::ToQt(secondi) + QStringLiteral(" secondi"));
+        bEsito = riuscito;
+        condavero::MostraMessaggio(clsString(riuscito ? "Ricalcolo completato" : "Errore durante il ricalcolo"),
+                                   !riuscito, false);
+        // A clean run of one account leaves only its start line besides its end: nothing to read, the form closes.
+        int righe = 0;
+        for (int i = 0; i < lst->topLevelItemCount(); ++i)
+            if (lst->topLevelItem(i)->text(0).trimmed().compare(QStringLiteral("fine"), Qt::CaseInsensitive) != 0)
+                ++righe;
+        if (riuscito && righe < 2) {
+            Close();
+        } else {
+            panHidden->SetVisible(false);
+            Indica(cmdEsci);
+        }
+    }
+    if (sqlEngine != nullptr)
+        sqlEngine->ClearParQueries();
+}
+
+void TfrmRicalcolo::MostraLog()
+{
+    lst->clear();
+    const auto& storico = StoricoLog();
+    if (indiceLog < 0 || indiceLog >= static_cast<int>(storico.size()))
+        return;
+    const vornbase::clsCStrings& righe = storico[static_cast<std::size_t>(indiceLog)];
+    static const QStringList livelli = {QStringLiteral("inizio"), QStringLiteral("avviso"), QStringLiteral("errore"),
+                                        QStringLiteral("fine")};
+    static const QColor colori[] = {QColor(0, 110, 0), QColor(170, 110, 0), QColor(190, 0, 0), QColor(0, 0, 150)};
+    for (int i = 0; i < righe.Count(); ++i) {
+        const auto [tipo, messaggio] = DividiRigaLog(condavero::ToQt(righe.GetValue(i)));
+        auto* riga = new QTreeWidgetItem(lst, {tipo, messaggio});
+        QString livello = tipo;
+        while (livello.startsWith(QLatin1Char('\n')))
+            livello.remove(0, 1);
+        while (livello.endsWith(QLatin1Char('\n')))
+            livello.chop(1);
+        const int indice = livelli.indexOf(livello.toLower());
+        if (i > 0 && indice >= 0) {
+            QPixmap pallino(10, 10);
+            pallino.fill(colori[indice]);
+            riga->setIcon(0, QIcon(pallino));
+            riga->setData(0, Qt::UserRole, indice);
+        }
+    }
+}
+
+void TfrmRicalcolo::cmdToolsPrevFormClick(int passo)
+{
+    const int massimo = static_cast<int>(StoricoLog().size()) - 1;
+    indiceLog = std::clamp(indiceLog + passo, std::min(0, massimo), massimo);
+    MostraLog();
+}
+
+void TfrmRicalcolo::cmdStampaClick()
+{
+    if (sqlEngine == nullptr)
+        return;
+    const clsString nome = sqlEngine->UniqueName(clsString("Errori"), clsString("txt"));
+    QString testo;
+    for (int i = 0; i < lst->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* riga = lst->topLevelItem(i);
+        testo += riga->text(0) + QLatin1Char('\t') + riga->text(1) + QLatin1Char('\r');
+    }
+    QFile file(condavero::ToQt(nome));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(testo.toUtf8()) < 0) {
+        condavero::MostraMessaggio(clsString("Non riesco a scrivere il file ") + nome, true, false);
+        return;
+    }
+    file.close();
+    condavero::ApriConShellStr(nome, clsString());
+}
+
+void TfrmRicalcolo::cmdEsciClick()
+{
+    Close();
+}
+
+void TfrmRicalcolo::IniziaAvanzamento(int passi)
+{
+    TempiPassi.Clear();
+    cronometroPassi_.restart();
+    bar->SetPosition(0);
+    bar->SetMax(passi);
+}
+
+void TfrmRicalcolo::AvanzaPasso()
+{
+    bar->SetPosition(bar->Position() + 1);
+    TempiPassi.AddCopies(clsString(std::to_string(bar->Position()).c_str()) + "\t" +
+                             clsString(std::to_string(cronometroPassi_.elapsed()).c_str()),
+                         1);
+    cronometroPassi_.restart();
+    Ridisegna(false);
+}
+
+void TfrmRicalcolo::AggiungiLog(const clsString&)
+{
+    try {
+        if (!animazioneAvviata) {
+            animazione.start();
+            animazioneAvviata = true;
+        }
+        lblStato->SetCaption(QString());
+        const QString intestazione = condavero::ToQt(Gestione.NomeCondominio) + QLatin1Char(' ') +
+                                     condavero::ToQt(Gestione.DescrizioneEsercizio) + QLatin1Char(' ') +
+                                     condavero::ToQt(Gestione.DescrizioneGestione);
+        if (intestazione != lbDati->Caption())
+            lbDati->SetCaption(intestazione);
+        if (animazione.elapsed() > 600) {
+            animazione.restart();
+            const int sinistra = bmpFloating->Left() + passoAnimazione;
+            if (sinistra <= 0 || sinistra >= panHidden->Width() - bmpFloating->Width())
+                passoAnimazione = -passoAnimazione;
+            else
+                bmpFloating->SetLeft(sinistra);
+        }
+        Ridisegna(false);
+    } catch (...) {
+        // The engine never sees an error of the window.
+    }
+}
+
+clsString TfrmRicalcolo::TestoLog()
+{
+    return TempiPassi.GetText(clsString("\r\n"));
+}
+
+vcl::TForm* NuovoRicalcolo()
+{
+    frmRicalcolo = new TfrmRicalcolo();
+    return frmRicalcolo;
+}

@@ -1,0 +1,760 @@
+#include "screen/forms/accounting/Tabelle.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/business/Anagrafica.h"
+#include "engine/business/CreaCapitoliTabella.h"
+#include "engine/business/EliminaTabella.h"
+#include "engine/business/FormulaTabella.h"
+#include "engine/business/RegoleCapitoli.h"
+#include "engine/business/SpostaRigaTabella.h"
+#include "engine/common/Messaggio.h"
+#include "screen/common/forms/Scheda.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/Progress.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/common/UtilGrid.h"
+#include "screen/controls/CapitoliRadio.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TField.h"
+#include "engine/platform/db/DbError.h"
+#include "engine/platform/db/TDataSource.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/Traccia.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using vornbase::clsString;
+
+TfrmTabelle* frmTabelle = nullptr;
+
+namespace {
+
+using condavero::VoceScelta;
+
+constexpr VoceScelta kTipi[] = {{"M", "Millesimale"},          {"L", "Lettura/Consumo/Parti uguali..."},
+                                {"E", "Esclusiva/Personale"},  {"S", "Saldi esercizio precedente"},
+                                {"R", "Versamento Rate"},      {"O", "Acconto saldo esercizio precedente"},
+                                {"A", "Acconti Rate"},         {"I", "Interessi di Mora"},
+                                {"C", "Calcolata"}};
+constexpr VoceScelta kRicalcoloLettura[] = {
+    {"0", "non ricalcolare"},
+    {"1", "consuntivo = differenza tra le due letture"},
+    {"3", "consuntivo = somma di tutte le letture dalla A alla B"},
+    {"2", "copia dalla lettura alla lettura"},
+    {"4", "consuntivo = somma contatori di ogni unit\u00e0"},
+    {"5", "consuntivo = differenza contatori (NB: sperimentale)"}};
+constexpr VoceScelta kRicalcoloLetturaPrev[] = {{"0", "non ricalcolare"},
+                                                {"4", "preventivo = somma contatori di ogni unit\u00e0"}};
+constexpr VoceScelta kTipiCalcolo[] = {{"I", "Ignora nel saldo finale"}, {"S", "Somma al saldo finale"}};
+constexpr const char* kAiutoAutomatico =
+    "Esempi: per copiare il preventivo nel consuntivo usa \"copia dalla lettura alla lettura\" con A = 0 e B = 1; "
+    "per copiare il consuntivo nel preventivo la stessa scelta con A = 1 e B = 0; per portare nel consuntivo la "
+    "differenza tra le letture 3 e 2 usa \"consuntivo = differenza tra le due letture\" con A = 3 e B = 2. Con i "
+    "contatori, la lettura N \u00e8 data dai contatori della lettura N meno quelli della lettura N-1: le letture di "
+    "consuntivo sono cos\u00ec la differenza tra i contatori di consuntivo e quelli di preventivo.";
+constexpr const char* kNotaCalcolate =
+    "NB: una tabella \"Calcolata\" che somma al saldo finale richiede una contropartita in detrazione, altrimenti lo "
+    "Stato Patrimoniale non quadra: debiti e crediti non possono nascere dal nulla.";
+
+constexpr VoceScelta kRipartoSubentri[] = {{"0", "in base ai giorni e alla competenza"}, {"1", "personalizzato"}};
+
+// A reading as the clipboard takes it: up to ten decimals, no trailing zeros, a decimal comma.
+std::string LetturaPerAppunti(double valore)
+{
+    char testo[64];
+    std::snprintf(testo, sizeof testo, "%.10f", valore);
+    std::string s = testo;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    if (s == "-0")
+        s = "0";
+    for (char& c : s)
+        if (c == '.')
+            c = ',';
+    return s;
+}
+
+// The number a pasted line holds; 0 for a line that is not a number.
+double LetturaDaAppunti(std::string riga)
+{
+    const auto primo = riga.find_first_not_of(" \t");
+    const auto ultimo = riga.find_last_not_of(" \t");
+    if (primo == std::string::npos)
+        return 0;
+    riga = riga.substr(primo, ultimo - primo + 1);
+    char* fine = nullptr;
+    const double valore = std::strtod(riga.c_str(), &fine);
+    if (fine == riga.c_str() || *fine != 0 || !std::isfinite(valore))
+        return 0;
+    return valore;
+}
+
+bool TipoPersonale(const QString& tipo)
+{
+    return !tipo.isEmpty() && QStringLiteral("AEIORS").contains(tipo.at(0).toUpper());
+}
+
+}  // namespace
+
+TfrmTabelle::TfrmTabelle(QWidget* owner)
+    : TfrmMDIScheda(owner), tblContatoriTabella(std::make_unique<db::TADOTable>()),
+      tblInfoLetture(std::make_unique<db::TADOTable>()), datLetture(std::make_unique<db::TDataSource>()),
+      datContatoriTabella(std::make_unique<db::TDataSource>()), datInfoLetture(std::make_unique<db::TDataSource>())
+{
+    SetName(QStringLiteral("frmTabelle"));
+    SetCaption(QStringLiteral("Tabelle"));
+    panTab->SetWidth(520);
+    lbDati->SetCaption(QStringLiteral("impostazione della Tabella selezionata"));
+    tbsGenerali->setWindowTitle(QStringLiteral("&Tabella"));
+    pag->setTabText(0, QStringLiteral("&Tabella"));
+    db::TDataSource* master = datMaster.get();
+
+    using enum condavero::TipoRiga;
+    const condavero::ComponentiScheda tabella =
+        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+        {Campo,  "txtNome",            "Nome",                "Nome"},
+        {Campo,  "txtUM",              "Unità di misura",     "UM"},
+        {Scelta, "ckTipo",             "Tipo",                "Tipo",            {.voci = kTipi, .colonne = 2}},
+        {Scelta, "rdgRipartoSubentri", "Riparto da subentri", "RipartoSubentri", {.voci = kRipartoSubentri}},
+        {Spunta, "ckLetturaFissa",     "non cambiano da Preventivo a Consuntivo",       "LetturaFissa",
+                 {.etichetta = "Millesimi/letture fissi"}},
+        {Spunta, "ckTabellaPro",       "tabella principale dei millesimi di proprietà", "bTabellaPro",
+                 {.etichetta = "Tabella di Proprietà"}},
+    });
+    txtNome = tabella.Di<vcl::TDBEdit>("txtNome");
+    txtUM = tabella.Di<vcl::TDBEdit>("txtUM");
+    ckTipo = tabella.Di<TDBRadioGroup>("ckTipo");
+    rdgRipartoSubentri = tabella.Di<TDBRadioGroup>("rdgRipartoSubentri");
+    ckLetturaFissa = tabella.Di<vcl::TDBCheckBox>("ckLetturaFissa");
+    ckTabellaPro = tabella.Di<vcl::TDBCheckBox>("ckTabellaPro");
+    PrimoCampo = txtNome;
+
+    // The values of the table by reading type.
+    tbsMillesimi = pag->AddPage(QStringLiteral("tbsMillesimi"), QStringLiteral("&Millesimi/Consumi"));
+    auto* millesimi = new QVBoxLayout(tbsMillesimi);
+    vcl::TPanel* titolo = condavero::TitoloScheda(tbsMillesimi, "millesimi, letture e contatori della Tabella");
+    titolo->SetName(QStringLiteral("lbMillesimi"));
+    millesimi->addWidget(titolo);
+    auto* scelta = new QHBoxLayout();
+    scelta->addWidget(new QLabel(QStringLiteral("Tipo"), tbsMillesimi));
+    txtTipoLettura = new vcl::TEdit(tbsMillesimi);
+    txtTipoLettura->SetName(QStringLiteral("txtTipoLettura"));
+    txtTipoLettura->SetReadOnly(true);
+    scelta->addWidget(txtTipoLettura, 1);
+    updLetture = new QSpinBox(tbsMillesimi);
+    updLetture->setObjectName(QStringLiteral("updLetture"));
+    updLetture->setRange(0, 100);
+    updLetture->setButtonSymbols(QAbstractSpinBox::PlusMinus);
+    updLetture->setMaximumWidth(60);
+    scelta->addWidget(updLetture);
+    scelta->addWidget(new QLabel(QStringLiteral("Data"), tbsMillesimi));
+    txtDataLettura = new vcl::TDBEdit(tbsMillesimi);
+    txtDataLettura->SetName(QStringLiteral("txtDataLettura"));
+    txtDataLettura->SetDataSource(datInfoLetture.get());
+    txtDataLettura->SetDataField(QStringLiteral("Data"));
+    scelta->addWidget(txtDataLettura);
+    millesimi->addLayout(scelta);
+    pagLetture = new vcl::TPageControl(tbsMillesimi);
+    pagLetture->SetName(QStringLiteral("pagLetture"));
+    millesimi->addWidget(pagLetture, 1);
+
+    tbsLetture = pagLetture->AddPage(QStringLiteral("tbsLetture"), QStringLiteral("Letture"));
+    auto* letture = new QVBoxLayout(tbsLetture);
+    dbgLetture = new condavero::TVornDBGrid(tbsLetture);
+    dbgLetture->SetName(QStringLiteral("dbgLetture"));
+    dbgLetture->SetDataSource(datLetture.get());
+    dbgLetture->AddColumn(QStringLiteral("Lettura"), QStringLiteral("Lettura"), 110);
+    dbgLetture->AddColumn(QStringLiteral("calUnita"), QString::fromUtf8("Unità"), 120).ReadOnly = true;
+    dbgLetture->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 60);
+    dbgLetture->OnKeyPress = [this](QObject* sender, QChar& key) {
+        if (key == QLatin1Char('.'))
+            key = QLatin1Char(',');
+        else if (key == QChar(13) || key == QChar(10)) {
+            key = QChar();
+            if (auto* grid = dynamic_cast<condavero::TVornDBGrid*>(sender); grid != nullptr && grid->DataSource())
+                if (db::TDataSet* ds = grid->DataSource()->DataSet(); ds != nullptr && ds->Active())
+                    ds->Next();
+        }
+    };
+    letture->addWidget(dbgLetture, 1);
+    auto* somma = new QHBoxLayout();
+    somma->addWidget(new QLabel(QStringLiteral("Somma letture"), tbsLetture));
+    txtSommaLetture = new vcl::TLabel(tbsLetture);
+    txtSommaLetture->SetName(QStringLiteral("txtSommaLetture"));
+    txtSommaLetture->SetColor(vcl::RGB(234, 244, 251));
+    txtSommaLetture->setAutoFillBackground(true);
+    somma->addWidget(txtSommaLetture, 1);
+    cmdCreaLetture = condavero::ComandoScheda(tbsLetture, somma, "cmdCreaLetture", "Crea Letture");
+    cmdCopia = condavero::ComandoScheda(tbsLetture, somma, "cmdCopia", "Copia");
+    cmdIncolla = condavero::ComandoScheda(tbsLetture, somma, "cmdIncolla", "Incolla");
+    letture->addLayout(somma);
+
+    tbsContatori = pagLetture->AddPage(QStringLiteral("tbsContatori"), QStringLiteral("Contatori Personali"));
+    auto* contatori = new QVBoxLayout(tbsContatori);
+    dbgContatori = new condavero::TVornDBGrid(tbsContatori);
+    dbgContatori->SetName(QStringLiteral("dbgContatori"));
+    dbgContatori->SetDataSource(datContatoriTabella.get());
+    dbgContatori->AddColumn(QStringLiteral("Contatore"), QStringLiteral("Contatore"), 90);
+    dbgContatori->AddColumn(QStringLiteral("calInterno"), QStringLiteral("Interno"), 60).ReadOnly = true;
+    dbgContatori->AddColumn(QStringLiteral("calData"), QStringLiteral("Subentro"), 80).ReadOnly = true;
+    dbgContatori->AddColumn(QStringLiteral("calProprietario"), QStringLiteral("Proprietario"), 120).ReadOnly = true;
+    dbgContatori->AddColumn(QStringLiteral("calAffittuario"), QStringLiteral("Affittuario"), 120).ReadOnly = true;
+    dbgContatori->AddColumn(QStringLiteral("calUsufruttuario"), QStringLiteral("Usufruttuario"), 120).ReadOnly = true;
+    dbgContatori->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 60);
+    dbgContatori->OnKeyPress = dbgLetture->OnKeyPress;
+    contatori->addWidget(dbgContatori, 1);
+    auto* comandiContatori = new QHBoxLayout();
+    cmdAggiornaContatori = condavero::ComandoScheda(tbsContatori, comandiContatori, "cmdAggiornaContatori", "Aggiorna o Crea i Contatori");
+    cmdEliminaContatori = condavero::ComandoScheda(tbsContatori, comandiContatori, "cmdEliminaContatori", "Elimina i contatori a zero");
+    contatori->addLayout(comandiContatori);
+
+    tbsInformazioni = pagLetture->AddPage(QStringLiteral("tbsInformazioni"), QStringLiteral("Informazioni"));
+    txtNoteLettura = condavero::ComponiScheda(tbsInformazioni, new QFormLayout(tbsInformazioni), datInfoLetture.get(), {
+        {Memo, "txtNoteLettura", "Note", "Note", {.altezza = QWIDGETSIZE_MAX}},
+    }).Di<vcl::TDBMemo>("txtNoteLettura");
+
+    tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
+    const condavero::ComponentiScheda opzioni =
+        condavero::ComponiScheda(tbsOpzioni, new QFormLayout(tbsOpzioni), master, {
+        {Campo,   "txtOrdine",               "Ordine di stampa",                          "Ordine"},
+        {Campo,   "txtLarghezza",            "Larghezza di stampa (in decimi di mm)",     "Larghezza"},
+        {Spunta,  "ckInvertiSegno",          "inverti +/-",                               "bInvertiSegno",
+                  {.etichetta = "Inversione segno"}},
+        {Campo,   "txtCifreLetture",         "Numero di decimali (da 0 a 6, -1 default)", "CifreLetture"},
+        {Campo,   "txtStile",                "Stile di stampa",                           "Stile"},
+        {Spunta,  "ckStampaMillesimi",       "Millesimi Tabellone",                       "StampaMillesimi",
+                  {.etichetta = "Appare nelle stampe"}},
+        {Spunta,  "ckBilancio",              "Bilanci",                                   "Bilancio"},
+        {Spunta,  "ckRaffronto",             "Raffronto Bilanci",                         "Raffronto"},
+        {Comando, "cmdLarghezzaPredefinita", "larghezza predefinita"},
+        {Comando, "cmdCreaCapitoli",         "crea Capitoli",                             {}, {.accanto = true}},
+    });
+    cmdLarghezzaPredefinita = opzioni.Di<vcl::TButton>("cmdLarghezzaPredefinita");
+    cmdCreaCapitoli = opzioni.Di<vcl::TButton>("cmdCreaCapitoli");
+
+    // The values computed from the table's formula or rebuilt by the recalculation.
+    tbsCalcoloLetture = pag->AddPage(QStringLiteral("tbsCalcoloLetture"), QStringLiteral("Calcolo letture"));
+    QVBoxLayout* calcoloLetture = nullptr;
+    condavero::PaginaScheda(tbsCalcoloLetture, "funzioni di ricalcolo letture/millesimi", &calcoloLetture);
+    pagCalcoloLetture = new vcl::TPageControl(tbsCalcoloLetture);
+    pagCalcoloLetture->SetName(QStringLiteral("pagCalcoloLetture"));
+    calcoloLetture->addWidget(pagCalcoloLetture, 1);
+    tbsManuale = pagCalcoloLetture->AddPage(QStringLiteral("tbsManuale"), QStringLiteral("Manuale"));
+    cmdRicalcola = condavero::ComponiScheda(tbsManuale, new QFormLayout(tbsManuale), master, {
+        {Campo,   "txtSomma",     "Totale millesimi/letture",  "Somma",    {.solaLettura = true}},
+        {Campo,   "txtCodice",    "Codice della tabella",      "Codice",   {.solaLettura = true}},
+        {Campo,   "txtDecimali",  "Numero di cifre decimali",  "Decimali"},
+        {Memo,    "txtFormula",   "Formula di calcolo",        "Formula"},
+        {Comando, "cmdRicalcola", "Ricalcola", {}, {.suggerimento = "Ricalcola i Millesimi o le Letture, in base alla Formula"}},
+    }).Di<vcl::TButton>("cmdRicalcola");
+    cmdRicalcola->setDefault(true);
+    tbsAutomatico = pagCalcoloLetture->AddPage(QStringLiteral("tbsAutomatico"), QStringLiteral("Automatico"));
+    const condavero::ComponentiScheda automatico =
+        condavero::ComponiScheda(tbsAutomatico, new QFormLayout(tbsAutomatico), master, {
+        {Scelta, "rdgRicalcoloLettura",     "Ricalcolo automatico tra letture - consuntivo",  "RicalcoloLettura",
+                 {.voci = kRicalcoloLettura}},
+        {Scelta, "rdgRicalcoloLetturaPrev", "Ricalcolo automatico tra letture - preventivo",  "RicalcoloLetturaPrev",
+                 {.voci = kRicalcoloLetturaPrev}},
+        {Campo,  "txtDallaLettura",         "Lettura A", "DallaLettura",
+                 {.suggerimento = "prima lettura (0=preventivo, 1=consuntivo, 2...)", .larghezza = 60}},
+        {Nota,   nullptr,                   "-/+   Lettura B", {},       {.accanto = true}},
+        {Campo,  "txtAllaLettura",          nullptr,     "AllaLettura",
+                 {.accanto = true, .suggerimento = "seconda lettura (0=preventivo, 1=consuntivo, 2...)",
+                  .larghezza = 60}},
+        {Nota,   nullptr,                   "=",         {},             {.accanto = true}},
+        {Nota,   nullptr,                   kAiutoAutomatico},
+    });
+    rdgRicalcoloLettura = automatico.Di<TDBRadioGroup>("rdgRicalcoloLettura");
+    rdgRicalcoloLetturaPrev = automatico.Di<TDBRadioGroup>("rdgRicalcoloLetturaPrev");
+
+    // The amounts of a calculated table.
+    tbsCalcoloImporti = pag->AddPage(QStringLiteral("tbsCalcoloImporti"), QStringLiteral("Calcolo importi"));
+    QFormLayout* importi = condavero::PaginaScheda(tbsCalcoloImporti, "funzioni di ricalcolo degli importi");
+    cmdAssegnaCodici = condavero::ComponiScheda(tbsCalcoloImporti, importi, master, {
+        {Campo,   "txtOrdineCalcolo",  "Ordine",  "OrdineCalcolo"},
+        {Scelta,  "rdgTipoCalcolo",    "Importi", "TipoCalcolo", {.voci = kTipiCalcolo}},
+        {Memo,    "txtFormulaCalcolo", "Formula", "FormulaCalcolo"},
+        {Comando, "cmdAssegnaCodici",  "Assegna codici mancanti"},
+        {Nota,    nullptr,             kNotaCalcolate},
+    }).Di<vcl::TButton>("cmdAssegnaCodici");
+    lstCodici = new vcl::TListBox(tbsCalcoloImporti);
+    lstCodici->SetName(QStringLiteral("lstCodici"));
+    importi->insertRow(3, QStringLiteral("Codici"), lstCodici);
+
+    dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
+    dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);
+    dbg->AddColumn(QStringLiteral("UM"), QStringLiteral("UM"), 80);
+    dbg->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50);
+    dbg->AddColumn(QStringLiteral("LetturaFissa"), QStringLiteral("LetturaFissa"), 70);
+
+    tblContatoriTabella->Name = "tblContatoriTabella";
+    tblContatoriTabella->SetTableName("Contatori");
+    tblContatoriTabella->SetIndexFieldNames("Ordine;idContatore");
+    for (const char* campo : {"calInterno", "calData", "calProprietario", "calAffittuario", "calUsufruttuario"})
+        tblContatoriTabella->AddCalcField(campo, db::TFieldType::ftString);
+    tblContatoriTabella->OnCalcFields = [this](db::TDataSet* ds) { CalcolaContatore(ds); };
+    tblContatoriTabella->BeforePost = [](db::TDataSet* ds) {
+        if (GetFieldAsInt(ds, "idTabella") == 0) {
+            ds->Cancel();
+            throw db::EAbort();
+        }
+    };
+    datContatoriTabella->SetDataSet(tblContatoriTabella.get());
+    tblInfoLetture->Name = "tblInfoLetture";
+    tblInfoLetture->SetTableName("InfoLetture");
+    tblInfoLetture->OnNewRecord = [this](db::TDataSet* ds) {
+        SetFieldAsInt(ds, "idEsercizio", GetFieldAsInt(Master(), "idEsercizio"));
+        SetFieldAsInt(ds, "idTabella", GetFieldAsInt(Master(), "idTabella"));
+        SetFieldAsInt(ds, "Tipo", tipoLettura_);
+    };
+    datInfoLetture->SetDataSet(tblInfoLetture.get());
+    if (damCondavero != nullptr) {
+        tblContatoriTabella->SetConnection(damCondavero->dbCondavero);
+        tblInfoLetture->SetConnection(damCondavero->dbCondavero);
+    }
+    if (damEsercizio != nullptr)
+        datLetture->SetDataSet(damEsercizio->tblLetture);
+    // The sum follows every reading saved.
+    datLetture->OnStateChange = [this](db::TDataSource* sorgente) {
+        if (sorgente->State() == db::TDataSetState::dsBrowse)
+            AggiornaSomma();
+    };
+
+    connect(updLetture, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) { updLettureChange(n); });
+    txtDataLettura->OnChange = [this](QObject*) { pagLetture->SetActivePage(tbsInformazioni); };
+    pag->OnChange = [this](QObject*) { pagTabelleChange(); };
+    pagLetture->OnChange = [this](QObject*) {
+        const bool attiva = pagLetture->ActivePage() == tbsContatori;
+        if (attiva)
+            tblContatoriTabella->EnableControls();
+        else
+            tblContatoriTabella->DisableControls();
+    };
+    cmdCreaLetture->OnClick = [this](QObject*) { cmdCreaLettureClick(); };
+    cmdCopia->OnClick = [this](QObject*) { cmdCopiaClick(); };
+    cmdIncolla->OnClick = [this](QObject*) { cmdIncollaClick(); };
+    cmdAggiornaContatori->OnClick = [this](QObject*) { cmdAggiornaContatoriClick(); };
+    cmdEliminaContatori->OnClick = [this](QObject*) { cmdEliminaContatoriClick(); };
+    cmdLarghezzaPredefinita->OnClick = [this](QObject*) { cmdLarghezzaPredefinitaClick(); };
+    cmdCreaCapitoli->OnClick = [this](QObject*) { cmdCreaCapitoliClick(); };
+    actDelete->OnExecute = [this](QObject*) { actDeleteTabellaExecute(); };
+    cmdRicalcola->OnClick = [this](QObject*) { cmdRicalcolaClick(); };
+    cmdAssegnaCodici->OnClick = [this](QObject*) { cmdAssegnaCodiciClick(); };
+    tblContatoriTabella->DisableControls();
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        tblContatoriTabella->DisableControls();
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmTabelle == this)
+            frmTabelle = nullptr;
+    };
+}
+
+TfrmTabelle::~TfrmTabelle()
+{
+    // The form's own data sets go before the base releases what it registered.
+    FormDestroy();
+    if (damEsercizio != nullptr && datLetture->DataSet() == damEsercizio->tblLetture)
+        datLetture->SetDataSet(nullptr);
+    if (frmTabelle == this)
+        frmTabelle = nullptr;
+}
+
+void TfrmTabelle::FormCreate()
+{
+    if (damEsercizio != nullptr) {
+        RegistraDataSet(damEsercizio->tblTabelle);
+        RegistraDataSet(damEsercizio->tblLetture);
+    }
+    if (damCondominio != nullptr) {
+        RegistraDataSet(damCondominio->tblEsercizi);
+        RegistraDataSet(damCondominio->tblGestioni);
+    }
+    RegistraDataSet(tblInfoLetture.get());
+    RegistraDataSet(tblContatoriTabella.get());
+    TfrmMDIScheda::FormCreate();
+}
+
+int TfrmTabelle::TipoLettura() const
+{
+    return tipoLettura_;
+}
+
+void TfrmTabelle::CambioScheda(db::TField*)
+{
+    try {
+        db::TDataSet* master = Master();
+        if (master == nullptr || !master->Active())
+            return;
+        QString um = condavero::ToQt(GetFieldAsString(master, "UM")).trimmed();
+        if (um == QStringLiteral("."))
+            um.clear();
+        if (dbgLetture->ColumnCount() > 0) {
+            dbgLetture->Columns(0).Title = um.isEmpty() ? QStringLiteral("Lettura") : um;
+            dbgLetture->model()->setHeaderData(0, Qt::Horizontal, dbgLetture->Columns(0).Title);
+        }
+        const QString tipo = condavero::ToQt(GetFieldAsString(master, "Tipo")).trimmed();
+        if (TipoPersonale(tipo)) {
+            tbsMillesimi->SetTabVisible(false);
+            tbsLetture->SetTabVisible(false);
+        } else if (!tipo.isEmpty() && QStringLiteral("LMT").contains(tipo.at(0).toUpper())) {
+            if (!tbsMillesimi->TabVisible()) {
+                tbsMillesimi->SetTabVisible(true);
+                pagLetture->SetActivePage(tbsLetture);
+            }
+            tbsLetture->SetTabVisible(true);
+        } else {
+            tbsLetture->SetTabVisible(true);
+        }
+        pagLetture->setTabText(tbsLetture->PageIndex(), QStringLiteral("Quote ") + um);
+        // The readings shown follow the current table.
+        if (pag->ActivePage() == tbsMillesimi && master->State() == db::TDataSetState::dsBrowse)
+            MostraLetture(updLetture->value());
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmTabelle::CambioScheda");
+    }
+}
+
+void TfrmTabelle::pagTabelleChange()
+{
+    try {
+        PostDataSource(datMaster.get());
+        if (pag->ActivePage() == tbsMillesimi)
+            MostraLetture(updLetture->value());
+        else if (pag->ActivePage() == tbsCalcoloImporti)
+            CaricaCodici();
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmTabelle::updLettureChange(int n)
+{
+    dbgLetture->SetEnabled(true);
+    MostraLetture(n);
+}
+
+void TfrmTabelle::MostraLetture(int tipo)
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr || !master->Active() || damEsercizio == nullptr)
+        return;
+    // The name of the readings shown, for the table they belong to.
+    const bool fissa = GetFieldAsBool(master, "LetturaFissa");
+    if (tipo == 0)
+        txtTipoLettura->SetText(fissa ? QStringLiteral("Preventivo = Consuntivo") : QStringLiteral("Preventivo"));
+    else if (tipo == 1)
+        txtTipoLettura->SetText(fissa ? QStringLiteral("Consuntivo = Preventivo") : QStringLiteral("Consuntivo"));
+    else
+        txtTipoLettura->SetText(QStringLiteral("Lettura ") + QString::number(tipo));
+    try {
+        const std::string esercizio = std::to_string(GetFieldAsInt(master, "idEsercizio"));
+        const std::string tabella = std::to_string(GetFieldAsInt(master, "idTabella"));
+        const std::string filtro = "idTabella=" + tabella + " and Tipo=" + std::to_string(tipo);
+        db::TADOTable* letture = damEsercizio->tblLetture;
+        letture->Close();
+        letture->SetFilter(filtro);
+        letture->SetFiltered(true);
+        letture->Open();
+        if (db::TField* lettura = letture->FindField("Lettura"))
+            lettura->DisplayFormat = "#,##0.0000";
+        tblInfoLetture->Close();
+        tblInfoLetture->SetFilter("idEsercizio=" + esercizio + " and " + filtro);
+        tblInfoLetture->SetFiltered(true);
+        tipoLettura_ = tipo;
+        tblInfoLetture->Open();
+        tblContatoriTabella->Close();
+        tblContatoriTabella->SetFilter(filtro);
+        tblContatoriTabella->SetFiltered(true);
+        tblContatoriTabella->Open();
+        AggiornaSomma();
+    } catch (...) {
+        // The page shows what it could open.
+    }
+}
+
+void TfrmTabelle::AggiornaSomma()
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr || !master->Active())
+        return;
+    const double somma = SelectFloat("select sum(Lettura) as TotaleLetture from Letture where Letture.idTabella=" +
+                                     std::to_string(GetFieldAsInt(master, "idTabella")) +
+                                     " and Letture.Tipo=" + std::to_string(tipoLettura_));
+    const QString testo = QLocale(QLocale::Italian).toString(std::round(somma * 10000.0) / 10000.0, 'f', 4);
+    txtSommaLetture->SetCaption(testo);
+}
+
+void TfrmTabelle::CalcolaContatore(db::TDataSet* ds)
+{
+    const int subentro = GetFieldAsInt(ds, "idSubentro");
+    if (subentro == 0)
+        return;
+    db::TDataSet* riga = DbQuery(
+        "select Unita.Interno,Subentri.UniDal,Proprietari.Nominativo as Proprietario,Affittuari.Nominativo as "
+        "Affittuario,Usufruttuari.Nominativo as Usufruttuario from Subentri left join Persone as Proprietari on "
+        "Subentri.idProprietario=Proprietari.idPersona left join Persone as Affittuari on "
+        "Subentri.idAffittuario=Affittuari.idPersona left join Persone as Usufruttuari on "
+        "Subentri.idUsufruttuario=Usufruttuari.idPersona left join Unita on Subentri.idUnita=Unita.idUnita where "
+        "Subentri.idSubentro=" + std::to_string(subentro) + " and Subentri.bIgnoraSubentro=0",
+        true);
+    try {
+        if (riga != nullptr && !riga->Eof()) {
+            ds->FieldByName("calInterno")->SetAsString(GetFieldAsString(riga, "Interno").ToUtf8().ToStdString());
+            ds->FieldByName("calData")->SetAsString(GetFieldAsShortDateText(riga, "UniDal"));
+            for (const char* ruolo : {"Proprietario", "Affittuario", "Usufruttuario"})
+                ds->FieldByName(std::string("cal") + ruolo)
+                    ->SetAsString(GetFieldAsString(riga, ruolo).ToUtf8().ToStdString());
+        }
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmTabelle::CalcolaContatore");
+    }
+    DbClose(riga);
+}
+
+void TfrmTabelle::cmdCreaLettureClick()
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr || !master->Active() || GetFieldAsInt(master, "idTabella") == 0 || tipoLettura_ < 0)
+        return;
+    try {
+        RiordinaLetture(Gestione.idCondominio, GetFieldAsInt(master, "idEsercizio"),
+                        GetFieldAsInt(master, "idTabella"), tipoLettura_);
+    } catch (...) {
+        // The readings there are stay.
+    }
+    MostraLetture(tipoLettura_);
+}
+
+void TfrmTabelle::cmdCopiaClick()
+{
+    const condavero::clsMouseWait attesa;
+    if (damEsercizio == nullptr || !damEsercizio->tblLetture->Active())
+        return;
+    db::TDataSet* letture = damEsercizio->tblLetture;
+    try {
+        std::string testo;
+        int n = 0;
+        for (letture->First(); !letture->Eof(); letture->Next()) {
+            condavero::MostraAvanzamento(clsString("Copia: ") + ++n, 0, false);
+            if (n > 1)
+                testo += "\r\n";
+            testo += LetturaPerAppunti(letture->FieldByName("Lettura")->AsFloat());
+        }
+        condavero::CopiaNegliAppunti(clsString(testo.c_str()));
+        letture->First();
+    } catch (...) {
+        vornbase::TracciaEccezione("TfrmTabelle::cmdCopiaClick");
+    }
+}
+
+void TfrmTabelle::cmdIncollaClick()
+{
+    const condavero::clsMouseWait attesa;
+    cmdCreaLettureClick();
+    if (damEsercizio == nullptr || !damEsercizio->tblLetture->Active())
+        return;
+    std::string testo = condavero::TestoDagliAppunti().ToStdString();
+    for (char& c : testo)
+        if (c == ',')
+            c = '.';
+    std::vector<std::string> righe;
+    std::string riga;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        if (testo[i] == '\r' || testo[i] == '\n') {
+            if (testo[i] == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n')
+                ++i;
+            righe.push_back(riga);
+            riga.clear();
+        } else {
+            riga += testo[i];
+        }
+    }
+    if (!riga.empty())
+        righe.push_back(riga);
+    db::TDataSet* letture = damEsercizio->tblLetture;
+    letture->DisableControls();
+    try {
+        // The pasted readings are written whole or not at all, with one wait for the disk.
+        clsTransaction scope(*sqlEngine);
+        letture->First();
+        int n = 0;
+        for (const std::string& valore : righe) {
+            if (letture->Eof())
+                break;
+            condavero::MostraAvanzamento(clsString("Incolla: ") + ++n, 0, false);
+            letture->Edit();
+            letture->FieldByName("Lettura")->SetAsFloat(std::round(LetturaDaAppunti(valore) * 10000.0) / 10000.0);
+            letture->Post();
+            letture->Next();
+        }
+        if (!scope.Commit())
+            throw std::runtime_error(scope.Error().empty() ? "transazione non confermata" : scope.Error());
+    } catch (const std::exception& errore) {
+        letture->Cancel();
+        RefreshDataSet(letture);
+        letture->EnableControls();
+        condavero::MostraEccezione(errore);
+        return;
+    }
+    letture->EnableControls();
+    letture->First();
+    AggiornaSomma();
+}
+
+void TfrmTabelle::cmdAggiornaContatoriClick()
+{
+    const condavero::clsMouseWait attesa;
+    try {
+        AggiornaContatoriCondominio(Gestione.idCondominio);
+        RefreshDataSet(tblContatoriTabella.get());
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmTabelle::cmdEliminaContatoriClick()
+{
+    const condavero::clsMouseWait attesa;
+    if (!tblContatoriTabella->Active() || tblContatoriTabella->Eof())
+        return;
+    try {
+        CancellaContatoriAZero(GetFieldAsInt(tblContatoriTabella.get(), "idTabella"),
+                               GetFieldAsInt(tblContatoriTabella.get(), "Tipo"));
+        RefreshDataSet(tblContatoriTabella.get());
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmTabelle::cmdLarghezzaPredefinitaClick()
+{
+    if (condavero::MostraMessageBox("Imposto tutte le Tabelle di questo Esercizio alla larghezza predefinita?", false,
+                         vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return;
+    DbExecute("update tabelle set Larghezza=-1 where idEsercizio=" + std::to_string(Gestione.idEsercizio));
+    RefreshDataSet(Master());
+}
+
+void TfrmTabelle::cmdCreaCapitoliClick()
+{
+    if (damEsercizio != nullptr)
+        CreaCapitoliTabella(Master(), damEsercizio->tblCapitoli);
+}
+
+void TfrmTabelle::RiordinaRiga(int step)
+{
+    const condavero::clsMouseWait attesa;
+    clsSpostaRiga richiesta;
+    richiesta.dataSet = Master();
+    richiesta.tabella = "Tabelle";
+    richiesta.filtro = "idEsercizio=" + std::to_string(Gestione.idEsercizio);
+    richiesta.chiave = "idTabella";
+    richiesta.passi = step;
+    richiesta.ordine = "Ordine";
+    SpostaRigaTabella(richiesta);
+}
+
+void TfrmTabelle::cmdRicalcolaClick()
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr || !master->Active() || master->Eof())
+        return;
+    try {
+        if (condavero::MostraMessageBox("Ricalcolo '" + GetFieldAsString(master, "UM").ToStdString() + "' di '" +
+                                            GetFieldAsString(master, "Nome").ToStdString() + "'?",
+                                        false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+            return;
+        condavero::MostraAvanzamento(clsString("Impostazione"));
+        PostIfEditing(master);
+        if (condavero::ToQt(GetFieldAsString(master, "Formula")).trimmed().isEmpty())
+            return;
+        condavero::MostraAvanzamento(clsString("Ricalcolo"));
+        const condavero::clsMouseWait attesa;
+        const std::string errore = RicalcolaFormulaTabella(Gestione.idCondominio, GetFieldAsInt(master, "idEsercizio"),
+                                                           GetFieldAsInt(master, "idTabella"));
+        MostraLetture(updLetture->value());
+        if (!errore.empty()) {
+            condavero::MostraMessaggio(clsString(errore.c_str()), true, false);
+            return;
+        }
+        condavero::MostraMessaggio(clsString("Ricalcolo completato"), false, false);
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmTabelle::CaricaCodici()
+{
+    QStringList codici;
+    std::unique_ptr<db::TDataSet> tabelle(DbQuery(
+        "select Codice,Nome from Tabelle where idEsercizio=" + std::to_string(Gestione.idEsercizio), true));
+    for (; tabelle != nullptr && !tabelle->Eof(); tabelle->Next())
+        codici.push_back(condavero::ToQt(GetFieldAsString(tabelle.get(), "Codice")) + QStringLiteral(": ") +
+                         condavero::ToQt(GetFieldAsString(tabelle.get(), "Nome")));
+    lstCodici->SetItems(codici);
+}
+
+void TfrmTabelle::cmdAssegnaCodiciClick()
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr)
+        return;
+    try {
+        const int corrente = master->Active() ? GetFieldAsInt(master, "idTabella") : 0;
+        master->Close();
+        const bool fatto = AssegnaCodiciTabelle();
+        master->Open();
+        if (corrente != 0)
+            LocateId(master, "idTabella", corrente);
+        CaricaCodici();
+        if (!fatto)
+            condavero::MostraMessaggio(clsString("Codici non assegnati"), true, false);
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+void TfrmTabelle::actDeleteTabellaExecute()
+{
+    const condavero::clsMouseWait attesa;
+    try {
+        EliminaTabella();
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+    }
+}
+
+vcl::TForm* NuovoTabelle()
+{
+    frmTabelle = new TfrmTabelle();
+    return frmTabelle;
+}

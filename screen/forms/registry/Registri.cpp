@@ -1,0 +1,326 @@
+#include "screen/forms/registry/Registri.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/business/RegoleSql.h"
+#include "screen/common/forms/Scheda.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "screen/forms/accounting/AllegatiFrame.h"
+#include "screen/forms/accounting/EventiMovimenti.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSource.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include "engine/VornBase/clsString.h"
+
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+#include <string>
+
+using condavero::DelModulo;
+using vornbase::clsString;
+
+TfrmManutenzioni* frmManutenzioni = nullptr;
+TfrmStoria* frmStoria = nullptr;
+TfrmNotePredefinite* frmNotePredefinite = nullptr;
+TfrmParametri* frmParametri = nullptr;
+
+namespace {
+
+constexpr condavero::VoceScelta kStatiManutenzione[] = {{"1", "Risolto"}, {"0", "Da Fare"}};
+
+// On close the card frees itself and its global reference is cleared.
+template <class Form> void LiberaAllaChiusura(Form* form, Form*& globale)
+{
+    vcl::TCloseEvent chiusura = form->OnClose;
+    form->OnClose = [form, &globale, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (globale == form)
+            globale = nullptr;
+    };
+}
+
+}  // namespace
+
+// ---- maintenance -----------------------------------------------------------------------------------------------
+
+TfrmManutenzioni::TfrmManutenzioni(QWidget* owner) : TfrmMDIScheda(owner)
+{
+    SetName(QStringLiteral("frmManutenzioni"));
+    SetCaption(QStringLiteral("Gestione Manutenzioni"));
+    HelpKeyword = QStringLiteral("Manutenzioni");
+    resize(1100, 640);
+    lbDati->SetCaption(QStringLiteral("dati della manutenzione selezionata"));
+    pag->setTabText(0, QStringLiteral("&Manutenzione"));
+    db::TDataSource* master = datMaster.get();
+    const condavero::ListaScelta tipi = condavero::ListaDi(
+        fonti_, DelModulo<db::TADOTable>(damCondavero, "tblTipoManutenzioni"), "idTipoManutenzione", "Descrizione");
+    const condavero::ListaScelta fornitori = condavero::ListaDi(
+        fonti_, DelModulo<db::TADOQuery>(damCondominio, "sqlFornitoriCondominio"), "idFornitore", "Fornitore");
+    const condavero::ListaScelta gruppi =
+        condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondominio, "tblGruppi"), "idGruppo", "Nome");
+    const condavero::ListaScelta unita =
+        condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondominio, "tblUnita"), "idUnita", "Sigla");
+
+    using enum condavero::TipoRiga;
+    const condavero::ComponentiScheda dati = condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+        {Campo,  "txtNumero",     "Numero",      "idManutenzione",
+                 {.suggerimento = "Nomero progressivo manutenzione", .solaLettura = true}},
+        {Campo,  "txtData",       "Data",        "Data"},
+        {Campo,  "txtOra",        "Ora",         "Ora", {.accanto = true}},
+        {Elenco, "lkcmbTipo",     "Tipologia",   "idTipoManutenzione", {.lista = tipi}},
+        {Comando, "cmdTipo",      "...",         {},
+                 {.accanto = true, .suggerimento = "Mostra l'elenco delle tipologie delle manutenzioni"}},
+        {Testo,  "memDescrizione", "Descrizione", "Descrizione"},
+    });
+    PrimoCampo = dati.Di<vcl::TDBEdit>("txtData");
+    cmdTipo = dati.Di<vcl::TButton>("cmdTipo");
+
+    tbsDettagli = pag->AddPage(QStringLiteral("tbsDettagli"), QStringLiteral("&Dettagli"));
+    const condavero::ComponentiScheda dettagli = condavero::ComponiScheda(
+        tbsDettagli, condavero::PaginaScheda(tbsDettagli, "dettagli della manutenzione"), master, {
+        {Elenco,  "lkcmbFornitore", "Fornitore",   "idFornitore", {.lista = fornitori}},
+        {Comando, "cmdFornitore",   "...",         {},
+                  {.accanto = true, .suggerimento = "Mostra l'elenco dei fornitori del condominio"}},
+        {Elenco,  "lkcmbGruppo",    "Gruppo",      "idGruppo", {.lista = gruppi}},
+        {Elenco,  "lkcmbUnita",     "Unit\xc3\xa0", "idUnita", {.lista = unita}},
+        {Campo,   "txtPiano",       "Piano",       "Piano"},
+        {Scelta,  "rdgRisolto",     "Stato",       "Risolto", {.voci = kStatiManutenzione, .colonne = 2}},
+        {Memo,    "memDanneggiati", "Danneggiati", "Danneggiati"},
+    });
+    cmdFornitore = dettagli.Di<vcl::TButton>("cmdFornitore");
+    lkcmbUnita = dettagli.Di<vcl::TDBLookupComboBox>("lkcmbUnita");
+
+    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("&Note"));
+    condavero::ComponiScheda(tbsNote, condavero::PaginaScheda(tbsNote, "note libere sulla manutenzione"), master, {
+        {Testo, "memNote", "Note", "Note"},
+    });
+
+    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
+    auto* allegati = new QVBoxLayout(tbsAllegati);
+    allegati->setContentsMargins(0, 0, 0, 0);
+    frAllegati = new condavero::TfraAllegati(tbsAllegati);
+    allegati->addWidget(frAllegati);
+
+    dbg->AddColumn(QStringLiteral("idManutenzione"), QStringLiteral("Numero"), 55);
+    dbg->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 75);
+    dbg->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 240);
+    dbg->AddColumn(QStringLiteral("Risolto"), QStringLiteral("Risolto"), 50);
+
+    cmdTipo->OnClick = [](QObject*) { ApriForm(clsString("frmTipoManutenzioni")); };
+    cmdFornitore->OnClick = [this](QObject*) { cmdFornitoreClick(); };
+    lkcmbUnita->OnCloseUp = [this](QObject*) { lkcmbUnitaClick(); };
+    LiberaAllaChiusura(this, frmManutenzioni);
+}
+
+TfrmManutenzioni::~TfrmManutenzioni()
+{
+    FormDestroy();
+    frAllegati->datAllegati->SetDataSet(nullptr);
+    if (frmManutenzioni == this)
+        frmManutenzioni = nullptr;
+}
+
+void TfrmManutenzioni::FormCreate()
+{
+    if (damCondominio != nullptr) {
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblManutenzioni"));
+        RegistraDataSet(DelModulo<db::TADOQuery>(damCondominio, "sqlFornitoriCondominio"));
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblUnita"));
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblGruppi"));
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblAllegatiManutenzione"));
+    }
+    TfrmMDIScheda::FormCreate();
+    if (damCondominio != nullptr)
+        frAllegati->datAllegati->SetDataSet(DelModulo<db::TADOTable>(damCondominio, "tblAllegatiManutenzione"));
+    if (db::TDataSet* lavori = Master())
+        if (db::TField* field = lavori->FindField("Data"))
+            field->DisplayFormat = "dd/mm/yyyy";
+}
+
+void TfrmManutenzioni::cmdFornitoreClick()
+{
+    db::TDataSet* lavori = Master();
+    if (lavori == nullptr || !lavori->Active() || lavori->IsEmpty())
+        return;
+    // The stored job is read: a type changed and not yet posted does not count.
+    const int tipo = SelectInt("select idTipoFornitore from Manutenzioni left join TipoManutenzioni on "
+                               "TipoManutenzioni.idTipoManutenzione=Manutenzioni.idTipoManutenzione where "
+                               "idManutenzione=" + regole::Id(GetFieldAsInt(lavori, "idManutenzione")) +
+                               " and idCondominio=" + regole::Id(Gestione.idCondominio));
+    ScegliFornitore(lavori, tipo, nullptr, clsString("idFornitore"), false, nullptr, clsString());
+}
+
+void TfrmManutenzioni::lkcmbUnitaClick()
+{
+    db::TDataSet* lavori = Master();
+    if (lavori == nullptr || !lavori->Active())
+        return;
+    const int unita = GetFieldAsInt(lavori, "idUnita");
+    if (unita == 0)
+        return;
+    const std::string piano = SelectString("select Piano from Unita where idUnita=" + regole::Id(unita));
+    EditRecord(lavori);
+    SetFieldAsString(lavori, "Piano", piano);
+    lavori->Post();
+}
+
+// ---- history ---------------------------------------------------------------------------------------------------
+
+TfrmStoria::TfrmStoria(QWidget* owner) : TfrmMDIScheda(owner)
+{
+    SetName(QStringLiteral("frmStoria"));
+    SetCaption(QStringLiteral("Storia"));
+    HelpKeyword = QStringLiteral("Storia");
+    resize(1000, 600);
+    lbDati->SetCaption(QStringLiteral("dati storici"));
+    pag->setTabText(0, QStringLiteral("&Storia"));
+    db::TDataSource* master = datMaster.get();
+    const condavero::ListaScelta tipi = condavero::ListaDi(
+        fonti_, DelModulo<db::TADOTable>(damCondavero, "tblTipoStoria"), "idTipoStoria", "Descrizione");
+    const condavero::ListaScelta gestioni = condavero::ListaDi(
+        fonti_, DelModulo<db::TADOQuery>(damCondominio, "sqlGestioniCondominio"), "idGestione", "NomeGestione");
+
+    using enum condavero::TipoRiga;
+    const condavero::ComponentiScheda dati = condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+        {Elenco,  "lkcmbTipoStoria", "Tipologia",   "idTipoStoria", {.lista = tipi}},
+        {Comando, "cmdTipo",         "...",         {},
+                  {.accanto = true, .suggerimento = "Mostra l'elenco delle tipologie della storia"}},
+        {Elenco,  "lkcmbGestione",   "Gestione",    "idGestione", {.lista = gestioni}},
+        {Campo,   "txtData",         "Data",        "DataStoria"},
+        {Campo,   "txtNote",         "Descrizione", "Note"},
+        {Testo,   "memTesto",        "Testo",       "Testo"},
+    });
+    PrimoCampo = dati.Di<vcl::TDBLookupComboBox>("lkcmbTipoStoria");
+    cmdTipo = dati.Di<vcl::TButton>("cmdTipo");
+
+    dbg->AddColumn(QStringLiteral("DataStoria"), QStringLiteral("Data"), 75);
+    dbg->AddColumn(QStringLiteral("Note"), QStringLiteral("Descrizione"), 260);
+
+    cmdTipo->OnClick = [](QObject*) { ApriForm(clsString("frmTipoStoria")); };
+    LiberaAllaChiusura(this, frmStoria);
+}
+
+TfrmStoria::~TfrmStoria()
+{
+    FormDestroy();
+    if (frmStoria == this)
+        frmStoria = nullptr;
+}
+
+void TfrmStoria::FormCreate()
+{
+    if (damCondominio != nullptr) {
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblStoria"));
+        RegistraDataSet(DelModulo<db::TADOQuery>(damCondominio, "sqlGestioniCondominio"));
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblTipoStoria"));
+    }
+    TfrmMDIScheda::FormCreate();
+    if (db::TDataSet* storia = Master())
+        if (db::TField* field = storia->FindField("DataStoria"))
+            field->DisplayFormat = "dd/mm/yyyy";
+}
+
+// ---- predefined notes ------------------------------------------------------------------------------------------
+
+TfrmNotePredefinite::TfrmNotePredefinite(QWidget* owner) : TfrmMDIScheda(owner)
+{
+    SetName(QStringLiteral("frmNotePredefinite"));
+    SetCaption(QStringLiteral("Note Brevi Predefinite"));
+    HelpKeyword = QStringLiteral("Note");
+    resize(900, 500);
+    lbDati->SetCaption(QStringLiteral("nota breve predefinita per i movimenti"));
+    pag->setTabText(0, QStringLiteral("&Nota"));
+    using enum condavero::TipoRiga;
+    condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), datMaster.get(), {
+        {Campo, "txtTesto", "Testo", "Testo", {.suggerimento = "Testo predefinito per la nota del movimento"}},
+    });
+    dbg->AddColumn(QStringLiteral("Testo"), QStringLiteral("Testo"), 320);
+    LiberaAllaChiusura(this, frmNotePredefinite);
+}
+
+TfrmNotePredefinite::~TfrmNotePredefinite()
+{
+    FormDestroy();
+    if (frmNotePredefinite == this)
+        frmNotePredefinite = nullptr;
+}
+
+void TfrmNotePredefinite::FormCreate()
+{
+    RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblNotePredefinite"));
+    TfrmMDIScheda::FormCreate();
+}
+
+// ---- parameters ------------------------------------------------------------------------------------------------
+
+// The scope of a parameter (condominium, year, management account) is not offered: the program reads a parameter
+// by its code alone.
+TfrmParametri::TfrmParametri(QWidget* owner) : TfrmMDIScheda(owner)
+{
+    SetName(QStringLiteral("frmParametri"));
+    SetCaption(QStringLiteral("Parametri"));
+    HelpKeyword = QStringLiteral("Parametri");
+    resize(900, 500);
+    lbDati->SetCaption(QStringLiteral("parametro"));
+    pag->setTabText(0, QStringLiteral("&Parametro"));
+    using enum condavero::TipoRiga;
+    condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), datMaster.get(), {
+        {Campo, "txtCodice", "Codice", "Codice"},
+        {Memo,  "memValore", "Valore", "Valore"},
+    });
+    dbg->AddColumn(QStringLiteral("Codice"), QStringLiteral("Codice"), 160);
+    dbg->AddColumn(QStringLiteral("Valore"), QStringLiteral("Valore"), 200);
+    LiberaAllaChiusura(this, frmParametri);
+}
+
+TfrmParametri::~TfrmParametri()
+{
+    FormDestroy();
+    if (frmParametri == this)
+        frmParametri = nullptr;
+}
+
+void TfrmParametri::FormCreate()
+{
+    RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, "tblParametri"));
+    RegistraDataSet(damCondavero != nullptr ? damCondavero->tblCondomini : nullptr);
+    if (damCondominio != nullptr) {
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblEsercizi"));
+        RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblGestioni"));
+    }
+    TfrmMDIScheda::FormCreate();
+}
+
+vcl::TForm* NuovoManutenzioni()
+{
+    frmManutenzioni = new TfrmManutenzioni();
+    return frmManutenzioni;
+}
+
+vcl::TForm* NuovoStoria()
+{
+    frmStoria = new TfrmStoria();
+    return frmStoria;
+}
+
+vcl::TForm* NuovoNotePredefinite()
+{
+    frmNotePredefinite = new TfrmNotePredefinite();
+    return frmNotePredefinite;
+}
+
+vcl::TForm* NuovoParametri()
+{
+    frmParametri = new TfrmParametri();
+    return frmParametri;
+}

@@ -1,0 +1,1077 @@
+#include "screen/forms/registry/WizardCondominioNew.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Scelte.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/business/Anagrafica.h"
+#include "engine/business/CreaCapitoliTabella.h"
+#include "engine/business/Operatori.h"
+#include "engine/business/RegoleCapitoli.h"
+#include "engine/business/Subentri.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/common/UtilText.h"
+#include "screen/controls/TitoliCampi.h"
+#include "screen/controls/VornDBGrid.h"
+#include "screen/controls/VornTreeView.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TDataSource.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsStrings.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using vornbase::clsString;
+
+TfrmWizardCondominioNew* frmWizardCondominioNew = nullptr;
+
+namespace {
+
+clsString DaUtf8(const char* testo)
+{
+    return clsString(testo).FromUtf8();
+}
+
+db::TDataSet* TabellaModulo(const char* nome)
+{
+    for (db::TDataModule* modulo : {static_cast<db::TDataModule*>(damEsercizio),
+                                    static_cast<db::TDataModule*>(damCondominio),
+                                    static_cast<db::TDataModule*>(damCondavero)})
+        if (modulo != nullptr)
+            if (auto* tabella = modulo->FindComponent<db::TADOTable>(nome))
+                return tabella;
+    return nullptr;
+}
+
+void RiapriTenendo(db::TDataSet* dataSet)
+{
+    if (dataSet != nullptr)
+        RefreshDataSet(dataSet);
+}
+
+condavero::TVornDBGrid* GrigliaWizard(QWidget* padre, const char* nome, db::TDataSource* sorgente,
+                                      std::initializer_list<std::pair<const char*, const char*>> colonne)
+{
+    auto* griglia = new condavero::TVornDBGrid(padre);
+    griglia->SetName(QString::fromLatin1(nome));
+    for (const auto& [campo, titolo] : colonne)
+        griglia->AddColumn(QString::fromLatin1(campo), titolo != nullptr ? QString::fromUtf8(titolo) : QString(), 90);
+    griglia->SetDataSource(sorgente);
+    griglia->SetStripes();
+    return griglia;
+}
+
+vcl::TButton* PulsanteWizard(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo, const char* hint)
+{
+    auto* pulsante = new vcl::TButton(padre);
+    pulsante->SetName(QString::fromLatin1(nome));
+    pulsante->SetCaption(QString::fromUtf8(testo));
+    if (hint != nullptr)
+        pulsante->SetHint(QString::fromUtf8(hint));
+    riga->addWidget(pulsante);
+    return pulsante;
+}
+
+}  // namespace
+
+// The cell editor: every change of its text reaches the grid's OnSetEditText.
+class TWizardEditor : public QStyledItemDelegate {
+public:
+    explicit TWizardEditor(TWizardGriglia* griglia) : QStyledItemDelegate(griglia), griglia_(griglia) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* editor = new QLineEdit(parent);
+        const int col = index.column();
+        const int row = index.row();
+        QObject::connect(editor, &QLineEdit::textEdited, editor, [this, col, row](const QString& testo) {
+            griglia_->TypeText(col, row, testo);
+        });
+        return editor;
+    }
+
+private:
+    TWizardGriglia* griglia_;
+};
+
+TWizardGriglia::TWizardGriglia(QWidget* parent, int fixedCols) : QTableWidget(parent), fixedCols_(fixedCols)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setDefaultSectionSize(80);
+    setItemDelegate(new TWizardEditor(this));
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+        if (!loading_ && OnSelectCell && row >= 0 && col >= 0)
+            vcl::Guarded(this, [&] { OnSelectCell(col, row); });
+    });
+}
+
+void TWizardGriglia::SetColCount(int n)
+{
+    setColumnCount(n);
+}
+
+void TWizardGriglia::SetRowCount(int n)
+{
+    setRowCount(n);
+}
+
+QString TWizardGriglia::Cell(int col, int row) const
+{
+    const QTableWidgetItem* cella = item(row, col);
+    return cella != nullptr ? cella->text() : QString();
+}
+
+void TWizardGriglia::SetCell(int col, int row, const QString& text)
+{
+    if (col >= columnCount() || row >= rowCount())
+        return;
+    QTableWidgetItem* cella = item(row, col);
+    if (cella == nullptr) {
+        cella = new QTableWidgetItem();
+        if (row == 0 || col < fixedCols_) {
+            cella->setFlags(Qt::ItemIsEnabled);
+            cella->setBackground(QColor(0xE4, 0xE4, 0xE4));
+        }
+        setItem(row, col, cella);
+    }
+    const bool era = loading_;
+    loading_ = true;
+    cella->setText(text);
+    loading_ = era;
+}
+
+void TWizardGriglia::SelectCell(int col, int row)
+{
+    setCurrentCell(row, col);
+}
+
+void TWizardGriglia::TypeText(int col, int row, const QString& text)
+{
+    if (row == 0 || col < fixedCols_)
+        return;
+    SetCell(col, row, text);
+    if (OnSetEditText)
+        vcl::Guarded(this, [&] { OnSetEditText(col, row, text); });
+}
+
+void TWizardGriglia::keyPressEvent(QKeyEvent* event)
+{
+    QChar tasto;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        tasto = QChar(13);
+    else if (event->text().size() == 1)
+        tasto = event->text().at(0);
+    if (!tasto.isNull() && OnKeyPress) {
+        const QChar prima = tasto;
+        vcl::Guarded(this, [&] { OnKeyPress(tasto); });
+        if (tasto.isNull())
+            return;
+        if (tasto != prima) {
+            QKeyEvent sostituto(event->type(), 0, event->modifiers(), QString(tasto));
+            QTableWidget::keyPressEvent(&sostituto);
+            return;
+        }
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+int TfrmWizardCondominioNew::Dizionario::Id(const clsString& nome) const
+{
+    const clsString chiave = nome.Upper();
+    const auto trovato = Voci.find(std::string(chiave.Buffer() != nullptr ? chiave.Buffer() : "", chiave.Length()));
+    return trovato != Voci.end() ? trovato->second : 0;
+}
+
+void TfrmWizardCondominioNew::Dizionario::Aggiungi(const clsString& nome, int id)
+{
+    const clsString chiave = nome.Upper();
+    Voci.emplace(std::string(chiave.Buffer() != nullptr ? chiave.Buffer() : "", chiave.Length()), id);
+}
+
+TfrmWizardCondominioNew::TfrmWizardCondominioNew(QWidget* owner)
+    : TfrmDefaultForm(owner),
+      tblUnita(std::make_unique<db::TADOTable>()),
+      tblUnitaClean(std::make_unique<db::TADOTable>()),
+      tblCapitoli(std::make_unique<db::TADOTable>()),
+      tblProprietari(std::make_unique<db::TADOTable>()),
+      tblAffittuari(std::make_unique<db::TADOTable>()),
+      tblUsufruttuari(std::make_unique<db::TADOTable>()),
+      tblGruppiPrincipali(std::make_unique<db::TADOTable>()),
+      datUnita(std::make_unique<db::TDataSource>()),
+      datCapitoli(std::make_unique<db::TDataSource>()),
+      datFornitori(std::make_unique<db::TDataSource>()),
+      datPersone(std::make_unique<db::TDataSource>()),
+      datGruppi(std::make_unique<db::TDataSource>()),
+      datSottoGruppi(std::make_unique<db::TDataSource>()),
+      datProprietari(std::make_unique<db::TDataSource>()),
+      datAffittuari(std::make_unique<db::TDataSource>()),
+      datUsufruttuari(std::make_unique<db::TDataSource>()),
+      datGruppiPrincipali(std::make_unique<db::TDataSource>()),
+      datTipoUnita(std::make_unique<db::TDataSource>()),
+      datTabelle(std::make_unique<db::TDataSource>()),
+      datGruppiCapitoli(std::make_unique<db::TDataSource>()),
+      dlgLoad(std::make_unique<vcl::TOpenDialog>())
+{
+    SetName(QStringLiteral("frmWizardCondominioNew"));
+    SetCaption(QStringLiteral("Creazione facilitata condominio"));
+    HelpKeyword = QStringLiteral("CreazioneCondominio");
+    resize(980, 640);
+    tblTipoFornitori = TabellaModulo("tblTipoFornitori");
+    tblFornitori = TabellaModulo("tblFornitori");
+    tblCondomini = TabellaModulo("tblCondomini");
+    tblEsercizi = TabellaModulo("tblEsercizi");
+    tblGestioni = TabellaModulo("tblGestioni");
+    tblPersone = TabellaModulo("tblPersone");
+    tblTabelle = TabellaModulo("tblTabelle");
+    tblMovimentiConsuntivo = TabellaModulo("tblMovimentiConsuntivo");
+    tblGruppi = TabellaModulo("tblGruppi");
+    tblGruppiDerivati = TabellaModulo("tblGruppiDerivati");
+    tblConti = TabellaModulo("tblConti");
+    tblTipoUnita = TabellaModulo("tblTipoUnita");
+    CostruisciTabelle();
+    CostruisciPagine();
+    OnShow = [this](QObject*) { FormShow(); };
+    OnClose = [this](QObject*, vcl::TCloseAction& azione) {
+        FormClose();
+        azione = vcl::caFree;
+    };
+}
+
+TfrmWizardCondominioNew::~TfrmWizardCondominioNew()
+{
+    BeforeDestruction();
+    if (frmWizardCondominioNew == this)
+        frmWizardCondominioNew = nullptr;
+}
+
+void TfrmWizardCondominioNew::CostruisciTabelle()
+{
+    db::TADOConnection* connessione = damCondavero != nullptr ? damCondavero->dbCondavero : nullptr;
+    db::TDataSource* condomini = damCondavero != nullptr ? damCondavero->datCondomini : nullptr;
+    for (db::TADOTable* persone : {tblProprietari.get(), tblAffittuari.get(), tblUsufruttuari.get()}) {
+        persone->SetTableName("Persone");
+        persone->SetConnection(connessione);
+        persone->SetMasterSource(condomini);
+        persone->MasterFields = "IdCondominio";
+        persone->SetIndexFieldNames("idCondominio;Ordine;Nominativo");
+        persone->ReadOnly = true;
+    }
+    tblProprietari->Name = "tblProprietari";
+    tblAffittuari->Name = "tblAffittuari";
+    tblUsufruttuari->Name = "tblUsufruttuari";
+    datProprietari->SetDataSet(tblProprietari.get());
+    datAffittuari->SetDataSet(tblAffittuari.get());
+    datUsufruttuari->SetDataSet(tblUsufruttuari.get());
+
+    tblGruppiPrincipali->Name = "tblGruppiPrincipali";
+    tblGruppiPrincipali->SetTableName("Gruppi");
+    tblGruppiPrincipali->SetConnection(connessione);
+    tblGruppiPrincipali->SetMasterSource(condomini);
+    tblGruppiPrincipali->MasterFields = "IdCondominio";
+    tblGruppiPrincipali->SetIndexFieldNames("idCondominio;Path");
+    datGruppiPrincipali->SetDataSet(tblGruppiPrincipali.get());
+
+    for (db::TADOTable* unita : {tblUnita.get(), tblUnitaClean.get()}) {
+        unita->SetTableName("Unita");
+        unita->SetConnection(connessione);
+        unita->SetMasterSource(condomini);
+        unita->MasterFields = "IdCondominio";
+        unita->SetIndexFieldNames("idCondominio;Ordine;Interno;idUnita");
+        unita->OnNewRecord = [this](db::TDataSet* ds) { tblUnitaNewRecord(ds); };
+        unita->AfterPost = [this](db::TDataSet* ds) { tblUnitaAfterPost(ds); };
+        unita->BeforeDelete = [this](db::TDataSet* ds) { tblUnitaBeforeDelete(ds); };
+    }
+    tblUnita->Name = "tblUnita";
+    tblUnitaClean->Name = "tblUnitaClean";
+    tblUnita->AddLookupField("calProprietario", db::TFieldType::ftString, "idProprietarioUni", tblProprietari.get(),
+                             "IdPersona", "Nominativo");
+    tblUnita->AddLookupField("calAffittuario", db::TFieldType::ftString, "idAffittuarioUni", tblAffittuari.get(),
+                             "IdPersona", "Nominativo");
+    tblUnita->AddLookupField("calUsufruttuario", db::TFieldType::ftString, "idUsufruttuarioUni",
+                             tblUsufruttuari.get(), "IdPersona", "Nominativo");
+    tblUnita->AddLookupField("calGruppoUni", db::TFieldType::ftString, "idGruppoUni", tblGruppiPrincipali.get(),
+                             "IdGruppo", "Nome");
+    if (tblTipoUnita != nullptr)
+        tblUnita->AddLookupField("calTipologia", db::TFieldType::ftString, "IdTipoUnita", tblTipoUnita, "idTipologia",
+                                 "Descrizione");
+    datUnita->SetDataSet(tblUnita.get());
+
+    tblCapitoli->Name = "tblCapitoli";
+    tblCapitoli->SetTableName("Capitoli");
+    tblCapitoli->SetConnection(connessione);
+    tblCapitoli->SetMasterSource(damCondominio != nullptr ? damCondominio->datEsercizi : nullptr);
+    tblCapitoli->MasterFields = "IdEsercizio";
+    tblCapitoli->SetIndexFieldNames("idEsercizio;idTabella;Ordine;Nome;idCapitolo");
+    tblCapitoli->OnFilterRecord = [this](db::TDataSet* ds, bool& accetta) { tblCapitoliFilterRecord(ds, accetta); };
+    tblCapitoli->SetFiltered(true);
+    tblCapitoli->OnNewRecord = [this](db::TDataSet* ds) { tblCapitoliNewRecord(ds); };
+    tblCapitoli->BeforeDelete = [this](db::TDataSet* ds) { tblCapitoliBeforeDelete(ds); };
+    tblCapitoli->BeforePost = [this](db::TDataSet* ds) { tblCapitoliBeforePost(ds); };
+    if (tblTabelle != nullptr)
+        tblCapitoli->AddLookupField("calTabella", db::TFieldType::ftString, "IdTabella", tblTabelle, "idTabella",
+                                    "Nome");
+    if (tblGruppi != nullptr)
+        tblCapitoli->AddLookupField("calGruppo", db::TFieldType::ftString, "IdGruppo", tblGruppi, "idGruppo", "Nome");
+    datCapitoli->SetDataSet(tblCapitoli.get());
+    datFornitori->SetDataSet(tblFornitori);
+    datPersone->SetDataSet(tblPersone);
+}
+
+void TfrmWizardCondominioNew::CostruisciPagine()
+{
+    auto* colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(4, 4, 4, 4);
+    tlb = new QToolBar(this);
+    tlb->setObjectName(QStringLiteral("tlb"));
+    tlb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto azione = [this](const char* nome, const char* testo, const char* hint, vcl::TNotifyEvent esegui) {
+        auto* act = new vcl::TAction(this);
+        act->setObjectName(QString::fromLatin1(nome));
+        act->SetCaption(QString::fromUtf8(testo));
+        if (hint != nullptr)
+            act->SetHint(QString::fromUtf8(hint));
+        act->OnExecute = std::move(esegui);
+        tlb->addAction(act);
+        addAction(act);
+        return act;
+    };
+    actAggiungi = azione("actAggiungi", "aggiungi", nullptr, [this](QObject*) { actAggiungiExecute(); });
+    actAggiungi->SetShortCut(QKeySequence(Qt::Key_F9));
+    actElimina = azione("actElimina", "elimina", nullptr, [this](QObject*) { actEliminaExecute(); });
+    tlb->addSeparator();
+    actCopia = azione("actCopia", "copia", "copia i dati negli appunti", [this](QObject*) { actCopiaExecute(); });
+    actIncolla = azione("actIncolla", "incolla", "incolla i dati dagli appunti di windows",
+                        [this](QObject*) { actIncollaExecute(); });
+    tlb->addSeparator();
+    actCaricaCSV = azione("actCaricaCSV", "carica csv", nullptr, [this](QObject*) { actCaricaCSVExecute(); });
+    tlb->addSeparator();
+    cmdTlbAnnulla = azione("cmdTlbAnnulla", "chiudi", "chiude la creazione guidata",
+                           [this](QObject*) { cmdTlbAnnullaClick(); });
+    actConferma = azione("actConferma", "conferma", nullptr, [this](QObject*) { actConfermaExecute(); });
+    actConferma->SetShortCut(QKeySequence(Qt::Key_F10));
+    colonna->addWidget(tlb);
+
+    pagWizard = new vcl::TPageControl(this);
+    pagWizard->SetName(QStringLiteral("pagWizard"));
+    pagWizard->setTabPosition(QTabWidget::South);
+    pagWizard->SetMultiLine(true);
+    colonna->addWidget(pagWizard, 1);
+    const char* titoli[] = {"0 - Fornitori", "1 - Condominio", "2 - Persone", "3 - Unità / Interni", "4 - Tabelle",
+                            "5 - Capitoli", "6 - Saldi personali iniziali"};
+    const int tag[] = {0, 0, 0, 1, 2, 0, 3};
+    const char* aiuti[] = {"inserisci ogni Fornitore una sola volta",
+                           nullptr,
+                           "inserisci ogni persona una sola volta anche se possiede più interni",
+                           "puoi tornare alla scheda Persone per inserire eventuali anagrafiche mancanti",
+                           "queste sono le tabelle millesimali: a lettura, a persone e in parti uguali",
+                           "qui vengono elencate le voci di spesa principali del condominio",
+                           "inserisci i debiti delle persone col segno meno (es: -100) ed i crediti senza segno"};
+    const char* intestazioni[] = {
+        "anagrafica dei Fornitori - questa anagrafica è comune a tutti i condomìni",
+        "dati anagrafici del condominio e dell'Esercizio attivo",
+        "anagrafica delle Persone: proprietari, affittuari ed usufruttuari", "unità immobiliari", nullptr,
+        "capitoli / voci di spesa dell'esercizio corrente - (NB: le % possono essere indicate come quote: 1/1 = "
+        "50%/50%)",
+        nullptr};
+    QVBoxLayout* corpo[7] = {};
+    for (int i = 0; i < 7; ++i) {
+        tbsPagina[i] = pagWizard->AddPage(QStringLiteral("tbsPagina%1").arg(i), QString::fromUtf8(titoli[i]));
+        tbsPagina[i]->Tag = tag[i];
+        corpo[i] = new QVBoxLayout(tbsPagina[i]);
+        if (intestazioni[i] != nullptr) {
+            auto* titolo = new vcl::TLabel(tbsPagina[i]);
+            titolo->SetCaption(QString::fromUtf8(intestazioni[i]));
+            QFont grassetto = titolo->font();
+            grassetto.setBold(true);
+            titolo->setFont(grassetto);
+            corpo[i]->addWidget(titolo);
+        }
+        if (aiuti[i] != nullptr) {
+            auto* pannello = new vcl::TPanel(tbsPagina[i]);
+            pannello->SetName(QStringLiteral("panAiuto%1").arg(i));
+            pannello->SetColor(0xC0FFFF);
+            pannello->setAutoFillBackground(true);
+            auto* riga = new QHBoxLayout(pannello);
+            riga->setContentsMargins(6, 2, 6, 2);
+            auto* testo = new vcl::TLabel(pannello);
+            testo->SetCaption(QString::fromUtf8(aiuti[i]));
+            riga->addWidget(testo, 1);
+            auto* chiudi = new vcl::TLabel(pannello);
+            chiudi->SetName(QStringLiteral("lblClose%1").arg(i));
+            chiudi->SetCaption(QStringLiteral("x"));
+            chiudi->SetHint(QStringLiteral("nascondi"));
+            chiudi->OnClick = [pannello](QObject*) { pannello->SetVisible(false); };
+            riga->addWidget(chiudi);
+            corpo[i]->addWidget(pannello);
+            panAiuto.push_back(pannello);
+        }
+    }
+
+    dbgFornitori = GrigliaWizard(
+        tbsPagina[0], "dbgFornitori", datFornitori.get(),
+        {{"Ditta", nullptr},        {"lkTipo", "Tipo"},           {"Indirizzo", nullptr},     {"Indirizzo2", nullptr},
+         {"CAP", nullptr},          {"Comune", nullptr},          {"Provincia", nullptr},     {"Telefono", nullptr},
+         {"Cellulare", nullptr},    {"EMail", nullptr},           {"PEC", nullptr},           {"Web", nullptr},
+         {"Fax", nullptr},          {"CF", nullptr},              {"PIVA", nullptr},          {"Note", nullptr},
+         {"Cognome", nullptr},      {"Nome", nullptr},            {"NascitaComune", nullptr}, {"NascitaData", nullptr},
+         {"NascitaProvincia", nullptr}, {"IBAN", nullptr},        {"SpedDestinatario", nullptr},
+         {"SpedIndirizzo1", nullptr}, {"SpedIndirizzo2", nullptr}, {"SpedCAP", nullptr},      {"SpedComune", nullptr},
+         {"SpedProvincia", nullptr}, {"SpedNazione", nullptr},    {"Telefono2", nullptr},     {"Telefono3", nullptr}});
+    corpo[0]->addWidget(dbgFornitori, 1);
+
+    auto* campi = new QFormLayout();
+    db::TDataSource* condomini = damCondavero != nullptr ? damCondavero->datCondomini : nullptr;
+    for (const char* campo : {"Nome", "Indirizzo", "Indirizzo2", "Comune", "Cap", "Provincia", "Portiere", "Telefono",
+                              "Fax", "EMail", "PEC", "Cf"}) {
+        auto* edit = new vcl::TDBEdit(tbsPagina[1]);
+        edit->SetName(QStringLiteral("txt%1").arg(QString::fromLatin1(campo)));
+        edit->SetDataSource(condomini);
+        edit->SetDataField(QString::fromLatin1(campo));
+        if (QLatin1String(campo) == QLatin1String("Cf"))
+            edit->SetHint(QStringLiteral("Codice fiscale (indispensabile)"));
+        if (QLatin1String(campo) == QLatin1String("Nome"))
+            txtNome = edit;
+        campi->addRow(TitoloCampo(QString::fromLatin1(campo)), edit);
+    }
+    db::TDataSource* esercizi = damCondominio != nullptr ? damCondominio->datEsercizi : nullptr;
+    for (const char* campo : {"Descrizione", "Inizio", "Fine"}) {
+        auto* edit = new vcl::TDBEdit(tbsPagina[1]);
+        edit->SetName(QStringLiteral("txtEsercizio%1").arg(QString::fromLatin1(campo)));
+        edit->SetDataSource(esercizi);
+        edit->SetDataField(QString::fromLatin1(campo));
+        campi->addRow(QStringLiteral("Esercizio: %1").arg(QString::fromLatin1(campo)), edit);
+    }
+    auto* navigatore = new QHBoxLayout();
+    const auto sposta = [this](int verso) {
+        if (tblEsercizi == nullptr || !tblEsercizi->Active())
+            return;
+        if (verso == -2)
+            tblEsercizi->First();
+        else if (verso == -1)
+            tblEsercizi->Prior();
+        else if (verso == 1)
+            tblEsercizi->Next();
+        else
+            tblEsercizi->Last();
+    };
+    PulsanteWizard(tbsPagina[1], navigatore, "nvgPrimo", "|<", "primo esercizio")->OnClick = [sposta](QObject*) {
+        sposta(-2);
+    };
+    PulsanteWizard(tbsPagina[1], navigatore, "nvgPrecedente", "<", "precedente")->OnClick = [sposta](QObject*) {
+        sposta(-1);
+    };
+    PulsanteWizard(tbsPagina[1], navigatore, "nvgSeguente", ">", "seguente")->OnClick = [sposta](QObject*) {
+        sposta(1);
+    };
+    PulsanteWizard(tbsPagina[1], navigatore, "nvgUltimo", ">|", "ultimo esercizio")->OnClick = [sposta](QObject*) {
+        sposta(2);
+    };
+    navigatore->addStretch(1);
+    campi->addRow(navigatore);
+    auto* affiancati = new QHBoxLayout();
+    affiancati->addLayout(campi, 1);
+    auto* alberoColonna = new QVBoxLayout();
+    trvGruppi = new condavero::TVornTreeView(tbsPagina[1]);
+    trvGruppi->SetName(QStringLiteral("trvGruppi"));
+    trvGruppi->SetHint(QStringLiteral("Gruppi di unità immobiliari"));
+    trvGruppi->ListField = QStringLiteral("Nome");
+    trvGruppi->KeyField = QStringLiteral("idGruppo");
+    trvGruppi->LinkField = QStringLiteral("idBase");
+    trvGruppi->KeyFieldSlave = QStringLiteral("idGruppo");
+    trvGruppi->OrderField = QStringLiteral("Ordine");
+    trvGruppi->IconField = QStringLiteral("Icona");
+    trvGruppi->CaptionRoot = QStringLiteral("Gruppi");
+    trvGruppi->HideLinked = true;
+    trvGruppi->AllowInternalEditing = true;
+    trvGruppi->CaptionForCreateItem = QStringLiteral("Crea Gruppi o Sottogruppi");
+    trvGruppi->CaptionForCreateSubItem = QStringLiteral("Crea Sottogruppi");
+    trvGruppi->CaptionForDeleteItem = QStringLiteral("Cancella il Gruppo selezionato");
+    trvGruppi->CaptionForChangeItem = QStringLiteral("Modifica");
+    trvGruppi->CaptionForMoveUp = QStringLiteral("Sposta in alto");
+    trvGruppi->CaptionForMoveDown = QStringLiteral("Sposta in basso");
+    trvGruppi->AskItemName = QStringLiteral("Nome del Gruppo");
+    trvGruppi->AskDeleteItem = QStringLiteral("CANCELLO il Gruppo?");
+    trvGruppi->AskForMoveItem = QStringLiteral("Sposto il Gruppo?");
+    alberoColonna->addWidget(trvGruppi, 1);
+    auto* pulsantiGruppi = new QHBoxLayout();
+    cmdAddGruppiPrincipali =
+        PulsanteWizard(tbsPagina[1], pulsantiGruppi, "cmdAddGruppiPrincipali", "crea gruppo", "aggiunge un gruppo principale");
+    cmdAddGruppiPrincipali->SetVisible(false);
+    cmdAddSottogruppo = PulsanteWizard(tbsPagina[1], pulsantiGruppi, "cmdAddSottogruppo", "crea sottogruppo",
+                                       "crea un nuovo sottogruppo del gruppo selezionato");
+    cmdDelGruppi = PulsanteWizard(tbsPagina[1], pulsantiGruppi, "cmdDelGruppi", "cancella", nullptr);
+    cmdModGruppo = PulsanteWizard(tbsPagina[1], pulsantiGruppi, "cmdModGruppo", "modifica", nullptr);
+    cmdReloadGruppi = PulsanteWizard(tbsPagina[1], pulsantiGruppi, "cmdReloadGruppi", "rileggi", "rilegge i gruppi");
+    cmdAddGruppiPrincipali->OnClick = [this](QObject*) { cmdAddGruppiPrincipaliClick(); };
+    cmdAddSottogruppo->OnClick = [this](QObject*) { cmdAddSottogruppoClick(); };
+    cmdDelGruppi->OnClick = [this](QObject*) { cmdDelGruppiClick(); };
+    cmdModGruppo->OnClick = [this](QObject*) { cmdModGruppoClick(); };
+    cmdReloadGruppi->OnClick = [this](QObject*) { cmdReloadGruppiClick(); };
+    alberoColonna->addLayout(pulsantiGruppi);
+    affiancati->addLayout(alberoColonna, 1);
+    corpo[1]->addLayout(affiancati, 1);
+
+    ckPersonePerNominativo = new vcl::TCheckBox(tbsPagina[2]);
+    ckPersonePerNominativo->SetName(QStringLiteral("ckPersonePerNominativo"));
+    ckPersonePerNominativo->SetCaption(QStringLiteral("ordina per nominativo"));
+    ckPersonePerNominativo->OnClick = [this](QObject*) { ckPersonePerNominativoClick(); };
+    corpo[2]->addWidget(ckPersonePerNominativo);
+    grdPersone = GrigliaWizard(
+        tbsPagina[2], "grdPersone", datPersone.get(),
+        {{"Nominativo", nullptr},     {"Indirizzo", nullptr},      {"Indirizzo2", nullptr},   {"CAP", nullptr},
+         {"Comune", nullptr},         {"Provincia", nullptr},      {"Telefono", nullptr},     {"Cellulare", nullptr},
+         {"EMail", nullptr},          {"PEC", nullptr},            {"CF", nullptr},           {"Titolo", nullptr},
+         {"Note", nullptr},           {"Ordine", nullptr},         {"Telefono2", nullptr},    {"Telefono3", nullptr},
+         {"Fax", nullptr},            {"SpedDestinatario", nullptr}, {"SpedIndirizzo1", nullptr},
+         {"SpedIndirizzo2", nullptr}, {"SpedCAP", nullptr},        {"SpedComune", nullptr},   {"SpedProvincia", nullptr},
+         {"SpedNazione", nullptr},    {"IBAN", nullptr}});
+    corpo[2]->addWidget(grdPersone, 1);
+
+    grdUnita = GrigliaWizard(tbsPagina[3], "grdUnita", datUnita.get(),
+                             {{"Piano", nullptr},
+                              {"Interno", nullptr},
+                              {"calGruppoUni", "Gruppo"},
+                              {"calTipologia", "Tipo"},
+                              {"calProprietario", "Proprietario"},
+                              {"calAffittuario", "Affittuario"},
+                              {"calUsufruttuario", "Usufruttuario"},
+                              {"Note", nullptr},
+                              {"Ordine", nullptr}});
+    corpo[3]->addWidget(grdUnita, 1);
+
+    auto* rigaLetture = new QHBoxLayout();
+    cmbLetture = new vcl::TComboBox(tbsPagina[4]);
+    cmbLetture->SetName(QStringLiteral("cmbLetture"));
+    QStringList voci{QStringLiteral("Lettura 0 - preventivo"), QStringLiteral("Lettura 1 - consuntivo")};
+    for (int i = 2; i <= 12; ++i)
+        voci << QStringLiteral("Lettura %1").arg(i);
+    cmbLetture->SetItems(voci);
+    cmbLetture->SetItemIndex(0);
+    cmbLetture->SetHint(QStringLiteral("NB: le letture del preventivo vengono copiate nel consuntivo, per le tabelle di "
+                                       "tipo \"fissa\""));
+    connect(cmbLetture, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { vcl::Guarded(this, [this] { cmbLettureClick(); }); });
+    rigaLetture->addWidget(cmbLetture);
+    txtSomma = new vcl::TEdit(tbsPagina[4]);
+    txtSomma->SetName(QStringLiteral("txtSomma"));
+    txtSomma->setReadOnly(true);
+    rigaLetture->addWidget(txtSomma);
+    rigaLetture->addStretch(1);
+    corpo[4]->addLayout(rigaLetture);
+    grdTabelle = new TWizardGriglia(tbsPagina[4], 2);
+    grdTabelle->setObjectName(QStringLiteral("grdTabelle"));
+    grdTabelle->OnSetEditText = [this](int c, int r, const QString& t) { grdTabelleSetEditText(c, r, t); };
+    grdTabelle->OnSelectCell = [this](int c, int r) { grdTabelleSelectCell(c, r); };
+    grdTabelle->OnKeyPress = [this](QChar& k) { grdTabelleKeyPress(grdTabelle, k); };
+    corpo[4]->addWidget(grdTabelle, 1);
+
+    grdCapitoli = GrigliaWizard(tbsPagina[5], "grdCapitoli", datCapitoli.get(),
+                                {{"Nome", "Capitolo"},
+                                 {"calTabella", "Tabella"},
+                                 {"calGruppo", "Gruppo"},
+                                 {"ValPro", "% proprietà"},
+                                 {"ValAff", "% conduzione"},
+                                 {"ValUsu", "% usufrutto"}});
+    corpo[5]->addWidget(grdCapitoli, 1);
+
+    ckOrdinaNominativo = new vcl::TCheckBox(tbsPagina[6]);
+    ckOrdinaNominativo->SetName(QStringLiteral("ckOrdinaNominativo"));
+    ckOrdinaNominativo->SetCaption(QStringLiteral("ordina per nominativo"));
+    ckOrdinaNominativo->OnClick = [this](QObject*) { ckOrdinaNominativoClick(); };
+    corpo[6]->addWidget(ckOrdinaNominativo);
+    grdSaldiPersonali = new TWizardGriglia(tbsPagina[6], 2);
+    grdSaldiPersonali->setObjectName(QStringLiteral("grdSaldiPersonali"));
+    grdSaldiPersonali->OnSetEditText = [this](int c, int r, const QString& t) { grdSaldiPersonaliSetEditText(c, r, t); };
+    grdSaldiPersonali->OnSelectCell = [this](int c, int r) { grdSaldiPersonaliSelectCell(c, r); };
+    grdSaldiPersonali->OnKeyPress = [this](QChar& k) { grdTabelleKeyPress(grdSaldiPersonali, k); };
+    corpo[6]->addWidget(grdSaldiPersonali, 1);
+
+    bar = new vcl::TProgressBar(this);
+    bar->SetName(QStringLiteral("bar"));
+    bar->SetMin(0);
+    bar->SetMax(100);
+    bar->setMaximumHeight(14);
+    colonna->addWidget(bar);
+
+    dlgLoad->FileName = QStringLiteral("Condominio.csv");
+    dlgLoad->DefaultExt = QStringLiteral("kpr");
+    dlgLoad->Filter =
+        QStringLiteral("Carica dati (*.csv,*.kpr)|*.csv;*.kpr|File di testo (*.txt)|*.txt|Tutti (*.*)|*.*");
+
+    pagWizard->SetActivePageIndex(3);
+    pagWizard->OnChange = [this](QObject*) {
+        if (!cambioPagina_)
+            pagWizardChange();
+    };
+}
+
+void TfrmWizardCondominioNew::FormCreate()
+{
+    TfrmDefaultForm::FormCreate();
+    ckPersonePerNominativoClick();
+    datGruppi->SetDataSet(tblGruppi);
+    datSottoGruppi->SetDataSet(tblGruppiDerivati);
+    ApriTabelle();
+    trvGruppi->DataSourceMaster = datGruppi.get();
+    trvGruppi->DataSourceSlave = datSottoGruppi.get();
+    try {
+        trvGruppi->Reload();
+        if (trvGruppi->topLevelItemCount() > 0) {
+            trvGruppi->setCurrentItem(trvGruppi->topLevelItem(0));
+            trvGruppi->RecurseExpand();
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TfrmWizardCondominioNew::ApriTabelle()
+{
+    for (db::TDataSet* dataSet :
+         {static_cast<db::TDataSet*>(tblGruppiPrincipali.get()), tblConti, tblPersone,
+          static_cast<db::TDataSet*>(tblProprietari.get()), static_cast<db::TDataSet*>(tblAffittuari.get()),
+          static_cast<db::TDataSet*>(tblUsufruttuari.get()), static_cast<db::TDataSet*>(tblUnita.get()), tblEsercizi,
+          tblGestioni, tblGruppi, tblGruppiDerivati, tblTabelle, tblMovimentiConsuntivo,
+          static_cast<db::TDataSet*>(tblCapitoli.get()), tblFornitori, tblTipoFornitori, tblTipoUnita})
+        RiapriTenendo(dataSet);
+}
+
+void TfrmWizardCondominioNew::FormShow()
+{
+    pagWizardChange();
+}
+
+void TfrmWizardCondominioNew::VaiAPagina(int pagina)
+{
+    cambioPagina_ = true;
+    pagWizard->SetActivePageIndex(pagina);
+    cambioPagina_ = false;
+    pagWizardChange();
+}
+
+void TfrmWizardCondominioNew::pagWizardChange()
+{
+    try {
+        for (db::TDataSet* dataSet : {tblTipoFornitori, tblFornitori, tblCondomini, tblPersone,
+                                      static_cast<db::TDataSet*>(tblUnita.get()), tblEsercizi, tblGestioni,
+                                      tblTabelle, tblMovimentiConsuntivo})
+            PostIfEditing(dataSet);
+        const int tagPagina = pagWizard->ActivePage() != nullptr ? pagWizard->ActivePage()->Tag : 0;
+        for (QAction* act : tlb->actions())
+            if (auto* azione = dynamic_cast<vcl::TAction*>(act))
+                azione->SetVisible(azione->Tag == 0 || azione->Tag == tagPagina);
+        switch (pagWizard->ActivePageIndex()) {
+        case 1:
+            if (txtNome != nullptr)
+                txtNome->setFocus();
+            trvGruppi->expandAll();
+            break;
+        case 2:
+            RiapriTenendo(tblPersone);
+            grdPersone->setFocus();
+            break;
+        case 3:
+            AggiornaGruppi(0);
+            for (db::TDataSet* dataSet : {tblTipoUnita, static_cast<db::TDataSet*>(tblGruppiPrincipali.get()),
+                                          static_cast<db::TDataSet*>(tblProprietari.get()),
+                                          static_cast<db::TDataSet*>(tblAffittuari.get()),
+                                          static_cast<db::TDataSet*>(tblUsufruttuari.get()),
+                                          static_cast<db::TDataSet*>(tblUnita.get())})
+                RiapriTenendo(dataSet);
+            grdUnita->setFocus();
+            break;
+        case 4:
+            CaricaGrigliaTabelle();
+            if (IdTabelle.empty())
+                actAggiungiExecute();
+            grdTabelle->setFocus();
+            break;
+        case 5:
+            RiapriTenendo(tblCapitoli.get());
+            break;
+        case 6:
+            RiapriTenendo(tblEsercizi);
+            RiapriTenendo(tblGestioni);
+            CaricaGrigliaSaldi();
+            grdSaldiPersonali->setFocus();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TfrmWizardCondominioNew::actConfermaExecute()
+{
+    switch (pagWizard->ActivePageIndex()) {
+    case 0:
+        PostIfEditing(tblFornitori);
+        VaiAPagina(0);
+        break;
+    case 1:
+        PostIfEditing(tblCondomini);
+        VaiAPagina(2);
+        break;
+    case 2:
+        PostIfEditing(tblPersone);
+        VaiAPagina(3);
+        break;
+    case 3:
+        PostIfEditing(tblUnita.get());
+        VaiAPagina(4);
+        break;
+    case 4:
+        VaiAPagina(6);
+        break;
+    case 6:
+        if (grdSaldiPersonali->rowCount() > 1)
+            grdSaldiPersonali->SelectCell(2, 1);
+        Close();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmWizardCondominioNew::actAggiungiExecute()
+{
+    switch (pagWizard->ActivePageIndex()) {
+    case 2:
+        AggiungiPersona();
+        break;
+    case 3:
+        AggiungiUnita();
+        break;
+    case 4:
+        AggiungiTabella();
+        break;
+    case 5:
+        AggiungiCapitolo();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmWizardCondominioNew::AggiungiPersona()
+{
+    const QString risposta =
+        vcl::InputBox(QStringLiteral("Condavero"), QStringLiteral("Nome e cognome o intestazione della persona da inserire?"),
+                      QString());
+    if (risposta.isEmpty())
+        return;
+    const clsString nome = condavero::FromQtString(risposta);
+    const std::string testo(nome.Buffer(), static_cast<std::size_t>(nome.Length()));
+    const int presenti = SelectInt("select count(idPersona) from Persone where idCondominio=" +
+                                   std::to_string(Gestione.idCondominio) + " and lower(Nominativo)=lower(" +
+                                   condavero::StringaSqlSeparata(testo, false) + ")");
+    if (presenti != 0) {
+        condavero::MostraMessaggio(DaUtf8("Non devi inserire più volte la stessa persona!\n\n") + clsString("Se ") +
+                                       nome +
+                                       DaUtf8(" possiede più interni, potrai richiamare la sua anagrafica in ciascuno "
+                                              "di essi, nell'elenco delle unità immobiliari."),
+                                   true, false);
+        return;
+    }
+    tblPersone->Append();
+    SetFieldAsClsString(tblPersone, "Nominativo", nome);
+    tblPersone->Post();
+}
+
+void TfrmWizardCondominioNew::AggiungiUnita()
+{
+    // The pickers below would stop without a word on an empty list: say what is missing first.
+    const char* manca = nullptr;
+    if (SelectInt("select count(*) from TipoUnita") == 0)
+        manca = "Non ci sono tipologie di unità immobiliari: chiudi la creazione facilitata, inseriscile dal menu "
+                "Tipologie, \"Tipologie delle Unità Immobiliari\", poi riapri la creazione facilitata.\n\n"
+                "In alternativa incolla le unità dagli appunti: le tipologie nuove vengono create.";
+    else if (SelectInt("select count(*) from Persone where idCondominio=" + std::to_string(Gestione.idCondominio)) == 0)
+        manca = "Non ci sono persone nel condominio: inseriscile prima nella scheda \"2 - Persone\".";
+    if (manca != nullptr) {
+        condavero::MostraMessaggio(DaUtf8(manca), true, false);
+        return;
+    }
+    const int idGruppo = ScegliGruppo(nullptr, nullptr, clsString(), clsString());
+    if (idGruppo == 0)
+        return;
+    const int idTipo = ScegliTipoUnita(nullptr, clsString());
+    if (idTipo == 0)
+        return;
+    vornbase::clsCInts persone;
+    ScegliDaQuery(nullptr,
+                  "select idPersona,Nominativo,Ordine from Persone where idCondominio=" +
+                      std::to_string(Gestione.idCondominio) + " order by Ordine,Nominativo",
+                  clsString("Nominativo"), clsString("idPersona"), clsString(), clsString("Scegli la Persona"),
+                  &persone, false);
+    if (persone.Count() == 0)
+        return;
+    tblUnitaClean->Open();
+    int ordine = SelectInt("select max(Ordine) from Unita where idCondominio=" + std::to_string(Gestione.idCondominio));
+    int create = 0;
+    try {
+        for (int i = 0; i < persone.Count(); ++i) {
+            const int idPersona = persone.GetValue(i);
+            if (idPersona == 0)
+                continue;
+            tblUnitaClean->Append();
+            SetFieldAsInt(tblUnitaClean.get(), "idTipoUnita", idTipo);
+            SetFieldAsInt(tblUnitaClean.get(), "idGruppoUni", idGruppo);
+            SetFieldAsInt(tblUnitaClean.get(), "idProprietarioUni", idPersona);
+            SetFieldAsInt(tblUnitaClean.get(), "Ordine", ++ordine);
+            tblUnitaClean->Post();
+            ++create;
+        }
+    } catch (...) {
+        if (tblUnitaClean->State() == db::TDataSetState::dsInsert)
+            tblUnitaClean->Cancel();
+        tblUnitaClean->Close();
+        pagWizardChange();
+        throw;
+    }
+    tblUnitaClean->Close();
+    pagWizardChange();
+    if (create > 0)
+        condavero::MostraMessaggio(clsString("Hai creato ") + create + DaUtf8(" unità immobiliari."), false, false);
+}
+
+void TfrmWizardCondominioNew::AggiungiTabella()
+{
+    const QString primo = grdTabelle->Cell(2, 0);
+    const char lettera = primo.isEmpty() ? 'A' : static_cast<char>(grdTabelle->columnCount() + 63);
+    const clsString proposta = clsString("Tabella ") + clsString(std::string(1, lettera).c_str());
+    const clsString nome = ChiediValore(clsString("Condavero"), clsString("Nome della Tabella?"), proposta);
+    if (nome.IsEmpty())
+        return;
+    CreaTabella(nome);
+    CreaCapitoliTabella(tblTabelle, tblCapitoli.get());
+    CaricaGrigliaTabelle();
+    if (grdTabelle->rowCount() > 1)
+        grdTabelle->SelectCell(grdTabelle->columnCount() - 1, 1);
+}
+
+void TfrmWizardCondominioNew::AggiungiCapitolo()
+{
+    const QString risposta = vcl::InputBox(QStringLiteral("Condavero"), QStringLiteral("Nome del Capitolo?"), QString());
+    if (risposta.isEmpty())
+        return;
+    const int idTabella = ScegliTabella(nullptr, nullptr, clsString());
+    if (idTabella == 0)
+        return;
+    vornbase::clsStrings competenze;
+    competenze.AddString(clsString("Spesa di competenza dei Proprietari"));
+    competenze.AddString(clsString("Spesa di competenza degli Affittuari/Conduttori"));
+    competenze.AddString(clsString("Spesa di competenza di entrambi"));
+    bool scelto = false;
+    const int posizione = ScegliDaElenco(nullptr, clsString(), competenze, false,
+                                         clsString("Scegli la competenza della spesa"), nullptr, true, -1, &scelto);
+    tblCapitoli->Append();
+    SetFieldAsInt(tblCapitoli.get(), "idTabella", idTabella);
+    SetFieldAsClsString(tblCapitoli.get(), "Nome", condavero::FromQtString(risposta));
+    if (scelto) {
+        static const struct {
+            const char* Competenza;
+            int Pro;
+            int Aff;
+        } valori[] = {{"P", 1, 0}, {"A", 0, 1}, {"E", 1, 1}};
+        if (posizione >= 0 && posizione < 3) {
+            SetFieldAsString(tblCapitoli.get(), "Competenza", valori[posizione].Competenza);
+            SetFieldAsInt(tblCapitoli.get(), "ValPro", valori[posizione].Pro);
+            SetFieldAsInt(tblCapitoli.get(), "ValAff", valori[posizione].Aff);
+        }
+    }
+    tblCapitoli->Post();
+}
+
+int TfrmWizardCondominioNew::CreaTabella(const clsString& nome)
+{
+    tblTabelle->Append();
+    SetFieldAsClsString(tblTabelle, "Nome", nome);
+    tblTabelle->Post();
+    return GetFieldAsInt(tblTabelle, "idTabella");
+}
+
+void TfrmWizardCondominioNew::actEliminaExecute()
+{
+    db::TDataSet* dataSet = nullptr;
+    clsString domanda;
+    switch (pagWizard->ActivePageIndex()) {
+    case 2:
+        dataSet = tblPersone;
+        domanda = clsString("Vuoi eliminare la Persona '") + GetFieldAsString(dataSet, "Nominativo") + "'?";
+        break;
+    case 3:
+        dataSet = tblUnita.get();
+        domanda = DaUtf8("Vuoi eliminare l'Unità '") + GetFieldAsString(dataSet, "Sigla") + "'?";
+        break;
+    case 4:
+        dataSet = tblTabelle;
+        domanda = clsString("Vuoi eliminare la Tabella '") + GetFieldAsString(dataSet, "Nome") + "'?";
+        break;
+    case 5:
+        dataSet = tblCapitoli.get();
+        domanda = clsString("Vuoi eliminare il Capitolo '") + GetFieldAsString(dataSet, "Nome") + "'?";
+        break;
+    default:
+        condavero::MostraMessaggio(DaUtf8("Questo dato non può essere cancellato dalla creazione facilitata ma solo "
+                                          "dalla maschera principale di Condavero!"),
+                                   true, false);
+        return;
+    }
+    if (condavero::MostraMessageBox(std::string(domanda.Buffer(), static_cast<std::size_t>(domanda.Length())), true,
+                                    vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES)
+        dataSet->Delete();
+    if (pagWizard->ActivePageIndex() == 4)
+        CaricaGrigliaTabelle();
+}
+
+void TfrmWizardCondominioNew::cmdTlbAnnullaClick()
+{
+    Close();
+}
+
+void TfrmWizardCondominioNew::cmdAddGruppiPrincipaliClick()
+{
+    trvGruppi->NewItems(true);
+}
+
+void TfrmWizardCondominioNew::cmdAddSottogruppoClick()
+{
+    trvGruppi->NewItems(false);
+}
+
+void TfrmWizardCondominioNew::cmdDelGruppiClick()
+{
+    trvGruppi->ItemDelete();
+}
+
+void TfrmWizardCondominioNew::cmdModGruppoClick()
+{
+    trvGruppi->ItemChange();
+}
+
+void TfrmWizardCondominioNew::cmdReloadGruppiClick()
+{
+    trvGruppi->Reload();
+    if (trvGruppi->topLevelItemCount() > 0) {
+        trvGruppi->setCurrentItem(trvGruppi->topLevelItem(0));
+        trvGruppi->topLevelItem(0)->setExpanded(true);
+    }
+}
+
+void TfrmWizardCondominioNew::ckPersonePerNominativoClick()
+{
+    if (tblPersone == nullptr)
+        return;
+    tblPersone->Close();
+    tblPersone->SetIndexFieldNames(ckPersonePerNominativo->Checked() ? "idCondominio;Ordine;Nominativo"
+                                                                     : "idCondominio;idPersona");
+    tblPersone->Open();
+}
+
+void TfrmWizardCondominioNew::ckOrdinaNominativoClick()
+{
+    CaricaGrigliaSaldi();
+}
+
+void TfrmWizardCondominioNew::tblUnitaNewRecord(db::TDataSet* dataSet)
+{
+    InizializzaUnita(dataSet);
+}
+
+void TfrmWizardCondominioNew::tblUnitaAfterPost(db::TDataSet* dataSet)
+{
+    static bool inCorso = false;
+    if (inCorso)
+        return;
+    inCorso = true;
+    try {
+        if (GetFieldAsInt(dataSet, "idUnita") != 0) {
+            bool modificata = false;
+            if (GetFieldAsInt(dataSet, "idProprietarioUni") == 0) {
+                const int scelta = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
+                dataSet->Edit();
+                SetFieldAsId(dataSet, "idProprietarioUni", scelta);
+                modificata = true;
+            }
+            const int proprietario = GetFieldAsInt(dataSet, "idProprietarioUni");
+            for (const char* campo : {"idAffittuarioUni", "idUsufruttuarioUni"})
+                if (proprietario != 0 && GetFieldAsInt(dataSet, campo) == proprietario) {
+                    if (!modificata)
+                        dataSet->Edit();
+                    ClearField(dataSet, campo);
+                    modificata = true;
+                }
+            if (modificata)
+                dataSet->Post();
+        }
+    } catch (const std::exception&) {
+        if (dataSet->State() == db::TDataSetState::dsEdit)
+            dataSet->Cancel();
+    }
+    inCorso = false;
+    AggiornaDatiUnita(dataSet, false);
+}
+
+void TfrmWizardCondominioNew::tblUnitaBeforeDelete(db::TDataSet* dataSet)
+{
+    VerificaCancellazioneUnita(dataSet);
+}
+
+void TfrmWizardCondominioNew::tblCapitoliNewRecord(db::TDataSet* dataSet)
+{
+    InizializzaCapitolo(dataSet);
+}
+
+void TfrmWizardCondominioNew::tblCapitoliBeforeDelete(db::TDataSet* dataSet)
+{
+    CancellaMovimentiCapitolo(dataSet);
+}
+
+void TfrmWizardCondominioNew::tblCapitoliFilterRecord(db::TDataSet* dataSet, bool& accept)
+{
+    accept = GetFieldAsInt(dataSet, "IdGruppo") > 0;
+}
+
+void TfrmWizardCondominioNew::tblCapitoliBeforePost(db::TDataSet* dataSet)
+{
+    const bool pro = GetFieldAsCurrency(dataSet, "ValPro").Val != 0;
+    const bool aff = GetFieldAsCurrency(dataSet, "ValAff").Val != 0;
+    const bool usu = GetFieldAsCurrency(dataSet, "ValUsu").Val != 0;
+    const char* competenza = "P";
+    if (usu)
+        competenza = (!pro && !aff) ? "U" : "E";
+    else if (aff)
+        competenza = pro ? "E" : "A";
+    SetFieldAsString(dataSet, "Competenza", competenza);
+    ControllaCapitolo(dataSet);
+}
+
+vcl::TForm* NuovoWizardCondominioNew()
+{
+    frmWizardCondominioNew = new TfrmWizardCondominioNew();
+    return frmWizardCondominioNew;
+}

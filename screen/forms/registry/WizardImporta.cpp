@@ -1,0 +1,586 @@
+// The import of the previous program's exports into the wizard: the driver and the readers of suppliers, units with
+// their registry, allocation tables, unit movements and supplier movements.
+#include "screen/forms/registry/WizardCondominioNew.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/business/PagamentiMovimenti.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilText.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/ItalianFormats.h"
+#include "engine/platform/db/TDataSet.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include "engine/VornBase/clsCSV.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using vornbase::clsString;
+
+namespace {
+
+// The kinds of export, by the header of their fourth column.
+enum Tipo { kFornitori = 0, kNonRiconosciuto = 1, kUnita = 3, kTabelle = 4, kMovimentiUnita = 7, kMovimentiFornitori = 8 };
+
+// Letters without case, Windows-1252 accented ones included.
+std::string Minuscolo(std::string testo)
+{
+    for (char& c : testo) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+            c = static_cast<char>(u + 0x20);
+    }
+    return testo;
+}
+
+// A failure tied to one column of the row being read.
+class ErroreColonna : public std::runtime_error {
+public:
+    ErroreColonna(int colonna, const std::string& testo) : std::runtime_error(testo), Colonna(colonna) {}
+    int Colonna;
+};
+
+// The cells of one row, by column from 1: a cell beyond the end of the row is empty, a TAB inside a cell a blank.
+class Riga {
+public:
+    explicit Riga(const vornbase::clsCStrings& celle)
+    {
+        for (int i = 0; i < celle.Count(); ++i) {
+            std::string cella = celle.GetItem(i)->ToStdString();
+            std::replace(cella.begin(), cella.end(), '\t', ' ');
+            celle_.push_back(std::move(cella));
+        }
+    }
+    const std::string& operator[](int colonna) const
+    {
+        static const std::string vuota;
+        return colonna >= 1 && static_cast<std::size_t>(colonna) <= celle_.size()
+                   ? celle_[static_cast<std::size_t>(colonna - 1)]
+                   : vuota;
+    }
+
+private:
+    std::vector<std::string> celle_;
+};
+
+// A date of the exports: day first whatever the system's settings ("dd/mm/yyyy", "dd/mm/yy" in this century,
+// '/', '-' or '.' between), a time after a blank ignored. An unreadable cell stops the file at its column.
+db::TDateTime LeggiData(const Riga& riga, int colonna)
+{
+    std::string testo = riga[colonna];
+    const std::size_t inizio = testo.find_first_not_of(' ');
+    testo = inizio == std::string::npos ? std::string() : testo.substr(inizio);
+    testo = testo.substr(0, testo.find(' '));
+    std::vector<std::string> pezzi(1);
+    for (const char c : testo) {
+        if (c == '/' || c == '-' || c == '.')
+            pezzi.emplace_back();
+        else
+            pezzi.back() += c;
+    }
+    if (pezzi.size() == 3 && pezzi[2].size() == 2)
+        pezzi[2] = "20" + pezzi[2];
+    db::TDateTime data;
+    if (pezzi.size() != 3 || pezzi[2].size() != 4 ||
+        !db::formats::ParseDate(pezzi[0] + "/" + pezzi[1] + "/" + pezzi[2], data))
+        throw ErroreColonna(colonna, "'" + riga[colonna] + "' non \xE8 una data valida (giorno/mese/anno)");
+    return data;
+}
+
+// An amount of the exports: a point between thousands and a comma as the decimal mark, or a lone point as the
+// decimal mark ("1.234,56", "1234,56", "1.5"); empty or unreadable text is 0; four decimals, halves to even.
+db::Currency LeggiImporto(const std::string& testo)
+{
+    const double valore = clsString::FromStdString(testo).ToDouble(0, true);
+    const double scalato = std::nearbyint(valore * 10000.0);
+    if (!std::isfinite(scalato) || std::fabs(scalato) >= 9.2e18)
+        return db::Currency();
+    return db::Currency::FromScaled(static_cast<std::int64_t>(scalato));
+}
+
+// The id found by one parameter of text (the statement names it ":nome"); 0 when none.
+int IdPerNome(const std::string& sql, const std::string& nome)
+{
+    const clsString utf8 = clsString::FromStdString(nome).ToUtf8();
+    const db::ResultSet righe = sqlEngine->GetConnection()->Query(sql, {{"nome", db::Value(utf8.ToStdString())}});
+    if (righe.RowCount() == 0 || righe.Cells[0].IsNull())
+        return 0;
+    return static_cast<int>(righe.Cells[0].ToInt64());
+}
+
+// How a header is tested: the whole text, a part of it or its start, without regard to case.
+enum class Prova { Nessuna, Uguale, Contiene, Inizia };
+struct Atteso {
+    Prova prova;
+    const char* testo;
+    Prova prova2 = Prova::Nessuna;
+    const char* testo2 = nullptr;
+};
+
+bool Passa(const std::string& cella, Prova prova, const char* testo)
+{
+    const std::string a = Minuscolo(cella);
+    const std::string b = Minuscolo(testo != nullptr ? testo : "");
+    switch (prova) {
+    case Prova::Uguale:
+        return a == b;
+    case Prova::Contiene:
+        return a.find(b) != std::string::npos;
+    case Prova::Inizia:
+        return a.rfind(b, 0) == 0;
+    case Prova::Nessuna:
+        break;
+    }
+    return false;
+}
+
+// Column n + 1 of the header against attese[n]; an entry with no test passes.
+bool IntestazioneAttesa(const Riga& riga, std::span<const Atteso> attese)
+{
+    for (std::size_t i = 0; i < attese.size(); ++i) {
+        const Atteso& a = attese[i];
+        const std::string& cella = riga[static_cast<int>(i) + 1];
+        if (a.prova != Prova::Nessuna && !Passa(cella, a.prova, a.testo) && !Passa(cella, a.prova2, a.testo2))
+            return false;
+    }
+    return true;
+}
+
+constexpr Prova U = Prova::Uguale;
+constexpr Prova C = Prova::Contiene;
+
+const Atteso kIntestazioneFornitori[] = {
+    {U, "Denominazione", U, "Ditta"}, {U, "Titolo"}, {U, "Indirizzo"}, {U, "CAP"}, {U, "Comune", U, "Citt\xE0"},
+    {C, "Prov"}, {U, "Nazione"}, {U, "CodFisc", U, "CF"}, {U, "PartIva", U, "PIVA"}, {U, "Tel1", U, "Telefono"},
+    {U, "Tel2", U, "Cellulare"}, {U, "Tel3", U, "Telefono2"}, {U, "Fax"}, {U, "Email"}, {U, "Pec"},
+    {U, "Spedizioni: nome", U, "SpedNome"}, {U, "Spedizioni: indirizzo", U, "SpedIndirizzo"}, {C, "CAP"},
+    {U, "Spedizioni: citt\xE0", U, "SpedComune"}, {U, "Spedizioni: Prov", U, "SpedProvincia"},
+    {U, "Spedizioni: Nazione", U, "SpedNazione"}, {U, "Note"}, {U, "Attivit\xE0", U, "Tipologia"}, {U, "Pagamento"},
+    {U, "Banca"}, {C, "Tributaria"}, {U, "Cognome"}, {U, "Nome"}, {U, "Comune di Nascita", U, "NascitaComune"},
+    {U, "Provincia di Nascita", U, "NascitaProvincia"}, {U, "Data di Nascita", U, "NascitaData"}};
+// The columns that make a supplier line, in the order of the wizard's suppliers page.
+constexpr int kColonneFornitore[] = {1,  3,  4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15,
+                                     16, 17, 18, 19, 20, 21, 22, 23, 27, 28, 29, 30, 31};
+
+const Atteso kIntestazioneUnita[] = {
+    {U, "Palazzina"}, {C, "Gruppo"}, {U, "Progressivo"}, {U, "Piano"}, {U, "Interno"}, {U, "Codice"}, {U, "Tipo"},
+    {U, "Ruolo"}, {C, "Saldo"}, {U, "Denominazione"}, {U, "Titolo"}, {U, "Indirizzo"}, {U, "CAP"},
+    {C, "Citt", U, "Comune"}, {C, "Prov"}, {U, "Nazione"}, {C, "Denominazione", U, "SpedDestinatario"},
+    {C, "Indirizzo", U, "SpedIndirizzo"}, {C, "CAP", U, "SpedCAP"}, {C, "Citt", U, "SpedComune"},
+    {C, "Prov", U, "SpedProvincia"}, {C, "Nazione", U, "SpedNazione"}, {U, "CodFisc", U, "CF"}, {C, "IVA"},
+    {U, "Tel1", U, "Telefono"}, {U, "Tel2", U, "Cellulare"}, {U, "Tel3", U, "Telefono2"}, {U, "Fax"}, {U, "Email"},
+    {U, "Pec"}, {C, "Sub"}, {U, "Note"}};
+
+const Atteso kIntestazioneMovimentiUnita[] = {
+    {U, "Protoc."}, {U, "Dt.compet."}, {U, "Dt.pagam."}, {Prova::Inizia, "Unit"}, {U, "Anagrafica"},
+    {U, "Descrizione"}, {U, "Importo"}, {U, "Risorsa"}, {U, "Documento"}, {U, "Rif.pag."}, {U, "Riconciliato"}};
+
+const Atteso kIntestazioneMovimentiFornitori[] = {
+    {U, "Protoc."}, {U, "Dt.compet."}, {U, "Dt.pagam."}, {U, "Dt.fattur."}, {U, "Descrizione"}, {U, "Importo"},
+    {U, "Fornitore"}, {U, "Conto"}, {U, "Documento"}, {U, "Risorsa"}, {U, "Rif.pag."}, {U, "Imprevisto"},
+    {U, "Ripartizione"}, {U, "Scadenza"}, {U, "Note interne"}, {U, "Riconciliato"}};
+
+Tipo TipoDaIntestazione(const std::string& quarta)
+{
+    const std::pair<const char*, Tipo> tipi[] = {{"Piano", kUnita},
+                                                 {"Proprietario", kTabelle},
+                                                 {"CAP", kFornitori},
+                                                 {"Unit\xE0", kMovimentiUnita},
+                                                 {"Dt.fattur.", kMovimentiFornitori}};
+    for (const auto& [intestazione, tipo] : tipi)
+        if (Passa(quarta, Prova::Uguale, intestazione))
+            return tipo;
+    return kNonRiconosciuto;
+}
+
+std::string Unisci(const std::vector<std::string>& righe)
+{
+    std::string testo;
+    for (std::size_t i = 0; i < righe.size(); ++i)
+        testo += (i == 0 ? "" : "\r\n") + righe[i];
+    return testo;
+}
+
+// Sets the year module's switch for one table creation; cleared however it ends.
+class CreazioneTabella {
+public:
+    CreazioneTabella() { Imposta(true); }
+    ~CreazioneTabella() { Imposta(false); }
+    CreazioneTabella(const CreazioneTabella&) = delete;
+    CreazioneTabella& operator=(const CreazioneTabella&) = delete;
+
+private:
+    static void Imposta(bool valore)
+    {
+        if (damEsercizio != nullptr)
+            damEsercizio->bCreazioneTabelle = valore;
+    }
+};
+
+// One file's working set and its readers.
+class Lettura {
+public:
+    Lettura(TfrmWizardCondominioNew& form, db::TDataSet* unita) : form_(form), unita_(unita) {}
+
+    Tipo tipo = kNonRiconosciuto;
+    bool prosegui = true;
+
+    void Leggi(int indice, const Riga& riga)
+    {
+        if (indice == 0)
+            tipo = TipoDaIntestazione(riga[4]);
+        switch (tipo) {
+        case kFornitori:
+            Fornitori(indice, riga);
+            break;
+        case kUnita:
+            Unita(indice, riga);
+            break;
+        case kTabelle:
+            Tabelle(indice, riga);
+            break;
+        case kMovimentiUnita:
+            MovimentiUnita(indice, riga);
+            break;
+        case kMovimentiFornitori:
+            MovimentiFornitori(indice, riga);
+            break;
+        case kNonRiconosciuto:
+            break;
+        }
+    }
+
+    // What reaches the wizard's pages after the rows.
+    void Concludi()
+    {
+        if (tipo == kFornitori) {
+            form_.IncollaDati(0, clsString::FromStdString(Unisci(fornitori_)));
+        } else if (tipo == kUnita) {
+            form_.VaiAPagina(2);
+            form_.IncollaDati(2, clsString::FromStdString(Unisci(persone_)));
+            form_.VaiAPagina(3);
+            std::string unita = Unisci(righeUnita_);
+            for (const char* segnaposto : {"[_AFF_]", "[_USU_]", "[_AFFS_]", "[_USUF_]"})
+                unita = condavero::SostituisciTesto(unita, segnaposto, "");
+            form_.IncollaDati(3, clsString::FromStdString(unita));
+        }
+    }
+
+private:
+    void Intestazione(const Riga& riga, std::span<const Atteso> attese)
+    {
+        if (IntestazioneAttesa(riga, attese)) {
+            prosegui = true;
+            return;
+        }
+        const std::string domanda = "L'intestazione delle colonne non sembra coincidere con quella attesa.\n\nSe "
+                                    "prosegui, i dati acquisiti potrebbero non essere corretti.\n\nVuoi interrompere "
+                                    "l'acquisizione?";
+        prosegui = condavero::MostraMessageBox(domanda, false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION,
+                                               std::string()) == vcl::IDNO;
+    }
+
+    void Fornitori(int indice, const Riga& riga)
+    {
+        if (indice == 0) {
+            form_.VaiAPagina(0);
+            Intestazione(riga, kIntestazioneFornitori);
+            return;
+        }
+        std::string linea;
+        for (const int colonna : kColonneFornitore)
+            linea += (colonna == 1 ? "" : "\t") + riga[colonna];
+        fornitori_.push_back(linea);
+    }
+
+    void Unita(int indice, const Riga& riga)
+    {
+        if (indice == 0) {
+            form_.VaiAPagina(3);
+            Intestazione(riga, kIntestazioneUnita);
+            return;
+        }
+        const std::string interno = riga[6].empty() ? riga[5] : riga[6];
+        const std::string ruolo = Minuscolo(riga[8]);
+        const char* parola = "Proprietario";
+        std::string testoUnita;
+        if (ruolo.rfind("pr", 0) == 0) {
+            ++contaUnita_;
+            for (const std::string& campo :
+                 {riga[4], interno, riga[2], riga[7], riga[10], std::string("[_AFF_]"), std::string("[_USU_]"), riga[32],
+                  std::to_string(contaUnita_), riga[9], std::string("[_AFFS_]"), std::string("[_USUF_]")})
+                testoUnita += campo + "\t";
+        } else if (ruolo.rfind("co", 0) == 0 || ruolo.rfind("aff", 0) == 0 || ruolo.rfind("us", 0) == 0) {
+            const bool affittuario = ruolo.rfind("us", 0) != 0;
+            if (!righeUnita_.empty()) {
+                testoUnita = righeUnita_.back();
+                righeUnita_.pop_back();
+            }
+            testoUnita = condavero::SostituisciTesto(testoUnita, affittuario ? "[_AFF_]" : "[_USU_]", riga[10]);
+            testoUnita = condavero::SostituisciTesto(testoUnita, affittuario ? "[_AFFS_]" : "[_USUF_]", riga[9]);
+            parola = affittuario ? "Affittuario" : "Usufruttuario";
+        }
+        righeUnita_.push_back(testoUnita);
+        ++contaPersone_;
+        std::string note = riga[11].empty() ? std::string() : riga[11] + " | ";
+        note += riga[32];
+        if (!riga[33].empty())
+            note += " | " + riga[33];
+        const std::string campi[] = {riga[10], riga[12], "",       riga[13], riga[14], riga[15], riga[25],
+                                     riga[26], riga[29], riga[30], riga[23], "",       note,     std::to_string(contaPersone_),
+                                     riga[27], "",       riga[28], riga[17], riga[18], "",       riga[19],
+                                     riga[20], riga[21], riga[22], "",       parola};
+        std::string linea;
+        for (std::size_t i = 0; i < std::size(campi); ++i)
+            linea += (i == 0 ? "" : "\t") + campi[i];
+        persone_.push_back(linea);
+    }
+
+    void Tabelle(int indice, const Riga& riga)
+    {
+        if (unita_->Eof())
+            return;
+        const int idUnita = GetFieldAsInt(unita_, "idUnita");
+        if (idUnita == 0)
+            return;
+        for (int colonna = 5; !riga[colonna].empty(); ++colonna) {
+            if (indice == 0) {
+                const CreazioneTabella creazione;
+                tabelle_.push_back(form_.CreaTabella(clsString::FromStdString(riga[colonna])));
+                continue;
+            }
+            const std::size_t j = static_cast<std::size_t>(colonna - 5);
+            const int idTabella = j < tabelle_.size() ? tabelle_[j] : 0;
+            if (idTabella == 0)
+                continue;
+            const db::Currency lettura = LeggiImporto(riga[colonna]);
+            for (const int tipoLettura : {1, 0})
+                Esegui(colonna, "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(" +
+                                    DbInt(Gestione.idEsercizio) + "," + DbInt(idTabella) + "," + DbInt(idUnita) +
+                                    "," + DbInt(tipoLettura) + "," + DbCurrency(lettura) + ")");
+        }
+        if (indice != 0)
+            unita_->Next();
+    }
+
+    void MovimentiUnita(int indice, const Riga& riga)
+    {
+        if (indice == 0) {
+            form_.VaiAPagina(1);
+            capitolo_ = 0;
+            causale_ = 0;
+            Intestazione(riga, kIntestazioneMovimentiUnita);
+            if (prosegui) {
+                form_.CaricaDizionarioSubentri();
+                form_.CaricaDizionarioConti();
+                capitolo_ = Gestione.CapitoloRateAcconti(false, true);
+                causale_ = Gestione.CausaleVersamentoCondomini();
+            }
+            return;
+        }
+        const int persona = IdPerNome("select idPersona from Persone where idCondominio=" +
+                                          std::to_string(Gestione.idCondominio) + " and Nominativo=:nome",
+                                      riga[5]);
+        const int unita = persona != 0 ? form_.UnitaDiPersona(persona, clsString::FromStdString(riga[4])) : 0;
+        const db::Currency importo = LeggiImporto(riga[7]);
+        const db::TDateTime data = LeggiData(riga, 2);
+        const int movimento = NuovoMovimento([&](db::TDataSet* m) {
+            SetFieldAsDateTime(m, "Data", data.Val);
+            SetFieldAsCurrency(m, "Importo", importo);
+            SetFieldAsId(m, "idCapitolo", capitolo_);
+            SetFieldAsId(m, "idPersona", persona);
+            SetFieldAsId(m, "idUnita", unita);
+            SetFieldAsClsString(m, "Note", clsString::FromStdString(riga[6]));
+        });
+        if (movimento == 0)
+            return;
+        const int conto = form_.TrovaOCreaConto(clsString::FromStdString(riga[8]));
+        Registra(movimento, conto, causale_, LeggiData(riga, 3), importo, riga[10]);
+    }
+
+    void MovimentiFornitori(int indice, const Riga& riga)
+    {
+        if (indice == 0) {
+            form_.VaiAPagina(1);
+            causale_ = SelectInt("select idCausale from Causali where lower(Nome)='dare'");
+            Intestazione(riga, kIntestazioneMovimentiFornitori);
+            if (prosegui) {
+                form_.CaricaDizionarioConti();
+                form_.CaricaDizionarioCapitoli();
+            }
+            return;
+        }
+        if (riga[2].empty())
+            return;
+        const int fornitore = IdPerNome("select idFornitore from Fornitori where Ditta=:nome", riga[7]);
+        const int capitolo = form_.TrovaOCreaCapitolo(clsString::FromStdString(riga[8]));
+        const db::Currency importo = LeggiImporto(riga[6]);
+        const db::TDateTime data = LeggiData(riga, 2);
+        const db::TDateTime documento = LeggiData(riga, 4);
+        const int movimento = NuovoMovimento([&](db::TDataSet* m) {
+            SetFieldAsDateTime(m, "Data", data.Val);
+            SetFieldAsCurrency(m, "Importo", importo);
+            SetFieldAsId(m, "idCapitolo", capitolo);
+            SetFieldAsId(m, "idFornitore", fornitore);
+            SetFieldAsClsString(m, "Note", clsString::FromStdString(riga[5]));
+            SetFieldAsClsString(m, "NumeroDocumento", clsString::FromStdString(riga[9]));
+            SetFieldAsDateTime(m, "DataDocumento", documento.Val);
+        });
+        if (movimento == 0 || riga[3].empty())
+            return;
+        const int conto = form_.TrovaOCreaConto(clsString::FromStdString(riga[10]));
+        Registra(movimento, conto, causale_, LeggiData(riga, 3), importo, riga[11]);
+    }
+
+    // An actual entry through the year module, with its posting rules; its id.
+    template <class Campi>
+    int NuovoMovimento(Campi&& campi)
+    {
+        db::TDataSet* movimenti = form_.tblMovimentiConsuntivo;
+        if (!movimenti->Active())
+            movimenti->Open();
+        movimenti->Append();
+        try {
+            campi(movimenti);
+            movimenti->Post();
+        } catch (...) {
+            if (movimenti->State() == db::TDataSetState::dsInsert)
+                movimenti->Cancel();
+            throw;
+        }
+        return GetFieldAsInt(movimenti, "idMovimento");
+    }
+
+    static void Registra(int movimento, int conto, int causale, db::TDateTime data, db::Currency importo,
+                         const std::string& descrizione)
+    {
+        if (!InserisciMovCC(Gestione.idEsercizio, movimento, conto, causale, data, importo, clsString(),
+                            clsString::FromStdString(descrizione), false))
+            throw std::runtime_error("la registrazione del movimento non \xE8 stata accettata dall'archivio");
+    }
+
+    static void Esegui(int colonna, const std::string& sql)
+    {
+        try {
+            sqlEngine->GetConnection()->Execute(sql);
+        } catch (const std::exception& e) {
+            throw ErroreColonna(colonna, e.what());
+        }
+    }
+
+    TfrmWizardCondominioNew& form_;
+    db::TDataSet* unita_;
+    std::vector<std::string> fornitori_;
+    std::vector<std::string> persone_;
+    std::vector<std::string> righeUnita_;
+    std::vector<int> tabelle_;
+    int contaUnita_ = 0;
+    int contaPersone_ = 0;
+    int capitolo_ = 0;
+    int causale_ = 0;
+};
+
+}  // namespace
+
+int TfrmWizardCondominioNew::UnitaDiPersona(int idPersona, const clsString& interno) const
+{
+    return dizSubentri_.Id(clsString(std::to_string(idPersona).c_str()) + "\t" + interno);
+}
+
+bool TfrmWizardCondominioNew::ImportaGestionalePrecedente()
+{
+    condavero::MostraMessaggio(
+        clsString("Partendo dal vecchio gestionale, salva questi file:\n\n1) esportazione delle unit\xE0 immobiliari "
+                  "complete di anagrafiche\n2) esportazione delle tabelle standard (non quelle personali)\n3) "
+                  "esportazione dei fornitori\n4) esportazione dei movimenti\n\nCaricali nell'ordine indicato sopra."),
+        false, false);
+    std::vector<QString> percorsi;
+    for (int i = 0; i < 4 && dlgLoad->Execute(this); ++i)
+        if (std::find(percorsi.begin(), percorsi.end(), dlgLoad->FileName) == percorsi.end())
+            percorsi.push_back(dlgLoad->FileName);
+    const condavero::clsMouseWait attesa;
+    for (const QString& percorso : percorsi)
+        if (!ImportaFileGestionale(percorso))
+            return false;
+    return true;
+}
+
+bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
+{
+    const std::string nome = condavero::FromQtString(QFileInfo(percorso).fileName()).ToStdString();
+    db::TDataSet* unita = DbQuery("select idUnita,Ordine from Unita where idCondominio=" +
+                                      std::to_string(Gestione.idCondominio) + " order by Ordine",
+                                  true);
+    if (unita == nullptr)
+        return true;
+    struct Chiudi {
+        db::TDataSet*& righe;
+        ~Chiudi() { DbClose(righe); }
+    } chiudi{unita};
+    vornbase::clsCSV csv(0);
+    // An empty file reads as no rows.
+    if (!csv.LoadFromFile(condavero::FromQtString(percorso)) && !QFileInfo(percorso).isReadable()) {
+        condavero::MostraMessaggio(clsString("Non riesco a leggere il file \"") + clsString::FromStdString(nome) + "\".", true, false);
+        return false;
+    }
+    Lettura lettura(*this, unita);
+    bar->SetMin(0);
+    bar->SetMax(csv.Count());
+    bar->SetPosition(0);
+    // The line of the file being read (the header is line 1); 0 once the rows are done.
+    int linea = 0;
+    const auto fallito = [&](int colonna, const std::string& testo) {
+        ApriTabelle();
+        std::string dove;
+        if (linea > 0)
+            dove = " (riga " + std::to_string(linea) + (colonna > 0 ? ", colonna " + std::to_string(colonna) : "") + ")";
+        condavero::MostraMessaggio(clsString::FromStdString("Il file \"" + nome + "\" non \xE8 stato acquisito" + dove + ":\n\n" + testo +
+                                       "\n\nI file precedenti restano acquisiti."),
+                                   true, false);
+        return false;
+    };
+    // The file's writes are one unit of work: an error undoes all of them and names where it happened.
+    try {
+        clsTransaction scope(*sqlEngine);
+        for (int indice = 0; indice < csv.Count() && lettura.prosegui; ++indice) {
+            linea = indice + 1;
+            bar->SetPosition(linea);
+            if (const vornbase::clsCStrings* celle = csv.GetRow(indice); celle != nullptr)
+                lettura.Leggi(indice, Riga(*celle));
+        }
+        linea = 0;
+        if (!scope.Commit())
+            throw std::runtime_error(scope.Error().empty() ? "transazione non confermata" : scope.Error());
+    } catch (const ErroreColonna& e) {
+        return fallito(e.Colonna, e.what());
+    } catch (const std::exception& e) {
+        return fallito(0, e.what());
+    }
+    try {
+        lettura.Concludi();
+    } catch (const std::exception& e) {
+        condavero::MostraMessaggio(clsString::FromStdString("Il file \"" + nome + "\" non \xE8 stato acquisito:\n\n" + e.what()), true,
+                                   false);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,241 @@
+#include "screen/platform/vcl/Dialogs.h"
+
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/Forms.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace vcl {
+
+namespace {
+
+int Show(TModalCall& call, const std::function<int()>& show)
+{
+    return Modal(call, show);
+}
+
+TModalCall Call(const char* kind, const QString& caption, const QString& text, const QString& value, int cancel)
+{
+    TModalCall call;
+    call.Kind = QString::fromLatin1(kind);
+    call.Caption = caption;
+    call.Text = text;
+    call.Value = value;
+    call.Cancel = cancel;
+    return call;
+}
+
+}  // namespace
+
+int MessageBox(const QString& text, const QString& caption, int flags)
+{
+    TModalCall call = Call("MessageBox", caption, text, QString(), IDCANCEL);
+    const int buttons = flags & 0xF;
+    return Show(call, [&] {
+        QMessageBox box(OwnerWindow());
+        box.setWindowTitle(caption);
+        box.setText(text);
+        switch (flags & 0xF0) {
+        case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+        case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        struct Button {
+            int Id;
+            QMessageBox::StandardButton Qt;
+        };
+        std::vector<Button> list;
+        switch (buttons) {
+        case MB_OKCANCEL: list = {{IDOK, QMessageBox::Ok}, {IDCANCEL, QMessageBox::Cancel}}; break;
+        case MB_ABORTRETRYIGNORE:
+            list = {{IDABORT, QMessageBox::Abort}, {IDRETRY, QMessageBox::Retry}, {IDIGNORE, QMessageBox::Ignore}};
+            break;
+        case MB_YESNOCANCEL:
+            list = {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}, {IDCANCEL, QMessageBox::Cancel}};
+            break;
+        case MB_YESNO: list = {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}}; break;
+        case MB_RETRYCANCEL: list = {{IDRETRY, QMessageBox::Retry}, {IDCANCEL, QMessageBox::Cancel}}; break;
+        default: list = {{IDOK, QMessageBox::Ok}}; break;
+        }
+        for (const Button& button : list)
+            box.addButton(button.Qt);
+        const std::size_t defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+        if (defaultIndex < list.size())
+            box.setDefaultButton(list[defaultIndex].Qt);
+        const int chosen = box.exec();
+        for (const Button& button : list)
+            if (button.Qt == chosen)
+                return button.Id;
+        return call.Cancel;
+    });
+}
+
+void ShowMessage(const QString& text)
+{
+    MessageBox(text, Application() != nullptr ? Application()->Title : QString(), MB_OK);
+}
+
+bool InputQuery(const QString& caption, const QString& prompt, QString& value, bool masked)
+{
+    TModalCall call = Call("InputBox", caption, prompt, value, IDCANCEL);
+    const int result = Show(call, [&] {
+        bool ok = false;
+        const QLineEdit::EchoMode echo = masked ? QLineEdit::Password : QLineEdit::Normal;
+        const QString text = QInputDialog::getText(OwnerWindow(), caption, prompt, echo, value, &ok);
+        call.Value = text;
+        return ok ? IDOK : IDCANCEL;
+    });
+    if (result != IDOK)
+        return false;
+    value = call.Value;
+    return true;
+}
+
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue, bool masked)
+{
+    QString value = defaultValue;
+    return InputQuery(caption, prompt, value, masked) ? value : defaultValue;
+}
+
+bool SelectDirectory(const QString& caption, const QString& root, QString& directory)
+{
+    TModalCall call = Call("SelectDirectory", caption, root, directory, IDCANCEL);
+    const int result = Show(call, [&] {
+        call.Value = QFileDialog::getExistingDirectory(OwnerWindow(), caption, directory.isEmpty() ? root : directory);
+        return call.Value.isEmpty() ? IDCANCEL : IDOK;
+    });
+    if (result != IDOK || call.Value.isEmpty())
+        return false;
+    directory = call.Value;
+    return true;
+}
+
+QString QtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries.push_back(parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+bool TOpenDialog::Execute(QWidget* parent)
+{
+    TModalCall call = Call(Saving() ? "SaveDialog" : "OpenDialog", Title, Filter, FileName, IDCANCEL);
+    const int result = Show(call, [&] {
+        QFileDialog dialog(parent != nullptr ? parent : OwnerWindow(), Title, InitialDir, QtFilter(Filter));
+        dialog.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(Saving() ? QFileDialog::AnyFile
+                                    : AllowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !OverwritePrompt);
+        if (!DefaultExt.isEmpty())
+            dialog.setDefaultSuffix(DefaultExt);
+        const QStringList filters = dialog.nameFilters();
+        if (FilterIndex >= 1 && FilterIndex <= filters.size())
+            dialog.selectNameFilter(filters[FilterIndex - 1]);
+        if (!FileName.isEmpty())
+            dialog.selectFile(FileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return IDCANCEL;
+        call.Values = dialog.selectedFiles();
+        call.Value = call.Values.front();
+        FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        return IDOK;
+    });
+    if (result != IDOK || call.Value.isEmpty())
+        return false;
+    FileName = call.Value;
+    Files = call.Values.isEmpty() ? QStringList{call.Value} : call.Values;
+    return true;
+}
+
+bool TPrintDialog::Execute(QWidget* parent)
+{
+    TModalCall call = Call("PrintDialog", QString(), QString(), PrinterName, IDCANCEL);
+    const std::pair<const char*, int*> pagine[] = {
+        {"FromPage", &FromPage}, {"ToPage", &ToPage}, {"MinPage", &MinPage}, {"MaxPage", &MaxPage}};
+    for (const auto& [nome, valore] : pagine)
+        call.Fields.insert(QString::fromLatin1(nome), QString::number(*valore));
+    call.Fields.insert(QStringLiteral("Copies"), QString::number(Copies));
+    call.Fields.insert(QStringLiteral("OutputFileName"), OutputFileName);
+    const int result = Show(call, [&] {
+        QPrinter printer;
+        if (!PrinterName.isEmpty())
+            printer.setPrinterName(PrinterName);
+        printer.setCopyCount(Copies);
+        if (MaxPage > 0 && FromPage > 0)
+            printer.setFromTo(FromPage, ToPage > 0 ? ToPage : MaxPage);
+        QPrintDialog dialog(&printer, parent != nullptr ? parent : OwnerWindow());
+        if (MaxPage > 0) {
+            dialog.setMinMax(std::max(1, MinPage), MaxPage);
+            dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+            if (FromPage > 0)
+                dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+        }
+        if (dialog.exec() != QDialog::Accepted)
+            return IDCANCEL;
+        call.Value = printer.printerName();
+        const bool range = dialog.printRange() == QAbstractPrintDialog::PageRange;
+        call.Fields[QStringLiteral("FromPage")] = QString::number(range ? printer.fromPage() : 0);
+        call.Fields[QStringLiteral("ToPage")] = QString::number(range ? printer.toPage() : 0);
+        call.Fields[QStringLiteral("Copies")] = QString::number(printer.copyCount());
+        call.Fields[QStringLiteral("OutputFileName")] = printer.outputFileName();
+        return IDOK;
+    });
+    if (result != IDOK)
+        return false;
+    PrinterName = call.Value;
+    FromPage = call.Fields.value(QStringLiteral("FromPage")).toInt();
+    ToPage = call.Fields.value(QStringLiteral("ToPage")).toInt();
+    Copies = std::max(1, call.Fields.value(QStringLiteral("Copies"), QString::number(Copies)).toInt());
+    OutputFileName = call.Fields.value(QStringLiteral("OutputFileName"));
+    return true;
+}
+
+bool TFontDialog::Execute(QWidget* parent)
+{
+    TModalCall call = Call("FontDialog", QString(), QString(), Font.toString(), IDCANCEL);
+    const int result = Show(call, [&] {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, Font, parent != nullptr ? parent : OwnerWindow());
+        call.Value = chosen.toString();
+        return ok ? IDOK : IDCANCEL;
+    });
+    if (result != IDOK)
+        return false;
+    QFont chosen;
+    if (chosen.fromString(call.Value))
+        Font = chosen;
+    return true;
+}
+
+bool TColorDialog::Execute(QWidget* parent)
+{
+    TModalCall call = Call("ColorDialog", QString(), QString(), Color.name(), IDCANCEL);
+    const int result = Show(call, [&] {
+        const QColor chosen = QColorDialog::getColor(Color, parent != nullptr ? parent : OwnerWindow());
+        call.Value = chosen.isValid() ? chosen.name() : QString();
+        return chosen.isValid() ? IDOK : IDCANCEL;
+    });
+    const QColor chosen(call.Value);
+    if (result != IDOK || !chosen.isValid())
+        return false;
+    Color = chosen;
+    return true;
+}
+
+}  // namespace vcl

@@ -1,0 +1,573 @@
+// The preview's parameters (the device's variables with their descriptions), the positioned cells of a page
+// document with the measuring of rectangles on the page, the macros of the report, the notes printed at the foot
+// of the pages by scope, and the page backgrounds of the module.
+#include "screen/print/preview/Anteprima.h"
+
+#include "engine/app/context/Gestione.h"
+#include "engine/app/context/clsCacheCondavero.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilDialogs.h"
+#include "screen/controls/Navigatore.h"
+#include "screen/controls/VornImage.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSource.h"
+#include "engine/platform/db/TField.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/DBGrids.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "screen/print/VornGrid.h"
+#include "screen/print/VornPrinter.h"
+
+#include "engine/VornBase/clsStrings.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+using vornbase::clsString;
+
+namespace {
+
+constexpr const char* kAmbiti[] = {"Note per tutti i Condom\xC3\xACni", "Note per il Condominio corrente",
+                                   "Note per l'Esercizio corrente", "Note per la Gestione corrente",
+                                   "Tutte le Note"};
+constexpr const char* kMacroNote[] = {"#condominio#", "#cond_indirizzo#", "#cond_portiere#", "#cond_cf#",
+                                      "#cond_tel#",   "#cond_email#",     "#cond_pec#",      "#cond_banca#",
+                                      "#cond_abi#",   "#cond_cab#",       "#cond_cc#",       "#cond_fax#",
+                                      "#cond_iban#",  ""};
+// The columns of the cells grid after the two hidden keys.
+constexpr const char* kColonneCelle[] = {"X", "Y", "W", "H", "Testo", "Stile", "Pagina", "Copia", "Ordine",
+                                         "Caratteri", "Sfondo"};
+
+int ValoreDi(const QString& testo)
+{
+    bool ok = false;
+    const int valore = testo.trimmed().toInt(&ok);
+    return ok ? valore : 0;
+}
+
+QTableWidgetItem* Voce(const QString& testo)
+{
+    auto* voce = new QTableWidgetItem(testo);
+    voce->setFlags(voce->flags() & ~Qt::ItemIsEditable);
+    return voce;
+}
+
+vcl::TEdit* Coordinata(QWidget* padre, const char* nome)
+{
+    auto* edit = new vcl::TEdit(padre);
+    edit->setObjectName(QString::fromLatin1(nome));
+    edit->setMaximumWidth(60);
+    return edit;
+}
+
+}  // namespace
+
+void TfrmAnteprima::CreaSchedaParametri(QWidget* scheda)
+{
+    auto* layout = new QVBoxLayout(scheda);
+    panCoordinate = new vcl::TPanel(scheda);
+    panCoordinate->setObjectName(QStringLiteral("panCoordinate"));
+    auto* coordinate = new QGridLayout(panCoordinate);
+    txtOldXdmm = Coordinata(panCoordinate, "txtOldXdmm");
+    txtOldYdmm = Coordinata(panCoordinate, "txtOldYdmm");
+    txtWdmm = Coordinata(panCoordinate, "txtWdmm");
+    txtHdmm = Coordinata(panCoordinate, "txtHdmm");
+    txtXdmm = Coordinata(panCoordinate, "txtXdmm");
+    txtYdmm = Coordinata(panCoordinate, "txtYdmm");
+    coordinate->addWidget(new QLabel(QStringLiteral("x"), panCoordinate), 0, 0);
+    coordinate->addWidget(txtOldXdmm, 0, 1);
+    coordinate->addWidget(new QLabel(QStringLiteral("y"), panCoordinate), 0, 2);
+    coordinate->addWidget(txtOldYdmm, 0, 3);
+    coordinate->addWidget(new QLabel(QStringLiteral("larghezza (w)"), panCoordinate), 1, 0);
+    coordinate->addWidget(txtWdmm, 1, 1);
+    coordinate->addWidget(new QLabel(QStringLiteral("altezza (h)"), panCoordinate), 1, 2);
+    coordinate->addWidget(txtHdmm, 1, 3);
+    coordinate->addWidget(new QLabel(QStringLiteral("punto x"), panCoordinate), 2, 0);
+    coordinate->addWidget(txtXdmm, 2, 1);
+    coordinate->addWidget(new QLabel(QStringLiteral("punto y"), panCoordinate), 2, 2);
+    coordinate->addWidget(txtYdmm, 2, 3);
+    ckAlignLeft = new vcl::TCheckBox(panCoordinate);
+    ckAlignLeft->setObjectName(QStringLiteral("ckAlignLeft"));
+    ckAlignLeft->SetCaption(QStringLiteral("<"));
+    ckAlignLeft->setToolTip(QStringLiteral("allinea a sinistra"));
+    ckAlignLeft->OnClick = [this](QObject*) {
+        Allinea = ckAlignLeft->Checked() ? 1 : 0;
+        if (Allinea != 0)
+            ckAlignTop->SetChecked(false);
+    };
+    ckAlignTop = new vcl::TCheckBox(panCoordinate);
+    ckAlignTop->setObjectName(QStringLiteral("ckAlignTop"));
+    ckAlignTop->SetCaption(QStringLiteral("^"));
+    ckAlignTop->setToolTip(QStringLiteral("allinea in alto"));
+    ckAlignTop->OnClick = [this](QObject*) {
+        Allinea = ckAlignTop->Checked() ? 2 : 0;
+        if (Allinea != 0)
+            ckAlignLeft->SetChecked(false);
+    };
+    coordinate->addWidget(ckAlignLeft, 3, 1);
+    coordinate->addWidget(ckAlignTop, 3, 3);
+    auto* istruzione = new QLabel(QStringLiteral("per creare nuove celle o verificare le dimensioni: premi e tieni "
+                                                 "premuto il tasto destro del mouse sulla stampa"),
+                                  panCoordinate);
+    istruzione->setWordWrap(true);
+    coordinate->addWidget(istruzione, 4, 0, 1, 4);
+    panCoordinate->setVisible(false);
+    layout->addWidget(panCoordinate);
+
+    pagParametri = new vcl::TPageControl(scheda);
+    pagParametri->setObjectName(QStringLiteral("pagParametri"));
+    layout->addWidget(pagParametri, 1);
+    tbsGenerali = pagParametri->AddPage(QStringLiteral("tbsGenerali"), QStringLiteral("Generali"));
+    auto* generali = new QVBoxLayout(tbsGenerali);
+    grdPersonalizza = new QTableWidget(1, 3, tbsGenerali);
+    grdPersonalizza->setObjectName(QStringLiteral("grdPersonalizza"));
+    grdPersonalizza->setHorizontalHeaderLabels({QStringLiteral("PARAMETRO"), QStringLiteral("VALORE"),
+                                                QStringLiteral("NOTE")});
+    grdPersonalizza->setRowCount(0);
+    grdPersonalizza->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPersonalizza->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdPersonalizza->verticalHeader()->setVisible(false);
+    grdPersonalizza->horizontalHeader()->setStretchLastSection(true);
+    connect(grdPersonalizza, &QTableWidget::cellClicked, this,
+            [this](int riga, int) { grdPersonalizzaSelectCell(riga); });
+    generali->addWidget(grdPersonalizza, 2);
+    generali->addWidget(new QLabel(QStringLiteral("Valore:"), tbsGenerali));
+    memValore = new vcl::TMemo(tbsGenerali);
+    memValore->setObjectName(QStringLiteral("memValore"));
+    memValore->OnChange = [this](QObject*) { memValoreChange(); };
+    memNote = new vcl::TMemo(tbsGenerali);
+    memNote->setObjectName(QStringLiteral("memNote"));
+    memNote->setReadOnly(true);
+    generali->addWidget(memValore, 1);
+    generali->addWidget(memNote, 1);
+    auto* elimina = new vcl::TButton(tbsGenerali);
+    elimina->setObjectName(QStringLiteral("cmdEliminaParametro"));
+    elimina->SetCaption(QStringLiteral("Elimina Parametro"));
+    elimina->setToolTip(QStringLiteral("Elimina il parametro selezionato"));
+    elimina->OnClick = [this](QObject*) { actEliminaParametroExecute(); };
+    generali->addWidget(elimina);
+
+    tbsCelle = pagParametri->AddPage(QStringLiteral("tbsCelle"), QStringLiteral("Celle"));
+    auto* celle = new QVBoxLayout(tbsCelle);
+    auto* comandi = new QHBoxLayout();
+    const std::pair<const char*, const char*> bottoni[] = {
+        {"+testo", "crea una cella in base alle coordinate indicate sopra"},
+        {"+img", "crea una cella e chiede di selezionare un'immagine"}};
+    for (const auto& [caption, hint] : bottoni) {
+        auto* bottone = new vcl::TButton(tbsCelle);
+        const bool immagine = QLatin1String(caption) == QLatin1String("+img");
+        bottone->setObjectName(immagine ? QStringLiteral("cmdCreaImmagine") : QStringLiteral("cmdCreaTesto"));
+        bottone->SetCaption(QString::fromLatin1(caption));
+        bottone->setToolTip(QString::fromUtf8(hint));
+        bottone->OnClick = [this, immagine](QObject*) { cmdCreaTestoClick(immagine); };
+        comandi->addWidget(bottone);
+    }
+    comandi->addStretch();
+    celle->addLayout(comandi);
+    celle->addWidget(new condavero::TDBNavigator(tbsCelle, datCelleModulo.get()));
+    gridCampi = new vcl::TDBGrid(tbsCelle);
+    gridCampi->setObjectName(QStringLiteral("gridCampi"));
+    for (const char* colonna : kColonneCelle)
+        gridCampi->AddColumn(QString::fromLatin1(colonna), QString::fromLatin1(colonna).toLower(), 48);
+    gridCampi->SetDataSource(datCelleModulo.get());
+    celle->addWidget(gridCampi, 2);
+    auto* testoCella = new vcl::TDBMemo(tbsCelle);
+    testoCella->setObjectName(QStringLiteral("memTestoCella"));
+    testoCella->SetDataSource(datCelleModulo.get());
+    testoCella->SetDataField(QStringLiteral("Testo"));
+    celle->addWidget(testoCella, 1);
+
+    vcl::TTabSheet* macro = pagParametri->AddPage(QStringLiteral("tbsMacro"), QStringLiteral("Macro"));
+    auto* m = new QVBoxLayout(macro);
+    grdMacros = new QTableWidget(0, 2, macro);
+    grdMacros->setObjectName(QStringLiteral("grdMacros"));
+    grdMacros->setHorizontalHeaderLabels({QStringLiteral("Macro"), QStringLiteral("Testo")});
+    grdMacros->verticalHeader()->setVisible(false);
+    grdMacros->horizontalHeader()->setStretchLastSection(true);
+    m->addWidget(grdMacros);
+    pagParametri->OnChange = [this](QObject*) { panCoordinate->setVisible(pagParametri->ActivePage() == tbsCelle); };
+}
+
+void TfrmAnteprima::CreaSchedaPiede(QWidget* scheda)
+{
+    auto* layout = new QVBoxLayout(scheda);
+    auto* avviso = new QLabel(QStringLiteral(
+                                  "NB: le note di livello 0 vengono sempre stampate; le altre lo sono solo se il "
+                                  "parametro LivelloNote corrisponde a quello indicato qui (vds scheda Parametri "
+                                  "della stampa); il parametro \"sovrascrivi\" annulla le note precedenti, altrimenti "
+                                  "le accoda"),
+                              scheda);
+    avviso->setWordWrap(true);
+    layout->addWidget(avviso);
+    auto* ambito = new QFormLayout();
+    cmbTipo = new vcl::TComboBox(scheda);
+    cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
+    cmbTipo->SetStyle(vcl::csDropDownList);
+    QStringList ambiti;
+    for (const char* voce : kAmbiti)
+        ambiti << QString::fromUtf8(voce);
+    cmbTipo->SetItems(ambiti);
+    cmbTipo->SetItemIndex(0);
+    cmbTipo->OnChange = [this](QObject*) { FiltraNote(); };
+    ambito->addRow(QStringLiteral("Ambito"), cmbTipo);
+    layout->addLayout(ambito);
+    layout->addWidget(new condavero::TDBNavigator(scheda, datNote.get()));
+    auto* grdNote = new vcl::TDBGrid(scheda);
+    grdNote->setObjectName(QStringLiteral("grdNote"));
+    const std::pair<const char*, const char*> colonne[] = {
+        {"Livello", "Livello"},     {"calNote", "Note"},         {"calCondominio", "Condominio"},
+        {"calEsercizio", "Esercizio"}, {"calGestione", "Gestione"}, {"Ordine", "Ordine"}};
+    for (const auto& [campo, titolo] : colonne)
+        grdNote->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), 0);
+    grdNote->SetDataSource(datNote.get());
+    layout->addWidget(grdNote, 2);
+    memoNota = new vcl::TDBMemo(scheda);
+    memoNota->setObjectName(QStringLiteral("memoNota"));
+    memoNota->setToolTip(QStringLiteral("Testo della nota"));
+    memoNota->SetDataSource(datNote.get());
+    memoNota->SetDataField(QStringLiteral("Nota"));
+    layout->addWidget(memoNota, 1);
+    auto* campi = new QFormLayout();
+    auto* ordine = new vcl::TDBEdit(scheda);
+    ordine->setObjectName(QStringLiteral("txtOrdineNota"));
+    ordine->setToolTip(QStringLiteral("Ordine di stampa della nota"));
+    ordine->SetDataSource(datNote.get());
+    ordine->SetDataField(QStringLiteral("Ordine"));
+    auto* livello = new vcl::TDBEdit(scheda);
+    livello->setObjectName(QStringLiteral("txtLivelloNota"));
+    livello->setToolTip(QStringLiteral("Livello della nota (gestito da alcune stampe)"));
+    livello->SetDataSource(datNote.get());
+    livello->SetDataField(QStringLiteral("Livello"));
+    auto* sovrascrivi = new vcl::TDBCheckBox(scheda);
+    sovrascrivi->setObjectName(QStringLiteral("ckSovrascrivi"));
+    sovrascrivi->SetCaption(QStringLiteral("Sovrascrivi"));
+    sovrascrivi->setToolTip(QStringLiteral("Sovrascrive le eventuali note precedenti altrimenti la accoda."));
+    sovrascrivi->SetDataSource(datNote.get());
+    sovrascrivi->SetDataField(QStringLiteral("bSovrascrivi"));
+    campi->addRow(QStringLiteral("Ordine"), ordine);
+    campi->addRow(QStringLiteral("Livello"), livello);
+    campi->addRow(QString(), sovrascrivi);
+    layout->addLayout(campi);
+    layout->addWidget(new QLabel(QStringLiteral("Macro: doppio-click per aggiungerle alla nota"), scheda));
+    lstMacro = new vcl::TListBox(scheda);
+    lstMacro->setObjectName(QStringLiteral("lstMacro"));
+    lstMacro->setToolTip(QStringLiteral("Macro inseribili nel testo della nota, premendo doppio-click"));
+    QStringList macro;
+    for (const char* voce : kMacroNote)
+        macro << QString::fromLatin1(voce);
+    lstMacro->SetItems(macro);
+    lstMacro->OnDblClick = [this](QObject*) { lstMacroDblClick(); };
+    layout->addWidget(lstMacro, 1);
+}
+
+void TfrmAnteprima::CreaSchedaImmagini(QWidget* scheda)
+{
+    auto* layout = new QVBoxLayout(scheda);
+    auto* comandi = new QToolBar(scheda);
+    comandi->addAction(QStringLiteral("precedente"), this, [this] { ScorriSfondi(-1); })
+        ->setToolTip(QStringLiteral("immagine precedente"));
+    comandi->addAction(QStringLiteral("seguente"), this, [this] { ScorriSfondi(1); })
+        ->setToolTip(QStringLiteral("immagine seguente"));
+    layout->addWidget(comandi);
+    imgSfondo = new condavero::TVornImage(scheda);
+    imgSfondo->setObjectName(QStringLiteral("imgSfondo"));
+    layout->addWidget(imgSfondo, 1);
+}
+
+void TfrmAnteprima::MostraParametri()
+{
+    if (Dispositivo == nullptr)
+        return;
+    int riga = 0;
+    for (const auto& [nome, valore] : Dispositivo->Variables()) {
+        if (nome.IsEmpty() || nome.Lower() == clsString("parametro"))
+            continue;
+        grdPersonalizza->setRowCount(riga + 1);
+        grdPersonalizza->setItem(riga, 0, Voce(condavero::ToQt(nome)));
+        grdPersonalizza->setItem(riga, 1, Voce(condavero::ToQt(valore)));
+        grdPersonalizza->setItem(riga, 2, Voce(condavero::ToQt(Dispositivo->GetVarNote(nome))));
+        ++riga;
+    }
+    grdPersonalizza->viewport()->update();
+}
+
+void TfrmAnteprima::SalvaParametri()
+{
+    if (Dispositivo == nullptr)
+        return;
+    Dispositivo->ClearParameters();
+    for (int riga = 0; riga < grdPersonalizza->rowCount(); ++riga) {
+        const QTableWidgetItem* nome = grdPersonalizza->item(riga, 0);
+        const QTableWidgetItem* valore = grdPersonalizza->item(riga, 1);
+        if (nome == nullptr)
+            continue;
+        const clsString chiave = condavero::FromQtString(nome->text());
+        const bool versione = chiave.Lower() == clsString("versione");
+        Dispositivo->SetVarStr(chiave, versione ? clsString("1")
+                                                : condavero::FromQtString(valore != nullptr ? valore->text() : QString()));
+    }
+    if (grd != nullptr) {
+        grd->SetTitleColumns(Dispositivo->GetVarInt(clsString("RipetiColonne"), 0));
+        grd->SetTitleRows(Dispositivo->GetVarInt(clsString("RipetiRighe"), 0));
+    }
+    Dispositivo->SetFirstPageOnlyHeader(Dispositivo->GetVarBool(clsString("TestataPrimaPagina"), false));
+}
+
+void TfrmAnteprima::grdPersonalizzaSelectCell(int riga)
+{
+    if (riga < 0 || riga >= grdPersonalizza->rowCount())
+        return;
+    pagParametri->SetActivePage(tbsGenerali);
+    RigaParametro = riga;
+    const QTableWidgetItem* valore = grdPersonalizza->item(riga, 1);
+    const QTableWidgetItem* nota = grdPersonalizza->item(riga, 2);
+    scriveValore_ = true;
+    memValore->SetText(valore != nullptr ? valore->text() : QString());
+    memNote->SetText(nota != nullptr ? nota->text() : QString());
+    scriveValore_ = false;
+    memValore->setFocus();
+    memValore->selectAll();
+}
+
+void TfrmAnteprima::memValoreChange()
+{
+    if (scriveValore_ || RigaParametro < 0 || RigaParametro >= grdPersonalizza->rowCount())
+        return;
+    scriveValore_ = true;
+    grdPersonalizza->setItem(RigaParametro, 1, Voce(memValore->toPlainText()));
+    scriveValore_ = false;
+}
+
+void TfrmAnteprima::actEliminaParametroExecute()
+{
+    const int riga = grdPersonalizza->currentRow();
+    const QTableWidgetItem* nome = riga >= 0 ? grdPersonalizza->item(riga, 0) : nullptr;
+    const QString testo = nome != nullptr ? nome->text() : QString();
+    const int risposta = condavero::MostraMessageBox(condavero::FromQt(QStringLiteral("Cancello il parametro ") +
+                                                                       testo + QStringLiteral("?")),
+                                                     false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string());
+    if (risposta == vcl::IDYES && nome != nullptr && Dispositivo != nullptr)
+        Dispositivo->RemoveVar(condavero::FromQtString(testo));
+    grdPersonalizza->setRowCount(0);
+    MostraParametri();
+}
+
+void TfrmAnteprima::ImpostaMacro(const vornbase::clsStrings& macro)
+{
+    Macro->Clear(true);
+    Macro->AddFrom(macro, false, false, true);
+    QStringList stili;
+    for (int i = 0; i < lstStili->count(); ++i)
+        stili.append(lstStili->item(i)->text());
+    QStringList nomi;
+    for (int i = 0; i < macro.Count(); ++i)
+        nomi.append(condavero::ToQt(macro.GetKeyAt(i, clsString())));
+    for (int i = 0; i < gridCampi->ColumnCount(); ++i) {
+        vcl::TColumn& colonna = gridCampi->Columns(i);
+        if (colonna.FieldName == QLatin1String("Stile"))
+            colonna.PickList = stili;
+        else if (colonna.FieldName == QLatin1String("Testo"))
+            colonna.PickList = nomi;
+    }
+    grdMacros->setRowCount(macro.Count());
+    for (int i = 0; i < macro.Count(); ++i) {
+        grdMacros->setItem(i, 0, Voce(condavero::ToQt(macro.GetKeyAt(i, clsString()))));
+        grdMacros->setItem(i, 1, Voce(condavero::ToQt(macro.GetValueAt(i))));
+    }
+}
+
+void TfrmAnteprima::cmdCreaTestoClick(bool immagine)
+{
+    db::TDataSet* celle = datCelleModulo->DataSet();
+    if (celle == nullptr)
+        return;
+    QString sfondo;
+    if (immagine) {
+        vcl::TOpenDialog dialogo;
+        dialogo.Filter = QStringLiteral("All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File (*.jpg)|*.jpg|"
+                                        "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
+        if (!dialogo.Execute(this))
+            return;
+        sfondo = dialogo.FileName;
+    }
+    try {
+        if (!celle->Active())
+            celle->Open();
+        celle->Append();
+        SetFieldAsInt(celle, "X", ValoreDi(txtOldXdmm->Text()));
+        SetFieldAsInt(celle, "Y", ValoreDi(txtOldYdmm->Text()));
+        SetFieldAsInt(celle, "W", ValoreDi(txtWdmm->Text()));
+        SetFieldAsInt(celle, "H", ValoreDi(txtHdmm->Text()));
+        SetFieldAsClsString(celle, "Stile", clsString("testo"));
+        if (immagine)
+            SetFieldAsClsString(celle, "Sfondo", condavero::FromQtString(sfondo));
+        celle->Post();
+    } catch (const std::exception& errore) {
+        if (celle->State() == db::TDataSetState::dsInsert)
+            celle->Cancel();
+        condavero::MostraMessageBox(errore.what(), false, vcl::MB_OK | vcl::MB_ICONERROR, std::string());
+    }
+}
+
+int TfrmAnteprima::PixelInDmm(int pixel, bool verticale, bool posizione) const
+{
+    const double zoom = verticale ? Dispositivo->PageZoomHeight() : Dispositivo->PageZoomWidth();
+    const int punti = static_cast<int>(std::lround(pixel / (zoom > 0 ? zoom : 1.0)));
+    const int dpi = verticale ? Dispositivo->DpiY() : Dispositivo->DpiX();
+    const int dmm = static_cast<int>(std::lround(punti * 254.0 / (dpi > 0 ? dpi : 96)));
+    if (!posizione)
+        return dmm;
+    return dmm - (verticale ? Dispositivo->PageTopMargin : Dispositivo->PageLeftMargin);
+}
+
+bool TfrmAnteprima::MisuraConDestro(QWidget* dispositivo, QEvent* evento)
+{
+    if (Dispositivo == nullptr || dispositivo != Dispositivo)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(evento);
+    const QPoint punto = mouse->position().toPoint();
+    const auto corrente = [this, &punto] {
+        txtXdmm->SetText(QString::number(PixelInDmm(punto.x(), false, true)));
+        txtYdmm->SetText(QString::number(PixelInDmm(punto.y(), true, true)));
+    };
+    if (evento->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
+        txtOldXdmm->SetText(QString::number(PixelInDmm(punto.x(), false, true)));
+        txtOldYdmm->SetText(QString::number(PixelInDmm(punto.y(), true, true)));
+        Trascina = true;
+        OffsetX = punto.x();
+        OffsetY = punto.y();
+        corrente();
+        txtWdmm->SetText(QStringLiteral("0"));
+        txtHdmm->SetText(QStringLiteral("0"));
+        return true;
+    }
+    if (evento->type() == QEvent::MouseMove && Trascina && (mouse->buttons() & Qt::RightButton) != 0 &&
+        (mouse->buttons() & Qt::LeftButton) == 0) {
+        corrente();
+        const auto distanza = [this](int da, int a, bool verticale) {
+            const double zoom = verticale ? Dispositivo->PageZoomHeight() : Dispositivo->PageZoomWidth();
+            const double z = zoom > 0 ? zoom : 1.0;
+            const int pixel = static_cast<int>(std::lround(a / z)) - static_cast<int>(std::lround(da / z));
+            const int dpi = verticale ? Dispositivo->DpiY() : Dispositivo->DpiX();
+            return static_cast<int>(std::lround(pixel * 254.0 / (dpi > 0 ? dpi : 96)));
+        };
+        txtWdmm->SetText(QString::number(distanza(OffsetX, punto.x(), false)));
+        txtHdmm->SetText(QString::number(distanza(OffsetY, punto.y(), true)));
+        return true;
+    }
+    return false;
+}
+
+void TfrmAnteprima::FiltraNote()
+{
+    db::TADOTable* note = tblNote.get();
+    if (note == nullptr || note->Connection() == nullptr)
+        return;
+    try {
+        note->Close();
+        const int modulo = tblModuli->Active() && !tblModuli->IsEmpty() ? GetFieldAsInt(tblModuli.get(), "idModulo")
+                                                                          : 0;
+        if (modulo == 0)
+            return;
+        std::string filtro = "idModulo=" + std::to_string(modulo);
+        switch (cmbTipo->ItemIndex()) {
+        case 0:
+            filtro += " and bNotaGlobale=" + std::string(sqlEngine != nullptr ? sqlEngine->SqlTrue() : "1");
+            break;
+        case 1:
+            filtro += " and idCondominio=" + std::to_string(Gestione.idCondominio);
+            break;
+        case 2:
+            filtro += " and idEsercizio=" + std::to_string(Gestione.idEsercizio);
+            break;
+        case 3:
+            filtro += " and idGestione=" + std::to_string(Gestione.idGestione);
+            break;
+        default:
+            break;
+        }
+        note->SetFilter(filtro);
+        note->SetFiltered(true);
+        RefreshDataSet(note);
+    } catch (const std::exception&) {
+        // The notes stay closed.
+    }
+}
+
+void TfrmAnteprima::tblNoteNewRecord(db::TDataSet* note)
+{
+    const int modulo = tblModuli->Active() && !tblModuli->IsEmpty() ? GetFieldAsInt(tblModuli.get(), "idModulo") : 0;
+    if (modulo == 0)
+        throw std::runtime_error("Devi prima selezionare un Modulo!");
+    const int ambito = cmbTipo->ItemIndex();
+    if (ambito < 0 || ambito > 3)
+        throw std::runtime_error("Non puoi creare una nuova Nota di questo ambito, scegline un altro!");
+    SetFieldAsInt(note, "idModulo", modulo);
+    SetFieldAsInt(note, "Ordine", 0);
+    SetFieldAsInt(note, "Livello", 0);
+    SetFieldAsBool(note, "bSovrascrivi", false);
+    SetFieldAsBool(note, "bNotaGlobale", ambito == 0);
+    if (ambito == 1)
+        SetFieldAsInt(note, "idCondominio", Gestione.idCondominio);
+    else if (ambito == 2)
+        SetFieldAsInt(note, "idEsercizio", Gestione.idEsercizio);
+    else if (ambito == 3)
+        SetFieldAsInt(note, "idGestione", Gestione.idGestione);
+}
+
+void TfrmAnteprima::tblNoteCalcFields(db::TDataSet* note)
+{
+    std::string testo = GetFieldAsString(note, "Nota").ToStdString();
+    std::string unito;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        if (testo[i] == '\r') {
+            unito += '\n';
+            if (i + 1 < testo.size() && testo[i + 1] == '\n')
+                ++i;
+        } else {
+            unito += testo[i];
+        }
+    }
+    clsString nota = clsString::FromStdString(unito);
+    nota.Trim();
+    SetFieldAsClsString(note, "calNote", nota);
+    CacheCondavero.CampoLookup(note, "idCondominio", "calCondominio", "Condomini", "Nome", "idCondominio");
+    CacheCondavero.CampoLookup(note, "idEsercizio", "calEsercizio", "Esercizi", "Descrizione", "idEsercizio");
+    CacheCondavero.CampoLookup(note, "idGestione", "calGestione", "Gestioni", "Descrizione", "idGestione");
+}
+
+void TfrmAnteprima::lstMacroDblClick()
+{
+    const QListWidgetItem* voce = lstMacro->currentItem();
+    if (voce == nullptr || !voce->isSelected())
+        return;
+    memoNota->insertPlainText(voce->text());
+}
+
+void TfrmAnteprima::ScorriSfondi(int passo)
+{
+    if (Dispositivo == nullptr)
+        return;
+    IndiceSfondo = std::max(0, std::min(IndiceSfondo + passo, Dispositivo->GetBackgroundCount() - 1));
+    const vcl::TBitmap* sfondo = Dispositivo->GetBackground(IndiceSfondo);
+    if (sfondo == nullptr)
+        return;
+    vcl::TPicture figura;
+    figura.Bitmap().SetImage(sfondo->Image());
+    imgSfondo->SetOriginalPicture(figura);
+    imgSfondo->update();
+}

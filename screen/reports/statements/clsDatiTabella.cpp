@@ -1,0 +1,10 @@
+#include "screen/reports/statements/clsDatiTabella.h"
+
+#include "engine/app/context/Gestione.h"
+
+clsDatiTabella::clsDatiTabella() : CifreLetture(Gestione.CifreLetture) {}
+
+db::Currency clsDatiTabella::Stampato(db::Currency importo) const
+{
+    return InvertiSegno ? db::Currency::FromScaled(-importo.Val) : importo;
+}

@@ -1,0 +1,162 @@
+// Backup and restore of the application's archive, the search of old archives, remote assistance and the picture
+// of the form.
+#include "screen/setuptool/Connessioni.h"
+#include "screen/setuptool/FormQuarnevolo.h"
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsCollection.h"
+#include "engine/VornBase/clsFile.h"
+#include "engine/VornBase/package/clsPackage.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/QtText.h"
+#include "engine/common/UtilFiles.h"
+#include "engine/common/clsVCLApplication.h"
+#include "screen/controls/Pictures.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/StdCtrls.h"
+
+#include <QDir>
+
+#include <exception>
+
+using condavero::FromQt;
+using condavero::FromQtString;
+using condavero::ToQt;
+using vornbase::clsString;
+
+namespace {
+
+// The package password: typed masked, kept in capitals; empty when cancelled.
+clsString ChiediPassword()
+{
+    QString password;
+    if (!vcl::InputQuery(QStringLiteral("Password?"), QString(), password, true))
+        return clsString();
+    return FromQtString(password).Upper();
+}
+
+}  // namespace
+
+bool TfrmMainQuarnevolo::ApriArchivio()
+{
+    if (!Applicazione())
+        return false;
+    std::string stringa = Applicazione()->ReadSetting(clsString("SQL-Server"), clsString()).ToStdString();
+    if (stringa.empty())
+        stringa = "Provider=SQLite;Data Source=" +
+                  (Applicazione()->ReadSetting(clsString("Archivi"), clsString()) + "/condavero.db").ToStdString();
+    // The login the tool stored completes the string, as the program does.
+    vornbase::clsStrings login;
+    if (Applicazione()->UnscrambleToLines(Applicazione()->ReadSetting(clsString("SQL-User"), clsString()), login)) {
+        const clsString utente = login.GetValue(clsString("user"));
+        const clsString password = login.GetValue(clsString("password"));
+        if (!utente.IsEmpty() && !password.IsEmpty())
+            stringa = StringaConCredenziali(stringa, utente.ToStdString(), password.ToStdString());
+        login.WipeAndClear();
+    }
+    if (archivio_)
+        archivio_->Close();
+    archivio_ = std::make_unique<db::TADOConnection>(stringa);
+    motore_ = NewEngineADO(stringa);
+    sqlEngine = motore_.get();
+    motore_->LoadSettings();
+    motore_->SetConnection(archivio_.get());
+    try {
+        archivio_->Open();
+    } catch (const std::exception&) {
+        archivio_->Close();
+        return false;
+    }
+    return true;
+}
+
+void TfrmMainQuarnevolo::cmdBackupClick()
+{
+    condavero::clsMouseWait attesa;
+    const clsString password = ChiediPassword();
+    clsString pacchetto;
+    if (ApriArchivio())
+        pacchetto = motore_->BackupDatabase(clsString(), password, vornbase::clsCStrings(), nullptr, nullptr);
+    if (archivio_)
+        archivio_->Close();
+    if (!pacchetto.IsEmpty())
+        condavero::ApriConShellStr(pacchetto.ExtractFolder(), clsString());
+    else
+        Informa(clsString("Non posso eseguire il backup!"));
+}
+
+void TfrmMainQuarnevolo::cmdRipristinoArchiviClick()
+{
+    condavero::clsMouseWait attesa;
+    const bool shift = ShiftPremuto && ShiftPremuto();
+    if (!dlgUnpack.Execute(this))
+        return;
+    const clsString password = shift ? ChiediPassword() : clsString();
+    ApriArchivio();
+    if (archivio_)
+        archivio_->Close();
+    // The archive is the database the connection names; "condavero" only when it names none.
+    std::string database = motore_->GetDatabaseName();
+    if (database.empty())
+        database = "condavero";
+    const bool ripristinato =
+        motore_->RestoreDatabase(FromQtString(dlgUnpack.FileName), clsString::FromStdString(database), password);
+    if (!ripristinato) {
+        Informa(clsString("Purtroppo non \xE8 stato possibile completare il ripristino."));
+        return;
+    }
+    txtArchivi->SetText(ToQt(motore_->ArchiveFolder()));
+    const clsString radice = Applicazione()->ReadSetting(clsString("RadiceRete"), clsString("/mnt")) + "/";
+    const clsString cartella = motore_->ArchiveFolder();
+    if (cartella.Left(2) == clsString("\\\\") || cartella.Left(radice.Length()) == radice)
+        Informa(clsString("Ripristino completato.  Ricordati di aggiornare la cartella archivi di tutti i computer "
+                          "eventualmente in rete (i \"client\")."));
+}
+
+void TfrmMainQuarnevolo::cmdCercaArchiviClick()
+{
+    condavero::clsMouseWait attesa;
+    // The packages go under the private folder: the program folder is not the user's to write.
+    const clsString uscita = FromQtString(txtPriv->Text()) + "/" + clsString::FromStdString(condavero::CodiceUnivoco());
+    QDir().mkpath(ToQt(uscita));
+    QString dove;
+    if (vcl::SelectDirectory(QStringLiteral("Dove devo cercare gli archivi?"), QString(), dove)) {
+        condavero::FileList trovati(true);
+        condavero::ElencaFile(trovati, FromQtString(dove), clsString("Condomini.db"), true);
+        for (int i = 0; i < trovati.Count(); ++i)
+            AvanzaBarra(false);
+        vornbase::clsStrings modelli;
+        for (const char* modello : {"*.db", "*.mb", "*.px", "*.x??", "*.y??", "*.ini", "*.val"})
+            modelli.AddString(clsString(modello));
+        for (int i = 0; i < trovati.Count(); ++i) {
+            AvanzaBarra(false);
+            const clsString cartella = trovati.GetKeyAt(i, clsString()).ExtractFolder();
+            memLog->appendPlainText(ToQt(cartella));
+            const clsString pacchetto =
+                uscita + "/Archivi_" + clsString::FromStdString(condavero::CodiceUnivoco()) + ".dat";
+            vornbase::clsPackage::Pack(pacchetto, cartella, modelli, 2, clsString(), vornbase::clsCStrings(),
+                                       nullptr, nullptr);
+        }
+        Informa(clsString("Ho finito. Ora aprir\xF2 la cartella nella quale si trovano gli archivi compressi."));
+        condavero::ApriConShellStr(uscita, clsString());
+        Close();
+    }
+    AvanzaBarra(true);
+}
+
+void TfrmMainQuarnevolo::cmdAssistenzaRemotaClick()
+{
+    // A refused consent says nothing more; any other failure is told here, where no progress is shown.
+    if (applicazione_ && !applicazione_->StartRemoteAssistance() && applicazione_->PrivacyAccepted)
+        Informa(clsString("Software di Assistenza non disponibile."));
+}
+
+void TfrmMainQuarnevolo::panNavDblClick()
+{
+    const clsString file = condavero::NomeFileTemporaneo("Fendra", "bmp", false);
+    condavero::ControlToBmp(this, file);
+    condavero::ApriConShellStr(file, clsString());
+}

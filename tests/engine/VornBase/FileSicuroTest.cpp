@@ -1,0 +1,147 @@
+#include "engine/VornBase/FileSicuro.h"
+
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+using vornbase::CopiaFileSicuro;
+using vornbase::ScriviFileSicuro;
+using vornbase::ScriviTutto;
+using vornbase::testing::TempFolder;
+
+namespace {
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t Entries(const std::filesystem::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+TEST(FileSicuro, WritesANewFileAndReplacesAnOldOneWhole)
+{
+    TempFolder folder;
+    const std::string file = folder.File("lista.txt");
+    const std::string bytes("a\0b\r\n\xe8", 6);
+    ASSERT_TRUE(ScriviFileSicuro(file, bytes));
+    EXPECT_EQ(Read(file), bytes);
+    ASSERT_TRUE(ScriviFileSicuro(file, "breve"));
+    EXPECT_EQ(Read(file), "breve");
+    ASSERT_TRUE(ScriviFileSicuro(file, ""));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(Read(file), "");
+    EXPECT_EQ(Entries(folder.Path()), 1u);
+}
+
+// A private file stays private when it is written again.
+TEST(FileSicuro, AReplacedFileKeepsItsPermissions)
+{
+    TempFolder folder;
+    const std::string file = folder.File("segreto.txt");
+    std::ofstream(file) << "vecchio";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(ScriviFileSicuro(file, "nuovo"));
+    EXPECT_EQ(Read(file), "nuovo");
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A write that cannot happen leaves what was there and no temporary file.
+TEST(FileSicuro, AFailedWriteLeavesTheFolderAsItWas)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path() / "cartella");
+    std::ofstream(folder.File("cartella/dentro.txt")) << "resta";
+    const struct {
+        const char* what;
+        std::string path;
+    } rows[] = {
+        {"a missing folder", folder.File("manca/lista.txt")},
+        {"a folder in the file's place", folder.File("cartella")},
+    };
+    for (const auto& row : rows) {
+        EXPECT_FALSE(ScriviFileSicuro(row.path, "nuovo")) << row.what;
+        EXPECT_EQ(Entries(folder.Path()), 1u) << row.what;
+        EXPECT_EQ(Read(folder.File("cartella/dentro.txt")), "resta") << row.what;
+    }
+}
+
+// A name as long as the file system allows still has a temporary name beside it.
+TEST(FileSicuro, TheLongestNameIsWritten)
+{
+    TempFolder folder;
+    const std::string file = folder.File(std::string(255, 'n'));
+    ASSERT_TRUE(ScriviFileSicuro(file, "pieno"));
+    EXPECT_EQ(Read(file), "pieno");
+}
+
+// The streaming form: the content written in pieces and at positions on the temporary file.
+TEST(FileSicuro, TheWriterCallbackWritesInPiecesAndAtPositions)
+{
+    TempFolder folder;
+    const std::string file = folder.File("flusso.bin");
+    std::ofstream(file) << "vecchio contenuto";
+    ASSERT_TRUE(ScriviFileSicuro(file, [](int fd) {
+        return ScriviTutto(fd, "xxxx") && ScriviTutto(fd, "coda") && ::pwrite(fd, "testa", 4, 0) == 4;
+    }));
+    EXPECT_EQ(Read(file), "testcoda");
+    EXPECT_EQ(Entries(folder.Path()), 1u);
+}
+
+// A writer that gives up or throws leaves the old file whole and no temporary file.
+TEST(FileSicuro, AWriterThatFailsLeavesTheOldFile)
+{
+    TempFolder folder;
+    const std::string file = folder.File("flusso.bin");
+    std::ofstream(file) << "vecchio";
+    EXPECT_FALSE(ScriviFileSicuro(file, [](int fd) {
+        ScriviTutto(fd, "mezzo");
+        return false;
+    }));
+    EXPECT_THROW(ScriviFileSicuro(file,
+                                  [](int fd) -> bool {
+                                      ScriviTutto(fd, "mezzo");
+                                      throw std::runtime_error("interrotto");
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(Read(file), "vecchio");
+    EXPECT_EQ(Entries(folder.Path()), 1u);
+}
+
+TEST(FileSicuro, ACopyIsWholeAndANewOneTakesTheSourcePermissions)
+{
+    TempFolder folder;
+    const std::string source = folder.File("origine.bin");
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    std::ofstream(source, std::ios::binary) << bytes;
+    std::filesystem::permissions(source, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string copy = folder.File("copia.bin");
+    ASSERT_TRUE(CopiaFileSicuro(source, copy));
+    EXPECT_EQ(Read(copy), bytes);
+    EXPECT_EQ(std::filesystem::status(copy).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // A missing source or a folder in the target's place leaves the target as it was.
+    EXPECT_FALSE(CopiaFileSicuro(folder.File("manca.bin"), copy));
+    std::filesystem::create_directory(folder.Path() / "cartella");
+    std::ofstream(folder.File("cartella/dentro.txt")) << "resta";
+    EXPECT_FALSE(CopiaFileSicuro(source, folder.File("cartella")));
+    EXPECT_EQ(Read(copy), bytes);
+    EXPECT_EQ(Read(folder.File("cartella/dentro.txt")), "resta");
+    EXPECT_EQ(Entries(folder.Path()), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,395 @@
+#include "engine/VornBase/clsXML.h"
+#include "engine/VornBase/fatturapa/FattLettura.h"
+#include "engine/VornBase/fatturapa/clsFattSet.h"
+
+#include "FattJson.h"
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace vornbase {
+namespace {
+
+using testing::Str;
+using testing::TempFolder;
+
+const char* const kSchema = "../../data/fatturapa/xsd/Schema_del_file_xml_FatturaPA_versione_1.2.xsd";
+
+// The element tree of a text, prefixes removed.
+std::unique_ptr<clsXML> Albero(const std::string& text)
+{
+    auto doc = std::make_unique<clsXML>();
+    EXPECT_GT(doc->Parse(clsString(text.c_str())), 0) << text;
+    doc->RemoveNamespacePrefix(true);
+    return doc;
+}
+
+// What a record writes into an element of its own, as compact text; empty elements removed as the batch does.
+template <class Record> std::string Scritto(Record& record, const char* name)
+{
+    clsXML doc;
+    record.WriteXml(doc.AddElement(name));
+    doc.RemoveEmptyNodes();
+    return Str(doc.ToText(clsString(), true));
+}
+
+bool Valida(const std::string& file)
+{
+    if (std::system("xmllint --version > /dev/null 2>&1") != 0)
+        return true;
+    const std::string command = std::string("xmllint --noout --nonet --schema ") + kSchema + " " + file + " 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+TEST(FattModello, AddressesSummariesAndTotalsFollowTheWriteRules)
+{
+    struct Caso {
+        const char* Nome;
+        std::string Scritto;
+        std::string Atteso;
+    };
+    clsFattIndirizzo francese;
+    francese.ReadXml(Albero("<Sede><CAP>75001</CAP><Provincia>PA</Provincia><Nazione>FR</Nazione></Sede>")->ChildAt(0));
+    clsFattIndirizzo minuscolo;
+    minuscolo.ReadXml(Albero("<Sede><CAP>001451</CAP><Provincia>RM</Provincia><Nazione>it</Nazione></Sede>")->ChildAt(0));
+    clsFattIndirizzo senzaNazione;
+    senzaNazione.ReadXml(Albero("<sede><CAP>0014599</CAP><Provincia>RM</Provincia></sede>")->ChildAt(0));
+    clsFattDatiRiepilogo aliquota;
+    aliquota.ReadXml(Albero("<DatiRiepilogo><AliquotaIVA>22</AliquotaIVA><Natura>N4</Natura>"
+                            "<ImponibileImporto>100</ImponibileImporto><Imposta>22</Imposta></DatiRiepilogo>")->ChildAt(0));
+    clsFattDatiRiepilogo zero;
+    zero.Natura = "N2.2";
+    zero.EsigibilitaIVA = "I";
+    zero.RiferimentoNormativo = "art. 7";
+    zero.Arrotondamento = -0.01;
+    clsFattIscrizioneREA rea;
+    rea.CapitaleSociale = 10000;
+    clsFattScontoMaggiorazione sconto;
+    sconto.Tipo = "SC";
+    clsFattScontoMaggiorazione vuoto;
+    clsFattAltriDatiGestionali altri;
+    altri.RiferimentoNumero = 1.25;
+    altri.RiferimentoData = clsDateTime::InitFromParts(2020, 1, 31);
+    const Caso casi[] = {
+        {"estero", Scritto(francese, "Sede"), "<Sede><CAP>00000</CAP><Provincia>EE</Provincia><Nazione>FR</Nazione></Sede>"},
+        {"it", Scritto(minuscolo, "Sede"), "<Sede><CAP>00145</CAP><Provincia>RM</Provincia><Nazione>it</Nazione></Sede>"},
+        {"senza nazione", Scritto(senzaNazione, "Sede"), "<Sede><CAP>00145</CAP><Provincia>RM</Provincia></Sede>"},
+        {"aliquota", Scritto(aliquota, "R"),
+         "<R><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>100.00</ImponibileImporto><Imposta>22.00</Imposta></R>"},
+        {"zero", Scritto(zero, "R"),
+         "<R><AliquotaIVA>0.00</AliquotaIVA><Natura>N2.2</Natura><Arrotondamento>-0.01</Arrotondamento>"
+         "<ImponibileImporto>0.00</ImponibileImporto><Imposta>0.00</Imposta>"
+         "<RiferimentoNormativo>art. 7</RiferimentoNormativo></R>"},
+        {"rea", Scritto(rea, "IscrizioneREA"), "<IscrizioneREA><CapitaleSociale>10000.00</CapitaleSociale></IscrizioneREA>"},
+        {"sconto", Scritto(sconto, "S"), "<S><Tipo>SC</Tipo></S>"},
+        {"sconto vuoto", Scritto(vuoto, "S"), ""},
+        {"altri dati", Scritto(altri, "A"),
+         "<A><RiferimentoNumero>1.25</RiferimentoNumero><RiferimentoData>2020-01-31</RiferimentoData></A>"},
+    };
+    for (const Caso& caso : casi)
+        EXPECT_EQ(caso.Scritto, caso.Atteso) << caso.Nome;
+
+    clsFattDatiRiepilogo totale;
+    clsFattDatiRiepilogo dieci;
+    dieci.AliquotaIVA = 10;
+    dieci.ImponibileImporto = 100;
+    aliquota.ImponibileImporto = 200;
+    dieci.AddTo(totale);
+    aliquota.AddTo(totale);
+    EXPECT_EQ(totale.AliquotaIVA, 22);
+    EXPECT_EQ(totale.ImponibileImporto, 300);
+}
+
+TEST(FattModello, LinesKeepTheirRulesOnReadAndWrite)
+{
+    const std::string lunga(1500, 'x');
+    auto doc = Albero("<dettagliolinee><NumeroLinea> 7</NumeroLinea><Descrizione>" + lunga +
+                      "</Descrizione><PrezzoUnitario>10</PrezzoUnitario><Ritenuta>SI</Ritenuta>"
+                      "<AliquotaIVA>22</AliquotaIVA><Natura>N1</Natura>"
+                      "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>10</Percentuale></ScontoMaggiorazione>"
+                      "<ScontoMaggiorazione><Tipo>MG</Tipo></ScontoMaggiorazione>"
+                      "<AltriDatiGestionali><TipoDato>A</TipoDato></AltriDatiGestionali>"
+                      "<AltriDatiGestionali><TipoDato>B</TipoDato></AltriDatiGestionali></dettagliolinee>");
+    clsFattLinea linea;
+    linea.ReadXml(doc->ChildAt(0));
+    EXPECT_EQ(linea.NumeroLinea, 7);
+    EXPECT_EQ(linea.Descrizione.Length(), 1000);
+    EXPECT_EQ(linea.Ritenuta, 0);
+    EXPECT_EQ(Str(linea.ScontoMaggiorazione.Tipo), "SC");
+    EXPECT_EQ(linea.AltriDatiGestionali.Count(), 2);
+    linea.Descrizione = "d";
+    EXPECT_EQ(Scritto(linea, "L"),
+              "<L><NumeroLinea>7</NumeroLinea><Descrizione>d</Descrizione><PrezzoUnitario>10.00</PrezzoUnitario>"
+              "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>10.00</Percentuale></ScontoMaggiorazione>"
+              "<PrezzoTotale>0.00</PrezzoTotale><AliquotaIVA>22.00</AliquotaIVA>"
+              "<AltriDatiGestionali><TipoDato>A</TipoDato></AltriDatiGestionali>"
+              "<AltriDatiGestionali><TipoDato>B</TipoDato></AltriDatiGestionali></L>");
+    clsFattLinea esente;
+    esente.PrezzoTotale = 15;
+    esente.Natura = "N4";
+    EXPECT_EQ(Scritto(esente, "L"), "<L><NumeroLinea>0</NumeroLinea><PrezzoTotale>15.00</PrezzoTotale>"
+                                    "<AliquotaIVA>0.00</AliquotaIVA><Natura>N4</Natura></L>");
+}
+
+TEST(FattModello, AttachmentsDecodeBrokenBase64AndKeepZeroBytes)
+{
+    clsString contenuto;
+    contenuto.AssignBytes("%PDF\0\x01\xff-fine", 12);
+    clsString base64 = contenuto;
+    base64.EncodeBase64(8, "\r\n");
+    auto doc = Albero("<FatturaElettronicaBody><Allegati><NomeAttachment>a.pdf</NomeAttachment><Attachment>" +
+                      Str(base64) + "</Attachment></Allegati><Allegati><NomeAttachment>b</NomeAttachment>"
+                      "</Allegati><Allegati><NomeAttachment>c</NomeAttachment></Allegati></FatturaElettronicaBody>");
+    clsFattBody body;
+    body.ReadXml(doc->ChildAt(0));
+    ASSERT_EQ(body.Allegati.Count(), 3);
+    EXPECT_EQ(Str(body.Allegati.GetItem(0)->Attachment), Str(contenuto));
+    EXPECT_EQ(Str(body.Allegati.GetItem(2)->NomeAttachment), "c");
+    clsXML scritto;
+    body.WriteXml(scritto.AddElement("FatturaElettronicaBody"));
+    clsFattBody riletto;
+    riletto.ReadXml(scritto.ChildAt(0));
+    EXPECT_EQ(Str(riletto.Allegati.GetItem(0)->Attachment), Str(contenuto));
+}
+
+TEST(FattModello, APrefixedDocumentReadsOnlyOnceThePrefixesAreRemoved)
+{
+    const std::string testo =
+        "<?xml version=\"1.0\"?><p:FatturaElettronica xmlns:p=\"urn:x\"><p:FatturaElettronicaHeader>"
+        "<p:CedentePrestatore><p:DatiAnagrafici><p:IdFiscaleIVA><p:IdCodice>01234567890</p:IdCodice></p:IdFiscaleIVA>"
+        "<p:Anagrafica><p:Denominazione>ALFA</p:Denominazione></p:Anagrafica></p:DatiAnagrafici>"
+        "<p:Sede><p:Comune>ROMA</p:Comune></p:Sede></p:CedentePrestatore></p:FatturaElettronicaHeader>"
+        "<p:FatturaElettronicaBody><p:DatiBeniServizi><p:DatiRiepilogo><p:AliquotaIVA>22</p:AliquotaIVA>"
+        "<p:ImponibileImporto>100</p:ImponibileImporto><p:Imposta>22</p:Imposta></p:DatiRiepilogo></p:DatiBeniServizi>"
+        "</p:FatturaElettronicaBody><p:FatturaElettronicaBody><p:DatiBeniServizi><p:DatiRiepilogo>"
+        "<p:ImponibileImporto>200</p:ImponibileImporto><p:Imposta>44</p:Imposta></p:DatiRiepilogo>"
+        "</p:DatiBeniServizi></p:FatturaElettronicaBody></p:FatturaElettronica>";
+    clsXML doc;
+    ASSERT_GT(doc.Parse(clsString(testo.c_str())), 0);
+    clsFattLotto lotto;
+    EXPECT_FALSE(lotto.ReadXml(&doc));
+    EXPECT_EQ(lotto.FatturaElettronicaBody.Count(), 0);
+    doc.RemoveNamespacePrefix(true);
+    ASSERT_TRUE(lotto.ReadXml(&doc));
+    ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 2);
+    const std::string sommario = Str(lotto.ToText());
+    const std::size_t inizio = sommario.find("\r\n");
+    EXPECT_EQ(sommario.substr(0, 12), "____ lotto #");
+    EXPECT_EQ(sommario.substr(inizio + 2), "\tPrezzo: 300\r\n\tIVA: 66\r\n\tArrotondamento: 0\r\n\tTotale: 366\r\n"
+                                           "\tfornitore: ALFA\r\n\t\tCF: 01234567890\r\n\t\tSede: ROMA\r\n");
+    EXPECT_EQ(Str(TestoNumeroFattura(1220.5)), "1220.5");
+    EXPECT_EQ(Str(TestoNumeroFattura(0.1)), "0.1");
+}
+
+TEST(FattModello, SeveralWithholdingsAreKeptAndWrittenInTheSchemaOrder)
+{
+    auto doc = Albero("<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento>"
+                      "<DatiRitenuta><TipoRitenuta>RT04</TipoRitenuta><ImportoRitenuta>50</ImportoRitenuta>"
+                      "<AliquotaRitenuta>5</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>"
+                      "<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>200</ImportoRitenuta>"
+                      "<AliquotaRitenuta>20</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>"
+                      "<Causale>uno</Causale><Causale>due</Causale></DatiGeneraliDocumento>");
+    clsFattDatiGeneraliDocumento dati;
+    dati.ReadXml(doc->ChildAt(0));
+    EXPECT_EQ(Str(dati.DatiRitenuta.TipoRitenuta), "RT04");
+    ASSERT_EQ(dati.ElencoRitenute.Count(), 2);
+    EXPECT_EQ(dati.ElencoRitenute.GetItem(1)->ImportoRitenuta, 200);
+    EXPECT_EQ(Str(dati.Causale), "uno");
+    EXPECT_EQ(Scritto(dati, "D"),
+              "<D><TipoDocumento>TD01</TipoDocumento><DatiRitenuta><TipoRitenuta>RT04</TipoRitenuta>"
+              "<ImportoRitenuta>50.00</ImportoRitenuta><AliquotaRitenuta>5.00</AliquotaRitenuta>"
+              "<CausalePagamento>A</CausalePagamento></DatiRitenuta><DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta>"
+              "<ImportoRitenuta>200.00</ImportoRitenuta><AliquotaRitenuta>20.00</AliquotaRitenuta>"
+              "<CausalePagamento>A</CausalePagamento></DatiRitenuta><Causale>uno</Causale></D>");
+}
+
+TEST(FattModello, TheOfficialSamplesReadAndWrittenStayValid)
+{
+    TempFolder folder;
+    for (const char* nome : {"IT01234567890_FPR01.xml", "IT01234567890_FPR02.xml", "IT01234567890_FPR03.xml"}) {
+        const std::string origine = std::string("../../data/fatturapa/") + nome;
+        EXPECT_TRUE(Valida(origine)) << nome;
+        clsXML doc;
+        ASSERT_GT(doc.LoadFromFile(clsString(origine.c_str())), 0) << nome;
+        doc.RemoveNamespacePrefix(true);
+        clsFattLotto lotto;
+        ASSERT_TRUE(lotto.ReadXml(&doc)) << nome;
+        ASSERT_GT(lotto.FatturaElettronicaBody.Count(), 0);
+        clsXML scritto;
+        lotto.WriteXml(&scritto);
+        const std::string file = folder.File(nome);
+        ASSERT_TRUE(scritto.SaveToFile(clsString(file.c_str())));
+        EXPECT_TRUE(Valida(file)) << nome;
+        // Read back, the written document gives the same figures.
+        clsXML riletto;
+        ASSERT_GT(riletto.LoadFromFile(clsString(file.c_str())), 0);
+        riletto.RemoveNamespacePrefix(true);
+        clsFattLotto secondo;
+        ASSERT_TRUE(secondo.ReadXml(&riletto));
+        ASSERT_EQ(secondo.FatturaElettronicaBody.Count(), lotto.FatturaElettronicaBody.Count());
+        clsFattDatiRiepilogo a;
+        clsFattDatiRiepilogo b;
+        lotto.AddSummariesTo(a);
+        secondo.AddSummariesTo(b);
+        EXPECT_EQ(a.ImponibileImporto, b.ImponibileImporto) << nome;
+        EXPECT_EQ(a.Imposta, b.Imposta) << nome;
+        EXPECT_EQ(Str(secondo.CedentePrestatore.DatiAnagrafici.Anagrafica.Denominazione), "SOCIETA' ALPHA SRL");
+    }
+}
+
+TEST(FattModello, EveryPensionFundGroupIsKeptAndWrittenBackValid)
+{
+    TempFolder folder;
+    clsXML doc;
+    ASSERT_GT(doc.LoadFromFile(clsString("../../data/fatturapa/IT01234567890_arrotondamento_casse.xml")), 0);
+    doc.RemoveNamespacePrefix(true);
+    clsFattLotto lotto;
+    ASSERT_TRUE(lotto.ReadXml(&doc));
+    ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 1);
+    const auto casse = [](const clsFattLotto& l) {
+        const clsFattDatiGeneraliDocumento& dati = l.FatturaElettronicaBody.GetItem(0)->DatiGenerali.DatiGeneraliDocumento;
+        std::string testo = dati.ConImportoTotale ? "totale;" : "";
+        for (int i = 0; i < dati.ElencoCasse.Count(); ++i)
+            testo += Str(dati.ElencoCasse.GetItem(i)->TipoCassa) + "=" +
+                     Str(TestoImportoFattura(dati.ElencoCasse.GetItem(i)->ImportoContributoCassa)) + ";";
+        return testo;
+    };
+    EXPECT_EQ(casse(lotto), "totale;TC04=4.00;TC22=2.00;");
+    clsXML scritto;
+    lotto.WriteXml(&scritto);
+    const std::string file = folder.File("casse.xml");
+    ASSERT_TRUE(scritto.SaveToFile(clsString(file.c_str())));
+    EXPECT_TRUE(Valida(file));
+    clsXML riletto;
+    ASSERT_GT(riletto.LoadFromFile(clsString(file.c_str())), 0);
+    riletto.RemoveNamespacePrefix(true);
+    clsFattLotto secondo;
+    ASSERT_TRUE(secondo.ReadXml(&riletto));
+    EXPECT_EQ(casse(secondo), "totale;TC04=4.00;TC22=2.00;");
+}
+
+TEST(FattModello, BodiesLinesSummariesAndAttachmentsAreReadOnlyWhereTheFormatPutsThem)
+{
+    clsXML doc;
+    ASSERT_GT(doc.LoadFromFile(clsString("../../data/fatturapa/IT01234567890_annidati.xml")), 0);
+    doc.RemoveNamespacePrefix(true);
+    clsFattLotto lotto;
+    ASSERT_TRUE(lotto.ReadXml(&doc));
+    ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 1);
+    const clsFattBody& body = *lotto.FatturaElettronicaBody.GetItem(0);
+    EXPECT_EQ(Str(body.DatiGenerali.DatiGeneraliDocumento.Numero), "N1");
+    ASSERT_EQ(body.DettaglioLinee.Count(), 1);
+    EXPECT_EQ(Str(body.DettaglioLinee.GetItem(0)->Descrizione), "RIGA");
+    ASSERT_EQ(body.DettaglioLinee.GetItem(0)->AltriDatiGestionali.Count(), 1);
+    EXPECT_EQ(Str(body.DettaglioLinee.GetItem(0)->AltriDatiGestionali.GetItem(0)->TipoDato), "DIRETTO");
+    clsFattDatiRiepilogo totale;
+    lotto.AddSummariesTo(totale);
+    EXPECT_EQ(totale.ImponibileImporto, 10);
+    EXPECT_EQ(totale.Imposta, 2.2);
+    ASSERT_EQ(body.Allegati.Count(), 1);
+    EXPECT_EQ(Str(body.Allegati.GetItem(0)->NomeAttachment), "fattura.pdf");
+}
+
+// Names, texts and children, in order.
+std::string Forma(const clsXML& node)
+{
+    std::string text = Str(node.GetName()) + '=' + Str(node.GetValue());
+    if (node.ChildCount() > 0) {
+        text += '(';
+        for (int i = 0; i < node.ChildCount(); ++i)
+            text += (i > 0 ? "," : "") + Forma(*node.ChildAt(i));
+        text += ')';
+    }
+    return text;
+}
+
+// The document read from JSON text, in the shape of its XML form.
+std::unique_ptr<clsXML> DaJson(const std::string& text)
+{
+    clsXML json;
+    EXPECT_TRUE(json.ParseJson(clsString(text.c_str()))) << text;
+    auto xml = std::make_unique<clsXML>();
+    fatt::FormaXml(json, *xml);
+    return xml;
+}
+
+// What the model holds of a document, written back as XML text.
+std::string Riletto(clsXML* node, int& bodies, int& lines)
+{
+    clsFattLotto lotto;
+    EXPECT_TRUE(lotto.ReadXml(node));
+    bodies = lotto.FatturaElettronicaBody.Count();
+    lines = 0;
+    for (int i = 0; i < bodies; ++i)
+        lines += lotto.FatturaElettronicaBody.GetItem(i)->DettaglioLinee.Count();
+    clsXML scritto;
+    lotto.WriteXml(&scritto);
+    return Str(scritto.ToText(clsString(), true));
+}
+
+TEST(FattModello, TheSamplesInJsonGiveTheTreeAndTheInvoiceOfTheirXmlForm)
+{
+    struct Campione {
+        const char* Nome;
+        int Bodies;
+        int Lines;
+    };
+    const Campione campioni[] = {
+        {"IT01234567890_FPR01.xml", 1, 1},
+        {"IT01234567890_FPR02.xml", 1, 2},
+        {"IT01234567890_FPR03.xml", 2, 3},
+    };
+    for (const Campione& campione : campioni) {
+        clsXML xml;
+        ASSERT_GT(xml.LoadFromFile(clsString((std::string("../../data/fatturapa/") + campione.Nome).c_str())), 0);
+        xml.RemoveNamespacePrefix(true);
+        int bodies = 0;
+        int lines = 0;
+        const std::string atteso = Riletto(&xml, bodies, lines);
+        EXPECT_EQ(bodies, campione.Bodies) << campione.Nome;
+        EXPECT_EQ(lines, campione.Lines) << campione.Nome;
+        // Arrays only where an element repeats, or for every element.
+        for (const bool everyArray : {false, true}) {
+            const std::string testo = testing::ValoreJson(xml, everyArray);
+            ASSERT_EQ(testo.find("\"DettaglioLinee\":[") != std::string::npos, everyArray || campione.Lines > 1);
+            std::unique_ptr<clsXML> json = DaJson(testo);
+            ASSERT_EQ(json->ChildCount(), 1);
+            clsXML* radice = fatt::Figlio(json->ChildAt(0), "FatturaElettronica");
+            ASSERT_NE(radice, nullptr) << campione.Nome;
+            EXPECT_EQ(Forma(*radice), Forma(*fatt::Figlio(&xml, "FatturaElettronica"))) << campione.Nome << everyArray;
+            EXPECT_EQ(Riletto(json->ChildAt(0), bodies, lines), atteso) << campione.Nome << everyArray;
+            EXPECT_EQ(lines, campione.Lines) << campione.Nome << everyArray;
+        }
+    }
+}
+
+TEST(FattModello, JsonArraysBecomeOneElementPerItem)
+{
+    const struct {
+        const char* Json;
+        const char* Xml;
+    } casi[] = {
+        {R"({"D":{"Causale":["uno","due"],"N":[1,2.5]}})",
+         "<D><Causale>uno</Causale><Causale>due</Causale><N>1</N><N>2.5</N></D>"},
+        {R"({"D":{"Vuoto":[],"A":"x","Uno":[{"b":"y"}]}})", "<D><A>x</A><Uno><b>y</b></Uno></D>"},
+        {R"({"D":{"L":[{"a":"1"},{"b":{"c":["2","3"]}}],"M":{"e":"4"}}})",
+         "<D><L><a>1</a></L><L><b><c>2</c><c>3</c></b></L><M><e>4</e></M></D>"},
+        {R"({"D":{"A":"x"},"E":"y"})", "<D><A>x</A></D><E>y</E>"},
+        // Loose text: a value without a name has no element of its own.
+        {R"({"D":{"A":"x",5}})", "<D><A>x</A></D>"},
+    };
+    for (const auto& caso : casi) {
+        std::unique_ptr<clsXML> xml = DaJson(caso.Json);
+        ASSERT_EQ(xml->ChildCount(), 1) << caso.Json;
+        std::string testo;
+        for (int i = 0; i < xml->ChildAt(0)->ChildCount(); ++i)
+            testo += Str(xml->ChildAt(0)->ChildAt(i)->ToText(clsString(), true));
+        EXPECT_EQ(testo, caso.Xml) << caso.Json;
+    }
+}
+
+} // namespace
+} // namespace vornbase

@@ -1,0 +1,388 @@
+#include "ArchiveFilesSupport.h"
+
+#include <cstdlib>
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsFerrBlob.h"
+#include "engine/VornBase/clsStrings.h"
+#include "engine/VornFerrolo/archive/FerroloKeys.h"
+#include "engine/VornFerrolo/archive/clsUser.h"
+#include "engine/VornFerrolo/formula/clsParser.h"
+#include "engine/platform/settings/IniSettings.h"
+
+using ferrolo::clsArchivio;
+using ferrolo::clsRowSet;
+using namespace archivetest;
+
+namespace {
+
+int Load(clsArchivio& archive, const clsString& file)
+{
+    clsArchivio::clsLoadArchive options;
+    options.createSystemTables = true;
+    return archive.LoadArchive(file, options);
+}
+
+std::string Solve(clsArchivio& archive, const char* formula, bool substitute = false)
+{
+    clsString result;
+    const int code = archive.GetParser()->Solve(Str(formula), result, substitute, false);
+    return code == 0 ? Std(result) : "error " + std::to_string(code);
+}
+
+int Count(clsArchivio& archive, const char* select)
+{
+    const int query = archive.SqlQuery(Str(select), false, clsString());
+    const int rows = query >= 0 ? archive.SqlGetRowCount(query) : -1;
+    archive.SqlClose(query);
+    return rows;
+}
+
+} // namespace
+
+TEST(ArchiveOptions, LoadedMapsDefaultsAndStoredValues)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    archive.SetOption(Str("X"), Str("1"));
+    archive.SetOption(Str("FT_FIELDS"), Str(""));
+    ASSERT_EQ(archive.Save(folder.Name("o.qfa"), 1, 0, false, false, false, clsString()), 1);
+    ASSERT_EQ(Load(archive, folder.Name("o.qfa")), 1);
+    EXPECT_EQ(Std(archive.GetOption(Str("FT_FIELD"))), "@0");
+    EXPECT_EQ(Std(archive.GetOption(Str("FT_FIELDS"))), "Valore,NuovoValore");
+    EXPECT_EQ(Std(archive.GetOption(Str("BACKUP_ON_SAVING"))), "true");
+    EXPECT_EQ(Std(archive.GetOption(Str("X"))), "1");
+    // The loaded map answers until the next load; the table holds the new value at once.
+    archive.SetOption(Str("X"), Str("2"));
+    EXPECT_EQ(Std(archive.GetOption(Str("X"))), "1");
+    EXPECT_EQ(archive.QueryStr(Str("select Value from ZSYSOPTIONS where Name='X'"), clsString(), false), Str("2"));
+    ASSERT_EQ(archive.Save(clsString(), 1, 0, false, false, false, clsString()), 1);
+    ASSERT_EQ(Load(archive, folder.Name("o.qfa")), 1);
+    EXPECT_EQ(Std(archive.GetOption(Str("X"))), "2");
+    // Memory only: the parser sees it, the table does not.
+    archive.SetOption(Str("Y"), Str("3"), true);
+    EXPECT_EQ(Std(archive.GetParser()->GetOption(Str("Y"))), "3");
+    EXPECT_EQ(Count(archive, "select * from ZSYSOPTIONS where Name='Y'"), 0);
+    vornbase::clsStrings options;
+    EXPECT_EQ(archive.GetOptions(options), 0);
+}
+
+TEST(ArchiveFolders, AddFindAndWalk)
+{
+    clsArchivio archive;
+    EXPECT_EQ(archive.AddFolder(Str("O'Brien"), -1, 1), 7);
+    EXPECT_EQ(archive.QueryStr(Str("select Name from ZSYSFOLDERS where Code=7"), clsString(), false), Str("O'Brien"));
+    EXPECT_EQ(archive.GetFolderId(Str("O'Brien")), 7);
+    EXPECT_EQ(archive.GetFolderId(Str("Nowhere")), 0);
+    EXPECT_TRUE(archive.IsSubFolder(4, 6));
+    EXPECT_FALSE(archive.IsSubFolder(6, 4));
+    EXPECT_TRUE(archive.IsSubFolder(3, 3));
+    EXPECT_TRUE(archive.IsSubFolder(1, 7));
+
+    vornbase::clsStrings names;
+    EXPECT_EQ(archive.ListTables(names, 4, false, false), 18);
+    EXPECT_FALSE(names.Exists(&static_cast<const clsString&>(Str("ZSYSMODULI"))));
+    vornbase::clsStrings all;
+    EXPECT_EQ(archive.ListTables(all, 1, false, true), 19);
+    vornbase::clsStrings damaged;
+    archive.FindRowSet(Str("ZSYSVARS"))->TableInfo().Corrupted = 1;
+    EXPECT_EQ(archive.ListTables(damaged, -1, true, false), 1);
+
+    EXPECT_FALSE(archive.FoldersContains(Str("System,Application"), Str("ZSYSMODULI")));
+    EXPECT_TRUE(archive.FoldersContains(Str("Application,System"), Str("ZSYSMODULI")));
+    MakeTable(archive, "Trashed", "A", "T", 6);
+    EXPECT_TRUE(archive.FoldersContains(Str("Tables"), Str("Trashed")));
+    EXPECT_FALSE(archive.FoldersContains(Str(""), Str("Trashed")));
+    EXPECT_FALSE(archive.FoldersContains(Str("Tables"), Str("Missing")));
+
+    // Paths from the top; a loop in the tree ends.
+    EXPECT_EQ(archive.AddFolder(Str("Sub"), -1, 1), 8);
+    MakeTable(archive, "InSub", "A", "T", 8);
+    EXPECT_EQ(Std(archive.GetTableFolderPath(Str("InSub"))), "Tables.Sub");
+    EXPECT_EQ(Std(archive.GetTableFolderPath(Str("Missing"))), "");
+    archive.AddFolder(Str("LoopA"), 20, 21);
+    archive.AddFolder(Str("LoopB"), 21, 20);
+    MakeTable(archive, "InLoop", "A", "T", 20);
+    EXPECT_FALSE(archive.GetTableFolderPath(Str("InLoop")).IsEmpty());
+    EXPECT_FALSE(archive.IsSubFolder(1, 20));
+}
+
+TEST(ArchiveMaintenance, TablesKeysAndRecords)
+{
+    clsArchivio archive;
+    clsRowSet* k = MakeTable(archive, "K", "idA,Code,Val", "LTT");
+    k->TableInfo().PrimaryKey = Str("idA, Code");
+    for (const char* line : {"5|X'Y", "5|Z", "6|X'Y"}) {
+        const int row = k->NewDataRow(false);
+        int position = 0;
+        const clsString text(line);
+        k->SetIntFieldByColumn(0, row, static_cast<int>(text.NextToken('|', position, false, false, 0).ToInt64(0)), 0);
+        k->SetTextFieldByColumn(1, row, text.NextToken('|', position, false, false, 0), 0);
+    }
+    vornbase::clsCStrings keys;
+    keys.Add(new clsString("5"));
+    keys.Add(new clsString("X'Y"));
+    archive.SetTextFieldsByPrimaryKey(Str("K"), Str("Val"), keys, Str("set"));
+    EXPECT_EQ(Std(k->GetTextFieldByColumn(2, 0, 0)), "set");
+    EXPECT_EQ(Std(k->GetTextFieldByColumn(2, 1, 0)), "");
+    EXPECT_EQ(Std(k->GetTextFieldByColumn(2, 2, 0)), "");
+    archive.SetIntFields(Str("K"), Str("idA"), Str("idA=6"), 9);
+    EXPECT_EQ(k->GetIntFieldByColumn(0, 2, 0), 9);
+
+    std::vector<int> ids;
+    EXPECT_EQ(archive.ListRecords(Str("K"), Str("idA"), Str("5"), Str("idA"), ids, Str("Code desc")), 2);
+    EXPECT_EQ(archive.DuplicateRecords(Str("K"), Str("idA"), Str("5"), Str("11"), Str("idA"), ids, clsString(), 0,
+                                       false),
+              2);
+    EXPECT_EQ(Count(archive, "select * from K where idA=11"), 2);
+    EXPECT_EQ(Count(archive, "select * from K where idA=5"), 2);
+
+    EXPECT_EQ(archive.DuplicateTable(Str("K"), Str("K2"), false), 0);
+    EXPECT_EQ(archive.FindRowSet(Str("K2")), nullptr);
+    EXPECT_EQ(archive.DuplicateTable(Str("K"), Str("K2"), true), 1);
+    ASSERT_NE(archive.FindRowSet(Str("K2")), nullptr);
+    EXPECT_EQ(archive.FindRowSet(Str("K2"))->GetRowCount(), 0);
+    EXPECT_EQ(Std(archive.FindRowSet(Str("K2"))->GetFieldNames()), "idA,Code,Val");
+    EXPECT_EQ(archive.MoveTable(Str("K2"), Str("Application")), 1);
+    EXPECT_EQ(archive.FindRowSet(Str("K2"))->GetFolderId(), 3);
+    EXPECT_EQ(archive.MoveTables(Str("Application"), Str("User")), 2);
+
+    // Renaming a table's definition onto a taken name changes nothing.
+    ferrolo::clsTableInfo definition(k->TableInfo());
+    definition.TableName = Str("K2");
+    definition.OrderBy = Str("Code");
+    const int query = archive.SqlQuery(Str("select * from K"), false, clsString());
+    EXPECT_EQ(archive.SqlSetSourceTableInfo(query, definition), 0);
+    EXPECT_EQ(Std(k->TableInfo().OrderBy), "");
+    EXPECT_EQ(archive.FindRowSet(Str("K")), k);
+    EXPECT_EQ(Std(k->GetName()), "K");
+    definition = k->TableInfo();
+    definition.TableName = Str("K3");
+    EXPECT_EQ(archive.SqlSetSourceTableInfo(query, definition), 1);
+    EXPECT_EQ(archive.FindRowSet(Str("K3")), k);
+
+    vornbase::clsCStrings texts;
+    for (const char* text : {"C1", "Id,Name", "LT", "Id", "Name", "10,", "+", "C2", "A,B", "TT", "", "", "", "LINK"}) {
+        texts.Add(new clsString(text));
+    }
+    EXPECT_TRUE(archive.CreateTables(texts));
+    const clsRowSet* c1 = archive.FindRowSet(Str("C1"));
+    ASSERT_NE(c1, nullptr);
+    EXPECT_EQ(c1->TableInfo().AutoIncIndex, 0);
+    EXPECT_EQ(c1->GetColWidth(0), 10);
+    EXPECT_EQ(c1->GetColWidth(1), 50);
+    EXPECT_EQ(c1->GetFolderId(), 2);
+    const clsRowSet* c2 = archive.FindRowSet(Str("C2"));
+    ASSERT_NE(c2, nullptr);
+    EXPECT_EQ(Std(c2->TableInfo().ExternalDB), "LINK");
+    EXPECT_EQ(c2->TableInfo().AutoIncIndex, -1);
+    EXPECT_EQ(c2->GetColWidth(0), 80);
+
+    const int tables = archive.GetStatistic(0);
+    EXPECT_TRUE(archive.RemoveTableById(archive.GetTableId(Str("C2"))));
+    EXPECT_EQ(archive.GetStatistic(0), tables - 1);
+    EXPECT_FALSE(archive.RemoveTableById(999999));
+    EXPECT_EQ(archive.GetStatistic(7), 0);
+    const int counter = archive.NextObjectId();
+    EXPECT_FALSE(archive.RaiseObjectId(counter));
+    EXPECT_EQ(archive.CreateTable(k->TableInfo()), 0);
+}
+
+TEST(ArchiveMaintenance, QueryLogKeepsOneHundredAndOneLines)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    archive.SetDebugLogFolder(Str(folder.Path().string().c_str()));
+    for (int i = 0; i < 150; ++i) {
+        archive.LogQuery(Str("q") + i);
+    }
+    ASSERT_EQ(archive.DebugLogTexts().size(), 101U);
+    EXPECT_EQ(Std(archive.DebugLogTexts().front()), "q49");
+    const std::string text = ReadBytes(folder.Name("ferrolo_log.txt"));
+    EXPECT_EQ(CountOf(text, "\r\n"), 101);
+    EXPECT_EQ(text.substr(0, 5), "q49\r\n");
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{"ferrolo_log.txt"});
+}
+
+TEST(ArchiveMaintenance, MergeMatchesRowsByIdOnlyWithinOneArchive)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    clsRowSet* t = MakeTable(archive, "T", "Name", "T");
+    for (const char* name : {"one", "two"}) {
+        t->SetTextFieldByColumn(0, t->NewDataRow(false), Str(name), 0);
+    }
+    ASSERT_EQ(archive.Save(folder.Name("mine.qfa"), 1, 0, false, false, false, clsString()), 1);
+    {
+        clsArchivio copy;
+        ASSERT_EQ(Load(copy, folder.Name("mine.qfa")), 1);
+        clsRowSet* ct = copy.FindRowSet(Str("T"));
+        ct->SetTextFieldByColumn(0, 0, Str("ONE"), 0);
+        ct->SetTextFieldByColumn(0, ct->NewDataRow(false), Str("three"), 0);
+        ASSERT_EQ(copy.Save(folder.Name("copy.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    {
+        clsArchivio other;
+        clsRowSet* ot = MakeTable(other, "T", "Name", "T");
+        ot->SetTextFieldByColumn(0, ot->NewDataRow(false), Str("foreign"), 0);
+        MakeTable(other, "Extra", "A", "T");
+        ASSERT_NE(other.GetArchiveId(), archive.GetArchiveId());
+        ASSERT_EQ(other.Save(folder.Name("other.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    EXPECT_EQ(archive.MergeArchive(folder.Name("copy.qfa"), Str("T")), 1);
+    ASSERT_EQ(t->GetRowCount(), 3);
+    EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 0, 0)), "ONE");
+    EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 1, 0)), "two");
+    EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 2, 0)), "three");
+    EXPECT_EQ(archive.MergeArchive(folder.Name("other.qfa"), clsString()), 1);
+    ASSERT_EQ(t->GetRowCount(), 4);
+    EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 0, 0)), "ONE");
+    EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 3, 0)), "foreign");
+    EXPECT_NE(archive.FindRowSet(Str("Extra")), nullptr);
+    WriteBytes(folder.Name("bad.qfa"), "nothing");
+    EXPECT_EQ(archive.MergeArchive(folder.Name("bad.qfa"), clsString()), 0);
+}
+
+TEST(ArchiveUsers, PerUserTablesSubstitutionsAndVariables)
+{
+    clsArchivio archive;
+    clsRowSet* a = MakeTable(archive, "A", "Name", "T");
+    a->SetTextFieldByColumn(0, a->NewDataRow(false), Str("shared"), 0);
+    const int rowSets = archive.GetRowSetCount();
+    EXPECT_EQ(archive.CreateUserTables(Str("A,B")), 1);
+    EXPECT_EQ(archive.GetRowSetCount(), rowSets + 1);
+    EXPECT_EQ(archive.FindRowSet(Str("B")), nullptr);
+    EXPECT_EQ(archive.CreateUserTables(Str("A,B")), 1);
+    EXPECT_EQ(archive.GetRowSetCount(), rowSets + 1);
+    EXPECT_EQ(Count(archive, "select * from A"), 0);
+    EXPECT_TRUE(archive.FindRowSet(Str("A"))->TableInfo().UserTable);
+    const int mine = archive.GetCurrentUser()->GetUserNumber();
+    archive.Login();
+    EXPECT_EQ(Count(archive, "select * from A"), 1);
+    archive.SetUserId(mine);
+    EXPECT_TRUE(archive.DeleteUserTables());
+    EXPECT_EQ(Count(archive, "select * from A"), 1);
+    EXPECT_TRUE(archive.DeletedObjects().empty());
+
+    EXPECT_EQ(Solve(archive, "CR&LF=CRLF"), "1");
+    EXPECT_EQ(Solve(archive, "TAB&NULL=TAB"), "1");
+    archive.AddRecord(Str("ZSYSSUBSTS"), Str("Order,Macro,Value"), Str("1,'HELLO','Ciao'"));
+    archive.AddRecord(Str("ZSYSVARS"), Str("Name,Value"), Str("'CR','cr'"));
+    archive.AddRecord(Str("ZSYSVARS"), Str("Name,Value"), Str("'Rate','0.5'"));
+    EXPECT_EQ(archive.LoadSubstitutions(), 1);
+    EXPECT_EQ(archive.LoadVariables(), 1);
+    EXPECT_EQ(Solve(archive, "'HELLO'", true), "Ciao");
+    EXPECT_EQ(Solve(archive, "CR"), "cr");
+    EXPECT_EQ(Solve(archive, "Rate*2"), "1");
+    vornbase::clsCStrings lines;
+    EXPECT_GE(archive.ListVariables(lines), 6);
+    EXPECT_NE(Std(lines.GetText(Str("\n"))).find("Rate=0.5"), std::string::npos);
+}
+
+TEST(ArchiveBlobs, FilesNamedByArchiveAndBlobId)
+{
+    TempFolder folder;
+    // A file whose archive id is 1A2B3C4D and that holds no table.
+    std::string bytes = Hex({0xBB, 0xC5, 0xA8, 0x8D, 0x01, 38, 0, 0});
+    bytes += Std(clsString().AppendVarint(0x1A2B3C4D)) + Hex({0, 0, 0, 0x80, 0x88, 0xDD, 0x9B, 0x03});
+    WriteBytes(folder.Name("id.qfa"), bytes);
+    clsArchivio archive;
+    clsArchivio::clsLoadArchive options;
+    static_cast<clsString&>(options) = Str(folder.Path().string().c_str());
+    options.createSystemTables = true;
+    ASSERT_EQ(archive.LoadArchive(folder.Name("id.qfa"), options), 1);
+    EXPECT_EQ(Std(archive.GetArchiveIdText()), "1A2B3C4D");
+    EXPECT_EQ(Std(archive.GetBlobFilePath(255)), Std(folder.Name("1A2B3C4D_000000FF.blb")));
+
+    vornbase::clsFerrBlob blob(Str("payload"));
+    blob.type = 3;
+    blob.fileName = Str("letter.pdf");
+    const int id = archive.SetBlob(blob);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(blob.id, id);
+    EXPECT_EQ(ReadBytes(archive.GetBlobFilePath(id)), "payload");
+    EXPECT_EQ(Std(archive.GetBlobFileName(id)), "letter.pdf");
+    EXPECT_EQ(Std(archive.GetBlobFileName(id + 100)), "");
+    EXPECT_EQ(archive.GetBlob(id + 100), nullptr);
+
+    // An existing row keeps its cipher code: the file is enciphered, the data reads back.
+    clsRowSet* blobs = archive.FindRowSet(Str("ZSYSBLOBS"));
+    blobs->SetIntFieldByName(Str("CryptCode"), 0, 42, 0);
+    vornbase::clsFerrBlob again(Str("secret data"));
+    again.id = id;
+    again.fileName = Str("other.txt");
+    EXPECT_EQ(archive.SetBlob(again), id);
+    EXPECT_EQ(blobs->GetRowCount(), 1);
+    EXPECT_EQ(blobs->GetIntFieldByName(Str("CryptCode"), 0, 0), 42);
+    EXPECT_EQ(Std(again.data), "secret data");
+    const std::string stored = ReadBytes(archive.GetBlobFilePath(id));
+    EXPECT_EQ(stored.find("secret"), std::string::npos);
+    const auto read = archive.GetBlob(id);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Std(read->data), "secret data");
+    EXPECT_EQ(Std(read->fileName), "other.txt");
+
+    vornbase::clsFerrBlob empty{clsString()};
+    const int emptyId = archive.SetBlob(empty);
+    ASSERT_GT(emptyId, id);
+    EXPECT_TRUE(std::filesystem::exists(archive.GetBlobFilePath(emptyId).Text()));
+    EXPECT_EQ(ReadBytes(archive.GetBlobFilePath(emptyId)), "");
+    EXPECT_EQ(Std(archive.GetBlob(emptyId)->data), "");
+
+    // A file that cannot be removed keeps its row; one that can goes with it.
+    std::filesystem::remove(archive.GetBlobFilePath(emptyId).Text());
+    std::filesystem::create_directories(std::filesystem::path(archive.GetBlobFilePath(emptyId).Text()) / "inside");
+    EXPECT_EQ(archive.DeleteBlob(emptyId), 0);
+    EXPECT_NE(archive.GetBlob(emptyId), nullptr);
+    EXPECT_EQ(archive.DeleteBlob(id), 1);
+    EXPECT_EQ(archive.GetBlob(id), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(archive.GetBlobFilePath(id).Text()));
+    EXPECT_EQ(archive.DeleteBlob(id), 0);
+
+    // A file that cannot be written leaves no row behind.
+    const int rows = Count(archive, "select * from ZSYSBLOBS");
+    EXPECT_EQ(rows, 1);
+    archive.SetBlobFolder(folder.Name("missing"));
+    vornbase::clsFerrBlob lost(Str("x"));
+    EXPECT_EQ(archive.SetBlob(lost), 0);
+    EXPECT_EQ(Count(archive, "select * from ZSYSBLOBS"), rows);
+    EXPECT_EQ(lost.id, -1);
+    // Two archives write different names for blob 1 in one folder.
+    clsArchivio second;
+    EXPECT_NE(Std(second.GetBlobFilePath(1)), Std(archive.GetBlobFilePath(1)));
+}
+
+TEST(ArchiveKeys, SettingsReplaceTheDefaults)
+{
+    TempFolder folder;
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = previous != nullptr ? previous : "";
+    const std::int32_t fixed = ferrolo::keys::DefaultArchiveKey();
+    EXPECT_NE(fixed, 0);
+    EXPECT_EQ(ferrolo::keys::BlobKeySuffix().Length(), 36);
+    ::setenv("XDG_CONFIG_HOME", folder.Path().string().c_str(), 1);
+    const settings::IniSettings store(settings::IniSettings::DefaultPath("Condavero"));
+    ASSERT_TRUE(store.Write("Ferrolo", "ArchiveKey", "77"));
+    ASSERT_TRUE(store.Write("Ferrolo", "StoreKey", "0000000100000002"));
+    ASSERT_TRUE(store.Write("Ferrolo", "BlobKeySuffix", "4142"));
+    EXPECT_EQ(ferrolo::keys::DefaultArchiveKey(), 77);
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    ferrolo::keys::StoreKey(first, second);
+    EXPECT_EQ(first, 1U);
+    EXPECT_EQ(second, 2U);
+    EXPECT_EQ(Std(ferrolo::keys::BlobKeySuffix()), "AB");
+    // A file saved with the key loads through LoadArchiveFile.
+    clsArchivio archive;
+    MakeTable(archive, "Mine", "A", "T");
+    ASSERT_EQ(archive.Save(folder.Name("k.qfa"), 1, 77, false, false, false, clsString()), 1);
+    clsArchivio loaded;
+    EXPECT_EQ(loaded.LoadArchiveFile(folder.Name("k.qfa")), 1);
+    EXPECT_NE(loaded.FindRowSet(Str("Mine")), nullptr);
+    if (previous != nullptr) {
+        ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_EQ(ferrolo::keys::DefaultArchiveKey(), fixed);
+}

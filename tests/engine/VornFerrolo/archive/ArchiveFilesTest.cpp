@@ -1,0 +1,392 @@
+#include "ArchiveFilesSupport.h"
+
+#include "engine/VornFerrolo/archive/clsUser.h"
+
+using ferrolo::clsArchivio;
+using ferrolo::clsRowSet;
+using namespace archivetest;
+
+namespace {
+
+const std::string Magic = Hex({0xBB, 0xC5, 0xA8, 0x8D, 0x01});
+const std::string EndMarker = Hex({0x80, 0x88, 0xDD, 0x9B, 0x03});
+const std::string SkipMarker = Hex({0xCB, 0xB4, 0xA1, 0xC3, 0x07});
+const std::string RecordMarker = Hex({0x87, 0xAD, 0x8D, 0x92, 0x01});
+
+// A small archive: the system tables and a table T of every kind of value, with two rows.
+void Fill(clsArchivio& archive)
+{
+    clsRowSet* t = MakeTable(archive, "T", "Name,N,Amount,Day", "TLCD");
+    for (int i = 0; i < 2; ++i) {
+        const int row = t->NewDataRow(false);
+        t->SetTextFieldByColumn(0, row, Str(i == 0 ? "Rossi" : "Verdi"), 0);
+        t->SetIntFieldByColumn(1, row, 10 + i, 0);
+        t->SetTextFieldByColumn(2, row, Str("12.50"), 0);
+        t->SetTextFieldByColumn(3, row, Str("2026-03-01"), 0);
+    }
+}
+
+std::vector<std::size_t> Positions(const std::string& bytes, const std::string& pattern)
+{
+    std::vector<std::size_t> at;
+    for (std::size_t p = bytes.find(pattern); p != std::string::npos; p = bytes.find(pattern, p + 1)) {
+        at.push_back(p);
+    }
+    return at;
+}
+
+// The file saved with key 0 and its version byte replaced: texts are plain below version 27 only without a key.
+void SaveAsVersion(clsArchivio& archive, const clsString& file, int version)
+{
+    ASSERT_EQ(archive.Save(file, 1, 0, false, false, false, clsString()), 1);
+    std::string bytes = ReadBytes(file);
+    ASSERT_EQ(bytes.substr(0, 6), Magic + Hex({38}));
+    bytes[5] = static_cast<char>(version);
+    WriteBytes(file, bytes);
+}
+
+int Load(clsArchivio& archive, const clsString& file, int key = 0, bool recover = false, bool system = false)
+{
+    clsArchivio::clsLoadArchive options;
+    options.key = key;
+    options.recover = recover;
+    options.createSystemTables = system;
+    return archive.LoadArchive(file, options);
+}
+
+} // namespace
+
+TEST(ArchiveFile, MarkersVersionAndKeyedValues)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    Fill(archive);
+    ASSERT_EQ(archive.Save(folder.Name("plain.qfa"), 5, 0, false, false, false, clsString()), 1);
+    ASSERT_EQ(archive.Save(folder.Name("keyed.qfa"), 5, 12345, false, false, false, clsString()), 1);
+    const std::string plain = ReadBytes(folder.Name("plain.qfa"));
+    const std::string keyed = ReadBytes(folder.Name("keyed.qfa"));
+    EXPECT_EQ(plain.substr(0, 6), Magic + Hex({0x26}));
+    EXPECT_EQ(plain.substr(plain.size() - 5), EndMarker);
+    // Values scrambled, structure the same: markers at the same places, same length.
+    ASSERT_EQ(plain.size(), keyed.size());
+    EXPECT_NE(plain, keyed);
+    EXPECT_EQ(Positions(plain, RecordMarker), Positions(keyed, RecordMarker));
+    EXPECT_EQ(Positions(plain, RecordMarker).size(), 20U);
+    EXPECT_NE(plain.find("Rossi"), std::string::npos);
+    EXPECT_EQ(keyed.find("Rossi"), std::string::npos);
+    // The keyed flag stands just before the first record.
+    const std::size_t first = Positions(plain, RecordMarker).front();
+    EXPECT_EQ(plain[first - 1], 0);
+    EXPECT_EQ(keyed[first - 1], 1);
+
+    clsArchivio back;
+    ASSERT_EQ(Load(back, folder.Name("keyed.qfa"), 12345), 1);
+    const clsRowSet* t = back.FindRowSet(Str("T"));
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->GetRowCount(), 2);
+    EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 1, 0)), "Verdi");
+    EXPECT_EQ(t->GetIntFieldByColumn(1, 1, 0), 11);
+    EXPECT_EQ(Std(t->GetTextFieldByColumn(2, 0, 0)), Std(archive.FindRowSet(Str("T"))->GetTextFieldByColumn(2, 0, 0)));
+    EXPECT_EQ(Std(t->GetTextFieldByColumn(3, 1, 0)), Std(archive.FindRowSet(Str("T"))->GetTextFieldByColumn(3, 1, 0)));
+    clsString built;
+    EXPECT_EQ(back.GetUserRelease(built), 5);
+    EXPECT_EQ(back.GetIncrementalRelease(), 1);
+    EXPECT_EQ(back.GetArchiveId(), archive.GetArchiveId());
+}
+
+TEST(ArchiveFile, WidthsOutsideOneToSevenHundredAreWrittenAsEighty)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    clsRowSet* w = MakeTable(archive, "W", "a,b,c", "LLL");
+    w->TableInfo().DisplayWidths.Clear();
+    for (int width : {0, 701, 700}) {
+        w->TableInfo().DisplayWidths.Add(new int(width));
+    }
+    ASSERT_EQ(archive.Save(folder.Name("w.qfa"), 1, 0, false, false, false, clsString()), 1);
+    // Types "LLL", folder 1, then the widths 80, 80, 700.
+    EXPECT_EQ(CountOf(ReadBytes(folder.Name("w.qfa")), Hex({3, 'L', 'L', 'L', 1, 80, 80, 0xBC, 0x05})), 1);
+}
+
+TEST(ArchiveFile, FilterQueriesAndFolderMode)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    for (int code : {2, 3, 5, 6}) {
+        clsRowSet* t = MakeTable(archive, ("F" + std::to_string(code)).c_str(), "A", "T", code);
+        t->SetTextFieldByColumn(0, t->NewDataRow(false), Str("x"), 0);
+    }
+    ASSERT_EQ(archive.Save(folder.Name("f.qfa"), 1, 0, false, false, false, Str("ZSYSOPTIONS,ZSYSFOLDERS")), 1);
+    std::string bytes = ReadBytes(folder.Name("f.qfa"));
+    EXPECT_EQ(CountOf(bytes, RecordMarker), 2);
+    EXPECT_EQ(CountOf(bytes, SkipMarker), 21);
+
+    // A named query takes a slot and writes nothing; the reader stops at the end marker.
+    ASSERT_GE(archive.SqlQuery(Str("select * from F2"), false, Str("Q")), 0);
+    ASSERT_EQ(archive.Save(folder.Name("q.qfa"), 1, 0, false, false, false, clsString()), 1);
+    bytes = ReadBytes(folder.Name("q.qfa"));
+    EXPECT_EQ(CountOf(bytes, RecordMarker) + CountOf(bytes, SkipMarker), 23);
+    clsArchivio loaded;
+    ASSERT_EQ(Load(loaded, folder.Name("q.qfa")), 1);
+    EXPECT_FALSE(loaded.IsCorrupted());
+    EXPECT_EQ(loaded.GetStatistic(0), 23);
+
+    // Folder mode: 2 and 5 skipped, 3 and 6 structure only, a damaged table whole; a normal save drops it.
+    archive.FindRowSet(Str("ZSYSVARS"))->TableInfo().Corrupted = 1;
+    ASSERT_EQ(archive.Save(folder.Name("m.qfa"), 1, 0, false, true, false, clsString()), 1);
+    ASSERT_EQ(Load(loaded, folder.Name("m.qfa")), 1);
+    EXPECT_EQ(loaded.FindRowSet(Str("F2")), nullptr);
+    EXPECT_EQ(loaded.FindRowSet(Str("F5")), nullptr);
+    ASSERT_NE(loaded.FindRowSet(Str("F3")), nullptr);
+    EXPECT_EQ(loaded.FindRowSet(Str("F3"))->GetRowCount(), 0);
+    EXPECT_EQ(loaded.FindRowSet(Str("F6"))->GetRowCount(), 0);
+    EXPECT_EQ(loaded.FindRowSet(Str("ZSYSFOLDERS"))->GetRowCount(), 6);
+    EXPECT_NE(loaded.FindRowSet(Str("ZSYSVARS")), nullptr);
+    ASSERT_EQ(archive.Save(folder.Name("n.qfa"), 1, 0, false, false, false, clsString()), 1);
+    ASSERT_EQ(Load(loaded, folder.Name("n.qfa")), 1);
+    EXPECT_EQ(loaded.FindRowSet(Str("ZSYSVARS")), nullptr);
+    EXPECT_EQ(loaded.FindRowSet(Str("F2"))->GetRowCount(), 1);
+}
+
+TEST(ArchiveFile, BackupTakesTheFirstFreeNumberedName)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    ASSERT_EQ(archive.Save(folder.Name("a.qfa"), 1, 0, false, false, false, clsString()), 1);
+    const std::string old = ReadBytes(folder.Name("a.qfa"));
+    WriteBytes(folder.Name("a.~12_1"), "older");
+    archive.SetIncrementalRelease(12);
+    Fill(archive);
+    ASSERT_EQ(archive.Save(folder.Name("a.qfa"), 1, 0, true, false, false, clsString()), 1);
+    EXPECT_EQ(ReadBytes(folder.Name("a.~12_2")), old);
+    EXPECT_EQ(ReadBytes(folder.Name("a.~12_1")), "older");
+    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"a.qfa", "a.~12_1", "a.~12_2"}));
+    // The file carries the next incremental release; the archive keeps its own until it loads it.
+    EXPECT_EQ(archive.GetIncrementalRelease(), 12);
+    clsArchivio loaded;
+    ASSERT_EQ(Load(loaded, folder.Name("a.qfa")), 1);
+    EXPECT_EQ(loaded.GetIncrementalRelease(), 13);
+}
+
+TEST(ArchiveFile, SavingToAnotherFileKeepsTheArchiveBound)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    EXPECT_EQ(archive.SaveToCurrentFile(false, false), 0);
+    ASSERT_EQ(archive.Save(folder.Name("own.qfa"), 3, 0, false, false, false, clsString()), 1);
+    EXPECT_TRUE(archive.GetModified());
+    ASSERT_EQ(archive.CopyToQfa(folder.Name("copy.qfa"), false), 1);
+    EXPECT_EQ(Std(archive.GetFileName()), Std(folder.Name("own.qfa")));
+    EXPECT_TRUE(archive.GetModified());
+    EXPECT_EQ(ReadBytes(folder.Name("copy.qfa")).size(), ReadBytes(folder.Name("own.qfa")).size());
+    // A save keeps the file's permissions.
+    namespace fs = std::filesystem;
+    const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(folder.Name("own.qfa").Text(), kept);
+    EXPECT_EQ(archive.SaveToCurrentFile(false, true), 1);
+    EXPECT_FALSE(archive.GetModified());
+    EXPECT_EQ(fs::status(folder.Name("own.qfa").Text()).permissions(), kept);
+    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"copy.qfa", "own.qfa"}));
+}
+
+TEST(ArchiveFile, NewArchiveHoldsTheSystemTables)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    ASSERT_TRUE(archive.New(folder.Name("new.qfa"), folder.Name("blobs"), 77, false));
+    EXPECT_EQ(archive.GetStatistic(0), 19);
+    const clsRowSet* options = archive.FindRowSet(Str("ZSYSOPTIONS"));
+    ASSERT_EQ(options->GetRowCount(), 1);
+    EXPECT_EQ(Std(options->GetTextFieldByName(Str("Name"), 0, 0)), "BACKUP_ON_SAVING");
+    EXPECT_EQ(Std(options->GetTextFieldByName(Str("Value"), 0, 0)), "true");
+    const clsRowSet* folders = archive.FindRowSet(Str("ZSYSFOLDERS"));
+    const std::vector<std::string> expected = {"Tables 1 0",   "User 2 1",     "Application 3 1",
+                                               "System 4 1",   "ZSYSCOPY 5 4", "ZSYSTRASH 6 4"};
+    ASSERT_EQ(folders->GetRowCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(Std(folders->GetTextFieldByName(Str("Name"), row, 0)) + " "
+                      + std::to_string(folders->GetIntFieldByName(Str("Code"), row, 0)) + " "
+                      + std::to_string(folders->GetIntFieldByName(Str("Parent"), row, 0)),
+                  expected[static_cast<std::size_t>(row)]);
+    }
+    EXPECT_EQ(Std(archive.FindRowSet(Str("ZSYSCELLEMODULO"))->GetFieldNames()),
+              "idCellaModulo,idModulo,X,Y,W,H,Stile,Ordine,Testo,Caratteri,Sfondo,Pagina,Flags");
+    EXPECT_EQ(Std(archive.FindRowSet(Str("ZSYST_SHEETS"))->GetFieldTypes()), "LLTTLll");
+    EXPECT_EQ(archive.FindRowSet(Str("ZSYSMODULI"))->GetFolderId(), 3);
+
+    // A file lacking only ZSYSFILES gains it, empty; the rows already stored stay as they are.
+    archive.RemoveTable(Str("ZSYSFILES"), false);
+    ASSERT_EQ(archive.Save(clsString(), 38, 77, false, false, false, clsString()), 1);
+    clsArchivio loaded;
+    ASSERT_EQ(Load(loaded, folder.Name("new.qfa"), 77, false, true), 1);
+    ASSERT_NE(loaded.FindRowSet(Str("ZSYSFILES")), nullptr);
+    EXPECT_EQ(loaded.FindRowSet(Str("ZSYSFILES"))->GetRowCount(), 0);
+    EXPECT_EQ(Std(loaded.FindRowSet(Str("ZSYSFILES"))->GetFieldNames()),
+              "idFile,Key,Name,Source,Data,Size,UserId,Note");
+    EXPECT_EQ(loaded.FindRowSet(Str("ZSYSOPTIONS"))->GetRowCount(), 1);
+    EXPECT_EQ(loaded.GetStatistic(0), 19);
+
+    clsArchivio elsewhere;
+    EXPECT_FALSE(elsewhere.New(folder.Name("missing/new.qfa"), clsString(), 0, false));
+    EXPECT_EQ(elsewhere.GetStatistic(0), 19);
+}
+
+TEST(ArchiveLoad, OldVersionsAreUpgraded)
+{
+    TempFolder folder;
+    {
+        clsArchivio archive;
+        clsRowSet* sheets = archive.FindRowSet(Str("ZSYST_SHEETS"));
+        const int row = sheets->NewDataRow(false);
+        sheets->SetIntFieldByName(Str("ColumnWidths"), row, 96, 0);
+        sheets->SetIntFieldByName(Str("ColumnWidths"), row, 100, 1);
+        SaveAsVersion(archive, folder.Name("v25.qfa"), 25);
+    }
+    clsArchivio archive;
+    ASSERT_EQ(Load(archive, folder.Name("v25.qfa")), 1);
+    const clsRowSet* sheets = archive.FindRowSet(Str("ZSYST_SHEETS"));
+    const int column = sheets->GetFieldIndex(Str("ColumnWidths"));
+    EXPECT_EQ(sheets->GetIntFieldByColumn(column, 0, 0), 254);
+    EXPECT_EQ(sheets->GetIntFieldByColumn(column, 0, 1), 264);
+    EXPECT_EQ(Std(archive.GetOption(Str("UNITS"))), "dmm");
+    ASSERT_EQ(archive.Save(folder.Name("v38.qfa"), 1, 0, false, false, false, clsString()), 1);
+    clsArchivio again;
+    ASSERT_EQ(Load(again, folder.Name("v38.qfa")), 1);
+    EXPECT_EQ(again.FindRowSet(Str("ZSYST_SHEETS"))->GetIntFieldByColumn(column, 0, 0), 254);
+    EXPECT_EQ(again.FindRowSet(Str("ZSYST_SHEETS"))->GetIntFieldByColumn(column, 0, 1), 264);
+    EXPECT_FALSE(again.GetModified());
+
+    // Version 12: ZSYSFOLDERS gains one Type field; obsolete fields go.
+    {
+        clsArchivio old;
+        old.RemoveField(Str("ZSYSFOLDERS"), Str("Type"));
+        clsRowSet* t = MakeTable(old, "Old", "Name,p_Codice,p_Versione", "TTT");
+        t->SetTextFieldByColumn(0, t->NewDataRow(false), Str("kept"), 0);
+        SaveAsVersion(old, folder.Name("v12.qfa"), 12);
+    }
+    clsArchivio v12;
+    ASSERT_EQ(Load(v12, folder.Name("v12.qfa")), 1);
+    EXPECT_EQ(Std(v12.FindRowSet(Str("ZSYSFOLDERS"))->GetFieldNames()), "Code,Name,Parent,Type");
+    EXPECT_EQ(Std(v12.FindRowSet(Str("Old"))->GetFieldNames()), "Name");
+    EXPECT_EQ(Std(v12.FindRowSet(Str("Old"))->GetTextFieldByColumn(0, 0, 0)), "kept");
+    // The old trash folder moved above every folder code; a new one holds 6.
+    EXPECT_EQ(v12.QueryInt(Str("select Code from ZSYSFOLDERS where Name='ZSYSTRASH' order by Code"), 0, false), 6);
+    EXPECT_EQ(v12.QueryInt(Str("select Code from ZSYSFOLDERS where Name='ZSYSTRASH' order by Code desc"), 0, false),
+              7);
+    EXPECT_EQ(v12.QueryInt(Str("select Code from ZSYSFOLDERS where Name='ZSYSCOPY'"), 0, false), 5);
+    EXPECT_TRUE(v12.GetModified());
+}
+
+TEST(ArchiveLoad, HookOptionsAndSeparator)
+{
+    TempFolder folder;
+    {
+        clsArchivio archive;
+        archive.SetOption(Str("ARRAY_SEPARATOR"), Str("9"));
+        ASSERT_EQ(archive.Save(folder.Name("tab.qfa"), 1, 0, false, false, false, clsString()), 1);
+        archive.SetOption(Str("ARRAY_SEPARATOR"), Str("abc"));
+        ASSERT_EQ(archive.Save(folder.Name("abc.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    clsArchivio archive;
+    ASSERT_EQ(Load(archive, folder.Name("tab.qfa")), 1);
+    EXPECT_EQ(Std(archive.GetArraySeparator()), "\t");
+    ASSERT_EQ(Load(archive, folder.Name("abc.qfa")), 1);
+    EXPECT_EQ(Std(archive.GetArraySeparator()), "\n");
+
+    clsArchivio::clsLoadArchive options;
+    options.createSystemTables = true;
+    int seen = 0;
+    options.userData = &seen;
+    options.tableHook = [](clsRowSet* table, bool& veto, void* data) {
+        ++*static_cast<int*>(data);
+        veto = table->GetName() == "ZSYSFILES";
+    };
+    ASSERT_EQ(archive.LoadArchive(folder.Name("tab.qfa"), options), 1);
+    EXPECT_EQ(seen, 19);
+    ASSERT_NE(archive.FindRowSet(Str("ZSYSFILES")), nullptr);
+    EXPECT_EQ(archive.FindRowSet(Str("ZSYSFILES"))->GetRowCount(), 0);
+    options.createSystemTables = false;
+    ASSERT_EQ(archive.LoadArchive(folder.Name("tab.qfa"), options), 1);
+    EXPECT_EQ(archive.FindRowSet(Str("ZSYSFILES")), nullptr);
+
+    // The empty name gives the system tables alone when asked; a missing file loads as empty.
+    ASSERT_EQ(Load(archive, clsString(), 0, false, true), 1);
+    EXPECT_EQ(archive.GetStatistic(0), 19);
+    ASSERT_EQ(Load(archive, folder.Name("none.qfa"), 0, false, false), 1);
+    EXPECT_EQ(archive.GetStatistic(0), 0);
+    EXPECT_FALSE(archive.IsCorrupted());
+}
+
+TEST(ArchiveLoad, DamageNewerVersionsAndForeignFiles)
+{
+    TempFolder folder;
+    {
+        clsArchivio archive;
+        clsRowSet* bad = MakeTable(archive, "BADTYPE", "Zq", "T");
+        bad->SetTextFieldByColumn(0, bad->NewDataRow(false), Str("v"), 0);
+        ASSERT_EQ(archive.Save(folder.Name("x.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    std::string bytes = ReadBytes(folder.Name("x.qfa"));
+    const std::size_t at = bytes.find(Hex({2, 'Z', 'q', 1, 'T'}));
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 4] = 'X';
+    WriteBytes(folder.Name("x.qfa"), bytes);
+    clsArchivio archive;
+    EXPECT_EQ(Load(archive, folder.Name("x.qfa")), 0);
+    EXPECT_TRUE(archive.IsCorrupted());
+    EXPECT_EQ(Load(archive, folder.Name("x.qfa"), 0, true), 1);
+    EXPECT_EQ(archive.FindRowSet(Str("BADTYPE")), nullptr);
+    EXPECT_EQ(archive.GetStatistic(0), 19);
+
+    bytes[5] = 39;
+    WriteBytes(folder.Name("new.qfa"), bytes);
+    EXPECT_EQ(Load(archive, folder.Name("new.qfa")), 0);
+    EXPECT_TRUE(archive.IsCorrupted());
+    EXPECT_EQ(Std(archive.GetLastError()), "Needs new Ferrolo engine!");
+    EXPECT_EQ(archive.GetStatistic(0), 0);
+
+    WriteBytes(folder.Name("text.qfa"), "not an archive");
+    EXPECT_EQ(Load(archive, folder.Name("text.qfa")), 7);
+    EXPECT_EQ(archive.GetStatistic(0), 0);
+    // A name through a plain file is no file at all; a folder is no archive.
+    EXPECT_EQ(Load(archive, folder.Name("text.qfa/inner.qfa")), 1);
+    EXPECT_EQ(Load(archive, clsString(folder.Path().string().c_str())), 7);
+    // A name that is there but cannot be opened is damage, not an empty archive a save would write over.
+    std::filesystem::create_symlink(folder.Path() / "loop-b", folder.Path() / "loop-a");
+    std::filesystem::create_symlink(folder.Path() / "loop-a", folder.Path() / "loop-b");
+    EXPECT_EQ(Load(archive, folder.Name("loop-a")), 0);
+    EXPECT_TRUE(archive.IsCorrupted());
+}
+
+TEST(ArchiveLoad, RowIdsRaiseTheCounterAndChangeBlocksUpdateRows)
+{
+    TempFolder folder;
+    {
+        clsArchivio archive;
+        clsRowSet* t = MakeTable(archive, "C", "Name,N", "TL");
+        archive.ReserveObjectId(4999);
+        const int row = t->NewDataRow(false);
+        ASSERT_EQ(t->GetRowIdObj(row), 5000);
+        t->SetTextFieldByColumn(0, row, Str("before"), 0);
+        ASSERT_EQ(archive.Save(folder.Name("c.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    clsArchivio archive;
+    ASSERT_EQ(Load(archive, folder.Name("c.qfa")), 1);
+    EXPECT_GT(archive.NextObjectId(), 5000);
+    const unsigned table = archive.GetTableId(Str("C"));
+    ASSERT_NE(table, 0U);
+
+    // 03 05 <table> 06 <row> 'T' <row> "after" 7 AA 07 04, with key 0.
+    std::string block = Hex({3, 5});
+    block += Std(clsString().AppendVarint(table)) + Hex({6}) + Std(clsString().AppendVarint(5000));
+    block += "T" + Std(clsString().AppendVarint(5000)) + Hex({5}) + "after" + Hex({7, 0, 0, 0, 0xAA, 7, 4});
+    WriteBytes(folder.Name("c.qfa"), ReadBytes(folder.Name("c.qfa")) + block);
+    clsArchivio changed;
+    ASSERT_EQ(Load(changed, folder.Name("c.qfa")), 1);
+    ASSERT_EQ(changed.GetTableId(Str("C")), table);
+    const clsRowSet* c = changed.FindRowSet(Str("C"));
+    ASSERT_EQ(c->GetRowCount(), 1);
+    EXPECT_EQ(Std(c->GetTextFieldByColumn(0, 0, 0)), "after");
+    EXPECT_EQ(c->GetIntFieldByColumn(1, 0, 0), 7);
+    EXPECT_FALSE(changed.IsCorrupted());
+}

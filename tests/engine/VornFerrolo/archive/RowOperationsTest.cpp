@@ -1,0 +1,212 @@
+#include "SqlTestSupport.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornFerrolo/values/clsSqlRowSet.h"
+
+using namespace sqltest;
+using ferrolo::clsSqlRowSet;
+using vornbase::clsCStrings;
+
+TEST(RowOperations, SortOrdersByTheFieldListAndRefusesUnknownFields)
+{
+    clsArchivio archive;
+    clsRowSet* t = AddTable(archive, "P", "Id,Nome", "LT", {"1|Rossi", "2|Bianchi", "3|Rossi", "4|Verdi", "5|Bianchi"});
+    EXPECT_EQ(t->Sort(clsString("Nome desc,Id")), 1);
+    EXPECT_EQ(Column(*t, "Id"), "4,1,3,2,5");
+    EXPECT_EQ(t->Sort(clsString("Nome,Idd")), 0);
+    EXPECT_EQ(Column(*t, "Id"), "4,1,3,2,5");
+    // Equal keys keep their order.
+    EXPECT_EQ(t->Sort(clsString("Nome")), 1);
+    EXPECT_EQ(Column(*t, "Id"), "2,5,1,3,4");
+    EXPECT_EQ(t->GetCurrentRow(), 0);
+}
+
+TEST(RowOperations, FilterAndCountComputeAFormulaPerRow)
+{
+    clsArchivio archive;
+    clsRowSet* t = AddT(archive);
+    EXPECT_EQ(t->CountRows(clsString("T.Tipo=2"), false), 2);
+    EXPECT_EQ(t->CountRows(clsString("T.Tipo=2"), true), 1);
+    EXPECT_EQ(t->FilterRows(clsString("T.Tipo=1")), 2);
+    EXPECT_EQ(Column(*t, "Id"), "1,4");
+}
+
+TEST(RowOperations, AFormulaThatCannotBeComputedChangesNothing)
+{
+    clsArchivio archive;
+    clsRowSet* t = AddT(archive);
+    EXPECT_EQ(t->FilterRows(clsString("T.Tipo=(1")), -1);
+    EXPECT_EQ(t->CountRows(clsString("T.Tipo=(1"), false), -1);
+    EXPECT_EQ(t->GetRowCount(), 6);
+    EXPECT_EQ(Column(*t, "Id"), "1,2,3,4,5,6");
+}
+
+TEST(RowOperations, MergeColumnFoldsRowsEqualInEveryOtherField)
+{
+    clsArchivio archive;
+    clsRowSet* n = AddTable(archive, "N", "Id,Note", "LT", {"1|a", "1|b", "2|c"});
+    EXPECT_EQ(n->MergeColumn(clsString("Note"), clsString(", "), true, {}), 3);
+    EXPECT_EQ(Str(n->GetTextFieldByName(clsString("Note"), 0, 0)), "a, b");
+    EXPECT_TRUE(n->GetDeleted(1));
+    EXPECT_FALSE(n->GetDeleted(2));
+    EXPECT_EQ(Str(n->GetTextFieldByName(clsString("Note"), 2, 0)), "c");
+}
+
+TEST(RowOperations, DistinctRowsFoldsOnlyTheChosenRows)
+{
+    clsArchivio archive;
+    clsRowSet* n = AddTable(archive, "N", "Id,Note", "LT", {"1|a", "1|b", "1|c"});
+    EXPECT_EQ(n->DistinctRows(clsString("Id"), clsString("Note"), clsString("+"), false, {0, 2}), 3);
+    EXPECT_EQ(Str(n->GetTextFieldByName(clsString("Note"), 0, 0)), "a+c");
+    EXPECT_FALSE(n->GetDeleted(1));
+    EXPECT_TRUE(n->GetDeleted(2));
+}
+
+TEST(RowOperations, MoveRowRenumbersTheOrderField)
+{
+    clsArchivio archive;
+    clsRowSet* m = AddTable(archive, "M", "Ord", "L", {"0", "1", "2", "3", "4", "5"});
+    EXPECT_TRUE(m->MoveRow(4, 1, clsString("Ord")));
+    EXPECT_EQ(Column(*m, "Ord"), "0,2,3,4,1,5");
+    EXPECT_TRUE(m->MoveRow(0, 5, clsString("Missing")));
+    EXPECT_EQ(Column(*m, "Ord"), "0,2,3,4,1,5");
+}
+
+TEST(RowOperations, SearchByValuesMatchesTheFieldOrTheValue)
+{
+    clsArchivio archive;
+    clsRowSet* t = AddT(archive);
+    std::vector<int> ids;
+    clsCStrings values;
+    values.AddCopies(clsString("oman"), 1);
+    EXPECT_EQ(t->SearchByValues(clsString(), values, ids, 16), 1);
+    ASSERT_EQ(ids.size(), 1U);
+    EXPECT_EQ(ids[0], t->GetRowIdObj(2));
+    clsCStrings longer;
+    longer.AddCopies(clsString("Signor Bianchi"), 1);
+    EXPECT_EQ(t->SearchByValues(clsString("Nome"), longer, ids, 16), 1);
+    EXPECT_EQ(ids[0], t->GetRowIdObj(3));
+    EXPECT_EQ(t->SearchByValues(clsString("Nome"), values, ids, 16), 0);
+    EXPECT_EQ(t->SearchByValues(clsString("Colore"), values, ids, 16), 0);
+    EXPECT_EQ(t->SearchByValues(clsString(), clsCStrings(), ids, 16), 1);
+}
+
+TEST(RowOperations, MergeFromUpdatesRowsOfTheSameIdAndAppendsTheOthers)
+{
+    clsArchivio archive;
+    clsRowSet* a = AddTable(archive, "A", "Id,Nome", "LT", {"1|x", "2|y"});
+    clsRowSet* b = AddTable(archive, "B", "Id,Nome", "LT", {"9|z"});
+    ASSERT_EQ(b->NewDataRow(false), 1);
+    b->CopyRow(0, 1);
+    b->GetRow(0)->SetIdObj(a->GetRowIdObj(1));
+    EXPECT_EQ(a->MergeFrom(*b, false), 1);
+    EXPECT_EQ(Column(*a, "Nome"), "x,z,z");
+}
+
+TEST(TextExchange, SaveToListWritesAHeaderAndLeavesHiddenAndDeletedRowsOut)
+{
+    clsArchivio archive;
+    clsRowSet* t = AddTable(archive, "P", "Id,Nome", "LT", {"1|Rossi", "2|Bianchi", "3|Verdi"});
+    t->DeleteRow(1, false);
+    t->GetRow(2)->SetHidden();
+    clsCStrings lines;
+    EXPECT_EQ(t->SaveToList(lines, false, 1, clsString("\n"), false, {}, true), 1);
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(Str(lines.GetValue(0)), "\"Id\"\t\"Nome\"");
+    EXPECT_EQ(Str(lines.GetValue(1)), "1;\"Rossi\"");
+}
+
+TEST(TextExchange, MergingMatchesRowsByTheAutoincrementField)
+{
+    clsArchivio archive;
+    clsRowSet* p = AddTable(archive, "P", "Id,Nome", "LT", {}, 0);
+    ASSERT_EQ(p->NewDataRow(false), 0);
+    p->SetTextFieldByColumn(1, 0, clsString("Verdi"), 0);
+    p->SetAutoIncValue(7);
+    ASSERT_EQ(p->NewDataRow(false), 1);
+    EXPECT_EQ(Column(*p, "Id"), "1,8");
+    clsCStrings lines;
+    lines.AddCopies(clsString("\"Id\"\t\"Nome\""), 1);
+    lines.AddCopies(clsString("8\tRossi"), 1);
+    lines.AddCopies(clsString("12\tNeri"), 1);
+    lines.AddCopies(clsString("0\tBianchi"), 1);
+    p->MergeFromList(lines, true, clsString("\n"), true, false, false);
+    EXPECT_EQ(Column(*p, "Id"), "1,8,12,10");
+    EXPECT_EQ(Column(*p, "Nome"), "Verdi,Rossi,Neri,Bianchi");
+}
+
+TEST(TextExchange, CrossTablesUnfoldIntoOneRowPerCell)
+{
+    struct Case {
+        const char* corner;
+        const char* fields;
+        const char* types;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"", "Mese,Riga,Valore", "TTT", "Gen:A:1,Feb:A:2"},
+        {"X", "Mese,Riga,Angolo,Valore", "TTTT", "Gen:A:X:1,Feb:A:X:2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.corner);
+        clsArchivio archive;
+        clsRowSet* x = AddTable(archive, "X", c.fields, c.types, {});
+        clsCStrings lines;
+        lines.AddCopies(clsString(c.corner) + "\tGen\tFeb", 1);
+        lines.AddCopies(clsString("A\t1\t2"), 1);
+        x->MergeFromList(lines, true, clsString("\n"), false, false, true);
+        std::string rows;
+        for (int row = 0; row < x->GetRowCount(); ++row) {
+            rows += row ? "," : "";
+            for (int column = 0; column < x->GetFieldCount(); ++column) {
+                rows += (column ? ":" : "") + Str(x->GetTextFieldByColumn(column, row, 0));
+            }
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+TEST(TextExchange, FilesAreWrittenWholeAndUnreadableFilesChangeNothing)
+{
+    clsArchivio archive;
+    clsRowSet* p = AddTable(archive, "P", "Id,Nome", "LT", {"1|Rossi"});
+    EXPECT_EQ(p->SaveToTxt(clsString("/nonexistent-folder/p.txt"), false, 0, clsString("\n"), false, {}, false), 0);
+    EXPECT_EQ(p->MergeFromTxt(clsString("/nonexistent-folder/p.txt"), false, clsString("\n"), false, true, false),
+              -1);
+    EXPECT_EQ(p->GetRowCount(), 1);
+    const std::string name = testing::TempDir() + "/rows_" + std::to_string(::getpid()) + ".txt";
+    EXPECT_EQ(p->SaveToTxt(clsString::FromStdString(name), false, 0, clsString("\n"), false, {}, true), 1);
+    clsRowSet* q = AddTable(archive, "Q", "Id,Nome", "LT", {});
+    q->MergeFromTxt(clsString::FromStdString(name), false, clsString("\n"), true, false, false);
+    EXPECT_EQ(Column(*q, "Nome"), "Rossi");
+    std::remove(name.c_str());
+}
+
+TEST(ColumnOperations, SplitNumberAddAndRemove)
+{
+    clsArchivio archive;
+    clsRowSet* s = AddTable(archive, "S", "Id,Voce", "LT", {"1|a;b;c", "2|d"});
+    EXPECT_EQ(s->SplitColumn(clsString("Voce"), ';', true, {}), 1);
+    EXPECT_EQ(Column(*s, "Voce"), "a,d,b,c");
+    EXPECT_EQ(Column(*s, "Id"), "1,2,1,1");
+
+    clsRowSet* n = AddTable(archive, "Num", "Ord", "L", {"9", "9", "9", "9", "9", "9", "9", "9", "9", "9"});
+    EXPECT_EQ(n->UpdateField(clsString("Ord"), clsString(), false, false, true, {5, 2, 9}), 1);
+    EXPECT_EQ(Column(*n, "Ord"), "9,9,1,9,9,0,9,9,9,2");
+
+    EXPECT_EQ(s->AddField(clsString("Voce"), 'T', clsString(), false), -1);
+    EXPECT_EQ(s->GetRow(0)->GetValueCount(), 2);
+    EXPECT_EQ(s->AddField(clsString("Doppio"), 'L', clsString("S.Id*2"), false), 2);
+    EXPECT_EQ(Column(*s, "Doppio"), "2,4,2,2");
+
+    clsSqlRowSet query(&archive);
+    ASSERT_EQ(query.Execute(clsString("select * from S"), 0, false), 4);
+    EXPECT_EQ(query.RemoveField(clsString("Voce")), 1);
+    EXPECT_EQ(Str(s->GetFieldNames()), "Id,Doppio");
+    EXPECT_EQ(s->GetRow(0)->GetValueCount(), 2);
+    EXPECT_EQ(s->RemoveField(clsString("Missing")), 0);
+}

@@ -1,0 +1,331 @@
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsCurrency.h"
+#include "engine/VornBase/clsDateTime.h"
+#include "engine/VornBase/clsStrings.h"
+#include "engine/VornFerrolo/net/TcpPacket.h"
+#include "engine/VornFerrolo/values/clsRow.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using vornbase::clsString;
+using vsockets::clsTcpPacket;
+
+namespace {
+
+std::vector<int> BytesAfterHeader(const clsTcpPacket& packet)
+{
+    std::vector<int> bytes;
+    for (int i = 14; i < packet.Length(); ++i)
+        bytes.push_back(static_cast<unsigned char>(packet.Buffer()[i]));
+    return bytes;
+}
+
+std::string ErrorOf(const std::function<void()>& read)
+{
+    try {
+        read();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+TEST(TcpPacket, HeaderIsTheMarkAndThePackedDate)
+{
+    clsTcpPacket packet;
+    ASSERT_EQ(packet.Length(), 14);
+    EXPECT_EQ(static_cast<unsigned char>(packet.Buffer()[0]), 0x02);
+    EXPECT_EQ(static_cast<unsigned char>(packet.Buffer()[1]), 0x61);
+    packet.Pack_int(5);
+    packet.Reset();
+    EXPECT_EQ(packet.Length(), 14);
+    packet.SkipHeader();
+    EXPECT_EQ(packet.Position(), 14);
+
+    // The same layout for a fixed date: 05/03/2024 14:07:09.
+    clsTcpPacket fixed;
+    fixed.Clear();
+    fixed.Pack_int(97);
+    fixed.Pack_clsDateTime(vornbase::clsDateTime::InitFromParts(2024, 3, 5, 14, 7, 9000));
+    const std::vector<int> expected{0x02, 0x61, 0x13, 0x04, 0x02, 0x08, 0x07, 0xE8,
+                                    0x03, 0x05, 0x0E, 0x07, 0x23, 0x28};
+    std::vector<int> bytes;
+    for (int i = 0; i < fixed.Length(); ++i)
+        bytes.push_back(static_cast<unsigned char>(fixed.Buffer()[i]));
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST(TcpPacket, ItemBytes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(clsTcpPacket&)> write;
+        std::vector<int> bytes;
+    };
+    const std::vector<Case> cases{
+        {"int 0", [](clsTcpPacket& p) { p.Pack_int(0); }, {0x02, 0x00}},
+        {"int -3", [](clsTcpPacket& p) { p.Pack_int(-3); }, {0x02, 0xFD, 0xFF, 0xFF, 0xFF, 0x0F}},
+        {"unsigned 300", [](clsTcpPacket& p) { p.Pack_unsigned(300); }, {0x03, 0xAC, 0x02}},
+        {"empty string", [](clsTcpPacket& p) { p.Pack_string(clsString()); }, {0x04, 0x02, 0x00}},
+        {"abc", [](clsTcpPacket& p) { p.Pack_string("abc"); }, {0x04, 0x02, 0x03, 0x61, 0x62, 0x63}},
+        {"true", [](clsTcpPacket& p) { p.Pack_bool(true); }, {0x0F}},
+        {"false", [](clsTcpPacket& p) { p.Pack_bool(false); }, {0x0E}},
+        {"2.5", [](clsTcpPacket& p) { p.Pack_double(2.5); }, {0x12, 0x04, 0x02, 0x03, 0x32, 0x2E, 0x35}},
+        {"empty date", [](clsTcpPacket& p) { p.Pack_clsDateTime(vornbase::clsDateTime()); }, {0x13, 0x04, 0x02, 0x00}},
+        {"currency -1.50",
+         [](clsTcpPacket& p) { p.Pack_clsCurrency(vornbase::clsCurrency::InitFromDouble(-1.5, 2)); },
+         {0x10, 0x15, 0xEA, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x02, 0x02}},
+        {"char", [](clsTcpPacket& p) { p.Pack_char('A'); }, {0x01, 0x41}},
+        {"compare mode", [](clsTcpPacket& p) { p.Pack_tagStringCompare(3); }, {0x11, 0x02, 0x03}},
+    };
+    for (const auto& c : cases) {
+        clsTcpPacket packet;
+        c.write(packet);
+        EXPECT_EQ(BytesAfterHeader(packet), c.bytes) << c.name;
+    }
+}
+
+TEST(TcpPacket, ValuesReadBack)
+{
+    clsTcpPacket packet;
+    packet.Pack_int(-3);
+    packet.Pack_u64(std::uint64_t{1} << 63);
+    packet.Pack_unsigned(4000000000u);
+    packet.Pack_clsCurrency(vornbase::clsCurrency::InitFromDouble(-1.5, 2));
+    packet.Pack_clsDateTime(vornbase::clsDateTime());
+    packet.Pack_clsDateTime(vornbase::clsDateTime::InitFromParts(2024, 3, 5, 14, 7, 9000));
+    packet.Pack_char('z');
+    packet.Pack_bool(true);
+    EXPECT_EQ(packet.Length(), 14 + 6 + 11 + 6 + 14 + 4 + 12 + 2 + 1);
+
+    packet.Rewind();
+    packet.SkipHeader();
+    EXPECT_EQ(packet.UnPack_int(), -3);
+    EXPECT_EQ(packet.UnPack_u64(), std::uint64_t{1} << 63);
+    std::uint32_t big = 0;
+    packet.UnPack_unsigned(big);
+    EXPECT_EQ(big, 4000000000u);
+    vornbase::clsCurrency amount;
+    packet.UnPack_clsCurrency(amount);
+    EXPECT_EQ(amount.Value(), -150);
+    EXPECT_EQ(amount.Decimals(), 2);
+    vornbase::clsDateTime date = vornbase::clsDateTime::InitFromParts(2000, 1, 1);
+    packet.UnPack_clsDateTime(date);
+    EXPECT_TRUE(date.IsEmpty());
+    packet.UnPack_clsDateTime(date);
+    EXPECT_EQ(date, vornbase::clsDateTime::InitFromParts(2024, 3, 5, 14, 7, 9000));
+    EXPECT_EQ(packet.UnPack_char(), 'z');
+    bool flag = false;
+    packet.UnPack_bool(flag);
+    EXPECT_TRUE(flag);
+}
+
+TEST(TcpPacket, DoublesTravelAsTheShortestExactText)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const std::vector<Case> cases{{2.5, "2.5"},   {1.0, "1"},     {0.0, "0"}, {-0.5, "-0.5"},
+                                  {0.1234567891, "0.1234567891"}, {1e-11, "1e-11"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(vsockets::DoubleText(c.value).ToStdString(), c.text);
+        clsTcpPacket packet;
+        packet.Pack_double(c.value);
+        packet.SkipHeader();
+        EXPECT_EQ(packet.UnPack_double(), c.value) << c.text;
+    }
+    for (const double value : {1e300, -2.2250738585072014e-308, 123456789.123456789, 1.0 / 3}) {
+        clsTcpPacket packet;
+        packet.Pack_double(value);
+        packet.SkipHeader();
+        EXPECT_EQ(packet.UnPack_double(), value);
+    }
+    EXPECT_EQ(vsockets::TextDouble(" 2.5"), 2.5);
+    EXPECT_EQ(vsockets::TextDouble(""), 0.0);
+}
+
+TEST(TcpPacket, ReadingFailures)
+{
+    {
+        clsTcpPacket packet;
+        packet.PutCode(2);
+        packet.SkipHeader();
+        bool value = true;
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_bool(value); }), "UnPack_bool failed!");
+        EXPECT_FALSE(value);
+    }
+    {
+        clsTcpPacket packet;
+        packet.Pack_string("x");
+        packet.SkipHeader();
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_int(); }), "clsTcpPacket::CheckCode failed!");
+    }
+    {
+        clsTcpPacket packet;
+        packet.SkipHeader();
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_int(); }), "clsTcpPacket::CheckCode failed!");
+        EXPECT_EQ(packet.GetByte(), 0);
+    }
+    {
+        // A currency whose decimals no amount can have is refused, the target left as it was.
+        clsTcpPacket packet;
+        packet.PutCode(vsockets::itCurrency);
+        packet.Pack_u64(150);
+        packet.Pack_int(-1);
+        packet.SkipHeader();
+        vornbase::clsCurrency amount = vornbase::clsCurrency::InitFromDouble(2.5, 2);
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_clsCurrency(amount); }), "clsTcpPacket::UnPack_clsCurrency failed!");
+        EXPECT_EQ(amount.Value(), 250);
+        EXPECT_EQ(amount.Decimals(), 2);
+    }
+    {
+        // The compare mode is an item of its own: a plain int where it should stand does not pass for it.
+        clsTcpPacket packet;
+        packet.Pack_int(3);
+        packet.Pack_tagStringCompare(4);
+        packet.SkipHeader();
+        std::int32_t mode = 0;
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_tagStringCompare(mode); }), "clsTcpPacket::CheckCode failed!");
+        packet.Rewind();
+        packet.SkipHeader();
+        packet.UnPack_int();
+        packet.UnPack_tagStringCompare(mode);
+        EXPECT_EQ(mode, 4);
+    }
+    {
+        clsTcpPacket packet;
+        packet.SetData(clsString());
+        EXPECT_EQ(ErrorOf([&] { packet.SkipHeader(); }), "clsTcpPacket::CheckCode failed!");
+    }
+}
+
+TEST(TcpPacket, StringLengthsOutsideThePacketYieldTheRest)
+{
+    for (const std::int32_t claimed : {1000000000, -5}) {
+        clsTcpPacket packet;
+        packet.PutCode(vsockets::itString);
+        packet.Pack_int(claimed);
+        packet.AppendText("abc", 3);
+        packet.SkipHeader();
+        clsString text;
+        packet.UnPack_string(text);
+        EXPECT_EQ(text.ToStdString(), "abc") << claimed;
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_int(); }), "clsTcpPacket::CheckCode failed!") << claimed;
+    }
+}
+
+TEST(TcpPacket, ListReadersEndWithTheItemsEntriesOnly)
+{
+    clsTcpPacket packet;
+    vornbase::clsStrings strings;
+    strings.AddEntry("a", "1");
+    strings.AddString("senza chiave");
+    strings.AddEntry("a", "2");
+    packet.Pack_clsStrings(strings);
+    vornbase::clsCStrings texts;
+    texts.AddCopies(clsString("uno"), 1);
+    texts.AddCopies(clsString(), 1);
+    packet.Pack_clsCStrings(texts);
+    vornbase::clsIntegers integers;
+    integers.AddInt("x", -7);
+    packet.Pack_clsIntegers(integers);
+    vornbase::clsCInts ints;
+    ints.AddCopies(4, 1);
+    ints.AddCopies(-1, 1);
+    packet.Pack_clsCInts(ints);
+    vsockets::clsRecords records;
+    records.AddValue(new vornbase::clsStrings(strings));
+    records.AddValue(new vornbase::clsStrings());
+    packet.Pack_records(records);
+    packet.Pack_clsMaster(ferrolo::clsMaster(3, "idPadre", "idFiglio"));
+
+    packet.SkipHeader();
+    vornbase::clsStrings readStrings;
+    readStrings.AddEntry("vecchia", "voce");
+    packet.UnPack_clsStrings(readStrings);
+    ASSERT_EQ(readStrings.Count(), 3);
+    EXPECT_EQ(readStrings.GetKeyAt(0, clsString()).ToStdString(), "a");
+    EXPECT_EQ(readStrings.GetValueAt(1).ToStdString(), "senza chiave");
+    EXPECT_EQ(readStrings.GetValueAt(2).ToStdString(), "2");
+    vornbase::clsCStrings readTexts;
+    readTexts.AddCopies(clsString("vecchio"), 3);
+    packet.UnPack_clsCStrings(readTexts);
+    ASSERT_EQ(readTexts.Count(), 2);
+    EXPECT_EQ(readTexts.GetValue(0).ToStdString(), "uno");
+    vornbase::clsIntegers readIntegers;
+    readIntegers.AddInt("y", 1);
+    readIntegers.AddInt("z", 2);
+    packet.UnPack_clsIntegers(readIntegers);
+    ASSERT_EQ(readIntegers.Count(), 1);
+    EXPECT_EQ(readIntegers.GetValue("x"), -7);
+    vornbase::clsCInts readInts;
+    readInts.AddCopies(9, 5);
+    packet.UnPack_clsCInts(readInts);
+    ASSERT_EQ(readInts.Count(), 2);
+    EXPECT_EQ(readInts.GetValue(1), -1);
+    vsockets::clsRecords readRecords;
+    readRecords.AddValue(new vornbase::clsStrings());
+    packet.UnPack_records(readRecords);
+    ASSERT_EQ(readRecords.Count(), 2);
+    EXPECT_EQ(readRecords.GetAt(0)->Count(), 3);
+    EXPECT_EQ(readRecords.GetAt(1)->Count(), 0);
+    ferrolo::clsMaster master;
+    packet.UnPack_clsMaster(master);
+    EXPECT_EQ(master.MasterQuery, 3);
+    EXPECT_EQ(master.MasterField.ToStdString(), "idPadre");
+    EXPECT_EQ(master.DetailField.ToStdString(), "idFiglio");
+}
+
+TEST(TcpPacket, TableInfoRoundTripsItsTwentyMembers)
+{
+    const int widths[] = {40, 120, 0};
+    ferrolo::clsTableInfo info(nullptr, "Persone", "Nome,Eta,Note", "SIM", "Nome", "Eta", "Eta>3", true, widths, 7,
+                               1, 41, true, "odbc1", true, "Tmp1,Tmp2", "Nome=Altra.Nome", "extra",
+                               "Eta=Anni*1\rNote=\"x\"");
+    info.RowCount = 12;
+    info.Corrupted = 1;
+
+    clsTcpPacket packet;
+    packet.Pack_clsTableInfo(info);
+    packet.SkipHeader();
+    ferrolo::clsTableInfo read;
+    read.DisplayWidths.AddCopies(999, 6);
+    packet.UnPack_clsTableInfo(read);
+    EXPECT_EQ(packet.Position(), packet.Length());
+
+    EXPECT_EQ(read.RowCount, 12);
+    EXPECT_EQ(read.FolderId, info.FolderId);
+    EXPECT_EQ(read.AutoIncIndex, info.AutoIncIndex);
+    EXPECT_EQ(read.AutoIncValue, info.AutoIncValue);
+    EXPECT_EQ(read.Corrupted, 1);
+    EXPECT_EQ(read.TableName.ToStdString(), "Persone");
+    EXPECT_EQ(read.GetFieldNames().ToStdString(), info.GetFieldNames().ToStdString());
+    EXPECT_EQ(read.GetTempFields().ToStdString(), info.GetTempFields().ToStdString());
+    EXPECT_EQ(read.FieldTypes.ToStdString(), info.FieldTypes.ToStdString());
+    EXPECT_EQ(read.OrderBy.ToStdString(), info.OrderBy.ToStdString());
+    EXPECT_EQ(read.PrimaryKey.ToStdString(), info.PrimaryKey.ToStdString());
+    EXPECT_EQ(read.Filter.ToStdString(), info.Filter.ToStdString());
+    EXPECT_EQ(read.Filtered, info.Filtered);
+    ASSERT_EQ(read.DisplayWidths.Count(), info.DisplayWidths.Count());
+    for (int i = 0; i < info.DisplayWidths.Count(); ++i)
+        EXPECT_EQ(read.DisplayWidths.GetValue(i), info.DisplayWidths.GetValue(i));
+    EXPECT_EQ(read.UserTable, info.UserTable);
+    EXPECT_EQ(read.ExternalDB.ToStdString(), "odbc1");
+    EXPECT_EQ(read.OriginalQuery, info.OriginalQuery);
+    EXPECT_EQ(read.GetLinkedFields().ToStdString(), info.GetLinkedFields().ToStdString());
+    EXPECT_EQ(read.FastGet.ToStdString(), "extra");
+    EXPECT_EQ(read.GetFormulas().ToStdString(), info.GetFormulas().ToStdString());
+    EXPECT_FALSE(info.GetFormulas().IsEmpty());
+    EXPECT_FALSE(info.GetLinkedFields().IsEmpty());
+}

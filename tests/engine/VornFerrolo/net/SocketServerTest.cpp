@@ -1,0 +1,224 @@
+#include "NetTestSupport.h"
+
+#include "engine/VornBase/clsStrings.h"
+#include "engine/VornFerrolo/net/SocketServer.h"
+#include "engine/VornFerrolo/net/TcpPacket.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+using vornbase::clsString;
+using vsockets::clsConnection;
+using vsockets::clsSocketClient;
+using vsockets::clsSocketServer;
+using vsockets::clsTcpPacket;
+
+namespace {
+
+// A server whose accepted connections are read by the test itself.
+class QuietServer : public clsSocketServer {
+public:
+    QuietServer() : clsSocketServer(clsString("127.0.0.1:0"), -1) {}
+    clsTcpPacket* Received = nullptr;
+    bool OnPacket(clsTcpPacket* packet) override
+    {
+        Received = packet;
+        return true;
+    }
+
+protected:
+    bool StartsConnectionThreads() const override { return false; }
+};
+
+class RefusingServer : public clsSocketServer {
+public:
+    RefusingServer() : clsSocketServer(clsString("127.0.0.1:0"), -1) {}
+    clsConnection NewClient(int) override { return nullptr; }
+};
+
+std::unique_ptr<clsSocketClient> ConnectTo(int port)
+{
+    auto client = std::make_unique<clsSocketClient>(nullptr, -1);
+    client->SetAddress(clsString("127.0.0.1:") + port, 0);
+    EXPECT_TRUE(client->Connect(true, clsString(), nullptr));
+    return client;
+}
+
+clsConnection AcceptOne(clsSocketServer& server)
+{
+    clsConnection accepted;
+    nettest::WaitUntil([&] { return (accepted = server.Accept()) != nullptr; });
+    return accepted;
+}
+
+std::filesystem::path TempFile(const char* name)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("net_tests_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / name;
+    std::filesystem::remove(file);
+    return file;
+}
+
+}  // namespace
+
+TEST(SocketServer, OpeningLogLines)
+{
+    nettest::Lines lines;
+    clsSocketServer server(clsString("127.0.0.1:443"), -1);
+    server.LogSink = lines.Sink();
+    server.Connect(true, clsString());
+    EXPECT_EQ(lines.All().at(0), "# connecting to 127.0.0.1:443 SSL blocking");
+
+    clsSocketServer open(clsString("127.0.0.1:0"), -1);
+    open.LogSink = lines.Sink();
+    ASSERT_TRUE(open.Connect(false, clsString()));
+    EXPECT_TRUE(lines.Has("# connecting to 127.0.0.1:0"));
+    EXPECT_TRUE(lines.Has("[<->]  binding server..."));
+    EXPECT_TRUE(lines.Has("[<->]  ...server bind ok"));
+}
+
+TEST(SocketServer, SecondBindFailsAndClosesTheServer)
+{
+    nettest::Lines lines;
+    clsSocketServer server(clsString("127.0.0.1:0"), -1);
+    server.LogSink = lines.Sink();
+    ASSERT_TRUE(server.Connect(true, clsString()));
+    EXPECT_EQ(server.SocketState(), vsockets::clsSocket::stOpen);
+    EXPECT_FALSE(server.Connect(true, clsString()));
+    EXPECT_FALSE(server.IsValid());
+    EXPECT_EQ(server.SocketState(), vsockets::clsSocket::stFailed);
+    bool logged = false;
+    for (const auto& line : lines.All())
+        logged = logged || line.rfind("?bind: ", 0) == 0;
+    EXPECT_TRUE(logged);
+}
+
+TEST(SocketServer, ListsAndRemovesClients)
+{
+    QuietServer server;
+    server.LogSink = [](const clsString&) {};
+    ASSERT_TRUE(server.Connect(true, clsString()));
+    std::vector<std::unique_ptr<clsSocketClient>> clients;
+    std::vector<clsConnection> accepted;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(ConnectTo(server.LocalPort()));
+        accepted.push_back(AcceptOne(server));
+        ASSERT_TRUE(accepted.back());
+    }
+    EXPECT_TRUE(server.TakeChanged());
+    EXPECT_FALSE(server.TakeChanged());
+
+    vornbase::clsStrings list;
+    list.AddString("vecchia");
+    ASSERT_EQ(server.ListClients(list), 3);
+    EXPECT_EQ(list.GetValueAt(0).ToStdString(), accepted[0]->GetPeerId().ToStdString() + "+");
+    EXPECT_EQ(accepted[0]->GetPeerId().ToStdString(),
+              "127.0.0.1:" + std::to_string(clients[0]->LocalPort()));
+
+    const std::weak_ptr<clsSocketClient> second = accepted[1];
+    accepted[1].reset();
+    server.RemoveClient(second.lock()->GetPeerId());
+    EXPECT_EQ(server.ClientCount(), 3);
+    EXPECT_EQ(server.ClientAt(1), nullptr);
+    EXPECT_TRUE(second.expired());
+    EXPECT_TRUE(server.TakeChanged());
+    EXPECT_EQ(server.ListClients(list), 2);
+    EXPECT_EQ(server.ClientAt(7), nullptr);
+}
+
+TEST(SocketServer, ReceivedPacketsGoToTheBinaryLog)
+{
+    const auto file = TempFile("binario.log");
+    QuietServer server;
+    server.LogSink = [](const clsString&) {};
+    ASSERT_TRUE(server.Connect(true, clsString(file.string().c_str())));
+    auto client = ConnectTo(server.LocalPort());
+    const clsConnection connection = AcceptOne(server);
+    ASSERT_TRUE(connection);
+
+    clsTcpPacket packet;
+    packet.Pack_string("abc");
+    ASSERT_EQ(packet.Length(), 20);
+    ASSERT_TRUE(client->SendPacket(&packet));
+    clsTcpPacket received;
+    ASSERT_TRUE(connection->ReadAndEvaluate(&received));
+    EXPECT_EQ(server.Received, &received);
+    server.Disconnect();
+
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<unsigned char> expected{1, 1, 1, 1, 20};
+    expected.insert(expected.end(), packet.Buffer(), packet.Buffer() + 20);
+    expected.insert(expected.end(), {1, 2});
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST(SocketServer, FactoryWithoutConnectionRejects)
+{
+    nettest::Lines lines;
+    RefusingServer server;
+    server.LogSink = lines.Sink();
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(nettest::WaitUntil([&] { return lines.Has("listening on 127.0.0.1:0"); }));
+    const int port = server.LocalPort();
+    auto client = ConnectTo(port);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return lines.Has("!!! client rejected !!!"); }));
+    EXPECT_TRUE(lines.Has("serving incoming client request..."));
+    // The refused connection was closed again: the client reads its end.
+    EXPECT_TRUE(nettest::WaitUntil([&] {
+        client->ReadText(false);
+        return !client->IsValid();
+    }));
+    EXPECT_EQ(server.ClientCount(), 0);
+}
+
+TEST(SocketServer, OwnLoopServesRawTextAndEndsOnExit)
+{
+    static std::atomic<int> calls{0};
+    static std::string message;
+    calls = 0;
+    message.clear();
+    nettest::Lines lines;
+    clsSocketServer server(clsString("127.0.0.1:0"), -1);
+    server.LogSink = lines.Sink();
+    server.SetCallback(7, [](std::uint32_t user, clsSocketClient*, const clsString& text) {
+        if (user == 7)
+            message = text.ToStdString();
+        ++calls;
+        return 0;
+    });
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(nettest::WaitUntil([&] { return lines.Has("listening on 127.0.0.1:0"); }));
+    auto client = ConnectTo(server.LocalPort());
+    ASSERT_TRUE(nettest::WaitUntil([&] { return server.ClientCount() == 1; }));
+    const clsString peer = server.ClientAt(0)->GetPeerId();
+    EXPECT_TRUE(lines.Has("client " + peer.ToStdString()));
+    // The loop logs the acceptance once Accept has listed the connection.
+    EXPECT_TRUE(nettest::WaitUntil([&] { return lines.Has("accepted: " + peer.ToStdString()); }));
+    ASSERT_TRUE(client->SendText("ciao", true));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return calls.load() > 0; }));
+    EXPECT_EQ(message, "ciao");
+
+    // Removing the connection stops its running thread before the connection goes; the client sees the end.
+    const std::weak_ptr<clsSocketClient> served = server.ClientAt(0);
+    ASSERT_TRUE(served.lock()->IsRunning());
+    server.RemoveClient(peer);
+    EXPECT_TRUE(served.expired());
+    EXPECT_EQ(server.ClientAt(0), nullptr);
+    EXPECT_EQ(server.ClientCount(), 1);
+    EXPECT_TRUE(nettest::WaitUntil([&] {
+        client->ReadText(false);
+        return !client->IsValid();
+    }));
+
+    server.PutInput("EXIT");
+    EXPECT_TRUE(nettest::WaitUntil([&] { return lines.Has("closing server..."); }));
+}

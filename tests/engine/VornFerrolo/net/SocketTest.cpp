@@ -1,0 +1,228 @@
+#include "NetTestSupport.h"
+
+#include "engine/VornFerrolo/net/SocketServer.h"
+#include "engine/VornFerrolo/net/TcpPacket.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+using vornbase::clsString;
+using vsockets::clsSocket;
+using vsockets::clsTcpPacket;
+
+namespace {
+
+// Two connected sockets of the library over a socket pair, each with its plain filter.
+struct Pair {
+    Pair()
+    {
+        int descriptors[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, descriptors), 0);
+        a = std::make_unique<clsSocket>(nullptr, descriptors[0]);
+        b = std::make_unique<clsSocket>(nullptr, descriptors[1]);
+        vsockets::clsSocketFilterContext::Default().Install(*a, 0);
+        vsockets::clsSocketFilterContext::Default().Install(*b, 0);
+    }
+    void Raw(const std::vector<int>& bytes)
+    {
+        std::vector<char> data(bytes.begin(), bytes.end());
+        ASSERT_TRUE(a->WriteBytes(data.data(), static_cast<int>(data.size()), true));
+    }
+    std::unique_ptr<clsSocket> a;
+    std::unique_ptr<clsSocket> b;
+};
+
+std::vector<int> Bytes(const char* data, int n)
+{
+    std::vector<int> bytes;
+    for (int i = 0; i < n; ++i)
+        bytes.push_back(static_cast<unsigned char>(data[i]));
+    return bytes;
+}
+
+}  // namespace
+
+TEST(Socket, AddressTexts)
+{
+    struct Case {
+        const char* text;
+        const char* peer;
+        bool secure;
+    };
+    const std::vector<Case> cases{{"10.0.0.5:8000", "10.0.0.5:8000", false},
+                                  {":9000", "127.0.0.1:9000", false},
+                                  {"10.0.0.5", "10.0.0.5:1234", false},
+                                  {"10.0.0.5:443", "10.0.0.5:443", true},
+                                  {"localhost:80", "127.0.0.1:80", false}};
+    for (const auto& c : cases) {
+        clsSocket socket(nullptr, -1);
+        socket.SetAddress(c.text, 1234);
+        EXPECT_EQ(socket.GetPeerId().ToStdString(), c.peer) << c.text;
+        EXPECT_EQ(socket.SecurePort(), c.secure) << c.text;
+        EXPECT_EQ(socket.AddressText().ToStdString(), c.text);
+    }
+}
+
+TEST(Socket, WithoutFilterNothingMoves)
+{
+    clsSocket socket(nullptr, -1);
+    char byte = 0;
+    EXPECT_TRUE(socket.ReadExact(&byte, 0, false));
+    EXPECT_FALSE(socket.ReadExact(&byte, 1, false));
+    EXPECT_TRUE(socket.WriteBytes("x", 1, false));
+    EXPECT_FALSE(socket.IsValid());
+    clsTcpPacket packet;
+    EXPECT_FALSE(socket.ReadPacket(&packet));
+}
+
+TEST(Socket, FrameIsTheVarintLengthAndAZlibBlock)
+{
+    Pair pair;
+    clsTcpPacket packet;
+    packet.Pack_string("abc");
+    ASSERT_EQ(packet.Length(), 20);
+    ASSERT_TRUE(pair.a->SendPacket(&packet));
+
+    std::uint32_t length = 0;
+    ASSERT_TRUE(pair.b->ReadLength(length, true));
+    const clsString block = pair.b->ReadBytes(static_cast<int>(length), true);
+    ASSERT_EQ(block.Length(), static_cast<int>(length));
+    ASSERT_GT(block.Length(), 16);
+    EXPECT_EQ(block.Buffer()[0], 2);
+    EXPECT_EQ(Bytes(block.Buffer() + 8, 4), (std::vector<int>{20, 0, 0, 0}));
+    // The block after its 16-byte header is a plain zlib stream.
+    std::vector<unsigned char> inflated(64);
+    uLongf size = inflated.size();
+    ASSERT_EQ(uncompress(inflated.data(), &size, reinterpret_cast<const Bytef*>(block.Buffer() + 16),
+                         static_cast<uLong>(block.Length() - 16)),
+              Z_OK);
+    ASSERT_EQ(size, 20u);
+    EXPECT_EQ(std::vector<unsigned char>(inflated.begin(), inflated.begin() + 20),
+              std::vector<unsigned char>(packet.Buffer(), packet.Buffer() + 20));
+
+    ASSERT_TRUE(pair.a->SendPacket(&packet));
+    clsTcpPacket read;
+    ASSERT_TRUE(pair.b->ReadPacket(&read));
+    read.SkipHeader();
+    clsString text;
+    read.UnPack_string(text);
+    EXPECT_EQ(text.ToStdString(), "abc");
+}
+
+TEST(Socket, LengthsAreVarints)
+{
+    Pair pair;
+    ASSERT_TRUE(pair.a->WriteLength(300, true));
+    char bytes[2] = {};
+    ASSERT_TRUE(pair.b->ReadExact(bytes, 2, true));
+    EXPECT_EQ(Bytes(bytes, 2), (std::vector<int>{0xAC, 0x02}));
+    ASSERT_TRUE(pair.a->WriteLength(300, true));
+    std::uint32_t length = 0;
+    ASSERT_TRUE(pair.b->ReadLength(length, true));
+    EXPECT_EQ(length, 300u);
+
+    // A frame of 300 bytes that are no compressed block reaches the packet as they came.
+    std::vector<int> frame{0xAC, 0x02};
+    for (int i = 0; i < 300; ++i)
+        frame.push_back(i % 7 + 3);
+    pair.Raw(frame);
+    clsTcpPacket packet;
+    ASSERT_TRUE(pair.b->ReadPacket(&packet));
+    ASSERT_EQ(packet.Length(), 300);
+    EXPECT_EQ(Bytes(packet.Buffer(), 300), std::vector<int>(frame.begin() + 2, frame.end()));
+}
+
+TEST(Socket, ZeroLengthFrameGivesAnEmptyPacket)
+{
+    Pair pair;
+    pair.Raw({0});
+    clsTcpPacket packet;
+    EXPECT_TRUE(pair.b->ReadPacket(&packet));
+    EXPECT_TRUE(pair.b->IsValid());
+    EXPECT_EQ(packet.Length(), 0);
+    EXPECT_THROW(packet.SkipHeader(), std::runtime_error);
+}
+
+TEST(Socket, PeerThatClosesEndsTheConnection)
+{
+    Pair pair;
+    pair.Raw({5, 1, 2});
+    pair.a->Disconnect();
+    clsTcpPacket packet;
+    EXPECT_FALSE(pair.b->ReadPacket(&packet));
+    EXPECT_EQ(packet.Length(), 0);
+    EXPECT_FALSE(pair.b->IsValid());
+    EXPECT_FALSE(pair.b->FrameRefused());
+}
+
+TEST(Socket, RefusedFramesCloseTheConnection)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> bytes;
+    };
+    // An LZ block of 16 bytes whose header declares 4 GiB - 1.
+    std::vector<int> declared{16, 2, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+    // A block declaring 1 MiB from a payload of 4 bytes.
+    std::vector<int> inflating{20, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 1, 2, 3, 4};
+    const std::vector<Case> cases{{"2^32-1 announced", {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
+                                  {"over the frame limit", {0x81, 0x80, 0x80, 0x20}},
+                                  {"six-byte length", {0x80, 0x80, 0x80, 0x80, 0x80, 0x01}},
+                                  {"LZ header of 4 GiB", declared},
+                                  {"more than the payload inflates to", inflating}};
+    for (const auto& c : cases) {
+        Pair pair;
+        pair.Raw(c.bytes);
+        clsTcpPacket packet;
+        EXPECT_FALSE(pair.b->ReadPacket(&packet)) << c.name;
+        EXPECT_TRUE(pair.b->FrameRefused()) << c.name;
+        EXPECT_FALSE(pair.b->IsValid()) << c.name;
+    }
+}
+
+TEST(Socket, HalfAFrameThenSilenceIsRefusedAfterTheTimeout)
+{
+    Pair pair;
+    pair.b->Limits.FrameTimeout = 50;
+    pair.Raw({100, 2, 0, 0});
+    clsTcpPacket packet;
+    EXPECT_FALSE(pair.b->ReadPacket(&packet));
+    EXPECT_TRUE(pair.b->FrameRefused());
+    EXPECT_FALSE(pair.b->IsValid());
+}
+
+TEST(Socket, ConnectsToAListeningServer)
+{
+    nettest::Lines lines;
+    vsockets::clsSocketServer server("127.0.0.1:0", -1);
+    server.LogSink = lines.Sink();
+    ASSERT_TRUE(server.Connect(true, clsString()));
+    const int port = server.LocalPort();
+    ASSERT_GT(port, 0);
+
+    vsockets::clsSocketClient client(nullptr, -1);
+    client.LogEnabled = true;
+    client.LogSink = lines.Sink();
+    client.SetAddress(clsString(":") + port, 0);
+    ASSERT_TRUE(client.Connect(true, clsString(), nullptr));
+    EXPECT_EQ(client.SocketState(), clsSocket::stOpen);
+    EXPECT_TRUE(lines.Has(std::string("[...]  connecting to :") + std::to_string(port)));
+    EXPECT_TRUE(lines.Has(std::string("[<->]  socket connected as 127.0.0.1:") + std::to_string(port)));
+    // Connecting again opens nothing and tells whether the socket is sound.
+    EXPECT_TRUE(client.Connect(true, clsString(), nullptr));
+
+    client.Disconnect();
+    EXPECT_TRUE(lines.Has(std::string("[~/~]  socket disconnected as 127.0.0.1:") + std::to_string(port)));
+    server.Disconnect();
+    EXPECT_FALSE(client.Connect(true, clsString(), nullptr));
+    EXPECT_EQ(client.SocketState(), clsSocket::stFailed);
+    EXPECT_TRUE(lines.Has(std::string("[???]  can't connect to :") + std::to_string(port)));
+}

@@ -1,0 +1,328 @@
+#include "NetTestSupport.h"
+#include "TcpTestServer.h"
+
+#include "engine/VornBase/clsStrings.h"
+#include "engine/VornFerrolo/net/VornTcp.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <thread>
+
+using vornbase::clsString;
+using vsockets::clsTcpPacket;
+
+namespace {
+
+class ProbeThread : public vsockets::TBaseThread {
+public:
+    void Set(vsockets::enStatus status, int actions)
+    {
+        SetStatus(status);
+        for (int i = 0; i < actions; ++i)
+            CountAction();
+    }
+    clsString PeerID() const override { return clsString(); }
+};
+
+std::filesystem::path TempFolder()
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("net_tcp_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// A base component whose evaluation answers 2n, or raises for a negative n. It takes its lock again inside.
+class Echo : public vsockets::TVornTcpBase {
+public:
+    bool LockedInside = false;
+    bool EvaluatePacket(clsTcpPacket* packet) override
+    {
+        LockedInside = GetLocked();
+        Lock();
+        UnLock();
+        packet->SkipHeader();
+        const int n = packet->UnPack_int();
+        if (n < 0)
+            throw std::runtime_error("no");
+        packet->Reset();
+        packet->Pack_int(2 * n);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(TcpComponents, StatusMessages)
+{
+    struct Case {
+        vsockets::enStatus status;
+        const char* text;
+    };
+    const std::vector<Case> cases{{vsockets::TH_UNDEFINED, "undefined (12)"},
+                                  {vsockets::TH_READ_WAIT, "waiting for read (12)"},
+                                  {vsockets::TH_WRITE_WAIT, "waiting for write (12)"},
+                                  {vsockets::TH_CLOSING, " (12)"},
+                                  {vsockets::TH_LAST, " (12)"},
+                                  {static_cast<vsockets::enStatus>(9), "unknow (12)"}};
+    for (const auto& c : cases) {
+        ProbeThread thread;
+        thread.Set(c.status, 12);
+        EXPECT_EQ(thread.StatusMessage().ToStdString(), c.text);
+    }
+}
+
+TEST(TcpComponents, PlainServerMakesNoListeningSocket)
+{
+    vsockets::TVornTcpServer server("server");
+    EXPECT_FALSE(server.CreateSocketServer());
+    server.SetConnected(true);
+    EXPECT_FALSE(server.Connected());
+    EXPECT_EQ(server.Socket(), nullptr);
+    EXPECT_EQ(server.ServerThread(), nullptr);
+    EXPECT_FALSE(server.NotifyClients(1, "x"));
+    EXPECT_FALSE(server.PopNewClients());
+    vornbase::clsStrings list;
+    list.AddString("resta");
+    EXPECT_EQ(server.GetClientsList(list), 0);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_TRUE(server.StatusMessage("1.2.3.4:5").IsEmpty());
+    EXPECT_TRUE(server.Disconnect("*"));
+}
+
+TEST(TcpComponents, TextLog)
+{
+    const auto folder = TempFolder();
+    vsockets::TVornTcpServer server("server");
+    server.Log("START");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+    server.LogFile = (folder / "server.log").string();
+    server.Log("START");
+    server.Log("STOP");
+    std::ifstream in(server.LogFile, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::regex line(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\tSTART\r\n\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\tSTOP\r\n)");
+    EXPECT_TRUE(std::regex_match(text, line)) << text;
+}
+
+TEST(TcpComponents, ReadFromSocketServesOneRequestUnderTheLock)
+{
+    int descriptors[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, descriptors), 0);
+    vsockets::clsSocket caller(nullptr, descriptors[0]);
+    vsockets::clsSocket served(nullptr, descriptors[1]);
+    vsockets::clsSocketFilterContext::Default().Install(caller, 0);
+    vsockets::clsSocketFilterContext::Default().Install(served, 0);
+    Echo echo;
+    clsTcpPacket packet;
+
+    packet.Reset();
+    packet.Pack_int(21);
+    ASSERT_TRUE(caller.SendPacket(&packet));
+    clsTcpPacket request;
+    ASSERT_TRUE(echo.ReadFromSocket(&served, &request));
+    ASSERT_TRUE(caller.ReadPacket(&packet));
+    packet.SkipHeader();
+    EXPECT_EQ(packet.UnPack_int(), 42);
+    EXPECT_TRUE(echo.LockedInside);
+    EXPECT_EQ(echo.PacketsRead(), 1);
+    EXPECT_EQ(echo.PacketsWrite(), 1);
+    EXPECT_EQ(echo.BytesRead(), 16);
+    EXPECT_EQ(echo.BytesWrite(), 16);
+
+    packet.Reset();
+    packet.Pack_int(-1);
+    ASSERT_TRUE(caller.SendPacket(&packet));
+    EXPECT_FALSE(echo.ReadFromSocket(&served, &request));
+    EXPECT_EQ(echo.ErrorCount(), 1);
+    EXPECT_FALSE(echo.GetLocked());
+    // Another thread gets the lock: the failed request left it.
+    std::thread other([&] {
+        echo.Lock();
+        echo.UnLock();
+    });
+    other.join();
+    EXPECT_FALSE(echo.ReadFromSocket(nullptr, &request));
+}
+
+TEST(TcpComponents, RequestsAndRepliesThroughTheClientComponent)
+{
+    nettest::DoublingServer server;
+    server.SetConnected(true);
+    ASSERT_TRUE(server.Connected());
+    const int port = server.BoundPort();
+    ASSERT_GT(port, 0);
+    auto client = nettest::ConnectedClient(port);
+    ASSERT_TRUE(client->Connected());
+    EXPECT_TRUE(client->PingServer());
+
+    EXPECT_EQ(nettest::Ask(*client, 21), 42);
+    EXPECT_EQ(nettest::Ask(*client, 5), 10);
+    EXPECT_EQ(server.PacketsRead(), 2);
+    EXPECT_EQ(server.PacketsWrite(), 2);
+    EXPECT_GT(server.BytesRead(), 0);
+    EXPECT_EQ(server.BytesWrite(), 2 * (14 + 2 + 2 + 2));
+
+    // A request whose evaluation raises gets no reply: the next reply is the next request's.
+    nettest::Request(client->Packet, -4);
+    ASSERT_TRUE(client->SendPacket(&client->Packet, false));
+    EXPECT_EQ(nettest::Ask(*client, 7), 14);
+    EXPECT_EQ(server.ErrorCount(), 1);
+    EXPECT_EQ(server.PacketsRead(), 4);
+    EXPECT_EQ(server.PacketsWrite(), 3);
+
+    vornbase::clsStrings list;
+    ASSERT_EQ(server.GetClientsList(list), 1);
+    const clsString peer = list.GetValueAt(0).FirstToken('+');
+    EXPECT_EQ(peer.ToStdString(), "127.0.0.1:" + std::to_string(client->BoundPort()));
+    EXPECT_TRUE(nettest::WaitUntil([&] { return server.StatusMessage(peer).ToStdString() == "waiting for read (3)"; }))
+        << server.StatusMessage(peer).ToStdString();
+    EXPECT_TRUE(server.StatusMessage("10.9.9.9:1").IsEmpty());
+    EXPECT_FALSE(server.ServerThread()->Disconnect("10.9.9.9:1"));
+    EXPECT_TRUE(server.Disconnect("10.9.9.9:1"));
+    EXPECT_EQ(nettest::Ask(*client, 1), 2);
+
+    // The connection thread is its only reader: the connection's own raw-text thread never runs.
+    const vsockets::clsConnection connection = server.SocketServer()->ClientAt(0);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_FALSE(connection->IsRunning());
+}
+
+TEST(TcpComponents, ServerWithoutHostListensOnLoopbackOnly)
+{
+    nettest::DoublingServer server;
+    server.Host.clear();
+    server.SetConnected(true);
+    ASSERT_TRUE(server.Connected());
+    sockaddr_in bound{};
+    socklen_t size = sizeof bound;
+    ASSERT_EQ(::getsockname(server.Socket()->SystemSocket(), reinterpret_cast<sockaddr*>(&bound), &size), 0);
+    EXPECT_EQ(ntohl(bound.sin_addr.s_addr), INADDR_LOOPBACK);
+    auto client = nettest::ConnectedClient(server.BoundPort());
+    EXPECT_EQ(nettest::Ask(*client, 4), 8);
+}
+
+TEST(TcpComponents, SendPacketResetsEvenWhenTheSendFails)
+{
+    vsockets::TVornTcpClient client("client");
+    client.Packet.Pack_int(5);
+    EXPECT_FALSE(client.SendPacket(&client.Packet, true));
+    EXPECT_EQ(client.Packet.Length(), 14);
+    EXPECT_FALSE(client.SendPacket(nullptr, true));
+    EXPECT_FALSE(client.GetPacket(nullptr));
+    EXPECT_FALSE(client.SendMessageA(clsString()));
+}
+
+TEST(TcpComponents, NotificationsReachEveryClient)
+{
+    nettest::DoublingServer server;
+    server.SetConnected(true);
+    std::vector<std::unique_ptr<vsockets::TVornTcpClient>> clients;
+    for (int i = 0; i < 3; ++i)
+        clients.push_back(nettest::ConnectedClient(server.BoundPort()));
+    vornbase::clsStrings list;
+    ASSERT_TRUE(nettest::WaitUntil([&] { return server.GetClientsList(list) == 3; }));
+    EXPECT_TRUE(server.PopNewClients());
+    EXPECT_FALSE(server.PopNewClients());
+
+    ASSERT_TRUE(server.NotifyClients(5, "archivio salvato"));
+    for (auto& client : clients) {
+        ASSERT_TRUE(client->GetPacket(&client->Packet));
+        client->Packet.SkipHeader();
+        EXPECT_EQ(client->Packet.UnPack_int(), 2);
+        EXPECT_EQ(client->Packet.UnPack_int(), 5);
+        clsString text;
+        client->Packet.UnPack_string(text);
+        EXPECT_EQ(text.ToStdString(), "archivio salvato");
+    }
+}
+
+TEST(TcpComponents, DisconnectingEveryClient)
+{
+    nettest::DoublingServer server;
+    server.SetConnected(true);
+    std::vector<std::unique_ptr<vsockets::TVornTcpClient>> clients;
+    for (int i = 0; i < 3; ++i)
+        clients.push_back(nettest::ConnectedClient(server.BoundPort()));
+    vornbase::clsStrings list;
+    ASSERT_TRUE(nettest::WaitUntil([&] { return server.GetClientsList(list) == 3; }));
+
+    EXPECT_TRUE(server.Disconnect("*"));
+    for (auto& client : clients) {
+        // 512 zero bytes, each an empty packet, then the connection ends.
+        int empty = 0;
+        while (client->GetPacket(&client->Packet) && empty < 1000)
+            empty += client->Packet.Length() == 0 ? 1 : 1000;
+        EXPECT_EQ(empty, 512);
+        EXPECT_FALSE(client->Socket()->IsValid());
+    }
+    EXPECT_TRUE(nettest::WaitUntil([&] {
+        server.PopNewClients();
+        return server.GetClientsList(list) == 0 && server.ServerThread()->ClientThreadCount() == 0;
+    }));
+    EXPECT_TRUE(server.Disconnect("*"));
+
+    // The server still serves new clients.
+    auto late = nettest::ConnectedClient(server.BoundPort());
+    EXPECT_EQ(nettest::Ask(*late, 3), 6);
+}
+
+TEST(TcpComponents, SwitchingTheServerOffAndOn)
+{
+    nettest::DoublingServer server;
+    server.SetConnected(true);
+    auto client = nettest::ConnectedClient(server.BoundPort());
+    EXPECT_EQ(nettest::Ask(*client, 2), 4);
+
+    server.SetConnected(false);
+    EXPECT_FALSE(server.Connected());
+    EXPECT_EQ(nettest::Ask(*client, 2), -1);
+
+    server.Port = 0;
+    server.SetConnected(true);
+    ASSERT_TRUE(server.Connected());
+    auto again = nettest::ConnectedClient(server.BoundPort());
+    EXPECT_EQ(nettest::Ask(*again, 8), 16);
+
+    server.Loading = true;
+    server.SetConnected(false);
+    server.SetConnected(true);
+    EXPECT_FALSE(server.Connected());
+}
+
+TEST(TcpComponents, ClientIsTheArchiveLogTarget)
+{
+    static std::string received;
+    static std::atomic<int> calls{0};
+    received.clear();
+    calls = 0;
+    vsockets::clsSocketServer raw(clsString("127.0.0.1:0"), -1);
+    raw.LogSink = [](const clsString&) {};
+    raw.SetCallback(0, [](std::uint32_t, vsockets::clsSocketClient*, const clsString& text) {
+        received += text.ToStdString();
+        ++calls;
+        return 0;
+    });
+    ASSERT_TRUE(raw.Start());
+    ASSERT_TRUE(nettest::WaitUntil([&] { return raw.LocalPort() > 0; }));
+
+    vsockets::TVornTcpClient client("client");
+    ferrolo::TcpLogTarget& target = client;
+    EXPECT_FALSE(target.LogConnected());
+    client.Host = "127.0.0.1";
+    client.Port = raw.LocalPort();
+    client.SetConnected(true);
+    EXPECT_TRUE(target.LogConnected());
+    target.SendMessageA("select * from T");
+    EXPECT_TRUE(nettest::WaitUntil([&] { return received == "select * from T"; })) << received;
+    raw.PutInput("exit");
+}

@@ -1,0 +1,755 @@
+// Backups into packages and restores from them, on an SQLite archive file and on a PostgreSQL database of its own.
+#include "EngineFixture.h"
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/package/PackageWalk.h"
+#include "engine/VornBase/package/clsPackage.h"
+#include "engine/common/clsVCLApplication.h"
+#include "engine/data/DatabaseDump.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/Driver.h"
+#include "tests/support/Permessi.h"
+#include "tests/support/LimiteFile.h"
+#include "tests/support/ModalTest.h"
+#include "engine/ports/Modal.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStringList>
+#include <QObject>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace data::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using vornbase::clsString;
+
+// The main program's application object as the backups meet it: messages and progress texts are kept, the
+// support request and the upload answer as the test sets them.
+class TestApplication : public condavero::clsVCLApplication {
+public:
+    using clsVCLApplication::clsVCLApplication;
+    bool ShowMessage(const clsString& text, bool warning, bool) override
+    {
+        Messages.push_back(std::string(warning ? "E:" : "I:") + Std(text));
+        return false;
+    }
+    void ShowProgress(const clsString& text) override { Progress.push_back(Std(text)); }
+    clsString UploadFileInParts(const clsString& address, const clsString& file, const clsString& name, bool& success,
+                                int partSize, const vornbase::clsStrings&) override
+    {
+        Uploads.push_back(Std(address) + " " + Std(name) + " " + std::to_string(partSize) + " " + Std(file));
+        success = AcceptUpload;
+        return clsString();
+    }
+    bool SendSupportRequest(const clsString&, clsString& description, clsString& email, const clsString&,
+                            const clsString&, bool) override
+    {
+        ++Requests;
+        description = clsString("La stampa non parte");
+        email = clsString("studio@example.it");
+        return AnswerRequest;
+    }
+
+    std::vector<std::string> Messages;
+    std::vector<std::string> Progress;
+    std::vector<std::string> Uploads;
+    int Requests = 0;
+    bool AnswerRequest = true;
+    bool AcceptUpload = false;
+};
+
+std::string Content(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file under the folder that holds the text.
+std::vector<std::string> FilesHolding(const std::string& folder, const std::string& text)
+{
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && Content(entry.path().string()).find(text) != std::string::npos)
+            found.push_back(entry.path().string());
+    return found;
+}
+
+std::string WithCatalog(const std::string& connectionString, const std::string& catalog)
+{
+    std::string out;
+    for (const auto& [name, value] : db::SplitConnectionString(connectionString))
+        if (name != "Initial Catalog")
+            out += name + "=" + value + ";";
+    return out + "Initial Catalog=" + catalog;
+}
+
+// A table name (lower case) and its rows, each row its values as text.
+using Snapshot = std::map<std::string, std::vector<std::string>>;
+
+class BackupTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = fs::temp_directory_path().string() + "/condavero-backup-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Root = pattern;
+        App = std::make_unique<TestApplication>(clsString("Condavero"), Root + "/condavero.ini");
+        App->WriteSetting(clsString("Priv"), clsString::FromStdString(Root + "/Priv"));
+        App->WriteSetting(clsString("Archivi"), clsString::FromStdString(Root + "/Archivi"));
+        App->WriteSetting(clsString("Backup"), clsString::FromStdString(Root + "/Chiavetta"));
+        fs::create_directories(Root + "/Archivi");
+        if (IsPostgres()) {
+            const char* pg = std::getenv("CONDAVERO_PG");
+            if (pg == nullptr || *pg == 0)
+                GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
+            static int counter = 0;
+            Database = "condavero_bk" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+            Admin.ConnectionString = pg;
+            Admin.Open();
+            Admin.Execute("create database " + Database);
+            Connection.ConnectionString = WithCatalog(pg, Database);
+            Connection.Open();
+            Connection.Execute("create extension if not exists citext");
+        } else {
+            Database = "condavero";
+            Archive = Root + "/Archivi/condavero.db";
+            std::ofstream(Archive).close();
+            Connection.ConnectionString = "Provider=SQLite;Data Source=" + Archive;
+            Connection.Open();
+        }
+        Engine = NewEngineADO(Connection.ConnectionString);
+        Engine->SetConnection(&Connection);
+        Engine->LoadSettings();
+        Fill();
+    }
+
+    void TearDown() override
+    {
+        Engine.reset();
+        Connection.Close();
+        if (!Database.empty() && IsPostgres() && Admin.Connected())
+            Admin.Execute("drop database if exists " + Database + " with (force)");
+        App.reset();
+        if (!Root.empty())
+            fs::remove_all(Root);
+    }
+
+    bool IsPostgres() const { return GetParam() == "PostgreSQL"; }
+
+    void Fill()
+    {
+        const bool pg = IsPostgres();
+        Connection.Execute("create table Versioni (Numero integer)");
+        Connection.Execute("insert into Versioni values (2025127301)");
+        Connection.Execute(std::string("create table Persone (idPersona ") +
+                           (pg ? "integer generated by default as identity primary key" : "integer primary key") +
+                           ", Nome " + (pg ? "citext" : "text collate nocase") +
+                           ", Saldo numeric(19,4), Nato date, Foto " + (pg ? "bytea" : "blob") + ")");
+        Connection.Execute("create index idxPersoneNome on Persone (Nome)");
+        Connection.BeginTrans();
+        for (int i = 1; i <= 300; ++i)
+            Connection.Execute("insert into Persone (Nome, Saldo, Nato) values (:n, :s, :d)",
+                               {{"n", db::Value(std::string("Persona l'") + std::to_string(i) + " Società")},
+                                {"s", db::Value(i * 12.3456)},
+                                {"d", db::Value(std::string("2001-02-") + (i % 28 < 9 ? "0" : "") +
+                                                std::to_string(i % 28 + 1))}});
+        Connection.Execute("insert into Persone (Nome) values (null)");
+        Connection.CommitTrans();
+        Connection.Execute("create table Vuota (x integer)");
+    }
+
+    // Changes every table after a backup, so that a restore has something to undo.
+    void Change()
+    {
+        Connection.Execute("update Persone set Nome='Cambiato' where idPersona < 50");
+        Connection.Execute("delete from Persone where idPersona > 250");
+        Connection.Execute("update Versioni set Numero=1");
+        Connection.Execute("drop table Vuota");
+        Connection.Execute("create table Nuova (y integer)");
+    }
+
+    Snapshot Take()
+    {
+        if (!Connection.Connected())
+            Engine->Connect();
+        Snapshot snapshot;
+        std::vector<std::string> tables;
+        Connection.GetTableNames(tables);
+        for (const std::string& table : tables) {
+            const db::ResultSet rows = Connection.Query("select * from " + table + " order by 1");
+            std::string key = table;
+            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::vector<std::string>& lines = snapshot[key];
+            for (std::size_t r = 0; r < rows.RowCount(); ++r) {
+                std::string line;
+                for (std::size_t c = 0; c < rows.Columns.size(); ++c)
+                    line += rows.Cells[r * rows.Columns.size() + c].ToString() + "|";
+                lines.push_back(line);
+            }
+        }
+        return snapshot;
+    }
+
+    std::string Backup(const std::string& password = std::string())
+    {
+        return Std(Engine->BackupDatabase(clsString("Condavero_X"), clsString::FromStdString(password),
+                                          vornbase::clsCStrings(), nullptr, nullptr));
+    }
+
+    bool Restore(const std::string& package, const std::string& password = std::string())
+    {
+        return Engine->RestoreDatabase(clsString::FromStdString(package), clsString::FromStdString(Database),
+                                       clsString::FromStdString(password));
+    }
+
+    // A second backup file of another state of the database, made with the same tools.
+    std::string OtherBackup(const std::string& path)
+    {
+        Connection.Execute("update Persone set Nome='Dal master'");
+        const bool made = IsPostgres() ? DumpPostgres(Connection.ConnectionString, path, std::string())
+                                       : DumpSqliteFile(Archive, path);
+        EXPECT_TRUE(made);
+        return path;
+    }
+
+    std::string Root;
+    std::string Archive;
+    std::string Database;
+    std::unique_ptr<TestApplication> App;
+    db::TADOConnection Admin;
+    db::TADOConnection Connection;
+    std::unique_ptr<clsEngineADO> Engine;
+};
+
+TEST_P(BackupTest, BackupThenRestoreGivesTheSameRowsTableByTable)
+{
+    const Snapshot before = Take();
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    EXPECT_TRUE(std::regex_match(package, std::regex(Root + "/Priv/Copie/(\\d{14})/" + Database +
+                                                     "_sql\\.Condavero_X\\.\\1\\.dat")))
+        << package;
+    const std::string backupFile = package.substr(0, package.size() - 3) + "bak";
+    EXPECT_TRUE(fs::exists(backupFile)) << "the backup file stays beside the package";
+
+    Change();
+    ASSERT_NE(Take(), before);
+    ASSERT_TRUE(Restore(package));
+    EXPECT_FALSE(Connection.Connected()) << "the caller reconnects";
+    EXPECT_EQ(Take(), before);
+    EXPECT_EQ(Take().at("persone").size(), 301u);
+}
+
+// Runs the system's 7-Zip in the folder: true when it ended well.
+bool Run7z(const std::string& folder, const QStringList& arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(folder));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("7z"), arguments);
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+TEST_P(BackupTest, AnArchiveOfSevenZipRestoresAsThePackageItHolds)
+{
+    const Snapshot before = Take();
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    const std::string archive = Root + "/copia.7z";
+    ASSERT_TRUE(Run7z(fs::path(package).parent_path().string(),
+                      {QStringLiteral("a"), QString::fromStdString(archive),
+                       QString::fromStdString(fs::path(package).filename().string())}));
+    Change();
+    ASSERT_TRUE(Restore(archive));
+    EXPECT_EQ(Take(), before);
+
+    // A protected archive of a protected package opens with their password only.
+    const std::string protectedPackage = Backup("segreto");
+    ASSERT_FALSE(protectedPackage.empty());
+    const std::string protectedArchive = Root + "/protetta.7z";
+    ASSERT_TRUE(Run7z(fs::path(protectedPackage).parent_path().string(),
+                      {QStringLiteral("a"), QStringLiteral("-psegreto"), QString::fromStdString(protectedArchive),
+                       QString::fromStdString(fs::path(protectedPackage).filename().string())}));
+    Change();
+    const Snapshot changed = Take();
+    EXPECT_FALSE(Restore(protectedArchive, "sbagliata"));
+    EXPECT_EQ(Take(), changed);
+    EXPECT_TRUE(Restore(protectedArchive, "segreto"));
+    EXPECT_EQ(Take(), before);
+}
+
+TEST_P(BackupTest, WithoutSevenZipTheUserIsToldAndNothingIsRestored)
+{
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    const std::string archive = Root + "/copia.7z";
+    ASSERT_TRUE(Run7z(fs::path(package).parent_path().string(),
+                      {QStringLiteral("a"), QString::fromStdString(archive),
+                       QString::fromStdString(fs::path(package).filename().string())}));
+    Change();
+    const Snapshot changed = Take();
+    const QByteArray path = qgetenv("PATH");
+    fs::create_directories(Root + "/vuota");
+    qputenv("PATH", QByteArray::fromStdString(Root + "/vuota"));
+    std::vector<std::string> messages;
+    support::Answer(
+        [&messages](vcl::TModalCall& call) {
+            messages.push_back(call.Text.toStdString());
+            return static_cast<int>(vcl::IDOK);
+        },
+        "7z");
+    const bool restored = Restore(archive);
+    qputenv("PATH", path);
+    support::CheckModalAnswers();
+    EXPECT_FALSE(restored);
+    EXPECT_EQ(messages, std::vector<std::string>{"Non trovo il programma 7z"});
+    EXPECT_EQ(Take(), changed);
+}
+
+TEST_P(BackupTest, WithTheTextOnlyFlagTheRestoreTextGoesToTheClipboardAndNothingRuns)
+{
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    Change();
+    const Snapshot changed = Take();
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(Engine->RestoreDatabase(clsString::FromStdString(package), clsString::FromStdString(Database),
+                                         clsString(), true));
+    EXPECT_EQ(Take(), changed);
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_NE(text.find(Database + "_sql.Condavero_X."), std::string::npos) << text;
+    EXPECT_NE(text.find(IsPostgres() ? "pg_restore --clean" : "pragma integrity_check"), std::string::npos) << text;
+}
+
+TEST_P(BackupTest, APasswordPackageRestoresWithItsPasswordOnly)
+{
+    const Snapshot before = Take();
+    const std::string package = Backup("Chiave:segreta\\1");
+    ASSERT_FALSE(package.empty());
+    Change();
+    const Snapshot changed = Take();
+    EXPECT_FALSE(Restore(package));
+    EXPECT_EQ(Take(), changed);
+    EXPECT_FALSE(Restore(package, "chiave:segreta\\1"));
+    EXPECT_EQ(Take(), changed);
+    EXPECT_TRUE(Restore(package, "Chiave:segreta\\1"));
+    EXPECT_EQ(Take(), before);
+}
+
+// Every file a backup writes is its owner's alone whatever the umask, and so are their folders, also a private
+// folder and a backups' folder that had a wider mode.
+TEST_P(BackupTest, BackupsAndTheirFoldersAreTheOwnersOnlyWhateverTheUmask)
+{
+    App->WriteSetting(clsString("CopiaBackup"), clsString("1"));
+    Engine->LoadSettings();
+    for (const mode_t mask : {mode_t{022}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const support::Umask umask(mask);
+        for (const char* folder : {"/Priv", "/Chiavetta"}) {
+            fs::remove_all(Root + folder);
+            fs::create_directories(Root + folder);
+            fs::permissions(Root + folder, fs::perms::all);
+        }
+        const std::string package =
+            Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+        ASSERT_FALSE(package.empty());
+        EXPECT_EQ(support::Modo(package), 0600u);
+        EXPECT_EQ(support::Modo(package.substr(0, package.size() - 3) + "bak"), 0600u);
+        EXPECT_EQ(support::Modo(Root + "/Chiavetta/" + fs::path(package).filename().string()), 0600u);
+        const fs::path folder = fs::path(package).parent_path();
+        for (const fs::path& privata : {folder, folder.parent_path(), fs::path(Root + "/Priv"),
+                                        fs::path(Root + "/Chiavetta")})
+            EXPECT_EQ(support::Modo(privata.string()), 0700u) << privata;
+        const std::string dossiers = Std(Engine->BackupDossiers(clsString("C1"), clsString(), nullptr, nullptr));
+        EXPECT_EQ(support::Modo(dossiers), 0600u);
+    }
+}
+
+// Makes the package's name a folder that a rename cannot replace, once the database's copy is made: the packing
+// then fails at its very end.
+void BlockPackageName(void* root, int, int)
+{
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*static_cast<std::string*>(root)))
+        if (entry.path().extension() == ".bak")
+            fs::create_directories(fs::path(entry.path()).replace_extension(".dat") / "occupato");
+}
+
+// A backup with a password leaves no plain copy of the database beside its package, packed or not.
+TEST_P(BackupTest, APasswordBackupLeavesNoPlainCopyBesideItsPackageEvenWhenPackingFails)
+{
+    const auto files = [this] {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root + "/Priv"))
+            if (entry.is_regular_file())
+                found.push_back(entry.path().string());
+        return found;
+    };
+    const std::string package = Backup("Chiave");
+    ASSERT_FALSE(package.empty());
+    EXPECT_EQ(files(), std::vector<std::string>{package});
+
+    fs::remove_all(Root + "/Priv");
+    std::string root = Root + "/Priv";
+    fs::create_directories(root);
+    EXPECT_EQ(Std(Engine->BackupDatabase(clsString("Condavero_X"), clsString("Chiave"), vornbase::clsCStrings(),
+                                         BlockPackageName, &root)),
+              "");
+    EXPECT_TRUE(files().empty()) << files().front();
+
+    // Without a password the database's copy stays beside its package.
+    fs::remove_all(Root + "/Priv");
+    const std::string plain = Backup();
+    ASSERT_FALSE(plain.empty());
+    EXPECT_TRUE(fs::exists(plain.substr(0, plain.size() - 3) + "bak"));
+}
+
+TEST_P(BackupTest, AMasterBackupBesideTheRealOneIsNeverRestored)
+{
+    const Snapshot before = Take();
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    const std::string folder = fs::path(package).parent_path().string();
+    const std::string real = package.substr(0, package.size() - 3) + "bak";
+    OtherBackup(folder + "/master_sql.Condavero_X.bak");
+    OtherBackup(folder + "/zz_MASTER.bak");
+    const std::string both = Root + "/due.dat";
+    ASSERT_GT(vornbase::clsPackage::PackFileList(clsString::FromStdString(both), clsString::FromStdString(folder),
+                                                 clsString("*.bak"), 2, clsString(), vornbase::clsCStrings(),
+                                                 nullptr, nullptr),
+              0);
+    Change();
+    ASSERT_TRUE(Restore(both));
+    EXPECT_EQ(Take(), before);
+
+    // The same files in a zip file: restored from the extracted file.
+    Change();
+    const std::string zipped = Root + "/copia.zip";
+    int error = 0;
+    zip_t* archive = zip_open(zipped.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    zip_file_add(archive, "master.bak", zip_source_file(archive, (folder + "/zz_MASTER.bak").c_str(), 0, 0), 0);
+    zip_file_add(archive, "dentro/vero.bak", zip_source_file(archive, real.c_str(), 0, 0), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    ASSERT_TRUE(Restore(zipped));
+    EXPECT_EQ(Take(), before);
+}
+
+TEST_P(BackupTest, ADamagedPackageRestoresNothingAndLeavesTheArchiveUntouched)
+{
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    Change();
+    const Snapshot changed = Take();
+
+    const std::string damaged = Root + "/rotto.dat";
+    fs::copy_file(package, damaged);
+    {
+        std::fstream file(damaged, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(fs::file_size(damaged) / 2));
+        file.write("\x13\x37\x13\x37\x13\x37\x13\x37", 8);
+    }
+    EXPECT_FALSE(Restore(damaged));
+    EXPECT_EQ(Take(), changed);
+
+    // A sound package around a cut backup file.
+    const std::string cutFolder = Root + "/taglio";
+    fs::create_directories(cutFolder);
+    const std::string whole = Content(package.substr(0, package.size() - 3) + "bak");
+    std::ofstream(cutFolder + "/tagliato.bak", std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
+    const std::string cut = Root + "/tagliato.dat";
+    ASSERT_GT(vornbase::clsPackage::PackFileList(clsString::FromStdString(cut), clsString::FromStdString(cutFolder),
+                                                 clsString("*.bak"), 2, clsString(), vornbase::clsCStrings(),
+                                                 nullptr, nullptr),
+              0);
+    EXPECT_FALSE(Restore(cut));
+    EXPECT_EQ(Take(), changed);
+
+    EXPECT_FALSE(Restore(Root + "/manca.dat"));
+    EXPECT_EQ(Take(), changed);
+    if (!IsPostgres()) {
+        const auto leftovers = std::count_if(fs::directory_iterator(Root + "/Archivi"), fs::directory_iterator(),
+                                             [](const fs::directory_entry&) { return true; });
+        EXPECT_EQ(leftovers, 1) << "no file restored aside is left";
+    }
+}
+
+// Several backup files in one package are restored in order; the result is the last one's.
+TEST_P(BackupTest, EveryBackupFileOfAPackageIsRestoredInTurn)
+{
+    const Snapshot before = Take();
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    const std::string whole = Content(package.substr(0, package.size() - 3) + "bak");
+    const std::string folder = Root + "/due";
+    fs::create_directories(folder);
+    const auto pack = [&](const std::string& first, const std::string& second) {
+        std::ofstream(folder + "/a.bak", std::ios::binary | std::ios::trunc) << first;
+        std::ofstream(folder + "/b.bak", std::ios::binary | std::ios::trunc) << second;
+        const std::string name = Root + "/due.dat";
+        EXPECT_GT(vornbase::clsPackage::PackFileList(clsString::FromStdString(name), clsString::FromStdString(folder),
+                                                     clsString("*.bak"), 2, clsString(), vornbase::clsCStrings(),
+                                                     nullptr, nullptr),
+                  0);
+        return name;
+    };
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    Change();
+    EXPECT_TRUE(Restore(pack(cut, whole)));
+    EXPECT_EQ(Take(), before);
+    Change();
+    EXPECT_FALSE(Restore(pack(whole, cut))) << "the result is the second file's";
+    EXPECT_EQ(Take(), before) << "the first file was restored whole";
+}
+
+TEST_P(BackupTest, NoDatabaseNameOrMasterRestoresNothing)
+{
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    Change();
+    const Snapshot changed = Take();
+    for (const char* name : {"", "master", "MASTER"})
+        EXPECT_FALSE(Engine->RestoreDatabase(clsString::FromStdString(package), clsString(name), clsString()))
+            << name;
+    EXPECT_TRUE(Connection.Connected());
+    EXPECT_EQ(Take(), changed);
+}
+
+TEST_P(BackupTest, WithoutAConnectionNothingIsMade)
+{
+    Engine->SetConnection(nullptr);
+    EXPECT_TRUE(Backup().empty());
+    EXPECT_FALSE(fs::exists(Root + "/Priv/Copie"));
+    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr)), "");
+}
+
+TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
+{
+    App->WriteSetting(clsString("CopiaBackup"), clsString("1"));
+    Engine->LoadSettings();
+    fs::create_directories(Root + "/Chiavetta");
+    const std::string package =
+        Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+    ASSERT_FALSE(package.empty());
+    EXPECT_NE(package.find("_sql.Condavero_."), std::string::npos) << "an empty customer code leaves the '_'";
+    EXPECT_EQ(Content(Root + "/Chiavetta/" + fs::path(package).filename().string()), Content(package));
+    EXPECT_EQ(App->Progress, (std::vector<std::string>{"Backup archivi...", "Copio il backup in " + Root + "/Chiavetta",
+                                                       "ok"}));
+    EXPECT_TRUE(App->Messages.empty());
+
+    // Sent to support: the request is noted in the archive folder and the package goes up in parts.
+    App->Progress.clear();
+    App->SetCustomerCode(clsString("C123"));
+    App->SiteAddress = clsString("https://www.condavero.example");
+    App->WriteSetting(clsString("Backup"), clsString::FromStdString(Root + "/manca"));
+    Engine->LoadSettings();
+    const std::string sent =
+        Std(Engine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NE(sent.find("_sql.Condavero_C123."), std::string::npos);
+    EXPECT_EQ(App->Uploads, std::vector<std::string>{
+                                "https://www.condavero.example/assistenza/archivi/ archivi 4194304 " + sent});
+    EXPECT_EQ(App->Messages, (std::vector<std::string>{"E:Errore di connessione WEB",
+                                                       "E:Non posso copiare il backup in " + Root + "/manca!"}));
+    const std::string note = Content(Root + "/Archivi/a.txt");
+    EXPECT_TRUE(std::regex_search(note, std::regex("^\r\n_________________________ \\d\\d/\\d\\d/\\d{4} "
+                                                   "\\d\\d:\\d\\d:\\d\\d\r\nLa stampa non parte\r\nemail = "
+                                                   "studio@example.it\r\n$")))
+        << note;
+
+    // A cancelled request makes no backup.
+    App->AnswerRequest = false;
+    App->Messages.clear();
+    EXPECT_EQ(Std(Engine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr)), "");
+    EXPECT_TRUE(App->Messages.empty());
+    EXPECT_EQ(App->Uploads.size(), 1u);
+}
+
+TEST_P(BackupTest, WithoutTheSiteAddressNothingIsSentToSupport)
+{
+    App->SiteAddress = clsString();
+    EXPECT_EQ(Std(Engine->BackupArchives(true, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr)), "");
+    EXPECT_EQ(App->Requests, 0);
+    EXPECT_TRUE(App->Uploads.empty());
+    EXPECT_EQ(App->Messages, std::vector<std::string>{
+                                 "E:Manca l'indirizzo del sito: non posso inviare gli archivi all'assistenza!"});
+    EXPECT_FALSE(fs::exists(Root + "/Archivi/a.txt"));
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root))
+        EXPECT_NE(entry.path().extension(), ".dat") << entry.path();
+}
+
+// Records what the desktop was asked to open.
+class FolderCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public slots:
+    void Open(const QUrl& url) { Urls << url; }
+};
+
+TEST_P(BackupTest, ABackupNotSentOpensItsFolder)
+{
+    FolderCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "Open");
+    const std::string package =
+        Std(Engine->BackupArchives(false, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_FALSE(package.empty());
+    ASSERT_EQ(catcher.Urls.size(), 1);
+    EXPECT_EQ(catcher.Urls[0].toLocalFile().toStdString(), fs::path(package).parent_path().string());
+}
+
+TEST_P(BackupTest, AFailedBackupIsReportedAndLeavesNoPackage)
+{
+    if (IsPostgres())
+        Connection.ConnectionString = WithCatalog(Connection.ConnectionString, "manca_questo");
+    else
+        fs::remove(Archive);
+    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr)), "");
+    EXPECT_EQ(App->Messages, std::vector<std::string>{"E:Non posso eseguire il backup!"});
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root + "/Priv"))
+        EXPECT_NE(entry.path().extension(), ".dat") << entry.path();
+}
+
+TEST_P(BackupTest, DossiersArePackedWhole)
+{
+    fs::create_directories(Root + "/Archivi/Fascicoli/2026/Rossi");
+    std::ofstream(Root + "/Archivi/Fascicoli/verbale.txt") << "verbale";
+    std::ofstream(Root + "/Archivi/Fascicoli/2026/Rossi/fattura.xml") << "<f/>";
+    const std::string package = Std(Engine->BackupDossiers(clsString("C123"), clsString(), nullptr, nullptr));
+    EXPECT_TRUE(std::regex_match(package, std::regex(Root + "/Priv/Copie/(\\d{14})/fascicoli_C123\\.\\1\\.dat")))
+        << package;
+    vornbase::clsCStrings names;
+    vornbase::PackageReport report;
+    fs::create_directories(Root + "/fuori/2026/Rossi");
+    vornbase::clsPackage::Unpack(clsString::FromStdString(package), clsString::FromStdString(Root + "/fuori"),
+                                 clsString(), &names, &report);
+    EXPECT_TRUE(report.IsComplete());
+    EXPECT_EQ(Content(Root + "/fuori/verbale.txt"), "verbale");
+    EXPECT_EQ(Content(Root + "/fuori/2026/Rossi/fattura.xml"), "<f/>");
+}
+
+TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLog)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "SQLite has no password";
+    const std::string secret = "Segr:et0\\x";
+    Connection.ConnectionString += ";Password=" + secret;
+    // Stand-ins for the tools record what they were given.
+    const std::string tools = Root + "/tools";
+    fs::create_directories(tools);
+    for (const char* tool : {"pg_dump", "pg_restore", "psql"}) {
+        std::ofstream script(tools + "/" + tool);
+        script << "#!/bin/sh\n"
+                  "{ echo \"ARGS: $*\"; tr '\\0' ' ' < /proc/$$/cmdline; echo; env | grep -v '^PGPASSFILE='\n"
+                  "  if [ -n \"$PGPASSFILE\" ]; then echo \"MODE: $(stat -c %a \"$PGPASSFILE\")\";\n"
+                  "    printf 'FILE: %s\\n' \"$(cat \"$PGPASSFILE\")\"; echo \"PATH: $PGPASSFILE\"; fi\n"
+                  "} >> \""
+               << tools << "/record.txt\"\n"
+                  "for a in \"$@\"; do case \"$a\" in --file=*) printf 'PGDMP' > \"${a#--file=}\";; esac; done\n"
+                  "echo 'messaggio dello strumento' >&2\n";
+        script.close();
+        fs::permissions(tools + "/" + tool, fs::perms::owner_all);
+    }
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (tools + ":" + path).c_str(), 1);
+    const std::string package = Backup();
+    const bool restored = Restore(package);
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_FALSE(package.empty());
+    EXPECT_TRUE(restored);
+
+    const std::string record = Content(tools + "/record.txt");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; start < record.size(); start = end + 1) {
+        end = record.find('\n', start);
+        if (end == std::string::npos)
+            end = record.size();
+        lines.push_back(record.substr(start, end - start));
+    }
+    int passFiles = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("FILE: ", 0) == 0) {
+            EXPECT_EQ(line, "FILE: *:*:*:*:Segr\\:et0\\\\x");
+            ++passFiles;
+        } else if (line.rfind("MODE: ", 0) == 0) {
+            EXPECT_EQ(line, "MODE: 600");
+        } else if (line.rfind("PATH: ", 0) == 0) {
+            EXPECT_FALSE(fs::exists(line.substr(6))) << "the password file is gone";
+        } else {
+            EXPECT_EQ(line.find("Segr"), std::string::npos) << line;
+            EXPECT_EQ(line.find("PGPASSWORD"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(passFiles, 2);
+    EXPECT_TRUE(FilesHolding(Root + "/Priv", "Segr").empty());
+    EXPECT_FALSE(FilesHolding(Root + "/Priv", "messaggio dello strumento").empty()) << "the tool's log is kept";
+
+    // The real tools with the password in the connection string (the test cluster trusts its user).
+    fs::remove_all(Root + "/Priv");
+    const Snapshot before = Take();
+    const std::string real = Backup();
+    ASSERT_FALSE(real.empty());
+    Change();
+    ASSERT_TRUE(Restore(real));
+    Connection.ConnectionString = WithCatalog(std::getenv("CONDAVERO_PG"), Database);
+    EXPECT_EQ(Take(), before);
+    EXPECT_TRUE(FilesHolding(Root + "/Priv", "Segr").empty());
+}
+
+// A copy that the disk has no room for leaves neither the copy nor its journal beside the target.
+TEST(SqliteCopyTest, ACopyOnAFullDiskLeavesNoFileAndNoJournal)
+{
+    std::string cartella = std::filesystem::temp_directory_path().string() + "/condavero-copia-XXXXXX";
+    ASSERT_NE(mkdtemp(cartella.data()), nullptr);
+    const std::string archivio = cartella + "/condavero.db";
+    {
+        std::ofstream(archivio).close();
+        db::TADOConnection connessione("Provider=SQLite;Data Source=" + archivio);
+        connessione.Open();
+        connessione.Execute("create table Dati (Testo text)");
+        for (int i = 0; i < 40; ++i)
+            connessione.Execute("insert into Dati values (hex(randomblob(20000)))");
+    }
+    const std::string copia = cartella + "/copia.db";
+    // What an earlier copy that failed left.
+    std::ofstream(copia + "-journal") << std::string(4096, '\x5A');
+    bool copiato = true;
+    {
+        const support::FileSizeLimit discoPieno(200000);
+        ASSERT_TRUE(discoPieno.Set());
+        copiato = DumpSqliteFile(archivio, copia);
+    }
+    EXPECT_FALSE(copiato);
+    for (const std::filesystem::directory_entry& voce : std::filesystem::directory_iterator(cartella))
+        EXPECT_EQ(voce.path().string(), archivio);
+    std::filesystem::remove_all(cartella);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, BackupTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
+
+}  // namespace
+
+}  // namespace data::test
+
+#include "BackupTest.moc"

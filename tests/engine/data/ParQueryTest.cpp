@@ -1,0 +1,132 @@
+#include "EngineFixture.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/EngineDialects.h"
+#include "engine/data/clsParQuery.h"
+#include "engine/data/clsSmartDataSet.h"
+#include "engine/platform/db/TDataSet.h"
+
+#include <gtest/gtest.h>
+
+namespace data::test {
+namespace {
+
+using vornbase::clsString;
+
+std::vector<std::string> Names(const clsParQuery& query)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < query.ParamCount(); ++i)
+        names.push_back(Std(query.ParamName(i)));
+    return names;
+}
+
+TEST(ParQueryParse, TextsAndParameters)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"update Importi set ImportoPro=0,ImportoAff=0,ImportoUsu=0 where idGestione=:idGestione ", {"idGestione"}},
+        {"update Voci set Iniziale=:Iniziale,Finale=:Finale,AttPass=:AttPass where idVoce=:idVoce",
+         {"Iniziale", "Finale", "AttPass", "idVoce"}},
+        {"select * from T where a=':nonparametro' and b=:b", {"b"}},
+        {"select * from T where (idCondominio=:idCondominio)", {"idCondominio"}},
+        {"select :a, :a", {"a", "a"}},
+        {"select 1 where x=: ", {""}},
+        {"select 'a:b:", {}},
+        {"", {}},
+    };
+    for (const auto& row : rows) {
+        const clsParQuery query{clsString(row.text)};
+        EXPECT_EQ(Names(query), row.names) << row.text;
+    }
+}
+
+TEST(ParQueryParse, StatementJoinsPiecesAndValues)
+{
+    clsEngineSQLite engine;
+    sqlEngine = &engine;
+    clsParQuery query{clsString("update Importi set ImportoPro=0 where idGestione=:idGestione ")};
+    EXPECT_EQ(query.Statement(), "update Importi set ImportoPro=0 where idGestione=null ");
+    query.SetParamIntText(clsString("idGestione"), 0);
+    EXPECT_EQ(query.Statement(), "update Importi set ImportoPro=0 where idGestione=0 ");
+    query.SetParamId(clsString("idGestione"), 0);
+    EXPECT_EQ(query.Statement(), "update Importi set ImportoPro=0 where idGestione=null ");
+    // The case of the name matters.
+    query.SetParamId(clsString("IDGESTIONE"), 7);
+    EXPECT_EQ(query.Statement(), "update Importi set ImportoPro=0 where idGestione=null ");
+
+    clsParQuery values{clsString("select :a,:b,:c,:d,:e,:f,:a")};
+    values.SetParamString(clsString("a"), clsString(""));
+    values.SetParamString(clsString("b"), clsString("l'uno"));
+    values.SetParamCurrency(clsString("c"), db::Currency::FromScaled(1234500));
+    values.SetParamBool(clsString("d"), true);
+    values.SetParamDate(clsString("e"), db::TDateTime{});
+    values.SetParamDateOrNull(clsString("f"), db::TDateTime{});
+    EXPECT_EQ(values.Statement(), "select '','l''uno',123.45,1,,null,''");
+    values.SetParamChar(clsString("a"), 'X');
+    values.SetParamFloat(clsString("c"), -0.25);
+    values.SetParamDate(clsString("e"), db::EncodeDateTime({2024, 3, 5, 0, 0, 0, 0}));
+    EXPECT_EQ(values.Statement(), "select 'X','l''uno',-0.25,1,'2024-03-05',null,'X'");
+    sqlEngine = nullptr;
+}
+
+TEST(ParQueryCache, InsertTextSameObjectAndClearing)
+{
+    clsEngineSQLite engine;
+    sqlEngine = &engine;
+    clsParQuery* insert = engine.GetInsertQuery(clsString("DettaglioVoci"), clsString("idEsercizio,Ordine,Testo"));
+    ASSERT_NE(insert, nullptr);
+    EXPECT_EQ(Std(insert->Text()),
+              "insert into DettaglioVoci(idEsercizio,Ordine,Testo) values(:idEsercizio,:Ordine,:Testo)");
+    EXPECT_EQ(engine.GetParQuery(insert->Text()), insert);
+    insert->SetParamId(clsString("Ordine"), 3);
+
+    // Blanks after the commas give parameters without a name, which stay null.
+    clsParQuery* spaced = engine.GetInsertQuery(clsString("T"), clsString("a, b"));
+    EXPECT_EQ(Names(*spaced), (std::vector<std::string>{"a", ""}));
+    EXPECT_EQ(spaced->Statement(), "insert into T(a, b) values(null,null b)");
+
+    EXPECT_EQ(engine.ClearParQueries(), 2);
+    clsParQuery* again = engine.GetInsertQuery(clsString("DettaglioVoci"), clsString("idEsercizio,Ordine,Testo"));
+    for (int i = 0; i < again->ParamCount(); ++i)
+        EXPECT_EQ(Std(again->ParamValue(i)), "null");
+    EXPECT_EQ(engine.ClearParQueries(), 1);
+    sqlEngine = nullptr;
+}
+
+class ParQueryTest : public EngineTest {};
+
+TEST_P(ParQueryTest, ExecuteAndOpenUseTheCurrentValues)
+{
+    Ddl("create table Voci (idVoce integer, Iniziale integer, Nome %TEXT%, Giorno %DATE%)");
+    clsParQuery* insert = Engine->GetInsertQuery(clsString("Voci"), clsString("idVoce,Iniziale,Nome,Giorno"));
+    for (int id = 1; id <= 3; ++id) {
+        insert->SetParamId(clsString("idVoce"), id);
+        insert->SetParamIntText(clsString("Iniziale"), id * 10);
+        insert->SetParamString(clsString("Nome"), Bytes("voce " + std::to_string(id)));
+        insert->SetParamDateOrNull(clsString("Giorno"), db::EncodeDateTime({2024, 1, id, 0, 0, 0, 0}));
+        EXPECT_EQ(insert->Execute(), 1);
+    }
+    // The values persist: the next user gets what the last one left.
+    EXPECT_EQ(insert->Execute(), 1);
+    EXPECT_EQ(Count("select count(*) from Voci where idVoce=3"), 2);
+
+    clsParQuery* select = Engine->GetParQuery(clsString("select Nome from Voci where Giorno=:g and idVoce=:id"));
+    select->SetParamDate(clsString("g"), db::EncodeDateTime({2024, 1, 2, 0, 0, 0, 0}));
+    select->SetParamId(clsString("id"), 2);
+    clsSmartDataSet rows(select->Open());
+    ASSERT_FALSE(rows.Eof());
+    EXPECT_EQ(Std(rows.GetString("Nome")), "voce 2");
+    db::TDataSet* data = rows.GetDataSet();
+    DbClose(data);
+
+    clsParQuery* broken = Engine->GetParQuery(clsString("update Nessuna set a=:a"));
+    EXPECT_EQ(broken->Execute(), -1);
+    EXPECT_EQ(broken->Open(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, ParQueryTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
+
+}  // namespace
+}  // namespace data::test

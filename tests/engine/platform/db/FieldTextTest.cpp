@@ -1,0 +1,395 @@
+#include "DbFixture.h"
+
+#include "engine/platform/db/DbError.h"
+#include "engine/platform/db/ItalianFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace db::test {
+namespace {
+
+TDateTime Date(int y, int m, int d, int h = 0, int n = 0, int s = 0)
+{
+    return EncodeDateTime({y, m, d, h, n, s, 0});
+}
+
+TEST(ItalianFormatsTest, NumbersByMask)
+{
+    struct Case {
+        const char* Mask;
+        double Value;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"", 1234.5, "1234,5"},
+        {"", 0.1 + 0.2, "0,3"},
+        {"#,##0.00", 1234.5, "1.234,50"},
+        {"#,##0.00", -1234567.891, "-1.234.567,89"},
+        {"#,##0", 999, "999"},
+        {"#,##0", 1000, "1.000"},
+        {"0.00", 1.005, "1,01"},
+        {"0.00", -0.001, "0,00"},
+        {"0.##", 5, "5"},
+        {"0.##", 5.1, "5,1"},
+        {"000", 7, "007"},
+        {".00", 1234.5, "1234,50"},
+        {"0.00 €", 12, "12,00 €"},
+        {"'Totale' #,##0.00", 1500, "Totale 1.500,00"},
+        {"#,##0.00;(#,##0.00)", -5, "(5,00)"},
+        {"#,##0.00;(#,##0.00);'-'", 0, "-"},
+        {"#,##0.00;(#,##0.00);'-'", 0.001, "-"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formats::FormatFloat(c.Mask, c.Value), c.Text) << c.Mask << " " << c.Value;
+    EXPECT_EQ(formats::FormatCurrency("#,##0.00", Currency::FromScaled(1250)), "0,13") << "half away from zero";
+    EXPECT_EQ(formats::FormatCurrency("#,##0.00", Currency::FromScaled(-1250)), "-0,13");
+    EXPECT_EQ(formats::FormatCurrency("", Currency::FromScaled(12345678)), "1234,5678");
+    EXPECT_EQ(formats::MoneyText(Currency::FromScaled(12345000)), "1.234,50 €");
+}
+
+TEST(ItalianFormatsTest, DatesByMask)
+{
+    const TDateTime tuesday = Date(2024, 3, 5, 9, 7, 3);
+    const std::pair<const char*, const char*> cases[] = {
+        {"dd/mm/yyyy", "05/03/2024"},      {"d/m/yy", "5/3/24"},        {"d mmmm yyyy", "5 marzo 2024"},
+        {"dddd d mmm", "martedì 5 mar"},  {"hh:nn:ss", "09:07:03"},    {"h:mm", "9:07"},
+        {"'Anno' yyyy", "Anno 2024"},      {"ddddd", "05/03/2024"},     {"c", "05/03/2024 09:07:03"},
+    };
+    for (const auto& [mask, text] : cases)
+        EXPECT_EQ(formats::FormatDateTime(mask, tuesday), text) << mask;
+    EXPECT_EQ(formats::DateTimeText(Date(2024, 3, 5)), "05/03/2024") << "midnight shows no time";
+}
+
+TEST(ItalianFormatsTest, ReadsWhatAUserTypes)
+{
+    const std::pair<const char*, double> numbers[] = {
+        {"1234,5", 1234.5}, {"1.234,5", 1234.5}, {" -3 ", -3}, {"1.5", 1.5}, {"1.234", 1234},
+        {"1.234.567", 1234567}, {",5", 0.5}, {"€ 1.234,50", 1234.5}, {"12,00 €", 12},
+    };
+    for (const auto& [text, value] : numbers) {
+        double read = 0;
+        EXPECT_TRUE(formats::ParseFloat(text, read)) << text;
+        EXPECT_EQ(read, value) << text;
+    }
+    for (const char* bad : {"", "abc", "12,3,4", "1.23.4", "1,2.3", "12a", "--1"}) {
+        double read = 0;
+        EXPECT_FALSE(formats::ParseFloat(bad, read)) << bad;
+    }
+    std::int64_t n = 0;
+    EXPECT_TRUE(formats::ParseInteger("1.000", n));
+    EXPECT_EQ(n, 1000);
+    EXPECT_FALSE(formats::ParseInteger("1,5", n));
+    Currency c;
+    EXPECT_TRUE(formats::ParseCurrency("1.234,5678", c));
+    EXPECT_EQ(c.Val, 12345678);
+
+    const std::pair<const char*, TDateTime> dates[] = {
+        {"05/03/2024", Date(2024, 3, 5)}, {"5/3/24", Date(2024, 3, 5)}, {"5-3-2024", Date(2024, 3, 5)},
+        {"5.3.2024", Date(2024, 3, 5)},   {"2024-03-05", Date(2024, 3, 5)},
+    };
+    for (const auto& [text, value] : dates) {
+        TDateTime read;
+        EXPECT_TRUE(formats::ParseDate(text, read)) << text;
+        EXPECT_EQ(read, value) << text;
+    }
+    for (const char* bad : {"31/02/2024", "5/13/2024", "x", "5/3/202", "05/03/2024 10:00"}) {
+        TDateTime read;
+        EXPECT_FALSE(formats::ParseDate(bad, read)) << bad;
+    }
+    TDateTime moment;
+    EXPECT_TRUE(formats::ParseDateTime("06/04/2025 09:15", moment));
+    EXPECT_EQ(moment, Date(2025, 4, 6, 9, 15));
+    TDateTime time;
+    EXPECT_TRUE(formats::ParseTime("9:15:30", time));
+    EXPECT_EQ(formats::TimeText(time), "09:15:30");
+    EXPECT_FALSE(formats::ParseTime("25:00", time));
+    bool b = false;
+    EXPECT_TRUE(formats::ParseBoolean("Sì", b));
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(formats::ParseBoolean("no", b));
+    EXPECT_FALSE(b);
+    EXPECT_FALSE(formats::ParseBoolean("forse", b));
+}
+
+class FieldTextTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        const bool pg = IsPostgres();
+        Ddl(std::string("create table Tipi (idTipo %ID%, Piccolo smallint, Intero integer, Reale ") +
+            (pg ? "double precision" : "float") +
+            ", Importo numeric(19,4), Soldi money, Giorno %DATE%, Ora time, Momento %DATETIME%, "
+            "Nome varchar(30), Note text, Attivo %BOOL%)");
+        Connection.Execute("insert into Tipi (Piccolo, Intero, Reale, Importo, Soldi, Giorno, Ora, Momento, Nome, "
+                           "Note, Attivo) values (7, 1234, 1234.5, 1234.5678, 1234.5, '2024-03-05', '10:30:00', "
+                           "'2024-03-05 10:30:00', 'Rossi', 'Nota', 1)");
+        Tipi.SetConnection(&Connection);
+        Tipi.SetTableName("Tipi");
+        Tipi.Open();
+    }
+
+    TField* F(const char* name) { return Tipi.FieldByName(name); }
+
+    TADOTable Tipi;
+};
+
+TEST_P(FieldTextTest, ColumnsReadTheirTypes)
+{
+    const std::pair<const char*, TFieldType> types[] = {
+        {"idTipo", TFieldType::ftAutoInc},   {"Piccolo", TFieldType::ftSmallint}, {"Intero", TFieldType::ftInteger},
+        {"Reale", TFieldType::ftFloat},      {"Importo", TFieldType::ftBCD},      {"Soldi", TFieldType::ftCurrency},
+        {"Giorno", TFieldType::ftDate},      {"Ora", TFieldType::ftTime},         {"Momento", TFieldType::ftDateTime},
+        {"Nome", TFieldType::ftString},
+    };
+    for (const auto& [name, type] : types)
+        EXPECT_EQ(F(name)->DataType(), type) << name;
+    EXPECT_EQ(F("Nome")->Size, 30);
+    // PostgreSQL's text has no width either way, and the program's texts there are all citext: no memo.
+    EXPECT_EQ(F("Note")->DataType(), IsPostgres() ? TFieldType::ftString : TFieldType::ftMemo);
+
+    // A composite key is no identity; AUTOINCREMENT and serial are.
+    Ddl("create table Coppie (a integer, b integer, primary key (a, b))");
+    Ddl(IsPostgres() ? "create table Seriali (id serial primary key, x integer)"
+                     : "create table Seriali (id integer primary key autoincrement, x integer)");
+    TADOQuery query;
+    query.SetConnection(&Connection);
+    query.SetSQL("select a, b from Coppie");
+    query.Open();
+    EXPECT_EQ(query.FieldByName("a")->DataType(), TFieldType::ftInteger);
+    query.SetSQL("select id, x from Seriali");
+    EXPECT_EQ(query.FieldByName("id")->DataType(), TFieldType::ftAutoInc);
+    query.Close();
+    query.CursorType = TCursorType::ctOpenForwardOnly;
+    query.Open();
+    EXPECT_EQ(query.FieldByName("id")->DataType(), TFieldType::ftAutoInc) << "forward-only cursors too";
+}
+
+TEST_P(FieldTextTest, DisplayAndEditTextsInItalian)
+{
+    struct Case {
+        const char* Field;
+        const char* Display;
+        const char* Edit;
+    };
+    const Case cases[] = {
+        {"Piccolo", "7", "7"},
+        {"Intero", "1234", "1234"},
+        {"Reale", "1234,5", "1234,5"},
+        {"Importo", "1234,5678", "1234,5678"},
+        {"Soldi", "1.234,50 €", "1234,50"},
+        {"Giorno", "05/03/2024", "05/03/2024"},
+        {"Ora", "10:30:00", "10:30:00"},
+        {"Momento", "05/03/2024 10:30:00", "05/03/2024 10:30:00"},
+        {"Nome", "Rossi", "Rossi"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(F(c.Field)->DisplayText(), c.Display) << c.Field;
+        EXPECT_EQ(F(c.Field)->EditText(), c.Edit) << c.Field;
+        EXPECT_EQ(F(c.Field)->Text(), c.Edit) << c.Field;
+    }
+    // PostgreSQL keeps the program's yes-no columns as smallint 0/1: there they read as small integers.
+    EXPECT_EQ(F("Attivo")->DisplayText(), IsPostgres() ? "1" : "Sì");
+    EXPECT_EQ(F("Attivo")->DataType(), IsPostgres() ? TFieldType::ftSmallint : TFieldType::ftBoolean);
+    const std::pair<const char*, const char*> masks[][2] = {
+        {{"Reale", "#,##0.00"}, {"1.234,50", ""}},
+        {{"Intero", "000000"}, {"001234", ""}},
+        {{"Importo", "#,##0.00"}, {"1.234,57", ""}},
+        {{"Giorno", "d mmmm yyyy"}, {"5 marzo 2024", ""}},
+        {{"Momento", "dd/mm/yy hh:nn"}, {"05/03/24 10:30", ""}},
+    };
+    for (const auto& m : masks) {
+        TField* field = F(m[0].first);
+        const std::string edit = field->EditText();
+        field->DisplayFormat = m[0].second;
+        EXPECT_EQ(field->DisplayText(), m[1].first) << m[0].first;
+        EXPECT_EQ(field->EditText(), edit) << "the display format leaves the edit text alone: " << m[0].first;
+    }
+    Tipi.Append();
+    EXPECT_EQ(F("Reale")->DisplayText(), "") << "null shows nothing, whatever the mask";
+    Tipi.Cancel();
+}
+
+TEST_P(FieldTextTest, SetTextReadsTheEditFormsBack)
+{
+    Tipi.Edit();
+    const std::pair<const char*, const char*> typed[] = {
+        {"Intero", "1.000"},      {"Reale", "2.345,25"}, {"Importo", "0,0001"},           {"Soldi", "10,5"},
+        {"Giorno", "6/4/2025"},   {"Ora", "9:15"},       {"Momento", "06/04/2025 09:15"}, {"Nome", "Bianchi"},
+        {"Piccolo", ""},
+    };
+    for (const auto& [name, text] : typed)
+        F(name)->SetText(text);
+    Tipi.Post();
+    Tipi.Close();
+    Tipi.Open();
+    EXPECT_EQ(F("Intero")->AsInteger(), 1000);
+    EXPECT_EQ(F("Reale")->AsFloat(), 2345.25);
+    EXPECT_EQ(F("Importo")->AsCurrency().Val, 1);
+    EXPECT_EQ(F("Soldi")->AsCurrency().Val, 105000);
+    EXPECT_EQ(F("Giorno")->AsDateTime(), Date(2025, 4, 6));
+    EXPECT_EQ(F("Ora")->EditText(), "09:15:00");
+    EXPECT_EQ(F("Momento")->AsDateTime(), Date(2025, 4, 6, 9, 15));
+    EXPECT_EQ(F("Nome")->AsString(), "Bianchi");
+    EXPECT_TRUE(F("Piccolo")->IsNull()) << "a blank text clears a number";
+
+    Tipi.Edit();
+    const std::pair<const char*, const char*> refused[] = {
+        {"Intero", "1,5"}, {"Reale", "due"}, {"Giorno", "31/02/2025"}, {"Ora", "24:00"}, {"Soldi", "10,5,1"}};
+    for (const auto& [name, text] : refused) {
+        const Value before = F(name)->Value();
+        EXPECT_THROW(F(name)->SetText(text), EDatabaseError) << name << " " << text;
+        EXPECT_EQ(F(name)->Value(), before) << name;
+    }
+    Tipi.Cancel();
+}
+
+TEST_P(FieldTextTest, RequiredFieldErrorIsItsOwnKind)
+{
+    F("Nome")->Required = true;
+    Tipi.Append();
+    try {
+        Tipi.Post();
+        FAIL() << "posted without the required field";
+    } catch (const ERequiredFieldError& e) {
+        EXPECT_EQ(e.FieldName(), F("Nome")->FieldName());
+    }
+    EXPECT_EQ(Tipi.State(), TDataSetState::dsInsert);
+    Tipi.Cancel();
+}
+
+TEST_P(FieldTextTest, NamesKeepTheSchemaSpelling)
+{
+    TADOQuery query;
+    query.SetConnection(&Connection);
+    query.SetSQL("select idTipo, Nome, t.Nome as NomeCompleto, count(*) as \"quoted\" from Tipi t "
+                 "group by idTipo, Nome");
+    query.Open();
+    EXPECT_EQ(query.GetFieldNames(), (std::vector<std::string>{"idTipo", "Nome", "NomeCompleto", "quoted"}));
+    EXPECT_EQ(query.FieldByName("NomeCompleto")->DisplayLabel(), "NomeCompleto");
+
+    // Names the text does not spell come from the names a higher layer registered.
+    RegisterNameSpellings({"Tipi", "Piccolo", "Momento"});
+    TADOTable table;
+    table.SetConnection(&Connection);
+    table.SetTableName("tipi");
+    table.Open();
+    EXPECT_EQ(table.Fields(1)->FieldName(), "Piccolo");
+    EXPECT_EQ(table.FieldByName("momento")->FieldName(), "Momento");
+    // Other test programs may hold tables of their own in the shared schema of the PostgreSQL cluster.
+    std::vector<std::string> tables;
+    Connection.GetTableNames(tables);
+    EXPECT_EQ(std::count(tables.begin(), tables.end(), "Tipi"), 1);
+    EXPECT_EQ(std::count(tables.begin(), tables.end(), "tipi"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, FieldTextTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+class DisplayRecordTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        Ddl("create table Righe (idRiga %ID%, Nome %TEXT%, Tipo integer)");
+        Ddl("create table TipiRiga (idTipo %ID%, Descrizione %TEXT%)");
+        for (const char* name : {"Uno", "Due", "Tre", "Quattro", "Cinque"})
+            Connection.Execute("insert into Righe (Nome, Tipo) values (:n, 1)", {{"n", name}});
+        Connection.Execute("update Righe set Tipo = 2 where Nome = 'Tre'");
+        Connection.Execute("insert into TipiRiga (Descrizione) values ('Primo')");
+        Connection.Execute("insert into TipiRiga (Descrizione) values ('Secondo')");
+        Tipi.SetConnection(&Connection);
+        Tipi.SetTableName("TipiRiga");
+        Tipi.Open();
+        Righe.SetConnection(&Connection);
+        Righe.SetTableName("Righe");
+        Righe.SetIndexFieldNames("idRiga");
+        Righe.AddCalcField("calLunghezza", TFieldType::ftInteger);
+        Righe.AddLookupField("lkTipo", TFieldType::ftString, "Tipo", &Tipi, "idTipo", "Descrizione");
+        Righe.OnCalcFields = [](TDataSet* set) {
+            set->FieldByName("calLunghezza")->SetAsInteger(
+                static_cast<int>(set->FieldByName("Nome")->AsString().size()));
+        };
+        Righe.Open();
+    }
+
+    std::string Nome() { return Righe.FieldByName("Nome")->AsString(); }
+
+    TADOTable Tipi;
+    TADOTable Righe;
+};
+
+TEST_P(DisplayRecordTest, FieldsReadAnotherRowWithoutMoving)
+{
+    int scrolls = 0;
+    Righe.AfterScroll = [&scrolls](TDataSet*) { ++scrolls; };
+    TDataSource source(&Righe);
+    int changes = 0;
+    source.OnDataChange = [&changes](TDataSource*, TField*) { ++changes; };
+    {
+        TDisplayRecord third(Righe, 3);
+        EXPECT_EQ(Nome(), "Tre");
+        EXPECT_EQ(Righe.FieldByName("calLunghezza")->AsInteger(), 3);
+        EXPECT_EQ(Righe.FieldByName("lkTipo")->AsString(), "Secondo");
+        EXPECT_EQ(Righe.RecNo(), 1);
+        {
+            TDisplayRecord fifth(Righe, 5);
+            EXPECT_EQ(Nome(), "Cinque");
+            EXPECT_EQ(Righe.FieldByName("calLunghezza")->AsInteger(), 6);
+            TDisplayRecord active(Righe, 0);
+            EXPECT_EQ(Nome(), "Uno");
+        }
+        EXPECT_EQ(Nome(), "Tre") << "display records nest";
+    }
+    EXPECT_EQ(Nome(), "Uno");
+    EXPECT_EQ(Righe.FieldByName("lkTipo")->AsString(), "Primo");
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_THROW(TDisplayRecord(Righe, 6), EDatabaseError);
+    EXPECT_THROW(TDisplayRecord(Righe, -1), EDatabaseError);
+}
+
+TEST_P(DisplayRecordTest, TheEditedRowShowsItsEdits)
+{
+    Righe.Next();
+    Righe.Edit();
+    Righe.FieldByName("Nome")->SetAsString("Modificato");
+    {
+        TDisplayRecord edited(Righe, 2);
+        EXPECT_EQ(Nome(), "Modificato");
+        TDisplayRecord other(Righe, 1);
+        EXPECT_EQ(Nome(), "Uno");
+    }
+    EXPECT_EQ(Nome(), "Modificato");
+    Righe.Post();
+    Righe.Append();
+    Righe.FieldByName("Nome")->SetAsString("Nuovo");
+    {
+        TDisplayRecord inserted(Righe, 0);
+        EXPECT_EQ(Nome(), "Nuovo");
+        TDisplayRecord last(Righe, 5);
+        EXPECT_EQ(Nome(), "Cinque");
+    }
+    EXPECT_EQ(Nome(), "Nuovo");
+    Righe.Cancel();
+}
+
+TEST_P(DisplayRecordTest, ClosingEndsTheDisplay)
+{
+    TDisplayRecord display(Righe, 4);
+    EXPECT_EQ(Nome(), "Quattro");
+    Righe.Close();
+    Righe.Open();
+    EXPECT_EQ(Nome(), "Uno");
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, DisplayRecordTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace db::test

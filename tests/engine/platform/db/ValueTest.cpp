@@ -1,0 +1,144 @@
+#include "engine/platform/db/Currency.h"
+#include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/TextFold.h"
+#include "engine/platform/db/Value.h"
+
+#include <gtest/gtest.h>
+
+namespace db {
+namespace {
+
+TEST(CurrencyTest, ReadsText)
+{
+    struct Case {
+        const char* Text;
+        bool Ok;
+        std::int64_t Scaled;
+    };
+    const Case cases[] = {
+        {"12.3456", true, 123456}, {"12,3456", true, 123456}, {"-0.5", true, -5000},   {"7", true, 70000},
+        {"1.23455", true, 12346},  {"0.00004", true, 0},      {"abc", false, 0},       {"", false, 0},
+        {"1.2.3", false, 0},       {"-", false, 0},           {"922337203685477.5807", true, INT64_MAX},
+        {"922337203685477.5808", false, 0},
+    };
+    for (const Case& c : cases) {
+        Currency value;
+        EXPECT_EQ(Currency::FromText(c.Text, value), c.Ok) << c.Text;
+        if (c.Ok) {
+            EXPECT_EQ(value.Val, c.Scaled) << c.Text;
+        }
+    }
+}
+
+TEST(CurrencyTest, WritesShortestText)
+{
+    struct Case {
+        std::int64_t Scaled;
+        const char* Text;
+    };
+    const Case cases[] = {{123456, "12.3456"}, {123000, "12.3"}, {120000, "12"}, {-5000, "-0.5"}, {0, "0"},
+                          {5, "0.0005"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Currency::FromScaled(c.Scaled).ToString(), c.Text);
+}
+
+TEST(DateTimeTest, ParsesAndFormats)
+{
+    struct Case {
+        const char* Text;
+        bool Ok;
+        const char* Iso;
+    };
+    const Case cases[] = {
+        {"2024-03-05", true, "2024-03-05 00:00:00"},
+        {"2024-03-05 14:07:09", true, "2024-03-05 14:07:09"},
+        {"2024-03-05T14:07:09.250", true, "2024-03-05 14:07:09"},
+        {"05/03/2024", true, "2024-03-05 00:00:00"},
+        {"5/3/2024 8:30", true, "2024-03-05 08:30:00"},
+        {"2024-02-30", false, ""},
+        {"2024-13-01", false, ""},
+        {"1899-12-30", true, "1899-12-30 00:00:00"},
+        {"1800-01-01 12:00:00", true, "1800-01-01 12:00:00"},
+        {"", false, ""},
+        {"2024-03-05 25:00", false, ""},
+        {"domani", false, ""},
+    };
+    for (const Case& c : cases) {
+        TDateTime value;
+        EXPECT_EQ(ParseDateTime(c.Text, value), c.Ok) << c.Text;
+        if (c.Ok) {
+            EXPECT_EQ(FormatIsoDateTime(value, true), c.Iso) << c.Text;
+        }
+    }
+    TDateTime epoch;
+    ASSERT_TRUE(ParseDateTime("1899-12-30", epoch));
+    EXPECT_EQ(epoch.Val, 0);
+    TDateTime y2000;
+    ASSERT_TRUE(ParseDateTime("2000-01-01", y2000));
+    EXPECT_EQ(y2000.Val, 36526);
+}
+
+TEST(TextFoldTest, ComparesWithoutCaseKeepingAccents)
+{
+    struct Case {
+        const char* A;
+        const char* B;
+        bool Equal;
+    };
+    const Case cases[] = {
+        {"ROSSI", "rossi", true}, {"È", "è", true},   {"à", "a", false},     {"ÀÉÌÒÙ", "àéìòù", true},
+        {"Ÿ", "ÿ", true},         {"Š", "š", true},   {"rossi", "rossa", false}, {"", "", true},
+        {"ab", "abc", false},     {"\xff", "\xff", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareTextNoCase(c.A, c.B) == 0, c.Equal) << c.A << " " << c.B;
+}
+
+TEST(TextFoldTest, OrdersLettersBeforeAccents)
+{
+    struct Case {
+        const char* A;
+        const char* B;
+        int Sign;
+    };
+    const Case cases[] = {
+        {"abc", "ABD", -1},        {"ABD", "abc", 1},          {"Rossi", "ROSSI", 0},
+        {"perche", "perché", -1}, {"Perché", "perche", 1}, {"pèrche", "perchf", -1},
+        {"perché", "PERCHÉ", 0}, {"ab", "Abc", -1}, {"Abc", "ab", 1},
+    };
+    for (const Case& c : cases) {
+        const int r = CompareTextNoCase(c.A, c.B);
+        EXPECT_EQ((r > 0) - (r < 0), c.Sign) << c.A << " " << c.B;
+    }
+}
+
+TEST(TextFoldTest, LikeWithoutCase)
+{
+    struct Case {
+        const char* Pattern;
+        const char* Text;
+        bool Match;
+    };
+    const Case cases[] = {
+        {"ro%", "ROSSI", true}, {"%SS%", "rossi", true}, {"r_ssi", "Rossi", true}, {"è%", "Èlla", true},
+        {"a%", "àx", false},    {"", "", true},          {"%", "", true},          {"_", "", false},
+        {"r%i", "ROSSA", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LikeNoCase(c.Pattern, c.Text), c.Match) << c.Pattern << " " << c.Text;
+}
+
+TEST(ValueTest, Conversions)
+{
+    EXPECT_EQ(Value("42").ToInt64(), 42);
+    EXPECT_EQ(Value(Currency::FromScaled(123456)).ToDouble(), 12.3456);
+    EXPECT_EQ(Value(12.3456).ToCurrency().Val, 123456);
+    EXPECT_TRUE(Value(std::int64_t{1}).ToBool());
+    EXPECT_EQ(Value().ToString(), "");
+    EXPECT_THROW(Value("abc").ToInt64(), std::exception);
+    EXPECT_EQ(CompareValues(Value(std::int64_t{2}), Value(2.0), false), 0);
+    EXPECT_LT(CompareValues(Value(), Value(std::int64_t{0}), false), 0);
+}
+
+}  // namespace
+}  // namespace db

@@ -1,0 +1,205 @@
+#include "RicalcoloFixture.h"
+
+#include "engine/app/context/Gestione.h"
+#include "engine/recalc/Ricalcolo.h"
+
+namespace recalc::test {
+namespace {
+
+class AllocazioneTest : public RicalcoloTest {
+protected:
+    void Movimento(int numero, int tipo, int capitolo, const std::string& importo, const std::string& altro = "",
+                   const std::string& valori = "")
+    {
+        Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo" + altro +
+             ") values(2,3," + std::to_string(tipo) + "," + std::to_string(numero) + ",0," +
+             std::to_string(capitolo) + "," + importo + valori + ")");
+    }
+};
+
+TEST_P(AllocazioneTest, SharesOfTheChapterByTypeAndTheFlags)
+{
+    Base();
+    Sql({"update Capitoli set ValPro=60,ValAff=40,ValUsu=0 where idCapitolo=30",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(31,2,'Rimborsi','E',20,10,60,40,0,1)"});
+    Movimento(1, 1, 30, "100");
+    Movimento(2, 1, 30, "100");
+    Movimento(3, 1, 31, "100");
+    Movimento(4, 1, 31, "100");
+    // A set flag leaves the entry out; a null one counts.
+    Movimento(5, 1, 30, "1000", ",bIgnora", ",1");
+    Movimento(6, 1, 30, "1000", ",bNonRipartire", ",1");
+    Movimento(7, 1, 31, "10", ",bIgnora,bNonRipartire", ",null,null");
+    Contesto("1");
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    EXPECT_EQ(Int("select count(*) from Importi where idGestione=3"), 1);
+    // Expense and income land on the same key: -120 + 120 + 6 of the entry with null flags.
+    EXPECT_EQ(Importo("select ImportoPro from Importi where idGestione=3"), 60000);
+    EXPECT_EQ(Importo("select ImportoAff from Importi where idGestione=3"), 40000);
+}
+
+TEST_P(AllocazioneTest, ExpenseAndIncomeKeepTheirSigns)
+{
+    Base();
+    Sql({"update Capitoli set ValPro=60,ValAff=40,ValUsu=0 where idCapitolo=30",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(21,2,'Entrate','M')",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(31,2,'Rimborsi','E',21,10,60,40,0,1)"});
+    Movimento(1, 1, 30, "100");
+    Movimento(2, 1, 30, "100");
+    Movimento(3, 1, 31, "100");
+    Movimento(4, 1, 31, "100");
+    Contesto("1");
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    EXPECT_EQ(Importo("select ImportoPro from Importi where idTabella=20"), -1200000);
+    EXPECT_EQ(Importo("select ImportoAff from Importi where idTabella=20"), -800000);
+    EXPECT_EQ(Importo("select ImportoPro from Importi where idTabella=21"), 1200000);
+    EXPECT_EQ(Importo("select ImportoAff from Importi where idTabella=21"), 800000);
+}
+
+TEST_P(AllocazioneTest, EqualSharesAddUpAndAPersonWithoutSharesGetsItsRole)
+{
+    Base();
+    Sql({"update Capitoli set ValPro=1,ValAff=1,ValUsu=1 where idCapitolo=30",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,ValPro,ValAff,ValUsu,Segno) "
+         "values(32,2,'Personali','U',20,0,0,0,1)",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(7,1,'Inquilino')",
+         "update Subentri set idAffittuario=7 where idUnita=3"});
+    Movimento(1, 1, 30, "100");
+    Movimento(2, 1, 32, "50", ",idUnita,idPersona", ",3,7");
+    Movimento(3, 1, 32, "40", ",idUnita,idPersona", ",2,7");
+    Contesto("1");
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    // The exact parts are -33.3334, -33.3333, -33.3333; the columns keep cents, the owner takes the rest.
+    EXPECT_EQ(Importo("select ImportoPro from Importi where idGruppo=10"), -333400);
+    EXPECT_EQ(Importo("select ImportoAff from Importi where idGruppo=10"), -333300);
+    EXPECT_EQ(Importo("select ImportoUsu from Importi where idGruppo=10"), -333300);
+    EXPECT_EQ(Importo("select ImportoAff from Importi where idUnita=3"), -500000);
+    EXPECT_EQ(Importo("select ImportoPro from Importi where idUnita=3"), 0);
+    // Person 7 holds no role in unit 2: the owner's part.
+    EXPECT_EQ(Importo("select ImportoPro from Importi where idUnita=2"), -400000);
+}
+
+// A budget row of an advance table gets a companion row whose missing ids are 0: it keeps zero amounts, and the
+// budget amount is counted once.
+TEST_P(AllocazioneTest, CompanionRowsOfAdvanceTablesHoldZeroIdsAndNoAmount)
+{
+    Base();
+    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(22,2,'Acconti','A')",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(33,2,'Acconto','A',22,10,100,0,0,1)"});
+    Movimento(1, 0, 33, "30");
+    Movimento(2, 1, 33, "20");
+    Contesto("0,1");
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    EXPECT_EQ(Int("select count(*) from Importi where idTabella=22 and Tipo=0 and idUnita is null and idGruppo=10"), 1);
+    // The companion names unit 0, so the final group reset cleared its group.
+    EXPECT_EQ(Int("select count(*) from Importi where idTabella=22 and Tipo=0 and idUnita=0 and idLavoro=0 and "
+                  "idPersona=0 and idGruppo is null and ImportoPro=0 and ImportoAff=0 and ImportoUsu=0"),
+              1);
+    // An advance enters the rows of both types, once each.
+    EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where idTabella=22 and Tipo=0"), 500000);
+    EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where idTabella=22 and Tipo=1"), 500000);
+}
+
+TEST_P(AllocazioneTest, GroupSumsFollowThePathAndTotalsAddUp)
+{
+    Base();
+    Sql({"insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(11,1,'0.1','Scala A',10)",
+         "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(12,1,'0.10','Scala B',10)",
+         "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(13,1,'0.1.1','Piano',10)",
+         "insert into Unita(idUnita,idCondominio,Sigla) values(4,1,'B1')",
+         "insert into Unita(idUnita,idCondominio,Sigla) values(5,1,'B2')",
+         "insert into GruppiUnita(idGruppo,idUnita) values(13,4)",
+         "insert into GruppiUnita(idGruppo,idUnita) values(12,5)",
+         "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,4,1,400)",
+         "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,5,1,600)"});
+    Contesto("1");
+    ASSERT_EQ(RicalcolaSommeLetture(Gestione), 1) << Log();
+    EXPECT_EQ(Importo("select X from LettureSomma where idGruppo=11 and Tipo=1"), 4000000);
+    EXPECT_EQ(Importo("select X from LettureSomma where idGruppo=12 and Tipo=1"), 6000000);
+    EXPECT_EQ(Importo("select X from LettureSomma where idGruppo=10 and Tipo=1"), 20000000);
+    EXPECT_EQ(Importo("select SommaLetture from LettureSomma where idGruppo=10 and Tipo=1"), 20000000);
+    ASSERT_EQ(CaricaLettureSomma(Gestione), 1);
+    EXPECT_EQ(LettureInMemoria(Gestione).Tipi[1].at(20).Gruppi.at(11), 400);
+
+    Sql({"insert into Importi(Tipo,idGestione,idTabella,idGruppo,ImportoPro,ImportoAff,ImportoUsu) "
+         "values(1,3,20,10,-100,0,-10)"});
+    ASSERT_EQ(RicalcolaTotali(Gestione), 1) << Log();
+    // Group 10 holds only units 1-3 in GruppiUnitaExp of this fixture: 500/300/200 of 1000 is not its whole sum
+    // of 2000, so the shares stand alone.
+    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=1"), -250000);
+    EXPECT_EQ(Importo("select Lettura from Totali where idUnita=2"), 3000000);
+    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=3"), -100000);
+}
+
+// A building's large works: an expense of millions goes through the allocation rows and the units' totals to the
+// cent, on either database.
+TEST_P(AllocazioneTest, AnExpenseOfMillionsIsSplitToTheCent)
+{
+    Base();
+    Sql({"update Capitoli set ValPro=100,ValAff=0,ValUsu=0 where idCapitolo=30"});
+    Movimento(1, 1, 30, "1234567.89");
+    Contesto("1");
+    ASSERT_EQ(RicalcolaSommeLetture(Gestione), 1) << Log();
+    ASSERT_EQ(CaricaLettureSomma(Gestione), 1);
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    EXPECT_EQ(Importo("select ImportoPro from Importi where idGestione=3"), -12345678900);
+    ASSERT_EQ(RicalcolaTotali(Gestione), 1) << Log();
+    EXPECT_EQ(Importo("select sum(TotalePro) from Totali where idGruppo=10"), -12345678900);
+    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=2 and idGruppo=10"), -3703703700);
+}
+
+TEST_P(AllocazioneTest, TotalsOfAGroupAddUpToItsAmount)
+{
+    Base();
+    Contesto("1");
+    ASSERT_EQ(RicalcolaSommeLetture(Gestione), 1) << Log();
+    ASSERT_EQ(CaricaLettureSomma(Gestione), 1);
+    Sql({"insert into Importi(Tipo,idGestione,idTabella,idGruppo,ImportoPro,ImportoAff,ImportoUsu) "
+         "values(1,3,20,10,-100,0,0)",
+         "insert into Importi(Tipo,idGestione,idTabella,idUnita,ImportoPro,ImportoAff,ImportoUsu) "
+         "values(1,3,20,2,-7,-3,0)"});
+    ASSERT_EQ(RicalcolaTotali(Gestione), 1) << Log();
+    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=1 and idGruppo=10"), -500000);
+    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=2 and idGruppo=10"), -300000);
+    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=3 and idGruppo=10"), -200000);
+    EXPECT_EQ(Importo("select ImportoPro from Totali where idUnita=3 and idGruppo=10"), -1000000);
+    // Thousandths add up to 1000, readings may pass it: each row keeps its reading and the group's sum.
+    EXPECT_EQ(Importo("select Lettura from Totali where idUnita=1 and idGruppo=10"), 5000000);
+    EXPECT_EQ(Importo("select SommaLetture from Totali where idUnita=3 and idGruppo=10"), 10000000);
+    EXPECT_EQ(Importo("select TotaleAff from Totali where idUnita=2 and idGruppo is null"), -30000);
+    EXPECT_EQ(Text("select Lettura from Totali where idUnita=2 and idGruppo is null"), "<null>");
+
+    // Equal values: -33.33, -33.33 and the last unit the rest.
+    Sql({"update Letture set Lettura=1", "delete from Totali"});
+    ASSERT_EQ(RicalcolaSommeLetture(Gestione), 1);
+    ASSERT_EQ(CaricaLettureSomma(Gestione), 1);
+    ASSERT_EQ(RicalcolaTotali(Gestione), 1) << Log();
+    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=1 and idGruppo=10"), -333300);
+    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=2 and idGruppo=10"), -333300);
+    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=3 and idGruppo=10"), -333400);
+    EXPECT_EQ(Importo("select sum(TotalePro) from Totali where idGruppo=10"), -1000000);
+}
+
+TEST_P(AllocazioneTest, NeitherTypeTouchesNothing)
+{
+    Base();
+    Sql({"insert into Importi(Tipo,idGestione,idTabella,idGruppo,ImportoPro) values(1,3,20,10,-5)"});
+    Contesto("1");
+    Gestione.Opzioni.bPreventivo = Gestione.Opzioni.bConsuntivo = false;
+    EXPECT_EQ(RicalcolaImporti(Gestione, -1), 1);
+    EXPECT_EQ(RicalcolaTotali(Gestione), 1);
+    EXPECT_EQ(Int("select count(*) from Importi"), 1);
+    // Only the actual flag: pass 0 does nothing.
+    Contesto("1");
+    EXPECT_EQ(RicalcolaImporti(Gestione, 0), 1);
+    EXPECT_EQ(Int("select count(*) from Importi"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, AllocazioneTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace recalc::test

@@ -1,0 +1,244 @@
+#include "RicalcoloFixture.h"
+
+#include "engine/app/context/Gestione.h"
+#include "engine/business/RipartisciDerivatiMovimento.h"
+#include "engine/recalc/Ricalcolo.h"
+
+namespace recalc::test {
+namespace {
+
+class DerivatiTest : public RicalcoloTest {
+protected:
+    void Movimento(int id, int numero, int tipo, int capitolo, const std::string& importo,
+                   const std::string& altro = "", const std::string& valori = "")
+    {
+        Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo" +
+             altro + ") values(" + std::to_string(id) + ",2,3," + std::to_string(tipo) + "," +
+             std::to_string(numero) + ",0," + std::to_string(capitolo) + "," + importo + valori + ")");
+        // Keys given by hand: the identity goes on above them.
+        Engine->RaiseIdentity("Movimenti", "idMovimento", 1000);
+    }
+    void Capitolo(int id, const char* nome, const char* tipo, const std::string& gruppo = "10")
+    {
+        Exec("insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+             "values(" + std::to_string(id) + ",2,'" + nome + "','" + tipo + "',20," + gruppo + ",100,0,0,1)");
+    }
+    void Derivato(int capitolo, int derivato, const std::string& valore, const std::string& importo = "0",
+                  int ordine = 1, const std::string& script = "null")
+    {
+        Exec("insert into CapitoliDerivati(idCapitolo,idDerivato,Valore,Importo,Ordine,Script) values(" +
+             std::to_string(capitolo) + "," + std::to_string(derivato) + "," + valore + "," + importo + "," +
+             std::to_string(ordine) + "," + script + ")");
+    }
+    long long Derivati(const std::string& condizione)
+    {
+        return Importo("select sum(Importo) from Movimenti where Derivato<>0 and " + condizione);
+    }
+};
+
+TEST_P(DerivatiTest, AChapterMetAgainOnItsPathIsRefusedOnce)
+{
+    Base();
+    Capitolo(40, "Riscaldamento", "D");
+    Capitolo(41, "Caldaia", "D");
+    Derivato(40, 41, "1");
+    Derivato(41, 40, "1");
+    Movimento(1, 12, 0, 40, "100");
+    Contesto("0,1");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'D','M'"), 1) << Log();
+    const std::string atteso = "Movimento Preventivo N.12: il capitolo Riscaldamento causa una suddivisione "
+                               "ricorsiva sui capitoli derivati!";
+    const std::string log = Log();
+    const std::size_t primo = log.find(atteso);
+    EXPECT_NE(primo, std::string::npos) << log;
+    EXPECT_EQ(log.find(atteso, primo + 1), std::string::npos) << log;
+    // The entry on 41 is written, the one back on 40 as well (then refused): numbering runs on.
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimentoBase=1 and idCapitolo=41"), 1);
+    EXPECT_EQ(Int("select max(Derivato) from Movimenti where idMovimentoBase=1"), 2);
+}
+
+TEST_P(DerivatiTest, QuotasAddUpToTheCentAlsoWhenTheyTotalOne)
+{
+    Base();
+    Capitolo(40, "Diviso", "D");
+    Capitolo(50, "Uno", "U");
+    Capitolo(51, "Due", "U");
+    Capitolo(52, "Tre", "U");
+    Derivato(40, 50, "1", "0", 1);
+    Derivato(40, 51, "1", "0", 2);
+    Derivato(40, 52, "1", "0", 3);
+    Capitolo(42, "Meta", "D");
+    Derivato(42, 50, "0.5", "0", 1);
+    Derivato(42, 51, "0.5", "0", 2);
+    Movimento(1, 1, 1, 40, "100");
+    Movimento(2, 2, 1, 42, "100.01");
+    Contesto("1");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'D','M'"), 1) << Log();
+    EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=50"), 333300);
+    EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=51"), 333300);
+    EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=52"), 333400);
+    // 50.005 each in the exact product; the amounts keep cents, so the cent left goes to the later share.
+    EXPECT_EQ(Derivati("idMovimentoBase=2 and idCapitolo=50"), 500000);
+    EXPECT_EQ(Derivati("idMovimentoBase=2 and idCapitolo=51"), 500100);
+    EXPECT_EQ(Log().find("arrotondamento eccessivo"), std::string::npos) << Log();
+}
+
+TEST_P(DerivatiTest, QuotaSharesStayWithinACentOfTheirExactValueAfterAFixedAmount)
+{
+    Base();
+    Capitolo(40, "Diviso", "D");
+    Capitolo(49, "Fisso", "U");
+    Derivato(40, 49, "0", "-10", 1);
+    for (int k = 0; k < 7; ++k) {
+        Capitolo(50 + k, ("Quota" + std::to_string(k)).c_str(), "U");
+        Derivato(40, 50 + k, "1", "0", 2 + k);
+    }
+    Movimento(1, 1, 1, 40, "-100");
+    Contesto("1");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'D','M'"), 1) << Log();
+    EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=49"), -100000);
+    // -90 / 7 = -12.857142...: five shares of -12.86 and two of -12.85, the cents to the later rows.
+    const long long attese[] = {-128500, -128500, -128600, -128600, -128600, -128600, -128600};
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=" + std::to_string(50 + k)), attese[k]) << k;
+    EXPECT_EQ(Derivati("idMovimentoBase=1"), -1000000);
+    EXPECT_EQ(Log().find("arrotondamento eccessivo"), std::string::npos) << Log();
+}
+
+TEST_P(DerivatiTest, OneEntryPostedIsSplitAloneAndASecondSplitReplacesTheFirst)
+{
+    Base();
+    Capitolo(40, "Diviso", "D");
+    Capitolo(50, "Uno", "U");
+    Capitolo(51, "Due", "U");
+    Derivato(40, 50, "3", "0", 1);
+    Derivato(40, 51, "1", "0", 2);
+    Movimento(1, 1, 1, 40, "100");
+    Movimento(2, 2, 1, 40, "200");
+    Contesto("1");
+    for (int volta = 0; volta < 2; ++volta) {
+        int conta = 0;
+        ASSERT_EQ(RipartisciDerivatiMovimento(Gestione, 1, 40, true, conta), 1) << Log();
+        EXPECT_EQ(conta, 2);
+        EXPECT_EQ(Int("select count(*) from Movimenti where Derivato<>0 and idMovimentoBase=1"), 2);
+        EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=50"), 750000);
+        EXPECT_EQ(Derivati("idMovimentoBase=1 and idCapitolo=51"), 250000);
+        EXPECT_EQ(Int("select count(*) from Movimenti where Derivato<>0 and idMovimentoBase=2"), 0);
+    }
+}
+
+TEST_P(DerivatiTest, AManualSplitThatDoesNotAddUpIsReported)
+{
+    Base();
+    Capitolo(43, "A mano", "M");
+    Movimento(1, 7, 0, 43, "120");
+    Sql({"insert into ImportiDerivati(idMovimento,idCapitolo,Importo,Ordine) values(1,30,70,1)",
+         "insert into ImportiDerivati(idMovimento,idCapitolo,Importo,Ordine) values(1,30,40,2)"});
+    Contesto("0,1");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'D','M'"), 1) << Log();
+    EXPECT_EQ(Derivati("idMovimentoBase=1"), 1100000);
+    EXPECT_EQ(VerificaMovimentiDivisi(Gestione), 1);
+    EXPECT_NE(Utf8Log().find("Verifica il Movimento N.7 del preventivo perché ha importi divisi per 110,00000€ "
+                             "invece di 120,00000€"),
+              std::string::npos)
+        << Utf8Log();
+}
+
+TEST_P(DerivatiTest, FormulasSplitAmongTheUnitsOfTheGroup)
+{
+    Base();
+    Capitolo(44, "Formule", "D");
+    Derivato(44, 30, "1", "0", 1, "'IMPORTO\tTOTALE_IMPORTO*LETTURA0/1000'");
+    Sql({"delete from Letture where idUnita=3 and Tipo=0"});
+    Movimento(1, 1, 1, 44, "100");
+    Contesto("1");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'D','M'"), 1) << Log();
+    EXPECT_EQ(Derivati("idUnita=1"), 500000);
+    EXPECT_EQ(Derivati("idUnita=2"), 300000);
+    // Unit 3 has no reading: it sees 0, not unit 2's value; the rest is reported.
+    EXPECT_EQ(Int("select count(*) from Movimenti where Derivato<>0 and idUnita=3"), 0);
+    EXPECT_NE(Log().find("arrotondamento eccessivo"), std::string::npos) << Log();
+    EXPECT_NE(Text("select Dettaglio from Movimenti where idMovimento=1").find("idUnita\tSigla"), std::string::npos);
+}
+
+TEST_P(DerivatiTest, PaymentsFollowTheInstalmentsAndTheCoPersons)
+{
+    Base();
+    Capitolo(45, "Versamento", "V");
+    Capitolo(46, "Rate", "R");
+    Sql({"update Gestioni set idCapRate=46 where idGestione=3",
+         "insert into Rate(idRata,idGestione,Data,TipoRata) values(1,3,'2023-02-01',0)",
+         "insert into Rate(idRata,idGestione,Data,TipoRata) values(2,3,'2023-06-01',0)",
+         // Person 102: unit 2 and unit 3 due on the same day (the smaller total first), unit 1 later.
+         "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,1,102,2,40)",
+         "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,1,102,3,30)",
+         "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,2,102,1,50)",
+         // Person 103: one instalment row.
+         "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,1,103,3,10)"});
+    Movimento(1, 1, 1, 45, "50", ",idPersona,DataPagamento", ",102,'2023-03-01'");
+    Movimento(2, 2, 1, 45, "200", ",idPersona,DataPagamento", ",103,'2023-03-01'");
+    // A payment of 10.00 already recorded covers part of the first instalment.
+    Movimento(3, 3, 1, 46, "10", ",idPersona,idUnita,DataPagamento", ",102,3,'2023-01-15'");
+    Contesto("1");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'V','P','B'"), 1) << Log();
+    EXPECT_EQ(Derivati("idMovimentoBase=1 and idUnita=3"), 200000);
+    EXPECT_EQ(Derivati("idMovimentoBase=1 and idUnita=2"), 300000);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimentoBase=1 and idUnita=1"), 0);
+    EXPECT_EQ(Derivati("idMovimentoBase=2 and idUnita=3"), 2000000);
+    EXPECT_EQ(Int("select idCapitolo from Movimenti where idMovimentoBase=2"), 46);
+
+    // Once earlier payments cover every instalment, a payment goes wholly to the unit of the last one.
+    Sql({"delete from Movimenti where Derivato<>0"});
+    Movimento(6, 6, 1, 46, "200", ",idPersona,idUnita,DataPagamento", ",102,2,'2023-01-10'");
+    Movimento(7, 7, 1, 45, "75", ",idPersona,DataPagamento", ",102,'2023-12-01'");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'V','P','B'"), 1) << Log();
+    EXPECT_EQ(Derivati("idMovimentoBase=7 and idUnita=1"), 750000);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimentoBase=7"), 1);
+    Sql({"delete from Movimenti where idMovimento in(6,7) or Derivato<>0"});
+
+    // Co-persons 201 and 202 of 101 share its payment 1 to 2; the units are the master's.
+    Sql({"update Persone set bCoPersone=1 where idPersona=101",
+         "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore,Somma) values(1,101,201,1,3)",
+         "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore,Somma) values(1,101,202,2,3)",
+         "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,1,201,1,500)",
+         "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,1,202,1,500)",
+         "delete from Movimenti where Derivato<>0"});
+    Movimento(4, 4, 1, 45, "100", ",idPersona", ",101");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'V','P','B'"), 1) << Log();
+    EXPECT_EQ(Derivati("idMovimentoBase=4 and idPersona=201"), 333300);
+    EXPECT_EQ(Derivati("idMovimentoBase=4 and idPersona=202"), 666700);
+
+    // A payment with no instalment is reported.
+    Movimento(5, 5, 1, 45, "10", ",idPersona", ",999");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'V','P','B'"), 1) << Log();
+    EXPECT_NE(Log().find("Movimento Consuntivo N.5 non pu"), std::string::npos) << Log();
+}
+
+TEST_P(DerivatiTest, AutomaticReadings)
+{
+    Base();
+    Sql({"insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,1,3,90)",
+         "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,1,2,40)",
+         "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,2,2,5)",
+         "insert into Contatori(idEsercizio,idTabella,idUnita,Tipo,Contatore) values(2,20,1,4,30)",
+         "insert into Contatori(idEsercizio,idTabella,idUnita,Tipo,Contatore) values(2,20,1,5,12)"});
+    Contesto("0,1");
+    EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, 1, 1, 0, 2), 0);
+    EXPECT_NE(Log().find("la lettura 1 di destinazione \xE8 compresa tra A=0 e B=2"), std::string::npos) << Log();
+    EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, 1, 1, 3, 2), 1);
+    EXPECT_EQ(Importo("select Lettura from Letture where Tipo=1 and idUnita=1"), 500000);
+    EXPECT_EQ(Importo("select Lettura from Letture where Tipo=1 and idUnita=2"), -50000);
+    EXPECT_EQ(Int("select count(*) from Letture where Tipo=1"), 2);
+    // Mode 5 is the difference of the meters, A minus B.
+    EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, 1, 5, 4, 5), 1);
+    EXPECT_EQ(Importo("select Lettura from Letture where Tipo=1 and idUnita=1"), 180000);
+    // A source with no rows keeps the target readings.
+    EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, 1, 2, 7, 1), 1);
+    EXPECT_EQ(Int("select count(*) from Letture where Tipo=1"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, DerivatiTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace recalc::test

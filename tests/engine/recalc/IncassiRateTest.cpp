@@ -1,0 +1,260 @@
+#include "tests/engine/app/context/ArchivioFixture.h"
+
+#include "engine/VornBase/clsString.h"
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/app/context/clsCacheCondavero.h"
+#include "engine/business/Bollettini.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/recalc/IncassiRate.h"
+#include "tests/support/ModalTest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace recalc::test {
+namespace {
+
+// Condominium 1 with the accounts 3 and 4 of year 2 (2025) and 6 of year 5 (2024), each year with its receipt
+// chapter; persons 42 and 43 holding units 80 and 81; instalment 51 of account 3 with its own text, 52 of a kind
+// the schedule leaves out, 61 of account 6; instalments to collect 71 and 72, MAV rows 201 (with expenses), 202
+// (amount 0) and 203, slips 1 (account 3, no instalment), 2 (account 6) and 3 (an account that is gone).
+class IncassiRateTest : public contesto::test::ArchivioTest {
+protected:
+    // `altro` runs after the rows, on the archive's own connection.
+    void Archivio(const std::vector<std::string>& altro = {})
+    {
+        PreparaArchivio([&altro](db::TADOConnection& c) {
+            for (const char* sql : {
+                     "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,MinimoRate) "
+                     "values(2,1,'2025','2025-01-01','2025-12-31',0)",
+                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,MinimoRate) "
+                     "values(5,1,'2024','2024-01-01','2024-12-31',0)",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,"
+                     "Ordine) values(3,1,2,'Ordinaria',1,'2025-01-01','2025-12-31',1)",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,"
+                     "Ordine) values(4,1,2,'Straordinaria',1,'2025-01-01','2025-12-31',2)",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,"
+                     "Ordine) values(6,1,5,'Vecchia',1,'2024-01-01','2024-12-31',1)",
+                     "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(42,1,'Rossi',1)",
+                     "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(43,1,'Bianchi',2)",
+                     "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(80,1,'A1',1)",
+                     "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(81,1,'A2',2)",
+                     "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,bIgnoraSubentro) "
+                     "values(90,80,42,'2000-01-01',0)",
+                     "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,bIgnoraSubentro) "
+                     "values(91,81,43,'2000-01-01',0)",
+                     "insert into Causali(idCausale,Nome,Segno) values(100,'Versamento',1)",
+                     "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Competenza,Ordine,idCausale) "
+                     "values(30,2,'Rate','R',1,'I',1,100)",
+                     "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Competenza,Ordine,idCausale) "
+                     "values(35,5,'Rate 2024','R',1,'I',1,100)",
+                     "insert into Rate(idRata,idGestione,TipoRata,Data,Valore,NumeroRata,TestoRata) "
+                     "values(51,3,0,'2025-01-31',50,1,'Rata di gennaio')",
+                     "insert into Rate(idRata,idGestione,TipoRata,Data,Valore,NumeroRata) "
+                     "values(52,3,3,'2025-06-30',50,2)",
+                     "insert into Rate(idRata,idGestione,TipoRata,Data,Valore,NumeroRata,TestoRata) "
+                     "values(61,6,0,'2024-03-31',100,1,'Saldo 2024')",
+                     "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata) "
+                     "values(71,3,51,42,80,120.5)",
+                     "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata) "
+                     "values(72,3,52,43,81,80)",
+                     "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,idRata,Importo,SpeseIncasso,Scadenza,"
+                     "FrecciaCodice) values(201,3,42,80,51,101.5,1.5,'2025-01-31','F123')",
+                     "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) "
+                     "values(202,3,43,81,0,'2025-02-28')",
+                     "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza,FrecciaCodice) "
+                     "values(203,3,43,81,60,'2025-03-31','F456')",
+                     "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza) "
+                     "values(1,1,3,42,80,20,'2025-04-30')",
+                     "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,idRata,Importo,"
+                     "Scadenza) values(2,1,6,43,81,61,30,'2024-03-31')",
+                     "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza) "
+                     "values(3,1,99,42,80,40,'2025-05-31')",
+                 })
+                c.Execute(sql);
+            for (const std::string& sql : altro)
+                c.Execute(sql);
+        });
+        CacheCondavero.Aggiorna(true);
+        Start();
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+    }
+
+    // The next picker: its title and the ids it lists recorded, the ids given chosen (an empty list cancels).
+    void Scegli(std::vector<int> ids)
+    {
+        support::Answer(
+            [this, ids = std::move(ids)](vcl::TModalCall& call) {
+                if (call.Kind != "Picker") {
+                    ADD_FAILURE() << "non e' una scelta: " << call.Caption.toStdString();
+                    return static_cast<int>(vcl::IDCANCEL);
+                }
+                Titolo = call.Caption.toStdString();
+                Elencati.clear();
+                for (const QString& chiave : call.Values)
+                    Elencati.push_back(chiave.toInt());
+                if (ids.empty())
+                    return static_cast<int>(vcl::IDCANCEL);
+                call.Values.clear();
+                for (int id : ids)
+                    call.Values.append(QString::number(id));
+                return static_cast<int>(vcl::IDOK);
+            },
+            "scelta");
+    }
+
+    long long Centesimi(const std::string& sql) { return std::llround(std::atof(Text(sql).c_str()) * 100.0); }
+
+    // The entry linked to the row, 0 when none.
+    long long Collegato(const std::string& tabella, const std::string& chiave, int id)
+    {
+        return Int("select coalesce(idMovimento,0) from " + tabella + " where " + chiave + "=" + std::to_string(id));
+    }
+
+    std::string Titolo;
+    std::vector<int> Elencati;
+};
+
+struct Atteso {
+    int Chiave;
+    int idGestione;
+    int idCapitolo;
+    int idPersona;
+    int idUnita;
+    int idRata;
+    long long Centesimi;
+    const char* Data;
+    std::string Nota;
+};
+
+struct CasoIncasso {
+    const char* Nome;
+    int Tipo;
+    const char* Tabella;
+    const char* Chiave;
+    std::string Titolo;
+    std::vector<int> Elencati;
+    std::vector<Atteso> Registrati;
+    // Chosen, and left unlinked.
+    std::vector<int> Saltati;
+};
+
+TEST_P(IncassiRateTest, EachChosenRowBecomesAReceiptOfItsOwnAccountLinkedToIt)
+{
+    Archivio();
+    const std::string bollettino = CodiceBollettino(1).ToStdString();
+    ASSERT_EQ(bollettino.size(), 6u);
+    const std::vector<CasoIncasso> casi = {
+        {"instalments", kIncassoRate, "RateTotali", "idTotaleRata", "Seleziona gli incassi da registrare", {72, 71},
+         {{71, 3, 30, 42, 80, 51, 12050, "2025-01-31", "Rata di gennaio"},
+          {72, 3, 30, 43, 81, 52, 8000, "2025-06-30", "Incasso Rata: 30/06/2025"}},
+         {}},
+        {"MAV rows: expenses taken off, amount 0 not offered", kIncassoMAV, "RigheMAV", "idRigaMAV",
+         "Seleziona gli incassi da registrare", {203, 201},
+         {{201, 3, 30, 42, 80, 51, 10000, "2025-01-31", "Rata di gennaio"},
+          {203, 3, 30, 43, 81, 0, 6000, "2025-03-31", "Incasso Freccia/MAV: F456"}},
+         {}},
+        {"slips of several accounts, one of them gone", kIncassoBollettini, "Bollettini", "idBollettino",
+         "Seleziona i bollettini da registrare ", {2, 1, 3},
+         {{1, 3, 30, 42, 80, 0, 2000, "2025-04-30", "Incasso Bollettino: codice " + bollettino},
+          {2, 6, 35, 43, 81, 61, 3000, "2024-03-31", "Saldo 2024"}},
+         {3}},
+    };
+    for (const CasoIncasso& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+        std::vector<int> scelti = caso.Saltati;
+        for (const Atteso& a : caso.Registrati)
+            scelti.push_back(a.Chiave);
+        Scegli(scelti);
+        EXPECT_EQ(CollegaIncassiRate(caso.Tipo), static_cast<int>(caso.Registrati.size()));
+        EXPECT_EQ(Titolo, caso.Titolo);
+        std::vector<int> elencati = Elencati;
+        std::sort(elencati.begin(), elencati.end());
+        std::vector<int> attesi = caso.Elencati;
+        std::sort(attesi.begin(), attesi.end());
+        EXPECT_EQ(elencati, attesi);
+        for (const Atteso& a : caso.Registrati) {
+            SCOPED_TRACE(a.Chiave);
+            const long long id = Collegato(caso.Tabella, caso.Chiave, a.Chiave);
+            ASSERT_NE(id, 0);
+            const std::string dove = " from Movimenti where idMovimento=" + std::to_string(id);
+            EXPECT_EQ(Int("select Tipo" + dove), 1);
+            EXPECT_EQ(Int("select idGestione" + dove), a.idGestione);
+            EXPECT_EQ(Int("select idCapitolo" + dove), a.idCapitolo);
+            EXPECT_EQ(Int("select idPersona" + dove), a.idPersona);
+            EXPECT_EQ(Int("select idUnita" + dove), a.idUnita);
+            EXPECT_EQ(Int("select coalesce(idRata,0)" + dove), a.idRata);
+            EXPECT_EQ(Centesimi("select Importo" + dove), a.Centesimi);
+            EXPECT_EQ(Int("select count(*)" + dove + " and Data='" + a.Data + "'"), 1);
+            EXPECT_EQ(Text("select NoteBrevi" + dove), a.Nota);
+        }
+        for (const int saltato : caso.Saltati)
+            EXPECT_EQ(Collegato(caso.Tabella, caso.Chiave, saltato), 0) << saltato;
+    }
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 6);
+}
+
+TEST_P(IncassiRateTest, ARegisteredRowIsNotOfferedAgainAndNoChoiceRegistersNothing)
+{
+    Archivio();
+    Scegli({71});
+    ASSERT_EQ(CollegaIncassiRate(kIncassoRate), 1);
+    Scegli({});
+    EXPECT_EQ(CollegaIncassiRate(kIncassoRate), 0);
+    EXPECT_EQ(Elencati, (std::vector<int>{72}));
+    EXPECT_EQ(Collegato("RateTotali", "idTotaleRata", 72), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 1);
+}
+
+TEST_P(IncassiRateTest, WithoutAReceiptChapterNothingIsRegisteredOrLinked)
+{
+    Archivio();
+    Exec("delete from Capitoli where idEsercizio=2");
+    Scegli({71, 72});
+    contesto::test::RispondiMessaggio(Messaggi);
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_EQ(CollegaIncassiRate(kIncassoRate), 0);
+    ASSERT_EQ(Messaggi.size(), 2u);
+    EXPECT_EQ(Messaggi[0], "Manca il Capitolo per la registrazione dei Versamenti");
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 0);
+    EXPECT_EQ(Int("select count(*) from RateTotali where idMovimento is not null"), 0);
+}
+
+TEST_P(IncassiRateTest, ALinkThatCannotBeWrittenUndoesItsReceiptAndIsReported)
+{
+    if (IsPostgres())
+        Archivio({"create function blocca_incasso() returns trigger as $$ begin raise exception 'collegamento "
+                  "bloccato'; end $$ language plpgsql",
+                  "create trigger blocca_incasso before update on RateTotali for each row execute function "
+                  "blocca_incasso()"});
+    else
+        Archivio({"create trigger blocca_incasso before update on RateTotali begin select raise(abort,'collegamento "
+                  "bloccato'); end"});
+    Scegli({71});
+    std::string errore;
+    try {
+        CollegaIncassiRate(kIncassoRate);
+    } catch (const std::exception& e) {
+        errore = e.what();
+    }
+    EXPECT_NE(errore.find("collegamento bloccato"), std::string::npos) << errore;
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 0);
+    EXPECT_EQ(Collegato("RateTotali", "idTotaleRata", 71), 0);
+    // The entries' data set does not keep the receipt undone.
+    db::TDataSet* movimenti = damEsercizio->tblMovimentiConsuntivo;
+    EXPECT_TRUE(movimenti->IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, IncassiRateTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace recalc::test

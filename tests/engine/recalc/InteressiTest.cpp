@@ -1,0 +1,115 @@
+#include "RicalcoloFixture.h"
+
+#include "engine/app/context/Gestione.h"
+#include "engine/recalc/Ricalcolo.h"
+
+namespace recalc::test {
+namespace {
+
+class InteressiTest : public RicalcoloTest {
+protected:
+    // Interest chapter 40, instalment-payment chapter 41; an instalment of 100.00 due 90 days before the end.
+    void Interessi()
+    {
+        Base();
+        Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno) values(40,2,'Interessi','I',1)",
+             "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno) values(41,2,'Rate','R',-1)",
+             "update Gestioni set idCapInteressi=40 where idGestione=3",
+             "insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(51,3,0,'2023-10-02',1)",
+             "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,51,1,101,100)"});
+        Contesto();
+        clsGestione& g = Gestione;
+        g.CalcolaInteressi = true;
+        g.Interessi = db::Currency::FromScaled(50000);
+        g.FrancImp = db::Currency();
+        g.FrancGiorni = db::Currency::FromScaled(150000);
+        g.FineInteressi = k31Dic2023;
+    }
+    void Versamento(int numero, const std::string& importo, const std::string& data)
+    {
+        Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idUnita,idPersona,Importo,"
+             "Data,DataPagamento) values(2,3,1," + std::to_string(numero) + ",0,41,1,101," + importo + ",'" + data +
+             "','" + data + "')");
+    }
+    // The interest entry of unit 1 and person 101, to cents (the column keeps two decimals on PostgreSQL).
+    long long Centesimi()
+    {
+        return Importo("select Importo from Movimenti where idCapitolo=40 and idUnita=1 and idPersona=101") / 100;
+    }
+};
+
+TEST_P(InteressiTest, DaysToTheEndWeighTheInstalmentsAndThePayments)
+{
+    Interessi();
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    EXPECT_EQ(CalcolaInteresse(Gestione, 90000000), 12328);
+    EXPECT_EQ(Centesimi(), 123);
+    EXPECT_EQ(Int("select Giorni from Interessi where TipoRiga='R'"), 90);
+
+    // Paid 10 days late, inside the 15 days of grace: as if paid on the due date.
+    Versamento(1, "100", "2023-10-12");
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    EXPECT_EQ(Centesimi(), 0);
+    // Paid 20 days late: 70 days weigh against 90.
+    Exec("update Movimenti set Data='2023-10-22',DataPagamento='2023-10-22' where idCapitolo=41");
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    EXPECT_EQ(CalcolaInteresse(Gestione, 20000000), 2739);
+    EXPECT_EQ(Centesimi(), 27);
+    EXPECT_EQ(Importo("select Importo from Interessi where TipoRiga='V'"), -1000000);
+    // A second run rewrites the same entry.
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    EXPECT_EQ(Int("select count(*) from Movimenti where idCapitolo=40"), 1);
+}
+
+TEST_P(InteressiTest, NoDaysNoRateOrNoSwitchGiveNoInterest)
+{
+    Interessi();
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    ASSERT_EQ(Centesimi(), 123);
+    // A year of no days: no interest, no division by zero.
+    Gestione.FineInteressi = k1Gen2023 - 1;
+    EXPECT_EQ(CalcolaInteresse(Gestione, 90000000), 0);
+    Gestione.FineInteressi = k31Dic2023;
+    // Interest switched off: the old entries no longer stand.
+    Gestione.CalcolaInteressi = false;
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    EXPECT_EQ(Centesimi(), 0);
+    EXPECT_EQ(Int("select count(*) from Interessi"), 0);
+    Gestione.CalcolaInteressi = true;
+    Gestione.Interessi = db::Currency();
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    EXPECT_EQ(Centesimi(), 0);
+    // Without an interest chapter the step fails and says why.
+    Exec("update Gestioni set idCapInteressi=null");
+    Exec("update Capitoli set Tipo='U' where idCapitolo=40");
+    Gestione.Interessi = db::Currency::FromScaled(50000);
+    EXPECT_EQ(CalcolaInteressiMora(Gestione), 0);
+    EXPECT_NE(Utf8Log().find("Manca il Capitolo per la registrazione degli Interessi di Mora"), std::string::npos);
+}
+
+TEST_P(InteressiTest, TheReminderInstalmentHoldsWhatIsStillOwed)
+{
+    Interessi();
+    Sql({"insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(52,3,0,'2023-11-02',1)",
+         "insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(53,3,0,'2023-12-02',1)",
+         "insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(59,3,3,'2023-12-20',0)",
+         "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,52,1,101,100)",
+         "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,53,1,101,100)"});
+    Versamento(1, "150", "2023-10-05");
+    Versamento(2, "60", "2023-11-05");
+    Versamento(3, "40", "2023-11-05");
+    ASSERT_EQ(RicalcolaSolleciti(Gestione), 1) << Log();
+    EXPECT_EQ(Int("select count(*) from Solleciti where Tipo=0"), 3);
+    EXPECT_EQ(Int("select count(*) from Solleciti where Tipo=1"), 2);
+    EXPECT_EQ(Importo("select Rata from RateTotali where idRata=59 and idPersona=101"), 500000);
+    // The reminder itself is never a due: a second run gives the same.
+    ASSERT_EQ(RicalcolaSolleciti(Gestione), 1) << Log();
+    EXPECT_EQ(Importo("select Rata from RateTotali where idRata=59 and idPersona=101"), 500000);
+    EXPECT_EQ(Int("select count(*) from RateTotali where idRata=59"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, InteressiTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace recalc::test

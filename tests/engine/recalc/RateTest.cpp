@@ -1,0 +1,157 @@
+#include "RicalcoloFixture.h"
+
+#include "engine/app/context/Gestione.h"
+#include "engine/recalc/Ricalcolo.h"
+
+#include <vector>
+
+namespace recalc::test {
+namespace {
+
+class RateTest : public RicalcoloTest {
+protected:
+    // Unit 1 of owner 101 with a budget balance on the thousandths table; deadlines 51, 52, ... one month apart.
+    void Piano(const std::string& saldo, const std::vector<std::string>& valori)
+    {
+        Base();
+        Scadenze(saldo, valori);
+        Contesto("0");
+        clsGestione& g = Gestione;
+        g.Opzioni.bRateazione = true;
+        OpzioniRate();
+    }
+    // The balance and the deadlines replaced.
+    void Scadenze(const std::string& saldo, const std::vector<std::string>& valori)
+    {
+        Sql({"delete from RateTotali", "delete from Rate", "delete from SaldiTabelle"});
+        Exec("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+             "values(0,3,1,20,10,101," + saldo + ",0)");
+        for (std::size_t i = 0; i < valori.size(); ++i)
+            Exec("insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(" + std::to_string(51 + i) +
+                 ",3,0,'2023-0" + std::to_string(i + 1) + "-15'," + valori[i] + ")");
+    }
+    std::vector<std::string> Colonna(const char* colonna, const std::string& dove = "idRata between 51 and 59")
+    {
+        std::vector<std::string> out;
+        for (int n = 1; n <= Int("select count(*) from RateTotali where " + dove); ++n)
+            out.push_back(Valuta(Importo(std::string("select ") + colonna + " from RateTotali where " + dove +
+                                         " and ProgressivoRata=" + std::to_string(n))));
+        return out;
+    }
+};
+
+struct CasoRate {
+    const char* Nome;
+    const char* Saldo;
+    std::vector<std::string> Valori;
+    long long ArrRate;
+    int TipoArrRate;
+    long long Minimo;
+    std::vector<std::string> Rata;
+    std::vector<std::string> ArrRata;
+    std::string ArrotondamentoUltima;
+};
+
+TEST_P(RateTest, SplitCarryForwardAndRounding)
+{
+    const std::vector<CasoRate> casi = {
+        {"cents remainder on the last", "-100", {"1", "1", "1"}, 100, 0, 0, {"33.33", "33.33", "33.34"},
+         {"0", "0", "0"}, "0"},
+        {"minimum carried forward", "-90", {"1", "1", "1"}, 100, 0, 500000, {"0", "60", "30"},
+         {"0", "0", "0"}, "0"},
+        {"unit of 1.00, mathematical", "-100", {"1", "1", "1"}, 10000, 0, 0, {"33", "33", "33"},
+         {"0.33", "0.33", "0.34"}, "-1"},
+        {"unit of 5.00, up", "-101", {"1"}, 50000, 1, 0, {"105"}, {"-4"}, "4"},
+        {"unit of 5.00, down", "-101", {"1"}, 50000, 2, 0, {"100"}, {"1"}, "-1"},
+    };
+    Piano("0", {});
+    for (const CasoRate& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        Scadenze(caso.Saldo, caso.Valori);
+        Gestione.ArrRate = db::Currency::FromScaled(caso.ArrRate);
+        Gestione.TipoArrRate = caso.TipoArrRate;
+        Gestione.MinimoRate = db::Currency::FromScaled(caso.Minimo);
+        ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+        EXPECT_EQ(Colonna("Rata"), caso.Rata);
+        EXPECT_EQ(Colonna("ArrRata"), caso.ArrRata);
+        EXPECT_EQ(Colonna("Arrotondamento").back(), caso.ArrotondamentoUltima);
+    }
+}
+
+TEST_P(RateTest, TheBudgetShareKeepsTheBalancesSignAndALockedInstalmentIsTakenOff)
+{
+    Piano("-100", {"1", "1", "1"});
+    ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+    EXPECT_EQ(Colonna("ImportoPreventivo"), (std::vector<std::string>{"-33.33", "-33.33", "-33.34"}));
+
+    Sql({"insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(60,3,1,'2022-12-15',1)",
+         "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata,ImportoPreventivo) "
+         "values(3,60,1,101,40,-40)"});
+    ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+    EXPECT_EQ(Importo("select sum(ImportoPreventivo) from RateTotali where idRata between 51 and 53"), -600000);
+    EXPECT_EQ(Colonna("Rata"), (std::vector<std::string>{"20", "20", "20"}));
+    // The locked row is the plan's input, never rewritten.
+    EXPECT_EQ(Int("select count(*) from RateTotali where idRata=60"), 1);
+}
+
+TEST_P(RateTest, WithoutScopeOrDeadlinesNothingMoves)
+{
+    Piano("-100", {});
+    Exec("insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(70,3,2,'2023-03-01',1)");
+    Exec("insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,70,1,101,5)");
+    ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+    EXPECT_EQ(Int("select count(*) from RateTotali"), 1);
+    Exec("insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(51,3,0,'2023-01-15',1)");
+    Exec("insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,51,1,101,7)");
+    Gestione.Opzioni.bRateazione = false;
+    ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+    EXPECT_EQ(Int("select count(*) from RateTotali where idRata=51"), 1);
+    EXPECT_EQ(Importo("select Rata from RateTotali where idRata=51"), 70000);
+}
+
+TEST_P(RateTest, AMissingQuotaIsLoggedOnceAndAFailedInsertFailsTheStep)
+{
+    Piano("-100", {"0", "0"});
+    Exec("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+         "values(0,3,2,20,10,102,-50,0)");
+    ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+    EXPECT_EQ(Int("select count(*) from RateTotali"), 4);
+    EXPECT_EQ(Importo("select sum(abs(Rata)) from RateTotali"), 0);
+    const std::string log = Utf8Log();
+    EXPECT_EQ(log.find("Manca la Quota rata"), log.rfind("Manca la Quota rata")) << log;
+    EXPECT_NE(log.find("Manca la Quota rata"), std::string::npos) << log;
+
+    // A plan that cannot be stored is a failed step with the previous rows kept.
+    Exec("update Rate set Valore=1");
+    ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+    Connessione->Execute(IsPostgres() ? "alter table RateTotali add constraint rata_piccola check (Rata < 30) not valid"
+                                      : "create trigger rata_piccola before insert on RateTotali when new.Rata >= 30 "
+                                        "begin select raise(abort,'rata rifiutata'); end");
+    Exec("update SaldiTabelle set Saldo=-200 where idPersona=101");
+    EXPECT_EQ(RicalcolaRate(Gestione), 0);
+    EXPECT_EQ(Importo("select sum(Rata) from RateTotali"), 1500000);
+    EXPECT_NE(Utf8Log().find("Errore nel Ricalcolo delle Rate"), std::string::npos) << Utf8Log();
+}
+
+TEST_P(RateTest, AtTheDeadlineTheHolderPaysTheBudgetShare)
+{
+    Piano("-100", {"1", "1"});
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Quattro')",
+         "update Subentri set UniAl='2023-01-31' where idUnita=1",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(4,1,104,'2023-02-01',"
+         "'2023-12-31')",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+         "values(0,3,1,20,10,104,-60,0)",
+         "update Esercizi set RateSubentri=1"});
+    ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+    // January's deadline falls in the seller's period, February's in the buyer's.
+    EXPECT_EQ(Importo("select Rata from RateTotali where idRata=51 and idPersona=101"), 800000);
+    EXPECT_EQ(Importo("select Rata from RateTotali where idRata=51 and idPersona=104"), 0);
+    EXPECT_EQ(Importo("select Rata from RateTotali where idRata=52 and idPersona=101"), 0);
+    EXPECT_EQ(Importo("select Rata from RateTotali where idRata=52 and idPersona=104"), 800000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, RateTest, ::testing::Values("SQLite", "PostgreSQL"), contesto::test::BackendName);
+
+}  // namespace
+}  // namespace recalc::test

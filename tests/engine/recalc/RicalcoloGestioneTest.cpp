@@ -1,0 +1,332 @@
+#include "RicalcoloFixture.h"
+
+#include "engine/app/context/Gestione.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
+#include "engine/recalc/Ricalcolo.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace recalc::test {
+namespace {
+
+class RicalcoloGestioneTest : public RicalcoloTest {
+protected:
+    // The main road: a budget of 1,200.00 on the expense chapter, three due dates, an actual expense of 1,000.00
+    // paid by registrations of 600.00 and 400.00.
+    void StradaMaestra()
+    {
+        Base();
+        Sql({"update Gruppi set bPrincipale=" + Engine->SqlTrue() + " where idGruppo=10",
+             "update Capitoli set Segno=-1 where idCapitolo=30",
+             "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+             "values(1,2,3,0,1,0,30,1200,'2023-01-10')",
+             "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+             "values(2,2,3,1,1,0,30,1000,'2023-03-10')",
+             "insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(51,3,0,'2023-02-15',1)",
+             "insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(52,3,0,'2023-05-15',1)",
+             "insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(53,3,0,'2023-09-15',1)",
+             "insert into Causali(idCausale,Nome,Segno) values(60,'Pagamento',-1)",
+             "insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)",
+             "insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idMovimento,idCausale,Importo,Data,"
+             "IgnoraMovCC) values(1,61,2,2,2,60,600,'2023-04-01'," + Engine->SqlFalse() + ")",
+             "insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idMovimento,idCausale,Importo,Data,"
+             "IgnoraMovCC) values(1,61,2,2,2,60,400,'2023-05-01'," + Engine->SqlFalse() + ")"});
+        Contesto();
+        clsGestione& g = Gestione;
+        g.Stato = 1;
+        OpzioniRate();
+        g.bRateConsuntivo = false;
+        g.CalcolaInteressi = false;
+    }
+    static clsOpzioniRicalcolo Opzioni(int stato)
+    {
+        clsOpzioniRicalcolo o;
+        o.ImpostaStato(stato);
+        o.bIntestazione = true;
+        return o;
+    }
+    std::string Righe(const std::string& sql)
+    {
+        std::string out;
+        for (int n = 1; n <= Int("select count(*) from (" + sql + ") x"); ++n)
+            out += Text("select r from (" + sql + ") x where n=" + std::to_string(n)) + ";";
+        return out;
+    }
+};
+
+// One budget entry of 100.00 on an advance table: 100.00 in the allocation rows and in the totals, and the closing
+// check finds nothing to say.
+TEST_P(RicalcoloGestioneTest, ABudgetAdvanceIsCountedOnce)
+{
+    StradaMaestra();
+    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(22,2,'Acconti','A',0)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(33,2,'Acconto','A',22,10,100,0,0,1)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(3,2,3,0,2,0,33,100,'2023-01-10')"});
+    for (int tipo = 0; tipo < 2; ++tipo)
+        for (const auto& [unita, lettura] : {std::pair{1, 500}, std::pair{2, 300}, std::pair{3, 200}})
+            Exec("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,22," +
+                 std::to_string(unita) + "," + std::to_string(tipo) + "," + std::to_string(lettura) + ")");
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(Importo("select sum(ImportoPro+ImportoAff+ImportoUsu) from Importi where Tipo=0 and idTabella=22"),
+              1000000);
+    EXPECT_EQ(Importo("select sum(TotalePro+TotaleAff+TotaleUsu) from Totali where Tipo=0 and idTabella=22"),
+              1000000);
+    EXPECT_EQ(Importo("select TotalePro from Totali where Tipo=0 and idTabella=22 and idUnita=1"), 500000);
+    EXPECT_EQ(Utf8Log().find("Arrotondamento eccessivo"), std::string::npos) << Utf8Log();
+}
+
+// Every row of the tables a run writes, sorted.
+std::string TabelleRicalcolo()
+{
+    std::string out;
+    for (const char* tabella : {"Movimenti", "Importi", "Totali", "SubentriSaldi", "SaldiTabelle", "RateTotali",
+                                "LettureSomma"}) {
+        std::unique_ptr<db::TDataSet> ds(DbQuery(std::string("select * from ") + tabella, false));
+        if (ds == nullptr)
+            return std::string("non leggibile: ") + tabella;
+        std::vector<std::string> righe;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            std::string riga;
+            for (int i = 0; i < ds->FieldCount(); ++i)
+                riga += (ds->Fields(i)->IsNull() ? std::string("-") : ds->Fields(i)->AsString()) + "|";
+            righe.push_back(riga);
+        }
+        std::sort(righe.begin(), righe.end());
+        out += std::string(tabella) + ":" + std::to_string(righe.size()) + "\n";
+        for (const std::string& r : righe)
+            out += r + "\n";
+    }
+    return out;
+}
+
+// A step that fails late in the run, after the allocation, totals and balances were rebuilt: the whole run is undone,
+// the tables are as before it, and the account is marked.
+TEST_P(RicalcoloGestioneTest, ARunThatFailsPartWayLeavesTheTablesAsTheyWere)
+{
+    StradaMaestra();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    Sql({"update Movimenti set Importo=1500 where idMovimento=1",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(4,2,3,1,2,0,30,250,'2023-06-10')"});
+    const std::string prima = TabelleRicalcolo();
+    if (IsPostgres()) {
+        Connessione->Execute("create function guasto() returns trigger language plpgsql as "
+                             "$$ begin raise exception 'guasto'; end $$");
+        Connessione->Execute("create trigger guasto before insert on RateTotali for each row execute function guasto()");
+    } else {
+        Connessione->Execute("create trigger guasto before insert on RateTotali begin select raise(abort,'guasto'); end");
+    }
+    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
+    EXPECT_NE(Utf8Log().find("guasto"), std::string::npos) << Utf8Log();
+    EXPECT_NE(Utf8Log().find("Nessuna modifica salvata"), std::string::npos) << Utf8Log();
+    EXPECT_EQ(TabelleRicalcolo(), prima);
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 1);
+    EXPECT_TRUE(Gestione.bErroreRiparto);
+
+    Connessione->Execute("drop trigger guasto" + std::string(IsPostgres() ? " on RateTotali" : ""));
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_NE(TabelleRicalcolo(), prima);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0"), -15000000);
+}
+
+TEST_P(RicalcoloGestioneTest, TheMainRoadCountsEveryStepAndASecondRunChangesNothing)
+{
+    StradaMaestra();
+    Exec("update Gestioni set bErroreRiparto=" + Engine->SqlTrue());
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_NE(Utf8Log().find("fine\tRicalcolo della Gestione completato correttamente."), std::string::npos)
+        << Utf8Log();
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlFalse()), 1);
+    EXPECT_FALSE(Gestione.bErroreRiparto);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0 and idPersona=101"), -6000000);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0 and idPersona=102"), -3600000);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0 and idPersona=103"), -2400000);
+    EXPECT_EQ(Int("select count(*) from RateTotali"), 9);
+    EXPECT_EQ(Int("select min(ProgressivoRata) from RateTotali"), 1);
+    EXPECT_EQ(Int("select max(ProgressivoRata) from RateTotali"), 9);
+    EXPECT_EQ(Importo("select Rata from RateTotali where idPersona=101 and idRata=51"), 2000000);
+    EXPECT_EQ(Importo("select Pagato from Movimenti where idMovimento=2"), 10000000);
+
+    const std::string rate = "select ProgressivoRata as n," + std::string(IsPostgres() ? "concat" : "") +
+                             "(idRata" + (IsPostgres() ? "," : "||") + "'/'" + (IsPostgres() ? "," : "||") +
+                             "Rata) as r from RateTotali";
+    const std::string prima = Righe(rate);
+    const long long movimenti = Int("select count(*) from Movimenti");
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(Righe(rate), prima);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), movimenti);
+}
+
+// While another open run holds the statistics of the tables, a run neither waits for it nor fails: the same
+// balances come out.
+TEST_P(RicalcoloGestioneTest, ARunDoesNotWaitForTheStatisticsAnotherRunHolds)
+{
+    StradaMaestra();
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    if (IsPostgres()) {
+        altra.Execute("begin");
+        altra.Execute("analyze Importi,Totali,SubentriSaldi,SaldiTabelle,Periodi4");
+    }
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    if (IsPostgres())
+        altra.Execute("rollback");
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0 and idPersona=101"), -6000000);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0 and idPersona=103"), -2400000);
+}
+
+TEST_P(RicalcoloGestioneTest, ScopeDecidesWhatRunsAndAFailedStepIsUndoneAndCounted)
+{
+    StradaMaestra();
+    // Nothing in scope: a warning, a non-zero answer, the flag untouched.
+    Exec("update Gestioni set bErroreRiparto=" + Engine->SqlTrue());
+    EXPECT_NE(RicalcolaGestione(Gestione, Opzioni(6)), 0);
+    EXPECT_EQ(Utf8Log(), "avviso\t--- nulla da ricalcolare ---\n");
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto=" + Engine->SqlTrue()), 1);
+    EXPECT_EQ(Int("select count(*) from RateTotali"), 0);
+
+    // Everything, then the actual only: the budget's rows and the instalments stay.
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(Gestione.Opzioni.ListaTipi.ToStdString(), "0,1");
+    EXPECT_TRUE(Gestione.Opzioni.FiltroMovimenti.IsEmpty());
+    Exec("update Movimenti set Importo=3000 where idMovimento=1");
+    Exec("update Movimenti set Importo=2000 where idMovimento=2");
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(4)), 0) << Utf8Log();
+    EXPECT_NE(Utf8Log().find("Arrotondamento eccessivo nel Preventivo: 1.800,00"), std::string::npos) << Utf8Log();
+    EXPECT_EQ(Gestione.Opzioni.ListaTipi.ToStdString(), "1");
+    EXPECT_EQ(Gestione.Opzioni.FiltroMovimenti.ToStdString(), " and Movimenti.Tipo in(1)");
+    EXPECT_EQ(Gestione.Opzioni.FiltroImporti.ToStdString(), " and Importi.Tipo in (1)");
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0"), -12000000);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), -20000000);
+    EXPECT_EQ(Importo("select sum(Rata) from RateTotali"), 12000000);
+
+    // Budget only.
+    clsOpzioniRicalcolo preventivo = Opzioni(1);
+    preventivo.bConsuntivo = false;
+    ASSERT_EQ(RicalcolaGestione(Gestione, preventivo), 1) << Utf8Log();
+    EXPECT_EQ(Gestione.Opzioni.FiltroMovimenti.ToStdString(), " and Movimenti.Tipo in(0)");
+    EXPECT_EQ(Gestione.Opzioni.FiltroImporti.ToStdString(), " and Importi.Tipo in (0)");
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0"), -30000000);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), -20000000);
+    Exec("update Movimenti set Importo=1200 where idMovimento=1");
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+
+    // The instalment step refused: its rows stay as before it, the run is incomplete and flagged.
+    Connessione->Execute(IsPostgres() ? "alter table RateTotali add constraint rata_piccola check (Rata < 150) not valid"
+                                      : "create trigger rata_piccola before insert on RateTotali when new.Rata >= 150 "
+                                        "begin select raise(abort,'rata rifiutata'); end");
+    Exec("update Movimenti set Importo=6000 where idMovimento=1");
+    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
+    EXPECT_EQ(Importo("select sum(Rata) from RateTotali"), 12000000);
+    EXPECT_NE(Utf8Log().find("errore\tIl ricalcolo della Gestione non \xC3\xA8 stato completato correttamente.\n"
+                             "Verifica e correggi gli errori elencati."),
+              std::string::npos)
+        << Utf8Log();
+    EXPECT_TRUE(Gestione.bErroreRiparto);
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto=" + Engine->SqlTrue()), 1);
+}
+
+TEST_P(RicalcoloGestioneTest, AGroupErrorStopsTheStepsAndAnAllocationOffByACentIsReported)
+{
+    StradaMaestra();
+    Exec("update Gruppi set bPrincipale=" + Engine->SqlFalse());
+    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
+    const std::string log = Utf8Log();
+    EXPECT_NE(log.find("errore\tErrore durante il Ricalcolo della Gestione\nerrore\tCi sono errori "
+                       "nell'impostazione delle Unit\xC3\xA0, dei Subentri o di altri dati anagrafici!"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(Int("select count(*) from RateTotali"), 0);
+
+    Exec("update Gruppi set bPrincipale=" + Engine->SqlTrue());
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    Exec("update SubentriSaldi set SaldoPro=SaldoPro-0.01 where Tipo=1 and idUnita=1");
+    Gestione.RigheLog.Clear();
+    EXPECT_EQ(VerificaTotali(Gestione), 0);
+    EXPECT_NE(Utf8Log().find("errore\tArrotondamento eccessivo nel Consuntivo: 0,01 \xE2\x82\xAC"), std::string::npos)
+        << Utf8Log();
+    Exec("update Esercizi set ArrMassimo=0.01");
+    EXPECT_EQ(VerificaTotali(Gestione), 1);
+}
+
+TEST_P(RicalcoloGestioneTest, TheYearEndStepsCountWhatTheyFind)
+{
+    StradaMaestra();
+    Sql({"insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,Segno,Iniziale,Finale,StampaSuStato,Manuale) "
+         "values(81,1,2,'Crediti verso condomini','R',1,0,0," + Engine->SqlTrue() + "," + Engine->SqlFalse() + ")",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,Saldo) values(1,null,1,20,5)"});
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    // The owners' debts of the actual, the register numbered, the balances of no account gone.
+    EXPECT_EQ(Importo("select Finale from Voci where idVoce=81"), 10000000);
+    EXPECT_EQ(Int("select count(*) from MovCC where Progressivo in(1,2) and idEsercizioReg=2"), 2);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle where idGestione is null"), 0);
+
+    struct Caso {
+        std::string guasto, riparo, atteso;
+    };
+    const Caso casi[] = {
+        {"alter table Rettifiche rename column Importo to ImportoVecchio",
+         "alter table Rettifiche rename column ImportoVecchio to Importo", "errore\tErrore nel ricalcolo Voci ("},
+        {"insert into Unita(idUnita,idCondominio,Sigla) values(4,1,'A4')", "delete from Unita where idUnita=4",
+         "errore\tMancano i subentri per queste Unit\xC3\xA0 Immobiliari:\nerrore\tA4"},
+    };
+    for (const Caso& c : casi) {
+        Exec(c.guasto);
+        EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0) << c.guasto;
+        Exec(c.riparo);
+        EXPECT_NE(Utf8Log().find(c.atteso), std::string::npos) << Utf8Log();
+        EXPECT_TRUE(Gestione.bErroreRiparto) << c.guasto;
+    }
+    EXPECT_EQ(Int("select count(*) from Esercizi where idEsercizio=2 and bErroreSP=" + Engine->SqlTrue()), 1);
+}
+
+TEST_P(RicalcoloGestioneTest, OwnershipPeriodsAreChainedOverTheYear)
+{
+    Base();
+    Sql({"update Subentri set UniAl='2023-06-30' where idUnita=1",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(4,1,101,'2023-08-01',"
+         "'2023-12-31')",
+         "update Subentri set UniDal='2023-03-01',UniAl='2023-11-30' where idUnita=2",
+         "update Subentri set idProprietario=null where idUnita=3",
+         "update Unita set Interno='7' where idUnita=3"});
+    Contesto();
+    ASSERT_EQ(VerificaSubentri(Gestione), 1) << Utf8Log();
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=1 and UniAl='2023-07-31'"), 1);
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=2 and UniDal='2023-01-01' and "
+                  "UniAl='2023-12-31'"), 1);
+    EXPECT_NE(Utf8Log().find("errore\tL'interno 7 (#3) non ha il Proprietario!"), std::string::npos) << Utf8Log();
+}
+
+TEST_P(RicalcoloGestioneTest, AUnitTwiceInOneTreeOfGroupsIsReported)
+{
+    Base();
+    Sql({"update Gruppi set bPrincipale=" + Engine->SqlTrue() + " where idGruppo=10",
+         "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(11,1,'0.1','Scala A',10)",
+         "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(12,1,'1','Box',12)",
+         "insert into GruppiUnita(idGruppo,idUnita) values(12,1)"});
+    Contesto();
+    EXPECT_EQ(VerificaGruppi(Gestione, 1), 1) << Utf8Log();
+    Exec("insert into GruppiUnita(idGruppo,idUnita) values(11,2)");
+    EXPECT_EQ(VerificaGruppi(Gestione, 1), 0);
+    const std::string log = Utf8Log();
+    EXPECT_TRUE(log.find("non pu\xC3\xB2 appartenere sia al gruppo 'Scala A' che al gruppo 'Tutti'") !=
+                    std::string::npos ||
+                log.find("non pu\xC3\xB2 appartenere sia al gruppo 'Tutti' che al gruppo 'Scala A'") !=
+                    std::string::npos)
+        << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, RicalcoloGestioneTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace recalc::test

@@ -1,0 +1,132 @@
+#include "tests/engine/app/context/ArchivioFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/business/Avanzamento.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/recalc/Ricalcolo.h"
+
+#include <string>
+#include <vector>
+
+namespace recalc::test {
+namespace {
+
+// The progress lines as the recalculation window receives them.
+class Ascolto : public clsAscoltoRicalcolo {
+public:
+    void IniziaAvanzamento(int) override {}
+    void AvanzaPasso() override {}
+    void AggiungiLog(const vornbase::clsString& testo) override { Righe.push_back(testo.ToUtf8().ToStdString()); }
+    vornbase::clsString TestoLog() override { return vornbase::clsString(); }
+    std::vector<std::string> Righe;
+};
+
+// Three management accounts of one year, in states 1, 4 and 6, started as the program does.
+class RicalcoloGestioniTest : public contesto::test::ArchivioTest {
+protected:
+    void TearDown() override
+    {
+        RegistraAscoltoRicalcolo(nullptr);
+        ArchivioTest::TearDown();
+    }
+    void TreGestioni()
+    {
+        PreparaArchivio([](db::TADOConnection& c) {
+            for (const char* sql : {
+                     "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'2023',"
+                     "'2023-01-01','2023-12-31')",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,bErroreRiparto) "
+                     "values(3,1,2,'Uno',1,1)",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,bErroreRiparto) "
+                     "values(4,1,2,'Due',4,1)",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,bErroreRiparto) "
+                     "values(5,1,2,'Tre',6,1)",
+                     "insert into Persone(idPersona,idCondominio,Nominativo) values(101,1,'Uno')",
+                     "insert into Unita(idUnita,idCondominio,Sigla) values(1,1,'A1')",
+                     "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(1,1,101,"
+                     "'2023-01-01','2023-12-31')",
+                     "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase,bPrincipale) values(10,1,'0','Tutti',"
+                     "10,1)",
+                     "insert into GruppiUnita(idGruppo,idUnita) values(10,1)",
+                 })
+                c.Execute(sql);
+        });
+        Start();
+        RegistraAscoltoRicalcolo(&ascolto);
+    }
+    Ascolto ascolto;
+};
+
+TEST_P(RicalcoloGestioniTest, EachAccountOfTheBatchIsRebuiltByItsState)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    Gestione.RigheLog.Clear();
+    ASSERT_TRUE(RicalcolaGestioni(Gestione, {3, 99, 4, 5}, false));
+    const std::string atteso = "inizio\tRicalcolo di: Primo 2023 Uno\n"
+                               "fine\tRicalcolo della Gestione completato correttamente.\n"
+                               "inizio\tRicalcolo di: Primo 2023 Due\n"
+                               "fine\tRicalcolo della Gestione completato correttamente.\n"
+                               "avviso\t--- nulla da ricalcolare ---\n";
+    std::string log;
+    for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
+        log += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
+    EXPECT_EQ(log, atteso);
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto=0"), 2);
+    // Untouched by the account with nothing to rebuild (a yes/no column reads "True" on SQLite).
+    const std::string terza = Text("select bErroreRiparto from Gestioni where idGestione=5");
+    EXPECT_TRUE(terza == "1" || terza == "True") << terza;
+    ASSERT_FALSE(ascolto.Righe.empty());
+    const std::string fine = ascolto.Righe.back();
+    EXPECT_EQ(fine.rfind("ricalcolo di 4 gestioni completato in ", 0), 0u) << fine;
+    EXPECT_EQ(fine.substr(fine.size() - 8), " secondi");
+    // Each of the 27 steps of each rebuilt account traces its time.
+    int passi = 0;
+    for (const std::string& riga : ascolto.Righe)
+        if (riga.rfind("passo ", 0) == 0 && riga.find("/27: ") != std::string::npos &&
+            riga.substr(riga.size() - 2) == " s")
+            ++passi;
+    EXPECT_EQ(passi, 2 * 27);
+    // The account current before the batch is current again.
+    EXPECT_EQ(Gestione.idGestione, 4);
+
+    ascolto.Righe.clear();
+    ASSERT_TRUE(RicalcolaGestioni(Gestione, {3}, true));
+    EXPECT_EQ(ascolto.Righe.back().rfind("ricalcolo di una gestione completato in ", 0), 0u);
+    EXPECT_EQ(Int("select bErroreRiparto from Gestioni where idGestione=3"), 0);
+}
+
+// An account whose run fails (the first of the batch sums the readings, into a table that is gone) is named in the
+// log and in an error message, and the batch is not reported as completed; the account that completed keeps its
+// result.
+TEST_P(RicalcoloGestioniTest, AFailedAccountIsNamedAndTheBatchIsNotCompleted)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    Gestione.RigheLog.Clear();
+    Exec("drop table SommaContatori");
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(RicalcolaGestioni(Gestione, {3, 4}, false));
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\nPrimo 2023 Uno\n\n"
+                           "Verifica gli errori elencati nel registro del ricalcolo.");
+    std::string log;
+    for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
+        log += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
+    EXPECT_NE(log.find("errore\tRicalcolo non riuscito: Primo 2023 Uno\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Ricalcolo non riuscito: Primo 2023 Due"), std::string::npos) << log;
+    ASSERT_FALSE(ascolto.Righe.empty());
+    EXPECT_EQ(ascolto.Righe.back().rfind("ricalcolo di 2 gestioni terminato con errori in ", 0), 0u)
+        << ascolto.Righe.back();
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=3"), 1);
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto=0 and idGestione=4"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, RicalcoloGestioniTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace recalc::test

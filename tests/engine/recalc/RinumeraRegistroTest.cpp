@@ -1,0 +1,90 @@
+#include "RicalcoloFixture.h"
+
+#include "engine/app/context/Gestione.h"
+#include "engine/business/RinumeraRegistro.h"
+
+#include <string>
+
+namespace recalc::test {
+namespace {
+
+class RinumeraRegistroTest : public RicalcoloTest {
+protected:
+    // Registrations of 2022 (year 1), of 2023 (year 2) out of date order, and one of 2021, in no year.
+    void Registro()
+    {
+        Base();
+        Sql({"insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+             "values(1,1,'2022','2022-01-01','2022-12-31')",
+             "insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)"});
+        const std::string registra =
+            "insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idEsercizioReg,Importo,Data,Progressivo) "
+            "values(";
+        Sql({registra + "1,1,61,2,2,10,'2023-05-01',1)", registra + "2,1,61,2,2,10,'2023-02-01',7)",
+             registra + "3,1,61,2,null,10,'2023-09-01',3)", registra + "4,1,61,1,1,10,'2022-03-01',5)",
+             registra + "5,1,61,1,1,10,'2022-04-01',6)", registra + "6,1,61,1,1,10,'2021-04-01',9)"});
+        Contesto();
+    }
+    std::string Numeri()
+    {
+        std::string out;
+        for (int id = 1; id <= 6; ++id)
+            out += Text("select Progressivo from MovCC where idMovCC=" + std::to_string(id)) + "/" +
+                   Text("select idEsercizioReg from MovCC where idMovCC=" + std::to_string(id)) + " ";
+        return out;
+    }
+};
+
+TEST_P(RinumeraRegistroTest, TheRegisterRunsFromOneWithinEachYearInDateOrder)
+{
+    Registro();
+    EXPECT_EQ(RinumeraRegistroCC(false), 3);
+    EXPECT_EQ(Numeri(), "2/2 1/2 3/2 5/1 6/1 9/1 ");
+    EXPECT_EQ(RinumeraRegistroCC(false), 0);
+    EXPECT_EQ(RinumeraRegistroCC(true), 2);
+    EXPECT_EQ(Numeri(), "2/2 1/2 3/2 1/1 2/1 9/1 ");
+}
+
+// An archive upgraded from the years before the year of registration existed (the upgrade renumbers the register on
+// its way) renumbers the progressives alone, without an error.
+TEST_P(RinumeraRegistroTest, AnArchiveWithoutTheYearOfRegistrationRenumbersTheProgressivesAlone)
+{
+    Base();
+    Sql({"insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)"});
+    // The views over the register go with the column on PostgreSQL; the renumbering reads the table.
+    if (IsPostgres()) {
+        Connessione->Execute("alter table MovCC drop column idEsercizioReg cascade");
+    } else {
+        Connessione->Execute("drop index MovCC__idxMovCondEseRegPDId");
+        Connessione->Execute("alter table MovCC drop column idEsercizioReg");
+    }
+    const std::string registra =
+        "insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,Importo,Data,Progressivo) values(";
+    Sql({registra + "1,1,61,2,10,'2023-05-01',1)", registra + "2,1,61,2,10,'2023-02-01',7)"});
+    Contesto();
+    EXPECT_EQ(RinumeraRegistroCC(true), 2);
+    EXPECT_EQ(Text("select Progressivo from MovCC where idMovCC=1") + " " +
+                  Text("select Progressivo from MovCC where idMovCC=2"),
+              "2 1");
+    EXPECT_EQ(Utf8Log().find("errore"), std::string::npos) << Utf8Log();
+}
+
+TEST_P(RinumeraRegistroTest, AFailedRewriteChangesNothingAndIsReported)
+{
+    Registro();
+    Connessione->Execute(IsPostgres() ? "alter table MovCC add constraint progressivo_piccolo check (Progressivo < 3) "
+                                        "not valid"
+                                      : "create trigger progressivo_piccolo before update on MovCC when "
+                                        "new.Progressivo >= 3 begin select raise(abort,'numero rifiutato'); end");
+    EXPECT_EQ(RinumeraRegistroCC(false), -1);
+    EXPECT_EQ(Numeri(), "1/2 7/2 3/<null> 5/1 6/1 9/1 ");
+    EXPECT_NE(Utf8Log().find("errore\tErrore nella rinumerazione del registro di contabilit\u00E0\n"),
+              std::string::npos)
+        << Utf8Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, RinumeraRegistroTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace recalc::test

@@ -1,0 +1,330 @@
+#include "RicalcoloFixture.h"
+
+#include "engine/app/context/Gestione.h"
+#include "engine/recalc/Ricalcolo.h"
+
+namespace recalc::test {
+namespace {
+
+class SaldiTest : public RicalcoloTest {
+protected:
+    // A unit total of the owner (and tenant, usufructuary) written directly, as RicalcolaTotali leaves it.
+    void Totale(int unita, const std::string& pro, const std::string& aff = "0", const std::string& usu = "0")
+    {
+        Exec("insert into Totali(Tipo,idGestione,idTabella,idGruppo,idUnita,TotalePro,TotaleAff,TotaleUsu) "
+             "values(1,3,20,10," + std::to_string(unita) + "," + pro + "," + aff + "," + usu + ")");
+    }
+    // Whole-year periods of competence (an entry on the group's chapter gives the group its period), then the
+    // balances.
+    int Saldi()
+    {
+        if (Int("select count(*) from Movimenti") == 0)
+            Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo) "
+                 "values(2,3,1,99,0,30,1)");
+        Contesto("1");
+        EXPECT_EQ(RicalcolaPeriodi(Gestione), 1) << Log();
+        return RicalcolaSaldi(Gestione);
+    }
+    // Unit 1 owned since 2022 by 101, exempt from the given day (an SQL literal), unit 2 owned since 2020, unit 3
+    // since the year's start; the balances computed.
+    void EsenteDaAnniPrima(const std::string& dal)
+    {
+        Base();
+        Sql({"update Subentri set UniDal='2022-01-01',UniAl='2099-12-31' where idSubentro=1",
+             "update Subentri set UniDal='2020-05-01' where idSubentro=2",
+             "insert into EsenzioniRiparto(idEsercizio,idPersona,EszDal,EszQuota,Ordine) values(2,101," + dal +
+                 ",100,1)"});
+        Totale(1, "365");
+        Totale(2, "300");
+        Totale(3, "100");
+        ASSERT_EQ(Saldi(), 1) << Log();
+    }
+    long long X(const std::string& condizione, const char* colonna = "X")
+    {
+        return Importo(std::string("select sum(") + colonna + ") from SubentriSaldi where " + condizione);
+    }
+};
+
+TEST_P(SaldiTest, AUnitTotalIsDividedByTheDaysOfItsOwnershipPeriods)
+{
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Quattro')",
+         "update Subentri set UniAl='2023-03-31' where idUnita in(1,3)",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(4,1,104,'2023-04-01','2023-12-31')",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(6,3,104,'2023-04-01','2023-12-31')",
+         "update Subentri set UniDal='2022-07-01',UniAl='2023-03-31' where idUnita=2",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(5,2,104,'2023-04-01','2023-12-31')"});
+    Totale(1, "365");
+    Totale(2, "365");
+    Totale(3, "100");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(X("idUnita=1 and idProprietario=101"), 900000);
+    EXPECT_EQ(X("idUnita=1 and idProprietario=104"), 2750000);
+    EXPECT_EQ(X("idUnita=2 and idProprietario=102"), 900000);
+    // 100.00 over 90 of 365 days, in reals on both databases; the last period takes the rest.
+    EXPECT_EQ(X("idUnita=3 and idProprietario=103"), 246575);
+    EXPECT_EQ(X("idUnita=3 and idProprietario=104"), 753425);
+    EXPECT_EQ(Importo("select sum(X) from SaldiTabelle where idUnita=3"), 1000000);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=3 and idPersona=103"), 246600);
+    EXPECT_EQ(Int("select ProAff from SaldiTabelle where idUnita=3 and idPersona=103"), 0);
+}
+
+// A period still open after the account's end takes the whole year and ends with the account; one closed before
+// it keeps its end.
+TEST_P(SaldiTest, APeriodOpenAfterTheAccountEndsWithIt)
+{
+    Base();
+    Sql({"update Subentri set UniAl='2025-06-30' where idUnita=1",
+         "update Subentri set UniAl='2023-09-30' where idUnita=2"});
+    Totale(1, "365");
+    Totale(2, "365");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(X("idUnita=1"), 3650000);
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where idUnita=1 and DataAl='2023-12-31'"), 1);
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where idUnita=2 and DataAl='2023-09-30'"), 1);
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where DataAl>'2023-12-31'"), 0);
+}
+
+// 181 of 365 days can fall on half a cent for both owners of a unit: their balances in cents still add up to the
+// unit's total, each within a cent of its share, the later owner taking the cent that equal cuts leave.
+TEST_P(SaldiTest, TheCentsOfAUnitSplitByDaysAddUpToItsTotal)
+{
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Quattro')",
+         "update Subentri set UniAl='2023-06-30' where idUnita=1",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(4,1,104,'2023-07-01','2023-12-31')"});
+    struct Caso {
+        const char* testo;
+        long long totale, venditore, acquirente;
+    };
+    // The exact shares 0.004959 and 0.005041, 0.604986 and 0.615014, -1.205013 and -1.224987 are 0.0050 and 0.0050,
+    // 0.6050 and 0.6150, -1.2050 and -1.2250 to four decimals: both cuts to cents are half a cent.
+    const Caso casi[] = {{"0.01", 100, 0, 100}, {"1.22", 12200, 6000, 6200}, {"-2.43", -24300, -12000, -12300}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        Sql({"delete from Totali"});
+        Totale(1, c.testo);
+        ASSERT_EQ(Saldi(), 1) << Log();
+        EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where idUnita=1"), c.totale);
+        EXPECT_EQ(Importo("select sum(X) from SaldiTabelle where idUnita=1"), c.totale);
+        EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=1 and idPersona=101"), c.venditore);
+        EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=1 and idPersona=104"), c.acquirente);
+    }
+}
+
+TEST_P(SaldiTest, CoPersonsShareTheMastersRowAndAnEmptyRoleEndsWithTheOwner)
+{
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo,bCoPersone) values(201,1,'Slave A',0)",
+         "insert into Persone(idPersona,idCondominio,Nominativo,bCoPersone) values(202,1,'Slave B',0)",
+         "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore) values(1,101,201,1)",
+         "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore) values(1,101,202,3)"});
+    Totale(1, "100");
+    Totale(2, "0", "1");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(X("idProprietario=201 and idCoProprietario=101"), 250000);
+    EXPECT_EQ(X("idProprietario=202 and idCoProprietario=101"), 750000);
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where idProprietario=101"), 0);
+    EXPECT_EQ(Importo("select Somma from CoPersone where idPersonaSlave=201"), 40000);
+    // The tenant's 1.00 of a unit with neither tenant nor usufructuary ends in the owner's balance and share.
+    EXPECT_EQ(X("idUnita=2", "SaldoPro"), 10000);
+    EXPECT_EQ(X("idUnita=2", "SaldoAff"), 0);
+    EXPECT_EQ(X("idUnita=2"), 10000);
+    EXPECT_EQ(X("idUnita=2", "Y"), 0);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idPersona=202"), 750000);
+}
+
+TEST_P(SaldiTest, AnExceptionRedistributesTheSharesOfAPeriod)
+{
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(7,1,'Inquilino')",
+         "update Subentri set idAffittuario=7 where idUnita=1",
+         "insert into Eccezioni(idEsercizio,idSubentro,idTabella,ProPro,ProAff,ProUsu,AffPro,AffAff,AffUsu,UsuPro,"
+         "UsuAff,UsuUsu) values(2,1,20,0,100,0,0,100,0,0,0,100)"});
+    Totale(1, "10", "2");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(X("idUnita=1"), 0);
+    EXPECT_EQ(X("idUnita=1", "Y"), 120000);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idPersona=7"), 120000);
+}
+
+TEST_P(SaldiTest, ARefusedExceptionLeavesTheBalancesAsTheyWere)
+{
+    Base();
+    Sql({"insert into SubentriSaldi(Tipo,idGestione,idUnita,idTabella,idProprietario,X,Y,Z,SaldoPro) "
+         "values(1,3,1,20,101,5,0,0,5)",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo,X,ProAff) "
+         "values(1,3,1,20,101,5,5,0)",
+         "insert into Eccezioni(idEccezione,idEsercizio,idSubentro,ProPro,ProAff,ProUsu,AffPro,AffAff,AffUsu,UsuPro,"
+         "UsuAff,UsuUsu) values(1,2,2,1,0,0,0,1,0,0,0,1)",
+         "insert into Eccezioni(idEccezione,idEsercizio,idSubentro,ProPro,ProAff,ProUsu,AffPro,AffAff,AffUsu,UsuPro,"
+         "UsuAff,UsuUsu) values(2,2,2,0,1,0,0,1,0,0,0,1)",
+         "insert into Eccezioni(idEccezione,idEsercizio,idSubentro,ProPro,ProAff,ProUsu,AffPro,AffAff,AffUsu,UsuPro,"
+         "UsuAff,UsuUsu) values(3,2,3,0,0,0,0,1,0,0,0,1)"});
+    Totale(1, "100");
+    EXPECT_EQ(Saldi(), 0);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Errata impostazione dell'Eccezione di Riparto: A3"), std::string::npos) << log;
+    EXPECT_NE(log.find("A causa degli errori, nessuna eccezione"), std::string::npos) << log;
+    EXPECT_NE(log.find("Eccezione di Riparto N.2 non applicata"), std::string::npos) << log;
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi"), 1);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 1);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle"), 50000);
+    EXPECT_EQ(Int("select count(*) from Eccezioni"), 3);
+
+    // A row of quotas summing to zero or less is refused as well.
+    Sql({"delete from Eccezioni", "insert into Eccezioni(idEsercizio,idSubentro,ProPro,ProAff,ProUsu,AffPro,AffAff,"
+                                  "AffUsu,UsuPro,UsuAff,UsuUsu) values(2,1,1,-1,0,0,1,0,0,0,1)"});
+    EXPECT_EQ(Saldi(), 0);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle"), 50000);
+}
+
+TEST_P(SaldiTest, AFailureInsideTheStepUndoesItWhole)
+{
+    Base();
+    Sql({"insert into SubentriSaldi(Tipo,idGestione,idUnita,idTabella,idProprietario,X,Y,Z,SaldoPro) "
+         "values(1,3,1,20,101,5,0,0,5)",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo,X,ProAff) "
+         "values(1,3,1,20,101,5,5,0)"});
+    Totale(1, "100");
+    Exec("drop table CoPersone");
+    EXPECT_EQ(Saldi(), 0);
+    EXPECT_NE(Log().find("Errore nel Ricalcolo Saldi"), std::string::npos) << Log();
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi"), 1);
+    EXPECT_EQ(Importo("select X from SubentriSaldi"), 50000);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 1);
+}
+
+TEST_P(SaldiTest, AnExemptionFromJulyMovesItsDaysToTheOthers)
+{
+    Base();
+    Sql({"insert into EsenzioniRiparto(idEsercizio,idPersona,EszDal,EszQuota,Ordine) "
+         "values(2,101,'2023-07-01',100,1)"});
+    Totale(1, "365");
+    Totale(2, "300");
+    Totale(3, "100");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    // 184 of 365 days of 365.00 move to units 2 and 3 in proportion 300 to 100.
+    EXPECT_EQ(X("idUnita=1"), 1810000);
+    EXPECT_EQ(X("idUnita=2"), 3000000 + 1380000);
+    EXPECT_EQ(X("idUnita=3"), 1000000 + 460000);
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where bEsentato=1"), 1);
+    EXPECT_EQ(Importo("select sum(X) from SaldiTabelle"), 7650000);
+
+    // Nobody else shares the table: the exempt share stays put.
+    Sql({"delete from Totali"});
+    Totale(1, "365");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(X("idUnita=1"), 3650000);
+}
+
+// Periods that began in earlier years hold the year's shares: an owner exempt for the whole year keeps nothing, an
+// exemption from July moves 184 of the year's 365 days, and a receiver owning since before the year weighs by the
+// year's days as one that began with it does.
+TEST_P(SaldiTest, AnOwnerSinceAnEarlierYearExemptForTheYearKeepsNothing)
+{
+    EsenteDaAnniPrima("null");
+    EXPECT_EQ(X("idUnita=1"), 0);
+    EXPECT_EQ(X("idUnita=2"), 3000000 + 2737500);
+    EXPECT_EQ(X("idUnita=3"), 1000000 + 912500);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 7650000);
+    // The stored periods keep their own start.
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where DataDal='2020-05-01'"), 1);
+}
+
+TEST_P(SaldiTest, AnOwnerSinceAnEarlierYearExemptFromJulyMovesTheYearsLastDays)
+{
+    EsenteDaAnniPrima("'2023-07-01'");
+    EXPECT_EQ(X("idUnita=1"), 1810000);
+    EXPECT_EQ(X("idUnita=2"), 3000000 + 1380000);
+    EXPECT_EQ(X("idUnita=3"), 1000000 + 460000);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 7650000);
+}
+
+// 184 days of 1.00 moved in ten-thousandths (0.3361 and 0.1680): the balances and the working shares in cents still
+// make the table's 4.00 on either database, the share rounded up the most giving back the cent.
+TEST_P(SaldiTest, AnExemptionsTenThousandthsStillAddUpInCents)
+{
+    Base();
+    Sql({"insert into EsenzioniRiparto(idEsercizio,idPersona,EszDal,EszQuota,Ordine) "
+         "values(2,101,'2023-07-01',100,1)"});
+    Totale(1, "1");
+    Totale(2, "2");
+    Totale(3, "1");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(Importo("select sum(X) from SaldiTabelle"), 40000);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 40000);
+    EXPECT_EQ(X("Tipo=1", "SaldoPro"), 40000);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=1"), 4900);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=2"), 23400);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idUnita=3"), 11700);
+}
+
+TEST_P(SaldiTest, PersonalTotalsBecomeRowsOfTheirRoles)
+{
+    Base();
+    Exec("insert into Totali(Tipo,idGestione,idTabella,idUnita,idPersona,TotalePro,TotaleAff,TotaleUsu) "
+         "values(1,3,20,1,101,50,0,10)");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(X("idProprietario=101 and DataDal is null"), 500000);
+    EXPECT_EQ(X("idUsufruttuario=101", "Z"), 100000);
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi"), 2);
+}
+
+TEST_P(SaldiTest, PeriodsOfCompetenceSpreadOverlappingEntries)
+{
+    Base();
+    Sql({"insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
+         "values(2,3,1,1,0,30,100,'2023-01-01','2023-01-31')",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
+         "values(2,3,1,2,0,30,300,'2023-01-01','2023-03-31')"});
+    Contesto("1");
+    ASSERT_EQ(RicalcolaPeriodi(Gestione), 1) << Log();
+    const auto valore = [this](const char* dal) {
+        return std::atof(Text(std::string("select Valore from Periodi4 where idGruppo=10 and Tipo=1 and Dal='") +
+                              dal + "'")
+                             .c_str());
+    };
+    EXPECT_NEAR(valore("2023-01-01"), (100 + 300.0 * 31 / 90) / 400, 1e-9);
+    EXPECT_NEAR(valore("2023-02-01"), (300.0 * 59 / 90) / 400, 1e-9);
+    EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=0"), 2);
+}
+
+// Periods that contain, cross and share a start with one another are cut at every boundary, each part worth the
+// days of the entries over it: every entry here is worth 10 a day.
+TEST_P(SaldiTest, PeriodsOfCompetenceAreCutAtEveryBoundary)
+{
+    Base();
+    struct Voce {
+        const char* dal;
+        const char* al;
+        int importo;
+    };
+    const Voce voci[] = {{"2023-01-01", "2023-03-31", 900}, {"2023-02-01", "2023-02-28", 280},
+                         {"2023-03-15", "2023-05-31", 780}, {"2023-03-15", "2023-04-15", 320},
+                         {"2023-06-01", "2023-06-30", 300}};
+    int numero = 0;
+    for (const Voce& v : voci)
+        Sql({"insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,"
+             "MovDataAl) values(2,3,1," + std::to_string(++numero) + ",0,30," + std::to_string(v.importo) + ",'" +
+             v.dal + "','" + v.al + "')"});
+    Contesto("1");
+    ASSERT_EQ(RicalcolaPeriodi(Gestione), 1) << Log();
+    const Voce parti[] = {{"2023-01-01", "2023-01-31", 310}, {"2023-02-01", "2023-02-28", 560},
+                          {"2023-03-01", "2023-03-14", 140}, {"2023-03-15", "2023-03-31", 510},
+                          {"2023-04-01", "2023-04-15", 300}, {"2023-04-16", "2023-05-31", 460},
+                          {"2023-06-01", "2023-06-30", 300}};
+    EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=10 and Tipo=1"), 7);
+    for (const Voce& p : parti)
+        EXPECT_NEAR(std::atof(Text(std::string("select Valore from Periodi4 where idGruppo=10 and Tipo=1 and Dal='") +
+                                   p.dal + "' and Al='" + p.al + "'")
+                                  .c_str()),
+                    p.importo / 2580.0, 1e-9)
+            << p.dal;
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, SaldiTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace recalc::test

@@ -1,0 +1,170 @@
+#include "RicalcoloFixture.h"
+
+#include "engine/app/context/Gestione.h"
+#include "engine/business/CodiciMovCU.h"
+#include "engine/recalc/Ricalcolo.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace recalc::test {
+namespace {
+
+class VerificaArchiviTest : public RicalcoloTest {
+protected:
+    std::string Errori() const
+    {
+        std::string out;
+        for (int i = 0; i < Gestione.RigheLog.Count(); ++i) {
+            const std::string riga = Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString();
+            if (riga.rfind("errore\t", 0) == 0)
+                out += riga.substr(7) + "\n";
+        }
+        return out;
+    }
+};
+
+TEST_P(VerificaArchiviTest, ASoundAccountPassesAndLogsNothing)
+{
+    Base();
+    Contesto();
+    EXPECT_EQ(VerificaArchiviGestione(Gestione, false), 1) << Utf8Log();
+    EXPECT_EQ(Utf8Log(), "");
+}
+
+TEST_P(VerificaArchiviTest, ProblemsAreListedAndTheRepairsStay)
+{
+    Base();
+    const std::string f = Engine->SqlFalse();
+    Sql({// Repairs: a zero id, a null flag, an end of competence before its start, an open ownership period.
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,idUnita,"
+         "MovDataDal,MovDataAl) values(1,2,3,1,1,0,30,10,0,'2023-05-01','2023-04-01')",
+         "update Subentri set UniDal=null where idSubentro=1",
+         // Problems: an entry without chapter, a chapter of a shared competence without group, a unit without
+         // periods, a group without units beside a group with a null base, a registration without causal.
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) "
+         "values(2,2,3,0,12,0,10)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,Competenza,bNoPersona) "
+         "values(31,2,'Senza gruppo','U',20,'A',null)",
+         "insert into Unita(idUnita,idCondominio,Sigla) values(4,1,'A4')",
+         "insert into GruppiUnita(idGruppo,idUnita) values(10,4)",
+         "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(11,1,'1','Vuoto',0)",
+         "insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)",
+         "insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,Importo,Data,IgnoraMovCC) "
+         "values(1,61,2,2,25,'2023-03-01'," + f + ")"});
+    Contesto();
+    EXPECT_EQ(VerificaArchiviGestione(Gestione, false), 0);
+    EXPECT_EQ(Errori(), "Mancano i subentri per queste Unit\u00E0 Immobiliari:\nA4\n"
+                        "I seguenti Gruppi non hanno Unit\u00E0 Immobiliari:\nVuoto\n"
+                        "I seguenti Movimenti devono essere associati ad un Capitolo:\nPreventivo - N.12\n"
+                        "I seguenti Capitoli devono essere associati ad un Gruppo:\nSenza gruppo\n"
+                        "Ci sono registrazioni di c/c senza causale:\n01/03/2023 - 25\n")
+        << Utf8Log();
+    EXPECT_EQ(Text("select idUnita from Movimenti where idMovimento=1"), "<null>");
+    EXPECT_EQ(Text("select MovDataAl from Movimenti where idMovimento=1"), "<null>");
+    EXPECT_EQ(Int("select count(*) from Movimenti where bNoStato=" + f + " and bIgnora=" + f), 2);
+    EXPECT_EQ(Text("select idBase from Gruppi where idGruppo=11"), "<null>");
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=1 and UniDal<'1992-01-02'"), 1);
+}
+
+TEST_P(VerificaArchiviTest, AnEntrysZeroIdsBecomeNullAndItsNullNumbersAndFlagsZero)
+{
+    Base();
+    const std::string f = Engine->SqlFalse();
+    Sql({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,idUnita,"
+         "idPersona,idFornitore,Pagato,Ritenuta,bIgnora) values(5,2,3,1,5,null,30,null,0,0,7,null,2.5,null)"});
+    Contesto();
+    VerificaArchiviGestione(Gestione, false);
+    for (const std::string& condizione : std::vector<std::string>{"idUnita is null", "idPersona is null", "idFornitore=7", "idCapitolo=30", "Derivato=0", "Importo=0",
+          "Pagato=0", "Ritenuta=2.5", "bIgnora=" + f, "bNonRipartire=" + f, "bNoAC=" + f})
+        EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=5 and " + condizione), 1) << condizione;
+}
+
+TEST_P(VerificaArchiviTest, AFailedRepairOrUnreadableCheckUndoesTheStep)
+{
+    Base();
+    Exec("insert into ImportiDerivati(idCapitolo,Importo) values(null,5)");
+    Contesto();
+    // A repair that fails, then a check whose query cannot be read.
+    for (const auto& [tabella, colonna] : {std::pair{"Periodi4", "Valore"}, std::pair{"Tabelle", "RicalcoloLetturaPrev"}}) {
+        const std::string base = std::string("alter table ") + tabella + " rename column ";
+        Exec(base + colonna + " to Vecchia");
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(VerificaArchiviGestione(Gestione, false), 0) << tabella;
+        Exec(base + "Vecchia to " + colonna);
+        EXPECT_EQ(Errori().rfind("Errore nella verifica archivi\n", 0), 0u) << Utf8Log();
+        EXPECT_EQ(Int("select count(*) from ImportiDerivati where idCapitolo is null"), 1) << tabella;
+    }
+}
+
+TEST_P(VerificaArchiviTest, TheWithholdingCodesAreMadeUniform)
+{
+    Base();
+    struct Caso {
+        const char* cu01;
+        const char* cu06;
+        const char* cu07;
+        const char* cu34;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"'a'", "2", "5", "1", "A|2|5|1"},        {"' b '", "0", "null", "0", "B|<null>|0|<null>"},
+        {"' C '", "null", "1", "null", " C |<null>|1|<null>"}, {"'   '", "1", "2", "0.00", "<null>|1|2|<null>"},
+        {"null", "null", "3", "4", "<null>|<null>|3|4"},
+    };
+    int id = 0;
+    for (const Caso& c : casi)
+        Exec("insert into MovCU(idMovCU,idMovimento,CU01,CU06,CU07,CU34,CU35) values(" + std::to_string(++id) +
+             ",1," + c.cu01 + "," + c.cu06 + "," + c.cu07 + "," + c.cu34 + ",0)");
+    NormalizzaCodiciMovCU();
+    id = 0;
+    for (const Caso& c : casi) {
+        const std::string dove = " from MovCU where idMovCU=" + std::to_string(++id);
+        const auto numero = [&](const char* colonna) {
+            const std::string testo = Text(std::string("select ") + colonna + dove);
+            return testo == "<null>" ? testo : std::to_string(Importo(std::string("select ") + colonna + dove) / 10000);
+        };
+        EXPECT_EQ(Text("select CU01" + dove) + "|" + Text("select CU06" + dove) + "|" + numero("CU07") + "|" +
+                      numero("CU34"),
+                  c.atteso)
+            << id;
+        EXPECT_EQ(Text("select CU35" + dove), "<null>") << id;
+    }
+}
+
+TEST_P(VerificaArchiviTest, OrphansAndRowsOfNoAccountAreDeleted)
+{
+    Base();
+    Sql({"insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+         "values(7,99,'Orfano','2023-01-01','2023-12-31')",
+         "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione) values(8,99,7,'Orfana')",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo) values(40,7,'Orfano','U')",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(41,7,'Orfana','M')",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo) "
+         "values(9,7,8,1,1,0,40,10)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo) "
+         "values(10,2,3,1,1,0,30,10)",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,Saldo) values(1,null,1,20,5)",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,Saldo) values(1,3,1,20,6)",
+         "insert into RateTotali(idGestione,idRata,idUnita,Rata) values(null,51,1,5)",
+         "insert into RateTotali(idGestione,idRata,idUnita,Rata) values(3,51,1,6)"});
+    EXPECT_EQ(EliminaSchedeCancellate(), 1);
+    for (const char* tabella : {"Esercizi where idEsercizio=7", "Gestioni where idGestione=8",
+                                "Capitoli where idCapitolo=40", "Tabelle where idTabella=41",
+                                "Movimenti where idMovimento=9"})
+        EXPECT_EQ(Int(std::string("select count(*) from ") + tabella), 0) << tabella;
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=10"), 1);
+
+    Contesto();
+    EXPECT_EQ(PuliziaArchivi(Gestione), 1);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 1);
+    EXPECT_EQ(Int("select count(*) from RateTotali"), 1);
+    EXPECT_EQ(Int("select count(*) from RateTotali where idGestione=3"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, VerificaArchiviTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace recalc::test

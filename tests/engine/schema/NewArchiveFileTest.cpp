@@ -1,0 +1,228 @@
+// A new archive file: whole under its name or not there at all, even when the process is killed while it works.
+#include "engine/schema/Archive.h"
+#include "engine/schema/NuovoArchivio.h"
+#include "engine/schema/UpgradeHost.h"
+#include "tests/support/Permessi.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FolderHost : public clsUpgradeHost {
+public:
+    std::string ProgramFolder() override { return Folder + "/"; }
+    std::string Folder;
+};
+
+// "<number> <integrity>" of an archive file opened read-only; "" when it does not open as a database.
+std::string Check(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        for (const char* sql : {"select Numero from Versioni", "pragma integrity_check"}) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW)
+                result += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            else
+                result += "<failed>";
+            result += ' ';
+            sqlite3_finalize(statement);
+        }
+    }
+    sqlite3_close(db);
+    if (!result.empty())
+        result.pop_back();
+    return result;
+}
+
+// The names of the views of an archive file, in order.
+std::string Views(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    std::string names;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "select name from sqlite_master where type='view' order by name", -1, &statement,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                names += std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) + " ";
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return names;
+}
+
+class NewArchiveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = fs::temp_directory_path().string() + "/condavero-nuovo-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Root = pattern;
+        Host.Folder = Root;
+        SetUpgradeHost(&Host);
+    }
+    void TearDown() override
+    {
+        SetUpgradeHost(nullptr);
+        fs::remove_all(Root);
+    }
+
+    pid_t Start(const std::string& path, long long sizeLimit = 0, int output = -1)
+    {
+        // Under AddressSanitizer, filling every new block costs most of the helper's time and tells nothing about
+        // what is tested here: the file's name against its content. Read by the helper only, at its start.
+        static const bool set = [] {
+            const char* options = std::getenv("ASAN_OPTIONS");
+            std::string asan = options != nullptr && *options != 0 ? std::string(options) + ":" : std::string();
+            asan += "max_malloc_fill_size=0";
+            return setenv("ASAN_OPTIONS", asan.c_str(), 1) == 0;
+        }();
+        (void)set;
+        const pid_t child = fork();
+        if (child == 0) {
+            // A file limit stands for a full disk: writes beyond it fail short instead of raising a signal.
+            if (sizeLimit > 0) {
+                const rlimit limit{static_cast<rlim_t>(sizeLimit), static_cast<rlim_t>(sizeLimit)};
+                signal(SIGXFSZ, SIG_IGN);
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            if (output >= 0)
+                dup2(output, STDOUT_FILENO);
+            execl(NEW_ARCHIVE_HELPER, NEW_ARCHIVE_HELPER, path.c_str(), Root.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return child;
+    }
+
+    std::string Root;
+    FolderHost Host;
+};
+
+const std::string Complete = std::to_string(schema::kNumeroProgramma) + " ok";
+
+TEST_F(NewArchiveFileTest, TheFileIsACompleteArchiveAndNothingElseIsLeft)
+{
+    const std::string path = Root + "/condavero.db";
+    // Even the most permissive umask leaves the archive to its owner alone.
+    {
+        const support::Umask umask(0);
+        ASSERT_TRUE(schema::CreaFileArchivio(path));
+    }
+    EXPECT_EQ(support::Modo(path), 0600u);
+    EXPECT_EQ(Check(path), Complete);
+    // The context views are there: the first start opens the persons of a condominium through one of them.
+    EXPECT_EQ(Views(path), "ViewCapitoliEsercizio ViewLettureEsercizio ViewMovCCCondominio ViewMovCCEsercizio "
+                           "ViewMovCUEsercizio ViewMovimentiEsercizio ViewMovimentiGestione ViewMovimentiGestioneCons "
+                           "ViewMovimentiGestionePrev ViewPersoneCondominio ViewTabelleEsercizio ");
+    for (const fs::directory_entry& entry : fs::directory_iterator(Root))
+        EXPECT_TRUE(entry.path() == path || entry.is_directory()) << entry.path();
+}
+
+TEST_F(NewArchiveFileTest, AnExistingFileOrAMissingFolderMakesNothing)
+{
+    const std::string path = Root + "/esiste.db";
+    std::ofstream(path) << "dati dell'utente";
+    EXPECT_FALSE(schema::CreaFileArchivio(path));
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "dati dell'utente");
+    EXPECT_FALSE(schema::CreaFileArchivio(Root + "/manca/condavero.db"));
+    EXPECT_FALSE(fs::exists(Root + "/manca"));
+}
+
+TEST_F(NewArchiveFileTest, AFullDiskSaysSoAndWhereAndLeavesNothing)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const std::string path = Root + "/condavero.db";
+    const pid_t child = Start(path, 200000, pipeEnds[1]);
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(said.rfind("Il disco è pieno: ", 0), 0u) << said;
+    EXPECT_NE(said.find(path + ". "), std::string::npos) << said;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Root))
+        EXPECT_TRUE(entry.is_directory()) << entry.path();
+}
+
+TEST_F(NewArchiveFileTest, AKilledCreationsTemporaryFileGoesAtTheNextOneAndALivingOneStays)
+{
+    const std::string killed = Root + "/.condavero.db.nuovo-a1B2c3";
+    const std::string living = Root + "/.condavero.db.nuovo-d4E5f6";
+    const std::string other = Root + "/.altro.db.nuovo-a1B2c3";
+    for (const std::string& file : {killed, living, other})
+        std::ofstream(file) << "mezzo archivio";
+    const int held = open(living.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(schema::CreaFileArchivio(Root + "/condavero.db"));
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(living));
+    EXPECT_TRUE(fs::exists(other));
+    close(held);
+    EXPECT_EQ(Check(Root + "/condavero.db"), Complete);
+}
+
+// Killed at 20 random moments, the process leaves the name absent or a complete archive, never a partial one.
+TEST_F(NewArchiveFileTest, KilledAtAnyMomentTheNameIsAbsentOrComplete)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t whole = Start(Root + "/intero.db");
+    int status = 0;
+    ASSERT_EQ(waitpid(whole, &status, 0), whole);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto duration = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(Check(Root + "/intero.db"), Complete);
+
+    const unsigned seed = std::random_device()();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long long> moment(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 11 / 10);
+    int absent = 0;
+    int complete = 0;
+    for (int i = 0; i < 20; ++i) {
+        const std::string path = Root + "/ucciso" + std::to_string(i) + ".db";
+        const pid_t child = Start(path);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        if (!fs::exists(path)) {
+            ++absent;
+            continue;
+        }
+        EXPECT_EQ(Check(path), Complete) << "moment " << i << ", seed " << seed;
+        ++complete;
+    }
+    EXPECT_EQ(absent + complete, 20);
+    RecordProperty("absent", absent);
+    RecordProperty("complete", complete);
+}
+
+}  // namespace

@@ -1,0 +1,383 @@
+#include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsCurrency.h"
+#include "engine/VornBase/clsDateTime.h"
+#include "engine/VornBase/clsStrings.h"
+#include "engine/VornFerrolo/values/clsRow.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace remotetest {
+namespace {
+
+using ferrolo::clsTableInfo;
+using vornbase::clsCStrings;
+using vornbase::clsStrings;
+
+clsTableInfo Definition(const char* table)
+{
+    return clsTableInfo(nullptr, clsString(table), clsString("idX,Testo"), clsString("LT"), clsString("idX"),
+                        clsString(), clsString(), false, nullptr, 0, 0, 0, false, clsString(), false, clsString(),
+                        clsString(), clsString(), clsString());
+}
+
+std::string Raised(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return std::string();
+}
+
+class RemoteClient : public RemoteFixture {};
+
+int Rows(TFerroloArchive& archive)
+{
+    const int query = archive.SqlQuery(clsString("select * from Persone"), clsString());
+    const int rows = archive.SqlGetRowCount(query);
+    archive.SqlClose(query);
+    return rows;
+}
+
+TEST_F(RemoteClient, ADisconnectedServerArchiveAnswersItsDefaults)
+{
+    StartServer();
+    clsRemote remote;
+    remote.Link(port);
+    serverArchive->SetConnected(false);
+    TFerroloClient& c = remote.Client;
+    clsStrings pairs;
+    EXPECT_EQ(c.SetVariables(pairs), -1);
+    EXPECT_EQ(c.SqlFindRowByIntColumn(0, 0, 1, false, false), -1);
+    EXPECT_EQ(c.SqlClose(0), -1);
+    EXPECT_EQ(c.SqlExecute(clsString("delete from Persone")), -1);
+    EXPECT_EQ(c.SqlQuery(clsString("select * from Persone"), clsString()), -1);
+    EXPECT_EQ(c.SqlNewDataRow(0, false), -1);
+    EXPECT_EQ(c.SqlSetCurrentRow(0, 1), -2);
+    EXPECT_EQ(c.SqlGetCurrentRow(0), -2);
+    EXPECT_EQ(T(c.SqlGetLinkedFieldValue(0, clsString("Nome"), clsString("1"))), "-1");
+    EXPECT_EQ(T(c.SqlGetLinkedFieldKey(0, clsString("Nome"), clsString("Rossi"))), "-1");
+    EXPECT_EQ(T(c.SqlGetFieldName(0, 1)), "-1");
+    EXPECT_EQ(static_cast<unsigned char>(c.SqlGetFieldTypeByColumn(0, 1)), 255);
+    EXPECT_EQ(T(c.QueryStr(clsString("select Nome from Persone"), clsString("nessuno"), false)), "nessuno");
+    EXPECT_EQ(c.QueryInt(clsString("select Eta from Persone"), 9, false), 0);
+    EXPECT_EQ(T(c.GetOption(clsString("qualsiasi"))), "0");
+    EXPECT_EQ(c.SqlGetU64FieldByColumn(0, 1, -1), ~std::uint64_t{0});
+    EXPECT_EQ(c.SqlGetU64FieldByName(0, clsString("Eta"), -1), ~std::uint64_t{0});
+    for (const auto& amount : {c.SqlGetCurrFieldByColumn(0, 1, -1), c.SqlGetCurrFieldByName(0, clsString("Eta"), -1)}) {
+        EXPECT_EQ(amount.Value(), -100);
+        EXPECT_EQ(amount.Decimals(), 2);
+    }
+    clsTableInfo sent = Definition("Mandata");
+    EXPECT_TRUE(c.GetTableInfo(clsString("Persone"), sent));
+    EXPECT_EQ(T(sent.TableName), "Mandata");
+    EXPECT_EQ(T(sent.GetFieldNames()), "idX,Testo");
+    EXPECT_EQ(server->ErrorCount(), 0);
+}
+
+TEST_F(RemoteClient, EachConnectionRunsAsItsOwnUser)
+{
+    StartServer();
+    clsRemote a;
+    clsRemote b;
+    ASSERT_TRUE(a.Attach(port));
+    ASSERT_TRUE(b.Attach(port));
+    const int user = a.Client.Login("a", "", "");
+    ASSERT_GT(user, 0);
+    a.Client.GetStatistic(0);
+    EXPECT_EQ(serverArchive->GetUserId(), user);
+    b.Client.GetStatistic(0);
+    EXPECT_EQ(serverArchive->GetUserId(), 0);
+    a.Client.GetStatistic(0);
+    EXPECT_EQ(serverArchive->GetUserId(), user);
+    EXPECT_EQ(a.Tcp.Packet.UserId, user);
+    EXPECT_TRUE(b.Client.RemovePeerUser("*"));
+}
+
+// Lists written back hold, after the call, exactly what the server's archive left in them.
+TEST_F(RemoteClient, ListsComeBackAsTheServerLeftThem)
+{
+    StartServer();
+    clsRemote remote;
+    remote.Link(port);
+    TFerroloClient& c = remote.Client;
+    TFerroloArchive local("locale");
+    Load(local, "locale.qfa");
+
+    clsStrings before;
+    before.AddString(clsString("prima"));
+    clsStrings here = before;
+    clsStrings there = before;
+    EXPECT_EQ(c.ListTables(there, -1, false, true), local.ListTables(here, -1, false, true));
+    EXPECT_EQ(there.Join(clsString(","), true, false, clsString(), 0, -1, 0),
+              here.Join(clsString(","), true, false, clsString(), 0, -1, 0));
+
+    clsStrings script;
+    script.AddString(clsString("select Nome from Persone where idPersona = 1"));
+    clsStrings output = before;
+    clsStrings localOutput = before;
+    EXPECT_EQ(c.ExecuteScript(script, output), local.ExecuteScript(script, localOutput));
+    EXPECT_EQ(T(output.Join(clsString("|"))), T(localOutput.Join(clsString("|"))));
+    EXPECT_EQ(T(output.GetValueAt(0)), "prima");
+
+    // Sizes: only the new ones; master columns and variables: the old ones first.
+    std::vector<int> sizes{99};
+    c.GetSheetColRowDims(1, sizes, true, 12);
+    EXPECT_EQ(std::count(sizes.begin(), sizes.end(), 99), 0);
+    const int query = c.SqlQuery(clsString("select * from Persone"), clsString());
+    std::vector<int> columns{99};
+    c.SqlGetMasterDestFields(query, columns);
+    ASSERT_FALSE(columns.empty());
+    EXPECT_EQ(columns.front(), 99);
+    c.AddVariable(clsString("x=1"));
+    clsCStrings variables;
+    variables.AddCopies(clsString("prima"), 1);
+    EXPECT_GE(c.ListVariables(variables), 2);
+    EXPECT_EQ(T(variables.GetValue(0)), "prima");
+}
+
+// An archive whose rows have object ids with the high bit set, and that keeps the ids it is asked for.
+class AltiIds : public TFerroloArchive {
+public:
+    using TFerroloArchive::TFerroloArchive;
+    int SqlGetRowIdObj(int, int) override { return static_cast<int>(2147483648u); }
+    int SqlFindRowByIdObj(int, unsigned objectId) override
+    {
+        Asked = objectId;
+        return 0;
+    }
+    unsigned Asked = 0;
+};
+
+TEST_F(RemoteClient, RowObjectIdsTravelUnsigned)
+{
+    auto archive = std::make_unique<AltiIds>("alti");
+    AltiIds* alti = archive.get();
+    StartServer(std::move(archive));
+    clsRemote remote;
+    remote.Link(port);
+    EXPECT_EQ(static_cast<unsigned>(remote.Client.SqlGetRowIdObj(0, 0)), 2147483648u);
+    remote.Client.SqlFindRowByIdObj(0, 2147483648u);
+    EXPECT_EQ(alti->Asked, 2147483648u);
+}
+
+TEST_F(RemoteClient, WithoutATcpClientEveryOperationIsLocal)
+{
+    TFerroloArchive archive("archivio");
+    TFerroloClient client("client");
+    Load(archive, "a.qfa");
+    Load(client, "b.qfa");
+    std::vector<std::string> results[2];
+    int side = 0;
+    for (TFerroloArchive* each : {static_cast<TFerroloArchive*>(&archive), static_cast<TFerroloArchive*>(&client)}) {
+        auto& r = results[side++];
+        r.push_back(std::to_string(each->FindRowSet(clsString("Persone")) != nullptr));
+        r.push_back(std::to_string(each->AddRow(clsString("Persone"), "4\tNeri\t28")));
+        r.push_back(std::to_string(each->CopyToQfa(Path(each->Name + ".copia.qfa"), false)));
+        r.push_back(std::to_string(fs::exists(Path(each->Name + ".copia.qfa"))));
+        r.push_back(std::to_string(each->DiscardChanges()));
+        r.push_back(std::to_string(each->SaveAs(Path(each->Name + ".salvato.qfa"), false, false)));
+        r.push_back(std::to_string(each->MergeArchive(Path("modello.qfa"), "", false)));
+        each->EnableDebugLog(0);
+        r.push_back(std::to_string(each->GetStatistic(1)));
+    }
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(results[0][0], "1");
+    EXPECT_EQ(results[0][3], "1");
+    EXPECT_TRUE(client.New(Path("nuovo.qfa"), Path("blob")));
+}
+
+TEST_F(RemoteClient, ALinkedClientWithoutConnectionRaises)
+{
+    vsockets::TVornTcpClient tcp("tcp");
+    TFerroloClient client("client");
+    client.SetVornTcpClient(&tcp);
+    EXPECT_EQ(Raised([&] { client.GetStatistic(0); }), "no connection");
+    EXPECT_EQ(Raised([&] { client.SaveAs(Path("x.qfa"), false, false); }),
+              "Function SaveAs is not available in TCP mode!");
+    EXPECT_EQ(Raised([&] { client.FindRowSet(clsString("Persone")); }),
+              "Function FindRowSet is not available in TCP mode!");
+    EXPECT_EQ(Raised([&] { client.EnableDebugLog(1); }), "");
+    EXPECT_EQ(Raised([] { TFerroloClient::TestError(-7); }), "-7");
+    EXPECT_EQ(Raised([] { TFerroloClient::TestError(0); }), "");
+    client.SetVornTcpClient(nullptr);
+}
+
+TEST_F(RemoteClient, TheAddressGivesHostAndPort)
+{
+    const struct {
+        const char* address;
+        const char* host;
+        int port;
+    } cases[] = {{"host", "host", 8000}, {"host:", "host", 8000}, {"host:9100", "host", 9100}, {"host:abc", "host", 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.address);
+        vsockets::TVornTcpClient tcp("tcp");
+        TFerroloClient client("client");
+        EXPECT_FALSE(client.ImpostaClient(&tcp, clsString(each.address), clsString(), clsString()));
+        EXPECT_EQ(tcp.Host, each.host);
+        EXPECT_EQ(tcp.Port, each.port);
+        EXPECT_EQ(client.GetVornTcpClient(), &tcp);
+        EXPECT_FALSE(client.GetTcpConnected());
+        client.SetVornTcpClient(nullptr);
+    }
+}
+
+// A control bound to the client: it keeps the kinds of the notices it gets.
+class Ascolto : public ferrolo::TNotifyComponent {
+public:
+    using TNotifyComponent::TNotifyComponent;
+    std::vector<std::uint32_t> Kinds;
+
+protected:
+    void NotifyMe(const ferrolo::clsNotifyMessage& message) override { Kinds.push_back(message.Kind); }
+};
+
+TEST_F(RemoteClient, TheTcpLinkIsConnectedOnlyThroughItsOwnFlag)
+{
+    StartServer();
+    clsRemote remote;
+    TFerroloClient& c = remote.Client;
+    c.SetTcpConnected(true);
+    EXPECT_FALSE(c.GetTcpConnected()) << "no TCP client linked";
+    ASSERT_TRUE(remote.Link(port));
+    EXPECT_TRUE(remote.Tcp.Connected());
+    EXPECT_FALSE(c.GetTcpConnected()) << "the address link does not set it";
+    Ascolto control("controllo");
+    c.Notifier().AddClient(&control);
+    c.SetTcpConnected(true);
+    EXPECT_TRUE(c.GetTcpConnected());
+    EXPECT_TRUE(remote.Tcp.Connected());
+    EXPECT_EQ(control.Kinds, (std::vector<std::uint32_t>{ferrolo::nmReloaded}));
+    c.SetVornTcpClient(&remote.Tcp);
+    EXPECT_TRUE(remote.Tcp.Connected()) << "the same client again changes nothing";
+    vsockets::TVornTcpClient other("altro");
+    c.SetVornTcpClient(&other);
+    EXPECT_FALSE(remote.Tcp.Connected()) << "another client first ends the old connection";
+    EXPECT_FALSE(c.GetTcpConnected());
+    c.Notifier().RemoveClient(&control);
+    c.SetVornTcpClient(nullptr);
+}
+
+TEST_F(RemoteClient, ANoticeOfTheServerIsNotTakenForAReply)
+{
+    StartServer();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const int tables = serverArchive->GetStatistic(0);
+    ASSERT_TRUE(server->NotifyClients(1, clsString("avviso")));
+    EXPECT_EQ(remote.Client.GetStatistic(0), tables);
+    EXPECT_EQ(remote.Client.GetStatistic(0), tables);
+}
+
+// A client that keeps the names of the tables it creates.
+class Nomi : public TFerroloClient {
+public:
+    using TFerroloClient::TFerroloClient;
+    bool CreateTable(const clsTableInfo& definition) override
+    {
+        Created.push_back(T(definition.TableName));
+        return TFerroloClient::CreateTable(definition);
+    }
+    std::vector<std::string> Created;
+};
+
+TEST_F(RemoteClient, StressWorksThrowAwayTablesAndLeavesNone)
+{
+    StartServer();
+    vsockets::TVornTcpClient tcp("tcp");
+    Nomi client("stress");
+    ASSERT_TRUE(client.ImpostaClient(&tcp, clsString("127.0.0.1:") + port, clsString(), clsString()));
+    const int tables = serverArchive->GetStatistic(0);
+    EXPECT_TRUE(client.Stress(0, 0, 0));
+    EXPECT_TRUE(client.Created.empty());
+    client.SetStressSeed(4821);
+    int steps = 0;
+    client.OnStress = [&](TFerroloClient*, int, int, int, int) { ++steps; };
+    EXPECT_TRUE(client.Stress(3, 0, 0));
+    ASSERT_EQ(client.Created.size(), 3u);
+    const std::regex name(R"([A-Z]\d+_(\d+)_DUMMY_STRESS_(\d+))");
+    std::smatch first;
+    ASSERT_TRUE(std::regex_match(client.Created[0], first, name));
+    for (std::size_t i = 0; i < client.Created.size(); ++i) {
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(client.Created[i], parts, name)) << client.Created[i];
+        EXPECT_EQ(parts[1].str(), std::to_string(i));
+        EXPECT_EQ(parts[2].str(), first[2].str());
+    }
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(serverArchive->GetStatistic(0), tables);
+    client.SetVornTcpClient(nullptr);
+}
+
+TEST_F(RemoteClient, WithAPasswordOnlyALoggedConnectionIsServed)
+{
+    StartServer();
+    server->SetPassword("segreta");
+    EXPECT_EQ(server->GetPasswordHash().find("segreta"), std::string::npos);
+    const int rows = Rows(*serverArchive);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Attach(port));
+    EXPECT_EQ(Raised([&] { remote.Client.SqlExecute(clsString("delete from Persone")); }), "1");
+    EXPECT_EQ(Rows(*serverArchive), rows);
+    EXPECT_EQ(remote.Client.Login("x", "", "sbagliata"), -1);
+    EXPECT_EQ(Raised([&] { remote.Client.SqlExecute(clsString("delete from Persone")); }), "1");
+    EXPECT_TRUE(remote.Client.Reload(false)) << "the state of the archive is always answered";
+    EXPECT_GE(remote.Client.Login("x", "", "segreta"), 0);
+    EXPECT_EQ(remote.Client.SqlExecute(clsString("delete from Persone where idPersona = 1")), 1);
+    EXPECT_EQ(Rows(*serverArchive), rows - 1);
+    clsRemote other;
+    ASSERT_TRUE(other.Attach(port));
+    EXPECT_EQ(Raised([&] { other.Client.GetStatistic(0); }), "1");
+}
+
+TEST_F(RemoteClient, ALoginStaysOutOfTheBinaryLog)
+{
+    StartServer();
+    server->SetConnected(false);
+    server->BinaryLogFile = Path("binario.log");
+    server->SetConnected(true);
+    port = server->BoundPort();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port, "parolasegreta"));
+    remote.Client.GetStatistic(0);
+    remote.Client.SetVornTcpClient(nullptr);
+    server->SetConnected(false);
+    std::ifstream file(Path("binario.log"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find("parolasegreta"), std::string::npos);
+}
+
+TEST_F(RemoteClient, FilesOfRequestsStayInTheServerFolder)
+{
+    StartServer();
+    clsRemote remote;
+    remote.Link(port);
+    for (const char* name : {"../x.qfa", "/tmp/x.qfa", "sotto/x.qfa", "..", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(remote.Client.ExportArchive(name, ""));
+        const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+        EXPECT_FALSE(remote.Client.SqlSaveToTxt(query, clsString(name), false, 0, false, {}, true));
+        EXPECT_FALSE(remote.Client.SqlMergeFromTxt(query, clsString(name), true, false, false, false));
+    }
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "x.qfa"));
+    EXPECT_TRUE(remote.Client.ExportArchive("x.qfa", ""));
+    EXPECT_TRUE(fs::exists(folder / "x.qfa"));
+    const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    EXPECT_TRUE(remote.Client.SqlSaveToTxt(query, clsString("righe.txt"), false, 0, false, {}, true));
+    EXPECT_TRUE(fs::exists(folder / "righe.txt"));
+}
+
+}  // namespace
+}  // namespace remotetest

@@ -1,0 +1,249 @@
+#include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
+
+#include "engine/VornFerrolo/archive/FerroloKeys.h"
+#include "screen/VornFerrolo/remote/FerrPalvero.h"
+#include "engine/platform/settings/IniSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace remotetest {
+namespace {
+
+using ferrolo::TFerrPalvero;
+
+// The test's folder is the current one while it lives: the host reads "palvero.ini" there.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(previous_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+class RemoteHost : public RemoteFixture {
+protected:
+    void WriteSettings(const std::string& text)
+    {
+        std::ofstream(folder / "palvero.ini", std::ios::binary) << text;
+    }
+    // The log's lines without their date and time.
+    std::vector<std::string> LogLines() const
+    {
+        std::ifstream file(folder / "palvero.log", std::ios::binary);
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(file, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const auto tab = line.find('\t');
+            lines.push_back(tab == std::string::npos ? line : line.substr(tab + 1));
+        }
+        return lines;
+    }
+    int Count(const std::string& start) const
+    {
+        int n = 0;
+        for (const auto& line : LogLines())
+            n += line.rfind(start, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    // A port that nothing listens on now.
+    static int FreePort()
+    {
+        TFerroloServer probe("probe");
+        probe.Host = "127.0.0.1";
+        probe.SetConnected(true);
+        const int free = probe.BoundPort();
+        probe.SetConnected(false);
+        return free;
+    }
+    // A host whose section names the archive, the log, a backup and a swap file.
+    std::string Section(int backup, int swap)
+    {
+        fs::copy_file(Path("modello.qfa"), Path("host.qfa"), fs::copy_options::overwrite_existing);
+        hostPort = FreePort();
+        std::ostringstream text;
+        text << ":\nIP=127.0.0.1\nPort=" << hostPort << "\nArchive=" << Path("host.qfa")
+             << "\nBackupTimer=" << backup << "\nBackupFile=" << Path("copia.qfa") << "\nSwapTimer=" << swap
+             << "\nSwapFile=" << Path("scambio.qfa") << "\nLogFile=" << Path("palvero.log") << "\n";
+        return text.str();
+    }
+
+    int hostPort = 0;
+};
+
+TEST_F(RemoteHost, TheSettingsFileGivesSectionsAndEntries)
+{
+    InFolder here(folder);
+    WriteSettings("IP=prima\nPort=1\n:\nIP=\nPort=\nBackupFile=b=c\nBackupTimer=12x\n:altra\r\nArchive=x.qfa\r\n");
+    TFerrPalvero host("palvero");
+    ASSERT_TRUE(host.Init());
+    ASSERT_TRUE(host.GetSetting());
+    EXPECT_EQ(host.Host, "");
+    EXPECT_EQ(host.Port, 0);
+    EXPECT_EQ(host.BackupFile, "b");
+    EXPECT_EQ(host.BackupTimer, 12);
+    EXPECT_EQ(host.GetFerroloArchive()->Key, ferrolo::keys::DefaultArchiveKey());
+    host.IniSection = "altra";
+    ASSERT_TRUE(host.GetSetting());
+    EXPECT_EQ(host.Port, 8000);
+    EXPECT_EQ(host.GetFerroloArchive()->GetArchive(), "x.qfa");
+    EXPECT_EQ(host.BackupFile, "");
+    host.IniSection = "assente";
+    EXPECT_FALSE(host.GetSetting());
+    EXPECT_EQ(host.GetFerroloArchive()->GetArchive(), "x.qfa");
+
+    WriteSettings("IP=1.2.3.4\nPort=9\n");
+    host.IniSection.clear();
+    EXPECT_FALSE(host.GetSetting()) << "entries before the first section belong to none";
+    fs::remove(folder / "palvero.ini");
+    EXPECT_FALSE(host.GetSetting());
+}
+
+TEST_F(RemoteHost, BackupsFollowTheTicksWhileConnected)
+{
+    InFolder here(folder);
+    WriteSettings(Section(5, 0));
+    TFerrPalvero host("palvero");
+    EXPECT_FALSE(host.Start()) << "the hosting program opens the socket";
+    EXPECT_EQ(host.Port, hostPort);
+    const std::vector<std::string> started = LogLines();
+    ASSERT_EQ(started.size(), 4u);
+    EXPECT_EQ(started[0], "START");
+    EXPECT_EQ(started[1], "socket\t127.0.0.1:" + std::to_string(hostPort));
+    EXPECT_EQ(started[2], "archive\t<---\tloaded\t" + Path("host.qfa"));
+    EXPECT_EQ(started[3], "timers\tswap=0\tbackup=5 seconds");
+    host.SetConnected(true);
+    ASSERT_TRUE(host.Connected());
+    EXPECT_EQ(host.BoundPort(), hostPort);
+    for (int tick = 1; tick <= 15; ++tick) {
+        host.Tick();
+        EXPECT_EQ(Count("backup\t--->\t" + Path("copia.qfa")), tick / 5) << tick;
+    }
+    EXPECT_TRUE(fs::exists(Path("copia.qfa")));
+    host.SetConnected(false);
+    for (int tick = 0; tick < 10; ++tick)
+        host.Tick();
+    EXPECT_EQ(host.Ticks(), 15);
+    EXPECT_EQ(Count("backup"), 3);
+    host.SetConnected(true);
+    host.Stop();
+    EXPECT_EQ(Count("STOP"), 1);
+    EXPECT_EQ(Count("save\t->\t" + Path("host.qfa")), 1);
+    EXPECT_FALSE(host.GetFerroloArchive()->GetConnected());
+}
+
+TEST_F(RemoteHost, AnUnreachableArchiveGoesToTheSwapFileAndComesBack)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 1));
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    vsockets::TVornTcpClient listener("listener");
+    listener.Host = "127.0.0.1";
+    listener.Port = hostPort;
+    listener.SetConnected(true);
+    ASSERT_TRUE(listener.Connected());
+    WaitUntil([&] { return host.SocketServer()->ClientCount() == 1; });
+    TFerroloArchive* archive = host.GetFerroloArchive();
+    host.Tick();
+    EXPECT_TRUE(archive->GetConnected());
+
+    fs::rename(Path("host.qfa"), Path("altrove.qfa"));
+    host.Tick();
+    EXPECT_FALSE(archive->GetConnected());
+    EXPECT_TRUE(fs::exists(Path("scambio.qfa")));
+    EXPECT_EQ(Count("swap\t--->\t" + Path("scambio.qfa")), 1);
+    ASSERT_TRUE(listener.GetPacket(&listener.Packet));
+    listener.Packet.SkipHeader();
+    EXPECT_EQ(listener.Packet.UnPack_int(), 2);
+    EXPECT_EQ(listener.Packet.UnPack_int(), 1);
+    clsString text;
+    listener.Packet.UnPack_string(text);
+    EXPECT_EQ(T(text), "Connection lost! Please, close this program and retry.");
+
+    fs::rename(Path("altrove.qfa"), Path("host.qfa"));
+    host.Tick();
+    EXPECT_EQ(Count("swap\t<---\t" + Path("scambio.qfa")), 1);
+    EXPECT_TRUE(archive->GetConnected());
+    EXPECT_FALSE(fs::exists(Path("scambio.qfa")));
+    EXPECT_TRUE(fs::exists(Path("host.qfa.~swap"))) << "the archive's own file is put aside, not overwritten";
+    EXPECT_EQ(Count("backup\t--->\t"), 1);
+    host.SetConnected(false);
+}
+
+TEST_F(RemoteHost, ASwapFileOfAnEarlierRunIsLeftAndLogged)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 1));
+    std::ofstream(Path("scambio.qfa"), std::ios::binary) << "vecchio";
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    EXPECT_EQ(Count("swap\tstale\t" + Path("scambio.qfa")), 1);
+    // The archive is disconnected while its file is there: the old swap file must not go over it.
+    TFerroloArchive* archive = host.GetFerroloArchive();
+    archive->SetConnected(false);
+    const auto size = fs::file_size(Path("host.qfa"));
+    host.Tick();
+    host.Tick();
+    EXPECT_TRUE(fs::exists(Path("scambio.qfa")));
+    EXPECT_EQ(fs::file_size(Path("host.qfa")), size);
+    EXPECT_FALSE(archive->GetConnected());
+    EXPECT_EQ(Count("swap\t<---"), 0);
+    EXPECT_EQ(Count("swap\tstale\t"), 1);
+    host.SetConnected(false);
+}
+
+TEST_F(RemoteHost, WithoutSwapChecksBackupAndSaveAlwaysRun)
+{
+    InFolder here(folder);
+    TFerrPalvero host("palvero");
+    ASSERT_TRUE(host.Init());
+    host.GetFerroloArchive()->SetArchive(Path("mancante.qfa"));
+    EXPECT_TRUE(host.GetSwapOk());
+    host.SwapTimer = 1;
+    EXPECT_FALSE(host.GetSwapOk());
+    host.SwapTimer = 0;
+    host.LogFile = Path("palvero.log");
+    host.BackupFile = Path("copia.qfa");
+    EXPECT_TRUE(host.Backup());
+    EXPECT_TRUE(host.Save());
+    EXPECT_EQ(Count("backup\t--->\t" + Path("copia.qfa")), 1);
+    EXPECT_EQ(Count("save\t->\t" + Path("mancante.qfa")), 1);
+}
+
+TEST_F(RemoteHost, TheSettingsAreMirroredAndThePasswordStaysAHash)
+{
+    InFolder here(folder);
+    TFerroloServer keeper("keeper");
+    keeper.SetPassword("segreta");
+    WriteSettings(":ufficio\nIP=127.0.0.1\nPort=9100\nArchive=a.qfa\nCode=77\nSwapTimer=3\nPassword=" +
+                  keeper.GetPasswordHash() + "\n");
+    TFerrPalvero host("palvero");
+    host.IniSection = "ufficio";
+    ASSERT_TRUE(host.Init());
+    ASSERT_TRUE(host.GetSetting());
+    EXPECT_EQ(host.GetFerroloArchive()->Key, 77);
+    EXPECT_TRUE(host.PasswordMatches("segreta"));
+    EXPECT_FALSE(host.PasswordMatches("altra"));
+    host.SaveSetting();
+    const settings::IniSettings mirror(settings::IniSettings::DefaultPath("Palvero"));
+    EXPECT_EQ(mirror.Read("Server/ufficio", "Archive").value_or("?"), "a.qfa");
+    EXPECT_EQ(mirror.Read("Server/ufficio", "Code").value_or("?"), "77");
+    EXPECT_EQ(mirror.Read("Server/ufficio", "Port").value_or("?"), "9100");
+    EXPECT_EQ(mirror.Read("Server/ufficio", "SwapTimer").value_or("?"), "3");
+    EXPECT_EQ(mirror.Read("Server/ufficio", "Password").value_or("?"), keeper.GetPasswordHash());
+}
+
+}  // namespace
+}  // namespace remotetest

@@ -1,0 +1,115 @@
+#pragma once
+// An engine server on 127.0.0.1 at a free port with its archive, and engine clients linked to it, over a model
+// archive of three persons copied into a folder of the test's own.
+#include "screen/VornFerrolo/components/FerroloArchive.h"
+#include "engine/VornFerrolo/net/VornTcp.h"
+#include "screen/VornFerrolo/remote/FerroloClient.h"
+#include "screen/VornFerrolo/remote/FerroloServer.h"
+#include "tests/engine/VornFerrolo/archive/SqlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace remotetest {
+
+namespace fs = std::filesystem;
+using ferrolo::TFerroloArchive;
+using ferrolo::TFerroloClient;
+using ferrolo::TFerroloServer;
+using vornbase::clsString;
+
+inline std::string T(const clsString& text)
+{
+    return sqltest::Str(text);
+}
+
+// Waits for another thread's work; work that never comes ends the test at its CTest time limit.
+inline void WaitUntil(const std::function<bool()>& condition)
+{
+    while (!condition())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// A client component with its own TCP client.
+struct clsRemote {
+    vsockets::TVornTcpClient Tcp{"tcp"};
+    TFerroloClient Client{"client"};
+
+    ~clsRemote() { Client.SetVornTcpClient(nullptr); }
+    bool Link(int port, const char* password = "")
+    {
+        return Client.ImpostaClient(&Tcp, clsString("127.0.0.1:") + port, clsString(), clsString(password));
+    }
+    // Linked and connected, without a login.
+    bool Attach(int port)
+    {
+        Tcp.Host = "127.0.0.1";
+        Tcp.Port = port;
+        Tcp.SetConnected(true);
+        Client.SetVornTcpClient(&Tcp);
+        return Tcp.Connected();
+    }
+};
+
+class RemoteFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::path(::testing::TempDir()) / ("remoto_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "blob");
+        TFerroloArchive model("modello");
+        ASSERT_TRUE(model.New(Path("modello.qfa"), Path("blob")));
+        sqltest::AddTable(model.Engine(), "Persone", "idPersona,Nome,Eta", "LTL",
+                          {"1|Rossi|40", "2|Bianchi|35", "3|Verdi|52"}, 0);
+        ASSERT_TRUE(model.Save(false));
+    }
+    void TearDown() override
+    {
+        server.reset();
+        serverArchive.reset();
+        fs::remove_all(folder);
+    }
+
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    // A copy of the model under the name, loaded into the archive component.
+    void Load(TFerroloArchive& archive, const std::string& name)
+    {
+        archive.SetConnected(false);
+        fs::copy_file(Path("modello.qfa"), Path(name), fs::copy_options::overwrite_existing);
+        archive.BlobFolder = Path("blob");
+        archive.SetArchive(Path(name));
+        archive.SetConnected(true);
+        ASSERT_TRUE(archive.GetConnected());
+    }
+    // The server switched on over its own copy of the model (or the archive given).
+    void StartServer(std::unique_ptr<TFerroloArchive> archive = nullptr)
+    {
+        serverArchive = archive ? std::move(archive) : std::make_unique<TFerroloArchive>("server archive");
+        Load(*serverArchive, "server.qfa");
+        server = std::make_unique<TFerroloServer>("server");
+        server->Host = "127.0.0.1";
+        server->Port = 0;
+        server->Folder = folder.string();
+        server->SetFerroloArchive(serverArchive.get());
+        server->SetConnected(true);
+        ASSERT_TRUE(server->Connected());
+        port = server->BoundPort();
+    }
+
+    fs::path folder;
+    std::unique_ptr<TFerroloArchive> serverArchive;
+    std::unique_ptr<TFerroloServer> server;
+    int port = 0;
+};
+
+}  // namespace remotetest

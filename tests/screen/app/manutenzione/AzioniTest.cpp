@@ -1,0 +1,268 @@
+#include "ManutenzioneFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/ManutenzioneArchivi.h"
+#include "engine/data/clsEngineADO.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include "engine/VornBase/clsCStrings.h"
+
+#include <QEvent>
+#include <QFile>
+
+#include <algorithm>
+#include <cctype>
+
+#include <string>
+#include <vector>
+
+namespace manutenzione::test {
+namespace {
+
+using vornbase::clsString;
+
+using AzioniTest = ManutenzioneTest;
+
+// The distinct texts of a label each time it is painted, "..." left out.
+class DidascalieDisegnate : public QObject {
+public:
+    explicit DidascalieDisegnate(vcl::TLabel* etichetta) : etichetta_(etichetta) { etichetta->installEventFilter(this); }
+    ~DidascalieDisegnate() override { etichetta_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        const std::string testo = etichetta_->Caption().toStdString();
+        if (evento->type() == QEvent::Paint && testo != "..." && (Viste.empty() || Viste.back() != testo))
+            Viste.push_back(testo);
+        return false;
+    }
+    std::vector<std::string> Viste;
+
+private:
+    vcl::TLabel* etichetta_;
+};
+
+TEST_P(AzioniTest, ForceVersionWritesOnlyTheOldRangeAfterAYes)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    const long long prima = Int("select Numero from Versioni");
+    for (const char* valore : {"2025127301", "2009999999", "2023000000", "abc", "0"}) {
+        Digita(QString::fromLatin1(valore));
+        form->cmdForzaVersioneClick();
+        EXPECT_EQ(Int("select Numero from Versioni"), prima) << valore;
+    }
+    Digita(QStringLiteral("2015000000"));
+    Rispondi(vcl::IDNO);
+    form->cmdForzaVersioneClick();
+    EXPECT_EQ(Int("select Numero from Versioni"), prima);
+    for (const char* valore : {"2010000001", "2022999999"}) {
+        Digita(QString::fromLatin1(valore));
+        Rispondi(vcl::IDYES);
+        form->cmdForzaVersioneClick();
+        EXPECT_EQ(std::to_string(Int("select Numero from Versioni")), valore);
+        EXPECT_EQ(Domande.back(), std::string("Imposto la versione degli archivi a ") + valore + "?");
+    }
+}
+
+TEST_P(AzioniTest, PaymentsNeedTheDefaultAccountAndSkipDerivedAndOtherChapters)
+{
+    Archivio({"insert into Causali(idCausale,Nome,Segno,bRitenuta) values(30,'Pagamento fornitore',-1,0)",
+              "insert into Conti(idConto,idCondominio,Nome,Tipo) values(40,1,'Banca',0)"});
+    const int pulizie = Movimento(10, "100", 1);
+    const int quote = Movimento(11, "50", 2);
+    const int derivato = Movimento(10, "30", 3, 3, 1);
+    const int diviso = Movimento(12, "20", 4);
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    for (int risposta : {1, 1, int(vcl::IDYES), 1})
+        Rispondi(risposta);
+    form->cmdCreaPagamentiClick();
+    ASSERT_EQ(Domande.size(), 4u);
+    EXPECT_EQ(Domande.back(), "Devi assegnare il conto corrente predefinito al Condominio!");
+    EXPECT_GE(StoricoForm.IndexOf(clsString("frmCondomini")), 0);
+    EXPECT_EQ(Int("select count(*) from MovCC"), 0);
+
+    Exec("update Condomini set idConto=40 where idCondominio=1");
+    for (int risposta : {1, 1, int(vcl::IDNO)})
+        Rispondi(risposta);
+    form->cmdCreaPagamentiClick();
+    EXPECT_EQ(Int("select count(*) from MovCC"), 0);
+
+    for (int risposta : {1, 1, int(vcl::IDYES)})
+        Rispondi(risposta);
+    form->cmdCreaPagamentiClick();
+    const auto pagamenti = [this](int id) {
+        return Int("select count(*) from MovCC where idMovimento=" + std::to_string(id) + " and idConto=40");
+    };
+    EXPECT_EQ(pagamenti(pulizie), 1);
+    EXPECT_EQ(pagamenti(diviso), 1);
+    EXPECT_EQ(pagamenti(quote), 0);
+    EXPECT_EQ(pagamenti(derivato), 0);
+    EXPECT_EQ(form->memSql->Text(), QStringLiteral("Finito!"));
+}
+
+TEST_P(AzioniTest, RewriteTablesKeepsRowsAndIndexesCountsEmptyLinesAndClosesTheArchive)
+{
+    Archivio();
+    Movimento(10, "100", 1);
+    Movimento(11, "50", 2);
+    const auto indici = [this](const char* tabella) {
+        std::vector<std::string> out;
+        for (const TIndexDef& indice : Engine->GetIndexDefs(tabella))
+            out.push_back(indice.Name + "|" + indice.Fields + "|" + (indice.Unique ? "u" : ""));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> movimenti = indici("Movimenti");
+    const std::vector<std::string> persone = indici("Persone");
+    ASSERT_GT(movimenti.size(), 1u);
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->memTabelle->SetText(QStringLiteral("Movimenti\r\n\r\nPersone"));
+    // What the table's label shows each time it is drawn while the tables are rewritten.
+    form->pag->SetActivePage(form->tbsAzioni);
+    DidascalieDisegnate didascalie(form->txtTabella);
+    Engine->SetTrace(true);
+    Rispondi(vcl::IDYES);
+    Rispondi();
+    form->cmdRiscriviTabelleClick();
+    EXPECT_EQ(didascalie.Viste, (std::vector<std::string>{"1/3: Movimenti", "3/3: Persone"}));
+    EXPECT_EQ(Domande.back(), "Ora chiudi e riapri Condavero");
+    EXPECT_TRUE(bArchiviChiusi);
+    EXPECT_EQ(form->txtTabella->Caption(), QStringLiteral("..."));
+    ASSERT_EQ(Aperti.size(), 1u);
+    QFile log(QString::fromStdString(Aperti[0]));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().toStdString(), "Movimenti\t1\r\nPersone\t1\r\n");
+    std::vector<std::string> ricostruite;
+    for (int i = 0; i < Engine->TraceLines().Count(); ++i) {
+        const std::string riga = Engine->TraceLines().GetValue(i).ToStdString();
+        if (const std::size_t dove = riga.find("\trebuild\t"); dove != std::string::npos)
+            ricostruite.push_back(riga.substr(dove + 9));
+    }
+    Engine->SetTrace(false);
+    EXPECT_EQ(ricostruite, (std::vector<std::string>{"Movimenti", "Persone"}));
+
+    bArchiviChiusi = false;
+    Engine->Connect();
+    EXPECT_EQ(indici("Movimenti"), movimenti);
+    EXPECT_EQ(indici("Persone"), persone);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 2);
+    EXPECT_EQ(Int("select count(*) from Persone"), 3);
+}
+
+TEST_P(AzioniTest, RewriteTablesWithNoTableListedDropsNoIndex)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->memTabelle->SetText(QStringLiteral("\r\n\r\n"));
+    Engine->SetTrace(true);
+    Rispondi(vcl::IDNO);
+    Rispondi();
+    form->cmdRiscriviTabelleClick();
+    std::vector<std::string> eseguite;
+    for (int i = 0; i < Engine->TraceLines().Count(); ++i) {
+        std::string riga = Engine->TraceLines().GetValue(i).ToStdString();
+        std::transform(riga.begin(), riga.end(), riga.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (riga.find("drop index") != std::string::npos || riga.find("create index") != std::string::npos ||
+            riga.find("\trebuild\t") != std::string::npos)
+            eseguite.push_back(riga);
+    }
+    Engine->SetTrace(false);
+    EXPECT_EQ(eseguite, std::vector<std::string>{});
+    EXPECT_EQ(Domande.back(), "Ora chiudi e riapri Condavero");
+    ASSERT_EQ(Aperti.size(), 1u);
+    QFile log(QString::fromStdString(Aperti[0]));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.size(), 0);
+    bArchiviChiusi = false;
+    Engine->Connect();
+}
+
+TEST_P(AzioniTest, SubAccountsOfAnOpenedYearGetTheCopyOfTheirSourceMaster)
+{
+    Archivio({"update Capitoli set idSottoContoDi=12 where idCapitolo in(10,11)",
+              "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,idFromEse) "
+              "values(6,1,'Esercizio 2026','2026-01-01','2026-12-31',2)",
+              "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
+              "values(7,1,6,'Ordinaria 2026',1,'2026-01-01','2026-12-31',1)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Ordine,idFromCap) "
+              "values(60,6,'Diviso','M',-1,1,12)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Ordine,idFromCap) "
+              "values(61,6,'Pulizie','U',-1,2,10)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Ordine,idFromCap,idSottoContoDi) "
+              "values(62,6,'Quote','E',1,3,11,61)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Ordine) values(63,6,'Nuovo','U',-1,4)"});
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    const auto maestri = [this] {
+        return Text("select " + std::string("coalesce(idSottoContoDi,0)") + " from Capitoli where idCapitolo=61") +
+               "," + Text("select coalesce(idSottoContoDi,0) from Capitoli where idCapitolo=62") + "," +
+               Text("select coalesce(idSottoContoDi,0) from Capitoli where idCapitolo=63") + "," +
+               Text("select coalesce(idSottoContoDi,0) from Capitoli where idCapitolo=10");
+    };
+    // The current year was not opened from another: nothing is asked.
+    form->cmdTestClick();
+    EXPECT_EQ(maestri(), "0,61,0,12");
+
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(7));
+    Rispondi(vcl::IDNO);
+    form->cmdTestClick();
+    EXPECT_EQ(maestri(), "0,61,0,12");
+    Rispondi(vcl::IDYES);
+    form->cmdTestClick();
+    EXPECT_EQ(Domande.back(), "Correggo il collegamento mastro/Sottoconto dei Capitoli?");
+    EXPECT_EQ(maestri(), "60,61,0,12");
+}
+
+TEST_P(AzioniTest, Base64EncodesOnceAndDecodesBackByteForByte)
+{
+    Archivio();
+    // Long and varied enough to be encoded over several lines.
+    std::string lungo;
+    for (int i = 0; i < 300; ++i)
+        lungo += std::to_string(i * 7919 % 1000) + ";";
+    Exec("insert into DettaglioVoci(idDettaglioVoci,idEsercizio,Ordine,Testo) values(1,2,1,'Voce A\r\nVoce B "
+         "\xC3\xA0\xC3\xA8 " + lungo + "')");
+    Exec("insert into DettaglioVoci(idDettaglioVoci,idEsercizio,Ordine,Testo) values(2,2,2,'testo semplice')");
+    Exec("insert into DettaglioVoci(idDettaglioVoci,idEsercizio,Ordine,Testo) values(3,0,3,'di nessun anno')");
+    const auto testi = [this] {
+        std::vector<std::string> out;
+        for (int id = 1; id <= 3; ++id)
+            out.push_back(Text("select Testo from DettaglioVoci where idDettaglioVoci=" + std::to_string(id)));
+        return out;
+    };
+    const std::vector<std::string> originali = testi();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    const auto premi = [this, form](bool codifica) {
+        Rispondi(vcl::IDYES);
+        Rispondi();
+        form->cmdUUEncodeClick(codifica);
+    };
+    premi(false);
+    EXPECT_EQ(testi(), originali);
+    premi(true);
+    const std::vector<std::string> codificati = testi();
+    EXPECT_NE(codificati[0], originali[0]);
+    EXPECT_NE(codificati[1], originali[1]);
+    EXPECT_EQ(codificati[2], originali[2]);
+    EXPECT_NE(codificati[0].find("\r\n"), std::string::npos);
+    EXPECT_EQ(codificati[0].find(' '), std::string::npos);
+    premi(true);
+    EXPECT_EQ(testi(), codificati);
+    premi(false);
+    EXPECT_EQ(testi(), originali);
+    EXPECT_EQ(Domande.back(), "Ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, AzioniTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace manutenzione::test

@@ -1,0 +1,857 @@
+// The main window's archive, support, data-repair and maintenance commands, run from the window's actions with
+// every question, picker, input box and file dialog answered through the modal seam.
+#include "ManutenzioneFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Comandi.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/FinestraPrincipale.h"
+#include "screen/app/shell/FormScelta.h"
+#include "screen/app/shell/FormWEB.h"
+#include "engine/business/EliminaCondominio.h"
+#include "engine/business/EliminaGestione.h"
+#include "engine/business/EliminaTabella.h"
+#include "engine/business/Manutenzione.h"
+#include "screen/common/forms/Chiedi.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include "engine/VornBase/clsStrings.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace manutenzione::test {
+namespace {
+
+using contesto::test::BackendName;
+using vornbase::clsString;
+
+class ComandiTest : public ManutenzioneTest {
+protected:
+    void TearDown() override
+    {
+        if (principale_ != nullptr) {
+            vcl::Application()->SetMainForm(nullptr);
+            // The main window frees the global engine with itself; the fixture owns it.
+            sqlEngine = nullptr;
+            delete principale_;
+            sqlEngine = Engine.get();
+        }
+        Gestione.Rights.Clear();
+        bChiusuraInCorso = false;
+        ManutenzioneTest::TearDown();
+    }
+
+    // The main window over the started archive; the fake forms given record their opening.
+    TfrmMain* Principale(std::initializer_list<const char*> forms = {})
+    {
+        for (const char* nome : forms)
+            RegistraForm(clsString(nome), [this, nome]() -> vcl::TForm* {
+                FormAperte.push_back(nome);
+                return nullptr;
+            });
+        principale_ = new TfrmMain();
+        principale_->AfterConstruction();
+        principale_->ShiftSinistro = [this] { return Shift; };
+        vcl::Application()->SetMainForm(principale_);
+        return principale_;
+    }
+
+    // Answers the next box or message; its text (a message form's label when it has one) goes into Domande.
+    void Risposta(int risultato)
+    {
+        support::Answer(
+            [this, risultato](vcl::TModalCall& call) {
+                QString testo = call.Text;
+                if (call.Window != nullptr)
+                    if (auto* etichetta = call.Window->findChild<QLabel*>(QStringLiteral("lblMessaggio")))
+                        testo = etichetta->text();
+                Domande.push_back(testo.toStdString());
+                return risultato;
+            },
+            QStringLiteral("messaggio"));
+    }
+
+    // Answers the next picker: the rows of those ids ticked (one chosen) and confirmed; its caption is kept.
+    void Scegli(std::vector<int> ids)
+    {
+        support::Answer(
+            [this, ids](vcl::TModalCall& call) {
+                auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+                if (form == nullptr) {
+                    ADD_FAILURE() << "non e' il form di scelta: " << call.Caption.toStdString();
+                    return static_cast<int>(vcl::mrCancel);
+                }
+                Titoli.push_back(call.Caption.toStdString());
+                for (int riga = 0; riga < form->Elencate(); ++riga)
+                    if (std::find(ids.begin(), ids.end(), form->IdElencata(riga)) != ids.end()) {
+                        if (form->bMultipla)
+                            form->Spunta(riga, true);
+                        else
+                            form->Seleziona(riga);
+                    }
+                support::Click(form->cmdTlbConferma);
+                return form->ModalResult();
+            },
+            QStringLiteral("scelta"));
+    }
+
+    std::string Righe(const std::string& sql)
+    {
+        std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+        std::string testo;
+        for (; righe != nullptr && !righe->Eof(); righe->Next()) {
+            for (int i = 0; i < righe->FieldCount(); ++i)
+                testo += (i > 0 ? "," : "") + righe->Fields(i)->AsString();
+            testo += ";";
+        }
+        return testo;
+    }
+
+    bool Shift = false;
+    std::vector<std::string> FormAperte;
+    std::vector<std::string> Titoli;
+
+private:
+    TfrmMain* principale_ = nullptr;
+};
+
+// -- archive and support commands ------------------------------------------------------------------------------
+
+TEST_P(ComandiTest, TheExportProposesTheNameInCapitalsAsksUnderShiftAndAlwaysOpensTheCondominiumList)
+{
+    Archivio({"update Condomini set Nome='Via Roma, 12 (Scala B)' where idCondominio=1"});
+    TfrmMain* finestra = Principale({"frmCondomini"});
+    QTemporaryDir cartella;
+    struct Caso {
+        const char* Comando;
+        bool Shift;
+        bool Annulla;
+        const char* Proposto;
+        std::vector<std::string> Domande;
+    };
+    const Caso casi[] = {
+        {"actEsporta", false, false, "VIA_ROMA__12__SCALA_B_", {"Esportazione terminata."}},
+        {"actEsportaTutti", false, false, "Condomini.qfa", {"Esportazione terminata."}},
+        {"actEsporta", true, false, "VIA_ROMA__12__SCALA_B_",
+         {"Codifico il file in UTF8?\n\n(rispondere 'No' se non si \u00e8 sicuri)", "Salvo un archivio vuoto?",
+          "Esportazione terminata."}},
+        {"actEsporta", false, true, "VIA_ROMA__12__SCALA_B_", {}},
+    };
+    int n = 0;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Comando + std::string(caso.Shift ? " shift" : "") + (caso.Annulla ? " annullato" : ""));
+        Domande.clear();
+        FormAperte.clear();
+        Shift = caso.Shift;
+        const QString file = cartella.filePath(QStringLiteral("esporta%1.qfa").arg(++n));
+        std::string proposto;
+        support::Answer(
+            [&](vcl::TModalCall& call) {
+                proposto = call.Value.toStdString();
+                EXPECT_EQ(call.Caption.toStdString(), "Esporta condominio [LShift: UTF8]");
+                if (caso.Annulla)
+                    return call.Cancel;
+                call.Value = file;
+                return static_cast<int>(vcl::IDOK);
+            },
+            QStringLiteral("file"));
+        for (std::size_t i = 0; i < caso.Domande.size(); ++i)
+            Risposta(i + 1 < caso.Domande.size() ? vcl::IDNO : vcl::IDOK);
+        EXPECT_TRUE(finestra->EseguiComando(caso.Comando));
+        EXPECT_EQ(proposto, caso.Proposto);
+        EXPECT_EQ(Domande, caso.Domande);
+        EXPECT_EQ(QFile::exists(file), !caso.Annulla);
+        EXPECT_EQ(FormAperte, std::vector<std::string>{"frmCondomini"});
+    }
+    // The one written with both questions answered No holds what the plain one holds (but its time stamp).
+    const qint64 semplice = QFileInfo(cartella.filePath(QStringLiteral("esporta1.qfa"))).size();
+    EXPECT_GT(semplice, 0);
+    EXPECT_LE(std::abs(QFileInfo(cartella.filePath(QStringLiteral("esporta3.qfa"))).size() - semplice), 8);
+}
+
+TEST_P(ComandiTest, DeletingEveryCondominiumNeedsTheRightAndStopsAtTheFirstNo)
+{
+    Archivio();
+    TfrmMain* finestra = Principale();
+    Shift = true;
+    Gestione.Rights.AddEntry(clsString("Condomini"), clsString("W"));
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("EliminaCondominio"));
+    EXPECT_EQ(Domande, std::vector<std::string>{"Non sei abilitato all'uso di \"ManutenzioneArchivi\""});
+    EXPECT_EQ(Int("select count(*) from Condomini"), 2);
+
+    Domande.clear();
+    Gestione.Rights.AddEntry(clsString("ManutenzioneArchivi"), clsString("RW"));
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDNO);
+    EXPECT_TRUE(finestra->EseguiComando("EliminaCondominio"));
+    ASSERT_EQ(Domande.size(), 2u);
+    EXPECT_EQ(Domande[0], "VUOI ELIMINARE TUTTI I CONDOMINI???\n\nL'ELIMINAZIONE E' IRREVERSIBILE!\n\nrichiesta di "
+                          "conferma 1 di 3");
+    EXPECT_NE(Domande[1].find("richiesta di conferma 2 di 3"), std::string::npos);
+    EXPECT_EQ(Int("select count(*) from Condomini"), 2);
+}
+
+class RipristinoTest : public ComandiTest {
+protected:
+    void SetUp() override
+    {
+        ComandiTest::SetUp();
+        if (IsSkipped())
+            return;
+        Archivio();
+        const clsString priv = clsString(cartella_.path().toUtf8().constData());
+        Gestione.WriteSetting(clsString("Priv"), priv);
+        Gestione.WriteSetting(clsString("Backup"), priv);
+        Engine->LoadSettings();
+        Pacchetto = Engine->BackupDatabase(clsString("Prova"), clsString(), vornbase::EmptyStrings(), nullptr, nullptr)
+                        .ToStdString();
+        ASSERT_FALSE(Pacchetto.empty()) << Engine->LastError();
+        Exec("insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(99,1,'Dopo il backup',3)");
+    }
+    void TearDown() override
+    {
+        Gestione.WriteSetting(clsString("Priv"), clsString());
+        Gestione.WriteSetting(clsString("Backup"), clsString());
+        ComandiTest::TearDown();
+    }
+
+    void Pacchetto_(const std::string& file)
+    {
+        support::Answer(
+            [file](vcl::TModalCall& call) {
+                call.Value = QString::fromStdString(file);
+                return static_cast<int>(vcl::IDOK);
+            },
+            QStringLiteral("pacchetto"));
+    }
+
+    std::string Pacchetto;
+    QTemporaryDir cartella_;
+};
+
+TEST_P(RipristinoTest, ACancelledRestoreKeepsTheConnectionAndAConfirmedOneBringsThePackageBackAndCloses)
+{
+    TfrmMain* finestra = Principale();
+    Pacchetto_(Pacchetto);
+    Risposta(vcl::IDNO);
+    EXPECT_TRUE(finestra->EseguiComando("actRestore"));
+    EXPECT_TRUE(Engine->GetConnection()->Connected());
+    EXPECT_FALSE(bChiusuraInCorso);
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
+    ASSERT_EQ(Domande.size(), 1u);
+    EXPECT_EQ(Domande[0], "Vuoi veramente ripristinare l'archivio, perdendo eventuali dati inseriti successivamente "
+                          "alla creazione del file backup?\n\n" +
+                              Pacchetto);
+
+    Domande.clear();
+    Pacchetto_(Pacchetto);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actRestore"));
+    EXPECT_TRUE(bChiusuraInCorso);
+    ASSERT_EQ(Domande.size(), 2u);
+    EXPECT_EQ(Domande[1], "Ora Condavero si chiuder\u00e0 automaticamente e dovrai eventualmente riaprirlo.");
+    Engine->GetConnection()->Open();
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 0);
+    EXPECT_EQ(Int("select count(*) from Persone"), 3);
+}
+
+TEST_P(RipristinoTest, ADamagedPackageLeavesTheArchiveAsItWas)
+{
+    TfrmMain* finestra = Principale();
+    const std::string rovinato = cartella_.filePath(QStringLiteral("rovinato.dat")).toStdString();
+    std::ofstream(rovinato) << "non un pacchetto";
+    Pacchetto_(rovinato);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actRestore"));
+    ASSERT_EQ(Domande.size(), 3u);
+    EXPECT_EQ(Domande[1], "Purtroppo non \u00e8 stato possibile completare il ripristino.");
+    if (!Engine->GetConnection()->Connected())
+        Engine->GetConnection()->Open();
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
+}
+
+TEST_P(RipristinoTest, WithShiftTheRestoreScriptGoesToTheClipboardAndNothingIsRestored)
+{
+    TfrmMain* finestra = Principale();
+    Shift = true;
+    QGuiApplication::clipboard()->setText(QStringLiteral("prima"));
+    Pacchetto_(Pacchetto);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actRestore"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().left(3), QStringLiteral("-- "));
+    ASSERT_EQ(Domande.size(), 2u);
+    EXPECT_EQ(Domande[1], "Ora Condavero si chiuder\u00e0 automaticamente e dovrai eventualmente riaprirlo.");
+    if (!Engine->GetConnection()->Connected())
+        Engine->GetConnection()->Open();
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
+}
+
+TEST_P(RipristinoTest, TheComparisonRestoresIntoACopyThatItRemovesAndLeavesTheLiveArchiveAlone)
+{
+    TfrmMain* finestra = Principale();
+    const auto leggi = [this] {
+        std::ifstream in(ArchivioTest::File, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string prima = IsPostgres() ? Righe("select idPersona,Nominativo from Persone order by 1") : leggi();
+    Pacchetto_(Pacchetto);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actConfrontaArchivi"));
+    ASSERT_EQ(Domande.size(), 2u);
+    EXPECT_NE(Domande[1].find("Persone: copia 2, archivio 3"), std::string::npos) << Domande[1];
+    EXPECT_FALSE(bChiusuraInCorso);
+    ASSERT_TRUE(Engine->GetConnection()->Connected());
+    if (IsPostgres()) {
+        EXPECT_EQ(Righe("select idPersona,Nominativo from Persone order by 1"), prima);
+        EXPECT_EQ(Int("select count(*) from pg_database where datname='" + Database + "_confronto'"), 0);
+    } else {
+        EXPECT_EQ(leggi(), prima);
+        EXPECT_FALSE(QDir(QDir::tempPath()).exists(QStringLiteral("confronto.db")));
+    }
+}
+
+TEST_P(ComandiTest, TheIndexRebuildSendsNothingUnlessConfirmed)
+{
+    Archivio();
+    TfrmMain* finestra = Principale();
+    Engine->SetTrace(true);
+    for (const int risposta : {vcl::IDNO, vcl::IDCANCEL}) {
+        Risposta(risposta);
+        EXPECT_TRUE(finestra->EseguiComando("Rebuild"));
+    }
+    EXPECT_EQ(Engine->TraceLines().GetText(clsString("\n")).ToStdString().find("REINDEX"), std::string::npos);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("Rebuild"));
+    ASSERT_EQ(Domande.size(), 4u);
+    EXPECT_EQ(Domande[3], "Fatto!");
+}
+
+// -- data-repair commands -----------------------------------------------------------------------------------------
+
+TEST_P(ComandiTest, MovingEntriesTakesTheDerivedOnesAndTheInvoicesAndRunsInChunksOrNotAtAll)
+{
+    Archivio();
+    std::vector<int> scelti;
+    for (int i = 0; i < 120; ++i)
+        scelti.push_back(Movimento(10, "1", i + 1));
+    const int derivato = Movimento(10, "1", 500, 3, 1);
+    Exec("update Movimenti set idMovimentoBase=" + std::to_string(scelti[0]) + " where idMovimento=" +
+         std::to_string(derivato));
+    const int escluso = Movimento(10, "1", 501);
+    Exec("insert into FattureElettroniche(idGestione,idMovimento) values(3," + std::to_string(scelti[1]) + ")");
+    TfrmMain* finestra = Principale();
+    const auto sposta = [&](int da, int a, bool errore) {
+        Domande.clear();
+        Risposta(vcl::IDOK);
+        Scegli({da});
+        Scegli({a});
+        Scegli(scelti);
+        Risposta(vcl::IDYES);
+        if (errore)
+            Risposta(vcl::IDOK);
+        EXPECT_TRUE(finestra->EseguiComando("actSpostaMovimenti"));
+    };
+    // The same account as source and destination changes nothing.
+    sposta(3, 3, false);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=3"), 122);
+    EXPECT_EQ(Domande[1], "Vuoi spostare 120 Movimenti\n\nda \"Ordinaria\"\n\na \"Ordinaria\"?");
+
+    // A statement refused midway leaves everything where it was.
+    if (IsPostgres()) {
+        Exec("create function rifiuta() returns trigger language plpgsql as $$ begin raise exception 'rifiutato'; "
+             "end $$");
+        Exec("create trigger rifiuta before update on FattureElettroniche for each row execute function rifiuta()");
+    } else {
+        Engine->GetConnection()->Execute(
+            "create trigger rifiuta before update on FattureElettroniche begin select raise(abort,'rifiutato'); end");
+    }
+    sposta(3, 4, true);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=3"), 122);
+    EXPECT_NE(Domande.back().find("rifiutato"), std::string::npos) << Domande.back();
+    Exec(IsPostgres() ? "drop trigger rifiuta on FattureElettroniche" : "drop trigger rifiuta");
+
+    Engine->SetTrace(true);
+    sposta(3, 4, false);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4"), 121);
+    EXPECT_EQ(Int("select idGestione from Movimenti where idMovimento=" + std::to_string(derivato)), 4);
+    EXPECT_EQ(Int("select idGestione from Movimenti where idMovimento=" + std::to_string(escluso)), 3);
+    EXPECT_EQ(Int("select idGestione from FattureElettroniche"), 4);
+    const std::string traccia = Engine->TraceLines().GetText(clsString("\n")).ToStdString();
+    std::size_t aggiornamenti = 0;
+    for (std::size_t p = traccia.find("update Movimenti set idGestione"); p != std::string::npos;
+         p = traccia.find("update Movimenti set idGestione", p + 1))
+        ++aggiornamenti;
+    EXPECT_EQ(aggiornamenti, 3u);
+    EXPECT_EQ(Titoli.back(), "Scegli il Movimento  da spostare (puoi selezionarne pi\u00f9 di uno).");
+}
+
+TEST_P(ComandiTest, IgnoringMarksTheActualEntriesOfThePeriodAndACancelThenNoChangesNothing)
+{
+    Archivio();
+    const int marzo = Movimento(10, "1", 1);
+    const int giugno = Movimento(10, "1", 2);
+    Exec("update Movimenti set Data='2025-06-10' where idMovimento=" + std::to_string(giugno));
+    const int altra = Movimento(10, "1", 3, 4);
+    TfrmMain* finestra = Principale();
+    const auto periodo = [](const db::TDateTime* al) {
+        support::Answer(
+            [al](vcl::TModalCall& call) {
+                auto* form = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
+                EXPECT_NE(form, nullptr) << call.Caption.toStdString();
+                if (form == nullptr || al == nullptr)
+                    return static_cast<int>(vcl::mrCancel);
+                // The period as the dialog gives it back with an empty "from".
+                form->Dal = db::TDateTime{0};
+                form->Al = *al;
+                form->bConfermato = true;
+                return static_cast<int>(vcl::mrOk);
+            },
+            QStringLiteral("periodo"));
+    };
+    periodo(nullptr);
+    Risposta(vcl::IDNO);
+    EXPECT_TRUE(finestra->EseguiComando("actIgnoraMovimenti"));
+    EXPECT_EQ(Int("select count(*) from Movimenti where bIgnora=1"), 0);
+
+    db::DateParts fine;
+    fine.Year = 2025;
+    fine.Month = 3;
+    fine.Day = 31;
+    const db::TDateTime marzoFine = db::EncodeDateTime(fine);
+    periodo(&marzoFine);
+    Risposta(vcl::IDYES);
+    EXPECT_TRUE(finestra->EseguiComando("actIgnoraMovimenti"));
+    EXPECT_EQ(Righe("select idMovimento from Movimenti where bIgnora=1"), std::to_string(marzo) + ";");
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=" + std::to_string(altra) + " and bIgnora=1"), 0);
+    EXPECT_EQ(Domande[1], "Imposto come \"da ignorare\" i Movimenti Consuntivo di questa Gestione tra le date "
+                          "indicate?");
+}
+
+TEST_P(ComandiTest, ReplacingPersonsSkipsTheNewOneAndAStopAtTheStartChangesNothing)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(72,1,'Verdi',3)",
+              "insert into Subentri(IdSubentro,IdUnita,IdProprietario,UniDal) values(1,80,70,'2020-01-01')",
+              "insert into Subentri(IdSubentro,IdUnita,IdProprietario,UniDal) values(2,81,72,'2020-01-01')"});
+    TfrmMain* finestra = Principale();
+    Risposta(vcl::IDNO);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actSostituisciPersona"));
+    EXPECT_EQ(Domande.back(), "Nessuna modifica effettuata!");
+
+    Domande.clear();
+    Risposta(vcl::IDYES);
+    Scegli({70, 71});
+    Scegli({71});
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actSostituisciPersona"));
+    EXPECT_EQ(Domande.back(), "Fatto!");
+    EXPECT_EQ(Righe("select IdProprietario from Subentri order by IdSubentro"), "71;72;");
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona in(70,71)"), 1);
+}
+
+TEST_P(ComandiTest, MergingChaptersAsksOncePerNameAndGroupsRefusedAtTheWarningOnlySayDone)
+{
+    Archivio({"insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+              "values(6,1,'Esercizio 2026','2026-01-01','2026-12-31')"});
+    Exec("update Capitoli set Nome='Pulizie' where idCapitolo=12");
+    Exec("insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
+         "values(13,2,20,'Ascensore','U',-1,'I',6)");
+    Exec("insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
+         "values(14,2,20,'Pulizie','U',-1,'I',5)");
+    Exec("insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
+         "values(15,2,20,'Resta','U',-1,'I',7)");
+    const int movimento = Movimento(12, "5", 1);
+    TfrmMain* finestra = Principale({"frmCapitoli"});
+    Scegli({10, 12, 14, 13});
+    Scegli({15});
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDNO);
+    EXPECT_TRUE(finestra->EseguiComando("actAccorpaCapitoli"));
+    ASSERT_EQ(Domande.size(), 4u);
+    EXPECT_EQ(Domande[0], "Sostituisco definitivamente il Capitolo:Pulizie\n\nConfermi?");
+    EXPECT_EQ(Domande[1], "Sostituzione effettuata.\n\nCANCELLO il Capitolo:\n\nPulizie\n\nConfermi?");
+    EXPECT_EQ(Domande[2], "Sostituisco definitivamente il Capitolo:Ascensore\n\nConfermi?");
+    EXPECT_EQ(Righe("select idCapitolo from Capitoli where idCapitolo>=10 order by 1"), "11;13;15;");
+    EXPECT_EQ(Int("select idCapitolo from Movimenti where idMovimento=" + std::to_string(movimento)), 15);
+    EXPECT_EQ(FormAperte, std::vector<std::string>{"frmCapitoli"});
+
+    Domande.clear();
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDNO);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actAccorpaGruppi"));
+    ASSERT_EQ(Domande.size(), 3u);
+    EXPECT_EQ(Domande[2], "Ho finito!");
+}
+
+TEST_P(ComandiTest, MergingTablesAsksTheDeletionAfterEveryReplacement)
+{
+    Archivio({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine) values(21,2,'Scale','M',2)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine) values(22,2,'Scale','M',3)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine) values(23,2,'Resta','M',4)",
+              "update Capitoli set idTabella=21 where idCapitolo=10",
+              "update Capitoli set idTabella=22 where idCapitolo=11"});
+    TfrmMain* finestra = Principale({"frmTabelle"});
+    Scegli({21, 22});
+    Scegli({23});
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDNO);
+    EXPECT_TRUE(finestra->EseguiComando("actAccorpaTabelle"));
+    ASSERT_EQ(Domande.size(), 3u);
+    EXPECT_EQ(Domande[0], "Sostituisco definitivamente la Tabella:\n\nScale\n\nConfermi?");
+    EXPECT_EQ(Domande[1], "Sostituzione effettuata.\nCANCELLO la Tabella:\n\nScale\n\nConfermi?");
+    EXPECT_EQ(Domande[2], Domande[1]);
+    EXPECT_EQ(Righe("select idTabella from Tabelle where idTabella>20 order by 1"), "22;23;");
+    EXPECT_EQ(Righe("select idTabella from Capitoli where idCapitolo in(10,11) order by idCapitolo"), "23;23;");
+    EXPECT_EQ(FormAperte, std::vector<std::string>{"frmTabelle"});
+}
+
+// -- the current account's copy to the clipboard ------------------------------------------------------------------
+
+TEST_P(ComandiTest, TheAccountCopyWritesHeadingLinesAndTotalsAndANoLeavesTheClipboardAlone)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome) values(30,1,'Banca')",
+              "insert into Conti(idConto,idCondominio,Nome) values(31,1,'Vuoto')",
+              "insert into Causali(idCausale,Nome,Segno) values(40,'Bonifico \"A\"',1)",
+              "insert into Causali(idCausale,Nome,Segno) values(41,'Spesa',-1)",
+              "insert into MovCC(idMovCC,idConto,idCausale,Data,Valuta,Importo,Descrizione) "
+              "values(1,30,41,'2025-03-01','2025-03-02',1234.5,'Luce')",
+              "insert into MovCC(idMovCC,idConto,idCausale,Data,Valuta,Importo,Descrizione) "
+              "values(2,30,99,'2025-03-03','2025-03-03',0.5,'Detto \"x\"')",
+              "insert into MovCC(idMovCC,idConto,idCausale,Data,Valuta,Importo,Descrizione) "
+              "values(3,30,40,'2025-03-04','2025-03-04',100,'Quota')"});
+    TfrmMain* finestra = Principale({"frmMovCC"});
+    QClipboard* appunti = QGuiApplication::clipboard();
+    ASSERT_NE(damCondominio, nullptr);
+    if (!damCondominio->tblConti->Active())
+        damCondominio->tblConti->Open();
+    const auto testo = [&] { return appunti->text().toStdString(); };
+
+    appunti->setText(QStringLiteral("prima"));
+    ASSERT_TRUE(LocateId(damCondominio->tblConti, "idConto", 30));
+    Risposta(vcl::IDNO);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actCopiaCC"));
+    EXPECT_EQ(Domande[0], "Le registrazioni di 'Banca' verranno copiate negli appunti e potrai poi incollarle in un "
+                          "foglio elettronico o qualunque altro documento.");
+    EXPECT_EQ(Domande[1], "Devi prima selezionare il conto da esportare.");
+    EXPECT_EQ(testo(), "prima");
+
+    Domande.clear();
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actCopiaCC"));
+    const std::string intestazione = "\"Data\"\t\"Valuta\"\t\"Dare\"\t\"Avere\"\t\"Causale\"\t\"Descrizione\"";
+    std::vector<std::string> righe;
+    const std::string tutto = testo();
+    for (std::size_t da = 0;;) {
+        const std::size_t a = tutto.find("\n\r", da);
+        righe.push_back(tutto.substr(da, a == std::string::npos ? std::string::npos : a - da));
+        if (a == std::string::npos)
+            break;
+        da = a + 2;
+    }
+    ASSERT_EQ(righe.size(), 5u) << tutto;
+    EXPECT_EQ(righe[0], intestazione);
+    const auto colonne = [](const std::string& riga) {
+        std::vector<std::string> parti;
+        std::stringstream in(riga);
+        for (std::string parte; std::getline(in, parte, '\t');)
+            parti.push_back(parte);
+        if (!riga.empty() && riga.back() == '\t')
+            parti.emplace_back();
+        return parti;
+    };
+    const auto luce = colonne(righe[1]);
+    ASSERT_EQ(luce.size(), 6u);
+    EXPECT_FALSE(luce[2].empty());
+    EXPECT_TRUE(luce[3].empty());
+    EXPECT_EQ(luce[4], "\"Spesa\"");
+    const auto senzaCausale = colonne(righe[2]);
+    ASSERT_EQ(senzaCausale.size(), 6u);
+    EXPECT_FALSE(senzaCausale[2].empty());
+    EXPECT_EQ(senzaCausale[4], "\"\"");
+    EXPECT_EQ(senzaCausale[5], "\"Detto \"\"x\"\"\"");
+    EXPECT_EQ(colonne(righe[3])[4], "\"Bonifico \"\"A\"\"\"");
+    EXPECT_EQ(righe[4], "\t\t1235.00\t100.00\t\t");
+    EXPECT_EQ(Domande.back(), "Ho copiato 3 registrazioni negli appunti.");
+
+    Domande.clear();
+    ASSERT_TRUE(LocateId(damCondominio->tblConti, "idConto", 31));
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actCopiaCC"));
+    EXPECT_EQ(testo(), intestazione + "\n\r\t\t0.00\t0.00\t\t");
+    EXPECT_EQ(Domande.back(), "Ho copiato 0 registrazioni negli appunti.");
+
+    // No account current: only the form opens.
+    Domande.clear();
+    FormAperte.clear();
+    damCondominio->tblConti->Close();
+    EXPECT_TRUE(finestra->EseguiComando("actCopiaCC"));
+    EXPECT_TRUE(Domande.empty());
+    EXPECT_EQ(FormAperte, std::vector<std::string>{"frmMovCC"});
+}
+
+// -- data maintenance commands of the second series -----------------------------------------------------------
+
+TEST_P(ComandiTest, TheRelocationRewritesTheLinksThatStartWithTheOldPathWhateverTheirCase)
+{
+    Archivio({"insert into Allegati(idAllegato,idCondominio,Collegamento) values(1,1,'/mnt/server/Doc/A.pdf')",
+              "insert into Allegati(idAllegato,idCondominio,Collegamento) values(2,5,'/altro/B.pdf')",
+              "insert into Allegati(idAllegato,idCondominio,Collegamento) values(3,5,'/MNT/SERVER/c.PDF')"});
+    TfrmMain* finestra = Principale();
+    const auto digita = [this](const char* testo) {
+        support::Answer(
+            [this, testo](vcl::TModalCall& call) {
+                Domande.push_back(call.Text.toStdString());
+                call.Value = QString::fromLatin1(testo);
+                return static_cast<int>(vcl::IDOK);
+            },
+            QStringLiteral("input"));
+    };
+    digita("/MNT/SERVER/");
+    digita("");
+    EXPECT_TRUE(finestra->EseguiComando("actRiposizionaAllegati"));
+    EXPECT_EQ(Domande.size(), 2u);
+    EXPECT_EQ(Text("select Collegamento from Allegati where idAllegato=1"), "/mnt/server/Doc/A.pdf");
+
+    Domande.clear();
+    digita("/MNT/SERVER/");
+    digita("/nas/");
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actRiposizionaAllegati"));
+    EXPECT_EQ(Domande[0], "Cambio il percorso iniziale da: (esempio: \\\\SERVER\\)");
+    EXPECT_EQ(Domande[2], "Vuoi riposizionare gli allegati dalla cartella \"/MNT/SERVER/\" alla cartella \"/nas/\"?"
+                          "\n\nNB: verr\u00e0 cambiato il collegamento ma dovrai spostare i file manualmente");
+    EXPECT_EQ(Righe("select Collegamento from Allegati order by idAllegato"),
+              "/nas/Doc/A.pdf;/altro/B.pdf;/nas/c.PDF;");
+    EXPECT_EQ(Domande.back(), "Fatto!");
+}
+
+TEST_P(ComandiTest, AChapterWithoutAutomaticPaymentGetsNoPayment)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome) values(30,1,'Banca')"});
+    Exec("update Capitoli set bAutoPagato=0 where idCapitolo=10");
+    Movimento(10, "50", 1);
+    TfrmMain* finestra = Principale();
+    Risposta(vcl::IDYES);
+    Scegli({10});
+    EXPECT_TRUE(finestra->EseguiComando("actCreaPagatoMovimenti"));
+    EXPECT_EQ(Int("select count(*) from MovCC"), 0);
+    EXPECT_EQ(Domande[0], "Vuoi creare il pagamento di tutti i Movimenti di un Capitolo a scelta, per questa "
+                          "Gestione?\n\nNB: verr\u00e0 creato solo se il Capitolo ha il pagato automatico.");
+}
+
+TEST_P(ComandiTest, TheSupplierCheckWalksTheFilteredSuppliersAndAFailedPostStopsItWithTheControlsBack)
+{
+    Archivio({"insert into Fornitori(IdFornitore,Ditta,CF) values(50,'Del condominio','12345678903')",
+              "insert into Fornitori(IdFornitore,Ditta,CF) values(51,'Di un altro','11111111115')",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,50)",
+              "update Fornitori set bFornitoreOk=0"});
+    TfrmMain* finestra = Principale();
+    db::TDataSet* fornitori = damCondavero->tblFornitori;
+    damCondavero->bSoloFornitoriCondominio = true;
+    fornitori->SetFiltered(true);
+    Risposta(vcl::IDYES);
+    EXPECT_TRUE(finestra->EseguiComando("actVerificaFornitori"));
+    EXPECT_EQ(Domande, std::vector<std::string>{"Vuoi verificare CF/PIVA ecc. dei Fornitori?"});
+    EXPECT_EQ(Righe("select IdFornitore,case when bFornitoreOk=1 then 1 else 0 end from Fornitori order by 1"),
+              "50,1;51,0;");
+    EXPECT_FALSE(fornitori->ControlsDisabled());
+
+    Exec("update Fornitori set bFornitoreOk=0");
+    RefreshDataSet(fornitori);
+    if (IsPostgres()) {
+        Exec("create function rifiuta() returns trigger language plpgsql as $$ begin raise exception 'rifiutato'; "
+             "end $$");
+        Exec("create trigger rifiuta before update on Fornitori for each row execute function rifiuta()");
+    } else {
+        Engine->GetConnection()->Execute(
+            "create trigger rifiuta before update on Fornitori begin select raise(abort,'rifiutato'); end");
+    }
+    Domande.clear();
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actVerificaFornitori"));
+    ASSERT_EQ(Domande.size(), 2u);
+    EXPECT_NE(Domande[1].find("rifiutato"), std::string::npos) << Domande[1];
+    EXPECT_FALSE(fornitori->ControlsDisabled());
+    EXPECT_EQ(fornitori->State(), db::TDataSetState::dsBrowse);
+}
+
+// The routines the menu shares with their forms ask, from the menu, what they ask from the form.
+TEST_P(ComandiTest, TheWiredRoutinesAskFromTheMenuWhatTheyAskFromTheirForms)
+{
+    Archivio();
+    TfrmMain* finestra = Principale();
+    struct Caso {
+        const char* Comando;
+        std::function<void()> Routine;
+    };
+    const Caso casi[] = {
+        {"EliminaCondominio", [] { EliminaCondominio(false); }},
+        {"actEliminaTabella", [] { EliminaTabella(); }},
+        {"ChiusuraGestione", [] { Gestione.ChiudiGestione(); }},
+        {"EliminaGestione", [] { EliminaGestione(); }},
+        {"EliminaEsercizio", [] { EliminaEsercizio(); }},
+    };
+    // Every box answered No, every message closed; their texts in order.
+    const auto testi = [](const std::function<void()>& azione) {
+        std::vector<std::string> visti;
+        vcl::SetModalAnswerer([&visti](vcl::TModalCall& call, const vcl::TModalShow&) {
+            QString testo = call.Text;
+            if (call.Window != nullptr)
+                if (auto* etichetta = call.Window->findChild<QLabel*>(QStringLiteral("lblMessaggio")))
+                    testo = etichetta->text();
+            visti.push_back(testo.toStdString());
+            return static_cast<int>(vcl::IDNO);
+        });
+        azione();
+        vcl::SetModalAnswerer(nullptr);
+        return visti;
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Comando);
+        const std::vector<std::string> dallaForm = testi(caso.Routine);
+        EXPECT_FALSE(dallaForm.empty());
+        EXPECT_EQ(testi([&] { EXPECT_TRUE(finestra->EseguiComando(caso.Comando)); }), dallaForm);
+    }
+    EXPECT_EQ(Int("select count(*) from Condomini"), 2);
+    EXPECT_EQ(Int("select count(*) from Gestioni"), 2);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actRiordinaLetture"));
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actAggiornaContatoriCondominio"));
+    EXPECT_EQ(Domande.back(), "Ok");
+    EXPECT_EQ(Domande[Domande.size() - 2], "Riordino completato.");
+}
+
+// -- the window's commands as a whole -------------------------------------------------------------------------
+
+TEST_P(ComandiTest, TheWiredRoutinesAnswerFromTheMenuAndNoCommandOfTheseMenusIsLeftOff)
+{
+    Archivio();
+    TfrmMain* finestra = Principale();
+    std::size_t numero = 0;
+    const Comando* comandi = ElencoComandi(numero);
+    for (std::size_t i = 0; i < numero; ++i)
+        if (comandi[i].Genere == GenereComando::Successivo)
+            EXPECT_TRUE(comandi[i].Nascosto) << comandi[i].Nome;
+    for (const char* nome :
+         {"actRestore", "actConfrontaArchivi", "actBackup", "actBackupFascicoli", "Rebuild", "actRicreaIndici",
+          "actPulisciArchivi", "actInterrogazioniSQL", "actCartelleArchivi", "actEsporta", "actEsportaTutti",
+          "actImporta", "EliminaCondominio", "EliminaEsercizio", "EliminaGestione", "actEliminaTabella",
+          "actAggiorna", "actInviaArchivi", "actAssistenzaRemota", "actSpostaMovimenti", "actIgnoraMovimenti",
+          "actSostituisciPersona", "actAccorpaCapitoli", "actAccorpaTabelle", "actAccorpaGruppi",
+          "actAccorpaFornitori", "actCopiaRate", "actCopiaMovimenti", "actCopiaMovimentiPreventivoConsuntivo",
+          "actCopiaMovimentiConsuntivoPreventivo", "actRicalcolaPagato", "actAggiornaContatoriCondominio",
+          "cmdAggiornaUltimoSubentro", "actRiordinaLetture", "actCreaUnitaDaPersone", "actDuplicaGestione",
+          "ChiusuraGestione", "actCopiaCC", "actVerificaFornitori", "actRiposizionaAllegati", "actCopiaCapitoli",
+          "actCreaPagatoMovimenti", "actSito", "actGruppoFB", "actArchiviazioneRemotaArchivi", "actEsitiMAV",
+          "actDoduvOzudadi"})
+        EXPECT_TRUE(finestra->Azione(nome)->isEnabled()) << nome;
+}
+
+TEST_P(ComandiTest, TheStateBarTimesTheDataAccessOnTheLeftAndWarnsOfTheSqlConsoleOnTheRight)
+{
+    Archivio();
+    Movimento(10, "1", 1);
+    TfrmMain* finestra = Principale({"frmManutenzioneArchivi"});
+    const auto clic = [finestra](Qt::MouseButton pulsante) {
+        QMouseEvent evento(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), pulsante, pulsante, Qt::NoModifier);
+        QCoreApplication::sendEvent(finestra->barStato, &evento);
+    };
+    Risposta(vcl::IDOK);
+    clic(Qt::LeftButton);
+    ASSERT_EQ(Domande.size(), 1u);
+    EXPECT_EQ(Domande[0].rfind("Test accesso ai dati: 1 Movimenti", 0), 0u) << Domande[0];
+    Risposta(vcl::IDNO);
+    clic(Qt::RightButton);
+    ASSERT_EQ(Domande.size(), 2u);
+    EXPECT_EQ(Domande[1].rfind("Questa funzione va usata solo su esplicita richiesta dell'assistenza!", 0), 0u);
+    clic(Qt::MiddleButton);
+    EXPECT_EQ(Domande.size(), 2u);
+    EXPECT_TRUE(FormAperte.empty());
+}
+
+TEST_P(ComandiTest, TheWebCommandsOpenTheSiteTheGroupPageAndTheDossierDispatch)
+{
+    Archivio();
+    TfrmMain* finestra = Principale();
+    const clsString sito = Gestione.SiteAddress;
+    Gestione.SiteAddress = clsString("https://sito.example");
+    Gestione.WriteSetting(clsString(kIndirizzoGruppoUtenti), clsString("https://gruppo.example/condavero"));
+    std::string modi;
+    ImpostaInvioFascicolo([&modi](char modo, int idFascicolo, int secondoId) {
+        modi += std::string(1, modo) + std::to_string(idFascicolo) + std::to_string(secondoId) + " ";
+    });
+    for (const char* nome : {"actSito", "actGruppoFB", "actDoduvOzudadi", "actEsitiMAV"})
+        EXPECT_TRUE(finestra->EseguiComando(nome)) << nome;
+    ImpostaInvioFascicolo(nullptr);
+    Gestione.WriteSetting(clsString(kIndirizzoGruppoUtenti), clsString());
+    Gestione.SiteAddress = sito;
+    ASSERT_EQ(Aperti.size(), 2u);
+    EXPECT_EQ(Aperti[0].rfind("https://sito.example", 0), 0u) << Aperti[0];
+    EXPECT_EQ(Aperti[1], "https://gruppo.example/condavero");
+    EXPECT_EQ(modi, ">00 $00 ");
+}
+
+TEST_P(ComandiTest, TheDownloadProgressShowsKibibytesAndPercentInTheStatus)
+{
+    Archivio();
+    TfrmMain* finestra = Principale();
+    const int posizione = finestra->barStato->Position();
+    finestra->ProgressoDownload(0, 0);
+    EXPECT_EQ(finestra->barStato->Position(), posizione);
+    finestra->ProgressoDownload(512 * 1024 + 10, 1024 * 1024);
+    EXPECT_EQ(finestra->barStato->Position(), 512 * 1024 + 10);
+    EXPECT_EQ(finestra->barStato->maximum(), 1024 * 1024);
+    // The status shows its texts a moment apart: wait for it.
+    while (finestra->lblStato0->Caption() != QStringLiteral("byte trasferiti: 512/1024 Kib - 50%"))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ComandiTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+INSTANTIATE_TEST_SUITE_P(Databases, RipristinoTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace manutenzione::test

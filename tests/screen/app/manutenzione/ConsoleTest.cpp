@@ -1,0 +1,218 @@
+#include "ManutenzioneFixture.h"
+
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/ManutenzioneArchivi.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include "engine/VornBase/clsCStrings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace manutenzione::test {
+namespace {
+
+using vornbase::clsString;
+
+TEST(FormattaSqlTest, EachKeywordStartsALineAndAgainAddsABreak)
+{
+    const QString una = FormattaSql(QStringLiteral("SELECT a FROM t WHERE x"));
+    EXPECT_EQ(una, QStringLiteral("SELECT a\r\n from t\r\n where x"));
+    EXPECT_EQ(FormattaSql(una), QStringLiteral("SELECT a\r\n\r\n from t\r\n\r\n where x"));
+    EXPECT_EQ(FormattaSql(QStringLiteral("select * from a Left Join b on 1=1 inner join c on 2=2 group by x Order By "
+                                         "y")),
+              QStringLiteral("select *\r\n from a\r\n left join b on 1=1\r\n inner join c on 2=2\r\n group by "
+                             "x\r\n order by y"));
+    EXPECT_EQ(FormattaSql(QStringLiteral("insert into t VALUES (1)")), QStringLiteral("insert into t\r\n values (1)"));
+    EXPECT_EQ(FormattaSql(QStringLiteral("select fromage")), QStringLiteral("select fromage"));
+}
+
+TEST(SegnapostiTest, EveryPlaceholderAnyCaseAlsoInsideLiterals)
+{
+    EXPECT_EQ(SostituisciSegnaposti(QStringLiteral("where a=:IDCONDOMINIO and b=':idcondominio' and "
+                                                   "c=:idEsercizio and d=:IdGestione"),
+                                    1, 2, 3),
+              QStringLiteral("where a=1 and b='1' and c=2 and d=3"));
+    EXPECT_EQ(SostituisciSegnaposti(QStringLiteral("x=:idGestione"), 1, 2, 0), QStringLiteral("x="));
+}
+
+using ConsoleTest = ManutenzioneTest;
+
+TEST_P(ConsoleTest, TheFactoryOpensTheFormOnItsSqlPageWithTheTableList)
+{
+    Archivio();
+    EXPECT_EQ(ParolaChiaveForm(clsString("frmManutenzioneArchivi")).ToStdString(), "ManutenzioneArchivi");
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->pag->ActivePage(), form->tbsMain);
+    const QStringList tabelle = form->memTabelle->Lines();
+    EXPECT_TRUE(tabelle.contains(QStringLiteral("Movimenti"), Qt::CaseInsensitive)) << tabelle.join(',').toStdString();
+    EXPECT_EQ(form->txtGestione->Text(), QStringLiteral("3"));
+    EXPECT_EQ(form->txtEsercizio->Text(), QStringLiteral("2"));
+    EXPECT_EQ(form->txtCondominio->Text(), QStringLiteral("1"));
+    form->Close();
+    support::ProcessEvents();
+    EXPECT_EQ(frmManutenzioneArchivi, nullptr);
+}
+
+TEST_P(ConsoleTest, ExecuteShowsZeroOrMinusTwoAndReplacesThePlaceholders)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->memSql->SetText(QStringLiteral("update Condomini set Nome=':IDCONDOMINIO-x' where idCondominio=:idCondominio"));
+    Rispondi();
+    form->cmdEseguiClick();
+    EXPECT_EQ(form->txtResult->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(form->lblEsito->Caption().startsWith(QStringLiteral("Esito in "))) << form->lblEsito->Caption().toStdString();
+    EXPECT_EQ(Text("select Nome from Condomini where idCondominio=1"), "1-x");
+    EXPECT_EQ(Domande, (std::vector<std::string>{"Finito!"}));
+
+    form->memSql->SetText(QStringLiteral("update Mancante set x=1"));
+    form->lblEsito->SetCaption(QString());
+    Rispondi();
+    form->cmdEseguiClick();
+    EXPECT_EQ(form->txtResult->Text(), QStringLiteral("-2"));
+    EXPECT_TRUE(form->lblEsito->Caption().startsWith(QStringLiteral("Esito in ")));
+    EXPECT_EQ(Domande.back(), "Finito!");
+}
+
+TEST_P(ConsoleTest, RewriteAsksTheEngineForTheNamedTableEveryTableOrAnEmptyName)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    const auto ricostruite = [this](const QString& testo, TfrmManutenzioneArchivi* f) {
+        Engine->SetTrace(true);
+        const int prima = Engine->TraceLines().Count();
+        f->memSql->SetText(testo);
+        Rispondi();
+        f->cmdEseguiClick();
+        std::vector<std::string> nomi;
+        for (int i = prima; i < Engine->TraceLines().Count(); ++i) {
+            const std::string riga = Engine->TraceLines().GetValue(i).ToStdString();
+            if (const std::size_t dove = riga.find("\trebuild\t"); dove != std::string::npos)
+                nomi.push_back(riga.substr(dove + 9));
+        }
+        Engine->SetTrace(false);
+        return nomi;
+    };
+    EXPECT_EQ(ricostruite(QStringLiteral("REWRITE Persone"), form), std::vector<std::string>{"Persone"});
+    EXPECT_EQ(Int("select count(*) from Persone"), 3);
+    EXPECT_EQ(ricostruite(QStringLiteral("rewrite"), form), std::vector<std::string>{""});
+    std::vector<std::string> tutte;
+    Engine->GetTableNames(tutte, false);
+    ASSERT_GT(tutte.size(), 10u);
+    EXPECT_EQ(ricostruite(QStringLiteral("rewrite *"), form), tutte);
+    EXPECT_EQ(form->txtResult->Text().toStdString(), tutte.back());
+}
+
+TEST_P(ConsoleTest, ShowOpensATableNameAsASelectAndABadTextLeavesTheQueryClosed)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->memSql->SetText(QStringLiteral("Condomini"));
+    form->cmdMostraClick(false);
+    EXPECT_EQ(form->sql->SQL(), " select * from Condomini");
+    ASSERT_TRUE(form->sql->Active());
+    EXPECT_EQ(form->sql->RecordCount(), 2);
+    const QString esito = form->lblEsito->Caption();
+    EXPECT_TRUE(esito.startsWith(QStringLiteral("Esito in "))) << esito.toStdString();
+
+    form->memSql->SetText(QStringLiteral("select nulla from dove"));
+    form->cmdMostraClick(false);
+    EXPECT_FALSE(form->sql->Active());
+    EXPECT_EQ(form->sql->SQL(), "");
+    EXPECT_FALSE(form->txtResult->Text().isEmpty());
+    EXPECT_EQ(form->lblEsito->Caption(), esito);
+}
+
+TEST_P(ConsoleTest, RefreshReadsTheRowsAgainKeepingTheCurrentOne)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    // No query open: nothing to read.
+    form->cmdAggiornaClick();
+    EXPECT_FALSE(form->sql->Active());
+
+    form->memSql->SetText(QStringLiteral("select idPersona,Nominativo from Persone order by idPersona"));
+    form->cmdMostraClick(false);
+    ASSERT_TRUE(LocateId(form->sql.get(), "idPersona", 71));
+    Exec("insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(69,1,'Verdi',3)");
+    Exec("update Persone set Nominativo='Bianchi Anna' where idPersona=71");
+    form->cmdAggiornaClick();
+    ASSERT_TRUE(form->sql->Active());
+    EXPECT_EQ(form->sql->RecordCount(), 4);
+    EXPECT_EQ(GetFieldAsInt(form->sql.get(), "idPersona"), 71);
+    EXPECT_EQ(GetFieldAsString(form->sql.get(), "Nominativo").ToStdString(), "Bianchi Anna");
+}
+
+TEST_P(ConsoleTest, ShiftShowExportsTheRowsAndWithNoQueryAnEmptyFile)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    QTemporaryDir cartella;
+    const QString vuoto = cartella.filePath(QStringLiteral("vuoto.txt"));
+    File(vuoto);
+    form->cmdMostraClick(true);
+    ASSERT_TRUE(QFile::exists(vuoto));
+    EXPECT_EQ(QFileInfo(vuoto).size(), 0);
+    ASSERT_EQ(Aperti.size(), 1u);
+    EXPECT_EQ(Aperti[0], vuoto.toStdString());
+
+    form->memSql->SetText(QStringLiteral("select idCondominio,Nome from Condomini order by idCondominio"));
+    form->cmdMostraClick(false);
+    const QString righe = cartella.filePath(QStringLiteral("righe.txt"));
+    File(righe);
+    form->cmdMostraClick(true);
+    QFile letto(righe);
+    ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(letto.readAll().toLower().toStdString(), "idcondominio\tnome\r\n1\tprimo\r\n5\tsecondo\r\n");
+
+    File(QString());
+    form->cmdMostraClick(true);
+    EXPECT_EQ(Aperti.size(), 2u);
+}
+
+TEST_P(ConsoleTest, FindNamesFillsTheThreeLinesFromWhatIsKnown)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    const auto trova = [this, form](const char* condominio, const char* esercizio, const char* gestione) {
+        for (const char* testo : {condominio, esercizio, gestione})
+            Digita(QString::fromLatin1(testo));
+        form->cmdTrovaIdClick();
+        return form->memSql->toPlainText().toStdString();
+    };
+    EXPECT_EQ(trova("", "", "4"), "Condominio: Primo\nEsercizio: Esercizio 2025\nGestione: Straordinaria");
+    EXPECT_EQ(trova("0", "2", "0"), "Condominio: Primo\nEsercizio: Esercizio 2025\nGestione: ");
+    EXPECT_EQ(trova("5", "x", ""), "Condominio: Secondo\nEsercizio: \nGestione: ");
+    EXPECT_EQ(trova("999", "998", "997"), "Condominio: \nEsercizio: \nGestione: ");
+    // A cancelled box answers the current id.
+    for (int i = 0; i < 3; ++i)
+        Digita(QString(), false);
+    form->cmdTrovaIdClick();
+    EXPECT_EQ(form->memSql->toPlainText().toStdString(),
+              "Condominio: Primo\nEsercizio: Esercizio 2025\nGestione: Ordinaria");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ConsoleTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace manutenzione::test

@@ -1,0 +1,273 @@
+#include "Supporto.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Avvio.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/FinestraPrincipale.h"
+#include "screen/app/shell/Registrazioni.h"
+#include "screen/app/shell/Shell.h"
+#include "engine/common/UtilFiles.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/Driver.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "engine/schema/Archive.h"
+#include "engine/schema/LaterFrame.h"
+#include "tests/support/GuiTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace shell::test {
+namespace {
+
+using vornbase::clsString;
+
+std::string Ambiente(const char* nome)
+{
+    const char* valore = std::getenv(nome);
+    return valore != nullptr ? valore : "";
+}
+
+std::string Impostazione(const char* nome)
+{
+    return Gestione.ReadSetting(clsString(nome), clsString()).ToStdString();
+}
+
+// Removes a folder of this test's own; never an empty or relative path.
+void Rimuovi(const std::string& cartella)
+{
+    if (cartella.size() > 1 && cartella[0] == '/')
+        QDir(QString::fromStdString(cartella)).removeRecursively();
+}
+
+// What the test saw of the main window just before closing it.
+struct Osservato {
+    bool Finestra = false;
+    bool Visibile = false;
+    std::string Titolo;
+};
+
+class AvvioProgrammaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        config_ = Ambiente("XDG_CONFIG_HOME");
+        data_ = Ambiente("XDG_DATA_HOME");
+        ASSERT_EQ(config_.rfind('/', 0), 0u) << "XDG_CONFIG_HOME";
+        ASSERT_EQ(data_.rfind('/', 0), 0u) << "XDG_DATA_HOME";
+        // A new user: no settings, no folders.
+        QFile::remove(QString::fromStdString(config_ + "/Vorn"));
+        Rimuovi(config_ + "/Vorn");
+        Rimuovi(data_ + "/Vorn");
+        QDir().mkpath(QString::fromStdString(config_));
+        cartellaProgramma_ = ::testing::TempDir() + "programma_" + std::to_string(getpid()) + "/";
+        QDir().mkpath(QString::fromStdString(cartellaProgramma_));
+        condavero::ImpostaCartellaProgramma(cartellaProgramma_);
+        ImpostaAvvioConfigurazione([this](const clsString& parametri) { Configurazioni.push_back(parametri.ToStdString()); });
+        Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
+        Gestione.Rights.Clear();
+        Gestione.PrivacyAccepted = true;
+        NomeConnessione = clsString();
+        InstallaServiziAggiornamento();
+        statoPrecedente_ = schema::Servizi().Stato;
+        schema::Servizi().Stato = [this](const std::string& testo) {
+            Passi.push_back(testo);
+            statoPrecedente_(testo);
+        };
+        RegistraFormShell();
+    }
+
+    void TearDown() override
+    {
+        if (statoPrecedente_)
+            schema::Servizi().Stato = statoPrecedente_;
+        ImpostaAvvioConfigurazione(nullptr);
+        condavero::ImpostaCartellaProgramma(std::string());
+        AzzeraRegistroForm();
+        Rimuovi(cartellaProgramma_);
+    }
+
+    // Runs the program; once its own message loop runs (not a dialog's), the main window is looked at and closed.
+    Osservato Avvia()
+    {
+        Osservato visto;
+        QTimer guardia;
+        guardia.setInterval(10);
+        QObject::connect(&guardia, &QTimer::timeout, [&visto, &guardia] {
+            if (QThread::currentThread()->loopLevel() != 1)
+                return;
+            guardia.stop();
+            visto.Finestra = frmMain != nullptr;
+            if (frmMain == nullptr)
+                return;
+            visto.Visibile = frmMain->isVisible();
+            visto.Titolo = frmMain->Caption().toStdString();
+            frmMain->Close();
+        });
+        guardia.start();
+        EXPECT_EQ(WinMain(*vcl::Application()), 0);
+        guardia.stop();
+        support::ProcessEvents();
+        return visto;
+    }
+
+    std::string Archivi() const { return data_ + "/Vorn/Condavero/Archivi"; }
+
+    // The checks of a first start, then a second start that asks nothing and runs no step. The first start offers
+    // the manual only when it is installed in the program folder.
+    void PrimoESecondoAvvio(const std::string& stringaAttesa, bool manuale)
+    {
+        if (manuale) {
+            QFile file(QString::fromStdString(cartellaProgramma_ + "LezioniCondavero.pdf"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        RispondiNotizie();
+        AccettaPrivacy(Messaggi);
+        // The start hook's first loading of the voice settings asks whether to switch the assistant on, then
+        // shows its set-up.
+        Rispondi(Messaggi, vcl::IDNO);
+        ChiudiAssistente();
+        if (manuale)
+            Rispondi(Messaggi, vcl::IDNO);
+        const Osservato primo = Avvia();
+        EXPECT_TRUE(primo.Finestra);
+        EXPECT_TRUE(primo.Visibile);
+        EXPECT_EQ(primo.Titolo, "Condavero");
+        EXPECT_TRUE(QRegularExpression("^\\d{14}$").match(QString::fromStdString(Impostazione("Setup"))).hasMatch())
+            << Impostazione("Setup");
+        EXPECT_EQ(Impostazione("SQL-Server"), stringaAttesa);
+        EXPECT_EQ(Impostazione("privacy"), "6");
+        EXPECT_FALSE(Impostazione("FirstRun").empty());
+        EXPECT_EQ(NumeroArchivio(stringaAttesa), schema::kNumeroProgramma);
+        ASSERT_EQ(Messaggi.size(), manuale ? 5u : 4u);
+        EXPECT_EQ(Messaggi[3].rfind("Attivo l'assistente vocale?", 0), 0u) << Messaggi[3];
+        if (manuale) {
+            EXPECT_EQ(Messaggi[4], "Apro il manuale \"Lezioni di Condavero\"?");
+        }
+        EXPECT_EQ(sqlEngine, nullptr);
+        EXPECT_EQ(damCondavero, nullptr);
+
+        Messaggi.clear();
+        Passi.clear();
+        const std::string stampo = Impostazione("Setup");
+        // The start window shows at every start; its consent is not asked again.
+        RispondiNotizie();
+        const Osservato secondo = Avvia();
+        EXPECT_TRUE(secondo.Visibile);
+        EXPECT_EQ(secondo.Titolo, "Condavero");
+        EXPECT_TRUE(Messaggi.empty());
+        EXPECT_TRUE(Passi.empty()) << Passi.front();
+        EXPECT_EQ(Impostazione("Setup"), stampo);
+    }
+
+    static long long NumeroArchivio(const std::string& stringa)
+    {
+        db::TADOConnection connessione(stringa);
+        connessione.Open();
+        const std::unique_ptr<clsEngineADO> motore = NewEngineADO(stringa);
+        motore->SetConnection(&connessione);
+        sqlEngine = motore.get();
+        const long long numero = schema::LeggiNumeroArchivio();
+        sqlEngine = nullptr;
+        return numero;
+    }
+
+    std::string config_;
+    std::string data_;
+    std::string cartellaProgramma_;
+    std::function<void(const std::string&)> statoPrecedente_;
+    std::vector<std::string> Messaggi;
+    std::vector<std::string> Configurazioni;
+    std::vector<std::string> Passi;
+};
+
+TEST_F(AvvioProgrammaTest, AFreshHomeGetsItsSettingsFoldersAndArchiveAndTheNextStartAsksNothing)
+{
+    PrimoESecondoAvvio("Provider=SQLite;Data Source=" + Archivi() + "/condavero.db", true);
+    for (const char* cartella : {"Archivi", "Net", "Priv", "Priv/Logs", "Backup", "Archivi/Flussi"})
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(data_ + "/Vorn/Condavero/" + cartella)).isDir()) << cartella;
+    EXPECT_EQ(Impostazione("Logs"), data_ + "/Vorn/Condavero/Priv/Logs");
+    EXPECT_TRUE(Configurazioni.empty());
+    // The archive was made whole under its name: nothing half-made is left beside it.
+    const QStringList accanto = QDir(QString::fromStdString(Archivi())).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(accanto, QStringList{"condavero.db"});
+}
+
+TEST_F(AvvioProgrammaTest, AnEmptyPostgreSQLDatabaseGetsTheArchiveAtTheFirstStart)
+{
+    const std::string pg = Ambiente("CONDAVERO_PG");
+    if (pg.empty())
+        GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
+    const std::string nome = "condavero_avvio_" + std::to_string(getpid());
+    std::string stringa;
+    for (const auto& [chiave, valore] : db::SplitConnectionString(pg))
+        stringa += (stringa.empty() ? "" : ";") + chiave + "=" + (chiave == "Initial Catalog" ? nome : valore);
+    {
+        db::TADOConnection admin(pg);
+        admin.Open();
+        admin.Execute("drop database if exists " + nome);
+        admin.Execute("create database " + nome);
+    }
+    {
+        db::TADOConnection nuova(stringa);
+        nuova.Open();
+        nuova.Execute("create extension citext");
+    }
+    Gestione.WriteSetting(clsString("SQL-Server"), clsString(stringa.c_str()));
+    PrimoESecondoAvvio(stringa, false);
+    db::TADOConnection admin(pg);
+    admin.Open();
+    admin.Execute("drop database " + nome);
+}
+
+TEST_F(AvvioProgrammaTest, AnUnwritableSettingsFolderStopsTheFirstStartNamingItAndWritesNoStamp)
+{
+    // A file where the settings folder should be: nobody can write there, not even the administrator.
+    QFile blocco(QString::fromStdString(config_ + "/Vorn"));
+    ASSERT_TRUE(blocco.open(QIODevice::WriteOnly));
+    blocco.close();
+    Rispondi(Messaggi, 1);
+    const Osservato visto = Avvia();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find(config_ + "/Vorn"), std::string::npos) << Messaggi[0];
+    EXPECT_EQ(Impostazione("Setup"), "");
+    EXPECT_FALSE(visto.Finestra);
+    EXPECT_EQ(sqlEngine, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Archivi() + "/condavero.db")));
+    QFile::remove(QString::fromStdString(config_ + "/Vorn"));
+}
+
+TEST_F(AvvioProgrammaTest, WithTheSetUpToolBesideTheProgramTheFirstStartStillCompletesItsSettingsItself)
+{
+    QFile strumento(QString::fromStdString(cartellaProgramma_ + "Quarnevolo"));
+    ASSERT_TRUE(strumento.open(QIODevice::WriteOnly));
+    strumento.write("#!/bin/sh\n");
+    strumento.close();
+    strumento.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    RispondiNotizie();
+    AccettaPrivacy(Messaggi);
+    Rispondi(Messaggi, vcl::IDNO);
+    ChiudiAssistente();
+    const Osservato visto = Avvia();
+    EXPECT_TRUE(Configurazioni.empty());
+    EXPECT_TRUE(visto.Visibile);
+    EXPECT_TRUE(QRegularExpression("^\\d{14}$").match(QString::fromStdString(Impostazione("Setup"))).hasMatch());
+    const std::string stringa = "Provider=SQLite;Data Source=" + Archivi() + "/condavero.db";
+    EXPECT_EQ(Impostazione("SQL-Server"), stringa);
+    EXPECT_EQ(NumeroArchivio(stringa), schema::kNumeroProgramma);
+}
+
+}  // namespace
+}  // namespace shell::test

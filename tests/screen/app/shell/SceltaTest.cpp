@@ -1,0 +1,765 @@
+#include "ArchivioFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/FormScelta.h"
+#include "screen/app/shell/Scelte.h"
+#include "screen/app/shell/ScelteRegistrazioni.h"
+#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/common/QtText.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSet.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsStrings.h"
+#include "engine/VornFerrolo/archive/fisco/clsFisco.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QListView>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace shell::test {
+namespace {
+
+using contesto::test::ArchivioTest;
+using contesto::test::BackendName;
+using vornbase::clsString;
+
+// What the picker showed: its caption and the texts listed when it opened.
+struct Visto {
+    std::string Titolo;
+    std::vector<std::string> Righe;
+};
+
+// Answers the next picker: records what it lists, then lets the action act on it as the user would.
+void Rispondi(Visto& visto, std::function<void(TfrmFormScelta&)> azione)
+{
+    support::Answer(
+        [&visto, azione](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (form == nullptr) {
+                ADD_FAILURE() << "non e' il form di scelta: " << call.Caption.toStdString();
+                return static_cast<int>(vcl::mrCancel);
+            }
+            visto.Titolo = call.Caption.toStdString();
+            visto.Righe.clear();
+            for (int i = 0; i < form->Elencate(); ++i)
+                visto.Righe.push_back(form->TestoElencata(i).toStdString());
+            if (azione)
+                azione(*form);
+            return form->ModalResult() != 0 ? form->ModalResult() : static_cast<int>(vcl::mrCancel);
+        },
+        "scelta");
+}
+
+void Ok(TfrmFormScelta& form)
+{
+    support::Click(form.cmdTlbConferma);
+}
+
+void Esci(TfrmFormScelta& form)
+{
+    support::Click(form.cmdTlbAnnulla);
+}
+
+// Ticks the listed rows, then confirms.
+std::function<void(TfrmFormScelta&)> Spunta(std::vector<int> righe)
+{
+    return [righe](TfrmFormScelta& form) {
+        for (int riga : righe)
+            form.Spunta(riga, true);
+        Ok(form);
+    };
+}
+
+std::function<void(TfrmFormScelta&)> SelezionaEConferma(int riga)
+{
+    return [riga](TfrmFormScelta& form) {
+        form.Seleziona(riga);
+        Ok(form);
+    };
+}
+
+void RispondiMessaggio(int risultato)
+{
+    support::Answer([risultato](vcl::TModalCall&) { return risultato; }, "messaggio");
+}
+
+vornbase::clsStrings Voci(std::initializer_list<const char*> voci)
+{
+    vornbase::clsStrings elenco;
+    for (const char* voce : voci)
+        elenco.AddString(clsString(voce));
+    return elenco;
+}
+
+std::vector<std::string> Testi(const TfrmFormScelta& form)
+{
+    std::vector<std::string> testi;
+    for (int i = 0; i < form.Elencate(); ++i)
+        testi.push_back(form.TestoElencata(i).toStdString());
+    return testi;
+}
+
+using Righe = std::vector<std::string>;
+
+TEST(FormSceltaTest, TheFilterListsAnyOrAllTextsAndKeptRowsStayCheckedUnderAnyFilter)
+{
+    TfrmFormScelta form;
+    ASSERT_EQ(form.PreparaElenco(Voci({"Rossi Mario", "Bianchi Anna", "Verdi Mario Anna", "Neri"}),
+                                 clsString("Persone"), true, -1),
+              4);
+    EXPECT_EQ(form.Caption().toStdString(), "Persone");
+    EXPECT_FALSE(form.cmdTlbTutti->isHidden());
+    support::Type(form.txtFind1, "MARIO");
+    EXPECT_EQ(Testi(form), (Righe{"Rossi Mario", "Verdi Mario Anna"}));
+    support::Type(form.txtFind2, "anna");
+    EXPECT_EQ(Testi(form), (Righe{"Rossi Mario", "Bianchi Anna", "Verdi Mario Anna"}));
+    support::Click(form.ckAnd);
+    EXPECT_EQ(Testi(form), (Righe{"Verdi Mario Anna"}));
+
+    // "Neri" kept with "salva" stays listed and checked under a filter that excludes everything else.
+    form.txtFind1->SetText(QString());
+    form.txtFind2->SetText(QString());
+    form.Spunta(3, true);
+    support::Click(form.cmdTlbSalva);
+    form.txtFind1->SetText(QStringLiteral("nessuno ha questo testo"));
+    ASSERT_EQ(Testi(form), (Righe{"Neri"}));
+    EXPECT_TRUE(form.Spuntata(0));
+
+    // An excluded row is never listed again.
+    form.txtFind1->SetText(QString());
+    form.Spunta(3, false);
+    form.Spunta(1, true);
+    support::Click(form.tlbEscludi);
+    EXPECT_EQ(Testi(form), (Righe{"Rossi Mario", "Verdi Mario Anna", "Neri"}));
+}
+
+TEST(FormSceltaTest, SingleChoiceKeepsOneCheckAndOkTakesTheSelectedRowOrNothing)
+{
+    TfrmFormScelta form;
+    form.PreparaElenco(Voci({"uno", "due", "tre"}), clsString("Scelta"), false, -1);
+    EXPECT_TRUE(form.cmdTlbTutti->isHidden());
+    form.Spunta(0, true);
+    form.Spunta(2, true);
+    EXPECT_FALSE(form.Spuntata(0));
+    EXPECT_TRUE(form.Spuntata(2));
+
+    form.PreparaElenco(Voci({"uno", "due", "tre"}), clsString("Scelta"), false, -1);
+    form.Seleziona(1);
+    form.RaccogliScelta();
+    EXPECT_EQ(form.Scelti, std::vector<int>{1});
+    EXPECT_TRUE(form.bConfermato);
+
+    form.PreparaElenco(Voci({"uno", "due", "tre"}), clsString("Scelta"), false, -1);
+    form.Seleziona(-1);
+    form.RaccogliScelta();
+    EXPECT_TRUE(form.Scelti.empty());
+    EXPECT_FALSE(form.bConfermato);
+
+    // Esc on the form leaves nothing chosen.
+    form.PreparaElenco(Voci({"uno", "due"}), clsString("Scelta"), false, 1);
+    EXPECT_TRUE(form.Spuntata(1));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &esc);
+    EXPECT_TRUE(form.Scelti.empty());
+    EXPECT_FALSE(form.bConfermato);
+}
+
+TEST(FormSceltaTest, NavigationMovesTheSelectionAndEnterInAFindBoxConfirms)
+{
+    TfrmFormScelta form;
+    form.PreparaElenco(Voci({"uno", "due", "tre"}), clsString("Scelta"), false, -1);
+    support::Click(form.cmdTlbFine);
+    EXPECT_EQ(form.Selezionata(), 2);
+    support::Click(form.cmdTlbAvanti);
+    EXPECT_EQ(form.Selezionata(), 2);
+    support::Click(form.cmdTlbIndietro);
+    EXPECT_EQ(form.Selezionata(), 1);
+    support::Click(form.cmdTlbInizio);
+    EXPECT_EQ(form.Selezionata(), 0);
+    form.ckListClick(1);
+    EXPECT_EQ(form.lblId->Caption().toStdString(), "1: 1");
+
+    support::Type(form.txtFind1, "tr");
+    ASSERT_EQ(Testi(form), (Righe{"tre"}));
+    form.Seleziona(0);
+    support::Key(form.txtFind1, Qt::Key_Return);
+    EXPECT_EQ(form.Scelti, std::vector<int>{2});
+    EXPECT_TRUE(form.bConfermato);
+}
+
+TEST(FormSceltaTest, TheSelectionFileHoldsTwoLinesAndADamagedOrMissingFileEmptiesBothLists)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO("Provider=SQLite");
+    clsEngine* prima = sqlEngine;
+    sqlEngine = engine.get();
+    const clsString priv = Gestione.ReadSetting(clsString("Priv"), clsString());
+    Gestione.WriteSetting(clsString("Priv"), condavero::FromQtString(cartella.path() + "/"));
+    engine->LoadSettings();
+
+    TfrmFormScelta form;
+    form.PreparaElenco(Voci({"a", "b", "c", "d"}), clsString("Scelta"), true, -1);
+    form.Salvati = {1, 3};
+    form.Esclusi = {2};
+    ASSERT_TRUE(form.SalvaSelezione());
+    QFile file(cartella.path() + "/selezione.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), "1,3\r\n2\r\n");
+    file.close();
+
+    // Another picker applies the ids as they are.
+    TfrmFormScelta altro;
+    altro.PreparaElenco(Voci({"w", "x", "y", "z"}), clsString("Altro"), true, -1);
+    altro.RicaricaSelezione();
+    EXPECT_EQ(Testi(altro), (Righe{"w", "x", "z"}));
+    EXPECT_TRUE(altro.Spuntata(1));
+    EXPECT_TRUE(altro.Spuntata(2));
+
+    for (const char* contenuto : {"1,x\r\n2\r\n", "\x01\x02garbage"}) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contenuto);
+        file.close();
+        altro.RicaricaSelezione();
+        EXPECT_TRUE(altro.Salvati.empty()) << contenuto;
+        EXPECT_TRUE(altro.Esclusi.empty()) << contenuto;
+        EXPECT_EQ(altro.Elencate(), 4);
+    }
+    file.remove();
+    altro.Salvati = {1};
+    altro.RicaricaSelezione();
+    EXPECT_TRUE(altro.Salvati.empty());
+    EXPECT_EQ(altro.Elencate(), 4);
+
+    Gestione.WriteSetting(clsString("Priv"), priv);
+    sqlEngine = prima;
+}
+
+TEST(PickerTest, TheFirstEntryAndACancelBothAnswerZeroAndTheFlagTellsThemApart)
+{
+    Visto visto;
+    bool scelto = false;
+    Rispondi(visto, SelezionaEConferma(0));
+    EXPECT_EQ(ScegliDaElenco(nullptr, clsString(), Voci({"A4", "A3"}), false, clsString("Formato"), nullptr, true, -1,
+                             &scelto),
+              0);
+    EXPECT_TRUE(scelto);
+    EXPECT_EQ(visto.Righe, (Righe{"A4", "A3"}));
+    Rispondi(visto, Esci);
+    EXPECT_EQ(ScegliDaElenco(nullptr, clsString(), Voci({"A4", "A3"}), false, clsString("Formato"), nullptr, true, -1,
+                             &scelto),
+              0);
+    EXPECT_FALSE(scelto);
+    EXPECT_EQ(frmFormScelta, nullptr);
+}
+
+TEST(PickerTest, TheTypedConfirmationAsksTheFinalQuestionOnlyForTheExactWord)
+{
+    const clsString parola("ELIMINA IL CONTO E TUTTE LE SUE REGISTRAZIONI");
+    struct Caso {
+        QString Scritto;
+        bool Annulla;
+        int Risposta;
+        bool Atteso;
+    };
+    const Caso casi[] = {
+        {"elimina il conto e tutte le sue registrazioni", false, 0, false},
+        {"ELIMINA IL CONTO E TUTTE LE SUE REGISTRAZIONI ", false, 0, false},
+        {"ELIMINA IL CONTO E TUTTE LE SUE REGISTRAZIONI", true, 0, false},
+        {"ELIMINA IL CONTO E TUTTE LE SUE REGISTRAZIONI", false, vcl::IDNO, false},
+        {"ELIMINA IL CONTO E TUTTE LE SUE REGISTRAZIONI", false, vcl::IDCANCEL, false},
+        {"ELIMINA IL CONTO E TUTTE LE SUE REGISTRAZIONI", false, vcl::IDYES, true},
+    };
+    for (const Caso& caso : casi) {
+        std::string prompt;
+        std::string domanda;
+        support::Answer(
+            [&caso, &prompt](vcl::TModalCall& call) {
+                prompt = call.Text.toStdString();
+                EXPECT_EQ(call.Caption.toStdString(), "CANCELLAZIONE DATI");
+                EXPECT_EQ(call.Value.toStdString(), "ATTENZIONE!!!");
+                if (caso.Annulla)
+                    return call.Cancel;
+                call.Value = caso.Scritto;
+                return static_cast<int>(vcl::IDOK);
+            },
+            "parola");
+        if (caso.Risposta != 0) {
+            support::Answer(
+                [&caso, &domanda](vcl::TModalCall& call) {
+                    domanda = call.Text.toStdString();
+                    return caso.Risposta;
+                },
+                "domanda");
+        }
+        EXPECT_EQ(ConfermaCancellazione(clsString("il conto"), clsString("Banca"), parola), caso.Atteso)
+            << caso.Scritto.toStdString();
+        EXPECT_EQ(prompt, "Per cancellare completamente il conto devi scrivere in maiuscolo: " + parola.ToStdString());
+        if (caso.Risposta != 0) {
+            EXPECT_EQ(domanda, "Sei proprio sicuro di voler CANCELLARE DEFINITIVAMENTE: Banca?");
+        }
+    }
+}
+
+TEST(PickerTest, CodeListPickersNeverTakeACancelForTheFirstEntry)
+{
+    Visto visto;
+    Rispondi(visto, Spunta({1, 0}));
+    EXPECT_EQ(ScegliTipiCapitolo().ToStdString(), "'U','E'");
+    ASSERT_EQ(visto.Righe.size(), 15u);
+    EXPECT_EQ(visto.Righe.front(), "U: Uscita (USCITE)");
+    EXPECT_EQ(visto.Titolo, "Scegli il tipo di Capitolo");
+    Rispondi(visto, Ok);
+    EXPECT_EQ(ScegliTipiCapitolo().ToStdString(), "");
+    Rispondi(visto, Esci);
+    EXPECT_EQ(ScegliTipiCapitolo().ToStdString(), "");
+
+    Rispondi(visto, SelezionaEConferma(7));
+    EXPECT_EQ(ScegliTraStatiGestione(clsString("2025")), 7);
+    EXPECT_EQ(visto.Righe[7], "Gestione chiusa");
+    EXPECT_EQ(visto.Titolo, "Scegli lo stato attuale della Gestione: 2025");
+    Rispondi(visto, Esci);
+    EXPECT_EQ(ScegliTraStatiGestione(clsString("2025")), 0);
+
+    Rispondi(visto, SelezionaEConferma(9));
+    EXPECT_EQ(ScegliTipoFascicolo().ToStdString(), "D");
+    ASSERT_EQ(visto.Righe.size(), 10u);
+    EXPECT_EQ(visto.Righe.back(), "PEC smtps");
+    for (const std::string& riga : visto.Righe)
+        EXPECT_FALSE(riga.empty());
+    Rispondi(visto, SelezionaEConferma(7));
+    EXPECT_EQ(ScegliTipoFascicolo().ToStdString(), "A");
+    EXPECT_EQ(visto.Righe[7], "Archiviazione remota degli archivi");
+    Rispondi(visto, SelezionaEConferma(0));
+    EXPECT_EQ(ScegliTipoFascicolo().ToStdString(), "P");
+    Rispondi(visto, Esci);
+    EXPECT_EQ(ScegliTipoFascicolo().ToStdString(), "");
+}
+
+// Selects the row showing the text, then confirms; no row shows it: a failure, and the picker is left.
+std::function<void(TfrmFormScelta&)> ScegliTesto(const QString& testo)
+{
+    return [testo](TfrmFormScelta& form) {
+        for (int riga = 0; riga < form.Elencate(); ++riga) {
+            if (form.TestoElencata(riga) == testo) {
+                form.Seleziona(riga);
+                Ok(form);
+                return;
+            }
+        }
+        ADD_FAILURE() << "nessuna riga " << testo.toStdString();
+        Esci(form);
+    };
+}
+
+TEST(PickerTest, TheMunicipalityPickerListsTheTableAndTellsTheFirstEntryFromACancel)
+{
+    Visto visto;
+    const int aperte = ArchivioComuni().GetRowSetCount();
+    Rispondi(visto, Esci);
+    EXPECT_EQ(ScegliComune().ToStdString(), "");
+    EXPECT_EQ(ArchivioComuni().GetRowSetCount(), aperte);
+    EXPECT_EQ(visto.Titolo, "Seleziona il Comune");
+    ASSERT_GT(visto.Righe.size(), 7800u);
+    EXPECT_EQ(visto.Righe[0], "ACCIANO (AQ)");
+    EXPECT_EQ(visto.Righe[1], "AIELLI (AQ)");
+
+    Rispondi(visto, SelezionaEConferma(0));
+    EXPECT_EQ(ScegliComune().ToStdString(), "A018");
+    Rispondi(visto, ScegliTesto(QStringLiteral("L'AQUILA (AQ)")));
+    EXPECT_EQ(ScegliComune().ToStdString(), "A345");
+    Rispondi(visto, ScegliTesto(QStringLiteral("AGLI\u00c8 (TO)")));
+    EXPECT_EQ(ScegliComune().ToStdString(), "A074");
+}
+
+TEST(PickerTest, TheForeignStatePickerGivesTheNumericCodeAndZeroForACancel)
+{
+    Visto visto;
+    Rispondi(visto, Esci);
+    EXPECT_EQ(ScegliStatoEstero(), 0);
+    EXPECT_EQ(visto.Titolo, "Seleziona lo Stato Estero");
+    ASSERT_FALSE(visto.Righe.empty());
+    EXPECT_EQ(visto.Righe[0], "ABU DHABI");
+    Rispondi(visto, SelezionaEConferma(0));
+    EXPECT_EQ(ScegliStatoEstero(), 238);
+    Rispondi(visto, ScegliTesto(QStringLiteral("AFGHANISTAN")));
+    EXPECT_EQ(ScegliStatoEstero(), 2);
+}
+
+TEST(PickerTest, AMunicipalityCodeTurnsIntoItsNameAndProvinceAndLeavesNoQueryOpen)
+{
+    struct Caso {
+        const char* Codice;
+        bool Trovato;
+        const char* Comune;
+        const char* Provincia;
+    };
+    const int aperte = ArchivioComuni().GetRowSetCount();
+    for (const Caso& caso : {Caso{"A345", true, "L'AQUILA", "AQ"}, Caso{"A018", true, "ACCIANO", "AQ"},
+                             Caso{"Z999", false, "", ""}, Caso{"A3'45", false, "", ""}, Caso{"", false, "", ""},
+                             Caso{"' or ''='", false, "", ""}}) {
+        clsString comune("prima");
+        clsString provincia("XX");
+        EXPECT_EQ(CercaComune(clsString(caso.Codice), comune, provincia), caso.Trovato) << caso.Codice;
+        EXPECT_EQ(comune.ToStdString(), caso.Comune) << caso.Codice;
+        EXPECT_EQ(provincia.ToStdString(), caso.Provincia) << caso.Codice;
+        EXPECT_EQ(ArchivioComuni().GetRowSetCount(), aperte) << caso.Codice;
+    }
+}
+
+// The record pickers on the archive of the fixture, with a condominium of their own.
+class PickerArchivioTest : public ArchivioTest {
+protected:
+    void SetUp() override
+    {
+        ArchivioTest::SetUp();
+        if (IsSkipped())
+            return;
+        PreparaArchivio();
+        connessione_ = std::make_unique<db::TADOConnection>(ConnectionString);
+        connessione_->Open();
+        Engine->SetConnection(connessione_.get());
+        for (const char* sql : {
+                 "insert into Condomini(idCondominio,Nome) values(900,'Via Roma')",
+                 "insert into Condomini(idCondominio,Nome) values(901,'Via Po')",
+                 "insert into Esercizi(idEsercizio,idCondominio,Descrizione) values(910,900,'2025')",
+                 "insert into Esercizi(idEsercizio,idCondominio,Descrizione) values(911,900,'2024')",
+                 "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione) values(920,900,910,'Ordinaria')",
+                 "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione) values(921,900,911,'Vecchia')",
+                 "insert into Capitoli(idCapitolo,idEsercizio,Nome,Ordine) values(930,910,'Pulizia',1)",
+                 "insert into Capitoli(idCapitolo,idEsercizio,Nome,Ordine) values(931,910,'Luce',2)",
+                 "insert into Capitoli(idCapitolo,idEsercizio,Nome,Ordine) values(932,911,'Acqua',1)",
+                 "insert into Conti(idConto,idCondominio,Nome) values(940,900,'Banca')",
+             })
+            Exec(sql);
+        Gestione.idCondominio = 900;
+        Gestione.idEsercizio = 910;
+        Gestione.idGestione = 920;
+    }
+    void TearDown() override
+    {
+        if (Engine)
+            Engine->SetConnection(nullptr);
+        connessione_.reset();
+        ArchivioTest::TearDown();
+    }
+
+    std::unique_ptr<db::TDataSet> Query(const std::string& sql)
+    {
+        std::unique_ptr<db::TDataSet> ds(DbQuery(sql, false));
+        EXPECT_NE(ds, nullptr) << sql << ": " << sqlEngine->LastError();
+        return ds;
+    }
+
+    std::unique_ptr<db::TADOConnection> connessione_;
+};
+
+TEST_P(PickerArchivioTest, TheCoreWritesTheChosenIdAndLeavesCancelsAndFailuresWithoutEffect)
+{
+    Exec("insert into MovCC(idMovCC,idCondominio,Importo) values(950,900,10)");
+    std::unique_ptr<db::TDataSet> movcc = Query("select idMovCC,idConto,idCausale from MovCC where idMovCC=950");
+    ASSERT_NE(movcc, nullptr);
+
+    // One account: taken unseen, written into the record, which stays in edit.
+    EXPECT_EQ(ScegliConto(movcc.get(), nullptr, clsString()), 940);
+    EXPECT_EQ(GetFieldAsInt(movcc.get(), "idConto"), 940);
+    EXPECT_EQ(movcc->State(), db::TDataSetState::dsEdit);
+    movcc->Cancel();
+
+    // Without take-single-row the form shows that row current; confirming the id held still edits the record.
+    const std::string conti = "select idConto,Nome,Saldo,IBAN from Conti where idCondominio=900 order by Nome";
+    Visto visto;
+    int selezionata = -2;
+    Rispondi(visto, [&selezionata](TfrmFormScelta& form) {
+        selezionata = form.Selezionata();
+        Ok(form);
+    });
+    EXPECT_EQ(ScegliDaQuery(movcc.get(), conti, clsString("Nome,Saldo,IBAN"), clsString("idConto"), clsString("idConto"),
+                            clsString("Conto"), nullptr, false),
+              940);
+    EXPECT_EQ(selezionata, 0);
+    EXPECT_EQ(visto.Righe, (Righe{"Banca"}));
+    EXPECT_EQ(movcc->State(), db::TDataSetState::dsEdit);
+    movcc->Cancel();
+
+    // No rows: "ok" chooses nothing and writes nothing.
+    Rispondi(visto, Ok);
+    EXPECT_EQ(ScegliDaQuery(movcc.get(), "select idConto,Nome from Conti where idCondominio=0", clsString("Nome"),
+                            clsString("idConto"), clsString("idConto"), clsString("Conto")),
+              0);
+    EXPECT_TRUE(visto.Righe.empty());
+    EXPECT_EQ(movcc->State(), db::TDataSetState::dsBrowse);
+
+    // "esci" with a list: 0, the list emptied, the data set untouched.
+    Exec("insert into Conti(idConto,idCondominio,Nome) values(941,900,'Cassa')");
+    vornbase::clsCInts scelti;
+    scelti.AddCopies(5, 1);
+    Rispondi(visto, [](TfrmFormScelta& form) {
+        form.Spunta(0, true);
+        Esci(form);
+    });
+    EXPECT_EQ(ScegliConto(movcc.get(), &scelti, clsString()), 0);
+    EXPECT_EQ(scelti.Count(), 0);
+    EXPECT_EQ(movcc->State(), db::TDataSetState::dsBrowse);
+
+    // Several ticked: all in the list, the first in the field.
+    Rispondi(visto, Spunta({0, 1}));
+    EXPECT_EQ(ScegliConto(movcc.get(), &scelti, clsString("da saldare")), 940);
+    EXPECT_EQ(visto.Titolo, "Scegli il Conto da saldare");
+    EXPECT_EQ(scelti.GetText(clsString(",")).ToStdString(), "940,941");
+    movcc->Post();
+
+    // Confirming the id the field already holds still puts the record in edit.
+    Rispondi(visto, SelezionaEConferma(0));
+    EXPECT_EQ(ScegliConto(movcc.get(), nullptr, clsString()), 940);
+    EXPECT_EQ(movcc->State(), db::TDataSetState::dsEdit);
+    movcc->Cancel();
+
+    // "azzera": the field null, the answer 0, the list empty.
+    Rispondi(visto, [](TfrmFormScelta& form) { support::Click(form.cmdTlbAzzera); });
+    RispondiMessaggio(vcl::IDYES);
+    EXPECT_EQ(ScegliConto(movcc.get(), &scelti, clsString()), 0);
+    EXPECT_TRUE(movcc->FieldByName("idConto")->IsNull());
+    EXPECT_EQ(scelti.Count(), 0);
+    movcc->Cancel();
+
+    // A failing SQL lists nothing and answers 0.
+    Rispondi(visto, Ok);
+    EXPECT_EQ(ScegliDaQuery(movcc.get(), "select idConto,Nome from NessunaTabella", clsString("Nome"),
+                            clsString("idConto"), clsString("idConto"), clsString("Conto")),
+              0);
+    EXPECT_TRUE(visto.Righe.empty());
+    EXPECT_EQ(movcc->State(), db::TDataSetState::dsBrowse);
+    EXPECT_FALSE(sqlEngine->LastError().empty());
+
+    // The payment code of a slip id.
+    Rispondi(visto, Esci);
+    ScegliDaQuery(nullptr, "select idConto,1 as IDBOLLETTINO,Nome from Conti where idConto=940",
+                  clsString("IDBOLLETTINO,Nome"), clsString("idConto"), clsString(), clsString("Bollettini"), nullptr,
+                  false);
+    clsString codice;
+    codice.AssignBase36Code(1, 5);
+    ASSERT_EQ(codice.Length(), 6);
+    EXPECT_EQ(visto.Righe, (Righe{codice.ToStdString() + " | Banca"}));
+}
+
+TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedIds)
+{
+    for (const char* sql : {
+             "insert into TipoFornitori(idTipoFornitore,Tipo) values(960,'Idraulico')",
+             "insert into TipoFornitori(idTipoFornitore,Tipo) values(961,'Elettricista')",
+             "insert into Fornitori(idFornitore,Ditta,idTipo,CF,Ordine) values(962,'Acqua srl',960,'X1',1)",
+             "insert into Fornitori(idFornitore,Ditta,idTipo,CF,Ordine) values(963,'Luce spa',961,'X2',2)",
+             "insert into Fornitori(idFornitore,Ditta,idTipo,PIVA,Ordine) values(964,'Tubi snc',960,'0123',3)",
+             "insert into FornitoriCondominio(idCondominio,idFornitore) values(900,962)",
+             "insert into FornitoriCondominio(idCondominio,idFornitore) values(901,962)",
+             "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(970,900,'A1',1)",
+             "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(971,900,'A2',2)",
+             "insert into Persone(idPersona,idCondominio,Nominativo) values(980,900,'Rossi')",
+             "insert into Persone(idPersona,idCondominio,Nominativo) values(981,900,'Bianchi')",
+             "insert into CoPersone(idCondominio,idPersonaSlave,idPersonaMaster) values(900,981,980)",
+             "insert into NoteBrevi(idNotaBreve,Testo) values(990,'Pagato in contanti')",
+             "insert into NoteBrevi(idNotaBreve,Testo) values(991,'Da sollecitare')",
+         })
+        Exec(sql);
+
+    Visto visto;
+    Rispondi(visto, Esci);
+    ScegliFornitore(nullptr, 960, nullptr, clsString(), true, nullptr, clsString("per il lavoro"));
+    EXPECT_EQ(visto.Titolo, "Scegli il Fornitore per il lavoro");
+    EXPECT_EQ(visto.Righe, (Righe{"Acqua srl (Idraulico) CF: X1 PIVA: ", "Tubi snc (Idraulico) CF:  PIVA: 0123"}));
+
+    vornbase::clsCInts condomini;
+    condomini.AddCopies(900, 1);
+    condomini.AddCopies(901, 1);
+    Rispondi(visto, Esci);
+    ScegliFornitore(nullptr, 0, nullptr, clsString(), false, &condomini, clsString("ignorato"));
+    EXPECT_EQ(visto.Titolo, "Scegli il Fornitore");
+    EXPECT_EQ(visto.Righe.size(), 2u);
+
+    Exec("insert into Movimenti(idMovimento,Tipo,idGestione,idEsercizio) values(995,1,920,910)");
+    std::unique_ptr<db::TDataSet> senzaPersona =
+        Query("select idMovimento,idPersona,idUnita from Movimenti where idMovimento=995");
+    Rispondi(visto, Esci);
+    ScegliUnitaPerPersona(senzaPersona.get(), nullptr);
+    EXPECT_EQ(visto.Righe, (Righe{"A1", "A2"}));
+
+    EXPECT_NE(SqlUnitaPersona(980, 0).find("Subentri.idProprietario=980 "), std::string::npos);
+    EXPECT_NE(SqlUnitaPersona(981, 0).find("Subentri.idProprietario in(981,980)"), std::string::npos);
+    EXPECT_EQ(SqlUnitaPersona(0, 0), "");
+
+    // Only the chapters given, of the year: one is taken unseen.
+    vornbase::clsCInts solo;
+    solo.AddCopies(930, 1);
+    solo.AddCopies(932, 1);
+    EXPECT_EQ(ScegliCapitolo(nullptr, nullptr, clsString(), false, 911, clsString(), &solo, 0), 932);
+    solo.AddCopies(931, 1);
+    Rispondi(visto, Esci);
+    ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), &solo, 0);
+    EXPECT_EQ(visto.Righe, (Righe{"Pulizia | - senza tabella - | ", "Luce | - senza tabella - | "}));
+    solo.Clear(true, true);
+    solo.AddCopies(931, 1);
+    Rispondi(visto, Esci);
+    ScegliCapitolo(nullptr, nullptr, clsString(), true, 0, clsString(), &solo, 0);
+    EXPECT_GE(visto.Righe.size(), 3u);
+
+    std::unique_ptr<db::TDataSet> movimento = Query("select idMovimento,NoteBrevi from Movimenti where 1=0");
+    Rispondi(visto, Esci);
+    EXPECT_EQ(ScegliNotaBreve(movimento.get()), 0);
+    EXPECT_EQ(movimento->State(), db::TDataSetState::dsBrowse);
+}
+
+TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
+{
+    for (const char* sql : {
+             "insert into Movimenti(idMovimento,Tipo,Numero,Derivato,Data,Importo,idCapitolo,idGestione,idEsercizio,"
+             "bNonRipartire) values(1000,1,12,0,'2025-03-05',1234.50,930,920,910,0)",
+             "insert into Movimenti(idMovimento,Tipo,Numero,Derivato,Data,Importo,idCapitolo,idGestione,idEsercizio,"
+             "bNonRipartire) values(1001,1,13,0,'2024-03-05',10,932,921,911,0)",
+             "insert into Movimenti(idMovimento,Tipo,Numero,Derivato,Data,Importo,idCapitolo,idGestione,idEsercizio,"
+             "idMovimentoBase,bNonRipartire) values(1002,0,12,1,'2025-03-06',-0.5,930,920,910,1000,1)",
+         })
+        Exec(sql);
+    Visto visto;
+    Rispondi(visto, Esci);
+    ScegliMovimento(nullptr, nullptr, clsString(), 0, 0, 1, false, false, nullptr, 0);
+    // The blank-padded number and derived marker, the date, the amount with two decimals and the euro sign.
+    EXPECT_EQ(visto.Righe,
+              (Righe{"N.13   /0     del 05/03/2024 di 10.00 \u20ac: Acqua -  - Int.:  -  CF:  doc[:] <> pag{:} Vecchia 2024 "
+                     "-  - [0]",
+                     "N.12   /0     del 05/03/2025 di 1234.50 \u20ac: Pulizia -  - Int.:  -  CF:  doc[:] <> pag{:} "
+                     "Ordinaria 2025 -  - [0]"}));
+    EXPECT_EQ(visto.Titolo, "Scegli il Movimento ");
+
+    // Year and account: only the account counts, and its one entry is taken unseen.
+    EXPECT_EQ(ScegliMovimento(nullptr, nullptr, clsString(), 910, 921, 1, false, false, nullptr, 0), 1001);
+
+    // A base entry lists its derived entries of any type.
+    Exec("insert into Movimenti(idMovimento,Tipo,Numero,Derivato,Data,Importo,idCapitolo,idGestione,idEsercizio,"
+         "idMovimentoBase,bNonRipartire) values(1003,1,12,2,'2025-03-07',1.5,931,920,910,1000,0)");
+    vornbase::clsCInts scelti;
+    Rispondi(visto, Spunta({1}));
+    EXPECT_EQ(ScegliMovimento(nullptr, &scelti, clsString(), 0, 0, 1, false, false, nullptr, 1000), 1003);
+    ASSERT_EQ(visto.Righe.size(), 2u);
+    EXPECT_EQ(visto.Righe[0].substr(0, 37), "N.12   /1     del 06/03/2025 di -0.50");
+    EXPECT_EQ(visto.Righe[0].substr(visto.Righe[0].size() - 3), "[1]");
+    EXPECT_EQ(scelti.GetText(clsString(",")).ToStdString(), "1003");
+
+    for (const char* sql : {
+             "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(1010,900,'Rossi',1)",
+             "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(1011,900,'A1',1)",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1020,920,1010,1011,"
+             "150,'2025-01-31')",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1021,920,1010,1011,"
+             "0,'2025-02-28')",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1022,920,1010,1011,"
+             "80,'2025-03-31')",
+             "insert into Rate(idRata,idGestione,Data) values(1030,920,'2025-01-31')",
+             "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata) values(1031,920,1030,1010,"
+             "1011,0)",
+             "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata) values(1032,920,1030,1010,"
+             "1011,75.5)",
+             "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza) "
+             "values(1,900,920,1010,1011,20,'2025-04-30')",
+             "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza) "
+             "values(2,900,920,1010,1011,20,'2025-05-31')",
+         })
+        Exec(sql);
+    Rispondi(visto, Esci);
+    ScegliRigheMAVDaIncassare(nullptr, nullptr, clsString());
+    EXPECT_EQ(visto.Righe, (Righe{"Rossi 150.00\u20ac 31/01/2025 A1   ", "Rossi 80.00\u20ac 31/03/2025 A1   "}));
+    Rispondi(visto, Esci);
+    ScegliRateDaIncassare(nullptr, nullptr, clsString());
+    EXPECT_EQ(visto.Righe, (Righe{"Rossi 0.00\u20ac 31/01/2025 A1", "Rossi 75.50\u20ac 31/01/2025 A1"}));
+    Rispondi(visto, Esci);
+    ScegliBollettiniDaIncassare(nullptr, nullptr, clsString("di aprile"));
+    clsString codice;
+    codice.AssignBase36Code(1, 5);
+    ASSERT_EQ(visto.Righe.size(), 2u);
+    EXPECT_EQ(visto.Righe[0], codice.ToStdString() + " | Rossi 20.00\u20ac 30/04/2025 A1 Ordinaria 2025");
+    EXPECT_EQ(visto.Titolo, "Seleziona i bollettini da registrare di aprile");
+}
+
+struct PickerIncassi {
+    const char* Nome;
+    int (*Scegli)(db::TDataSet*, vornbase::clsCInts*, const clsString&);
+    std::string Titolo;
+    int Offerto;
+};
+
+TEST_P(PickerArchivioTest, ReceiptPickersOfferOnlyWhatIsLeftToRegisterAndShowEvenOneRow)
+{
+    for (const char* sql : {
+             "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(1010,900,'Rossi',1)",
+             "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(1011,900,'A1',1)",
+             "insert into Rate(idRata,idGestione,Data) values(1030,920,'2025-01-31')",
+             "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata) values(1031,920,1030,1010,"
+             "1011,75)",
+             "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata,idMovimento) "
+             "values(1032,920,1030,1010,1011,75,5)",
+             "insert into RateTotali(idTotaleRata,idGestione,idRata,idPersona,idUnita,Rata) values(1033,921,1030,1010,"
+             "1011,75)",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1020,920,1010,1011,"
+             "150,'2025-01-31')",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1021,920,1010,1011,"
+             "0,'2025-02-28')",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza,idMovimento) "
+             "values(1022,920,1010,1011,80,'2025-03-31',5)",
+             "insert into RigheMAV(idRigaMAV,idGestione,idPersona,idUnita,Importo,Scadenza) values(1023,921,1010,1011,"
+             "10,'2025-03-31')",
+             "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza) "
+             "values(1,900,920,1010,1011,20,'2025-04-30')",
+             "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza,"
+             "idMovimento) values(2,900,920,1010,1011,20,'2025-05-31',5)",
+             "insert into Bollettini(idBollettino,idCondominio,idGestione,idPersona,idUnita,Importo,Scadenza) "
+             "values(3,901,920,1010,1011,20,'2025-06-30')",
+         })
+        Exec(sql);
+    const std::vector<PickerIncassi> casi = {
+        {"instalments", ScegliRateDaIncassare, "Seleziona gli incassi da registrare", 1031},
+        {"MAV rows", ScegliRigheMAVDaIncassare, "Seleziona gli incassi da registrare", 1020},
+        {"slips", ScegliBollettiniDaIncassare, "Seleziona i bollettini da registrare ", 1},
+    };
+    for (const PickerIncassi& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        Visto visto;
+        std::vector<int> elencati;
+        vornbase::clsCInts scelti;
+        // The one row left is shown, not taken unseen.
+        Rispondi(visto, [&elencati](TfrmFormScelta& form) {
+            for (int i = 0; i < form.Elencate(); ++i)
+                elencati.push_back(form.IdElencata(i));
+            form.Spunta(0, true);
+            Ok(form);
+        });
+        EXPECT_EQ(caso.Scegli(nullptr, &scelti, clsString()), caso.Offerto);
+        EXPECT_EQ(visto.Titolo, caso.Titolo);
+        EXPECT_EQ(elencati, (std::vector<int>{caso.Offerto}));
+        EXPECT_EQ(scelti.GetText(clsString(",")).ToStdString(), std::to_string(caso.Offerto));
+
+        Rispondi(visto, [](TfrmFormScelta& form) {
+            form.Spunta(0, true);
+            Esci(form);
+        });
+        EXPECT_EQ(caso.Scegli(nullptr, &scelti, clsString()), 0);
+        EXPECT_EQ(scelti.Count(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, PickerArchivioTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace shell::test

@@ -1,0 +1,241 @@
+// The ask dialogs without an application: each is a call of the modal seam named as its form, its values in and out
+// by name, and no window is built.
+#include "engine/common/QtText.h"
+#include "engine/common/UtilFiles.h"
+#include "screen/common/forms/Domande.h"
+#include "screen/common/forms/PercentualiRitenuta.h"
+#include "screen/common/forms/ServiziApplicazione.h"
+#include "engine/platform/db/DateTime.h"
+#include "engine/ports/Desktop.h"
+#include "tests/support/ModalTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QStringList>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using vornbase::clsString;
+
+db::TDateTime Giorno(int anno, int mese, int giorno)
+{
+    return db::EncodeDateTime({anno, mese, giorno});
+}
+
+// Answers the next call: its kind, caption and values recorded, the fields given set, the result given.
+struct Risposta {
+    vcl::TModalCall Vista;
+
+    void Prepara(int risultato, QMap<QString, QString> campi = {}, const QString& valore = QString())
+    {
+        support::Answer(
+            [this, risultato, campi = std::move(campi), valore](vcl::TModalCall& call) {
+                Vista = call;
+                for (auto campo = campi.begin(); campo != campi.end(); ++campo)
+                    call.Fields[campo.key()] = campo.value();
+                if (!valore.isNull())
+                    call.Value = valore;
+                return risultato;
+            },
+            "domanda");
+    }
+};
+
+TEST(DomandeTest, TheDateGoesOutAndComesBackAsTheBoxHoldsIt)
+{
+    Risposta risposta;
+    db::TDateTime data = Giorno(2025, 3, 5);
+    risposta.Prepara(vcl::IDOK, {{"Data", "31/12/2024"}});
+    ASSERT_TRUE(condavero::ChiediData(QStringLiteral("Data del pagamento"), data));
+    EXPECT_EQ(risposta.Vista.Kind, "frmChiediData");
+    EXPECT_EQ(risposta.Vista.Caption, "Data del pagamento");
+    EXPECT_EQ(risposta.Vista.Fields.value("Data"), "05/03/2025");
+    EXPECT_EQ(data, Giorno(2024, 12, 31));
+}
+
+// What the form would not confirm leaves the values as they were.
+TEST(DomandeTest, ACancelOrAnUnreadableAnswerChangesNothing)
+{
+    struct Caso {
+        int Risultato;
+        const char* Data;
+    };
+    for (const Caso& caso : {Caso{vcl::IDCANCEL, "01/01/2024"}, Caso{vcl::IDOK, "31/02/x"}, Caso{vcl::IDOK, ""}}) {
+        SCOPED_TRACE(caso.Data);
+        Risposta risposta;
+        db::TDateTime data = Giorno(2025, 3, 5);
+        risposta.Prepara(caso.Risultato, {{"Data", caso.Data}});
+        EXPECT_FALSE(condavero::ChiediData(QStringLiteral("Data"), data));
+        EXPECT_EQ(data, Giorno(2025, 3, 5));
+    }
+}
+
+TEST(DomandeTest, AnUnansweredDialogIsRecordedAndCancelled)
+{
+    db::TDateTime dal = Giorno(2025, 1, 1);
+    db::TDateTime al = Giorno(2025, 12, 31);
+    EXPECT_FALSE(condavero::ChiediPeriodo(dal, al));
+    const std::vector<vcl::TModalCall> senzaRisposta = vcl::TakeUnanswered();
+    ASSERT_EQ(senzaRisposta.size(), 1u);
+    EXPECT_EQ(senzaRisposta[0].Kind, "frmChiediDalAl");
+    EXPECT_EQ(senzaRisposta[0].Caption, "Inserisci le date");
+    EXPECT_EQ(senzaRisposta[0].Window, nullptr);
+    EXPECT_EQ(dal, Giorno(2025, 1, 1));
+}
+
+TEST(DomandeTest, ThePeriodTakesBothDatesOrNone)
+{
+    Risposta risposta;
+    db::TDateTime dal = Giorno(2025, 1, 1);
+    db::TDateTime al = Giorno(2025, 12, 31);
+    risposta.Prepara(vcl::IDOK, {{"Dal", "01/02/2025"}, {"Al", "//"}});
+    EXPECT_FALSE(condavero::ChiediPeriodo(dal, al));
+    EXPECT_EQ(risposta.Vista.Fields.value("Dal"), "01/01/2025");
+    EXPECT_EQ(risposta.Vista.Fields.value("Al"), "31/12/2025");
+    EXPECT_EQ(dal, Giorno(2025, 1, 1));
+
+    risposta.Prepara(vcl::IDOK, {{"Dal", "01/02/2025"}, {"Al", "28/02/2025"}});
+    ASSERT_TRUE(condavero::ChiediPeriodo(dal, al));
+    EXPECT_EQ(dal, Giorno(2025, 2, 1));
+    EXPECT_EQ(al, Giorno(2025, 2, 28));
+}
+
+TEST(DomandeTest, DateAmountAndAccountWithTheNote)
+{
+    Risposta risposta;
+    db::TDateTime data = Giorno(2025, 4, 16);
+    db::Currency importo = db::Currency::FromScaled(1234500);
+    int conto = 3;
+    risposta.Prepara(vcl::IDOK, {{"Importo", "99.5"}, {"Conto", "7"}});
+    ASSERT_TRUE(condavero::ChiediDataImporto(QStringLiteral("Pagamento"), QStringLiteral("Registro il pagamento"),
+                                             data, importo, conto));
+    EXPECT_EQ(risposta.Vista.Kind, "frmChiediDataImporto");
+    EXPECT_EQ(risposta.Vista.Text, "Registro il pagamento");
+    EXPECT_EQ(risposta.Vista.Fields.value("Data"), "16/04/2025");
+    EXPECT_EQ(risposta.Vista.Fields.value("Importo"), "123,45");
+    EXPECT_EQ(risposta.Vista.Fields.value("Conto"), "3");
+    EXPECT_EQ(data, Giorno(2025, 4, 16));
+    EXPECT_EQ(importo.Val, 995000);
+    EXPECT_EQ(conto, 7);
+
+    risposta.Prepara(vcl::IDOK, {{"Importo", "dodici"}});
+    EXPECT_FALSE(condavero::ChiediDataImporto(QStringLiteral("Pagamento"), QString(), data, importo, conto));
+    EXPECT_EQ(importo.Val, 995000);
+}
+
+TEST(DomandeTest, MinimumAndMaximum)
+{
+    Risposta risposta;
+    db::Currency minimo;
+    db::Currency massimo;
+    risposta.Prepara(vcl::IDOK, {{"Minimo", "10"}, {"Massimo", "250.75"}});
+    ASSERT_TRUE(condavero::ChiediMinMax(minimo, massimo));
+    EXPECT_EQ(risposta.Vista.Kind, "frmChiediMinMax");
+    EXPECT_EQ(minimo.Val, 100000);
+    EXPECT_EQ(massimo.Val, 2507500);
+}
+
+TEST(DomandeTest, TheOperatorGetsTheStoredFormOfThePassword)
+{
+    condavero::InstallaCodificaPasswordOperatore(
+        [](const clsString& nome, const clsString& password) { return nome + clsString(":") + password; });
+    Risposta risposta;
+    clsString nome("anna");
+    clsString codifica;
+    clsString password("vecchia");
+    risposta.Prepara(vcl::IDOK, {{"Operatore", "Bruno"}, {"Password", "pw1"}});
+    ASSERT_TRUE(ChiediOperatore(nome, codifica, password, false, clsString("Operatore")));
+    EXPECT_EQ(risposta.Vista.Kind, "frmChiediOperatore");
+    EXPECT_EQ(risposta.Vista.Caption, "Inserisci l'operatore e la password");
+    EXPECT_EQ(risposta.Vista.Text, "Operatore");
+    EXPECT_EQ(risposta.Vista.Fields.value("Operatore"), "anna");
+    EXPECT_EQ(risposta.Vista.Fields.value("Password"), "vecchia");
+    EXPECT_EQ(nome.ToStdString(), "Bruno");
+    EXPECT_EQ(password.ToStdString(), "pw1");
+    EXPECT_EQ(codifica.ToStdString(), "Bruno:pw1");
+
+    // A cancel keeps the name and empties the rest.
+    risposta.Prepara(vcl::IDCANCEL, {{"Operatore", "Carla"}, {"Password", "pw2"}});
+    EXPECT_FALSE(ChiediOperatore(nome, codifica, password, true, clsString("Operatore")));
+    EXPECT_EQ(risposta.Vista.Caption, "Inserisci la password");
+    EXPECT_EQ(nome.ToStdString(), "Bruno");
+    EXPECT_EQ(password.ToStdString(), "");
+    EXPECT_EQ(codifica.ToStdString(), "");
+    condavero::InstallaCodificaPasswordOperatore(nullptr);
+}
+
+TEST(DomandeTest, TheValueOffersItsProposals)
+{
+    Risposta risposta;
+    risposta.Prepara(vcl::IDOK, {}, QStringLiteral("B"));
+    EXPECT_EQ(ChiediValore(clsString("Tipo"), clsString("Scegli il tipo"), clsString("A\rB\rC")).ToStdString(), "B");
+    EXPECT_EQ(risposta.Vista.Kind, "frmChiediValore");
+    EXPECT_EQ(risposta.Vista.Caption, "Tipo");
+    EXPECT_EQ(risposta.Vista.Text, "Scegli il tipo");
+    EXPECT_EQ(risposta.Vista.Values, (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(risposta.Vista.Value, "A");
+
+    risposta.Prepara(vcl::IDCANCEL, {}, QStringLiteral("B"));
+    EXPECT_EQ(ChiediValore(clsString("Tipo"), clsString("Scegli il tipo"), clsString()).ToStdString(), "");
+    EXPECT_TRUE(risposta.Vista.Values.isEmpty());
+}
+
+// The percentages take what the dialog holds when it closes, confirmed or not, as the form's.
+TEST(DomandeTest, ThePercentagesComeBackConfirmedOrNot)
+{
+    for (const int risultato : {static_cast<int>(vcl::IDOK), static_cast<int>(vcl::IDCANCEL)}) {
+        SCOPED_TRACE(risultato);
+        condavero::PercentualiRitenuta valori;
+        valori.Ritenuta = db::Currency::FromScaled(200000);
+        valori.CodiceCU06 = 12;
+        Risposta risposta;
+        risposta.Prepara(risultato, {{"IVA", "22"}, {"SuCassa", "1"}, {"Bollo", "2,00"}, {"CodiceBollo", "8"}});
+        EXPECT_EQ(condavero::ChiediPercentualiRitenuta(valori), risultato == vcl::IDOK);
+        EXPECT_EQ(risposta.Vista.Kind, "frmChiediPercentuali");
+        EXPECT_EQ(risposta.Vista.Fields.value("Ritenuta"), "20,00");
+        EXPECT_EQ(risposta.Vista.Fields.value("SuCassa"), "0");
+        EXPECT_EQ(risposta.Vista.Fields.value("CodiceCU06"), "12");
+        EXPECT_EQ(valori.Ritenuta.Val, 200000);
+        EXPECT_EQ(valori.IVA.Val, 220000);
+        EXPECT_TRUE(valori.SuCassa);
+        EXPECT_EQ(valori.Bollo.Val, 20000);
+        EXPECT_EQ(valori.CodiceCU06, 12);
+        EXPECT_EQ(valori.CodiceBollo, 8);
+    }
+}
+
+TEST(DesktopTest, WithoutAnOpenerTheAddressIsRecorded)
+{
+    const QString file = QDir::temp().filePath(QStringLiteral("condavero-desktop-%1.txt").arg(getpid()));
+    {
+        QFile scritto(file);
+        ASSERT_TRUE(scritto.open(QIODevice::WriteOnly));
+    }
+    condavero::ApriConShellStr(condavero::FromQtString(file), clsString(), nullptr);
+    const QList<QUrl> aperti = vcl::TakeOpenedUrls();
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_EQ(aperti[0], QUrl::fromLocalFile(file));
+    EXPECT_TRUE(vcl::TakeOpenedUrls().isEmpty());
+    QFile::remove(file);
+
+    QList<QUrl> dati;
+    vcl::SetUrlOpener([&dati](const QUrl& url) {
+        dati.append(url);
+        return false;
+    });
+    EXPECT_FALSE(vcl::OpenUrl(QUrl(QStringLiteral("https://example.org"))));
+    vcl::SetUrlOpener(nullptr);
+    EXPECT_EQ(dati, (QList<QUrl>{QUrl(QStringLiteral("https://example.org"))}));
+    EXPECT_TRUE(vcl::TakeOpenedUrls().isEmpty());
+}
+
+}  // namespace

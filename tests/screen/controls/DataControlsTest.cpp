@@ -1,0 +1,368 @@
+#include "DbFixture.h"
+
+#include "screen/controls/TitoliCampi.h"
+#include "screen/controls/VornDBGrid.h"
+#include "screen/controls/VornDbEdit.h"
+#include "engine/platform/db/DateTime.h"
+#include "screen/platform/vcl/Forms.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QTextCursor>
+
+using condavero::TVornDBGrid;
+using condavero::VornDbEdit;
+
+namespace db::test {
+namespace {
+
+class DataControlsTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        Ddl("create table Tipi (idTipo %ID%, Nome %TEXT%)");
+        Ddl("create table Spese (idSpesa %ID%, Descrizione %TEXT%, Importo numeric(18,4), Data %DATE%, "
+            "idTipo integer)");
+        for (const char* tipo : {"Luce", "Acqua"})
+            Connection.Execute("insert into Tipi (Nome) values (:n)", {{"n", Value(tipo)}});
+        for (int i = 1; i <= 40; ++i) {
+            const std::string text = i == 3 ? "Riga\xC2\xA7" "due" : i == 5 ? "Riga due" : "Spesa " + std::to_string(i);
+            Connection.Execute("insert into Spese (Descrizione, Importo, Data, idTipo) values (:t, :i, :d, 1)",
+                               {{"t", Value(text)}, {"i", Value(i * 10.5)}, {"d", Value(EncodeDateTime({2024, 3, i % 28 + 1}))}});
+        }
+        Tipi.SetConnection(&Connection);
+        Tipi.SetSQL("select * from Tipi order by idTipo");
+        Tipi.Open();
+        Spese.SetConnection(&Connection);
+        Spese.SetSQL("select * from Spese order by idSpesa");
+        Spese.AddLookupField("Tipo", TFieldType::ftString, "idTipo", &Tipi, "idTipo", "Nome");
+        Spese.Open();
+        Source.SetDataSet(&Spese);
+        Form.resize(520, 330);
+    }
+
+    TVornDBGrid* MakeGrid()
+    {
+        auto* grid = new TVornDBGrid(&Form);
+        grid->setGeometry(0, 0, 500, 300);
+        grid->AddColumn(QStringLiteral("Descrizione"), QString(), 120);
+        grid->AddColumn(QStringLiteral("Importo"), QString(), 120);
+        grid->AddColumn(QStringLiteral("Data"), QString(), 120);
+        grid->AddColumn(QStringLiteral("Tipo"), QString(), 80);
+        grid->SetDataSource(&Source);
+        grid->SetStripes();
+        support::Activate(&Form);
+        return grid;
+    }
+
+    static QImage Shot(TVornDBGrid* grid)
+    {
+        grid->viewport()->repaint();
+        return grid->viewport()->grab().toImage();
+    }
+
+    static QRect Cell(TVornDBGrid* grid, int row, int column)
+    {
+        return grid->visualRect(grid->model()->index(row, column));
+    }
+
+    // Left and right gaps between the cell's edges and its dark pixels.
+    static std::pair<int, int> Margins(const QImage& image, const QRect& cell)
+    {
+        int first = cell.right();
+        int last = cell.left();
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (qGray(image.pixel(x, y)) < 110) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return {first - cell.left(), cell.right() - last};
+    }
+
+    TADOQuery Tipi;
+    TADOQuery Spese;
+    TDataSource Source;
+    vcl::TForm Form;
+};
+
+TEST(TitoloCampoTest, FieldNamesReadAsItalianTitles)
+{
+    const std::pair<const char*, const char*> casi[] = {
+        {"Indirizzo2", "Indirizzo (seguito)"}, {"Cf", "Codice fiscale"},   {"CF", "Codice fiscale"},
+        {"Cap", "CAP"},                        {"EMail", "E-mail"},        {"QuotaAcconti", "Quota acconti"},
+        {"QuotaAccontiSaldi", "Quota acconti saldi"}, {"NumeroRata", "Numero rata"},
+        {"DataSubentro", "Data subentro"},     {"bNonArrotondare", "Non arrotondare"},
+        {"Telefono2", "Telefono 2"},           {"Nominativo", "Nominativo"}, {"IBAN", "IBAN"},
+        {"Non Arrotondare", "Non Arrotondare"}, {"% proprietà", "% proprietà"},
+    };
+    for (const auto& [campo, titolo] : casi)
+        EXPECT_EQ(TitoloCampo(QString::fromUtf8(campo)).toStdString(), titolo) << campo;
+}
+
+// A column placed in code with a raw field name reads as words and is never narrower than its title and its
+// typical content: 30 characters of text, an amount in the millions.
+TEST_P(DataControlsTest, ColumnsSetInCodeShowReadableTitlesAndTheirContent)
+{
+    Ddl("create table Quote (idQuota %ID%, QuotaAcconti numeric(18,4), Intestatario varchar(50))");
+    TADOQuery quote;
+    quote.SetConnection(&Connection);
+    quote.SetSQL("select * from Quote");
+    quote.Open();
+    TDataSource sorgente;
+    sorgente.SetDataSet(&quote);
+    auto* grid = new TVornDBGrid(&Form);
+    grid->AddColumn(QStringLiteral("QuotaAcconti"), QStringLiteral("QuotaAcconti"), 40);
+    grid->AddColumn(QStringLiteral("Intestatario"), QString(), 40);
+    grid->SetDataSource(&sorgente);
+    const QFontMetrics metrics = grid->fontMetrics();
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Quota acconti");
+    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("-9.999.999,99")));
+    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Quota acconti")));
+    EXPECT_GE(grid->columnWidth(1), 25 * metrics.averageCharWidth());
+    grid->SetDataSource(nullptr);
+}
+
+TEST_P(DataControlsTest, StripesFollowTheRecordsWhenTheGridScrolls)
+{
+    TVornDBGrid* grid = MakeGrid();
+    const QImage before = Shot(grid);
+    const QRect first = Cell(grid, 0, 0);
+    const QRect second = Cell(grid, 1, 0);
+    const QPoint probe(second.right() - 3, second.center().y());
+    const QColor odd = before.pixelColor(probe);
+    EXPECT_EQ(odd, QColor(220, 220, 243));
+    EXPECT_EQ(before.pixelColor(Cell(grid, 2, 0).right() - 3, Cell(grid, 2, 0).center().y()), QColor(Qt::white));
+    support::Grab(grid, QStringLiteral("data-grid"));
+
+    grid->Scroll(1);
+    EXPECT_EQ(grid->ScrollTotal(), 1);
+    const QImage after = Shot(grid);
+    const QRect moved = Cell(grid, 1, 0);
+    EXPECT_EQ(moved.top(), first.top());
+    EXPECT_EQ(after.pixelColor(moved.right() - 3, moved.center().y()), odd);
+    support::Grab(grid, QStringLiteral("data-grid-scrolled"));
+}
+
+TEST_P(DataControlsTest, MoneyRightDateCentredTextLeftAndSectionSignBlank)
+{
+    TVornDBGrid* grid = MakeGrid();
+    const QImage image = Shot(grid);
+    const auto [textLeft, textRight] = Margins(image, Cell(grid, 1, 0));
+    EXPECT_LE(textLeft, 5);
+    EXPECT_GT(textRight, 20);
+    const auto [moneyLeft, moneyRight] = Margins(image, Cell(grid, 1, 1));
+    EXPECT_LE(moneyRight, 5);
+    EXPECT_GT(moneyLeft, 20);
+    const auto [dateLeft, dateRight] = Margins(image, Cell(grid, 1, 2));
+    EXPECT_LE(std::abs(dateLeft - dateRight), 3);
+
+    // Records 3 and 5 (even lines, same stripe) hold "Riga§due" and "Riga due".
+    const QImage withSign = image.copy(Cell(grid, 2, 0));
+    const QImage withBlank = image.copy(Cell(grid, 4, 0));
+    EXPECT_EQ(withSign, withBlank);
+}
+
+TEST_P(DataControlsTest, AWrappedTextStaysInsideItsCell)
+{
+    // Two records: below the second one the viewport is empty, where a wrapped line would show.
+    Connection.Execute("delete from Spese where idSpesa>2");
+    Connection.Execute("update Spese set Descrizione='Manutenzioni straordinarie del tetto' where idSpesa=2");
+    Spese.Close();
+    Spese.Open();
+    TVornDBGrid* grid = MakeGrid();
+    const QImage image = Shot(grid);
+    const QRect cell = Cell(grid, 1, 0);
+    const auto dark = [&image](const QRect& area) {
+        int count = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                count += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(dark(cell), 0) << "the first line is in the cell";
+    EXPECT_EQ(dark(cell.translated(0, cell.height())), 0) << "nothing is painted under the last record";
+}
+
+TEST_P(DataControlsTest, SelectBackColorEventColoursACell)
+{
+    TVornDBGrid* grid = MakeGrid();
+    grid->OnSelectBackColor = [](QObject*, int col, int, TDataSet* set, vcl::TColor& back, vcl::TColor&) {
+        if (col == 2 && set->FieldByName("idSpesa")->AsInteger() == 4)
+            back = vcl::RGB(255, 0, 0);
+    };
+    const QImage image = Shot(grid);
+    const QRect cell = Cell(grid, 3, 1);
+    EXPECT_EQ(image.pixelColor(cell.left() + 2, cell.center().y()), QColor(255, 0, 0));
+    const QRect other = Cell(grid, 5, 1);
+    EXPECT_NE(image.pixelColor(other.left() + 2, other.center().y()), QColor(255, 0, 0));
+}
+
+TEST_P(DataControlsTest, CtrlDeleteDeletesNothingAndBackspaceEmptiesTheLookupKey)
+{
+    TVornDBGrid* grid = MakeGrid();
+    grid->setFocus();
+    support::Key(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Spese.RecordCount(), 40);
+    EXPECT_EQ(Count("select count(*) from Spese"), 40);
+
+    grid->setCurrentIndex(grid->model()->index(0, 3));
+    support::Key(grid, Qt::Key_Backspace);
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse) << "in browse state Backspace does nothing of its own";
+    EXPECT_FALSE(Spese.FieldByName("idTipo")->IsNull());
+
+    Spese.Edit();
+    grid->setCurrentIndex(grid->model()->index(0, 3));
+    support::Key(grid, Qt::Key_Backspace);
+    EXPECT_TRUE(Spese.FieldByName("idTipo")->IsNull());
+    Spese.Post();
+    EXPECT_EQ(Count("select count(*) from Spese where idTipo is null"), 1);
+}
+
+TEST_P(DataControlsTest, OnScrollIsNotReentered)
+{
+    TVornDBGrid* grid = MakeGrid();
+    int calls = 0;
+    grid->OnScroll = [&](QObject*) {
+        ++calls;
+        grid->Scroll(1);
+    };
+    grid->Scroll(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 1);
+    grid->verticalScrollBar()->setValue(3);
+    EXPECT_EQ(calls, 2) << "a scroll of the view fires the event too";
+    EXPECT_EQ(grid->ScrollTotal(), 3);
+}
+
+class EditTest : public DataControlsTest {
+protected:
+    VornDbEdit* MakeEdit(const char* field)
+    {
+        auto* edit = new VornDbEdit(&Form);
+        edit->setGeometry(10, 10, 200, 24);
+        edit->SetFormatted(true);
+        edit->SetDataSource(&Source);
+        edit->SetDataField(QString::fromLatin1(field));
+        Other = new vcl::TEdit(&Form);
+        Other->setGeometry(10, 50, 100, 24);
+        support::Activate(&Form);
+        edit->setFocus();
+        return edit;
+    }
+
+    static void Retype(VornDbEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        edit->textCursor().removeSelectedText();
+        support::Type(edit, text);
+    }
+
+    void Leave()
+    {
+        Other->setFocus();
+        support::ProcessEvents();
+    }
+
+    vcl::TEdit* Other = nullptr;
+};
+
+TEST_P(EditTest, NumbersShowThousandsAndStoreTheNumber)
+{
+    VornDbEdit* edit = MakeEdit("Importo");
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("10,5"));
+    Retype(edit, QStringLiteral("1234567"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1.234.567"));
+    EXPECT_EQ(edit->textCursor().position(), 9);
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 1234567.0);
+
+    Retype(edit, QStringLiteral("-1234"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("-1.234"));
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), -1234.0);
+    Retype(edit, QStringLiteral("-"));
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 0.0);
+    Retype(edit, QStringLiteral("1234,5"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1.234,5"));
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 1234.5);
+}
+
+TEST_P(EditTest, TheCalculatorStoresTheValueOnLeaving)
+{
+    VornDbEdit* edit = MakeEdit("Importo");
+    Retype(edit, QStringLiteral("=12,5*2"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("=12,5*2"));
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 10.5) << "nothing stored while typing";
+    Leave();
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 25.0);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("25"));
+
+    edit->setFocus();
+    Retype(edit, QStringLiteral("=MAX(10;3)"));
+    Leave();
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 10.0);
+    Spese.Post();
+    EXPECT_EQ(Count("select count(*) from Spese where Importo = 10"), 1);
+}
+
+TEST_P(EditTest, DatesTakeSeparatorsAndFourDigitYears)
+{
+    VornDbEdit* edit = MakeEdit("Data");
+    edit->selectAll();
+    edit->insertPlainText(QStringLiteral("12a052023"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("12/05/2023"));
+    EXPECT_EQ(Spese.FieldByName("Data")->AsDateTime(), EncodeDateTime({2023, 5, 12}));
+
+    edit->selectAll();
+    edit->insertPlainText(QStringLiteral("12/05/20/23"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("12/05/2023"));
+    edit->selectAll();
+    edit->insertPlainText(QStringLiteral("120520231"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("12/05/2023")) << "a fifth year digit is cut off";
+
+    edit->selectAll();
+    edit->insertPlainText(QStringLiteral("1/1"));
+    EXPECT_TRUE(Spese.FieldByName("Data")->IsNull());
+    edit->selectAll();
+    edit->insertPlainText(QStringLiteral("01/02/2024"));
+    EXPECT_FALSE(Spese.FieldByName("Data")->IsNull());
+    edit->selectAll();
+    edit->textCursor().removeSelectedText();
+    EXPECT_TRUE(Spese.FieldByName("Data")->IsNull());
+}
+
+TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
+{
+    VornDbEdit* edit = MakeEdit("Descrizione");
+    Retype(edit, QStringLiteral("1234 abc"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1234 abc"));
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "1234 abc");
+    support::Key(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1234 abc")) << "Enter does nothing in a single line";
+
+    VornDbEdit unlinked(&Form);
+    unlinked.SetFormatted(true);
+    unlinked.setPlainText(QStringLiteral("1234567"));
+    EXPECT_EQ(unlinked.toPlainText(), QStringLiteral("1234567"));
+}
+
+TEST_P(EditTest, ARecordMoveShowsTheNewRecordWithoutWritingIt)
+{
+    VornDbEdit* edit = MakeEdit("Importo");
+    Spese.Next();
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("21"));
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    Spese.Last();
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("420"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, DataControlsTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+INSTANTIATE_TEST_SUITE_P(Db, EditTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace db::test

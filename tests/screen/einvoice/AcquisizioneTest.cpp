@@ -1,0 +1,478 @@
+#include "FattureFixture.h"
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsXML.h"
+#include "engine/app/context/DataModuli.h"
+#include "screen/einvoice/FattureElettroniche.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/engine/VornBase/fatturapa/FattJson.h"
+#include "tests/support/GuiTest.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace fatture::test {
+namespace {
+
+using contesto::test::BackendName;
+
+bool Contiene(const std::vector<std::string>& righe, const std::string& testo)
+{
+    return std::any_of(righe.begin(), righe.end(), [&](const std::string& r) { return r.find(testo) != std::string::npos; });
+}
+
+// The lines that name the files, in the order of the run.
+std::vector<std::string> FileLetti(const std::vector<std::string>& righe)
+{
+    std::vector<std::string> nomi;
+    for (const std::string& r : righe)
+        if (r.rfind("--- Acquisizione di ", 0) == 0)
+            nomi.push_back(r.substr(r.find_last_of('/') + 1));
+    return nomi;
+}
+
+// The message that follows the line of the file.
+std::string DopoIlFile(const std::vector<std::string>& righe, const std::string& nome)
+{
+    for (std::size_t i = 0; i + 1 < righe.size(); ++i)
+        if (righe[i].rfind("--- Acquisizione di ", 0) == 0 && righe[i].size() >= nome.size() &&
+            righe[i].compare(righe[i].size() - nome.size(), nome.size(), nome) == 0)
+            return righe[i + 1];
+    return "<nessuno>";
+}
+
+const char* const kJson =
+    R"({"FatturaElettronica":{"FatturaElettronicaHeader":{"CedentePrestatore":{"DatiAnagrafici":{"IdFiscaleIVA":)"
+    R"({"IdPaese":"IT","IdCodice":"01234567890"},"Anagrafica":{"Denominazione":"SOCIETA' ALPHA SRL"}}},)"
+    R"("CessionarioCommittente":{"DatiAnagrafici":{"CodiceFiscale":"09876543210"}}},"FatturaElettronicaBody":)"
+    R"({"DatiGenerali":{"DatiGeneraliDocumento":{"TipoDocumento":"TD01","Data":"2014-12-21","Numero":"C1"}},)"
+    R"("DatiBeniServizi":{"DettaglioLinee":{"NumeroLinea":"1","Descrizione":"json","PrezzoTotale":"10.00",)"
+    R"("AliquotaIVA":"22.00"},"DatiRiepilogo":{"AliquotaIVA":"22.00","ImponibileImporto":"10.00","Imposta":"2.20"}}}}})";
+
+using Acquisizione = FattureTest;
+
+TEST_P(Acquisizione, TheSampleWithTwoBodiesGivesTwoInvoicesAndTheFirstSampleIsThenAlreadyStored)
+{
+    const std::vector<std::string> primo = Importa(Cartella({{"IT01234567890_FPR03.xml", Campione("IT01234567890_FPR03.xml")}}));
+    const std::string cond = std::to_string(idCondominio);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 2);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero='123' and Data='2014-12-18'"), 1);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero='456' and Data='2014-12-20'"), 1);
+    EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche where Numero='123'"), 3295);
+    EXPECT_EQ(Int("select round(IVA*100) from FattureElettroniche where Numero='123'"), 595);
+    EXPECT_EQ(Int("select round(NettoFornitore*100) from FattureElettroniche where Numero='123'"), 2700);
+    EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche where Numero='456'"), 244000);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where idCondominio=" + cond + " and NomeFile="
+                  "'IT01234567890_FPR03.xml' and idIntermediario=0 and Progressivo=0"), 2);
+    EXPECT_EQ(Int("select round(sum(Totale)*100) from RigheFattureElettroniche where idFatturaElettronica=(select "
+                  "idFatturaElettronica from FattureElettroniche where Numero='123')"), 2500);
+    EXPECT_EQ(Text("select min(Totale) from RigheFattureElettroniche where Ordine=1 and idFatturaElettronica=(select "
+                   "idFatturaElettronica from FattureElettroniche where Numero='123')").substr(0, 1), "5");
+    const long long fornitore = Int("select idFornitore from Fornitori where Ditta='SOCIETA'' ALPHA SRL'");
+    EXPECT_EQ(Text("select PIVA from Fornitori where idFornitore=" + std::to_string(fornitore)), "IT01234567890");
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idCondominio=" + cond + " and idFornitore=" +
+                  std::to_string(fornitore)), 1);
+    EXPECT_EQ(Int("select count(distinct idFornitore) from FattureElettroniche"), 1);
+    EXPECT_TRUE(Contiene(primo, "Fornitore aggiunto a Condavero: SOCIETA' ALPHA SRL"));
+
+    // The second run starts from the button: the folder is chosen in the system's dialog.
+    const std::filesystem::path cartella = Cartella({{"IT01234567890_FPR01.xml", Campione("IT01234567890_FPR01.xml")}});
+    support::Answer(
+        [&cartella](vcl::TModalCall& chiamata) {
+            EXPECT_EQ(chiamata.Kind.toStdString(), "SelectDirectory");
+            EXPECT_EQ(chiamata.Caption.toStdString(), "Cartella nella quale cercare i file XML");
+            chiamata.Value = QString::fromStdString(cartella.string());
+            return vcl::IDOK;
+        },
+        QStringLiteral("cartella"));
+    support::Click(Form->cmdImporta);
+    EXPECT_TRUE(Form->dbg->isEnabled());
+    std::vector<std::string> secondo;
+    const std::string testo = Text("select Testo from Testi where Tipo='2' order by idTesto desc");
+    for (std::size_t inizio = 0; inizio <= testo.size();) {
+        const std::size_t fine = std::min(testo.find("\r\n", inizio), testo.size());
+        secondo.push_back(testo.substr(inizio, fine - inizio));
+        inizio = fine + 2;
+    }
+    EXPECT_EQ(DopoIlFile(secondo, "IT01234567890_FPR01.xml"),
+              "Fattura gi\xC3\xA0 registrata (idFornitore/Numero/Data): " + std::to_string(fornitore) + "\t123\t20141218");
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 2);
+    EXPECT_EQ(Int("select count(*) from Fornitori where PIVA='IT01234567890'"), 1);
+    // One text row per run holds its messages; a cancelled dialog imports nothing.
+    EXPECT_EQ(Int("select count(*) from Testi where Tipo='2'"), 2);
+    support::AnswerWith(vcl::IDCANCEL, QStringLiteral("annullata"));
+    support::Click(Form->cmdImporta);
+    EXPECT_EQ(Int("select count(*) from Testi where Tipo='2'"), 2);
+}
+
+TEST_P(Acquisizione, TheSamplesInJsonStoreTheInvoicesLinesAndTextOfTheirXmlForm)
+{
+    // Every stored value of the invoices and their lines, by number and line.
+    const auto archiviate = [this] {
+        std::string testo;
+        const long long fatture = Int("select count(*) from FattureElettroniche");
+        for (long long i = 0; i < fatture; ++i)
+            for (const char* campo : {"Numero", "Data", "Tipo", "Importo", "IVA", "ImponibileIVA", "NettoFornitore"})
+                testo += Text(std::string("select ") + campo + " from FattureElettroniche order by Numero limit 1 "
+                              "offset " + std::to_string(i)) + "|";
+        const long long righe = Int("select count(*) from RigheFattureElettroniche");
+        for (long long i = 0; i < righe; ++i)
+            for (const char* campo : {"Numero", "Ordine", "Descrizione", "CodiceArticolo", "Qta", "UM", "Prezzo",
+                                      "Sconto", "Aliquota", "Totale"})
+                testo += Text(std::string("select ") + campo + " from RigheFattureElettroniche r join "
+                              "FattureElettroniche f on f.idFatturaElettronica=r.idFatturaElettronica order by "
+                              "f.Numero,r.Ordine limit 1 offset " + std::to_string(i)) + "|";
+        return testo;
+    };
+    const auto elementi = [](const std::string& testo, const std::string& marca) {
+        int n = 0;
+        for (std::size_t i = testo.find(marca); i != std::string::npos; i = testo.find(marca, i + 1))
+            ++n;
+        return n;
+    };
+    const struct {
+        const char* Nome;
+        long long Fatture;
+        long long Righe;
+    } campioni[] = {
+        {"IT01234567890_FPR01.xml", 1, 1},
+        {"IT01234567890_FPR02.xml", 1, 2},
+        {"IT01234567890_FPR03.xml", 2, 3},
+    };
+    for (const auto& campione : campioni) {
+        Svuota();
+        const std::string xml = Campione(campione.Nome);
+        Importa(Cartella({{campione.Nome, xml}}));
+        ASSERT_EQ(Int("select count(*) from FattureElettroniche"), campione.Fatture) << campione.Nome;
+        ASSERT_EQ(Int("select count(*) from RigheFattureElettroniche"), campione.Righe) << campione.Nome;
+        const std::string atteso = archiviate();
+        vornbase::clsXML albero;
+        ASSERT_GT(albero.Parse(vornbase::clsString(xml.c_str())), 0);
+        albero.RemoveNamespacePrefix(true);
+        for (const bool ogniVoceUnaLista : {false, true}) {
+            Svuota();
+            const std::string nome = std::string(campione.Nome) + (ogniVoceUnaLista ? ".liste.json" : ".json");
+            Importa(Cartella({{nome, vornbase::testing::ValoreJson(albero, ogniVoceUnaLista)}}));
+            EXPECT_EQ(archiviate(), atteso) << nome;
+            // The stored text holds one element for each line and body, as the XML file does.
+            const std::string testo = Text("select xml from FattureElettroniche order by Numero limit 1");
+            for (const char* marca : {"<DettaglioLinee>", "<FatturaElettronicaBody>", "<DatiRiepilogo>",
+                                      "<DettaglioPagamento>", "<Causale>"})
+                EXPECT_EQ(elementi(testo, marca), elementi(xml, marca)) << nome << " " << marca;
+        }
+    }
+}
+
+TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
+{
+    struct Caso {
+        const char* Nome;
+        std::string File;
+        std::string Testo;
+    };
+    const std::string senzaDichiarazione = Variante("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "");
+    std::vector<Caso> casi = {
+        {"senza dichiarazione", "a.xml", senzaDichiarazione},
+        {"ISO-8859-1", "a.xml",
+         Variante("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"").replace(
+             Variante("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"").find("DESCRIZIONE DELLA FORNITURA"), 27,
+             "FORNITURA PER L'UFFICIO \xE8 OK")},
+        {"BOM", "a.xml", "\xEF\xBB\xBF" + Campione("IT01234567890_FPR01.xml")},
+        {"namespace rotto", "a.xml", Variante("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2", "urn:sbagliato")},
+        {"CF con spazi", "a.xml", Variante("<CodiceFiscale>09876543210</CodiceFiscale>", "<CodiceFiscale>  09876543210 </CodiceFiscale>")},
+        {"a capo e virgolette", "a.xml",
+         Variante("DESCRIZIONE DELLA FORNITURA", "RIGA UNO\nRIGA 'DUE' &quot;TRE&quot;")},
+        {"ritenute", "a.xml",
+         Variante("<Numero>123</Numero>",
+                  "<Numero>123</Numero><DatiRitenuta><TipoRitenuta>RT04</TipoRitenuta><ImportoRitenuta>50.00</ImportoRitenuta>"
+                  "<AliquotaRitenuta>5.00</AliquotaRitenuta><CausalePagamento>B</CausalePagamento></DatiRitenuta>"
+                  "<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>200.00</ImportoRitenuta>"
+                  "<AliquotaRitenuta>20.00</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>")},
+    };
+    for (const char* forma : {"der", "base64", "stream"}) {
+        const std::string busta = Busta(std::string(forma) == "der" ? senzaDichiarazione : Campione("IT01234567890_FPR01.xml"), forma);
+        if (!busta.empty())
+            casi.push_back({forma, "a.xml.p7m", busta});
+    }
+    EXPECT_EQ(casi.size(), 10u) << "openssl manca: le buste non sono provate";
+    for (const Caso& caso : casi) {
+        Svuota();
+        const std::vector<std::string> messaggi = Importa(Cartella({{caso.File, caso.Testo}}));
+        EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero='123' and Data='2014-12-18' and "
+                      "round(Importo*100)=610"), 1)
+            << caso.Nome << ": " << (messaggi.empty() ? "" : messaggi.back());
+        EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche"), 1) << caso.Nome;
+        EXPECT_EQ(Int("select count(*) from Fornitori where PIVA='IT01234567890'"), 1) << caso.Nome;
+    }
+    // The cases' own values.
+    Svuota();
+    Importa(Cartella({{"a.xml", casi[6].Testo}}));
+    EXPECT_EQ(Int("select round(Ritenuta*100) from FattureElettroniche"), 20000);
+    EXPECT_EQ(Text("select CausalePagamento from FattureElettroniche"), "A");
+    EXPECT_EQ(Int("select round(ImponibileRitenuta*100) from FattureElettroniche"), 500);
+    Svuota();
+    Importa(Cartella({{"a.xml", casi[1].Testo}}));
+    EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "FORNITURA PER L'UFFICIO \xC3\xA8 OK");
+    Svuota();
+    Importa(Cartella({{"a.xml", casi[5].Testo}}));
+    EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "RIGA UNO\nRIGA 'DUE' \"TRE\"");
+}
+
+TEST_P(Acquisizione, TheTotalAddsTheDocumentRoundingWarnsWhereTheGivenTotalDiffersAndSumsThePensionFunds)
+{
+    // Summaries with a rounding of -0.35 already inside their taxable amount; two pension-fund groups.
+    const std::string campione = Campione("IT01234567890_arrotondamento_casse.xml");
+    const auto variante = [&campione](const std::string& da, const std::string& a) {
+        std::string testo = campione;
+        return testo.replace(testo.find(da), da.size(), a);
+    };
+    struct Caso {
+        const char* Nome;
+        std::string Testo;
+        long long Centesimi;
+        bool Avviso;
+    };
+    const std::vector<Caso> casi = {
+        {"come indicato", campione, 3432, false},
+        {"arrotondamento del documento",
+         variante("<ImportoTotaleDocumento>34.32</ImportoTotaleDocumento>",
+                  "<ImportoTotaleDocumento>34.33</ImportoTotaleDocumento><Arrotondamento>0.01</Arrotondamento>"),
+         3433, false},
+        {"totale diverso", variante("34.32</ImportoTotaleDocumento>", "34.40</ImportoTotaleDocumento>"), 3432, true},
+        {"senza totale", variante("<ImportoTotaleDocumento>34.32</ImportoTotaleDocumento>", ""), 3432, false},
+    };
+    for (const Caso& caso : casi) {
+        Svuota();
+        const std::vector<std::string> messaggi = Importa(Cartella({{"r.xml", caso.Testo}}));
+        EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche where Numero='R7'"), caso.Centesimi) << caso.Nome;
+        EXPECT_EQ(Int("select round(ContributoCassa*100) from FattureElettroniche"), 600) << caso.Nome;
+        EXPECT_EQ(Int("select round(NettoFornitore*100) from FattureElettroniche"), caso.Centesimi - 619 - 600)
+            << caso.Nome;
+        EXPECT_EQ(Contiene(messaggi, "Attenzione: la fattura R7 indica un totale di 34.40, imponibile, imposta e "
+                                     "arrotondamento danno 34.32: registrato 34.32. File: r.xml"),
+                  caso.Avviso)
+            << caso.Nome;
+    }
+}
+
+TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
+{
+    const std::string ricevuta =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ns3:RicevutaConsegna xmlns:ns3=\"http://www.fatturapa.gov.it/sdi/"
+        "messaggi/v1.0\" versione=\"1.0\"><IdentificativoSdI>111</IdentificativoSdI><NomeFile>IT01234567890_1.xml"
+        "</NomeFile></ns3:RicevutaConsegna>";
+    const std::string semplificata = Variante("p:FatturaElettronica ", "p:FatturaElettronicaSemplificata ")
+                                         .replace(Variante("p:FatturaElettronica ", "p:FatturaElettronicaSemplificata ")
+                                                      .rfind("</p:FatturaElettronica>"),
+                                                  23, "</p:FatturaElettronicaSemplificata>");
+    std::string troncata = Busta(Campione("IT01234567890_FPR01.xml"), "der");
+    troncata = troncata.substr(0, troncata.size() / 2);
+    std::string espansione = "<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY a \"aaaaaaaaaa\">";
+    for (int i = 1; i < 10; ++i) {
+        std::string riferimenti;
+        for (int k = 0; k < 10; ++k)
+            riferimenti += std::string("&") + static_cast<char>('a' + i - 1) + ";";
+        espansione += "<!ENTITY " + std::string(1, static_cast<char>('a' + i)) + " \"" + riferimenti + "\">";
+    }
+    espansione += "]>" + Variante("DESCRIZIONE DELLA FORNITURA", "&j;").substr(38);
+    // The declaration after a comment longer than any first part of the file a reader might look at.
+    const std::string lontana = "<?xml version=\"1.0\"?><!--" + std::string(1100000, 'x') +
+                                "--><!DOCTYPE p [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" +
+                                Variante("DESCRIZIONE DELLA FORNITURA", "&e;").substr(38);
+    // Files cut short, each with a number of its own: whatever part of them reads is no invoice.
+    const auto tagliato = [](const std::string& testo, const std::string& numero, const std::string& dopo) {
+        std::string parte = testo.substr(0, testo.find(dopo) + dopo.size());
+        for (std::size_t i = parte.find("<Numero>123<"); i != std::string::npos; i = parte.find("<Numero>123<"))
+            parte.replace(i + 8, 3, numero);
+        return parte;
+    };
+    const std::vector<std::string> messaggi = Importa(Cartella({
+        {"1_ricevuta.xml", ricevuta},
+        {"2_semplificata.xml", semplificata},
+        {"3_troncata.xml.p7m", troncata},
+        {"4_missing_CedentePrestatore.xml", Campione("missing_CedentePrestatore.xml")},
+        {"5_espansione.xml", espansione},
+        {"5_lontana.xml", lontana},
+        {"5_fuori_misura.xml", Variante("<ImponibileImporto>5.00<", "<ImponibileImporto>1000000000000000.00<")},
+        {"6_buona.xml", Campione("IT01234567890_FPR01.xml")},
+        {"7_json_vuoto.json", "[]x"},
+        {"8_righe_tagliate.xml", tagliato(Campione("IT01234567890_FPR02.xml"), "T1", "FORNITURE VARIE")},
+        {"9_corpo_tagliato.xml", tagliato(Campione("IT01234567890_FPR03.xml"), "T2", "</FatturaElettronicaBody>")},
+        {"9_json_tagliato.json", std::string(kJson).substr(0, std::string(kJson).find(",\"DatiRiepilogo\""))},
+    }));
+    for (const char* nome : {"1_ricevuta.xml", "3_troncata.xml.p7m", "5_espansione.xml", "5_lontana.xml",
+                             "8_righe_tagliate.xml", "9_corpo_tagliato.xml"})
+        EXPECT_EQ(DopoIlFile(messaggi, nome), "Lotto fatture non leggibile.") << nome;
+    EXPECT_EQ(DopoIlFile(messaggi, "2_semplificata.xml"),
+              "Fattura semplificata (FatturaElettronicaSemplificata): formato non gestito, documento non acquisito.");
+    EXPECT_NE(DopoIlFile(messaggi, "4_missing_CedentePrestatore.xml").find("CedentePrestatore"), std::string::npos);
+    EXPECT_TRUE(Contiene(messaggi, "supera i limiti ammessi"));
+    for (const char* nome : {"7_json_vuoto.json", "9_json_tagliato.json"})
+        EXPECT_EQ(DopoIlFile(messaggi, nome), "Non trovo il contenuto XML in questo file.") << nome;
+    // The good one is stored, and nothing of the refused ones.
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 1);
+    EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche"), 610);
+    EXPECT_EQ(Int("select count(*) from Fornitori where Ditta is null or Ditta=''"), 0);
+    EXPECT_EQ(Int("select count(*) from Testi where Tipo='2'"), 1);
+    EXPECT_NE(Text("select Testo from Testi where Tipo='2'").find("5_espansione.xml\r\nLotto fatture non leggibile."),
+              std::string::npos);
+}
+
+TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
+{
+    const std::string busta = Busta(Variante("<Numero>123</Numero>", "<Numero>B1</Numero>"), "der");
+    std::vector<std::pair<std::string, std::string>> file = {{"a.xml", Variante("<Numero>123</Numero>", "<Numero>A1</Numero>")},
+                                                             {"c.json", kJson}};
+    if (!busta.empty())
+        file.push_back({"b.P7M", busta});
+    const std::vector<std::string> ordine = FileLetti(Importa(Cartella(file)));
+    std::vector<std::string> atteso = {"a.xml", "c.json"};
+    if (!busta.empty())
+        atteso.push_back("b.P7M");
+    EXPECT_EQ(ordine, atteso);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), static_cast<long long>(atteso.size()));
+    EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche where Numero='C1'"), 1220);
+    Form->pag->SetActivePage(Form->tbsAcquisizione);
+    support::Grab(Form, QStringLiteral("frmFattureElettroniche-acquisizione"));
+
+    // A downloaded lot: the second document is not an invoice, the third has no text, the fifth is cut short.
+    Svuota();
+    std::string xmlPrimo = Variante("<Numero>123</Numero>", "<Numero>L1</Numero>");
+    std::string xmlTerzo = Variante("<Numero>123</Numero>", "<Numero>L3 &amp; co</Numero>");
+    std::string xmlTagliato = Variante("<Numero>123</Numero>", "<Numero>L5</Numero>");
+    xmlTagliato.resize(xmlTagliato.find("<DatiRiepilogo>"));
+    const auto json = [](std::string testo) {
+        std::string out;
+        for (char c : testo) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            if (c == '\n')
+                out += "\\n";
+            else if (c != '\r')
+                out += c;
+        }
+        return out;
+    };
+    const std::string lotto = "[{\"id\":11,\"filename\":\"uno.xml\",\"xml\":\"" + json(xmlPrimo) +
+                              "\"},{\"id\":\"12\",\"filename\":\"due.xml\",\"xml\":\"<a>non una fattura</a>\"},"
+                              "{\"id\":13,\"filename\":\"manca.xml\"},{\"id\":14,\"filename\":\"tre.xml\",\"xml\":\"" +
+                              json(xmlTerzo) + "\"},{\"id\":15,\"filename\":\"tagliata.xml\",\"xml\":\"" +
+                              json(xmlTagliato) + "\"},{\"filename\":\"senza id.xml\",\"xml\":\"x\"}]";
+    vornbase::clsXML documento;
+    ASSERT_TRUE(documento.ParseJson(vornbase::clsString(lotto.c_str())));
+    vornbase::clsCStrings messaggi;
+    vornbase::clsCInts acquisiti;
+    EXPECT_FALSE(Form->AcquisisciLottoJson(&documento, messaggi, acquisiti));
+    ASSERT_EQ(acquisiti.Count(), 2);
+    EXPECT_EQ(acquisiti.GetValue(0), 11);
+    EXPECT_EQ(acquisiti.GetValue(1), 14);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where idIntermediario=3"), 2);
+    EXPECT_EQ(Int("select Progressivo from FattureElettroniche where Numero='L3 & co'"), 14);
+    EXPECT_EQ(Text("select NomeFile from FattureElettroniche where Progressivo=11"), "uno.xml");
+    std::vector<std::string> righe;
+    for (int i = 0; i < messaggi.Count(); ++i)
+        righe.push_back(contesto::test::Utf8(messaggi.GetValue(i)));
+    for (const char* nome : {"due.xml", "tagliata.xml"})
+        EXPECT_EQ(DopoIlFile(righe, nome), "Lotto fatture non leggibile.") << nome;
+    EXPECT_TRUE(Contiene(righe, "nel file manca il campo 'xml'"));
+    vornbase::clsXML vuoto;
+    vuoto.ParseJson(vornbase::clsString("[]"));
+    messaggi.Clear();
+    EXPECT_TRUE(Form->AcquisisciLottoJson(&vuoto, messaggi, acquisiti));
+    EXPECT_EQ(contesto::test::Utf8(messaggi.GetValue(0)), "il file non contiene fatture");
+}
+
+TEST_P(Acquisizione, BuyersSuppliersAndFailedLinesFollowTheirKeys)
+{
+    // A condominium without fiscal code never matches a buyer without one; the VAT code finds the condominium.
+    Exec("insert into Condomini(Nome,CF) values('Senza codice','')");
+    Importa(Cartella({{"senza_cf.xml", Variante("<CodiceFiscale>09876543210</CodiceFiscale>",
+                                                "<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>09876543210</IdCodice>"
+                                                "</IdFiscaleIVA>")}}));
+    EXPECT_EQ(Int("select idCondominio from FattureElettroniche"), idCondominio);
+    Svuota();
+    const std::vector<std::string> vuoto =
+        Importa(Cartella({{"nessuno.xml", Variante("<CodiceFiscale>09876543210</CodiceFiscale>", "")}}));
+    EXPECT_EQ(DopoIlFile(vuoto, "nessuno.xml"),
+              "Fattura indirizzata ad un Condominio non gestito in Condavero: CF:  File: nessuno.xml");
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 0);
+
+    // A supplier without VAT code is keyed and found again by its name; a long article code is kept.
+    const std::string persona = Variante("<IdFiscaleIVA>\n          <IdPaese>IT</IdPaese>\n          <IdCodice>01234567890</IdCodice>\n        </IdFiscaleIVA>\n        <Anagrafica>\n          <Denominazione>SOCIETA' ALPHA SRL</Denominazione>",
+                                         "<Anagrafica>\n          <Nome>Mario</Nome><Cognome>Rossi</Cognome>");
+    const std::string codice(35, 'T');
+    const std::string lungo = std::string(persona).replace(persona.find("<Descrizione>"), 0,
+                                                           "<CodiceArticolo><CodiceTipo>" + codice + "</CodiceTipo>"
+                                                           "<CodiceValore>" + codice + "</CodiceValore></CodiceArticolo>");
+    Importa(Cartella({{"persona.xml", lungo}}));
+    EXPECT_EQ(Int("select count(*) from Fornitori where Ditta='Mario Rossi'"), 1);
+    EXPECT_EQ(Text("select CodiceArticolo from RigheFattureElettroniche"), codice + " " + codice);
+    const std::vector<std::string> ancora = Importa(Cartella({{"persona.xml", lungo}}));
+    EXPECT_EQ(Int("select count(*) from Fornitori where Ditta='Mario Rossi'"), 1);
+    EXPECT_NE(DopoIlFile(ancora, "persona.xml").find("gi\xC3\xA0 registrata"), std::string::npos);
+
+    // A name or a VAT code longer than its column is stored cut: the cut value finds the supplier again.
+    struct Lungo {
+        std::string Testo;
+        std::string Fornitore;
+    };
+    const Lungo lunghi[] = {
+        {std::string(persona).replace(persona.find("<Nome>Mario</Nome><Cognome>Rossi</Cognome>"), 42,
+                                      "<Nome>Maria Giuseppina Annunziata Immacolata</Nome><Cognome>Della Valle "
+                                      "Sanseverino</Cognome>"),
+         "Ditta like 'Maria Giuseppina%'"},
+        {Variante("<IdPaese>IT</IdPaese>\n          <IdCodice>01234567890</IdCodice>",
+                  "<IdPaese>CH</IdPaese>\n          <IdCodice>CHE123456789MWST00</IdCodice>"),
+         "PIVA like 'CH%'"},
+    };
+    for (const Lungo& lungo : lunghi) {
+        Importa(Cartella({{"lungo.xml", lungo.Testo}}));
+        const std::vector<std::string> ripetuto = Importa(Cartella({{"lungo.xml", lungo.Testo}}));
+        EXPECT_EQ(Int("select count(*) from Fornitori where " + lungo.Fornitore), 1) << lungo.Fornitore;
+        EXPECT_NE(DopoIlFile(ripetuto, "lungo.xml").find("gi\xC3\xA0 registrata"), std::string::npos)
+            << lungo.Fornitore;
+    }
+
+    // A line the archive refuses undoes its whole document: no invoice, no supplier, no link.
+    Svuota();
+    if (IsPostgres()) {
+        Exec("create function rifiuta_riga() returns trigger as $$ begin if new.Descrizione = 'ROMPI' then raise "
+             "exception 'riga rifiutata'; end if; return new; end $$ language plpgsql");
+        Exec("create trigger riga_rotta before insert on RigheFattureElettroniche for each row execute function "
+             "rifiuta_riga()");
+    } else {
+        damCondavero->dbCondavero->Execute("create trigger riga_rotta before insert on RigheFattureElettroniche when "
+                                           "new.Descrizione='ROMPI' begin select raise(abort,'riga rifiutata'); end");
+    }
+    const std::vector<std::string> rotta = Importa(Cartella({
+        {"1_rotta.xml", Variante("DESCRIZIONE DELLA FORNITURA", "ROMPI")},
+        {"2_sana.xml", Variante("<Numero>123</Numero>", "<Numero>999</Numero>")},
+    }));
+    EXPECT_TRUE(Contiene(rotta, "Documento non acquisito: la riga 1 della fattura 123 non \xC3\xA8 stata registrata"));
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 1);
+    EXPECT_EQ(Text("select Numero from FattureElettroniche"), "999");
+    EXPECT_EQ(Int("select count(*) from Fornitori where PIVA='IT01234567890'"), 1);
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore in(select idFornitore from Fornitori "
+                  "where PIVA='IT01234567890')"), 1);
+}
+
+TEST_P(Acquisizione, VatCodesAreNormalised)
+{
+    struct Caso {
+        const char* Testo;
+        const char* Atteso;
+    };
+    for (const Caso& caso : {Caso{"01234567897", "IT01234567897"}, Caso{"91234567897", "91234567897"}, Caso{"", ""},
+                             Caso{"IT01234567897", "IT01234567897"}, Caso{" 81234567897 ", "IT81234567897"}})
+        EXPECT_EQ(contesto::test::Utf8(TfrmFattureElettroniche::NormalizzaPartitaIva(vornbase::clsString(caso.Testo))),
+                  caso.Atteso) << caso.Testo;
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, Acquisizione, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace fatture::test

@@ -1,0 +1,174 @@
+#include "FattureFixture.h"
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/app/context/clsCacheCondavero.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "screen/einvoice/FattureElettroniche.h"
+#include "engine/platform/db/ADO.h"
+#include "tests/support/GuiTest.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace fatture::test {
+
+namespace {
+
+std::string Leggi(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Scrivi(const std::filesystem::path& file, const std::string& testo)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << testo;
+}
+
+// A key and a certificate for the envelopes, made once per run.
+std::filesystem::path Firmatario()
+{
+    static std::filesystem::path cartella;
+    if (cartella.empty()) {
+        cartella = std::filesystem::temp_directory_path() / ("firma-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(cartella);
+        const std::string comando = "openssl req -x509 -newkey rsa:2048 -nodes -keyout " + (cartella / "k.pem").string() +
+                                    " -out " + (cartella / "c.pem").string() +
+                                    " -subj /CN=fornitore -days 2 > /dev/null 2>&1";
+        if (std::system(comando.c_str()) != 0)
+            cartella = "-";
+    }
+    return cartella;
+}
+
+}  // namespace
+
+std::string Campione(const std::string& nome)
+{
+    return Leggi(std::filesystem::path("../../engine/data/fatturapa") / nome);
+}
+
+std::string Variante(const std::string& da, const std::string& a)
+{
+    std::string testo = Campione("IT01234567890_FPR01.xml");
+    for (std::size_t i = testo.find(da); i != std::string::npos; i = testo.find(da, i + a.size()))
+        testo.replace(i, da.size(), a);
+    return testo;
+}
+
+std::string Busta(const std::string& testo, const std::string& forma)
+{
+    const std::filesystem::path firma = Firmatario();
+    if (firma == "-")
+        return std::string();
+    const std::filesystem::path dentro = firma / "dentro.xml";
+    const std::filesystem::path fuori = firma / "fuori.p7m";
+    Scrivi(dentro, testo);
+    std::string comando = "openssl cms -sign -binary -nodetach -outform DER " +
+                          std::string(forma == "stream" ? "-stream " : "") + "-in " + dentro.string() + " -signer " +
+                          (firma / "c.pem").string() + " -inkey " + (firma / "k.pem").string() + " -out " +
+                          fuori.string() + " > /dev/null 2>&1";
+    if (forma == "base64")
+        comando += " && base64 " + fuori.string() + " > " + (firma / "b64.p7m").string();
+    if (std::system(comando.c_str()) != 0)
+        return std::string();
+    return Leggi(forma == "base64" ? firma / "b64.p7m" : fuori);
+}
+
+void FattureTest::SetUp()
+{
+    ArchivioTest::SetUp();
+    if (IsSkipped())
+        return;
+    PreparaArchivio();
+    CacheCondavero.Aggiorna(true);
+    Start();
+    db::TDataSet* condomini = damCondavero->tblCondomini;
+    condomini->Append();
+    SetFieldAsString(condomini, "Nome", "Condominio Beta");
+    SetFieldAsString(condomini, "CF", "09876543210");
+    // The sample's buyer code fails the check digit: the program warns and keeps it.
+    contesto::test::RispondiMessaggio(Messaggi);
+    condomini->Post();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find("09876543210"), std::string::npos);
+    idCondominio = GetFieldAsInt(condomini, "idCondominio");
+    ASSERT_NE(idCondominio, 0);
+    idEsercizio = Gestione.idEsercizio;
+    idGestione = Gestione.idGestione;
+    ASSERT_NE(idGestione, 0);
+    Form = static_cast<TfrmFattureElettroniche*>(NuovoFattureElettroniche());
+    Form->AfterConstruction();
+    support::Activate(Form);
+    Lavoro = std::filesystem::temp_directory_path() / ("fatture-" + std::to_string(::getpid()) + "-" + GetParam());
+    std::filesystem::remove_all(Lavoro);
+    std::filesystem::create_directories(Lavoro);
+}
+
+void FattureTest::TearDown()
+{
+    delete Form;
+    Form = nullptr;
+    if (!Lavoro.empty())
+        std::filesystem::remove_all(Lavoro);
+    ArchivioTest::TearDown();
+}
+
+std::filesystem::path FattureTest::Cartella(const std::vector<std::pair<std::string, std::string>>& file)
+{
+    const std::filesystem::path cartella = Lavoro / "in";
+    std::filesystem::remove_all(cartella);
+    std::filesystem::create_directories(cartella);
+    for (const auto& [nome, testo] : file)
+        Scrivi(cartella / nome, testo);
+    return cartella;
+}
+
+std::vector<std::string> FattureTest::Importa(const std::filesystem::path& cartella)
+{
+    const vornbase::clsCStrings messaggi =
+        Form->ImportaCartella(vornbase::clsString(cartella.string().c_str()).FromUtf8());
+    std::vector<std::string> righe;
+    for (int i = 0; i < messaggi.Count(); ++i)
+        righe.push_back(contesto::test::Utf8(messaggi.GetValue(i)));
+    return righe;
+}
+
+void FattureTest::Svuota()
+{
+    Exec("delete from RigheFattureElettroniche");
+    Exec("delete from FattureElettroniche");
+    Exec("delete from FornitoriCondominio where idFornitore in(select idFornitore from Fornitori where PIVA "
+         "like 'IT%')");
+    Exec("delete from Fornitori where PIVA like 'IT%'");
+    Exec("delete from Testi");
+    ReopenDataSet(Form->Master());
+}
+
+int FattureTest::NuovoCapitolo(const std::string& nome)
+{
+    db::TADOTable* tabelle = damEsercizio->FindComponent<db::TADOTable>("tblTabelle");
+    if (!tabelle->Active())
+        tabelle->Open();
+    tabelle->Append();
+    SetFieldAsString(tabelle, "Nome", "Millesimi " + nome);
+    tabelle->Post();
+    const int idTabella = GetFieldAsInt(tabelle, "idTabella");
+    db::TADOTable* capitoli = damEsercizio->FindComponent<db::TADOTable>("tblCapitoli");
+    if (!capitoli->Active())
+        capitoli->Open();
+    capitoli->Append();
+    SetFieldAsString(capitoli, "Nome", nome);
+    SetFieldAsString(capitoli, "Tipo", "U");
+    SetFieldAsString(capitoli, "Competenza", "P");
+    SetFieldAsInt(capitoli, "idTabella", idTabella);
+    capitoli->Post();
+    return GetFieldAsInt(capitoli, "idCapitolo");
+}
+
+}  // namespace fatture::test

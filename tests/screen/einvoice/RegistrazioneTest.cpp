@@ -1,0 +1,170 @@
+#include "FattureFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "screen/einvoice/FattureElettroniche.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSource.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QChar>
+
+#include <string>
+
+namespace fatture::test {
+namespace {
+
+using contesto::test::BackendName;
+
+using Registrazione = FattureTest;
+
+// A first-sample invoice with its own number, amounts and withholding causal.
+std::string Fattura(const std::string& numero, const std::string& altro)
+{
+    std::string testo = Variante("<Numero>123</Numero>", "<Numero>" + numero + "</Numero>" + altro);
+    return testo;
+}
+
+// Moves the list onto the invoice of that number; its id.
+int IdFattura(const std::string& numero)
+{
+    db::TDataSet* master = frmFattureElettroniche->Master();
+    for (master->First(); !master->Eof(); master->Next())
+        if (GetFieldAsString(master, "Numero").ToStdString() == numero)
+            return GetFieldAsInt(master, "idFatturaElettronica");
+    ADD_FAILURE() << "nessuna fattura " << numero;
+    return 0;
+}
+
+TEST_P(Registrazione, AnInvoiceBecomesAnEntryWithItsWithholdingRow)
+{
+    const std::string dati =
+        "<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>192.00</ImportoRitenuta>"
+        "<AliquotaRitenuta>20.00</AliquotaRitenuta><CausalePagamento>a</CausalePagamento></DatiRitenuta>"
+        "<DatiCassaPrevidenziale><TipoCassa>TC22</TipoCassa><AlCassa>4.00</AlCassa><ImportoContributoCassa>40.00"
+        "</ImportoContributoCassa><ImponibileCassa>960.00</ImponibileCassa><AliquotaIVA>22.00</AliquotaIVA>"
+        "</DatiCassaPrevidenziale>";
+    std::string mille = Fattura("P1", dati);
+    mille.replace(mille.find("<ImponibileImporto>5.00"), 23, "<ImponibileImporto>1000.00");
+    mille.replace(mille.find("<Imposta>1.10"), 13, "<Imposta>220.00");
+    const std::string emme = Fattura("P2", "<DatiRitenuta><TipoRitenuta>RT02</TipoRitenuta><ImportoRitenuta>1.00"
+                                           "</ImportoRitenuta><AliquotaRitenuta>20.00</AliquotaRitenuta>"
+                                           "<CausalePagamento>M1</CausalePagamento></DatiRitenuta>");
+    Importa(Cartella({{"p1.xml", mille}, {"p2.xml", emme}}));
+    const int capitolo = NuovoCapitolo("Amministrazione");
+    Exec("insert into TipoFornitori(Tipo,CausaleCU01) values('Professionista','A')");
+    Exec("update Fornitori set idTipo=(select max(idTipoFornitore) from TipoFornitori where Tipo='Professionista')");
+    Exec("update FattureElettroniche set idCapitolo=" + std::to_string(capitolo));
+    ReopenDataSet(Form->Master());
+
+    // Its causal "a" is the type's "A": nothing is asked.
+    const int p1 = IdFattura("P1");
+    ASSERT_TRUE(Form->RegistraFattura());
+    const std::string movimento = Text("select idMovimento from FattureElettroniche where idFatturaElettronica=" +
+                                       std::to_string(p1));
+    ASSERT_NE(movimento, "<null>");
+    EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=" + movimento), p1);
+    EXPECT_EQ(Int("select round(Importo*100) from Movimenti where idMovimento=" + movimento), 122000);
+    EXPECT_EQ(Text("select NumeroDocumento from Movimenti where idMovimento=" + movimento), "P1");
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=" + movimento + " and DataDocumento='2014-12-18'"), 1);
+    EXPECT_EQ(Int("select round(CU04*100) from MovCU where idMovimento=" + movimento), 96000);
+    EXPECT_EQ(Text("select CU01 from MovCU where idMovimento=" + movimento), "A");
+    EXPECT_EQ(Int("select round(CU09*100) from MovCU where idMovimento=" + movimento), 19200);
+    EXPECT_EQ(Int("select round(ContributoCassa*100) from MovCU where idMovimento=" + movimento), 4000);
+
+    // "M1" against the type's "A": the question, answered No, keeps the invoice's causal whole.
+    IdFattura("P2");
+    support::AnswerWith(vcl::IDNO, "causale");
+    support::AnswerWith(vcl::IDOK, "consiglio");
+    ASSERT_TRUE(Form->RegistraFattura());
+    EXPECT_EQ(Text("select CU01 from MovCU where idMovimento=(select idMovimento from FattureElettroniche where "
+                   "Numero='P2')"), "M1");
+    support::Grab(Form, QStringLiteral("frmFattureElettroniche-testata"));
+}
+
+TEST_P(Registrazione, RegisterAllCountsTheRegisteredAndBackspaceUnlinksKeepingTheEntry)
+{
+    Importa(Cartella({{"a.xml", Campione("IT01234567890_FPR03.xml")}, {"b.xml", Fattura("789", "")}}));
+    const int capitolo = NuovoCapitolo("Cancelleria");
+    Exec("update FattureElettroniche set idCapitolo=" + std::to_string(capitolo) + " where Numero in('123','456')");
+    ReopenDataSet(Form->Master());
+    IdFattura("123");
+    ASSERT_TRUE(Form->RegistraFattura());
+    std::vector<std::string> avvisi;
+    support::AnswerWith(vcl::IDYES, "registro tutte");
+    contesto::test::RispondiMessaggio(avvisi);
+    Form->cmdRegistraTuttiClick();
+    ASSERT_EQ(avvisi.size(), 1u);
+    EXPECT_EQ(avvisi[0], "Ho registrato 2 fatture su 3");
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where idMovimento is not null"), 2);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idFatturaElettronica is not null"), 2);
+
+    // Backspace on an invoice without entry does nothing; on a registered one it asks and unlinks.
+    QChar tasto(8);
+    IdFattura("789");
+    Form->VornDbEdit1KeyPress(tasto);
+    const int fattura = IdFattura("456");
+    const long long movimento = Int("select idMovimento from FattureElettroniche where Numero='456'");
+    Exec("update RigheFattureElettroniche set idMovimento=" + std::to_string(movimento) +
+         " where idFatturaElettronica=" + std::to_string(fattura));
+    support::AnswerWith(vcl::IDYES, "scollega");
+    tasto = QChar(8);
+    Form->VornDbEdit1KeyPress(tasto);
+    EXPECT_EQ(Text("select idMovimento from FattureElettroniche where Numero='456'"), "<null>");
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=" + std::to_string(movimento)), 1);
+    EXPECT_EQ(Text("select idFatturaElettronica from Movimenti where idMovimento=" + std::to_string(movimento)), "<null>");
+    EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche where idMovimento is not null"), 0);
+}
+
+TEST_P(Registrazione, FiltersAndTheContextOfAnInvoice)
+{
+    Importa(Cartella({{"a.xml", Campione("IT01234567890_FPR03.xml")}}));
+    const std::string atteso = "idMovimento=null and idCondominio=" + std::to_string(idCondominio);
+    Form->ckDaRegistrare->SetChecked(true);
+    Form->ckCondominioCorrente->SetChecked(true);
+    Form->ckDaRegistrareClick();
+    EXPECT_EQ(Form->Master()->Filter(), atteso);
+    EXPECT_TRUE(Form->Master()->Filtered());
+    support::Click(Form->ckDaRegistrare);
+    support::Click(Form->ckDaRegistrare);
+    EXPECT_EQ(Form->Master()->Filter(), atteso);
+    Form->idFornitoreFiltro = 7;
+    Form->ckDaRegistrare->SetChecked(false);
+    Form->ckDaRegistrareClick();
+    EXPECT_EQ(Form->Master()->Filter(), "idCondominio=" + std::to_string(idCondominio) + " and idFornitore=7");
+    Form->idFornitoreFiltro = 0;
+    Form->ckCondominioCorrente->SetChecked(false);
+    Form->ckDaRegistrareClick();
+    EXPECT_FALSE(Form->Master()->Filtered());
+    EXPECT_EQ(Form->Master()->RecordCount(), 2);
+
+    // An invoice whose management account is gone loses only that id.
+    const int fattura = IdFattura("456");
+    ASSERT_NE(Form->VerificaContesto(), nullptr);
+    Exec("update FattureElettroniche set idGestione=987654 where idFatturaElettronica=" + std::to_string(fattura));
+    ReopenDataSet(Form->Master());
+    IdFattura("456");
+    EXPECT_EQ(Form->VerificaContesto(), nullptr);
+    EXPECT_EQ(Int("select idCondominio from FattureElettroniche where idFatturaElettronica=" + std::to_string(fattura)),
+              idCondominio);
+    EXPECT_EQ(Int("select idEsercizio from FattureElettroniche where idFatturaElettronica=" + std::to_string(fattura)),
+              idEsercizio);
+    EXPECT_EQ(Text("select idGestione from FattureElettroniche where idFatturaElettronica=" + std::to_string(fattura)),
+              "<null>");
+    EXPECT_FALSE(Form->RegistraFattura());
+    support::Grab(Form, QStringLiteral("frmFattureElettroniche-elenco"));
+    IdFattura("123");
+    Form->pag->SetActivePage(Form->tbsRigheFatturaElettronica);
+    EXPECT_EQ(Form->dbgRighe->DataSource()->DataSet()->RecordCount(), 2);
+    support::Grab(Form, QStringLiteral("frmFattureElettroniche-righe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, Registrazione, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace fatture::test

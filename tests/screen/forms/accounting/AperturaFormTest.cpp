@@ -1,0 +1,205 @@
+#include "CapitoliFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "engine/common/UtilDate.h"
+#include "screen/forms/accounting/Apertura.h"
+#include "screen/forms/accounting/Ricalcolo.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/DBCtrlGrid.h"
+#include "screen/platform/vcl/ExtCtrls.h"
+#include "engine/ports/Modal.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QLabel>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ripartizione::test {
+namespace {
+
+using contesto::test::BackendName;
+using vornbase::clsString;
+
+class AperturaFormTest : public RipartizioneTest {
+protected:
+    void TearDown() override
+    {
+        vcl::SetModalAnswerer({});
+        delete frmApertura;
+        RipartizioneTest::TearDown();
+    }
+    TfrmApertura* Nuova()
+    {
+        auto* form = static_cast<TfrmApertura*>(NuovoApertura());
+        form->AfterConstruction();
+        form->FormShow();
+        return form;
+    }
+    // Opens the dialog as the main window does; `mentre` acts on it while it is shown, `ricalcolo` on the
+    // recalculation window it shows; every message is answered with OK and recorded.
+    void Apri(const std::function<void(TfrmApertura&)>& mentre,
+              const std::function<void(TfrmRicalcolo&)>& ricalcolo)
+    {
+        RegistraForm(clsString("frmApertura"), NuovoApertura);
+        vcl::SetModalAnswerer([this, mentre, ricalcolo](vcl::TModalCall& call, const vcl::TModalShow&) {
+            if (auto* form = dynamic_cast<TfrmApertura*>(call.Window)) {
+                mentre(*form);
+                Chiusa = form->ModalResult() != 0;
+                return static_cast<int>(Chiusa ? vcl::mrOk : vcl::mrCancel);
+            }
+            if (auto* form = dynamic_cast<TfrmRicalcolo*>(call.Window)) {
+                ++Ricalcoli;
+                EXPECT_TRUE(form->bAutomatico);
+                EXPECT_EQ(form->Caption(), QStringLiteral("Apertura/Aggiornamento del nuovo Esercizio"));
+                ricalcolo(*form);
+                return static_cast<int>(vcl::mrCancel);
+            }
+            QString testo = call.Text;
+            if (call.Window != nullptr)
+                if (auto* etichetta = call.Window->findChild<QLabel*>(QStringLiteral("lblMessaggio")))
+                    testo = etichetta->text();
+            Messaggi.push_back(testo.toStdString());
+            return static_cast<int>(vcl::IDOK);
+        });
+        ApriForm(clsString("frmApertura"));
+        vcl::SetModalAnswerer({});
+    }
+    long long Esercizi() { return Int("select count(*) from Esercizi where idCondominio=" + std::to_string(idCondominio)); }
+
+    bool Chiusa = false;
+    int Ricalcoli = 0;
+};
+
+TEST(AperturaFattore, ThePercentageKeepsItsDecimals)
+{
+    const std::vector<std::pair<QString, long long>> casi = {
+        {QStringLiteral("0"), 10000},    {QStringLiteral("10"), 11000},  {QStringLiteral("5,5"), 10550},
+        {QStringLiteral("7.25 %"), 10725}, {QStringLiteral("abc"), 10000}, {QString(), 10000},
+        {QStringLiteral("-5"), 10000}};
+    for (const auto& [testo, atteso] : casi)
+        EXPECT_EQ(FattoreIncremento(testo).Val, atteso) << testo.toStdString();
+}
+
+// The year after the current one is proposed: a calendar year, or a year across two (the end one year after the
+// start, less a day).
+TEST_P(AperturaFormTest, TheNextYearIsProposedFromTheEndOfTheCurrentOne)
+{
+    struct Caso {
+        db::TDateTime fine;
+        const char* inizio;
+        const char* nuovaFine;
+        const char* descrizione;
+    };
+    for (const Caso& c : {Caso{db::EncodeDateTime({2024, 12, 31}), "01/01/2025", "31/12/2025", "Esercizio 2025"},
+                          Caso{db::EncodeDateTime({2023, 2, 28}), "01/03/2023", "29/02/2024", "Esercizio 2023/2024"}}) {
+        Gestione.Fine = c.fine.Val;
+        TfrmApertura* form = Nuova();
+        EXPECT_EQ(form->txtInizio->Text().toStdString(), c.inizio);
+        EXPECT_EQ(form->txtFine->Text().toStdString(), c.nuovaFine);
+        EXPECT_EQ(form->txtEsercizio->Text().toStdString(), c.descrizione);
+        EXPECT_FALSE(form->tabDerivato->TabVisible());
+        EXPECT_EQ(form->pgcEsercizio->ActivePage(), form->tabNuovo);
+        for (vcl::TCheckBox* spunta : {form->ckTabelle, form->ckVoci, form->ckCapitoli, form->ckLetture, form->ckSaldi,
+                                       form->ckEccezioni, form->ckPreventivo})
+            EXPECT_TRUE(spunta->Checked()) << spunta->Name().toStdString();
+        EXPECT_FALSE(form->grpDati->isEnabled());
+        EXPECT_EQ(form->cmbPreCons->Text(), QStringLiteral("Consuntivo"));
+        delete form;
+    }
+}
+
+TEST_P(AperturaFormTest, ADerivedYearOffersTheUpdateAndAStaleLinkIsCleared)
+{
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(900," +
+         std::to_string(idCondominio) + ",'Derivato','2099-01-01','2099-12-31')");
+    Exec("update Esercizi set idToEse=900 where idEsercizio=" + std::to_string(idEsercizio));
+    TfrmApertura* form = Nuova();
+    EXPECT_TRUE(form->tabDerivato->TabVisible());
+    EXPECT_EQ(form->pgcEsercizio->ActivePage(), form->tabDerivato);
+    EXPECT_TRUE(form->ckVoci->Checked());
+    EXPECT_TRUE(form->ckSaldi->Checked());
+    for (vcl::TCheckBox* spunta : {form->ckTabelle, form->ckCapitoli, form->ckLetture, form->ckPreventivo,
+                                   form->ckEccezioni})
+        EXPECT_FALSE(spunta->Checked()) << spunta->Name().toStdString();
+    delete form;
+
+    Exec("delete from Esercizi where idEsercizio=900");
+    form = Nuova();
+    EXPECT_EQ(Text("select idToEse from Esercizi where idEsercizio=" + std::to_string(idEsercizio)), "<null>");
+    EXPECT_EQ(Gestione.idToEse, 0);
+    EXPECT_FALSE(form->tabDerivato->TabVisible());
+    EXPECT_EQ(form->pgcEsercizio->ActivePage(), form->tabNuovo);
+    // " ..." without a derived year does nothing (no picker shows).
+    form->cmdGestioniClick();
+    delete form;
+}
+
+TEST_P(AperturaFormTest, TheAccountsGridShowsTheYearsAccountsTwoByFour)
+{
+    TfrmApertura* form = Nuova();
+    EXPECT_EQ(form->dcgGestioni->ColCount(), 2);
+    EXPECT_EQ(form->dcgGestioni->RowCount(), 4);
+    ASSERT_EQ(form->dcgGestioni->Panels().size(), 8u);
+    QWidget* pannello = form->dcgGestioni->ActivePanel();
+    ASSERT_NE(pannello, nullptr);
+    auto* riporta = pannello->findChild<QCheckBox*>(QStringLiteral("ckRiportaSaldi"));
+    ASSERT_NE(riporta, nullptr);
+    EXPECT_TRUE(riporta->isChecked());
+    support::Click(riporta);
+    damCondominio->tblGestioni->Post();
+    EXPECT_EQ(Int("select RiportaSaldi from Gestioni where idGestione=" + std::to_string(idGestione)), 0);
+    delete form;
+}
+
+// A recalculation that fails stops the opening before anything is written; the dialog stays open.
+TEST_P(AperturaFormTest, AFailedRecalculationOpensNoYear)
+{
+    Exec("drop table SommaContatori");
+    Apri([](TfrmApertura& form) { support::Click(form.cmdCrea); },
+         [](TfrmRicalcolo& form) {
+             support::Click(form.cmdRicalcola);
+             EXPECT_FALSE(form.bEsito);
+         });
+    EXPECT_EQ(Ricalcoli, 1);
+    EXPECT_FALSE(Chiusa);
+    EXPECT_EQ(Esercizi(), 1);
+    EXPECT_EQ(Gestione.idGestione, idGestione);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), "Errore durante il ricalcolo");
+}
+
+// The dialog's road: the recalculation, then the new year with the account carried; the context moves there and the
+// dialog closes.
+TEST_P(AperturaFormTest, TheDialogOpensTheNewYearAfterTheRecalculation)
+{
+    Apri(
+        [](TfrmApertura& form) {
+            form.txtPercentuale->SetText(QStringLiteral("5,5"));
+            support::Click(form.cmdCrea);
+        },
+        [](TfrmRicalcolo& form) {
+            support::Click(form.cmdRicalcola);
+            EXPECT_TRUE(form.bEsito);
+        });
+    EXPECT_EQ(Ricalcoli, 1);
+    EXPECT_TRUE(Chiusa);
+    EXPECT_EQ(Esercizi(), 2);
+    const long long nuovo = Int("select idEsercizio from Esercizi where idFromEse=" + std::to_string(idEsercizio));
+    EXPECT_EQ(Gestione.idEsercizio, nuovo);
+    EXPECT_EQ(Int("select idToEse from Esercizi where idEsercizio=" + std::to_string(idEsercizio)), nuovo);
+    EXPECT_EQ(Int("select count(*) from Gestioni where idEsercizio=" + std::to_string(nuovo)), 1);
+    EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(), "Creazione dell'Esercizio completata."), Messaggi.end());
+    EXPECT_EQ(Messaggi.back().rfind("Ho selezionato: \n", 0), 0u) << Messaggi.back();
+    // The recalculation window made for the opening is gone with it.
+    EXPECT_EQ(frmRicalcolo, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, AperturaFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace ripartizione::test

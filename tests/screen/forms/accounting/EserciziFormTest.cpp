@@ -1,0 +1,141 @@
+#include "CapitoliFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "screen/forms/accounting/Apertura.h"
+#include "screen/forms/accounting/Esercizi.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "engine/ports/Modal.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/ModalTest.h"
+
+#include <QLabel>
+
+#include <string>
+
+namespace ripartizione::test {
+namespace {
+
+using contesto::test::BackendName;
+using vornbase::clsString;
+
+class EserciziFormTest : public RipartizioneTest {
+protected:
+    void SetUp() override
+    {
+        RipartizioneTest::SetUp();
+        RegistraForm(clsString("frmEsercizi"), NuovoEsercizi);
+    }
+    TfrmEsercizi* Apri()
+    {
+        EXPECT_TRUE(ApriForm(clsString("frmEsercizi")));
+        support::ProcessEvents();
+        auto* form = dynamic_cast<TfrmEsercizi*>(IstanzaForm(clsString("frmEsercizi")));
+        EXPECT_NE(form, nullptr);
+        return form;
+    }
+    // Answers the next message or question with the result, recording its text.
+    void Rispondi(int risultato)
+    {
+        support::Answer([this, risultato](vcl::TModalCall& call) {
+            QString testo = call.Text;
+            if (call.Window != nullptr)
+                if (auto* etichetta = call.Window->findChild<QLabel*>(QStringLiteral("lblMessaggio")))
+                    testo = etichetta->text();
+            Messaggi.push_back(testo.toStdString());
+            return risultato;
+        });
+    }
+    std::string Gestioni()
+    {
+        return Text("select count(*) from Gestioni where idEsercizio=" + std::to_string(idEsercizio));
+    }
+};
+
+TEST_P(EserciziFormTest, TheCardHasItsFourPagesAndTheNewButtonFollowsTheDerivedYear)
+{
+    TfrmEsercizi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->pag->count(), 4);
+    EXPECT_EQ(form->pag->tabText(0), QStringLiteral("&Esercizio "));
+    EXPECT_EQ(form->pag->tabText(1), QStringLiteral("&Impostazione Calcoli"));
+    EXPECT_EQ(form->pag->tabText(2), QStringLiteral("&Gestioni"));
+    EXPECT_EQ(form->pag->tabText(3), QStringLiteral("Extra"));
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idEsercizio"), idEsercizio);
+    EXPECT_EQ(form->actInserisci->Caption(), QStringLiteral("crea un nuovo Esercizio"));
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(900," +
+         std::to_string(idCondominio) + ",'Derivato','2099-01-01','2099-12-31')");
+    Exec("update Esercizi set idToEse=900 where idEsercizio=" + std::to_string(idEsercizio));
+    RefreshDataSet(form->Master());
+    LocateId(form->Master(), "idEsercizio", idEsercizio);
+    form->dbgCellClick();
+    EXPECT_EQ(form->actInserisci->Caption(), QStringLiteral("aggiorna l'Esercizio derivato"));
+    EXPECT_EQ(form->actInserisci->Hint(), QStringLiteral("aggiorna l'Esercizio derivato"));
+}
+
+// The new-record command opens the year-opening dialog.
+TEST_P(EserciziFormTest, TheNewRecordCommandOpensTheYearOpening)
+{
+    RegistraForm(clsString("frmApertura"), NuovoApertura);
+    TfrmEsercizi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    bool aperta = false;
+    support::Answer([&aperta](vcl::TModalCall& call) {
+        aperta = dynamic_cast<TfrmApertura*>(call.Window) != nullptr;
+        return static_cast<int>(vcl::mrCancel);
+    });
+    form->actInserisci->Execute();
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(Int("select count(*) from Esercizi"), 1);
+    delete frmApertura;
+}
+
+TEST_P(EserciziFormTest, AnEmptyYearStartsFromTheNewRecordDefaults)
+{
+    TfrmEsercizi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->pag->SetActivePageIndex(3);
+    support::Click(form->cmdVuoto);
+    EXPECT_EQ(form->pag->ActivePageIndex(), 0);
+    EXPECT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(GetFieldAsString(form->Master(), "SaldiPositivi").ToStdString(), "T");
+    form->Master()->Cancel();
+}
+
+// Only the accounts without entries go, also beside an entry of no account; No changes nothing.
+TEST_P(EserciziFormTest, TheAccountsWithoutEntriesAreDeleted)
+{
+    NuovoMovimento(NuovoCapitolo("Pulizie", "U", "P", NuovaTabella("Generale")), 1000);
+    const std::string c = std::to_string(idCondominio);
+    const std::string e = std::to_string(idEsercizio);
+    Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione) values(" + c + "," + e + ",'Vuota')");
+    Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione) values(" + c + "," + e + ",'Vuota 2')");
+    Exec("insert into Rate(idGestione,Data,Valore) select idGestione,'2024-01-31',1 from Gestioni where "
+         "Descrizione='Vuota'");
+    Exec("insert into Movimenti(idEsercizio,Tipo,Numero,Importo) values(" + e + ",1,99,5)");
+    TfrmEsercizi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    Rispondi(vcl::IDNO);
+    support::Click(form->cmdEliminaGestioni);
+    EXPECT_EQ(Gestioni(), "3");
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Elimino tutte le Gestioni senza Movimenti di questo Esercizio?");
+    Rispondi(vcl::IDYES);
+    Rispondi(vcl::IDOK);
+    support::Click(form->cmdEliminaGestioni);
+    EXPECT_EQ(Gestioni(), "1");
+    EXPECT_EQ(Int("select idGestione from Gestioni where idEsercizio=" + e), idGestione);
+    EXPECT_EQ(Int("select count(*) from Rate where idGestione not in(select idGestione from Gestioni)"), 0);
+    ASSERT_EQ(Messaggi.size(), 3u);
+    EXPECT_EQ(Messaggi[2], "Fatto!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, EserciziFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace ripartizione::test

@@ -1,0 +1,297 @@
+#include "MovimentiFixture.h"
+
+#include "screen/controls/Navigatore.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
+#include "screen/forms/accounting/MovimentiConsuntivo.h"
+#include "screen/forms/accounting/MovimentiFrame.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QFontMetrics>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <string>
+#include <utility>
+
+namespace movimenti::test {
+namespace {
+
+using condavero::TfrmMovimenti;
+using condavero::TfrmMovimentiConsuntivo;
+
+TEST_P(MovimentiTest, WithholdingDetailShowsEveryBoxWholeAndTheForcedCertification)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "1220", 1);
+    Exec("update Movimenti set idFornitore=50,bForzaCertificazione=" + sqlEngine->SqlTrue() +
+         " where idMovimento=" + std::to_string(id));
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU01,CU02,CU04,CU08,CU09,CU19,CU23) values(2," +
+         std::to_string(id) + ",'A',2025,123456.78,123456.78,24691.36,123456.78,123456.78)");
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    form->resize(1280, 800);
+    support::Activate(form);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsRitenute);
+    auto* sotto = support::Find<QTabWidget>(form, QStringLiteral("pagRitenute"));
+    QWidget* dettaglio = support::Find<QWidget>(form, QStringLiteral("tbsDettaglioRitenute"));
+    ASSERT_NE(sotto, nullptr);
+    ASSERT_NE(dettaglio, nullptr);
+    sotto->setCurrentWidget(dettaglio);
+    support::ProcessEvents();
+    support::Grab(form, QStringLiteral("frm-movimenti-consuntivo-dettaglio-ritenute"));
+
+    // Boxes of both columns: each edit holds its amount or text whole.
+    for (const char* campo : {"CU01", "CU02", "CU04", "CU08", "CU09", "CU19", "CU23"}) {
+        auto* edit = support::Find<vcl::TDBEdit>(dettaglio, QStringLiteral("txtDett") + QString::fromLatin1(campo));
+        ASSERT_NE(edit, nullptr) << campo;
+        EXPECT_FALSE(edit->text().isEmpty()) << campo;
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(QStringLiteral("123.456,78")) + 8)
+            << campo << " " << edit->text().toStdString();
+    }
+    // Box 3 stands between boxes 2 and 4.
+    auto* anticipazione = support::Find<vcl::TDBCheckBox>(dettaglio, QStringLiteral("dbckCU03"));
+    auto* anno = support::Find<vcl::TDBEdit>(dettaglio, QStringLiteral("txtDettCU02"));
+    auto* lordo = support::Find<vcl::TDBEdit>(dettaglio, QStringLiteral("txtDettCU04"));
+    ASSERT_NE(anticipazione, nullptr);
+    const auto centro = [](QWidget* w) { return w->geometry().center().y(); };
+    EXPECT_GT(centro(anticipazione), centro(anno));
+    EXPECT_LE(centro(anticipazione), centro(lordo) + 2);
+    EXPECT_LT(anticipazione->x(), lordo->x());
+
+    vcl::TDBCheckBox* forza = nullptr;
+    for (auto* box : dettaglio->findChildren<vcl::TDBCheckBox*>())
+        if (box->Caption() == QStringLiteral("certifica comunque"))
+            forza = box;
+    ASSERT_NE(forza, nullptr) << "the detail page has its own check box";
+    EXPECT_TRUE(forza->isVisible());
+    EXPECT_TRUE(forza->Checked());
+    forza->click();
+    form->actConferma->trigger();
+    EXPECT_EQ(Int("select count(*) from Movimenti where bForzaCertificazione=" +
+                  sqlEngine->SqlTrue()),
+              0);
+}
+
+TEST_P(MovimentiTest, TheRegisterPageShowsTheRegistrationNumberWithItsDerivedNumber)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "100", 1);
+    Exec("insert into MovCC(idEsercizio,idMovimento,Data,Importo,Progressivo,Derivato) values(2," + std::to_string(id) +
+         ",'2025-03-02',100,5,1)");
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    form->resize(1280, 800);
+    support::Activate(form);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsRegistro);
+    support::ProcessEvents();
+    auto* progressivo = support::Find<vcl::TDBEdit>(form->tbsRegistro, QStringLiteral("txtProgressivo"));
+    auto* derivato = support::Find<vcl::TDBEdit>(form->tbsRegistro, QStringLiteral("txtDerivatoRegistro"));
+    ASSERT_NE(progressivo, nullptr);
+    ASSERT_NE(derivato, nullptr);
+    EXPECT_EQ(progressivo->text(), QStringLiteral("5"));
+    EXPECT_EQ(derivato->text(), QStringLiteral("1"));
+    EXPECT_TRUE(derivato->isVisible());
+    EXPECT_TRUE(derivato->ReadOnly());
+    EXPECT_GT(derivato->x(), progressivo->x());
+}
+
+TEST_P(MovimentiTest, AnEmptyListHasNothingToRecomputeAndBudgetEntriesNeverShowPayments)
+{
+    Archivio();
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->Master()->IsEmpty());
+    form->frameMovimenti->cmdRicalcolaPagatoClick();
+    support::Click(support::Find<QWidget>(form->tbsRiepilogo, QStringLiteral("cmdAggiornaRiepilogo")));
+    EXPECT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 0);
+    Chiudi("frmMovimentiConsuntivo");
+
+    TfrmMovimenti* preventivo = Apri("frmMovimentiPreventivo");
+    ASSERT_NE(preventivo, nullptr);
+    condavero::TfrMovimenti* frame = preventivo->frameMovimenti;
+    for (QWidget* w : std::initializer_list<QWidget*>{frame->txtRegistrato, frame->txtResiduo, frame->cmdRicalcolaPagato})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    preventivo->actInserisci->trigger();
+    ASSERT_EQ(preventivo->Master()->State(), db::TDataSetState::dsInsert);
+    EXPECT_TRUE(frame->txtResiduo->isHidden()) << "a new budget entry without a chapter";
+    preventivo->Master()->Cancel();
+}
+
+TEST_P(MovimentiTest, ShowingHiddenFieldsShowsTheWithholdingAndDeadlinePagesAtOnce)
+{
+    Archivio();
+    const int id = Movimento(1, 13, "50", 1);
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    const auto visibili = [form] {
+        return std::make_pair(form->pag->isTabVisible(form->pag->indexOf(form->tbsRitenute)),
+                              form->pag->isTabVisible(form->pag->indexOf(form->tbsScadenze)));
+    };
+    EXPECT_EQ(visibili(), std::make_pair(false, false)) << "a chapter without supplier";
+    form->frameMovimenti->ckMostraCampiNascosti->click();
+    EXPECT_FALSE(form->frameMovimenti->lkcmbFornitoreBase->isHidden());
+    EXPECT_EQ(visibili(), std::make_pair(true, true));
+    form->frameMovimenti->ckMostraCampiNascosti->click();
+    EXPECT_EQ(visibili(), std::make_pair(false, false));
+}
+
+TEST_P(MovimentiTest, EveryPageTabStaysInReachOfTheMouse)
+{
+    Archivio();
+    // A split entry of a chapter with supplier shows every page of the form.
+    const int id = Movimento(1, 12, "100", 1);
+    Exec("update Movimenti set idFornitore=50 where idMovimento=" + std::to_string(id));
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    form->resize(1280, 800);
+    support::Activate(form);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    support::ProcessEvents();
+    QTabBar* schede = form->pag->tabBar();
+    ASSERT_TRUE(schede->isTabVisible(form->pag->indexOf(form->tbsSuddivisione)));
+    // The bar, with its scroll arrows when the tabs are too many, lies within the panel.
+    const int destra = form->panTab->mapTo(form, QPoint(form->panTab->width(), 0)).x();
+    EXPECT_LE(schede->mapTo(form, QPoint(schede->width(), 0)).x(), destra);
+    for (int i = 0; i < schede->count(); ++i)
+        if (schede->isTabVisible(i)) {
+            form->pag->setCurrentIndex(i);
+            support::ProcessEvents();
+            const QRect tab = schede->tabRect(i);
+            EXPECT_GE(tab.left(), 0) << schede->tabText(i).toStdString();
+            EXPECT_LE(schede->mapTo(form, tab.topRight()).x(), destra) << schede->tabText(i).toStdString();
+        }
+    form->pag->setCurrentIndex(form->pag->count() - 1);
+    support::ProcessEvents();
+    support::Grab(form, QStringLiteral("frm-movimenti-consuntivo-schede"));
+}
+
+TEST_P(MovimentiTest, ADeadlineTypedOnTheEntryBelongsToItsCondominiumAndIsSignalled)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "100", 1);
+    Exec("update Movimenti set idFornitore=50 where idMovimento=" + std::to_string(id));
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsScadenze);
+    db::TDataSet* scadenze = form->datScadenze->DataSet();
+    scadenze->Append();
+    SetFieldAsString(scadenze, "Importo", "250");
+    scadenze->Post();
+    const std::string dove = " from Scadenze where idMovimento=" + std::to_string(id);
+    EXPECT_EQ(Text("select idCondominio" + dove), "1");
+    EXPECT_EQ(Text("select idGestione" + dove), "3");
+    EXPECT_EQ(Text("select idFornitore" + dove), "50");
+    EXPECT_EQ(Text("select AvvisoGiorni" + dove), "0");
+    EXPECT_EQ(Int("select count(*)" + dove + " and Segnala=" + sqlEngine->SqlTrue() + " and Data is not null"), 1);
+}
+
+TEST_P(MovimentiTest, TheDocumentBoxListsTheDocumentTypesAndTakesTheSuppliersOne)
+{
+    Archivio({"insert into z_TipiDocumento(idTipoDocumento,Nome) values(5,'Fattura')",
+              "insert into z_TipiDocumento(idTipoDocumento,Nome) values(6,'Ricevuta fiscale')"});
+    Exec("update Fornitori set idTipoDocumento=5 where idFornitore=50");
+    const int ricevuta = Movimento(1, 10, "100", 1);
+    Exec("update Movimenti set idFornitore=51,idTipoDoc=6 where idMovimento=" + std::to_string(ricevuta));
+    const int senza = Movimento(1, 10, "100", 2);
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    auto* documento = form->frameMovimenti->lkcmbTipoDocumento;
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", ricevuta));
+    ASSERT_FALSE(documento->isHidden());
+    EXPECT_EQ(documento->Text(), QStringLiteral("Ricevuta fiscale"));
+    EXPECT_GE(documento->findText(QStringLiteral("Fattura")), 0);
+
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", senza));
+    EXPECT_TRUE(documento->Text().isEmpty());
+    Scegli(form->frameMovimenti->lkcmbFornitoreBase, QStringLiteral("Studio Verdi (Professionisti)"));
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idTipoDoc"), 5);
+    EXPECT_EQ(documento->Text(), QStringLiteral("Fattura"));
+    form->actConferma->trigger();
+    EXPECT_EQ(Int("select idTipoDoc from Movimenti where idMovimento=" + std::to_string(senza)), 5);
+}
+
+TEST_P(MovimentiTest, APaidDeadlineShowsItsRegistrationsDateAndAccount)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo,Saldo) values(30,1,'Banca',0,0)"});
+    const int id = Movimento(1, 10, "100", 1);
+    const std::string m = std::to_string(id);
+    Exec("update Movimenti set idFornitore=50 where idMovimento=" + m);
+    Exec("insert into MovCC(idMovCC,idEsercizio,idMovimento,idConto,Data,Importo) values(40,2," + m +
+         ",30,'2025-03-02',60)");
+    Exec("insert into Scadenze(idScadenza,idCondominio,idMovimento,Data,Importo,idMovCC) values(90,1," + m +
+         ",'2025-03-01',60,40)");
+    Exec("insert into Scadenze(idScadenza,idCondominio,idMovimento,Data,Importo) values(91,1," + m + ",'2025-04-01',40)");
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsScadenze);
+    support::ProcessEvents();
+    auto* registrazione = support::Find<vcl::TDBEdit>(form->tbsScadenze, QStringLiteral("txtcalMovCC"));
+    ASSERT_NE(registrazione, nullptr);
+    db::TDataSet* scadenze = form->datScadenze->DataSet();
+    ASSERT_TRUE(LocateId(scadenze, "idScadenza", 90));
+    EXPECT_EQ(registrazione->text(), QStringLiteral("02/03/2025 Banca"));
+    ASSERT_TRUE(LocateId(scadenze, "idScadenza", 91));
+    EXPECT_TRUE(registrazione->text().isEmpty());
+}
+
+TEST_P(MovimentiTest, WithholdingAndDeadlineRowsWaitForTheEntryToBeSaved)
+{
+    Archivio();
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    form->actInserisci->trigger();
+    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
+    const struct {
+        const char* navigatore;
+        const char* messaggio;
+    } casi[] = {{"dbnavMovCU", "Conferma prima il Movimento, poi inserisci la ritenuta."},
+                {"dbnavScadenze", "Conferma prima il Movimento, poi inserisci la scadenza."}};
+    for (const auto& caso : casi) {
+        auto* navigatore = support::Find<condavero::TDBNavigator>(form, QString::fromLatin1(caso.navigatore));
+        ASSERT_NE(navigatore, nullptr);
+        contesto::test::RispondiMessaggio(Messaggi);
+        navigatore->Esegui(condavero::TNavigateBtn::nbInsert);
+        EXPECT_NE(Messaggi.back().find(caso.messaggio), std::string::npos) << Messaggi.back();
+    }
+    EXPECT_EQ(form->Master()->State(), db::TDataSetState::dsInsert) << "the new entry stays as typed";
+    EXPECT_EQ(form->datMovCU->DataSet()->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(form->datScadenze->DataSet()->State(), db::TDataSetState::dsBrowse);
+    form->Master()->Cancel();
+    EXPECT_EQ(Int("select count(*) from MovCU"), 0);
+    EXPECT_EQ(Int("select count(*) from Scadenze"), 0);
+}
+
+TEST_P(MovimentiTest, LeavingTheDeadlinePageSavesTheDeadlineBeingTyped)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "100", 1);
+    Exec("update Movimenti set idFornitore=50 where idMovimento=" + std::to_string(id));
+    Exec("insert into Scadenze(idScadenza,idCondominio,idMovimento,Data,Importo) values(90,1," + std::to_string(id) +
+         ",'2025-04-01',40)");
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsScadenze);
+    support::ProcessEvents();
+    support::Type(support::Find<QWidget>(form->tbsScadenze, QStringLiteral("memNoteScadenza")),
+                  QStringLiteral("seconda rata"));
+    ASSERT_EQ(form->datScadenze->DataSet()->State(), db::TDataSetState::dsEdit);
+    form->pag->SetActivePage(form->tbsGenerali);
+    EXPECT_EQ(form->datScadenze->DataSet()->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Text("select Note from Scadenze where idScadenza=90"), "seconda rata");
+}
+
+}  // namespace
+}  // namespace movimenti::test

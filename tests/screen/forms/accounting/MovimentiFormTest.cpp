@@ -1,0 +1,87 @@
+#include "MovimentiFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "screen/forms/accounting/MovimentiConsuntivo.h"
+#include "screen/forms/accounting/MovimentiFrame.h"
+#include "screen/forms/accounting/MovimentiPreventivo.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+
+namespace movimenti::test {
+namespace {
+
+using condavero::TfrmMovimenti;
+using vornbase::clsString;
+
+TEST_P(MovimentiTest, NewUserPostsAnActualEntryThatSurvivesARestart)
+{
+    Archivio();
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find("preferisci posizionarti direttamente"), std::string::npos) << Messaggi[0];
+    form->resize(1280, 800);
+    support::Grab(form, QStringLiteral("frm-movimenti-consuntivo-vuoto"));
+
+    form->actInserisci->trigger();
+    db::TDataSet* master = form->Master();
+    ASSERT_EQ(master->State(), db::TDataSetState::dsInsert);
+    Scegli(form->frameMovimenti->lkcmbCapitolo, QStringLiteral("Pulizie"));
+    support::Type(form->frameMovimenti->txtImporto, QStringLiteral("1000"));
+    form->actConferma->trigger();
+    ASSERT_EQ(master->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Int("select Numero from Movimenti where Tipo=1 and idGestione=3"), 1);
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where Contatore='M1' and idGestione=3"), 1);
+    EXPECT_EQ(Int("select Importo*100 from Movimenti where Tipo=1"), 100000);
+    // The list's date column holds the whole date, year included, beside the cell's margins.
+    const QString data = QString::fromStdString(master->FieldByName("Data")->DisplayText());
+    EXPECT_EQ(data.size(), 10) << data.toStdString();
+    EXPECT_GE(form->dbg->columnWidth(1), form->dbg->fontMetrics().horizontalAdvance(data) + 6) << data.toStdString();
+    support::Grab(form, QStringLiteral("frm-movimenti-consuntivo"));
+
+    Chiudi("frmMovimentiConsuntivo");
+    Riavvia();
+    form = Apri("frmMovimentiConsuntivo", false);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Messaggi.size(), 1u) << "the stored choice is not asked again";
+    ASSERT_EQ(form->Master()->RecordCount(), 1);
+    EXPECT_EQ(form->frameMovimenti->txtResiduo->text(), QStringLiteral("1.000,00 €"));
+    EXPECT_FALSE(form->frameMovimenti->txtResiduo->isHidden());
+}
+
+TEST_P(MovimentiTest, OpeningTheActualEntriesReadsThemOnce)
+{
+    Archivio();
+    for (int numero = 1; numero <= 5; ++numero)
+        Movimento(1, 10, "100", numero);
+    db::TDataSet* movimenti = damEsercizio->tblMovimentiConsuntivo;
+    const auto prima = movimenti->AfterOpen;
+    int letture = 0;
+    movimenti->AfterOpen = [&letture, prima](db::TDataSet* dataSet) {
+        if (prima)
+            prima(dataSet);
+        ++letture;
+    };
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    movimenti->AfterOpen = prima;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(letture, 1);
+    EXPECT_EQ(form->Master()->RecordCount(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, MovimentiTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace movimenti::test

@@ -1,0 +1,157 @@
+#include "CapitoliFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/controls/CapitoliRadio.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngineADO.h"
+#include "screen/forms/accounting/Rate.h"
+#include "screen/forms/accounting/RateTotali.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QLabel>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ripartizione::test {
+namespace {
+
+using contesto::test::BackendName;
+
+class RateFormTest : public RipartizioneTest {
+protected:
+    void TearDown() override
+    {
+        delete frmRate;
+        delete frmRateTotali;
+        RipartizioneTest::TearDown();
+    }
+    // Queues the answers of the three prompts and records the question; the question is answered `risposta`.
+    void Risposte(std::vector<QString> testi, int risposta)
+    {
+        for (const QString& testo : testi)
+            support::Answer(
+                [testo](vcl::TModalCall& call) {
+                    call.Value = testo;
+                    return 1;
+                },
+                "input");
+        if (risposta != 0)
+            support::Answer(
+                [this, risposta](vcl::TModalCall& call) {
+                    Domande.push_back(call.Text.toStdString());
+                    return risposta;
+                },
+                "domanda");
+    }
+    TfrmRate* Apri()
+    {
+        delete frmRate;
+        auto* form = static_cast<TfrmRate*>(NuovoRate());
+        form->AfterConstruction();
+        support::Activate(form);
+        return form;
+    }
+    std::vector<std::string> Scadenze()
+    {
+        std::vector<std::string> date;
+        std::unique_ptr<db::TDataSet> righe(DbQuery(
+            "select Data,NumeroRata from Rate where idGestione=" + std::to_string(idGestione) + " order by Data", false));
+        for (; righe != nullptr && !righe->Eof(); righe->Next())
+            date.push_back(righe->Fields(0)->AsString().substr(0, 10) + "#" + righe->Fields(1)->AsString());
+        return date;
+    }
+    std::vector<std::string> Domande;
+};
+
+TEST_P(RateFormTest, MonthlyDueDatesFromTheThirtyFirstStayOnTheClippedDay)
+{
+    TfrmRate* form = Apri();
+    Risposte({QStringLiteral("12"), QStringLiteral("31/01/2024"), QStringLiteral("1")}, vcl::IDYES);
+    support::Click(form->cmdCreaRate);
+    ASSERT_EQ(Domande, std::vector<std::string>{"Creo 12 rate, una ogni mese a partire dal 31/01/2024?"});
+    const std::vector<std::string> attese = {
+        "31/01/2024#1", "29/02/2024#2", "29/03/2024#3", "29/04/2024#4",  "29/05/2024#5",  "29/06/2024#6",
+        "29/07/2024#7", "29/08/2024#8", "29/09/2024#9", "29/10/2024#10", "29/11/2024#11", "29/12/2024#12"};
+    EXPECT_EQ(Scadenze(), attese);
+    EXPECT_FALSE(bCreazioneRate);
+    support::Grab(form, QStringLiteral("frmRate"));
+}
+
+TEST_P(RateFormTest, TheQuestionNamesThePeriodAndBadAnswersCreateNothingButRenumber)
+{
+    Exec("insert into Rate(idGestione,Data,NumeroRata,TipoRata) values(" + std::to_string(idGestione) +
+         ",'2025-03-01',7,0)");
+    Exec("insert into Rate(idGestione,Data,NumeroRata,TipoRata) values(" + std::to_string(idGestione) +
+         ",'2025-02-01',3,0)");
+    TfrmRate* form = Apri();
+    Risposte({QStringLiteral("12"), QStringLiteral("10/01/2025"), QStringLiteral("2")}, vcl::IDNO);
+    support::Click(form->cmdCreaRate);
+    ASSERT_EQ(Domande, std::vector<std::string>{"Creo 12 rate, una ogni 2 mesi a partire dal 10/01/2025?"});
+    EXPECT_EQ(Scadenze(), (std::vector<std::string>{"01/02/2025#1", "01/03/2025#2"}));
+
+    Exec("update Rate set NumeroRata=9 where idGestione=" + std::to_string(idGestione));
+    Risposte({QStringLiteral("dodici")}, 0);
+    support::Click(form->cmdCreaRate);
+    EXPECT_EQ(Scadenze(), (std::vector<std::string>{"01/02/2025#1", "01/03/2025#2"}));
+
+    // A first date that is not a date: the error, nothing created, the numbers still set.
+    Exec("update Rate set NumeroRata=9 where idGestione=" + std::to_string(idGestione));
+    Risposte({QStringLiteral("3"), QStringLiteral("31/02/2025")}, 0);
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdCreaRate);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Dati inseriti non validi per la creazione delle rate"});
+    EXPECT_EQ(Scadenze(), (std::vector<std::string>{"01/02/2025#1", "01/03/2025#2"}));
+    EXPECT_FALSE(bCreazioneRate);
+}
+
+TEST_P(RateFormTest, AManualChangeRecomputesTheInstalmentAndAPaymentTypeGoesToAll)
+{
+    Exec("insert into Rate(idGestione,Data,NumeroRata,TipoRata) values(" + std::to_string(idGestione) +
+         ",'2025-02-01',1,0)");
+    const std::string rata = std::to_string(Int("select idRata from Rate where idGestione=" + std::to_string(idGestione)));
+    for (int i = 0; i < 2; ++i)
+        Exec("insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata,TipoPagamento) values(" +
+             std::to_string(idGestione) + "," + rata + "," + std::to_string(idPersona[i]) + "," +
+             std::to_string(idUnita[i]) + ",10,0)");
+    auto* form = static_cast<TfrmRateTotali*>(NuovoRateTotali());
+    form->AfterConstruction();
+    support::Activate(form);
+    ASSERT_TRUE(LocateId(form->Master(), "idPersona", idPersona[0]));
+    EXPECT_TRUE(form->txtImportoPreventivo->ReadOnly());
+    form->ckModificaManuale->SetChecked(true);
+    form->ckModificaManualeClick();
+    EXPECT_FALSE(form->txtImportoPreventivo->ReadOnly());
+    EXPECT_TRUE(form->txtImporto->ReadOnly());
+    db::TDataSet* righe = form->Master();
+    righe->Edit();
+    righe->FieldByName("ImportoPreventivo")->SetAsFloat(-100);
+    righe->FieldByName("ImportoSaldi")->SetAsFloat(-50);
+    righe->FieldByName("ImportoAcconti")->SetAsFloat(20);
+    righe->FieldByName("ImportoAccontiSaldi")->SetAsFloat(0);
+    righe->FieldByName("ArrRata")->SetAsFloat(0.01);
+    righe->FieldByName("Arrotondamento")->SetAsFloat(-0.01);
+    righe->Post();
+    EXPECT_DOUBLE_EQ(std::stod(Text("select Rata from RateTotali where idPersona=" + std::to_string(idPersona[0]))), 130);
+    form->ckModificaManuale->SetChecked(false);
+    form->ckModificaManualeClick();
+    EXPECT_TRUE(form->txtImportoPreventivo->ReadOnly());
+
+    form->rdgTipoPagamento->Click(4);
+    support::Click(form->cmdSetTipoPagamento);
+    EXPECT_EQ(Int("select count(*) from RateTotali where TipoPagamento=4 and idGestione=" + std::to_string(idGestione)),
+              2);
+    support::Grab(form, QStringLiteral("frmRateTotali"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, RateFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace ripartizione::test

@@ -1,0 +1,368 @@
+#include "CapitoliFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/FormScelta.h"
+#include "engine/business/Avanzamento.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "screen/forms/accounting/Ricalcolo.h"
+#include "screen/forms/accounting/Tabelle.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ripartizione::test {
+namespace {
+
+using contesto::test::BackendName;
+using vornbase::clsString;
+
+// The text of the program's message dialog of a modal call.
+std::string TestoMessaggio(const vcl::TModalCall& call)
+{
+    QString testo = call.Text;
+    if (call.Window != nullptr)
+        if (auto* label = call.Window->findChild<QLabel*>("lblMessaggio"))
+            testo = label->text();
+    return testo.toStdString();
+}
+
+class RicalcoloFormTest : public RipartizioneTest {
+protected:
+    // Opens the recalculation form as the main window does; `mentre` acts on it while it is shown, the messages it
+    // shows are recorded.
+    void Apri(const std::function<void(TfrmRicalcolo&)>& mentre)
+    {
+        if (!FormRegistrata(clsString("frmRicalcolo")))
+            RegistraForm(clsString("frmRicalcolo"), NuovoRicalcolo);
+        support::Answer(
+            [this, mentre](vcl::TModalCall& call) {
+                auto* form = dynamic_cast<TfrmRicalcolo*>(call.Window);
+                if (form == nullptr) {
+                    ADD_FAILURE() << "non e' il ricalcolo: " << call.Caption.toStdString();
+                    return static_cast<int>(vcl::mrCancel);
+                }
+                mentre(*form);
+                Chiusa = form->ModalResult() != 0;
+                return form->ModalResult() != 0 ? form->ModalResult() : static_cast<int>(vcl::mrCancel);
+            },
+            "ricalcolo");
+        ApriForm(clsString("frmRicalcolo"));
+    }
+    void Messaggio()
+    {
+        support::Answer(
+            [this](vcl::TModalCall& call) {
+                Messaggi.push_back(TestoMessaggio(call));
+                return 1;
+            },
+            "messaggio");
+    }
+    std::vector<int> Scelte(const TfrmRicalcolo& form)
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < form.GestioniScelte.Count(); ++i)
+            ids.push_back(form.GestioniScelte.GetValue(i));
+        return ids;
+    }
+    std::vector<std::string> Righe(const TfrmRicalcolo& form)
+    {
+        std::vector<std::string> righe;
+        for (int i = 0; i < form.lst->topLevelItemCount(); ++i)
+            righe.push_back(form.lst->topLevelItem(i)->text(1).toStdString());
+        return righe;
+    }
+    // The form asked to close while shown.
+    bool Chiusa = false;
+};
+
+// The main road: thousandths pasted into a new table, a chapter on it, one expense and the recalculation, whose
+// per-unit totals follow the thousandths to the cent.
+TEST_P(RicalcoloFormTest, ThousandthsPastedAChapterAnExpenseAndTheRecalculationSplitIt)
+{
+    auto* tabelle = static_cast<TfrmTabelle*>(NuovoTabelle());
+    tabelle->AfterConstruction();
+    support::Activate(tabelle);
+    tabelle->actInserisciSchedaExecute();
+    support::Type(tabelle->txtNome, QStringLiteral("Millesimi generali"));
+    tabelle->actConfermaSchedaExecute();
+    const int tabella = GetFieldAsInt(damEsercizio->tblTabelle, "idTabella");
+    ASSERT_NE(tabella, 0);
+    EXPECT_EQ(Text("select Tipo from Tabelle where idTabella=" + std::to_string(tabella)), "M");
+    tabelle->pag->SetActivePage(tabelle->tbsMillesimi);
+    tabelle->updLetture->setValue(1);
+    tabelle->updLetture->setValue(0);
+    EXPECT_EQ(tabelle->txtTipoLettura->Text().toStdString(), "Preventivo = Consuntivo");
+    QGuiApplication::clipboard()->setText(QStringLiteral("250\n250\n300\n200\n"));
+    support::Click(tabelle->cmdIncolla);
+    support::Grab(tabelle, QStringLiteral("frmTabelle"));
+    for (int tipo = 0; tipo < 2; ++tipo) {
+        std::vector<double> valori;
+        for (int i = 0; i < 4; ++i)
+            valori.push_back(std::stod(Text("select Lettura from Letture where idTabella=" + std::to_string(tabella) +
+                                            " and Tipo=" + std::to_string(tipo) +
+                                            " and idUnita=" + std::to_string(idUnita[i]))));
+        EXPECT_EQ(valori, (std::vector<double>{250, 250, 300, 200})) << "tipo " << tipo;
+    }
+    EXPECT_EQ(tabelle->txtSommaLetture->Caption().toStdString(), "1.000,0000");
+    tabelle->Close();
+
+    const int capitolo = NuovoCapitolo("Pulizie", "U", "P", tabella);
+    ASSERT_NE(capitolo, 0);
+    ASSERT_NE(NuovoMovimento(capitolo, 10000000), 0);
+
+    Apri([this](TfrmRicalcolo& form) {
+        EXPECT_EQ(Scelte(form), std::vector<int>{idGestione});
+        support::Grab(&form, QStringLiteral("frmRicalcolo"));
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        EXPECT_EQ(form.lblAttendi->Caption().toStdString(), " ------------- ho finito ------------------ ");
+        // The time taken, with a decimal comma.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+(,[0-9]+)? secondi$"))
+                        .match(form.lblStato->Caption())
+                        .hasMatch())
+            << form.lblStato->Caption().toStdString();
+        const std::vector<std::string> righe = Righe(form);
+        std::string log;
+        for (const std::string& riga : righe)
+            log += riga + "\n";
+        EXPECT_EQ(righe.back(), "Ricalcolo della Gestione completato correttamente.") << log;
+    });
+    ASSERT_EQ(Messaggi, std::vector<std::string>{"Ricalcolo completato"});
+    EXPECT_TRUE(Chiusa);
+    ASSERT_NE(frmRicalcolo, nullptr);
+    EXPECT_TRUE(frmRicalcolo->bEsito);
+    // An expense is charged: the units' totals carry the chapter's sign.
+    const std::string totali = "select TotalePro from Totali where Tipo=1 and idGestione=" +
+                               std::to_string(idGestione) + " and idUnita=";
+    std::vector<long long> quote;
+    for (int i = 0; i < 4; ++i)
+        quote.push_back(std::llround(std::stod(Text(totali + std::to_string(idUnita[i]))) * 100));
+    EXPECT_EQ(quote, (std::vector<long long>{-25000, -25000, -30000, -20000}));
+    EXPECT_EQ(std::llround(std::stod(Text("select sum(TotalePro) from Totali where Tipo=1 and idGestione=" +
+                                          std::to_string(idGestione))) *
+                           100),
+              -100000);
+    // Each owner's balance of the year is the share of the unit.
+    EXPECT_EQ(std::llround(std::stod(Text("select sum(SaldoPro) from SubentriSaldi where Tipo=1 and idGestione=" +
+                                          std::to_string(idGestione) +
+                                          " and idProprietario=" + std::to_string(idPersona[2]))) *
+                           100),
+              -30000);
+    // The form stays, hidden, for the next opening.
+    EXPECT_EQ(IstanzaForm(clsString("frmRicalcolo")), frmRicalcolo);
+}
+
+// States 0 to 4 are chosen at show and 5 to 7 dropped; other values leave the choice as it was. A click on the
+// choice column does not choose a closed account; a double click that sets a state below 5 does.
+TEST_P(RicalcoloFormTest, TheChoiceFollowsTheStatesOfTheAccounts)
+{
+    std::map<int, int> perStato;
+    for (int stato : {0, 2, 3, 4, 5, 6, 7, 8, -1}) {
+        Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione,Stato,Ordine) values(" +
+             std::to_string(idCondominio) + "," + std::to_string(idEsercizio) + ",'Stato " + std::to_string(stato) +
+             "'," + std::to_string(stato) + "," + std::to_string(stato + 10) + ")");
+        perStato[stato] = static_cast<int>(Int("select idGestione from Gestioni where Descrizione='Stato " +
+                                               std::to_string(stato) + "'"));
+    }
+    NuovoRicalcolo();
+    RegistraForm(clsString("frmRicalcolo"), [] { return static_cast<vcl::TForm*>(frmRicalcolo); });
+    for (int stato : {5, 8})
+        frmRicalcolo->GestioniScelte.AddCopies(perStato[stato], 1);
+    Apri([&](TfrmRicalcolo& form) {
+        std::vector<int> scelte = Scelte(form);
+        std::sort(scelte.begin(), scelte.end());
+        std::vector<int> attese{idGestione, perStato[0], perStato[2], perStato[3], perStato[4], perStato[8]};
+        std::sort(attese.begin(), attese.end());
+        EXPECT_EQ(scelte, attese);
+        // A click on the choice of a closed account does not choose it.
+        ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", perStato[6]));
+        form.dbgGestioni->setCurrentIndex(form.dbgGestioni->model()->index(form.dbgGestioni->currentIndex().row(), 0));
+        form.dbgGestioniCellClick();
+        EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[6]), -1);
+        // A click on a chosen one drops it.
+        ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", perStato[2]));
+        form.dbgGestioni->setCurrentIndex(form.dbgGestioni->model()->index(form.dbgGestioni->currentIndex().row(), 0));
+        form.dbgGestioniCellClick();
+        EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[2]), -1);
+        // Its state set back below 5 by a double click chooses it.
+        ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", perStato[6]));
+        support::Answer([](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            scelta->Seleziona(4);
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult();
+        }, "stato");
+        form.dbgGestioniDblClick();
+        EXPECT_GE(form.GestioniScelte.IndexOf(perStato[6]), 0);
+        EXPECT_EQ(Int("select Stato from Gestioni where idGestione=" + std::to_string(perStato[6])), 4);
+        // A management account cannot be deleted from here.
+        try {
+            form.tblGestioniView->Delete();
+            ADD_FAILURE() << "cancellata";
+        } catch (const std::exception& errore) {
+            EXPECT_STREQ(errore.what(), "Non puoi cancellare una Gestione da qui!");
+        }
+        EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=" + std::to_string(perStato[6])), 1);
+    });
+    // Closing empties the choice.
+    EXPECT_EQ(frmRicalcolo->GestioniScelte.Count(), 0);
+}
+
+// The waiting text names one account or several; the log of each run is kept and browsed, clamped at both ends;
+// "salva errori" writes its cells with tabs, each row ended by CR; a failed run stays open and clears the result.
+TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
+{
+    Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione,Stato,Ordine) values(" +
+         std::to_string(idCondominio) + "," + std::to_string(idEsercizio) + ",'Seconda',1,5)");
+    AperturaFile aperture;
+    // What the waiting label shows while it is painted during a run.
+    class Attesa : public QObject {
+    public:
+        explicit Attesa(QLabel* l) : etichetta(l) { l->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && etichetta->text().startsWith(QStringLiteral(" attendi")))
+                Testi.push_back(etichetta->text().toStdString());
+            return false;
+        }
+        QLabel* etichetta;
+        std::vector<std::string> Testi;
+    };
+    Apri([&](TfrmRicalcolo& form) {
+        // No run yet: both buttons leave the list empty.
+        support::Click(form.cmdToolsPrevForm);
+        EXPECT_EQ(form.lst->topLevelItemCount(), 0);
+        support::Click(form.cmdToolsNextForm);
+        EXPECT_EQ(form.lst->topLevelItemCount(), 0);
+        Attesa attesa(form.lblAttendi);
+        form.cmdTuttiNoClick();
+        form.GestioniScelte.AddCopies(idGestione, 1);
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        ASSERT_FALSE(attesa.Testi.empty());
+        EXPECT_EQ(attesa.Testi.front(), " attendi: sto ricalcolando la gestione...");
+    });
+    Apri([&](TfrmRicalcolo& form) {
+        support::Activate(&form);
+        Attesa attesa(form.lblAttendi);
+        ASSERT_EQ(form.GestioniScelte.Count(), 2);
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        ASSERT_FALSE(attesa.Testi.empty());
+        EXPECT_EQ(attesa.Testi.front(), " attendi: sto ricalcolando le gestioni...");
+        EXPECT_EQ(form.ModalResult(), 0) << "due gestioni: il modulo resta aperto";
+        EXPECT_TRUE(form.bEsito);
+        EXPECT_EQ(NumeroLogRicalcolo(), 2);
+        EXPECT_EQ(IndiceLogRicalcolo(), 1);
+        const std::vector<std::string> seconda = Righe(form);
+        EXPECT_GE(seconda.size(), 4u);
+        support::Click(form.cmdToolsNextForm);
+        EXPECT_EQ(IndiceLogRicalcolo(), 1);
+        support::Click(form.cmdToolsPrevForm);
+        support::Click(form.cmdToolsPrevForm);
+        EXPECT_EQ(IndiceLogRicalcolo(), 0);
+        EXPECT_EQ(Righe(form).size(), 2u);
+        support::Click(form.cmdToolsNextForm);
+        EXPECT_EQ(Righe(form), seconda);
+
+        // A click on a message selects its whole row; the cells stand between the lines of a grid.
+        const QRect messaggio = form.lst->visualRect(form.lst->model()->index(1, 1));
+        support::Click(form.lst->viewport(), messaggio.center());
+        EXPECT_TRUE(form.lst->selectionModel()->isRowSelected(1, {}));
+        EXPECT_EQ(form.lst->selectionModel()->selectedIndexes().size(), 2);
+        support::Grab(&form, QStringLiteral("frm-ricalcolo-avvisi"));
+        form.lst->clearSelection();
+        support::ProcessEvents();
+        const QImage lista = form.lst->viewport()->grab().toImage();
+        const QRect prima = form.lst->visualRect(form.lst->model()->index(0, 0));
+        QStyleOption opzioni;
+        opzioni.initFrom(form.lst);
+        const auto griglia =
+            static_cast<QRgb>(form.lst->style()->styleHint(QStyle::SH_Table_GridLineColor, &opzioni, form.lst));
+        EXPECT_EQ(lista.pixelColor(prima.center().x(), prima.bottom()), QColor::fromRgba(griglia));
+        EXPECT_EQ(lista.pixelColor(prima.right(), prima.center().y()), QColor::fromRgba(griglia));
+
+        support::Click(form.cmdStampa);
+        ASSERT_EQ(aperture.Aperti.size(), 1u);
+        QFile file(aperture.Aperti.front());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::string testo = QString::fromUtf8(file.readAll()).toStdString();
+        EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("Errori")));
+        std::string atteso;
+        for (int i = 0; i < form.lst->topLevelItemCount(); ++i)
+            atteso += form.lst->topLevelItem(i)->text(0).toStdString() + "\t" +
+                      form.lst->topLevelItem(i)->text(1).toStdString() + "\r";
+        EXPECT_EQ(testo, atteso);
+        EXPECT_EQ(testo.find('\n'), std::string::npos);
+
+        // The year is gone from the condominium: the run fails, the form stays with its log.
+        Exec("update Esercizi set idCondominio=0 where idEsercizio=" + std::to_string(idEsercizio));
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        EXPECT_FALSE(form.bEsito);
+        EXPECT_EQ(form.ModalResult(), 0);
+        EXPECT_FALSE(form.panHidden->isVisible());
+        EXPECT_EQ(NumeroLogRicalcolo(), 3);
+    });
+    ASSERT_EQ(Messaggi.size(), 3u);
+    EXPECT_EQ(Messaggi[0], "Ricalcolo completato");
+    EXPECT_EQ(Messaggi[1], "Ricalcolo completato");
+    EXPECT_EQ(Messaggi[2], "Errore durante il ricalcolo");
+}
+
+// The year is there but a step of the account fails: the engine names the account in an error message and answers
+// false, the account is marked and its log holds the error, so the form says the run failed and stays open.
+TEST_P(RicalcoloFormTest, AnAccountWhoseRunFailsIsNotReportedAsCompleted)
+{
+    Exec("drop table SommaContatori");
+    Apri([&](TfrmRicalcolo& form) {
+        form.cmdTuttiNoClick();
+        form.GestioniScelte.AddCopies(idGestione, 1);
+        Messaggio();
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        EXPECT_FALSE(form.bEsito);
+        EXPECT_EQ(form.ModalResult(), 0);
+        EXPECT_FALSE(form.panHidden->isVisible());
+    });
+    ASSERT_EQ(Messaggi.size(), 2u);
+    EXPECT_EQ(Messaggi[0].rfind("Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\n", 0), 0u) << Messaggi[0];
+    EXPECT_EQ(Messaggi[1], "Errore durante il ricalcolo");
+    EXPECT_FALSE(Chiusa);
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=" +
+                  std::to_string(idGestione)),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, RicalcoloFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace ripartizione::test

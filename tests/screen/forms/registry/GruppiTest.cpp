@@ -1,0 +1,236 @@
+#include "AnagraficaFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "screen/app/shell/IconeAlbero.h"
+#include "screen/controls/VornDBGrid.h"
+#include "screen/controls/VornDrawGridIcons.h"
+#include "screen/controls/VornTreeView.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
+#include "screen/forms/registry/Gruppi.h"
+#include "screen/forms/registry/Unita.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace anagrafica::test {
+namespace {
+
+using contesto::test::BackendName;
+
+// Groups "Fabbricato 1" (90) > "Scala A" (91), "Scala B" (92) and "Fabbricato 2" (93) > "Scala C" (94); no unit
+// of the condominium belongs to any group.
+class GruppiTest : public AnagraficaTest {
+protected:
+    void SetUp() override
+    {
+        AnagraficaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const std::string fiore = std::to_string(idCondominio);
+        Exec("delete from GruppiUnita where idUnita in(select idUnita from Unita where idCondominio=" + fiore + ")");
+        Exec("update Unita set NumGruppi=0 where idCondominio=" + fiore);
+        const struct {
+            int Id;
+            const char* Base;
+            const char* Nome;
+            int Ordine;
+        } gruppi[] = {{90, "null", "Fabbricato 1", 10}, {91, "90", "Scala A", 1}, {92, "90", "Scala B", 2},
+                      {93, "null", "Fabbricato 2", 11}, {94, "93", "Scala C", 1}};
+        for (const auto& g : gruppi)
+            Exec("insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine,Icona) values(" + std::to_string(g.Id) +
+                 "," + fiore + "," + g.Base + ",'" + g.Nome + "'," + std::to_string(g.Ordine) + ",0)");
+        RefreshDataSet(Modulo("tblGruppi"));
+    }
+
+    void TearDown() override
+    {
+        delete frmGruppi;
+        AnagraficaTest::TearDown();
+    }
+
+    std::unique_ptr<TfrmGruppi> Apri()
+    {
+        std::unique_ptr<TfrmGruppi> form(static_cast<TfrmGruppi*>(NuovoGruppi()));
+        form->AfterConstruction();
+        support::Activate(form.get());
+        form->FormShow();
+        return form;
+    }
+
+    // Selects the group as the user does: its base group first, which reads the sub-groups.
+    static void ScegliGruppo(TfrmGruppi* form, int gruppo)
+    {
+        for (int i = 0; i < form->trvGruppi->topLevelItemCount(); ++i)
+            form->trvGruppi->setCurrentItem(form->trvGruppi->topLevelItem(i));
+        for (QTreeWidgetItemIterator nodo(form->trvGruppi); *nodo != nullptr; ++nodo)
+            if (condavero::TVornTreeView::NodeKey(*nodo) == gruppo) {
+                form->trvGruppi->setCurrentItem(*nodo);
+                support::ProcessEvents();
+                ASSERT_EQ(form->trvGruppi->SelectedKey(), gruppo);
+                return;
+            }
+        FAIL() << "nessun gruppo " << gruppo;
+    }
+
+    void Aggiungi(TfrmGruppi* form, int gruppo, int unita)
+    {
+        ScegliGruppo(form, gruppo);
+        ASSERT_TRUE(LocateId(form->tblUnitaPerGruppi.get(), "idUnita", unita));
+        support::Click(form->cmdAggiungiUnitaAlGruppo);
+        support::CheckModalAnswers();
+    }
+
+    long long Membri(int gruppo, int unita)
+    {
+        return Int("select count(*) from GruppiUnita where idGruppo=" + std::to_string(gruppo) +
+                   " and idUnita=" + std::to_string(unita));
+    }
+
+    long long NumGruppi(int unita)
+    {
+        return Int("select NumGruppi from Unita where idUnita=" + std::to_string(unita));
+    }
+};
+
+TEST_P(GruppiTest, AUnitHeldInTheSameTreeIsOfferedTheMove)
+{
+    auto form = Apri();
+    const int prima = idUnita[0];
+    const int seconda = idUnita[1];
+    Aggiungi(form.get(), 91, prima);
+    EXPECT_TRUE(Domande.empty());
+    EXPECT_EQ(Membri(91, prima), 1);
+
+    Rispondi(vcl::IDNO);
+    Aggiungi(form.get(), 92, prima);
+    ASSERT_EQ(Domande.size(), 1u);
+    EXPECT_EQ(Domande[0], "Questa unit\xC3\xA0 appartiene gi\xC3\xA0 a 'Scala A'!\n\nLa tolgo da 'Scala A'?");
+    EXPECT_EQ(Membri(91, prima), 1);
+    EXPECT_EQ(Membri(92, prima), 1);
+
+    Aggiungi(form.get(), 91, seconda);
+    Rispondi(vcl::IDCANCEL);
+    Aggiungi(form.get(), 92, seconda);
+    EXPECT_EQ(Membri(92, seconda), 0);
+    EXPECT_EQ(Membri(91, seconda), 1);
+
+    const std::size_t domande = Domande.size();
+    Aggiungi(form.get(), 94, prima);
+    Aggiungi(form.get(), 94, prima);
+    EXPECT_EQ(Domande.size(), domande) << "another tree: no question";
+    EXPECT_EQ(Membri(94, prima), 1);
+    EXPECT_EQ(NumGruppi(prima), 3);
+}
+
+TEST_P(GruppiTest, RepeatedClicksAddConsecutiveUnitsAndRemovingTheLastRowGoesBackToTheFirst)
+{
+    auto form = Apri();
+    ScegliGruppo(form.get(), 94);
+    form->tblUnitaPerGruppi->First();
+    const int primo = GetFieldAsInt(form->tblUnitaPerGruppi.get(), "idUnita");
+    for (int i = 0; i < 3; ++i)
+        support::Click(form->cmdAggiungiUnitaAlGruppo);
+    std::vector<int> attese;
+    for (form->tblUnitaPerGruppi->First(); attese.size() < 3; form->tblUnitaPerGruppi->Next())
+        attese.push_back(GetFieldAsInt(form->tblUnitaPerGruppi.get(), "idUnita"));
+    EXPECT_EQ(attese.front(), primo);
+    for (int unita : attese)
+        EXPECT_EQ(Membri(94, unita), 1) << unita;
+    db::TDataSet* membri = form->sqlUnitaDelGruppo.get();
+    EXPECT_EQ(membri->RecordCount(), 3);
+
+    membri->Last();
+    const int ultima = GetFieldAsInt(membri, "idUnita");
+    support::Click(form->cmdTogliUnita);
+    EXPECT_EQ(Membri(94, ultima), 0);
+    EXPECT_EQ(membri->RecordCount(), 2);
+    EXPECT_EQ(membri->RecNo(), 1);
+    EXPECT_EQ(NumGruppi(ultima), 0);
+}
+
+TEST_P(GruppiTest, ASecondMainGroupLosesItsMarkAndTheIconIsStored)
+{
+    auto form = Apri();
+    const std::string fiore = std::to_string(idCondominio);
+    Exec("update Gruppi set bPrincipale=" + sqlEngine->SqlFalse() + " where idCondominio=" + fiore);
+    Exec("update Gruppi set bPrincipale=" + sqlEngine->SqlTrue() + " where idGruppo=90");
+    RefreshDataSet(Modulo("tblGruppi"));
+    ScegliGruppo(form.get(), 93);
+    db::TDataSet* gruppi = Modulo("tblGruppi");
+    ASSERT_EQ(GetFieldAsInt(gruppi, "idGruppo"), 93);
+    EditRecord(gruppi);
+    SetFieldAsBool(gruppi, "bPrincipale", true);
+    support::Click(form->cmdSalvaGruppo);
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=93 and bPrincipale=" + sqlEngine->SqlTrue()), 0);
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=90 and bPrincipale=" + sqlEngine->SqlTrue()), 1);
+
+    ScegliGruppo(form.get(), 94);
+    form->grdIconeGruppi->SetIconIndex(5);
+    ASSERT_EQ(form->grdIconeGruppi->GetIconIndex(), 5);
+    form->grdIconeGruppi->OnDblClick(form->grdIconeGruppi);
+    support::Click(form->cmdSalvaGruppo);
+    EXPECT_EQ(Int("select Icona from Gruppi where idGruppo=94"), 5);
+    EXPECT_EQ(form->trvGruppi->currentItem()->icon(0).cacheKey(), IconeAlbero()->Icon(5).cacheKey());
+}
+
+TEST_P(GruppiTest, TheCountOfGroupsFollowsTheMembershipsOnBothForms)
+{
+    auto form = Apri();
+    const int unita = idUnita[2];
+    Aggiungi(form.get(), 91, unita);
+    Aggiungi(form.get(), 94, unita);
+    EXPECT_EQ(NumGruppi(unita), 2);
+    ASSERT_TRUE(LocateId(form->tblUnitaPerGruppi.get(), "idUnita", unita));
+    EXPECT_EQ(GetFieldAsInt(form->tblUnitaPerGruppi.get(), "NumGruppi"), 2);
+    Exec("delete from GruppiUnita where idGruppo=91 and idUnita=" + std::to_string(unita));
+    Exec("update Unita set NumGruppi=1 where idUnita=" + std::to_string(unita));
+    form.reset();
+
+    // The units card: deleting the only membership leaves none; a membership that cannot be written leaves the
+    // count as it was.
+    std::unique_ptr<TfrmUnita> scheda(static_cast<TfrmUnita*>(NuovoUnita()));
+    scheda->AfterConstruction();
+    support::Activate(scheda.get());
+    ASSERT_TRUE(LocateId(scheda->Master(), "idUnita", unita));
+    db::TDataSet* membri = scheda->tblGruppiUnita.get();
+    ASSERT_EQ(membri->RecordCount(), 1);
+    membri->Delete();
+    EXPECT_EQ(NumGruppi(unita), 0);
+    EXPECT_EQ(Int("select count(*) from GruppiUnita where idUnita=" + std::to_string(unita)), 0);
+
+    // The count that cannot be written undoes the membership it follows.
+    if (IsPostgres()) {
+        Exec("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutato'; end $$ "
+             "language plpgsql");
+        Exec("create trigger rifiuta before update of NumGruppi on Unita for each row execute function rifiuta()");
+    } else {
+        sqlEngine->GetConnection()->Execute(
+            "create trigger rifiuta before update of NumGruppi on Unita begin select raise(abort,'rifiutato'); end");
+    }
+    membri->Append();
+    SetFieldAsInt(membri, "idGruppo", 92);
+    EXPECT_ANY_THROW(membri->Post());
+    membri->Cancel();
+    EXPECT_EQ(Int("select count(*) from GruppiUnita where idUnita=" + std::to_string(unita)), 0);
+    EXPECT_EQ(NumGruppi(unita), 0);
+    Exec("drop trigger rifiuta" + std::string(IsPostgres() ? " on Unita" : ""));
+    membri->Append();
+    SetFieldAsInt(membri, "idGruppo", 92);
+    membri->Post();
+    EXPECT_EQ(NumGruppi(unita), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, GruppiTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace anagrafica::test

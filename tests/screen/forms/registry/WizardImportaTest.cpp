@@ -1,0 +1,380 @@
+#include "WizardFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "screen/forms/registry/WizardCondominioNew.h"
+#include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QDir>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace wizard::test {
+namespace {
+
+using contesto::test::BackendName;
+
+// The exports as the previous program writes them: Windows-1252, one row per line.
+const std::string kUnitaIntestazione =
+    "Palazzina;Gruppo;Progressivo;Piano;Interno;Codice;Tipo;Ruolo;Saldo;Denominazione;Titolo;Indirizzo;CAP;"
+    "Citt\xE0;Prov;Nazione;Sped. Denominazione;Sped. Indirizzo;Sped. CAP;Sped. Citt\xE0;Sped. Prov;Sped. Nazione;"
+    "CodFisc;P.IVA;Tel1;Tel2;Tel3;Fax;Email;Pec;Sub;Note;Altro";
+
+// A units row: the cells named, the others empty.
+std::string RigaUnita(const std::string& interno, const std::string& ruolo, const std::string& saldo,
+                      const std::string& nome, const std::string& gruppo = "", const std::string& titolo = "",
+                      const std::string& note = "", const std::string& altro = "")
+{
+    std::vector<std::string> celle(33);
+    celle[1] = gruppo;
+    celle[3] = "1";
+    celle[4] = interno;
+    celle[6] = "Appartamento";
+    celle[7] = ruolo;
+    celle[8] = saldo;
+    celle[9] = nome;
+    celle[10] = titolo;
+    celle[11] = "Via Po 1";
+    celle[12] = "10100";
+    celle[13] = "Torino";
+    celle[14] = "TO";
+    celle[31] = note;
+    celle[32] = altro;
+    std::string riga;
+    for (std::size_t i = 0; i < celle.size(); ++i)
+        riga += (i == 0 ? "" : ";") + celle[i];
+    return riga;
+}
+
+const std::string kFornitoriIntestazione =
+    "Ditta;Titolo;Indirizzo;CAP;Citt\xE0;Provincia;Nazione;CF;PIVA;Telefono;Cellulare;Telefono2;Fax;Email;Pec;"
+    "SpedNome;SpedIndirizzo;Sped. Cap;SpedComune;SpedProvincia;SpedNazione;Note;Tipologia;Pagamento;Banca;"
+    "Anagrafe Tributaria;Cognome;Nome;NascitaComune;NascitaProvincia;NascitaData";
+
+std::string RigaFornitore(const std::string& ditta, const std::string& tipo = "Manutentori")
+{
+    std::vector<std::string> celle(31);
+    celle[0] = ditta;
+    celle[2] = "Via Roma 2";
+    celle[3] = "00100";
+    celle[4] = "Roma";
+    celle[22] = tipo;
+    std::string riga;
+    for (std::size_t i = 0; i < celle.size(); ++i)
+        riga += (i == 0 ? "" : ";") + celle[i];
+    return riga;
+}
+
+const std::string kSpeseIntestazione = "Protoc.;Dt.compet.;Dt.pagam.;Dt.fattur.;Descrizione;Importo;Fornitore;Conto;"
+                                       "Documento;Risorsa;Rif.pag.;Imprevisto;Ripartizione;Scadenza;Note interne;"
+                                       "Riconciliato";
+const std::string kVersamentiIntestazione =
+    "Protoc.;Dt.compet.;Dt.pagam.;Unit\xE0;Anagrafica;Descrizione;Importo;Risorsa;Documento;Rif.pag.;Riconciliato";
+
+class WizardImportaTest : public WizardTest {
+protected:
+    QString File(const std::string& nome, const std::string& testo)
+    {
+        const QString percorso = QDir(QString::fromStdString(::testing::TempDir())).filePath(QString::fromStdString(nome));
+        std::ofstream(percorso.toStdString(), std::ios::binary | std::ios::trunc) << testo;
+        return percorso;
+    }
+    // The instructions, then the files chosen in order; fewer than four end with a cancelled dialog.
+    void Scegli(const std::vector<QString>& percorsi)
+    {
+        contesto::test::RispondiMessaggio(Messaggi);
+        for (const QString& percorso : percorsi)
+            support::Answer(
+                [percorso](vcl::TModalCall& call) {
+                    call.Value = percorso;
+                    return static_cast<int>(vcl::IDOK);
+                },
+                "file");
+        if (percorsi.size() < 4)
+            support::AnswerWith(vcl::IDCANCEL, "file");
+    }
+    std::string Spesa(const std::string& campo, const std::string& nota)
+    {
+        return Text("select " + campo + " from Movimenti where Note='" + nota + "' and idGestione=" +
+                    std::to_string(idGestione));
+    }
+    std::string Unisci(const std::vector<std::string>& righe)
+    {
+        std::string testo;
+        for (const std::string& riga : righe)
+            testo += riga + "\r\n";
+        return testo;
+    }
+    long long Conta(const std::string& sql) { return Int("select count(*) from " + sql); }
+};
+
+TEST_P(WizardImportaTest, FourExportsInOrderMakeTheCondominium)
+{
+    Exec("insert into Causali(Nome) values('Dare')");
+    const std::string unita = Unisci({kUnitaIntestazione, RigaUnita("1", "Proprietario", "100", "Rossi Mario", "Scala A"),
+                                      RigaUnita("1", "Affittuario", "-20,5", "Bianchi Anna", "", "Sig.ra", "N", "L"),
+                                      RigaUnita("2", "Proprietario", "", "Verdi Luca"),
+                                      RigaUnita("10", "Proprietario", "", "Neri Eva"),
+                                      RigaUnita("10", "Usufruttuario", "", "Gialli Ugo"),
+                                      RigaUnita("11", "Proprietario", "", "Rossi Mario"),
+                                      RigaUnita("3", "Proprietario", "", "Blu Carla"),
+                                      RigaUnita("3", "Conduttore", "", "Viola Dario"),
+                                      RigaUnita("3", "Affittuario", "", "Marrone Ezio")});
+    const std::string tabelle = Unisci({"Palazzina;Gruppo;Interno;Proprietario;Generale;Scale",
+                                        ";;1;Rossi Mario;200,5;1.5", ";;2;Verdi Luca;1.000;0",
+                                        ";;10;Neri Eva;1,23456;", ";;11;Rossi Mario;300;10", ";;3;Blu Carla;299,5;20",
+                                        ";;99;Nessuno;5;5"});
+    const std::string fornitori = Unisci({kFornitoriIntestazione, RigaFornitore("Idraulica Blu"),
+                                          RigaFornitore("D'Amico Srl"), RigaFornitore("Idraulica Blu"),
+                                          RigaFornitore("Elettrica Nord", "Elettricisti")});
+    const std::string spese =
+        Unisci({kSpeseIntestazione,
+                "1;10/01/2024;15/01/2024;05/01/2024;Riparazione;1.234,56;Idraulica Blu;Manutenzioni;F1;Banca Uno;bonifico",
+                "2;11/01/2024;;06/01/2024;Luce;200;D'Amico Srl;Energia;F2;Banca Uno;",
+                "3;;20/01/2024;07/01/2024;Senza data;50;Elettrica Nord;Energia;F3;Cassa;",
+                "4;12-01-24;21.01.2024 10:30;08/01/2024;Storno;-5;Elettrica Nord;Energia;F4;Cassa;nota"});
+    TfrmWizardCondominioNew* form = Apri();
+    Scegli({File("unita.csv", unita), File("tabelle.csv", tabelle), File("fornitori.csv", fornitori),
+            File("spese.csv", spese)});
+    ScegliPrimo("tabella di Manutenzioni");
+    ScegliPrimo("tabella di Energia");
+    ASSERT_TRUE(form->ImportaGestionalePrecedente()) << ::testing::PrintToString(Messaggi);
+    ASSERT_EQ(Messaggi.size(), 1u) << ::testing::PrintToString(Messaggi);
+    EXPECT_NE(Messaggi[0].find("Caricali nell'ordine indicato sopra."), std::string::npos);
+
+    // Persons: each name once, the notes joined, the order of the rows.
+    EXPECT_EQ(Conta("Persone where idCondominio=" + Condominio()), 8);
+    EXPECT_EQ(Text("select Note from Persone where Nominativo='Bianchi Anna'"), "Sig.ra | N | L");
+    EXPECT_EQ(Text("select Ordine from Persone where Nominativo='Bianchi Anna'"), "2");
+    EXPECT_EQ(Text("select Comune from Persone where Nominativo='Verdi Luca'"), "Torino");
+    // Units: one per owner row with its holders; the second tenant of a unit stays a person only.
+    EXPECT_EQ(Conta("Unita where idCondominio=" + Condominio()), 5);
+    const auto titolare = [&](const std::string& interno, const char* campo) {
+        return Text("select Nominativo from Unita inner join Persone on Unita." + std::string(campo) +
+                    "=Persone.idPersona where Unita.idCondominio=" + Condominio() + " and Interno='" + interno + "'");
+    };
+    EXPECT_EQ(titolare("1", "idProprietarioUni"), "Rossi Mario");
+    EXPECT_EQ(titolare("1", "idAffittuarioUni"), "Bianchi Anna");
+    EXPECT_EQ(titolare("10", "idUsufruttuarioUni"), "Gialli Ugo");
+    EXPECT_EQ(titolare("3", "idAffittuarioUni"), "Viola Dario");
+    EXPECT_EQ(Text("select Nome from Gruppi inner join Unita on Gruppi.idGruppo=Unita.idGruppoUni where "
+                   "Unita.idCondominio=" + Condominio() + " and Interno='1'"),
+              "Scala A");
+    // The list follows the export, not the internal numbers as text.
+    std::vector<std::string> ordine;
+    for (int n = 1; n <= 5; ++n)
+        ordine.push_back(Text("select Interno from Unita where idCondominio=" + Condominio() + " and Ordine=" +
+                              std::to_string(n)));
+    EXPECT_EQ(ordine, (std::vector<std::string>{"1", "2", "10", "11", "3"}));
+    // Opening balances with the sign reversed.
+    EXPECT_EQ(Conta("Movimenti where idCapitolo=" + std::to_string(idCapitoloSaldi)), 2);
+    EXPECT_DOUBLE_EQ(std::stod(Text("select sum(Importo) from Movimenti where idCapitolo=" +
+                                    std::to_string(idCapitoloSaldi))),
+                     -79.5);
+
+    // Tables: both, with the actual and the budget reading of each unit by position.
+    const std::string generale = Text("select idTabella from Tabelle where Nome='Generale' and idEsercizio=" +
+                                      std::to_string(idEsercizio));
+    const std::string scale = Text("select idTabella from Tabelle where Nome='Scale' and idEsercizio=" +
+                                   std::to_string(idEsercizio));
+    const auto lettura = [&](const std::string& tabella, const std::string& interno, int tipo) {
+        return Text("select Lettura from Letture inner join Unita on Letture.idUnita=Unita.idUnita where idTabella=" +
+                    tabella + " and Tipo=" + std::to_string(tipo) + " and Interno='" + interno + "'");
+    };
+    const std::pair<const char*, double> generali[] = {{"1", 200.5}, {"2", 1000}, {"10", 1.2346}, {"11", 300},
+                                                        {"3", 299.5}};
+    for (const auto& [interno, valore] : generali)
+        for (int tipo : {0, 1})
+            EXPECT_DOUBLE_EQ(std::stod(lettura(generale, interno, tipo)), valore) << interno << " " << tipo;
+    EXPECT_DOUBLE_EQ(std::stod(lettura(scale, "1", 1)), 1.5);
+    EXPECT_DOUBLE_EQ(std::stod(lettura(scale, "2", 0)), 0);
+    // An empty cell ends its row: no reading of the later tables for that unit.
+    EXPECT_EQ(Conta("Letture inner join Unita on Letture.idUnita=Unita.idUnita where idTabella=" + scale +
+                    " and Interno='10'"),
+              0);
+    EXPECT_EQ(Conta("Letture where idTabella=" + generale), 10);
+
+    // Suppliers: each once.
+    EXPECT_EQ(Conta("Fornitori where Ditta in('Idraulica Blu','D''Amico Srl','Elettrica Nord')"), 3);
+
+    // Expenses: the dated rows, on their chapters, with a registration where paid.
+    EXPECT_EQ(Spesa("Importo", "Riparazione"), "1234.56");
+    EXPECT_EQ(Spesa("Importo", "Storno"), "-5");
+    EXPECT_EQ(Conta("Movimenti where Note='Senza data'"), 0);
+    EXPECT_EQ(Text("select Ditta from Fornitori inner join Movimenti on Fornitori.idFornitore=Movimenti.idFornitore "
+                   "where Movimenti.Note='Luce'"),
+              "D'Amico Srl");
+    EXPECT_EQ(Conta("Capitoli where Nome='Energia' and idEsercizio=" + std::to_string(idEsercizio)), 1);
+    EXPECT_EQ(Conta("MovCC inner join Movimenti on MovCC.idMovimento=Movimenti.idMovimento where Movimenti.Note='Luce'"), 0);
+    EXPECT_EQ(Text("select Conti.Nome from MovCC inner join Conti on MovCC.idConto=Conti.idConto inner join "
+                   "Movimenti on MovCC.idMovimento=Movimenti.idMovimento where Movimenti.Note='Storno'"),
+              "Cassa");
+    EXPECT_EQ(Text("select MovCC.Descrizione from MovCC inner join Movimenti on MovCC.idMovimento="
+                   "Movimenti.idMovimento where Movimenti.Note='Riparazione'"),
+              "bonifico");
+    EXPECT_EQ(Conta("MovCC inner join Causali on MovCC.idCausale=Causali.idCausale where Causali.Nome='Dare'"), 2);
+    EXPECT_EQ(Spesa("NumeroDocumento", "Storno"), "F4");
+
+    // Closed, the wizard leaves every unit its period with its holders.
+    Chiudi(form);
+    EXPECT_EQ(Conta("Subentri inner join Unita on Subentri.idUnita=Unita.idUnita where Unita.idCondominio=" +
+                    Condominio()),
+              5);
+    EXPECT_EQ(Conta("Persone where idCondominio=" + Condominio()), 8);
+}
+
+TEST_P(WizardImportaTest, PaymentsOfUnitHoldersGoToTheUnitTheRowNames)
+{
+    const int rossi = Persona("DAmico Rita");
+    Exec("update Persone set Nominativo='D''Amico Rita' where idPersona=" + std::to_string(rossi));
+    const int altra = Persona("Altra");
+    const int prima = Unita("1", rossi);
+    const int seconda = Unita("2", altra, rossi);
+    TfrmWizardCondominioNew* form = Apri();
+    const std::string versamenti = Unisci(
+        {kVersamentiIntestazione, "1;10/01/2024;11/01/2024;1;D'Amico Rita;Rata uno;1.234,56;Banca Nuova;;rif1;",
+         "2;12/01/2024;13/01/2024;2;D'Amico Rita;Rata due;1234,56;Banca Nuova;;rif2;",
+         "3;14/01/2024;15/01/2024;2;D'Amico Rita;Rimborso;-5;Banca Nuova;;rif3;"});
+    Scegli({File("versamenti.csv", versamenti)});
+    ASSERT_TRUE(form->ImportaGestionalePrecedente()) << ::testing::PrintToString(Messaggi);
+    EXPECT_EQ(Spesa("idUnita", "Rata uno"), std::to_string(prima));
+    EXPECT_EQ(Spesa("idUnita", "Rata due"), std::to_string(seconda));
+    EXPECT_EQ(Spesa("idPersona", "Rata due"), std::to_string(rossi));
+    EXPECT_EQ(Spesa("Importo", "Rata due"), "1234.56");
+    EXPECT_EQ(Spesa("Importo", "Rimborso"), "-5");
+    EXPECT_EQ(Conta("Conti where Nome='Banca Nuova'"), 1);
+    EXPECT_EQ(Text("select sum(MovCC.Importo) from MovCC inner join Movimenti on MovCC.idMovimento="
+                   "Movimenti.idMovimento where Movimenti.idGestione=" + std::to_string(idGestione)),
+              "2464.12");
+}
+
+TEST_P(WizardImportaTest, ABadDateUndoesItsWholeFileAndNamesWhereItIs)
+{
+    Exec("insert into Causali(Nome) values('Dare')");
+    std::vector<std::string> righe{kSpeseIntestazione};
+    for (int n = 1; n <= 10; ++n)
+        righe.push_back(std::to_string(n) + ";10/01/2024;15/01/2024;05/01/2024;Spesa " + std::to_string(n) +
+                        ";10;;Nuovo capitolo;F;Nuovo conto;");
+    righe.push_back("11;31/02/2024;15/01/2024;05/01/2024;Sbagliata;10;;Nuovo capitolo;F;Nuovo conto;");
+    const std::string fornitori = Unisci({kFornitoriIntestazione, RigaFornitore("Prima Ditta")});
+    TfrmWizardCondominioNew* form = Apri();
+    Scegli({File("fornitori.csv", fornitori), File("spese.csv", Unisci(righe))});
+    ScegliPrimo("tabella del capitolo");
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(form->ImportaGestionalePrecedente());
+    ASSERT_EQ(Messaggi.size(), 2u) << ::testing::PrintToString(Messaggi);
+    const std::string& errore = Messaggi[1];
+    for (const char* parte : {"spese.csv", "riga 12, colonna 2", "31/02/2024"})
+        EXPECT_NE(errore.find(parte), std::string::npos) << errore;
+    EXPECT_EQ(Conta("Movimenti where Note like 'Spesa%'"), 0);
+    EXPECT_EQ(Conta("MovCC"), 0);
+    EXPECT_EQ(Conta("Capitoli where Nome='Nuovo capitolo'"), 0);
+    EXPECT_EQ(Conta("Conti where Nome='Nuovo conto'"), 0);
+    EXPECT_EQ(Conta("Fornitori where Ditta='Prima Ditta'"), 1);
+    // The wizard's lists show what the archive holds.
+    EXPECT_EQ(form->tblMovimentiConsuntivo->RecordCount(), Conta("Movimenti where idGestione=" +
+                                                                  std::to_string(idGestione) + " and Tipo=1"));
+}
+
+TEST_P(WizardImportaTest, AHeaderOutOfPlaceAsksAndNoReadsByPosition)
+{
+    // Thirty columns: the thirty-first header reads as empty.
+    std::string corta = kFornitoriIntestazione.substr(0, kFornitoriIntestazione.rfind(';'));
+    const std::string righe = Unisci({corta, RigaFornitore("Per Posizione", "Pulizie\tvetri")});
+    const std::string rifiutata = Unisci({corta, RigaFornitore("Rifiutata")});
+    const std::string terza = Unisci({kFornitoriIntestazione, RigaFornitore("Terza")});
+    TfrmWizardCondominioNew* form = Apri();
+    Scegli({File("a.csv", righe), File("b.csv", rifiutata), File("c.csv", terza)});
+    RispondiDomanda(vcl::IDNO);
+    RispondiDomanda(vcl::IDYES);
+    ASSERT_TRUE(form->ImportaGestionalePrecedente());
+    ASSERT_EQ(Messaggi.size(), 3u);
+    EXPECT_EQ(Messaggi[1].rfind("L'intestazione delle colonne non sembra coincidere", 0), 0u) << Messaggi[1];
+    EXPECT_EQ(Conta("Fornitori where Ditta='Per Posizione'"), 1);
+    // A TAB inside a cell is a blank: the fields after it stay in place.
+    EXPECT_EQ(Conta("TipoFornitori where Tipo='Pulizie vetri'"), 1);
+    EXPECT_EQ(Conta("Fornitori where Ditta='Rifiutata'"), 0);
+    EXPECT_EQ(Conta("Fornitori where Ditta='Terza'"), 1);
+}
+
+TEST_P(WizardImportaTest, TheFourthHeaderNamesTheKindWhateverItsCase)
+{
+    Unita("1", Persona("Rossi"));
+    struct Caso {
+        const char* quarta;
+        bool domanda;
+        int pagina;
+        bool tabella;
+    };
+    const Caso casi[] = {{"piano", true, 3, false},      {"PROPRIETARIO", false, 5, true}, {"cap", true, 0, false},
+                         {"Unit\xE0", true, 1, false},    {"Dt.fattur.", true, 1, false},
+                         {"Unit\xE0 immobiliare", false, 5, false}};
+    for (const Caso& caso : casi) {
+        TfrmWizardCondominioNew* form = Apri();
+        form->VaiAPagina(5);
+        Messaggi.clear();
+        const long long tabelle = Conta("Tabelle where Nome='Nuova'");
+        Scegli({File("tipo.csv", std::string("a;b;c;") + caso.quarta + ";Nuova\r\n;;;;1\r\n")});
+        if (caso.domanda)
+            RispondiDomanda(vcl::IDYES);
+        ASSERT_TRUE(form->ImportaGestionalePrecedente()) << caso.quarta;
+        EXPECT_EQ(Messaggi.size(), caso.domanda ? 2u : 1u) << caso.quarta;
+        if (!caso.tabella) {
+            EXPECT_EQ(form->pagWizard->ActivePageIndex(), caso.pagina) << caso.quarta;
+        }
+        EXPECT_EQ(Conta("Tabelle where Nome='Nuova'") - tabelle, caso.tabella ? 1 : 0) << caso.quarta;
+    }
+    // An empty file: nothing; cancelling the first dialog: nothing read, and the action says "Ok".
+    TfrmWizardCondominioNew* form = Apri();
+    Messaggi.clear();
+    Scegli({File("vuoto.csv", "")});
+    EXPECT_TRUE(form->ImportaGestionalePrecedente());
+    EXPECT_EQ(Messaggi.size(), 1u);
+    Messaggi.clear();
+    Scegli({});
+    EXPECT_TRUE(form->ImportaGestionalePrecedente());
+    EXPECT_EQ(Messaggi.size(), 1u);
+}
+
+TEST_P(WizardImportaTest, PastedUnitsWithoutAnOrderTakeTheNextNumbers)
+{
+    Unita("5", Persona("Rossi"));
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(3);
+    RispondiDomanda(vcl::IDYES);
+    Appunti("1\t1\t\t\tRossi\r\n1\t10\t\t\tRossi\r\n1\t2\t\t\tRossi\t\t\t\t9\r\n1\t3\t\t\tRossi\r\n");
+    form->actIncollaExecute();
+    const auto ordine = [&](const char* interno) {
+        return Text("select Ordine from Unita where idCondominio=" + Condominio() + " and Interno='" + interno + "'");
+    };
+    EXPECT_EQ(ordine("1"), "6");
+    EXPECT_EQ(ordine("10"), "7");
+    EXPECT_EQ(ordine("2"), "9");
+    EXPECT_EQ(ordine("3"), "10");
+}
+
+TEST_P(WizardImportaTest, PastedPersonsReachEveryPersonListOnceThePasteEnds)
+{
+    Persona("Rossi");
+    TfrmWizardCondominioNew* form = Apri();
+    db::TDataSet* proprietari = damCondominio->FindComponent<db::TADOTable>("tblProprietari");
+    ASSERT_NE(proprietari, nullptr);
+    if (!proprietari->Active())
+        proprietari->Open();
+    const int prima = proprietari->RecordCount();
+    form->VaiAPagina(2);
+    RispondiDomanda(vcl::IDYES);
+    Appunti("Bianchi\r\nVerdi\r\nNeri\r\n");
+    form->actIncollaExecute();
+    EXPECT_EQ(proprietari->RecordCount(), prima + 3);
+    EXPECT_EQ(form->tblPersone->RecordCount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, WizardImportaTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace wizard::test

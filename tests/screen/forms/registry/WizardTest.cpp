@@ -1,0 +1,456 @@
+#include "WizardFixture.h"
+
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "screen/forms/registry/WizardCondominioNew.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSet.h"
+#include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/FormScelta.h"
+#include "screen/controls/VornDBGrid.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "screen/platform/vcl/TabBar.h"
+#include "tests/support/GuiTest.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace wizard::test {
+namespace {
+
+using contesto::test::BackendName;
+using contesto::test::Utf8;
+
+double Numero(const std::string& testo)
+{
+    return testo == "<none>" || testo == "<null>" ? -999 : std::stod(testo);
+}
+
+class WizardFormTest : public WizardTest {
+protected:
+    // What a new user does in the wizard, page by page, down to "chiudi"; the table made.
+    void Percorso(TfrmWizardCondominioNew* form, int& tabella)
+    {
+        EXPECT_EQ(form->pagWizard->ActivePageIndex(), 3);
+        EXPECT_EQ(form->pagWizard->tabText(3).toStdString(), "3 - Unità / Interni");
+        support::Grab(form, QStringLiteral("frmWizardCondominioNew-unita"));
+
+        form->VaiAPagina(2);
+        for (const char* nome : {"Rossi Mario", "Bianchi Anna", "Verdi Luca"}) {
+            RispondiTesto(nome);
+            form->actAggiungiExecute();
+        }
+        RispondiTesto("ROSSI MARIO");
+        contesto::test::RispondiMessaggio(Messaggi);
+        form->actAggiungiExecute();
+        ASSERT_EQ(Messaggi.size(), 1u);
+        EXPECT_EQ(Messaggi[0].rfind("Non devi inserire più volte la stessa persona!\n\nSe ROSSI MARIO possiede", 0), 0u)
+            << Messaggi[0];
+        EXPECT_EQ(Int("select count(*) from Persone where idCondominio=" + Condominio()), 3);
+        support::Grab(form, QStringLiteral("frmWizardCondominioNew-persone"));
+
+        form->VaiAPagina(3);
+        Appunti("T\t1\t" + NomeGruppoFoglia + "\tAppartamento grande\tRossi Mario\r\n"
+                "T\t2\t" + NomeGruppoFoglia + "\tAppartamento grande\tBianchi Anna\r\n"
+                "1\t3\t" + NomeGruppoFoglia + "\tAppartamento grande\tVerdi Luca\r\n"
+                "1\t4\t" + NomeGruppoFoglia + "\tAppartamento grande\tRossi Mario\r\n");
+        RispondiDomanda(vcl::IDYES);
+        form->actIncollaExecute();
+        EXPECT_EQ(Int("select count(*) from Unita where idCondominio=" + Condominio()), 4);
+        EXPECT_EQ(Int("select count(*) from TipoUnita where Descrizione='Appartamento grande'"), 1);
+        // The list shows the new type and the owners by name.
+        form->tblUnita->First();
+        EXPECT_EQ(Utf8(GetFieldAsString(form->tblUnita.get(), "calTipologia")), "Appartamento grande");
+        EXPECT_EQ(Utf8(GetFieldAsString(form->tblUnita.get(), "calProprietario")), "Rossi Mario");
+
+        std::string proposta;
+        RispondiValore("Millesimi generali", &proposta);
+        AnnullaScelta();
+        form->VaiAPagina(4);
+        EXPECT_EQ(proposta, "Tabella A");
+        ASSERT_EQ(form->IdTabelle.size(), 1u);
+        ASSERT_EQ(form->grdTabelle->rowCount(), 5);
+        const char* valori[] = {"250", "250", "300", "200"};
+        for (int r = 1; r <= 4; ++r)
+            form->grdTabelle->TypeText(2, r, QString::fromLatin1(valori[r - 1]));
+        tabella = form->IdTabelle[0];
+        support::Grab(form, QStringLiteral("frmWizardCondominioNew-tabelle"));
+        form->VaiAPagina(1);
+        support::Grab(form, QStringLiteral("frmWizardCondominioNew-condominio"));
+        form->VaiAPagina(3);
+        support::Grab(form, QStringLiteral("frmWizardCondominioNew-unita-incollate"));
+        form->cmdTlbAnnullaClick();
+    }
+    std::vector<double> LettureTabella(int idTabella, int tipo)
+    {
+        std::vector<double> valori;
+        const int unita = static_cast<int>(Int("select count(*) from Unita where idCondominio=" + Condominio()));
+        for (int i = 0; i < unita; ++i)
+            valori.push_back(Numero(Text("select Lettura from Letture inner join Unita on Letture.idUnita=Unita.idUnita "
+                                         "where idTabella=" + std::to_string(idTabella) + " and Tipo=" +
+                                         std::to_string(tipo) + " order by Unita.Ordine,Unita.idUnita limit 1 offset " +
+                                         std::to_string(i))));
+        return valori;
+    }
+};
+
+TEST_P(WizardFormTest, ANewUserFillsACondominiumFromPersonsToThousandthsAndClosesWithEveryPeriodInPlace)
+{
+    // The main window's command opens the wizard through the form factory, modally.
+    RegistraForm(vornbase::clsString("frmWizardCondominioNew"), NuovoWizardCondominioNew);
+    int tabella = 0;
+    bool mostrato = false;
+    support::Answer(
+        [&](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmWizardCondominioNew*>(call.Window);
+            EXPECT_NE(form, nullptr) << call.Caption.toStdString();
+            if (form != nullptr) {
+                mostrato = true;
+                Percorso(form, tabella);
+            }
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "wizard");
+    ApriForm(vornbase::clsString("frmWizardCondominioNew"));
+    ChiudiForm(vornbase::clsString("frmWizardCondominioNew"));
+    support::ProcessEvents();
+    ASSERT_TRUE(mostrato);
+    EXPECT_EQ(frmWizardCondominioNew, nullptr);
+
+    const std::string inizio = Text("select Inizio from Esercizi where idEsercizio=" + std::to_string(idEsercizio));
+    EXPECT_EQ(Int("select count(*) from Subentri inner join Unita on Subentri.idUnita=Unita.idUnita where "
+                  "Unita.idCondominio=" + Condominio()),
+              4);
+    EXPECT_EQ(Int("select count(*) from Subentri inner join Unita on Subentri.idUnita=Unita.idUnita where "
+                  "Unita.idCondominio=" + Condominio() +
+                  " and Subentri.idProprietario=Unita.idProprietarioUni and Subentri.bIgnoraSubentro=0 and "
+                  "Subentri.UniDal=(select Inizio from Esercizi where idEsercizio=" + std::to_string(idEsercizio) + ")"),
+              4)
+        << inizio;
+    EXPECT_EQ(Text("select Nominativo from Persone inner join Unita on Persone.idPersona=Unita.idProprietarioUni "
+                   "where Unita.Interno='4' and Unita.idCondominio=" + Condominio()),
+              "Rossi Mario");
+    Stop();
+    Start();
+    EXPECT_EQ(LettureTabella(tabella, 0), (std::vector<double>{250, 250, 300, 200}));
+    EXPECT_EQ(LettureTabella(tabella, 1), (std::vector<double>{250, 250, 300, 200}));
+    EXPECT_EQ(Int("select count(*) from Subentri inner join Unita on Subentri.idUnita=Unita.idUnita where "
+                  "Unita.idCondominio=" + Condominio()),
+              4);
+}
+
+// The suppliers' page shows each supplier's type by name and lets it be chosen from the list of types.
+TEST_P(WizardFormTest, ASuppliersTypeIsShownByNameAndChosenFromTheTypes)
+{
+    Exec("insert into TipoFornitori(idTipoFornitore,Tipo) values(960,'Idraulico')");
+    Exec("insert into TipoFornitori(idTipoFornitore,Tipo) values(961,'Elettricista')");
+    Exec("insert into Fornitori(idFornitore,Ditta,idTipo,Ordine) values(970,'Acqua Blu',960,1)");
+    Exec("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + Condominio() + ",970)");
+    RefreshDataSet(damCondavero->FindComponent<db::TADOTable>("tblTipoFornitori"));
+    RefreshDataSet(damCondavero->tblFornitori);
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(0);
+    auto* griglia = form->dbgFornitori;
+    int tipo = -1;
+    for (int c = 0; c < griglia->model()->columnCount(); ++c)
+        if (griglia->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Tipo"))
+            tipo = c;
+    ASSERT_GE(tipo, 0);
+    ASSERT_TRUE(LocateId(damCondavero->tblFornitori, "idFornitore", 970));
+    const int riga = damCondavero->tblFornitori->RecNo() - 1;
+    EXPECT_EQ(griglia->model()->index(riga, tipo).data().toString(), QStringLiteral("Idraulico"));
+    griglia->setFocus();
+    griglia->setCurrentIndex(griglia->model()->index(riga, tipo));
+    QTest::keyClick(griglia, Qt::Key_F2);
+    auto* elenco = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(elenco, nullptr);
+    elenco->setCurrentIndex(elenco->findText(QStringLiteral("Elettricista")));
+    QTest::keyClick(elenco, Qt::Key_Return);
+    support::ProcessEvents();
+    contesto::test::RispondiMessaggio(Messaggi);
+    damCondavero->tblFornitori->Post();
+    EXPECT_EQ(Int("select idTipo from Fornitori where idFornitore=970"), 961);
+    EXPECT_EQ(griglia->model()->index(riga, tipo).data().toString(), QStringLiteral("Elettricista"));
+    Chiudi(form);
+}
+
+TEST_P(WizardFormTest, TablesAreProposedByLetterAndConfirmOnTheTablesPageGoesToTheBalances)
+{
+    Tabella("Prima");
+    Tabella("Seconda");
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(4);
+    std::string proposta;
+    RispondiValore("", &proposta);
+    form->actAggiungiExecute();
+    EXPECT_EQ(proposta, "Tabella C");
+    form->actConfermaExecute();
+    EXPECT_EQ(form->pagWizard->ActivePageIndex(), 6);
+    support::Grab(form, QStringLiteral("frmWizardCondominioNew-saldi"));
+}
+
+// The pages' tabs stand below them, on as many rows as a large font needs, the current one's row next to them.
+TEST_P(WizardFormTest, TheTabsTakeSeveralRowsBelowThePages)
+{
+    TfrmWizardCondominioNew* form = Apri();
+    auto* schede = static_cast<vcl::TTabBar*>(form->pagWizard->tabBar());
+    EXPECT_TRUE(form->pagWizard->MultiLine());
+    EXPECT_EQ(schede->RowCount(), 1);
+    QFont grande = schede->font();
+    grande.setPointSize(grande.pointSize() * 2);
+    schede->setFont(grande);
+    support::ProcessEvents();
+    EXPECT_GT(schede->RowCount(), 1);
+    EXPECT_LE(schede->width(), form->width());
+    for (const int pagina : {0, 6}) {
+        form->VaiAPagina(pagina);
+        support::ProcessEvents();
+        EXPECT_EQ(schede->TabRect(pagina).top(), 0) << pagina;
+    }
+    support::Grab(form, QStringLiteral("frmWizardCondominioNew-schede"));
+}
+
+// Answers the next picker: the rows given are ticked (single choice: the first is selected), then confirmed.
+void Scegli(std::vector<int> righe)
+{
+    support::Answer(
+        [righe](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (form == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            form->Seleziona(righe.front());
+            for (int riga : righe)
+                form->Spunta(riga, true);
+            support::Click(form->cmdTlbConferma);
+            return form->ModalResult() != 0 ? form->ModalResult() : static_cast<int>(vcl::mrCancel);
+        },
+        "scelta");
+}
+
+TEST_P(WizardFormTest, ThreePersonsInBulkMakeThreeUnitsInOrderAndATenantEqualToTheOwnerIsCleared)
+{
+    const int rossi = Persona("Rossi");
+    Persona("Bianchi");
+    Persona("Verdi");
+    Unita("7", rossi);
+    Exec("insert into TipoUnita(Descrizione) values('Cantina del bulk')");
+    const long long massimo = Int("select max(Ordine) from Unita where idCondominio=" + Condominio());
+    TfrmWizardCondominioNew* form = Apri();
+    const long long gruppi = Int("select count(*) from Gruppi where idCondominio=" + Condominio());
+    Scegli({static_cast<int>(gruppi) - 1});
+    if (Int("select count(*) from TipoUnita") > 1)
+        Scegli({0});
+    Scegli({0, 1, 2});
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actAggiungiExecute();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Hai creato 3 unità immobiliari.");
+    EXPECT_EQ(Text("select count(distinct Ordine) from Unita where idCondominio=" + Condominio() + " and Ordine>" +
+                   std::to_string(massimo) + " and Ordine<=" + std::to_string(massimo + 3)),
+              "3");
+
+    db::TDataSet* unita = form->tblUnita.get();
+    unita->First();
+    unita->Edit();
+    SetFieldAsInt(unita, "idAffittuarioUni", rossi);
+    SetFieldAsInt(unita, "idProprietarioUni", rossi);
+    unita->Post();
+    EXPECT_EQ(Text("select idAffittuarioUni from Unita where idUnita=" + std::to_string(GetFieldAsInt(unita, "idUnita"))),
+              "<null>");
+}
+
+TEST_P(WizardFormTest, AChapterTakesItsCompetenceFromItsShares)
+{
+    const int generale = Tabella("Generale");
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(5);
+    struct Caso {
+        int Pro, Aff, Usu;
+        const char* Competenza;
+    };
+    int n = 0;
+    for (const Caso& caso : {Caso{1, 0, 0, "P"}, Caso{0, 1, 0, "A"}, Caso{1, 1, 0, "E"}, Caso{0, 0, 1, "U"},
+                             Caso{1, 0, 1, "E"}, Caso{0, 0, 0, "P"}}) {
+        db::TDataSet* capitoli = form->tblCapitoli.get();
+        capitoli->Append();
+        const std::string nome = "Quote " + std::to_string(++n);
+        SetFieldAsString(capitoli, "Nome", nome);
+        SetFieldAsInt(capitoli, "idTabella", generale);
+        SetFieldAsInt(capitoli, "ValPro", caso.Pro);
+        SetFieldAsInt(capitoli, "ValAff", caso.Aff);
+        SetFieldAsInt(capitoli, "ValUsu", caso.Usu);
+        capitoli->Post();
+        EXPECT_EQ(Text("select Competenza from Capitoli where Nome='" + nome + "'"), caso.Competenza) << nome;
+    }
+}
+
+TEST_P(WizardFormTest, TheOrderBoxesChangeOnlyTheOrderOfPersonsAndBalances)
+{
+    const int zeta = Persona("Zeta");
+    const int alfa = Persona("Alfa");
+    Exec("update Persone set Ordine=2 where idPersona=" + std::to_string(zeta));
+    Exec("update Persone set Ordine=1 where idPersona=" + std::to_string(alfa));
+    Unita("1", zeta);
+    Unita("2", alfa);
+    TfrmWizardCondominioNew* form = Apri();
+    const auto persone = [&] {
+        std::vector<std::string> nomi;
+        db::TDataSet* tabella = form->tblPersone;
+        for (tabella->First(); !tabella->Eof(); tabella->Next())
+            nomi.push_back(Utf8(GetFieldAsString(tabella, "Nominativo")));
+        return nomi;
+    };
+    EXPECT_EQ(persone(), (std::vector<std::string>{"Zeta", "Alfa"}));
+    form->ckPersonePerNominativo->click();
+    EXPECT_EQ(persone(), (std::vector<std::string>{"Alfa", "Zeta"}));
+
+    form->VaiAPagina(6);
+    EXPECT_EQ(form->grdSaldiPersonali->Cell(1, 1).toStdString(), "Zeta");
+    form->ckOrdinaNominativo->click();
+    EXPECT_EQ(form->grdSaldiPersonali->Cell(1, 1).toStdString(), "Alfa");
+    EXPECT_EQ(form->grdSaldiPersonali->Cell(1, 2).toStdString(), "Zeta");
+
+    // A column beyond the known tables asks the sum of table 0, which has none.
+    RispondiValore("");
+    form->VaiAPagina(4);
+    form->txtSomma->SetText(QStringLiteral("?"));
+    form->grdTabelleSelectCell(form->grdTabelle->columnCount() + 3, 1);
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "0");
+}
+
+// On an archive without unit types or without persons "aggiungi" on the units page says what is missing.
+TEST_P(WizardFormTest, AddingUnitsSaysWhatIsMissing)
+{
+    Exec("delete from TipoUnita");
+    TfrmWizardCondominioNew* form = Apri();
+    ASSERT_EQ(form->pagWizard->ActivePageIndex(), 3);
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actAggiungiExecute();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Non ci sono tipologie di unità immobiliari", 0), 0u) << Messaggi[0];
+
+    Exec("insert into TipoUnita(Descrizione) values('Abitazione')");
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actAggiungiExecute();
+    ASSERT_EQ(Messaggi.size(), 2u);
+    EXPECT_EQ(Messaggi[1], "Non ci sono persone nel condominio: inseriscile prima nella scheda \"2 - Persone\".");
+    EXPECT_EQ(Int("select count(*) from Unita where idCondominio=" + Condominio()), 0);
+    Chiudi(form);
+}
+
+// The wizard's lists and boxes show readable titles; a name column holds a name of 25 characters.
+TEST_P(WizardFormTest, ListsAndBoxesShowReadableTitles)
+{
+    TfrmWizardCondominioNew* form = Apri();
+    const auto colonna = [](QTableView* griglia, const QString& titolo) {
+        for (int c = 0; c < griglia->model()->columnCount(); ++c)
+            if (griglia->model()->headerData(c, Qt::Horizontal).toString() == titolo)
+                return c;
+        return -1;
+    };
+    const std::pair<QTableView*, const char*> casi[] = {
+        {form->dbgFornitori, "Indirizzo (seguito)"}, {form->dbgFornitori, "Codice fiscale"},
+        {form->dbgFornitori, "E-mail"},              {form->dbgFornitori, "Partita IVA"},
+        {form->grdPersone, "Indirizzo (seguito)"},   {form->grdPersone, "CAP"},
+        {form->grdPersone, "Destinatario spedizione"}, {form->grdUnita, "Proprietario"},
+        {form->grdCapitoli, "Capitolo"},
+    };
+    for (const auto& [griglia, titolo] : casi)
+        EXPECT_GE(colonna(griglia, QString::fromUtf8(titolo)), 0) << griglia->objectName().toStdString() << " " << titolo;
+    const QFontMetrics metrics = form->grdPersone->fontMetrics();
+    const int nominativo = colonna(form->grdPersone, QStringLiteral("Nominativo"));
+    ASSERT_GE(nominativo, 0);
+    EXPECT_GE(form->grdPersone->columnWidth(nominativo), 25 * metrics.averageCharWidth());
+    const int capitolo = colonna(form->grdCapitoli, QStringLiteral("Capitolo"));
+    EXPECT_GE(form->grdCapitoli->columnWidth(capitolo), metrics.horizontalAdvance(QStringLiteral("Amministrazione (proprietari)")));
+    std::vector<std::string> etichette;
+    for (QLabel* etichetta : form->findChildren<QLabel*>())
+        etichette.push_back(etichetta->text().toStdString());
+    for (const char* attesa : {"Indirizzo (seguito)", "Codice fiscale", "CAP", "E-mail"})
+        EXPECT_NE(std::find(etichette.begin(), etichette.end(), attesa), etichette.end()) << attesa;
+    for (const char* grezza : {"Indirizzo2", "Cf", "Cap", "EMail"})
+        EXPECT_EQ(std::find(etichette.begin(), etichette.end(), grezza), etichette.end()) << grezza;
+    Chiudi(form);
+}
+
+// Typing in a readings cell: the cell shows the number as typed, the sum follows every key.
+TEST_P(WizardFormTest, ATypedReadingShowsAsTypedAndTheSumFollowsTheKeys)
+{
+    const int rossi = Persona("Rossi");
+    Unita("1", rossi);
+    Unita("2", rossi);
+    Tabella("Generale");
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(4);
+    auto* griglia = form->grdTabelle;
+    ASSERT_EQ(griglia->rowCount(), 3);
+    // The new table's reading rows have no value yet: the cells are empty.
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "");
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "");
+    griglia->setFocus();
+    griglia->SelectCell(2, 2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("500"));
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "500");
+    griglia->SelectCell(2, 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("300"));
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "300");
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "800");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "30");
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "530");
+    Chiudi(form);
+}
+
+// Each reading kind shows its own values in the cells and in the sum box.
+TEST_P(WizardFormTest, EachReadingKindShowsItsValues)
+{
+    const int rossi = Persona("Rossi");
+    const int prima = Unita("1", rossi);
+    const int seconda = Unita("2", rossi);
+    const int tabella = Tabella("Generale");
+    const std::string anno = std::to_string(idEsercizio);
+    for (const auto& [unita, tipo, lettura] : {std::tuple{prima, 0, "400"}, std::tuple{seconda, 0, "600"},
+                                                std::tuple{prima, 1, "450"}, std::tuple{seconda, 1, "550"}}) {
+        Exec("delete from Letture where idUnita=" + std::to_string(unita) + " and Tipo=" + std::to_string(tipo));
+        Exec("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) values(" + anno + "," +
+             std::to_string(tabella) + "," + std::to_string(unita) + "," + std::to_string(tipo) + "," + lettura +
+             ",0)");
+    }
+    // A reading row without a value beside the one with it.
+    Exec("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Ordine) values(" + anno + "," +
+         std::to_string(tabella) + "," + std::to_string(seconda) + ",1,0)");
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(4);
+    auto* griglia = form->grdTabelle;
+    griglia->SelectCell(2, 1);
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "400");
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "600");
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "1000");
+    form->cmbLetture->SetItemIndex(1);
+    form->cmbLettureClick();
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "450");
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "550");
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "1000");
+    form->cmbLetture->SetItemIndex(2);
+    form->cmbLettureClick();
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "");
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "0");
+    Chiudi(form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, WizardFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace wizard::test

@@ -1,0 +1,182 @@
+#include "screen/platform/vcl/CustomControls.h"
+#include "screen/platform/vcl/Forms.h"
+#include "screen/platform/vcl/Grids.h"
+#include "screen/platform/vcl/TCanvas.h"
+#include "tests/support/GuiTest.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QStringList>
+
+namespace vcl {
+namespace {
+
+void Mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A control painting a black square in its middle.
+class Square : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+
+protected:
+    void Paint() override
+    {
+        Canvas()->Brush().SetColor(clBlack);
+        Canvas()->FillRect(Rect(10, 10, 20, 20));
+    }
+};
+
+TEST(CustomControlTest, ThePaintDrawsOnACanvasOverTheBrush)
+{
+    TForm form;
+    Square square(&form);
+    square.setGeometry(0, 0, 30, 30);
+    square.Brush().SetColor(clYellow);
+    const QImage shot = square.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 2), QColor(Qt::yellow));
+    EXPECT_EQ(shot.pixelColor(15, 15), QColor(Qt::black));
+    EXPECT_EQ(square.Canvas(), nullptr) << "no canvas outside a paint";
+}
+
+TEST(CustomControlTest, AnInvertedOutlineIsTakenAwayByInvertingItAgain)
+{
+    TForm form;
+    Square square(&form);
+    square.setGeometry(0, 0, 30, 30);
+    square.Brush().SetColor(clWhite);
+    const std::vector<TPoint> outline{{5, 5}, {25, 5}, {25, 25}, {5, 25}, {5, 5}};
+    square.InvertOutline(outline);
+    QImage shot = square.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(15, 5), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(5, 15), QColor(Qt::black));
+    square.InvertOutline(outline);
+    shot = square.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(15, 5), QColor(Qt::white));
+    EXPECT_TRUE(square.InvertedOutlines().empty());
+}
+
+TEST(CustomControlTest, MouseEventsCarryButtonAndPointAndAReleaseInsideClicks)
+{
+    TForm form;
+    Square square(&form);
+    square.setGeometry(0, 0, 30, 30);
+    QStringList events;
+    square.OnMouseDown = [&](QObject*, TMouseButton button, TShiftState, int x, int y) {
+        events << QStringLiteral("down %1 %2,%3").arg(button).arg(x).arg(y);
+    };
+    square.OnMouseUp = [&](QObject*, TMouseButton button, TShiftState, int x, int y) {
+        events << QStringLiteral("up %1 %2,%3").arg(button).arg(x).arg(y);
+    };
+    square.OnClick = [&](QObject*) { events << QStringLiteral("click"); };
+    Mouse(&square, QEvent::MouseButtonPress, Qt::RightButton, QPoint(3, 4));
+    Mouse(&square, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(3, 4));
+    Mouse(&square, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 6));
+    Mouse(&square, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 6));
+    Mouse(&square, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 6));
+    Mouse(&square, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(50, 6));
+    EXPECT_EQ(events, (QStringList{"down 1 3,4", "up 1 3,4", "down 0 5,6", "up 0 5,6", "click", "down 0 5,6",
+                                   "up 0 50,6"}));
+}
+
+class DragTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.resize(300, 100);
+        source = new Square(&form);
+        source->setGeometry(0, 0, 50, 50);
+        source->DragMode = dmAutomatic;
+        target = new Square(&form);
+        target->setGeometry(100, 0, 50, 50);
+        support::Activate(&form);
+        source->OnStartDrag = [this](QObject*) { events << QStringLiteral("start"); };
+        source->OnEndDrag = [this](QObject*, QObject* on, int x, int y) {
+            events << QStringLiteral("end %1 %2,%3").arg(on == target ? "target" : "none").arg(x).arg(y);
+        };
+        target->OnDragOver = [this](QObject*, QObject* from, int x, int y, TDragState state, bool& accept) {
+            events << QStringLiteral("over %1 %2,%3").arg(state).arg(x).arg(y);
+            accept = from == source;
+        };
+        target->OnDragDrop = [this](QObject*, QObject* from, int x, int y) {
+            events << QStringLiteral("drop %1 %2,%3").arg(from == source ? "source" : "?").arg(x).arg(y);
+        };
+    }
+
+    TForm form;
+    Square* source = nullptr;
+    Square* target = nullptr;
+    QStringList events;
+};
+
+TEST_F(DragTest, ADragEntersMovesOverAndDropsOnTheTarget)
+{
+    Mouse(source, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(10, 10));
+    Mouse(source, QEvent::MouseMove, Qt::LeftButton, QPoint(12, 10));
+    EXPECT_FALSE(source->Dragging()) << "a drag starts after the mouse has moved a little";
+    Mouse(source, QEvent::MouseMove, Qt::LeftButton, QPoint(110, 10));
+    EXPECT_TRUE(source->Dragging());
+    Mouse(source, QEvent::MouseMove, Qt::LeftButton, QPoint(120, 20));
+    Mouse(source, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(120, 20));
+    EXPECT_FALSE(source->Dragging());
+    EXPECT_EQ(events, (QStringList{"start", "over 0 10,10", "over 2 20,20", "over 2 20,20", "drop source 20,20",
+                                   "end target 20,20"}));
+}
+
+TEST_F(DragTest, LeavingTheTargetAndDroppingElsewhereEndsWithoutADrop)
+{
+    source->BeginDrag(true);
+    Mouse(source, QEvent::MouseMove, Qt::LeftButton, QPoint(110, 10));
+    Mouse(source, QEvent::MouseMove, Qt::LeftButton, QPoint(250, 10));
+    Mouse(source, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(250, 10));
+    EXPECT_EQ(events, (QStringList{"start", "over 0 10,10", "over 1 150,10", "end none 0,0"}));
+}
+
+TEST(DrawGridTest, KeysAndClicksMoveTheCurrentCellAndScrollItIntoView)
+{
+    TForm form;
+    TDrawGrid grid(&form);
+    grid.SetColCount(3);
+    grid.SetRowCount(20);
+    grid.SetDefaultRowHeight(20);
+    grid.SetDefaultColWidth(30);
+    grid.setGeometry(0, 0, 120, 105);
+    support::Activate(&form);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.VisibleRowCount(), 4);
+    support::Key(&grid, Qt::Key_PageDown);
+    EXPECT_EQ(grid.Row(), 5);
+    EXPECT_EQ(grid.TopRow(), 2);
+    support::Key(&grid, Qt::Key_Right);
+    support::Key(&grid, Qt::Key_Right);
+    EXPECT_EQ(grid.Col(), 2);
+    support::Key(&grid, Qt::Key_Home);
+    EXPECT_EQ(grid.Col(), 1) << "the fixed column is never current";
+
+    bool refuse = true;
+    grid.OnSelectCell = [&](QObject*, int, int row, bool& can) { can = !(refuse && row == 4); };
+    support::Key(&grid, Qt::Key_Up);
+    EXPECT_EQ(grid.Row(), 5) << "the cell refused its selection";
+    refuse = false;
+    const TRect cell = grid.CellRect(2, 3);
+    Mouse(&grid, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(cell.Left + 2, cell.Top + 2));
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.Row(), 3);
+    std::vector<std::pair<int, int>> drawn;
+    grid.OnDrawCell = [&](QObject*, int column, int row, const TRect&, TGridDrawState state) {
+        if ((state & gdSelected) != 0)
+            drawn.emplace_back(column, row);
+    };
+    grid.grab();
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{2, 3}}));
+}
+
+}  // namespace
+}  // namespace vcl

@@ -1,0 +1,773 @@
+#include "DbFixture.h"
+
+#include "engine/platform/db/DateTime.h"
+#include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/DBCtrlGrid.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/DBGrids.h"
+#include "screen/platform/vcl/Dialogs.h"
+#include "screen/platform/vcl/Forms.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QTest>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include <map>
+#include <vector>
+
+using namespace vcl;
+
+namespace db::test {
+namespace {
+
+class DataAwareTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        Ddl("create table Tipi (idTipo %ID%, Nome %TEXT%)");
+        Ddl("create table Spese (idSpesa %ID%, Descrizione %TEXT%, Importo float, Data %DATE%, idTipo integer, "
+            "Note %TEXT%, bPagata %BOOL%)");
+        for (const char* tipo : {"Luce", "Acqua", "Gas"})
+            Connection.Execute("insert into Tipi (Nome) values (:n)", {{"n", Value(tipo)}});
+        const TDateTime march5 = EncodeDateTime({2024, 3, 5});
+        Connection.Execute("insert into Spese (Descrizione, Importo, Data, idTipo, bPagata) "
+                           "values ('Pulizie', 1234.5, :d, 2, 0)",
+                           {{"d", Value(march5)}});
+        Connection.Execute("insert into Spese (Descrizione, Importo, Data, idTipo, bPagata) "
+                           "values ('Ascensore', 80, :d, 1, 1)",
+                           {{"d", Value(march5)}});
+        Spese.SetConnection(&Connection);
+        Spese.SetSQL("select * from Spese order by idSpesa");
+        Source.SetDataSet(&Spese);
+        Form.resize(600, 400);
+    }
+
+    QString Stored(const std::string& column, int id)
+    {
+        const ResultSet rs = Connection.Query("select " + column + " from Spese where idSpesa = :id", {{"id", Value(id)}});
+        return rs.Cells.empty() ? QString() : QString::fromStdString(rs.Cells[0].ToString());
+    }
+
+    TDBGrid* Grid()
+    {
+        auto* grid = new TDBGrid(&Form);
+        grid->setObjectName(QStringLiteral("grdSpese"));
+        grid->SetAlign(alClient);
+        grid->SetDataSource(&Source);
+        return grid;
+    }
+
+    int ColumnOf(TDBGrid* grid, const char* field)
+    {
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+            if (grid->Columns(i).FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    TADOQuery Spese;
+    TDataSource Source;
+    TForm Form;
+};
+
+TEST_P(DataAwareTest, GridShowsItalianTextsWithNumbersOnTheRight)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int importo = ColumnOf(grid, "Importo");
+    const int data = ColumnOf(grid, "Data");
+    ASSERT_GE(importo, 0);
+    const QModelIndex cell = grid->model()->index(0, importo);
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("1234,5"));
+    EXPECT_EQ(grid->model()->index(0, data).data().toString(), QStringLiteral("05/03/2024"));
+    EXPECT_TRUE(cell.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    EXPECT_EQ(grid->model()->headerData(importo, Qt::Horizontal).toString().toLower(), QStringLiteral("importo"));
+    EXPECT_EQ(Spese.FieldByName("idSpesa")->DataType(), TFieldType::ftAutoInc);
+
+    // The text is painted against the right edge of its cell.
+    support::Grab(&Form, QStringLiteral("grid-") + QString::fromStdString(GetParam()));
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect rect = grid->visualRect(grid->model()->index(1, importo));
+    const QRgb background = image.pixel(rect.left() + 1, rect.center().y());
+    int leftmost = rect.right();
+    int rightmost = rect.left();
+    for (int x = rect.left(); x < rect.right(); ++x)
+        for (int y = rect.top() + 1; y < rect.bottom(); ++y)
+            if (image.pixel(x, y) != background) {
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+    EXPECT_GE(rightmost, rect.right() - 8);
+    EXPECT_GT(leftmost, rect.center().x());
+}
+
+// A column named without a width takes it from its field: a date's is wide enough for the whole date beside the
+// cell's margins, whatever the font's average character.
+// A title wider than its column shows its first letters, drawn where a short title starting with them is drawn.
+TEST_P(DataAwareTest, ATitleWiderThanItsColumnShowsItsFirstLetters)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int descrizione = ColumnOf(grid, "Descrizione");
+    grid->setColumnWidth(descrizione, 40);
+    const auto title = [&](const char* text) {
+        grid->Columns(descrizione).Title = QString::fromLatin1(text);
+        grid->horizontalHeader()->viewport()->update();
+        const int left = grid->horizontalHeader()->sectionViewportPosition(descrizione);
+        return grid->horizontalHeader()->viewport()->grab(QRect(left, 0, 14, grid->horizontalHeader()->height()))
+            .toImage();
+    };
+    EXPECT_EQ(title("Descrizione della spesa"), title("De"));
+    EXPECT_NE(title("Descrizione della spesa"), title("Im"));
+}
+
+TEST_P(DataAwareTest, DateAndAmountColumnsWithoutAWidthHoldTheirWholeText)
+{
+    Connection.Execute("insert into Spese (Descrizione, Importo, Data, idTipo) values ('Tetto', 1234567.89, null, 1)");
+    Spese.SetIndexFieldNames("idSpesa");
+    Spese.Open();
+    Spese.FieldByName("Importo")->DisplayFormat = "#,##0.00";
+    auto* grid = new TDBGrid(&Form);
+    grid->AddColumn(QStringLiteral("Descrizione"));
+    grid->AddColumn(QStringLiteral("Data"));
+    grid->AddColumn(QStringLiteral("Importo"));
+    grid->SetDataSource(&Source);
+    support::Activate(&Form);
+    const QString data = grid->model()->index(0, 1).data().toString();
+    ASSERT_EQ(data, QStringLiteral("05/03/2024"));
+    EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(data) + 6);
+    const QString importo = grid->model()->index(Spese.RecordCount() - 1, 2).data().toString();
+    ASSERT_EQ(importo, QStringLiteral("1.234.567,89"));
+    EXPECT_GE(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance(importo) + 6);
+}
+
+TEST_P(DataAwareTest, CellEditedThenLeftForTheNextRowIsPostedAndEscapeRestores)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int descrizione = ColumnOf(grid, "Descrizione");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, descrizione));
+    QTest::keyClick(grid, 'L');
+    EXPECT_EQ(Spese.State(), TDataSetState::dsEdit);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    QTest::keyClicks(editor, QStringLiteral("uce scale"));
+    QTest::keyClick(editor, Qt::Key_Down);
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Spese.RecNo(), 2);
+    EXPECT_EQ(Stored("Descrizione", 1), QStringLiteral("Luce scale"));
+    EXPECT_EQ(grid->model()->index(0, descrizione).data().toString(), QStringLiteral("Luce scale"));
+
+    // Escape in the cell: the set is cancelled and the old text is back.
+    QTest::keyClick(grid, 'G');
+    editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, QStringLiteral("as"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(grid->model()->index(1, descrizione).data().toString(), QStringLiteral("Ascensore"));
+
+    // A value already written into the field: Escape in the grid cancels the record.
+    QTest::keyClick(grid, 'G');
+    editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, QStringLiteral("as"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "Gas");
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "Ascensore");
+    EXPECT_EQ(Stored("Descrizione", 2), QStringLiteral("Ascensore"));
+}
+
+// The set moved from elsewhere (a navigator, a command, code) while a control still holds what is being typed: the
+// text is posted with the row, not lost.
+TEST_P(DataAwareTest, WhatIsBeingTypedIsPostedWhenTheSetMovesFromElsewhere)
+{
+    for (const bool inGriglia : {true, false}) {
+        SCOPED_TRACE(inGriglia ? "griglia" : "casella");
+        Spese.Close();
+        Connection.Execute("update Spese set Descrizione='Pulizie' where idSpesa=1");
+        Spese.Open();
+        TDBGrid* grid = nullptr;
+        TDBEdit* edit = nullptr;
+        if (inGriglia) {
+            grid = Grid();
+        } else {
+            edit = new TDBEdit(&Form);
+            edit->SetDataSource(&Source);
+            edit->SetDataField(QStringLiteral("Descrizione"));
+        }
+        support::Activate(&Form);
+        if (inGriglia) {
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, ColumnOf(grid, "Descrizione")));
+            QTest::keyClick(grid, 'S');
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cale"));
+        } else {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("Scale"));
+        }
+        ASSERT_EQ(Spese.State(), TDataSetState::dsEdit);
+        Spese.Next();
+        EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Spese.RecNo(), 2);
+        EXPECT_EQ(Stored("Descrizione", 1), QStringLiteral("Scale"));
+        delete grid;
+        delete edit;
+    }
+}
+
+TEST_P(DataAwareTest, DownFromTheLastRowAppendsAndLeavingItPosts)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int descrizione = ColumnOf(grid, "Descrizione");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, descrizione));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(Spese.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    // An untouched new row takes no second one.
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+
+    QTest::keyClick(grid, 'T');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("elefono"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Count("select count(*) from Spese where Descrizione = 'Telefono'"), 1);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->model()->index(2, descrizione).data().toString(), QStringLiteral("Telefono"));
+
+    // Escape drops a new row; Ctrl+Delete asks, then deletes.
+    grid->setCurrentIndex(grid->model()->index(2, descrizione));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    support::AnswerWith(IDOK, QStringLiteral("conferma eliminazione"));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Count("select count(*) from Spese"), 2);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+}
+
+TEST_P(DataAwareTest, PaintingAThousandRowsMovesNoCursor)
+{
+    Connection.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 998) "
+                       "insert into Spese (Descrizione, Importo, idTipo) select 'Riga', i * 1.5, 1 from n");
+    Spese.Open();
+    ASSERT_EQ(Spese.RecordCount(), 1000);
+    Spese.SetRecNo(500);
+    int scrolls = 0;
+    Spese.BeforeScroll = [&](TDataSet*) { ++scrolls; };
+    Spese.AfterScroll = [&](TDataSet*) { ++scrolls; };
+    int changes = 0;
+    Source.OnDataChange = [&](TDataSource*, TField*) { ++changes; };
+    TDBGrid* grid = Grid();
+    grid->SetAlign(alNone);
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    grid->resize(500, grid->horizontalHeader()->height() + 1000 * rowHeight + 8);
+    const QImage image = grid->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(grid->rowAt(999 * rowHeight + 2), 999);
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(Spese.RecNo(), 500);
+}
+
+TEST_P(DataAwareTest, APaintWorksEachRowsCalculatedFieldsOutOnce)
+{
+    Connection.Execute("insert into Spese (Descrizione, Importo, idTipo) values ('Gas', 12, 3)");
+    Spese.AddCalcField("calTipo", TFieldType::ftString);
+    std::map<int, int> volte;
+    Spese.OnCalcFields = [&](TDataSet* ds) {
+        ++volte[ds->FieldByName("idSpesa")->AsInteger()];
+        const ResultSet tipo = Connection.Query("select Nome from Tipi where idTipo = :t",
+                                                {{"t", ds->FieldByName("idTipo")->Value()}});
+        ds->FieldByName("calTipo")->SetAsString(tipo.RowCount() == 1 ? tipo.Cells[0].ToString() : std::string());
+    };
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int colonna = ColumnOf(grid, "calTipo");
+    ASSERT_GE(colonna, 0);
+    ASSERT_GT(grid->ColumnCount(), 3);
+    volte.clear();
+    grid->viewport()->grab();
+    // The current row is the data set's own record; the other two are painted through display records.
+    EXPECT_EQ(volte, (std::map<int, int>{{2, 1}, {3, 1}}));
+    EXPECT_EQ(grid->model()->index(2, colonna).data().toString(), QStringLiteral("Gas"));
+
+    // A name changed between two paints shows in the next one.
+    Connection.Execute("update Tipi set Nome = 'Metano' where idTipo = 3");
+    volte.clear();
+    grid->viewport()->grab();
+    EXPECT_EQ(volte, (std::map<int, int>{{2, 1}, {3, 1}}));
+    EXPECT_EQ(grid->model()->index(2, colonna).data().toString(), QStringLiteral("Metano"));
+}
+
+// A lookup column is edited with the list of its lookup rows: the choice goes into the key field and the column
+// shows it. A lookup whose key field cannot be written stays shown only.
+TEST_P(DataAwareTest, ALookupColumnIsChosenFromItsListAndWritesTheKey)
+{
+    TADOQuery tipi;
+    tipi.SetConnection(&Connection);
+    tipi.SetSQL("select * from Tipi order by Nome");
+    tipi.Open();
+    Spese.AddLookupField("calTipo", TFieldType::ftString, "idTipo", &tipi, "idTipo", "Nome");
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int tipo = ColumnOf(grid, "calTipo");
+    ASSERT_GE(tipo, 0);
+    EXPECT_EQ(grid->model()->index(0, tipo).data().toString(), QStringLiteral("Acqua"));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, tipo));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("Acqua"));
+    EXPECT_EQ(list->itemText(2), QStringLiteral("Luce"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Acqua"));
+    list->setCurrentIndex(list->findText(QStringLiteral("Gas")));
+    QTest::keyClick(list, Qt::Key_Return);
+    support::ProcessEvents();
+    grid->setCurrentIndex(grid->model()->index(1, tipo));
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Stored("idTipo", 1), QStringLiteral("3"));
+    EXPECT_EQ(grid->model()->index(0, tipo).data().toString(), QStringLiteral("Gas"));
+    EXPECT_EQ(tipi.RecNo(), 1);
+
+    Spese.FieldByName("idTipo")->ReadOnly = true;
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(1, tipo)) & Qt::ItemIsEditable);
+}
+
+TEST_P(DataAwareTest, APickListOffersItsTextsAndTakesAnyTypedText)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    const int descrizione = ColumnOf(grid, "Descrizione");
+    ASSERT_GE(descrizione, 0);
+    grid->Columns(descrizione).PickList = {QStringLiteral("Luce scale"), QStringLiteral("Pulizie")};
+    support::Activate(&Form);
+    grid->setFocus();
+    const auto scegli = [&](int riga) {
+        grid->setCurrentIndex(grid->model()->index(riga, descrizione));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* focus = QApplication::focusWidget();
+        auto* list = qobject_cast<QComboBox*>(focus);
+        return list != nullptr || focus == nullptr ? list : qobject_cast<QComboBox*>(focus->parentWidget());
+    };
+    QComboBox* list = scegli(0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("Luce scale"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Pulizie")) << "the cell's own text";
+    list->setCurrentIndex(0);
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    support::ProcessEvents();
+    grid->setCurrentIndex(grid->model()->index(1, descrizione));
+    support::ProcessEvents();
+    EXPECT_EQ(Stored("Descrizione", 1), QStringLiteral("Luce scale"));
+
+    list = scegli(1);
+    ASSERT_NE(list, nullptr);
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("Portineria"));
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    support::ProcessEvents();
+    grid->setCurrentIndex(grid->model()->index(0, descrizione));
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Stored("Descrizione", 2), QStringLiteral("Portineria"));
+}
+
+TEST_P(DataAwareTest, LookupComboShowsTheListTextAndWritesTheKey)
+{
+    TADOQuery tipi;
+    tipi.SetConnection(&Connection);
+    tipi.SetSQL("select * from Tipi order by idTipo");
+    TDataSource tipiSource(&tipi);
+    tipi.Open();
+    Spese.Open();
+    auto* combo = new TDBLookupComboBox(&Form);
+    combo->SetListSource(&tipiSource);
+    combo->SetKeyField(QStringLiteral("idTipo"));
+    combo->SetListField(QStringLiteral("Nome"));
+    combo->SetDataSource(&Source);
+    combo->SetDataField(QStringLiteral("idTipo"));
+    support::Activate(&Form);
+    EXPECT_EQ(combo->Text(), QStringLiteral("Acqua"));
+    Spese.Next();
+    EXPECT_EQ(combo->Text(), QStringLiteral("Luce"));
+
+    const int gas = combo->findText(QStringLiteral("Gas"));
+    combo->setCurrentIndex(gas);
+    emit combo->activated(gas);
+    EXPECT_EQ(Spese.State(), TDataSetState::dsEdit);
+    Spese.Post();
+    EXPECT_EQ(Stored("idTipo", 2), QStringLiteral("3"));
+    EXPECT_EQ(tipi.RecNo(), 1);
+}
+
+TEST_P(DataAwareTest, LookupComboFindsItsRowWhateverTheOrderAndTheKind)
+{
+    Connection.Execute("insert into Tipi (Nome) values ('Acqua')");
+    Connection.Execute("insert into Spese (Descrizione, idTipo) values ('gas', 9)");
+    TADOQuery tipi;
+    tipi.SetConnection(&Connection);
+    // Rows: Luce 1, Gas 3, Acqua 2, Acqua 4.
+    tipi.SetSQL("select * from Tipi order by Nome desc, idTipo");
+    TDataSource tipiSource(&tipi);
+    tipi.Open();
+    Spese.Open();
+    const auto combo = [&](const char* key, const char* data) {
+        auto* made = new TDBLookupComboBox(&Form);
+        made->SetListSource(&tipiSource);
+        made->SetKeyField(QString::fromLatin1(key));
+        made->SetListField(QStringLiteral("Nome"));
+        made->SetDataSource(&Source);
+        made->SetDataField(QString::fromLatin1(data));
+        return made;
+    };
+    TDBLookupComboBox* byId = combo("idTipo", "idTipo");
+    TDBLookupComboBox* byName = combo("Nome", "Descrizione");
+    support::Activate(&Form);
+    // Per record: the id's row (-1: none), the text's row (letter case aside).
+    const std::pair<int, int> expected[] = {{2, -1}, {0, -1}, {-1, 1}};
+    for (const auto& [id, name] : expected) {
+        EXPECT_EQ(byId->currentIndex(), id) << Spese.RecNo();
+        EXPECT_EQ(byName->currentIndex(), name) << Spese.RecNo();
+        Spese.Next();
+    }
+}
+
+TEST_P(DataAwareTest, EditTypingEditsLeavingWritesAndPostTakesWhatIsTyped)
+{
+    Spese.Open();
+    auto* edit = new TDBEdit(&Form);
+    edit->SetDataSource(&Source);
+    edit->SetDataField(QStringLiteral("Descrizione"));
+    auto* other = new TDBEdit(&Form);
+    other->SetBounds(0, 40, 100, 22);
+    other->SetDataSource(&Source);
+    other->SetDataField(QStringLiteral("Note"));
+    auto* text = new TDBText(&Form);
+    text->SetBounds(0, 80, 100, 22);
+    text->SetDataSource(&Source);
+    text->SetDataField(QStringLiteral("Importo"));
+    auto* paid = new TDBCheckBox(&Form);
+    paid->SetBounds(0, 120, 100, 22);
+    paid->SetDataSource(&Source);
+    paid->SetDataField(QStringLiteral("bPagata"));
+    support::Activate(&Form);
+    EXPECT_EQ(edit->Text(), QStringLiteral("Pulizie"));
+    EXPECT_EQ(text->text(), QStringLiteral("1234,5"));
+    EXPECT_FALSE(paid->isChecked());
+
+    support::Type(edit, QStringLiteral(" scale"));
+    EXPECT_EQ(Spese.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "Pulizie");
+    other->setFocus();
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "Pulizie scale");
+
+    // Escape gives back the field's text; a post takes what the focused control holds.
+    support::Type(other, QStringLiteral("x"));
+    support::Key(other, Qt::Key_Escape);
+    EXPECT_EQ(other->Text(), QString());
+    support::Type(other, QStringLiteral("Nota"));
+    Spese.Post();
+    EXPECT_EQ(Stored("Descrizione", 1), QStringLiteral("Pulizie scale"));
+    EXPECT_EQ(Stored("Note", 1), QStringLiteral("Nota"));
+
+    support::Click(paid, QPoint(6, paid->height() / 2));
+    EXPECT_EQ(Spese.State(), TDataSetState::dsEdit);
+    Spese.Next();
+    EXPECT_EQ(Count("select count(*) from Spese where idSpesa = 1 and bPagata = 1"), 1);
+    EXPECT_TRUE(paid->isChecked());
+    EXPECT_EQ(edit->Text(), QStringLiteral("Ascensore"));
+}
+
+// A date the field refuses is reported once when the box is left; the message taking the focus to its own window,
+// and the focus coming back, neither leave nor enter the box again.
+TEST_P(DataAwareTest, ARefusedDateIsReportedOnceWhateverWindowTakesTheFocus)
+{
+    Spese.Open();
+    auto* data = new TDBEdit(&Form);
+    data->SetDataSource(&Source);
+    data->SetDataField(QStringLiteral("Data"));
+    auto* altro = new TDBEdit(&Form);
+    altro->SetBounds(0, 40, 100, 22);
+    altro->SetDataSource(&Source);
+    altro->SetDataField(QStringLiteral("Note"));
+    std::vector<std::string> errori;
+    Application()->OnException = [&](QObject*, const std::exception& error) { errori.push_back(error.what()); };
+    support::Activate(&Form);
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClicks(data, QStringLiteral("31/13/2024"));
+    altro->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(errori.size(), 1u);
+    for (const Qt::FocusReason motivo : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent uscita(QEvent::FocusOut, motivo);
+        QCoreApplication::sendEvent(data, &uscita);
+        QFocusEvent entrata(QEvent::FocusIn, motivo);
+        QCoreApplication::sendEvent(data, &entrata);
+    }
+    EXPECT_EQ(errori.size(), 1u);
+    EXPECT_EQ(data->text(), QStringLiteral("31/13/2024"));
+    Application()->OnException = nullptr;
+    Spese.Cancel();
+}
+
+TEST_P(DataAwareTest, MemoKeepsLineEnds)
+{
+    Spese.Open();
+    auto* memo = new TDBMemo(&Form);
+    memo->SetDataSource(&Source);
+    memo->SetDataField(QStringLiteral("Note"));
+    support::Activate(&Form);
+    support::Type(memo, QStringLiteral("prima"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("seconda"));
+    Spese.Post();
+    EXPECT_EQ(Stored("Note", 1), QStringLiteral("prima\r\nseconda"));
+}
+
+TEST_P(DataAwareTest, ControlFindsItsFieldAgainWhenTheFieldsOrTheSetChange)
+{
+    Spese.Open();
+    auto* text = new TDBText(&Form);
+    text->SetDataSource(&Source);
+    text->SetDataField(QStringLiteral("Extra"));
+    support::Activate(&Form);
+    EXPECT_EQ(text->text(), QString());
+
+    Spese.Close();
+    Spese.SetSQL("select idSpesa, Descrizione as Extra from Spese order by idSpesa");
+    Spese.Open();
+    EXPECT_EQ(text->text(), QStringLiteral("Pulizie"));
+
+    Spese.Close();
+    Spese.AddCalcField("Calcolato", TFieldType::ftString);
+    Spese.OnCalcFields = [](TDataSet* ds) {
+        ds->FieldByName("Calcolato")->SetAsString("c" + ds->FieldByName("Extra")->AsString());
+    };
+    Spese.Open();
+    text->SetDataField(QStringLiteral("Calcolato"));
+    EXPECT_EQ(text->text(), QStringLiteral("cPulizie"));
+    Spese.Next();
+    EXPECT_EQ(text->text(), QStringLiteral("cAscensore"));
+
+    TADOQuery tipi;
+    tipi.SetConnection(&Connection);
+    tipi.SetSQL("select Nome as Calcolato from Tipi order by idTipo");
+    tipi.Open();
+    Source.SetDataSet(&tipi);
+    EXPECT_EQ(text->text(), QStringLiteral("Luce"));
+    Source.SetDataSet(&Spese);
+    EXPECT_EQ(text->text(), QStringLiteral("cAscensore"));
+}
+
+TEST_P(DataAwareTest, AnEditOnAHiddenPageShowsTheCurrentRowWhenShownOrRead)
+{
+    auto* pagine = new TPageControl(&Form);
+    pagine->SetAlign(alClient);
+    TTabSheet* prima = pagine->AddPage(QStringLiteral("tbsPrima"), QStringLiteral("Prima"));
+    TTabSheet* seconda = pagine->AddPage(QStringLiteral("tbsSeconda"), QStringLiteral("Seconda"));
+    auto* visibile = new TDBEdit(prima);
+    visibile->SetDataSource(&Source);
+    visibile->SetDataField(QStringLiteral("Descrizione"));
+    auto* nascosta = new TDBEdit(seconda);
+    nascosta->SetDataSource(&Source);
+    nascosta->SetDataField(QStringLiteral("Descrizione"));
+    auto* letta = new TDBEdit(seconda);
+    letta->SetDataSource(&Source);
+    letta->SetDataField(QStringLiteral("Descrizione"));
+    Spese.Open();
+    support::Activate(&Form);
+    pagine->SetActivePage(prima);
+    support::ProcessEvents();
+
+    Spese.Next();
+    EXPECT_EQ(visibile->text(), QStringLiteral("Ascensore"));
+    EXPECT_EQ(letta->Text(), QStringLiteral("Ascensore")) << "read through the control, also while hidden";
+    Spese.First();
+    pagine->SetActivePage(seconda);
+    support::ProcessEvents();
+    EXPECT_EQ(nascosta->text(), QStringLiteral("Pulizie"));
+    EXPECT_EQ(letta->text(), QStringLiteral("Pulizie"));
+    Spese.Next();
+    EXPECT_EQ(nascosta->text(), QStringLiteral("Ascensore")) << "shown, it follows every move";
+}
+
+TEST_P(DataAwareTest, AGridReadAgainGivesItsColumnsTheirWidths)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    const int importo = ColumnOf(grid, "Importo");
+    ASSERT_GE(importo, 0);
+    const int larghezza = grid->columnWidth(importo);
+    ASSERT_GT(larghezza, 0);
+
+    grid->Columns(importo).Width = larghezza + 40;
+    Spese.Refresh();
+    EXPECT_EQ(grid->columnWidth(importo), larghezza + 40) << "a width changed in code";
+    grid->setColumnWidth(importo, 15);
+    Spese.Refresh();
+    EXPECT_EQ(grid->columnWidth(importo), larghezza + 40) << "the column's width over one dragged on the header";
+    Spese.Refresh();
+    EXPECT_EQ(grid->columnWidth(importo), larghezza + 40);
+}
+
+TEST_P(DataAwareTest, TheGridScrollsToTheCurrentRowOnceTheEventsRun)
+{
+    Connection.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 998) "
+                       "insert into Spese (Descrizione, Importo, idTipo) select 'Riga', i * 1.5, 1 from n");
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    support::ProcessEvents();
+    for (int riga : {700, 20, 999}) {
+        for (int passo = 0; passo < 5; ++passo)
+            Spese.SetRecNo(riga - passo);
+        support::ProcessEvents();
+        EXPECT_EQ(grid->currentIndex().row(), riga - 5);
+        EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()))) << riga;
+    }
+}
+
+TEST_P(DataAwareTest, GridLinesLieWhereTheViewsOwnPenWouldDrawThem)
+{
+    Connection.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 40) "
+                       "insert into Spese (Descrizione, Importo, idTipo) select 'Riga', i * 1.5, 1 from n");
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    support::ProcessEvents();
+    QWidget* viewport = grid->viewport();
+    // The whole view and a region of two pieces, painted on a background no cell or line has.
+    const auto shots = [&] {
+        std::vector<QImage> images;
+        const QRegion pieces = QRegion(10, 5, 120, 40) + QRegion(200, 60, 90, 90);
+        for (const QRegion& region : {QRegion(viewport->rect()), pieces}) {
+            QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::magenta);
+            viewport->render(&image, QPoint(), region);
+            images.push_back(image);
+        }
+        return images;
+    };
+    const auto compare = [&](const char* situation) {
+        const QRect first = grid->visualRect(grid->indexAt(QPoint(1, 1)));
+        const std::vector<QImage> own = shots();
+        grid->setGridStyle(Qt::SolidLine);
+        const std::vector<QImage> pen = shots();
+        grid->setGridStyle(Qt::NoPen);
+        ASSERT_EQ(own.size(), pen.size());
+        for (std::size_t i = 0; i < own.size(); ++i)
+            EXPECT_TRUE(own[i] == pen[i]) << situation << ", shot " << i;
+        // Lines were drawn: the pixels right of and below the top left cell are neither cell nor background.
+        const QRgb cell = own[0].pixel(first.center());
+        const QRgb line = own[0].pixel(first.right() + 1, first.center().y());
+        EXPECT_NE(line, cell) << situation;
+        EXPECT_NE(line, qRgb(255, 0, 255)) << situation;
+        EXPECT_EQ(own[0].pixel(first.center().x(), first.bottom() + 1), line) << situation;
+    };
+    compare("first rows");
+    grid->verticalScrollBar()->setValue(7);
+    grid->setColumnHidden(1, true);
+    compare("scrolled, a column hidden");
+    grid->setColumnHidden(1, false);
+    grid->resize(260, 200);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    compare("narrow and scrolled sideways");
+}
+
+// The control grid: one panel per record; the current record's controls are live, the others show their records,
+// and a click on another panel's check box edits that panel's record.
+TEST_P(DataAwareTest, ControlGridPanelsShowTheirRecordsAndAClickEditsThePanelsOwn)
+{
+    Spese.Open();
+    auto* griglia = new TDBCtrlGrid(&Form);
+    griglia->SetLayout(2, 1);
+    griglia->OnCreatePanel = [](QWidget* panel) {
+        auto* riga = new QHBoxLayout(panel);
+        auto* testo = new TDBText(panel);
+        testo->SetDataField(QStringLiteral("Descrizione"));
+        auto* spunta = new TDBCheckBox(panel);
+        spunta->SetDataField(QStringLiteral("bPagata"));
+        spunta->SetCaption(QStringLiteral("pagata"));
+        riga->addWidget(testo);
+        riga->addWidget(spunta);
+    };
+    griglia->SetDataSource(&Source);
+    griglia->resize(500, 80);
+    support::Activate(&Form);
+    const std::vector<QWidget*>& pannelli = griglia->Panels();
+    ASSERT_EQ(pannelli.size(), 2u);
+    auto testo = [&](int i) { return pannelli[i]->findChild<TDBText*>()->text(); };
+    auto spunta = [&](int i) { return pannelli[i]->findChild<TDBCheckBox*>(); };
+    EXPECT_EQ(griglia->ActivePanel(), pannelli[0]);
+    EXPECT_EQ(testo(0), QStringLiteral("Pulizie"));
+    EXPECT_EQ(testo(1), QStringLiteral("Ascensore"));
+    EXPECT_FALSE(spunta(0)->isChecked());
+    EXPECT_TRUE(spunta(1)->isChecked());
+
+    QTest::mouseClick(spunta(1), Qt::LeftButton, {}, QPoint(5, spunta(1)->height() / 2));
+    EXPECT_EQ(Spese.RecNo(), 2);
+    EXPECT_EQ(griglia->ActivePanel(), pannelli[1]);
+    EXPECT_EQ(Spese.State(), TDataSetState::dsEdit);
+    EXPECT_FALSE(Spese.FieldByName("bPagata")->AsBoolean());
+    Spese.Post();
+    EXPECT_EQ(Count("select count(*) from Spese where bPagata=0"), 2);
+    EXPECT_FALSE(spunta(1)->isChecked());
+    EXPECT_EQ(testo(0), QStringLiteral("Pulizie"));
+
+    // One panel a page: the other record is reached by moving the set, and the bar shows.
+    auto* stretta = new TDBCtrlGrid(&Form);
+    stretta->SetLayout(1, 1);
+    stretta->OnCreatePanel = [](QWidget* panel) {
+        auto* riga = new QHBoxLayout(panel);
+        auto* testo = new TDBText(panel);
+        testo->SetDataField(QStringLiteral("Descrizione"));
+        riga->addWidget(testo);
+    };
+    stretta->SetDataSource(&Source);
+    stretta->show();
+    Spese.First();
+    ASSERT_EQ(stretta->Panels().size(), 1u);
+    EXPECT_EQ(stretta->Panels()[0]->findChild<TDBText*>()->text(), QStringLiteral("Pulizie"));
+    Spese.Last();
+    EXPECT_EQ(stretta->Panels()[0]->findChild<TDBText*>()->text(), QStringLiteral("Ascensore"));
+    EXPECT_EQ(stretta->PanelRecNo(stretta->Panels()[0]), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, DataAwareTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace db::test
