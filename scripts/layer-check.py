@@ -3,9 +3,9 @@
 
 Every folder with a condavero_library() is a library; its files are the sources and headers directly in the folder.
 A project header belongs to the library of its folder. The check fails when a file includes a library of a higher
-layer, when an include breaks a "never" rule, when the libraries of one layer (other than a group) include each other
-round in a cycle, and when a library's project links differ from the libraries its files include. The files of the
-test folders listed as running without an application may not reach a Qt Widgets header either.
+layer, when an include or a link line breaks a "never" rule, when the libraries of one layer (other than a group)
+include each other round in a cycle, and when a library's project links differ from the libraries its files include.
+The files of the test folders listed as running without an application may not reach a Qt screen header either.
 
 Usage: layer-check.py [--root FOLDER] [--order FILE] [--qt-headers FOLDER]
 """
@@ -18,7 +18,7 @@ import sys
 
 SOURCE_SUFFIXES = ('.cpp', '.h')
 SKIPPED_FOLDERS = ('tests', 'bench', 'build', '.git')
-WIDGETS = 'Qt Widgets'
+WIDGETS = 'Qt screen'
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"\n]+)[>"]', re.M)
 COMMAND = re.compile(r'\b(condavero_library|target_link_libraries)\s*\(([^)]*)\)', re.S)
@@ -33,10 +33,8 @@ class Order:
         self.path = shown  # the name of the file in what the check prints
         self.layers = []          # (line, [folders], is_group), bottom first
         self.never = []           # (line, [from folders], [to folders] or ['*'] or [WIDGETS])
-        self.widget_modules = []
+        self.widget_modules = []  # the Qt modules of the screen, as their header folders are named
         self.tests_without_widgets = []  # (line, test folder)
-        self.widgets_allowed = {}  # file -> line of the order file
-        self.climbs_allowed = {}   # (file, included header) -> line of the order file
         self.errors = []
         self._read()
 
@@ -63,18 +61,10 @@ class Order:
                     right = right.strip()
                     targets = [WIDGETS] if right == WIDGETS else right.split()
                     self.never.append((where, left.split(), targets))
-                elif section == 'qt widgets modules':
+                elif section == 'qt screen modules':
                     self.widget_modules.extend(line.split())
                 elif section == 'tests without an application':
                     self.tests_without_widgets.extend((where, folder) for folder in line.split())
-                elif section == 'qt widgets allowed':
-                    self.widgets_allowed[line] = where
-                elif section == 'climbs allowed':
-                    left, arrow, right = line.partition('->')
-                    if not arrow or len(left.split()) != 1 or len(right.split()) != 1:
-                        self.errors.append(f'{where}: an allowed climb reads "FILE -> HEADER"')
-                        continue
-                    self.climbs_allowed[(left.strip(), right.strip())] = where
                 else:
                     self.errors.append(f'{where}: line outside a known section')
 
@@ -121,7 +111,15 @@ def read_libraries(root):
                 links[name].setdefault(item, cmake)
     project_links = {name: {item: cmake for item, cmake in links.get(name, {}).items() if item in folders}
                      for name in folders}
-    return folders, project_links, lists
+    outside_links = {name: {item: cmake for item, cmake in links.get(name, {}).items() if item not in folders}
+                     for name in folders}
+    return folders, project_links, outside_links, lists
+
+
+def qt_module(item):
+    """The header folder of the Qt module a link item names ("Qt6::Widgets" -> "QtWidgets"); None for others."""
+    match = re.fullmatch(r'Qt6?::(\w+)', item)
+    return f'Qt{match.group(1)}' if match else None
 
 
 def find_qt_headers(given):
@@ -273,19 +271,19 @@ def check_tests(root, order, modules, headers, closure):
             continue
         for rel, line, kind, target in test_includes(root, folder):
             if kind == '<' and is_widgets_header(target, modules, headers):
-                problems.append(f'{rel}:{line}: {folder} includes the Qt Widgets header <{target}> '
+                problems.append(f'{rel}:{line}: {folder} includes the Qt screen header <{target}> '
                                 f'(without an application, {where})')
             elif kind == '"' and os.path.isfile(os.path.join(root, target)):
                 chain = closure.reach(target)
                 if chain:
-                    problems.append(f'{rel}:{line}: {folder} reaches the Qt Widgets header <{chain[-1]}> through '
+                    problems.append(f'{rel}:{line}: {folder} reaches the Qt screen header <{chain[-1]}> through '
                                     f'{" -> ".join(chain[:-1])} (without an application, {where})')
     return problems
 
 
 def check(root, order, qt_headers):
     problems = list(order.errors)
-    folders, links, lists = read_libraries(root)
+    folders, links, outside, lists = read_libraries(root)
     for name, folder in sorted(folders.items()):
         if order.layer_of(folder) is None:
             problems.append(f'{lists[name]}: library {name} ({folder}) has no layer in {order.path}')
@@ -302,25 +300,18 @@ def check(root, order, qt_headers):
     includes, by_folder = scan(root, folders)
 
     used = {}       # library -> {included library: (file, line)}
-    widget_files = set()
-    project_includes = set()  # (file, header)
     for name, rel, line, kind, target in includes:
         source = folders[name]
         if kind == '<' and is_widgets_header(target, modules, headers):
-            widget_files.add(rel)
             for where, froms, tos in order.never:
-                if tos == [WIDGETS] and any(under(source, f) for f in froms) and rel not in order.widgets_allowed:
-                    problems.append(f'{rel}:{line}: {source} includes the Qt Widgets header <{target}> '
+                if tos == [WIDGETS] and any(under(source, f) for f in froms):
+                    problems.append(f'{rel}:{line}: {source} includes the Qt screen header <{target}> '
                                     f'(never, {where})')
             continue
         included = owner(root, target, by_folder) if kind == '"' else None
         if included is None or included == name:
             continue
         destination = folders[included]
-        project_includes.add((rel, target))
-        # An allowed climb reads a header of constants: it needs no link, and no link is asked for.
-        if (rel, target) in order.climbs_allowed:
-            continue
         used.setdefault(name, {}).setdefault(included, (rel, line))
         mine = order.layer_of(source)
         theirs = order.layer_of(destination)
@@ -339,26 +330,37 @@ def check(root, order, qt_headers):
     closure = WidgetClosure(root, modules, headers)
     for name, rel, line, kind, target in includes:
         source = folders[name]
-        if kind != '"' or rel in order.widgets_allowed or not os.path.isfile(os.path.join(root, target)):
+        if kind != '"' or not os.path.isfile(os.path.join(root, target)):
             continue
         for where, froms, tos in order.never:
             if tos != [WIDGETS] or not any(under(source, f) for f in froms):
                 continue
             chain = closure.reach(target)
             if chain:
-                widget_files.add(rel)
-                problems.append(f'{rel}:{line}: {source} reaches the Qt Widgets header <{chain[-1]}> through '
+                    problems.append(f'{rel}:{line}: {source} reaches the Qt screen header <{chain[-1]}> through '
                                 f'{" -> ".join(chain[:-1])} (never, {where})')
 
     problems.extend(check_tests(root, order, modules, headers, closure))
 
-    for rel, where in sorted(order.widgets_allowed.items()):
-        if rel not in widget_files:
-            problems.append(f'{where}: {rel} includes no Qt Widgets header any more: take it off the list')
-
-    for (rel, target), where in sorted(order.climbs_allowed.items()):
-        if (rel, target) not in project_includes:
-            problems.append(f'{where}: {rel} includes {target} no more: take it off the list')
+    for name, folder in sorted(folders.items()):
+        for where, froms, tos in order.never:
+            if not any(under(folder, f) for f in froms):
+                continue
+            if tos == [WIDGETS]:
+                for item, cmake in sorted(outside.get(name, {}).items()):
+                    if qt_module(item) in modules:
+                        problems.append(f'{cmake}: library {name} ({folder}) links the Qt screen module {item} '
+                                        f'(never, {where})')
+                continue
+            for other, cmake in sorted(links.get(name, {}).items()):
+                destination = folders[other]
+                if tos == ['*']:
+                    broken = not any(under(destination, f) for f in froms if under(folder, f))
+                else:
+                    broken = any(under(destination, t) for t in tos)
+                if broken:
+                    problems.append(f'{cmake}: library {name} ({folder}) links {other} of {destination} '
+                                    f'(never, {where})')
 
     for where, names, group in order.layers:
         if group:

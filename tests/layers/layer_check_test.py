@@ -85,35 +85,53 @@ class PlantedBreaks(unittest.TestCase):
         cls.addClassCleanup(scratch.cleanup)
         tree = Tree(scratch.name)
 
-        source, line = tree.plant('data', '"screen/forms/accounting/Capitoli.h"')
+        source, line = tree.plant('engine/data', '"screen/forms/accounting/Capitoli.h"')
         cls.climb = [
-            re.escape(f'{source}:{line}: data includes screen/forms/accounting/Capitoli.h of screen/forms/accounting, '
-                      'a higher layer'),
+            re.escape(f'{source}:{line}: engine/data includes screen/forms/accounting/Capitoli.h of '
+                      'screen/forms/accounting, a higher layer'),
+            never(f'{source}:{line}: engine/data includes screen/forms/accounting/Capitoli.h of screen/forms/accounting'),
             re.escape(f'engine/data/CMakeLists.txt: library data includes forms_accounting ({source}:{line}) '
                       'but does not link it'),
-            re.escape(f'{source}:{line}: data reaches the Qt Widgets header <') + r'\w+'
+            re.escape(f'{source}:{line}: engine/data reaches the Qt screen header <') + r'\w+'
             + re.escape('> through screen/forms/accounting/Capitoli.h') + r'.*']
         source, line = tree.plant('engine/data/settings', '"engine/schema/Archive.h"')
         tree.link('engine/data/settings', 'data_settings', 'schema')
-        cls.never = [never(f'{source}:{line}: engine/data/settings includes engine/schema/Archive.h of schema')]
-        source, line = tree.plant('recalc', '<QPushButton>')
-        cls.widgets = [never(f'{source}:{line}: recalc includes the Qt Widgets header <QPushButton>')]
-        source, line = tree.plant('business', '"screen/platform/vcl/Application.h"')
-        cls.reached = [re.escape(f'{source}:{line}: business reaches the Qt Widgets header <') + r'\w+'
-                       + re.escape('> through screen/platform/vcl/Application.h') + r'.* \(never, scripts/layers\.txt:\d+\)']
-        source, line = tree.plant('fiscal', f'"{tree.header("dossiers")}"')
-        tree.link('fiscal', 'fiscal', 'dossiers')
-        tree.plant('dossiers', f'"{tree.header("fiscal")}"')
-        cls.cycle = [re.escape(f'{source}:{line}: fiscal includes dossiers, which leans back on it') + '.*',
-                     r'dossiers/\w+\.(cpp|h):\d+: dossiers includes fiscal, which leans back on it.*']
+        cls.never = [never(f'{source}:{line}: engine/data/settings includes engine/schema/Archive.h of engine/schema')]
+        source, line = tree.plant('engine/recalc', '<QPushButton>')
+        cls.widgets = [never(f'{source}:{line}: engine/recalc includes the Qt screen header <QPushButton>')]
+        source, line = tree.plant('engine/fiscal', '<QPrinter>')
+        cls.widgets.append(never(f'{source}:{line}: engine/fiscal includes the Qt screen header <QPrinter>'))
+        source, line = tree.plant('engine/business', '"engine/common/QtText.h"')
+        tree.link('engine/business', 'business', 'common_forms')
+        cls.linked = [
+            never('engine/business/CMakeLists.txt: library business (engine/business) links common_forms of '
+                  'screen/common/forms'),
+            re.escape('engine/business/CMakeLists.txt: library business links common_forms but no file includes it')]
+        tree.link('engine/schema', 'schema', 'Qt6::Widgets')
+        cls.linked.append(never('engine/schema/CMakeLists.txt: library schema (engine/schema) links the Qt screen '
+                                'module Qt6::Widgets'))
+        source, line = tree.plant('engine/app/context', '"screen/platform/vcl/Application.h"')
+        cls.reached = [
+            re.escape(f'{source}:{line}: engine/app/context reaches the Qt screen header <') + r'\w+'
+            + re.escape('> through screen/platform/vcl/Application.h') + r'.* \(never, scripts/layers\.txt:\d+\)',
+            never(f'{source}:{line}: engine/app/context includes screen/platform/vcl/Application.h of '
+                  'screen/platform/vcl'),
+            re.escape(f'engine/app/context/CMakeLists.txt: library app_context includes platform_vcl ({source}:{line}) '
+                      'but does not link it')]
+        source, line = tree.plant('screen/flows', f'"{tree.header("screen/dossiers")}"')
+        tree.link('screen/flows', 'flows', 'dossiers')
+        tree.plant('screen/dossiers', f'"{tree.header("screen/flows")}"')
+        cls.cycle = [re.escape(f'{source}:{line}: screen/flows includes screen/dossiers, which leans back on it') + '.*',
+                     r'screen/dossiers/\w+\.(cpp|h):\d+: screen/dossiers includes screen/flows, which leans back on '
+                     r'it.*']
         source, line = tree.plant('tests/engine/fiscal', '<QLineEdit>')
-        cls.test_widgets = [re.escape(f'{source}:{line}: tests/engine/fiscal includes the Qt Widgets header <QLineEdit> '
+        cls.test_widgets = [re.escape(f'{source}:{line}: tests/engine/fiscal includes the Qt screen header <QLineEdit> '
                                       '(without an application, ') + r'scripts/layers\.txt:\d+\)']
         source, line = tree.plant('tests/engine/recalc', '"tests/support/GuiTest.h"')
-        cls.test_reached = [re.escape(f'{source}:{line}: tests/engine/recalc reaches the Qt Widgets header <') + r'\w+'
+        cls.test_reached = [re.escape(f'{source}:{line}: tests/engine/recalc reaches the Qt screen header <') + r'\w+'
                             + re.escape('> through tests/support/GuiTest.h') + r'.* \(without an application, '
                             r'scripts/layers\.txt:\d+\)']
-        tree.link('print', 'print', 'common')
+        tree.link('screen/print', 'print', 'common')
         cls.link = [re.escape('screen/print/CMakeLists.txt: library print links common but no file includes it')]
         cls.code, cls.output = tree.check()
 
@@ -131,13 +149,16 @@ class PlantedBreaks(unittest.TestCase):
     def test_an_include_of_the_same_layer_that_a_never_rule_forbids(self):
         self.assertReported(self.never)
 
-    def test_a_qt_widgets_header_in_an_engine_library(self):
+    def test_a_qt_screen_header_in_an_engine_library(self):
         self.assertReported(self.widgets)
 
-    def test_a_qt_widgets_header_reached_through_a_project_header(self):
+    def test_a_screen_library_or_qt_screen_module_on_an_engine_link_line(self):
+        self.assertReported(self.linked)
+
+    def test_a_screen_header_reached_from_the_engine(self):
         self.assertReported(self.reached)
 
-    def test_a_qt_widgets_header_in_a_test_without_an_application(self):
+    def test_a_qt_screen_header_in_a_test_without_an_application(self):
         self.assertReported(self.test_widgets)
         self.assertReported(self.test_reached)
 
@@ -149,8 +170,8 @@ class PlantedBreaks(unittest.TestCase):
 
     # The copy holds what the check reads: the breaks planted are all it finds.
     def test_nothing_else_is_reported(self):
-        expected = (self.climb + self.never + self.widgets + self.reached + self.test_widgets + self.test_reached
-                    + self.cycle + self.link)
+        expected = (self.climb + self.never + self.widgets + self.linked + self.reached + self.test_widgets
+                    + self.test_reached + self.cycle + self.link)
         for line in self.output:
             self.assertTrue(any(re.fullmatch(pattern, line) for pattern in expected), line)
 
