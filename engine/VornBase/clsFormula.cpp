@@ -1,6 +1,7 @@
 #include "engine/VornBase/clsFormula.h"
 
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cstring>
 #include <exception>
@@ -236,6 +237,7 @@ int clsFormula::Parse(const clsString& source, bool buildTree)
             stack.pop_back();
         }
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("clsFormula::Parse");
         for (clsOper* node : stack)
             delete node;
     }

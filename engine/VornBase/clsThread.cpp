@@ -1,6 +1,7 @@
 #include "engine/VornBase/clsThread.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <system_error>
 
@@ -94,6 +95,7 @@ void clsThread::WorkerRoutine(clsThread* thread)
         }
     } catch (...) {
         // A worker's failure must not end the process.
+        vornbase::TracciaEccezione("clsThread::WorkerRoutine");
     }
 }
 

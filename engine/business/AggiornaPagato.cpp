@@ -15,6 +15,7 @@
 #include "engine/platform/db/DbError.h"
 
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <memory>
 #include <string>
@@ -58,6 +59,7 @@ public:
                 LocateId(damCondominio->tblGestioni, "idGestione", gestione_);
         } catch (const std::exception&) {
             // The context stays where the run left it.
+            vornbase::TracciaEccezione("RipristinaContesto::~RipristinaContesto");
         }
     }
     RipristinaContesto(const RipristinaContesto&) = delete;

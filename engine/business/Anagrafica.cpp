@@ -22,6 +22,7 @@
 
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cmath>
 #include <memory>
@@ -57,6 +58,7 @@ void InizializzaUnita(db::TDataSet* ds)
     }
     catch (const std::exception&) {
         // The defaults stop at the one that failed.
+        vornbase::TracciaEccezione("InizializzaUnita");
     }
 }
 
@@ -179,6 +181,7 @@ void InizializzaSubentro(db::TDataSet* ds)
     }
     catch (const std::exception&) {
         // The defaults stop at the one that failed.
+        vornbase::TracciaEccezione("InizializzaSubentro");
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/ports/Modal.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cstdlib>
 #include <string>
@@ -61,6 +62,7 @@ void SalvaUltimo(const char* tipo, db::TDataSet* master, const char* chiaveMaste
                       std::to_string(idMaster) + "," + std::to_string(idDettaglio) + ")");
     } catch (const std::exception&) {
         // Nothing recorded.
+        vornbase::TracciaEccezione("SalvaUltimo");
     }
 }
 
@@ -81,6 +83,7 @@ void RipristinaUltimaScelta(const char* tipo, db::TDataSet* master, const char* 
             dettaglio->Last();
     } catch (const std::exception&) {
         // The detail stays where it is.
+        vornbase::TracciaEccezione("RipristinaUltimaScelta");
     }
 }
 
@@ -146,6 +149,7 @@ void RipristinaUltimoCondominio()
         }
     } catch (const std::exception&) {
         // The condominium stays as it is.
+        vornbase::TracciaEccezione("RipristinaUltimoCondominio");
     }
 }
 
@@ -228,5 +232,6 @@ void CalcolaCampiMovimento(db::TDataSet* ds)
         ScriviImporto(ds, "calDifferenza", c(importo - pagato - pagatoRit));
     } catch (const std::exception&) {
         // The remaining fields stay as they are.
+        vornbase::TracciaEccezione("CalcolaCampiMovimento");
     }
 }

@@ -25,6 +25,7 @@
 #include "screen/platform/vcl/Dialogs.h"
 
 #include "engine/VornBase/clsCollection.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <memory>
 #include <stdexcept>
@@ -153,6 +154,7 @@ bool RicordaMovCCPrecedente(db::TDataSet* dataSet)
         voce.ImportoConSegno = ImportoConSegno(dataSet);
     } catch (const std::exception&) {
         // The update after the post then works with what was remembered before.
+        vornbase::TracciaEccezione("RicordaMovCCPrecedente");
     }
     return true;
 }

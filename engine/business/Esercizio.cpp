@@ -10,6 +10,7 @@
 #include "engine/platform/db/ADO.h"
 
 #include "engine/VornBase/clsDateTime.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cmath>
 #include <memory>
@@ -54,6 +55,7 @@ void InizializzaEsercizio(db::TDataSet* ds)
                                         1);
     } catch (const std::exception&) {
         // The values after the failing step stay unset.
+        vornbase::TracciaEccezione("InizializzaEsercizio");
     }
 }
 
@@ -92,6 +94,7 @@ void InizializzaGestione(db::TDataSet* ds)
         SetFieldAsString(ds, "Descrizione", n > 0 ? "Gestione Straordinaria" : "Gestione Ordinaria");
     } catch (const std::exception&) {
         // The values after the failing step stay unset.
+        vornbase::TracciaEccezione("InizializzaGestione");
     }
 }
 
@@ -138,5 +141,6 @@ void CompletaNuovoCondominio(db::TDataSet* esercizi, db::TDataSet* tabelle, db::
         }
     } catch (const std::exception&) {
         // What was made stays.
+        vornbase::TracciaEccezione("CompletaNuovoCondominio");
     }
 }

@@ -18,6 +18,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/clsXML.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 #include <exception>
@@ -140,6 +141,7 @@ bool MostraAvanzamentoTabelle(const std::string& nome, int posizione, int totale
             clsString((std::to_string(posizione) + "/" + std::to_string(totale) + " " + nome).c_str()));
     } catch (const std::exception&) {
         // The status is only shown.
+        vornbase::TracciaEccezione("MostraAvanzamentoTabelle");
     }
     return true;
 }
@@ -214,6 +216,7 @@ std::string TestoIndici(bool elimina, bool crea, const std::vector<std::string>&
         }
     } catch (const std::exception&) {
         // What was read so far.
+        vornbase::TracciaEccezione("TestoIndici");
     }
     return testo;
 }

@@ -26,6 +26,7 @@
 #include "engine/ports/Modal.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 #include <cstring>
@@ -132,6 +133,7 @@ bool DuplicaMovimento(db::TDataSet* dataSet)
         } catch (const db::EAbort&) {
             throw;
         } catch (const std::exception&) {
+            vornbase::TracciaEccezione("DuplicaMovimento");
             if (IsEditing(dataSet))
                 dataSet->Cancel();
         }

@@ -1,6 +1,7 @@
 #include "engine/business/RiassegnaVociCapitoli.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/DataModuli.h"
 #include "screen/app/shell/ScelteRegistro.h"
 #include "engine/data/DbFunctions.h"
@@ -97,6 +98,7 @@ void AssegnaVoceCapitolo(int idCapitolo, bool forza)
                   ",SegnoVoce=" + std::to_string(mappa.Segno) + " where idCapitolo=" + std::to_string(idCapitolo));
     } catch (const std::exception&) {
         // The chapter keeps what it had.
+        vornbase::TracciaEccezione("AssegnaVoceCapitolo");
     }
 }
 
@@ -117,6 +119,7 @@ void RiassegnaVociCapitoli(int idEsercizio, bool azzera)
             AssegnaVoceCapitolo(ids.GetValue(i), azzera);
     } catch (const std::exception&) {
         // The run ends where it failed.
+        vornbase::TracciaEccezione("RiassegnaVociCapitoli");
     }
     try {
         if (capitoli != nullptr && aperta) {
@@ -125,5 +128,6 @@ void RiassegnaVociCapitoli(int idEsercizio, bool azzera)
                 LocateId(capitoli, "idCapitolo", corrente);
         }
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("RiassegnaVociCapitoli");
     }
 }

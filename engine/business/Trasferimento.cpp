@@ -1,6 +1,7 @@
 #include "engine/business/Trasferimento.h"
 
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/business/Subentri.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
@@ -911,6 +912,7 @@ public:
             connessione_.Execute("drop table if exists " + nome_);
         } catch (const std::exception&) {
             // The table goes with the session.
+            vornbase::TracciaEccezione("TabellaTemporanea::~TabellaTemporanea");
         }
     }
     void Aggiungi(long long vecchia, long long nuova)

@@ -3,6 +3,7 @@
 #include "engine/common/UtilDialogs.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/ports/Modal.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <string>
 #include <utility>
@@ -35,5 +36,6 @@ void VerificaIndirizzoPersona(int idPersona)
         Mostra()(idPersona);
     } catch (const std::exception&) {
         // The person stays as it is.
+        vornbase::TracciaEccezione("VerificaIndirizzoPersona");
     }
 }

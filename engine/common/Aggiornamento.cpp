@@ -7,6 +7,7 @@
 #include "engine/common/UtilFiles.h"
 
 #include "engine/VornBase/package/clsPackage.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +183,7 @@ bool clsVCLApplication::StartRemoteAssistance()
         }
     } catch (...) {
         // Falls back to the site below.
+        vornbase::TracciaEccezione("clsVCLApplication::StartRemoteAssistance");
     }
     ShowProgress("Software di Assistenza non disponibile.");
     ApriConShellStr(SiteAddress, clsString());

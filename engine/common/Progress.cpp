@@ -5,6 +5,7 @@
 #include "engine/common/clsVCLApplication.h"
 
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -117,6 +118,7 @@ void QueueFlush()
             ShowWaiting(Now());
         } catch (...) {
             // The progress display is best effort: a repaint that fails must not stop the work it shows.
+            vornbase::TracciaEccezione("QueueFlush");
         }
     });
 }
@@ -191,6 +193,7 @@ void MostraAvanzamento(const clsString& text, int panel, bool highlighted)
         }
     } catch (...) {
         // The progress display is best effort: a repaint that fails must not stop the work it shows.
+        vornbase::TracciaEccezione("MostraAvanzamento");
     }
     status.running = false;
 }
@@ -212,6 +215,7 @@ int AvanzaProgresso()
         }
     } catch (...) {
         // The progress display is best effort: a repaint that fails must not stop the work it shows.
+        vornbase::TracciaEccezione("AvanzaProgresso");
     }
     return 0;
 }

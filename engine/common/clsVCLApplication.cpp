@@ -7,6 +7,7 @@
 #include "engine/common/clsVornCall.h"
 
 #include "engine/VornBase/Scrambler.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/VornCallEnvelope.h"
 #include "engine/VornBase/XmlCommands.h"
 #include "engine/VornBase/clsPCollection.h"
@@ -214,6 +215,7 @@ clsVCLApplication::~clsVCLApplication()
         listener_.reset();
     } catch (...) {
         // A destructor must not throw.
+        vornbase::TracciaEccezione("clsVCLApplication::~clsVCLApplication");
     }
     if (registered == this)
         registered = nullptr;

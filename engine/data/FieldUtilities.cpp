@@ -13,6 +13,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cstdio>
 #include <exception>
@@ -91,6 +92,7 @@ std::string IdentityColumn(db::TCustomADODataSet& data)
         }
     } catch (const std::exception&) {
         // A text that cannot be described has no identity key to give.
+        vornbase::TracciaEccezione("IdentityColumn");
     }
     return {};
 }
@@ -310,6 +312,7 @@ void UseDataSet(db::TDataSet* dataSet)
         dataSet->Tag = count;
     } catch (const std::exception&) {
         // The count stays as it was.
+        vornbase::TracciaEccezione("UseDataSet");
     }
 }
 
@@ -327,6 +330,7 @@ void ReleaseDataSet(db::TDataSet* dataSet)
         dataSet->Tag = 0;
     } catch (const std::exception&) {
         // The count stays as it was.
+        vornbase::TracciaEccezione("ReleaseDataSet");
     }
 }
 
@@ -348,6 +352,7 @@ void RefreshDataSet(db::TDataSet* dataSet)
         }
     } catch (const std::exception&) {
         // Swallowed: the controls are enabled again below.
+        vornbase::TracciaEccezione("RefreshDataSet");
     }
     if (dataSet->ControlsDisabled())
         dataSet->EnableControls();

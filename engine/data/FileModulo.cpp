@@ -1,6 +1,7 @@
 #include "engine/data/FileModulo.h"
 
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
@@ -248,6 +249,7 @@ void Annulla(db::TDataSet* dataSet)
     try {
         dataSet->Cancel();
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("Annulla");
     }
     RefreshDataSet(dataSet);
 }

@@ -12,6 +12,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 #include <cctype>
@@ -91,6 +92,7 @@ void RunOverDangling(const std::string& sqlTemplate, const std::string& table, c
             DbExecuteByIds(sqlTemplate, ids, 50);
     } catch (const std::exception&) {
         // What ran before the failure stays done.
+        vornbase::TracciaEccezione("RunOverDangling");
     }
 }
 
@@ -164,6 +166,7 @@ int LoadIntsFromSelect(vornbase::clsCInts& list, const std::string& column, cons
             list.Add(new int(field->IsNull() ? 0 : field->AsInteger()));
     } catch (const std::exception&) {
         // The ids read so far stay.
+        vornbase::TracciaEccezione("LoadIntsFromSelect");
     }
     return list.Count();
 }
@@ -184,6 +187,7 @@ std::string JoinQueryColumn(const std::string& sql, const std::string& column, b
         }
     } catch (const std::exception&) {
         // What was joined so far.
+        vornbase::TracciaEccezione("JoinQueryColumn");
     }
     return joined;
 }
@@ -214,6 +218,7 @@ bool LookupCalcField(db::TDataSet* dataSet, const std::string& keyField, const s
             SetFieldAsString(dataSet, calcField, text);
     } catch (const std::exception&) {
         // The field keeps its value.
+        vornbase::TracciaEccezione("LookupCalcField");
     }
     return true;
 }
@@ -241,6 +246,7 @@ bool IndexExists(db::TDataSet* dataSet, const std::string& name)
                 return true;
     } catch (const std::exception&) {
         // Unknown: answered as absent.
+        vornbase::TracciaEccezione("IndexExists");
     }
     return false;
 }
@@ -284,6 +290,7 @@ int FindDanglingIds(vornbase::clsCInts& list, const std::string& table, const st
         }
     } catch (const std::exception&) {
         // The ids found so far.
+        vornbase::TracciaEccezione("FindDanglingIds");
     }
     return list.Count();
 }

@@ -10,6 +10,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 #include <cctype>
@@ -676,6 +677,7 @@ bool ReplaceId(clsEngine& engine, const vornbase::clsString& references, const v
             engine.Execute("delete from " + merged + " where " + Text(keyColumn) + "=" + std::to_string(oldId));
     } catch (const std::exception&) {
         // Whatever was done stays done; the merge reports no failure.
+        vornbase::TracciaEccezione("ReplaceId");
     }
     return true;
 }

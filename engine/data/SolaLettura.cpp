@@ -1,6 +1,7 @@
 #include "engine/data/SolaLettura.h"
 
 #include "engine/platform/db/ADO.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <stdexcept>
 
@@ -33,5 +34,6 @@ clsSolaLettura::~clsSolaLettura()
             connessione_->RollbackTrans();
     } catch (...) {
         // The connection is gone: nothing is left to undo.
+        vornbase::TracciaEccezione("clsSolaLettura::~clsSolaLettura");
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/data/clsTransaction.h"
 
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cctype>
 #include <exception>
@@ -69,6 +70,7 @@ std::vector<clsObjPath> ReadRows(const std::string& sql, const std::string& keyC
                 records.push_back(std::move(record));
         }
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("ReadRows");
         records.clear();
     }
     return records;
@@ -157,6 +159,7 @@ int AggiornaPercorsi(const std::string& table, const std::string& keyColumn, con
         scope.Commit();
     } catch (const std::exception&) {
         // Nothing is reported: the rows stay as they were.
+        vornbase::TracciaEccezione("AggiornaPercorsi");
     }
     return static_cast<int>(count);
 }

@@ -5,6 +5,7 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cctype>
 
@@ -233,6 +234,7 @@ void clsEngineADO::GetTableNames(std::vector<std::string>& names, bool systemTab
         connection_->GetTableNames(names, systemTables);
     } catch (const std::exception&) {
         // The list is left as it was.
+        vornbase::TracciaEccezione("clsEngineADO::GetTableNames");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <exception>
 
@@ -81,6 +82,7 @@ void clsTransaction::Undo() noexcept
         }
     } catch (const std::exception&) {
         // The connection itself failed: there is nothing left to undo on it.
+        vornbase::TracciaEccezione("clsTransaction::Undo");
     }
 }
 

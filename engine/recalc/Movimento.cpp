@@ -6,6 +6,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "engine/recalc/Valuta.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +188,7 @@ void clsMovimento::CaricaDa(clsSmartDataSet* ds)
         ParametriScript.Split(Str(ds, "ParametriScript"), '\r');
     } catch (const std::exception&) {
         // The entry keeps what was read so far.
+        vornbase::TracciaEccezione("clsMovimento::CaricaDa");
     }
 }
 

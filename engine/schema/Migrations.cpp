@@ -9,6 +9,7 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/schema/UpgradeStep.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <functional>
 #include <vector>
@@ -40,6 +41,7 @@ void InTransaction(const std::function<void(clsEngine&)>& work)
         scope.Commit();
     } catch (const std::exception&) {
         // The scope has undone the migration.
+        vornbase::TracciaEccezione("InTransaction");
     }
 }
 

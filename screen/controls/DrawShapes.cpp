@@ -3,6 +3,7 @@
 #include "screen/controls/DrawTextCodec.h"
 #include "screen/controls/DrawUnits.h"
 #include "screen/platform/vcl/TCanvas.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QString>
 
@@ -99,6 +100,7 @@ void DrawSmartFrame(vcl::TCanvas* canvas, int frameFlags, int left, int top, int
                         fill, extraFlags);
     } catch (...) {
         // A failed drawing leaves the cell as far as it got; the guard restores the canvas.
+        vornbase::TracciaEccezione("DrawSmartFrame");
     }
 }
 
@@ -125,6 +127,7 @@ void DrawFrame(vcl::TCanvas* canvas, const vcl::TRect& rect, vcl::TColor colour,
                           {rect.Left, rect.Top}});
     } catch (...) {
         // Drawing failures end quietly.
+        vornbase::TracciaEccezione("DrawFrame");
     }
     canvas->Pen().SetColor(oldColour);
     canvas->Pen().SetWidth(oldWidth);
@@ -138,6 +141,7 @@ void DrawLine(vcl::TCanvas* canvas, int x1, int y1, int x2, int y2)
         Line(*canvas, x1, y1, x2, y2);
     } catch (...) {
         // Drawing failures end quietly.
+        vornbase::TracciaEccezione("DrawLine");
     }
 }
 
@@ -234,6 +238,7 @@ void RectText(vcl::TCanvas* canvas, const vcl::TRect& rect, const vornbase::clsS
         canvas->TextRect(inner, inner.Left, inner.Top, DrawingText(text));
     } catch (...) {
         // Drawing failures end quietly.
+        vornbase::TracciaEccezione("RectText");
     }
 }
 

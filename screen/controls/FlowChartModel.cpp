@@ -6,6 +6,7 @@
 #include "engine/VornBase/clsCollection.h"
 #include "engine/VornBase/clsConfig.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QFile>
 
@@ -645,6 +646,7 @@ void clsGraf::Draw(vcl::TCanvas* canvas, bool fill, bool drawFlags, bool showTex
         canvas->Pen().SetColor(vcl::clBlack);
     } catch (const std::exception&) {
         // A drawing that fails leaves what it drew.
+        vornbase::TracciaEccezione("clsGraf::Draw");
     }
 }
 
@@ -713,6 +715,7 @@ void clsGraf::Read(const clsTextForm& lines, int begin, int end)
         }
     } catch (const std::exception&) {
         // What was read stays.
+        vornbase::TracciaEccezione("clsGraf::Read");
     }
     // Links are made once every box exists, each to the first box of its name.
     std::unordered_map<std::string, clsBox*> first;

@@ -3,6 +3,7 @@
 #include "engine/common/UtilFiles.h"
 #include "screen/platform/vcl/TCanvas.h"
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -74,6 +75,7 @@ void PaintPicture(const vcl::TPicture* picture, vcl::TCanvas* canvas, bool tile)
         }
     } catch (...) {
         // The painting ends where it failed.
+        vornbase::TracciaEccezione("PaintPicture");
     }
 }
 
@@ -86,6 +88,7 @@ void StretchPaintPicture(const vcl::TPicture* picture, vcl::TCanvas* canvas)
         canvas->StretchDraw(ClipRect(canvas), *picture->Graphic());
     } catch (...) {
         // No background rather than a failed page.
+        vornbase::TracciaEccezione("StretchPaintPicture");
     }
 }
 
@@ -202,6 +205,7 @@ std::unique_ptr<vcl::TGraphic> LoadImageA(const vornbase::clsString& bytes)
         }
     } catch (...) {
         // The graphic stays as it is.
+        vornbase::TracciaEccezione("LoadImageA");
     }
     return bitmap;
 }

@@ -9,6 +9,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsCollection.h"
 #include "engine/VornBase/clsPCollection.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QString>
 
@@ -335,6 +336,7 @@ int TextDraw(vcl::TCanvas* canvas, const vornbase::clsString& text, const vcl::T
                            xBorder, yBorder, shadowSize, shadowColor, vcl::clNone, extraFlags);
     } catch (...) {
         // The height reached so far; the guard restores the canvas.
+        vornbase::TracciaEccezione("TextDraw");
     }
     return topInset + height;
 }

@@ -214,6 +214,7 @@ void TVornButton::paintEvent(QPaintEvent*)
         Paint();
     } catch (...) {
         // Painting must not throw out of the paint event: a button that fails stays undrawn.
+        vornbase::TracciaEccezione("TVornButton::paintEvent");
     }
     painting_ = false;
 }

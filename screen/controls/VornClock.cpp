@@ -2,6 +2,7 @@
 
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Dialogs.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 
@@ -83,6 +84,7 @@ void TVornClock::Set(int value, bool passOn, int firstLimit, int secondLimit, in
             linked_->Set(value_, Max != 0, Min, Step, -1);
     } catch (const std::exception&) {
         // Dropped: the clock keeps what it took.
+        vornbase::TracciaEccezione("TVornClock::Set");
     }
 }
 

@@ -166,6 +166,7 @@ void TVornDBGrid::DrawColumnCell(vcl::TCanvas& canvas, const vcl::TRect& rect, i
         }
     } catch (...) {
         // Painting must not throw out of the paint event: a cell that fails stays blank.
+        vornbase::TracciaEccezione("TVornDBGrid::DrawColumnCell");
     }
     canvas.Brush().SetColor(savedBrush);
 }

@@ -3,6 +3,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TDataSource.h"
 #include "engine/platform/db/TField.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -59,6 +60,7 @@ void TDBVornLookupComboBox::keyPressEvent(QKeyEvent* event)
         hidePopup();
     } catch (const std::exception&) {
         // The record stays as it was.
+        vornbase::TracciaEccezione("TDBVornLookupComboBox::keyPressEvent");
     }
 }
 
@@ -107,6 +109,7 @@ void TVornDbComboBox::RefreshList()
         setCurrentIndex(selected >= 0 || count() == 0 ? selected : 0);
     } catch (const std::exception&) {
         // What was read stays in the list.
+        vornbase::TracciaEccezione("TVornDbComboBox::RefreshList");
     }
     Click();
 }
@@ -148,6 +151,7 @@ void TVornDbComboBox::Click()
             setCurrentIndex(-1);
     } catch (const std::exception&) {
         // The set stays where the walk stopped.
+        vornbase::TracciaEccezione("TVornDbComboBox::Click");
     }
     busy_ = false;
     if (linkedTo_ != nullptr)

@@ -4,6 +4,7 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/platform/vcl/TCanvas.h"
 #include "engine/VornBase/clsConfig.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QPainter>
 #include <QPicture>
@@ -19,6 +20,7 @@ template <class Handler> void Quietly(Handler&& handler)
         handler();
     } catch (const std::exception&) {
         // Mouse handling and drawing end quietly.
+        vornbase::TracciaEccezione("Quietly");
     }
 }
 

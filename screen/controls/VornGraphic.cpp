@@ -3,6 +3,7 @@
 #include "screen/controls/DrawShapes.h"
 #include "screen/controls/TextDraw.h"
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/platform/vcl/TCanvas.h"
 
 #include <stdexcept>
@@ -154,6 +155,7 @@ void TVornGraphic::Paint()
         }
     } catch (const std::exception&) {
         // The chart stays as far as it was drawn.
+        vornbase::TracciaEccezione("TVornGraphic::Paint");
     }
     painting = false;
 }

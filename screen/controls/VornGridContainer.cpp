@@ -2,6 +2,7 @@
 
 #include "screen/controls/DrawShapes.h"
 #include "screen/platform/vcl/TCanvas.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -304,6 +305,7 @@ void TVornGridContainer::paintEvent(QPaintEvent* event)
         }
     } catch (...) {
         // Painting must not throw out of the paint event: an arrow that fails stays undrawn.
+        vornbase::TracciaEccezione("TVornGridContainer::paintEvent");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "screen/controls/Pictures.h"
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/TCanvas.h"
 
@@ -100,6 +101,7 @@ void TVornImage::SetOriginalPicture(const vcl::TPicture& picture)
         originalHeight_ = empty ? 1 : picture_.Height();
     } catch (const std::exception&) {
         // The control keeps what it could take.
+        vornbase::TracciaEccezione("TVornImage::SetOriginalPicture");
     }
     Repaint();
 }
@@ -116,6 +118,7 @@ void TVornImage::SetOriginalMetaFile(const QString& fileName)
         originalHeight_ = vcl::MulDiv(frame.Height(), 2540, 96);
     } catch (const std::exception&) {
         // An unreadable file leaves the picture as it was.
+        vornbase::TracciaEccezione("TVornImage::SetOriginalMetaFile");
     }
     Repaint();
 }
@@ -190,6 +193,7 @@ void TVornImage::Paint()
         }
     } catch (const std::exception&) {
         // A window or control without size paints nothing more.
+        vornbase::TracciaEccezione("TVornImage::Paint");
     }
     painting_ = false;
 }

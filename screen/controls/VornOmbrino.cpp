@@ -9,6 +9,7 @@
 #include "screen/platform/vcl/TCanvas.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsTimer.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 
@@ -466,6 +467,7 @@ void TVornOmbrino::ShowFrame(int time, const clsString& exportName)
         Invalidate();
     } catch (const std::exception&) {
         // The row is skipped.
+        vornbase::TracciaEccezione("TVornOmbrino::ShowFrame");
     }
 }
 
@@ -704,6 +706,7 @@ void TVornOmbrino::Paint()
                      0, 0, 2, 2, false, 30, 0x808080, 0x20000000, 0);
     } catch (const std::exception&) {
         // Nothing more is painted.
+        vornbase::TracciaEccezione("TVornOmbrino::Paint");
     }
 }
 

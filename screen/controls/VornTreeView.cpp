@@ -7,6 +7,7 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/Dialogs.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -194,6 +195,7 @@ void TVornTreeView::PopupMenuItemsClick(QObject* sender)
             break;
         }
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("TVornTreeView::PopupMenuItemsClick");
     }
 }
 
@@ -277,6 +279,7 @@ void TVornTreeView::Change(QTreeWidgetItem* node)
             }
         }
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("TVornTreeView::Change");
     }
     if (OnChange)
         OnChange(this);
@@ -305,6 +308,7 @@ void TVornTreeView::NewItems(bool base)
         if (currentItem() != nullptr)
             currentItem()->setExpanded(true);
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("TVornTreeView::NewItems");
     }
 }
 

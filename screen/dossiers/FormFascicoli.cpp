@@ -33,6 +33,7 @@
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -846,6 +847,7 @@ void TfrmFascicoli::cmdAssegnaCondominioClick(bool daCondominio)
         master->Edit();
     } catch (const std::exception&) {
         // A row that cannot be edited is reported by the post below.
+        vornbase::TracciaEccezione("TfrmFascicoli::cmdAssegnaCondominioClick");
     }
     EseguiComando([&] {
         ImpostaMittenteFascicolo(master, daCondominio);

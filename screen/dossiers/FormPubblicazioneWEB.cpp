@@ -27,6 +27,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/clsXML.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QBuffer>
 #include <QFormLayout>
@@ -389,6 +390,7 @@ void TfrmPubblicazioneWEB::MostraAnteprima()
         }
     } catch (...) {
         // A document that cannot be shown leaves the preview as far as it got.
+        vornbase::TracciaEccezione("TfrmPubblicazioneWEB::MostraAnteprima");
     }
     occupato_ = false;
 }

@@ -3,6 +3,7 @@
 #include "engine/common/QtText.h"
 #include "engine/data/clsMacros.h"
 #include "engine/platform/rtf/Rtf.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QComboBox>
 #include <QTextBlock>
@@ -36,6 +37,7 @@ void ValorizzaMacro(clsMacros& macro, QTextCursor& cursore, bool daInizio, int t
         }
         cursore.endEditBlock();
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("ValorizzaMacro");
         cursore.endEditBlock();
     }
 }

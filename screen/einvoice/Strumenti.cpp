@@ -5,6 +5,7 @@
 #include "engine/VornBase/FileSicuro.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsXML.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "screen/app/shell/ScelteRegistrazioni.h"
 #include "screen/app/shell/ScelteRegistro.h"
@@ -119,6 +120,7 @@ void TfrmFattureElettroniche::cmdSalvaXMLClick()
         condavero::ApriConShellStr(clsString(file.string().c_str()).FromUtf8(), clsString());
     } catch (const std::exception&) {
         // Any failure ends the command silently.
+        vornbase::TracciaEccezione("TfrmFattureElettroniche::cmdSalvaXMLClick");
     }
 }
 

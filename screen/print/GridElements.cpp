@@ -9,6 +9,7 @@
 #include "screen/controls/DrawUnits.h"
 #include "screen/controls/TextDraw.h"
 #include "screen/platform/vcl/TCanvas.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -317,6 +318,7 @@ void GTableCell::ApplyStyleToCanvas(vcl::TCanvas* canvas) const
         ApplyBrush(canvas);
     } catch (...) {
         // The canvas keeps what it had.
+        vornbase::TracciaEccezione("GTableCell::ApplyStyleToCanvas");
     }
 }
 

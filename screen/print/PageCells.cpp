@@ -6,6 +6,7 @@
 #include "screen/print/VornPrinter.h"
 #include "screen/print/VornStyle.h"
 #include "screen/platform/vcl/TCanvas.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 
@@ -209,6 +210,7 @@ int clsCell::Draw(clsCanvasVornPrinter* adaptor, int page, bool layout, bool noF
                     canvas->Brush().Assign(*style->Brush);
             } catch (...) {
                 // The canvas keeps what it had.
+                vornbase::TracciaEccezione("clsCell::Draw");
             }
         }
         const int total = printer != nullptr ? printer->TotalPages() : 1;

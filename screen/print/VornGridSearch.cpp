@@ -5,6 +5,7 @@
 #include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/TCanvas.h"
 #include "engine/VornBase/clsXML.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -127,6 +128,7 @@ void TVornGrid::ShowGrid(QTableWidget* grid)
         grid->viewport()->update();
     } catch (...) {
         // The string grid keeps what was copied.
+        vornbase::TracciaEccezione("TVornGrid::ShowGrid");
     }
 }
 
@@ -155,6 +157,7 @@ clsString TVornGrid::Export(bool withConfiguration, const clsString& moduleName)
         }
     } catch (...) {
         // What was built so far is returned.
+        vornbase::TracciaEccezione("TVornGrid::Export");
     }
     return result;
 }
@@ -169,6 +172,7 @@ void TVornGrid::CopyToClipBoard()
         }
     } catch (...) {
         // The clipboard keeps its content.
+        vornbase::TracciaEccezione("TVornGrid::CopyToClipBoard");
     }
 }
 
@@ -322,6 +326,7 @@ void TVornGrid::mouseMoveEvent(QMouseEvent* event)
             }
         } catch (...) {
             // Moving over the page never fails.
+            vornbase::TracciaEccezione("TVornGrid::mouseMoveEvent");
         }
     }
     TVornPrinter::mouseMoveEvent(event);

@@ -9,6 +9,7 @@
 #include "screen/controls/DrawUnits.h"
 #include "screen/controls/TextDraw.h"
 #include "screen/platform/vcl/TCanvas.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QMouseEvent>
 #include <QPageLayout>
@@ -322,6 +323,7 @@ void TVornPrinter::DrawOwnPage()
         DrawPage(&canvas, page_, 0, 0);
     } catch (...) {
         // The page stays as it was drawn.
+        vornbase::TracciaEccezione("TVornPrinter::DrawOwnPage");
     }
     update();
 }
@@ -375,6 +377,7 @@ bool TVornPrinter::DrawPage(vcl::TCanvas* canvas, int page, int width, int heigh
         ResetCanvas(canvas);
     } catch (...) {
         // A failing page stays as far as it was drawn.
+        vornbase::TracciaEccezione("TVornPrinter::DrawPage");
     }
     update();
     return result;

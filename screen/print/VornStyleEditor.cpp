@@ -5,6 +5,7 @@
 #include "screen/controls/TextDraw.h"
 #include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/TCanvas.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,6 +44,7 @@ void TVornStyleEditor::paintEvent(QPaintEvent*)
                  vcl::clNone, 0, 0, 0);
     } catch (...) {
         // What was drawn stays.
+        vornbase::TracciaEccezione("TVornStyleEditor::paintEvent");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QDir>
 #include <QEvent>
@@ -351,6 +352,7 @@ void TfrmMainQuarnevolo::cmdOkClick()
         Close();
     } catch (...) {
         // The form stays open; what was written stays written.
+        vornbase::TracciaEccezione("TfrmMainQuarnevolo::cmdOkClick");
     }
 }
 

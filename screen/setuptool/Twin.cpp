@@ -81,6 +81,7 @@ vornbase::ScrambleKey ChiaveTwin()
                 return {static_cast<std::int32_t>(std::stoll(testo.substr(0, virgola), nullptr, 0)),
                         static_cast<std::int32_t>(std::stoll(testo.substr(virgola + 1), nullptr, 0))};
             } catch (const std::exception&) {
+                vornbase::TracciaEccezione("ChiaveTwin");
             }
         }
     }

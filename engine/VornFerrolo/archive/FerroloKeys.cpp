@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/settings/IniSettings.h"
+#include "engine/VornBase/Traccia.h"
 
 namespace ferrolo::keys {
 
@@ -58,6 +59,7 @@ std::int32_t Key(const char* name, std::int32_t defaultKey)
             return static_cast<std::int32_t>(std::stoll(*text));
         } catch (...) {
             // A setting that is not a number gives the built-in key.
+            vornbase::TracciaEccezione("Key");
         }
     }
     return defaultKey;

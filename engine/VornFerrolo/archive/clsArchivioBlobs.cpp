@@ -7,6 +7,7 @@
 
 #include "engine/VornBase/FileSicuro.h"
 #include "engine/VornBase/clsFerrBlob.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
@@ -137,6 +138,7 @@ bool clsArchivio::ReadBlobFile(clsRowSet& table, clsFerrBlob& blob, clsString& d
             data.Assign(static_cast<int>(bytes.size()), bytes.data());
         }
     } catch (...) {
+        vornbase::TracciaEccezione("clsArchivio::ReadBlobFile");
         data.Clear();
     }
     if (table.GetIntFieldByName(clsString("CryptCode"), clsRowSet::CurrentRowIndex, 0) != 0) {

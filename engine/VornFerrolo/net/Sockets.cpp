@@ -2,6 +2,7 @@
 
 #include "engine/VornFerrolo/net/SocketServer.h"
 #include "engine/VornFerrolo/net/TcpPacket.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -684,6 +685,7 @@ void clsSocketClient::Execute()
         }
     } catch (...) {
         // The connection's thread ends; the socket reports the rest by its results.
+        vornbase::TracciaEccezione("clsSocketClient::Execute");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <poll.h>
 
@@ -203,6 +204,7 @@ void TClientThread::SendClose()
         }
     } catch (...) {
         // The connection is being closed anyway.
+        vornbase::TracciaEccezione("TClientThread::SendClose");
     }
 }
 
@@ -536,6 +538,7 @@ bool TVornTcpServer::Disconnect(const clsString& peer)
         }
     } catch (...) {
         // Disconnecting goes on whatever a single client does.
+        vornbase::TracciaEccezione("TVornTcpServer::Disconnect");
     }
     UnLock();
     return true;

@@ -7,6 +7,7 @@
 #include "engine/data/FieldReaders.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/TDataSet.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cmath>
 #include <memory>
@@ -76,5 +77,6 @@ void clsGestione::RegistraRichiestaAssistenza(const clsString&, const clsString&
                   "," + Quoted(email) + "," + Quoted(testo) + ")");
     } catch (const std::exception&) {
         // The request still counts as sent.
+        vornbase::TracciaEccezione("clsGestione::RegistraRichiestaAssistenza");
     }
 }

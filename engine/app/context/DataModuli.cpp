@@ -34,6 +34,7 @@
 
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 #include <cmath>
@@ -615,6 +616,7 @@ bool TdamCondavero::ApriArchivi()
                         aperta = true;
                     } catch (const db::EDatabaseError&) {
                         // Tried once more; then the archive is made.
+                        vornbase::TracciaEccezione("TdamCondavero::ApriArchivi");
                     }
                 }
                 bool riuscito = true;
@@ -770,6 +772,7 @@ void TdamCondavero::tblCondominiAfterPost(db::TDataSet* ds)
         }
     } catch (const std::exception&) {
         // The skeleton stops where it failed.
+        vornbase::TracciaEccezione("TdamCondavero::tblCondominiAfterPost");
     }
 }
 
@@ -798,6 +801,7 @@ void TdamCondavero::tblCondominiAfterScroll(db::TDataSet* ds)
         }
     } catch (const std::exception&) {
         // The context stays as it was.
+        vornbase::TracciaEccezione("TdamCondavero::tblCondominiAfterScroll");
     }
     condavero::MostraEsito(true);
 }
@@ -832,6 +836,7 @@ void TdamCondavero::tblDefaultsBeforePost(db::TDataSet* ds)
                 true, false);
     } catch (const std::exception&) {
         // The checks only warn.
+        vornbase::TracciaEccezione("TdamCondavero::tblDefaultsBeforePost");
     }
 }
 
@@ -948,6 +953,7 @@ void TdamCondominio::Dichiara()
                 ImpostaContesto(Gestione, damCondavero->tblCondomini, tblEsercizi, tblGestioni);
         } catch (const std::exception&) {
             // The context stays as it was.
+            vornbase::TracciaEccezione("TdamCondominio::Dichiara");
         }
     };
     tblGestioni->AfterScroll = cambiaGestione;
@@ -1141,6 +1147,7 @@ void TdamEsercizio::DataModuleCreate()
         MostraNotizieAvvio();
         VerificaScadenze();
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("TdamEsercizio::DataModuleCreate");
         AbilitaFinestraPrincipale();
     }
 }

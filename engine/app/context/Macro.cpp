@@ -6,6 +6,7 @@
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/platform/db/TDataSet.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <memory>
 #include <string>
@@ -87,5 +88,6 @@ void EspandiMacro(clsGestione& app)
             tabella.Put(clsString(chiave[0]), Valore(conto.get(), chiave[1]));
     } catch (const std::exception&) {
         // The rows added so far stay until the next rebuild.
+        vornbase::TracciaEccezione("EspandiMacro");
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/platform/db/DbError.h"
 
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,6 +49,7 @@ void RipostaUnita(db::TDataSet* unita)
     }
     catch (const std::exception&) {
         // The unit's holders stay as they were.
+        vornbase::TracciaEccezione("RipostaUnita");
     }
 }
 
@@ -74,6 +76,7 @@ void ControllaGruppo(db::TDataSet* ds)
     }
     catch (const std::exception&) {
         // The group is posted as it is.
+        vornbase::TracciaEccezione("ControllaGruppo");
     }
 }
 
@@ -154,6 +157,7 @@ void TdamCondominio::LegaRegoleAnagrafica()
             }
             catch (const std::exception&) {
                 // The period waits for its unit.
+                vornbase::TracciaEccezione("TdamCondominio::LegaRegoleAnagrafica");
             }
         }
     };
@@ -241,6 +245,7 @@ clsRinvioListePersone::~clsRinvioListePersone()
                 RefreshDataSet(lista);
         } catch (const std::exception&) {
             // A list that cannot be read now is read when it is next opened.
+            vornbase::TracciaEccezione("clsRinvioListePersone::~clsRinvioListePersone");
         }
     }
 }

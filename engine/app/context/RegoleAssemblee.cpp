@@ -17,6 +17,7 @@
 #include "engine/platform/db/DbError.h"
 
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cctype>
 #include <cmath>
@@ -90,6 +91,7 @@ void TdamCondominio::LegaRegoleAssemblee()
         }
         catch (const std::exception&) {
             // The meeting stays posted; its participants can be rebuilt from the form.
+            vornbase::TracciaEccezione("TdamCondominio::LegaRegoleAssemblee");
         }
     };
     assemblee->BeforeDelete = [](db::TDataSet* ds) {

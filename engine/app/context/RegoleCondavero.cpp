@@ -34,6 +34,7 @@
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QFileInfo>
 
@@ -183,6 +184,7 @@ void NuovoFascicolo(TdamCondavero& modulo, db::TDataSet* ds)
         ImpostaMittenteFascicolo(ds);
     }
     catch (const std::exception&) {
+        vornbase::TracciaEccezione("NuovoFascicolo");
         ds->Cancel();
         db::Abort();
     }
@@ -322,6 +324,7 @@ void TdamCondavero::LegaRegoleCondavero()
             }
             catch (const std::exception&) {
                 // The supplier stays saved.
+                vornbase::TracciaEccezione("TdamCondavero::LegaRegoleCondavero");
             }
         };
     for (db::TADOTable* fornitori : {tblFornitori, fornitoriView})
@@ -582,6 +585,7 @@ void TdamCondavero::LegaRegoleCondavero()
         }
         catch (const std::exception&) {
             // The defaults stop at the one that failed.
+            vornbase::TracciaEccezione("TdamCondavero::LegaRegoleCondavero");
         }
     };
     tipoStoria->BeforePost = [](db::TDataSet* ds) {

@@ -22,6 +22,7 @@
 
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cmath>
 #include <functional>
@@ -334,6 +335,7 @@ void TdamEsercizio::LegaRegoleEsercizio()
         }
         catch (const std::exception&) {
             // The structure list stays as it was.
+            vornbase::TracciaEccezione("TdamEsercizio::LegaRegoleEsercizio");
         }
     };
 

@@ -18,6 +18,7 @@
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <memory>
 #include <optional>
@@ -155,6 +156,7 @@ void TdamEsercizio::AggiornaPagamentiMovimento()
             registrazioni->Open();
     } catch (const std::exception&) {
         // The cursors stay as the failing step left them.
+        vornbase::TracciaEccezione("TdamEsercizio::AggiornaPagamentiMovimento");
     }
 }
 

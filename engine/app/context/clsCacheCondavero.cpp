@@ -7,6 +7,7 @@
 #include "engine/data/FieldReaders.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/platform/db/TDataSet.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -107,6 +108,7 @@ bool clsCacheCondavero::CampoLookup(db::TDataSet* dataSet, const std::string& ca
             Memorizza(tipo, id, GetFieldAsString(dataSet, campoCalcolato));
     } catch (const std::exception&) {
         // The field stays as read so far.
+        vornbase::TracciaEccezione("clsCacheCondavero::CampoLookup");
     }
     return risultato;
 }
@@ -129,6 +131,7 @@ clsString clsCacheCondavero::TestoLookup(int tipo, int id)
                 Memorizza(tipo, id, testo);
         } catch (const std::exception&) {
             // The text read so far.
+            vornbase::TracciaEccezione("clsCacheCondavero::TestoLookup");
         }
     }
     return testo;

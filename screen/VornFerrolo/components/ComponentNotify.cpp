@@ -1,4 +1,5 @@
 #include "screen/VornFerrolo/components/ComponentNotify.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 
@@ -20,6 +21,7 @@ clsComponentNotify::~clsComponentNotify()
         ForgetSources();
     } catch (...) {
         // A destructor raises nothing: what a receiver raised is dropped.
+        vornbase::TracciaEccezione("clsComponentNotify::~clsComponentNotify");
     }
 }
 
@@ -110,6 +112,7 @@ void clsComponentNotify::SendTo(TNotifyComponent* control, const clsNotifyMessag
         control->DispatchNotify(message);
     } catch (...) {
         // The sender does not learn of a receiver's failure; the other clients still receive.
+        vornbase::TracciaEccezione("clsComponentNotify::SendTo");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -49,6 +50,7 @@ TFerroloArchive::~TFerroloArchive()
     try {
         TestForSave();
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloArchive::~TFerroloArchive");
     }
     MarkDestroying();
     SetConnected(false);
@@ -64,6 +66,7 @@ void TFerroloArchive::SetArchive(const std::string& fileName)
     try {
         TestForSave();
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloArchive::SetArchive");
     }
     archive_.clear();
     SetConnected(false);
@@ -80,6 +83,7 @@ void TFerroloArchive::SetConnected(bool value)
             Notifier().NotifyKind(connected_ ? nmConnected : nmDisconnected);
     } catch (...) {
         // A connection that fails says so through the state and its notice only.
+        vornbase::TracciaEccezione("TFerroloArchive::SetConnected");
     }
 }
 
@@ -364,6 +368,7 @@ void TFerroloArchive::NotifyMe(const clsNotifyMessage& message)
         Notifier().Notify(message);
     } catch (...) {
         // A notification never raises back into its sender.
+        vornbase::TracciaEccezione("TFerroloArchive::NotifyMe");
     }
 }
 

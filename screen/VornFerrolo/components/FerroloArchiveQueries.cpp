@@ -6,6 +6,7 @@
 #include "engine/VornBase/clsCurrency.h"
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/formula/clsParser.h"
 
@@ -28,6 +29,7 @@ void Quietly(Call&& call)
     try {
         call();
     } catch (...) {
+        vornbase::TracciaEccezione("Quietly");
     }
 }
 

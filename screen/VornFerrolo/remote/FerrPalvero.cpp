@@ -4,6 +4,7 @@
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/platform/settings/IniSettings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -135,6 +136,7 @@ void TFerrPalvero::Stop()
         archive->SetConnected(false);
     } catch (const std::exception&) {
         // A stop goes on whatever a save says.
+        vornbase::TracciaEccezione("TFerrPalvero::Stop");
     }
 }
 
@@ -213,6 +215,7 @@ bool TFerrPalvero::Backup()
         }
     } catch (const std::exception&) {
         // A failed backup waits for the next one.
+        vornbase::TracciaEccezione("TFerrPalvero::Backup");
     }
     return true;
 }
@@ -228,6 +231,7 @@ bool TFerrPalvero::Save()
         }
     } catch (const std::exception&) {
         // The archive keeps its changes for the next save.
+        vornbase::TracciaEccezione("TFerrPalvero::Save");
     }
     return true;
 }
@@ -314,6 +318,7 @@ void TFerrPalvero::SaveSetting()
             mirror.Write(group, name, value);
     } catch (const std::exception&) {
         // The mirror is read by nothing here; a failed write changes nothing else.
+        vornbase::TracciaEccezione("TFerrPalvero::SaveSetting");
     }
 }
 

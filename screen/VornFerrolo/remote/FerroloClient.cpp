@@ -1,6 +1,7 @@
 #include "screen/VornFerrolo/remote/FerroloClient.h"
 
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornFerrolo/net/VornTcp.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 
@@ -57,6 +58,7 @@ void TFerroloClient::SetTcpConnected(bool value)
         }
     } catch (...) {
         // The flag keeps what it held when the failure struck.
+        vornbase::TracciaEccezione("TFerroloClient::SetTcpConnected");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "screen/VornFerrolo/remote/FerroloWire.h"
 
@@ -108,6 +109,7 @@ bool TFerroloServer::Disconnect(const clsString& peer)
             archive_->RemovePeerUser(peer.ToStdString());
         } catch (...) {
             // The clients go whatever the archive says.
+            vornbase::TracciaEccezione("TFerroloServer::Disconnect");
         }
         UnLock();
     }
@@ -129,6 +131,7 @@ bool TFerroloServer::LogsRequest(clsTcpPacket& packet)
         login = packet.UnPack_int() == 25;
     } catch (const std::exception&) {
         // A malformed request is logged as it came.
+        vornbase::TracciaEccezione("TFerroloServer::LogsRequest");
     }
     packet.Rewind();
     return !login;

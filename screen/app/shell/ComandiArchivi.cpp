@@ -30,6 +30,7 @@
 #include "engine/platform/db/TextFold.h"
 #include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,7 @@ public:
                 nuova.Execute("create extension if not exists citext");
             } catch (const std::exception&) {
                 // The restore then fails on the missing type and says so.
+                vornbase::TracciaEccezione("CopiaConfronto::CopiaConfronto");
             }
         } else {
             file_ = (cartella + "/confronto.db").SystemPath();

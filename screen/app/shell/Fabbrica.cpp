@@ -5,6 +5,7 @@
 #include "engine/common/clsVCLApplication.h"
 #include "engine/platform/db/DbError.h"
 #include "screen/platform/vcl/Forms.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QPointer>
 
@@ -248,6 +249,7 @@ bool ApriForm(const clsString& nome)
                     Libera(chiave);
             } catch (...) {
                 // The form stays as it is.
+                vornbase::TracciaEccezione("ApriForm");
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "engine/common/Messaggio.h"
 #include "screen/platform/vcl/Forms.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QPointer>
 
@@ -136,6 +137,7 @@ bool ApriStampa(const clsString& nome, int id)
         frmAnteprima = Anteprima()(Creatori()[Chiave(nome)], id);
     } catch (...) {
         // No preview: nothing is shown.
+        vornbase::TracciaEccezione("ApriStampa");
     }
     if (frmAnteprima.isNull())
         return false;

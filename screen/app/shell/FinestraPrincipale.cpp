@@ -26,6 +26,7 @@
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -760,6 +761,7 @@ void TfrmMain::FormClose()
         ChiudiAltreFinestre(nullptr);
     } catch (const std::exception&) {
         // The window closes anyway; what was written stays.
+        vornbase::TracciaEccezione("TfrmMain::FormClose");
     }
     if (vcl::TApplication* app = vcl::Application())
         app->Terminate();

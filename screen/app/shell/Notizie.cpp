@@ -7,6 +7,7 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -158,6 +159,7 @@ void TfrmNotizieDalWEB::VerificaAvvio()
         }
     } catch (...) {
         // The window stays usable.
+        vornbase::TracciaEccezione("TfrmNotizieDalWEB::VerificaAvvio");
     }
 }
 
@@ -198,5 +200,6 @@ void TfrmNotizieDalWEB::FormClose()
             app->OnStart();
     } catch (...) {
         // The start hook's failures do not stop the program.
+        vornbase::TracciaEccezione("TfrmNotizieDalWEB::FormClose");
     }
 }

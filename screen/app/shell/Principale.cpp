@@ -13,6 +13,7 @@
 #include "engine/data/ScalarSelects.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QMdiArea>
 #include <QToolButton>
@@ -71,6 +72,7 @@ void AggiornaTitoloPrincipale()
         condavero::MostraAvanzamento(titolo, 1, false);
     } catch (const std::exception&) {
         // The caption keeps its previous text.
+        vornbase::TracciaEccezione("AggiornaTitoloPrincipale");
     }
     condavero::MostraEsito(true);
 }
@@ -86,6 +88,7 @@ void ChiudiAltreFinestre(vcl::TForm* tenere)
                 (*figlio)->Close();
     } catch (const std::exception&) {
         // The walk ends; the children not reached stay open.
+        vornbase::TracciaEccezione("ChiudiAltreFinestre");
     }
     frmMain->update();
 }

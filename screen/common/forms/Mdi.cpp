@@ -806,6 +806,7 @@ void TfrmMDIScheda::actInserisciSchedaExecute()
                 Master()->Cancel();
         } catch (...) {
             // The error is shown above; the cancel is best effort and leaves the record as it is.
+            vornbase::TracciaEccezione("TfrmMDIScheda::actInserisciSchedaExecute");
         }
     }
 }

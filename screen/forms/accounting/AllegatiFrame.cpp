@@ -13,6 +13,7 @@
 #include "screen/platform/rtf/DBRichEdit.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/Dialogs.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -173,6 +174,7 @@ void TfraAllegati::cmdApriAllegatoClick()
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(percorso).absoluteFilePath()));
     } catch (...) {
         // An attachment that cannot be opened is dropped silently.
+        vornbase::TracciaEccezione("TfraAllegati::cmdApriAllegatoClick");
     }
 }
 

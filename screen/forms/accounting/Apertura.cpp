@@ -22,6 +22,7 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/ExtCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -353,6 +354,7 @@ void TfrmApertura::cmdGestioniClick()
         LocateId(gestioni, "idGestione", gestione);
     } catch (const std::exception&) {
         // The row keeps its previous target.
+        vornbase::TracciaEccezione("TfrmApertura::cmdGestioniClick");
         if (gestioni->State() != db::TDataSetState::dsBrowse)
             gestioni->Cancel();
     }
@@ -387,6 +389,7 @@ void TfrmApertura::cmdCreaClick()
             FattoreIncremento(txtPercentuale->Text()), cmbPreCons->ItemIndex() == 1);
     } catch (const std::exception&) {
         // The opening reports its own errors.
+        vornbase::TracciaEccezione("TfrmApertura::cmdCreaClick");
     }
     lblAttendi->setVisible(false);
     panDati->setVisible(true);

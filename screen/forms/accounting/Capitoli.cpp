@@ -1,6 +1,7 @@
 #include "screen/forms/accounting/Capitoli.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Scelte.h"
@@ -517,6 +518,7 @@ void TfrmCapitoli::CambioScheda(db::TField*)
         }
     } catch (...) {
         // The card shows what it could work out.
+        vornbase::TracciaEccezione("TfrmCapitoli::CambioScheda");
     }
 }
 

@@ -38,6 +38,7 @@
 #include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/ExtCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -443,6 +444,7 @@ void TfrmMovCC::cmdAggiornaSaldiClick(bool cassa)
         }
     } catch (const std::exception&) {
         // The balances show what was computed before the error.
+        vornbase::TracciaEccezione("TfrmMovCC::cmdAggiornaSaldiClick");
     }
     MostraSaldi(iniziale, finale);
 }

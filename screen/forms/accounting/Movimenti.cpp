@@ -585,6 +585,7 @@ void TfrmMovimenti::RilasciaDettagli()
             dettaglio.first->HoldMaster(false);
         } catch (...) {
             // The set reads its rows again at the next move of its master.
+            vornbase::TracciaEccezione("TfrmMovimenti::RilasciaDettagli");
         }
     }
     dettagli_.clear();

@@ -305,6 +305,7 @@ void TfrMovimenti::AggiornaCampi()
             tblRateCons->Close();
     } catch (...) {
         // A failing query leaves the fields as they were.
+        vornbase::TracciaEccezione("TfrMovimenti::AggiornaCampi");
     }
 }
 

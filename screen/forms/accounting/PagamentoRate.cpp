@@ -27,6 +27,7 @@
 #include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/ExtCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -271,6 +272,7 @@ void TfrmPagamentoRate::cmdCercaNomeClick()
         CambioScheda(nullptr);
     } catch (const std::exception&) {
         // The lists stay as the search left them.
+        vornbase::TracciaEccezione("TfrmPagamentoRate::cmdCercaNomeClick");
     }
 }
 
@@ -302,6 +304,7 @@ void TfrmPagamentoRate::CambioScheda(db::TField* field)
         txtDifferenza->setPalette(colori);
     } catch (const std::exception&) {
         // The summary keeps what it showed.
+        vornbase::TracciaEccezione("TfrmPagamentoRate::CambioScheda");
     }
 }
 

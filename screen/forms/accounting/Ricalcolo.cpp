@@ -22,6 +22,7 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/recalc/Ricalcolo.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QApplication>
 #include <QFile>
@@ -412,6 +413,7 @@ void TfrmRicalcolo::cmdRicalcolaClick()
         RileggiGestioni();
     } catch (const std::exception&) {
         // An account list that cannot be read runs nothing.
+        vornbase::TracciaEccezione("TfrmRicalcolo::cmdRicalcolaClick");
     }
     if (tblGestioniView->Active()) {
         lblAttendi->SetColor(kColoreAttesa);
@@ -562,6 +564,7 @@ void TfrmRicalcolo::AggiungiLog(const clsString&)
         Ridisegna(false);
     } catch (...) {
         // The engine never sees an error of the window.
+        vornbase::TracciaEccezione("TfrmRicalcolo::AggiungiLog");
     }
 }
 

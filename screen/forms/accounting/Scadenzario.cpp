@@ -22,6 +22,7 @@
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -290,6 +291,7 @@ void TfrmScadenzario::cmdApplicaFiltroClick()
             scadenze->SetFilter(primaFiltro);
             scadenze->SetFiltered(primaAttivo);
         } catch (const std::exception&) {
+            vornbase::TracciaEccezione("TfrmScadenzario::cmdApplicaFiltroClick");
             scadenze->SetFiltered(false);
         }
         MostraMessaggio(clsString("Filtri non validi!"), true, false);

@@ -3,6 +3,7 @@
 #include "screen/forms/accounting/Capitoli.h"
 
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Scelte.h"
@@ -278,6 +279,7 @@ void TfrmCapitoli::cmdCreaFormuleClick()
         capitolo->Post();
     } catch (const std::exception&) {
         // The parameters can be written by hand on their page.
+        vornbase::TracciaEccezione("TfrmCapitoli::cmdCreaFormuleClick");
         if (capitolo->State() != db::TDataSetState::dsBrowse)
             capitolo->Cancel();
     }

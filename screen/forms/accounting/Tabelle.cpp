@@ -498,6 +498,7 @@ void TfrmTabelle::MostraLetture(int tipo)
         AggiornaSomma();
     } catch (...) {
         // The page shows what it could open.
+        vornbase::TracciaEccezione("TfrmTabelle::MostraLetture");
     }
 }
 
@@ -550,6 +551,7 @@ void TfrmTabelle::cmdCreaLettureClick()
                         GetFieldAsInt(master, "idTabella"), tipoLettura_);
     } catch (...) {
         // The readings there are stay.
+        vornbase::TracciaEccezione("TfrmTabelle::cmdCreaLettureClick");
     }
     MostraLetture(tipoLettura_);
 }

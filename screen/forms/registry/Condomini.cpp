@@ -1,6 +1,7 @@
 #include "screen/forms/registry/Condomini.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
@@ -457,6 +458,7 @@ void TfrmCondomini::actInserisciCondominioExecute()
         Close();
     } catch (const std::exception&) {
         // The request stays as it was.
+        vornbase::TracciaEccezione("TfrmCondomini::actInserisciCondominioExecute");
     }
 }
 
@@ -466,6 +468,7 @@ void TfrmCondomini::actDeleteCondominioExecute()
         EliminaCondominio(false);
     } catch (const std::exception&) {
         // EliminaCondominio reports its own failures.
+        vornbase::TracciaEccezione("TfrmCondomini::actDeleteCondominioExecute");
     }
 }
 
@@ -649,6 +652,7 @@ void TfrmCondomini::dbgCercaDblClick()
             PosizionaCondominio(id);
     } catch (const std::exception&) {
         // The current condominium stays.
+        vornbase::TracciaEccezione("TfrmCondomini::dbgCercaDblClick");
     }
 }
 

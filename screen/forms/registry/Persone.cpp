@@ -34,6 +34,7 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QFormLayout>
 #include <QVBoxLayout>
@@ -395,6 +396,7 @@ void TfrmPersone::dbgCercaDblClick()
         }
     } catch (const std::exception&) {
         // The current person stays.
+        vornbase::TracciaEccezione("TfrmPersone::dbgCercaDblClick");
     }
 }
 

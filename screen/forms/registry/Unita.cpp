@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/Intestazione.h"
@@ -511,6 +512,7 @@ void TfrmUnita::cmdCercaClick(int tag)
         RefreshDataSet(sqlCerca.get());
     } catch (const std::exception&) {
         // The result shows what the query holds.
+        vornbase::TracciaEccezione("TfrmUnita::cmdCercaClick");
     }
 }
 

@@ -2,6 +2,7 @@
 #include "screen/forms/registry/Unita.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/FabbricaStampe.h"
@@ -72,6 +73,7 @@ void TfrmUnita::cmdAggiungiSubentroClick()
         SetFieldAsId(periodi, "idProprietario", proprietario);
     } catch (const std::exception&) {
         // The period is left as far as it got.
+        vornbase::TracciaEccezione("TfrmUnita::cmdAggiungiSubentroClick");
     }
 }
 

@@ -31,6 +31,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -644,6 +645,7 @@ void TfrmWizardCondominioNew::FormCreate()
             trvGruppi->RecurseExpand();
         }
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("TfrmWizardCondominioNew::FormCreate");
     }
 }
 
@@ -721,6 +723,7 @@ void TfrmWizardCondominioNew::pagWizardChange()
             break;
         }
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("TfrmWizardCondominioNew::pagWizardChange");
     }
 }
 
@@ -1029,6 +1032,7 @@ void TfrmWizardCondominioNew::tblUnitaAfterPost(db::TDataSet* dataSet)
                 dataSet->Post();
         }
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("TfrmWizardCondominioNew::tblUnitaAfterPost");
         if (dataSet->State() == db::TDataSetState::dsEdit)
             dataSet->Cancel();
     }

@@ -16,6 +16,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QCoreApplication>
 
@@ -253,6 +254,7 @@ void TfrmWizardCondominioNew::grdTabelleSelectCell(int col, int)
                                   : 0;
         MostraSommaLetture(idTabella);
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("TfrmWizardCondominioNew::grdTabelleSelectCell");
     }
 }
 

@@ -27,6 +27,7 @@
 #include "engine/VornBase/clsCSV.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 #include <array>
@@ -206,11 +207,13 @@ public:
             if (dataSet_->State() == db::TDataSetState::dsInsert || dataSet_->State() == db::TDataSetState::dsEdit)
                 dataSet_->Cancel();
         } catch (const std::exception&) {
+            vornbase::TracciaEccezione("ControlliSpenti::~ControlliSpenti");
         }
         dataSet_->EnableControls();
         try {
             RefreshDataSet(dataSet_);
         } catch (const std::exception&) {
+            vornbase::TracciaEccezione("ControlliSpenti::~ControlliSpenti");
         }
     }
     ControlliSpenti(const ControlliSpenti&) = delete;
@@ -506,6 +509,7 @@ void TfrmWizardCondominioNew::IncollaUnita(const clsString& testo)
             try {
                 RefreshDataSet(Tipi);
             } catch (const std::exception&) {
+                vornbase::TracciaEccezione("TfrmWizardCondominioNew::IncollaUnita");
             }
         }
     } tipiRiletti{tblTipoUnita};

@@ -8,6 +8,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCursor>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -114,7 +115,8 @@ void TApplication::HandleException(QObject* sender)
 {
     try {
         throw;
-    } catch (const db::EAbort&) {
+    } catch (const db::EAbort& abort) {
+        qWarning().noquote() << "# TApplication::HandleException:" << abort.what();
     } catch (const std::exception& error) {
         if (OnException)
             OnException(sender, error);

@@ -3,6 +3,7 @@
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/TCanvas.h"
 
+#include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -104,8 +105,9 @@ void TCustomControl::DrawOn(QPainter& painter)
             canvas.Polyline(outline);
             canvas.Pen().SetMode(pmCopy);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A paint that fails leaves what it drew.
+        qWarning().noquote() << "# TCustomControl::DrawOn:" << error.what();
     }
     canvas_ = nullptr;
 }

@@ -29,6 +29,7 @@
 
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/clsXML.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -424,6 +425,7 @@ void TfrmAnteprima::ImpostaStampa(std::unique_ptr<clsStampaBaseCondavero> stampa
                 RefreshDataSet(tabella);
         } catch (const std::exception&) {
             // A table that cannot be read stays closed.
+            vornbase::TracciaEccezione("TfrmAnteprima::ImpostaStampa");
         }
     }
     MostraDispositivo();
@@ -820,6 +822,7 @@ void TfrmAnteprima::actPDFExecute()
         }
     } catch (const std::exception&) {
         // The command ends silently.
+        vornbase::TracciaEccezione("TfrmAnteprima::actPDFExecute");
     }
 }
 

@@ -23,6 +23,7 @@
 #include "screen/print/VornPrinter.h"
 
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -505,6 +506,7 @@ void TfrmAnteprima::FiltraNote()
         RefreshDataSet(note);
     } catch (const std::exception&) {
         // The notes stay closed.
+        vornbase::TracciaEccezione("TfrmAnteprima::FiltraNote");
     }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/clsXML.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -483,6 +484,7 @@ void TfrmAnteprima::cmdApplicaClick(bool rileggi)
         Applica(true, rileggi);
     } catch (const std::exception&) {
         // The command ends silently.
+        vornbase::TracciaEccezione("TfrmAnteprima::cmdApplicaClick");
     }
 }
 
@@ -861,6 +863,7 @@ void TfrmAnteprima::wordClickCell(condavero::clsCell* cella)
             celle->Post();
         }
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("TfrmAnteprima::wordClickCell");
         if (celle->State() == db::TDataSetState::dsEdit)
             celle->Cancel();
     }

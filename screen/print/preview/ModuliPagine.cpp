@@ -20,6 +20,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/package/clsPackage.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,6 +201,7 @@ void clsStampaBaseCondavero::CreaPagineModulo(const clsString& nome)
         }
     } catch (const std::exception&) {
         // The pages made so far stay.
+        vornbase::TracciaEccezione("clsStampaBaseCondavero::CreaPagineModulo");
     }
     PubblicaMacro(Variabili);
     ImpostaTitoloAnteprima(clsString("Modulo ") + nome);
@@ -356,6 +358,7 @@ int clsStampaBaseCondavero::RiempiPaginaModulo(int modulo, int pagina, TVornWord
         }
     } catch (const std::exception&) {
         // The page keeps the cells added so far.
+        vornbase::TracciaEccezione("clsStampaBaseCondavero::RiempiPaginaModulo");
     }
     return aggiunte;
 }

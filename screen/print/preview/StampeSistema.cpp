@@ -16,6 +16,7 @@
 #include "screen/print/VornWord.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 #include <exception>
@@ -97,6 +98,7 @@ void clsStampaGridDefaults::CreaRighe()
         }
     } catch (const std::exception&) {
         // The page ends with what was added.
+        vornbase::TracciaEccezione("clsStampaGridDefaults::CreaRighe");
     }
 }
 

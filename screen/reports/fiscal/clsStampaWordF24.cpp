@@ -1,6 +1,7 @@
 #include "screen/reports/fiscal/clsStampaWordF24.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/app/shell/ScelteRegistro.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilText.h"
@@ -84,6 +85,7 @@ bool clsStampaWordF24Ritenute::ApriRecord()
             SegnalaErrore("Non riesco a leggere le ritenute da versare:\n\n" +
                           (sqlEngine != nullptr ? sqlEngine->LastError() : std::string()));
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("clsStampaWordF24Ritenute::ApriRecord");
         DatiRecord.reset();
     }
     return DatiRecord != nullptr;

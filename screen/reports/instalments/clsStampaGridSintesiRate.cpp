@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsCollection.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/Intestazione.h"
 #include "engine/app/context/ScadenzeRate.h"
@@ -280,6 +281,7 @@ void clsStampaGridSintesiRate::CreaRighe()
             Griglia->SetColumnWidthDmm(colonnaAcconti, 0);
     } catch (const QueryRifiutata&) {
         // A refused query: its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridSintesiRate::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

@@ -1,6 +1,7 @@
 #include "screen/reports/instalments/clsStampaGridSolleciti.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Scelte.h"
 #include "screen/app/shell/ScelteRegistro.h"
@@ -228,6 +229,7 @@ void clsStampaGridSolleciti::CreaRighe()
         }
     } catch (const QueryRifiutata&) {
         // Nothing chosen, or a refused query already said: the grid keeps what it holds.
+        vornbase::TracciaEccezione("clsStampaGridSolleciti::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

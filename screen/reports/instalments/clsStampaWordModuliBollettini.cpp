@@ -3,6 +3,7 @@
 #include "engine/VornBase/AmountWords.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/ScadenzeRate.h"
 #include "screen/app/shell/Scelte.h"
@@ -382,6 +383,7 @@ void clsStampaWordModuliBollettini::CreaRighe()
                 false);
     } catch (const Annullata&) {
         // The print ends with what the page document holds.
+        vornbase::TracciaEccezione("clsStampaWordModuliBollettini::CreaRighe");
     } catch (const std::exception&) {
         righe.reset();
         ImpostaTitoloAnteprima(clsString("Modulo Bollettino"));

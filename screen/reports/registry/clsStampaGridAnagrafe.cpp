@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridAnagrafe.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/ScelteRegistro.h"
 #include "engine/business/SommeCoPersone.h"
@@ -280,6 +281,7 @@ void clsStampaGridAnagrafe::CreaRighe()
         });
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridAnagrafe::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

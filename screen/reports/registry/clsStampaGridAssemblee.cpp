@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/app/shell/ScelteRegistro.h"
 #include "engine/business/Segnaposti.h"
 #include "engine/common/MouseWait.h"
@@ -324,6 +325,7 @@ void clsStampaGridAssemblee::CreaRighe()
             nelCorpo(cella(conclusioni, "testo5", 0, 10, kLargo)->AddLinkCell(ultima, kSotto, 40));
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridAssemblee::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/app/shell/Scelte.h"
 #include "screen/app/shell/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
@@ -141,6 +142,7 @@ void clsStampaGridConsegnaConvocazioni::CreaRighe()
         });
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridConsegnaConvocazioni::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

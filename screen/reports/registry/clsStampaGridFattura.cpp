@@ -3,6 +3,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsXML.h"
 #include "engine/VornBase/fatturapa/clsFattSet.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
@@ -252,6 +253,7 @@ void clsStampaGridFattura::CreaRighe()
         Riga();
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridFattura::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

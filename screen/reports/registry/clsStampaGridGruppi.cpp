@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridGruppi.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/business/Segnaposti.h"
 #include "engine/common/MouseWait.h"
@@ -89,6 +90,7 @@ void clsStampaGridGruppi::CreaRighe()
         });
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridGruppi::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

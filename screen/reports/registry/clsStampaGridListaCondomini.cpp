@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridListaCondomini.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
 #include "engine/data/FieldReaders.h"
@@ -127,6 +128,7 @@ void clsStampaGridListaCondomini::CreaRighe()
         });
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridListaCondomini::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

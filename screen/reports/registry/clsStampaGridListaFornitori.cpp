@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridListaFornitori.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
@@ -163,6 +164,7 @@ void clsStampaGridListaFornitori::CreaRighe()
         });
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridListaFornitori::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridListaGestioni.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
 #include "engine/data/FieldReaders.h"
@@ -98,6 +99,7 @@ void clsStampaGridListaGestioni::CreaRighe()
         });
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridListaGestioni::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

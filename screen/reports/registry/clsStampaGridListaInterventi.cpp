@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridListaInterventi.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/common/MouseWait.h"
 #include "screen/common/forms/Domande.h"
@@ -101,6 +102,7 @@ void clsStampaGridListaInterventi::CreaRighe()
         });
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridListaInterventi::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

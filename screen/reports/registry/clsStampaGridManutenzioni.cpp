@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridManutenzioni.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/common/Messaggio.h"
@@ -287,6 +288,7 @@ void clsStampaGridManutenzioni::CreaRighe()
             return;
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridManutenzioni::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

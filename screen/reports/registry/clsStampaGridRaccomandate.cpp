@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridRaccomandate.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
@@ -206,6 +207,7 @@ void clsStampaGridRaccomandate::CreaRighe()
         }
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridRaccomandate::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridScadenzario.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
@@ -158,6 +159,7 @@ void clsStampaGridScadenzario::CreaRighe()
         });
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridScadenzario::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridStudi.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/business/Condominio.h"
 #include "engine/common/MouseWait.h"
 #include "screen/common/forms/Domande.h"
@@ -108,6 +109,7 @@ void clsStampaGridStudi::CreaRighe()
         }
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridStudi::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

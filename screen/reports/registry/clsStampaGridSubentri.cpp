@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridSubentri.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldReaders.h"
@@ -132,6 +133,7 @@ void clsStampaGridSubentri::CreaRighe()
         }
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridSubentri::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

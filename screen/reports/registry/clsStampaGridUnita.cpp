@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridUnita.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
@@ -113,6 +114,7 @@ void clsStampaGridUnita::CreaRighe()
         });
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridUnita::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }
@@ -209,6 +211,7 @@ void clsStampaGridUnitaCondominio::CreaRighe()
         });
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridUnitaCondominio::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/app/shell/ScelteRegistro.h"
 #include "engine/business/Assemblee.h"
 #include "engine/business/Segnaposti.h"
@@ -144,6 +145,7 @@ void clsStampaWordModuliConvocazioni::CreaRighe()
         }
     } catch (const QueryRifiutata&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaWordModuliConvocazioni::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

@@ -1,6 +1,7 @@
 #include "screen/reports/statements/clsStampaGridCapitoli.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/business/TestiTipi.h"
 #include "engine/common/MouseWait.h"
@@ -132,6 +133,7 @@ void clsStampaGridCapitoli::CreaRighe()
         });
     } catch (...) {
         // The list ends where the error came; the rows written so far stay.
+        vornbase::TracciaEccezione("clsStampaGridCapitoli::CreaRighe");
     }
     ImpostaTitoloAnteprima(titolo);
 }

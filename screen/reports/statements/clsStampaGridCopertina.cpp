@@ -1,6 +1,7 @@
 #include "screen/reports/statements/clsStampaGridCopertina.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/business/Segnaposti.h"
 #include "engine/common/MouseWait.h"
@@ -135,6 +136,7 @@ void clsStampaGridCopertina::CreaRighe()
               "titolomedio", ultima, spaziatura);
     } catch (const RifiutataCopertina&) {
         // Its text and the status have been shown.
+        vornbase::TracciaEccezione("clsStampaGridCopertina::CreaRighe");
     } catch (const std::exception& errore) {
         SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
     }

@@ -1,4 +1,5 @@
 #include "screen/VornFerrolo/components/controls/FerrEdit.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -41,6 +42,7 @@ void TFerrMemo::DoEnter()
         try {
             Edit->SetEditor(isVisible(), hasFocus());
         } catch (...) {
+            vornbase::TracciaEccezione("TFerrMemo::DoEnter");
         }
     }
     condavero::TVornMemo::DoEnter();
@@ -52,6 +54,7 @@ void TFerrMemo::DoExit()
         try {
             Edit->SaveEditorChanges(isVisible());
         } catch (...) {
+            vornbase::TracciaEccezione("TFerrMemo::DoExit");
         }
     }
     condavero::TVornMemo::DoExit();
@@ -62,6 +65,7 @@ TFerrEdit::TFerrEdit(QWidget* owner) : TFerroloControl(owner)
     try {
         CreateEditor();
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrEdit::TFerrEdit");
     }
 }
 
@@ -171,6 +175,7 @@ void TFerrEdit::SaveEditorChanges(bool keepVisible)
         editor_->setVisible(keepVisible);
     } catch (...) {
         // A store that fails leaves the change pending.
+        vornbase::TracciaEccezione("TFerrEdit::SaveEditorChanges");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "screen/VornFerrolo/components/controls/FerrGrid.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilText.h"
@@ -555,6 +556,7 @@ vcl::TRect TFerrGrid::GetEditorFrame()
         if (rect.Right - rect.Left > 2)
             rect.Right -= 2;
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrGrid::GetEditorFrame");
     }
     return rect;
 }
@@ -666,6 +668,7 @@ void TFerrGrid::RePaint(bool headersOnly)
         }
     } catch (...) {
         // A paint that fails leaves what it drew.
+        vornbase::TracciaEccezione("TFerrGrid::RePaint");
     }
 }
 
@@ -888,6 +891,7 @@ void TFerrGrid::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int 
             pressFirstRow_ = firstRow_;
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrGrid::MouseDown");
     }
 }
 
@@ -911,6 +915,7 @@ void TFerrGrid::MouseMove(vcl::TShiftState shift, int x, int y)
             pressColumn_ = -1;
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrGrid::MouseMove");
     }
 }
 
@@ -926,6 +931,7 @@ void TFerrGrid::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x,
             Invalidate();
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrGrid::MouseUp");
     }
 }
 
@@ -976,6 +982,7 @@ void TFerrGrid::PopupCommand(int tag)
             Reload(true);
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrGrid::PopupCommand");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSource.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -104,6 +105,7 @@ void TFerrArrayIndex::ChangeIndex(int step)
     try {
         SetFieldArrayIndex(step == 0 ? 0 : GetIndex() + step);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrArrayIndex::ChangeIndex");
     }
 }
 
@@ -131,6 +133,7 @@ void TFerrArrayIndex::SetBounds(int left, int top, int width, int height)
         for (std::size_t i = 0; i < buttons_.size(); ++i)
             buttons_[i]->setGeometry(static_cast<int>(i) * larghezza, 1, larghezza, height - 2);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrArrayIndex::SetBounds");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "screen/VornFerrolo/components/controls/FerrScrolling.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QScrollBar>
 
@@ -42,6 +43,7 @@ void TFerrScrolling::ResetScrollBars()
             barra->setValue(0);
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrScrolling::ResetScrollBars");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "screen/VornFerrolo/components/controls/FerrTablesTree.h"
 
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
 #include "screen/VornFerrolo/components/controls/FerroloTable.h"
@@ -138,6 +139,7 @@ void TFerrTablesTree::LoadItems(clsTreeNode* node)
             CreateItem(node, 1, nome, clsString(), clsNodeId{1, a->GetTableId(nome), 0});
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrTablesTree::LoadItems");
     }
 }
 
@@ -149,6 +151,7 @@ void TFerrTablesTree::Click()
         if (GetSelected() != nullptr && GetFerroloTable() != nullptr && GetSelected()->Type == 1)
             RefreshTableInfo();
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrTablesTree::Click");
     }
 }
 
@@ -167,6 +170,7 @@ void TFerrTablesTree::RefreshTableInfo()
         t->SetOrderBy(definizione.OrderBy);
         t->SetConnected(true);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrTablesTree::RefreshTableInfo");
     }
 }
 

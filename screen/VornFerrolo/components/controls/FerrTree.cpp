@@ -5,6 +5,7 @@
 #include "screen/controls/DrawUnits.h"
 #include "screen/controls/TextDraw.h"
 #include "screen/platform/vcl/TCanvas.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QScrollBar>
 
@@ -225,6 +226,7 @@ void TFerrTree::DoSelectNode(clsTreeNode* node, bool expandParents, bool expand)
         if (selected_ != nullptr)
             update();
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrTree::DoSelectNode");
     }
 }
 
@@ -371,6 +373,7 @@ void TFerrTree::Paint()
         const int cima = -firstRow_ * rowHeight_;
         PaintNode(root_.get(), vcl::Rect(sinistra, cima, sinistra, cima), riga);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrTree::Paint");
     }
 }
 
@@ -447,6 +450,7 @@ void TFerrTree::Click()
         if (clsTreeNode* nodo = FindNodeAt(premuto_.X, premuto_.Y))
             SetSelected(nodo);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrTree::Click");
     }
     inClic = false;
 }

@@ -1,6 +1,7 @@
 #include "screen/VornFerrolo/components/controls/FerrTreeGroup.h"
 
 #include "screen/VornFerrolo/components/FerroloArchive.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <string>
 
@@ -104,6 +105,7 @@ clsNodeId TFerrTreeGroup::LoadFolders(clsTreeNode* node, int key)
         }
         a->SqlClose(q);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerrTreeGroup::LoadFolders");
     }
     return id;
 }

@@ -2,6 +2,7 @@
 
 #include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSource.h"
+#include "engine/VornBase/Traccia.h"
 
 namespace ferrolo {
 
@@ -21,6 +22,7 @@ void TFerroloSourceClient::SetFerroloDataSource(TFerroloDataSource* source)
     try {
         source_.Lega(*this, "FFerroloDataSource", source);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloSourceClient::SetFerroloDataSource");
     }
 }
 

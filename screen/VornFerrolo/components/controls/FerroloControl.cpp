@@ -1,4 +1,5 @@
 #include "screen/VornFerrolo/components/controls/FerroloControl.h"
+#include "engine/VornBase/Traccia.h"
 
 namespace ferrolo {
 
@@ -22,6 +23,7 @@ TFerroloControl::~TFerroloControl()
     try {
         SetConnected(false);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloControl::~TFerroloControl");
     }
     MarkDestroying();
 }

@@ -4,6 +4,7 @@
 #include "engine/VornBase/clsCurrency.h"
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "engine/VornFerrolo/values/clsRow.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
@@ -31,6 +32,7 @@ TFerroloDataSet::~TFerroloDataSet()
     try {
         SqlClose();
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloDataSet::~TFerroloDataSet");
     }
 }
 
@@ -379,6 +381,7 @@ void TFerroloDataSet::SetCurrentRow(int row)
             OnCursorChanged(this);
     } catch (...) {
         // A move that fails says nothing.
+        vornbase::TracciaEccezione("TFerroloDataSet::SetCurrentRow");
     }
 }
 
@@ -410,6 +413,7 @@ void TFerroloDataSet::PostChanges()
         SetCurrentRow(-1);
         SetCurrentRow(riga);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloDataSet::PostChanges");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/controls/FerroloControl.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSource.h"
@@ -160,6 +161,7 @@ void TFerroloGrid::ShowData()
         if (FixedCols() > 0)
             SetColWidths(0, fontMetrics().horizontalAdvance(QString::number(RowCount() + 1) + QLatin1Char('x')));
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloGrid::ShowData");
     }
     caricando_ = false;
     update();
@@ -189,6 +191,7 @@ QString TFerroloGrid::GetEditText(int column, int row)
         if (ShowRowNumber && column == FixedCols() - 1 && row >= FixedRows())
             return QString::number(row - FixedRows() + 1);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloGrid::GetEditText");
     }
     return QString();
 }
@@ -246,6 +249,7 @@ void TFerroloGrid::MyOnGetPickListItems(int column, int row, QStringList& items)
             items.push_back(ToQt(scelte.GetValue(i)));
         ds->ReloadLinkedField(nome, -2);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloGrid::MyOnGetPickListItems");
     }
 }
 
@@ -505,6 +509,7 @@ void TFerroloGrid::ColWidthsChanged()
                 ds->SetColWidth(mappa_[v], larghezza);
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloGrid::ColWidthsChanged");
     }
 }
 
@@ -519,6 +524,7 @@ void TFerroloGrid::RowHeightsChanged()
         for (int r = 0; r < righe && r + FixedRows() < RowCount(); ++r)
             ds->SetRowHeight(r, vcl::MulDiv(RowHeights(r + FixedRows()), 254, std::max(logicalDpiY(), 1)));
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloGrid::RowHeightsChanged");
     }
 }
 
@@ -552,6 +558,7 @@ void TFerroloGrid::DblClick()
             }
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloGrid::DblClick");
     }
     vcl::TCustomGrid::DblClick();
 }
@@ -567,6 +574,7 @@ void TFerroloGrid::ColumnMoved(int from, int to)
         ds->MoveField(mappa_[static_cast<std::size_t>(da)], mappa_[static_cast<std::size_t>(a)]);
         ShowData();
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloGrid::ColumnMoved");
     }
 }
 
@@ -579,6 +587,7 @@ void TFerroloGrid::RowMoved(int from, int to)
         ds->MoveRow(from - FixedRows(), to - FixedRows(), RowMovingField);
         ShowData();
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloGrid::RowMoved");
     }
 }
 

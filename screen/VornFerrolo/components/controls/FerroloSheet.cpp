@@ -1,6 +1,7 @@
 #include "screen/VornFerrolo/components/controls/FerroloSheet.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSource.h"
@@ -252,6 +253,7 @@ void TFerroloSheet::ShowData()
                 a->SqlClose(q);
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloSheet::ShowData");
     }
     update();
 }
@@ -300,6 +302,7 @@ QString TFerroloSheet::GetEditText(int column, int row)
         if (column == 0 && row >= FixedRows())
             return QString::number(row - FixedRows() + 1);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloSheet::GetEditText");
     }
     return QString();
 }
@@ -331,6 +334,7 @@ void TFerroloSheet::SetEditText(int column, int row, const QString& text)
                 ds->SetTextFieldByColumn(colError_, errore, r, -1);
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloSheet::SetEditText");
     }
 }
 
@@ -401,6 +405,7 @@ void TFerroloSheet::DrawCell(int column, int row, const vcl::TRect& rect, vcl::T
         if (rect.Height() > 0)
             condavero::TextDraw(&canvas, testo, rect, opzioni, 1, 1, 1, 1, false, 30, vcl::clGray, sfondo, 0);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloSheet::DrawCell");
     }
 }
 
@@ -426,6 +431,7 @@ void TFerroloSheet::SalvaDimensioni(bool columns)
         }
         a->SetSheetColRowDims(foglio_, dimensioni, columns);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloSheet::SalvaDimensioni");
     }
 }
 
@@ -510,6 +516,7 @@ bool TFerroloSheet::Compute()
             }
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloSheet::Compute");
     }
     update();
     return esito;
@@ -522,6 +529,7 @@ bool TFerroloSheet::FillSheet()
     try {
         esito = a != nullptr && a->FillSheet(foglio_, 0, 0) > 0;
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloSheet::FillSheet");
     }
     update();
     return esito;
@@ -550,6 +558,7 @@ bool TFerroloSheet::MergeSheetFromCSV(int row, int column, const vornbase::clsCS
         esito = a != nullptr && a->MergeSheetFromCSV(foglio_, row - FixedRows() + 1, column - FixedCols() + 1, lines,
                                                      separator, quote);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloSheet::MergeSheetFromCSV");
     }
     update();
     return esito;
@@ -564,6 +573,7 @@ bool TFerroloSheet::InsertSheetElements(int row, int rowCount, int column, int c
                                                        column - FixedCols() + 1, columnCount,
                                                        Dmm(DefaultRowHeight()), Dmm(DefaultColWidth()));
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloSheet::InsertSheetElements");
     }
     update();
     return esito;
@@ -577,6 +587,7 @@ bool TFerroloSheet::HideSheetElements(int row, int rowCount, int column, int col
         esito = a != nullptr && a->HideShowSheetElements(foglio_, row - FixedRows() + 1, rowCount,
                                                          column - FixedCols() + 1, columnCount);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloSheet::HideSheetElements");
     }
     ShowData();
     return esito;
@@ -590,6 +601,7 @@ bool TFerroloSheet::RemoveSheetElements(int row, int rowCount, int column, int c
         esito = a != nullptr && a->RemoveSheetElements(foglio_, row - FixedRows() + 1, rowCount,
                                                        column - FixedCols() + 1, columnCount);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloSheet::RemoveSheetElements");
     }
     update();
     return esito;

@@ -4,6 +4,7 @@
 #include "screen/VornFerrolo/components/controls/FerroloDataSource.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <QKeyEvent>
 
@@ -45,6 +46,7 @@ void TFerroloMemo::ShowData()
     try {
         SetText(ToQt(LeggiTesto()));
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloMemo::ShowData");
         SetText(QString());
     }
     document()->setModified(false);
@@ -64,6 +66,7 @@ void TFerroloMemo::SaveText()
             ScriviTesto(FromQtString(Text()));
         document()->setModified(false);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloMemo::SaveText");
     }
 }
 
@@ -83,6 +86,7 @@ void TFerroloListBox::ShowData()
         mostrato_ = valore >= 0 && valore < count() ? valore : -1;
         SetItemIndex(mostrato_);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloListBox::ShowData");
     }
 }
 
@@ -106,6 +110,7 @@ void TFerroloListBox::DoExit()
         mostrato_ = scelto;
         ds->SetIntFieldByName(GetFieldName(), scelto, riga, -1);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloListBox::DoExit");
     }
 }
 
@@ -121,6 +126,7 @@ void TFerroloEdit::ShowData()
         setAlignment((alignment_ == taRightJustify ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         SetText(ToQt(LeggiTesto()));
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloEdit::ShowData");
         SetText(QString());
     }
     setModified(false);
@@ -145,6 +151,7 @@ void TFerroloEdit::DoExit()
         ScriviTesto(FromQtString(testo));
         setModified(false);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloEdit::DoExit");
     }
 }
 
@@ -209,6 +216,7 @@ void TFerroloDateTimePicker::DoExit()
             ScriviTesto(FromQtString(Text()));
         cambiato_ = false;
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloDateTimePicker::DoExit");
     }
 }
 
@@ -227,6 +235,7 @@ void TFerroloComboBox::SetViewDataSource(TFerroloDataSource* source)
     try {
         view_.Lega(*this, "FViewDataSource", source, nmConnected);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloComboBox::SetViewDataSource");
     }
 }
 
@@ -256,6 +265,7 @@ void TFerroloComboBox::ShowData()
         if (ToQt(testo) != currentText())
             setEditText(ToQt(testo));
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloComboBox::ShowData");
     }
     mostrando_ = false;
 }
@@ -286,6 +296,7 @@ void TFerroloComboBox::DropDown()
         }
         setCurrentIndex(scelto);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloComboBox::DropDown");
     }
 }
 

@@ -4,6 +4,7 @@
 #include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSource.h"
 #include "engine/common/QtText.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <string>
 
@@ -171,6 +172,7 @@ void TFerroloTreeView::ShowData()
         clear();
         Reload(nullptr, 0);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloTreeView::ShowData");
     }
     UpdateCurrentNode();
 }
@@ -208,6 +210,7 @@ void TFerroloTreeView::Reload(QTreeWidgetItem* parent, int parentKey)
         a->SqlClose(q);
         expandAll();
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloTreeView::Reload");
     }
 }
 
@@ -229,6 +232,7 @@ void TFerroloTreeView::UpdateCurrentNode()
             setCurrentItem(nodo);
         }
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloTreeView::UpdateCurrentNode");
     }
 }
 
@@ -242,6 +246,7 @@ void TFerroloTreeView::Change(QTreeWidgetItem* node)
         if (chiave != 0 && a != nullptr && a->GetConnected())
             ds->FindRowByIntName(KeyField, chiave, dsFirst);
     } catch (...) {
+        vornbase::TracciaEccezione("TFerroloTreeView::Change");
     }
 }
 
