@@ -12,6 +12,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsTransaction.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 
@@ -225,5 +226,6 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "apertura", Misura) ? 0 : 1;
 }

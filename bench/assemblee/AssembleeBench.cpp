@@ -11,6 +11,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/TDataSet.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <unistd.h>
@@ -118,5 +119,6 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "assemblee", Misura) ? 0 : 1;
 }

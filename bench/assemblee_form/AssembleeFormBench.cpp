@@ -15,6 +15,7 @@
 #include "engine/data/FieldUtilities.h"
 #include "screen/forms/registry/Assemblee.h"
 #include "screen/forms/registry/RegistraAnagrafica.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 
@@ -141,5 +142,6 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "assembleeform", Misura) ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "engine/data/ScalarSelects.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     bench::ArchivioBench archivio;
     if (!archivio.Creato)
         return 1;

@@ -1,10 +1,12 @@
 // 10^5 small SQLite updates, each followed by a status text and a step of the bar on a live main window, against
 // the same loop without them. One run of each; prints both times and their ratio.
 #include "engine/common/Progress.h"
+#include "screen/common/Stato.h"
 
 #include "engine/VornBase/clsString.h"
 
 #include "engine/platform/db/ADO.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <QLabel>
@@ -58,6 +60,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     QWidget window;
     window.resize(800, 60);
     auto* label0 = new QLabel(&window);

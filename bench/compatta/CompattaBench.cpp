@@ -11,6 +11,7 @@
 #include "screen/einvoice/FattureElettroniche.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/schema/Archive.h"
 
@@ -187,5 +188,6 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "compatta", Misura) ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "screen/einvoice/FattureElettroniche.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <QDir>
@@ -139,6 +140,7 @@ int main(int argc, char** argv)
 {
     const std::string cartella = bench::CartellaPropria("einvoice");
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     const std::string documenti = cartella + "/documenti";
     std::filesystem::create_directories(documenti);
     std::ifstream campione(std::string(CONDAVERO_SAMPLES) + "/IT01234567890_FPR03.xml", std::ios::binary);

@@ -7,6 +7,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "screen/flows/EsitiMAVFile.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/schema/Archive.h"
 
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / ("bench_esiti_" + std::to_string(getpid()));
     std::filesystem::create_directories(base);

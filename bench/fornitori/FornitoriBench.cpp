@@ -11,6 +11,7 @@
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/forms/accounting/FornitoriDaPagare.h"
 #include "screen/forms/accounting/RegistraMovimenti.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <QApplication>
@@ -121,5 +122,6 @@ int main(int argc, char** argv)
     if (argc > 1 && std::atoi(argv[1]) > 0)
         quanti = std::atoi(argv[1]);
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "fornitori", Misura) ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsTransaction.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 
@@ -163,5 +164,6 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "gestioni", Misura) ? 0 : 1;
 }

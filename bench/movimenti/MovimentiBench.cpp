@@ -22,6 +22,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/ActnList.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
     if (argc > 1 && std::atoi(argv[1]) > 0)
         quanti = std::atoi(argv[1]);
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     const std::string file = bench::FileVuoto(casa, "movimenti");
     const std::string connessione = "Provider=SQLite;Data Source=" + file;
     if (!bench::PreparaArchivio(connessione, Popola)) {

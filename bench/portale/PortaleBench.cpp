@@ -11,6 +11,7 @@
 #include "screen/dossiers/PortaleFascicolo.h"
 #include "screen/dossiers/UtilitiesWeb.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -221,6 +222,7 @@ int main(int argc, char** argv)
     if (!casa)
         return 1;
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     condavero::fakes::HttpFake portale(false, 0);
     if (!portale.Running()) {
         std::fprintf(stderr, "%s\n", portale.Error().c_str());

@@ -10,6 +10,7 @@
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 #include "engine/schema/Archive.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     const std::string file = bench::FileVuoto(casaPropria->Percorso(), "ricostruzione");
     bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file, {});
     ok = bench::SuDatabasePropria("ricostruzione", [](const std::string& stringa, const std::string& database) {

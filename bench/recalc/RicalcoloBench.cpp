@@ -12,6 +12,7 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/recalc/Ricalcolo.h"
 #include "engine/schema/Archive.h"
@@ -217,6 +218,7 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     bool ok = true;
     struct Dimensione {
         int unita, movimenti;

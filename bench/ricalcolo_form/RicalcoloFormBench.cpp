@@ -9,6 +9,7 @@
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsTransaction.h"
 #include "screen/forms/accounting/Ricalcolo.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/recalc/Ricalcolo.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
 {
     const std::string cartella = bench::CartellaPropria("ricalcolo_form");
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     const std::string file = cartella + ".db";
     std::remove(file.c_str());
     std::fclose(std::fopen(file.c_str(), "wb"));

@@ -11,6 +11,7 @@
 #include "engine/data/SchemaEdit.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Desktop.h"
 #include "engine/ports/Modal.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     vcl::SetUrlOpener([](const QUrl&) { return true; });
     const std::string file = bench::FileVuoto(casaPropria->Percorso(), "riscrittura");
     const std::string stringa = "Provider=SQLite;Data Source=" + file;

@@ -7,6 +7,7 @@
 #include "engine/VornBase/clsString.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     const std::string cartella = QDir::tempPath().toStdString() + "/bench_setuptool_" + std::to_string(getpid());
     QDir().mkpath(QString::fromStdString(cartella));
     if (chdir(cartella.c_str()) != 0)

@@ -6,6 +6,7 @@
 #include "screen/app/shell/Avvio.h"
 #include "screen/app/shell/FinestraPrincipale.h"
 #include "screen/app/shell/Registrazioni.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <QDir>
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         return 1;
     const std::string& casa = casaPropria->Percorso();
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     InstallaServiziAggiornamento();
     RegistraFormShell();
     // A first run, not counted, loads the fonts and the windowing once for both.

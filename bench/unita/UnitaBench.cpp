@@ -17,6 +17,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/vcl/ActnList.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
         return 1;
     const std::string& casa = casaPropria->Percorso();
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     const std::string file = bench::FileVuoto(casa, "unita");
     const std::string connessione = "Provider=SQLite;Data Source=" + file;
     if (!bench::PreparaArchivio(connessione, Popola)) {

@@ -14,6 +14,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/schema/Archive.h"
 
@@ -262,6 +263,7 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     const std::string& casa = casaPropria->Percorso();
     const std::string file = bench::FileVuoto(casa, "verifica");
     bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file, file, casa, false);

@@ -16,6 +16,7 @@
 #include "screen/forms/registry/WizardCondominioNew.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 #include "bench/support/TempoBench.h"
@@ -217,6 +218,7 @@ int main(int argc, char** argv)
     const std::string cartella = bench::CartellaPropria("importa");
     QDir().mkpath(QString::fromStdString(cartella));
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     const std::string file = cartella + "/archivio.db";
     std::fclose(std::fopen(file.c_str(), "wb"));
     const Esito lite = UnaMisura("Provider=SQLite;Data Source=" + file, cartella);

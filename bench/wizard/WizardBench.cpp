@@ -14,6 +14,7 @@
 #include "engine/data/clsTransaction.h"
 #include "screen/forms/registry/WizardCondominioNew.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <QDir>
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
 {
     const std::string cartella = bench::CartellaPropria("wizard");
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     const std::string file = cartella + ".db";
     std::remove(file.c_str());
     std::fclose(std::fopen(file.c_str(), "wb"));

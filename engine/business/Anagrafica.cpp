@@ -18,7 +18,7 @@
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"

@@ -10,7 +10,7 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 
 #include "engine/VornBase/clsStrings.h"
 

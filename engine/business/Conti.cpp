@@ -22,7 +22,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSet.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 
 #include "engine/VornBase/clsCollection.h"
 #include "engine/VornBase/Traccia.h"

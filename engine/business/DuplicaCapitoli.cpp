@@ -12,7 +12,7 @@
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "engine/ports/Modal.h"
 
 #include "engine/VornBase/clsCStrings.h"

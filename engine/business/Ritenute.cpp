@@ -11,7 +11,7 @@
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/platform/db/TDataSet.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 
 #include <memory>
 #include <stdexcept>

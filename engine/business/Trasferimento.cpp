@@ -13,7 +13,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/Driver.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "engine/schema/Archive.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 // The program's messages: the information and question dialog, the exception box and the dialogs' caption. The
-// dialog's window is in engine/common/FormMessaggio.h.
+// dialog's window is the installed messages port's (engine/ports/Messaggi.h).
 #include "engine/VornBase/clsString.h"
 
 #include <exception>

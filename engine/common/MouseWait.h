@@ -3,7 +3,8 @@
 namespace condavero {
 
 // Shows the hourglass while it lives. Guards nest: each puts back the cursor that was in force when it began,
-// so the hourglass stays until the outermost one ends. Without an application object it does nothing.
+// so the hourglass stays until the outermost one ends. Without the waiting port (engine/ports/Attesa.h) it does
+// nothing.
 class clsMouseWait {
 public:
     clsMouseWait();

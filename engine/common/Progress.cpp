@@ -7,10 +7,9 @@
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/Traccia.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QPointer>
-#include <QProgressBar>
+#include "engine/ports/Attesa.h"
+
+#include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 
@@ -29,7 +28,6 @@ namespace {
 constexpr std::int64_t kLabelInterval = 50;
 
 struct Label {
-    QPointer<QLabel> widget;
     clsString pending;
     bool highlighted = false;
     bool waiting = false;
@@ -37,10 +35,7 @@ struct Label {
 };
 
 struct Status {
-    QPointer<QWidget> mainWindow;
     Label labels[2];
-    QPointer<QProgressBar> bar;
-    QPointer<QWidget> registro;
     std::function<std::int64_t()> clock;
     // Start times of the stopwatches; -1 until their first use.
     std::int64_t repaintStart = -1;
@@ -76,26 +71,19 @@ std::int64_t Elapsed(std::int64_t& start, std::int64_t now)
     return now - start;
 }
 
+// The port where the status is shown; null while there is no main window.
+PortaAttesa* Destination()
+{
+    PortaAttesa* porta = PortaAttesaInstallata();
+    return porta != nullptr && porta->HaDestinazione() ? porta : nullptr;
+}
+
 void Show(Label& label, std::int64_t now)
 {
     label.waiting = false;
     label.shownAt = now;
-    QLabel* widget = label.widget;
-    if (widget == nullptr)
-        return;
-    const QString caption = ToQt(label.pending);
-    const QColor colour = widget->palette().color(label.highlighted ? QPalette::ToolTipBase : QPalette::Base);
-    if (widget->text() == caption && widget->palette().color(QPalette::Window) == colour)
-        return;
-    if (widget->palette().color(QPalette::Window) != colour) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, colour);
-        widget->setPalette(palette);
-    }
-    // An opaque label repaints alone, without its window.
-    widget->setAutoFillBackground(true);
-    widget->setText(caption);
-    widget->repaint();
+    if (PortaAttesa* porta = PortaAttesaInstallata())
+        porta->MostraTesto(&label == &State().labels[1] ? 1 : 0, label.pending, label.highlighted);
 }
 
 void ShowWaiting(std::int64_t now)
@@ -125,20 +113,11 @@ void QueueFlush()
 
 }  // namespace
 
-void ImpostaDestinazioneStato(QWidget* mainWindow, QLabel* lblStato0, QLabel* lblStato1, QProgressBar* barStato)
+void AzzeraEtichetteStato()
 {
     Status& status = State();
-    status.mainWindow = mainWindow;
     status.labels[0] = Label();
-    status.labels[0].widget = lblStato0;
     status.labels[1] = Label();
-    status.labels[1].widget = lblStato1;
-    status.bar = barStato;
-}
-
-void ImpostaRegistroStato(QWidget* frmRegistro)
-{
-    State().registro = frmRegistro;
 }
 
 void ImpostaOrologioStato(std::function<std::int64_t()> milliseconds)
@@ -166,7 +145,7 @@ void MostraAvanzamento(const clsString& text, int panel, bool highlighted)
             application->Speak("attendi...", false);
             status.waitStart = now;
         }
-        if (status.mainWindow) {
+        if (Destination() != nullptr) {
             Label& label = status.labels[panel > 0 ? 1 : 0];
             label.pending = text;
             label.highlighted = highlighted;
@@ -177,12 +156,10 @@ void MostraAvanzamento(const clsString& text, int panel, bool highlighted)
                 QueueFlush();
         }
         if (Elapsed(status.repaintStart, now) > 1000) {
-            if (status.mainWindow) {
+            if (Destination() != nullptr)
                 ShowWaiting(now);
-                status.mainWindow->repaint();
-            }
-            if (status.registro)
-                status.registro->repaint();
+            if (PortaAttesa* porta = PortaAttesaInstallata())
+                porta->Ridisegna();
             status.repaintStart = now;
             if (++status.repaints > 5) {
                 status.repaints = 0;
@@ -202,15 +179,12 @@ int AvanzaProgresso()
 {
     try {
         Status& status = State();
-        if (!status.mainWindow)
+        PortaAttesa* porta = Destination();
+        if (porta == nullptr)
             return 0;
         const std::int64_t now = Now();
         if (Elapsed(status.advanceStart, now) > 1000) {
-            if (QProgressBar* bar = status.bar) {
-                const int next = bar->value() + 1;
-                bar->setValue(next > bar->maximum() ? 1 : next);
-                bar->repaint();
-            }
+            porta->AvanzaBarra();
             status.advanceStart = now;
         }
     } catch (...) {
@@ -222,20 +196,17 @@ int AvanzaProgresso()
 
 bool MostraPercentuale(int done, int total)
 {
-    Status& status = State();
-    if (!status.mainWindow)
+    if (Destination() == nullptr)
         return true;
     std::string text;
     if (total != 0)
         text = std::to_string(static_cast<long long>(done) * 100 / total) + "%";
     text += " (" + std::to_string(done) + "/" + std::to_string(total) + ")";
     MostraAvanzamento(clsString::FromStdString(text), 0, false);
-    if (QProgressBar* bar = status.bar) {
-        bar->setMaximum(total);
-        bar->setValue(done);
-    }
-    if (QApplication::instance() != nullptr)
-        QApplication::processEvents();
+    if (PortaAttesa* porta = Destination())
+        porta->ImpostaBarra(done, total);
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents();
     return true;
 }
 
@@ -252,6 +223,18 @@ int EmettiBeep()
 {
     clsVCLApplication* application = clsVCLApplication::Application();
     return application != nullptr ? application->Beep() : 0;
+}
+
+clsMouseWait::clsMouseWait()
+{
+    if (PortaAttesa* porta = PortaAttesaInstallata())
+        active_ = porta->IniziaAttesa(saved_);
+}
+
+clsMouseWait::~clsMouseWait()
+{
+    if (PortaAttesa* porta = PortaAttesaInstallata(); active_ && porta != nullptr)
+        porta->FinisciAttesa(saved_);
 }
 
 }  // namespace condavero

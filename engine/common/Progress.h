@@ -1,13 +1,10 @@
 #pragma once
-// Status texts, the status progress bar and the final outcome, shown in the main window's status area.
+// Status texts, the status progress bar and the final outcome, shown in the main window's status area through the
+// installed waiting port (engine/ports/Attesa.h); nothing is shown while it has no main window.
 #include "engine/common/MouseWait.h"
 
 #include <cstdint>
 #include <functional>
-
-class QLabel;
-class QProgressBar;
-class QWidget;
 
 namespace vornbase {
 class clsString;
@@ -15,11 +12,8 @@ class clsString;
 
 namespace condavero {
 
-// Where the status routines write: the main window with its two labels and bar. Nothing is shown while no main
-// window is set (or after it is destroyed).
-void ImpostaDestinazioneStato(QWidget* mainWindow, QLabel* lblStato0, QLabel* lblStato1, QProgressBar* barStato);
-// The accounting register form, repainted with the main window; null when it is closed.
-void ImpostaRegistroStato(QWidget* frmRegistro);
+// Forgets the texts waiting to be shown and when the labels last changed: the status has a new destination.
+void AzzeraEtichetteStato();
 // The clock of the status routines in milliseconds; tests move it by hand. An empty function restores the
 // real clock.
 void ImpostaOrologioStato(std::function<std::int64_t()> milliseconds);

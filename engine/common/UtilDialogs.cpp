@@ -3,8 +3,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/clsVCLApplication.h"
 
-#include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 
 namespace condavero {
 
@@ -16,8 +15,8 @@ QString Title(const std::string& caption)
 {
     if (!caption.empty())
         return ToQt(caption);
-    if (vcl::TApplication* app = vcl::Application(); app != nullptr && !app->Title.isEmpty())
-        return app->Title;
+    if (const QString title = vcl::ApplicationTitle(); !title.isEmpty())
+        return title;
     if (clsVCLApplication* application = clsVCLApplication::Application())
         return ToQt(application->Name);
     return QString();
@@ -88,21 +87,6 @@ clsString TestoPrivacy(int index)
     if (index < 0 || index > 2)
         return clsString();
     return clsString(kPagine[index]);
-}
-
-clsMouseWait::clsMouseWait()
-{
-    if (vcl::Application() == nullptr)
-        return;
-    saved_ = vcl::Screen()->Cursor();
-    active_ = true;
-    vcl::Screen()->SetCursor(vcl::crHourGlass);
-}
-
-clsMouseWait::~clsMouseWait()
-{
-    if (active_ && vcl::Application() != nullptr)
-        vcl::Screen()->SetCursor(static_cast<vcl::TCursor>(saved_));
 }
 
 }  // namespace condavero

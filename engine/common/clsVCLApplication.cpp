@@ -15,10 +15,10 @@
 
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/settings/IniSettings.h"
-#include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
-#include "screen/platform/vcl/Forms.h"
+#include "engine/ports/Applicazione.h"
+#include "engine/ports/Modal.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocalSocket>
 #include <QProcess>
@@ -361,9 +361,11 @@ bool clsVCLApplication::WriteSetting(const clsString& name, const clsString& val
 
 clsString clsVCLApplication::GetFormRight(const vcl::TForm* form) const
 {
-    if (form == nullptr || Rights.Count() == 0 || form->HelpKeyword.isEmpty())
+    PortaApplicazione* porta = PortaApplicazioneInstallata();
+    const QString keyword = form != nullptr && porta != nullptr ? porta->ParolaChiave(*form) : QString();
+    if (form == nullptr || Rights.Count() == 0 || keyword.isEmpty())
         return "*";
-    return Rights.GetValue(FromQtString(form->HelpKeyword));
+    return Rights.GetValue(FromQtString(keyword));
 }
 
 bool clsVCLApplication::ShowForm(vcl::TForm* form, bool modal, bool maximized)
@@ -371,23 +373,21 @@ bool clsVCLApplication::ShowForm(vcl::TForm* form, bool modal, bool maximized)
     if (form == nullptr)
         return true;
     try {
+        PortaApplicazione* porta = PortaApplicazioneInstallata();
+        if (porta == nullptr) {
+            // No window can be shown: the call passes the seam, and a cancel leaves the form unshown.
+            vcl::TModalCall call;
+            call.Kind = QStringLiteral("ShowForm");
+            return vcl::Modal(call, [&call] { return call.Cancel; }) != call.Cancel;
+        }
         const std::string right = GetFormRight(form).ToStdString();
         const std::string lower = Lower(right);
         if (right != "*" && lower.find('w') == std::string::npos && lower.find('r') == std::string::npos) {
-            form->SetWidth(50);
-            form->SetHeight(50);
-            MostraInformazione("Non sei abilitato all'uso di \"" + FromQt(form->HelpKeyword) + "\"");
+            porta->Riduci(*form);
+            MostraInformazione("Non sei abilitato all'uso di \"" + FromQt(porta->ParolaChiave(*form)) + "\"");
             return false;
         }
-        if (modal) {
-            form->Hide();
-            form->ShowModal();
-        } else {
-            form->Show();
-            form->raise();
-            if (maximized)
-                form->SetWindowState(vcl::wsMaximized);
-        }
+        porta->MostraForm(*form, modal, maximized);
         return true;
     } catch (...) {
         return false;
@@ -468,7 +468,9 @@ void clsVCLApplication::FilterMessage(QObject* receiver, QEvent* event, bool& ha
         const bool towardsUser = delta < 0;
         const Qt::Key key = towardsUser ? (MouseWheel != 0 ? Qt::Key_Up : Qt::Key_Down)
                                         : (MouseWheel != 0 ? Qt::Key_Down : Qt::Key_Up);
-        QObject* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : receiver;
+        PortaApplicazione* porta = PortaApplicazioneInstallata();
+        QObject* focus = porta != nullptr ? porta->ControlloAttivo() : nullptr;
+        QObject* target = focus != nullptr ? focus : receiver;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &press);
         handled = true;
@@ -495,8 +497,8 @@ bool clsVCLApplication::StartSetupTool(const clsString& parameters)
         arguments = QProcess::splitCommand(ToQt(parameters));
     if (!QProcess::startDetached(program, arguments))
         return false;
-    if (vcl::TApplication* app = vcl::Application())
-        app->Terminate();
+    if (PortaApplicazione* porta = PortaApplicazioneInstallata())
+        porta->Termina();
     return true;
 }
 
@@ -556,8 +558,8 @@ clsString clsVCLApplication::TranslateDatabaseError(const std::exception& error)
 
 int clsVCLApplication::Beep()
 {
-    if (VoceBeep && vcl::Application() != nullptr)
-        QApplication::beep();
+    if (PortaApplicazione* porta = PortaApplicazioneInstallata(); VoceBeep && porta != nullptr)
+        porta->Beep();
     return 0;
 }
 

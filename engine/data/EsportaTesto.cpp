@@ -1,7 +1,7 @@
 #include "engine/data/EsportaTesto.h"
 
 #include "engine/common/UtilDialogs.h"
-#include "engine/common/UtilGrid.h"
+#include "engine/common/Appunti.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"

@@ -16,7 +16,7 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/data/Edizione.h"
 #include "engine/platform/db/TDataSet.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 
 #include <filesystem>
 #include <iterator>

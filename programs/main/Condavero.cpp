@@ -1,5 +1,6 @@
 // The main program Condavero.
 #include "programs/main/Programma.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <string>
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     PreparaProgramma(std::vector<std::string>(argv, argv + argc));
     return WinMain(app);
 }

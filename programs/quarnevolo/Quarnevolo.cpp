@@ -1,6 +1,8 @@
 // The set-up tool Quarnevolo.
 #include "screen/setuptool/Quarnevolo.h"
 
+#include "screen/common/PorteComuni.h"
+
 #include "screen/platform/vcl/Application.h"
 
 #include <string>
@@ -9,5 +11,6 @@
 int main(int argc, char** argv)
 {
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     return QuarnevoloMain(app, std::vector<std::string>(argv + 1, argv + argc));
 }

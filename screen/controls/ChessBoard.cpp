@@ -1,7 +1,7 @@
 #include "screen/controls/ChessBoard.h"
 
 #include "screen/platform/vcl/ActnList.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/TCanvas.h"
 
 #include <QIcon>

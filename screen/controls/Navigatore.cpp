@@ -5,7 +5,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 
 #include <QHBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "screen/controls/VornClock.h"
 
 #include "screen/platform/vcl/ActnList.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <QAction>

@@ -18,7 +18,7 @@
 #include "engine/platform/db/Currency.h"
 #include "engine/platform/db/DateTime.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 
 #include <QChar>
 

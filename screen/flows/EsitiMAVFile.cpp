@@ -19,7 +19,7 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "engine/recalc/Ricalcolo.h"
 
 #include <filesystem>

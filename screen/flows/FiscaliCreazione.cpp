@@ -35,7 +35,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 
 #include <cctype>
 #include <cstdio>

@@ -13,7 +13,7 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ItalianFormats.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "engine/recalc/Passo.h"
 
 #include <filesystem>

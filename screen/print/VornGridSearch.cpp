@@ -2,7 +2,7 @@
 
 #include "screen/print/PrintText.h"
 
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/TCanvas.h"
 #include "engine/VornBase/clsXML.h"
 #include "engine/VornBase/Traccia.h"

@@ -3,7 +3,7 @@
 #include "screen/print/PrintOutput.h"
 #include "screen/print/PrintText.h"
 
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/TCanvas.h"
 
 #include "engine/VornBase/FileSicuro.h"

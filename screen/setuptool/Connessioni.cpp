@@ -13,7 +13,7 @@
 #include "engine/platform/db/Driver.h"
 #include "engine/platform/db/TextFold.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The main form of the set-up tool: the application's folders and backup options, its connections, the script
 // bundles, backup, restore and the search of old archives; a save starts the application.
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/Forms.h"
 
 #include "engine/VornBase/clsString.h"

@@ -1,4 +1,5 @@
 // The main of every GUI test program: one application, offscreen, 96 dpi, the pinned fonts present.
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "tests/support/GuiTest.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     {
         vcl::TApplication app(argc, argv);
         app.setApplicationName(QStringLiteral("CondaveroTest"));
+        condavero::InstallaPorteComuni();
         if (!FontsPresent())
             return 1;
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -7,6 +7,7 @@
 
 #include "engine/data/clsSmartDataSet.h"
 #include "engine/platform/db/DateTime.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <chrono>
@@ -118,6 +119,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     bench::ArchivioBench archivio(bench::ArchivioBench::Memoria);
     if (!archivio.Creato)
         return 1;

@@ -7,6 +7,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
     db::TADOConnection connessione("Provider=SQLite;Data Source=:memory:");
     connessione.Open();
     std::unique_ptr<clsEngineADO> engine = NewEngineADO("Provider=SQLite");

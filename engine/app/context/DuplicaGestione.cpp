@@ -15,7 +15,7 @@
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "engine/ports/Modal.h"
 
 #include <exception>

@@ -17,7 +17,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/data/settings/Impostazioni.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "engine/schema/LaterFrame.h"
 #include "engine/schema/UpgradeHost.h"
 

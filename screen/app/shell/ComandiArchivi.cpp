@@ -28,7 +28,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/Driver.h"
 #include "engine/platform/db/TextFold.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/VornBase/Traccia.h"
 

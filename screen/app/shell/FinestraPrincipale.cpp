@@ -15,6 +15,7 @@
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
+#include "screen/common/Stato.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
@@ -24,7 +25,7 @@
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/VornBase/Traccia.h"
 

@@ -9,7 +9,7 @@
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include "engine/VornBase/clsString.h"

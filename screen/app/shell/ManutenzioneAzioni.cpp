@@ -24,7 +24,7 @@
 #include "engine/data/Edizione.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/recalc/Ricalcolo.h"
 

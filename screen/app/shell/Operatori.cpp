@@ -15,7 +15,7 @@
 #include "screen/platform/vcl/Controls.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/controls/VornDBGrid.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include "engine/VornBase/clsStrings.h"

@@ -9,7 +9,7 @@
 #include "engine/data/FieldUtilities.h"
 #include "engine/platform/db/TDataSet.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/Forms.h"
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/StdCtrls.h"

@@ -8,7 +8,7 @@
 #include "engine/data/clsSmartDataSet.h"
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSet.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 
 #include "engine/VornBase/clsTimer.h"
 #include "engine/VornBase/Traccia.h"

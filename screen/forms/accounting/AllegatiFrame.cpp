@@ -12,7 +12,7 @@
 #include "engine/platform/db/TField.h"
 #include "screen/platform/rtf/DBRichEdit.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <QDateTime>

@@ -35,7 +35,7 @@
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/ExtCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/VornBase/Traccia.h"

@@ -13,7 +13,7 @@
 #include "engine/common/Progress.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
-#include "engine/common/UtilGrid.h"
+#include "engine/common/Appunti.h"
 #include "engine/common/UtilText.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/Navigatore.h"
@@ -34,7 +34,7 @@
 #include "engine/platform/rtf/Rtf.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"

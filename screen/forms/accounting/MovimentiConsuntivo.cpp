@@ -25,7 +25,7 @@
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/Forms.h"
 #include "engine/recalc/IncassiRate.h"
 

@@ -24,7 +24,7 @@
 #include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSource.h"
 #include "engine/platform/db/TField.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/ExtCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/VornBase/Traccia.h"

@@ -17,7 +17,7 @@
 #include "engine/platform/db/TDataSource.h"
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/ExtCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 

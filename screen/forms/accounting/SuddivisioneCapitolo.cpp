@@ -12,7 +12,7 @@
 #include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
-#include "engine/common/UtilGrid.h"
+#include "engine/common/Appunti.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornDBGrid.h"
@@ -21,7 +21,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <QFormLayout>

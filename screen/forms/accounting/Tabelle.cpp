@@ -14,7 +14,7 @@
 #include "engine/common/Progress.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
-#include "engine/common/UtilGrid.h"
+#include "engine/common/Appunti.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
@@ -30,7 +30,7 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/VornBase/Traccia.h"
 

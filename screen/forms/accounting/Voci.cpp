@@ -11,7 +11,8 @@
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDialogs.h"
-#include "engine/common/UtilGrid.h"
+#include "engine/common/Appunti.h"
+#include "screen/common/UtilGrid.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
@@ -22,7 +23,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/recalc/Ricalcolo.h"
 

@@ -24,7 +24,7 @@
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/rtf/DBRichEdit.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include "engine/VornBase/clsString.h"

@@ -28,7 +28,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include "engine/VornBase/clsString.h"

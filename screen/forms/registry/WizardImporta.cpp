@@ -20,7 +20,7 @@
 #include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include "engine/VornBase/clsCSV.h"

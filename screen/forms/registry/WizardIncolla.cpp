@@ -9,7 +9,7 @@
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
-#include "engine/common/UtilGrid.h"
+#include "engine/common/Appunti.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
@@ -20,7 +20,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
 

@@ -3,7 +3,7 @@
 #include "engine/platform/db/DbError.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "engine/ports/Desktop.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/Forms.h"
 
 #include <QAbstractEventDispatcher>

@@ -2,7 +2,7 @@
 
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/DataRows.h"
 #include "screen/platform/vcl/TCanvas.h"
 

@@ -1,10 +1,12 @@
 #include "screen/platform/vcl/Dialogs.h"
 
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/Forms.h"
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -34,16 +36,16 @@ TModalCall Call(const char* kind, const QString& caption, const QString& text, c
     return call;
 }
 
-}  // namespace
+class Dialoghi : public PortaDialoghi {
+public:
+    QString ApplicationTitle() override { return Application() != nullptr ? Application()->Title : QString(); }
 
-int MessageBox(const QString& text, const QString& caption, int flags)
-{
-    TModalCall call = Call("MessageBox", caption, text, QString(), IDCANCEL);
-    const int buttons = flags & 0xF;
-    return Show(call, [&] {
+    int ShowMessageBox(TModalCall& call, int flags) override
+    {
+        const int buttons = flags & 0xF;
         QMessageBox box(OwnerWindow());
-        box.setWindowTitle(caption);
-        box.setText(text);
+        box.setWindowTitle(call.Caption);
+        box.setText(call.Text);
         switch (flags & 0xF0) {
         case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
         case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -78,89 +80,54 @@ int MessageBox(const QString& text, const QString& caption, int flags)
             if (button.Qt == chosen)
                 return button.Id;
         return call.Cancel;
-    });
-}
+    }
 
-void ShowMessage(const QString& text)
-{
-    MessageBox(text, Application() != nullptr ? Application()->Title : QString(), MB_OK);
-}
-
-bool InputQuery(const QString& caption, const QString& prompt, QString& value, bool masked)
-{
-    TModalCall call = Call("InputBox", caption, prompt, value, IDCANCEL);
-    const int result = Show(call, [&] {
+    int ShowInputQuery(TModalCall& call, bool masked) override
+    {
         bool ok = false;
         const QLineEdit::EchoMode echo = masked ? QLineEdit::Password : QLineEdit::Normal;
-        const QString text = QInputDialog::getText(OwnerWindow(), caption, prompt, echo, value, &ok);
+        const QString text = QInputDialog::getText(OwnerWindow(), call.Caption, call.Text, echo, call.Value, &ok);
         call.Value = text;
         return ok ? IDOK : IDCANCEL;
-    });
-    if (result != IDOK)
-        return false;
-    value = call.Value;
-    return true;
-}
-
-QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue, bool masked)
-{
-    QString value = defaultValue;
-    return InputQuery(caption, prompt, value, masked) ? value : defaultValue;
-}
-
-bool SelectDirectory(const QString& caption, const QString& root, QString& directory)
-{
-    TModalCall call = Call("SelectDirectory", caption, root, directory, IDCANCEL);
-    const int result = Show(call, [&] {
-        call.Value = QFileDialog::getExistingDirectory(OwnerWindow(), caption, directory.isEmpty() ? root : directory);
-        return call.Value.isEmpty() ? IDCANCEL : IDOK;
-    });
-    if (result != IDOK || call.Value.isEmpty())
-        return false;
-    directory = call.Value;
-    return true;
-}
-
-QString QtFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries.push_back(parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
-    return entries.join(QStringLiteral(";;"));
-}
 
-bool TOpenDialog::Execute(QWidget* parent)
-{
-    TModalCall call = Call(Saving() ? "SaveDialog" : "OpenDialog", Title, Filter, FileName, IDCANCEL);
-    const int result = Show(call, [&] {
-        QFileDialog dialog(parent != nullptr ? parent : OwnerWindow(), Title, InitialDir, QtFilter(Filter));
-        dialog.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(Saving() ? QFileDialog::AnyFile
-                                    : AllowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !OverwritePrompt);
-        if (!DefaultExt.isEmpty())
-            dialog.setDefaultSuffix(DefaultExt);
+    int ShowSelectDirectory(TModalCall& call, const QString& root) override
+    {
+        call.Value = QFileDialog::getExistingDirectory(OwnerWindow(), call.Caption,
+                                                       call.Value.isEmpty() ? root : call.Value);
+        return call.Value.isEmpty() ? IDCANCEL : IDOK;
+    }
+
+    int ShowFileDialog(TModalCall& call, TOpenDialog& file, bool saving, QWidget* parent) override
+    {
+        QFileDialog dialog(parent != nullptr ? parent : OwnerWindow(), file.Title, file.InitialDir,
+                           QtFilter(file.Filter));
+        dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(saving ? QFileDialog::AnyFile
+                                  : file.AllowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !file.OverwritePrompt);
+        if (!file.DefaultExt.isEmpty())
+            dialog.setDefaultSuffix(file.DefaultExt);
         const QStringList filters = dialog.nameFilters();
-        if (FilterIndex >= 1 && FilterIndex <= filters.size())
-            dialog.selectNameFilter(filters[FilterIndex - 1]);
-        if (!FileName.isEmpty())
-            dialog.selectFile(FileName);
+        if (file.FilterIndex >= 1 && file.FilterIndex <= filters.size())
+            dialog.selectNameFilter(filters[file.FilterIndex - 1]);
+        if (!file.FileName.isEmpty())
+            dialog.selectFile(file.FileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return IDCANCEL;
         call.Values = dialog.selectedFiles();
         call.Value = call.Values.front();
-        FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        file.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
         return IDOK;
-    });
-    if (result != IDOK || call.Value.isEmpty())
-        return false;
-    FileName = call.Value;
-    Files = call.Values.isEmpty() ? QStringList{call.Value} : call.Values;
-    return true;
+    }
+};
+
+}  // namespace
+
+PortaDialoghi& DialoghiSchermo()
+{
+    static Dialoghi dialoghi;
+    return dialoghi;
 }
 
 bool TPrintDialog::Execute(QWidget* parent)

@@ -20,6 +20,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/print/PrintOutput.h"

@@ -16,7 +16,7 @@
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/print/VornPrinter.h"
 
 #include "engine/VornBase/clsXML.h"

@@ -17,7 +17,7 @@
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/DBGrids.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/print/VornGrid.h"
 #include "screen/print/VornPrinter.h"

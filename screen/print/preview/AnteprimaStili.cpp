@@ -10,6 +10,7 @@
 #include "engine/data/FieldUtilities.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/DBCtrls.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/print/GridElements.h"

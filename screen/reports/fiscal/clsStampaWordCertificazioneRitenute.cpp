@@ -14,7 +14,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/Application.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/print/PrintText.h"
 #include "screen/print/VornWord.h"
 #include "screen/print/preview/SlotStili.h"

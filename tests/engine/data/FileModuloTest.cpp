@@ -11,7 +11,7 @@
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FileModulo.h"
 #include "engine/platform/db/TDataSet.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,8 @@
 #include "engine/common/UtilDate.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
-#include "engine/common/UtilGrid.h"
+#include "engine/common/Appunti.h"
+#include "screen/common/UtilGrid.h"
 #include "engine/common/UtilText.h"
 #include "tests/support/GuiTest.h"
 
@@ -14,7 +15,7 @@
 #include "engine/VornBase/clsFile.h"
 #include "engine/VornBase/clsStrings.h"
 
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/Forms.h"
 
 #include <QClipboard>

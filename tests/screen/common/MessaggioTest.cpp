@@ -1,6 +1,6 @@
 #include "CommonTest.h"
 
-#include "engine/common/FormMessaggio.h"
+#include "screen/common/FormMessaggio.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/UtilDialogs.h"
 #include "tests/support/GuiTest.h"

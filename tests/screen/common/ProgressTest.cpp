@@ -1,6 +1,7 @@
 #include "CommonTest.h"
 
 #include "engine/common/Progress.h"
+#include "screen/common/Stato.h"
 #include "engine/common/QtText.h"
 #include "tests/support/GuiTest.h"
 

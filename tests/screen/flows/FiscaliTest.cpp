@@ -8,7 +8,7 @@
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
-#include "engine/common/FormMessaggio.h"
+#include "screen/common/FormMessaggio.h"
 #include "engine/common/Messaggio.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "engine/data/FieldReaders.h"

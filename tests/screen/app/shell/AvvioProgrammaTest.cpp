@@ -11,7 +11,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "engine/schema/Archive.h"
 #include "engine/schema/LaterFrame.h"
 #include "tests/support/GuiTest.h"

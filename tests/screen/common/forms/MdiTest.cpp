@@ -1,6 +1,6 @@
 #include "FormsFixture.h"
 
-#include "engine/common/FormMessaggio.h"
+#include "screen/common/FormMessaggio.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
 #include "screen/common/forms/ErroriDati.h"

@@ -8,7 +8,7 @@
 #include "screen/forms/accounting/Causali.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "tests/support/GuiTest.h"
 
 #include <string>

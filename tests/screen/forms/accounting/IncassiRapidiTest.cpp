@@ -2,6 +2,7 @@
 
 #include "screen/app/shell/FormScelta.h"
 #include "engine/common/Progress.h"
+#include "screen/common/Stato.h"
 #include "screen/forms/accounting/MovimentiConsuntivo.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"

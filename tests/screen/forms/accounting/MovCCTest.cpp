@@ -15,7 +15,7 @@
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 

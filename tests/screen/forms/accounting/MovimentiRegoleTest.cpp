@@ -6,6 +6,7 @@
 #include "screen/app/shell/FabbricaStampe.h"
 #include "screen/app/shell/MostraMovimento.h"
 #include "engine/common/Progress.h"
+#include "screen/common/Stato.h"
 #include "screen/controls/Navigatore.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"

@@ -9,7 +9,7 @@
 #include "engine/data/FieldUtilities.h"
 #include "screen/forms/accounting/PagamentoRate.h"
 #include "engine/platform/db/ADO.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 

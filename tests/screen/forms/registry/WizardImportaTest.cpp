@@ -3,7 +3,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "screen/forms/registry/WizardCondominioNew.h"
 #include "engine/platform/db/ADO.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 

@@ -5,7 +5,7 @@
 #include "screen/platform/vcl/DBCtrlGrid.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/DBGrids.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/Forms.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"

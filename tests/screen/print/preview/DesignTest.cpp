@@ -6,7 +6,7 @@
 #include "engine/data/ScalarSelects.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/print/VornGrid.h"
 #include "screen/print/VornStyle.h"

@@ -7,7 +7,7 @@
 #include "engine/data/FileModulo.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/print/preview/Anteprima.h"
 #include "tests/fakes/FakeServers.h"
 #include "tests/support/GuiTest.h"

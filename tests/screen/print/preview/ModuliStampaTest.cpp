@@ -7,7 +7,7 @@
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/DBCtrls.h"
-#include "screen/platform/vcl/Dialogs.h"
+#include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/print/preview/Anteprima.h"
 #include "screen/print/preview/ModuliStampa.h"

@@ -4,6 +4,7 @@
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "engine/common/Progress.h"
+#include "screen/common/Stato.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/Application.h"

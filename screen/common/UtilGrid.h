@@ -1,5 +1,5 @@
 #pragma once
-// Text between string grids, list views and the clipboard; small helpers on controls and windows. A separator
+// Text of string grids and list views; small helpers on controls and windows. A separator
 // or quote character of 0 means none.
 #include "engine/VornBase/clsString.h"
 
@@ -33,10 +33,6 @@ void TroncaListView(QTreeWidget* list, int fromIndex, bool endUpdate);
 void RiempiListView(QTreeWidget* list, const vornbase::clsStrings& texts, char separator, char quote = 0);
 vornbase::clsString ListViewInTesto(const QTreeWidget* list, int firstItem, int firstCol, char colSep, char rowSep,
                                     int lastItem = -1, int lastCol = -1, char quote = 0);
-
-void CopiaNegliAppunti(const vornbase::clsString& text);
-// The clipboard's plain text; empty when it holds none.
-vornbase::clsString TestoDagliAppunti();
 
 // True when the object's class or an ancestor has exactly that name (without namespace).
 bool EreditaDaClasse(const char* className, const QObject* object);

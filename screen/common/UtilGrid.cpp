@@ -1,17 +1,13 @@
-#include "engine/common/UtilGrid.h"
+#include "screen/common/UtilGrid.h"
 
 #include "engine/common/QtText.h"
 
 #include "engine/VornBase/clsStrings.h"
-#include "engine/VornBase/Traccia.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
-#include <QMimeData>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -233,30 +229,6 @@ clsString ListViewInTesto(const QTreeWidget* list, int firstItem, int firstCol, 
             out += rowSep;
     }
     return clsString::FromStdString(out);
-}
-
-void CopiaNegliAppunti(const clsString& text)
-{
-    try {
-        if (QClipboard* clipboard = QGuiApplication::instance() != nullptr ? QGuiApplication::clipboard() : nullptr)
-            clipboard->setText(ToQt(text));
-    } catch (...) {
-        vornbase::TracciaEccezione("CopiaNegliAppunti");
-    }
-}
-
-clsString TestoDagliAppunti()
-{
-    try {
-        if (QGuiApplication::instance() == nullptr)
-            return clsString();
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        if (data == nullptr || !data->hasText())
-            return clsString();
-        return FromQtString(data->text());
-    } catch (...) {
-        return clsString();
-    }
 }
 
 bool EreditaDaClasse(const char* className, const QObject* object)

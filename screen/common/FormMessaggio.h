@@ -9,6 +9,8 @@ class TLabel;
 
 namespace condavero {
 
+class PortaMessaggi;
+
 // The information and question dialog.
 class TfrmMessaggio : public vcl::TForm {
 public:
@@ -43,5 +45,8 @@ class TfrmMessaggioErrore : public TfrmMessaggio {
 public:
     explicit TfrmMessaggioErrore(QWidget* owner = nullptr);
 };
+
+// The message dialog as the messages port's window.
+PortaMessaggi& MessaggiSchermo();
 
 }  // namespace condavero

@@ -1,0 +1,104 @@
+#include "engine/ports/Dialogs.h"
+
+namespace vcl {
+
+namespace {
+
+PortaDialoghi* installedDialoghi = nullptr;
+
+TModalCall Call(const char* kind, const QString& caption, const QString& text, const QString& value, int cancel)
+{
+    TModalCall call;
+    call.Kind = QString::fromLatin1(kind);
+    call.Caption = caption;
+    call.Text = text;
+    call.Value = value;
+    call.Cancel = cancel;
+    return call;
+}
+
+// Passes the seam; the window is the installedDialoghi port's, none without one.
+template <class Window> int Show(TModalCall& call, Window window)
+{
+    return Modal(call, [&call, &window] { return installedDialoghi != nullptr ? window(*installedDialoghi) : call.Cancel; });
+}
+
+}  // namespace
+
+void InstallaPortaDialoghi(PortaDialoghi* porta)
+{
+    installedDialoghi = porta;
+}
+
+PortaDialoghi* PortaDialoghiInstallata()
+{
+    return installedDialoghi;
+}
+
+QString ApplicationTitle()
+{
+    return installedDialoghi != nullptr ? installedDialoghi->ApplicationTitle() : QString();
+}
+
+int MessageBox(const QString& text, const QString& caption, int flags)
+{
+    TModalCall call = Call("MessageBox", caption, text, QString(), IDCANCEL);
+    return Show(call, [&](PortaDialoghi& porta) { return porta.ShowMessageBox(call, flags); });
+}
+
+void ShowMessage(const QString& text)
+{
+    MessageBox(text, ApplicationTitle(), MB_OK);
+}
+
+bool InputQuery(const QString& caption, const QString& prompt, QString& value, bool masked)
+{
+    TModalCall call = Call("InputBox", caption, prompt, value, IDCANCEL);
+    const int result = Show(call, [&](PortaDialoghi& porta) { return porta.ShowInputQuery(call, masked); });
+    if (result != IDOK)
+        return false;
+    value = call.Value;
+    return true;
+}
+
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue, bool masked)
+{
+    QString value = defaultValue;
+    return InputQuery(caption, prompt, value, masked) ? value : defaultValue;
+}
+
+bool SelectDirectory(const QString& caption, const QString& root, QString& directory)
+{
+    TModalCall call = Call("SelectDirectory", caption, root, directory, IDCANCEL);
+    const int result = Show(call, [&](PortaDialoghi& porta) { return porta.ShowSelectDirectory(call, root); });
+    if (result != IDOK || call.Value.isEmpty())
+        return false;
+    directory = call.Value;
+    return true;
+}
+
+QString QtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries.push_back(parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+bool TOpenDialog::Execute(QWidget* parent)
+{
+    TModalCall call = Call(Saving() ? "SaveDialog" : "OpenDialog", Title, Filter, FileName, IDCANCEL);
+    const int result =
+        Show(call, [&](PortaDialoghi& porta) { return porta.ShowFileDialog(call, *this, Saving(), parent); });
+    if (result != IDOK || call.Value.isEmpty())
+        return false;
+    FileName = call.Value;
+    Files = call.Values.isEmpty() ? QStringList{call.Value} : call.Values;
+    return true;
+}
+
+}  // namespace vcl
