@@ -1,7 +1,7 @@
 #include "screen/reports/fiscal/clsStampaWordF24.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilText.h"
 #include "screen/common/forms/Chiedi.h"

@@ -2,11 +2,11 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/SommeCoPersone.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
-#include "screen/common/forms/Domande.h"
+#include "engine/common/Domande.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
