@@ -1,6 +1,5 @@
 // The main of every GUI test program: one application, offscreen, 96 dpi, the pinned fonts present, the screen's
-// ports installed.
-#include "screen/app/shell/PorteShell.h"
+// ports installed when the program reaches them.
 #include "screen/platform/vcl/Application.h"
 #include "tests/support/GuiTest.h"
 
@@ -70,7 +69,7 @@ int main(int argc, char** argv)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
 
-        InstallaPorteShell();
+        support::InstallaPorte();
         support::CheckModalAnswersAfterEachTest();
         result = RUN_ALL_TESTS();
     }
