@@ -16,7 +16,8 @@ set(CONDAVERO_UNITY_SKIP
   engine/app/context/RegoleGestione.cpp
   engine/app/context/RegoleEsercizio.cpp
   screen/app/shell/FabbricaStampe.cpp
-  screen/app/shell/ScelteRegistro.cpp
+  engine/app/context/ScelteRegistro.cpp
+  engine/app/context/ScelteRegistrazioni.cpp
   engine/business/Conti.cpp
   engine/business/Movimenti.cpp
   engine/business/PagamentiMovimenti.cpp

@@ -2,7 +2,7 @@
 // built and its municipalities listed for the picker, against SQLite in memory running the same insert texts one by
 // one (sqlite3_exec) and one select of the listed fields. One run of each; prints both and the ratio picker /
 // SQLite (target: at most 2, and the picker under 0.3 s).
-#include "screen/app/shell/Scelte.h"
+#include "engine/app/context/Scelte.h"
 #include "engine/ports/Modal.h"
 
 #include "engine/VornBase/clsString.h"

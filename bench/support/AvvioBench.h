@@ -4,7 +4,7 @@
 #pragma once
 #include "engine/app/context/Contesto.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/Shell.h"
+#include "engine/app/context/Shell.h"
 #include "engine/data/ContextViews.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"

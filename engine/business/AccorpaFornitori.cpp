@@ -1,6 +1,6 @@
 #include "engine/business/AccorpaFornitori.h"
 
-#include "screen/app/shell/Fabbrica.h"
+#include "engine/app/context/Fabbrica.h"
 #include "engine/business/RegoleSql.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/UtilDialogs.h"

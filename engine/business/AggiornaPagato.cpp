@@ -2,8 +2,8 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/Fabbrica.h"
-#include "screen/app/shell/Principale.h"
+#include "engine/app/context/Fabbrica.h"
+#include "engine/app/context/Principale.h"
 #include "engine/business/AggiornaPagamenti.h"
 #include "engine/business/Regole.h"
 #include "engine/common/MouseWait.h"

@@ -3,7 +3,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/clsCacheCondavero.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Cancellazioni.h"
 #include "engine/business/Condominio.h"
 #include "engine/business/RegoleSql.h"

@@ -1,7 +1,7 @@
 #include "engine/business/Assemblee.h"
 
 #include "engine/app/context/DataModuli.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Gruppi.h"
 #include "engine/business/RegoleSql.h"
 #include "engine/business/Subentri.h"

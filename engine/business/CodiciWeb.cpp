@@ -1,7 +1,7 @@
 #include "engine/business/CodiciWeb.h"
 
-#include "screen/app/shell/Scelte.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/Scelte.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"

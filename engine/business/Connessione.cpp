@@ -2,9 +2,9 @@
 
 #include "engine/VornBase/FilePrivato.h"
 #include "engine/VornBase/clsStrings.h"
-#include "screen/app/shell/Fabbrica.h"
-#include "screen/app/shell/Scelte.h"
-#include "screen/common/forms/Domande.h"
+#include "engine/app/context/Fabbrica.h"
+#include "engine/app/context/Scelte.h"
+#include "engine/common/Domande.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/clsVCLApplication.h"
 #include "engine/data/clsEngineADO.h"

@@ -2,9 +2,9 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/Scelte.h"
-#include "screen/app/shell/ScelteRegistrazioni.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/Scelte.h"
+#include "engine/app/context/ScelteRegistrazioni.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Movimenti.h"
 #include "engine/business/RegoleSql.h"
 #include "engine/common/Messaggio.h"

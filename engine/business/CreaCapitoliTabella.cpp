@@ -2,7 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
-#include "screen/app/shell/Scelte.h"
+#include "engine/app/context/Scelte.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

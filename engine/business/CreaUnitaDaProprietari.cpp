@@ -2,7 +2,7 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/Fabbrica.h"
+#include "engine/app/context/Fabbrica.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/data/FieldReaders.h"

@@ -2,9 +2,9 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/Fabbrica.h"
-#include "screen/app/shell/Principale.h"
-#include "screen/app/shell/Scelte.h"
+#include "engine/app/context/Fabbrica.h"
+#include "engine/app/context/Principale.h"
+#include "engine/app/context/Scelte.h"
 #include "engine/business/Cancellazioni.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"

@@ -1,7 +1,7 @@
 #include "engine/business/EliminaGestione.h"
 
 #include "engine/app/context/DataModuli.h"
-#include "screen/app/shell/Scelte.h"
+#include "engine/app/context/Scelte.h"
 #include "engine/business/Cancellazioni.h"
 #include "engine/business/Condominio.h"
 #include "engine/common/Messaggio.h"

@@ -1,7 +1,7 @@
 #include "engine/business/Manutenzione.h"
 
-#include "screen/app/shell/Principale.h"
-#include "screen/app/shell/Shell.h"
+#include "engine/app/context/Principale.h"
+#include "engine/app/context/Shell.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The stored form of operators' passwords and the password change; with them, the operator and value prompts.
-#include "screen/common/forms/Domande.h"
+#include "engine/common/Domande.h"
 
 #include "engine/VornBase/clsString.h"
 

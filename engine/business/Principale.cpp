@@ -1,7 +1,7 @@
 #include "engine/business/Principale.h"
 
 #include "engine/app/context/DataModuli.h"
-#include "screen/app/shell/Fabbrica.h"
+#include "engine/app/context/Fabbrica.h"
 #include "engine/common/Messaggio.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldUtilities.h"

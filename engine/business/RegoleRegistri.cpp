@@ -1,8 +1,8 @@
 #include "engine/business/RegoleRegistri.h"
 
 #include "engine/app/context/DataModuli.h"
-#include "screen/app/shell/Fabbrica.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/Fabbrica.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/RegoleSql.h"
 #include "engine/common/Messaggio.h"
 #include "engine/data/FieldReaders.h"

@@ -3,7 +3,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/app/context/DataModuli.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

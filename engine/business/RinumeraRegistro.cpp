@@ -2,7 +2,7 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/Principale.h"
+#include "engine/app/context/Principale.h"
 #include "engine/business/Avanzamento.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/UtilDialogs.h"

@@ -6,7 +6,7 @@
 #include "engine/business/Regole.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilText.h"
-#include "screen/common/forms/PercentualiRitenuta.h"
+#include "engine/common/PercentualiRitenuta.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

@@ -1,7 +1,7 @@
 #include "engine/business/VerificaArchivio.h"
 
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/Principale.h"
+#include "engine/app/context/Principale.h"
 #include "engine/business/PagamentiMovimenti.h"
 #include "engine/business/Subentri.h"
 #include "engine/common/Progress.h"

@@ -3,7 +3,7 @@
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/PagamentiMovimenti.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDialogs.h"

@@ -5,7 +5,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/ScadenzeRate.h"
-#include "screen/app/shell/ScelteRegistrazioni.h"
+#include "engine/app/context/ScelteRegistrazioni.h"
 #include "engine/business/Bollettini.h"
 #include "engine/common/UtilDate.h"
 #include "engine/data/DbFunctions.h"

@@ -4,7 +4,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Avanzamento.h"
 #include "engine/common/Progress.h"
 #include "engine/data/DbFunctions.h"

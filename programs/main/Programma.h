@@ -5,6 +5,7 @@
 #include "screen/app/shell/Avvio.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/app/shell/Registrazioni.h"
 #include "screen/dossiers/Documenti.h"
 #include "screen/dossiers/FascicolazioneRapida.h"
@@ -47,6 +48,7 @@
 inline void PreparaProgramma(const std::vector<std::string>& argomenti)
 {
     Gestione.ReadCommandLine(argomenti);
+    InstallaPorteShell();
     InstallaServiziAggiornamento();
     // Forms and reports reached by name: each subsystem adds its own here.
     RegistraFormShell();

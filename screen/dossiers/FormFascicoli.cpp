@@ -5,7 +5,7 @@
 #include "engine/app/context/RegoleComuni.h"
 #include "engine/app/context/clsCacheCondavero.h"
 #include "screen/app/shell/Fabbrica.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"

@@ -4,7 +4,7 @@
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/IconeAlbero.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/CodiciWeb.h"
 #include "engine/business/Subentri.h"
 #include "engine/common/Messaggio.h"

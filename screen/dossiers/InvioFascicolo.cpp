@@ -12,7 +12,7 @@
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
-#include "screen/common/forms/Domande.h"
+#include "engine/common/Domande.h"
 #include "screen/dossiers/ChiamataServizio.h"
 #include "screen/dossiers/ChiamataWeb.h"
 #include "screen/dossiers/FlussoCAF.h"

@@ -9,7 +9,7 @@
 #include "engine/common/UtilDate.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVCLApplication.h"
-#include "screen/common/forms/Domande.h"
+#include "engine/common/Domande.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"

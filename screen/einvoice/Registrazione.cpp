@@ -1,12 +1,12 @@
 // Registration of an invoice as an actual ledger entry, the pickers of its context and the links by hand.
-#include "screen/app/shell/MostraMovimento.h"
+#include "engine/app/context/MostraMovimento.h"
 #include "screen/einvoice/FattureElettroniche.h"
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/ScelteRegistrazioni.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistrazioni.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDialogs.h"

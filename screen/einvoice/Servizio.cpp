@@ -14,7 +14,7 @@
 #include "engine/common/Progress.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
-#include "screen/common/forms/Domande.h"
+#include "engine/common/Domande.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"

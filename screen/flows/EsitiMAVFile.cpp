@@ -6,7 +6,7 @@
 #include "engine/VornBase/FileSicuro.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDialogs.h"

@@ -9,7 +9,7 @@
 #include "engine/VornBase/clsPCollection.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/CodiciMovCU.h"
 #include "engine/business/Condominio.h"
 #include "engine/common/Messaggio.h"

@@ -3,7 +3,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Condominio.h"
 #include "engine/common/Messaggio.h"
 #include "screen/common/forms/Scheda.h"

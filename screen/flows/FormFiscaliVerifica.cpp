@@ -4,7 +4,7 @@
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsPCollection.h"
 #include "engine/app/context/DataModuli.h"
-#include "screen/app/shell/MostraMovimento.h"
+#include "engine/app/context/MostraMovimento.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"

@@ -10,7 +10,7 @@
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "screen/app/shell/FinestraPrincipale.h"
-#include "screen/app/shell/Shell.h"
+#include "engine/app/context/Shell.h"
 #include "engine/common/UtilFiles.h"
 #include "screen/common/forms/Chiedi.h"
 #include "screen/common/forms/ChiediAssistente.h"

@@ -11,6 +11,9 @@ class QWidget;
 
 namespace support {
 
+// Installs the screen's ports the program reaches; its main calls it.
+void InstallaPorte();
+
 // The component of that name under `root`, of that type; the test fails when there is none.
 template <class T> T* Find(const QObject* root, const QString& name)
 {

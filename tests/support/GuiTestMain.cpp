@@ -1,4 +1,5 @@
-// The main of every GUI test program: one application, offscreen, 96 dpi, the pinned fonts present.
+// The main of every GUI test program: one application, offscreen, 96 dpi, the pinned fonts present, the screen's
+// ports installed when the program reaches them.
 #include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "tests/support/GuiTest.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
 
+        support::InstallaPorte();
         support::CheckModalAnswersAfterEachTest();
         result = RUN_ALL_TESTS();
     }

@@ -1,6 +1,6 @@
 #include "engine/app/context/Gestione.h"
 
-#include "screen/app/shell/Scelte.h"
+#include "engine/app/context/Scelte.h"
 #include "engine/business/Operatori.h"
 #include "engine/common/Utilitiescomuni.h"
 #include "engine/data/DbFunctions.h"

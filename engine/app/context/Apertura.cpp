@@ -2,7 +2,7 @@
 
 #include "engine/app/context/Contesto.h"
 #include "engine/app/context/DataModuli.h"
-#include "screen/app/shell/Fabbrica.h"
+#include "engine/app/context/Fabbrica.h"
 #include "engine/business/CopiaMovimenti.h"
 #include "engine/business/RiassegnaVociCapitoli.h"
 #include "engine/common/Messaggio.h"

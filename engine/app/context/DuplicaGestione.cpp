@@ -1,8 +1,8 @@
 #include "engine/app/context/Gestione.h"
 
 #include "engine/app/context/DataModuli.h"
-#include "screen/app/shell/Fabbrica.h"
-#include "screen/app/shell/Principale.h"
+#include "engine/app/context/Fabbrica.h"
+#include "engine/app/context/Principale.h"
 #include "engine/business/CopiaMovimenti.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"

@@ -3,7 +3,7 @@
 
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/RegoleComuni.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Assemblee.h"
 #include "engine/business/Cancellazioni.h"
 #include "engine/business/RegoleSql.h"

@@ -5,7 +5,7 @@
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/RegoleComuni.h"
 #include "engine/app/context/clsCacheCondavero.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Cancellazioni.h"
 #include "engine/business/MAVFascicoli.h"
 #include "engine/business/RegoleCapitoli.h"

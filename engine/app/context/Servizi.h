@@ -1,6 +1,6 @@
 #pragma once
 // The application services the base forms and ask dialogs read: the current context and the modules' tables.
-#include "screen/common/forms/ServiziApplicazione.h"
+#include "engine/common/ServiziApplicazione.h"
 
 class ServiziGestione : public condavero::ServiziApplicazione {
 public:

@@ -5,7 +5,7 @@
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FinestraPrincipale.h"
-#include "screen/app/shell/Shell.h"
+#include "engine/app/context/Shell.h"
 #include "engine/business/RinumeraRegistro.h"
 #include "engine/business/Subentri.h"
 #include "engine/business/TipiCapitolo.h"

@@ -5,7 +5,7 @@
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/Conferme.h"
 #include "screen/app/shell/FinestraPrincipale.h"
-#include "screen/app/shell/Principale.h"
+#include "engine/app/context/Principale.h"
 #include "engine/business/EliminaCondominio.h"
 #include "engine/business/EliminaGestione.h"
 #include "engine/business/EliminaTabella.h"

@@ -9,7 +9,7 @@
 #include "screen/app/shell/FabbricaStampe.h"
 #include "screen/app/shell/Icone.h"
 #include "screen/app/shell/Notizie.h"
-#include "screen/app/shell/Principale.h"
+#include "engine/app/context/Principale.h"
 #include "engine/business/Operatori.h"
 #include "engine/business/Principale.h"
 #include "engine/common/Messaggio.h"

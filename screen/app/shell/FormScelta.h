@@ -1,6 +1,7 @@
 #pragma once
 // The one selection form of the program: a checkable list of rows from a prepared list or an SQL text, a
 // three-box filter, "tutti"/"nessuno", rows kept or excluded across filters and saved in "selezione.txt".
+#include "engine/app/context/RigheScelta.h"
 #include "screen/common/forms/DefaultForm.h"
 
 #include "engine/VornBase/clsStrings.h"
@@ -31,23 +32,7 @@ public:
     explicit TfrmFormScelta(QWidget* owner = nullptr);
     ~TfrmFormScelta() override;
 
-    struct Riga {
-        QString Testo;
-        // The text case-folded once, for the filter.
-        QString Confronto;
-        int Id = 0;
-    };
-
-    // The rows the form lists, read with no form: each position of the list as id; the query's `colonne` joined
-    // by " | " with the integer `campoChiave` as id (none when the query fails).
-    static std::vector<Riga> RigheElenco(const vornbase::clsStrings& elenco);
-    static std::vector<Riga> RigheQuery(const std::string& sql, const std::vector<std::string>& colonne,
-                                        const std::string& campoChiave);
-    // The same rows read from an engine archive's query.
-    static std::vector<Riga> RigheArchivio(ferrolo::clsArchivio& archivio, const std::string& sql,
-                                           const std::vector<std::string>& colonne, const std::string& campoChiave);
-    // The names of a comma-separated list of columns.
-    static std::vector<std::string> ColonneDi(const vornbase::clsString& colonne);
+    using Riga = RigaScelta;
 
     // The rows of the list, each with its position as id; the number of rows listed.
     int PreparaElenco(const vornbase::clsStrings& elenco, const vornbase::clsString& titolo, bool multipla,

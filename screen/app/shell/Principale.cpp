@@ -1,4 +1,4 @@
-#include "screen/app/shell/Principale.h"
+#include "screen/app/shell/PorteShell.h"
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
@@ -42,7 +42,7 @@ int CampoIntero(db::TDataSet* dataSet, const char* nome)
 
 }  // namespace
 
-void AggiornaTitoloPrincipale()
+void FinestreShell::AggiornaTitoloPrincipale()
 {
     if (frmMain == nullptr)
         return;
@@ -77,7 +77,7 @@ void AggiornaTitoloPrincipale()
     condavero::MostraEsito(true);
 }
 
-void ChiudiAltreFinestre(vcl::TForm* tenere)
+void FinestreShell::ChiudiAltreFinestre(vcl::TForm* tenere)
 {
     if (frmMain == nullptr)
         return;

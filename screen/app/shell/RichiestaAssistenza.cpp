@@ -1,5 +1,5 @@
 #include "screen/app/shell/RichiestaAssistenza.h"
-#include "screen/app/shell/Scelte.h"
+#include "screen/app/shell/PorteShell.h"
 
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"
@@ -125,8 +125,8 @@ void TfrmRichiestaAssistenza::FormShow()
         mem->SetFocus();
 }
 
-bool ChiediAssistenza(const clsString& titolo, clsString& testo, clsString& email, const clsString& nota,
-                      bool mostraEmail)
+bool ScelteShell::ChiediAssistenza(const clsString& titolo, clsString& testo, clsString& email,
+                                   const clsString& nota, bool mostraEmail)
 {
     try {
         condavero::clsMouseWait attesa;

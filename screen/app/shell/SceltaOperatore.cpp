@@ -1,6 +1,6 @@
 #include "screen/app/shell/SceltaOperatore.h"
 
-#include "screen/common/forms/Domande.h"
+#include "engine/common/Domande.h"
 
 using vornbase::clsString;
 

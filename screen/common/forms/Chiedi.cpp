@@ -5,11 +5,10 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"
 #include "engine/common/clsVCLApplication.h"
-#include "screen/common/forms/ServiziApplicazione.h"
+#include "engine/common/ServiziApplicazione.h"
 #include "screen/controls/VornGridContainer.h"
 #include "engine/data/clsSmartDataSet.h"
 #include "screen/platform/vcl/Application.h"
-#include "engine/ports/Modal.h"
 
 #include "engine/VornBase/clsString.h"
 
@@ -18,7 +17,6 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
@@ -113,42 +111,6 @@ TUpDown::TUpDown(QWidget* parent) : TWidget<QWidget>(parent)
             OnClick(-1);
     };
     resize(18, 26);
-}
-
-bool LeggiDataTesto(const QString& text, db::TDateTime& date)
-{
-    try {
-        const db::TDateTime read = TestoInDataItaliana(FromQt(text.trimmed()));
-        if (read.Val == 0)
-            return false;
-        date = read;
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool LeggiImportoTesto(const QString& text, db::Currency& importo)
-{
-    QString number = text.trimmed();
-    number.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok)
-        return false;
-    importo = db::Currency::FromScaled(static_cast<std::int64_t>(std::nearbyint(value * 10000.0)));
-    return true;
-}
-
-bool SenzaFinestra()
-{
-    return vcl::Application() == nullptr;
-}
-
-bool ChiestoPerValori(vcl::TModalCall& call)
-{
-    call.Cancel = vcl::mrCancel;
-    return vcl::Modal(call, [] { return static_cast<int>(vcl::mrCancel); }) == vcl::mrOk;
 }
 
 TfrmChiedi::TfrmChiedi(QWidget* owner) : TfrmDefaultForm(owner)
@@ -587,142 +549,6 @@ TfrmChiediDataImporto* frmChiediDataImporto()
 TfrmChiediMinMax* frmChiediMinMax()
 {
     return Dialogo(g_minMax);
-}
-
-namespace {
-
-QString TestoDataVuota(db::TDateTime date)
-{
-    return date.Val == 0 ? QString() : Data(date);
-}
-
-// The period given by value: both dates or nothing.
-bool PeriodoPerValori(db::TDateTime& dal, db::TDateTime& al)
-{
-    vcl::TModalCall call;
-    call.Kind = QStringLiteral("frmChiediDalAl");
-    call.Caption = QStringLiteral("Inserisci le date");
-    call.Fields = {{QStringLiteral("Dal"), TestoDataVuota(dal)}, {QStringLiteral("Al"), TestoDataVuota(al)}};
-    db::TDateTime nuovoDal;
-    db::TDateTime nuovoAl;
-    if (!ChiestoPerValori(call) || !LeggiDataTesto(call.Fields.value(QStringLiteral("Dal")), nuovoDal) ||
-        !LeggiDataTesto(call.Fields.value(QStringLiteral("Al")), nuovoAl))
-        return false;
-    dal = nuovoDal;
-    al = nuovoAl;
-    return true;
-}
-
-bool DataPerValori(const QString& caption, db::TDateTime& data)
-{
-    vcl::TModalCall call;
-    call.Kind = QStringLiteral("frmChiediData");
-    call.Caption = caption;
-    call.Fields = {{QStringLiteral("Data"), TestoDataVuota(data)}};
-    db::TDateTime letta;
-    if (!ChiestoPerValori(call) || !LeggiDataTesto(call.Fields.value(QStringLiteral("Data")), letta))
-        return false;
-    data = letta;
-    return true;
-}
-
-bool DataImportoPerValori(const QString& caption, const QString& note, db::TDateTime& data, db::Currency& importo,
-                          int& conto)
-{
-    vcl::TModalCall call;
-    call.Kind = QStringLiteral("frmChiediDataImporto");
-    call.Caption = caption;
-    call.Text = note;
-    QString testoImporto = QString::fromStdString(importo.ToString());
-    testoImporto.replace(QLatin1Char('.'), QLatin1Char(','));
-    call.Fields = {{QStringLiteral("Data"), TestoDataVuota(data)},
-                   {QStringLiteral("Importo"), testoImporto},
-                   {QStringLiteral("Conto"), QString::number(conto)}};
-    db::TDateTime letta;
-    db::Currency letto;
-    if (!ChiestoPerValori(call) || !LeggiImportoTesto(call.Fields.value(QStringLiteral("Importo")), letto) ||
-        !LeggiDataTesto(call.Fields.value(QStringLiteral("Data")), letta))
-        return false;
-    data = letta;
-    importo = letto;
-    conto = call.Fields.value(QStringLiteral("Conto")).toInt();
-    return true;
-}
-
-bool MinMaxPerValori(db::Currency& minimo, db::Currency& massimo)
-{
-    vcl::TModalCall call;
-    call.Kind = QStringLiteral("frmChiediMinMax");
-    call.Caption = QStringLiteral("Inserisci importo minimo e massimo");
-    call.Fields = {{QStringLiteral("Minimo"), QString::fromStdString(minimo.ToString())},
-                   {QStringLiteral("Massimo"), QString::fromStdString(massimo.ToString())}};
-    db::Currency min;
-    db::Currency max;
-    if (!ChiestoPerValori(call) ||
-        !db::Currency::FromText(call.Fields.value(QStringLiteral("Minimo")).trimmed().toStdString(), min) ||
-        !db::Currency::FromText(call.Fields.value(QStringLiteral("Massimo")).trimmed().toStdString(), max))
-        return false;
-    minimo = min;
-    massimo = max;
-    return true;
-}
-
-}  // namespace
-
-bool ChiediPeriodo(db::TDateTime& dal, db::TDateTime& al)
-{
-    if (SenzaFinestra())
-        return PeriodoPerValori(dal, al);
-    TfrmChiediDalAl* form = frmChiediDalAl();
-    if (!form->Mostra(false))
-        return false;
-    dal = form->Dal;
-    al = form->Al;
-    return true;
-}
-
-bool ChiediData(const QString& caption, db::TDateTime& data)
-{
-    if (SenzaFinestra())
-        return DataPerValori(caption, data);
-    TfrmChiediData* form = frmChiediData();
-    form->SetCaption(caption);
-    form->Data = data;
-    if (!form->Mostra(true))
-        return false;
-    data = form->Data;
-    return true;
-}
-
-bool ChiediDataImporto(const QString& caption, const QString& note, db::TDateTime& data, db::Currency& importo,
-                       int& conto)
-{
-    if (SenzaFinestra())
-        return DataImportoPerValori(caption, note, data, importo, conto);
-    TfrmChiediDataImporto* form = frmChiediDataImporto();
-    form->SetCaption(caption);
-    form->memNote->SetText(note);
-    form->Data = data;
-    form->Importo = importo;
-    form->idConto = conto;
-    if (!form->Mostra(true))
-        return false;
-    data = form->Data;
-    importo = form->Importo;
-    conto = form->idConto;
-    return true;
-}
-
-bool ChiediMinMax(db::Currency& minimo, db::Currency& massimo)
-{
-    if (SenzaFinestra())
-        return MinMaxPerValori(minimo, massimo);
-    TfrmChiediMinMax* form = frmChiediMinMax();
-    if (!form->Mostra(true))
-        return false;
-    minimo = form->Minimo;
-    massimo = form->Massimo;
-    return true;
 }
 
 }  // namespace condavero

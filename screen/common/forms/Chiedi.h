@@ -3,7 +3,7 @@
 // amount and an account, a minimum and a maximum, one value, or a supplier's withholding. Each is created on first
 // use and kept for the next one.
 #include "screen/common/forms/DefaultForm.h"
-#include "screen/common/forms/Domande.h"
+#include "engine/common/Domande.h"
 
 #include "engine/platform/db/Currency.h"
 #include "engine/platform/db/DateTime.h"
@@ -22,7 +22,6 @@ class TEdit;
 class TListBox;
 class TMemo;
 class TRadioButton;
-struct TModalCall;
 }  // namespace vcl
 
 namespace condavero {
@@ -43,16 +42,6 @@ public:
     vcl::TButton* Giu = nullptr;
     std::function<void(int step)> OnClick;
 };
-
-// The date read from a "dd/mm/yyyy" text; false when it holds no date.
-bool LeggiDataTesto(const QString& text, db::TDateTime& date);
-// The amount of a text with a decimal comma or point; false when it is no number.
-bool LeggiImportoTesto(const QString& text, db::Currency& importo);
-
-// With no application the ask dialogs build no window: each is a call of the modal seam named as its form, its
-// values in the call's Fields as the edit boxes would hold them; true for an answer of mrOk.
-bool SenzaFinestra();
-bool ChiestoPerValori(vcl::TModalCall& call);
 
 class TfrmChiedi : public TfrmDefaultForm {
 public:

@@ -1,7 +1,7 @@
 #include "screen/common/forms/ChiediOperatore.h"
 
 #include "engine/common/QtText.h"
-#include "screen/common/forms/ServiziApplicazione.h"
+#include "engine/common/ServiziApplicazione.h"
 #include "screen/controls/VornGridContainer.h"
 
 namespace condavero {

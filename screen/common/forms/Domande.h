@@ -1,30 +1,9 @@
 #pragma once
-// The ask dialogs as the rules see them: values in, values out, no window in sight. The dialogs themselves are in
-// screen/common/forms/Chiedi.h and screen/common/forms/ChiediOperatore.h; with no application each is a call of the modal seam
-// named as its form ("frmChiediData", ...), its values in the call's Fields as the dialog's boxes would hold them.
-#include "engine/platform/db/Currency.h"
-#include "engine/platform/db/DateTime.h"
-
-#include "engine/VornBase/clsString.h"
-
-#include <QString>
-
+// The ask dialogs' windows, as the port the engine's ask routines use.
 namespace condavero {
 
-// The period; the two dates change only when confirmed.
-bool ChiediPeriodo(db::TDateTime& dal, db::TDateTime& al);
-bool ChiediData(const QString& caption, db::TDateTime& data);
-bool ChiediDataImporto(const QString& caption, const QString& note, db::TDateTime& data, db::Currency& importo,
-                       int& conto);
-bool ChiediMinMax(db::Currency& minimo, db::Currency& massimo);
+class PortaDomande;
+
+PortaDomande& DomandeSchermo();
 
 }  // namespace condavero
-
-// The operator dialog: name (in/out), stored form of name and password (out), password (in/out), password-only
-// flag, label of the name. True when confirmed; a cancel gives the name back as it was and empties the rest.
-bool ChiediOperatore(vornbase::clsString& nome, vornbase::clsString& codifica, vornbase::clsString& password,
-                     bool soloPassword, const vornbase::clsString& etichetta);
-// The value dialog: the text confirmed (typed or one of the proposals separated by carriage returns); empty when
-// cancelled.
-vornbase::clsString ChiediValore(const vornbase::clsString& titolo, const vornbase::clsString& prompt,
-                                 const vornbase::clsString& proposte);

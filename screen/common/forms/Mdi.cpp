@@ -6,7 +6,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/clsVCLApplication.h"
-#include "screen/common/forms/ServiziApplicazione.h"
+#include "engine/common/ServiziApplicazione.h"
 #include "screen/controls/VornButton.h"
 #include "screen/controls/VornDBGrid.h"
 #include "screen/controls/VornGridContainer.h"

@@ -2,7 +2,7 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornDBGrid.h"

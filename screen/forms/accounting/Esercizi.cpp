@@ -3,7 +3,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
-#include "screen/app/shell/Principale.h"
+#include "engine/app/context/Principale.h"
 #include "engine/business/Cancellazioni.h"
 #include "engine/business/Condominio.h"
 #include "engine/business/EliminaGestione.h"

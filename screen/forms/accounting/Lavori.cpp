@@ -2,8 +2,8 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/RegoleComuni.h"
-#include "screen/app/shell/MostraMovimento.h"
-#include "screen/app/shell/Scelte.h"
+#include "engine/app/context/MostraMovimento.h"
+#include "engine/app/context/Scelte.h"
 #include "engine/business/Condominio.h"
 #include "engine/business/ElencaUnitaCapitolo.h"
 #include "engine/business/MostraCapitolo.h"

@@ -5,7 +5,7 @@
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/clsCacheCondavero.h"
 #include "screen/app/shell/Fabbrica.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Movimenti.h"
 #include "engine/business/SpostaRigaTabella.h"
 #include "engine/common/Messaggio.h"

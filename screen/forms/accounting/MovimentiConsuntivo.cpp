@@ -4,7 +4,7 @@
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Conti.h"
 #include "engine/business/Ritenute.h"
 #include "engine/common/Messaggio.h"

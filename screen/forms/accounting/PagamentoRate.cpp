@@ -2,7 +2,7 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/MostraMovimento.h"
+#include "engine/app/context/MostraMovimento.h"
 #include "engine/business/PagamentiMovimenti.h"
 #include "engine/business/Regole.h"
 #include "engine/common/Messaggio.h"

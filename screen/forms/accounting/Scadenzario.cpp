@@ -1,8 +1,8 @@
 #include "screen/forms/accounting/Scadenzario.h"
 
 #include "engine/app/context/DataModuli.h"
-#include "screen/app/shell/MostraMovimento.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/MostraMovimento.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Conti.h"
 #include "engine/business/Principale.h"
 #include "engine/common/Messaggio.h"

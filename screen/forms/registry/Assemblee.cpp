@@ -2,7 +2,7 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "screen/app/shell/Fabbrica.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Assemblee.h"
 #include "engine/business/RegoleSql.h"
 #include "engine/common/Messaggio.h"

@@ -3,7 +3,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/FabbricaStampe.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/CodiciWeb.h"
 #include "engine/business/Principale.h"
 #include "engine/business/RiordinaPersone.h"

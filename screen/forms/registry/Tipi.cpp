@@ -3,7 +3,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/app/context/DataModuli.h"
-#include "screen/app/shell/Scelte.h"
+#include "engine/app/context/Scelte.h"
 #include "engine/business/SpostaRigaTabella.h"
 #include "engine/business/TipiCapitolo.h"
 #include "engine/common/Messaggio.h"

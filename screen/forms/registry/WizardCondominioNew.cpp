@@ -2,8 +2,8 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/Scelte.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/Scelte.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Anagrafica.h"
 #include "engine/business/CreaCapitoliTabella.h"
 #include "engine/business/Operatori.h"

@@ -4,7 +4,7 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/Scelte.h"
+#include "engine/app/context/Scelte.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"

@@ -6,7 +6,7 @@
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/Intestazione.h"
 #include "engine/app/context/ScadenzeRate.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/clsEngine.h"

@@ -4,7 +4,7 @@
 #include "engine/VornBase/clsStrings.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/ScadenzeRate.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/SommeCoPersone.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"

@@ -1,7 +1,7 @@
 #include "screen/reports/instalments/clsStampaWordSituazioneCondomini.h"
 
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Segnaposti.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"

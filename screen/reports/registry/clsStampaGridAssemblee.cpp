@@ -3,7 +3,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Segnaposti.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDialogs.h"

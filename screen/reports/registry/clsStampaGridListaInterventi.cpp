@@ -4,7 +4,7 @@
 #include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/common/MouseWait.h"
-#include "screen/common/forms/Domande.h"
+#include "engine/common/Domande.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/clsEngine.h"

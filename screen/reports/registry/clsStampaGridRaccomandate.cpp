@@ -3,7 +3,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/data/DbFunctions.h"

@@ -7,7 +7,7 @@
 #include "engine/common/UtilDate.h"
 #include "engine/common/UtilText.h"
 #include "engine/common/Utilitiescomuni.h"
-#include "screen/common/forms/Domande.h"
+#include "engine/common/Domande.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/clsEngine.h"

@@ -1,11 +1,11 @@
 #include "screen/reports/statements/clsStampaGridMovimentiCC.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Conti.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
-#include "screen/common/forms/Domande.h"
+#include "engine/common/Domande.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/platform/db/TDataSet.h"

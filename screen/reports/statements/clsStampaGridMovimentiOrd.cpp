@@ -2,8 +2,8 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/Scelte.h"
-#include "screen/app/shell/ScelteRegistro.h"
+#include "engine/app/context/Scelte.h"
+#include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/RegoleCapitoli.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"

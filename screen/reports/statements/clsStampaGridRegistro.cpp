@@ -5,7 +5,7 @@
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
-#include "screen/common/forms/Domande.h"
+#include "engine/common/Domande.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/clsEngine.h"

@@ -3,7 +3,7 @@
 #include "engine/app/context/Contesto.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
-#include "screen/app/shell/Shell.h"
+#include "engine/app/context/Shell.h"
 #include "engine/common/QtText.h"
 #include "engine/data/ContextViews.h"
 #include "engine/data/DbFunctions.h"

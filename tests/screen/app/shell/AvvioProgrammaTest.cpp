@@ -6,7 +6,7 @@
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FinestraPrincipale.h"
 #include "screen/app/shell/Registrazioni.h"
-#include "screen/app/shell/Shell.h"
+#include "engine/app/context/Shell.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"

@@ -3,7 +3,7 @@
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FinestraPrincipale.h"
-#include "screen/app/shell/Principale.h"
+#include "engine/app/context/Principale.h"
 #include "engine/business/Connessione.h"
 #include "screen/common/forms/ChiediOperatore.h"
 #include "engine/data/DbFunctions.h"

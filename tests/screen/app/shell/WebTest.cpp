@@ -6,7 +6,7 @@
 #include "screen/app/shell/FormWEB.h"
 #include "screen/app/shell/Registrazioni.h"
 #include "screen/app/shell/RichiestaAssistenza.h"
-#include "screen/app/shell/Scelte.h"
+#include "engine/app/context/Scelte.h"
 #include "engine/common/clsVornCall.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "engine/ports/Desktop.h"

@@ -2,7 +2,7 @@
 #include "SchemaFixture.h"
 
 #include "engine/common/clsVCLApplication.h"
-#include "screen/common/forms/ServiziApplicazione.h"
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/platform/db/ADO.h"
 
 #include <QTemporaryDir>

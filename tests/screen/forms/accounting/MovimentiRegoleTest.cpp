@@ -4,7 +4,7 @@
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
-#include "screen/app/shell/MostraMovimento.h"
+#include "engine/app/context/MostraMovimento.h"
 #include "engine/common/Progress.h"
 #include "screen/common/Stato.h"
 #include "screen/controls/Navigatore.h"

@@ -2,9 +2,9 @@
 // by name, and no window is built.
 #include "engine/common/QtText.h"
 #include "engine/common/UtilFiles.h"
-#include "screen/common/forms/Domande.h"
-#include "screen/common/forms/PercentualiRitenuta.h"
-#include "screen/common/forms/ServiziApplicazione.h"
+#include "engine/common/Domande.h"
+#include "engine/common/PercentualiRitenuta.h"
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/platform/db/DateTime.h"
 #include "engine/ports/Desktop.h"
 #include "tests/support/ModalTest.h"

@@ -1,4 +1,4 @@
-#include "screen/app/shell/SceltaSql.h"
+#include "engine/app/context/SceltaSql.h"
 
 #include "engine/app/context/Gestione.h"
 #include "engine/data/clsEngine.h"

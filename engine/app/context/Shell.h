@@ -1,6 +1,6 @@
 #pragma once
-// What the application object and the data modules need of the main window; with no main window there is
-// nothing to show, close or enable.
+// What the application object and the data modules need of the main window, through the installed windows' port;
+// with no main window there is nothing to show, close or enable.
 #include "engine/VornBase/clsString.h"
 
 #include <functional>
@@ -9,7 +9,7 @@ class QPixmap;
 
 // The start window, run through the main window.
 void MostraNotizieAvvio();
-// The program's logo, 64 by 64.
+// The program's logo, 64 by 64; null with no windows.
 QPixmap* ImmagineLogo64();
 // Closes the entry forms that are open and not opening a record of another context (none exists yet).
 void ChiudiFormMovimenti();

@@ -1,6 +1,6 @@
-#include "screen/app/shell/ScelteRegistrazioni.h"
-#include "screen/app/shell/Scelte.h"
-#include "screen/app/shell/SceltaSql.h"
+#include "engine/app/context/ScelteRegistrazioni.h"
+#include "engine/app/context/Scelte.h"
+#include "engine/app/context/SceltaSql.h"
 
 #include "engine/app/context/Gestione.h"
 #include "engine/data/clsEngine.h"

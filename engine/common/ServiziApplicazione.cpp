@@ -1,4 +1,4 @@
-#include "screen/common/forms/ServiziApplicazione.h"
+#include "engine/common/ServiziApplicazione.h"
 
 #include <cmath>
 

@@ -1,0 +1,34 @@
+#pragma once
+// The rows a picker lists, read with no form: the texts shown and the ids they stand for.
+#include "engine/VornBase/clsString.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace ferrolo {
+class clsArchivio;
+}
+
+namespace vornbase {
+class clsStrings;
+}
+
+struct RigaScelta {
+    QString Testo;
+    // The text case-folded once, for the filter.
+    QString Confronto;
+    int Id = 0;
+};
+
+// Each position of the list as id.
+std::vector<RigaScelta> RigheElenco(const vornbase::clsStrings& elenco);
+// The query's `colonne` joined by " | " with the integer `campoChiave` as id (none when the query fails).
+std::vector<RigaScelta> RigheQuery(const std::string& sql, const std::vector<std::string>& colonne,
+                                   const std::string& campoChiave);
+// The same rows read from an engine archive's query.
+std::vector<RigaScelta> RigheArchivio(ferrolo::clsArchivio& archivio, const std::string& sql,
+                                      const std::vector<std::string>& colonne, const std::string& campoChiave);
+// The names of a comma-separated list of columns.
+std::vector<std::string> ColonneDi(const vornbase::clsString& colonne);
