@@ -96,7 +96,9 @@ class PlantedBreaks(unittest.TestCase):
             + re.escape('> through screen/forms/accounting/Capitoli.h') + r'.*']
         source, line = tree.plant('engine/data/settings', '"engine/schema/Archive.h"')
         tree.link('engine/data/settings', 'data_settings', 'schema')
-        cls.never = [never(f'{source}:{line}: engine/data/settings includes engine/schema/Archive.h of engine/schema')]
+        cls.never = [never(f'{source}:{line}: engine/data/settings includes engine/schema/Archive.h of engine/schema'),
+                     never('engine/data/settings/CMakeLists.txt: library data_settings (engine/data/settings) links '
+                           'schema of engine/schema')]
         source, line = tree.plant('engine/recalc', '<QPushButton>')
         cls.widgets = [never(f'{source}:{line}: engine/recalc includes the Qt screen header <QPushButton>')]
         source, line = tree.plant('engine/fiscal', '<QPrinter>')
@@ -112,6 +114,8 @@ class PlantedBreaks(unittest.TestCase):
                                 'module Qt6::Widgets'))
         source, line = tree.plant('engine/app/context', '"screen/platform/vcl/Application.h"')
         cls.reached = [
+            re.escape(f'{source}:{line}: engine/app/context includes screen/platform/vcl/Application.h of '
+                      'screen/platform/vcl, a higher layer'),
             re.escape(f'{source}:{line}: engine/app/context reaches the Qt screen header <') + r'\w+'
             + re.escape('> through screen/platform/vcl/Application.h') + r'.* \(never, scripts/layers\.txt:\d+\)',
             never(f'{source}:{line}: engine/app/context includes screen/platform/vcl/Application.h of '
@@ -121,6 +125,7 @@ class PlantedBreaks(unittest.TestCase):
         source, line = tree.plant('screen/flows', f'"{tree.header("screen/dossiers")}"')
         tree.link('screen/flows', 'flows', 'dossiers')
         tree.plant('screen/dossiers', f'"{tree.header("screen/flows")}"')
+        tree.link('screen/dossiers', 'dossiers', 'flows')
         cls.cycle = [re.escape(f'{source}:{line}: screen/flows includes screen/dossiers, which leans back on it') + '.*',
                      r'screen/dossiers/\w+\.(cpp|h):\d+: screen/dossiers includes screen/flows, which leans back on '
                      r'it.*']

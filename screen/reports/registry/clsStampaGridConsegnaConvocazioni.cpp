@@ -3,7 +3,6 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
-#include "screen/app/shell/Scelte.h"
 #include "engine/app/context/Scelte.h"
 #include "engine/app/context/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
