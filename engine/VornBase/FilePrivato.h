@@ -7,8 +7,8 @@ namespace vornbase {
 // Makes the folder with its missing parents and gives the folder itself mode 0700, also when it existed already;
 // the parents keep the mode they get. True when the folder exists afterwards (a mode that cannot be set, on a
 // folder of another user, does not make it fail).
-bool CartellaPrivata(const std::string& path);
+[[nodiscard]] bool CartellaPrivata(const std::string& path);
 // Gives the file mode 0600, whatever the umask made it or it had before. False when it cannot be set.
-bool FilePrivato(const std::string& path);
+[[nodiscard]] bool FilePrivato(const std::string& path);
 
 }  // namespace vornbase

@@ -8,7 +8,7 @@ namespace vornbase {
 
 // Saves the text of a whole list. Unlike an empty clsString, an empty list counts as saved: the file is left
 // empty when overwriting and untouched when appending, but it exists afterwards.
-inline bool SaveListText(const clsString& content, const clsString& fileName, bool overwrite)
+[[nodiscard]] inline bool SaveListText(const clsString& content, const clsString& fileName, bool overwrite)
 {
     if (!content.IsEmpty())
         return content.SaveToFile(fileName, overwrite);

@@ -26,4 +26,13 @@ void TracciaEccezione(const char* where) noexcept
     }
 }
 
+void TracciaErrore(const char* where, const std::string& what) noexcept
+{
+    try {
+        clsTSafeOutput::Shared().Print(clsString::FromStdString(std::string("# ") + where + ": " + what));
+    } catch (...) {
+        // The trace must never break the caller.
+    }
+}
+
 }  // namespace vornbase

@@ -22,7 +22,7 @@ public:
 
     virtual bool LoadFromFile(const clsString& fileName);
     // Always writes tabs; false for an empty table (the file is still written, empty).
-    virtual bool SaveToFile(const clsString& fileName);
+    [[nodiscard]] virtual bool SaveToFile(const clsString& fileName);
     // Appends the rows of the text; returns the table's row count.
     virtual int Parse(const clsString& text);
     virtual int AddField(const clsString& text, bool newRow);
@@ -44,7 +44,7 @@ public:
     virtual int BuildCatalogues(clsCollection<clsRecord, clsString>& catalogues) const;
     // Writes each catalogue to the path's folder joined with its key, under the path's file name, creating the
     // folders. A key that is not a plain folder name is not written. Returns the number of files written.
-    virtual int WriteCatalogues(const clsString& path) const;
+    [[nodiscard]] virtual int WriteCatalogues(const clsString& path) const;
     virtual int MapColumns(const clsPCollection<clsString>& names, clsPCollection<int>& indexes) const;
     // layout: entries "Source+Source:Name" separated by commas; each names a new column and its sources.
     virtual int ExtractCSV(const clsString& layout, clsCSV& target) const;

@@ -38,7 +38,7 @@ public:
     bool LoadFromFile(const clsString& fileName);
     // Lines end with LF or CR LF alike; a line longer than 65535 bytes arrives as several items.
     bool AppendFromFile(const clsString& fileName);
-    bool SaveToFile(const clsString& fileName, const clsString& lineEnd, bool overwrite) const;
+    [[nodiscard]] bool SaveToFile(const clsString& fileName, const clsString& lineEnd, bool overwrite) const;
     // Removes every item that is empty or made only of c.
     void RemoveEmpty(char c);
 };

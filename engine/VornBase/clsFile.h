@@ -38,24 +38,24 @@ public:
 
     // Bytes and numbers
     int ReadByte();
-    bool WriteByte(int value);
+    [[nodiscard]] bool WriteByte(int value);
     int ReadBytes(void* buffer, int count);
-    bool WriteBytes(const void* data, int count);
-    bool WriteString(const clsString& text);
+    [[nodiscard]] bool WriteBytes(const void* data, int count);
+    [[nodiscard]] bool WriteString(const clsString& text);
     int WriteVarint(std::uint32_t value);
     std::uint32_t ReadVarint();
-    bool WriteTaggedInt(std::uint32_t value);
-    bool WriteNextNumber();
+    [[nodiscard]] bool WriteTaggedInt(std::uint32_t value);
+    [[nodiscard]] bool WriteNextNumber();
     // The byte 1, then n as a varint; false when the file is not open or a write failed.
-    bool WriteTaggedNumber(std::uint32_t n);
+    [[nodiscard]] bool WriteTaggedNumber(std::uint32_t n);
     // The file's running record count (kept across Open), incremented and written as a tagged number.
-    bool WriteNextRecordNumber();
+    [[nodiscard]] bool WriteNextRecordNumber();
 
     // Scrambled strings and dates
     bool ReadScrambledString(const ScrambleKey& key, clsString& text);
-    bool WriteScrambledString(const ScrambleKey& key, const clsString& text);
+    [[nodiscard]] bool WriteScrambledString(const ScrambleKey& key, const clsString& text);
     bool ReadDate(const ScrambleKey& key, clsDateTime& date);
-    bool WriteDate(const ScrambleKey& key, const clsDateTime& date);
+    [[nodiscard]] bool WriteDate(const ScrambleKey& key, const clsDateTime& date);
     // Set by the archive reader while it reads an archive of a format version below 26.
     static void SetOlderDateForm(bool older) noexcept;
     static bool OlderDateForm() noexcept;

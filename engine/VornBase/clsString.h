@@ -38,7 +38,7 @@ public:
     virtual void Clear(bool free = false, bool wipe = false);
     virtual ~clsString();
     virtual int LoadFromFile(const clsString& name);
-    virtual bool SaveToFile(const clsString& name, bool overwrite = true) const;
+    [[nodiscard]] virtual bool SaveToFile(const clsString& name, bool overwrite = true) const;
 
     // The shared empty string (no buffer)
     static const clsString& EmptyString() noexcept;
@@ -273,8 +273,8 @@ public:
     void GetDouble(double& value) const;
 
     // Italian VAT number and personal tax code; check receives the expected check digit (0..9) or letter.
-    bool CheckVatNumber(char* check = nullptr) const;
-    bool CheckTaxCode(char* check = nullptr) const;
+    [[nodiscard]] bool CheckVatNumber(char* check = nullptr) const;
+    [[nodiscard]] bool CheckTaxCode(char* check = nullptr) const;
 
     // Digests, byte encodings, varints, text escapes and file paths
     clsString MD5(bool lowerCase = false) const;
@@ -340,8 +340,8 @@ public:
     bool ReadFromFile(clsFile& file, int n);
     // A varint length, then that many bytes.
     bool ReadCounted(clsFile& file);
-    // Returns the bytes of the length varint (when written) plus the text's length.
-    int WriteToFile(clsFile& file, bool withLength) const;
+    // Returns the bytes of the length varint (when written) plus the text's length; 0 when a write fails.
+    [[nodiscard]] int WriteToFile(clsFile& file, bool withLength) const;
     // The bytes after the length are random too; the two terminating zero bytes stay.
     void FillRandom(int n, int low, int high, bool setLength);
     // Overwrites the whole buffer with random bytes, then frees it: for texts that held secrets.

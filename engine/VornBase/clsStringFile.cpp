@@ -51,10 +51,14 @@ bool clsString::ReadCounted(clsFile& file)
 int clsString::WriteToFile(clsFile& file, bool withLength) const
 {
     int written = 0;
-    if (withLength)
-        written += file.WriteVarint(std::uint32_t(length_));
+    if (withLength) {
+        written = file.WriteVarint(std::uint32_t(length_));
+        if (written == 0)
+            return 0;
+    }
     if (length_ > 0) {
-        file.WriteBytes(buffer_.get(), length_);
+        if (!file.WriteBytes(buffer_.get(), length_))
+            return 0;
         written += length_;
     }
     return written;

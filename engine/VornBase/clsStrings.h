@@ -61,7 +61,8 @@ public:
     // Always true; a missing file leaves the map empty. A chunk size above 0 cuts the file into values of that
     // many bytes instead of lines.
     bool LoadFromFile(const clsString& fileName, int chunkSize = 0);
-    bool SaveToFile(const clsString& fileName, bool withKeys, bool escape, bool overwrite, char keySeparator) const;
+    [[nodiscard]] bool SaveToFile(const clsString& fileName, bool withKeys, bool escape, bool overwrite,
+                                  char keySeparator) const;
 };
 
 // Integers keyed by strings: counters and codes by name.

@@ -1,5 +1,6 @@
 #include "engine/VornBase/clsTimer.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsMutex.h"
 
@@ -88,7 +89,8 @@ void clsTimer::WriteReport(const clsString& fileName)
         return;
     clsString line = Report();
     line.AppendText("\r\n", 2);
-    line.SaveToFile(target, false);
+    if (!line.SaveToFile(target, false))
+        TracciaErrore("clsTimer::WriteReport", "non posso scrivere " + target.ToStdString());
 }
 
 clsString clsTimer::RateText(std::int64_t items, const clsString& unit) const

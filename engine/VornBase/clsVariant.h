@@ -60,7 +60,7 @@ public:
     virtual void SetCurrency(const clsCurrency& value) = 0;
     virtual bool WriteTypeCode(clsString& buffer) const;
     // Reads a varint at the position (moving it) and compares it with the type code.
-    virtual bool CheckTypeCode(const clsString& buffer, int& position) const;
+    [[nodiscard]] virtual bool CheckTypeCode(const clsString& buffer, int& position) const;
     virtual bool Serialize(clsString& buffer) const;
     // A type-code mismatch clears the value and gives false.
     virtual bool Deserialize(const clsString& buffer, int& position);
@@ -75,7 +75,7 @@ public:
     virtual bool IsLessOrEqual(const clsVariant& other) const = 0;
     // The serialised form through the buffer; returns its length, 0 on failure. Nothing is written to a file
     // that is not open.
-    virtual int WriteToFile(clsFile& file, clsString& buffer) const;
+    [[nodiscard]] virtual int WriteToFile(clsFile& file, clsString& buffer) const;
     // Reads the type code and the value's fields from the file; returns the bytes consumed, 0 on failure.
     virtual int ReadFromFile(clsFile& file, clsString& buffer);
 };

@@ -60,8 +60,8 @@ public:
     // document cannot be read. The "?zx" directives run only when directives is set (the program's own files).
     virtual int LoadFromFile(const clsString& fileName, bool extractEmbedded = false,
                              const clsCStrings* includeFolders = nullptr, bool directives = false);
-    virtual bool SaveToFile(const clsString& fileName, bool overwrite = true);
-    virtual bool SaveJsonToFile(const clsString& fileName, bool overwrite = true);
+    [[nodiscard]] virtual bool SaveToFile(const clsString& fileName, bool overwrite = true);
+    [[nodiscard]] virtual bool SaveJsonToFile(const clsString& fileName, bool overwrite = true);
     // -1 when read (a missing file adds nothing); -2, adding nothing, for a file nested deeper than 1000 levels.
     virtual int LoadFormFile(const clsString& fileName);
     virtual bool ReadJsonTokens(const clsPCollection<clsString>& tokens, int& position);

@@ -9,6 +9,7 @@
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
 #include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngine.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/platform/db/ADO.h"

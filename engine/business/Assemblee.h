@@ -17,7 +17,7 @@ bool RimuoviVotiAssenti(int idAssemblea, int idDeliberaAssemblea);
 bool AggiornaMillesimiVoti(int idAssemblea, int idPersonaAssemblea);
 // Stores each resolution's favourable and voting persons and thousandths and whether the quorums of its type for
 // the meeting's convocation are reached; resolutions without a table, own or the meeting's, keep what they had.
-bool VerificaApprovazioneDelibere(int idAssemblea);
+[[nodiscard]] bool VerificaApprovazioneDelibere(int idAssemblea);
 // After the user's yes rebuilds the participants from the current owners (of the meeting's group, when it has
 // one) with their thousandths in the meeting's table; the participants who own nothing there go with their votes.
 // Then the weights of the votes are recomputed and "Fatto!" is said; a failure changes nothing and says so.

@@ -1,6 +1,7 @@
 #include "engine/business/Connessione.h"
 
 #include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/app/context/Fabbrica.h"
 #include "engine/app/context/Scelte.h"
@@ -136,8 +137,8 @@ void ProteggiArchivio(const std::string& stringa)
     if (EPostgres(stringa))
         return;
     const std::string file = ValoreConnessione(stringa, "data source");
-    if (!file.empty() && file != ":memory:")
-        vornbase::FilePrivato(file);
+    if (!file.empty() && file != ":memory:" && !vornbase::FilePrivato(file))
+        vornbase::TracciaErrore("ProteggiArchivio", "non posso riservare " + file + " al suo proprietario");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct clsReplaceGruppi {
 void LegaNumeroGruppi(db::TDataSet* membri);
 // Before the unit joins the group: when another group of the same tree holds it, asks whether to take it out of
 // that one (yes takes it out, no leaves it in both). False when either id is 0, on cancel or when the removal fails.
-bool VerificaUnitaInGruppo(int idUnita, int idGruppo);
+[[nodiscard]] bool VerificaUnitaInGruppo(int idUnita, int idGruppo);
 // Clears `unita` and fills it with the units of the group's branch, a unit once per membership, ascending; the count.
 int UnitaDelRamoGruppo(int idGruppo, std::vector<int>& unita);
 // Merges the groups of the condominium that hold the same units (and are not one below the other) into the first

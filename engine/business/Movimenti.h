@@ -21,7 +21,7 @@ bool AggiornaRitenutaMovimento(int idMovimento);
 void RicalcolaRitenutaMovimento(int idMovimento);
 // Chapter, forbidden chapter types, no-allocation flag, person and unit, e-invoice chapter, number.
 void ControllaMovimento(db::TDataSet* dataSet, int idCondominio, int idEsercizio, int idGestione);
-bool ControllaDataMovimento(db::TDataSet* dataSet, const vornbase::clsString& campo);
+[[nodiscard]] bool ControllaDataMovimento(db::TDataSet* dataSet, const vornbase::clsString& campo);
 // The number of entries detached from the base entry; 0 when the user declines.
 int EstraiMovimentiDerivati(int idMovimentoBase);
 // After an actual or budget entry is posted: derived entries, deadlines' supplier, payments, duplicate document

@@ -9,8 +9,8 @@ vornbase::clsString CodificaPasswordOperatore(const vornbase::clsString& nome, c
 // Whether the password matches the stored form: an empty one takes only the empty password; an old digest (the
 // key from the setting "ChiavePasswordOperatori") is recognised and `riscrivere` set, so that the caller stores
 // the new form.
-bool VerificaPasswordOperatore(const vornbase::clsString& registrata, const vornbase::clsString& nome,
-                               const vornbase::clsString& password, bool& riscrivere);
+[[nodiscard]] bool VerificaPasswordOperatore(const vornbase::clsString& registrata, const vornbase::clsString& nome,
+                                             const vornbase::clsString& password, bool& riscrivere);
 // The old digest: 32 upper-case hexadecimal digits of the scrambled name, tab and password.
 vornbase::clsString CodificaPasswordLegacy(const vornbase::clsString& nome, const vornbase::clsString& password);
 // The logged-in operator changes his own password, asked twice; true when the new one was stored.

@@ -357,7 +357,8 @@ bool VerificaArchivio(clsString* fileErrori)
 {
     condavero::clsMouseWait attesa;
     ChiudiAltreFinestre(nullptr);
-    VerificaArchiviGestione(Gestione, true);
+    // What it finds, or its failure, goes into the log that the errors' file below holds.
+    (void)VerificaArchiviGestione(Gestione, true);
     bool riuscita = EseguiPasso("preparazione", {{"anno dei movimenti", CompletaEsercizioMovimenti}});
     for (int passo = 1; passo <= kPassi; ++passo) {
         const std::string testo = std::to_string(passo) + "/" + std::to_string(kPassi);

@@ -27,4 +27,4 @@ const std::vector<ControlloArchivio>& ControlliArchivio();
 // Runs the preparation and the thirteen steps, each step in one transaction: a failing work undoes its step, is
 // named in the progress log and the later steps run. The log's lines go to a new "CndvErr_" file of the temporary
 // folder (its name in fileErrori; nothing written with an empty log). True when every step succeeded.
-bool VerificaArchivio(vornbase::clsString* fileErrori = nullptr);
+[[nodiscard]] bool VerificaArchivio(vornbase::clsString* fileErrori = nullptr);

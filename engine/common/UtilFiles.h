@@ -63,9 +63,9 @@ vornbase::clsString VariabileAmbiente(const std::string& name);
 // length 0) when the file cannot be read.
 std::vector<unsigned char> LeggiFileInMemoria(const std::string& fileName, std::int64_t& length);
 // Creates or replaces the file through a temporary name; true when written whole.
-bool ScriviFileDaMemoria(const std::string& fileName, const void* data, std::int64_t length);
-bool ConfrontaFileConMemoria(const void* data, std::int64_t length, const std::string& fileName);
-bool CopiaFileVerificato(const std::string& source, const std::string& target, bool verify);
+[[nodiscard]] bool ScriviFileDaMemoria(const std::string& fileName, const void* data, std::int64_t length);
+[[nodiscard]] bool ConfrontaFileConMemoria(const void* data, std::int64_t length, const std::string& fileName);
+[[nodiscard]] bool CopiaFileVerificato(const std::string& source, const std::string& target, bool verify);
 
 // Lists into `files` every file of the folder matching the mask, named by the name base joined with its path
 // below the folder; with recurse the sub-folders too; with deleteFiles each listed file is deleted after.
@@ -85,7 +85,7 @@ vornbase::clsString LeggiRegistroConRiserva(const std::string& keyPath, const st
                                             const std::string& name, const vornbase::clsString& defaultValue,
                                             int rootKey = HKEY_CURRENT_USER);
 // False when the key is not one of the program's or the file cannot be written.
-bool ScriviRegistro(const std::string& keyPath, const std::string& name, const vornbase::clsString& value,
-                    int rootKey = HKEY_CURRENT_USER);
+[[nodiscard]] bool ScriviRegistro(const std::string& keyPath, const std::string& name, const vornbase::clsString& value,
+                                  int rootKey = HKEY_CURRENT_USER);
 
 }  // namespace condavero

@@ -285,15 +285,18 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
         fs::remove(log, error);
     if (!dumped)
         return clsString();
-    vornbase::FilePrivato(backupFile.SystemPath());
+    // A copy of the archive that others may read is not kept.
+    if (!vornbase::FilePrivato(backupFile.SystemPath())) {
+        fs::remove(backupFile.SystemPath(), error);
+        return clsString();
+    }
     vornbase::PackageReport report;
     const std::int64_t length = vornbase::clsPackage::PackFileList(packageFile, folder, clsString("*") + suffix + ".bak",
                                                                    2, password, exclusions, progress, userData, &report);
-    if (length < 0 || !report.IsComplete()) {
+    if (length < 0 || !report.IsComplete() || !vornbase::FilePrivato(packageFile.SystemPath())) {
         fs::remove(packageFile.SystemPath(), error);
         return clsString();
     }
-    vornbase::FilePrivato(packageFile.SystemPath());
     return packageFile;
 }
 
@@ -342,12 +345,11 @@ clsString clsEngine::BackupDossiers(const clsString& namePart, const clsString& 
     const std::int64_t length = vornbase::clsPackage::PackFileList(
         packageFile, DossiersFolder(), clsString("*.*"), 2, password, vornbase::clsCStrings(), progress, userData,
         &report);
-    if (length < 0 || !report.IsComplete()) {
+    if (length < 0 || !report.IsComplete() || !vornbase::FilePrivato(packageFile.SystemPath())) {
         std::error_code error;
         fs::remove(packageFile.SystemPath(), error);
         return clsString();
     }
-    vornbase::FilePrivato(packageFile.SystemPath());
     return packageFile;
 }
 

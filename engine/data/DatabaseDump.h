@@ -24,19 +24,20 @@ private:
 std::string SqliteArchivePath(const std::string& connectionString);
 
 // Copies the archive into target with the online backup; true when the copy is whole.
-bool DumpSqliteFile(const std::string& archive, const std::string& target);
+[[nodiscard]] bool DumpSqliteFile(const std::string& archive, const std::string& target);
 // Copies the backup into a new file beside the archive, checks it and renames it over the archive; on any
 // failure the archive stays as it was. The archive's connection must be closed.
-bool RestoreSqliteFile(const std::string& backup, const std::string& archive);
+[[nodiscard]] bool RestoreSqliteFile(const std::string& backup, const std::string& archive);
 
 // pg_dump in custom format of the connection's database into target; true when pg_dump succeeded. The tool's
 // messages go to logPath.
-bool DumpPostgres(const std::string& connectionString, const std::string& target, const std::string& logPath);
+[[nodiscard]] bool DumpPostgres(const std::string& connectionString, const std::string& target,
+                                const std::string& logPath);
 // Restores the backup into database in one transaction: the tables, views and sequences of its public schema are
 // dropped and the backup's objects made again (the installation's extensions are left as they are). A failure
 // leaves the database as it was. The working files and the tools' messages go to workFolder.
-bool RestorePostgres(const std::string& connectionString, const std::string& database, const std::string& backup,
-                     const std::string& workFolder);
+[[nodiscard]] bool RestorePostgres(const std::string& connectionString, const std::string& database,
+                                   const std::string& backup, const std::string& workFolder);
 
 // What RestorePostgres runs for the backup, as text: the statements that empty the schema and the tools' command
 // lines (the connection's password is not in it).

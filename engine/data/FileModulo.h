@@ -15,7 +15,7 @@ class clsString;
 
 // False, and no file written, when the database lacks the module or the file cannot be saved; an existing file of
 // that name is kept under the engine's numbered backup name.
-bool EsportaModulo(const vornbase::clsString& nome, const vornbase::clsString& file);
+[[nodiscard]] bool EsportaModulo(const vornbase::clsString& nome, const vornbase::clsString& file);
 // Imports every module of the file into the open Moduli data set (and its cells into the open CelleModulo data
 // set, when given), all in one transaction: a module of the same name is replaced. With a new name every module
 // takes it. The file is looked for in the program folder, the archive's module folder and the program's "Moduli",

@@ -136,12 +136,13 @@ public:
     vornbase::clsString BackupArchives(bool sendToSupport, bool keepClosed, const vornbase::clsString& password,
                                        const vornbase::clsCStrings& exclusions, BackupProgress progress,
                                        void* userData);
-    virtual vornbase::clsString BackupDatabase(const vornbase::clsString& namePart,
-                                               const vornbase::clsString& password,
-                                               const vornbase::clsCStrings& exclusions, BackupProgress progress,
-                                               void* userData);
-    vornbase::clsString BackupDossiers(const vornbase::clsString& namePart, const vornbase::clsString& password,
-                                       BackupProgress progress, void* userData);
+    [[nodiscard]] virtual vornbase::clsString BackupDatabase(const vornbase::clsString& namePart,
+                                                             const vornbase::clsString& password,
+                                                             const vornbase::clsCStrings& exclusions,
+                                                             BackupProgress progress, void* userData);
+    [[nodiscard]] vornbase::clsString BackupDossiers(const vornbase::clsString& namePart,
+                                                     const vornbase::clsString& password, BackupProgress progress,
+                                                     void* userData);
     // Restores the database from a package, a zip or 7-Zip file or a backup file; the password opens a protected
     // package. The connection is left disconnected. With textOnly nothing runs: the text of what would run goes to
     // the clipboard and the result is false.

@@ -47,8 +47,8 @@ public:
     // The script of the tables (all the database's when the list is empty; of a name "schema.table" only those of
     // no schema or "dbo"). False without engine or connection, for an extension other than "tws" (the text after
     // the first "."), when the file cannot be written; the file is then not left behind.
-    bool WriteScript(db::TADOConnection* connection, const std::string& scriptFile,
-                     const std::vector<std::string>& tables);
+    [[nodiscard]] bool WriteScript(db::TADOConnection* connection, const std::string& scriptFile,
+                                   const std::vector<std::string>& tables);
     // Creates an archive table for every "Create Table" statement and saves the archive under the name with the
     // default archive key. False, nothing saved, for an extension other than "tws", a file that cannot be read, a
     // statement that fails (the user is shown "Errore: " and the statement), a script without statements, or a
@@ -59,7 +59,7 @@ public:
     int GetIndexes(db::TADOConnection* connection, TIndici& result);
 
 private:
-    bool WriteTable(std::ostream& out, const std::string& table);
+    [[nodiscard]] bool WriteTable(std::ostream& out, const std::string& table);
     bool ExecuteStatement(const std::string& statement);
     bool CreateTableFromText(const std::string& statement);
     std::vector<std::string> TableList(const std::vector<std::string>& tables);

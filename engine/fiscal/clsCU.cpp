@@ -231,7 +231,8 @@ void clsCU::ChiudiFile(int& contatore, const clsString& chiave)
         }
     if (!valido) {
         vornbase::clsCStrings righe;
-        ControllaRecord(righe);
+        // Known false already: called for the wrong records it names in Errori.
+        (void)ControllaRecord(righe);
         AggiungiErrore("ERRORE", clsString("Il file ") + chiave + " non \xE8" +
                                      " stato creato: contiene righe errate da correggere.");
     } else {

@@ -61,7 +61,7 @@ public:
     bool ChiudiRecord(vornbase::clsRecordADE& record);
     // Copies the records into righe; every record that is not 1898 characters ending in 8 blanks and "A" is
     // named in Errori and makes the result false.
-    bool ControllaRecord(vornbase::clsCStrings& righe);
+    [[nodiscard]] bool ControllaRecord(vornbase::clsCStrings& righe);
     // Gathers the records into an entry of File under chiave and keeps only the header record. A file holding a
     // wrong record is not stored (nor counted): Errori says so.
     void ChiudiFile(int& contatore, const vornbase::clsString& chiave);
@@ -88,8 +88,8 @@ public:
     // The F24 payment file of the withholdings in righe (the data set of ApriRitenuteDaVersare), paid on
     // DataPagamento; the ids of the movements written go to idMovimenti. The number of files added to File, 0
     // when the sender is not among the suppliers.
-    int ScriviRecordF24(const vornbase::clsDateTime& DataPagamento, db::TDataSet* righe,
-                        vornbase::clsCInts& idMovimenti);
+    [[nodiscard]] int ScriviRecordF24(const vornbase::clsDateTime& DataPagamento, db::TDataSet* righe,
+                                      vornbase::clsCInts& idMovimenti);
     // Fills a "V" record with empty tax lines up to massimo, then its totals (ten-thousandths of a euro) and date.
     void CompletaRecordV(vornbase::clsRecordADE* record, int& numeroRighe, int massimo, std::int64_t totale,
                          const vornbase::clsDateTime& DataPagamento);

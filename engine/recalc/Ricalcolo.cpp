@@ -188,7 +188,8 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
         ImpostaContesto(g, nullptr, nullptr, nullptr);
     // The question is asked of the run that is starting: an unattended run is never stopped by a dialog.
     g.Opzioni.bIntestazione = opzioni.bIntestazione;
-    g.ControllaGestioneChiusa(true);
+    // Raises on the user's refusal: true is all it can give back here.
+    (void)g.ControllaGestioneChiusa(true);
 
     clsOpzioniRicalcolo& o = g.Opzioni;
     o = opzioni;

@@ -62,7 +62,7 @@ bool InserisciMovimentoDerivato(clsGestione& gestione, const clsMovimento& base,
                                 const std::string& noteBrevi, const std::string& dettaglio, std::vector<int>& pila);
 void DividiVersamentoUnita(clsGestione& gestione, const clsMovimento& movimento, int& contatore,
                            const std::vector<int>& unita);
-int VerificaMovimentiDivisi(clsGestione& gestione);
+[[nodiscard]] int VerificaMovimentiDivisi(clsGestione& gestione);
 
 // The owner's, tenant's and usufructuary's parts of an amount by the chapter's shares, in ten-thousandths: the
 // tenant's and usufructuary's by the truncating product and quotient, the owner's what they leave. All shares 0
@@ -101,14 +101,14 @@ int ArrotondaColonna(clsGestione& gestione, const std::string& tabella, const st
 // The balances carried in against the previous year's final balances (a warning only); always 1.
 int VerificaRiportoSaldi(clsGestione& gestione);
 // The allocation of each type against its entries within the year's tolerance; 0 when beyond it.
-int VerificaTotali(clsGestione& gestione);
+[[nodiscard]] int VerificaTotali(clsGestione& gestione);
 
 // One principal group (asked for when none, reported in an unattended run) and each unit once per tree of groups
 // of the condominium (0: the current one); 1 when sound.
-int VerificaGruppi(clsGestione& gestione, int idCondominio);
+[[nodiscard]] int VerificaGruppi(clsGestione& gestione, int idCondominio);
 // The ownership periods of each unit chained over the financial year; units whose first period has no owner
 // reported. 0 when it could not run.
-int VerificaSubentri(clsGestione& gestione);
+[[nodiscard]] int VerificaSubentri(clsGestione& gestione);
 
 // Every outcome flow not set aside read for its condominium (by billing profile, else its own): 1, or 0 when some
 // flows had no condominium and were set aside (Errato) and listed. Each flow marks all its rows or, said, none.
@@ -137,11 +137,11 @@ void VerificaStatoPatrimoniale(clsGestione& gestione);
 
 // One check: its title and one line per row found (the listed columns joined by " - ") at level errore; 1 when the
 // query gives no row. Raises when the query cannot be read.
-int VerificaDaQuery(clsGestione& gestione, const std::string& sql, const std::string& colonne,
-                    const std::string& titolo);
+[[nodiscard]] int VerificaDaQuery(clsGestione& gestione, const std::string& sql, const std::string& colonne,
+                                  const std::string& titolo);
 // The repairs and checks of the management account's archives (of the whole archive when asked): 1 when no check
 // found anything, 0 when one did (the repairs stay) or when the step failed (undone).
-int VerificaArchiviGestione(clsGestione& gestione, bool tutto);
+[[nodiscard]] int VerificaArchiviGestione(clsGestione& gestione, bool tutto);
 // The rows whose condominium, year or management account no longer exists deleted; 0 when it failed.
 int EliminaSchedeCancellate();
 // The balances and instalment rows of no management account deleted; 1 done.
@@ -168,4 +168,4 @@ bool RicalcolaGestione(clsOpzioniRicalcolo& opzioni);
 // Recomputes the paid amounts of one entry (0: all of the chapter, or of the account).
 void AggiornaPagamenti(int idMovimento, int idCapitolo);
 // The check of unit groups and ownership periods of the condominium (0: all); 1 when sound.
-int VerificaGruppi(int idCondominio);
+[[nodiscard]] int VerificaGruppi(int idCondominio);

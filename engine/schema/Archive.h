@@ -43,6 +43,6 @@ bool EseguiAggiornamento01(std::int64_t numero);
 bool EseguiAggiornamento02(std::int64_t numero);
 // The third unit: 1 when no step failed or the number leads to none, else the failure report's 0.
 int EseguiPassiAggiornamento03(std::int64_t numero);
-bool VerificaPostazioniConnesse();
+[[nodiscard]] bool VerificaPostazioniConnesse();
 void MigraContiCorrenti();
 void AssegnaCausaleRitenuta();

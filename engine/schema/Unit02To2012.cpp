@@ -8,6 +8,7 @@
 #include "engine/schema/UpgradeHost.h"
 
 #include "engine/VornBase/FileSicuro.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <filesystem>
 #include <memory>
@@ -67,7 +68,9 @@ void CopiaModuloBollettini()
     if (!std::filesystem::is_regular_file(source, error))
         return;
     // A copy that fails leaves the module that was there; the upgrade goes on without it.
-    vornbase::CopiaFileSicuro(source.string(), Folder(sqlEngine->ModuleFolder()) + "/BollettiniCH8BIS.mvq");
+    const std::string target = Folder(sqlEngine->ModuleFolder()) + "/BollettiniCH8BIS.mvq";
+    if (!vornbase::CopiaFileSicuro(source.string(), target))
+        vornbase::TracciaErrore("CopiaModuloBollettini", "non posso copiare " + source.string() + " in " + target);
 }
 
 int MavConti(clsEngine&)

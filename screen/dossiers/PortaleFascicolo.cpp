@@ -171,18 +171,24 @@ bool PubblicaFascicoloWeb(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo)
                 cartella = "Users/" + codice.ToStdString() + "/Documents/";
             }
             const std::string nome = NomeUnicoZip(cartella + NomeFileDocumento(documento.ToStdString()), usati);
-            form.zip.AddAs(documento.SystemPath(), nome);
+            if (!form.zip.AddAs(documento.SystemPath(), nome)) {
+                form.zip.Discard();
+                return false;
+            }
         }
     }
     const clsString elenco = condavero::NomeFileTemporaneo("cndv_", "txt", false);
     {
         std::ofstream vuoto(elenco.SystemPath(), std::ios::binary | std::ios::trunc);
     }
-    form.zip.AddAs(elenco.SystemPath(), NomeUnicoZip(NomeFileDocumento(elenco.ToStdString()), usati));
-    const bool scritto = form.zip.Close();
+    const bool scritto =
+        form.zip.AddAs(elenco.SystemPath(), NomeUnicoZip(NomeFileDocumento(elenco.ToStdString()), usati)) &&
+        form.zip.Close();
     form.barMain->SetPosition(form.barMain->maximum());
-    if (!scritto)
+    if (!scritto) {
+        form.zip.Discard();
         return false;
+    }
     clsStrings parametri;
     parametri.AddEntry(clsString("?uploadedfile"), archivio);
     parametri.AddEntry(clsString("&type"), clsString("publish"));

@@ -12,6 +12,7 @@
 #include "engine/platform/db/DateTime.h"
 #include "engine/platform/db/TDataSet.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsXML.h"
 
@@ -492,7 +493,9 @@ bool InviaPostalizzazione(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, 
     if (app->bLogServizi && sqlEngine != nullptr) {
         vornbase::clsCStrings righe;
         righe.Add(new clsString(pagina + "-" + codice));
-        righe.SaveToFile(sqlEngine->PrivateFolder() + "/componente.txt", clsString(), true);
+        const clsString registro = sqlEngine->PrivateFolder() + "/componente.txt";
+        if (!righe.SaveToFile(registro, clsString(), true))
+            vornbase::TracciaErrore("InviaPostalizzazione", "non posso scrivere " + registro.ToStdString());
     }
     return registrato;
 }

@@ -336,10 +336,13 @@ int CreaFlussiF24(clsCU& cu, std::vector<int>& idMovimenti)
     for (std::size_t i = 0; i < riepilogo.size(); ++i)
         testo += (i > 0 ? "\r\n" : "") + riepilogo[i];
     const std::string nome = cartella + "/Riepilogo.txt";
-    // A summary that cannot be written leaves the old one whole; the flows stay made.
-    vornbase::ScriviFileSicuro(nome, testo);
+    // A summary that cannot be written leaves the old one whole and is not shown; the flows stay made.
+    const bool scritto = vornbase::ScriviFileSicuro(nome, testo);
+    if (!scritto)
+        ErroreFiscale("Non posso scrivere il file " + nome + ": il riepilogo non \xE8 aggiornato.");
     condavero::ApriConShell(cartella, std::string());
-    condavero::ApriConShell(nome, std::string());
+    if (scritto)
+        condavero::ApriConShell(nome, std::string());
     return conteggio;
 }
 
@@ -432,9 +435,12 @@ void CreaFileFlussi(db::TDataSet* flusso, const SostituzioniADE& sostituzioni)
     std::error_code errore;
     condavero::MostraAvanzamento(clsString("Backup delle precedenti elaborazioni..."));
     std::filesystem::create_directories(cartellaFlussi + "/backup", errore);
-    vornbase::clsPackage::PackFileList(
-        clsString((cartellaFlussi + "/backup/" + TimbroCifre(momento) + estensione + ".back").c_str()), cartella,
-        clsString(("*" + estensione).c_str()), 2, clsString(), vornbase::clsCStrings(), nullptr, nullptr);
+    const std::string copia = cartellaFlussi + "/backup/" + TimbroCifre(momento) + estensione + ".back";
+    if (vornbase::clsPackage::PackFileList(clsString(copia.c_str()), cartella, clsString(("*" + estensione).c_str()), 2,
+                                           clsString(), vornbase::clsCStrings(), nullptr, nullptr) < 0) {
+        ErroreFiscale("Non posso scrivere la copia di backup " + copia + ": non ho creato il flusso.");
+        return;
+    }
 
     condavero::MostraAvanzamento(clsString("Creazione file..."));
     // Every file of the flow is written under its temporary name before any takes its own, so that a file that

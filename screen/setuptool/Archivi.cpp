@@ -137,8 +137,9 @@ void TfrmMainQuarnevolo::cmdCercaArchiviClick()
             memLog->appendPlainText(ToQt(cartella));
             const clsString pacchetto =
                 uscita + "/Archivi_" + clsString::FromStdString(condavero::CodiceUnivoco()) + ".dat";
-            vornbase::clsPackage::Pack(pacchetto, cartella, modelli, 2, clsString(), vornbase::clsCStrings(),
-                                       nullptr, nullptr);
+            if (vornbase::clsPackage::Pack(pacchetto, cartella, modelli, 2, clsString(), vornbase::clsCStrings(),
+                                           nullptr, nullptr) < 0)
+                memLog->appendPlainText(ToQt(clsString("Non posso scrivere ") + pacchetto + "!"));
         }
         Informa(clsString("Ho finito. Ora aprir\xF2 la cartella nella quale si trovano gli archivi compressi."));
         condavero::ApriConShellStr(uscita, clsString());

@@ -258,7 +258,11 @@ void TfrmMainQuarnevolo::FormShow()
     motore_ = NewEngineADO(applicazione_->ReadSetting(clsString("SQL-Server"), clsString()).ToStdString());
     sqlEngine = motore_.get();
     motore_->LoadSettings();
-    CompletaImpostazioni(*motore_, NomeApplicazione());
+    // Settings that cannot be kept have been told; the user is asked to restart, as the program does.
+    if (!CompletaImpostazioni(*motore_, NomeApplicazione())) {
+        QTimer::singleShot(0, this, [this] { Close(); });
+        return;
+    }
     motore_->LoadSettings();
     panNav->SetCaption(QStringLiteral("Configurazione di ") + ToQt(NomeApplicazione()) +
                        QStringLiteral(" - computer: ") + ToQt(condavero::NomeComputer()));

@@ -105,7 +105,7 @@ public:
     // -1 when every line was read, else the index of the line at which reading stopped.
     virtual int ReadFlow(const vornbase::clsCStrings& lines) = 0;
     // The number of dispositions written; 0 when no complete file was saved.
-    virtual int WriteFlow();
+    [[nodiscard]] virtual int WriteFlow();
     virtual void WriteDisposition();
 
     // The given flow, or a new one when null, becomes the current flow and is appended to the flows.

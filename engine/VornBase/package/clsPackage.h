@@ -20,14 +20,15 @@ public:
 
     static void SetKey(PackageEntryHeader& header, const clsString& password);
     // names: comma-separated names or patterns, blanks kept.
-    static std::int64_t PackFileList(const clsString& packageName, const clsString& baseFolder,
-                                     const clsString& names, int method, const clsString& password,
-                                     const clsCStrings& exclusions, ProgressCallback progress, void* userData,
-                                     PackageReport* report = nullptr);
+    [[nodiscard]] static std::int64_t PackFileList(const clsString& packageName, const clsString& baseFolder,
+                                                   const clsString& names, int method, const clsString& password,
+                                                   const clsCStrings& exclusions, ProgressCallback progress,
+                                                   void* userData, PackageReport* report = nullptr);
     // Returns the package's length, -1 when it cannot be written.
-    static std::int64_t Pack(const clsString& packageName, const clsString& baseFolder, const clsStrings& names,
-                             int method, const clsString& password, const clsCStrings& exclusions,
-                             ProgressCallback progress, void* userData, PackageReport* report = nullptr);
+    [[nodiscard]] static std::int64_t Pack(const clsString& packageName, const clsString& baseFolder,
+                                           const clsStrings& names, int method, const clsString& password,
+                                           const clsCStrings& exclusions, ProgressCallback progress, void* userData,
+                                           PackageReport* report = nullptr);
     // Returns the offset at which the walk ended (the package's length when every entry was walked), -2 when
     // the package cannot be opened, -1 without the magic, -3 when the target folder does not exist (nothing is
     // created), -99 when an exception interrupts the walk. Entries

@@ -32,7 +32,7 @@ public:
     virtual bool BindAndListen();
     virtual bool CheckIdle();
     virtual bool OnClientGone(const clsConnection& connection);
-    virtual bool CheckClient(const clsConnection& connection);
+    [[nodiscard]] virtual bool CheckClient(const clsConnection& connection);
     // Called with every frame a connection refused (too long, a bad block, too slow).
     virtual void OnFrameRefused(clsSocketClient&) {}
 

@@ -346,8 +346,8 @@ void LegaLookup(db::TDataModule& modulo, const Lookup* voci, std::size_t n)
             continue;
         for (const Lookup* l : elenco)
             CampoCalcolato(dataSet, l->Campo);
-        dataSet->OnCalcFields = [elenco](db::TDataSet* ds) {
-            for (const Lookup* l : elenco)
+        dataSet->OnCalcFields = [voci = elenco](db::TDataSet* ds) {
+            for (const Lookup* l : voci)
                 CacheCondavero.CampoLookup(ds, l->Chiave, l->Campo, l->Tavola, l->Colonna, l->ColonnaChiave);
         };
     }

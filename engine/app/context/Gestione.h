@@ -57,7 +57,7 @@ public:
     // Fills the list with the chosen (or all) management accounts of the current year; the ids joined with ",".
     vornbase::clsString ScegliGestioni(vornbase::clsCInts* ids, bool scegli);
     // True when the account is open, or the user chooses to go on; else false, or "Azione annullata" raised.
-    bool ControllaGestioneChiusa(bool solleva);
+    [[nodiscard]] bool ControllaGestioneChiusa(bool solleva);
 
     // Counters.
     int ProssimoNumeroMovimento(int tipo, int idCond, int idEse, int idGes);

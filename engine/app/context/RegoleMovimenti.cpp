@@ -58,8 +58,9 @@ void TdamEsercizio::LegaRegoleMovimenti()
     for (db::TADOTable* movimenti : {tblMovimentiConsuntivo, tblMovimentiPreventivo}) {
         const int tipo = movimenti == tblMovimentiConsuntivo ? 1 : 0;
         movimenti->BeforeInsert = [this](db::TDataSet*) {
+            // Raises on the user's refusal, which stops the insert.
             if (!bRegistrazioneAutomatica)
-                Gestione.ControllaGestioneChiusa(true);
+                (void)Gestione.ControllaGestioneChiusa(true);
         };
         movimenti->OnNewRecord = [tipo](db::TDataSet* ds) { InizializzaMovimento(ds, &Gestione, tipo, nullptr); };
         movimenti->BeforePost = [](db::TDataSet* ds) {

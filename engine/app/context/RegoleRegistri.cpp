@@ -105,7 +105,9 @@ void TdamCondominio::LegaRegoleRegistri()
     regole::Tabella(*this, "tblPolizze")->OnNewRecord = [](db::TDataSet* ds) { SetFieldAsBool(ds, "bAttiva", true); };
     for (const auto& [nome, tipo] : {std::pair{"tblAllegatiPersona", 6}, std::pair{"tblAllegatiAssemblea", 7},
                                      std::pair{"tblAllegatiConto", 3}, std::pair{"tblAllegatiManutenzione", 4}})
-        regole::Tabella(*this, nome)->OnNewRecord = [tipo](db::TDataSet* ds) { SetFieldAsInt(ds, "Tipo", tipo); };
+        regole::Tabella(*this, nome)->OnNewRecord = [valore = tipo](db::TDataSet* ds) {
+            SetFieldAsInt(ds, "Tipo", valore);
+        };
 
     db::TADOTable* testi = regole::Tabella(*this, "tblTestiWEB");
     db::TADOTable* bacheca = regole::Tabella(*this, "tblBachecaWEB");

@@ -1,6 +1,7 @@
 #include "engine/data/settings/Impostazioni.h"
 
 #include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/common/Messaggio.h"
@@ -128,7 +129,9 @@ bool CompletaImpostazioni(clsEngine& engine, const clsString& applicazione)
     scritto = scritto && ScriviImpostazioni(engine);
     if (scritto) {
         engine.CreateFolders();
-        vornbase::CartellaPrivata(engine.BackupFolder().SystemPath());
+        // A backups' folder not made is said when a backup is copied there.
+        if (!vornbase::CartellaPrivata(engine.BackupFolder().SystemPath()))
+            vornbase::TracciaErrore("CompletaImpostazioni", "non posso creare " + engine.BackupFolder().ToStdString());
         engine.ResetEngineFiles();
         scritto = ScriviTimbroSetup();
     }

@@ -29,7 +29,7 @@ public:
     std::optional<std::string> Read(const std::string& group, const std::string& name) const;
     // False when the name cannot be stored or the file cannot be written; the old file then stays as it was.
     // The file written has mode 0600.
-    bool Write(const std::string& group, const std::string& name, const std::string& value) const;
+    [[nodiscard]] bool Write(const std::string& group, const std::string& name, const std::string& value) const;
 
 private:
     std::string path_;

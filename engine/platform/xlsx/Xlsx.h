@@ -43,6 +43,6 @@ std::string LettereColonna(int column);
 // False with a message for a file that is no readable workbook.
 bool Leggi(const std::string& path, Cartella& workbook, std::string& error);
 // Written under a temporary name beside the file and renamed over it; the file is left as it was on failure.
-bool Scrivi(const std::string& path, const Cartella& workbook, std::string& error);
+[[nodiscard]] bool Scrivi(const std::string& path, const Cartella& workbook, std::string& error);
 
 }  // namespace xlsx

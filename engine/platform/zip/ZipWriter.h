@@ -21,7 +21,7 @@ public:
 
     // Starts a new archive at path; an existing file there is replaced when the archive is closed. False when the
     // archive cannot be started (a missing folder, an archive already open).
-    bool Create(const std::string& path);
+    [[nodiscard]] bool Create(const std::string& path);
     bool IsActive() const { return archive_ != nullptr; }
     const std::string& FileName() const { return fileName_; }
 
@@ -31,9 +31,9 @@ public:
 
     // Adds a regular file, read when the archive is written. False when the file is missing or not a regular
     // file, no archive is open, or the archive already holds an entry of the same name.
-    bool Add(const std::string& path);
+    [[nodiscard]] bool Add(const std::string& path);
     // Adds a regular file under the given entry name ("/"-separated, relative), under the same rules as Add.
-    bool AddAs(const std::string& path, const std::string& name);
+    [[nodiscard]] bool AddAs(const std::string& path, const std::string& name);
     int Count() const;
 
     // Files added from now on to the open archive are encrypted (AES-256) under the password; an empty password
@@ -42,7 +42,7 @@ public:
 
     // Writes the archive and ends it. False when it cannot be written (a file that vanished or became
     // unreadable meanwhile): then nothing replaces the file at FileName. An archive without entries writes no file.
-    bool Close(const Progress& progress = Progress());
+    [[nodiscard]] bool Close(const Progress& progress = Progress());
     // Ends the archive without writing it.
     void Discard();
 

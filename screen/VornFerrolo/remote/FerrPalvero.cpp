@@ -1,5 +1,6 @@
 #include "screen/VornFerrolo/remote/FerrPalvero.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "engine/common/UtilFiles.h"
@@ -315,7 +316,10 @@ void TFerrPalvero::SaveSetting()
             {"Folder", Folder},
         };
         for (const auto& [name, value] : values)
-            mirror.Write(group, name, value);
+            if (!mirror.Write(group, name, value)) {
+                vornbase::TracciaErrore("TFerrPalvero::SaveSetting", std::string("non posso scrivere ") + name);
+                break;
+            }
     } catch (const std::exception&) {
         // The mirror is read by nothing here; a failed write changes nothing else.
         vornbase::TracciaEccezione("TFerrPalvero::SaveSetting");

@@ -261,8 +261,14 @@ void TfrmMain::actPulisciArchiviExecute()
                  "da Condavero!");
     if (!Domanda("Effettuo la pulizia degli archivi?", false))
         return;
-    VerificaArchivio();
-    Informazione("Pulizia archivi completata");
+    clsString errori;
+    if (VerificaArchivio(&errori))
+        Informazione("Pulizia archivi completata");
+    else
+        condavero::MostraMessaggio(errori.IsEmpty()
+                                       ? clsString("Pulizia archivi completata con errori.")
+                                       : clsString("Pulizia archivi completata con errori: li trovi in ") + errori,
+                                   true, false);
 }
 
 void TfrmMain::actInterrogazioniSQLExecute()

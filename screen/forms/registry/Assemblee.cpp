@@ -563,7 +563,9 @@ void TfrmAssemblee::cmdAggiornaVotiClick()
 {
     if (const int assemblea = IdAssemblea(); assemblea != 0) {
         const condavero::clsMouseWait attesa;
-        VerificaApprovazioneDelibere(assemblea);
+        if (!VerificaApprovazioneDelibere(assemblea))
+            condavero::MostraMessaggio(
+                clsString("Non riesco ad aggiornare gli esiti delle delibere: nulla \xE8 cambiato."), true, false);
     }
 }
 

@@ -151,7 +151,10 @@ void TfrmAnteprima::cmdEsportaClick()
     if (!dlgSave.Execute(this))
         return;
     condavero::clsMouseWait attesa;
-    EsportaModulo(Modulo, condavero::FromQtString(dlgSave.FileName));
+    const clsString file = condavero::FromQtString(dlgSave.FileName);
+    if (!EsportaModulo(Modulo, file))
+        condavero::MostraMessaggio(clsString("Non posso salvare il modulo ") + Modulo + " in " + file + "!", true,
+                                   false);
 }
 
 void TfrmAnteprima::cmdImportaClick()

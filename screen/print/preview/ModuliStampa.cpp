@@ -292,7 +292,10 @@ void TfrmModuliStampa::cmdEsportaClick(bool tutti)
         dlgSaveDummy.FileName = FileProposto(cartella, nome, tutti);
         if (dlgSaveDummy.Execute(this)) {
             condavero::clsMouseWait attesa;
-            EsportaModulo(nome, condavero::FromQtString(dlgSaveDummy.FileName));
+            const clsString file = condavero::FromQtString(dlgSaveDummy.FileName);
+            if (!EsportaModulo(nome, file))
+                condavero::MostraMessaggio(clsString("Non posso salvare il modulo ") + nome + " in " + file + "!", true,
+                                           false);
         }
         if (!tutti)
             break;

@@ -107,14 +107,15 @@ TEST(FileSicuro, AWriterThatFailsLeavesTheOldFile)
     const std::string file = folder.File("flusso.bin");
     std::ofstream(file) << "vecchio";
     EXPECT_FALSE(ScriviFileSicuro(file, [](int fd) {
-        ScriviTutto(fd, "mezzo");
+        EXPECT_TRUE(ScriviTutto(fd, "mezzo"));
         return false;
     }));
-    EXPECT_THROW(ScriviFileSicuro(file,
-                                  [](int fd) -> bool {
-                                      ScriviTutto(fd, "mezzo");
-                                      throw std::runtime_error("interrotto");
-                                  }),
+    // The writer raises: there is no result to read.
+    EXPECT_THROW((void)ScriviFileSicuro(file,
+                                        [](int fd) -> bool {
+                                            EXPECT_TRUE(ScriviTutto(fd, "mezzo"));
+                                            throw std::runtime_error("interrotto");
+                                        }),
                  std::runtime_error);
     EXPECT_EQ(Read(file), "vecchio");
     EXPECT_EQ(Entries(folder.Path()), 1u);

@@ -40,4 +40,10 @@ TEST(Traccia, TheExceptionBeingHandledReachesTheTraceWithItsPlace)
               "# Griglia: eccezione sconosciuta\n");
 }
 
+TEST(Traccia, AFailureWithoutExceptionReachesTheTraceWithItsPlace)
+{
+    EXPECT_EQ(Captured([] { vornbase::TracciaErrore("Backup", "permessi non impostati su /tmp/a.bak"); }),
+              "# Backup: permessi non impostati su /tmp/a.bak\n");
+}
+
 }  // namespace

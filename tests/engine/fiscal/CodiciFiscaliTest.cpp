@@ -47,7 +47,8 @@ public:
             if (Tra(0, 7) == 0)
                 codice[static_cast<std::size_t>(posto)] = "LMNPQRSTUV"[codice[static_cast<std::size_t>(posto)] - '0'];
         char attesa = 0;
-        vornbase::clsString((codice + "A").c_str()).CheckTaxCode(&attesa);
+        // Only the check letter it works out is wanted, not the verdict on the placeholder "A".
+        (void)vornbase::clsString((codice + "A").c_str()).CheckTaxCode(&attesa);
         char controllo = giusto ? attesa : static_cast<char>('A' + (attesa - 'A' + Tra(1, 25)) % 26);
         codice += controllo;
         if (Tra(0, 9) == 0)
@@ -66,7 +67,8 @@ public:
             numero += Cifra();
         numero += uffici[static_cast<std::size_t>(Tra(0, static_cast<int>(uffici.size()) - 1))];
         char attesa = 0;
-        vornbase::clsString((numero + "0").c_str()).CheckVatNumber(&attesa);
+        // Only the check digit it works out is wanted, not the verdict on the placeholder "0".
+        (void)vornbase::clsString((numero + "0").c_str()).CheckVatNumber(&attesa);
         const int cifra = giusto ? attesa : (attesa + Tra(1, 9)) % 10;
         numero += static_cast<char>('0' + cifra);
         return Tra(0, 4) == 0 ? "IT" + numero : numero;

@@ -75,7 +75,7 @@ TEST_P(VerificaArchiviTest, AnEntrysZeroIdsBecomeNullAndItsNullNumbersAndFlagsZe
     Sql({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,idUnita,"
          "idPersona,idFornitore,Pagato,Ritenuta,bIgnora) values(5,2,3,1,5,null,30,null,0,0,7,null,2.5,null)"});
     Contesto();
-    VerificaArchiviGestione(Gestione, false);
+    EXPECT_EQ(VerificaArchiviGestione(Gestione, false), 1);
     for (const std::string& condizione : std::vector<std::string>{"idUnita is null", "idPersona is null", "idFornitore=7", "idCapitolo=30", "Derivato=0", "Importo=0",
           "Pagato=0", "Ritenuta=2.5", "bIgnora=" + f, "bNonRipartire=" + f, "bNoAC=" + f})
         EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=5 and " + condizione), 1) << condizione;

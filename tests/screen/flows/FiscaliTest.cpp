@@ -751,11 +751,52 @@ TEST_P(FiscaliTest, ASummaryThatCannotBeWrittenLeavesNoTemporaryFile)
     RispondiBox(vcl::IDYES);
     support::Answer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDOK); }, "data pagamento");
     contesto::test::RispondiMessaggio(Messaggi);
+    contesto::test::RispondiMessaggio(Messaggi);
     support::Click(form->cmdCreaFlusso);
     ASSERT_EQ(FileFlussi(".MCF_2025").size(), 1u);
     EXPECT_EQ(Contenuto(Cartella + "/Riepilogo.txt/resta"), "resta");
     for (const auto& voce : std::filesystem::directory_iterator(Cartella))
         EXPECT_EQ(voce.path().filename().string().find(".tmp"), std::string::npos) << voce.path();
+    const std::string detto =
+        "Non posso scrivere il file " + Cartella + "/Riepilogo.txt: il riepilogo non \xC3\xA8 aggiornato.";
+    EXPECT_EQ(std::count(Messaggi.begin(), Messaggi.end(), detto), 1);
+}
+
+// The bank flows are made when their summary cannot be written: the user is told, and what holds the summary's
+// name is neither changed nor shown as the new summary.
+TEST_P(FiscaliTest, ABankFlowWhoseSummaryCannotBeWrittenSaysSoAndShowsNoOldSummary)
+{
+    ArchivioFiscale(4, AltriCondominiF24());
+    std::filesystem::create_directories(Cartella + "/Riepilogo.txt");
+    std::ofstream(Cartella + "/Riepilogo.txt/vecchio") << "vecchio riepilogo";
+    Scrivania scrivania;
+    TfrmFlussi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    ConfermaMessaggio();
+    RispondiBox(vcl::IDYES);
+    // The proposed date, bank and sender kept; then the two signers.
+    for (const QString risposta :
+         {QString(), QString(), QStringLiteral("RSSMRA85T10A562X"), QStringLiteral("BNCLRA70A41F205E")})
+        support::Answer(
+            [risposta](vcl::TModalCall& call) {
+                if (!risposta.isNull())
+                    call.Value = risposta;
+                return static_cast<int>(vcl::IDOK);
+            },
+            "testo");
+    contesto::test::RispondiMessaggio(Messaggi);
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdCreaFlusso);
+
+    ASSERT_GE(Messaggi.size(), 2u);
+    EXPECT_EQ(Messaggi[Messaggi.size() - 2],
+              "Non posso scrivere il file " + Cartella + "/Riepilogo.txt: il riepilogo non \xC3\xA8 aggiornato.");
+    EXPECT_EQ(Messaggi.back(), "Ho elaborato 3 file di tipo \".CBI_2025\"\n\nPuoi vedere la cartella premendo su "
+                               "\"Mostra\".\n\nPremi su DizadUZI per inviarli.");
+    EXPECT_EQ(FileFlussi(".cbi").size(), 2u);
+    EXPECT_EQ(Contenuto(Cartella + "/Riepilogo.txt/vecchio"), "vecchio riepilogo");
+    EXPECT_EQ(std::count(scrivania.Aperti.begin(), scrivania.Aperti.end(), Cartella + "/Riepilogo.txt"), 0);
+    EXPECT_EQ(std::count(scrivania.Aperti.begin(), scrivania.Aperti.end(), Cartella), 1);
 }
 
 TEST_P(FiscaliTest, IntermediaryF24FlowKeepsItsRecordsAndHoldsItsWithholdingsUntilReleased)

@@ -272,7 +272,7 @@ TEST(BlobId, ReadsAndWritesEightBytes)
         EXPECT_TRUE(id.WriteToFile(file));
         EXPECT_EQ(id.GetSize(), 8U);
         const char tail[5] = {1, 2, 3, 4, 5};
-        file.WriteBytes(tail, 5);
+        EXPECT_TRUE(file.WriteBytes(tail, 5));
     }
     vornbase::clsFile file;
     ASSERT_TRUE(file.Open(clsString::FromStdString(name), "rb"));

@@ -300,7 +300,8 @@ TEST_P(ContestoTest, LogClosedAccountAndLinkedIds)
     EXPECT_TRUE(Gestione.ControllaGestioneChiusa(true));
     Gestione.Opzioni.bIntestazione = false;
     RispondiMessaggio(Messaggi, vcl::IDNO);
-    EXPECT_THROW(Gestione.ControllaGestioneChiusa(true), std::runtime_error);
+    // Refused, it raises: there is no result to read.
+    EXPECT_THROW((void)Gestione.ControllaGestioneChiusa(true), std::runtime_error);
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0].rfind("Attenzione: la Gestione è chiusa", 0), 0u);
     RispondiMessaggio(Messaggi, vcl::IDYES);
