@@ -32,7 +32,7 @@ MESSAGE_ROUTINES = (
     'SegnalaErrore', 'Errore', 'AggiungiMessaggio', 'EmettiBeep',
 )
 # The routines that write the error to a diagnostic log.
-TRACE_ROUTINES = ('TracciaEccezione', 'Log', 'LogLine', 'qWarning', 'qCritical')
+TRACE_ROUTINES = ('TracciaEccezione', 'TracciaErrore', 'Log', 'LogLine', 'qWarning', 'qCritical')
 # The calls that put an object in its failed state.
 FAILURE_CALLS = (
     r'AddError\s*\(', r'CountError\s*\(', r'SetStatus\s*\(\s*TH_EXCEPTION\s*\)', r'SetConnected(Flag)?\s*\(\s*false\s*\)',
@@ -44,6 +44,7 @@ ERROR_LISTS = ('errori', 'errors', 'messaggi')
 # The trace sink itself has nowhere to write when writing fails: (file, the text that opens the catch's function).
 SINK = (
     ('engine/VornBase/Traccia.cpp', 'void TracciaEccezione('),
+    ('engine/VornBase/Traccia.cpp', 'void TracciaErrore('),
     ('engine/VornBase/clsTimer.cpp', 'clsTSafeOutput& clsTSafeOutput::Print('),
     ('engine/VornBase/clsTimer.cpp', 'void clsTSafeOutput::Flush('),
 )

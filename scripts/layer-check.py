@@ -263,13 +263,15 @@ def test_includes(root, folder):
 
 
 def check_tests(root, order, modules, headers, closure):
-    """The test folders that run without an application reach no Qt Widgets header."""
+    """The test folders that run without an application, and the folders below them, reach no Qt screen header."""
     problems = []
-    for where, folder in order.tests_without_widgets:
-        if not os.path.isdir(os.path.join(root, folder)):
-            problems.append(f'{where}: {folder} is no folder')
+    for where, top in order.tests_without_widgets:
+        if not os.path.isdir(os.path.join(root, top)):
+            problems.append(f'{where}: {top} is no folder')
             continue
-        for rel, line, kind, target in test_includes(root, folder):
+        below = sorted(os.path.relpath(path, root).replace(os.sep, '/')
+                       for path, _, _ in os.walk(os.path.join(root, top)))
+        for folder, rel, line, kind, target in ((f, *include) for f in below for include in test_includes(root, f)):
             if kind == '<' and is_widgets_header(target, modules, headers):
                 problems.append(f'{rel}:{line}: {folder} includes the Qt screen header <{target}> '
                                 f'(without an application, {where})')

@@ -12,12 +12,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/schema/TestoVersione.h"
 #include "engine/ports/Dialogs.h"
-#include "screen/platform/vcl/Forms.h"
-#include "tests/support/GuiTest.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
+#include "tests/support/ModalTest.h"
 
 #include <vector>
 
@@ -82,53 +77,6 @@ TEST(TitoloContestoTest, TheCaptionLeavesOutTheEmptyParts)
     EXPECT_EQ(TitoloContesto(clsString("Glicine"), clsString(), clsString(), clsString(), clsString()).ToStdString(),
               "Glicine");
     EXPECT_TRUE(TitoloContesto(clsString(), clsString(), clsString(), clsString(), clsString()).IsEmpty());
-}
-
-TEST(PromptTest, TheValueDialogOffersTheProposalsAndGivesTheConfirmedText)
-{
-    support::Answer(
-        [](vcl::TModalCall& call) {
-            auto* cmb = call.Window->findChild<QComboBox*>("cmb");
-            EXPECT_EQ(cmb->count(), 2);
-            EXPECT_EQ(cmb->currentText(), "uno");
-            EXPECT_EQ(call.Window->findChild<QLabel*>("lblAiuto")->text(), "aiuto");
-            support::Click(call.Window->findChild<QWidget*>("cmdChiediOk"));
-            return 1;
-        },
-        "valore");
-    EXPECT_EQ(Utf8(ChiediValore(clsString("Titolo"), clsString("Scegli\raiuto"), clsString("uno\rdue"))), "uno");
-    support::AnswerWith(vcl::mrCancel, "annullato");
-    EXPECT_EQ(Utf8(ChiediValore(clsString("Titolo"), clsString("Scegli"), clsString("tre"))), "");
-}
-
-TEST(PromptTest, ACancelledOperatorDialogGivesTheNameBackAndEmptiesTheRest)
-{
-    clsString nome("Anna");
-    clsString codifica("x");
-    clsString password("segreta");
-    support::Answer(
-        [](vcl::TModalCall& call) {
-            EXPECT_EQ(call.Window->windowTitle(), "Inserisci l'operatore e la password");
-            call.Window->findChild<QLineEdit*>("txtOperatore")->setText("Bruno");
-            support::Click(call.Window->findChild<QWidget*>("cmdChiediAnnulla"));
-            return 2;
-        },
-        "annulla");
-    EXPECT_FALSE(ChiediOperatore(nome, codifica, password, false, clsString("Operatore")));
-    EXPECT_EQ(Utf8(nome), "Anna");
-    EXPECT_EQ(Utf8(codifica), "");
-    EXPECT_EQ(Utf8(password), "");
-
-    support::Answer(
-        [](vcl::TModalCall& call) {
-            EXPECT_EQ(call.Window->windowTitle(), "Inserisci la password");
-            EXPECT_FALSE(call.Window->findChild<QLineEdit*>("txtOperatore")->isVisible());
-            call.Window->findChild<QLineEdit*>("txtPassword")->setText("nuova");
-            support::Click(call.Window->findChild<QWidget*>("cmdChiediOk"));
-            return 1;
-        },
-        "password");
-    EXPECT_EQ(Utf8(Gestione.ChiediPassword()), "nuova");
 }
 
 TEST(PasswordTest, SaltedFormsAndTheOldDigest)

@@ -12,14 +12,13 @@
 #include "tests/support/Permessi.h"
 #include "tests/support/LimiteFile.h"
 #include "tests/support/ModalTest.h"
+#include "engine/ports/Desktop.h"
 #include "engine/ports/Modal.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStringList>
-#include <QObject>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -598,25 +597,15 @@ TEST_P(BackupTest, WithoutTheSiteAddressNothingIsSentToSupport)
         EXPECT_NE(entry.path().extension(), ".dat") << entry.path();
 }
 
-// Records what the desktop was asked to open.
-class FolderCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public slots:
-    void Open(const QUrl& url) { Urls << url; }
-};
-
 TEST_P(BackupTest, ABackupNotSentOpensItsFolder)
 {
-    FolderCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "Open");
+    vcl::TakeOpenedUrls();
     const std::string package =
         Std(Engine->BackupArchives(false, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
-    QDesktopServices::unsetUrlHandler("file");
+    const QList<QUrl> urls = vcl::TakeOpenedUrls();
     ASSERT_FALSE(package.empty());
-    ASSERT_EQ(catcher.Urls.size(), 1);
-    EXPECT_EQ(catcher.Urls[0].toLocalFile().toStdString(), fs::path(package).parent_path().string());
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(urls[0].toLocalFile().toStdString(), fs::path(package).parent_path().string());
 }
 
 TEST_P(BackupTest, AFailedBackupIsReportedAndLeavesNoPackage)
@@ -752,4 +741,3 @@ INSTANTIATE_TEST_SUITE_P(Databases, BackupTest, ::testing::Values("SQLite", "Pos
 
 }  // namespace data::test
 
-#include "BackupTest.moc"
