@@ -4,6 +4,14 @@
 # sanitizer, not of the program. When every failed program ended so, those programs run once more; any other
 # failure stands as it is.
 set -uo pipefail
+# The tests' scratch files (SQLite archives, packages, temporary folders) live in memory when the machine has a
+# tmpfs: the archives' commits then wait on no disk.
+if [ -z "${TEST_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  scratch=$(mktemp -d /dev/shm/condavero-tests.XXXXXX) && {
+    trap 'rm -rf "$scratch"' EXIT
+    export TEST_TMPDIR="$scratch/" TMPDIR="$scratch"
+  }
+fi
 ctest "$@" && exit 0
 failed=Testing/Temporary/LastTestsFailed.log
 log=Testing/Temporary/LastTest.log

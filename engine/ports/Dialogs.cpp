@@ -6,17 +6,6 @@ namespace {
 
 PortaDialoghi* installedDialoghi = nullptr;
 
-TModalCall Call(const char* kind, const QString& caption, const QString& text, const QString& value, int cancel)
-{
-    TModalCall call;
-    call.Kind = QString::fromLatin1(kind);
-    call.Caption = caption;
-    call.Text = text;
-    call.Value = value;
-    call.Cancel = cancel;
-    return call;
-}
-
 // Passes the seam; the window is the installedDialoghi port's, none without one.
 template <class Window> int Show(TModalCall& call, Window window)
 {
@@ -42,7 +31,7 @@ QString ApplicationTitle()
 
 int MessageBox(const QString& text, const QString& caption, int flags)
 {
-    TModalCall call = Call("MessageBox", caption, text, QString(), IDCANCEL);
+    TModalCall call = ModalCall("MessageBox", caption, text, QString(), IDCANCEL);
     return Show(call, [&](PortaDialoghi& porta) { return porta.ShowMessageBox(call, flags); });
 }
 
@@ -53,7 +42,7 @@ void ShowMessage(const QString& text)
 
 bool InputQuery(const QString& caption, const QString& prompt, QString& value, bool masked)
 {
-    TModalCall call = Call("InputBox", caption, prompt, value, IDCANCEL);
+    TModalCall call = ModalCall("InputBox", caption, prompt, value, IDCANCEL);
     const int result = Show(call, [&](PortaDialoghi& porta) { return porta.ShowInputQuery(call, masked); });
     if (result != IDOK)
         return false;
@@ -69,7 +58,7 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& d
 
 bool SelectDirectory(const QString& caption, const QString& root, QString& directory)
 {
-    TModalCall call = Call("SelectDirectory", caption, root, directory, IDCANCEL);
+    TModalCall call = ModalCall("SelectDirectory", caption, root, directory, IDCANCEL);
     const int result = Show(call, [&](PortaDialoghi& porta) { return porta.ShowSelectDirectory(call, root); });
     if (result != IDOK || call.Value.isEmpty())
         return false;
@@ -91,7 +80,7 @@ QString QtFilter(const QString& filter)
 
 bool TOpenDialog::Execute(QWidget* parent)
 {
-    TModalCall call = Call(Saving() ? "SaveDialog" : "OpenDialog", Title, Filter, FileName, IDCANCEL);
+    TModalCall call = ModalCall(Saving() ? "SaveDialog" : "OpenDialog", Title, Filter, FileName, IDCANCEL);
     const int result =
         Show(call, [&](PortaDialoghi& porta) { return porta.ShowFileDialog(call, *this, Saving(), parent); });
     if (result != IDOK || call.Value.isEmpty())

@@ -64,4 +64,15 @@ QStringList TakeUnusedAnswers()
     return labels;
 }
 
+TModalCall ModalCall(const char* kind, const QString& caption, const QString& text, const QString& value, int cancel)
+{
+    TModalCall call;
+    call.Kind = QString::fromLatin1(kind);
+    call.Caption = caption;
+    call.Text = text;
+    call.Value = value;
+    call.Cancel = cancel;
+    return call;
+}
+
 }  // namespace vcl

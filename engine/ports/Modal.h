@@ -51,6 +51,8 @@ using TModalShow = std::function<int()>;
 // What answers a call no queued answer took; the application's runs `show`.
 using TModalAnswerer = std::function<int(TModalCall& call, const TModalShow& show)>;
 
+// A call of that kind with its texts and the result its cancel gives.
+TModalCall ModalCall(const char* kind, const QString& caption, const QString& text, const QString& value, int cancel);
 int Modal(TModalCall& call, const TModalShow& show);
 // An empty answerer takes the installed one away.
 void SetModalAnswerer(TModalAnswerer answerer);

@@ -25,17 +25,6 @@ int Show(TModalCall& call, const std::function<int()>& show)
     return Modal(call, show);
 }
 
-TModalCall Call(const char* kind, const QString& caption, const QString& text, const QString& value, int cancel)
-{
-    TModalCall call;
-    call.Kind = QString::fromLatin1(kind);
-    call.Caption = caption;
-    call.Text = text;
-    call.Value = value;
-    call.Cancel = cancel;
-    return call;
-}
-
 class Dialoghi : public PortaDialoghi {
 public:
     QString ApplicationTitle() override { return Application() != nullptr ? Application()->Title : QString(); }
@@ -132,7 +121,7 @@ PortaDialoghi& DialoghiSchermo()
 
 bool TPrintDialog::Execute(QWidget* parent)
 {
-    TModalCall call = Call("PrintDialog", QString(), QString(), PrinterName, IDCANCEL);
+    TModalCall call = ModalCall("PrintDialog", QString(), QString(), PrinterName, IDCANCEL);
     const std::pair<const char*, int*> pagine[] = {
         {"FromPage", &FromPage}, {"ToPage", &ToPage}, {"MinPage", &MinPage}, {"MaxPage", &MaxPage}};
     for (const auto& [nome, valore] : pagine)
@@ -175,7 +164,7 @@ bool TPrintDialog::Execute(QWidget* parent)
 
 bool TFontDialog::Execute(QWidget* parent)
 {
-    TModalCall call = Call("FontDialog", QString(), QString(), Font.toString(), IDCANCEL);
+    TModalCall call = ModalCall("FontDialog", QString(), QString(), Font.toString(), IDCANCEL);
     const int result = Show(call, [&] {
         bool ok = false;
         const QFont chosen = QFontDialog::getFont(&ok, Font, parent != nullptr ? parent : OwnerWindow());
@@ -192,7 +181,7 @@ bool TFontDialog::Execute(QWidget* parent)
 
 bool TColorDialog::Execute(QWidget* parent)
 {
-    TModalCall call = Call("ColorDialog", QString(), QString(), Color.name(), IDCANCEL);
+    TModalCall call = ModalCall("ColorDialog", QString(), QString(), Color.name(), IDCANCEL);
     const int result = Show(call, [&] {
         const QColor chosen = QColorDialog::getColor(Color, parent != nullptr ? parent : OwnerWindow());
         call.Value = chosen.isValid() ? chosen.name() : QString();

@@ -15,6 +15,7 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Scratch.h"
 
 #include <QTableWidget>
 
@@ -68,7 +69,7 @@ protected:
     }
     std::string Scrivi(const std::string& nome, const std::string& testo)
     {
-        const std::string percorso = (std::filesystem::path(::testing::TempDir()) / nome).string();
+        const std::string percorso = (std::filesystem::path(support::ScratchDir()) / nome).string();
         std::ofstream(percorso, std::ios::binary) << testo;
         return percorso;
     }

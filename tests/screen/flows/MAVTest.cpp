@@ -20,6 +20,7 @@
 #include "engine/recalc/IncassiMAV.h"
 #include "engine/recalc/Ricalcolo.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Scratch.h"
 
 #include <filesystem>
 #include <fstream>
@@ -115,7 +116,7 @@ protected:
         for (char& c : nome)
             if (c == '/')
                 c = '_';
-        Cartella = (std::filesystem::path(::testing::TempDir()) / ("flussi_" + nome)).string();
+        Cartella = (std::filesystem::path(support::ScratchDir()) / ("flussi_" + nome)).string();
         std::filesystem::remove_all(Cartella);
         // The lists go to the archive's flow folder: one of the test's own.
         Gestione.WriteSetting(clsString("Archivi"), clsString((Cartella + "_archivi").c_str()));

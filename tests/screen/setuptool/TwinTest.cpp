@@ -10,6 +10,7 @@
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Scratch.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,7 @@ protected:
             if (stringa_.empty())
                 GTEST_SKIP() << "CONDAVERO_PG non impostata";
         } else {
-            stringa_ = NuovoSqlite(::testing::TempDir() + nome_ + ".db");
+            stringa_ = NuovoSqlite(support::ScratchDir() + nome_ + ".db");
         }
         connessione_ = std::make_unique<db::TADOConnection>(stringa_);
         motore_ = NewEngineADO(stringa_);

@@ -6,6 +6,7 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Scratch.h"
 
 #include <QDir>
 
@@ -79,7 +80,7 @@ class WizardImportaTest : public WizardTest {
 protected:
     QString File(const std::string& nome, const std::string& testo)
     {
-        const QString percorso = QDir(QString::fromStdString(::testing::TempDir())).filePath(QString::fromStdString(nome));
+        const QString percorso = QDir(QString::fromStdString(support::ScratchDir())).filePath(QString::fromStdString(nome));
         std::ofstream(percorso.toStdString(), std::ios::binary | std::ios::trunc) << testo;
         return percorso;
     }

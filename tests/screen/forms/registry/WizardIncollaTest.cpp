@@ -9,6 +9,7 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Scratch.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -246,7 +247,7 @@ TEST_P(WizardIncollaTest, TheGenericCsvBecomesPersonsNumberedByTheirRow)
     std::string dati;
     for (const char* nome : {"Gialli Ugo", "Neri Eva"})
         dati += std::string("1;;;;;;;;;;;;;") + nome + ";P;;;;;;Via Po 1;10100;Torino;TO;011;333;[\"x@y.it\"]\r\n";
-    const QString file = QDir(QString::fromStdString(::testing::TempDir())).filePath(QStringLiteral("generico.csv"));
+    const QString file = QDir(QString::fromStdString(support::ScratchDir())).filePath(QStringLiteral("generico.csv"));
     QFile scrittura(file);
     ASSERT_TRUE(scrittura.open(QIODevice::WriteOnly));
     scrittura.write((intestazione + "\r\n" + dati).c_str());
