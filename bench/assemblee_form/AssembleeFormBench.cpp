@@ -16,6 +16,7 @@
 #include "screen/forms/registry/Assemblee.h"
 #include "screen/forms/registry/RegistraAnagrafica.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 
@@ -143,5 +144,6 @@ int main(int argc, char** argv)
         return 1;
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "assembleeform", Misura) ? 0 : 1;
 }

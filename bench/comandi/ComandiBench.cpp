@@ -12,6 +12,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     bench::ArchivioBench archivio;
     if (!archivio.Creato)
         return 1;

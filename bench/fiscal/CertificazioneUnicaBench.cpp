@@ -8,6 +8,7 @@
 #include "engine/data/clsSmartDataSet.h"
 #include "engine/platform/db/DateTime.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/Forms.h"
 
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
 
     bench::ArchivioBench archivio(bench::ArchivioBench::Memoria);
     if (!archivio.Creato)

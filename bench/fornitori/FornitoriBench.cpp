@@ -12,6 +12,7 @@
 #include "screen/forms/accounting/FornitoriDaPagare.h"
 #include "screen/forms/accounting/RegistraMovimenti.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <QApplication>
@@ -123,5 +124,6 @@ int main(int argc, char** argv)
         quanti = std::atoi(argv[1]);
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "fornitori", Misura) ? 0 : 1;
 }

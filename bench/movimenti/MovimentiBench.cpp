@@ -23,6 +23,7 @@
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <QApplication>
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
         quanti = std::atoi(argv[1]);
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     const std::string file = bench::FileVuoto(casa, "movimenti");
     const std::string connessione = "Provider=SQLite;Data Source=" + file;
     if (!bench::PreparaArchivio(connessione, Popola)) {

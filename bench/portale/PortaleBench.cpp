@@ -12,6 +12,7 @@
 #include "screen/dossiers/UtilitiesWeb.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -223,6 +224,7 @@ int main(int argc, char** argv)
         return 1;
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     condavero::fakes::HttpFake portale(false, 0);
     if (!portale.Running()) {
         std::fprintf(stderr, "%s\n", portale.Error().c_str());

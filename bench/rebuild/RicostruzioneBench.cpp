@@ -11,6 +11,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 #include "engine/schema/Archive.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
         return 1;
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     const std::string file = bench::FileVuoto(casaPropria->Percorso(), "ricostruzione");
     bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file, {});
     ok = bench::SuDatabasePropria("ricostruzione", [](const std::string& stringa, const std::string& database) {

@@ -12,6 +12,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Desktop.h"
 #include "engine/ports/Modal.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
         return 1;
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     vcl::SetUrlOpener([](const QUrl&) { return true; });
     const std::string file = bench::FileVuoto(casaPropria->Percorso(), "riscrittura");
     const std::string stringa = "Provider=SQLite;Data Source=" + file;

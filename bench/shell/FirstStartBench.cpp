@@ -7,6 +7,7 @@
 #include "screen/app/shell/FinestraPrincipale.h"
 #include "screen/app/shell/Registrazioni.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <QDir>
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     const std::string& casa = casaPropria->Percorso();
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     InstallaServiziAggiornamento();
     RegistraFormShell();
     // A first run, not counted, loads the fonts and the windowing once for both.

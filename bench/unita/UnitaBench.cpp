@@ -18,6 +18,7 @@
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     const std::string& casa = casaPropria->Percorso();
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     const std::string file = bench::FileVuoto(casa, "unita");
     const std::string connessione = "Provider=SQLite;Data Source=" + file;
     if (!bench::PreparaArchivio(connessione, Popola)) {

@@ -17,6 +17,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 #include "bench/support/TempoBench.h"
@@ -219,6 +220,7 @@ int main(int argc, char** argv)
     QDir().mkpath(QString::fromStdString(cartella));
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     const std::string file = cartella + "/archivio.db";
     std::fclose(std::fopen(file.c_str(), "wb"));
     const Esito lite = UnaMisura("Provider=SQLite;Data Source=" + file, cartella);

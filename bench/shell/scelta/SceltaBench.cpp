@@ -8,6 +8,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     db::TADOConnection connessione("Provider=SQLite;Data Source=:memory:");
     connessione.Open();
     std::unique_ptr<clsEngineADO> engine = NewEngineADO("Provider=SQLite");
