@@ -151,7 +151,8 @@ std::string Grezzo(sqlite3* db, const std::string& cartella)
     for (const std::string& s : aggiornamenti)
         esegui(s);
     esegui("commit");
-    mav.WriteFlow();
+    if (mav.WriteFlow() == 0)
+        return std::string();
     esegui("update MAV set Totale=" + std::to_string(mav.currentFlow->total / 100.0) + " where idMAV=7");
     return mav.currentFlow->filePath.ToStdString();
 }

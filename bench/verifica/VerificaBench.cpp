@@ -230,7 +230,12 @@ bool Misura(const char* nome, const std::string& stringa, const std::string& gre
     ok = ok && Popola(postgres);
     Gestione.RigheLog.Clear();
     vornbase::clsString fileErrori;
-    const bench::Tempo verifica = bench::Misura([&] { VerificaArchivio(&fileErrori); });
+    bool verificato = false;
+    const bench::Tempo verifica = bench::Misura([&] { verificato = VerificaArchivio(&fileErrori); });
+    if (!verificato) {
+        std::printf("Verifica archivio non riuscita\n");
+        ok = false;
+    }
     const std::string ottenute = Stato(connessione);
     if (ottenute != attese) {
         std::printf("righe lasciate: verifica %s, istruzioni %s\n", ottenute.c_str(), attese.c_str());
