@@ -20,11 +20,6 @@ namespace vcl {
 
 namespace {
 
-int Show(TModalCall& call, const std::function<int()>& show)
-{
-    return Modal(call, show);
-}
-
 class Dialoghi : public PortaDialoghi {
 public:
     QString ApplicationTitle() override { return Application() != nullptr ? Application()->Title : QString(); }
@@ -128,7 +123,7 @@ bool TPrintDialog::Execute(QWidget* parent)
         call.Fields.insert(QString::fromLatin1(nome), QString::number(*valore));
     call.Fields.insert(QStringLiteral("Copies"), QString::number(Copies));
     call.Fields.insert(QStringLiteral("OutputFileName"), OutputFileName);
-    const int result = Show(call, [&] {
+    const int result = Modal(call, [&] {
         QPrinter printer;
         if (!PrinterName.isEmpty())
             printer.setPrinterName(PrinterName);
@@ -165,7 +160,7 @@ bool TPrintDialog::Execute(QWidget* parent)
 bool TFontDialog::Execute(QWidget* parent)
 {
     TModalCall call = ModalCall("FontDialog", QString(), QString(), Font.toString(), IDCANCEL);
-    const int result = Show(call, [&] {
+    const int result = Modal(call, [&] {
         bool ok = false;
         const QFont chosen = QFontDialog::getFont(&ok, Font, parent != nullptr ? parent : OwnerWindow());
         call.Value = chosen.toString();
@@ -182,7 +177,7 @@ bool TFontDialog::Execute(QWidget* parent)
 bool TColorDialog::Execute(QWidget* parent)
 {
     TModalCall call = ModalCall("ColorDialog", QString(), QString(), Color.name(), IDCANCEL);
-    const int result = Show(call, [&] {
+    const int result = Modal(call, [&] {
         const QColor chosen = QColorDialog::getColor(Color, parent != nullptr ? parent : OwnerWindow());
         call.Value = chosen.isValid() ? chosen.name() : QString();
         return chosen.isValid() ? IDOK : IDCANCEL;
