@@ -379,14 +379,16 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
         vornbase::clsFattDatiRiepilogo totale;
         body->AddSummariesTo(totale);
         const Ritenuta ritenuta = RitenutaDelDocumento(dati);
-        // The summaries' taxable amounts already hold their own rounding: the document's rounding is added.
-        const double importo = totale.ImponibileImporto + totale.Imposta + dati.Arrotondamento;
+        // The summaries' taxable amounts already hold their own rounding: the document's rounding is added. A total
+        // the document states is what the supplier asks for: it is stored, with a warning where the summaries differ.
+        const double riepiloghi = totale.ImponibileImporto + totale.Imposta + dati.Arrotondamento;
         const auto centesimi = [](double valore) { return std::llround(Valuta(valore).ToDouble() * 100); };
-        if (dati.ConImportoTotale && centesimi(dati.ImportoTotaleDocumento) != centesimi(importo))
+        const double importo = dati.ConImportoTotale ? dati.ImportoTotaleDocumento : riepiloghi;
+        if (dati.ConImportoTotale && centesimi(dati.ImportoTotaleDocumento) != centesimi(riepiloghi))
             messaggi.AddCopies(clsString("Attenzione: la fattura ") + numero + " indica un totale di " +
                                    vornbase::TestoImportoFattura(dati.ImportoTotaleDocumento) +
                                    ", imponibile, imposta e arrotondamento danno " +
-                                   vornbase::TestoImportoFattura(importo) + ": registrato " +
+                                   vornbase::TestoImportoFattura(riepiloghi) + ": registrato " +
                                    vornbase::TestoImportoFattura(importo) + ". File: " + nomeFile,
                                1);
         double cassa = 0;

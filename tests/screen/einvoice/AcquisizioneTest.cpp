@@ -222,28 +222,44 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
     EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "RIGA UNO\nRIGA 'DUE' \"TRE\"");
 }
 
-TEST_P(Acquisizione, TheTotalAddsTheDocumentRoundingWarnsWhereTheGivenTotalDiffersAndSumsThePensionFunds)
+TEST_P(Acquisizione, TheStatedTotalIsStoredAndTheSummariesThatDifferAreNamedInAWarning)
 {
     // Summaries with a rounding of -0.35 already inside their taxable amount; two pension-fund groups.
     const std::string campione = Campione("IT01234567890_arrotondamento_casse.xml");
-    const auto variante = [&campione](const std::string& da, const std::string& a) {
+    using Cambi = std::vector<std::pair<std::string, std::string>>;
+    const auto variante = [&campione](const Cambi& cambi) {
         std::string testo = campione;
-        return testo.replace(testo.find(da), da.size(), a);
+        for (const auto& [da, a] : cambi)
+            testo.replace(testo.find(da), da.size(), a);
+        return testo;
+    };
+    const std::string totale = "<ImportoTotaleDocumento>34.32</ImportoTotaleDocumento>";
+    const std::pair<std::string, std::string> imponibileSenzaArrotondamento = {"<ImponibileImporto>28.13<",
+                                                                                "<ImponibileImporto>28.48<"};
+    const auto avviso = [](const char* indicato, const char* riepiloghi, const char* registrato) {
+        return std::string("Attenzione: la fattura R7 indica un totale di ") + indicato +
+               ", imponibile, imposta e arrotondamento danno " + riepiloghi + ": registrato " + registrato +
+               ". File: r.xml";
     };
     struct Caso {
         const char* Nome;
         std::string Testo;
         long long Centesimi;
-        bool Avviso;
+        std::string Avviso;
     };
     const std::vector<Caso> casi = {
-        {"come indicato", campione, 3432, false},
+        {"come indicato", campione, 3432, ""},
         {"arrotondamento del documento",
-         variante("<ImportoTotaleDocumento>34.32</ImportoTotaleDocumento>",
-                  "<ImportoTotaleDocumento>34.33</ImportoTotaleDocumento><Arrotondamento>0.01</Arrotondamento>"),
-         3433, false},
-        {"totale diverso", variante("34.32</ImportoTotaleDocumento>", "34.40</ImportoTotaleDocumento>"), 3432, true},
-        {"senza totale", variante("<ImportoTotaleDocumento>34.32</ImportoTotaleDocumento>", ""), 3432, false},
+         variante({{totale, "<ImportoTotaleDocumento>34.33</ImportoTotaleDocumento><Arrotondamento>0.01</Arrotondamento>"}}),
+         3433, ""},
+        {"totale diverso", variante({{"34.32</ImportoTotaleDocumento>", "34.40</ImportoTotaleDocumento>"}}), 3440,
+         avviso("34.40", "34.32", "34.40")},
+        // The taxable amount leaves out its own rounding: the document's total is what the supplier asks for.
+        {"imponibile senza il suo arrotondamento", variante({imponibileSenzaArrotondamento}), 3432,
+         avviso("34.32", "34.67", "34.32")},
+        {"senza totale", variante({{totale, ""}}), 3432, ""},
+        {"senza totale, imponibile senza arrotondamento", variante({{totale, ""}, imponibileSenzaArrotondamento}), 3467,
+         ""},
     };
     for (const Caso& caso : casi) {
         Svuota();
@@ -252,10 +268,13 @@ TEST_P(Acquisizione, TheTotalAddsTheDocumentRoundingWarnsWhereTheGivenTotalDiffe
         EXPECT_EQ(Int("select round(ContributoCassa*100) from FattureElettroniche"), 600) << caso.Nome;
         EXPECT_EQ(Int("select round(NettoFornitore*100) from FattureElettroniche"), caso.Centesimi - 619 - 600)
             << caso.Nome;
-        EXPECT_EQ(Contiene(messaggi, "Attenzione: la fattura R7 indica un totale di 34.40, imponibile, imposta e "
-                                     "arrotondamento danno 34.32: registrato 34.32. File: r.xml"),
-                  caso.Avviso)
-            << caso.Nome;
+        bool avvisato = false;
+        for (const std::string& messaggio : messaggi)
+            avvisato = avvisato || messaggio.find("Attenzione: la fattura R7 indica") != std::string::npos;
+        EXPECT_EQ(avvisato, !caso.Avviso.empty()) << caso.Nome;
+        if (!caso.Avviso.empty()) {
+            EXPECT_TRUE(Contiene(messaggi, caso.Avviso)) << caso.Nome;
+        }
     }
 }
 
