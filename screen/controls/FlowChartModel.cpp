@@ -74,6 +74,24 @@ int Number(std::string_view text)
     return static_cast<int>(static_cast<unsigned>(std::clamp<long long>(value, INT_MIN, UINT_MAX)));
 }
 
+// The farthest coordinate a box may have: links, shadows and the grid's scaling stay inside int around it.
+constexpr int kMassimaCoordinata = 1 << 24;
+
+bool Disegnabile(const vcl::TRect& frame)
+{
+    for (const int edge : {frame.Left, frame.Top, frame.Right, frame.Bottom})
+        if (edge < -kMassimaCoordinata || edge > kMassimaCoordinata)
+            return false;
+    return true;
+}
+
+// value * by / over without overflow, held to the int range.
+int Scala(int value, int by, int over)
+{
+    const long long scaled = static_cast<long long>(value) * by / over;
+    return static_cast<int>(std::clamp<long long>(scaled, INT_MIN, INT_MAX));
+}
+
 // Colours are 32-bit values: the text form holds them as unsigned numbers, read back bit for bit.
 std::string Colour(vcl::TColor colour)
 {
@@ -588,22 +606,22 @@ int clsGraf::MaxBottom() const
 
 int clsGraf::X2Chars(int x) const
 {
-    return Width != 0 ? x * GridColumns / Width : 0;
+    return Width != 0 ? Scala(x, GridColumns, Width) : 0;
 }
 
 int clsGraf::Y2Chars(int y) const
 {
-    return Height != 0 ? y * GridRows / Height : 0;
+    return Height != 0 ? Scala(y, GridRows, Height) : 0;
 }
 
 int clsGraf::Chars2X(int c) const
 {
-    return GridColumns != 0 ? c * Width / GridColumns + 1 : c;
+    return GridColumns != 0 ? Scala(c, Width, GridColumns) + 1 : c;
 }
 
 int clsGraf::Chars2Y(int r) const
 {
-    return GridRows != 0 ? r * Height / GridRows + 1 : r;
+    return GridRows != 0 ? Scala(r, Height, GridRows) + 1 : r;
 }
 
 int clsGraf::AlignX(int x) const
@@ -709,7 +727,10 @@ void clsGraf::Read(const clsTextForm& lines, int begin, int end)
             const int blockEnd = lines.BlockEnd(i + 1, end);
             if (std::unique_ptr<clsBox> box = NewBox(std::string(value))) {
                 box->Read(lines, i + 1, blockEnd);
-                AddBox(std::move(box));
+                if (Disegnabile(box->Frame))
+                    AddBox(std::move(box));
+                else
+                    vornbase::TracciaErrore("clsGraf::Read", "riquadro fuori dal disegno, non letto: " + box->Name);
             }
             i = blockEnd - 1;
         }

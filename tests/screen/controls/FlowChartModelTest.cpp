@@ -335,6 +335,36 @@ TEST_F(FlowChartModelTest, TheGridScalesPixelsToCharacters)
     EXPECT_EQ(chart.AlignY(157), 157);
 }
 
+TEST_F(FlowChartModelTest, BoxesBeyondTheDrawingAreRefusedAndTheFarthestDrawnLinkStaysInRange)
+{
+    struct Caso {
+        const char* Frame;
+        bool Letto;
+    };
+    const Caso casi[] = {
+        {"Frame=16777000,16777000,16777216,16777216", true},
+        {"Frame=-16777216,0,10,10", true},
+        {"Frame=22000000,0,22000100,100", false},
+        {"Frame=0,0,3000000000,10", false},
+        {"Frame=0,-30000000,10,10", false},
+    };
+    for (const Caso& caso : casi) {
+        clsGraf chart;
+        chart.SetExtent(1000, 500, 0, 0);
+        chart.Read(Config({"{", "clsBox.Type=clsBoxRectangle", "{", "Name=Vicino", "Frame=0,0,40,30", "Link=Lontano",
+                           "}", "clsBox.Type=clsBoxRectangle", "{", "Name=Lontano", caso.Frame, "}", "}"}));
+        EXPECT_NE(chart.GetBox("Vicino"), nullptr) << caso.Frame;
+        EXPECT_EQ(chart.GetBox("Lontano") != nullptr, caso.Letto) << caso.Frame;
+        ASSERT_TRUE(chart.Compute("Vicino", false, false)) << caso.Frame;
+        drawingtest::Surface surface(200, 120);
+        chart.Draw(surface.Canvas(), true, true, false, false);
+    }
+    clsGraf chart;
+    chart.SetExtent(1000, 500, 0, 0);
+    EXPECT_EQ(chart.AlignX(16777216), 16777211);
+    EXPECT_EQ(chart.AlignY(-16777216), -16777209);
+}
+
 TEST_F(FlowChartModelTest, BoxesAreFoundFromTheLastAndQueriedByTypeInAnyCase)
 {
     clsGraf chart;
