@@ -441,6 +441,30 @@ bool ChiediCredenzialiWeb(clsString& utente, clsString& password)
     return !utente.IsEmpty() && !password.IsEmpty();
 }
 
+namespace {
+
+// "yyyymmddhhnnss" as a date-time; false for any text that is not a real day and time.
+bool DataOraWeb(const std::string& data, db::TDateTime& quando)
+{
+    if (data.size() != 14 || data.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    db::DateParts parti;
+    parti.Year = std::stoi(data.substr(0, 4));
+    parti.Month = std::stoi(data.substr(4, 2));
+    parti.Day = std::stoi(data.substr(6, 2));
+    parti.Hour = std::stoi(data.substr(8, 2));
+    parti.Minute = std::stoi(data.substr(10, 2));
+    parti.Second = std::stoi(data.substr(12, 2));
+    if (parti.Year < 1900 || parti.Month < 1 || parti.Month > 12 || parti.Day < 1 || parti.Day > 31 ||
+        parti.Hour > 23 || parti.Minute > 59 || parti.Second > 59)
+        return false;
+    quando = db::EncodeDateTime(parti);
+    const db::DateParts letta = db::DecodeDateTime(quando);
+    return letta.Year == parti.Year && letta.Month == parti.Month && letta.Day == parti.Day;
+}
+
+}  // namespace
+
 bool InviaRichiestaWeb(const clsStrings& parametri, bool prova, clsXML& risposta)
 {
     risposta.Clear();
@@ -457,8 +481,8 @@ bool InviaRichiestaWeb(const clsStrings& parametri, bool prova, clsXML& risposta
     clsString testo;
     const bool trasporto = !indirizzo.IsEmpty() && app->WebRequest(indirizzo, testo, parametri, 0);
     const int graffa = testo.FindChar('{');
-    if (graffa >= 0)
-        risposta.ParseJson(testo.Mid(graffa));
+    // A reply that holds a brace but no JSON answer is no answer.
+    const bool letta = graffa >= 0 && risposta.ParseJson(testo.Mid(graffa));
     if (app->ReadSetting(clsString(kImpostazioneTracciaPortale), clsString()).ToInt64() == 1 &&
         sqlEngine != nullptr && !sqlEngine->LogFolder().IsEmpty()) {
         // The password typed never reaches the trace, even when the portal repeats it.
@@ -471,7 +495,7 @@ bool InviaRichiestaWeb(const clsStrings& parametri, bool prova, clsXML& risposta
         ScriviByteWeb(sqlEngine->LogFolder() + "/web_log.html", coperto(testo));
         ScriviByteWeb(sqlEngine->LogFolder() + "/web_log.json", coperto(risposta.ToJson(clsString(), true)));
     }
-    return graffa >= 0 && trasporto;
+    return letta && trasporto;
 }
 
 bool ImportaPostaWeb(clsXML& risposta)
@@ -489,6 +513,7 @@ bool ImportaPostaWeb(clsXML& risposta)
         }
     }
     std::map<std::string, clsCondoPer> trovati;
+    clsCStrings rifiutati;
     const int numero = posta->ChildCount();
     for (int n = 0; n < numero; ++n) {
         clsXML* messaggio = posta->ChildAt(n);
@@ -503,17 +528,11 @@ bool ImportaPostaWeb(clsXML& risposta)
         const clsString testo = messaggio->GetChildValue(clsString("text"));
         const std::string data = SenzaSpazi(messaggio->GetChildValue(clsString("date"))).ToStdString();
         db::TDateTime quando;
-        if (data.size() == 14 && data.find_first_not_of("0123456789") == std::string::npos) {
-            db::DateParts parti;
-            parti.Year = std::stoi(data.substr(0, 4));
-            parti.Month = std::stoi(data.substr(4, 2));
-            parti.Day = std::stoi(data.substr(6, 2));
-            parti.Hour = std::stoi(data.substr(8, 2));
-            parti.Minute = std::stoi(data.substr(10, 2));
-            parti.Second = std::stoi(data.substr(12, 2));
-            if (parti.Month >= 1 && parti.Month <= 12 && parti.Day >= 1 && parti.Day <= 31 && parti.Hour < 24 &&
-                parti.Minute < 60 && parti.Second < 60)
-                quando = db::EncodeDateTime(parti);
+        if (!data.empty() && !DataOraWeb(data, quando)) {
+            // A date that is no calendar day (31 February) is not moved to another one: the message waits.
+            AggiungiRiga(rifiutati,
+                         cartella + ":" + mittente + " - " + oggetto + " (" + clsString::FromStdString(data) + ")");
+            continue;
         }
         const std::string chiave = (cartella + ":" + mittente).ToStdString();
         auto trovato = trovati.find(chiave);
@@ -550,6 +569,11 @@ bool ImportaPostaWeb(clsXML& risposta)
                   condominio + "," + persona + "," + DbString(oggetto) + "," + DbString(testo) + "," + dataSql + "," +
                   sqlEngine->SqlTrue() + ",'<'," + DbString(uuid) + ")");
     }
+    if (rifiutati.Count() > 0)
+        condavero::MostraMessaggio(
+            clsString("Questi messaggi hanno una data non valida e non sono stati scaricati:\n\n") +
+                rifiutati.GetText(clsString("\n")),
+            true, false);
     return true;
 }
 

@@ -326,6 +326,47 @@ TEST_P(PortaleWebTest, DownloadsTheNewMailOnceUnderItsCondominium)
     EXPECT_EQ(Int("select count(*) from PostaWEB where UUID='u-3'"), 0);
 }
 
+TEST_P(PortaleWebTest, AMailWhoseDateIsNoDayIsNotStoredAndNamedAndAReplyThatIsNoAnswerFails)
+{
+    ArchivioWeb({"update Condomini set CodiceWEB='CONDO1' where idCondominio=1"});
+    const auto messaggio = [](const char* uuid, const char* oggetto, const char* data) {
+        return std::string("{\"uuid\":\"") + uuid + "\",\"user_folder\":\"CONDO1\",\"from\":\"P0001\",\"subject\":\"" +
+               oggetto + "\",\"text\":\"T\",\"date\":\"" + data + "\"}";
+    };
+    const std::string posta = "{\"mails\":[" + messaggio("d-1", "Febbraio", "20250231120000") + "," +
+                              messaggio("d-2", "Mese", "20251301120000") + "," +
+                              messaggio("d-3", "Bisestile", "20240229120000") + "," +
+                              messaggio("d-4", "Senza data", "") + "]}";
+    Portale.Script({{200, posta}});
+    QString avviso;
+    RispondiPassword("pw");
+    support::Answer(
+        [&avviso](vcl::TModalCall& call) {
+            avviso = call.Text;
+            return static_cast<int>(vcl::mrOk);
+        },
+        "date non valide");
+    vornbase::clsXML albero;
+    EXPECT_TRUE(PubblicaWeb(2, albero));
+    EXPECT_EQ(Int("select count(*) from PostaWEB where UUID in('d-1','d-2')"), 0);
+    EXPECT_EQ(Int("select count(*) from PostaWEB where UUID='d-3' and DataOra>'2024-02-29 11:59:59' and "
+                  "DataOra<'2024-02-29 12:00:01'"),
+              1);
+    EXPECT_EQ(Int("select count(*) from PostaWEB where UUID='d-4' and DataOra is null"), 1);
+    EXPECT_TRUE(avviso.startsWith("Questi messaggi hanno una data non valida e non sono stati scaricati:")) << avviso.toStdString();
+    EXPECT_TRUE(avviso.contains("CONDO1:P0001 - Febbraio (20250231120000)")) << avviso.toStdString();
+    EXPECT_TRUE(avviso.contains("CONDO1:P0001 - Mese (20251301120000)")) << avviso.toStdString();
+    EXPECT_FALSE(avviso.contains("Bisestile")) << avviso.toStdString();
+
+    // A brace in an error page is no answer.
+    for (const char* risposta : {"Errore {interno}", "{\"mails\":[", "<html>{</html>"}) {
+        Portale.Script({{200, risposta}});
+        RispondiPassword("pw");
+        vornbase::clsXML vuoto;
+        EXPECT_FALSE(PubblicaWeb(2, vuoto)) << risposta;
+    }
+}
+
 TEST_P(PortaleWebTest, TheTraceOnWritesTheAnswersWithoutThePassword)
 {
     const std::string log = Cartella + "/log";
