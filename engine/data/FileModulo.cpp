@@ -359,15 +359,25 @@ int ImportaModulo(db::TDataSet* moduli, db::TDataSet* celle, const clsString& fi
         condavero::MostraInformazione(kNonDisponibile);
         return 0;
     }
-    int idNuovo = 0;
-    try {
-        clsTransaction transazione(*sqlEngine);
+    // Every module is read before anything is written: one without a name refuses the whole file.
+    std::vector<Modulo> letti;
+    {
         QueryArchivio righe(archivio, clsString("select * from Moduli"));
         for (; righe.Aperta() && !righe.Fine(); righe.Avanti()) {
             Modulo modulo = LeggiModulo(righe);
             Rinomina(modulo, nuovoNome);
-            idNuovo = ScriviModulo(archivio, moduli, celle, modulo);
+            if (clsString(modulo.testi[0]).Trim().IsEmpty()) {
+                condavero::MostraInformazione("Il file contiene un modulo senza nome: non ho importato nulla.");
+                return 0;
+            }
+            letti.push_back(std::move(modulo));
         }
+    }
+    int idNuovo = 0;
+    try {
+        clsTransaction transazione(*sqlEngine);
+        for (const Modulo& modulo : letti)
+            idNuovo = ScriviModulo(archivio, moduli, celle, modulo);
         if (!transazione.Commit())
             throw std::runtime_error(transazione.Error());
     } catch (...) {

@@ -314,7 +314,7 @@ int ImportaCodiciMAV(const clsString& percorso)
         condavero::MostraMessaggio(clsString("Il file non contiene codici MAV."), true, false);
         return -1;
     }
-    if (condavero::MostraMessageBox("Il file contiene " + std::to_string(linee.Count()) +
+    if (condavero::MostraMessageBox("Il file contiene " + std::to_string(letti.size()) +
                                         " codici MAV.\r\n\r\nProseguo?",
                                     false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
         return -1;

@@ -195,6 +195,24 @@ TEST_P(FileModuloTest, AFileThatIsNoModuleIsRefusedAndChangesNothing)
     EXPECT_EQ(Scalar("select count(*) from CelleModulo"), "1");
 }
 
+TEST_P(FileModuloTest, AModuleWithoutANameRefusesTheFileUnlessANewNameIsGiven)
+{
+    NuovoModulo("Ricevuta", "select 1", 1);
+    const int id = NuovoModulo("  ", "select 2", 2);
+    ASSERT_TRUE(EsportaModulo(clsString("  "), File("senzanome.mvq")));
+    ASSERT_EQ(DbExecute("delete from CelleModulo where idModulo=" + std::to_string(id)), 1);
+    ASSERT_EQ(DbExecute("delete from Moduli where idModulo=" + std::to_string(id)), 1);
+    Riapri();
+    Messaggio();
+    EXPECT_EQ(ImportaModulo(Moduli, Celle, File("senzanome.mvq"), clsString(), nullptr, false), 0);
+    EXPECT_EQ(Messaggi, (std::vector<std::string>{"Il file contiene un modulo senza nome: non ho importato nulla."}));
+    EXPECT_EQ(Scalar("select count(*) from Moduli"), "1");
+    EXPECT_EQ(Scalar("select count(*) from CelleModulo"), "1");
+    // Named on the way in, the same file is a module like any other.
+    EXPECT_GT(ImportaModulo(Moduli, Celle, File("senzanome.mvq"), clsString("Nominato"), nullptr, false), 0);
+    EXPECT_EQ(Scalar("select count(*) from Moduli where Nome='Nominato'"), "1");
+}
+
 TEST_P(FileModuloTest, AFailingCellPostLeavesTheModuleAsItWas)
 {
     const int id = NuovoModulo("Ricevuta", "select 1", 3);

@@ -593,7 +593,8 @@ TEST_P(MAVTest, BankCodesAreAddedOnceWhateverTheirCase)
     RispondiBox(vcl::IDYES);
     contesto::test::RispondiMessaggio(Messaggi);
     EXPECT_EQ(ImportaCodiciMAV(clsString(file.c_str())), 1);
-    EXPECT_EQ(Box.back(), "Il file contiene 4 codici MAV.\r\n\r\nProseguo?");
+    // The blank line is no code.
+    EXPECT_EQ(Box.back(), "Il file contiene 3 codici MAV.\r\n\r\nProseguo?");
     EXPECT_EQ(Messaggi.back(), "Ho caricato 1 nuovi codici MAV.");
     EXPECT_EQ(Int("select count(*) from CodiciMAV where idCondominio=1"), 2);
 }
