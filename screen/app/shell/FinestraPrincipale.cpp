@@ -10,6 +10,7 @@
 #include "screen/app/shell/Icone.h"
 #include "screen/app/shell/Notizie.h"
 #include "engine/app/context/Principale.h"
+#include "engine/business/Manutenzione.h"
 #include "engine/business/Operatori.h"
 #include "engine/business/Principale.h"
 #include "engine/common/Messaggio.h"
@@ -23,6 +24,7 @@
 #include "screen/controls/VornButton.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/schema/UpgradeHost.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Dialogs.h"
@@ -760,6 +762,9 @@ void TfrmMain::FormClose()
             app->WriteSetting(clsString("Main.Height"), numero(height()));
         }
         ChiudiAltreFinestre(nullptr);
+        // An archive newer than the program was found at start: this program must be replaced.
+        if (bArchiviPiuRecenti && !AggiornaProgramma())
+            vornbase::TracciaErrore("TfrmMain::FormClose", "aggiornamento del programma non avviato");
     } catch (const std::exception&) {
         // The window closes anyway; what was written stays.
         vornbase::TracciaEccezione("TfrmMain::FormClose");

@@ -11,6 +11,7 @@
 #include "screen/controls/VornGridContainer.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/schema/UpgradeHost.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/print/preview/Anteprima.h"
@@ -205,6 +206,23 @@ TEST_F(FinestraTest, StoredBoundsBeyondTheScreenAreIgnoredAndSoundOnesApplied)
     finestra->move(200, 150);
     finestra->OnActivate(finestra);
     EXPECT_NEAR(finestra->x(), 200, 4);
+}
+
+TEST_F(FinestraTest, ClosingAfterANewerArchiveWasFoundOffersTheProgramUpdate)
+{
+    for (const bool piuRecenti : {false, true}) {
+        bArchiviPiuRecenti = piuRecenti;
+        Messaggi.clear();
+        if (piuRecenti)
+            Rispondi(Messaggi, vcl::IDNO);
+        TfrmMain* finestra = Crea();
+        support::Activate(finestra);
+        finestra->close();
+        EXPECT_EQ(Messaggi, piuRecenti ? std::vector<std::string>{"Vuoi aggiornare Condavero?"}
+                                       : std::vector<std::string>{});
+        Libera();
+    }
+    bArchiviPiuRecenti = false;
 }
 
 TEST_F(FinestraTest, EachCommandPassesItsExactNameAndCombinedOnesOpenTheFormFirst)
