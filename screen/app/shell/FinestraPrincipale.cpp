@@ -291,6 +291,8 @@ TfrmMain::TfrmMain(QWidget* owner) : vcl::TForm(owner)
     if (vcl::TApplication* app = vcl::Application()) {
         app->OnException = [](QObject*, const std::exception& errore) { condavero::MostraEccezione(errore); };
         app->OnMessage = [](QObject* destinatario, QEvent* evento, bool& gestito) {
+            if (evento->type() == QEvent::ToolTip)
+                evnDefaultShowHint(destinatario);
             if (condavero::clsVCLApplication* applicazione = condavero::clsVCLApplication::Application())
                 applicazione->FilterMessage(destinatario, evento, gestito);
         };
@@ -737,6 +739,22 @@ void TfrmMain::FormActivate()
     if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
         app->Speak(clsString("Ok!"), false);
     timNews->SetEnabled(true);
+}
+
+void TfrmMain::evnDefaultShowHint(QObject* destinatario)
+{
+    condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
+    auto* widget = qobject_cast<QWidget*>(destinatario);
+    if (app == nullptr || !app->VoceHint || widget == nullptr)
+        return;
+    QString suggerimento = widget->toolTip();
+    if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->activeAction() != nullptr)
+        suggerimento = menu->activeAction()->toolTip();
+    suggerimento = suggerimento.trimmed();
+    if (suggerimento.isEmpty())
+        return;
+    app->Speak(clsString(), true);
+    app->Speak(condavero::FromQtString(suggerimento), false);
 }
 
 void TfrmMain::FormClose()

@@ -115,6 +115,8 @@ private:
     void FormActivate();
     void FormClose();
     void FormDestroy();
+    // Speaks the tool tip about to show, when the hints' voice is on.
+    static void evnDefaultShowHint(QObject* destinatario);
     db::TDateTime Adesso() const;
 
     std::map<QString, void (TfrmMain::*)()> handlers_;

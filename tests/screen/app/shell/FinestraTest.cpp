@@ -7,6 +7,7 @@
 #include "screen/app/shell/FinestraPrincipale.h"
 #include "screen/app/shell/FormWEB.h"
 #include "engine/common/UtilFiles.h"
+#include "engine/common/clsVornCall.h"
 #include "screen/controls/VornButton.h"
 #include "screen/controls/VornGridContainer.h"
 #include "engine/data/clsEngineADO.h"
@@ -18,6 +19,8 @@
 #include "screen/print/preview/StampaBase.h"
 #include "tests/support/GuiTest.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -25,11 +28,13 @@
 #include <QScreen>
 #include <QThread>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cstring>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -223,6 +228,39 @@ TEST_F(FinestraTest, ClosingAfterANewerArchiveWasFoundOffersTheProgramUpdate)
         Libera();
     }
     bArchiviPiuRecenti = false;
+}
+
+TEST_F(FinestraTest, AToolTipIsSpokenOnlyWhenTheHintsVoiceIsOn)
+{
+    TfrmMain* finestra = Crea();
+    support::Activate(finestra);
+    // A helper library that cannot be found tells so at each request: each message is one request sent.
+    std::unique_ptr<condavero::clsVornCall> libreria =
+        std::exchange(Gestione.Helper, std::make_unique<condavero::clsVornCall>());
+    const clsString nome = std::exchange(Gestione.HelperLibraryName, clsString("libNessunaVoce.so"));
+    const auto suggerisci = [finestra] {
+        QHelpEvent evento(QEvent::ToolTip, QPoint(2, 2), finestra->cmdToolsClearCache->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(finestra->cmdToolsClearCache, &evento);
+    };
+    struct Caso {
+        bool Voce;
+        bool VoceHint;
+        std::size_t Richieste;
+    };
+    for (const Caso caso : {Caso{true, false, 0}, Caso{false, true, 0}, Caso{true, true, 2}}) {
+        Gestione.SetVoiceActive(caso.Voce);
+        Gestione.VoceHint = caso.VoceHint;
+        Messaggi.clear();
+        for (std::size_t i = 0; i < caso.Richieste; ++i)
+            Rispondi(Messaggi, vcl::IDOK);
+        suggerisci();
+        support::CheckModalAnswers();
+        EXPECT_EQ(Messaggi.size(), caso.Richieste) << caso.Voce << caso.VoceHint;
+    }
+    Gestione.SetVoiceActive(false);
+    Gestione.VoceHint = false;
+    Gestione.HelperLibraryName = nome;
+    Gestione.Helper = std::move(libreria);
 }
 
 TEST_F(FinestraTest, EachCommandPassesItsExactNameAndCombinedOnesOpenTheFormFirst)
