@@ -208,6 +208,7 @@ constexpr Tabella kTabelleCondavero2[] = {
     {"tblAllegati", "Allegati", "", "", "", 0},
     {"tblZTipiPosta", "z_TipiPosta", "", "", "OrdineTipo", kAllAvvio},
     {"tblAliasMobile", "AliasMobile", "", "", "Ordine;Descrizione;idAliasMobile", kAllAvvio},
+    {"tblIva", "iva", "", "", "Codice;Idiva", kAllAvvio},
 };
 
 // Data sets left without the shared error handler.

@@ -72,6 +72,7 @@ constexpr VoceForm kForm[] = {
     {"frmParametri", ModoForm::Mdi, nullptr},
     {"frmPersone", ModoForm::Mdi, nullptr},
     {"frmStoria", ModoForm::Mdi, nullptr},
+    {"frmCodiciIva", ModoForm::Mdi, nullptr},
     {"frmTipiCapitolo", ModoForm::Mdi, ""},
     {"frmTipiIntervento", ModoForm::Mdi, nullptr},
     {"frmTipiMovimento", ModoForm::Mdi, nullptr},

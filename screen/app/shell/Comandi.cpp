@@ -469,7 +469,7 @@ const Comando kComandi[] = {
      false},
     {"actTipiIntervento", "Tipi di Intervento", nullptr, nullptr, nullptr, GenereComando::Form, "frmTipiIntervento",
      nullptr, false},
-    {"actTipoCodiciIva", "Codici IVA", nullptr, nullptr, nullptr, GenereComando::Successivo, nullptr, nullptr, true},
+    {"actTipoCodiciIva", "Codici IVA", nullptr, nullptr, nullptr, GenereComando::Form, "frmCodiciIva", nullptr, false},
     {"actTipoDelibere", "actTipoDelibere", "Tipologie Delibere", nullptr, nullptr, GenereComando::Form,
      "frmTipoDelibere", nullptr, false},
     {"actTipoStoria", "Tipologie Storia", nullptr, nullptr, nullptr, GenereComando::Form, "frmTipoStoria", nullptr,

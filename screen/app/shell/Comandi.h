@@ -7,7 +7,6 @@ enum class GenereComando {
     Stampa,       // opens the report named by Destinazione
     FormEStampa,  // opens the form Destinazione, then the report Stampa, whatever the form factory did
     Proprio,      // a handler of the main window
-    Successivo,   // a command of its own not yet in the program: shown disabled
 };
 
 struct Comando {

@@ -404,7 +404,6 @@ void TfrmMain::CreaComandi()
         case GenereComando::Form: abilitata = FormRegistrata(clsString(comando.Destinazione)); break;
         case GenereComando::Stampa: abilitata = StampaRegistrata(clsString(comando.Destinazione)); break;
         case GenereComando::FormEStampa: abilitata = StampaRegistrata(clsString(comando.Stampa)); break;
-        case GenereComando::Successivo: abilitata = false; break;
         case GenereComando::Proprio:
             if (FormDelContesto(comando.Nome) != nullptr) {
                 motivo = MotivoContesto(comando.Nome);
@@ -670,7 +669,6 @@ void TfrmMain::Esegui(const char* nome)
             (this->*(handler->second))();
         break;
     }
-    case GenereComando::Successivo: break;
     }
 }
 

@@ -771,11 +771,6 @@ TEST_P(ComandiTest, TheWiredRoutinesAnswerFromTheMenuAndNoCommandOfTheseMenusIsL
 {
     Archivio();
     TfrmMain* finestra = Principale();
-    std::size_t numero = 0;
-    const Comando* comandi = ElencoComandi(numero);
-    for (std::size_t i = 0; i < numero; ++i)
-        if (comandi[i].Genere == GenereComando::Successivo)
-            EXPECT_TRUE(comandi[i].Nascosto) << comandi[i].Nome;
     for (const char* nome :
          {"actRestore", "actConfrontaArchivi", "actBackup", "actBackupFascicoli", "Rebuild", "actRicreaIndici",
           "actPulisciArchivi", "actInterrogazioniSQL", "actCartelleArchivi", "actEsporta", "actEsportaTutti",

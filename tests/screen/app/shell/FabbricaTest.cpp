@@ -230,7 +230,7 @@ TEST_F(FabbricaTest, OnlyTheWizardIsFreedByName)
 
 TEST_F(FabbricaTest, TheTablesHoldTheirNamesMannersAndKeywords)
 {
-    EXPECT_EQ(NumeroNomiForm(), 66);
+    EXPECT_EQ(NumeroNomiForm(), 67);
     EXPECT_EQ(NumeroNomiStampa(), 122);
     const std::vector<std::pair<const char*, const char*>> parole = {
         {"frmManutenzioneArchivi", "ManutenzioneArchivi"}, {"frmConfigurazione", "Configurazione"},

@@ -275,7 +275,7 @@ TEST_F(FinestraTest, EachCommandPassesItsExactNameAndCombinedOnesOpenTheFormFirs
     int provati = 0;
     for (std::size_t i = 0; i < numero; ++i) {
         const Comando& comando = comandi[i];
-        if (comando.Genere == GenereComando::Successivo || comando.Genere == GenereComando::Proprio)
+        if (comando.Genere == GenereComando::Proprio)
             continue;
         if (comando.Nascosto && std::strcmp(comando.Nome, "actStampaGridDefaults") != 0)
             continue;
@@ -440,8 +440,7 @@ TEST_F(FinestraTest, CommandsWithoutTheirTargetOrHandlerAreDisabled)
     EXPECT_EQ(finestra->Azione("actRicalcolo")->shortcut(), QKeySequence("Ctrl+R"));
     EXPECT_EQ(finestra->Azione("actStampaGridBilancioConsuntivo")->shortcut(), QKeySequence("Ctrl+B"));
     // Hidden menu entries: two of them also disabled.
-    for (const char* nome : {"actStampaGridMovimentiOrdPagFor", "actStampaGridManutenzioni", "actStampaGridDefaults",
-                             "actTipoCodiciIva"}) {
+    for (const char* nome : {"actStampaGridMovimentiOrdPagFor", "actStampaGridManutenzioni", "actStampaGridDefaults"}) {
         auto* voce = finestra->findChild<QAction*>(QString(nome) + "Menu");
         ASSERT_NE(voce, nullptr) << nome;
         EXPECT_FALSE(voce->isVisible()) << nome;
