@@ -3,6 +3,7 @@
 #include "engine/app/context/Fabbrica.h"
 #include "engine/business/RegoleSql.h"
 #include "engine/common/Messaggio.h"
+#include "engine/common/Progress.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
@@ -111,6 +112,7 @@ bool AccorpaFornitori()
                        ChiaveFornitore(fornitori[fine].CF) == ChiaveFornitore(fornitori[inizio].CF))
                     ++fine;
                 if (fine - inizio > 1) {
+                    condavero::AvanzaProgresso();
                     std::vector<int> altri;
                     for (std::size_t i = inizio + 1; i < fine; ++i)
                         altri.push_back(fornitori[i].Id);

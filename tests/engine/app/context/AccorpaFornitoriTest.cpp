@@ -2,16 +2,32 @@
 
 #include "engine/app/context/Gestione.h"
 #include "engine/business/AccorpaFornitori.h"
+#include "engine/common/Progress.h"
+#include "engine/ports/Attesa.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/ports/Modal.h"
 #include "tests/support/ModalTest.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace contesto::test {
 namespace {
+
+// The status bar's steps, counted.
+class BarraContata : public condavero::PortaAttesa {
+public:
+    bool IniziaAttesa(int&) override { return false; }
+    void FinisciAttesa(int) override {}
+    bool HaDestinazione() override { return true; }
+    void MostraTesto(int, const vornbase::clsString&, bool) override {}
+    void Ridisegna() override {}
+    void AvanzaBarra() override { ++Passi; }
+    void ImpostaBarra(int, int) override {}
+    int Passi = 0;
+};
 
 // Suppliers 50 "Beta Srl", 51 "Alfa Srl" and 52 "alfa bis" share VAT number and fiscal code in different letter
 // cases; 53 has another fiscal code, 54 an empty one, 55 none. Every reference points at 50 or 51.
@@ -54,10 +70,21 @@ protected:
 TEST_P(AccorpaFornitoriTest, SuppliersOfOneVatNumberAndFiscalCodeMergeIntoTheFirstByName)
 {
     Archivio();
+    BarraContata barra;
+    condavero::PortaAttesa* prima = condavero::PortaAttesaInstallata();
+    condavero::InstallaPortaAttesa(&barra);
+    std::int64_t adesso = 0;
+    condavero::ImpostaOrologioStato([&adesso] { return adesso += 2000; });
+    // The bar's first call starts its clock.
+    condavero::AvanzaProgresso();
+    barra.Passi = 0;
     support::AnswerWith(vcl::IDYES, "domanda");
     RispondiMessaggio(Messaggi);
     EXPECT_TRUE(AccorpaFornitori());
+    condavero::InstallaPortaAttesa(prima);
+    condavero::ImpostaOrologioStato({});
     support::CheckModalAnswers();
+    EXPECT_EQ(barra.Passi, 1) << "one step for the one run merged";
     ASSERT_FALSE(Messaggi.empty());
     EXPECT_EQ(Messaggi.back(), "Ho accorpato 2 Fornitori");
     EXPECT_EQ(Text("select count(*) from Fornitori where idFornitore in(50,51)"), "0");
