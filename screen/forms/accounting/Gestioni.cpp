@@ -320,7 +320,9 @@ TfrmProgressiviGestione::TfrmProgressiviGestione(QWidget* owner) : TfrmMdi(owner
     SetName(QStringLiteral("frmProgressiviGestione"));
     SetCaption(QStringLiteral("Progressivi della gestione"));
     HelpKeyword = QStringLiteral("ProgressiviGestione");
-    dbg->AddColumn(QStringLiteral("Contatore"), QStringLiteral("Contatore"), 120);
+    // The counters the numbering reads; any other name may be typed.
+    dbg->AddColumn(QStringLiteral("Contatore"), QStringLiteral("Contatore"), 120).PickList = {
+        QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("R")};
     dbg->AddColumn(QStringLiteral("Valore"), QStringLiteral("Valore"), 100);
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {

@@ -11,6 +11,7 @@
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "screen/controls/VornDBGrid.h"
 #include "tests/support/GuiTest.h"
 
 #include <string>
@@ -151,6 +152,7 @@ TEST_P(GestioniFormTest, ANewCounterTakesTheAccountsKeysAndTheNextEntryFollowsIt
     ASSERT_NE(form, nullptr);
     db::TDataSet* contatori = form->Master();
     ASSERT_NE(contatori, nullptr);
+    EXPECT_EQ(form->dbg->Columns(0).PickList, (QStringList{"M0", "M1", "R"}));
     contatori->Append();
     SetFieldAsString(contatori, "Contatore", "R");
     SetFieldAsInt(contatori, "Valore", 5);
