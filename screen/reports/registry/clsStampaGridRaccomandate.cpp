@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
+#include "engine/app/context/Fabbrica.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
@@ -121,6 +122,8 @@ void clsStampaGridRaccomandate::CreaRighe()
                   "Persone on Saldi.idPersona=Persone.idPersona" + gruppi + " order by " + ordine;
             break;
         case 1: {
+            // The meetings form first, where the user sees the meeting the list is for.
+            ApriForm(vornbase::clsString("frmAssemblee"));
             vornbase::clsCInts scelta;
             const int idAssemblea = ScegliAssemblea(nullptr, &scelta);
             if (idAssemblea == 0) {

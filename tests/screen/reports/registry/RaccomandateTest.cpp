@@ -1,5 +1,6 @@
 #include "AnagraficheFixture.h"
 
+#include "engine/app/context/Fabbrica.h"
 #include "screen/print/preview/Anteprima.h"
 #include "tests/support/GuiTest.h"
 
@@ -113,6 +114,26 @@ TEST_P(RaccomandateTest, RemindersReachingTheMinimumUpToToday)
     Exec("update Esercizi set ImportoSolleciti=500 where idEsercizio=2");
     Rileggi(anteprima, {{"OrdinaPerGruppo", "0"}});
     EXPECT_EQ(Righe(anteprima), (std::vector<std::string>{"N.|Nominativo|Interno |Indirizzo", ""}));
+}
+
+TEST_P(RaccomandateTest, TheMeetingsListOpensTheMeetingsFormBeforeAskingForTheMeeting)
+{
+    Persone();
+    int aperteAlPicker = -1;
+    StoricoForm.Clear();
+    support::Answer(
+        [&aperteAlPicker](vcl::TModalCall&) {
+            aperteAlPicker = StoricoForm.Count();
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "assemblea");
+    TfrmAnteprima* anteprima = Apri("clsStampaGridRaccomandateAssemblee");
+    ASSERT_NE(anteprima, nullptr);
+    support::CheckModalAnswers();
+    ASSERT_EQ(aperteAlPicker, 1) << "the meeting picker was not asked, or asked before the form opened";
+    EXPECT_EQ(StoricoForm.GetValue(0).ToStdString(), "frmAssemblee");
+    // No meeting chosen: the list ends at once, without even its headings.
+    EXPECT_TRUE(Righe(anteprima).empty()) << Unite(Righe(anteprima));
 }
 
 TEST_P(RaccomandateTest, AMissingMinimumIsSaid)
