@@ -41,7 +41,7 @@ const SystemTable SystemTables[] = {
     {"ZSYSBLOBS", "idBlob,Type,FileName,CryptCode,BlobID", "LLTLU", "idBlob", "idBlob", 4, 0, ""},
     {"ZSYSMAILS", "idMail,idUser,Type,Date,To,CC,CCN,Subject,Text,Extra", "LLLDTTTTTT", "idMail", "idMail", 4, 0,
      ""},
-    {"ZSYSMAILATT", "idMailAtt,idMail,idBlob", "LLL", "idMailAtt", "idMailAtt", 4, 0, ""},
+    {"ZSYSMAILATT", "idMailAtt,idMail,idBlob,CryptCode", "LLLL", "idMailAtt", "idMailAtt", 4, 0, ""},
     {"ZSYST_STYLES",
      "idStyle,Name,Font,Size,Color,BackColor,Bold,Italic,Strikethrough,Underline,Margins,Align,DrawFormula",
      "LTTFLLLLLLLLT", "idStyle", "Name", 4, 0,

@@ -473,6 +473,8 @@ void clsArchivio::UpgradeArchive(int version)
         addField("ZSYSCELLEMODULO", "Flags", 'L', "");
         addField("ZSYSCELLEMODULO", "Pagina", 'L', "");
     }
+    // A mail's attachments keep the code their blobs were enciphered with, whatever the version.
+    addField("ZSYSMAILATT", "CryptCode", 'L', "");
 }
 
 } // namespace ferrolo

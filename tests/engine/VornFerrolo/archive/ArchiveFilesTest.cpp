@@ -256,6 +256,16 @@ TEST(ArchiveLoad, OldVersionsAreUpgraded)
     EXPECT_EQ(again.FindRowSet(Str("ZSYST_SHEETS"))->GetIntFieldByColumn(column, 0, 1), 264);
     EXPECT_FALSE(again.GetModified());
 
+    // A file of this version without the attachments' crypt code gains it.
+    {
+        clsArchivio senza;
+        senza.RemoveField(Str("ZSYSMAILATT"), Str("CryptCode"));
+        SaveAsVersion(senza, folder.Name("senza.qfa"), 38);
+    }
+    clsArchivio allegati;
+    ASSERT_EQ(Load(allegati, folder.Name("senza.qfa")), 1);
+    EXPECT_EQ(Std(allegati.FindRowSet(Str("ZSYSMAILATT"))->GetFieldNames()), "idMailAtt,idMail,idBlob,CryptCode");
+
     // Version 12: ZSYSFOLDERS gains one Type field; obsolete fields go.
     {
         clsArchivio old;

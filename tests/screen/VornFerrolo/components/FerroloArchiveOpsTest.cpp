@@ -312,6 +312,7 @@ TEST_F(FerroloArchiveOpsTest, StoreMailKeepsTheMailAndTheAttachmentsThatExist)
     std::vector<std::string> contenuti;
     for (a.SqlFirst(righe); !a.SqlEof(righe); a.SqlNext(righe)) {
         EXPECT_EQ(a.SqlGetIntFieldByName(righe, clsString("idMail"), -1), idMail);
+        EXPECT_EQ(a.SqlGetIntFieldByName(righe, clsString("CryptCode"), -1), 3);
         const int blob = a.SqlGetIntFieldByName(righe, clsString("idBlob"), -1);
         contenuti.push_back(T(a.GetBlob(blob)));
         EXPECT_EQ(T(a.GetBlobFileName(blob)), contenuti.size() == 1 ? primo : terzo);
