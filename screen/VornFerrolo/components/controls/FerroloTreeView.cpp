@@ -3,6 +3,7 @@
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSource.h"
+#include "screen/platform/vcl/ActnList.h"
 #include "engine/common/QtText.h"
 #include "engine/VornBase/Traccia.h"
 
@@ -132,6 +133,8 @@ QTreeWidgetItem* TFerroloTreeView::AddChild(QTreeWidgetItem* parent, const QStri
     nodo->setText(0, text);
     nodo->setData(0, kChiave, data.Key);
     nodo->setData(0, kImmagine, imageIndex);
+    if (Images != nullptr && imageIndex >= 0 && imageIndex < Images->Count())
+        nodo->setIcon(0, Images->Icon(imageIndex));
     nodo->setData(0, kNome, text);
     nodo->setFlags(nodo->flags() | Qt::ItemIsEditable);
     return nodo;

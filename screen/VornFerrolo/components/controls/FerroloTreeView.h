@@ -9,6 +9,10 @@
 
 #include <QTreeWidget>
 
+namespace vcl {
+class TImageList;
+}
+
 namespace ferrolo {
 
 class TFerroloTreeView : public vcl::TWidget<QTreeWidget>, public TFerroloSourceClient {
@@ -24,6 +28,8 @@ public:
     // Int column: the parent record's key, 0 at the top.
     vornbase::clsString LinkField;
     vornbase::clsString ImageIndexField;
+    // The nodes' pictures by their image index; none shown without a list or past its end. Not owned.
+    vcl::TImageList* Images = nullptr;
 
     // True when a message was given and handled without failure.
     virtual bool NotifyMe(const clsNotifyMessage* message);

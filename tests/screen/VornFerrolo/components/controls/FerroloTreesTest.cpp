@@ -6,9 +6,15 @@
 #include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSource.h"
 #include "tests/engine/VornFerrolo/archive/SqlTestSupport.h"
+#include "screen/platform/vcl/ActnList.h"
 #include "tests/support/GuiTest.h"
 
 #include <gtest/gtest.h>
+
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include <unistd.h>
 
@@ -51,7 +57,7 @@ protected:
                           -1);
         // Id|Padre|Nome|Img
         sqltest::AddTable(archivio.Engine(), "V", "Id,Padre,Nome,Img", "LLTL",
-                          {"1|0|Scala A|0", "2|1|Interno 1|0", "3|1|Interno 2|0", "0|0|Zero|0", "1|3|Ritorno|0",
+                          {"1|0|Scala A|0", "2|1|Interno 1|1", "3|1|Interno 2|7", "0|0|Zero|0", "1|3|Ritorno|0",
                            "4|4|Isolato|0"},
                           -1);
     }
@@ -220,6 +226,27 @@ TEST_F(FerroloTreeViewTest, SelectionAndCursorFollowEachOther)
     ds.FindRowByIntName(clsString("Id"), 4, dsFirst);
     EXPECT_EQ(vista.currentItem(), nullptr) << "a record off the tree";
     EXPECT_TRUE(vista.selectedItems().isEmpty());
+}
+
+TEST_F(FerroloTreeViewTest, EachNodeShowsThePictureOfItsImageIndex)
+{
+    EXPECT_TRUE(vista.FindNode(1)->icon(0).isNull()) << "no pictures without a list";
+    vcl::TImageList immagini(nullptr);
+    for (const QColor colore : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QPixmap quadrato(16, 16);
+        quadrato.fill(colore);
+        immagini.Add(QIcon(quadrato));
+    }
+    vista.Images = &immagini;
+    vista.ShowData();
+    const auto colore = [this](int chiave) {
+        const QIcon icona = vista.FindNode(chiave)->icon(0);
+        return icona.isNull() ? QColor() : icona.pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    EXPECT_EQ(colore(1), QColor(Qt::red));
+    EXPECT_EQ(colore(2), QColor(Qt::blue));
+    EXPECT_FALSE(colore(3).isValid()) << "an index past the list shows none";
+    vista.Images = nullptr;
 }
 
 TEST_F(FerroloTreeViewTest, RenamingWritesTheNameFieldUnlessEmpty)
