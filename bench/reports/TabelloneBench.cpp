@@ -1,5 +1,6 @@
-// The allocation spreadsheet of 1,000 persons (one unit each) against 30 tables, built into the grid device,
-// against the same amount query read into plain strings. One run of each, on an SQLite archive of its own.
+// The allocation spreadsheet of 200 and then 1,000 persons (one unit each) against 30 tables, built into the grid
+// device, against its amount query, served by the balances' index, read into plain strings. One run of each at each
+// size, on an SQLite archive of its own (target: at most 2, and under 1 s at 1,000 persons).
 #include "bench/support/StampaBench.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -13,10 +14,10 @@ namespace {
 
 constexpr auto& Esegui = bench::EseguiOEsci;
 
-constexpr int kPersone = 1000;
+constexpr int kPersone[] = {200, 1000};
 constexpr int kTabelle = 30;
 
-void Popola()
+void PopolaTabelle()
 {
     bench::ScriviGestione3();
     Esegui("insert into Gruppi(idGruppo,idCondominio,Path,Nome,Ordine) values(10,1,'0','Tutti',1)");
@@ -30,7 +31,14 @@ void Popola()
         Esegui("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
                "values(" + id + ",2,3,1," + id + ",0," + id + ",1000,'2026-03-10')");
     }
-    for (int p = 1; p <= kPersone; ++p) {
+    Esegui("commit");
+}
+
+// The persons from the first to the last, with their units, readings and balances.
+void PopolaPersone(int prima, int ultima)
+{
+    Esegui("begin");
+    for (int p = prima; p <= ultima; ++p) {
         const std::string id = std::to_string(p);
         bench::ScriviCondomino(id);
         Esegui("insert into GruppiUnita(idGruppo,idUnita) values(10," + id + ")");
@@ -55,7 +63,8 @@ const char* kImporti =
     "GruppiUnita.idUnita=Unita.idUnita left join TipoUnita on Unita.idTipoUnita=TipoUnita.idTipologia left join "
     "SaldiTabelle on Unita.idUnita=SaldiTabelle.idUnita left join Persone on SaldiTabelle.idPersona=Persone.idPersona "
     "left join Tabelle on SaldiTabelle.idTabella=Tabelle.idTabella where Gruppi.idCondominio=1 and "
-    "SaldiTabelle.idGestione in(3) and (SaldiTabelle.Tipo=1 or Tabelle.Tipo in('S','A','O')) group by "
+    "SaldiTabelle.idGestione in(3) and SaldiTabelle.Tipo in(0,1) and (SaldiTabelle.Tipo=1 or Tabelle.Tipo "
+    "in('S','A','O')) group by "
     "Unita.Ordine,Unita.Sigla,Unita.idProprietarioUni,Interno,GruppiUnita.idUnita,Nominativo,NomePrivacy,"
     "SaldiTabelle.idPersona,Persone.Ordine,Tabelle.Ordine,Tabelle.Nome,SaldiTabelle.idTabella,SaldiTabelle.Tipo,"
     "Gruppi.idGruppo,Gruppi.Path,Gruppi.Ordine,Gruppi.idBase,Persone.Tipo,Tabelle.Tipo,TipoUnita.Descrizione,"
@@ -67,13 +76,18 @@ const char* kImporti =
 int main(int argc, char** argv)
 {
     return bench::SuArchivioNuovo(argc, argv, "bench-tabellone", [](bench::ArchivioBench&) {
-        Popola();
-        bench::ContestoGestione3();
-        const auto [righe, tabellone] = bench::CostruisciStampa<clsStampaGridTabelloneConsuntivo>();
-        const auto [testi, query] = bench::LeggiInStringhe(kImporti, {"Nominativo", "Totale"});
-        std::printf("persons %d, tables %d, grid rows %d, strings %zu; spreadsheet %.2f s; amount query into strings "
-                    "%.2f s; ratio %.2f\n",
-                    kPersone, kTabelle, righe, testi, tabellone, query, tabellone / query);
+        PopolaTabelle();
+        int fatte = 0;
+        for (const int persone : kPersone) {
+            PopolaPersone(fatte + 1, persone);
+            fatte = persone;
+            bench::ContestoGestione3();
+            const auto [righe, tabellone] = bench::CostruisciStampa<clsStampaGridTabelloneConsuntivo>();
+            const auto [testi, query] = bench::LeggiInStringhe(kImporti, {"Nominativo", "Totale"});
+            std::printf("persons %d, tables %d, grid rows %d, strings %zu; spreadsheet %.2f s; amount query into "
+                        "strings %.2f s; ratio %.2f\n",
+                        persone, kTabelle, righe, testi, tabellone, query, tabellone / query);
+        }
         return 0;
     });
 }

@@ -1,5 +1,6 @@
 // The new-condominium wizard on SQLite, offscreen, one run each: a paste of 1,000 unit lines (names matched through
-// the dictionaries) against the plain inserts of the same units with the ids known, in one transaction; 1,000
+// the dictionaries) against the plain writing of the same rows with the ids known, in one transaction: the units,
+// then their readings and group rows by one insert-select each; 1,000
 // readings typed into the grid against the same statements run through DbExecute. Prints processor and wall times
 // and their ratios.
 #include "bench/support/AvvioBench.h"
@@ -98,14 +99,34 @@ int main(int argc, char** argv)
         const std::vector<int> primi = NuovoCondominio("Primo");
         const int gruppoPrimo = Gruppo();
         const std::string condominio = std::to_string(Gestione.idCondominio);
+        const std::string annoPrimo = std::to_string(Gestione.idEsercizio);
         diretta = bench::Misura([&] {
             clsTransaction scope(*sqlEngine);
             for (int i = 0; i < kRighe; ++i)
                 DbExecute("insert into Unita(idCondominio,Piano,Interno,idGruppoUni,idProprietarioUni,Ordine) values(" +
                           condominio + ",'T','" + std::to_string(i + 1) + "'," + std::to_string(gruppoPrimo) + "," +
                           std::to_string(primi[static_cast<std::size_t>(i)]) + "," + std::to_string(i + 1) + ")");
+            for (const char* tipo : {"0", "1"})
+                DbExecute(std::string("insert into Letture(idTabella,idEsercizio,idUnita,Tipo,Ordine) select "
+                                      "Tabelle.idTabella,Tabelle.idEsercizio,Unita.idUnita,") +
+                          tipo + ",Unita.Ordine from Unita inner join Tabelle on Tabelle.idEsercizio=" + annoPrimo +
+                          " and Tabelle.Tipo in('M','L') where Unita.idCondominio=" + condominio);
+            DbExecute("insert into GruppiUnita(idUnita,idGruppo) select idUnita,idGruppoUni from Unita where "
+                      "idCondominio=" + condominio);
             scope.Commit();
         });
+        // The rows the paste must write as well: units, readings, group rows.
+        const auto righeScritte = [] {
+            const std::string unita = "(select idUnita from Unita where idCondominio=" +
+                                      std::to_string(Gestione.idCondominio) + ")";
+            return std::to_string(SelectInt("select count(*) from Unita where idCondominio=" +
+                                            std::to_string(Gestione.idCondominio))) +
+                   " units, " + std::to_string(SelectInt("select count(*) from Letture where idUnita in" + unita)) +
+                   " readings, " +
+                   std::to_string(SelectInt("select count(*) from GruppiUnita where idUnita in" + unita)) +
+                   " group rows";
+        };
+        const std::string scritteDiretta = righeScritte();
         ok = ok && SelectInt("select count(*) from Unita where idCondominio=" + condominio) == kRighe;
 
         // The same units pasted with the names of their owners.
@@ -117,8 +138,9 @@ int main(int argc, char** argv)
                      "\t\t\t\t" + std::to_string(i + 1) + "\r\n";
         TfrmWizardCondominioNew* form = Wizard();
         incolla = bench::Misura([&] { form->IncollaDati(3, vornbase::clsString(testo.c_str())); });
-        ok = ok && SelectInt("select count(*) from Unita where idCondominio=" + std::to_string(Gestione.idCondominio)) ==
-                       kRighe;
+        const std::string scritteIncolla = righeScritte();
+        std::printf("written: plain %s; pasted %s\n", scritteDiretta.c_str(), scritteIncolla.c_str());
+        ok = ok && scritteIncolla == scritteDiretta;
 
         // Readings typed cell by cell against the same statements.
         db::TDataSet* tabelle = damEsercizio->tblTabelle;

@@ -24,8 +24,10 @@
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/Traccia.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 using regole::Id;
 using vornbase::clsString;
@@ -42,18 +44,81 @@ int Chiedi(const std::string& testo)
     return condavero::MostraMessageBox(testo, true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string());
 }
 
+// The units saved while a clsUnitaInSerie lives, and the defaults read for its new units.
+struct Serie {
+    bool DefaultLetti = false;
+    int Ordine = 0;
+    int Interno = 0;
+    std::vector<int> Unita;
+};
+
+std::unique_ptr<Serie> serieAttiva;
+
 }  // namespace
+
+clsUnitaInSerie::clsUnitaInSerie()
+{
+    if (serieAttiva == nullptr) {
+        serieAttiva = std::make_unique<Serie>();
+        Propria = true;
+    }
+}
+
+clsUnitaInSerie::~clsUnitaInSerie()
+{
+    if (Propria)
+        serieAttiva.reset();
+}
+
+bool clsUnitaInSerie::Scrivi()
+{
+    if (!Propria)
+        return true;
+    std::vector<int> unita = std::exchange(serieAttiva->Unita, {});
+    std::sort(unita.begin(), unita.end());
+    unita.erase(std::unique(unita.begin(), unita.end()), unita.end());
+    if (unita.empty())
+        return true;
+    bool scritto = Gestione.AggiornaLettureUnita(unita, 0, 1);
+    // The main group tree of every unit with a group is replaced by its own group.
+    const std::string conGruppo = "select idUnita from Unita where idUnita in(#ids#) and idGruppoUni<>0";
+    const std::string albero = Gestione.GruppiDerivatiPrincipali().ToStdString();
+    if (scritto && !albero.empty())
+        scritto = regole::EseguiPerIds("delete from GruppiUnita where idGruppo in(" + albero + ") and idUnita in(" +
+                                           conGruppo + ")",
+                                       unita);
+    if (scritto)
+        scritto = regole::EseguiPerIds("insert into GruppiUnita(idUnita,idGruppo) select idUnita,idGruppoUni from "
+                                       "Unita where idUnita in(#ids#) and idGruppoUni<>0",
+                                       unita);
+    if (!scritto)
+        Gestione.LogRicalcolo(2, clsString(sqlEngine->LastError().c_str()));
+    CacheCondavero.Aggiorna(false);
+    return scritto;
+}
 
 void InizializzaUnita(db::TDataSet* ds)
 {
     try {
         SetFieldAsId(ds, "idTipoUnita", UltimoTipoUnita());
         SetFieldAsId(ds, "idGruppoUni", UltimoGruppoUnita());
-        SetFieldAsInt(ds, "Ordine", SelectInt("select max(Ordine) from Unita where idCondominio=" + Condominio()) + 1);
-        SetFieldAsString(
-            ds, "Interno",
-            std::to_string(
-                SelectInt("select max(cast(interno as integer)) from Unita where idCondominio=" + Condominio()) + 1));
+        int ordine = 0;
+        int interno = 0;
+        if (serieAttiva != nullptr && serieAttiva->DefaultLetti) {
+            ordine = ++serieAttiva->Ordine;
+            interno = ++serieAttiva->Interno;
+        } else {
+            ordine = SelectInt("select max(Ordine) from Unita where idCondominio=" + Condominio()) + 1;
+            interno = SelectInt("select max(cast(interno as integer)) from Unita where idCondominio=" + Condominio()) +
+                      1;
+            if (serieAttiva != nullptr) {
+                serieAttiva->DefaultLetti = true;
+                serieAttiva->Ordine = ordine;
+                serieAttiva->Interno = interno;
+            }
+        }
+        SetFieldAsInt(ds, "Ordine", ordine);
+        SetFieldAsString(ds, "Interno", std::to_string(interno));
         SetFieldAsInt(ds, "NumGruppi", 0);
     }
     catch (const std::exception&) {
@@ -79,6 +144,11 @@ void AggiornaDatiUnita(db::TDataSet* ds, bool subentri)
     const int unita = GetFieldAsInt(ds, "idUnita");
     if (unita == 0)
         return;
+    if (serieAttiva != nullptr && !subentri) {
+        serieAttiva->Unita.push_back(unita);
+        RicordaUltimaUnita(GetFieldAsInt(ds, "idTipoUnita"), GetFieldAsInt(ds, "idGruppoUni"));
+        return;
+    }
     // The steps after a failing one are skipped.
     regole::Tenta([&] {
         Gestione.AggiornaLettureUnita(unita, 0, 1);
@@ -146,6 +216,8 @@ void AggiornaDatiPersona(db::TDataSet* ds)
         return;
     AggiornaFlagCoPersone(persona);
     AggiornaSubentri(GetFieldAsInt(ds, "idCondominio"), persona, 0);
+    // The lists show the saved name at once.
+    CacheCondavero.Memorizza(clsCacheCondavero::TipoTabella("Persone"), persona, GetFieldAsString(ds, "Nominativo"));
 }
 
 int CreaPersonaSubentro(int tipo)

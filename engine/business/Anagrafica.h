@@ -8,6 +8,21 @@ class TDataSet;
 }
 
 void InizializzaUnita(db::TDataSet* dataSet);
+// While one lives, the units posted are written as one set: the defaults of a new unit are read once, and the
+// readings and main group rows of the units saved are written by Scrivi, a few statements for all of them.
+class clsUnitaInSerie {
+public:
+    clsUnitaInSerie();
+    ~clsUnitaInSerie();
+    clsUnitaInSerie(const clsUnitaInSerie&) = delete;
+    clsUnitaInSerie& operator=(const clsUnitaInSerie&) = delete;
+    // False when a statement was refused (its error is in the recalculation log).
+    [[nodiscard]] bool Scrivi();
+
+private:
+    // An inner series adds its units to the outer one.
+    bool Propria = false;
+};
 // With `subentri` the unit's holders and label are brought up to date from its periods.
 void AggiornaDatiUnita(db::TDataSet* dataSet, bool subentri);
 void AggiornaGruppoPrincipaleUnita(db::TDataSet* dataSet);

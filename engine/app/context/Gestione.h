@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace db {
 class TDataSet;
@@ -75,6 +76,7 @@ public:
     bool ChiudiGestione();
     bool AggiornaLettureTabella(int idTabella, int tipoDa, int tipoA);
     bool AggiornaLettureUnita(int idUnita, int tipoDa, int tipoA);
+    bool AggiornaLettureUnita(const std::vector<int>& unita, int tipoDa, int tipoA);
     bool GeneraCodiciFreccia(int idPersona);
 
     // Copies the current management account into a new one of its year, named by the user: the row, the budget

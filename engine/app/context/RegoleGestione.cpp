@@ -4,6 +4,7 @@
 
 #include "engine/business/Avanzamento.h"
 #include "engine/business/RegoleCapitoli.h"
+#include "engine/business/RegoleSql.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/Utilitiescomuni.h"
@@ -19,6 +20,8 @@
 #include <cctype>
 #include <memory>
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 using vornbase::clsString;
 
@@ -128,15 +131,22 @@ bool clsGestione::AggiornaLettureTabella(int idTabella, int tipoDa, int tipoA)
 
 bool clsGestione::AggiornaLettureUnita(int idUnita, int tipoDa, int tipoA)
 {
+    return AggiornaLettureUnita(std::vector<int>{idUnita}, tipoDa, tipoA);
+}
+
+bool clsGestione::AggiornaLettureUnita(const std::vector<int>& unita, int tipoDa, int tipoA)
+{
     try {
-        const int ordine = SelectInt("select Ordine from Unita where idUnita=" + Id(idUnita));
+        // Every unit without a reading of the kind gets one in each table by readings or thousandths of the year.
         for (int k = tipoDa; k <= tipoA; ++k)
-            if (SelectInt("select count(idUnita) from Letture where idUnita=" + Id(idUnita) + " and Tipo=" + Id(k)) ==
-                0)
-                EseguiSql(
-                    "insert into Letture(idTabella,idEsercizio,idUnita,Tipo,Ordine) select idTabella,idEsercizio," +
-                    DbId(idUnita) + "," + DbInt(k) + "," + DbInt(ordine) +
-                    " from Tabelle where idEsercizio=" + Id(idEsercizio) + " and Tipo in('M','L')");
+            if (!regole::EseguiPerIds(
+                    "insert into Letture(idTabella,idEsercizio,idUnita,Tipo,Ordine) select Tabelle.idTabella,"
+                    "Tabelle.idEsercizio,Unita.idUnita," + DbInt(k) + ",coalesce(Unita.Ordine,0) from Unita inner "
+                    "join Tabelle on Tabelle.idEsercizio=" + Id(idEsercizio) + " and Tabelle.Tipo in('M','L') where "
+                    "Unita.idUnita in(#ids#) and not exists(select idLettura from Letture where "
+                    "Letture.idUnita=Unita.idUnita and Letture.Tipo=" + Id(k) + ")",
+                    unita))
+                throw std::runtime_error(sqlEngine->LastError());
         return true;
     }
     catch (const std::exception& errore) {

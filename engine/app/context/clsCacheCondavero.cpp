@@ -185,10 +185,10 @@ clsString clsCacheCondavero::Cerca(int tipo, int id)
 bool clsCacheCondavero::Memorizza(int tipo, int id, const clsString& testo)
 {
     vornbase::clsMutexLock blocco(Blocco);
-    const auto mappa = TestiPerTipo.find(tipo);
-    if (mappa == TestiPerTipo.end())
+    // A kind's map is made at its first store; the condominiums' names are read every time.
+    if (tipo < 1 || tipo >= static_cast<int>(std::size(kTipi)))
         return false;
-    mappa->second[id] = testo;
+    TestiPerTipo[tipo][id] = testo;
     return true;
 }
 
@@ -198,11 +198,14 @@ void clsCacheCondavero::Aggiorna(bool tutto)
     condavero::MostraAvanzamento(clsString("Aggiornamento memoria..."));
     if (bCacheAttiva) {
         vornbase::clsMutexLock blocco(Blocco);
-        if (blocco.Locked() && tutto) {
+        if (blocco.Locked()) {
+            // The display texts are read again after any refresh: a saved record shows its new text.
             TestiPerTipo.clear();
-            IdCollegati.clear();
-            TestiMovimenti.clear();
-            FlagsCapitoli.clear();
+            if (tutto) {
+                IdCollegati.clear();
+                TestiMovimenti.clear();
+                FlagsCapitoli.clear();
+            }
         }
     }
     condavero::MostraAvanzamento(clsString("Ok"));

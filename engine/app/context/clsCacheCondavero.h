@@ -1,7 +1,7 @@
 #pragma once
 // The lookup cache: display texts of foreign keys, ids reached through linked tables, texts of ledger entries and
-// the flags of chapters. Texts of the kinds are never kept (no kind has a map), so a renamed record shows its new
-// text at once; linked ids, entry texts and chapter flags live until the cache is emptied.
+// the flags of chapters. Display texts (kinds 1 and up) are kept from their first reading until any refresh; linked
+// ids, entry texts and chapter flags live until the cache is emptied.
 #include "engine/VornBase/clsMutex.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/clsStrings.h"

@@ -5,6 +5,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/Scelte.h"
+#include "engine/business/Anagrafica.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -32,6 +34,8 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using vornbase::clsString;
 
@@ -223,6 +227,36 @@ private:
     db::TDataSet* dataSet_;
 };
 
+// While a paste writes its rows the grid is off: the calculated and looked-up texts of the data set are worked out
+// once, when its rows are read again after the paste, not at every field set.
+class CalcoliSospesi {
+public:
+    explicit CalcoliSospesi(db::TDataSet* dataSet) : dataSet_(dataSet)
+    {
+        if (dataSet_ == nullptr)
+            return;
+        calcoli_ = std::exchange(dataSet_->AutoCalcFields, false);
+        for (int i = 0; i < dataSet_->FieldCount(); ++i)
+            if (db::TField* campo = dataSet_->Fields(i);
+                campo->FieldKind() == db::TFieldKind::fkLookup && campo->LookupDataSet != nullptr)
+                ricerche_.emplace_back(campo, std::exchange(campo->LookupDataSet, nullptr));
+    }
+    ~CalcoliSospesi()
+    {
+        for (const auto& [campo, ricerca] : ricerche_)
+            campo->LookupDataSet = ricerca;
+        if (dataSet_ != nullptr)
+            dataSet_->AutoCalcFields = calcoli_;
+    }
+    CalcoliSospesi(const CalcoliSospesi&) = delete;
+    CalcoliSospesi& operator=(const CalcoliSospesi&) = delete;
+
+private:
+    db::TDataSet* dataSet_;
+    bool calcoli_ = true;
+    std::vector<std::pair<db::TField*, db::TDataSet*>> ricerche_;
+};
+
 const char* const kColonneCSV[] = {
     "Unita'", "Gruppo unita'", "Tipo unita'", "Subalterno unita'", "Estensione subalterno unita'",
     "Tipologia immobile", "Parte immobile", "Sezione urbana/comune catastale", "Foglio", "Particella",
@@ -355,7 +389,10 @@ void TfrmWizardCondominioNew::IncollaDati(int tipo, const clsString& testo)
     // fails the tables show again what the archive holds.
     try {
         clsTransaction scope(*sqlEngine);
+        clsUnitaInSerie serie;
         IncollaRighe(tipo, testo);
+        if (!serie.Scrivi())
+            throw std::runtime_error(sqlEngine->LastError());
         if (!scope.Commit())
             throw std::runtime_error(scope.Error().empty() ? "transazione non confermata" : scope.Error());
     } catch (...) {
@@ -501,6 +538,7 @@ void TfrmWizardCondominioNew::IncollaUnita(const clsString& testo)
     bar->SetMax(static_cast<int>(righe.size()));
     int passo = 0;
     ControlliSpenti spenti(tblUnita.get());
+    const CalcoliSospesi calcoli(tblUnita.get());
     // The unit types written by this paste show in the list once it is reopened (before the units).
     struct TipiRiletti {
         db::TDataSet* Tipi;

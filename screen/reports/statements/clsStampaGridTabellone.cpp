@@ -400,7 +400,9 @@ std::string GiroTabellone::QueryImporti() const
            "Unita.idUnita=SaldiTabelle.idUnita left join Persone on SaldiTabelle.idPersona=Persone.idPersona left "
            "join Tabelle on SaldiTabelle.idTabella=Tabelle.idTabella where Gruppi.idCondominio=" +
            std::to_string(Gestione.idCondominio) + percorso + " and SaldiTabelle.idGestione in(" + Ids +
-           ") and (SaldiTabelle.Tipo=" + std::to_string(Variante) + " or Tabelle.Tipo in('S','A','O'))" +
+           // Both balance types named: the index led by type, account and unit serves each unit's rows.
+           ") and SaldiTabelle.Tipo in(0,1) and (SaldiTabelle.Tipo=" + std::to_string(Variante) +
+           " or Tabelle.Tipo in('S','A','O'))" +
            FiltroTabelle + FiltroPersone + " group by " + f +
            ",Persone.Tipo,Tabelle.Tipo,TipoUnita.Descrizione,Gruppi.Nome,SaldiTabelle.Tipo order by " +
            OrdineNullPrima(ordine + "Tabelle.Ordine,Tabelle.Nome,SaldiTabelle.idTabella");

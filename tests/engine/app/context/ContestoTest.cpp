@@ -314,12 +314,48 @@ TEST_P(ContestoTest, LogClosedAccountAndLinkedIds)
     EXPECT_EQ(CacheCondavero.IdCollegato("Capitoli", "idCapitolo", 999, "idTabella"), 0);
     EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(4, 10)), "Pulizie");
     Exec("update Capitoli set Nome='Pulizia scale' where idCapitolo=10");
+    EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(4, 10)), "Pulizie");
+    CacheCondavero.Aggiorna(false);
     EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(4, 10)), "Pulizia scale");
     clsFlagsCapitolo flags;
     EXPECT_FALSE(flags.Carica(0));
     ASSERT_TRUE(flags.Carica(12));
     EXPECT_TRUE(flags.bRata);
     EXPECT_FALSE(flags.bConFornitore);
+}
+
+// A display text read once is answered from memory until a refresh; the condominiums' names are read every time.
+TEST_P(ContestoTest, TheLookupCacheAnswersFromMemoryUntilRefreshed)
+{
+    DueContesti();
+    Start();
+    struct Caso {
+        int tipo;
+        int id;
+        const char* rinomina;
+        const char* prima;
+        const char* dopo;
+        bool tutto;
+        bool dallaMemoria;
+    };
+    const Caso casi[] = {
+        {4, 10, "update Capitoli set Nome='Pulizia scale' where idCapitolo=10", "Pulizie", "Pulizia scale", false,
+         true},
+        {7, 2, "update Esercizi set Descrizione='Anno 2024' where idEsercizio=2", "Esercizio A", "Anno 2024", true,
+         true},
+        {8, 3, "update Gestioni set Descrizione='Ordinaria' where idGestione=3", "Ordinaria A", "Ordinaria", false,
+         true},
+        {0, 1, "update Condomini set Nome='Via Roma' where idCondominio=1", "Primo", "Via Roma", false, false},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.prima);
+        CacheCondavero.Aggiorna(true);
+        EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(caso.tipo, caso.id)), caso.prima);
+        Exec(caso.rinomina);
+        EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(caso.tipo, caso.id)), caso.dallaMemoria ? caso.prima : caso.dopo);
+        CacheCondavero.Aggiorna(caso.tutto);
+        EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(caso.tipo, caso.id)), caso.dopo);
+    }
 }
 
 TEST_P(ContestoTest, TheSuspendSwitchHoldsOnlyDuringTheMoves)

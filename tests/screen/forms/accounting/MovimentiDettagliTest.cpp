@@ -1,5 +1,6 @@
 #include "MovimentiFixture.h"
 
+#include "engine/app/context/clsCacheCondavero.h"
 #include "engine/app/context/DataModuli.h"
 #include "screen/app/shell/FormScelta.h"
 #include "screen/controls/VornDBGrid.h"
@@ -126,8 +127,10 @@ TEST_P(MovimentiTest, TheGridShowsAChapterRenamedAndSaved)
     EXPECT_EQ(capitolo(1), "Pulizie scale");
     EXPECT_EQ(capitolo(2), "Pulizie scale");
 
-    // Written by a statement.
+    // Written by a statement (another workstation): the rows are painted again, and with the names kept in memory
+    // emptied (the main window's command) the new name shows.
     Exec("update Capitoli set Nome='Scale' where idCapitolo=10");
+    CacheCondavero.Aggiorna(true);
     EXPECT_EQ(capitolo(2), "Scale");
     support::ProcessEvents();
     EXPECT_EQ(capitolo(1), "Scale");

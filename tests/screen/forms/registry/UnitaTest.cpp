@@ -2,6 +2,7 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
+#include "engine/app/context/clsCacheCondavero.h"
 #include "engine/business/Subentri.h"
 #include "screen/controls/Navigatore.h"
 #include "engine/data/FieldReaders.h"
@@ -187,7 +188,10 @@ TEST_P(UnitaTest, TheListShowsAHoldersNewNameAfterAWrite)
     ASSERT_NE(riga, 0);
     const auto [persona, nome] = proprietario(riga);
     EXPECT_FALSE(nome.empty());
+    // Written by another workstation: the row's calculated cells are worked out again, and with the names kept in
+    // memory emptied (the main window's command) the new name shows.
     Exec("update Persone set Nominativo='VERDI ANNA' where idPersona=" + std::to_string(persona));
+    CacheCondavero.Aggiorna(true);
     EXPECT_EQ(proprietario(riga).second, "VERDI ANNA");
 }
 

@@ -3,6 +3,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/forms/registry/WizardCondominioNew.h"
 #include "engine/platform/db/TDataSet.h"
@@ -123,6 +124,42 @@ TEST_P(WizardIncollaTest, AUnitLineTurnsItsBalancesIntoMovementsWithTheSignRever
     // An empty group name makes no group.
     EXPECT_EQ(Int("select count(*) from Gruppi where idCondominio=" + Condominio() + " and coalesce(Nome,'')=''"), 0);
     EXPECT_EQ(Text("select idGruppoUni from Unita where Interno='10' and idCondominio=" + Condominio()), "<null>");
+}
+
+// Every pasted unit gets, as one typed in, a reading of each kind in the year's table by thousandths, in the unit's
+// order, and the row of its group; a unit without a group gets none.
+TEST_P(WizardIncollaTest, PastedUnitsGetTheirReadingsAndTheirGroupRow)
+{
+    Persona("Rossi");
+    TfrmWizardCondominioNew* form = Apri();
+    const std::string tabella = std::to_string(Tabella("Generale"));
+    Exec("update Tabelle set Tipo='M' where idTabella=" + tabella);
+    Incolla(form, 3,
+            "1\t21\t" + NomeGruppoFoglia + "\t\tRossi\t\t\t\t7\r\n"
+            "1\t22\t\t\tRossi\t\t\t\t8\r\n");
+    struct Caso {
+        const char* interno;
+        const char* ordine;
+        int righeGruppo;
+    };
+    for (const Caso& caso : {Caso{"21", "7", 1}, Caso{"22", "8", 0}}) {
+        SCOPED_TRACE(caso.interno);
+        const std::string unita = Text(std::string("select idUnita from Unita where Interno='") + caso.interno +
+                                       "' and idCondominio=" + Condominio());
+        for (const char* tipo : {"0", "1"}) {
+            const std::string dove = " from Letture where idUnita=" + unita + " and idTabella=" + tabella +
+                                     " and Tipo=" + tipo;
+            EXPECT_EQ(Int("select count(*)" + dove), 1);
+            EXPECT_EQ(Text("select Ordine" + dove), caso.ordine);
+        }
+        EXPECT_EQ(Int("select count(*) from GruppiUnita where idUnita=" + unita), caso.righeGruppo);
+        EXPECT_EQ(Int("select count(*) from GruppiUnita where idUnita=" + unita + " and idGruppo=" +
+                      std::to_string(idGruppoFoglia)),
+                  caso.righeGruppo);
+        // The list shows the owner's name once the paste is over.
+        ASSERT_TRUE(LocateId(form->tblUnita.get(), "idUnita", std::stoi(unita)));
+        EXPECT_EQ(contesto::test::Utf8(GetFieldAsString(form->tblUnita.get(), "calProprietario")), "Rossi");
+    }
 }
 
 TEST_P(WizardIncollaTest, AReadingsPasteTakesEveryLineEndAndTheTypedCellsFollowTheDatabase)
