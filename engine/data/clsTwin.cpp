@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <system_error>
 
 namespace {
@@ -364,6 +365,7 @@ bool clsTwin::CreateTableFromText(const std::string& statement)
     const std::string table = text.substr(open + 1, close - open - 1);
     std::string fields;
     std::string letters;
+    std::set<std::string> names;
     int autoInc = -1;
     for (const std::string& raw : ColumnItems(text.substr(list + 1))) {
         const std::string item = Trimmed(raw);
@@ -377,6 +379,9 @@ bool clsTwin::CreateTableFromText(const std::string& statement)
         std::string qualifier;
         if (end != std::string::npos && type[end] == ' ')
             qualifier = type.substr(end + 1, type.find_first_of(" (", end + 1) - end - 1);
+        // A column named twice makes no table.
+        if (!names.insert(Lower(name)).second)
+            return false;
         if (SameWord(word, "autoinc") || SameWord(qualifier, "identity"))
             autoInc = static_cast<int>(letters.size());
         fields += (fields.empty() ? "" : ",") + name;

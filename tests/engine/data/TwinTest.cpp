@@ -209,6 +209,20 @@ TEST_P(TwinTest, ATableReplayedTwiceStopsTheReplayWithItsStatement)
     EXPECT_FALSE(fs::exists(Path("copia.fer")));
 }
 
+TEST_P(TwinTest, AColumnNamedTwiceInAnyCaseStopsTheReplayAndSavesNothing)
+{
+    const std::string statement = "Create Table \"D\"(\tNome Varchar(50),\tIdx Integer,\tnome Text);";
+    Write("doppia.tws", "Create Table \"D\"(\r\n\tNome Varchar(50),\r\n\tIdx Integer,\r\n\tnome Text);\r\n;\r\n");
+    std::string message;
+    support::Answer([&message](vcl::TModalCall& call) {
+        message = call.Text.toStdString();
+        return vcl::IDOK;
+    });
+    EXPECT_FALSE(Twin.RunScript(Path("doppia.tws"), Path("doppia.fer")));
+    EXPECT_EQ(message, "Errore: " + statement);
+    EXPECT_FALSE(fs::exists(Path("doppia.fer")));
+}
+
 TEST_P(TwinTest, AnEmptyScriptGivesFalseAndALongLineIsReadWhole)
 {
     Write("vuoto.tws", "");
