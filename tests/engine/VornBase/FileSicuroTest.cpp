@@ -170,10 +170,17 @@ TEST(FileSicuro, ManyFilesWrittenTogetherTakeTheirNamesWholeAtTheEnd)
                 EXPECT_EQ(Read(folder.File("uno/0.txt")), "vecchio");
             }
         }
+        // A name written twice keeps the later file.
+        ASSERT_TRUE(writes.Scrivi(paths[1], "1", [](int fd) { return ScriviTutto(fd, "prima"); }));
+        ASSERT_TRUE(writes.Scrivi(paths[1], "1", [](int fd) { return ScriviTutto(fd, "dopo"); }));
         EXPECT_TRUE(writes.Concludi().empty());
     }
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        EXPECT_EQ(Read(paths[i]), std::string(i * 1000 + 1, static_cast<char>('a' + i % 26))) << paths[i];
+    EXPECT_EQ(Read(paths[1]), "dopo");
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (i != 1) {
+            EXPECT_EQ(Read(paths[i]), std::string(i * 1000 + 1, static_cast<char>('a' + i % 26))) << paths[i];
+        }
+    }
     EXPECT_EQ(Entries(folder.Path() / "uno"), 75u);
     EXPECT_EQ(Entries(folder.Path() / "due"), 75u);
     EXPECT_EQ(std::filesystem::status(folder.File("uno/0.txt")).permissions(),
