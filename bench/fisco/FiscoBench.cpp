@@ -1,11 +1,10 @@
 // The first municipality picker as the user waits for it: the engine's archive of municipalities and foreign states
-// built and its municipalities listed for the picker, against SQLite in memory running the same insert texts one by
-// one (sqlite3_exec) and one select of the listed fields. One run of each; prints both and the ratio picker /
-// SQLite (target: at most 2, and the picker under 0.3 s).
+// built and its municipalities listed for the picker, against SQLite in memory inserting the same rows the plain
+// way (one transaction, one prepared insert per table bound row by row) and one select of the listed fields. One run
+// of each; prints both and the ratio picker / SQLite (target: at most 2, and the picker under 0.3 s).
 #include "engine/app/context/Scelte.h"
 #include "engine/ports/Modal.h"
 
-#include "engine/VornBase/clsString.h"
 #include "engine/VornFerrolo/archive/fisco/ElenchiFisco.h"
 
 #include <sqlite3.h>
@@ -18,8 +17,6 @@
 
 namespace {
 
-using vornbase::clsString;
-
 template <class Azione> double Secondi(Azione&& azione)
 {
     const auto inizio = std::chrono::steady_clock::now();
@@ -27,14 +24,27 @@ template <class Azione> double Secondi(Azione&& azione)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
 }
 
-// The statements the archive runs: each row quoted whole, each TAB closing one value and opening the next.
+// The rows through one prepared insert: each TAB closes one value and opens the next.
 void Inserisci(sqlite3* db, const char* insert, const char* const* righe)
 {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, insert, -1, &statement, nullptr) != SQLITE_OK)
+        return;
     for (; *righe != nullptr; ++righe) {
-        const clsString testo =
-            clsString(insert) + clsString(*righe).Quote().Replaced(clsString("\t"), clsString("','")) + clsString(")");
-        sqlite3_exec(db, testo.ToStdString().c_str(), nullptr, nullptr, nullptr);
+        const std::string riga(*righe);
+        int colonna = 1;
+        for (std::size_t inizio = 0;; ++colonna) {
+            const std::size_t fine = riga.find('\t', inizio);
+            const std::size_t lunghezza = (fine == std::string::npos ? riga.size() : fine) - inizio;
+            sqlite3_bind_text(statement, colonna, riga.data() + inizio, static_cast<int>(lunghezza), SQLITE_TRANSIENT);
+            if (fine == std::string::npos)
+                break;
+            inizio = fine + 1;
+        }
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
     }
+    sqlite3_finalize(statement);
 }
 
 }  // namespace
@@ -62,9 +72,11 @@ int main()
                  nullptr, nullptr, nullptr);
     std::vector<std::pair<std::string, std::string>> righe;
     const double sqlite = Secondi([&] {
-        Inserisci(db, "insert into Comuni(Comune,Provincia,Regione,CAP,Prefisso,Codice,ISTAT) values(",
+        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+        Inserisci(db, "insert into Comuni(Comune,Provincia,Regione,CAP,Prefisso,Codice,ISTAT) values(?,?,?,?,?,?,?)",
                   ferrolo::ComuniFisco);
-        Inserisci(db, "insert into StatiEsteri(StatoEstero,Codice) values(", ferrolo::StatiEsteriFisco);
+        Inserisci(db, "insert into StatiEsteri(StatoEstero,Codice) values(?,?)", ferrolo::StatiEsteriFisco);
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
         sqlite3_stmt* select = nullptr;
         sqlite3_prepare_v2(db, "select Codice,Comune,Provincia from Comuni order by idComune", -1, &select, nullptr);
         while (sqlite3_step(select) == SQLITE_ROW) {

@@ -1,5 +1,5 @@
 // A 10,000-row, 8-column grid laid out and written to PDF against plain QPainter calls writing the same texts
-// into the same places of a QPdfWriter. One run of each; an optional argument keeps the grid's PDF there.
+// into the same places of a QPdfWriter, the lean way: each text of one line drawn at its baseline, no layout. One run of each; an optional argument keeps the grid's PDF there.
 #include "bench/support/PdfPianoBench.h"
 #include "screen/print/PrintOutput.h"
 #include "screen/print/VornGrid.h"
@@ -87,8 +87,8 @@ int main(int argc, char** argv)
                 pdf.NuovaPagina();
             }
             for (const Placed& placed : byPage[p])
-                pdf.Cella(QRect(placed.Rect.Left, placed.Rect.Top, placed.Rect.Width(), placed.Rect.Height()),
-                          placed.Text);
+                pdf.CellaRiga(QRect(placed.Rect.Left, placed.Rect.Top, placed.Rect.Width(), placed.Rect.Height()),
+                              placed.Text);
         }
     }
     const double plainSeconds = Seconds(start);

@@ -1,5 +1,5 @@
 // Paging through 10^4 rows of 10 columns of an engine table in a grid (Page Down to the end, each page painted)
-// against a plain QTableView over a QStandardItemModel of the same texts paged the same way: the table, the floor,
+// against a plain QTableView over a lean table model of the same texts paged the same way: the table, the floor,
 // the paging loop and the runs in turns shared by the grid benches.
 #pragma once
 #include <algorithm>
@@ -7,14 +7,15 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTableView>
 
 #include "bench/support/TempoBench.h"
+#include "bench/support/TestiBench.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
@@ -79,10 +80,13 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, int& pages
 // The floor: the same texts in a QTableView, paged as many times.
 inline double SfogliaVista(int pages)
 {
-    QStandardItemModel model(GrigliaRighe, GrigliaColonne);
-    for (int r = 0; r < GrigliaRighe; ++r)
+    TestiTabella model(GrigliaColonne, {}, {});
+    for (int r = 0; r < GrigliaRighe; ++r) {
+        std::vector<QString> row;
         for (int c = 0; c < GrigliaColonne; ++c)
-            model.setItem(r, c, new QStandardItem(TestoCella(r, c)));
+            row.push_back(TestoCella(r, c));
+        model.AddRow(std::move(row));
+    }
     QTableView view;
     view.setModel(&model);
     view.resize(1000, 600);

@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -22,6 +23,7 @@ public:
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSize(10);
         painter_.setFont(font);
+        ascent_ = painter_.fontMetrics().ascent();
     }
     PdfPiano(const PdfPiano&) = delete;
     PdfPiano& operator=(const PdfPiano&) = delete;
@@ -35,9 +37,17 @@ public:
         painter_.drawText(cornice.adjusted(24, 24, -24, -24), Qt::AlignLeft | Qt::AlignTop, testo);
     }
 
+    // The lean way for a text of one line that fits: the frame, and the text drawn at its baseline with no layout.
+    void CellaRiga(const QRect& cornice, const QString& testo)
+    {
+        painter_.drawRect(cornice);
+        painter_.drawText(QPoint(cornice.left() + 24, cornice.top() + 24 + ascent_), testo);
+    }
+
 private:
     QPdfWriter writer_;
     QPainter painter_;
+    int ascent_ = 0;
 };
 
 }  // namespace bench

@@ -1,18 +1,19 @@
 // Paging through 10^4 rows: the data-aware grid over a data set against a plain QTableView over a
-// QStandardItemModel holding the same texts. Each page is painted before the next PageDown.
+// lean table model holding the same texts. Each page is painted before the next PageDown.
 #include "bench/support/PagineBench.h"
+#include "bench/support/TestiBench.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DateTime.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/DBGrids.h"
 
 #include <QHeaderView>
-#include <QStandardItemModel>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -23,7 +24,7 @@ struct Fixture {
     db::TADOQuery Query;
     db::TDataSource Source{&Query};
     std::unique_ptr<vcl::TDBGrid> Grid;
-    std::unique_ptr<QStandardItemModel> Model;
+    std::unique_ptr<bench::TestiTabella> Model;
     std::unique_ptr<QTableView> Table;
 };
 
@@ -45,18 +46,22 @@ void Build(Fixture& f)
     f.Grid->resize(800, 600);
     f.Grid->show();
 
-    // The same texts, alignments and widths in a standard model.
+    // The same texts, alignments and widths in a lean table model.
     QAbstractItemModel* gridModel = f.Grid->model();
-    f.Model = std::make_unique<QStandardItemModel>(kRows, gridModel->columnCount());
-    for (int c = 0; c < gridModel->columnCount(); ++c)
-        f.Model->setHorizontalHeaderItem(c, new QStandardItem(gridModel->headerData(c, Qt::Horizontal).toString()));
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < gridModel->columnCount(); ++c) {
-            const QModelIndex index = gridModel->index(r, c);
-            auto* item = new QStandardItem(index.data().toString());
-            item->setData(index.data(Qt::TextAlignmentRole), Qt::TextAlignmentRole);
-            f.Model->setItem(r, c, item);
-        }
+    const int columns = gridModel->columnCount();
+    std::vector<QString> titles;
+    std::vector<QVariant> alignments;
+    for (int c = 0; c < columns; ++c) {
+        titles.push_back(gridModel->headerData(c, Qt::Horizontal).toString());
+        alignments.push_back(gridModel->index(0, c).data(Qt::TextAlignmentRole));
+    }
+    f.Model = std::make_unique<bench::TestiTabella>(columns, std::move(titles), std::move(alignments));
+    for (int r = 0; r < kRows; ++r) {
+        std::vector<QString> row;
+        for (int c = 0; c < columns; ++c)
+            row.push_back(gridModel->index(r, c).data().toString());
+        f.Model->AddRow(std::move(row));
+    }
     f.Table = std::make_unique<QTableView>();
     f.Table->setModel(f.Model.get());
     f.Table->verticalHeader()->hide();

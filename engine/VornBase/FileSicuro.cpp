@@ -1,5 +1,6 @@
 #include "engine/VornBase/FileSicuro.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -62,6 +63,15 @@ public:
         return renamed_;
     }
 
+    // Hands the open temporary over to a caller that will rename or remove it.
+    std::string Release(int& fd)
+    {
+        fd = fd_;
+        fd_ = -1;
+        created_ = false;
+        return name_;
+    }
+
 private:
     std::string name_;
     int fd_ = -1;
@@ -69,14 +79,32 @@ private:
     bool renamed_ = false;
 };
 
-// The rename is on disk once the folder is flushed.
-void SyncFolder(const std::string& path)
+void SyncFolderNamed(const std::string& folder)
 {
-    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// The rename is on disk once the folder is flushed.
+void SyncFolder(const std::string& path)
+{
+    SyncFolderNamed(FolderOf(path));
+}
+
+// Temporaries held open while their data is on its way to the disk; beyond them the oldest half is flushed and
+// renamed together.
+constexpr std::size_t BatchFiles = 256;
+constexpr std::size_t BatchBytes = std::size_t(512) << 20;
+
+// A file replaced keeps its permissions: a private file stays private.
+void KeepRights(const std::string& path, int fd)
+{
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0)
+        ::fchmod(fd, existing.st_mode & 07777);
 }
 
 }  // namespace
@@ -99,15 +127,84 @@ bool ScriviFileSicuro(const std::string& path, const std::function<bool(int fd)>
     Temporary temporary(path);
     if (temporary.Descriptor() < 0)
         return false;
-    // A file replaced keeps its permissions: a private file stays private.
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0)
-        ::fchmod(temporary.Descriptor(), existing.st_mode & 07777);
+    KeepRights(path, temporary.Descriptor());
     const bool written = scrivi(temporary.Descriptor()) && ::fsync(temporary.Descriptor()) == 0;
     if (!temporary.Close() || !written || !temporary.RenameTo(path))
         return false;
     SyncFolder(path);
     return true;
+}
+
+ScrittureSicure::~ScrittureSicure()
+{
+    for (const Pending& file : pending_) {
+        ::close(file.fd);
+        std::remove(file.temporary.c_str());
+    }
+}
+
+bool ScrittureSicure::Scrivi(const std::string& path, const std::string& label,
+                             const std::function<bool(int fd)>& scrivi)
+{
+    Temporary temporary(path);
+    if (temporary.Descriptor() < 0)
+        return false;
+    KeepRights(path, temporary.Descriptor());
+    if (!scrivi(temporary.Descriptor()))
+        return false;
+    const off_t size = ::lseek(temporary.Descriptor(), 0, SEEK_END);
+    // The data starts on its way to the disk while the next files are written.
+    ::sync_file_range(temporary.Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    Pending file;
+    file.path = path;
+    file.label = label;
+    file.temporary = temporary.Release(file.fd);
+    file.size = size > 0 ? std::size_t(size) : 0;
+    pendingBytes_ += file.size;
+    pending_.push_back(std::move(file));
+    if (pending_.size() > BatchFiles || pendingBytes_ > BatchBytes)
+        Flush(BatchFiles / 2, BatchBytes / 2);
+    return true;
+}
+
+void ScrittureSicure::Flush(std::size_t keptFiles, std::size_t keptBytes)
+{
+    // The oldest files, whose data has had the longest to reach the disk, go first; the order of the renames is
+    // the order of the writes, so a name written twice keeps the later file.
+    std::size_t count = 0;
+    while (count < pending_.size() && (pending_.size() - count > keptFiles || pendingBytes_ > keptBytes)) {
+        pendingBytes_ -= pending_[count].size;
+        ++count;
+    }
+    // Every file's data on disk before any of them takes its name.
+    std::vector<bool> synced(count);
+    for (std::size_t i = 0; i < count; ++i)
+        synced[i] = ::fsync(pending_[i].fd) == 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Pending& file = pending_[i];
+        const bool closed = ::close(file.fd) == 0;
+        if (closed && synced[i] && std::rename(file.temporary.c_str(), file.path.c_str()) == 0) {
+            std::string folder = FolderOf(file.path);
+            if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end())
+                folders_.push_back(std::move(folder));
+        } else {
+            std::remove(file.temporary.c_str());
+            failed_.push_back(std::move(file.label));
+        }
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(count));
+}
+
+std::vector<std::string> ScrittureSicure::Concludi()
+{
+    Flush(0, 0);
+    for (const std::string& folder : folders_) {
+        SyncFolderNamed(folder);
+    }
+    folders_.clear();
+    std::vector<std::string> failed;
+    failed.swap(failed_);
+    return failed;
 }
 
 bool ScriviFileSicuro(const std::string& path, std::string_view bytes)

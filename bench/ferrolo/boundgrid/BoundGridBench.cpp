@@ -1,5 +1,5 @@
 // Paging through 10^4 rows of 10 columns in the bound grid on the class library's abstract grid (Page Down to the
-// end, each page painted) against a plain QTableView over a QStandardItemModel of the same texts paged the same way.
+// end, each page painted) against a plain QTableView over a lean table model of the same texts paged the same way.
 // Runs in turns, best of each, and the ratio.
 #include "bench/support/GrigliaBench.h"
 

@@ -606,15 +606,19 @@ std::optional<std::int64_t> WriteEntry(PackageHandle package, int out, PackageEn
 
 } // namespace
 
-std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, PackageEntryHeader& header,
-                            int lockAttempts, bool* extracted)
+namespace {
+
+// Extracts the entry through the given safe write of the output file.
+template <class Write>
+std::int64_t Extract(PackageHandle package, PackageEntryHeader& header, int lockAttempts, bool* extracted,
+                     Write write)
 {
     if (extracted)
         *extracted = false;
     bool locked = false;
     std::optional<std::int64_t> result;
     // An existing output file is replaced only by an entry extracted whole.
-    const bool renamed = ScriviFileSicuro(output, [&](int out) {
+    const bool renamed = write([&](int out) {
         locked = LockWithRetry(package, lockAttempts);
         if (locked)
             result = WriteEntry(package, out, header);
@@ -625,6 +629,24 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
     if (extracted)
         *extracted = renamed;
     return renamed ? *result : result == -1 ? -1 : 0;
+}
+
+} // namespace
+
+std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, PackageEntryHeader& header,
+                            int lockAttempts, bool* extracted)
+{
+    return Extract(package, header, lockAttempts, extracted, [&](const std::function<bool(int)>& scrivi) {
+        return ScriviFileSicuro(output, scrivi);
+    });
+}
+
+std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, PackageEntryHeader& header,
+                            int lockAttempts, ScrittureSicure& writes, const std::string& label, bool* extracted)
+{
+    return Extract(package, header, lockAttempts, extracted, [&](const std::function<bool(int)>& scrivi) {
+        return writes.Scrivi(output, label, scrivi);
+    });
 }
 
 } // namespace vornbase

@@ -6,6 +6,8 @@
 
 namespace vornbase {
 
+class ScrittureSicure;
+
 // The entry header of a package in memory. On disk it is eight 32-bit little-endian fields; before an
 // entry is written or read, Reserved16, Checksum and Reserved28 carry the three key words of the password. Read
 // back from disk, Reserved16 holds the entry's CRC-32 when its flags say so.
@@ -72,5 +74,9 @@ bool ReadEntryHeader(PackageHandle package, PackageEntryHeader& header);
 // reports (an empty file extracted also gives 0).
 std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, PackageEntryHeader& header,
                             int lockAttempts, bool* extracted = nullptr);
+// The same extraction among the safe writes of a whole unpack: the file takes its name, under the label, when the
+// writes are concluded.
+std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, PackageEntryHeader& header,
+                            int lockAttempts, ScrittureSicure& writes, const std::string& label, bool* extracted);
 
 } // namespace vornbase

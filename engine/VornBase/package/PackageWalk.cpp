@@ -122,6 +122,8 @@ std::int64_t UnpackEntries(const std::string& packagePath, const PackageKeyWords
     const off_t length = lseek(package, 0, SEEK_END);
     const std::uint64_t size = length < 0 ? 0 : std::uint64_t(length);
     std::uint64_t offset = MagicLength;
+    // The entries reach the disk together: the folders are flushed once for the whole package.
+    ScrittureSicure writes;
     for (;;) {
         std::uint8_t lengthBytes[4];
         if (ReadAt(package, std::int64_t(offset), 4, lengthBytes) != 4)
@@ -141,7 +143,7 @@ std::int64_t UnpackEntries(const std::string& packagePath, const PackageKeyWords
         if (!output) {
             Note(report ? &report->Refused : nullptr, name);
         } else {
-            ReadPackedFile(package, *output, header, LockAttempts, &extracted);
+            ReadPackedFile(package, *output, header, LockAttempts, writes, name, &extracted);
             if (!extracted)
                 Note(report ? &report->Failed : nullptr, name);
         }
@@ -156,6 +158,8 @@ std::int64_t UnpackEntries(const std::string& packagePath, const PackageKeyWords
         }
         offset = at + header.PackedSize;
     }
+    for (std::string& name : writes.Concludi())
+        Note(report ? &report->Failed : nullptr, name);
     if (report && offset != size)
         report->Incomplete = true;
     ClosePackageFile(package);

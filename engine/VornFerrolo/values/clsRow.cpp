@@ -262,8 +262,15 @@ clsRowData::~clsRowData()
     values_.clear();
 }
 
+void clsRowData::NoteChange() const
+{
+    if (rowSet_)
+        rowSet_->NoteRowsChanged();
+}
+
 clsField* clsRowData::NewField(char type, const clsString& formula)
 {
+    NoteChange();
     SetChanged();
     if (type == '=')
         values_.push_back(std::make_unique<clsTFormulaField>(this, formula));
@@ -328,12 +335,14 @@ clsField* clsRowData::FieldAt(int) const
 
 void clsRowData::Clear()
 {
+    NoteChange();
     SetChanged();
     values_.clear();
 }
 
 bool clsRowData::CopyFrom(const clsRow* source, int firstColumn, bool copyId)
 {
+    NoteChange();
     if (!source)
         return false;
     SetChanged();
@@ -358,6 +367,7 @@ bool clsRowData::CopyFrom(const clsRow* source, int firstColumn, bool copyId)
 int clsRowData::SetFieldByFormula(ArchiveServices* archive, clsRowSet*, const clsString&, char type,
                                   const clsString& formula, bool create, bool quote, int column)
 {
+    NoteChange();
     clsField* value = create ? NewField(type, clsString()) : GetField(column);
     if (!value)
         return -1;
@@ -379,6 +389,7 @@ clsRowData* clsRowData::GetDataRow() { return this; }
 
 bool clsRowData::ReadBinary(const vornbase::ScrambleKey& key, vornbase::clsFile& file, bool withState)
 {
+    NoteChange();
     SetChanged();
     const int marker = file.ReadByte();
     if (marker == MarkerRow || marker == MarkerDeleted) {
@@ -415,6 +426,7 @@ bool clsRowData::ReadBinary(const vornbase::ScrambleKey& key, vornbase::clsFile&
 
 bool clsRowData::ReadFromMemory(const vornbase::ScrambleKey& key, const char* source, int length)
 {
+    NoteChange();
     SetChanged();
     height_ = 0;
     int at = 0;
@@ -432,6 +444,7 @@ bool clsRowData::ReadFromMemory(const vornbase::ScrambleKey& key, const char* so
 bool clsRowData::SetFromTextLine(const clsString& line, bool trim, const clsString& lineBreak, bool useColumns,
                                  const std::vector<int>& columns, int autoIncColumn)
 {
+    NoteChange();
     SetChanged();
     height_ = 0;
     const int count = useColumns ? static_cast<int>(columns.size()) : static_cast<int>(values_.size());
@@ -512,6 +525,7 @@ bool clsRowData::WriteToStore(ArchiveServices& store) const
 
 bool clsRowData::ReadFromStore(ArchiveServices& store)
 {
+    NoteChange();
     clsString data;
     if (!rowSet_ || !store.ReadStoreRecord(storeKey_, data))
         return false;
@@ -547,46 +561,55 @@ bool clsRowData::ReadFromStore(ArchiveServices& store)
 
 bool clsRowData::SetTextValue(int column, const clsString& value, int element)
 {
+    NoteChange();
     return WriteColumn(*this, column, &clsField::SetFromText, value, element);
 }
 
 bool clsRowData::SetIntValue(int column, int value, int element)
 {
+    NoteChange();
     return WriteColumn(*this, column, &clsField::SetInt, value, element);
 }
 
 bool clsRowData::SetCharValue(int column, char value, int element)
 {
+    NoteChange();
     return WriteColumn(*this, column, &clsField::SetChar, value, element);
 }
 
 bool clsRowData::SetBoolValue(int column, bool value, int element)
 {
+    NoteChange();
     return WriteColumn(*this, column, &clsField::SetBool, value, element);
 }
 
 bool clsRowData::SetUInt64Value(int column, std::uint64_t value, int element)
 {
+    NoteChange();
     return WriteColumn(*this, column, &clsField::SetUInt64, value, element);
 }
 
 bool clsRowData::SetDoubleValue(int column, double value, int element)
 {
+    NoteChange();
     return WriteColumn(*this, column, &clsField::SetDouble, value, element);
 }
 
 bool clsRowData::SetCurrencyValue(int column, const clsCurrency& value, int element)
 {
+    NoteChange();
     return WriteColumn(*this, column, &clsField::SetCurrency, value, element);
 }
 
 bool clsRowData::SetDateTimeValue(int column, const clsDateTime& value, int element)
 {
+    NoteChange();
     return WriteColumn(*this, column, &clsField::SetDateTime, value, element);
 }
 
 int clsRowData::AppendField(std::unique_ptr<clsField> field)
 {
+    NoteChange();
     SetChanged();
     values_.push_back(std::move(field));
     return static_cast<int>(values_.size()) - 1;
@@ -594,6 +617,7 @@ int clsRowData::AppendField(std::unique_ptr<clsField> field)
 
 bool clsRowData::RemoveField(int column)
 {
+    NoteChange();
     SetChanged();
     if (column < 0 || static_cast<std::size_t>(column) >= values_.size())
         return false;
@@ -605,6 +629,7 @@ bool clsRowData::RemoveField(int column)
 
 void clsRowData::SetFromStrings(const vornbase::clsCStrings& texts, const std::vector<int>& skipped)
 {
+    NoteChange();
     for (std::size_t i = 0; i < values_.size(); ++i) {
         const int column = static_cast<int>(i);
         if (!values_[i] || std::find(skipped.begin(), skipped.end(), column) != skipped.end())
@@ -647,6 +672,7 @@ const char* clsRowData::FieldOffset(const char* buffer, int column, int count) c
 
 bool clsRowData::LoadFromOffsets(const char* buffer, int length)
 {
+    NoteChange();
     const int count = static_cast<int>(values_.size());
     if (!buffer || length < 2 * count)
         return false;
@@ -667,6 +693,7 @@ bool clsRowData::LoadFromOffsets(const char* buffer, int length)
 
 int clsRowData::CreateFields(const clsTableInfo& definition)
 {
+    NoteChange();
     SetChanged();
     values_.clear();
     const clsString& types = definition.FieldTypes;
@@ -680,6 +707,7 @@ int clsRowData::CreateFields(const clsTableInfo& definition)
 
 bool clsRowData::TrimTexts()
 {
+    NoteChange();
     SetChanged();
     for (const auto& value : values_) {
         if (auto* text = dynamic_cast<clsTField<clsString>*>(value.get())) {
@@ -693,6 +721,7 @@ bool clsRowData::TrimTexts()
 
 bool clsRowData::ExchangeFields(int a, int b)
 {
+    NoteChange();
     SetChanged();
     const int count = static_cast<int>(values_.size());
     if (a < 0 || a >= count || b < 0 || b >= count)
@@ -703,6 +732,7 @@ bool clsRowData::ExchangeFields(int a, int b)
 
 bool clsRowData::MoveField(int from, int to)
 {
+    NoteChange();
     SetChanged();
     const int count = static_cast<int>(values_.size());
     if (from < 0 || from >= count || to < 0 || to >= count || from == to)

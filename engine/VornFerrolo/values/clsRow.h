@@ -213,6 +213,9 @@ public:
     int GetSignature(int column) const override;
 
 private:
+    // Tells the row set that its values changed, so that what it keeps about them is made again.
+    void NoteChange() const;
+
     std::vector<std::unique_ptr<clsField>> values_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
+#include "engine/VornFerrolo/values/RowKeyIndex.h"
+
 #include "engine/VornFerrolo/values/EngineServices.h"
 #include "engine/VornFerrolo/values/clsLinkedField.h"
 #include "engine/VornFerrolo/values/clsTField.h"
@@ -40,6 +42,7 @@ clsRowSet::~clsRowSet()
 
 void clsRowSet::Clear()
 {
+    NoteRowsChanged();
     rows_.clear();
     source_ = nullptr;
     columnMap_.clear();
@@ -244,6 +247,7 @@ clsRowData* clsRowSet::CreateDataRow()
     auto row = std::make_unique<clsRowData>(this, true);
     SetAutoincField(row.get(), true);
     rows_.push_back(std::move(row));
+    NoteRowsChanged();
     current_ = GetRowCount() - 1;
     return static_cast<clsRowData*>(rows_.back().get());
 }
@@ -253,6 +257,7 @@ int clsRowSet::AddRowReference(clsRowData* target)
     if (!target)
         return -1;
     rows_.push_back(std::make_unique<clsRowReference>(this, target));
+    NoteRowsChanged();
     return GetRowCount() - 1;
 }
 
@@ -262,6 +267,7 @@ bool clsRowSet::DeleteRow(int row, bool physical)
     if (info_.UserTable || physical) {
         if (GetRow(index))
             rows_[static_cast<std::size_t>(index)].reset();
+        NoteRowsChanged();
         return true;
     }
     clsRow* found = GetRow(index);

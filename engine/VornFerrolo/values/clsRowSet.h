@@ -17,6 +17,7 @@ namespace ferrolo {
 
 class ArchiveServices;
 class ParserServices;
+class RowKeyIndex;
 class clsLinkedField;
 
 // The engine's table and query result. A table owns data rows; a query holds references to rows of its source
@@ -269,6 +270,9 @@ public:
     bool IsCorrupted() const { return info_.Corrupted != 0; }
     bool ReadRowChanges(vornbase::clsFile& file, std::int32_t key);
 
+    // Every change of the rows or of their values; what the row set keeps about them holds while no change comes.
+    void NoteRowsChanged() noexcept { ++changes_; }
+
 private:
     // The rows worked on: every slot, or the listed ones.
     std::vector<int> ChosenRows(bool allRows, const std::vector<int>& rows) const;
@@ -289,6 +293,9 @@ private:
     clsLinkedField* FindLinkedField(const clsString& name) const;
     int Found(int row, bool move);
     std::uint32_t ReadTableBody(vornbase::clsFile& file, std::int32_t key, int version);
+    // The index of the rows by the column's key when it holds: made when the same column is looked up a second
+    // time with no change between, so that a table changed between lookups is read as before.
+    const RowKeyIndex* KeyIndex(int column, char type);
 
     ArchiveServices* archive_ = nullptr;
     std::vector<std::unique_ptr<clsRow>> rows_;
@@ -305,6 +312,8 @@ private:
     int queryId_ = -1;
     int kind_ = 0;
     bool passThrough_ = false;
+    std::uint64_t changes_ = 0;
+    std::vector<std::unique_ptr<RowKeyIndex>> keyIndexes_;
 };
 
 } // namespace ferrolo

@@ -80,6 +80,7 @@ SortedRows SortRows(const std::vector<std::unique_ptr<clsRow>>& rows, const std:
 
 void clsRowSet::PackRows()
 {
+    NoteRowsChanged();
     rows_.erase(std::remove(rows_.begin(), rows_.end(), nullptr), rows_.end());
 }
 
@@ -163,6 +164,7 @@ int clsRowSet::Sort(const clsString& fields)
         for (const Entry& entry : order)
             sorted.push_back(std::move(rows_[entry.index]));
         rows_ = std::move(sorted);
+        NoteRowsChanged();
     }
     current_ = 0;
     return 1;
@@ -309,6 +311,7 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
             right->info_.SetPrefix(qualifier, true);
             std::vector<std::unique_ptr<clsRow>> left;
             left.swap(rows_);
+            NoteRowsChanged();
             left.erase(std::remove(left.begin(), left.end(), nullptr), left.end());
             const int offset = GetFieldCount();
             for (int i = 0; i < right->GetFieldCount(); ++i)
@@ -514,6 +517,7 @@ bool clsRowSet::MoveRow(int from, int to, const clsString& orderField)
 
 bool clsRowSet::ClearRows()
 {
+    NoteRowsChanged();
     rows_.clear();
     info_.RowCount = 0;
     return true;

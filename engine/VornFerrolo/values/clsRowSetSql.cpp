@@ -1,6 +1,7 @@
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
 #include "engine/VornFerrolo/values/EngineServices.h"
+#include "engine/VornFerrolo/values/RowKeyIndex.h"
 #include "engine/VornFerrolo/values/RowKeys.h"
 #include "engine/VornFerrolo/values/SqlText.h"
 
@@ -81,6 +82,12 @@ struct WhereProgram {
     // Comparisons of a number field with a constant of its type compare plain keys.
     void PrepareKeys(const clsTableInfo& table);
     bool Test(const clsRow& row, const clsTableInfo& table, ParserServices* parser);
+    // A comparison that every match meets, of a field equal to a constant of its type compared by plain keys; -1
+    // when there is none.
+    int KeyComparison() const;
+    int KeyColumn(int comparison) const { return operands[static_cast<std::size_t>(2 * comparison)]; }
+    char KeyType(int comparison) const { return direct_[static_cast<std::size_t>(comparison)]; }
+    const rowkeys::Key& KeyValue(int comparison) const { return constantKeys_[static_cast<std::size_t>(comparison)]; }
 
 private:
     void AddOperand(int operand);
@@ -111,6 +118,17 @@ void WhereProgram::PrepareKeys(const clsTableInfo& table)
         constantKeys_[i] = rowkeys::Read(constants[k].get(), type, texts_);
         direct_[i] = constantKeys_[i].kind != rowkeys::Key::Field ? type : 0;
     }
+}
+
+int WhereProgram::KeyComparison() const
+{
+    if (hasFormula || std::any_of(connectives.begin(), connectives.end(), [](int c) { return c != ConnectiveAnd; }))
+        return -1;
+    for (std::size_t i = 0; i < operators.size(); ++i) {
+        if (direct_[i] != 0 && operators[i] == ConditionEqual && operands[2 * i] >= 0)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void WhereProgram::AddOperand(int operand)
@@ -273,6 +291,29 @@ int RunLinked(ArchiveServices* archive, const clsRowSet& table, const clsString&
 }
 
 } // namespace
+
+const RowKeyIndex* clsRowSet::KeyIndex(int column, char type)
+{
+    constexpr std::size_t kept = 4;
+    auto found = std::find_if(keyIndexes_.begin(), keyIndexes_.end(), [&](const std::unique_ptr<RowKeyIndex>& index) {
+        return index->Column() == column && index->Type() == type;
+    });
+    if (found == keyIndexes_.end()) {
+        if (keyIndexes_.size() >= kept)
+            keyIndexes_.erase(keyIndexes_.begin());
+        keyIndexes_.push_back(std::make_unique<RowKeyIndex>(column, type));
+        keyIndexes_.back()->SetAsked(changes_);
+        return nullptr;
+    }
+    RowKeyIndex& index = **found;
+    if (index.HoldsAt(changes_))
+        return &index;
+    if (index.RefusedAt(changes_))
+        return nullptr;
+    const bool again = index.Asked() == changes_;
+    index.SetAsked(changes_);
+    return again && index.Build(rows_, changes_) ? &index : nullptr;
+}
 
 ParserServices* clsRowSet::Parser() const
 {
@@ -471,13 +512,14 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     std::vector<std::unique_ptr<clsRow>> matches;
     // A row set without a source holds its own rows, whose marks need no call.
     const bool ownRows = searched->source_ == nullptr;
-    for (int i = 0; i < count; ++i) {
+    // Each row read in turn; false once the search is over.
+    const auto visit = [&](int i) {
         clsRow* row = searched->rows_[static_cast<std::size_t>(i)].get();
         if (!row)
-            continue;
+            return true;
         if (ownRows ? (row->OwnFlags() & (clsRow::FlagDeleted | clsRow::FlagHidden)) != 0
                     : (row->IsDeleted() || row->IsHidden()))
-            continue;
+            return true;
         if (program.hasFormula && parser) {
             searched->current_ = i;
             parser->LinkScopeRowSet(searched);
@@ -487,19 +529,31 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
         if (filter) {
             if (!holds)
                 rows_[static_cast<std::size_t>(i)].reset();
-            continue;
+            return true;
         }
         if (!holds)
-            continue;
+            return true;
         if (deleteRows)
             searched->DeleteRow(i, false);
         else if (clsRowData* data = row->GetDataRow())
             matches.push_back(std::make_unique<clsRowReference>(this, data));
-        if (firstOnly)
-            break;
+        return !firstOnly;
+    };
+    // A lookup of one value in a table's own rows reads only the rows that hold it, in their order.
+    const int keyed = !filter && !deleteRows && ownRows ? program.KeyComparison() : -1;
+    const RowKeyIndex* index =
+        keyed >= 0 ? searched->KeyIndex(program.KeyColumn(keyed), program.KeyType(keyed)) : nullptr;
+    const auto candidates = index ? index->Find(program.KeyValue(keyed)) : std::nullopt;
+    if (candidates) {
+        for (const int* at = candidates->first; at != candidates->second && visit(*at); ++at) {
+        }
+    } else {
+        for (int i = 0; i < count && visit(i); ++i) {
+        }
     }
     rows_.reserve(rows_.size() + matches.size());
     std::move(matches.begin(), matches.end(), std::back_inserter(rows_));
+    NoteRowsChanged();
     if (program.hasFormula && parser) {
         parser->LinkScopeRowSet(nullptr);
         parser->PopVariables();
@@ -512,6 +566,7 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
 
 bool clsRowSet::ReadLinked(const clsRowSet& table, const clsString& condition)
 {
+    NoteRowsChanged();
     rows_.clear();
     current_ = -1;
     kvodbc::clsOdbcDatabase* database = LinkedDatabase(archive_, table);
@@ -560,6 +615,7 @@ int clsRowSet::PassThrough(const clsString& statement, int position)
     if (!passThrough_)
         return 0;
     source_ = table;
+    NoteRowsChanged();
     rows_.clear();
     current_ = -1;
     return RunLinked(archive_, *table, statement);

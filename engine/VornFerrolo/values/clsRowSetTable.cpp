@@ -129,6 +129,7 @@ int clsRowSet::WriteTable(vornbase::clsFile& file, std::int32_t key, bool defini
 std::uint32_t clsRowSet::ReadTable(vornbase::clsFile& file, std::int32_t key, int version)
 {
     source_ = nullptr;
+    NoteRowsChanged();
     rows_.clear();
     current_ = -1;
     info_.Corrupted = 0;

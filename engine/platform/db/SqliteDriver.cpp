@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -346,6 +348,7 @@ public:
     {
         for (auto& [text, statement] : cache_)
             sqlite3_finalize(statement.Handle);
+        sqlite3_finalize(versionStatement_);
         sqlite3_close_v2(db_);
     }
 
@@ -424,6 +427,7 @@ public:
             if (info.Type == TFieldType::ftUnknown)
                 info.Type = TFieldType::ftString;
         }
+        SkipRoundingOfReturnedRow(rows);
         RoundWrittenRows();
     }
 
@@ -582,18 +586,26 @@ private:
         written_.push_back({database, table, rowid, rowid});
     }
 
-    // The statement that rounds a table's fixed-places columns between two row ids; empty when it has none.
-    const std::string& RoundingStatement(const std::string& database, const std::string& table)
+    // How a table's fixed-places columns are rounded: the statement that rounds them between two row ids (empty
+    // when it has none) and the columns with their places.
+    struct Rounding {
+        std::string Sql;
+        std::vector<std::pair<std::string, int>> Columns;
+    };
+
+    const Rounding& RoundingOf(const std::string& database, const std::string& table)
     {
-        const std::int64_t version = Query("pragma schema_version", {}).Cells[0].ToInt64();
+        const std::int64_t version = SchemaVersion();
         if (version != schemaVersion_) {
             roundingSql_.clear();
             schemaVersion_ = version;
+            triggers_ = !Query("select 1 from sqlite_master where type='trigger' limit 1", {}).Cells.empty();
         }
         const std::string key = database + '.' + table;
         auto found = roundingSql_.find(key);
         if (found != roundingSql_.end())
             return found->second;
+        Rounding rounding;
         std::string set;
         std::string where;
         const ResultSet columns =
@@ -602,16 +614,72 @@ private:
             const int places = DeclaredPlaces(columns.Cells[r * 2 + 1].ToString());
             if (places < 0)
                 continue;
+            rounding.Columns.emplace_back(columns.Cells[r * 2].ToString(), places);
             const std::string name = QuotedName(columns.Cells[r * 2].ToString());
             const std::string rounded = "round_places(" + name + "," + std::to_string(places) + ")";
             set += (set.empty() ? "" : ",") + name + "=" + rounded;
             where += (where.empty() ? "" : " or ") + name + "<>" + rounded;
         }
-        std::string sql;
         if (!set.empty())
-            sql = "update " + QuotedName(database) + "." + QuotedName(table) + " set " + set +
-                  " where rowid between :first and :last and (" + where + ")";
-        return roundingSql_.emplace(key, std::move(sql)).first->second;
+            rounding.Sql = "update " + QuotedName(database) + "." + QuotedName(table) + " set " + set +
+                           " where rowid between :first and :last and (" + where + ")";
+        return roundingSql_.emplace(key, std::move(rounding)).first->second;
+    }
+
+    // The schema's version through a statement of its own, so that a statement run again row after row keeps its
+    // place as the last one prepared.
+    std::int64_t SchemaVersion()
+    {
+        if (versionStatement_ == nullptr) {
+            const int rc = sqlite3_prepare_v2(db_, "pragma schema_version", -1, &versionStatement_, nullptr);
+            if (rc != SQLITE_OK)
+                Fail(rc);
+        }
+        const int rc = sqlite3_step(versionStatement_);
+        const std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(versionStatement_, 0) : 0;
+        sqlite3_reset(versionStatement_);
+        if (rc != SQLITE_ROW)
+            Fail(rc);
+        return version;
+    }
+
+    // One row written by a statement that gave it back whole, with no trigger that could change it after: when
+    // every fixed-places value it gave is already rounded, the rounding would change nothing and is not run.
+    void SkipRoundingOfReturnedRow(const RowStore& rows)
+    {
+        if (written_.size() != 1 || written_[0].First != written_[0].Last || rows.RowCount() != 1 || rounding_)
+            return;
+        // The reads of the table's columns round nothing themselves.
+        rounding_ = true;
+        const Rounding* found = nullptr;
+        try {
+            found = &RoundingOf(written_[0].Database, written_[0].Table);
+        } catch (...) {
+            rounding_ = false;
+            throw;
+        }
+        rounding_ = false;
+        const Rounding& rounding = *found;
+        if (triggers_)
+            return;
+        for (const auto& [name, places] : rounding.Columns) {
+            std::size_t column = 0;
+            while (column < rows.Columns.size() && !SameName(rows.Columns[column].Name, name))
+                ++column;
+            if (column == rows.Columns.size())
+                return;
+            const RowStore::Cell& cell = rows.At(0, column);
+            if (cell.Type == RowStore::Kind::Float && RoundToPlaces(cell.Float, places) != cell.Float)
+                return;
+        }
+        written_.clear();
+    }
+
+    static bool SameName(const std::string& a, const std::string& b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
     }
 
     void RoundWrittenRows()
@@ -623,7 +691,7 @@ private:
         rounding_ = true;
         try {
             for (const WrittenRows& rows : written) {
-                const std::string& sql = RoundingStatement(rows.Database, rows.Table);
+                const std::string& sql = RoundingOf(rows.Database, rows.Table).Sql;
                 if (!sql.empty())
                     Step(Prepare(sql, {{"first", Value(rows.First)}, {"last", Value(rows.Last)}}), [] {});
             }
@@ -831,8 +899,10 @@ private:
     };
     std::vector<WrittenRows> written_;
     bool rounding_ = false;
-    std::unordered_map<std::string, std::string> roundingSql_;
+    std::unordered_map<std::string, Rounding> roundingSql_;
     std::int64_t schemaVersion_ = -1;
+    bool triggers_ = false;
+    sqlite3_stmt* versionStatement_ = nullptr;
 };
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using vornbase::CopiaFileSicuro;
 using vornbase::ScriviFileSicuro;
 using vornbase::ScriviTutto;
+using vornbase::ScrittureSicure;
 using vornbase::testing::TempFolder;
 
 namespace {
@@ -143,6 +146,92 @@ TEST(FileSicuro, ACopyIsWholeAndANewOneTakesTheSourcePermissions)
     EXPECT_EQ(Read(copy), bytes);
     EXPECT_EQ(Read(folder.File("cartella/dentro.txt")), "resta");
     EXPECT_EQ(Entries(folder.Path()), 3u);
+}
+
+// Many files written together: none shows under its name before the writes are concluded, every one is whole after,
+// across more files than are flushed at a time and in several folders, and no temporary file is left.
+TEST(FileSicuro, ManyFilesWrittenTogetherTakeTheirNamesWholeAtTheEnd)
+{
+    TempFolder folder;
+    for (const char* name : {"uno", "due"})
+        std::filesystem::create_directory(folder.Path() / name);
+    std::ofstream(folder.File("uno/0.txt")) << "vecchio";
+    std::filesystem::permissions(folder.File("uno/0.txt"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 150; ++i)
+        paths.push_back(folder.File(std::string(i % 2 == 0 ? "uno/" : "due/") + std::to_string(i) + ".txt"));
+    {
+        ScrittureSicure writes;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const std::string content(i * 1000 + 1, static_cast<char>('a' + i % 26));
+            ASSERT_TRUE(writes.Scrivi(paths[i], std::to_string(i), [&](int fd) { return ScriviTutto(fd, content); }));
+            if (i == 0) {
+                EXPECT_EQ(Read(folder.File("uno/0.txt")), "vecchio");
+            }
+        }
+        // A name written twice keeps the later file.
+        ASSERT_TRUE(writes.Scrivi(paths[1], "1", [](int fd) { return ScriviTutto(fd, "prima"); }));
+        ASSERT_TRUE(writes.Scrivi(paths[1], "1", [](int fd) { return ScriviTutto(fd, "dopo"); }));
+        EXPECT_TRUE(writes.Concludi().empty());
+    }
+    EXPECT_EQ(Read(paths[1]), "dopo");
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (i != 1) {
+            EXPECT_EQ(Read(paths[i]), std::string(i * 1000 + 1, static_cast<char>('a' + i % 26))) << paths[i];
+        }
+    }
+    EXPECT_EQ(Entries(folder.Path() / "uno"), 75u);
+    EXPECT_EQ(Entries(folder.Path() / "due"), 75u);
+    EXPECT_EQ(std::filesystem::status(folder.File("uno/0.txt")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// Writes that fail, cannot take their name or are never concluded leave the old files as they were, nothing under a
+// new name and no temporary file; the ones that cannot take their name are told by their labels.
+TEST(FileSicuro, ManyFilesWrittenTogetherLeaveNoHalfFile)
+{
+    const struct {
+        const char* what;
+        bool conclude;
+        std::vector<std::string> failed;
+    } rows[] = {
+        {"concluded", true, {"cartella"}},
+        {"interrupted before the end", false, {}},
+    };
+    for (const auto& row : rows) {
+        TempFolder folder;
+        std::ofstream(folder.File("vecchio.txt")) << "vecchio";
+        std::filesystem::create_directory(folder.Path() / "cartella");
+        std::ofstream(folder.File("cartella/dentro.txt")) << "resta";
+        {
+            ScrittureSicure writes;
+            EXPECT_FALSE(writes.Scrivi(folder.File("vecchio.txt"), "vecchio", [](int fd) {
+                EXPECT_TRUE(ScriviTutto(fd, "mezzo"));
+                return false;
+            })) << row.what;
+            EXPECT_THROW((void)writes.Scrivi(folder.File("nuovo.txt"), "nuovo",
+                                             [](int fd) -> bool {
+                                                 EXPECT_TRUE(ScriviTutto(fd, "mezzo"));
+                                                 throw std::runtime_error("interrotto");
+                                             }),
+                         std::runtime_error)
+                << row.what;
+            EXPECT_FALSE(writes.Scrivi(folder.File("manca/lista.txt"), "manca",
+                                       [](int fd) { return ScriviTutto(fd, "intero"); }))
+                << row.what;
+            EXPECT_TRUE(writes.Scrivi(folder.File("cartella"), "cartella",
+                                      [](int fd) { return ScriviTutto(fd, "intero"); }))
+                << row.what;
+            if (row.conclude) {
+                EXPECT_EQ(writes.Concludi(), row.failed) << row.what;
+            }
+        }
+        EXPECT_EQ(Read(folder.File("vecchio.txt")), "vecchio") << row.what;
+        EXPECT_EQ(Read(folder.File("cartella/dentro.txt")), "resta") << row.what;
+        EXPECT_EQ(Entries(folder.Path()), 2u) << row.what;
+        EXPECT_EQ(Entries(folder.Path() / "cartella"), 1u) << row.what;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "SqlTestSupport.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornFerrolo/formula/clsParser.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
@@ -291,6 +295,41 @@ TEST_F(FormulaTablesTest, NoNameOfTheFunctionTableIsLeftUncomputed)
             const std::string formula = std::string(name) + "(" + arguments + ")";
             EXPECT_NE(Run(formula), "error 1") << formula;
             arguments += (n > 0 ? ",'T'" : "'T'");
+        }
+    }
+}
+
+// Lookups asked again and again read the table as it is at each one: after its values change, rows come and go, are
+// hidden or reordered, by the row set's calls and by statements; among rows of one key the first in order answers.
+TEST_F(FormulaTablesTest, RepeatedLookupsFollowEveryChangeOfTheTable)
+{
+    clsRowSet* t = AddTable(archive, "T", "X,Y,Valore,R", "LLTF", {"1|1|a|0.5", "2|1|b|-0", "2|2|c|2.5", "3|1|d|3"});
+    const auto edits = std::initializer_list<std::pair<std::function<void()>, std::vector<Row>>>{
+        {[] {}, {{"FT('T',2)", "b"}, {"FT('T',2,2)", "c"}, {"FT('T',4)", "error 14"}}},
+        {[&] { t->SetIntFieldByColumn(0, 1, 4, 0); }, {{"FT('T',2)", "c"}, {"FT('T',4)", "b"}}},
+        {[&] { t->SetTextFieldByColumn(0, 2, clsString("7"), 0); }, {{"FT('T',2)", "error 14"}, {"FT('T',7)", "c"}}},
+        {[&] {
+             const int row = t->NewDataRow(false);
+             t->SetIntFieldByColumn(0, row, 1, 0);
+             t->SetTextFieldByColumn(2, row, clsString("e"), 0);
+         },
+         {{"FT('T',1)", "a"}, {"FLIST('T','Valore','X=1',';')", "a;e"}}},
+        {[&] { EXPECT_TRUE(t->DeleteRow(0, false)); }, {{"FT('T',1)", "e"}}},
+        {[&] { EXPECT_TRUE(t->DeleteRow(4, true)); }, {{"FT('T',1)", "error 14"}, {"FT('T',3)", "d"}}},
+        {[&] { EXPECT_TRUE(archive.SqlExecute(clsString("update T set X=3 where Valore='b'"), false)); },
+         {{"FT('T',3)", "b"}, {"FT('T',4)", "error 14"}}},
+        {[&] { EXPECT_NE(t->Sort(clsString("Valore desc")), 0); }, {{"FT('T',3)", "d"}}},
+        {[&] { EXPECT_TRUE(archive.SqlExecute(clsString("insert into T(X,Valore) values(9,'f')"), false)); },
+         {{"FT('T',9)", "f"}}},
+        {[&] { EXPECT_TRUE(archive.SqlExecute(clsString("delete from T where X=9"), false)); },
+         {{"FT('T',9)", "error 14"}}},
+        {[] {}, {{"FGETX('T','Valore','R=',0)", "b"}, {"FGETX('T','Valore','R=',2.5)", "c"}}},
+    };
+    for (const auto& [edit, lookups] : edits) {
+        edit();
+        for (int round = 0; round < 3; ++round) {
+            for (const Row& row : lookups)
+                EXPECT_EQ(Run(row.formula), row.result) << row.formula << " round " << round;
         }
     }
 }

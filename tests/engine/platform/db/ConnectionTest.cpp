@@ -108,6 +108,41 @@ TEST_P(ConnectionTest, DecimalColumnsRoundToTheirPlaces)
     EXPECT_EQ(Count("select count(*) from Righe"), 4);
 }
 
+// Rows appended one after another through a data set are held rounded to the places of their decimal columns,
+// whether the value set was already rounded or not, and also when a trigger changes it after the row is written.
+TEST_P(ConnectionTest, RowsAppendedThroughADataSetRoundTheirDecimalColumns)
+{
+    Ddl("create table Quote (idQuota %ID%, Importo decimal(19,2), Nota %TEXT%)");
+    const bool trigger = !IsPostgres();
+    if (trigger)
+        Connection.Execute("create trigger Maggiora after insert on Quote when new.Nota='maggiorata' begin "
+                           "update Quote set Importo=Importo*1.0049 where rowid=new.rowid; end");
+    const struct {
+        double Set;
+        const char* Nota;
+        double Held;
+    } cases[] = {
+        {12.34, "tonda", 12.34}, {12.345, "da arrotondare", 12.35}, {-0.125, "negativa", -0.13},
+        {10, "maggiorata", trigger ? 10.05 : 10}, {7, "intera", 7},
+    };
+    TADOTable quote;
+    quote.SetConnection(&Connection);
+    quote.SetTableName("Quote");
+    quote.Open();
+    for (const auto& c : cases) {
+        quote.Append();
+        quote.FieldByName("Importo")->SetAsFloat(c.Set);
+        quote.FieldByName("Nota")->SetAsString(c.Nota);
+        quote.Post();
+    }
+    quote.Close();
+    for (const auto& c : cases) {
+        const ResultSet rs = Connection.Query("select Importo from Quote where Nota=:n", {{"n", c.Nota}});
+        ASSERT_EQ(rs.RowCount(), 1u) << c.Nota;
+        EXPECT_EQ(rs.Cells[0].ToDouble(), c.Held) << c.Nota;
+    }
+}
+
 TEST_P(ConnectionTest, SqlErrorKeepsTheDatabaseTextAndTheConnection)
 {
     try {
