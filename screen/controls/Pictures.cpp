@@ -17,17 +17,20 @@
 #include <QUuid>
 
 #include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/svg.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace condavero {
 
 namespace {
 
-// EMF files above this size are refused, and so are drawings whose SVG form grows past the second bound.
+// Metafiles above this size are refused, and so are drawings whose SVG form grows past the second bound.
 constexpr qint64 kMaxMetafileBytes = 32 * 1024 * 1024;
 constexpr std::size_t kMaxSvgBytes = 256u * 1024u * 1024u;
 
@@ -40,6 +43,92 @@ vcl::TRect ClipRect(vcl::TCanvas* canvas)
     }
     const QPaintDevice* device = canvas->Device();
     return device != nullptr ? vcl::Rect(0, 0, device->width(), device->height()) : vcl::TRect{};
+}
+
+// A Windows metafile: the placeable key, or the plain header (type 1 or 2, nine words long).
+bool IsWmf(const QByteArray& bytes)
+{
+    if (bytes.size() < 18)
+        return false;
+    const auto word = [&bytes](int at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes.at(at))) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes.at(at + 1))) << 8;
+    };
+    if (word(0) == 0xCDD7 && word(2) == 0x9AC6)
+        return true;
+    return (word(0) == 1 || word(0) == 2) && word(2) == 9;
+}
+
+bool IsEmf(const QByteArray& bytes)
+{
+    // An EMF starts with the header record (type 1) and carries " EMF" at offset 40.
+    return bytes.size() >= 88 && bytes.at(0) == 1 && bytes.mid(40, 4) == QByteArrayLiteral(" EMF");
+}
+
+// The drawing of a Windows metafile as SVG text, with its size in pixels at 96 dpi; empty when it cannot be read.
+QByteArray WmfSvg(QByteArray bytes, unsigned int& width, unsigned int& height)
+{
+    wmfAPI* api = nullptr;
+    wmfAPI_Options options{};
+    options.function = wmf_svg_function;
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
+        if (api != nullptr)
+            wmf_api_destroy(api);
+        return {};
+    }
+    const std::unique_ptr<wmfAPI, decltype(&wmf_api_destroy)> owned(api, &wmf_api_destroy);
+    wmfD_Rect frame{};
+    if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()) != wmf_E_None ||
+        wmf_scan(api, 0, &frame) != wmf_E_None ||
+        wmf_display_size(api, &width, &height, 96, 96) != wmf_E_None || width == 0 || height == 0)
+        return {};
+    wmf_svg_t* svg = WMF_SVG_GetData(api);
+    svg->out = wmf_stream_create(api, nullptr);
+    svg->Description = nullptr;
+    svg->bbox = frame;
+    svg->width = width;
+    svg->height = height;
+    const bool played = svg->out != nullptr && wmf_play(api, 0, &frame) == wmf_E_None;
+    char* text = nullptr;
+    unsigned long length = 0;
+    if (svg->out != nullptr)
+        wmf_stream_destroy(api, svg->out, &text, &length);
+    if (!played || text == nullptr || length == 0 || length > kMaxSvgBytes)
+        return {};
+    // The library frees its own memory with the interface.
+    return QByteArray(text, static_cast<qsizetype>(length));
+}
+
+// The drawing of an EMF as SVG text at the size asked.
+QByteArray EmfSvg(QByteArray bytes, int width, int height)
+{
+    generatorOptions options{};
+    options.nameSpace = nullptr;
+    options.verbose = false;
+    options.emfplus = true;
+    options.svgDelimiter = true;
+    options.imgWidth = width;
+    options.imgHeight = height;
+    char* svg = nullptr;
+    std::size_t svgLength = 0;
+    const int converted = emf2svg(bytes.data(), static_cast<std::size_t>(bytes.size()), &svg, &svgLength, &options);
+    const std::unique_ptr<char, decltype(&std::free)> owned(svg, &std::free);
+    if (converted == 0 || svg == nullptr || svgLength == 0 || svgLength > kMaxSvgBytes)
+        return {};
+    return QByteArray(svg, static_cast<qsizetype>(svgLength));
+}
+
+QByteArray ReadMetaFile(const vornbase::clsString& fileName)
+{
+    QFile file(SystemName(fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("Impossibile aprire il metafile " + fileName.ToStdString());
+    }
+    if (file.size() > kMaxMetafileBytes) {
+        throw std::runtime_error("Metafile troppo grande: " + fileName.ToStdString());
+    }
+    return file.readAll();
 }
 
 } // namespace
@@ -124,35 +213,19 @@ void PixelStretchBitmap(vcl::TCanvas* canvas, const QImage& bitmap, int x, int y
 
 int DrawMetaFile(vcl::TCanvas* canvas, const vornbase::clsString& fileName, const vcl::TRect& rect)
 {
-    const QString name = SystemName(fileName);
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("Impossibile aprire il metafile " + fileName.ToStdString());
+    const QByteArray bytes = ReadMetaFile(fileName);
+    QByteArray svg;
+    if (IsEmf(bytes)) {
+        svg = EmfSvg(bytes, rect.Width(), rect.Height());
+    } else if (IsWmf(bytes)) {
+        unsigned int width = 0;
+        unsigned int height = 0;
+        svg = WmfSvg(bytes, width, height);
+    } else {
+        throw std::runtime_error("Il file non e' un metafile WMF o EMF: " + fileName.ToStdString());
     }
-    if (file.size() > kMaxMetafileBytes) {
-        throw std::runtime_error("Metafile troppo grande: " + fileName.ToStdString());
-    }
-    QByteArray bytes = file.readAll();
-    // An EMF starts with the header record (type 1) and carries " EMF" at offset 40.
-    if (bytes.size() < 88 || bytes.at(0) != 1 || bytes.mid(40, 4) != QByteArrayLiteral(" EMF")) {
-        throw std::runtime_error("Il file non e' un metafile EMF: " + fileName.ToStdString());
-    }
-    generatorOptions options{};
-    options.nameSpace = nullptr;
-    options.verbose = false;
-    options.emfplus = true;
-    options.svgDelimiter = true;
-    options.imgWidth = rect.Width();
-    options.imgHeight = rect.Height();
-    char* svg = nullptr;
-    std::size_t svgLength = 0;
-    const int converted = emf2svg(bytes.data(), static_cast<std::size_t>(bytes.size()), &svg, &svgLength, &options);
-    const std::unique_ptr<char, decltype(&std::free)> owned(svg, &std::free);
-    if (converted == 0 || svg == nullptr || svgLength == 0 || svgLength > kMaxSvgBytes) {
-        throw std::runtime_error("Metafile non leggibile: " + fileName.ToStdString());
-    }
-    QSvgRenderer renderer(QByteArray(svg, static_cast<qsizetype>(svgLength)));
-    if (!renderer.isValid()) {
+    QSvgRenderer renderer(svg);
+    if (svg.isEmpty() || !renderer.isValid()) {
         throw std::runtime_error("Metafile non leggibile: " + fileName.ToStdString());
     }
     if (QPainter* painter = canvas != nullptr ? canvas->Painter() : nullptr) {
@@ -163,6 +236,17 @@ int DrawMetaFile(vcl::TCanvas* canvas, const vornbase::clsString& fileName, cons
 
 void LoadMetaFile(const vornbase::clsString& fileName, vcl::TBitmap& bitmap)
 {
+    if (const QByteArray bytes = ReadMetaFile(fileName); IsWmf(bytes)) {
+        unsigned int width = 0;
+        unsigned int height = 0;
+        if (WmfSvg(bytes, width, height).isEmpty())
+            throw std::runtime_error("Metafile non leggibile: " + fileName.ToStdString());
+        vcl::TBitmap drawn;
+        drawn.SetSize(static_cast<int>(std::min(width, 4000u)), static_cast<int>(std::min(height, 4000u)));
+        DrawMetaFile(&drawn.Canvas(), fileName, vcl::Rect(0, 0, drawn.Width(), drawn.Height()));
+        bitmap.Assign(drawn);
+        return;
+    }
     QFile file(SystemName(fileName));
     if (!file.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("Impossibile aprire il metafile " + fileName.ToStdString());

@@ -107,4 +107,44 @@ QByteArray SmallEmf()
     return data;
 }
 
+QByteArray SmallWmf()
+{
+    QByteArray data;
+    const auto u16 = [&data](quint16 value) {
+        data.append(static_cast<char>(value & 0xFF));
+        data.append(static_cast<char>(value >> 8));
+    };
+    const auto u32 = [&u16](quint32 value) {
+        u16(static_cast<quint16>(value & 0xFFFF));
+        u16(static_cast<quint16>(value >> 16));
+    };
+    // Placeable header: 100 by 100 units, 144 units an inch (about 17.6 mm, 66 pixels at 96 dpi).
+    u32(0x9AC6CDD7);
+    u16(0);
+    u16(0); u16(0); u16(100); u16(100);
+    u16(144);
+    u32(0);
+    quint16 checksum = 0;
+    for (int i = 0; i < 20; i += 2)
+        checksum ^= static_cast<quint16>(static_cast<unsigned char>(data[i]) | static_cast<unsigned char>(data[i + 1]) << 8);
+    u16(checksum);
+    const int start = data.size();
+    // Header: memory metafile of version 3, nine words; its size in words set below; one object.
+    u16(1); u16(9); u16(0x0300); u32(0); u16(1); u32(7); u16(0);
+    // SETWINDOWORG 0,0 and SETWINDOWEXT 100,100 (y first)
+    u32(5); u16(0x020B); u16(0); u16(0);
+    u32(5); u16(0x020C); u16(100); u16(100);
+    // CREATEBRUSHINDIRECT solid red, SELECTOBJECT 0
+    u32(7); u16(0x02FC); u16(0); u32(0x000000FF); u16(0);
+    u32(4); u16(0x012D); u16(0);
+    // RECTANGLE bottom, right, top, left
+    u32(7); u16(0x041B); u16(90); u16(90); u16(10); u16(10);
+    // EOF
+    u32(3); u16(0);
+    const quint32 words = static_cast<quint32>((data.size() - start) / 2);
+    for (int i = 0; i < 4; ++i)
+        data[start + 6 + i] = static_cast<char>((i < 2 ? words & 0xFFFF : words >> 16) >> (8 * (i % 2)) & 0xFF);
+    return data;
+}
+
 } // namespace drawingtest

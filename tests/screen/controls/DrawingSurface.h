@@ -35,5 +35,7 @@ private:
 
 // A minimal EMF of 26.45 mm a side: a red rectangle from 10% to 90% of its frame.
 QByteArray SmallEmf();
+// A placeable Windows metafile of a red square inside a 100-unit frame.
+QByteArray SmallWmf();
 
 } // namespace drawingtest

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <utility>
+
 using drawingtest::SmallEmf;
+using drawingtest::SmallWmf;
 using vornbase::clsString;
 
 namespace {
@@ -55,6 +59,41 @@ TEST(Pictures, DrawMetaFileStretchesAnEmf)
     }
     EXPECT_EQ(target.pixelColor(100, 100), QColor(Qt::red));
     EXPECT_EQ(target.pixelColor(3, 3), QColor(Qt::white));
+}
+
+TEST(Pictures, DrawMetaFileStretchesAWmfAndRefusesWhatIsNoMetafile)
+{
+    QTemporaryDir dir;
+    const auto scrivi = [&dir](const char* nome, const QByteArray& bytes) {
+        const QString name = dir.filePath(QString::fromLatin1(nome));
+        QFile file(name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return clsString(name.toUtf8().constData());
+    };
+    QImage target(200, 200, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    {
+        vcl::TCanvas canvas(&target);
+        EXPECT_EQ(condavero::DrawMetaFile(&canvas, scrivi("logo.wmf", SmallWmf()), vcl::Rect(0, 0, 200, 200)), 1);
+    }
+    // The drawing's own extent is stretched over the rectangle.
+    EXPECT_EQ(target.pixelColor(100, 100), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(100, 12), QColor(Qt::red));
+
+    QByteArray troncato = SmallWmf();
+    troncato.truncate(40);
+    for (const auto& [nome, bytes] : {std::pair{"testo.wmf", QByteArray("non un metafile, solo testo qualsiasi")},
+                                      std::pair{"troncato.wmf", troncato}}) {
+        vcl::TCanvas canvas(&target);
+        EXPECT_THROW(condavero::DrawMetaFile(&canvas, scrivi(nome, bytes), vcl::Rect(0, 0, 10, 10)),
+                     std::runtime_error)
+            << nome;
+    }
+    vcl::TBitmap bitmap;
+    condavero::LoadMetaFile(scrivi("logo.wmf", SmallWmf()), bitmap);
+    EXPECT_NEAR(bitmap.Width(), 66, 1);
+    EXPECT_EQ(bitmap.Image().pixelColor(bitmap.Width() / 2, bitmap.Height() / 2), QColor(Qt::red));
 }
 
 TEST(Pictures, LoadMetaFileGivesABitmapOfTheFrameSize)
@@ -138,7 +177,7 @@ TEST(Pictures, LoadImageKnowsBmpAndJpegOnly)
     EXPECT_TRUE(broken->Empty());
 }
 
-TEST(Pictures, MetafilesAreReadOnlyAsEmf)
+TEST(Pictures, AMissingMetafileAndADamagedWmfAreRefused)
 {
     QTemporaryDir dir;
     QImage target(100, 100, QImage::Format_ARGB32_Premultiplied);
