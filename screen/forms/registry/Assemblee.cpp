@@ -493,10 +493,13 @@ void TfrmAssemblee::cmdTuttiClick(bool favorevoli)
         return;
     const int assemblea = IdAssemblea();
     const condavero::clsMouseWait attesa;
-    // Every vote of the resolution with its recount, or nothing.
+    // Every vote of the resolution but the absentees' with its recount, or nothing: an absent owner never votes.
     if (!regole::InUnaTransazione([&] {
             return DbExecute(std::string("update VotoDelibera set Voto='") + (favorevoli ? "F" : "C") +
-                             "' where idDeliberaAssemblea=" + regole::Id(delibera)) >= 0 &&
+                             "' where idDeliberaAssemblea=" + regole::Id(delibera) +
+                             " and coalesce(Voto,'?')<>'-' and idPersonaAssemblea not in(select idPersonaAssemblea "
+                             "from PersoneAssemblea where idAssemblea=" + regole::Id(assemblea) +
+                             " and coalesce(Presente,0)=0)") >= 0 &&
                    VerificaApprovazioneDelibere(assemblea);
         }))
         condavero::MostraMessaggio(clsString("Non riesco a cambiare i voti della delibera: nulla \xE8 cambiato."),

@@ -224,14 +224,22 @@ TEST_P(AssembleeFormTest, TheConvocationDecidesAndTheBulkVoteAsksFirst)
     Rispondi(vcl::IDNO);
     support::Click(form->cmdTuttiFavorevoli);
     EXPECT_EQ(Codici(delibera), "FFCA");
+    // Regression: the bulk vote turned absentees into votes in favour. One absent by the vote, one by the presence.
     Exec("update VotoDelibera set Voto='-' where idDeliberaAssemblea=" + std::to_string(delibera) +
          " and Voto='C'");
+    Exec("update PersoneAssemblea set Presente=0 where idPersonaAssemblea in(select idPersonaAssemblea from "
+         "VotoDelibera where Voto='A' and idDeliberaAssemblea=" + std::to_string(delibera) + ")");
+    Exec("update VotoDelibera set Voto='?' where idDeliberaAssemblea=" + std::to_string(delibera) +
+         " and Voto='F' and idPersonaAssemblea=(select min(idPersonaAssemblea) from VotoDelibera where "
+         "idDeliberaAssemblea=" + std::to_string(delibera) + ")");
+    EXPECT_EQ(Codici(delibera), "?F-A");
     Rispondi(vcl::IDYES);
     support::Click(form->cmdTuttiFavorevoli);
     support::CheckModalAnswers();
-    EXPECT_EQ(Codici(delibera), "FFFF");
+    EXPECT_EQ(Codici(delibera), "FF-A");
     EXPECT_EQ(Domande.back(), "Metto tutti i voti FAVOREVOLI?");
-    EXPECT_EQ(Delibera(delibera, "PersoneFavorevoli"), "4");
+    EXPECT_EQ(Delibera(delibera, "PersoneFavorevoli"), "2");
+    EXPECT_EQ(Delibera(delibera, "PersoneVotanti"), "2");
 }
 
 TEST_P(AssembleeFormTest, AnAbsentVoterIsAskedAboutAndGreyed)
