@@ -22,6 +22,8 @@
 
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <fstream>
 #include <map>
@@ -65,6 +67,9 @@ protected:
 
     // The steps of the journey.
     void EccezioneVecchioAnno();
+    // The late owner's first instalment paid at the desk after the old year's last recalculation: the caption says
+    // the account is to recalculate.
+    void PagamentoTardivo();
     void AperturaAnno();
     void VerificaApertura(int vecchia);
     void TipoDelibera();
@@ -165,6 +170,47 @@ void SecondaStradaTest::EccezioneVecchioAnno()
     support::ProcessEvents();
 }
 
+void SecondaStradaTest::PagamentoTardivo()
+{
+    EXPECT_EQ(frmMain->Caption().indexOf(QStringLiteral("*** DA RICALCOLARE ***")), -1)
+        << frmMain->Caption().toStdString();
+    auto* form = Comando<TfrmPagamentoRate>("actPagamentoRate", "frmPagamentoRate");
+    ASSERT_NE(form, nullptr);
+    const std::string prima = Leggi("select idRata from Rate where NumeroRata=1 and idGestione=" + Conto());
+    form->txtNome->selectAll();
+    support::Type(form->txtNome, QString::fromStdString(kNonPagante));
+    support::Click(form->cmdCercaNome);
+    ASSERT_EQ(GetFieldAsInt(form->Master(), "idPersona"), std::stoi(IdPersona(kNonPagante)));
+    ASSERT_TRUE(LocateId(form->sqlRateDaPagare.get(), "idRata", std::stoi(prima)));
+    form->txtDataPagamento->SetText(QString::fromStdString(kGiornoTardivo + std::to_string(anno_)));
+    Messaggi.clear();
+    Messaggio(vcl::IDYES);
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            auto* dialogo = dynamic_cast<condavero::TfrmChiediDataImporto*>(call.Window);
+            EXPECT_NE(dialogo, nullptr) << call.Caption.toStdString();
+            if (dialogo == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            dialogo->cmdChiediOk->Click();
+            return static_cast<int>(vcl::mrOk);
+        },
+        "data e importo");
+    support::Click(form->cmdRegistra);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Registro il pagamento?"});
+    Centesimi atteso = 0;
+    for (const Unita& u : unita_)
+        atteso += RataTardiva(u);
+    EXPECT_GT(atteso, 0);
+    EXPECT_EQ(Soldi("select sum(Importo) from Movimenti where Tipo=1 and idRata=" + prima +
+                    " and idPersona=" + IdPersona(kNonPagante)),
+              atteso);
+    EXPECT_NE(frmMain->Caption().indexOf(QStringLiteral("*** DA RICALCOLARE ***")), -1)
+        << frmMain->Caption().toStdString();
+    form->Close();
+    support::ProcessEvents();
+    Messaggi.clear();
+}
+
 void SecondaStradaTest::AperturaAnno()
 {
     Messaggi.clear();
@@ -181,7 +227,8 @@ void SecondaStradaTest::AperturaAnno()
             form->cmbPreCons->SetItemIndex(0);
             form->txtPercentuale->SetText(QString::fromStdString(kAumento));
             Foto(form, "frmApertura");
-            // The year that ends is recalculated first, in its own window.
+            // The year that ends is recalculated first, in its own window, by itself: nothing is pressed. The
+            // window shows this run only, never the last one's log.
             support::Answer(
                 [this](vcl::TModalCall& ricalcolo) {
                     auto* finestra = dynamic_cast<TfrmRicalcolo*>(ricalcolo.Window);
@@ -189,7 +236,9 @@ void SecondaStradaTest::AperturaAnno()
                         ADD_FAILURE() << "non e' il ricalcolo: " << ricalcolo.Caption.toStdString();
                         return static_cast<int>(vcl::mrCancel);
                     }
-                    support::Click(finestra->cmdRicalcola);
+                    EXPECT_EQ(finestra->lst->topLevelItemCount(), 0);
+                    for (int attese = 0; attese < 2400 && !finestra->bEsito && finestra->isVisible(); ++attese)
+                        QTest::qWait(25);
                     EXPECT_TRUE(finestra->bEsito);
                     Foto(finestra, "frmRicalcolo-apertura");
                     return finestra->ModalResult() != 0 ? finestra->ModalResult() : static_cast<int>(vcl::mrCancel);
@@ -218,14 +267,15 @@ void SecondaStradaTest::VerificaApertura(int vecchia)
     const std::string nuova = Conto();
     ASSERT_NE(Gestione.idGestione, vecchia);
     EXPECT_EQ(AnnoEsercizio(), anno_ + 1);
-    // Each unit's balances carried: what its holders paid less its share of the first year's expenses.
+    // Each unit's balances carried, to the cent: what its holders paid (the late instalment too, paid after the
+    // last recalculation) less its share of the first year's expenses.
     const std::vector<Centesimi> quote = QuoteUnita(SpesePrimoAnno(anno_, ImportoFattura()), unita_);
     const std::string saldi = "select sum(Importo) from Movimenti where Tipo=1 and idGestione=" + nuova +
                               " and idFromGes=" + std::to_string(vecchia);
     Centesimi totale = 0;
     riportati_.clear();
     for (std::size_t i = 0; i < unita_.size(); ++i) {
-        const Centesimi atteso = VersatoPrimoAnno(unita_[i]) - quote[i];
+        const Centesimi atteso = VersatoPrimoAnno(unita_[i]) + RataTardiva(unita_[i]) - quote[i];
         riportati_.push_back(atteso);
         totale += atteso;
         EXPECT_EQ(Soldi(saldi + " and idUnita=" + IdUnita(unita_[i].Interno)), atteso) << "interno " << unita_[i].Interno;
@@ -929,6 +979,8 @@ TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
         const int esercizio = Gestione.idEsercizio;
         Passo("1 apertura", [this] {
             EccezioneVecchioAnno();
+            if (!HasFatalFailure())
+                PagamentoTardivo();
             if (!HasFatalFailure())
                 Passo("apertura dell'esercizio", [this] { AperturaAnno(); });
         });

@@ -77,6 +77,11 @@ Centesimi VersatoPrimoAnno(const Unita& unita)
     return unita.Proprietario == kNonPagante ? 0 : PreventivoUnita(unita) / 4;
 }
 
+Centesimi RataTardiva(const Unita& unita)
+{
+    return unita.Proprietario == kNonPagante ? PreventivoUnita(unita) / 4 : 0;
+}
+
 Centesimi PreventivoAumentato(Centesimi preventivo)
 {
     // 3,7%: the multiplier 1,0370; the amount kept to the hundredth of a cent with the rest dropped, shown to the
