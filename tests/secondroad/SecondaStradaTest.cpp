@@ -20,6 +20,7 @@
 #include "screen/forms/registry/Tipi.h"
 #include "screen/setuptool/FormQuarnevolo.h"
 
+#include <QDate>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QTest>
@@ -330,8 +331,15 @@ void SecondaStradaTest::Assemblea()
     ASSERT_NE(form, nullptr);
     form->actInserisci->trigger();
     ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
-    // The thousandths of the meeting: table A of the new year.
+    // The thousandths of the meeting: table A of the new year. The hour, place, chair and secretary typed.
     Scegli(form->findChild<QWidget*>(QStringLiteral("lkcmbTabella")), QString::fromStdString(kTabellaA));
+    for (const auto& [campo, valore] : {std::pair{"txtQuando", kOra}, std::pair{"txtLuogo", kLuogo},
+                                        std::pair{"txtPresidente", kPresidente},
+                                        std::pair{"txtSegretario", kSegretario}}) {
+        auto* controllo = form->findChild<QWidget*>(QString::fromLatin1(campo));
+        ASSERT_NE(controllo, nullptr) << campo;
+        support::Type(controllo, QString::fromStdString(valore));
+    }
     Messaggio(vcl::IDYES);
     Messaggio(vcl::IDNO);
     Messaggio();
@@ -349,7 +357,15 @@ void SecondaStradaTest::Assemblea()
                          " and idPersona=" + IdPersona(persona)),
                   millesimi)
             << persona;
+    // One owner does not come: marked absent before any resolution.
     form->pag->SetActivePage(form->tbsPartecipanti);
+    db::TDataSet* presenze = damCondominio->FindComponent<db::TADOTable>("tblPersoneAssemblea");
+    ASSERT_NE(presenze, nullptr);
+    ASSERT_TRUE(LocateId(presenze, "idPersona", std::stoi(IdPersona(kAssente))));
+    support::Click(form->cmdAssente);
+    EXPECT_EQ(Intero("select count(*) from PersoneAssemblea where Presente=0 and idAssemblea=" + assemblea +
+                     " and idPersona=" + IdPersona(kAssente)),
+              1);
     Foto(form, "frmAssemblee-partecipanti");
 
     db::TDataSet* delibere = damCondominio->FindComponent<db::TADOTable>("tblDelibereAssemblea");
@@ -362,8 +378,13 @@ void SecondaStradaTest::Assemblea()
         delibere->Append();
         SetFieldAsString(delibere, "TitoloDelibera", delibera.Titolo);
         Scegli(form->findChild<QWidget*>(QStringLiteral("lkcmbTipoDelibera")), QString::fromStdString(kTipoDelibera));
+        support::Type(form->findChild<QWidget*>(QStringLiteral("memDelibera")),
+                      QString::fromStdString(TestoDelibera(delibera.Titolo)));
         delibere->Post();
         const std::string id = std::to_string(GetFieldAsInt(delibere, "idDeliberaAssemblea"));
+        // The text is kept as rich text, as the form writes it.
+        EXPECT_EQ(Leggi("select Delibera from DelibereAssemblea where idDeliberaAssemblea=" + id).rfind("{\\rtf", 0),
+                  0u);
         form->pagDelibere->SetActivePage(form->tbsVotazione);
         // All in favour, then the others' votes person by person.
         Messaggio(vcl::IDYES);
@@ -377,6 +398,12 @@ void SecondaStradaTest::Assemblea()
             const std::string codici = kCodiciVoto;
             support::Click(form->cmdVoti[codici.find(codice)]);
         }
+        // "Tutti Favorevoli" left the absentee absent.
+        EXPECT_EQ(Leggi("select Voto from VotoDelibera inner join PersoneAssemblea on "
+                        "VotoDelibera.idPersonaAssemblea=PersoneAssemblea.idPersonaAssemblea where "
+                        "idDeliberaAssemblea=" + id + " and idPersona=" + IdPersona(kAssente)),
+                  "-")
+            << delibera.Titolo;
         const EsitoDelibera atteso = Conta(delibera);
         const std::string dove = " from DelibereAssemblea where idDeliberaAssemblea=" + id;
         EXPECT_EQ(Intero("select PersoneFavorevoli" + dove), atteso.PersoneFavorevoli) << delibera.Titolo;
@@ -399,6 +426,18 @@ void SecondaStradaTest::Assemblea()
     }
     EXPECT_NE(verbale.find("DELIBERA APPROVATA"), std::string::npos) << verbale;
     EXPECT_NE(verbale.find("DELIBERA NON APPROVATA"), std::string::npos) << verbale;
+    // The minutes can be signed: who, when and where, the texts in words, the absentee counted out.
+    const std::string giorno = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+    for (const std::string& atteso :
+         {"Assemblea ordinaria in prima convocazione del " + giorno + " alle ore " + kOra + ", presso " + kLuogo,
+          "Presidente: " + kPresidente, "Segretario: " + kSegretario, std::string("Persone presenti: 11/12"),
+          std::string("Assente")})
+        EXPECT_NE(verbale.find(atteso), std::string::npos) << atteso << "\n" << verbale;
+    for (const Delibera& delibera : Delibere())
+        EXPECT_NE(verbale.find(TestoDelibera(delibera.Titolo)), std::string::npos) << delibera.Titolo << "\n"
+                                                                                    << verbale;
+    for (const char* controllo : {"\\rtf", "\\ansi", "\\par", "{\\"})
+        EXPECT_EQ(verbale.find(controllo), std::string::npos) << controllo << "\n" << verbale;
     const std::string convocazione = Stampa("actStampaGridModuliConvocazioni", "stampa-convocazione");
     EXPECT_NE(convocazione.find(kVendita.Acquirente), std::string::npos) << convocazione;
     form = dynamic_cast<TfrmAssemblee*>(IstanzaForm(clsString("frmAssemblee")));

@@ -118,10 +118,17 @@ std::map<std::string, int> Partecipanti()
     return millesimi;
 }
 
+std::string TestoDelibera(const std::string& titolo)
+{
+    return "L'assemblea delibera: " + titolo + ", come da preventivo allegato.";
+}
+
 EsitoDelibera Conta(const Delibera& delibera)
 {
     EsitoDelibera esito;
     for (const auto& [persona, millesimi] : Partecipanti()) {
+        if (persona == kAssente)
+            continue;
         const auto voto = delibera.Voti.find(persona);
         const char codice = voto == delibera.Voti.end() ? 'F' : voto->second;
         if (codice == 'F') {

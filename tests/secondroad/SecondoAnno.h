@@ -41,6 +41,14 @@ struct Delibera {
     std::map<std::string, char> Voti;
 };
 std::vector<Delibera> Delibere();
+// The owner marked absent before the votes: neither in favour nor voting, whatever the bulk vote says.
+inline const std::string kAssente = "Gallo Piero";
+// The meeting's card: hour, place, chair and secretary; the text of each resolution is its title in a sentence.
+inline const std::string kOra = "18:30";
+inline const std::string kLuogo = "Sala condominiale";
+inline const std::string kPresidente = "Rossi Mario";
+inline const std::string kSegretario = "Verdi Luca";
+std::string TestoDelibera(const std::string& titolo);
 // The owners of the units at the meeting, each with the thousandths of table A of the units it owns.
 std::map<std::string, int> Partecipanti();
 struct EsitoDelibera {

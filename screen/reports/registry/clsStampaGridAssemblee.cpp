@@ -6,9 +6,11 @@
 #include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Segnaposti.h"
 #include "engine/common/MouseWait.h"
+#include "engine/common/UtilDate.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
 #include "engine/platform/rtf/Rtf.h"
 #include "screen/platform/vcl/Graphics.h"
 #include "screen/print/PageCells.h"
@@ -60,13 +62,16 @@ std::string TestoDelibera(const std::string& testo)
 
 // Who, when and where: the meeting of the convocation it is held in, its chair and secretary, each line only when
 // the card gives it.
-clsString TestataAssemblea(const vornbase::clsStrings& segnaposti, int convocazione)
+clsString TestataAssemblea(const vornbase::clsStrings& segnaposti, db::TDataSet* assemblea, int convocazione)
 {
     const auto valore = [&](const char* chiave) {
         return clsString(chiave).ReplaceMap(segnaposti).Trim().ToStdString();
     };
     const bool seconda = convocazione > 1;
-    const std::string data = valore(seconda ? "#data2#" : "#data#");
+    // The day with its full year, as the minutes are signed.
+    const db::TField* giorno = assemblea->FindField(seconda ? "Data2" : "Data");
+    const std::string data =
+        giorno == nullptr || giorno->IsNull() ? std::string() : condavero::TestoData(giorno->AsDateTime(), true);
     const std::string ora = valore(seconda ? "#ora2#" : "#ora#");
     const std::string luogo = valore(seconda ? "#luogo2#" : "#luogo#");
     std::string testo = "Assemblea " + valore("#tipo#") + " in " + valore("#convocazione#") + " convocazione";
@@ -165,7 +170,7 @@ void clsStampaGridAssemblee::CreaRighe()
         corpo->AddLinkCell(piede, kFondoSopra, 20);
         const auto nelCorpo = [&](clsCell* c) { return c->AddLinkCell(corpo, kNelCorpo, 0); };
 
-        clsCell* riunione = nelCorpo(cella(TestataAssemblea(segnaposti, convocazione), "testo4", 0, 10, kLargo));
+        clsCell* riunione = nelCorpo(cella(TestataAssemblea(segnaposti, assemblea.get(), convocazione), "testo4", 0, 10, kLargo));
         clsCell* odg = nelCorpo(cella(GetFieldAsString(assemblea.get(), "Odg").ReplaceMap(segnaposti), "testo4", 0,
                                       10, kLargo)
                                     ->AddLinkCell(riunione, kSotto, 20));
