@@ -210,6 +210,17 @@ void SecondaStradaTest::PagamentoTardivo()
     form->Close();
     support::ProcessEvents();
     Messaggi.clear();
+
+    // The receipt is in the year's register with its number, as the register is printed before the closing.
+    const std::string anno = std::to_string(anno_);
+    DalAl("01/01/" + anno, "31/12/" + anno);
+    const std::string registro = Stampa("actStampaGridRegistro", "stampa-registro-chiusura");
+    const QRegularExpression riga(QStringLiteral("^\\s*[1-9]\\d*\\s+") +
+                                      QString::fromStdString(kGiornoTardivo + anno.substr(2)) +
+                                      QStringLiteral("\\s+") + QRegularExpression::escape(QString::fromStdString(
+                                                                     Euro(atteso))),
+                                  QRegularExpression::MultilineOption);
+    EXPECT_TRUE(riga.match(QString::fromStdString(registro)).hasMatch()) << registro;
 }
 
 void SecondaStradaTest::AperturaAnno()
