@@ -73,11 +73,21 @@ db::TDateTime DataVersamentoRitenuta(db::TDateTime pagamento)
 bool InserisciMovCC(int idEsercizio, int idMovimento, int idConto, int idCausale, db::TDateTime data,
                     db::Currency importo, const clsString& codiceTributo, const clsString& descrizione, bool aggiorna)
 {
+    // The register's year is the one whose days hold the registration's; its number follows the year's last.
+    const std::string condominio = Id(Gestione.idCondominio);
+    const std::string giorno = DbDate(SoloData(data), false);
+    const int annoRegistro = SelectInt("select idEsercizio from Esercizi where idCondominio=" + condominio +
+                                       " and Inizio<=" + giorno + " and Fine>=" + giorno);
+    const int progressivo =
+        annoRegistro == 0 ? 0
+                          : SelectInt("select max(Progressivo) from MovCC where idCondominio=" + condominio +
+                                      " and idEsercizioReg=" + Id(annoRegistro)) + 1;
     const std::string sql =
-        "insert into MovCC(idCondominio,idEsercizio,idMovimento,idConto,idCausale,Data,Importo,CodiceTributoF24,"
-        "Descrizione,Verificato,IgnoraMovCC) values(" +
-        Id(Gestione.idCondominio) + "," + Id(idEsercizio) + "," + Id(idMovimento) + "," + IdONull(idConto) + "," +
-        IdONull(idCausale) + "," + DbDate(SoloData(data), false) + "," + DbCurrency(importo) + "," +
+        "insert into MovCC(idCondominio,idEsercizio,idEsercizioReg,Progressivo,idMovimento,idConto,idCausale,Data,"
+        "Importo,CodiceTributoF24,Descrizione,Verificato,IgnoraMovCC) values(" +
+        condominio + "," + Id(idEsercizio) + "," + IdONull(annoRegistro) + "," + IdONull(progressivo) + "," +
+        Id(idMovimento) + "," + IdONull(idConto) + "," + IdONull(idCausale) + "," + giorno + "," +
+        DbCurrency(importo) + "," +
         (codiceTributo.IsEmpty() ? std::string("NULL") : DbString(codiceTributo)) + "," + DbString(descrizione) + "," +
         sqlEngine->SqlFalse() + "," + sqlEngine->SqlFalse() + ")";
     const bool fatto = EseguiSql(sql) > 0;

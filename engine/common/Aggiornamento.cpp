@@ -78,6 +78,11 @@ std::string CartellaAssistenza()
 
 }  // namespace
 
+bool AssistenzaDisponibile(const std::string& sito)
+{
+    return !sito.empty() || fs::exists(CartellaAssistenza() + "/" + kProgrammaAssistenza);
+}
+
 bool clsVCLApplication::UpdateProgram(const clsString& targetFolder)
 {
     clsMouseWait attesa;
@@ -151,6 +156,11 @@ void SegnalaScaricamento(long long trasferiti, long long totale)
 bool clsVCLApplication::StartRemoteAssistance()
 {
     clsMouseWait attesa;
+    // Nothing to start and nowhere to fetch it from: said before any consent is asked.
+    if (!AssistenzaDisponibile(SiteAddress.ToStdString())) {
+        ShowProgress("Software di Assistenza non disponibile.");
+        return false;
+    }
     if (!AskPrivacyConsent(true))
         return false;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 // Who hears the progress of the remote-assistance download (the main window's status bar).
 #include <functional>
+#include <string>
 
 namespace condavero {
 
@@ -11,5 +12,7 @@ using ProgressoScaricamento = std::function<void(long long trasferiti, long long
 void ImpostaProgressoScaricamento(ProgressoScaricamento progresso);
 // Tells the listener, when there is one.
 void SegnalaScaricamento(long long trasferiti, long long totale);
+// The remote-assistance program is installed, or the site given (empty: none) may hand it over.
+bool AssistenzaDisponibile(const std::string& sito);
 
 }  // namespace condavero

@@ -6,6 +6,7 @@
 #include "engine/VornBase/fatturapa/FattLettura.h"
 #include "engine/VornBase/fatturapa/clsFattSet.h"
 #include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
 #include "engine/business/Ritenute.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
@@ -188,13 +189,27 @@ int EsercizioDellaData(int idCondominio, const vornbase::clsDateTime& data)
     if (esercizi == nullptr || esercizi->IsEmpty())
         return 0;
     const double giorno = data.IsEmpty() ? 0 : Giorni(data);
-    int id = GetFieldAsInt(esercizi.get(), "idEsercizio");
+    const auto inizio = [&esercizi] {
+        const db::TField* campo = esercizi->FieldByName("Inizio");
+        return campo == nullptr || campo->IsNull() ? 0.0 : std::floor(campo->AsDateTime().Val);
+    };
+    const int recente = GetFieldAsInt(esercizi.get(), "idEsercizio");
+    int id = recente;
+    double inizioId = inizio();
+    bool dopo = false;
     for (esercizi->Next(); !esercizi->Eof(); esercizi->Next()) {
         db::TField* fine = esercizi->FieldByName("Fine");
-        if (fine != nullptr && !fine->IsNull() && std::floor(fine->AsDateTime().Val) < giorno)
+        if (fine != nullptr && !fine->IsNull() && std::floor(fine->AsDateTime().Val) < giorno) {
+            dopo = true;
             break;
+        }
         id = GetFieldAsInt(esercizi.get(), "idEsercizio");
+        inizioId = inizio();
     }
+    // A date before every year (or none) belongs to no year of the condominium: the year the user works in is
+    // proposed, never the oldest one, which is closed and carried already.
+    if (!dopo && (giorno == 0 || giorno < inizioId))
+        return Gestione.idCondominio == idCondominio && Gestione.idEsercizio != 0 ? Gestione.idEsercizio : recente;
     return id;
 }
 

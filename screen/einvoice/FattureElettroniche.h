@@ -49,6 +49,10 @@ public:
     bool AcquisisciLottoJson(vornbase::clsXML* documento, vornbase::clsCStrings& messaggi,
                              vornbase::clsCInts& acquisiti);
     void SalvaMessaggi(const vornbase::clsCStrings& messaggi);
+    // The reasons of the files refused by an import, each with its file: in the form's log and in the traces.
+    void MostraScartati(const vornbase::clsCStrings& scartati);
+    // One file of an import: its lot read and acquired, its messages after a heading naming it.
+    void AcquisisciFile(const std::string& percorso, vornbase::clsCStrings& messaggi);
 
     // Mapping of one document into the store: one transaction per document.
     bool AcquisisciLotto(vornbase::clsXML* documento, vornbase::clsCStrings& messaggi, int progressivo,

@@ -2,17 +2,20 @@
 #include "screen/einvoice/FattureElettroniche.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsXML.h"
 #include "engine/VornBase/fatturapa/FattLettura.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/business/Testi.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
+#include "engine/common/QtText.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/ports/Dialogs.h"
+#include "screen/platform/vcl/StdCtrls.h"
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -233,47 +237,77 @@ vornbase::clsCStrings TfrmFattureElettroniche::ImportaCartella(const clsString& 
     vornbase::clsCStrings messaggi;
     CaricaRiferimenti();
     const std::string percorsoCartella(cartella.ToUtf8().Text());
+    vornbase::clsCStrings scartati;
     for (const std::string& percorso : FileDellaCartella(percorsoCartella)) {
-        const std::string nome = std::filesystem::path(percorso).filename().string();
-        const clsString nomeInterno = clsString(nome.c_str()).FromUtf8();
-        const clsString percorsoInterno = clsString(percorso.c_str()).FromUtf8();
-        condavero::MostraAvanzamento(nomeInterno);
-        clsString contenuto;
-        contenuto.LoadFromFile(clsString(percorso.c_str()));
-        const std::string bytes(contenuto.Text(), static_cast<std::size_t>(contenuto.Length()));
-        vornbase::clsXML documento;
-        const std::string tipo = Estensione(nome);
-        if (tipo == "json") {
-            if (!JsonChiuso(bytes) || !documento.ParseJson(contenuto))
-                documento.Clear();
-            if (documento.ChildCount() == 0) {
-                messaggi.AddCopies(clsString("--- Acquisizione di ") + percorsoInterno, 1);
-                messaggi.AddCopies(clsString("Non trovo il contenuto XML in questo file."), 1);
-                continue;
-            }
-            // Read and stored in the shape of its XML form, so that an array gives one element per item.
-            vornbase::clsXML forma;
-            vornbase::fatt::FormaXml(documento, forma);
-            AcquisisciLotto(forma.ChildAt(0), messaggi, 0, 0, percorsoInterno);
-            continue;
-        }
-        if (tipo == "p7m") {
-            std::string busta;
-            if (ContenutoBusta(bytes, busta)) {
-                if (!LeggiTestoXml(busta, documento))
-                    documento.Clear();
-            } else if (!ConDichiarazioneDiTipo(bytes)) {
-                documento.LoadFromFile(clsString(percorso.c_str()), true);
-            }
-        } else if (!LeggiTestoXml(bytes, documento)) {
-            documento.Clear();
-        }
-        AcquisisciLotto(&documento, messaggi, 0, 0, percorsoInterno);
+        const int prima = messaggi.Count();
+        AcquisisciFile(percorso, messaggi);
+        // What a file says after its heading (why it was refused, what it added or warns of), with its file.
+        const clsString nome = clsString(std::filesystem::path(percorso).filename().string().c_str()).FromUtf8();
+        for (int i = prima + 1; i < messaggi.Count(); ++i)
+            scartati.AddCopies(nome + ": " + messaggi.GetValue(i), 1);
     }
     SalvaMessaggi(messaggi);
+    MostraScartati(scartati);
     if (db::TDataSet* master = Master())
         ReopenDataSet(master);
     return messaggi;
+}
+
+void TfrmFattureElettroniche::MostraScartati(const vornbase::clsCStrings& scartati)
+{
+    if (scartati.Count() == 0)
+        return;
+    for (int i = 0; i < scartati.Count(); ++i)
+        memLog->appendPlainText(condavero::ToQt(scartati.GetValue(i)));
+    if (sqlEngine == nullptr || sqlEngine->LogFolder().IsEmpty())
+        return;
+    // Beside the other traces, where "vedi tracce" looks.
+    const std::filesystem::path traccia =
+        std::filesystem::path(sqlEngine->LogFolder().ToUtf8().Text()) / "FattureElettroniche.txt";
+    std::ofstream file(traccia, std::ios::app | std::ios::binary);
+    for (int i = 0; i < scartati.Count() && file; ++i)
+        file << scartati.GetValue(i).ToUtf8().Text() << "\n";
+    if (!file)
+        vornbase::TracciaErrore("TfrmFattureElettroniche::MostraScartati", traccia.string());
+}
+
+void TfrmFattureElettroniche::AcquisisciFile(const std::string& percorso, vornbase::clsCStrings& messaggi)
+{
+    const std::string nome = std::filesystem::path(percorso).filename().string();
+    const clsString nomeInterno = clsString(nome.c_str()).FromUtf8();
+    const clsString percorsoInterno = clsString(percorso.c_str()).FromUtf8();
+    condavero::MostraAvanzamento(nomeInterno);
+    clsString contenuto;
+    contenuto.LoadFromFile(clsString(percorso.c_str()));
+    const std::string bytes(contenuto.Text(), static_cast<std::size_t>(contenuto.Length()));
+    vornbase::clsXML documento;
+    const std::string tipo = Estensione(nome);
+    if (tipo == "json") {
+        if (!JsonChiuso(bytes) || !documento.ParseJson(contenuto))
+            documento.Clear();
+        if (documento.ChildCount() == 0) {
+            messaggi.AddCopies(clsString("--- Acquisizione di ") + percorsoInterno, 1);
+            messaggi.AddCopies(clsString("Non trovo il contenuto XML in questo file."), 1);
+            return;
+        }
+        // Read and stored in the shape of its XML form, so that an array gives one element per item.
+        vornbase::clsXML forma;
+        vornbase::fatt::FormaXml(documento, forma);
+        AcquisisciLotto(forma.ChildAt(0), messaggi, 0, 0, percorsoInterno);
+        return;
+    }
+    if (tipo == "p7m") {
+        std::string busta;
+        if (ContenutoBusta(bytes, busta)) {
+            if (!LeggiTestoXml(busta, documento))
+                documento.Clear();
+        } else if (!ConDichiarazioneDiTipo(bytes)) {
+            documento.LoadFromFile(clsString(percorso.c_str()), true);
+        }
+    } else if (!LeggiTestoXml(bytes, documento)) {
+        documento.Clear();
+    }
+    AcquisisciLotto(&documento, messaggi, 0, 0, percorsoInterno);
 }
 
 bool TfrmFattureElettroniche::AcquisisciLottoJson(vornbase::clsXML* documento, vornbase::clsCStrings& messaggi,

@@ -9,6 +9,7 @@
 #include "engine/app/context/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
+#include "engine/common/UtilDate.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
@@ -56,6 +57,32 @@ public:
     SenzaDomandaRitenuta& operator=(const SenzaDomandaRitenuta&) = delete;
 };
 
+// A document dated outside the year it goes into is registered only when the user says so.
+bool DataNellEsercizio(db::TDataSet* fattura)
+{
+    if (IsFieldNull(fattura, "Data"))
+        return true;
+    const double giorno = std::floor(fattura->FieldByName("Data")->AsDateTime().Val);
+    std::unique_ptr<db::TDataSet> esercizio(
+        DbQuery("select Descrizione,Inizio,Fine from Esercizi where idEsercizio=" +
+                    std::to_string(GetFieldAsInt(fattura, "idEsercizio")),
+                true));
+    if (esercizio == nullptr || esercizio->Eof() || IsFieldNull(esercizio.get(), "Inizio") ||
+        IsFieldNull(esercizio.get(), "Fine"))
+        return true;
+    const db::TDateTime inizio{std::floor(esercizio->FieldByName("Inizio")->AsDateTime().Val)};
+    const db::TDateTime fine{std::floor(esercizio->FieldByName("Fine")->AsDateTime().Val)};
+    if (giorno >= inizio.Val && giorno <= fine.Val)
+        return true;
+    return condavero::MostraMessageBox(
+               "La data del documento (" + condavero::TestoData(db::TDateTime{giorno}) +
+                   ") \xE8 fuori dall'Esercizio " +
+                   GetFieldAsString(esercizio.get(), "Descrizione").Trim().ToStdString() + " (dal " +
+                   condavero::TestoData(inizio) + " al " + condavero::TestoData(fine) +
+                   ").\n\nRegistro comunque la fattura in questo Esercizio?",
+               false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES;
+}
+
 }  // namespace
 
 bool TfrmFattureElettroniche::RegistraFattura()
@@ -99,6 +126,8 @@ bool TfrmFattureElettroniche::RegistraFattura()
                         procedi = false;
                     }
                 }
+                if (procedi)
+                    procedi = DataNellEsercizio(fatture);
                 if (procedi) {
                     db::TADOTable* movimenti = damEsercizio->tblMovimentiConsuntivo;
                     if (!damEsercizio->sqlFiltroMovCons->Active())

@@ -8,6 +8,7 @@
 #include "engine/VornBase/clsFile.h"
 #include "engine/VornBase/package/clsPackage.h"
 #include "engine/common/MouseWait.h"
+#include "engine/common/ProgressoScaricamento.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVCLApplication.h"
@@ -150,8 +151,13 @@ void TfrmMainQuarnevolo::cmdCercaArchiviClick()
 
 void TfrmMainQuarnevolo::cmdAssistenzaRemotaClick()
 {
-    // A refused consent says nothing more; any other failure is told here, where no progress is shown.
-    if (applicazione_ && !applicazione_->StartRemoteAssistance() && applicazione_->PrivacyAccepted)
+    if (!applicazione_)
+        return;
+    // Unavailable is told before any consent; a refused consent says nothing more; any other failure is told
+    // here, where no progress is shown.
+    if (!condavero::AssistenzaDisponibile(applicazione_->SiteAddress.ToStdString()))
+        Informa(clsString("Software di Assistenza non disponibile."));
+    else if (!applicazione_->StartRemoteAssistance() && applicazione_->PrivacyAccepted)
         Informa(clsString("Software di Assistenza non disponibile."));
 }
 

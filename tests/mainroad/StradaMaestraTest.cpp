@@ -414,6 +414,8 @@ void StradaMaestraTest::FatturaElettronica()
     EXPECT_EQ(GetFieldAsInt(fatture, "idEsercizio"), Gestione.idEsercizio);
     EXPECT_EQ(GetFieldAsInt(fatture, "idGestione"), Gestione.idGestione);
     EXPECT_EQ(GetFieldAsInt(fatture, "idCapitolo"), capitolo);
+    // The sample's date lies outside the year: registered in it all the same.
+    Messaggio(vcl::IDYES);
     support::Click(form->cmdRegistra);
     const std::string movimento = Leggi("select idMovimento from FattureElettroniche where idFatturaElettronica=" +
                                         std::to_string(GetFieldAsInt(fatture, "idFatturaElettronica")));

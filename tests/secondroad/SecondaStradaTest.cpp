@@ -20,8 +20,11 @@
 #include "screen/forms/registry/Tipi.h"
 #include "screen/setuptool/FormQuarnevolo.h"
 
+#include <QDate>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <fstream>
 #include <map>
@@ -65,6 +68,9 @@ protected:
 
     // The steps of the journey.
     void EccezioneVecchioAnno();
+    // The late owner's first instalment paid at the desk after the old year's last recalculation: the caption says
+    // the account is to recalculate.
+    void PagamentoTardivo();
     void AperturaAnno();
     void VerificaApertura(int vecchia);
     void TipoDelibera();
@@ -165,6 +171,58 @@ void SecondaStradaTest::EccezioneVecchioAnno()
     support::ProcessEvents();
 }
 
+void SecondaStradaTest::PagamentoTardivo()
+{
+    EXPECT_EQ(frmMain->Caption().indexOf(QStringLiteral("*** DA RICALCOLARE ***")), -1)
+        << frmMain->Caption().toStdString();
+    auto* form = Comando<TfrmPagamentoRate>("actPagamentoRate", "frmPagamentoRate");
+    ASSERT_NE(form, nullptr);
+    const std::string prima = Leggi("select idRata from Rate where NumeroRata=1 and idGestione=" + Conto());
+    form->txtNome->selectAll();
+    support::Type(form->txtNome, QString::fromStdString(kNonPagante));
+    support::Click(form->cmdCercaNome);
+    ASSERT_EQ(GetFieldAsInt(form->Master(), "idPersona"), std::stoi(IdPersona(kNonPagante)));
+    ASSERT_TRUE(LocateId(form->sqlRateDaPagare.get(), "idRata", std::stoi(prima)));
+    form->txtDataPagamento->SetText(QString::fromStdString(kGiornoTardivo + std::to_string(anno_)));
+    Messaggi.clear();
+    Messaggio(vcl::IDYES);
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            auto* dialogo = dynamic_cast<condavero::TfrmChiediDataImporto*>(call.Window);
+            EXPECT_NE(dialogo, nullptr) << call.Caption.toStdString();
+            if (dialogo == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            dialogo->cmdChiediOk->Click();
+            return static_cast<int>(vcl::mrOk);
+        },
+        "data e importo");
+    support::Click(form->cmdRegistra);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Registro il pagamento?"});
+    Centesimi atteso = 0;
+    for (const Unita& u : unita_)
+        atteso += RataTardiva(u);
+    EXPECT_GT(atteso, 0);
+    EXPECT_EQ(Soldi("select sum(Importo) from Movimenti where Tipo=1 and idRata=" + prima +
+                    " and idPersona=" + IdPersona(kNonPagante)),
+              atteso);
+    EXPECT_NE(frmMain->Caption().indexOf(QStringLiteral("*** DA RICALCOLARE ***")), -1)
+        << frmMain->Caption().toStdString();
+    form->Close();
+    support::ProcessEvents();
+    Messaggi.clear();
+
+    // The receipt is in the year's register with its number, as the register is printed before the closing.
+    const std::string anno = std::to_string(anno_);
+    DalAl("01/01/" + anno, "31/12/" + anno);
+    const std::string registro = Stampa("actStampaGridRegistro", "stampa-registro-chiusura");
+    const QRegularExpression riga(QStringLiteral("^\\s*[1-9]\\d*\\s+") +
+                                      QString::fromStdString(kGiornoTardivo + anno.substr(2)) +
+                                      QStringLiteral("\\s+") + QRegularExpression::escape(QString::fromStdString(
+                                                                     Euro(atteso))),
+                                  QRegularExpression::MultilineOption);
+    EXPECT_TRUE(riga.match(QString::fromStdString(registro)).hasMatch()) << registro;
+}
+
 void SecondaStradaTest::AperturaAnno()
 {
     Messaggi.clear();
@@ -181,7 +239,8 @@ void SecondaStradaTest::AperturaAnno()
             form->cmbPreCons->SetItemIndex(0);
             form->txtPercentuale->SetText(QString::fromStdString(kAumento));
             Foto(form, "frmApertura");
-            // The year that ends is recalculated first, in its own window.
+            // The year that ends is recalculated first, in its own window, by itself: nothing is pressed. The
+            // window shows this run only, never the last one's log.
             support::Answer(
                 [this](vcl::TModalCall& ricalcolo) {
                     auto* finestra = dynamic_cast<TfrmRicalcolo*>(ricalcolo.Window);
@@ -189,7 +248,9 @@ void SecondaStradaTest::AperturaAnno()
                         ADD_FAILURE() << "non e' il ricalcolo: " << ricalcolo.Caption.toStdString();
                         return static_cast<int>(vcl::mrCancel);
                     }
-                    support::Click(finestra->cmdRicalcola);
+                    EXPECT_EQ(finestra->lst->topLevelItemCount(), 0);
+                    for (int attese = 0; attese < 2400 && !finestra->bEsito && finestra->isVisible(); ++attese)
+                        QTest::qWait(25);
                     EXPECT_TRUE(finestra->bEsito);
                     Foto(finestra, "frmRicalcolo-apertura");
                     return finestra->ModalResult() != 0 ? finestra->ModalResult() : static_cast<int>(vcl::mrCancel);
@@ -218,14 +279,15 @@ void SecondaStradaTest::VerificaApertura(int vecchia)
     const std::string nuova = Conto();
     ASSERT_NE(Gestione.idGestione, vecchia);
     EXPECT_EQ(AnnoEsercizio(), anno_ + 1);
-    // Each unit's balances carried: what its holders paid less its share of the first year's expenses.
+    // Each unit's balances carried, to the cent: what its holders paid (the late instalment too, paid after the
+    // last recalculation) less its share of the first year's expenses.
     const std::vector<Centesimi> quote = QuoteUnita(SpesePrimoAnno(anno_, ImportoFattura()), unita_);
     const std::string saldi = "select sum(Importo) from Movimenti where Tipo=1 and idGestione=" + nuova +
                               " and idFromGes=" + std::to_string(vecchia);
     Centesimi totale = 0;
     riportati_.clear();
     for (std::size_t i = 0; i < unita_.size(); ++i) {
-        const Centesimi atteso = VersatoPrimoAnno(unita_[i]) - quote[i];
+        const Centesimi atteso = VersatoPrimoAnno(unita_[i]) + RataTardiva(unita_[i]) - quote[i];
         riportati_.push_back(atteso);
         totale += atteso;
         EXPECT_EQ(Soldi(saldi + " and idUnita=" + IdUnita(unita_[i].Interno)), atteso) << "interno " << unita_[i].Interno;
@@ -280,8 +342,15 @@ void SecondaStradaTest::Assemblea()
     ASSERT_NE(form, nullptr);
     form->actInserisci->trigger();
     ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
-    // The thousandths of the meeting: table A of the new year.
+    // The thousandths of the meeting: table A of the new year. The hour, place, chair and secretary typed.
     Scegli(form->findChild<QWidget*>(QStringLiteral("lkcmbTabella")), QString::fromStdString(kTabellaA));
+    for (const auto& [campo, valore] : {std::pair{"txtQuando", kOra}, std::pair{"txtLuogo", kLuogo},
+                                        std::pair{"txtPresidente", kPresidente},
+                                        std::pair{"txtSegretario", kSegretario}}) {
+        auto* controllo = form->findChild<QWidget*>(QString::fromLatin1(campo));
+        ASSERT_NE(controllo, nullptr) << campo;
+        support::Type(controllo, QString::fromStdString(valore));
+    }
     Messaggio(vcl::IDYES);
     Messaggio(vcl::IDNO);
     Messaggio();
@@ -299,7 +368,15 @@ void SecondaStradaTest::Assemblea()
                          " and idPersona=" + IdPersona(persona)),
                   millesimi)
             << persona;
+    // One owner does not come: marked absent before any resolution.
     form->pag->SetActivePage(form->tbsPartecipanti);
+    db::TDataSet* presenze = damCondominio->FindComponent<db::TADOTable>("tblPersoneAssemblea");
+    ASSERT_NE(presenze, nullptr);
+    ASSERT_TRUE(LocateId(presenze, "idPersona", std::stoi(IdPersona(kAssente))));
+    support::Click(form->cmdAssente);
+    EXPECT_EQ(Intero("select count(*) from PersoneAssemblea where Presente=0 and idAssemblea=" + assemblea +
+                     " and idPersona=" + IdPersona(kAssente)),
+              1);
     Foto(form, "frmAssemblee-partecipanti");
 
     db::TDataSet* delibere = damCondominio->FindComponent<db::TADOTable>("tblDelibereAssemblea");
@@ -312,8 +389,13 @@ void SecondaStradaTest::Assemblea()
         delibere->Append();
         SetFieldAsString(delibere, "TitoloDelibera", delibera.Titolo);
         Scegli(form->findChild<QWidget*>(QStringLiteral("lkcmbTipoDelibera")), QString::fromStdString(kTipoDelibera));
+        support::Type(form->findChild<QWidget*>(QStringLiteral("memDelibera")),
+                      QString::fromStdString(TestoDelibera(delibera.Titolo)));
         delibere->Post();
         const std::string id = std::to_string(GetFieldAsInt(delibere, "idDeliberaAssemblea"));
+        // The text is kept as rich text, as the form writes it.
+        EXPECT_EQ(Leggi("select Delibera from DelibereAssemblea where idDeliberaAssemblea=" + id).rfind("{\\rtf", 0),
+                  0u);
         form->pagDelibere->SetActivePage(form->tbsVotazione);
         // All in favour, then the others' votes person by person.
         Messaggio(vcl::IDYES);
@@ -327,6 +409,12 @@ void SecondaStradaTest::Assemblea()
             const std::string codici = kCodiciVoto;
             support::Click(form->cmdVoti[codici.find(codice)]);
         }
+        // "Tutti Favorevoli" left the absentee absent.
+        EXPECT_EQ(Leggi("select Voto from VotoDelibera inner join PersoneAssemblea on "
+                        "VotoDelibera.idPersonaAssemblea=PersoneAssemblea.idPersonaAssemblea where "
+                        "idDeliberaAssemblea=" + id + " and idPersona=" + IdPersona(kAssente)),
+                  "-")
+            << delibera.Titolo;
         const EsitoDelibera atteso = Conta(delibera);
         const std::string dove = " from DelibereAssemblea where idDeliberaAssemblea=" + id;
         EXPECT_EQ(Intero("select PersoneFavorevoli" + dove), atteso.PersoneFavorevoli) << delibera.Titolo;
@@ -349,6 +437,18 @@ void SecondaStradaTest::Assemblea()
     }
     EXPECT_NE(verbale.find("DELIBERA APPROVATA"), std::string::npos) << verbale;
     EXPECT_NE(verbale.find("DELIBERA NON APPROVATA"), std::string::npos) << verbale;
+    // The minutes can be signed: who, when and where, the texts in words, the absentee counted out.
+    const std::string giorno = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+    for (const std::string& atteso :
+         {"Assemblea ordinaria in prima convocazione del " + giorno + " alle ore " + kOra + ", presso " + kLuogo,
+          "Presidente: " + kPresidente, "Segretario: " + kSegretario, std::string("Persone presenti: 11/12"),
+          std::string("Assente")})
+        EXPECT_NE(verbale.find(atteso), std::string::npos) << atteso << "\n" << verbale;
+    for (const Delibera& delibera : Delibere())
+        EXPECT_NE(verbale.find(TestoDelibera(delibera.Titolo)), std::string::npos) << delibera.Titolo << "\n"
+                                                                                    << verbale;
+    for (const char* controllo : {"\\rtf", "\\ansi", "\\par", "{\\"})
+        EXPECT_EQ(verbale.find(controllo), std::string::npos) << controllo << "\n" << verbale;
     const std::string convocazione = Stampa("actStampaGridModuliConvocazioni", "stampa-convocazione");
     EXPECT_NE(convocazione.find(kVendita.Acquirente), std::string::npos) << convocazione;
     form = dynamic_cast<TfrmAssemblee*>(IstanzaForm(clsString("frmAssemblee")));
@@ -929,6 +1029,8 @@ TEST_P(SecondaStradaTest, TheSecondYearFromTheOpeningToTheMovedArchive)
         const int esercizio = Gestione.idEsercizio;
         Passo("1 apertura", [this] {
             EccezioneVecchioAnno();
+            if (!HasFatalFailure())
+                PagamentoTardivo();
             if (!HasFatalFailure())
                 Passo("apertura dell'esercizio", [this] { AperturaAnno(); });
         });

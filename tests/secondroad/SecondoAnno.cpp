@@ -77,6 +77,11 @@ Centesimi VersatoPrimoAnno(const Unita& unita)
     return unita.Proprietario == kNonPagante ? 0 : PreventivoUnita(unita) / 4;
 }
 
+Centesimi RataTardiva(const Unita& unita)
+{
+    return unita.Proprietario == kNonPagante ? PreventivoUnita(unita) / 4 : 0;
+}
+
 Centesimi PreventivoAumentato(Centesimi preventivo)
 {
     // 3,7%: the multiplier 1,0370; the amount kept to the hundredth of a cent with the rest dropped, shown to the
@@ -113,10 +118,17 @@ std::map<std::string, int> Partecipanti()
     return millesimi;
 }
 
+std::string TestoDelibera(const std::string& titolo)
+{
+    return "L'assemblea delibera: " + titolo + ", come da preventivo allegato.";
+}
+
 EsitoDelibera Conta(const Delibera& delibera)
 {
     EsitoDelibera esito;
     for (const auto& [persona, millesimi] : Partecipanti()) {
+        if (persona == kAssente)
+            continue;
         const auto voto = delibera.Voti.find(persona);
         const char codice = voto == delibera.Voti.end() ? 'F' : voto->second;
         if (codice == 'F') {

@@ -22,6 +22,11 @@ std::vector<Centesimi> QuoteUnita(const std::vector<Spesa>& spese, const std::ve
 // What the unit's holders paid in the first year: the first instalment, but the owner's who did not pay it.
 Centesimi VersatoPrimoAnno(const Unita& unita);
 
+// The first instalment the owner who did not pay it pays at the desk on this day (dd/mm/ of the first year), after
+// the first year's last recalculation and before its closing; the unit's quarter of its budget, 0 for the others.
+inline const std::string kGiornoTardivo = "20/12/";
+Centesimi RataTardiva(const Unita& unita);
+
 // The raise of the new year's budget as typed ("3,7"), a chapter's budget of the year before raised by it, and the
 // new year's budget entries, one a chapter.
 inline const std::string kAumento = "3,7";
@@ -36,6 +41,14 @@ struct Delibera {
     std::map<std::string, char> Voti;
 };
 std::vector<Delibera> Delibere();
+// The owner marked absent before the votes: neither in favour nor voting, whatever the bulk vote says.
+inline const std::string kAssente = "Gallo Piero";
+// The meeting's card: hour, place, chair and secretary; the text of each resolution is its title in a sentence.
+inline const std::string kOra = "18:30";
+inline const std::string kLuogo = "Sala condominiale";
+inline const std::string kPresidente = "Rossi Mario";
+inline const std::string kSegretario = "Verdi Luca";
+std::string TestoDelibera(const std::string& titolo);
 // The owners of the units at the meeting, each with the thousandths of table A of the units it owns.
 std::map<std::string, int> Partecipanti();
 struct EsitoDelibera {

@@ -557,8 +557,11 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
                 "Esercizio, senza riportare i Saldi di quello attuale?",
                 false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
             return false;
-        if (Ricalcolo && !Ricalcolo())
+        // Balances older than the year's last entries are never carried: no complete run, no opening.
+        if (Ricalcolo && !Ricalcolo()) {
+            condavero::MostraMessaggio(clsString(kRicalcoloMancato), true, false);
             return false;
+        }
     }
 
     Stato(clsString("Apertura Nuovo Esercizio"));
@@ -648,7 +651,8 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
         RefreshDataSet(damCondominio->tblGestioni);
     }
     condavero::EmettiBeep();
-    condavero::MostraMessaggio(clsString(creazione ? "Creazione" : "Aggiornamento") + " dell'Esercizio completata.",
+    condavero::MostraMessaggio(clsString(creazione ? "Creazione dell'Esercizio completata."
+                                                   : "Aggiornamento dell'Esercizio completato."),
                                false, false);
     if (damCondominio != nullptr && LocateId(damCondominio->tblEsercizi, "idEsercizio", nuovo)) {
         if (ultimaDestinazione != 0)

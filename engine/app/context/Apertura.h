@@ -30,12 +30,17 @@ public:
 
     // The context of the new year and of the account being carried.
     clsGestione GestioneNuova;
-    // Recalculates the old year's accounts before anything is written; the opening stops when it answers false.
-    // The year-opening form shows the recalculation window here.
+    // Recalculates the old year's accounts before anything is written; the opening stops, saying kRicalcoloMancato,
+    // when it answers false (a run that failed or never ran). The year-opening form shows the recalculation window.
     std::function<bool()> Ricalcolo;
     // The milliseconds of each step of the last opening, in step order.
     std::vector<std::pair<std::string, double>> TempiPassi;
 };
+
+inline constexpr const char* kRicalcoloMancato =
+    "L'Esercizio non \xE8 stato aperto n\xE9 aggiornato: il ricalcolo delle Gestioni dell'Esercizio che si chiude "
+    "non \xE8 stato completato, e i saldi da riportare non sarebbero quelli delle ultime registrazioni.\n\n"
+    "Completa il ricalcolo (correggendo gli errori elencati) e ripeti l'apertura.";
 
 // The module of the open year-opening form; null when the form is closed.
 extern TdamApertura* damApertura;

@@ -2,6 +2,7 @@
 // module's payment operations of the current actual entry.
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
+#include "engine/app/context/Principale.h"
 #include "engine/app/context/RegoleComuni.h"
 #include "engine/business/AggiornaPagamenti.h"
 #include "engine/business/Conti.h"
@@ -11,6 +12,7 @@
 #include "engine/business/Ritenute.h"
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldReaders.h"
+#include "engine/data/DbFunctions.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsTransaction.h"
@@ -49,6 +51,23 @@ struct Sblocca {
     }
 };
 
+// An entry saved or deleted moves its account's balances: the account is to recalculate until its next complete
+// run, and the main window's caption says so at once when it is the current one.
+void SegnaDaRicalcolare(int idGestione)
+{
+    if (idGestione == 0 || sqlEngine == nullptr)
+        return;
+    if (DbExecute("update Gestioni set bErroreRiparto=" + sqlEngine->SqlTrue() +
+                  " where idGestione=" + std::to_string(idGestione)) < 0) {
+        vornbase::TracciaErrore("SegnaDaRicalcolare", sqlEngine->LastError());
+        return;
+    }
+    if (idGestione == Gestione.idGestione && !Gestione.bErroreRiparto) {
+        Gestione.bErroreRiparto = true;
+        AggiornaTitoloPrincipale();
+    }
+}
+
 }  // namespace
 
 void TdamEsercizio::LegaRegoleMovimenti()
@@ -67,10 +86,19 @@ void TdamEsercizio::LegaRegoleMovimenti()
             ControllaMovimento(ds, 0, 0, 0);
             ControllaObbligatori(ds);
         };
-        movimenti->AfterPost = [](db::TDataSet* ds) { AggiornaDatiMovimento(ds); };
-        movimenti->BeforeDelete = [](db::TDataSet* ds) {
+        movimenti->AfterPost = [](db::TDataSet* ds) {
+            AggiornaDatiMovimento(ds);
+            SegnaDaRicalcolare(GetFieldAsInt(ds, "idGestione"));
+        };
+        auto gestione = std::make_shared<int>(0);
+        movimenti->BeforeDelete = [gestione](db::TDataSet* ds) {
             RileggiRiga(ds, "idMovimento");
+            *gestione = GetFieldAsInt(ds, "idGestione");
             PreparaCancellazioneMovimento(ds);
+        };
+        movimenti->AfterDelete = [gestione](db::TDataSet*) {
+            SegnaDaRicalcolare(*gestione);
+            *gestione = 0;
         };
     }
 

@@ -83,6 +83,21 @@ db::TCustomADODataSet* Ado(db::TDataSet* set)
     return dynamic_cast<db::TCustomADODataSet*>(set);
 }
 
+// The side bar as wide as its widest caption (never narrower than it was made), so that no caption is cut
+// whatever the font: "conferma", "indietro", "crea un nuovo Esercizio".
+void AdattaBarra(TVornGridContainer* barra, const std::vector<TVornButton*>& pulsanti)
+{
+    constexpr int kMinima = 84;
+    int larghezza = kMinima;
+    for (const TVornButton* pulsante : pulsanti)
+        larghezza = std::max(larghezza, pulsante->width() + 8);
+    if (larghezza == barra->width())
+        return;
+    barra->setMinimumWidth(larghezza);
+    barra->setMaximumWidth(larghezza);
+    barra->SetWidth(larghezza);
+}
+
 }  // namespace
 
 clsString CodiceScheda(int id)
@@ -196,6 +211,8 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
         button->SetAutoSize(true);
         button->SetTabOrder(static_cast<int>(Pulsanti.size()));
         Pulsanti.push_back(button);
+        QObject::connect(action, &QAction::changed, qfaCntToolbarMDI,
+                         [this] { AdattaBarra(qfaCntToolbarMDI, Pulsanti); });
         return action;
     };
     actConferma = add("actConferma", "conferma", "Conferma i dati inseriti o modificati", QStyle::SP_DialogApplyButton,
@@ -219,6 +236,8 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
                     [this] { SpostaRiga(-1); });
     actMoveDown = add("actMoveDown", "muovi giù", "Sposta in giù, riordinando l'elenco", QStyle::SP_ArrowDown,
                       [this] { SpostaRiga(1); });
+
+    AdattaBarra(qfaCntToolbarMDI, Pulsanti);
 
     datMaster->OnDataChange = [this](db::TDataSource*, db::TField* field) { datMasterDataChange(field); };
     dbg->OnKeyPress = [this](QObject* sender, QChar& key) { dbgKeyPress(sender, key); };

@@ -75,7 +75,8 @@ vcl::TEdit* Data(QWidget* padre, const char* nome)
     return edit;
 }
 
-// The recalculation window in its automatic mode, over the old year's accounts: false only when it ran and failed.
+// The recalculation window in its automatic mode, over the old year's accounts: it runs by itself once shown; true
+// only when a run completed (a window closed before any run, or a failed run, is false).
 bool RicalcoloAutomatico()
 {
     QPointer<TfrmRicalcolo> form = frmRicalcolo;
@@ -85,15 +86,15 @@ bool RicalcoloAutomatico()
         form->AfterConstruction();
     }
     form->bAutomatico = true;
-    form->bEsito = true;
+    form->bEsito = false;
     form->SetCaption(QStringLiteral("Apertura/Aggiornamento del nuovo Esercizio"));
     condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
     if (app != nullptr && !app->ShowForm(form.data(), true, false)) {
         delete form.data();
-        return true;
+        return false;
     }
     if (form.isNull())
-        return true;
+        return false;
     form->bAutomatico = false;
     const bool esito = form->bEsito;
     // A window made for this run only hides on closing: it goes with the run.

@@ -312,6 +312,13 @@ void TfrmRicalcolo::FormShow()
         tblGestioniView->EnableControls();
         condavero::MostraEccezione(errore);
     }
+    if (bAutomatico) {
+        // This run's window: nothing of the last run's log or bar, which would look finished.
+        indiceLog = static_cast<int>(StoricoLog().size());
+        lst->clear();
+        bar->SetPosition(0);
+        lblStato->SetCaption(QString());
+    }
     timAuto->SetEnabled(bAutomatico);
 }
 
@@ -338,8 +345,9 @@ void TfrmRicalcolo::timAutoTimer()
         return;
     guardiaTimer_ = true;
     timAuto->SetEnabled(false);
-    if (bAutomatico)
-        Indica(cmdRicalcola);
+    // The automatic mode runs by itself once shown.
+    if (bAutomatico && isVisible())
+        cmdRicalcolaClick();
     guardiaTimer_ = false;
 }
 
@@ -407,6 +415,7 @@ void TfrmRicalcolo::Ridisegna(bool subito)
 
 void TfrmRicalcolo::cmdRicalcolaClick()
 {
+    timAuto->SetEnabled(false);
     ChiudiAltreFinestre(IstanzaForm(clsString("frmEsercizi")));
     lst->clear();
     try {

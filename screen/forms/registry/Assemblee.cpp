@@ -83,6 +83,16 @@ void EsitoInParole(db::TDataSet* ds)
         };
 }
 
+// The presence shows as words, not 1 and 0.
+void PresenzaInParole(db::TDataSet* ds)
+{
+    if (db::TField* presente = ds != nullptr ? ds->FindField("Presente") : nullptr)
+        presente->OnGetText = [](const db::TField* field, std::string& testo, bool display) {
+            if (display && !field->IsNull())
+                testo = field->AsInteger() != 0 ? "S\xc3\xac" : "No";
+        };
+}
+
 void Riapri(db::TDataSet* ds)
 {
     if (ds != nullptr && ds->Active())
@@ -215,10 +225,10 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
     auto* totali = new QFormLayout();
     colonnaVoti->addLayout(totali);
     condavero::ComponiScheda(tbsVotazione, totali, delibere, {
-        {Campo, "txtPersoneFavorevoli", "Persone",   "PersoneFavorevoli",   {.solaLettura = true}},
-        {Campo, "txtPersoneVotanti",    "/",         "PersoneVotanti",      {.accanto = true, .solaLettura = true}},
-        {Campo, "txtMillesimiFavorevoli", "Millesimi", "MillesimiFavorevoli", {.solaLettura = true}},
-        {Campo, "txtMillesimiVotanti",  "/",         "MillesimiVotanti",    {.accanto = true, .solaLettura = true}},
+        {Campo, "txtPersoneFavorevoli",   "Persone favorevoli",   "PersoneFavorevoli",   {.solaLettura = true}},
+        {Campo, "txtPersoneVotanti",      "Persone votanti",      "PersoneVotanti",      {.solaLettura = true}},
+        {Campo, "txtMillesimiFavorevoli", "Millesimi favorevoli", "MillesimiFavorevoli", {.solaLettura = true}},
+        {Campo, "txtMillesimiVotanti",    "Millesimi votanti",    "MillesimiVotanti",    {.solaLettura = true}},
     });
     auto* pulsantiVoto = new QHBoxLayout();
     for (const auto& pulsante : kPulsantiVoto) {
@@ -424,6 +434,7 @@ void TfrmAssemblee::FormCreate()
     if (damCondominio != nullptr)
         frAllegati->datAllegati->SetDataSet(DelModulo<db::TADOTable>(damCondominio, "tblAllegatiAssemblea"));
     EsitoInParole(Delibere());
+    PresenzaInParole(Partecipanti());
     if (db::TDataSet* assemblee = Master(); !VuotoAssemblea(assemblee)) {
         if (db::TField* field = assemblee->FindField("Data"))
             field->DisplayFormat = "dd/mm/yyyy";
@@ -493,10 +504,13 @@ void TfrmAssemblee::cmdTuttiClick(bool favorevoli)
         return;
     const int assemblea = IdAssemblea();
     const condavero::clsMouseWait attesa;
-    // Every vote of the resolution with its recount, or nothing.
+    // Every vote of the resolution but the absentees' with its recount, or nothing: an absent owner never votes.
     if (!regole::InUnaTransazione([&] {
             return DbExecute(std::string("update VotoDelibera set Voto='") + (favorevoli ? "F" : "C") +
-                             "' where idDeliberaAssemblea=" + regole::Id(delibera)) >= 0 &&
+                             "' where idDeliberaAssemblea=" + regole::Id(delibera) +
+                             " and coalesce(Voto,'?')<>'-' and idPersonaAssemblea not in(select idPersonaAssemblea "
+                             "from PersoneAssemblea where idAssemblea=" + regole::Id(assemblea) +
+                             " and coalesce(Presente,0)=0)") >= 0 &&
                    VerificaApprovazioneDelibere(assemblea);
         }))
         condavero::MostraMessaggio(clsString("Non riesco a cambiare i voti della delibera: nulla \xE8 cambiato."),

@@ -6,9 +6,12 @@
 #include "engine/app/context/ScelteRegistro.h"
 #include "engine/business/Segnaposti.h"
 #include "engine/common/MouseWait.h"
+#include "engine/common/UtilDate.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
+#include "engine/platform/rtf/Rtf.h"
 #include "screen/platform/vcl/Graphics.h"
 #include "screen/print/PageCells.h"
 #include "screen/print/VornStyle.h"
@@ -48,6 +51,41 @@ std::string SenzaRitorni(std::string testo)
 {
     std::erase(testo, '\r');
     return testo;
+}
+
+// The resolution's text as its reader sees it: an RTF text (the meetings form keeps it so) by its words, never its
+// control words.
+std::string TestoDelibera(const std::string& testo)
+{
+    return rtf::IsRtf(testo) ? rtf::TestoSemplice(testo) : testo;
+}
+
+// Who, when and where: the meeting of the convocation it is held in, its chair and secretary, each line only when
+// the card gives it.
+clsString TestataAssemblea(const vornbase::clsStrings& segnaposti, db::TDataSet* assemblea, int convocazione)
+{
+    const auto valore = [&](const char* chiave) {
+        return clsString(chiave).ReplaceMap(segnaposti).Trim().ToStdString();
+    };
+    const bool seconda = convocazione > 1;
+    // The day with its full year, as the minutes are signed.
+    const db::TField* giorno = assemblea->FindField(seconda ? "Data2" : "Data");
+    const std::string data =
+        giorno == nullptr || giorno->IsNull() ? std::string() : condavero::TestoData(giorno->AsDateTime(), true);
+    const std::string ora = valore(seconda ? "#ora2#" : "#ora#");
+    const std::string luogo = valore(seconda ? "#luogo2#" : "#luogo#");
+    std::string testo = "Assemblea " + valore("#tipo#") + " in " + valore("#convocazione#") + " convocazione";
+    if (!data.empty())
+        testo += " del " + data;
+    if (!ora.empty())
+        testo += " alle ore " + ora;
+    if (!luogo.empty())
+        testo += ", presso " + luogo;
+    if (const std::string presidente = valore("#presidente#"); !presidente.empty())
+        testo += "\nPresidente: " + presidente;
+    if (const std::string segretario = valore("#segretario#"); !segretario.empty())
+        testo += "\nSegretario: " + segretario;
+    return clsString::FromStdString(testo);
 }
 
 // The text of a vote by its first character, with its style.
@@ -132,8 +170,10 @@ void clsStampaGridAssemblee::CreaRighe()
         corpo->AddLinkCell(piede, kFondoSopra, 20);
         const auto nelCorpo = [&](clsCell* c) { return c->AddLinkCell(corpo, kNelCorpo, 0); };
 
+        clsCell* riunione = nelCorpo(cella(TestataAssemblea(segnaposti, assemblea.get(), convocazione), "testo4", 0, 10, kLargo));
         clsCell* odg = nelCorpo(cella(GetFieldAsString(assemblea.get(), "Odg").ReplaceMap(segnaposti), "testo4", 0,
-                                      10, kLargo));
+                                      10, kLargo)
+                                    ->AddLinkCell(riunione, kSotto, 20));
 
         // Attendance: headings from the right edge leftwards, the names stretched to the left edge.
         const auto intestazione = [&](const char* testo, int larghezza) {
@@ -235,7 +275,7 @@ void clsStampaGridAssemblee::CreaRighe()
                 clsCell* c = cella(clsString::FromStdString(SenzaRitorni(testo("TitoloDelibera").ToStdString())),
                                    "titoli2", 10, 10, kLargo);
                 nelCorpo(c->AddLinkCell(spazio, kSotto, 20));
-                std::string delibera = SenzaRitorni(testo("Delibera").ToStdString());
+                std::string delibera = SenzaRitorni(TestoDelibera(testo("Delibera").ToStdString()));
                 for (char& carattere : delibera)
                     if (carattere == '\n')
                         carattere = '\xA7';

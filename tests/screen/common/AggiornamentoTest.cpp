@@ -306,6 +306,18 @@ TEST_F(SiteTest, RemoteAssistanceWithoutConsentOrSignatureStartsNothing)
     EXPECT_TRUE(Started.empty());
 }
 
+// Regression: the consent page came first, and only then the notice that there was nothing to start.
+TEST_F(SiteTest, RemoteAssistanceWithNothingToStartSaysSoBeforeAnyConsent)
+{
+    App->SiteAddress = clsString();
+    EXPECT_FALSE(App->StartRemoteAssistance());
+    EXPECT_TRUE(App->Messages.empty()) << "no consent page";
+    EXPECT_EQ(App->Progress, std::vector<std::string>{"Software di Assistenza non disponibile."});
+    EXPECT_TRUE(Web.Requests().empty());
+    EXPECT_TRUE(Started.empty());
+    EXPECT_TRUE(Opened.empty());
+}
+
 TEST_F(SiteTest, TheSiteOpensWithTheApplicationsName)
 {
     App->Name = "Condavero Pro";

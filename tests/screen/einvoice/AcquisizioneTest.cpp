@@ -7,11 +7,14 @@
 #include "screen/controls/VornDBGrid.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/Application.h"
+#include "engine/data/clsEngine.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/engine/VornBase/fatturapa/FattJson.h"
 #include "tests/support/GuiTest.h"
 
 #include <algorithm>
+#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -403,6 +406,30 @@ TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
     messaggi.Clear();
     EXPECT_TRUE(Form->AcquisisciLottoJson(&vuoto, messaggi, acquisiti));
     EXPECT_EQ(contesto::test::Utf8(messaggi.GetValue(0)), "il file non contiene fatture");
+}
+
+// Regression: a file addressed to a condominium not in the archive was refused with no word in the form. Each
+// refused file is listed with its reason in the form's log (the traces' file is read back by the second road,
+// which has the program's folders).
+TEST_P(Acquisizione, EveryRefusedFileIsListedWithItsReasonInTheForm)
+{
+    Importa(Cartella({{"altro.xml", Variante("<CodiceFiscale>09876543210</CodiceFiscale>",
+                                             "<CodiceFiscale>99999999999</CodiceFiscale>")},
+                      {"rotto.xml", "<FatturaElettronica"},
+                      {"buona.xml", Campione("IT01234567890_FPR01.xml")}}));
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 1);
+    std::vector<std::string> elencate;
+    for (const QString& riga : Form->memLog->Lines())
+        if (!riga.isEmpty())
+            elencate.push_back(riga.toStdString());
+    for (const std::string& attesa :
+         {"altro.xml: Fattura indirizzata ad un Condominio non gestito in Condavero: CF: 99999999999 File: altro.xml",
+          "rotto.xml: Lotto fatture non leggibile."})
+        EXPECT_NE(std::find(elencate.begin(), elencate.end(), attesa), elencate.end()) << attesa;
+    // The invoice acquired is not among the refused.
+    for (const std::string& riga : elencate)
+        EXPECT_EQ(riga.rfind("buona.xml: ", 0) == 0 && riga.find("non acquisito") != std::string::npos, false)
+            << riga;
 }
 
 TEST_P(Acquisizione, BuyersSuppliersAndFailedLinesFollowTheirKeys)

@@ -11,10 +11,12 @@
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/ModalTest.h"
 
 #include <QChar>
 
 #include <string>
+#include <vector>
 
 namespace fatture::test {
 namespace {
@@ -41,6 +43,53 @@ int IdFattura(const std::string& numero)
     return 0;
 }
 
+// The samples are dated 18/12/2014, before the archive's year: the question of a date outside the year.
+void FuoriEsercizio(int risposta, std::vector<std::string>* domande = nullptr)
+{
+    support::Answer(
+        [risposta, domande](vcl::TModalCall& call) {
+            if (domande != nullptr)
+                domande->push_back(call.Text.toStdString());
+            return risposta;
+        },
+        "data fuori dall'esercizio");
+}
+
+// Regression: an invoice dated before every year went into the oldest year, already closed and carried, without a
+// word. The year proposed is the current one, and a date outside the year is asked about; "No" registers nothing.
+TEST_P(Registrazione, ADateOutsideTheYearIsAskedAboutAndTheCurrentYearIsProposed)
+{
+    // An older year of the condominium, still after the document's date.
+    Exec("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) values(" + std::to_string(idCondominio) +
+         ",'Esercizio 2020','2020-01-01','2020-12-31')");
+    Importa(Cartella({{"p9.xml", Fattura("P9", "")}}));
+    const int capitolo = NuovoCapitolo("Manutenzioni");
+    Exec("update FattureElettroniche set idCapitolo=" + std::to_string(capitolo));
+    ReopenDataSet(Form->Master());
+    const int p9 = IdFattura("P9");
+    EXPECT_EQ(Int("select idEsercizio from FattureElettroniche where idFatturaElettronica=" + std::to_string(p9)),
+              Gestione.idEsercizio);
+    std::vector<std::string> domande;
+    FuoriEsercizio(vcl::IDNO, &domande);
+    EXPECT_FALSE(Form->RegistraFattura());
+    support::CheckModalAnswers();
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_EQ(domande[0].rfind("La data del documento (18/12/2014) \xC3\xA8 fuori dall'Esercizio ", 0), 0u)
+        << domande[0];
+    EXPECT_NE(domande[0].find("Registro comunque la fattura in questo Esercizio?"), std::string::npos) << domande[0];
+    EXPECT_EQ(Text("select idMovimento from FattureElettroniche where idFatturaElettronica=" + std::to_string(p9)),
+              "<null>");
+    EXPECT_EQ(Int("select count(*) from Movimenti where idFatturaElettronica=" + std::to_string(p9)), 0);
+
+    // Dated inside the year, nothing is asked.
+    Exec("update FattureElettroniche set Data=(select Inizio from Esercizi where idEsercizio=" +
+         std::to_string(idEsercizio) + ") where idFatturaElettronica=" + std::to_string(p9));
+    ReopenDataSet(Form->Master());
+    IdFattura("P9");
+    ASSERT_TRUE(Form->RegistraFattura());
+    EXPECT_EQ(Int("select count(*) from Movimenti where idFatturaElettronica=" + std::to_string(p9)), 1);
+}
+
 TEST_P(Registrazione, AnInvoiceBecomesAnEntryWithItsWithholdingRow)
 {
     const std::string dati =
@@ -62,8 +111,9 @@ TEST_P(Registrazione, AnInvoiceBecomesAnEntryWithItsWithholdingRow)
     Exec("update FattureElettroniche set idCapitolo=" + std::to_string(capitolo));
     ReopenDataSet(Form->Master());
 
-    // Its causal "a" is the type's "A": nothing is asked.
+    // Its causal "a" is the type's "A": only its date, outside the year, is asked about.
     const int p1 = IdFattura("P1");
+    FuoriEsercizio(vcl::IDYES);
     ASSERT_TRUE(Form->RegistraFattura());
     const std::string movimento = Text("select idMovimento from FattureElettroniche where idFatturaElettronica=" +
                                        std::to_string(p1));
@@ -81,6 +131,7 @@ TEST_P(Registrazione, AnInvoiceBecomesAnEntryWithItsWithholdingRow)
     IdFattura("P2");
     support::AnswerWith(vcl::IDNO, "causale");
     support::AnswerWith(vcl::IDOK, "consiglio");
+    FuoriEsercizio(vcl::IDYES);
     ASSERT_TRUE(Form->RegistraFattura());
     EXPECT_EQ(Text("select CU01 from MovCU where idMovimento=(select idMovimento from FattureElettroniche where "
                    "Numero='P2')"), "M1");
@@ -94,9 +145,12 @@ TEST_P(Registrazione, RegisterAllCountsTheRegisteredAndBackspaceUnlinksKeepingTh
     Exec("update FattureElettroniche set idCapitolo=" + std::to_string(capitolo) + " where Numero in('123','456')");
     ReopenDataSet(Form->Master());
     IdFattura("123");
+    FuoriEsercizio(vcl::IDYES);
     ASSERT_TRUE(Form->RegistraFattura());
     std::vector<std::string> avvisi;
     support::AnswerWith(vcl::IDYES, "registro tutte");
+    // Of the two left, only 456 has its chapter: its date is asked about.
+    FuoriEsercizio(vcl::IDYES);
     contesto::test::RispondiMessaggio(avvisi);
     Form->cmdRegistraTuttiClick();
     ASSERT_EQ(avvisi.size(), 1u);

@@ -200,24 +200,16 @@ TEST_F(QuarnevoloTest, SearchPacksEachOldArchiveUnderThePrivateFolder)
     QDir(QString::fromStdString(estratti)).removeRecursively();
 }
 
-// The remote assistance takes the application's own path: the consent page first; without a site to download
-// it from, the program is not available.
-TEST_F(QuarnevoloTest, RemoteAssistanceAsksTheConsentThenSaysItIsNotAvailable)
+// The remote assistance takes the application's own path. Without the program and without a site to download it
+// from, it says so at once, before asking any consent (it used to ask the consent first).
+TEST_F(QuarnevoloTest, RemoteAssistanceWithNothingToStartSaysSoBeforeTheConsent)
 {
     TfrmMainQuarnevolo& form = Apri({"app:Condavero"});
-    Rispondi(vcl::IDYES);
     Rispondi(vcl::IDOK);
     form.cmdAssistenzaRemota->Click();
-    ASSERT_EQ(testi_.size(), 2);
-    EXPECT_EQ(testi_[1], QStringLiteral("Software di Assistenza non disponibile."));
+    ASSERT_EQ(testi_.size(), 1);
+    EXPECT_EQ(testi_[0], QStringLiteral("Software di Assistenza non disponibile."));
     EXPECT_TRUE(aperture_.Aperti.isEmpty());
-
-    testi_.clear();
-    Rispondi(vcl::IDNO);
-    Rispondi(vcl::IDOK);
-    form.cmdAssistenzaRemota->Click();
-    ASSERT_EQ(testi_.size(), 2) << "refused: the notice of the refusal, nothing else";
-    EXPECT_TRUE(testi_[1].startsWith(QStringLiteral("Se non accetti"))) << testi_[1].toStdString();
 }
 
 }  // namespace

@@ -389,7 +389,7 @@ TEST_P(AperturaTest, AnUpdateRunTwiceUpdatesTheDerivedYearInPlace)
         ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(5));
         // The update mode's options: items and balances.
         ASSERT_TRUE(Apri(false, false, false, true, false, true, false));
-        EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(), "Aggiornamento dell'Esercizio completata."),
+        EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(), "Aggiornamento dell'Esercizio completato."),
                   Messaggi.end());
         EXPECT_EQ(conta(), prima);
     }
@@ -463,10 +463,14 @@ TEST_P(AperturaTest, NothingIsWrittenWhenTheQuestionOrTheRecalculationSaysNo)
         return false;
     };
     RispondiMessaggio(Messaggi, vcl::IDYES);
+    RispondiMessaggio(Messaggi);
     EXPECT_FALSE(modulo_->AperturaEsercizio(vornbase::clsString("Esercizio 2025"), Giorno(2025, 1, 1),
                                             Giorno(2025, 12, 31), true, true, true, true, true, true, true,
                                             db::Currency::FromScaled(10000), true));
     EXPECT_EQ(ricalcoli, 1);
+    // The refusal says why.
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), Utf8(vornbase::clsString(kRicalcoloMancato)));
     EXPECT_EQ(Int("select count(*) from Esercizi"), 1);
     EXPECT_EQ(Int("select count(*) from Tabelle"), 4);
 }

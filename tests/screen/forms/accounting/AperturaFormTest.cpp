@@ -1,9 +1,12 @@
 #include "CapitoliFixture.h"
 
+#include "engine/app/context/Apertura.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
+#include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"
+#include "engine/data/FieldUtilities.h"
 #include "screen/forms/accounting/Apertura.h"
 #include "screen/forms/accounting/Ricalcolo.h"
 #include "engine/platform/db/ADO.h"
@@ -14,6 +17,8 @@
 #include "tests/support/GuiTest.h"
 
 #include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 #include <string>
@@ -69,6 +74,7 @@ protected:
         ApriForm(clsString("frmApertura"));
         vcl::SetModalAnswerer({});
     }
+    static std::string Mancato() { return condavero::ToQt(clsString(kRicalcoloMancato)).toStdString(); }
     long long Esercizi() { return Int("select count(*) from Esercizi where idCondominio=" + std::to_string(idCondominio)); }
 
     bool Chiusa = false;
@@ -169,8 +175,49 @@ TEST_P(AperturaFormTest, AFailedRecalculationOpensNoYear)
     EXPECT_FALSE(Chiusa);
     EXPECT_EQ(Esercizi(), 1);
     EXPECT_EQ(Gestione.idGestione, idGestione);
+    EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(), "Errore durante il ricalcolo"), Messaggi.end());
     ASSERT_FALSE(Messaggi.empty());
-    EXPECT_EQ(Messaggi.back(), "Errore durante il ricalcolo");
+    EXPECT_EQ(Messaggi.back(), Mancato());
+}
+
+// Regression: "esci" before any run let the opening carry the balances of the last recalculation.
+TEST_P(AperturaFormTest, ARecalculationWindowClosedBeforeAnyRunOpensNoYearAndSaysWhy)
+{
+    Apri([](TfrmApertura& form) { support::Click(form.cmdCrea); },
+         [](TfrmRicalcolo& form) { support::Click(form.cmdEsci); });
+    EXPECT_EQ(Ricalcoli, 1);
+    EXPECT_FALSE(Chiusa);
+    EXPECT_EQ(Esercizi(), 1);
+    EXPECT_EQ(Gestione.idEsercizio, idEsercizio);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), Mancato());
+}
+
+// The window runs by itself, nothing pressed; each opening's window starts empty, never with the last run's log
+// and its full bar (which looked finished). The second opening updates the derived year.
+TEST_P(AperturaFormTest, TheRecalculationRunsByItselfShowingOnlyThisRun)
+{
+    for (const char* modo : {"creazione", "aggiornamento"}) {
+        Messaggi.clear();
+        Chiusa = false;
+        Apri([](TfrmApertura& form) { support::Click(form.cmdCrea); },
+             [modo](TfrmRicalcolo& form) {
+                 EXPECT_EQ(form.lst->topLevelItemCount(), 0) << modo;
+                 EXPECT_EQ(form.bar->Position(), 0) << modo;
+                 for (int attese = 0; attese < 200 && !form.bEsito && form.isVisible(); ++attese)
+                     QTest::qWait(25);
+                 EXPECT_TRUE(form.bEsito) << modo;
+             });
+        EXPECT_TRUE(Chiusa) << modo;
+        EXPECT_EQ(Esercizi(), 2) << modo;
+        EXPECT_GT(NumeroLogRicalcolo(), 0) << modo;
+        // Back to the year that closes, as the user picks it.
+        ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", idEsercizio)) << modo;
+        ASSERT_EQ(Gestione.idEsercizio, idEsercizio) << modo;
+    }
+    EXPECT_EQ(Ricalcoli, 2);
+    EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(), "Aggiornamento dell'Esercizio completato."),
+              Messaggi.end());
 }
 
 // The dialog's road: the recalculation, then the new year with the account carried; the context moves there and the

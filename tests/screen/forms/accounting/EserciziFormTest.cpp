@@ -11,9 +11,12 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "screen/controls/VornButton.h"
+#include "screen/controls/VornGridContainer.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/ModalTest.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <string>
@@ -76,6 +79,37 @@ TEST_P(EserciziFormTest, TheCardHasItsFourPagesAndTheNewButtonFollowsTheDerivedY
     form->dbgCellClick();
     EXPECT_EQ(form->actInserisci->Caption(), QStringLiteral("aggiorna l'Esercizio derivato"));
     EXPECT_EQ(form->actInserisci->Hint(), QStringLiteral("aggiorna l'Esercizio derivato"));
+}
+
+// Regression: the side buttons showed "confer", "crea un nuovo", "indietr". Each caption fits its button and each
+// button the bar, for the captions the new-record button takes.
+TEST_P(EserciziFormTest, TheSideButtonsShowTheirWholeCaptions)
+{
+    TfrmEsercizi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->resize(1366, 768);
+    support::ProcessEvents();
+    const auto interi = [form](const char* quando) {
+        ASSERT_FALSE(form->Pulsanti.empty());
+        for (const condavero::TVornButton* pulsante : form->Pulsanti) {
+            const QString testo = pulsante->Caption();
+            EXPECT_LE(QFontMetrics(pulsante->font()).horizontalAdvance(testo), pulsante->width())
+                << quando << ": " << testo.toStdString();
+            EXPECT_GE(pulsante->x(), 0) << quando << ": " << testo.toStdString();
+            EXPECT_LE(pulsante->x() + pulsante->width(), form->qfaCntToolbarMDI->width())
+                << quando << ": " << testo.toStdString();
+        }
+    };
+    interi("nuovo");
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(900," +
+         std::to_string(idCondominio) + ",'Derivato','2099-01-01','2099-12-31')");
+    Exec("update Esercizi set idToEse=900 where idEsercizio=" + std::to_string(idEsercizio));
+    RefreshDataSet(form->Master());
+    LocateId(form->Master(), "idEsercizio", idEsercizio);
+    form->dbgCellClick();
+    support::ProcessEvents();
+    ASSERT_EQ(form->actInserisci->Caption(), QStringLiteral("aggiorna l'Esercizio derivato"));
+    interi("derivato");
 }
 
 // The new-record command opens the year-opening dialog.

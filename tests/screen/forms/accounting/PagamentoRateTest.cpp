@@ -7,6 +7,7 @@
 #include "screen/common/forms/Chiedi.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
 #include "screen/forms/accounting/PagamentoRate.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/ports/Dialogs.h"
@@ -152,6 +153,32 @@ TEST_P(PagamentoRateFormTest, ARegistrationMakesOneEntryWithItsRegistrationAndAS
     ASSERT_EQ(Domande.size(), 2u);
     EXPECT_EQ(Domande[1], "Hai gi\xC3\xA0 registrato il pagamento di questa Rata.\rVuoi procedere comunque?");
     EXPECT_EQ(Int("select count(*) from Movimenti where idRata=" + std::to_string(seconda)), 1);
+}
+
+// Regression: a payment at the desk left its account marked as recalculated (the opening then carried stale
+// balances) and its cash registration out of the register, with neither number nor register year.
+TEST_P(PagamentoRateFormTest, APaymentMarksItsAccountToRecalculateAndIsNumberedInTheRegister)
+{
+    Exec("insert into MovCC(idCondominio,idEsercizio,idEsercizioReg,Progressivo,idConto,Data,Importo) values(" +
+         std::to_string(idCondominio) + "," + std::to_string(idEsercizio) + "," + std::to_string(idEsercizio) +
+         ",7," + std::to_string(conto) + ",'" + anno + "-01-10',-20)");
+    Exec("update Gestioni set bErroreRiparto=" + sqlEngine->SqlFalse());
+    Gestione.bErroreRiparto = false;
+    TfrmPagamentoRate* form = Apri();
+    int numero = 8;
+    for (const int rata : {prima, seconda}) {
+        ASSERT_TRUE(LocateId(form->sqlRateDaPagare.get(), "idRata", rata));
+        Rispondi(vcl::IDYES);
+        support::Click(form->cmdRegistra);
+        const std::string movimento =
+            std::to_string(Int("select idMovimento from Movimenti where idRata=" + std::to_string(rata)));
+        EXPECT_EQ(Int("select idEsercizioReg from MovCC where idMovimento=" + movimento), idEsercizio) << rata;
+        EXPECT_EQ(Int("select Progressivo from MovCC where idMovimento=" + movimento), numero++) << rata;
+    }
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto=" + sqlEngine->SqlTrue() +
+                  " and idGestione=" + std::to_string(idGestione)),
+              1);
+    EXPECT_TRUE(Gestione.bErroreRiparto);
 }
 
 TEST_P(PagamentoRateFormTest, AFailureInTheRegistrationsLeavesNeitherEntryNorRegistration)

@@ -19,6 +19,7 @@
 
 #include <QAbstractItemModel>
 #include <QImage>
+#include <QLabel>
 #include <QTextCursor>
 
 #include <memory>
@@ -224,14 +225,22 @@ TEST_P(AssembleeFormTest, TheConvocationDecidesAndTheBulkVoteAsksFirst)
     Rispondi(vcl::IDNO);
     support::Click(form->cmdTuttiFavorevoli);
     EXPECT_EQ(Codici(delibera), "FFCA");
+    // Regression: the bulk vote turned absentees into votes in favour. One absent by the vote, one by the presence.
     Exec("update VotoDelibera set Voto='-' where idDeliberaAssemblea=" + std::to_string(delibera) +
          " and Voto='C'");
+    Exec("update PersoneAssemblea set Presente=0 where idPersonaAssemblea in(select idPersonaAssemblea from "
+         "VotoDelibera where Voto='A' and idDeliberaAssemblea=" + std::to_string(delibera) + ")");
+    Exec("update VotoDelibera set Voto='?' where idDeliberaAssemblea=" + std::to_string(delibera) +
+         " and Voto='F' and idPersonaAssemblea=(select min(idPersonaAssemblea) from VotoDelibera where "
+         "idDeliberaAssemblea=" + std::to_string(delibera) + ")");
+    EXPECT_EQ(Codici(delibera), "?F-A");
     Rispondi(vcl::IDYES);
     support::Click(form->cmdTuttiFavorevoli);
     support::CheckModalAnswers();
-    EXPECT_EQ(Codici(delibera), "FFFF");
+    EXPECT_EQ(Codici(delibera), "FF-A");
     EXPECT_EQ(Domande.back(), "Metto tutti i voti FAVOREVOLI?");
-    EXPECT_EQ(Delibera(delibera, "PersoneFavorevoli"), "4");
+    EXPECT_EQ(Delibera(delibera, "PersoneFavorevoli"), "2");
+    EXPECT_EQ(Delibera(delibera, "PersoneVotanti"), "2");
 }
 
 TEST_P(AssembleeFormTest, AnAbsentVoterIsAskedAboutAndGreyed)
@@ -269,6 +278,21 @@ TEST_P(AssembleeFormTest, AnAbsentVoterIsAskedAboutAndGreyed)
     };
     EXPECT_EQ(colore(3), QColor(192, 192, 192));
     EXPECT_NE(colore(2), QColor(192, 192, 192));
+    // The presence in words, not 1 and 0.
+    int presenza = -1;
+    for (int c = 0; c < modello->columnCount(); ++c)
+        if (modello->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Presente"))
+            presenza = c;
+    ASSERT_GE(presenza, 0);
+    EXPECT_EQ(modello->index(3, presenza).data().toString(), QStringLiteral("No"));
+    EXPECT_EQ(modello->index(2, presenza).data().toString(), QString::fromUtf8("S\xc3\xac"));
+    // The vote's totals each with its caption.
+    for (const char* totale : {"Persone favorevoli", "Persone votanti", "Millesimi favorevoli", "Millesimi votanti"}) {
+        bool trovato = false;
+        for (const QLabel* etichetta : form->tbsVotazione->findChildren<QLabel*>())
+            trovato = trovato || etichetta->text() == QString::fromLatin1(totale);
+        EXPECT_TRUE(trovato) << totale;
+    }
 
     // A participant without a vote on the resolution is not found in the vote.
     form->pag->SetActivePage(form->tbsDelibere);

@@ -139,6 +139,45 @@ TEST_P(AssembleeTest, MinutesWithAttendanceQuorumOutcomesAndVotes)
     EXPECT_TRUE(Contiene(senza, "ora"));
 }
 
+// Regression: the minutes printed a rich-text resolution as its RTF source and said neither when, where nor who
+// chaired. The meeting's heading follows its convocation; a text of either kind prints in words.
+TEST_P(AssembleeTest, TheMinutesSayWhenWhereAndWhoAndPrintARichTextInWords)
+{
+    Assemblea();
+    Sql({"update Assemblee set Presidente='Rossi Mario',Segretario='Verdi Anna',Data2='2026-05-11',Quando2='09:00',"
+         "Luogo2='Cortile' where idAssemblea=1",
+         "update DelibereAssemblea set Delibera='{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Rifare "
+         "il \\b tetto\\b0\\par subito}' where idDeliberaAssemblea=1"});
+    struct Caso {
+        int convocazione;
+        const char* testata;
+    };
+    for (const Caso& caso :
+         {Caso{1, "Assemblea ordinaria in prima convocazione del 10/05/2026 alle ore 18:00, presso Sala\n"
+                  "Presidente: Rossi Mario\nSegretario: Verdi Anna"},
+          Caso{2, "Assemblea ordinaria in seconda convocazione del 11/05/2026 alle ore 09:00, presso Cortile\n"
+                  "Presidente: Rossi Mario\nSegretario: Verdi Anna"}}) {
+        Exec("update Assemblee set Convocazione=" + std::to_string(caso.convocazione) + " where idAssemblea=1");
+        Scegli({1});
+        TfrmAnteprima* anteprima = Apri("clsStampaGridAssemblee");
+        ASSERT_NE(anteprima, nullptr);
+        const std::vector<Cella> celle = Celle(anteprima);
+        EXPECT_TRUE(Contiene(celle, caso.testata)) << caso.convocazione;
+        EXPECT_TRUE(Contiene(celle, "Rifare il tetto§subito")) << caso.convocazione;
+        EXPECT_TRUE(Contiene(celle, "Pulire")) << caso.convocazione;
+        for (const Cella& c : celle)
+            EXPECT_EQ(c.Testo.find("\\rtf"), std::string::npos) << c.Testo;
+        anteprima->Close();
+    }
+    // Without a chair or a secretary their lines are left out.
+    Exec("update Assemblee set Presidente=null,Segretario='',Convocazione=1 where idAssemblea=1");
+    Scegli({1});
+    TfrmAnteprima* anteprima = Apri("clsStampaGridAssemblee");
+    ASSERT_NE(anteprima, nullptr);
+    EXPECT_TRUE(Contiene(Celle(anteprima), "Assemblea ordinaria in prima convocazione del 10/05/2026 alle ore 18:00, "
+                                           "presso Sala"));
+}
+
 TEST_P(AssembleeTest, NoMeetingChosenSaysSo)
 {
     Assemblea();
