@@ -568,6 +568,7 @@ bool clsSocket::ReadAndEvaluate(clsTcpPacket* packet)
         if (!IsValid() || !WaitReadable(true) || !ReadPacket(packet))
             return false;
         server_->LogReceived(*packet);
+        packet->Peer = GetPeerId();
         return server_->OnPacket(packet);
     } catch (...) {
         return false;

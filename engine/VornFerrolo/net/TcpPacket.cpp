@@ -307,11 +307,10 @@ void clsTcpPacket::UnPack_string(clsString& value)
     CheckCode(itString);
     const std::int32_t n = UnPack_int();
     const int left = Length() - position_;
-    if (n < 0 || n >= left) {
-        value.AssignBytes(Buffer() + position_, left);
-        // Past the end whatever the claim: the next reader fails.
-        position_ = n < 0 || n > left ? Length() + 1 : Length();
-        return;
+    // A claim the packet cannot hold refuses the whole request, however its items end.
+    if (n < 0 || n > left) {
+        position_ = Length() + 1;
+        Fail("clsTcpPacket::UnPack_string failed!");
     }
     value.AssignBytes(Buffer() + position_, n);
     position_ += n;

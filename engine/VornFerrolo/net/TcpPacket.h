@@ -104,7 +104,7 @@ public:
     void UnPack_bool(bool& value);
     void UnPack_double(double& value) { value = UnPack_double(); }
     double UnPack_double();
-    // A length beyond the packet, or negative, yields the bytes up to the end.
+    // A length beyond the packet, or negative, raises "clsTcpPacket::UnPack_string failed!", the text unchanged.
     void UnPack_string(clsString& value);
     void UnPack_clsDateTime(vornbase::clsDateTime& value);
     void UnPack_clsCurrency(vornbase::clsCurrency& value);
@@ -121,6 +121,10 @@ public:
     // password.
     std::int32_t UserId = 0;
     bool LoggedIn = false;
+    // The peer id of the connection that received the packet, and whether the credentials of the login it carries
+    // were checked and found good before the request was evaluated.
+    clsString Peer;
+    bool Admitted = false;
 
 private:
     std::uint64_t ReadNumber();

@@ -568,6 +568,12 @@ bool clsFerroloServer::OnPacket(clsTcpPacket* packet)
 {
     if (owner_ == nullptr || packet == nullptr || !owner_->Serving())
         return false;
+    try {
+        owner_->Prepare(*packet);
+    } catch (...) {
+        owner_->CountError();
+    }
+    packet->Rewind();
     owner_->Lock();
     owner_->CountRead(*packet);
     bool answered = false;

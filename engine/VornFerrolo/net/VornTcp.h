@@ -197,6 +197,8 @@ public:
     virtual bool Serving() const { return true; }
     // Whether a received request goes to the binary log; the read position is left at the start.
     virtual bool LogsRequest(clsTcpPacket&) { return true; }
+    // Work on a received request done before the lock is taken (slow checks); the read position is left at the start.
+    virtual void Prepare(clsTcpPacket&) {}
 
     // Appends "dd/mm/yyyy hh:nn:ss", a tab, the text and CR LF to LogFile; nothing without a name.
     void Log(const clsString& text);

@@ -7,6 +7,7 @@
 #include "engine/platform/settings/IniSettings.h"
 #include "engine/VornBase/Traccia.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <exception>
@@ -66,7 +67,10 @@ private:
 
 }  // namespace
 
-TFerrPalvero::TFerrPalvero(std::string name) : TFerroloServer(std::move(name)) {}
+TFerrPalvero::TFerrPalvero(std::string name) : TFerroloServer(std::move(name))
+{
+    RequireLogin = true;
+}
 
 TFerrPalvero::~TFerrPalvero()
 {
@@ -111,6 +115,8 @@ bool TFerrPalvero::Start()
                 LogLine(*this, std::string("archive\t<---\t") + loaded + archive->GetArchive());
                 LogLine(*this, "timers\tswap=" + std::to_string(SwapTimer) + "\tbackup=" +
                                    std::to_string(BackupTimer) + " seconds");
+                if (!RequireLogin)
+                    LogLine(*this, "access\tNoUsers=1: every peer is served without a login");
             }
             if (Exists(swapFile_) && !swapWritten_) {
                 LogLine(*this, "swap\tstale\t" + swapFile_);
@@ -287,10 +293,70 @@ bool TFerrPalvero::GetSetting()
         LogFile = Entry(section, "LogFile").value_or("");
         SetPasswordHash(Entry(section, "Password").value_or(""));
         Folder = Entry(section, "Folder").value_or("");
+        RequireLogin = Entry(section, "NoUsers").value_or("0") != "1";
+        ClearUsers();
+        for (const auto& [name, value] : section) {
+            const auto colon = value.find(':');
+            if (name == "User" && colon != std::string::npos && colon > 0)
+                SetUserHash(value.substr(0, colon), value.substr(colon + 1));
+        }
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool TFerrPalvero::SetUserPassword(const std::string& name, const std::string& password)
+{
+    if (name.empty() || name.find_first_of(":\r\n=") != std::string::npos)
+        return false;
+    const std::string hash = password.empty() ? std::string() : UserPasswordHash(name, password);
+    std::vector<std::string> lines;
+    {
+        std::ifstream file(kSettingsFile, std::ios::binary);
+        std::string line;
+        while (std::getline(file, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(line);
+        }
+    }
+    const std::string header = ":" + IniSection;
+    auto section = std::find(lines.begin(), lines.end(), header);
+    if (section == lines.end()) {
+        lines.push_back(header);
+        section = lines.end() - 1;
+    }
+    const std::string entry = "User=" + name + ":";
+    auto end = section + 1;
+    while (end != lines.end() && (end->empty() || end->front() != ':')) {
+        if (end->rfind(entry, 0) == 0)
+            end = lines.erase(end);
+        else
+            ++end;
+    }
+    if (!hash.empty())
+        lines.insert(end, entry + hash);
+    const std::string written = std::string(kSettingsFile) + ".~nuovo";
+    {
+        std::ofstream file(written, std::ios::binary | std::ios::trunc);
+        std::error_code error;
+        fs::permissions(written, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
+        if (error)
+            return false;
+        for (const auto& line : lines)
+            file << line << "\r\n";
+        if (!file.flush())
+            return false;
+    }
+    std::error_code error;
+    fs::rename(written, kSettingsFile, error);
+    if (error) {
+        fs::remove(written, error);
+        return false;
+    }
+    SetUserHash(name, hash);
+    return true;
 }
 
 void TFerrPalvero::SaveSetting()

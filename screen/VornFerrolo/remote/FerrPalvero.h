@@ -2,7 +2,8 @@
 // The engine server as a hosting program runs it: it makes its own archive component, reads its settings from the
 // section IniSection of "palvero.ini" in the current folder, mirrors them into the program's settings, logs, and
 // on each Tick (once a second) writes periodic backups and protects the archive while its file cannot be reached:
-// the archive goes to the swap file and comes back from it when the file is there again.
+// the archive goes to the swap file and comes back from it when the file is there again. A peer must log in as one
+// of the section's users ("User=<name>:<stored password>"); only "NoUsers=1" serves peers without a login.
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 
 #include <map>
@@ -28,6 +29,10 @@ public:
     bool Save();
     // False without "palvero.ini" or without the section; nothing then changes.
     bool GetSetting();
+    // Stores the user with the hash of the password in the section of "palvero.ini" (readable by its owner only),
+    // replacing an earlier entry of the name; an empty password removes the user. False when the file cannot be
+    // written; the running host takes the change at once.
+    bool SetUserPassword(const std::string& name, const std::string& password);
     // The settings into the group "Server/<IniSection>" of the application "Palvero".
     void SaveSetting();
     // Whether the archive's file can be reached; always true without swap checks.

@@ -9,9 +9,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace ferrolo {
 
@@ -26,6 +28,13 @@ constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 constexpr int kIterations = 120000;
 constexpr char kHashPrefix[] = "pbkdf2-sha256$";
+constexpr char kUserHashPrefix[] = "$pbkdf2-sha256$";
+// Failed logins of one address before each further one waits, the first wait and the longest.
+constexpr int kFreeFailures = 1;
+constexpr std::chrono::milliseconds kFirstDelay{200};
+constexpr std::chrono::milliseconds kLongestDelay{5000};
+// Addresses whose failures are remembered at most.
+constexpr std::size_t kRememberedAddresses = 4096;
 
 // Only one server at a time switches on or off.
 std::atomic<bool> switching{false};
@@ -61,12 +70,57 @@ void Derive(const std::string& password, const unsigned char* salt, int iteratio
         throw std::runtime_error("PBKDF2 non disponibile");
 }
 
+// "<iterations>$<salt>$<hash>" after the prefix: the iterations, salt and hash, or false.
+bool ParseHash(const std::string& rest, int& iterations, unsigned char* salt, unsigned char* hash)
+{
+    const auto first = rest.find('$');
+    const auto second = first == std::string::npos ? first : rest.find('$', first + 1);
+    if (second == std::string::npos)
+        return false;
+    iterations = std::atoi(rest.substr(0, first).c_str());
+    return iterations > 0 && FromHex(rest.substr(first + 1, second - first - 1), salt, kSaltBytes) &&
+           FromHex(rest.substr(second + 1), hash, kHashBytes);
+}
+
 bool Refused(int code)
 {
     return code >= 4 && code <= 11;
 }
 
+// The address part of a peer id "a.b.c.d:port".
+std::string Address(const clsString& peer)
+{
+    const std::string text = peer.ToStdString();
+    return text.substr(0, text.rfind(':'));
+}
+
 }  // namespace
+
+std::string UserPasswordHash(const std::string& name, const std::string& password)
+{
+    unsigned char salt[kSaltBytes];
+    if (RAND_bytes(salt, kSaltBytes) != 1)
+        throw std::runtime_error("Generatore casuale non disponibile");
+    unsigned char hash[kHashBytes];
+    Derive(name + '\t' + password, salt, kIterations, hash);
+    return std::string(kUserHashPrefix) + std::to_string(kIterations) + "$" + Hex(salt, kSaltBytes) + "$" +
+           Hex(hash, kHashBytes);
+}
+
+bool UserPasswordMatches(const std::string& stored, const std::string& name, const std::string& password)
+{
+    const std::string prefix(kUserHashPrefix);
+    if (stored.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    int iterations = 0;
+    unsigned char salt[kSaltBytes];
+    unsigned char expected[kHashBytes];
+    if (!ParseHash(stored.substr(prefix.size()), iterations, salt, expected))
+        return false;
+    unsigned char hash[kHashBytes];
+    Derive(name + '\t' + password, salt, iterations, hash);
+    return CRYPTO_memcmp(hash, expected, kHashBytes) == 0;
+}
 
 TFerroloServer::TFerroloServer(std::string name) : TVornTcpServer(std::move(name)) {}
 
@@ -146,9 +200,9 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const int code = packet->UnPack_int();
         if (code != 2 && (code < kFirstCode || code > kLastCode || Refused(code)))
             return false;
-        if (!passwordHash_.empty() && !packet->LoggedIn && code != 3 && code != 25) {
+        if (!packet->LoggedIn && code != 3 && code != 25 && LoginNeeded()) {
             packet->Reset();
-            packet->Pack_int(1);
+            packet->Pack_int(kNotLoggedIn);
             return true;
         }
         if (code == 2) {
@@ -177,8 +231,11 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             return Login(*packet);
         return EvaluateCommand(*this, *archive_, *packet, code);
     } catch (...) {
+        // The client takes the error code as the request's failure instead of waiting for a reply.
         CountError();
-        return false;
+        packet->Reset();
+        packet->Pack_int(kRequestFailed);
+        return true;
     }
 }
 
@@ -188,7 +245,8 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     const std::string text1 = UnPackText(packet);
     const std::string text2 = UnPackText(packet);
     int user = -1;
-    const bool allowed = passwordHash_.empty() || PasswordMatches(text2);
+    const bool allowed = packet.Admitted || !LoginNeeded();
+    packet.Admitted = false;
     if (allowed) {
         const vsockets::clsSocketServer* listening = SocketServer();
         const std::string peer = listening != nullptr ? listening->AddressText().ToStdString() : std::string();
@@ -223,20 +281,107 @@ bool TFerroloServer::PasswordMatches(const std::string& password) const
     const std::string prefix(kHashPrefix);
     if (passwordHash_.compare(0, prefix.size(), prefix) != 0)
         return false;
-    const std::string rest = passwordHash_.substr(prefix.size());
-    const auto first = rest.find('$');
-    const auto second = rest.find('$', first == std::string::npos ? first : first + 1);
-    if (first == std::string::npos || second == std::string::npos)
-        return false;
-    const int iterations = std::atoi(rest.substr(0, first).c_str());
+    int iterations = 0;
     unsigned char salt[kSaltBytes];
     unsigned char stored[kHashBytes];
-    if (iterations <= 0 || !FromHex(rest.substr(first + 1, second - first - 1), salt, kSaltBytes) ||
-        !FromHex(rest.substr(second + 1), stored, kHashBytes))
+    if (!ParseHash(passwordHash_.substr(prefix.size()), iterations, salt, stored))
         return false;
     unsigned char hash[kHashBytes];
     Derive(password, salt, iterations, hash);
     return CRYPTO_memcmp(hash, stored, kHashBytes) == 0;
+}
+
+void TFerroloServer::SetUserHash(const std::string& name, const std::string& hash)
+{
+    const std::lock_guard<std::mutex> guard(accessLock_);
+    if (hash.empty())
+        users_.erase(name);
+    else
+        users_[name] = hash;
+}
+
+void TFerroloServer::SetUser(const std::string& name, const std::string& password)
+{
+    SetUserHash(name, UserPasswordHash(name, password));
+}
+
+bool TFerroloServer::HasUsers() const
+{
+    const std::lock_guard<std::mutex> guard(accessLock_);
+    return !users_.empty();
+}
+
+void TFerroloServer::ClearUsers()
+{
+    const std::lock_guard<std::mutex> guard(accessLock_);
+    users_.clear();
+}
+
+bool TFerroloServer::LoginNeeded() const
+{
+    return RequireLogin || !passwordHash_.empty() || HasUsers();
+}
+
+bool TFerroloServer::Admits(const std::string& name, const std::string& password) const
+{
+    std::string stored;
+    bool withUsers = false;
+    {
+        const std::lock_guard<std::mutex> guard(accessLock_);
+        withUsers = !users_.empty();
+        const auto found = users_.find(name);
+        if (found != users_.end())
+            stored = found->second;
+    }
+    if (withUsers)
+        return UserPasswordMatches(stored, name, password);
+    if (!passwordHash_.empty())
+        return PasswordMatches(password);
+    return !RequireLogin;
+}
+
+std::chrono::milliseconds TFerroloServer::LoginDelay(const std::string& address) const
+{
+    int failures = 0;
+    {
+        const std::lock_guard<std::mutex> guard(accessLock_);
+        const auto found = failures_.find(address);
+        failures = found != failures_.end() ? found->second : 0;
+    }
+    if (failures <= kFreeFailures)
+        return std::chrono::milliseconds(0);
+    const int doublings = std::min(failures - kFreeFailures - 1, 16);
+    return std::min(kFirstDelay * (1 << doublings), kLongestDelay);
+}
+
+void TFerroloServer::Prepare(clsTcpPacket& packet)
+{
+    packet.Admitted = false;
+    packet.Rewind();
+    packet.SkipHeader();
+    if (packet.UnPack_int() != 25 || !LoginNeeded())
+        return;
+    UnPackText(packet);
+    const std::string name = UnPackText(packet);
+    const std::string password = UnPackText(packet);
+    const std::string address = Address(packet.Peer);
+    const auto wait = LoginDelay(address);
+    if (wait.count() > 0)
+        std::this_thread::sleep_for(wait);
+    const bool admitted = Admits(name, password);
+    {
+        const std::lock_guard<std::mutex> guard(accessLock_);
+        if (admitted) {
+            failures_.erase(address);
+        } else {
+            if (failures_.size() >= kRememberedAddresses && failures_.find(address) == failures_.end())
+                failures_.clear();
+            ++failures_[address];
+        }
+    }
+    if (!admitted)
+        Log(clsString::FromStdString("login refused\t" + name + "\t" + packet.Peer.ToStdString()));
+    packet.Admitted = admitted;
 }
 
 bool TFerroloServer::FileInFolder(std::string& name) const

@@ -1,12 +1,16 @@
 #pragma once
 // The engine server: a TCP server component linked to one archive component. Each request names a command by its
 // code; the command runs on the archive as the user of the request's connection, and the same packet becomes the
-// reply (the error code 0, then the results). Codes 4 to 11 are never served; a request that fails gets no reply.
-// With a password set, a connection must first log in with it: until then every command but 3 and 25 is answered
-// with the error code 1 alone and runs nothing.
+// reply (the error code 0, then the results). Codes 4 to 11 and codes without a case are never served; a request
+// that fails is answered with an error code alone (kRequestFailed), so that the client does not wait for a reply.
+// With users, a shared password or RequireLogin, a connection must first log in: until then every command but 3 and
+// 25 is answered with the error code kNotLoggedIn alone and runs nothing.
 #include "engine/VornFerrolo/net/VornTcp.h"
 
 #include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
 #include <string>
 
 namespace vornbase {
@@ -17,6 +21,14 @@ class clsStrings;
 namespace ferrolo {
 
 class TFerroloArchive;
+
+// The error codes of a reply that carries no results.
+constexpr int kNotLoggedIn = 1;
+constexpr int kRequestFailed = 3;
+
+// The stored form of a user's password, as the operators' are kept: a salted slow hash of name and password.
+std::string UserPasswordHash(const std::string& name, const std::string& password);
+[[nodiscard]] bool UserPasswordMatches(const std::string& stored, const std::string& name, const std::string& password);
 
 class TFerroloServer : public vsockets::TVornTcpServer {
 public:
@@ -45,6 +57,20 @@ public:
     void SetPasswordHash(const std::string& hash) { passwordHash_ = hash; }
     bool PasswordMatches(const std::string& password) const;
 
+    // The users a peer may log in as, by name with the stored form of the password; empty hash removes the user.
+    void SetUserHash(const std::string& name, const std::string& hash);
+    void SetUser(const std::string& name, const std::string& password);
+    bool HasUsers() const;
+    void ClearUsers();
+    // Whether a peer must log in even without users or password: then no login succeeds.
+    bool RequireLogin = false;
+    // Whether a peer logging in with these credentials is let in.
+    bool Admits(const std::string& name, const std::string& password) const;
+    // The wait imposed on the next login of a peer address after its failed ones.
+    std::chrono::milliseconds LoginDelay(const std::string& address) const;
+    // A login's credentials are checked here, outside the lock, after the wait its address earned.
+    void Prepare(vsockets::clsTcpPacket& packet) override;
+
     // Makes a file name of a request the path of that plain name inside the server's folder; false for a name with
     // a separator, "." or "..", or an empty one.
     bool FileInFolder(std::string& name) const;
@@ -53,11 +79,16 @@ public:
 
 private:
     bool Login(vsockets::clsTcpPacket& packet);
+    bool LoginNeeded() const;
 
     TFerroloArchive* archive_ = nullptr;
     std::atomic<bool> active_{false};
     int state_ = 0;
     std::string passwordHash_;
+    mutable std::mutex accessLock_;
+    std::map<std::string, std::string> users_;
+    // Failed logins in a row, by peer address.
+    std::map<std::string, int> failures_;
 };
 
 // The generated cases of the commands; false for a code without one.

@@ -41,8 +41,10 @@ std::string Raised(const std::function<void()>& call)
 
 class RemoteClient : public RemoteFixture {};
 
+// As the archive's own user, whoever the last request ran as.
 int Rows(TFerroloArchive& archive)
 {
+    archive.SetUserId(0);
     const int query = archive.SqlQuery(clsString("select * from Persone"), clsString());
     const int rows = archive.SqlGetRowCount(query);
     archive.SqlClose(query);
@@ -339,6 +341,90 @@ TEST_F(RemoteClient, WithAPasswordOnlyALoggedConnectionIsServed)
     clsRemote other;
     ASSERT_TRUE(other.Attach(port));
     EXPECT_EQ(Raised([&] { other.Client.GetStatistic(0); }), "1");
+}
+
+TEST_F(RemoteClient, WithUsersOnlyTheirNamesAndPasswordsLogIn)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->SetUser("anna", "primavera");
+    server->SetUser("bruno", "estate");
+    const int rows = Rows(*serverArchive);
+    struct {
+        const char* name;
+        const char* password;
+        bool admitted;
+    } const cases[] = {
+        {"anna", "primavera", true}, {"bruno", "estate", true},  {"anna", "estate", false},
+        {"carla", "primavera", false}, {"", "", false},          {"Anna", "primavera", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.name) + "/" + each.password);
+        clsRemote remote;
+        EXPECT_EQ(remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(each.name),
+                                              clsString(each.password)),
+                  each.admitted);
+        EXPECT_EQ(remote.Tcp.Connected(), each.admitted) << "a refused login leaves no connection";
+        if (each.admitted)
+            EXPECT_EQ(remote.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+    }
+    // Not logged in: every command but the login is refused and runs nothing.
+    clsRemote intruder;
+    ASSERT_TRUE(intruder.Attach(port));
+    EXPECT_EQ(Raised([&] { intruder.Client.SqlExecute(clsString("delete from Persone")); }), "1");
+    EXPECT_EQ(Raised([&] { intruder.Client.ExportArchive("x.qfa", ""); }), "1");
+    EXPECT_EQ(intruder.Client.Login("", "anna", "inverno"), -1);
+    EXPECT_EQ(Raised([&] { intruder.Client.SqlExecute(clsString("delete from Persone")); }), "1");
+    EXPECT_EQ(Rows(*serverArchive), rows);
+    EXPECT_FALSE(fs::exists(Path("x.qfa")));
+
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    int refused = 0;
+    for (auto at = text.find("login refused\t"); at != std::string::npos; at = text.find("login refused\t", at + 1))
+        ++refused;
+    EXPECT_EQ(refused, 5);
+    EXPECT_NE(text.find("login refused\tcarla\t127.0.0.1:"), std::string::npos);
+    EXPECT_EQ(text.find("primavera"), std::string::npos) << "no password in the log";
+}
+
+TEST_F(RemoteClient, FailedLoginsSlowTheirAddressOnly)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    EXPECT_EQ(server->LoginDelay("127.0.0.1").count(), 0);
+    std::vector<long long> delays;
+    clsRemote remote;
+    ASSERT_TRUE(remote.Attach(port));
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        EXPECT_EQ(remote.Client.Login("", "anna", "sbagliata"), -1);
+        delays.push_back(server->LoginDelay("127.0.0.1").count());
+    }
+    EXPECT_EQ(delays, (std::vector<long long>{0, 200, 400, 800}));
+    EXPECT_EQ(server->LoginDelay("10.0.0.9").count(), 0) << "another address waits for nothing";
+    EXPECT_GE(remote.Client.Login("", "anna", "primavera"), 0);
+    EXPECT_EQ(server->LoginDelay("127.0.0.1").count(), 0) << "a good login clears the count";
+}
+
+TEST_F(RemoteClient, TheStoredFormOfAUserPasswordTakesOnlyItsPair)
+{
+    const std::string stored = ferrolo::UserPasswordHash("anna", "primavera");
+    EXPECT_EQ(stored.rfind("$pbkdf2-sha256$", 0), 0u);
+    EXPECT_EQ(stored.find("primavera"), std::string::npos);
+    EXPECT_NE(stored, ferrolo::UserPasswordHash("anna", "primavera")) << "a new salt each time";
+    struct {
+        std::string stored;
+        const char* name;
+        const char* password;
+        bool matches;
+    } const cases[] = {
+        {stored, "anna", "primavera", true},        {stored, "anna", "Primavera", false},
+        {stored, "bruno", "primavera", false},      {stored.substr(0, stored.size() - 2), "anna", "primavera", false},
+        {"", "anna", "", false},                    {"$pbkdf2-sha256$0$00$00", "anna", "primavera", false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(ferrolo::UserPasswordMatches(each.stored, each.name, each.password), each.matches)
+            << each.stored << " " << each.name << " " << each.password;
 }
 
 TEST_F(RemoteClient, ALoginStaysOutOfTheBinaryLog)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -243,6 +244,78 @@ TEST_F(RemoteHost, TheSettingsAreMirroredAndThePasswordStaysAHash)
     EXPECT_EQ(mirror.Read("Server/ufficio", "Port").value_or("?"), "9100");
     EXPECT_EQ(mirror.Read("Server/ufficio", "SwapTimer").value_or("?"), "3");
     EXPECT_EQ(mirror.Read("Server/ufficio", "Password").value_or("?"), keeper.GetPasswordHash());
+}
+
+// A host serves no peer until its settings name users, or say explicitly that peers need none.
+TEST_F(RemoteHost, APeerLogsInAsAUserOfTheSettingsOnly)
+{
+    InFolder here(folder);
+    struct {
+        const char* extra;
+        const char* name;
+        const char* password;
+        bool served;
+    } const cases[] = {
+        {"", "", "", false},
+        {"", "anna", "primavera", false},
+        {"NoUsers=1\n", "", "", true},
+        {"NoUsers=0\n", "", "", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.extra) + each.name);
+        WriteSettings(Section(0, 0) + each.extra);
+        TFerrPalvero host("palvero");
+        host.Start();
+        host.SetConnected(true);
+        ASSERT_TRUE(host.Connected());
+        clsRemote remote;
+        EXPECT_EQ(remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + hostPort, clsString(each.name),
+                                              clsString(each.password)),
+                  each.served);
+        EXPECT_EQ(Count("access\tNoUsers=1"), each.served ? 1 : 0);
+        host.SetConnected(false);
+        fs::remove(Path("palvero.log"));
+    }
+}
+
+TEST_F(RemoteHost, TheHostStoresAUserPasswordAsAHashInItsSettings)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + ":altra\nPort=1\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    ASSERT_TRUE(host.SetUserPassword("anna", "primavera"));
+    ASSERT_TRUE(host.SetUserPassword("bruno", "estate"));
+    ASSERT_TRUE(host.SetUserPassword("anna", "autunno")) << "a new password replaces the old one";
+    EXPECT_FALSE(host.SetUserPassword("a:b", "x"));
+    EXPECT_FALSE(host.SetUserPassword("", "x"));
+    std::ifstream file(folder / "palvero.ini", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text.find("primavera"), std::string::npos);
+    EXPECT_EQ(text.find("autunno"), std::string::npos);
+    EXPECT_NE(text.find("User=anna:$pbkdf2-sha256$"), std::string::npos);
+    EXPECT_EQ(text.find("User=anna:"), text.rfind("User=anna:")) << "one entry per user";
+    EXPECT_LT(text.find("User=bruno:"), text.find(":altra")) << "the users stay in the host's section";
+    const auto perms = fs::status(folder / "palvero.ini").permissions();
+    EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+
+    TFerrPalvero other("palvero");
+    other.Start();
+    other.SetConnected(true);
+    ASSERT_TRUE(other.Connected());
+    clsRemote refused;
+    EXPECT_FALSE(refused.Client.ImpostaClient(&refused.Tcp, clsString("127.0.0.1:") + hostPort, clsString("anna"),
+                                              clsString("primavera")));
+    clsRemote anna;
+    ASSERT_TRUE(anna.Client.ImpostaClient(&anna.Tcp, clsString("127.0.0.1:") + hostPort, clsString("anna"),
+                                          clsString("autunno")));
+    EXPECT_EQ(anna.Client.GetStatistic(0), other.GetFerroloArchive()->GetStatistic(0));
+    ASSERT_TRUE(other.SetUserPassword("bruno", ""));
+    clsRemote bruno;
+    EXPECT_FALSE(bruno.Client.ImpostaClient(&bruno.Tcp, clsString("127.0.0.1:") + hostPort, clsString("bruno"),
+                                            clsString("estate")))
+        << "a removed user is refused at once";
+    other.SetConnected(false);
 }
 
 }  // namespace
