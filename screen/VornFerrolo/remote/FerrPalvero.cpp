@@ -392,6 +392,19 @@ void TFerrPalvero::SaveSetting()
     }
 }
 
+bool TFerrPalvero::Keeps(const std::string& file) const
+{
+    if (TFerroloServer::Keeps(file))
+        return true;
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(file, error);
+    for (const std::string& kept : {std::string(kSettingsFile), BackupFile, swapFile_}) {
+        if (!kept.empty() && fs::weakly_canonical(kept, error) == target)
+            return true;
+    }
+    return false;
+}
+
 bool TFerrPalvero::GetSwapOk() const
 {
     const TFerroloArchive* archive = GetFerroloArchive();

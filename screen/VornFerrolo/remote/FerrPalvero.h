@@ -38,6 +38,8 @@ public:
     // Whether the archive's file can be reached; always true without swap checks.
     bool GetSwapOk() const;
     const std::string& GetSwapFile() const { return swapFile_; }
+    // Also the settings file, the backup file and the swap file.
+    bool Keeps(const std::string& file) const override;
     void SetSwapFile(const std::string& file);
     int Ticks() const { return ticks_; }
 

@@ -29,6 +29,9 @@ constexpr int kHashBytes = 32;
 constexpr int kIterations = 120000;
 constexpr char kHashPrefix[] = "pbkdf2-sha256$";
 constexpr char kUserHashPrefix[] = "$pbkdf2-sha256$";
+constexpr char kExportsFolder[] = "esportazioni";
+// The table of the linked databases, with their users and passwords: no peer reaches it.
+constexpr char kOdbcTable[] = "zsysodbc";
 // Failed logins of one address before each further one waits, the first wait and the longest.
 constexpr int kFreeFailures = 1;
 constexpr std::chrono::milliseconds kFirstDelay{200};
@@ -92,6 +95,17 @@ std::string Address(const clsString& peer)
 {
     const std::string text = peer.ToStdString();
     return text.substr(0, text.rfind(':'));
+}
+
+// Whether any text of the request names the table of the linked databases, in any case.
+bool NamesOdbcTable(const clsTcpPacket& packet)
+{
+    const std::string_view bytes(packet.Buffer() != nullptr ? packet.Buffer() : "",
+                                 static_cast<std::size_t>(packet.Buffer() != nullptr ? packet.Length() : 0));
+    const std::string_view table(kOdbcTable);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::search(bytes.begin(), bytes.end(), table.begin(), table.end(),
+                       [&](char a, char b) { return lower(a) == b; }) != bytes.end();
 }
 
 }  // namespace
@@ -229,6 +243,11 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         if (code == 25)
             return Login(*packet);
+        if (NamesOdbcTable(*packet)) {
+            packet->Reset();
+            packet->Pack_int(kNotAllowed);
+            return true;
+        }
         return EvaluateCommand(*this, *archive_, *packet, code);
     } catch (...) {
         // The client takes the error code as the request's failure instead of waiting for a reply.
@@ -386,15 +405,47 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
 
 bool TFerroloServer::FileInFolder(std::string& name) const
 {
+    namespace fs = std::filesystem;
     if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
         return false;
-    std::string folder = Folder;
-    if (folder.empty() && archive_ != nullptr)
-        folder = std::filesystem::path(archive_->GetArchive()).parent_path().string();
-    if (folder.empty())
-        folder = ".";
-    name = (std::filesystem::path(folder) / name).string();
+    fs::path folder = Folder;
+    if (folder.empty()) {
+        const fs::path beside = archive_ != nullptr ? fs::path(archive_->GetArchive()).parent_path() : fs::path();
+        folder = (beside.empty() ? fs::path(".") : beside) / kExportsFolder;
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return false;
+    const std::string target = (folder / name).string();
+    if (Keeps(target))
+        return false;
+    name = target;
     return true;
+}
+
+bool TFerroloServer::Keeps(const std::string& file) const
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(file, error);
+    const auto same = [&](const std::string& other) {
+        std::error_code ignored;
+        return !other.empty() && fs::weakly_canonical(other, ignored) == target;
+    };
+    if (same(LogFile) || same(BinaryLogFile))
+        return true;
+    if (archive_ == nullptr || archive_->GetArchive().empty())
+        return false;
+    const fs::path own = fs::weakly_canonical(archive_->GetArchive(), error);
+    if (target == own)
+        return true;
+    // Its numbered backups ("name.~r_n") and a save's temporary file (".name.XXXXXX") beside it.
+    const std::string name = target.filename().string();
+    const std::string ownName = own.filename().string();
+    const std::string stem = own.stem().string();
+    return target.parent_path() == own.parent_path() &&
+           (name.rfind(stem + ".~", 0) == 0 || name.rfind("." + ownName + ".", 0) == 0);
 }
 
 }  // namespace ferrolo

@@ -25,6 +25,7 @@ class TFerroloArchive;
 // The error codes of a reply that carries no results.
 constexpr int kNotLoggedIn = 1;
 constexpr int kRequestFailed = 3;
+constexpr int kNotAllowed = 4;
 
 // The stored form of a user's password, as the operators' are kept: a salted slow hash of name and password.
 std::string UserPasswordHash(const std::string& name, const std::string& password);
@@ -71,11 +72,13 @@ public:
     // A login's credentials are checked here, outside the lock, after the wait its address earned.
     void Prepare(vsockets::clsTcpPacket& packet) override;
 
-    // Makes a file name of a request the path of that plain name inside the server's folder; false for a name with
-    // a separator, "." or "..", or an empty one.
+    // Makes a file name of a request the path of that plain name inside the server's folder, made when missing;
+    // false for a name with a separator, "." or "..", an empty one, or one of the files the server keeps.
     bool FileInFolder(std::string& name) const;
-    // Where the files named by requests live; empty: the archive's folder.
+    // Where the files named by requests live; empty: the folder "esportazioni" beside the archive.
     std::string Folder;
+    // Whether a request's file would reach the archive, its backups or its save's temporary files, or the logs.
+    virtual bool Keeps(const std::string& file) const;
 
 private:
     bool Login(vsockets::clsTcpPacket& packet);

@@ -427,6 +427,63 @@ TEST_F(RemoteClient, TheStoredFormOfAUserPasswordTakesOnlyItsPair)
             << each.stored << " " << each.name << " " << each.password;
 }
 
+// A peer's file commands never reach the archive's own files, whatever the server's folder.
+TEST_F(RemoteClient, APeerCannotWriteTheArchiveItsBackupsOrLogs)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    std::ofstream(Path("server.log"), std::ios::binary) << "registro";
+    std::ofstream(Path("server.~3_1"), std::ios::binary) << "copia";
+    std::ofstream(Path(".server.qfa.Ab12Cd"), std::ios::binary) << "parziale";
+    const auto size = fs::file_size(Path("server.qfa"));
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    for (const char* name : {"server.qfa", "server.~3_1", "server.~9_9", ".server.qfa.Ab12Cd", "server.log"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(remote.Client.ExportArchive(name, ""));
+        EXPECT_FALSE(remote.Client.SqlSaveToTxt(query, clsString(name), false, 0, false, {}, true));
+        EXPECT_FALSE(fs::exists(Path("server.~9_9")));
+    }
+    EXPECT_EQ(fs::file_size(Path("server.qfa")), size);
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    std::string first;
+    std::getline(log, first);
+    EXPECT_EQ(first.substr(0, 8), "registro");
+    std::ifstream backup(Path("server.~3_1"), std::ios::binary);
+    std::string kept;
+    std::getline(backup, kept);
+    EXPECT_EQ(kept, "copia");
+
+    // Without a folder of its own the server writes into "esportazioni" beside the archive.
+    server->Folder.clear();
+    EXPECT_TRUE(remote.Client.SqlSaveToTxt(query, clsString("righe.txt"), false, 0, false, {}, true));
+    EXPECT_TRUE(fs::exists(folder / "esportazioni" / "righe.txt"));
+    EXPECT_TRUE(remote.Client.ExportArchive("server.qfa", ""));
+    EXPECT_TRUE(fs::exists(folder / "esportazioni" / "server.qfa"));
+    EXPECT_EQ(fs::file_size(Path("server.qfa")), size);
+}
+
+TEST_F(RemoteClient, TheLinkedDatabasesTableNeverReachesAPeer)
+{
+    StartServer();
+    serverArchive->SetUserId(0);
+    ASSERT_EQ(serverArchive->SqlExecute(clsString(
+                  "insert into ZSYSODBC (Name, User, Password) values ('contabile', 'mario', 'segretissima')")),
+              1);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    for (const char* statement : {"select * from ZSYSODBC", "select Password from zsysodbc", "select * from ZsysOdbc"}) {
+        SCOPED_TRACE(statement);
+        EXPECT_EQ(Raised([&] { remote.Client.SqlQuery(clsString(statement), clsString()); }), "4");
+        EXPECT_EQ(Raised([&] { remote.Client.QueryStr(clsString(statement), clsString(), false); }), "4");
+    }
+    EXPECT_EQ(Raised([&] { remote.Client.SqlExecute(clsString("delete from ZSYSODBC")); }), "4");
+    clsTableInfo definition;
+    EXPECT_EQ(Raised([&] { remote.Client.GetTableInfo(clsString("ZSYSODBC"), definition); }), "4");
+    EXPECT_EQ(remote.Client.GetStatistic(0), serverArchive->GetStatistic(0)) << "the connection goes on";
+}
+
 TEST_F(RemoteClient, ALoginStaysOutOfTheBinaryLog)
 {
     StartServer();

@@ -318,5 +318,31 @@ TEST_F(RemoteHost, TheHostStoresAUserPasswordAsAHashInItsSettings)
     other.SetConnected(false);
 }
 
+TEST_F(RemoteHost, APeerCannotWriteTheHostsSettingsBackupOrSwapFile)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\nFolder=" + folder.string() + "\n");
+    const std::string settings = [&] {
+        std::ifstream file(folder / "palvero.ini", std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }();
+    std::ofstream(Path("copia.qfa"), std::ios::binary) << "copia";
+    std::ofstream(Path("scambio.qfa"), std::ios::binary) << "scambio";
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(hostPort));
+    for (const char* name : {"palvero.ini", "copia.qfa", "scambio.qfa", "palvero.log", "host.qfa"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(remote.Client.ExportArchive(name, ""));
+    }
+    host.SetConnected(false);
+    std::ifstream file(folder / "palvero.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), settings);
+    EXPECT_EQ(fs::file_size(Path("copia.qfa")), 5u);
+    EXPECT_EQ(fs::file_size(Path("scambio.qfa")), 7u);
+}
+
 }  // namespace
 }  // namespace remotetest
