@@ -298,8 +298,12 @@ void TServerThread::ReapEnded()
             }
         }
     }
-    for (auto& entry : ended)
+    for (auto& entry : ended) {
         entry.second->Join();
+        // What the connection held on the server goes with it.
+        if (listening_ != nullptr)
+            listening_->RemoveClient(entry.first);
+    }
 }
 
 int TServerThread::RunningClients()

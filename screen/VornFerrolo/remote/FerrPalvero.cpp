@@ -151,6 +151,8 @@ void TFerrPalvero::Tick()
 {
     if (!Connected())
         return;
+    // Closed connections leave the lists, and what they held is released.
+    PopNewClients();
     Held held(*this);
     try {
         ++ticks_;

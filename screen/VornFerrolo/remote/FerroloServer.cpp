@@ -4,6 +4,9 @@
 #include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "screen/VornFerrolo/remote/FerroloWire.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/archive/clsUser.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -174,7 +177,19 @@ bool TFerroloServer::Disconnect(const clsString& peer)
     if (archive_ != nullptr) {
         Lock();
         try {
-            archive_->RemovePeerUser(peer.ToStdString());
+            // The users of the connection go, and with them their row sets, tables, variables and options.
+            const std::string name = peer.ToStdString();
+            if (name == "*") {
+                archive_->RemovePeerUser(name);
+                connectionUsers_.clear();
+            } else {
+                const auto found = connectionUsers_.find(name);
+                if (found != connectionUsers_.end()) {
+                    for (const int user : found->second)
+                        archive_->RemoveUser(user);
+                    connectionUsers_.erase(found);
+                }
+            }
         } catch (...) {
             // The clients go whatever the archive says.
             vornbase::TracciaEccezione("TFerroloServer::Disconnect");
@@ -243,12 +258,18 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         if (code == 25)
             return Login(*packet);
+        CheckRemoval(*packet, code);
         if (NamesOdbcTable(*packet)) {
             packet->Reset();
             packet->Pack_int(kNotAllowed);
             return true;
         }
         return EvaluateCommand(*this, *archive_, *packet, code);
+    } catch (const clsNotAllowed&) {
+        CountError();
+        packet->Reset();
+        packet->Pack_int(kNotAllowed);
+        return true;
     } catch (...) {
         // The client takes the error code as the request's failure instead of waiting for a reply.
         CountError();
@@ -273,11 +294,59 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     }
     packet.UserId = user;
     packet.LoggedIn = allowed && user >= 0;
+    if (user >= 0)
+        connectionUsers_[packet.Peer.ToStdString()].push_back(user);
     packet.Reset();
     packet.Pack_int(0);
     packet.Pack_int(user);
     archive_->SetUserId(user);
     return true;
+}
+
+void TFerroloServer::CheckRemoval(clsTcpPacket& packet, int code) const
+{
+    if ((code != 35 && code != 36) || !packet.LoggedIn)
+        return;
+    int user = -1;
+    if (code == 35) {
+        user = packet.UnPack_int();
+    } else {
+        const std::string name = UnPackText(packet);
+        user = name == "*" ? -2 : archive_->GetPeerUserID(name);
+    }
+    // The command reads its arguments again.
+    packet.Rewind();
+    packet.SkipHeader();
+    packet.UnPack_int();
+    const std::vector<int> own = UsersOf(packet.Peer.ToStdString());
+    if (std::find(own.begin(), own.end(), user) == own.end())
+        throw clsNotAllowed();
+}
+
+void TFerroloServer::CheckQuery(const clsTcpPacket& packet, int query) const
+{
+    if (!packet.LoggedIn || archive_ == nullptr)
+        return;
+    // The archive's tables are everyone's; a query is its user's.
+    const clsArchivio& engine = archive_->Engine();
+    const clsRowSet* rowSet = engine.GetRowSet(query);
+    if (rowSet == nullptr || rowSet->GetQueryId() < 0)
+        return;
+    const clsUser* user = engine.GetCurrentUser();
+    const std::vector<int> none;
+    const auto& ids = user != nullptr ? user->QueryIds() : none;
+    if (std::find(ids.begin(), ids.end(), query) == ids.end())
+        throw clsNotAllowed();
+}
+
+std::vector<int> TFerroloServer::UsersOf(const std::string& peer) const
+{
+    auto& self = const_cast<TFerroloServer&>(*this);
+    self.Lock();
+    const auto found = connectionUsers_.find(peer);
+    std::vector<int> users = found != connectionUsers_.end() ? found->second : std::vector<int>();
+    self.UnLock();
+    return users;
 }
 
 void TFerroloServer::SetPassword(const std::string& password)

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vornbase {
 class clsIntegers;
@@ -21,6 +23,12 @@ class clsStrings;
 namespace ferrolo {
 
 class TFerroloArchive;
+
+// A request that reaches what is not its connection's: answered with kNotAllowed.
+class clsNotAllowed : public std::runtime_error {
+public:
+    clsNotAllowed() : std::runtime_error("non consentito") {}
+};
 
 // The error codes of a reply that carries no results.
 constexpr int kNotLoggedIn = 1;
@@ -72,6 +80,12 @@ public:
     // A login's credentials are checked here, outside the lock, after the wait its address earned.
     void Prepare(vsockets::clsTcpPacket& packet) override;
 
+    // Raises clsNotAllowed unless the row set was opened by the user of the request's connection; a connection that
+    // did not log in (a server without login) runs as the archive's own user and reaches every row set.
+    void CheckQuery(const vsockets::clsTcpPacket& packet, int query) const;
+    // The users the logins of a connection made, by its peer id.
+    std::vector<int> UsersOf(const std::string& peer) const;
+
     // Makes a file name of a request the path of that plain name inside the server's folder, made when missing;
     // false for a name with a separator, "." or "..", an empty one, or one of the files the server keeps.
     bool FileInFolder(std::string& name) const;
@@ -83,6 +97,8 @@ public:
 private:
     bool Login(vsockets::clsTcpPacket& packet);
     bool LoginNeeded() const;
+    // Removing users: a connection only its own.
+    void CheckRemoval(vsockets::clsTcpPacket& packet, int code) const;
 
     TFerroloArchive* archive_ = nullptr;
     std::atomic<bool> active_{false};
@@ -92,6 +108,8 @@ private:
     std::map<std::string, std::string> users_;
     // Failed logins in a row, by peer address.
     std::map<std::string, int> failures_;
+    // Under the lock: the users each connection's logins made.
+    std::map<std::string, std::vector<int>> connectionUsers_;
 };
 
 // The generated cases of the commands; false for a code without one.

@@ -484,6 +484,52 @@ TEST_F(RemoteClient, TheLinkedDatabasesTableNeverReachesAPeer)
     EXPECT_EQ(remote.Client.GetStatistic(0), serverArchive->GetStatistic(0)) << "the connection goes on";
 }
 
+// Each connection reaches only the users and queries its logins made; they go when it goes.
+TEST_F(RemoteClient, AConnectionsUsersAndQueriesAreItsOwn)
+{
+    StartServer();
+    clsRemote anna;
+    clsRemote bruno;
+    ASSERT_TRUE(anna.Link(port));
+    ASSERT_TRUE(bruno.Link(port));
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    const std::string annaPeer = "127.0.0.1:" + std::to_string(anna.Tcp.BoundPort());
+    const std::string brunoPeer = "127.0.0.1:" + std::to_string(bruno.Tcp.BoundPort());
+    ASSERT_EQ(server->UsersOf(annaPeer).size(), 1u);
+    const int annaUser = server->UsersOf(annaPeer).front();
+    const std::function<void()> intrusions[] = {
+        [&] { bruno.Client.SqlGetRowCount(query); },
+        [&] { bruno.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0); },
+        [&] { bruno.Client.SqlSetTextFieldByName(query, clsString("Nome"), clsString("Neri"), 0); },
+        [&] { bruno.Client.SqlDeleteRow(query, 0); },
+        [&] { bruno.Client.SqlClose(query); },
+        [&] { bruno.Client.RemoveUser(annaUser); },
+        [&] { bruno.Client.RemovePeerUser("*"); },
+    };
+    for (const auto& intrusion : intrusions)
+        EXPECT_EQ(Raised(intrusion), "4");
+    EXPECT_EQ(anna.Client.SqlGetRowCount(query), 3);
+    EXPECT_EQ(T(anna.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0)), "Rossi");
+    EXPECT_EQ(bruno.Client.GetStatistic(0), anna.Client.GetStatistic(0)) << "the intruder's connection goes on";
+
+    // Variables live with the login that set them.
+    EXPECT_TRUE(anna.Client.AddVariable2(clsString("quota"), clsString("41")));
+    EXPECT_EQ(T(anna.Client.Compute(clsString("quota+1"))), "42");
+    EXPECT_NE(T(bruno.Client.Compute(clsString("quota+1"))), "42");
+
+    // A connection that goes takes its users and queries with it.
+    anna.Client.SetVornTcpClient(nullptr);
+    anna.Tcp.SetConnected(false);
+    WaitUntil([&] { return server->UsersOf(annaPeer).empty(); });
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->Engine().GetRowSet(query), nullptr);
+    EXPECT_EQ(serverArchive->GetPeerUserID(server->SocketServer()->AddressText().ToStdString()),
+              server->UsersOf(brunoPeer).front());
+    EXPECT_EQ(bruno.Client.SqlGetRowCount(bruno.Client.SqlQuery(clsString("select * from Persone"), clsString())), 3);
+    EXPECT_TRUE(bruno.Client.RemoveUser(server->UsersOf(brunoPeer).front())) << "its own user a connection removes";
+}
+
 TEST_F(RemoteClient, ALoginStaysOutOfTheBinaryLog)
 {
     StartServer();

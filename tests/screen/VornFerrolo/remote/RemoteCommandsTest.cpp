@@ -71,8 +71,10 @@ TEST_F(RemoteCommands, EachCommandAnswersOverTcpAsLocally)
     fs::current_path(folder);
     int compared = 0;
     for (const auto& command : ferrolo::FerroloCommands()) {
-        // Reload is answered by the server's state, Login by the server's own peer name.
-        if (command.Way != clsFerroloCommand::remote || command.Code == 3 || command.Code == 25)
+        // Reload is answered by the server's state, Login by the server's own peer name; a connection removes only
+        // the users its own logins made, which the samples are not (RemoteClient.AConnectionsUsersAndQueriesAreItsOwn).
+        if (command.Way != clsFerroloCommand::remote || command.Code == 3 || command.Code == 25 ||
+            command.Code == 35 || command.Code == 36)
             continue;
         SCOPED_TRACE(std::string(command.Method) + " " + std::to_string(command.Code));
         Load(*local, "locale.qfa");
@@ -98,7 +100,7 @@ TEST_F(RemoteCommands, EachCommandAnswersOverTcpAsLocally)
         ++compared;
     }
     fs::current_path(previous);
-    EXPECT_EQ(compared, 206 - 8 - 3);
+    EXPECT_EQ(compared, 206 - 8 - 3 - 2);
     EXPECT_EQ(server->ErrorCount(), 0);
 }
 
