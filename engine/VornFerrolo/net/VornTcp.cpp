@@ -6,6 +6,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -195,6 +196,11 @@ clsString TClientThread::PeerID() const
     return peer_;
 }
 
+std::int64_t TClientThread::IdleMilliseconds() const
+{
+    return connection_ ? connection_->IdleMilliseconds() : 0;
+}
+
 void TClientThread::SendClose()
 {
     try {
@@ -224,7 +230,11 @@ void TClientThread::Execute()
         if (listening_ && listening_->IsValid() && connection_) {
             while (!ShouldStop() && connection_->IsValid()) {
                 SetStatus(TH_READ_WAIT);
+                if (!connection_->WaitReadable(true))
+                    continue;
+                busy_ = true;
                 if (!connection_->ReadAndEvaluate(packet.get())) {
+                    busy_ = false;
                     if (connection_->FrameRefused()) {
                         AddError();
                         listening_->OnFrameRefused(*connection_);
@@ -237,6 +247,7 @@ void TClientThread::Execute()
                     SetStatus(TH_IDLE);
                     CountAction();
                 }
+                busy_ = false;
             }
         }
         packet.reset();
@@ -339,6 +350,7 @@ void TServerThread::Execute()
         while (!ShouldStop() && listening_->IsValid()) {
             SetStatus(TH_READ_WAIT);
             ReapEnded();
+            DropIdle();
             if (listening_->WaitFor(POLLIN, kServerThreadWait)) {
                 SetStatus(TH_ACCEPT);
                 CountAction();
@@ -352,28 +364,55 @@ void TServerThread::Execute()
     }
 }
 
+void TServerThread::DropIdle()
+{
+    if (owner_ == nullptr || owner_->IdleTimeout <= 0)
+        return;
+    std::vector<Entry> idle;
+    {
+        std::lock_guard<std::mutex> guard(threadsLock_);
+        for (const auto& entry : threads_) {
+            // Only a thread waiting for the next request is idle: one evaluating is at work.
+            if (entry.second->IsRunning() && !entry.second->Busy() &&
+                entry.second->IdleMilliseconds() >= owner_->IdleTimeout)
+                idle.push_back(entry);
+        }
+    }
+    for (auto& entry : idle) {
+        owner_->Log(clsString("idle client closed\t") + entry.first);
+        entry.second->SendClose();
+        entry.second->Terminate();
+    }
+}
+
 void TServerThread::AcceptOne()
 {
     clsConnection refused;
     bool overLimit = false;
+    bool reserved = false;
+    clsConnection connection;
     {
         // A connection and its thread are listed together: no one finds the first without the second.
         std::lock_guard<std::mutex> guard(threadsLock_);
-        const clsConnection connection = listening_->Accept();
+        connection = listening_->Accept();
         if (!connection)
             return;
         int running = 0;
         for (const auto& entry : threads_)
             running += entry.second->IsRunning() ? 1 : 0;
-        overLimit = owner_ != nullptr && running >= owner_->MaxClients;
+        overLimit = owner_ != nullptr && running >= owner_->MaxClients + std::max(owner_->ReservedClients, 0);
+        reserved = owner_ != nullptr && !overLimit && running >= owner_->MaxClients;
         auto thread = overLimit ? nullptr : std::make_shared<TClientThread>(listening_, connection);
         if (thread && thread->Start())
             threads_.emplace_back(thread->PeerID(), std::move(thread));
         else
             refused = connection;
     }
-    if (!refused)
+    if (!refused) {
+        if (reserved)
+            owner_->OnReservedSlot(connection->GetPeerId());
         return;
+    }
     if (overLimit)
         owner_->Log(clsString("!!! client rejected !!!"));
     // Refused, or no thread to serve it: the connection goes at once.

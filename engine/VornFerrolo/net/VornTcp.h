@@ -128,6 +128,10 @@ public:
 
     bool ExecuteCompleted() const noexcept { return completed_; }
     clsString PeerID() const override;
+    // Milliseconds since the connection last read or wrote; 0 without one.
+    std::int64_t IdleMilliseconds() const;
+    // Whether a request has come and its reply is not yet sent.
+    bool Busy() const noexcept { return busy_; }
     // Writes 512 zero bytes to the connection.
     void SendClose();
     // Asks the thread to end and wakes it from its wait.
@@ -141,6 +145,7 @@ private:
     clsConnection connection_;
     clsString peer_;
     std::atomic<bool> completed_{true};
+    std::atomic<bool> busy_{false};
 };
 
 class TServerThread : public TBaseThread {
@@ -169,6 +174,8 @@ private:
     void AcceptOne();
     // Waits for the client threads that ended and forgets them.
     void ReapEnded();
+    // Ends the connections that waited for a request longer than the owner's IdleTimeout.
+    void DropIdle();
     std::shared_ptr<TClientThread> Find(const clsString& peer);
 
     clsSocketServer* listening_;
@@ -208,9 +215,16 @@ public:
     TServerThread* ServerThread() const noexcept { return thread_.get(); }
     clsSocketServer* SocketServer() const;
 
+    // A connection taken in one of the slots beyond MaxClients: the subclass decides whether it stays.
+    virtual void OnReservedSlot(const clsString&) {}
+
     std::string LogFile;
     // Connections served at once; one more is accepted, closed at once and logged.
     int MaxClients = 64;
+    // Slots beyond MaxClients, kept for the administrator (OnReservedSlot).
+    int ReservedClients = 0;
+    // A connection waiting this many ms for its next request is closed and logged; 0: never.
+    int IdleTimeout = 0;
 
 protected:
     // Makes the socket server the component's socket, with a new accept thread not yet started.

@@ -23,6 +23,9 @@ using vornbase::clsString;
 namespace {
 
 constexpr int kIniDefaultPort = 8000;
+constexpr int kDefaultMaxClients = 64;
+constexpr int kDefaultIdleSeconds = 600;
+constexpr int kDefaultSheetCells = 250000;
 constexpr char kSettingsFile[] = "palvero.ini";
 constexpr char kConnectionLost[] = "Connection lost! Please, close this program and retry.";
 
@@ -296,6 +299,11 @@ bool TFerrPalvero::GetSetting()
         SetPasswordHash(Entry(section, "Password").value_or(""));
         Folder = Entry(section, "Folder").value_or("");
         RequireLogin = Entry(section, "NoUsers").value_or("0") != "1";
+        MaxClients = Decimal(Entry(section, "MaxClients").value_or(std::to_string(kDefaultMaxClients)));
+        ReservedClients = Entry(section, "Administrator").value_or("").empty() ? 0 : 1;
+        Administrator = Entry(section, "Administrator").value_or("");
+        IdleTimeout = 1000 * Decimal(Entry(section, "IdleTimeout").value_or(std::to_string(kDefaultIdleSeconds)));
+        MaxSheetCells = Decimal(Entry(section, "MaxSheetCells").value_or(std::to_string(kDefaultSheetCells)));
         ClearUsers();
         for (const auto& [name, value] : section) {
             const auto colon = value.find(':');

@@ -3,7 +3,9 @@
 // section IniSection of "palvero.ini" in the current folder, mirrors them into the program's settings, logs, and
 // on each Tick (once a second) writes periodic backups and protects the archive while its file cannot be reached:
 // the archive goes to the swap file and comes back from it when the file is there again. A peer must log in as one
-// of the section's users ("User=<name>:<stored password>"); only "NoUsers=1" serves peers without a login.
+// of the section's users ("User=<name>:<stored password>"); only "NoUsers=1" serves peers without a login. Limits:
+// MaxClients (64), IdleTimeout in seconds (600, 0 never), MaxSheetCells (250000); with "Administrator=<user>" one
+// slot beyond MaxClients is kept for that user.
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 
 #include <map>

@@ -139,7 +139,11 @@ bool UserPasswordMatches(const std::string& stored, const std::string& name, con
     return CRYPTO_memcmp(hash, expected, kHashBytes) == 0;
 }
 
-TFerroloServer::TFerroloServer(std::string name) : TVornTcpServer(std::move(name)) {}
+TFerroloServer::TFerroloServer(std::string name) : TVornTcpServer(std::move(name))
+{
+    // No request of the engine's needs more; a bigger one is refused before it is inflated.
+    Limits.MaxPacket = 64u << 20;
+}
 
 TFerroloServer::~TFerroloServer()
 {
@@ -189,6 +193,7 @@ bool TFerroloServer::Disconnect(const clsString& peer)
                         archive_->RemoveUser(user);
                     connectionUsers_.erase(found);
                 }
+                std::erase(reservedPeers_, name);
             }
         } catch (...) {
             // The clients go whatever the archive says.
@@ -259,6 +264,11 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         if (code == 25)
             return Login(*packet);
         CheckRemoval(*packet, code);
+        if (!WithinLimits(*packet, code)) {
+            packet->Reset();
+            packet->Pack_int(kOverLimit);
+            return true;
+        }
         if (NamesOdbcTable(*packet)) {
             packet->Reset();
             packet->Pack_int(kNotAllowed);
@@ -285,7 +295,11 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     const std::string text1 = UnPackText(packet);
     const std::string text2 = UnPackText(packet);
     int user = -1;
-    const bool allowed = packet.Admitted || !LoginNeeded();
+    const std::string peerId = packet.Peer.ToStdString();
+    const bool reserved = std::find(reservedPeers_.begin(), reservedPeers_.end(), peerId) != reservedPeers_.end();
+    const bool allowed = (packet.Admitted || !LoginNeeded()) && (!reserved || text1 == Administrator);
+    if (reserved && !allowed)
+        Log(clsString::FromStdString("reserved slot refused\t" + text1 + "\t" + peerId));
     packet.Admitted = false;
     if (allowed) {
         const vsockets::clsSocketServer* listening = SocketServer();
@@ -301,6 +315,38 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     packet.Pack_int(user);
     archive_->SetUserId(user);
     return true;
+}
+
+void TFerroloServer::OnReservedSlot(const clsString& peer)
+{
+    Lock();
+    reservedPeers_.push_back(peer.ToStdString());
+    UnLock();
+}
+
+bool TFerroloServer::WithinLimits(clsTcpPacket& packet, int code) const
+{
+    if (code != 162 && code != 164)
+        return true;
+    // Negative positions and counts stand for none.
+    const auto next = [&] { return std::max<long long>(packet.UnPack_int(), 0); };
+    long long rows = 0;
+    long long columns = 0;
+    packet.UnPack_int();
+    if (code == 162) {
+        rows = next();
+        columns = next();
+    } else {
+        rows = next();
+        rows += next();
+        columns = next();
+        columns += next();
+    }
+    const bool within = rows <= MaxSheetSide && columns <= MaxSheetSide && rows * columns <= MaxSheetCells;
+    packet.Rewind();
+    packet.SkipHeader();
+    packet.UnPack_int();
+    return within;
 }
 
 void TFerroloServer::CheckRemoval(clsTcpPacket& packet, int code) const

@@ -34,6 +34,7 @@ public:
 constexpr int kNotLoggedIn = 1;
 constexpr int kRequestFailed = 3;
 constexpr int kNotAllowed = 4;
+constexpr int kOverLimit = 5;
 
 // The stored form of a user's password, as the operators' are kept: a salted slow hash of name and password.
 std::string UserPasswordHash(const std::string& name, const std::string& password);
@@ -80,6 +81,14 @@ public:
     // A login's credentials are checked here, outside the lock, after the wait its address earned.
     void Prepare(vsockets::clsTcpPacket& packet) override;
 
+    // A connection in a reserved slot logs in as the administrator only.
+    void OnReservedSlot(const vornbase::clsString& peer) override;
+    // The user the reserved slots are kept for.
+    std::string Administrator;
+    // A sheet request makes at most this many cells, and no sheet side beyond MaxSheetSide.
+    int MaxSheetCells = 250000;
+    int MaxSheetSide = 20000;
+
     // Raises clsNotAllowed unless the row set was opened by the user of the request's connection; a connection that
     // did not log in (a server without login) runs as the archive's own user and reaches every row set.
     void CheckQuery(const vsockets::clsTcpPacket& packet, int query) const;
@@ -99,6 +108,8 @@ private:
     bool LoginNeeded() const;
     // Removing users: a connection only its own.
     void CheckRemoval(vsockets::clsTcpPacket& packet, int code) const;
+    // Whether the request's sheet sizes are within the limits; the read position is kept.
+    bool WithinLimits(vsockets::clsTcpPacket& packet, int code) const;
 
     TFerroloArchive* archive_ = nullptr;
     std::atomic<bool> active_{false};
@@ -110,6 +121,7 @@ private:
     std::map<std::string, int> failures_;
     // Under the lock: the users each connection's logins made.
     std::map<std::string, std::vector<int>> connectionUsers_;
+    std::vector<std::string> reservedPeers_;
 };
 
 // The generated cases of the commands; false for a code without one.

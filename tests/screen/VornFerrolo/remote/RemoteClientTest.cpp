@@ -530,6 +530,89 @@ TEST_F(RemoteClient, AConnectionsUsersAndQueriesAreItsOwn)
     EXPECT_TRUE(bruno.Client.RemoveUser(server->UsersOf(brunoPeer).front())) << "its own user a connection removes";
 }
 
+TEST_F(RemoteClient, ASheetRequestOverTheLimitsIsRefusedAndMakesNothing)
+{
+    StartServer();
+    serverArchive->SetUserId(0);
+    ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (1)")), 1);
+    server->MaxSheetCells = 1000;
+    server->MaxSheetSide = 200;
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const auto cells = [&] {
+        return remote.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet = 1"));
+    };
+    const int before = cells();
+    struct {
+        int rows;
+        int columns;
+        const char* raised;
+    } const cases[] = {
+        {7, 1000000, "5"}, {1000000, 7, "5"}, {201, 1, "5"}, {40, 26, "5"}, {2147483647, 2147483647, "5"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::to_string(each.rows) + "x" + std::to_string(each.columns));
+        EXPECT_EQ(Raised([&] { remote.Client.FillSheet(1, each.rows, each.columns); }), each.raised);
+        EXPECT_EQ(Raised([&] { remote.Client.InsertSheetElements(1, 0, each.rows, 0, each.columns, 20, 20); }),
+                  each.raised);
+        EXPECT_EQ(cells(), before);
+    }
+    EXPECT_EQ(Raised([&] { remote.Client.InsertSheetElements(1, 150, 60, 0, 1, 20, 20); }), "5")
+        << "the position counts with the number inserted";
+    EXPECT_EQ(remote.Client.FillSheet(1, 20, 5), 100) << "a sheet within the limits is filled";
+    EXPECT_EQ(cells(), before + 100);
+}
+
+TEST_F(RemoteClient, AnIdleConnectionIsClosedAndLogged)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->IdleTimeout = 300;
+    clsRemote silent;
+    ASSERT_TRUE(silent.Link(port));
+    const std::string peer = "127.0.0.1:" + std::to_string(silent.Tcp.BoundPort());
+    clsRemote busy;
+    ASSERT_TRUE(busy.Link(port));
+    // The busy client asks until the silent one is gone: its connection stays.
+    WaitUntil([&] {
+        busy.Client.GetStatistic(0);
+        return server->UsersOf(peer).empty();
+    });
+    EXPECT_NE(Raised([&] { silent.Client.GetStatistic(0); }), "") << "the closed connection answers nothing";
+    EXPECT_EQ(busy.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("idle client closed\t" + peer), std::string::npos);
+}
+
+TEST_F(RemoteClient, TheReservedSlotTakesOnlyTheAdministrator)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->SetUser("capo", "inverno");
+    server->MaxClients = 1;
+    server->ReservedClients = 1;
+    server->Administrator = "capo";
+    const auto link = [&](clsRemote& remote, const char* name, const char* password) {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                           clsString(password));
+    };
+    clsRemote anna;
+    ASSERT_TRUE(link(anna, "anna", "primavera"));
+    {
+        clsRemote other;
+        EXPECT_FALSE(link(other, "anna", "primavera")) << "the last slot is the administrator's";
+    }
+    // The refused connection's slot comes free once its thread has ended.
+    WaitUntil([&] { return server->ServerThread()->RunningClients() == 1; });
+    clsRemote capo;
+    ASSERT_TRUE(link(capo, "capo", "inverno"));
+    EXPECT_EQ(capo.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+    clsRemote late;
+    EXPECT_FALSE(link(late, "capo", "inverno")) << "beyond the reserved slot nobody is served";
+    EXPECT_EQ(anna.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+}
+
 TEST_F(RemoteClient, ALoginStaysOutOfTheBinaryLog)
 {
     StartServer();
