@@ -613,6 +613,25 @@ TEST_F(RemoteClient, TheReservedSlotTakesOnlyTheAdministrator)
     EXPECT_EQ(anna.Client.GetStatistic(0), serverArchive->GetStatistic(0));
 }
 
+TEST_F(RemoteClient, APeersTableTheLoaderWouldRefuseIsNeverMade)
+{
+    StartServer();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const int tables = remote.Client.GetStatistic(0);
+    clsTableInfo wrong = Definition("Errata");
+    wrong.FieldTypes = clsString("LQ");
+    EXPECT_FALSE(remote.Client.CreateTable(wrong));
+    EXPECT_EQ(remote.Client.GetStatistic(0), tables);
+    EXPECT_TRUE(remote.Client.CreateTable(Definition("Buona")));
+    ASSERT_TRUE(remote.Client.Save(false));
+    TFerroloArchive reloaded("riletto");
+    reloaded.SetArchive(Path("server.qfa"));
+    reloaded.SetConnected(true);
+    ASSERT_TRUE(reloaded.GetConnected());
+    EXPECT_EQ(reloaded.GetStatistic(0), tables + 1);
+}
+
 TEST_F(RemoteClient, ALoginStaysOutOfTheBinaryLog)
 {
     StartServer();
