@@ -26,6 +26,7 @@ constexpr int kIniDefaultPort = 8000;
 constexpr int kDefaultMaxClients = 64;
 constexpr int kDefaultIdleSeconds = 600;
 constexpr int kDefaultSheetCells = 250000;
+constexpr int kDefaultKeptBackups = 10;
 constexpr char kSettingsFile[] = "palvero.ini";
 constexpr char kConnectionLost[] = "Connection lost! Please, close this program and retry.";
 
@@ -110,6 +111,7 @@ bool TFerrPalvero::Start()
         if (initialised && archive != nullptr) {
             GetSetting();
             LogLine(*this, "START");
+            RemoveLeftovers();
             archive->SetConnected(false);
             archive->SetConnected(true);
             if (archive->GetConnected()) {
@@ -131,6 +133,28 @@ bool TFerrPalvero::Start()
         LogLine(*this, std::string("#error\t") + failure.what());
     }
     return Connected();
+}
+
+void TFerrPalvero::RemoveLeftovers()
+{
+    const TFerroloArchive* archive = GetFerroloArchive();
+    if (archive == nullptr || archive->GetArchive().empty())
+        return;
+    // A save writes ".<name>.XXXXXX" beside the archive and renames it: one still there was interrupted.
+    const fs::path own(archive->GetArchive());
+    const std::string start = "." + own.filename().string() + ".";
+    const fs::path folder = own.parent_path().empty() ? fs::path(".") : own.parent_path();
+    std::error_code error;
+    std::vector<fs::path> leftovers;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == start.size() + 6 && name.rfind(start, 0) == 0)
+            leftovers.push_back(entry.path());
+    }
+    for (const auto& leftover : leftovers) {
+        if (fs::remove(leftover, error))
+            LogLine(*this, "leftover\tremoved\t" + leftover.string());
+    }
 }
 
 void TFerrPalvero::Stop()
@@ -240,6 +264,7 @@ bool TFerrPalvero::Save()
         if (archive != nullptr && GetSwapOk()) {
             LogLine(*this, "save\t->\t" + archive->GetArchive());
             archive->Save(false);
+            PruneBackups();
         }
     } catch (const std::exception&) {
         // The archive keeps its changes for the next save.
@@ -304,6 +329,8 @@ bool TFerrPalvero::GetSetting()
         Administrator = Entry(section, "Administrator").value_or("");
         IdleTimeout = 1000 * Decimal(Entry(section, "IdleTimeout").value_or(std::to_string(kDefaultIdleSeconds)));
         MaxSheetCells = Decimal(Entry(section, "MaxSheetCells").value_or(std::to_string(kDefaultSheetCells)));
+        SaveEachWrite = Entry(section, "SaveEachWrite").value_or("1") != "0";
+        KeptBackups = Decimal(Entry(section, "KeptBackups").value_or(std::to_string(kDefaultKeptBackups)));
         ClearUsers();
         for (const auto& [name, value] : section) {
             const auto colon = value.find(':');

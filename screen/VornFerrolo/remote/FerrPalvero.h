@@ -5,7 +5,8 @@
 // the archive goes to the swap file and comes back from it when the file is there again. A peer must log in as one
 // of the section's users ("User=<name>:<stored password>"); only "NoUsers=1" serves peers without a login. Limits:
 // MaxClients (64), IdleTimeout in seconds (600, 0 never), MaxSheetCells (250000); with "Administrator=<user>" one
-// slot beyond MaxClients is kept for that user.
+// slot beyond MaxClients is kept for that user. Each request that changes the archive is saved before its answer
+// ("SaveEachWrite=0" leaves saving to Stop and the peers), and a save keeps the newest KeptBackups (10) backups.
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 
 #include <map>
@@ -54,6 +55,8 @@ private:
     using clsSection = std::vector<std::pair<std::string, std::string>>;
 
     void Swap();
+    // The temporary files of an interrupted save of the archive go.
+    void RemoveLeftovers();
     // The swap file back over the archive's file, the archive's file first put aside; false leaves both.
     bool Restore();
 

@@ -274,7 +274,14 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->Pack_int(kNotAllowed);
             return true;
         }
-        return EvaluateCommand(*this, *archive_, *packet, code);
+        const bool answered = EvaluateCommand(*this, *archive_, *packet, code);
+        if (answered && SaveEachWrite && archive_->GetModified() && !SaveArchive()) {
+            packet->Reset();
+            packet->Pack_int(kRequestFailed);
+        }
+        if (answered && code == 26)
+            PruneBackups();
+        return answered;
     } catch (const clsNotAllowed&) {
         CountError();
         packet->Reset();
@@ -315,6 +322,43 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     packet.Pack_int(user);
     archive_->SetUserId(user);
     return true;
+}
+
+bool TFerroloServer::SaveArchive()
+{
+    if (archive_ == nullptr || archive_->GetArchive().empty())
+        return false;
+    const bool backup = archive_->BackupOnSaving;
+    archive_->BackupOnSaving = false;
+    const bool saved = archive_->Save(false);
+    archive_->BackupOnSaving = backup;
+    if (saved) {
+        clsArchivio& engine = archive_->Engine();
+        engine.RestoreFileName(engine.GetFileName(), false);
+    }
+    return saved;
+}
+
+void TFerroloServer::PruneBackups()
+{
+    namespace fs = std::filesystem;
+    if (KeptBackups <= 0 || archive_ == nullptr || archive_->GetArchive().empty())
+        return;
+    const fs::path own(archive_->GetArchive());
+    const std::string start = own.stem().string() + ".~";
+    std::vector<std::pair<fs::file_time_type, fs::path>> backups;
+    std::error_code error;
+    const fs::path folder = own.parent_path().empty() ? fs::path(".") : own.parent_path();
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(start, 0) == 0 && entry.is_regular_file(error))
+            backups.emplace_back(entry.last_write_time(error), entry.path());
+    }
+    if (static_cast<int>(backups.size()) <= KeptBackups)
+        return;
+    std::sort(backups.begin(), backups.end());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(KeptBackups) < backups.size(); ++i)
+        fs::remove(backups[i].second, error);
 }
 
 void TFerroloServer::OnReservedSlot(const clsString& peer)

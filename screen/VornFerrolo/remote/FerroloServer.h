@@ -81,6 +81,16 @@ public:
     // A login's credentials are checked here, outside the lock, after the wait its address earned.
     void Prepare(vsockets::clsTcpPacket& packet) override;
 
+    // Each request that changed the archive is saved before its answer (without a backup); a failed save answers
+    // kRequestFailed, the change kept in memory for the next save.
+    bool SaveEachWrite = false;
+    // The newest numbered backups of the archive ("name.~r_n") kept after a save; 0 keeps them all.
+    int KeptBackups = 0;
+    // Saves the archive now as SaveEachWrite does; true when it is on disk.
+    bool SaveArchive();
+    // Removes the oldest numbered backups beyond KeptBackups.
+    void PruneBackups();
+
     // A connection in a reserved slot logs in as the administrator only.
     void OnReservedSlot(const vornbase::clsString& peer) override;
     // The user the reserved slots are kept for.

@@ -344,5 +344,73 @@ TEST_F(RemoteHost, APeerCannotWriteTheHostsSettingsBackupOrSwapFile)
     EXPECT_EQ(fs::file_size(Path("scambio.qfa")), 7u);
 }
 
+// What the host acknowledged is in the archive's file: a fresh load after a crash finds it.
+TEST_F(RemoteHost, AnAcknowledgedWriteIsInTheFileBeforeItsAnswer)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(hostPort));
+    const auto onDisk = [&](const char* where) {
+        TFerroloArchive fresh("fresh");
+        fresh.SetArchive(Path("host.qfa"));
+        fresh.SetConnected(true);
+        EXPECT_TRUE(fresh.GetConnected());
+        return fresh.SqlExecuteCount(clsString("select * from Persone where ") + where);
+    };
+    const struct {
+        const char* statement;
+        const char* where;
+        int rows;
+    } writes[] = {
+        {"insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)", "idPersona = 4", 1},
+        {"update Persone set Nome = 'Gialli' where idPersona = 2", "Nome = 'Gialli'", 1},
+        {"delete from Persone where idPersona = 3", "idPersona = 3", 0},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.statement);
+        EXPECT_EQ(remote.Client.SqlExecute(clsString(write.statement)), 1);
+        EXPECT_EQ(onDisk(write.where), write.rows);
+    }
+    EXPECT_EQ(onDisk("idPersona > 0"), 3);
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("host.", 0) == 0)
+            beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"host.qfa"}) << "a write's save keeps no backup";
+    host.SetConnected(false);
+}
+
+TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "KeptBackups=3\n");
+    std::ofstream(Path(".host.qfa.Ab12Cd"), std::ios::binary) << "parziale";
+    std::ofstream(Path(".host.qfa.copia"), std::ios::binary) << "altro";
+    TFerrPalvero host("palvero");
+    host.Start();
+    EXPECT_FALSE(fs::exists(Path(".host.qfa.Ab12Cd")));
+    EXPECT_TRUE(fs::exists(Path(".host.qfa.copia")));
+    EXPECT_EQ(Count("leftover\tremoved\t" + Path(".host.qfa.Ab12Cd")), 1);
+    host.SetConnected(true);
+    TFerroloArchive* archive = host.GetFerroloArchive();
+    ASSERT_TRUE(archive->BackupOnSaving);
+    for (int save = 0; save < 6; ++save) {
+        host.Lock();
+        archive->SetUserId(0);
+        archive->SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + (10 + save) + ",'X',1)");
+        host.UnLock();
+        host.Save();
+    }
+    int backups = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        backups += entry.path().filename().string().rfind("host.~", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(backups, 3);
+    host.SetConnected(false);
+}
+
 }  // namespace
 }  // namespace remotetest
