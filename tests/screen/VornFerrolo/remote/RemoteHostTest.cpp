@@ -376,6 +376,10 @@ TEST_F(RemoteHost, AnAcknowledgedWriteIsInTheFileBeforeItsAnswer)
         EXPECT_EQ(onDisk(write.where), write.rows);
     }
     EXPECT_EQ(onDisk("idPersona > 0"), 3);
+    // A field written through a query of the table.
+    const int query = remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
+    remote.Client.SqlSetTextFieldByName(query, clsString("Nome"), clsString("Rosa"), 0);
+    EXPECT_EQ(onDisk("Nome = 'Rosa'"), 1);
     std::vector<std::string> beside;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().rfind("host.", 0) == 0)
