@@ -125,11 +125,17 @@ public:
     // were checked and found good before the request was evaluated.
     clsString Peer;
     bool Admitted = false;
+    // The most elements the list readers take from one packet, all lists together (0: no limit); beyond it they
+    // raise "clsTcpPacket: too many elements". Reset and SetData start the count again.
+    std::int64_t MaxElements = 0;
 
 private:
     std::uint64_t ReadNumber();
+    // Counts n more elements against MaxElements.
+    void TakeElements(std::int64_t n);
 
     int position_ = 0;
+    std::int64_t elements_ = 0;
 };
 
 // The text a double travels as: the shortest that reads back to the same value, with a decimal point.

@@ -535,6 +535,7 @@ std::chrono::milliseconds TFerroloServer::LoginDelay(const std::string& address)
 void TFerroloServer::Prepare(clsTcpPacket& packet)
 {
     packet.Admitted = false;
+    packet.MaxElements = MaxRequestElements;
     packet.Rewind();
     packet.SkipHeader();
     if (packet.UnPack_int() != 25 || !LoginNeeded())

@@ -98,6 +98,8 @@ public:
     // A sheet request makes at most this many cells, and no sheet side beyond MaxSheetSide.
     int MaxSheetCells = 250000;
     int MaxSheetSide = 20000;
+    // The elements of all the lists of one request together.
+    std::int64_t MaxRequestElements = 1000000;
 
     // Raises clsNotAllowed unless the row set was opened by the user of the request's connection; a connection that
     // did not log in (a server without login) runs as the archive's own user and reaches every row set.

@@ -232,6 +232,37 @@ TEST(TcpPacket, StringLengthsOutsideThePacketRefuseTheRead)
     }
 }
 
+TEST(TcpPacket, ListReadersStopAtTheElementsOfAPacket)
+{
+    struct {
+        int first;
+        int second;
+        bool read;
+    } const cases[] = {{3, 2, true}, {5, 0, true}, {4, 2, false}, {6, 0, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::to_string(each.first) + "+" + std::to_string(each.second));
+        clsTcpPacket packet;
+        vornbase::clsCInts numbers;
+        for (int i = 0; i < each.first; ++i)
+            numbers.AddCopies(i, 1);
+        vornbase::clsStrings texts;
+        for (int i = 0; i < each.second; ++i)
+            texts.AddString(clsString("x"));
+        packet.Pack_clsCInts(numbers);
+        packet.Pack_clsStrings(texts);
+        packet.SetData(clsString(packet));
+        packet.MaxElements = 5;
+        packet.SkipHeader();
+        const std::string error = ErrorOf([&] {
+            vornbase::clsCInts first;
+            vornbase::clsStrings second;
+            packet.UnPack_clsCInts(first);
+            packet.UnPack_clsStrings(second);
+        });
+        EXPECT_EQ(error, each.read ? "no error" : "clsTcpPacket: too many elements");
+    }
+}
+
 TEST(TcpPacket, ListReadersEndWithTheItemsEntriesOnly)
 {
     clsTcpPacket packet;
