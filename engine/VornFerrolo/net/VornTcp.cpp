@@ -39,6 +39,41 @@ clsString StatusText(std::int32_t status)
     return clsString(texts[status]);
 }
 
+clsSection::clsSection()
+{
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init(&mutex_, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+}
+
+clsSection::~clsSection()
+{
+    pthread_mutex_destroy(&mutex_);
+}
+
+void clsSection::lock()
+{
+    const pthread_t self = pthread_self();
+    if (owned_.load(std::memory_order_acquire) && pthread_equal(owner_.load(std::memory_order_relaxed), self)) {
+        ++depth_;
+        return;
+    }
+    pthread_mutex_lock(&mutex_);
+    owner_.store(self, std::memory_order_relaxed);
+    owned_.store(true, std::memory_order_release);
+    depth_ = 1;
+}
+
+void clsSection::unlock()
+{
+    if (--depth_ > 0)
+        return;
+    owned_.store(false, std::memory_order_release);
+    pthread_mutex_unlock(&mutex_);
+}
+
 TVornTcpBase::TVornTcpBase(std::string name) : Name(std::move(name)) {}
 
 TVornTcpBase::~TVornTcpBase()

@@ -9,6 +9,8 @@
 #include "engine/VornFerrolo/net/TcpLogTarget.h"
 #include "engine/VornFerrolo/net/TcpPacket.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,24 @@ enum enStatus : std::int32_t {
 clsString StatusText(std::int32_t status);
 
 class TVornTcpServer;
+
+// A re-entrant lock that spins a little before it sleeps: held for a few microseconds by each request, it passes
+// from thread to thread without waking a sleeper each time.
+class clsSection {
+public:
+    clsSection();
+    ~clsSection();
+    clsSection(const clsSection&) = delete;
+    clsSection& operator=(const clsSection&) = delete;
+    void lock();
+    void unlock();
+
+private:
+    pthread_mutex_t mutex_;
+    std::atomic<pthread_t> owner_{};
+    std::atomic<bool> owned_{false};
+    int depth_ = 0;
+};
 
 class TVornTcpBase {
 public:
@@ -83,7 +103,7 @@ protected:
     void SetConnectedFlag(bool value) noexcept { connected_ = value; }
 
 private:
-    std::recursive_mutex section_;
+    clsSection section_;
     std::atomic<bool> locked_{false};
     std::unique_ptr<clsSocket> socket_;
     std::atomic<bool> connected_{false};

@@ -165,6 +165,8 @@ TEST_F(RemoteSoak, IdleSocketsGoAndTheAdministratorsSlotStaysFree)
         EXPECT_EQ(Rows(steady), 3);
         clsRemote other;
         EXPECT_FALSE(Link(other, "anna", "primavera")) << "every slot but the administrator's is taken";
+        // The refused connection leaves the reserved slot once its thread has ended.
+        WaitUntil([&] { return server->ServerThread()->RunningClients() == 8; });
         clsRemote capo;
         ASSERT_TRUE(Link(capo, "capo", "inverno"));
         EXPECT_EQ(Rows(capo), 3);
