@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <fstream>
+#include <random>
+#include <thread>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -414,6 +421,79 @@ TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
         backups += entry.path().filename().string().rfind("host.~", 0) == 0 ? 1 : 0;
     EXPECT_EQ(backups, 3);
     host.SetConnected(false);
+}
+
+// The host killed while writes come, again and again: after each restart every acknowledged row is there, beside
+// at most the one request that was on its way, and no file of an interrupted save is left.
+TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    const auto startHost = [] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            TFerrPalvero host("palvero");
+            host.Start();
+            host.SetConnected(true);
+            for (;;)
+                ::pause();
+        }
+        return child;
+    };
+    const auto link = [&](clsRemote& remote) {
+        WaitUntil([&] { return remote.Link(hostPort); });
+    };
+    std::vector<int> acknowledged;
+    int next = 1000;
+    std::mt19937 draw(4242);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = startHost();
+        ASSERT_GT(child, 0);
+        {
+            clsRemote remote;
+            link(remote);
+            // What the last host acknowledged is all there, and nothing beyond the request it was killed with.
+            const int rows = remote.Client.SqlExecuteCount(clsString("select * from Persone where idPersona >= 1000"));
+            EXPECT_TRUE(rows == static_cast<int>(acknowledged.size()) ||
+                        rows == static_cast<int>(acknowledged.size()) + 1)
+                << rows << " of " << acknowledged.size();
+            for (const int key : acknowledged)
+                EXPECT_EQ(remote.Client.SqlExecuteCount(clsString("select * from Persone where idPersona = ") + key), 1)
+                    << key;
+            if (rows == static_cast<int>(acknowledged.size()) + 1)
+                acknowledged.push_back(next - 1);
+            const int writes = 2 + static_cast<int>(draw() % 8);
+            for (int w = 0; w < writes; ++w) {
+                const int key = next++;
+                ASSERT_EQ(remote.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") +
+                                                   key + ",'K',1)"),
+                          1);
+                acknowledged.push_back(key);
+            }
+            // One more on its way when the host dies.
+            vsockets::clsTcpPacket& packet = remote.Tcp.Packet;
+            packet.Reset();
+            packet.Pack_int(77);
+            packet.Pack_string(clsString("insert into Persone (idPersona,Nome,Eta) values (") + next++ + ",'K',1)");
+            remote.Tcp.SendPacket(&packet, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(draw() % 20));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+        }
+    }
+    const pid_t last = startHost();
+    clsRemote remote;
+    link(remote);
+    const int rows = remote.Client.SqlExecuteCount(clsString("select * from Persone where idPersona >= 1000"));
+    EXPECT_GE(rows, static_cast<int>(acknowledged.size()));
+    EXPECT_LE(rows, static_cast<int>(acknowledged.size()) + 1);
+    remote.Client.SetVornTcpClient(nullptr);
+    ::kill(last, SIGKILL);
+    ::waitpid(last, nullptr, 0);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().rfind(".host.qfa.", 0), 0u) << entry.path();
 }
 
 }  // namespace
