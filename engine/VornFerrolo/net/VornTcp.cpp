@@ -15,6 +15,7 @@ namespace vsockets {
 namespace {
 
 constexpr int kCloseBytes = 512;
+constexpr int kKeptPacketBytes = 4 << 20;
 // The accept loop's wait: a connection wakes it at once, a stop request within this many microseconds.
 constexpr std::int64_t kServerThreadWait = 20'000;
 
@@ -281,6 +282,13 @@ void TClientThread::Execute()
                     connection_->SendPacket(packet.get());
                     SetStatus(TH_IDLE);
                     CountAction();
+                }
+                // After a large request the connection goes back to a packet of the ordinary size, its login kept.
+                if (packet->Capacity() > kKeptPacketBytes) {
+                    auto ordinary = std::make_unique<clsTcpPacket>();
+                    ordinary->UserId = packet->UserId;
+                    ordinary->LoggedIn = packet->LoggedIn;
+                    packet = std::move(ordinary);
                 }
                 busy_ = false;
             }
