@@ -35,6 +35,7 @@ constexpr char kUserHashPrefix[] = "$pbkdf2-sha256$";
 constexpr char kExportsFolder[] = "esportazioni";
 // The table of the linked databases, with their users and passwords: no peer reaches it.
 constexpr char kOdbcTable[] = "zsysodbc";
+constexpr int kSecretBytes = 4;
 // Failed logins of one address before each further one waits, the first wait and the longest.
 constexpr int kFreeFailures = 1;
 constexpr std::chrono::milliseconds kFirstDelay{200};
@@ -109,6 +110,23 @@ bool NamesOdbcTable(const clsTcpPacket& packet)
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return std::search(bytes.begin(), bytes.end(), table.begin(), table.end(),
                        [&](char a, char b) { return lower(a) == b; }) != bytes.end();
+}
+
+// Whether the reply holds the password of a linked database (of at least kSecretBytes bytes).
+bool RevealsOdbcPassword(const clsArchivio& engine, const clsTcpPacket& reply)
+{
+    const clsRowSet* links = engine.FindRowSet(clsString("ZSYSODBC"));
+    if (links == nullptr || reply.Buffer() == nullptr)
+        return false;
+    const std::string_view bytes(reply.Buffer(), static_cast<std::size_t>(reply.Length()));
+    for (int row = 0; row < links->GetRowCount(); ++row) {
+        const clsString password = links->GetTextFieldByName(clsString("Password"), row, 0);
+        if (password.Length() >= kSecretBytes &&
+            bytes.find(std::string_view(password.Text(), static_cast<std::size_t>(password.Length()))) !=
+                std::string_view::npos)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -275,6 +293,12 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             return true;
         }
         const bool answered = EvaluateCommand(*this, *archive_, *packet, code);
+        // However a request reached them, the linked databases' passwords stay here.
+        if (answered && RevealsOdbcPassword(archive_->Engine(), *packet)) {
+            packet->Reset();
+            packet->Pack_int(kNotAllowed);
+            return true;
+        }
         if (answered && SaveEachWrite && archive_->GetModified() && !SaveArchive()) {
             packet->Reset();
             packet->Pack_int(kRequestFailed);

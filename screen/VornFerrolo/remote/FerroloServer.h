@@ -2,7 +2,9 @@
 // The engine server: a TCP server component linked to one archive component. Each request names a command by its
 // code; the command runs on the archive as the user of the request's connection, and the same packet becomes the
 // reply (the error code 0, then the results). Codes 4 to 11 and codes without a case are never served; a request
-// that fails is answered with an error code alone (kRequestFailed), so that the client does not wait for a reply.
+// that fails is answered with an error code alone (kRequestFailed), so that the client does not wait for a reply;
+// one that reaches what is not its connection's or the linked databases' secrets gets kNotAllowed, one over a
+// limit kOverLimit.
 // With users, a shared password or RequireLogin, a connection must first log in: until then every command but 3 and
 // 25 is answered with the error code kNotLoggedIn alone and runs nothing.
 #include "engine/VornFerrolo/net/VornTcp.h"

@@ -482,6 +482,12 @@ TEST_F(RemoteClient, TheLinkedDatabasesTableNeverReachesAPeer)
     clsTableInfo definition;
     EXPECT_EQ(Raised([&] { remote.Client.GetTableInfo(clsString("ZSYSODBC"), definition); }), "4");
     EXPECT_EQ(remote.Client.GetStatistic(0), serverArchive->GetStatistic(0)) << "the connection goes on";
+    // Whatever way a reply would carry a stored password, it is not sent.
+    serverArchive->SetUserId(0);
+    ASSERT_EQ(serverArchive->SqlExecute(clsString("update Persone set Nome = 'xsegretissimax' where idPersona = 1")), 1);
+    const int query = remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
+    EXPECT_EQ(Raised([&] { remote.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0); }), "4");
+    EXPECT_EQ(remote.Client.SqlGetIntFieldByName(query, clsString("Eta"), 0), 40);
 }
 
 // Each connection reaches only the users and queries its logins made; they go when it goes.
