@@ -202,6 +202,8 @@ def server_case(command):
     lines = [f'    case {command.code}: {{']
     for parameter in command.parameters:
         lines.append('        ' + LOCAL[parameter.kind].format(parameter.name))
+        if parameter.name == 'query' and parameter.kind == 'int':
+            lines.append('        server.CheckQuery(packet, query);')
         if parameter.kind == 'file':
             lines.append(f'        if (!server.FileInFolder({parameter.name})) {{')
             lines.append('            Answer(packet);')

@@ -22,6 +22,10 @@ constexpr int TextsPerTable = 7;
 
 int clsArchivio::CreateTable(const clsTableInfo& definition)
 {
+    // A refused definition (a mismatched one is the empty definition) leaves no table behind.
+    if (definition.TableName.IsEmpty() || definition.GetFieldCount() == 0 || !definition.IsLoadable()) {
+        return 0;
+    }
     SetModified();
     if (FindRowSet(definition.TableName) != nullptr) {
         return 0;

@@ -249,6 +249,9 @@ void clsSocketServer::PruneClients()
         if (connection && !connection->IsValid())
             OnClientGone(connection);
     }
+    vornbase::clsMutexLock hold(listMutex_);
+    if (hold.Locked())
+        std::erase_if(clients_, [](const auto& entry) { return entry.second == nullptr; });
 }
 
 bool clsSocketServer::CheckIdle()

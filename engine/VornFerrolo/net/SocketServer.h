@@ -43,6 +43,7 @@ public:
     bool TakeChanged();
     // One value per valid connection: peer id, "+", its address text.
     int ListClients(vornbase::clsStrings& list);
+    // Connections no longer valid are gone (OnClientGone), and the positions of removed ones with them.
     void PruneClients();
     // Appends a received packet to the server's binary log, one record at a time.
     virtual void LogReceived(clsTcpPacket& packet);

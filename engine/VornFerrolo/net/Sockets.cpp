@@ -31,6 +31,7 @@ constexpr int kVarintBytes = 5;
 constexpr int kReadChunk = 1 << 16;
 constexpr int kLzHeader = 16;
 constexpr std::uint64_t kMaxInflateRatio = 1032;
+constexpr std::size_t kKeptBufferBytes = 1u << 20;
 
 std::int64_t Wait(bool longWait)
 {
@@ -536,6 +537,11 @@ bool clsSocket::ReadPacket(clsTcpPacket* packet)
     const bool read = ReadLength(length, true);
     const auto done = [this](bool result) {
         frameDeadline_ = 0;
+        // A large frame's buffers go with it: a connection keeps only what an ordinary request needs.
+        if (received_.capacity() > kKeptBufferBytes)
+            std::vector<char>().swap(received_);
+        if (restored_.capacity() > kKeptBufferBytes)
+            std::vector<char>().swap(restored_);
         return result;
     };
     if (!read)
@@ -568,6 +574,7 @@ bool clsSocket::ReadAndEvaluate(clsTcpPacket* packet)
         if (!IsValid() || !WaitReadable(true) || !ReadPacket(packet))
             return false;
         server_->LogReceived(*packet);
+        packet->Peer = GetPeerId();
         return server_->OnPacket(packet);
     } catch (...) {
         return false;

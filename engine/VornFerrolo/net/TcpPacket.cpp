@@ -68,6 +68,7 @@ void clsTcpPacket::ReleaseBuffer()
 void clsTcpPacket::SetData(const clsString& data)
 {
     position_ = 0;
+    elements_ = 0;
     if (&data != this)
         AssignString(data);
 }
@@ -75,6 +76,7 @@ void clsTcpPacket::SetData(const clsString& data)
 void clsTcpPacket::SetBytes(const char* bytes, int n)
 {
     position_ = 0;
+    elements_ = 0;
     AssignBytes(bytes, n);
 }
 
@@ -82,6 +84,7 @@ void clsTcpPacket::Reset()
 {
     clsString::Clear(false);
     position_ = 0;
+    elements_ = 0;
     Pack_int(kHeaderMark);
     vornbase::clsDateTime now;
     now.SetNow();
@@ -107,6 +110,13 @@ bool clsTcpPacket::CheckCode(int code)
     if (GetByte() != code)
         Fail("clsTcpPacket::CheckCode failed!");
     return true;
+}
+
+void clsTcpPacket::TakeElements(std::int64_t n)
+{
+    elements_ += std::max<std::int64_t>(n, 0);
+    if (MaxElements > 0 && elements_ > MaxElements)
+        Fail("clsTcpPacket: too many elements");
 }
 
 std::uint64_t clsTcpPacket::ReadNumber()
@@ -307,11 +317,10 @@ void clsTcpPacket::UnPack_string(clsString& value)
     CheckCode(itString);
     const std::int32_t n = UnPack_int();
     const int left = Length() - position_;
-    if (n < 0 || n >= left) {
-        value.AssignBytes(Buffer() + position_, left);
-        // Past the end whatever the claim: the next reader fails.
-        position_ = n < 0 || n > left ? Length() + 1 : Length();
-        return;
+    // A claim the packet cannot hold refuses the whole request, however its items end.
+    if (n < 0 || n > left) {
+        position_ = Length() + 1;
+        Fail("clsTcpPacket::UnPack_string failed!");
     }
     value.AssignBytes(Buffer() + position_, n);
     position_ += n;
@@ -339,6 +348,7 @@ void clsTcpPacket::UnPack_clsStrings(vornbase::clsStrings& value)
     value.Clear();
     CheckCode(itStrings);
     const std::int32_t n = UnPack_int();
+    TakeElements(n);
     for (std::int32_t i = 0; i < n; ++i) {
         clsString key;
         clsString item;
@@ -353,6 +363,7 @@ void clsTcpPacket::UnPack_clsCStrings(vornbase::clsCStrings& value)
     value.Clear(true, false);
     CheckCode(itCStrings);
     const std::int32_t n = UnPack_int();
+    TakeElements(n);
     for (std::int32_t i = 0; i < n; ++i) {
         clsString item;
         UnPack_string(item);
@@ -389,6 +400,7 @@ void clsTcpPacket::UnPack_clsTableInfo(ferrolo::clsTableInfo& value)
     value.Filtered = UnPack_int();
     value.DisplayWidths.Clear(true, false);
     const std::int32_t widths = UnPack_int();
+    TakeElements(widths);
     for (std::int32_t i = 0; i < widths; ++i)
         value.DisplayWidths.AddCopies(UnPack_int(), 1);
     UnPack_bool(value.UserTable);
@@ -406,6 +418,7 @@ void clsTcpPacket::UnPack_clsIntegers(vornbase::clsIntegers& value)
     value.Clear();
     CheckCode(itIntegers);
     const std::int32_t n = UnPack_int();
+    TakeElements(n);
     for (std::int32_t i = 0; i < n; ++i) {
         clsString key;
         UnPack_string(key);
@@ -418,6 +431,7 @@ void clsTcpPacket::UnPack_clsCInts(vornbase::clsCInts& value)
     value.Clear(true, false);
     CheckCode(itCInts);
     const std::int32_t n = UnPack_int();
+    TakeElements(n);
     for (std::int32_t i = 0; i < n; ++i)
         value.AddCopies(UnPack_int(), 1);
 }
@@ -433,6 +447,7 @@ void clsTcpPacket::UnPack_records(clsRecords& value)
     CheckCode(itRecords);
     value.Clear();
     const std::int32_t n = UnPack_int();
+    TakeElements(n);
     for (std::int32_t i = 0; i < n; ++i) {
         auto record = std::make_unique<vornbase::clsStrings>();
         UnPack_clsStrings(*record);

@@ -104,7 +104,7 @@ public:
     void UnPack_bool(bool& value);
     void UnPack_double(double& value) { value = UnPack_double(); }
     double UnPack_double();
-    // A length beyond the packet, or negative, yields the bytes up to the end.
+    // A length beyond the packet, or negative, raises "clsTcpPacket::UnPack_string failed!", the text unchanged.
     void UnPack_string(clsString& value);
     void UnPack_clsDateTime(vornbase::clsDateTime& value);
     void UnPack_clsCurrency(vornbase::clsCurrency& value);
@@ -121,11 +121,21 @@ public:
     // password.
     std::int32_t UserId = 0;
     bool LoggedIn = false;
+    // The peer id of the connection that received the packet, and whether the credentials of the login it carries
+    // were checked and found good before the request was evaluated.
+    clsString Peer;
+    bool Admitted = false;
+    // The most elements the list readers take from one packet, all lists together (0: no limit); beyond it they
+    // raise "clsTcpPacket: too many elements". Reset and SetData start the count again.
+    std::int64_t MaxElements = 0;
 
 private:
     std::uint64_t ReadNumber();
+    // Counts n more elements against MaxElements.
+    void TakeElements(std::int64_t n);
 
     int position_ = 0;
+    std::int64_t elements_ = 0;
 };
 
 // The text a double travels as: the shortest that reads back to the same value, with a decimal point.

@@ -6,6 +6,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,7 @@ namespace vsockets {
 namespace {
 
 constexpr int kCloseBytes = 512;
+constexpr int kKeptPacketBytes = 4 << 20;
 // The accept loop's wait: a connection wakes it at once, a stop request within this many microseconds.
 constexpr std::int64_t kServerThreadWait = 20'000;
 
@@ -36,6 +38,41 @@ clsString StatusText(std::int32_t status)
     if (status < TH_UNDEFINED || status > TH_LAST)
         return clsString("unknow");
     return clsString(texts[status]);
+}
+
+clsSection::clsSection()
+{
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init(&mutex_, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+}
+
+clsSection::~clsSection()
+{
+    pthread_mutex_destroy(&mutex_);
+}
+
+void clsSection::lock()
+{
+    const pthread_t self = pthread_self();
+    if (owned_.load(std::memory_order_acquire) && pthread_equal(owner_.load(std::memory_order_relaxed), self)) {
+        ++depth_;
+        return;
+    }
+    pthread_mutex_lock(&mutex_);
+    owner_.store(self, std::memory_order_relaxed);
+    owned_.store(true, std::memory_order_release);
+    depth_ = 1;
+}
+
+void clsSection::unlock()
+{
+    if (--depth_ > 0)
+        return;
+    owned_.store(false, std::memory_order_release);
+    pthread_mutex_unlock(&mutex_);
 }
 
 TVornTcpBase::TVornTcpBase(std::string name) : Name(std::move(name)) {}
@@ -195,6 +232,11 @@ clsString TClientThread::PeerID() const
     return peer_;
 }
 
+std::int64_t TClientThread::IdleMilliseconds() const
+{
+    return connection_ ? connection_->IdleMilliseconds() : 0;
+}
+
 void TClientThread::SendClose()
 {
     try {
@@ -224,7 +266,11 @@ void TClientThread::Execute()
         if (listening_ && listening_->IsValid() && connection_) {
             while (!ShouldStop() && connection_->IsValid()) {
                 SetStatus(TH_READ_WAIT);
+                if (!connection_->WaitReadable(true))
+                    continue;
+                busy_ = true;
                 if (!connection_->ReadAndEvaluate(packet.get())) {
+                    busy_ = false;
                     if (connection_->FrameRefused()) {
                         AddError();
                         listening_->OnFrameRefused(*connection_);
@@ -237,6 +283,14 @@ void TClientThread::Execute()
                     SetStatus(TH_IDLE);
                     CountAction();
                 }
+                // After a large request the connection goes back to a packet of the ordinary size, its login kept.
+                if (packet->Capacity() > kKeptPacketBytes) {
+                    auto ordinary = std::make_unique<clsTcpPacket>();
+                    ordinary->UserId = packet->UserId;
+                    ordinary->LoggedIn = packet->LoggedIn;
+                    packet = std::move(ordinary);
+                }
+                busy_ = false;
             }
         }
         packet.reset();
@@ -298,8 +352,12 @@ void TServerThread::ReapEnded()
             }
         }
     }
-    for (auto& entry : ended)
+    for (auto& entry : ended) {
         entry.second->Join();
+        // What the connection held on the server goes with it.
+        if (listening_ != nullptr)
+            listening_->RemoveClient(entry.first);
+    }
 }
 
 int TServerThread::RunningClients()
@@ -335,6 +393,7 @@ void TServerThread::Execute()
         while (!ShouldStop() && listening_->IsValid()) {
             SetStatus(TH_READ_WAIT);
             ReapEnded();
+            DropIdle();
             if (listening_->WaitFor(POLLIN, kServerThreadWait)) {
                 SetStatus(TH_ACCEPT);
                 CountAction();
@@ -348,28 +407,55 @@ void TServerThread::Execute()
     }
 }
 
+void TServerThread::DropIdle()
+{
+    if (owner_ == nullptr || owner_->IdleTimeout <= 0)
+        return;
+    std::vector<Entry> idle;
+    {
+        std::lock_guard<std::mutex> guard(threadsLock_);
+        for (const auto& entry : threads_) {
+            // Only a thread waiting for the next request is idle: one evaluating is at work.
+            if (entry.second->IsRunning() && !entry.second->Busy() &&
+                entry.second->IdleMilliseconds() >= owner_->IdleTimeout)
+                idle.push_back(entry);
+        }
+    }
+    for (auto& entry : idle) {
+        owner_->Log(clsString("idle client closed\t") + entry.first);
+        entry.second->SendClose();
+        entry.second->Terminate();
+    }
+}
+
 void TServerThread::AcceptOne()
 {
     clsConnection refused;
     bool overLimit = false;
+    bool reserved = false;
+    clsConnection connection;
     {
         // A connection and its thread are listed together: no one finds the first without the second.
         std::lock_guard<std::mutex> guard(threadsLock_);
-        const clsConnection connection = listening_->Accept();
+        connection = listening_->Accept();
         if (!connection)
             return;
         int running = 0;
         for (const auto& entry : threads_)
             running += entry.second->IsRunning() ? 1 : 0;
-        overLimit = owner_ != nullptr && running >= owner_->MaxClients;
+        overLimit = owner_ != nullptr && running >= owner_->MaxClients + std::max(owner_->ReservedClients, 0);
+        reserved = owner_ != nullptr && !overLimit && running >= owner_->MaxClients;
         auto thread = overLimit ? nullptr : std::make_shared<TClientThread>(listening_, connection);
         if (thread && thread->Start())
             threads_.emplace_back(thread->PeerID(), std::move(thread));
         else
             refused = connection;
     }
-    if (!refused)
+    if (!refused) {
+        if (reserved)
+            owner_->OnReservedSlot(connection->GetPeerId());
         return;
+    }
     if (overLimit)
         owner_->Log(clsString("!!! client rejected !!!"));
     // Refused, or no thread to serve it: the connection goes at once.
@@ -568,6 +654,12 @@ bool clsFerroloServer::OnPacket(clsTcpPacket* packet)
 {
     if (owner_ == nullptr || packet == nullptr || !owner_->Serving())
         return false;
+    try {
+        owner_->Prepare(*packet);
+    } catch (...) {
+        owner_->CountError();
+    }
+    packet->Rewind();
     owner_->Lock();
     owner_->CountRead(*packet);
     bool answered = false;

@@ -9,6 +9,8 @@
 #include "engine/VornFerrolo/net/TcpLogTarget.h"
 #include "engine/VornFerrolo/net/TcpPacket.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,24 @@ enum enStatus : std::int32_t {
 clsString StatusText(std::int32_t status);
 
 class TVornTcpServer;
+
+// A re-entrant lock that spins a little before it sleeps: held for a few microseconds by each request, it passes
+// from thread to thread without waking a sleeper each time.
+class clsSection {
+public:
+    clsSection();
+    ~clsSection();
+    clsSection(const clsSection&) = delete;
+    clsSection& operator=(const clsSection&) = delete;
+    void lock();
+    void unlock();
+
+private:
+    pthread_mutex_t mutex_;
+    std::atomic<pthread_t> owner_{};
+    std::atomic<bool> owned_{false};
+    int depth_ = 0;
+};
 
 class TVornTcpBase {
 public:
@@ -83,7 +103,7 @@ protected:
     void SetConnectedFlag(bool value) noexcept { connected_ = value; }
 
 private:
-    std::recursive_mutex section_;
+    clsSection section_;
     std::atomic<bool> locked_{false};
     std::unique_ptr<clsSocket> socket_;
     std::atomic<bool> connected_{false};
@@ -128,6 +148,10 @@ public:
 
     bool ExecuteCompleted() const noexcept { return completed_; }
     clsString PeerID() const override;
+    // Milliseconds since the connection last read or wrote; 0 without one.
+    std::int64_t IdleMilliseconds() const;
+    // Whether a request has come and its reply is not yet sent.
+    bool Busy() const noexcept { return busy_; }
     // Writes 512 zero bytes to the connection.
     void SendClose();
     // Asks the thread to end and wakes it from its wait.
@@ -141,6 +165,7 @@ private:
     clsConnection connection_;
     clsString peer_;
     std::atomic<bool> completed_{true};
+    std::atomic<bool> busy_{false};
 };
 
 class TServerThread : public TBaseThread {
@@ -169,6 +194,8 @@ private:
     void AcceptOne();
     // Waits for the client threads that ended and forgets them.
     void ReapEnded();
+    // Ends the connections that waited for a request longer than the owner's IdleTimeout.
+    void DropIdle();
     std::shared_ptr<TClientThread> Find(const clsString& peer);
 
     clsSocketServer* listening_;
@@ -197,6 +224,8 @@ public:
     virtual bool Serving() const { return true; }
     // Whether a received request goes to the binary log; the read position is left at the start.
     virtual bool LogsRequest(clsTcpPacket&) { return true; }
+    // Work on a received request done before the lock is taken (slow checks); the read position is left at the start.
+    virtual void Prepare(clsTcpPacket&) {}
 
     // Appends "dd/mm/yyyy hh:nn:ss", a tab, the text and CR LF to LogFile; nothing without a name.
     void Log(const clsString& text);
@@ -206,9 +235,16 @@ public:
     TServerThread* ServerThread() const noexcept { return thread_.get(); }
     clsSocketServer* SocketServer() const;
 
+    // A connection taken in one of the slots beyond MaxClients: the subclass decides whether it stays.
+    virtual void OnReservedSlot(const clsString&) {}
+
     std::string LogFile;
     // Connections served at once; one more is accepted, closed at once and logged.
     int MaxClients = 64;
+    // Slots beyond MaxClients, kept for the administrator (OnReservedSlot).
+    int ReservedClients = 0;
+    // A connection waiting this many ms for its next request is closed and logged; 0: never.
+    int IdleTimeout = 0;
 
 protected:
     // Makes the socket server the component's socket, with a new accept thread not yet started.

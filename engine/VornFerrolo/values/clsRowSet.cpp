@@ -157,7 +157,8 @@ int clsRowSet::GetTableInfo(clsTableInfo& definition) const
 
 int clsRowSet::SetTableInfo(const clsTableInfo& definition)
 {
-    if (definition.FieldTypes.Length() != definition.GetFieldCount())
+    // A definition the archive could not load back would lose the table at the next load.
+    if (!definition.IsLoadable())
         return 0;
     info_.Fields = definition.Fields;
     info_.TableName = definition.TableName;

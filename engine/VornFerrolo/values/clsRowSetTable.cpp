@@ -31,7 +31,6 @@ constexpr std::uint32_t HasFormulas = 0x800;
 constexpr int MaxWidth = 700;
 constexpr int DefaultWidth = 80;
 constexpr int ScrambledFromVersion = 27;
-const char ValidTypes[] = "=BCDFHILSTUbcdfhilstu";
 
 bool WriteInt(vornbase::clsFile& file, std::uint32_t value)
 {
@@ -175,7 +174,7 @@ std::uint32_t clsRowSet::ReadTableBody(vornbase::clsFile& file, std::int32_t key
         char& type = types.Buffer()[i];
         if (version < 16 && (type == 'D' || type == 'd'))
             type = 'F';
-        if (type == 0 || clsString(ValidTypes).FindChar(type) < 0)
+        if (!IsStoredFieldType(type))
             return 0;
     }
     info_.FieldTypes = types;

@@ -1,5 +1,8 @@
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 
+#include <cstring>
+#include <string_view>
+
 #include <utility>
 #include <vector>
 
@@ -71,12 +74,14 @@ clsString JoinNames(const vornbase::clsStrings& list)
     return Join(names, ",");
 }
 
-// Items key=value; an item without "=" is a key with an empty value.
+// Items key=value; an item without "=" is a key with an empty value. The "=" is found past any NUL byte.
 void SetPairs(vornbase::clsStrings& list, const clsString& text, char separator)
 {
     list.Clear();
     for (const clsString& item : Split(text, separator)) {
-        const int equals = item.FindChar('=');
+        const char* bytes = item.Text();
+        const void* found = std::memchr(bytes, '=', static_cast<std::size_t>(item.Length()));
+        const int equals = found == nullptr ? -1 : static_cast<int>(static_cast<const char*>(found) - bytes);
         if (equals < 0)
             list.AddEntry(item, clsString());
         else
@@ -226,6 +231,32 @@ void clsTableInfo::Define(clsRowSet* owner, const clsString& tableName, const cl
     UserTable = userTable;
     ExternalDB = externalDB;
     OriginalQuery = originalQuery;
+}
+
+bool IsStoredFieldType(char type)
+{
+    static constexpr std::string_view stored = "=BCDFHILSTUbcdfhilstu";
+    return type != 0 && stored.find(type) != std::string_view::npos;
+}
+
+bool clsTableInfo::IsLoadable() const
+{
+    if (FieldTypes.Length() != GetFieldCount())
+        return false;
+    for (int i = 0; i < FieldTypes.Length(); ++i) {
+        if (!IsStoredFieldType(FieldTypes.Text()[i]))
+            return false;
+    }
+    clsTableInfo reread;
+    reread.SetFieldNames(GetFieldNames());
+    if (reread.GetFieldCount() != GetFieldCount())
+        return false;
+    for (int i = 0; i < GetFieldCount(); ++i) {
+        const clsString name = GetFieldName(i);
+        if (name.IsEmpty() || name.ToStdString() != reread.GetFieldName(i).ToStdString())
+            return false;
+    }
+    return true;
 }
 
 int clsTableInfo::GetFieldCount() const

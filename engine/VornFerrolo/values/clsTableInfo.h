@@ -12,6 +12,9 @@ using vornbase::clsString;
 
 // The definition of one engine table: names, one type letter per column, widths, key, order, lookup and formula
 // definitions, autoincrement, filter, folder and ODBC link. A plain value: callers copy it whole.
+// The type letters an archive file stores.
+bool IsStoredFieldType(char type);
+
 class clsTableInfo {
 public:
     explicit clsTableInfo(clsRowSet* owner = nullptr);
@@ -37,6 +40,9 @@ public:
                 const clsString& tempFields, const clsString& linkFields, const clsString& fastGet,
                 const clsString& formulas);
 
+    // Whether the archive's loader reads the definition back as it is: one stored type letter per field, field
+    // names that join and split into the same fields.
+    bool IsLoadable() const;
     int GetFieldCount() const;
     clsString GetFieldName(int index) const;
     // "@1" stands for NuovoValore, any other name beginning with "@" for Valore, unless a field has that name.

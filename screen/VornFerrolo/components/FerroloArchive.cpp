@@ -325,6 +325,7 @@ bool TFerroloArchive::RemoveUser(int index)
     if (!Connesso() || index == -1)
         return false;
     engine_->RemoveUser(index);
+    std::erase_if(peerUsers_, [index](const auto& entry) { return index == -2 || entry.second == index; });
     return true;
 }
 

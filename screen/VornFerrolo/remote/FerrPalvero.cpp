@@ -7,6 +7,7 @@
 #include "engine/platform/settings/IniSettings.h"
 #include "engine/VornBase/Traccia.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <exception>
@@ -22,6 +23,10 @@ using vornbase::clsString;
 namespace {
 
 constexpr int kIniDefaultPort = 8000;
+constexpr int kDefaultMaxClients = 64;
+constexpr int kDefaultIdleSeconds = 600;
+constexpr int kDefaultSheetCells = 250000;
+constexpr int kDefaultKeptBackups = 10;
 constexpr char kSettingsFile[] = "palvero.ini";
 constexpr char kConnectionLost[] = "Connection lost! Please, close this program and retry.";
 
@@ -66,7 +71,10 @@ private:
 
 }  // namespace
 
-TFerrPalvero::TFerrPalvero(std::string name) : TFerroloServer(std::move(name)) {}
+TFerrPalvero::TFerrPalvero(std::string name) : TFerroloServer(std::move(name))
+{
+    RequireLogin = true;
+}
 
 TFerrPalvero::~TFerrPalvero()
 {
@@ -103,6 +111,7 @@ bool TFerrPalvero::Start()
         if (initialised && archive != nullptr) {
             GetSetting();
             LogLine(*this, "START");
+            RemoveLeftovers();
             archive->SetConnected(false);
             archive->SetConnected(true);
             if (archive->GetConnected()) {
@@ -111,6 +120,8 @@ bool TFerrPalvero::Start()
                 LogLine(*this, std::string("archive\t<---\t") + loaded + archive->GetArchive());
                 LogLine(*this, "timers\tswap=" + std::to_string(SwapTimer) + "\tbackup=" +
                                    std::to_string(BackupTimer) + " seconds");
+                if (!RequireLogin)
+                    LogLine(*this, "access\tNoUsers=1: every peer is served without a login");
             }
             if (Exists(swapFile_) && !swapWritten_) {
                 LogLine(*this, "swap\tstale\t" + swapFile_);
@@ -122,6 +133,28 @@ bool TFerrPalvero::Start()
         LogLine(*this, std::string("#error\t") + failure.what());
     }
     return Connected();
+}
+
+void TFerrPalvero::RemoveLeftovers()
+{
+    const TFerroloArchive* archive = GetFerroloArchive();
+    if (archive == nullptr || archive->GetArchive().empty())
+        return;
+    // A save writes ".<name>.XXXXXX" beside the archive and renames it: one still there was interrupted.
+    const fs::path own(archive->GetArchive());
+    const std::string start = "." + own.filename().string() + ".";
+    const fs::path folder = own.parent_path().empty() ? fs::path(".") : own.parent_path();
+    std::error_code error;
+    std::vector<fs::path> leftovers;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == start.size() + 6 && name.rfind(start, 0) == 0)
+            leftovers.push_back(entry.path());
+    }
+    for (const auto& leftover : leftovers) {
+        if (fs::remove(leftover, error))
+            LogLine(*this, "leftover\tremoved\t" + leftover.string());
+    }
 }
 
 void TFerrPalvero::Stop()
@@ -145,6 +178,8 @@ void TFerrPalvero::Tick()
 {
     if (!Connected())
         return;
+    // Closed connections leave the lists, and what they held is released.
+    PopNewClients();
     Held held(*this);
     try {
         ++ticks_;
@@ -229,6 +264,7 @@ bool TFerrPalvero::Save()
         if (archive != nullptr && GetSwapOk()) {
             LogLine(*this, "save\t->\t" + archive->GetArchive());
             archive->Save(false);
+            PruneBackups();
         }
     } catch (const std::exception&) {
         // The archive keeps its changes for the next save.
@@ -287,10 +323,77 @@ bool TFerrPalvero::GetSetting()
         LogFile = Entry(section, "LogFile").value_or("");
         SetPasswordHash(Entry(section, "Password").value_or(""));
         Folder = Entry(section, "Folder").value_or("");
+        RequireLogin = Entry(section, "NoUsers").value_or("0") != "1";
+        MaxClients = Decimal(Entry(section, "MaxClients").value_or(std::to_string(kDefaultMaxClients)));
+        ReservedClients = Entry(section, "Administrator").value_or("").empty() ? 0 : 1;
+        Administrator = Entry(section, "Administrator").value_or("");
+        IdleTimeout = 1000 * Decimal(Entry(section, "IdleTimeout").value_or(std::to_string(kDefaultIdleSeconds)));
+        MaxSheetCells = Decimal(Entry(section, "MaxSheetCells").value_or(std::to_string(kDefaultSheetCells)));
+        SaveEachWrite = Entry(section, "SaveEachWrite").value_or("1") != "0";
+        KeptBackups = Decimal(Entry(section, "KeptBackups").value_or(std::to_string(kDefaultKeptBackups)));
+        ClearUsers();
+        for (const auto& [name, value] : section) {
+            const auto colon = value.find(':');
+            if (name == "User" && colon != std::string::npos && colon > 0)
+                SetUserHash(value.substr(0, colon), value.substr(colon + 1));
+        }
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool TFerrPalvero::SetUserPassword(const std::string& name, const std::string& password)
+{
+    if (name.empty() || name.find_first_of(":\r\n=") != std::string::npos)
+        return false;
+    const std::string hash = password.empty() ? std::string() : UserPasswordHash(name, password);
+    std::vector<std::string> lines;
+    {
+        std::ifstream file(kSettingsFile, std::ios::binary);
+        std::string line;
+        while (std::getline(file, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(line);
+        }
+    }
+    const std::string header = ":" + IniSection;
+    auto section = std::find(lines.begin(), lines.end(), header);
+    if (section == lines.end()) {
+        lines.push_back(header);
+        section = lines.end() - 1;
+    }
+    const std::string entry = "User=" + name + ":";
+    auto end = section + 1;
+    while (end != lines.end() && (end->empty() || end->front() != ':')) {
+        if (end->rfind(entry, 0) == 0)
+            end = lines.erase(end);
+        else
+            ++end;
+    }
+    if (!hash.empty())
+        lines.insert(end, entry + hash);
+    const std::string written = std::string(kSettingsFile) + ".~nuovo";
+    {
+        std::ofstream file(written, std::ios::binary | std::ios::trunc);
+        std::error_code error;
+        fs::permissions(written, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
+        if (error)
+            return false;
+        for (const auto& line : lines)
+            file << line << "\r\n";
+        if (!file.flush())
+            return false;
+    }
+    std::error_code error;
+    fs::rename(written, kSettingsFile, error);
+    if (error) {
+        fs::remove(written, error);
+        return false;
+    }
+    SetUserHash(name, hash);
+    return true;
 }
 
 void TFerrPalvero::SaveSetting()
@@ -324,6 +427,19 @@ void TFerrPalvero::SaveSetting()
         // The mirror is read by nothing here; a failed write changes nothing else.
         vornbase::TracciaEccezione("TFerrPalvero::SaveSetting");
     }
+}
+
+bool TFerrPalvero::Keeps(const std::string& file) const
+{
+    if (TFerroloServer::Keeps(file))
+        return true;
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(file, error);
+    for (const std::string& kept : {std::string(kSettingsFile), BackupFile, swapFile_}) {
+        if (!kept.empty() && fs::weakly_canonical(kept, error) == target)
+            return true;
+    }
+    return false;
 }
 
 bool TFerrPalvero::GetSwapOk() const

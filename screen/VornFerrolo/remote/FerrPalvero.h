@@ -2,7 +2,11 @@
 // The engine server as a hosting program runs it: it makes its own archive component, reads its settings from the
 // section IniSection of "palvero.ini" in the current folder, mirrors them into the program's settings, logs, and
 // on each Tick (once a second) writes periodic backups and protects the archive while its file cannot be reached:
-// the archive goes to the swap file and comes back from it when the file is there again.
+// the archive goes to the swap file and comes back from it when the file is there again. A peer must log in as one
+// of the section's users ("User=<name>:<stored password>"); only "NoUsers=1" serves peers without a login. Limits:
+// MaxClients (64), IdleTimeout in seconds (600, 0 never), MaxSheetCells (250000); with "Administrator=<user>" one
+// slot beyond MaxClients is kept for that user. Each request that changes the archive is saved before its answer
+// ("SaveEachWrite=0" leaves saving to Stop and the peers), and a save keeps the newest KeptBackups (10) backups.
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 
 #include <map>
@@ -28,11 +32,17 @@ public:
     bool Save();
     // False without "palvero.ini" or without the section; nothing then changes.
     bool GetSetting();
+    // Stores the user with the hash of the password in the section of "palvero.ini" (readable by its owner only),
+    // replacing an earlier entry of the name; an empty password removes the user. False when the file cannot be
+    // written; the running host takes the change at once.
+    bool SetUserPassword(const std::string& name, const std::string& password);
     // The settings into the group "Server/<IniSection>" of the application "Palvero".
     void SaveSetting();
     // Whether the archive's file can be reached; always true without swap checks.
     bool GetSwapOk() const;
     const std::string& GetSwapFile() const { return swapFile_; }
+    // Also the settings file, the backup file and the swap file.
+    bool Keeps(const std::string& file) const override;
     void SetSwapFile(const std::string& file);
     int Ticks() const { return ticks_; }
 
@@ -45,6 +55,8 @@ private:
     using clsSection = std::vector<std::pair<std::string, std::string>>;
 
     void Swap();
+    // The temporary files of an interrupted save of the archive go.
+    void RemoveLeftovers();
     // The swap file back over the archive's file, the archive's file first put aside; false leaves both.
     bool Restore();
 

@@ -77,8 +77,17 @@ bool TFerroloClient::ImpostaClient(vsockets::TVornTcpClient* client, const clsSt
     VornTcpClient->SetConnected(true);
     if (!VornTcpClient->Connected())
         return GetConnected();
-    const std::string peer = std::to_string(reinterpret_cast<std::uintptr_t>(VornTcpClient));
-    Login(peer, text1.ToStdString(), text2.ToStdString());
+    // The server names the peer itself: no name of this side is sent.
+    int user = -1;
+    try {
+        user = Login(std::string(), text1.ToStdString(), text2.ToStdString());
+    } catch (const std::exception&) {
+        vornbase::TracciaEccezione("TFerroloClient::ImpostaClient");
+    }
+    if (user < 0) {
+        VornTcpClient->SetConnected(false);
+        return false;
+    }
     SetConnected(true);
     return GetConnected();
 }

@@ -4,14 +4,19 @@
 #include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "screen/VornFerrolo/remote/FerroloWire.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/archive/clsUser.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace ferrolo {
 
@@ -26,6 +31,17 @@ constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 constexpr int kIterations = 120000;
 constexpr char kHashPrefix[] = "pbkdf2-sha256$";
+constexpr char kUserHashPrefix[] = "$pbkdf2-sha256$";
+constexpr char kExportsFolder[] = "esportazioni";
+// The table of the linked databases, with their users and passwords: no peer reaches it.
+constexpr char kOdbcTable[] = "zsysodbc";
+constexpr int kSecretBytes = 4;
+// Failed logins of one address before each further one waits, the first wait and the longest.
+constexpr int kFreeFailures = 1;
+constexpr std::chrono::milliseconds kFirstDelay{200};
+constexpr std::chrono::milliseconds kLongestDelay{5000};
+// Addresses whose failures are remembered at most.
+constexpr std::size_t kRememberedAddresses = 4096;
 
 // Only one server at a time switches on or off.
 std::atomic<bool> switching{false};
@@ -61,14 +77,91 @@ void Derive(const std::string& password, const unsigned char* salt, int iteratio
         throw std::runtime_error("PBKDF2 non disponibile");
 }
 
+// "<iterations>$<salt>$<hash>" after the prefix: the iterations, salt and hash, or false.
+bool ParseHash(const std::string& rest, int& iterations, unsigned char* salt, unsigned char* hash)
+{
+    const auto first = rest.find('$');
+    const auto second = first == std::string::npos ? first : rest.find('$', first + 1);
+    if (second == std::string::npos)
+        return false;
+    iterations = std::atoi(rest.substr(0, first).c_str());
+    return iterations > 0 && FromHex(rest.substr(first + 1, second - first - 1), salt, kSaltBytes) &&
+           FromHex(rest.substr(second + 1), hash, kHashBytes);
+}
+
 bool Refused(int code)
 {
     return code >= 4 && code <= 11;
 }
 
+// The address part of a peer id "a.b.c.d:port".
+std::string Address(const clsString& peer)
+{
+    const std::string text = peer.ToStdString();
+    return text.substr(0, text.rfind(':'));
+}
+
+// Whether any text of the request names the table of the linked databases, in any case.
+bool NamesOdbcTable(const clsTcpPacket& packet)
+{
+    const std::string_view bytes(packet.Buffer() != nullptr ? packet.Buffer() : "",
+                                 static_cast<std::size_t>(packet.Buffer() != nullptr ? packet.Length() : 0));
+    const std::string_view table(kOdbcTable);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::search(bytes.begin(), bytes.end(), table.begin(), table.end(),
+                       [&](char a, char b) { return lower(a) == b; }) != bytes.end();
+}
+
+// Whether the reply holds the password of a linked database (of at least kSecretBytes bytes).
+bool RevealsOdbcPassword(const clsArchivio& engine, const clsTcpPacket& reply)
+{
+    const clsRowSet* links = engine.FindRowSet(clsString("ZSYSODBC"));
+    if (links == nullptr || reply.Buffer() == nullptr)
+        return false;
+    const std::string_view bytes(reply.Buffer(), static_cast<std::size_t>(reply.Length()));
+    for (int row = 0; row < links->GetRowCount(); ++row) {
+        const clsString password = links->GetTextFieldByName(clsString("Password"), row, 0);
+        if (password.Length() >= kSecretBytes &&
+            bytes.find(std::string_view(password.Text(), static_cast<std::size_t>(password.Length()))) !=
+                std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-TFerroloServer::TFerroloServer(std::string name) : TVornTcpServer(std::move(name)) {}
+std::string UserPasswordHash(const std::string& name, const std::string& password)
+{
+    unsigned char salt[kSaltBytes];
+    if (RAND_bytes(salt, kSaltBytes) != 1)
+        throw std::runtime_error("Generatore casuale non disponibile");
+    unsigned char hash[kHashBytes];
+    Derive(name + '\t' + password, salt, kIterations, hash);
+    return std::string(kUserHashPrefix) + std::to_string(kIterations) + "$" + Hex(salt, kSaltBytes) + "$" +
+           Hex(hash, kHashBytes);
+}
+
+bool UserPasswordMatches(const std::string& stored, const std::string& name, const std::string& password)
+{
+    const std::string prefix(kUserHashPrefix);
+    if (stored.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    int iterations = 0;
+    unsigned char salt[kSaltBytes];
+    unsigned char expected[kHashBytes];
+    if (!ParseHash(stored.substr(prefix.size()), iterations, salt, expected))
+        return false;
+    unsigned char hash[kHashBytes];
+    Derive(name + '\t' + password, salt, iterations, hash);
+    return CRYPTO_memcmp(hash, expected, kHashBytes) == 0;
+}
+
+TFerroloServer::TFerroloServer(std::string name) : TVornTcpServer(std::move(name))
+{
+    // No request of the engine's needs more; a bigger one is refused before it is inflated.
+    Limits.MaxPacket = 64u << 20;
+}
 
 TFerroloServer::~TFerroloServer()
 {
@@ -106,7 +199,20 @@ bool TFerroloServer::Disconnect(const clsString& peer)
     if (archive_ != nullptr) {
         Lock();
         try {
-            archive_->RemovePeerUser(peer.ToStdString());
+            // The users of the connection go, and with them their row sets, tables, variables and options.
+            const std::string name = peer.ToStdString();
+            if (name == "*") {
+                archive_->RemovePeerUser(name);
+                connectionUsers_.clear();
+            } else {
+                const auto found = connectionUsers_.find(name);
+                if (found != connectionUsers_.end()) {
+                    for (const int user : found->second)
+                        archive_->RemoveUser(user);
+                    connectionUsers_.erase(found);
+                }
+                std::erase(reservedPeers_, name);
+            }
         } catch (...) {
             // The clients go whatever the archive says.
             vornbase::TracciaEccezione("TFerroloServer::Disconnect");
@@ -146,9 +252,9 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const int code = packet->UnPack_int();
         if (code != 2 && (code < kFirstCode || code > kLastCode || Refused(code)))
             return false;
-        if (!passwordHash_.empty() && !packet->LoggedIn && code != 3 && code != 25) {
+        if (!packet->LoggedIn && code != 3 && code != 25 && LoginNeeded()) {
             packet->Reset();
-            packet->Pack_int(1);
+            packet->Pack_int(kNotLoggedIn);
             return true;
         }
         if (code == 2) {
@@ -175,10 +281,42 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         if (code == 25)
             return Login(*packet);
-        return EvaluateCommand(*this, *archive_, *packet, code);
-    } catch (...) {
+        CheckRemoval(*packet, code);
+        if (!WithinLimits(*packet, code)) {
+            packet->Reset();
+            packet->Pack_int(kOverLimit);
+            return true;
+        }
+        if (NamesOdbcTable(*packet)) {
+            packet->Reset();
+            packet->Pack_int(kNotAllowed);
+            return true;
+        }
+        const bool answered = EvaluateCommand(*this, *archive_, *packet, code);
+        // However a request reached them, the linked databases' passwords stay here.
+        if (answered && RevealsOdbcPassword(archive_->Engine(), *packet)) {
+            packet->Reset();
+            packet->Pack_int(kNotAllowed);
+            return true;
+        }
+        if (answered && SaveEachWrite && archive_->GetModified() && !SaveArchive()) {
+            packet->Reset();
+            packet->Pack_int(kRequestFailed);
+        }
+        if (answered && code == 26)
+            PruneBackups();
+        return answered;
+    } catch (const clsNotAllowed&) {
         CountError();
-        return false;
+        packet->Reset();
+        packet->Pack_int(kNotAllowed);
+        return true;
+    } catch (...) {
+        // The client takes the error code as the request's failure instead of waiting for a reply.
+        CountError();
+        packet->Reset();
+        packet->Pack_int(kRequestFailed);
+        return true;
     }
 }
 
@@ -188,7 +326,12 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     const std::string text1 = UnPackText(packet);
     const std::string text2 = UnPackText(packet);
     int user = -1;
-    const bool allowed = passwordHash_.empty() || PasswordMatches(text2);
+    const std::string peerId = packet.Peer.ToStdString();
+    const bool reserved = std::find(reservedPeers_.begin(), reservedPeers_.end(), peerId) != reservedPeers_.end();
+    const bool allowed = (packet.Admitted || !LoginNeeded()) && (!reserved || text1 == Administrator);
+    if (reserved && !allowed)
+        Log(clsString::FromStdString("reserved slot refused\t" + text1 + "\t" + peerId));
+    packet.Admitted = false;
     if (allowed) {
         const vsockets::clsSocketServer* listening = SocketServer();
         const std::string peer = listening != nullptr ? listening->AddressText().ToStdString() : std::string();
@@ -196,11 +339,128 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     }
     packet.UserId = user;
     packet.LoggedIn = allowed && user >= 0;
+    if (user >= 0)
+        connectionUsers_[packet.Peer.ToStdString()].push_back(user);
     packet.Reset();
     packet.Pack_int(0);
     packet.Pack_int(user);
     archive_->SetUserId(user);
     return true;
+}
+
+bool TFerroloServer::SaveArchive()
+{
+    if (archive_ == nullptr || archive_->GetArchive().empty())
+        return false;
+    const bool backup = archive_->BackupOnSaving;
+    archive_->BackupOnSaving = false;
+    const bool saved = archive_->Save(false);
+    archive_->BackupOnSaving = backup;
+    if (saved) {
+        clsArchivio& engine = archive_->Engine();
+        engine.RestoreFileName(engine.GetFileName(), false);
+    }
+    return saved;
+}
+
+void TFerroloServer::PruneBackups()
+{
+    namespace fs = std::filesystem;
+    if (KeptBackups <= 0 || archive_ == nullptr || archive_->GetArchive().empty())
+        return;
+    const fs::path own(archive_->GetArchive());
+    const std::string start = own.stem().string() + ".~";
+    std::vector<std::pair<fs::file_time_type, fs::path>> backups;
+    std::error_code error;
+    const fs::path folder = own.parent_path().empty() ? fs::path(".") : own.parent_path();
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(start, 0) == 0 && entry.is_regular_file(error))
+            backups.emplace_back(entry.last_write_time(error), entry.path());
+    }
+    if (static_cast<int>(backups.size()) <= KeptBackups)
+        return;
+    std::sort(backups.begin(), backups.end());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(KeptBackups) < backups.size(); ++i)
+        fs::remove(backups[i].second, error);
+}
+
+void TFerroloServer::OnReservedSlot(const clsString& peer)
+{
+    Lock();
+    reservedPeers_.push_back(peer.ToStdString());
+    UnLock();
+}
+
+bool TFerroloServer::WithinLimits(clsTcpPacket& packet, int code) const
+{
+    if (code != 162 && code != 164)
+        return true;
+    // Negative positions and counts stand for none.
+    const auto next = [&] { return std::max<long long>(packet.UnPack_int(), 0); };
+    long long rows = 0;
+    long long columns = 0;
+    packet.UnPack_int();
+    if (code == 162) {
+        rows = next();
+        columns = next();
+    } else {
+        rows = next();
+        rows += next();
+        columns = next();
+        columns += next();
+    }
+    const bool within = rows <= MaxSheetSide && columns <= MaxSheetSide && rows * columns <= MaxSheetCells;
+    packet.Rewind();
+    packet.SkipHeader();
+    packet.UnPack_int();
+    return within;
+}
+
+void TFerroloServer::CheckRemoval(clsTcpPacket& packet, int code) const
+{
+    if ((code != 35 && code != 36) || !packet.LoggedIn)
+        return;
+    int user = -1;
+    if (code == 35) {
+        user = packet.UnPack_int();
+    } else {
+        const std::string name = UnPackText(packet);
+        user = name == "*" ? -2 : archive_->GetPeerUserID(name);
+    }
+    // The command reads its arguments again.
+    packet.Rewind();
+    packet.SkipHeader();
+    packet.UnPack_int();
+    const std::vector<int> own = UsersOf(packet.Peer.ToStdString());
+    if (std::find(own.begin(), own.end(), user) == own.end())
+        throw clsNotAllowed();
+}
+
+void TFerroloServer::CheckQuery(const clsTcpPacket& packet, int query) const
+{
+    if (!packet.LoggedIn || archive_ == nullptr)
+        return;
+    // The archive's tables are everyone's; a query is its user's.
+    const clsArchivio& engine = archive_->Engine();
+    const clsRowSet* rowSet = engine.GetRowSet(query);
+    if (rowSet == nullptr || rowSet->GetQueryId() < 0)
+        return;
+    const clsUser* user = engine.GetCurrentUser();
+    const std::vector<int> none;
+    const auto& ids = user != nullptr ? user->QueryIds() : none;
+    if (std::find(ids.begin(), ids.end(), query) == ids.end())
+        throw clsNotAllowed();
+}
+
+std::vector<int> TFerroloServer::UsersOf(const std::string& peer) const
+{
+    auto& self = const_cast<TFerroloServer&>(*this);
+    self.Lock();
+    const auto found = connectionUsers_.find(peer);
+    std::vector<int> users = found != connectionUsers_.end() ? found->second : std::vector<int>();
+    self.UnLock();
+    return users;
 }
 
 void TFerroloServer::SetPassword(const std::string& password)
@@ -223,33 +483,153 @@ bool TFerroloServer::PasswordMatches(const std::string& password) const
     const std::string prefix(kHashPrefix);
     if (passwordHash_.compare(0, prefix.size(), prefix) != 0)
         return false;
-    const std::string rest = passwordHash_.substr(prefix.size());
-    const auto first = rest.find('$');
-    const auto second = rest.find('$', first == std::string::npos ? first : first + 1);
-    if (first == std::string::npos || second == std::string::npos)
-        return false;
-    const int iterations = std::atoi(rest.substr(0, first).c_str());
+    int iterations = 0;
     unsigned char salt[kSaltBytes];
     unsigned char stored[kHashBytes];
-    if (iterations <= 0 || !FromHex(rest.substr(first + 1, second - first - 1), salt, kSaltBytes) ||
-        !FromHex(rest.substr(second + 1), stored, kHashBytes))
+    if (!ParseHash(passwordHash_.substr(prefix.size()), iterations, salt, stored))
         return false;
     unsigned char hash[kHashBytes];
     Derive(password, salt, iterations, hash);
     return CRYPTO_memcmp(hash, stored, kHashBytes) == 0;
 }
 
+void TFerroloServer::SetUserHash(const std::string& name, const std::string& hash)
+{
+    const std::lock_guard<std::mutex> guard(accessLock_);
+    if (hash.empty())
+        users_.erase(name);
+    else
+        users_[name] = hash;
+}
+
+void TFerroloServer::SetUser(const std::string& name, const std::string& password)
+{
+    SetUserHash(name, UserPasswordHash(name, password));
+}
+
+bool TFerroloServer::HasUsers() const
+{
+    const std::lock_guard<std::mutex> guard(accessLock_);
+    return !users_.empty();
+}
+
+void TFerroloServer::ClearUsers()
+{
+    const std::lock_guard<std::mutex> guard(accessLock_);
+    users_.clear();
+}
+
+bool TFerroloServer::LoginNeeded() const
+{
+    return RequireLogin || !passwordHash_.empty() || HasUsers();
+}
+
+bool TFerroloServer::Admits(const std::string& name, const std::string& password) const
+{
+    std::string stored;
+    bool withUsers = false;
+    {
+        const std::lock_guard<std::mutex> guard(accessLock_);
+        withUsers = !users_.empty();
+        const auto found = users_.find(name);
+        if (found != users_.end())
+            stored = found->second;
+    }
+    if (withUsers)
+        return UserPasswordMatches(stored, name, password);
+    if (!passwordHash_.empty())
+        return PasswordMatches(password);
+    return !RequireLogin;
+}
+
+std::chrono::milliseconds TFerroloServer::LoginDelay(const std::string& address) const
+{
+    int failures = 0;
+    {
+        const std::lock_guard<std::mutex> guard(accessLock_);
+        const auto found = failures_.find(address);
+        failures = found != failures_.end() ? found->second : 0;
+    }
+    if (failures <= kFreeFailures)
+        return std::chrono::milliseconds(0);
+    const int doublings = std::min(failures - kFreeFailures - 1, 16);
+    return std::min(kFirstDelay * (1 << doublings), kLongestDelay);
+}
+
+void TFerroloServer::Prepare(clsTcpPacket& packet)
+{
+    packet.Admitted = false;
+    packet.MaxElements = MaxRequestElements;
+    packet.Rewind();
+    packet.SkipHeader();
+    if (packet.UnPack_int() != 25 || !LoginNeeded())
+        return;
+    UnPackText(packet);
+    const std::string name = UnPackText(packet);
+    const std::string password = UnPackText(packet);
+    const std::string address = Address(packet.Peer);
+    const auto wait = LoginDelay(address);
+    if (wait.count() > 0)
+        std::this_thread::sleep_for(wait);
+    const bool admitted = Admits(name, password);
+    {
+        const std::lock_guard<std::mutex> guard(accessLock_);
+        if (admitted) {
+            failures_.erase(address);
+        } else {
+            if (failures_.size() >= kRememberedAddresses && failures_.find(address) == failures_.end())
+                failures_.clear();
+            ++failures_[address];
+        }
+    }
+    if (!admitted)
+        Log(clsString::FromStdString("login refused\t" + name + "\t" + packet.Peer.ToStdString()));
+    packet.Admitted = admitted;
+}
+
 bool TFerroloServer::FileInFolder(std::string& name) const
 {
+    namespace fs = std::filesystem;
     if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
         return false;
-    std::string folder = Folder;
-    if (folder.empty() && archive_ != nullptr)
-        folder = std::filesystem::path(archive_->GetArchive()).parent_path().string();
-    if (folder.empty())
-        folder = ".";
-    name = (std::filesystem::path(folder) / name).string();
+    fs::path folder = Folder;
+    if (folder.empty()) {
+        const fs::path beside = archive_ != nullptr ? fs::path(archive_->GetArchive()).parent_path() : fs::path();
+        folder = (beside.empty() ? fs::path(".") : beside) / kExportsFolder;
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return false;
+    const std::string target = (folder / name).string();
+    if (Keeps(target))
+        return false;
+    name = target;
     return true;
+}
+
+bool TFerroloServer::Keeps(const std::string& file) const
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(file, error);
+    const auto same = [&](const std::string& other) {
+        std::error_code ignored;
+        return !other.empty() && fs::weakly_canonical(other, ignored) == target;
+    };
+    if (same(LogFile) || same(BinaryLogFile))
+        return true;
+    if (archive_ == nullptr || archive_->GetArchive().empty())
+        return false;
+    const fs::path own = fs::weakly_canonical(archive_->GetArchive(), error);
+    if (target == own)
+        return true;
+    // Its numbered backups ("name.~r_n") and a save's temporary file (".name.XXXXXX") beside it.
+    const std::string name = target.filename().string();
+    const std::string ownName = own.filename().string();
+    const std::string stem = own.stem().string();
+    return target.parent_path() == own.parent_path() &&
+           (name.rfind(stem + ".~", 0) == 0 || name.rfind("." + ownName + ".", 0) == 0);
 }
 
 }  // namespace ferrolo

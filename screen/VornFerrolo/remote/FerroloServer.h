@@ -1,13 +1,21 @@
 #pragma once
 // The engine server: a TCP server component linked to one archive component. Each request names a command by its
 // code; the command runs on the archive as the user of the request's connection, and the same packet becomes the
-// reply (the error code 0, then the results). Codes 4 to 11 are never served; a request that fails gets no reply.
-// With a password set, a connection must first log in with it: until then every command but 3 and 25 is answered
-// with the error code 1 alone and runs nothing.
+// reply (the error code 0, then the results). Codes 4 to 11 and codes without a case are never served; a request
+// that fails is answered with an error code alone (kRequestFailed), so that the client does not wait for a reply;
+// one that reaches what is not its connection's or the linked databases' secrets gets kNotAllowed, one over a
+// limit kOverLimit.
+// With users, a shared password or RequireLogin, a connection must first log in: until then every command but 3 and
+// 25 is answered with the error code kNotLoggedIn alone and runs nothing.
 #include "engine/VornFerrolo/net/VornTcp.h"
 
 #include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vornbase {
 class clsIntegers;
@@ -17,6 +25,22 @@ class clsStrings;
 namespace ferrolo {
 
 class TFerroloArchive;
+
+// A request that reaches what is not its connection's: answered with kNotAllowed.
+class clsNotAllowed : public std::runtime_error {
+public:
+    clsNotAllowed() : std::runtime_error("non consentito") {}
+};
+
+// The error codes of a reply that carries no results.
+constexpr int kNotLoggedIn = 1;
+constexpr int kRequestFailed = 3;
+constexpr int kNotAllowed = 4;
+constexpr int kOverLimit = 5;
+
+// The stored form of a user's password, as the operators' are kept: a salted slow hash of name and password.
+std::string UserPasswordHash(const std::string& name, const std::string& password);
+[[nodiscard]] bool UserPasswordMatches(const std::string& stored, const std::string& name, const std::string& password);
 
 class TFerroloServer : public vsockets::TVornTcpServer {
 public:
@@ -45,19 +69,73 @@ public:
     void SetPasswordHash(const std::string& hash) { passwordHash_ = hash; }
     bool PasswordMatches(const std::string& password) const;
 
-    // Makes a file name of a request the path of that plain name inside the server's folder; false for a name with
-    // a separator, "." or "..", or an empty one.
+    // The users a peer may log in as, by name with the stored form of the password; empty hash removes the user.
+    void SetUserHash(const std::string& name, const std::string& hash);
+    void SetUser(const std::string& name, const std::string& password);
+    bool HasUsers() const;
+    void ClearUsers();
+    // Whether a peer must log in even without users or password: then no login succeeds.
+    bool RequireLogin = false;
+    // Whether a peer logging in with these credentials is let in.
+    bool Admits(const std::string& name, const std::string& password) const;
+    // The wait imposed on the next login of a peer address after its failed ones.
+    std::chrono::milliseconds LoginDelay(const std::string& address) const;
+    // A login's credentials are checked here, outside the lock, after the wait its address earned.
+    void Prepare(vsockets::clsTcpPacket& packet) override;
+
+    // Each request that changed the archive is saved before its answer (without a backup); a failed save answers
+    // kRequestFailed, the change kept in memory for the next save.
+    bool SaveEachWrite = false;
+    // The newest numbered backups of the archive ("name.~r_n") kept after a save; 0 keeps them all.
+    int KeptBackups = 0;
+    // Saves the archive now as SaveEachWrite does; true when it is on disk.
+    bool SaveArchive();
+    // Removes the oldest numbered backups beyond KeptBackups.
+    void PruneBackups();
+
+    // A connection in a reserved slot logs in as the administrator only.
+    void OnReservedSlot(const vornbase::clsString& peer) override;
+    // The user the reserved slots are kept for.
+    std::string Administrator;
+    // A sheet request makes at most this many cells, and no sheet side beyond MaxSheetSide.
+    int MaxSheetCells = 250000;
+    int MaxSheetSide = 20000;
+    // The elements of all the lists of one request together.
+    std::int64_t MaxRequestElements = 1000000;
+
+    // Raises clsNotAllowed unless the row set was opened by the user of the request's connection; a connection that
+    // did not log in (a server without login) runs as the archive's own user and reaches every row set.
+    void CheckQuery(const vsockets::clsTcpPacket& packet, int query) const;
+    // The users the logins of a connection made, by its peer id.
+    std::vector<int> UsersOf(const std::string& peer) const;
+
+    // Makes a file name of a request the path of that plain name inside the server's folder, made when missing;
+    // false for a name with a separator, "." or "..", an empty one, or one of the files the server keeps.
     bool FileInFolder(std::string& name) const;
-    // Where the files named by requests live; empty: the archive's folder.
+    // Where the files named by requests live; empty: the folder "esportazioni" beside the archive.
     std::string Folder;
+    // Whether a request's file would reach the archive, its backups or its save's temporary files, or the logs.
+    virtual bool Keeps(const std::string& file) const;
 
 private:
     bool Login(vsockets::clsTcpPacket& packet);
+    bool LoginNeeded() const;
+    // Removing users: a connection only its own.
+    void CheckRemoval(vsockets::clsTcpPacket& packet, int code) const;
+    // Whether the request's sheet sizes are within the limits; the read position is kept.
+    bool WithinLimits(vsockets::clsTcpPacket& packet, int code) const;
 
     TFerroloArchive* archive_ = nullptr;
     std::atomic<bool> active_{false};
     int state_ = 0;
     std::string passwordHash_;
+    mutable std::mutex accessLock_;
+    std::map<std::string, std::string> users_;
+    // Failed logins in a row, by peer address.
+    std::map<std::string, int> failures_;
+    // Under the lock: the users each connection's logins made.
+    std::map<std::string, std::vector<int>> connectionUsers_;
+    std::vector<std::string> reservedPeers_;
 };
 
 // The generated cases of the commands; false for a code without one.

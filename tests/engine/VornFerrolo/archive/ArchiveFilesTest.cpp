@@ -1,6 +1,7 @@
 #include "ArchiveFilesSupport.h"
 
 #include "engine/VornFerrolo/archive/clsUser.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
 
 using ferrolo::clsArchivio;
 using ferrolo::clsRowSet;
@@ -399,4 +400,31 @@ TEST(ArchiveLoad, RowIdsRaiseTheCounterAndChangeBlocksUpdateRows)
     EXPECT_EQ(Std(c->GetTextFieldByColumn(0, 0, 0)), "after");
     EXPECT_EQ(c->GetIntFieldByColumn(1, 0, 0), 7);
     EXPECT_FALSE(changed.IsCorrupted());
+}
+
+// A definition the loader would refuse is refused when made: nothing is left, and the archive still loads whole.
+TEST(ArchiveFile, ATableTheLoaderWouldRefuseIsNeverMade)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    ASSERT_TRUE(archive.New(folder.Name("a.qfa"), folder.Name("blobs"), 0, false));
+    const int tables = archive.GetStatistic(0);
+    const auto definition = [](const char* name, const char* names, const char* types) {
+        return ferrolo::clsTableInfo(nullptr, Str(name), Str(names), Str(types), clsString(), clsString(),
+                                     clsString(), false, nullptr, 2, -1, -1, false, clsString(), false, clsString(),
+                                     clsString(), clsString(), clsString());
+    };
+    EXPECT_EQ(archive.CreateTable(definition("Errata", "a,b", "LQ")), 0);
+    EXPECT_EQ(archive.CreateTable(definition("Errata", "a(1,2)", "")), 0);
+    ferrolo::clsTableInfo letters = definition("Errata", "a,b", "LT");
+    letters.FieldTypes = Str("L\x01");
+    EXPECT_EQ(archive.CreateTable(letters), 0);
+    EXPECT_EQ(archive.FindRowSet(Str("Errata")), nullptr);
+    EXPECT_EQ(archive.GetStatistic(0), tables);
+    EXPECT_EQ(archive.CreateTable(definition("Buona", "a,b", "LT")), 1);
+    ASSERT_EQ(archive.Save(folder.Name("a.qfa"), 1, 0, false, false, false, clsString()), 1);
+    clsArchivio loaded;
+    ASSERT_EQ(Load(loaded, folder.Name("a.qfa")), 1);
+    EXPECT_EQ(loaded.GetStatistic(0), tables + 1);
+    EXPECT_NE(loaded.FindRowSet(Str("Buona")), nullptr);
 }

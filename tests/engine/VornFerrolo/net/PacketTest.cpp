@@ -210,18 +210,56 @@ TEST(TcpPacket, ReadingFailures)
     }
 }
 
-TEST(TcpPacket, StringLengthsOutsideThePacketYieldTheRest)
+TEST(TcpPacket, StringLengthsOutsideThePacketRefuseTheRead)
 {
-    for (const std::int32_t claimed : {1000000000, -5}) {
+    struct {
+        std::int32_t claimed;
+        bool read;
+    } const cases[] = {{1000000000, false}, {4, false}, {-5, false}, {3, true}, {0, true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.claimed);
         clsTcpPacket packet;
         packet.PutCode(vsockets::itString);
-        packet.Pack_int(claimed);
+        packet.Pack_int(each.claimed);
         packet.AppendText("abc", 3);
         packet.SkipHeader();
-        clsString text;
-        packet.UnPack_string(text);
-        EXPECT_EQ(text.ToStdString(), "abc") << claimed;
-        EXPECT_EQ(ErrorOf([&] { packet.UnPack_int(); }), "clsTcpPacket::CheckCode failed!") << claimed;
+        clsString text("prima");
+        const std::string error = ErrorOf([&] { packet.UnPack_string(text); });
+        EXPECT_EQ(error, each.read ? "no error" : "clsTcpPacket::UnPack_string failed!");
+        EXPECT_EQ(text.ToStdString(), each.read ? std::string("abc", static_cast<std::size_t>(each.claimed)) : "prima");
+        if (!each.read)
+            EXPECT_EQ(ErrorOf([&] { packet.UnPack_int(); }), "clsTcpPacket::CheckCode failed!");
+    }
+}
+
+TEST(TcpPacket, ListReadersStopAtTheElementsOfAPacket)
+{
+    struct {
+        int first;
+        int second;
+        bool read;
+    } const cases[] = {{3, 2, true}, {5, 0, true}, {4, 2, false}, {6, 0, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::to_string(each.first) + "+" + std::to_string(each.second));
+        clsTcpPacket packet;
+        vornbase::clsCInts numbers;
+        for (int i = 0; i < each.first; ++i)
+            numbers.AddCopies(i, 1);
+        vornbase::clsStrings texts;
+        for (int i = 0; i < each.second; ++i)
+            texts.AddString(clsString("x"));
+        packet.Pack_clsCInts(numbers);
+        packet.Pack_clsStrings(texts);
+        packet.SetData(clsString(packet));
+        packet.MaxElements = 5;
+        packet.SkipHeader();
+        const std::string error = ErrorOf([&] {
+            vornbase::clsCInts first;
+            vornbase::clsStrings second;
+            packet.UnPack_clsCInts(first);
+            packet.UnPack_clsStrings(second);
+        });
+        EXPECT_EQ(error, each.read ? "no error" : "clsTcpPacket: too many elements");
     }
 }
 

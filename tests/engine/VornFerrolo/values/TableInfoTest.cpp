@@ -174,4 +174,42 @@ TEST(TableInfoTest, PrefixAndClear)
     EXPECT_EQ(info.GetFieldCount(), 0);
 }
 
+TEST(TableInfoTest, OnlyADefinitionTheLoaderReadsBackIsLoadable)
+{
+    struct {
+        const char* names;
+        const char* types;
+        bool loadable;
+    } const cases[] = {
+        {"a,b,c", "LTD", true}, {"a,b", "Cu", true},  {"a,b", "LQ", false},
+        {"a,b", "L1", false},   {"a,b", "L", false},  {"a,,b", "LLL", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.names) + " " + each.types);
+        clsTableInfo info;
+        info.TableName = clsString("T");
+        info.SetFieldNames(clsString(each.names));
+        info.FieldTypes = clsString(each.types);
+        EXPECT_EQ(info.IsLoadable(), each.loadable);
+    }
+}
+
+TEST(TableInfoTest, PairsKeepTheirBytesThroughJoinAndSplit)
+{
+    clsString formula("tot");
+    formula.AppendChar('\0');
+    formula.Append(clsString("x=a+b"));
+    clsTableInfo info = Table("a,b,tot", "LLL");
+    info.SetFormulas(formula);
+    info.SetLinkedFields(formula);
+    for (int round = 0; round < 3; ++round) {
+        info.SetFormulas(info.GetFormulas());
+        info.SetLinkedFields(info.GetLinkedFields());
+    }
+    EXPECT_EQ(info.GetFormulas().ToStdString(), formula.ToStdString());
+    EXPECT_EQ(info.GetLinkedFields().ToStdString(), formula.ToStdString());
+    ASSERT_EQ(info.Formulas.Count(), 1);
+    EXPECT_EQ(Str(info.Formulas.GetValueAt(0)), "a+b");
+}
+
 } // namespace

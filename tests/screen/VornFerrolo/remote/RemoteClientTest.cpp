@@ -41,8 +41,10 @@ std::string Raised(const std::function<void()>& call)
 
 class RemoteClient : public RemoteFixture {};
 
+// As the archive's own user, whoever the last request ran as.
 int Rows(TFerroloArchive& archive)
 {
+    archive.SetUserId(0);
     const int query = archive.SqlQuery(clsString("select * from Persone"), clsString());
     const int rows = archive.SqlGetRowCount(query);
     archive.SqlClose(query);
@@ -339,6 +341,301 @@ TEST_F(RemoteClient, WithAPasswordOnlyALoggedConnectionIsServed)
     clsRemote other;
     ASSERT_TRUE(other.Attach(port));
     EXPECT_EQ(Raised([&] { other.Client.GetStatistic(0); }), "1");
+}
+
+TEST_F(RemoteClient, WithUsersOnlyTheirNamesAndPasswordsLogIn)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->SetUser("anna", "primavera");
+    server->SetUser("bruno", "estate");
+    const int rows = Rows(*serverArchive);
+    struct {
+        const char* name;
+        const char* password;
+        bool admitted;
+    } const cases[] = {
+        {"anna", "primavera", true}, {"bruno", "estate", true},  {"anna", "estate", false},
+        {"carla", "primavera", false}, {"", "", false},          {"Anna", "primavera", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.name) + "/" + each.password);
+        clsRemote remote;
+        EXPECT_EQ(remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(each.name),
+                                              clsString(each.password)),
+                  each.admitted);
+        EXPECT_EQ(remote.Tcp.Connected(), each.admitted) << "a refused login leaves no connection";
+        if (each.admitted)
+            EXPECT_EQ(remote.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+    }
+    // Not logged in: every command but the login is refused and runs nothing.
+    clsRemote intruder;
+    ASSERT_TRUE(intruder.Attach(port));
+    EXPECT_EQ(Raised([&] { intruder.Client.SqlExecute(clsString("delete from Persone")); }), "1");
+    EXPECT_EQ(Raised([&] { intruder.Client.ExportArchive("x.qfa", ""); }), "1");
+    EXPECT_EQ(intruder.Client.Login("", "anna", "inverno"), -1);
+    EXPECT_EQ(Raised([&] { intruder.Client.SqlExecute(clsString("delete from Persone")); }), "1");
+    EXPECT_EQ(Rows(*serverArchive), rows);
+    EXPECT_FALSE(fs::exists(Path("x.qfa")));
+
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    int refused = 0;
+    for (auto at = text.find("login refused\t"); at != std::string::npos; at = text.find("login refused\t", at + 1))
+        ++refused;
+    EXPECT_EQ(refused, 5);
+    EXPECT_NE(text.find("login refused\tcarla\t127.0.0.1:"), std::string::npos);
+    EXPECT_EQ(text.find("primavera"), std::string::npos) << "no password in the log";
+}
+
+TEST_F(RemoteClient, FailedLoginsSlowTheirAddressOnly)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    EXPECT_EQ(server->LoginDelay("127.0.0.1").count(), 0);
+    std::vector<long long> delays;
+    clsRemote remote;
+    ASSERT_TRUE(remote.Attach(port));
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        EXPECT_EQ(remote.Client.Login("", "anna", "sbagliata"), -1);
+        delays.push_back(server->LoginDelay("127.0.0.1").count());
+    }
+    EXPECT_EQ(delays, (std::vector<long long>{0, 200, 400, 800}));
+    EXPECT_EQ(server->LoginDelay("10.0.0.9").count(), 0) << "another address waits for nothing";
+    EXPECT_GE(remote.Client.Login("", "anna", "primavera"), 0);
+    EXPECT_EQ(server->LoginDelay("127.0.0.1").count(), 0) << "a good login clears the count";
+}
+
+TEST_F(RemoteClient, TheStoredFormOfAUserPasswordTakesOnlyItsPair)
+{
+    const std::string stored = ferrolo::UserPasswordHash("anna", "primavera");
+    EXPECT_EQ(stored.rfind("$pbkdf2-sha256$", 0), 0u);
+    EXPECT_EQ(stored.find("primavera"), std::string::npos);
+    EXPECT_NE(stored, ferrolo::UserPasswordHash("anna", "primavera")) << "a new salt each time";
+    struct {
+        std::string stored;
+        const char* name;
+        const char* password;
+        bool matches;
+    } const cases[] = {
+        {stored, "anna", "primavera", true},        {stored, "anna", "Primavera", false},
+        {stored, "bruno", "primavera", false},      {stored.substr(0, stored.size() - 2), "anna", "primavera", false},
+        {"", "anna", "", false},                    {"$pbkdf2-sha256$0$00$00", "anna", "primavera", false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(ferrolo::UserPasswordMatches(each.stored, each.name, each.password), each.matches)
+            << each.stored << " " << each.name << " " << each.password;
+}
+
+// A peer's file commands never reach the archive's own files, whatever the server's folder.
+TEST_F(RemoteClient, APeerCannotWriteTheArchiveItsBackupsOrLogs)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    std::ofstream(Path("server.log"), std::ios::binary) << "registro";
+    std::ofstream(Path("server.~3_1"), std::ios::binary) << "copia";
+    std::ofstream(Path(".server.qfa.Ab12Cd"), std::ios::binary) << "parziale";
+    const auto size = fs::file_size(Path("server.qfa"));
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    for (const char* name : {"server.qfa", "server.~3_1", "server.~9_9", ".server.qfa.Ab12Cd", "server.log"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(remote.Client.ExportArchive(name, ""));
+        EXPECT_FALSE(remote.Client.SqlSaveToTxt(query, clsString(name), false, 0, false, {}, true));
+        EXPECT_FALSE(fs::exists(Path("server.~9_9")));
+    }
+    EXPECT_EQ(fs::file_size(Path("server.qfa")), size);
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    std::string first;
+    std::getline(log, first);
+    EXPECT_EQ(first.substr(0, 8), "registro");
+    std::ifstream backup(Path("server.~3_1"), std::ios::binary);
+    std::string kept;
+    std::getline(backup, kept);
+    EXPECT_EQ(kept, "copia");
+
+    // Without a folder of its own the server writes into "esportazioni" beside the archive.
+    server->Folder.clear();
+    EXPECT_TRUE(remote.Client.SqlSaveToTxt(query, clsString("righe.txt"), false, 0, false, {}, true));
+    EXPECT_TRUE(fs::exists(folder / "esportazioni" / "righe.txt"));
+    EXPECT_TRUE(remote.Client.ExportArchive("server.qfa", ""));
+    EXPECT_TRUE(fs::exists(folder / "esportazioni" / "server.qfa"));
+    EXPECT_EQ(fs::file_size(Path("server.qfa")), size);
+}
+
+TEST_F(RemoteClient, TheLinkedDatabasesTableNeverReachesAPeer)
+{
+    StartServer();
+    serverArchive->SetUserId(0);
+    ASSERT_EQ(serverArchive->SqlExecute(clsString(
+                  "insert into ZSYSODBC (Name, User, Password) values ('contabile', 'mario', 'segretissima')")),
+              1);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    for (const char* statement : {"select * from ZSYSODBC", "select Password from zsysodbc", "select * from ZsysOdbc"}) {
+        SCOPED_TRACE(statement);
+        EXPECT_EQ(Raised([&] { remote.Client.SqlQuery(clsString(statement), clsString()); }), "4");
+        EXPECT_EQ(Raised([&] { remote.Client.QueryStr(clsString(statement), clsString(), false); }), "4");
+    }
+    EXPECT_EQ(Raised([&] { remote.Client.SqlExecute(clsString("delete from ZSYSODBC")); }), "4");
+    clsTableInfo definition;
+    EXPECT_EQ(Raised([&] { remote.Client.GetTableInfo(clsString("ZSYSODBC"), definition); }), "4");
+    EXPECT_EQ(remote.Client.GetStatistic(0), serverArchive->GetStatistic(0)) << "the connection goes on";
+    // Whatever way a reply would carry a stored password, it is not sent.
+    serverArchive->SetUserId(0);
+    ASSERT_EQ(serverArchive->SqlExecute(clsString("update Persone set Nome = 'xsegretissimax' where idPersona = 1")), 1);
+    const int query = remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
+    EXPECT_EQ(Raised([&] { remote.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0); }), "4");
+    EXPECT_EQ(remote.Client.SqlGetIntFieldByName(query, clsString("Eta"), 0), 40);
+}
+
+// Each connection reaches only the users and queries its logins made; they go when it goes.
+TEST_F(RemoteClient, AConnectionsUsersAndQueriesAreItsOwn)
+{
+    StartServer();
+    clsRemote anna;
+    clsRemote bruno;
+    ASSERT_TRUE(anna.Link(port));
+    ASSERT_TRUE(bruno.Link(port));
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    const std::string annaPeer = "127.0.0.1:" + std::to_string(anna.Tcp.BoundPort());
+    const std::string brunoPeer = "127.0.0.1:" + std::to_string(bruno.Tcp.BoundPort());
+    ASSERT_EQ(server->UsersOf(annaPeer).size(), 1u);
+    const int annaUser = server->UsersOf(annaPeer).front();
+    const std::function<void()> intrusions[] = {
+        [&] { bruno.Client.SqlGetRowCount(query); },
+        [&] { bruno.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0); },
+        [&] { bruno.Client.SqlSetTextFieldByName(query, clsString("Nome"), clsString("Neri"), 0); },
+        [&] { bruno.Client.SqlDeleteRow(query, 0); },
+        [&] { bruno.Client.SqlClose(query); },
+        [&] { bruno.Client.RemoveUser(annaUser); },
+        [&] { bruno.Client.RemovePeerUser("*"); },
+    };
+    for (const auto& intrusion : intrusions)
+        EXPECT_EQ(Raised(intrusion), "4");
+    EXPECT_EQ(anna.Client.SqlGetRowCount(query), 3);
+    EXPECT_EQ(T(anna.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0)), "Rossi");
+    EXPECT_EQ(bruno.Client.GetStatistic(0), anna.Client.GetStatistic(0)) << "the intruder's connection goes on";
+
+    // Variables live with the login that set them.
+    EXPECT_TRUE(anna.Client.AddVariable2(clsString("quota"), clsString("41")));
+    EXPECT_EQ(T(anna.Client.Compute(clsString("quota+1"))), "42");
+    EXPECT_NE(T(bruno.Client.Compute(clsString("quota+1"))), "42");
+
+    // A connection that goes takes its users and queries with it.
+    anna.Client.SetVornTcpClient(nullptr);
+    anna.Tcp.SetConnected(false);
+    WaitUntil([&] { return server->UsersOf(annaPeer).empty(); });
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->Engine().GetRowSet(query), nullptr);
+    EXPECT_EQ(serverArchive->GetPeerUserID(server->SocketServer()->AddressText().ToStdString()),
+              server->UsersOf(brunoPeer).front());
+    EXPECT_EQ(bruno.Client.SqlGetRowCount(bruno.Client.SqlQuery(clsString("select * from Persone"), clsString())), 3);
+    EXPECT_TRUE(bruno.Client.RemoveUser(server->UsersOf(brunoPeer).front())) << "its own user a connection removes";
+}
+
+TEST_F(RemoteClient, ASheetRequestOverTheLimitsIsRefusedAndMakesNothing)
+{
+    StartServer();
+    serverArchive->SetUserId(0);
+    ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (1)")), 1);
+    server->MaxSheetCells = 1000;
+    server->MaxSheetSide = 200;
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const auto cells = [&] {
+        return remote.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet = 1"));
+    };
+    const int before = cells();
+    struct {
+        int rows;
+        int columns;
+        const char* raised;
+    } const cases[] = {
+        {7, 1000000, "5"}, {1000000, 7, "5"}, {201, 1, "5"}, {40, 26, "5"}, {2147483647, 2147483647, "5"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::to_string(each.rows) + "x" + std::to_string(each.columns));
+        EXPECT_EQ(Raised([&] { remote.Client.FillSheet(1, each.rows, each.columns); }), each.raised);
+        EXPECT_EQ(Raised([&] { remote.Client.InsertSheetElements(1, 0, each.rows, 0, each.columns, 20, 20); }),
+                  each.raised);
+        EXPECT_EQ(cells(), before);
+    }
+    EXPECT_EQ(Raised([&] { remote.Client.InsertSheetElements(1, 150, 60, 0, 1, 20, 20); }), "5")
+        << "the position counts with the number inserted";
+    EXPECT_EQ(remote.Client.FillSheet(1, 20, 5), 100) << "a sheet within the limits is filled";
+    EXPECT_EQ(cells(), before + 100);
+}
+
+TEST_F(RemoteClient, AnIdleConnectionIsClosedAndLogged)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->IdleTimeout = 300;
+    clsRemote silent;
+    ASSERT_TRUE(silent.Link(port));
+    const std::string peer = "127.0.0.1:" + std::to_string(silent.Tcp.BoundPort());
+    clsRemote busy;
+    ASSERT_TRUE(busy.Link(port));
+    // The busy client asks until the silent one is gone: its connection stays.
+    WaitUntil([&] {
+        busy.Client.GetStatistic(0);
+        return server->UsersOf(peer).empty();
+    });
+    EXPECT_NE(Raised([&] { silent.Client.GetStatistic(0); }), "") << "the closed connection answers nothing";
+    EXPECT_EQ(busy.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("idle client closed\t" + peer), std::string::npos);
+}
+
+TEST_F(RemoteClient, TheReservedSlotTakesOnlyTheAdministrator)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->SetUser("capo", "inverno");
+    server->MaxClients = 1;
+    server->ReservedClients = 1;
+    server->Administrator = "capo";
+    const auto link = [&](clsRemote& remote, const char* name, const char* password) {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                           clsString(password));
+    };
+    clsRemote anna;
+    ASSERT_TRUE(link(anna, "anna", "primavera"));
+    {
+        clsRemote other;
+        EXPECT_FALSE(link(other, "anna", "primavera")) << "the last slot is the administrator's";
+    }
+    // The refused connection's slot comes free once its thread has ended.
+    WaitUntil([&] { return server->ServerThread()->RunningClients() == 1; });
+    clsRemote capo;
+    ASSERT_TRUE(link(capo, "capo", "inverno"));
+    EXPECT_EQ(capo.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+    clsRemote late;
+    EXPECT_FALSE(link(late, "capo", "inverno")) << "beyond the reserved slot nobody is served";
+    EXPECT_EQ(anna.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+}
+
+TEST_F(RemoteClient, APeersTableTheLoaderWouldRefuseIsNeverMade)
+{
+    StartServer();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const int tables = remote.Client.GetStatistic(0);
+    clsTableInfo wrong = Definition("Errata");
+    wrong.FieldTypes = clsString("LQ");
+    EXPECT_FALSE(remote.Client.CreateTable(wrong));
+    EXPECT_EQ(remote.Client.GetStatistic(0), tables);
+    EXPECT_TRUE(remote.Client.CreateTable(Definition("Buona")));
+    ASSERT_TRUE(remote.Client.Save(false));
+    TFerroloArchive reloaded("riletto");
+    reloaded.SetArchive(Path("server.qfa"));
+    reloaded.SetConnected(true);
+    ASSERT_TRUE(reloaded.GetConnected());
+    EXPECT_EQ(reloaded.GetStatistic(0), tables + 1);
 }
 
 TEST_F(RemoteClient, ALoginStaysOutOfTheBinaryLog)

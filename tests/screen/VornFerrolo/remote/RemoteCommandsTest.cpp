@@ -71,8 +71,10 @@ TEST_F(RemoteCommands, EachCommandAnswersOverTcpAsLocally)
     fs::current_path(folder);
     int compared = 0;
     for (const auto& command : ferrolo::FerroloCommands()) {
-        // Reload is answered by the server's state, Login by the server's own peer name.
-        if (command.Way != clsFerroloCommand::remote || command.Code == 3 || command.Code == 25)
+        // Reload is answered by the server's state, Login by the server's own peer name; a connection removes only
+        // the users its own logins made, which the samples are not (RemoteClient.AConnectionsUsersAndQueriesAreItsOwn).
+        if (command.Way != clsFerroloCommand::remote || command.Code == 3 || command.Code == 25 ||
+            command.Code == 35 || command.Code == 36)
             continue;
         SCOPED_TRACE(std::string(command.Method) + " " + std::to_string(command.Code));
         Load(*local, "locale.qfa");
@@ -98,7 +100,7 @@ TEST_F(RemoteCommands, EachCommandAnswersOverTcpAsLocally)
         ++compared;
     }
     fs::current_path(previous);
-    EXPECT_EQ(compared, 206 - 8 - 3);
+    EXPECT_EQ(compared, 206 - 8 - 3 - 2);
     EXPECT_EQ(server->ErrorCount(), 0);
 }
 
@@ -201,16 +203,51 @@ TEST_F(RemoteCommands, TheHookAnswersZeroAndSendsTheListsBack)
     EXPECT_EQ(T(stringsBack.GetValueAt(0)), "v");
 }
 
-TEST_F(RemoteCommands, AMalformedRequestIsCountedAndUnanswered)
+// A request that cannot be read whole runs nothing and is answered with the failure code alone.
+TEST_F(RemoteCommands, AMalformedRequestIsCountedAndAnsweredWithAFailure)
 {
     StartServer();
     RawConnection raw(port);
-    // SqlClose with a text where its handle stands.
     const int tables = raw.Statistic();
-    raw.Request(60).Pack_string(clsString("uno"));
-    raw.Send();
+    const auto rows = [&] {
+        raw.Request(78).Pack_string(clsString("select * from Persone"));
+        raw.Send();
+        clsTcpPacket& reply = raw.Reply();
+        EXPECT_EQ(reply.UnPack_int(), 0);
+        return reply.UnPack_int();
+    };
+    ASSERT_EQ(rows(), 3);
+    const std::function<void(clsTcpPacket&)> requests[] = {
+        // SqlClose with a text where its handle stands.
+        [](clsTcpPacket& request) {
+            request.Pack_int(60);
+            request.Pack_string(clsString("uno"));
+        },
+        // A statement whose length claims more than the packet holds, as its last item.
+        [](clsTcpPacket& request) {
+            request.Pack_int(77);
+            request.PutCode(vsockets::itString);
+            request.Pack_int(1000000000);
+            request.AppendText("delete from Persone", 19);
+        },
+        // The same one byte longer than its text.
+        [](clsTcpPacket& request) {
+            request.Pack_int(77);
+            request.PutCode(vsockets::itString);
+            request.Pack_int(20);
+            request.AppendText("delete from Persone", 19);
+        },
+    };
+    int errors = 0;
+    for (const auto& request : requests) {
+        raw.tcp.Packet.Reset();
+        request(raw.tcp.Packet);
+        raw.Send();
+        EXPECT_EQ(raw.Reply().UnPack_int(), ferrolo::kRequestFailed);
+        EXPECT_EQ(server->ErrorCount(), ++errors);
+        EXPECT_EQ(rows(), 3);
+    }
     EXPECT_EQ(raw.Statistic(), tables);
-    EXPECT_EQ(server->ErrorCount(), 1);
 }
 
 TEST_F(RemoteCommands, SwitchingOnAgainDropsTheClientsOfTheFirstSocket)

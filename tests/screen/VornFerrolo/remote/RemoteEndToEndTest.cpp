@@ -185,6 +185,9 @@ TEST_F(RemoteEndToEnd, ManyClientsInsertingAtOnceLoseNothing)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(failures, 0);
+    // The server still releases what the clients' connections held: the archive is read under its lock.
+    server->Lock();
+    serverArchive->SetUserId(0);
     const int query = serverArchive->SqlQuery(clsString("select * from Persone where idPersona >= 1000"), clsString());
     const int rows = serverArchive->SqlGetRowCount(query);
     EXPECT_EQ(rows, kClients * kRows);
@@ -192,6 +195,7 @@ TEST_F(RemoteEndToEnd, ManyClientsInsertingAtOnceLoseNothing)
     for (int row = serverArchive->SqlFirst(query); row >= 0 && !serverArchive->SqlEof(query);
          row = serverArchive->SqlNext(query))
         keys.insert(serverArchive->SqlGetIntFieldByName(query, clsString("idPersona"), -1));
+    server->UnLock();
     EXPECT_EQ(static_cast<int>(keys.size()), kClients * kRows);
 }
 

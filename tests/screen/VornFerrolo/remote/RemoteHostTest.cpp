@@ -6,7 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <fstream>
+#include <random>
+#include <thread>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -243,6 +251,249 @@ TEST_F(RemoteHost, TheSettingsAreMirroredAndThePasswordStaysAHash)
     EXPECT_EQ(mirror.Read("Server/ufficio", "Port").value_or("?"), "9100");
     EXPECT_EQ(mirror.Read("Server/ufficio", "SwapTimer").value_or("?"), "3");
     EXPECT_EQ(mirror.Read("Server/ufficio", "Password").value_or("?"), keeper.GetPasswordHash());
+}
+
+// A host serves no peer until its settings name users, or say explicitly that peers need none.
+TEST_F(RemoteHost, APeerLogsInAsAUserOfTheSettingsOnly)
+{
+    InFolder here(folder);
+    struct {
+        const char* extra;
+        const char* name;
+        const char* password;
+        bool served;
+    } const cases[] = {
+        {"", "", "", false},
+        {"", "anna", "primavera", false},
+        {"NoUsers=1\n", "", "", true},
+        {"NoUsers=0\n", "", "", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.extra) + each.name);
+        WriteSettings(Section(0, 0) + each.extra);
+        TFerrPalvero host("palvero");
+        host.Start();
+        host.SetConnected(true);
+        ASSERT_TRUE(host.Connected());
+        clsRemote remote;
+        EXPECT_EQ(remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + hostPort, clsString(each.name),
+                                              clsString(each.password)),
+                  each.served);
+        EXPECT_EQ(Count("access\tNoUsers=1"), each.served ? 1 : 0);
+        host.SetConnected(false);
+        fs::remove(Path("palvero.log"));
+    }
+}
+
+TEST_F(RemoteHost, TheHostStoresAUserPasswordAsAHashInItsSettings)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + ":altra\nPort=1\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    ASSERT_TRUE(host.SetUserPassword("anna", "primavera"));
+    ASSERT_TRUE(host.SetUserPassword("bruno", "estate"));
+    ASSERT_TRUE(host.SetUserPassword("anna", "autunno")) << "a new password replaces the old one";
+    EXPECT_FALSE(host.SetUserPassword("a:b", "x"));
+    EXPECT_FALSE(host.SetUserPassword("", "x"));
+    std::ifstream file(folder / "palvero.ini", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text.find("primavera"), std::string::npos);
+    EXPECT_EQ(text.find("autunno"), std::string::npos);
+    EXPECT_NE(text.find("User=anna:$pbkdf2-sha256$"), std::string::npos);
+    EXPECT_EQ(text.find("User=anna:"), text.rfind("User=anna:")) << "one entry per user";
+    EXPECT_LT(text.find("User=bruno:"), text.find(":altra")) << "the users stay in the host's section";
+    const auto perms = fs::status(folder / "palvero.ini").permissions();
+    EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+
+    TFerrPalvero other("palvero");
+    other.Start();
+    other.SetConnected(true);
+    ASSERT_TRUE(other.Connected());
+    clsRemote refused;
+    EXPECT_FALSE(refused.Client.ImpostaClient(&refused.Tcp, clsString("127.0.0.1:") + hostPort, clsString("anna"),
+                                              clsString("primavera")));
+    clsRemote anna;
+    ASSERT_TRUE(anna.Client.ImpostaClient(&anna.Tcp, clsString("127.0.0.1:") + hostPort, clsString("anna"),
+                                          clsString("autunno")));
+    EXPECT_EQ(anna.Client.GetStatistic(0), other.GetFerroloArchive()->GetStatistic(0));
+    ASSERT_TRUE(other.SetUserPassword("bruno", ""));
+    clsRemote bruno;
+    EXPECT_FALSE(bruno.Client.ImpostaClient(&bruno.Tcp, clsString("127.0.0.1:") + hostPort, clsString("bruno"),
+                                            clsString("estate")))
+        << "a removed user is refused at once";
+    other.SetConnected(false);
+}
+
+TEST_F(RemoteHost, APeerCannotWriteTheHostsSettingsBackupOrSwapFile)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\nFolder=" + folder.string() + "\n");
+    const std::string settings = [&] {
+        std::ifstream file(folder / "palvero.ini", std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }();
+    std::ofstream(Path("copia.qfa"), std::ios::binary) << "copia";
+    std::ofstream(Path("scambio.qfa"), std::ios::binary) << "scambio";
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(hostPort));
+    for (const char* name : {"palvero.ini", "copia.qfa", "scambio.qfa", "palvero.log", "host.qfa"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(remote.Client.ExportArchive(name, ""));
+    }
+    host.SetConnected(false);
+    std::ifstream file(folder / "palvero.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), settings);
+    EXPECT_EQ(fs::file_size(Path("copia.qfa")), 5u);
+    EXPECT_EQ(fs::file_size(Path("scambio.qfa")), 7u);
+}
+
+// What the host acknowledged is in the archive's file: a fresh load after a crash finds it.
+TEST_F(RemoteHost, AnAcknowledgedWriteIsInTheFileBeforeItsAnswer)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(hostPort));
+    const auto onDisk = [&](const char* where) {
+        TFerroloArchive fresh("fresh");
+        fresh.SetArchive(Path("host.qfa"));
+        fresh.SetConnected(true);
+        EXPECT_TRUE(fresh.GetConnected());
+        return fresh.SqlExecuteCount(clsString("select * from Persone where ") + where);
+    };
+    const struct {
+        const char* statement;
+        const char* where;
+        int rows;
+    } writes[] = {
+        {"insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)", "idPersona = 4", 1},
+        {"update Persone set Nome = 'Gialli' where idPersona = 2", "Nome = 'Gialli'", 1},
+        {"delete from Persone where idPersona = 3", "idPersona = 3", 0},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.statement);
+        EXPECT_EQ(remote.Client.SqlExecute(clsString(write.statement)), 1);
+        EXPECT_EQ(onDisk(write.where), write.rows);
+    }
+    EXPECT_EQ(onDisk("idPersona > 0"), 3);
+    // A field written through a query of the table.
+    const int query = remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
+    remote.Client.SqlSetTextFieldByName(query, clsString("Nome"), clsString("Rosa"), 0);
+    EXPECT_EQ(onDisk("Nome = 'Rosa'"), 1);
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("host.", 0) == 0)
+            beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"host.qfa"}) << "a write's save keeps no backup";
+    host.SetConnected(false);
+}
+
+TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "KeptBackups=3\n");
+    std::ofstream(Path(".host.qfa.Ab12Cd"), std::ios::binary) << "parziale";
+    std::ofstream(Path(".host.qfa.copia"), std::ios::binary) << "altro";
+    TFerrPalvero host("palvero");
+    host.Start();
+    EXPECT_FALSE(fs::exists(Path(".host.qfa.Ab12Cd")));
+    EXPECT_TRUE(fs::exists(Path(".host.qfa.copia")));
+    EXPECT_EQ(Count("leftover\tremoved\t" + Path(".host.qfa.Ab12Cd")), 1);
+    host.SetConnected(true);
+    TFerroloArchive* archive = host.GetFerroloArchive();
+    ASSERT_TRUE(archive->BackupOnSaving);
+    for (int save = 0; save < 6; ++save) {
+        host.Lock();
+        archive->SetUserId(0);
+        archive->SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + (10 + save) + ",'X',1)");
+        host.UnLock();
+        host.Save();
+    }
+    int backups = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        backups += entry.path().filename().string().rfind("host.~", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(backups, 3);
+    host.SetConnected(false);
+}
+
+// The host killed while writes come, again and again: after each restart every acknowledged row is there, beside
+// at most the one request that was on its way, and no file of an interrupted save is left.
+TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    const auto startHost = [] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            TFerrPalvero host("palvero");
+            host.Start();
+            host.SetConnected(true);
+            for (;;)
+                ::pause();
+        }
+        return child;
+    };
+    const auto link = [&](clsRemote& remote) {
+        WaitUntil([&] { return remote.Link(hostPort); });
+    };
+    std::vector<int> acknowledged;
+    int next = 1000;
+    std::mt19937 draw(4242);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = startHost();
+        ASSERT_GT(child, 0);
+        {
+            clsRemote remote;
+            link(remote);
+            // What the last host acknowledged is all there, and nothing beyond the request it was killed with.
+            const int rows = remote.Client.SqlExecuteCount(clsString("select * from Persone where idPersona >= 1000"));
+            EXPECT_TRUE(rows == static_cast<int>(acknowledged.size()) ||
+                        rows == static_cast<int>(acknowledged.size()) + 1)
+                << rows << " of " << acknowledged.size();
+            for (const int key : acknowledged)
+                EXPECT_EQ(remote.Client.SqlExecuteCount(clsString("select * from Persone where idPersona = ") + key), 1)
+                    << key;
+            if (rows == static_cast<int>(acknowledged.size()) + 1)
+                acknowledged.push_back(next - 1);
+            const int writes = 2 + static_cast<int>(draw() % 8);
+            for (int w = 0; w < writes; ++w) {
+                const int key = next++;
+                ASSERT_EQ(remote.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") +
+                                                   key + ",'K',1)"),
+                          1);
+                acknowledged.push_back(key);
+            }
+            // One more on its way when the host dies.
+            vsockets::clsTcpPacket& packet = remote.Tcp.Packet;
+            packet.Reset();
+            packet.Pack_int(77);
+            packet.Pack_string(clsString("insert into Persone (idPersona,Nome,Eta) values (") + next++ + ",'K',1)");
+            remote.Tcp.SendPacket(&packet, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(draw() % 20));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+        }
+    }
+    const pid_t last = startHost();
+    clsRemote remote;
+    link(remote);
+    const int rows = remote.Client.SqlExecuteCount(clsString("select * from Persone where idPersona >= 1000"));
+    EXPECT_GE(rows, static_cast<int>(acknowledged.size()));
+    EXPECT_LE(rows, static_cast<int>(acknowledged.size()) + 1);
+    remote.Client.SetVornTcpClient(nullptr);
+    ::kill(last, SIGKILL);
+    ::waitpid(last, nullptr, 0);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().rfind(".host.qfa.", 0), 0u) << entry.path();
 }
 
 }  // namespace

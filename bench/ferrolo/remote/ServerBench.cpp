@@ -1,0 +1,194 @@
+// The engine server as a host runs it, with logins and every limit on: 1, 8, 32 and 64 clients each read a table
+// of 10^3 rows field by field (SqlGetIntFieldByName, SqlNext) on a connection of its own, against the same requests
+// sent to the plain loopback echo server; then 1 and 8 clients write rows, each write saved before its answer.
+// Goals: the rate at 32 and 64 clients at least 0.8 of the rate at 8, and at least 0.5 of the echo's rate.
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "screen/VornFerrolo/components/FerroloArchive.h"
+#include "screen/VornFerrolo/remote/FerroloClient.h"
+#include "screen/VornFerrolo/remote/FerroloServer.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
+#include "bench/support/EchoServer.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using vornbase::clsString;
+
+constexpr int kRows = 1000;
+constexpr int kWrites = 50;
+
+class Recording : public vsockets::TVornTcpClient {
+public:
+    using TVornTcpClient::TVornTcpClient;
+    bool SendPacket(vsockets::clsTcpPacket* packet, bool reset) override
+    {
+        if (Sent != nullptr)
+            Sent->push_back(*packet);
+        return TVornTcpClient::SendPacket(packet, reset);
+    }
+    std::vector<clsString>* Sent = nullptr;
+};
+
+void MakeArchive(const std::string& file)
+{
+    ferrolo::TFerroloArchive archive("modello");
+    archive.New(file, "");
+    auto table = std::make_unique<ferrolo::clsRowSet>(&archive.Engine(), ferrolo::clsRowSet::KindTable);
+    table->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Righe"), clsString("idRiga,Valore,Testo"),
+                                              clsString("LLT"), clsString("idRiga"), clsString(), clsString(), false,
+                                              nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(),
+                                              clsString(), clsString()));
+    for (int i = 0; i < kRows; ++i) {
+        const int row = table->NewDataRow(false);
+        table->SetTextFieldByColumn(0, row, clsString() + (i + 1), 0);
+        table->SetTextFieldByColumn(1, row, clsString() + (i * 7 % 1000 + 1), 0);
+        table->SetTextFieldByColumn(2, row, clsString("riga ") + i, 0);
+    }
+    archive.Engine().AddRowSet(clsString("Righe"), std::move(table));
+    archive.Save(false);
+}
+
+// One client on its own connection, logged in.
+class Reader {
+public:
+    explicit Reader(int port)
+    {
+        linked_ = client_.ImpostaClient(&tcp_, clsString("127.0.0.1:") + port, clsString("anna"),
+                                        clsString("primavera"));
+    }
+    ~Reader() { client_.SetVornTcpClient(nullptr); }
+    bool Read(std::vector<clsString>* sent)
+    {
+        if (!linked_)
+            return false;
+        const int query = client_.SqlQuery(clsString("select * from Righe"), clsString());
+        tcp_.Sent = sent;
+        long long total = 0;
+        client_.SqlFirst(query);
+        for (int row = 0; row < kRows; ++row) {
+            total += client_.SqlGetIntFieldByName(query, clsString("Valore"), -1);
+            client_.SqlNext(query);
+        }
+        tcp_.Sent = nullptr;
+        client_.SqlClose(query);
+        return total > 0;
+    }
+    bool Write(int client)
+    {
+        for (int i = 0; i < kWrites; ++i) {
+            const clsString insert = clsString("insert into Righe (idRiga,Valore,Testo) values(") +
+                                     (100000 + client * kWrites + i) + ",1,'nuova')";
+            if (!linked_ || client_.SqlExecute(insert) != 1)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    Recording tcp_{"tcp"};
+    ferrolo::TFerroloClient client_{"client"};
+    bool linked_ = false;
+};
+
+bool Replay(int port, const std::vector<clsString>& requests)
+{
+    vsockets::TVornTcpClient tcp("echo");
+    tcp.Host = "127.0.0.1";
+    tcp.Port = port;
+    tcp.SetConnected(true);
+    for (const auto& request : requests) {
+        tcp.Packet.SetData(request);
+        if (!tcp.SendPacket(&tcp.Packet, false) || !tcp.GetPacket(&tcp.Packet))
+            return false;
+    }
+    return true;
+}
+
+double Rate(const std::vector<std::function<bool()>>& works, long long requests)
+{
+    std::atomic<int> failures{0};
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (const auto& work : works)
+        threads.emplace_back([&] { failures += work() ? 0 : 1; });
+    for (auto& thread : threads)
+        thread.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (failures != 0)
+        std::printf("  %d clients failed\n", failures.load());
+    return static_cast<double>(works.size()) * static_cast<double>(requests) / seconds;
+}
+
+}  // namespace
+
+int main()
+{
+    const fs::path folder = fs::temp_directory_path() / ("bench_server_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string file = (folder / "righe.qfa").string();
+    MakeArchive(file);
+
+    ferrolo::TFerroloArchive archive("server archive");
+    archive.SetArchive(file);
+    archive.SetConnected(true);
+    ferrolo::TFerroloServer server("server");
+    server.Host = "127.0.0.1";
+    server.SetUser("anna", "primavera");
+    server.RequireLogin = true;
+    server.MaxClients = 80;
+    server.IdleTimeout = 60000;
+    server.SetFerroloArchive(&archive);
+    server.SetConnected(true);
+    bench::EchoServer echo;
+
+    std::vector<clsString> requests;
+    Reader(server.BoundPort()).Read(&requests);
+    const auto count = static_cast<long long>(requests.size());
+    std::printf("%lld requests a client\n", count);
+    std::printf("%-8s %14s %14s %7s %9s\n", "clients", "server/s", "echo/s", "ratio", "to 8");
+    double atEight = 0;
+    for (const int clients : {1, 8, 32, 64}) {
+        std::vector<std::unique_ptr<Reader>> readers;
+        std::vector<std::function<bool()>> reads;
+        std::vector<std::function<bool()>> replays;
+        for (int c = 0; c < clients; ++c) {
+            readers.push_back(std::make_unique<Reader>(server.BoundPort()));
+            reads.emplace_back([reader = readers.back().get()] { return reader->Read(nullptr); });
+            replays.emplace_back([&] { return Replay(echo.Port(), requests); });
+        }
+        const double served = Rate(reads, count);
+        const double plain = Rate(replays, count);
+        if (clients == 8)
+            atEight = served;
+        std::printf("%-8d %14.0f %14.0f %7.2f %9.2f\n", clients, served, plain, served / plain,
+                    atEight > 0 ? served / atEight : 0.0);
+    }
+    server.SaveEachWrite = true;
+    std::printf("%-8s %14s\n", "clients", "writes/s");
+    for (const int clients : {1, 8}) {
+        std::vector<std::unique_ptr<Reader>> writers;
+        std::vector<std::function<bool()>> writes;
+        for (int c = 0; c < clients; ++c) {
+            writers.push_back(std::make_unique<Reader>(server.BoundPort()));
+            writes.emplace_back([writer = writers.back().get(), c, clients] { return writer->Write(c + clients); });
+        }
+        std::printf("%-8d %14.0f\n", clients, Rate(writes, kWrites));
+    }
+    server.SetConnected(false);
+    std::error_code error;
+    fs::remove_all(folder, error);
+    return 0;
+}

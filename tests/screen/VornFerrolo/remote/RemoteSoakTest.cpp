@@ -1,0 +1,186 @@
+#include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
+
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace remotetest {
+namespace {
+
+using vsockets::clsTcpPacket;
+
+std::int64_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0;
+    std::int64_t resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// A socket that connects and then says nothing.
+class Silent {
+public:
+    explicit Silent(int port) : descriptor_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(static_cast<std::uint16_t>(port));
+        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(descriptor_, reinterpret_cast<sockaddr*>(&target), sizeof target), 0);
+    }
+    ~Silent() { ::close(descriptor_); }
+    Silent(const Silent&) = delete;
+    Silent& operator=(const Silent&) = delete;
+
+private:
+    int descriptor_;
+};
+
+class RemoteSoak : public RemoteFixture {
+protected:
+    bool Link(clsRemote& remote, const char* name, const char* password)
+    {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                           clsString(password));
+    }
+    int Rows(clsRemote& remote)
+    {
+        const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+        const int rows = remote.Client.SqlGetRowCount(query);
+        remote.Client.SqlClose(query);
+        return rows;
+    }
+    // The error code of a request written by hand on a connection that logged in.
+    int Abuse(clsRemote& remote, const std::function<void(clsTcpPacket&)>& write)
+    {
+        clsTcpPacket& packet = remote.Tcp.Packet;
+        packet.Reset();
+        write(packet);
+        if (!remote.Tcp.SendPacket(&packet, true) || !remote.Tcp.GetPacket(&packet))
+            return -1;
+        packet.SkipHeader();
+        return packet.UnPack_int();
+    }
+};
+
+// Many short sessions and hostile requests against one server: every session gets its answers, a steady client
+// keeps its own, and what the sessions held is released.
+TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->SetUser("capo", "inverno");
+    server->MaxSheetCells = 10000;
+    clsRemote steady;
+    ASSERT_TRUE(Link(steady, "anna", "primavera"));
+    const int theirQuery = steady.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    const std::function<void(clsTcpPacket&)> abuses[] = {
+        [](clsTcpPacket& p) {
+            p.Pack_int(77);
+            p.PutCode(vsockets::itString);
+            p.Pack_int(1000000000);
+            p.AppendText("delete from Persone", 19);
+        },
+        [](clsTcpPacket& p) {
+            p.Pack_int(162);
+            p.Pack_int(1);
+            p.Pack_int(7);
+            p.Pack_int(1000000);
+        },
+        [](clsTcpPacket& p) {
+            p.Pack_int(77);
+            p.Pack_string(clsString("delete from ZSYSODBC"));
+        },
+        [theirQuery](clsTcpPacket& p) {
+            p.Pack_int(60);
+            p.Pack_int(theirQuery);
+        },
+        [](clsTcpPacket& p) {
+            p.Pack_int(60);
+            p.Pack_string(clsString("uno"));
+        },
+    };
+    const int expected[] = {ferrolo::kRequestFailed, ferrolo::kOverLimit, ferrolo::kNotAllowed, ferrolo::kNotAllowed,
+                            ferrolo::kRequestFailed};
+    std::int64_t memoryAtStart = 0;
+    constexpr int kSessions = 200;
+    for (int session = 0; session < kSessions; ++session) {
+        clsRemote remote;
+        ASSERT_TRUE(Link(remote, "anna", "primavera")) << session;
+        ASSERT_EQ(Rows(remote), 3) << session;
+        remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 2"), clsString());
+        const int kind = session % 5;
+        ASSERT_EQ(Abuse(remote, abuses[kind]), expected[kind]) << session;
+        if (session % 50 == 0) {
+            clsRemote guess;
+            EXPECT_FALSE(Link(guess, "anna", "estate"));
+        }
+        if (session == 50)
+            memoryAtStart = ResidentBytes();
+    }
+    EXPECT_EQ(Rows(steady), 3);
+    EXPECT_EQ(steady.Client.SqlGetRowCount(theirQuery), 3);
+    WaitUntil([&] { return server->ServerThread()->ClientThreadCount() == 1; });
+    server->Lock();
+    int openQueries = 0;
+    const ferrolo::clsArchivio& engine = serverArchive->Engine();
+    for (int id = 0; id < engine.GetRowSetCount(); ++id) {
+        const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
+        openQueries += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
+    }
+    server->UnLock();
+    EXPECT_EQ(openQueries, 1) << "only the steady client's query is left";
+    EXPECT_LT(ResidentBytes() - memoryAtStart, std::int64_t{48} << 20);
+}
+
+// Idle sockets fill the slots; the administrator still gets in, and the idle ones go after the idle time.
+TEST_F(RemoteSoak, IdleSocketsGoAndTheAdministratorsSlotStaysFree)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->SetUser("capo", "inverno");
+    server->MaxClients = 8;
+    server->ReservedClients = 1;
+    server->Administrator = "capo";
+    server->IdleTimeout = 2000;
+    clsRemote steady;
+    ASSERT_TRUE(Link(steady, "anna", "primavera"));
+    {
+        std::vector<std::unique_ptr<Silent>> silent;
+        for (int i = 0; i < 7; ++i)
+            silent.push_back(std::make_unique<Silent>(port));
+        WaitUntil([&] { return server->ServerThread()->RunningClients() == 8; });
+        EXPECT_EQ(Rows(steady), 3);
+        clsRemote other;
+        EXPECT_FALSE(Link(other, "anna", "primavera")) << "every slot but the administrator's is taken";
+        // The refused connection leaves the reserved slot once its thread has ended.
+        WaitUntil([&] { return server->ServerThread()->RunningClients() == 8; });
+        clsRemote capo;
+        ASSERT_TRUE(Link(capo, "capo", "inverno"));
+        EXPECT_EQ(Rows(capo), 3);
+        EXPECT_EQ(Rows(steady), 3);
+        // The steady client keeps asking while the silent ones wait for their idle time.
+        WaitUntil([&] {
+            EXPECT_EQ(Rows(steady), 3);
+            return server->ServerThread()->RunningClients() <= 2;
+        });
+    }
+    clsRemote late;
+    ASSERT_TRUE(Link(late, "anna", "primavera"));
+    EXPECT_EQ(Rows(late), 3);
+}
+
+}  // namespace
+}  // namespace remotetest
