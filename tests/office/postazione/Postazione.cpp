@@ -116,13 +116,21 @@ void Ricalcoli(int quanti)
     }
 }
 
-// Reads the units as a print does, row by row, and keeps the read open until told to end on the standard input.
+// Walks a long list of the units forward, as an export reads a table, and keeps the read open until told to end
+// on the standard input.
 void Lettura()
 {
-    std::unique_ptr<db::TDataSet> righe(DbQuery("select idUnita,Sigla from Unita order by idUnita", true));
-    Scrivi(righe != nullptr && !righe->Eof() ? "L aperta" : "L vuota");
+    db::TADOQuery righe;
+    righe.SetConnection(sqlEngine->GetConnection());
+    righe.CursorType = db::TCursorType::ctOpenForwardOnly;
+    righe.SetSQL("with recursive Righe(n) as (select 1 union all select n+1 from Righe where n<100000) "
+                 "select Unita.idUnita,Unita.Sigla,Righe.n from Unita cross join Righe");
+    righe.Open();
+    righe.Next();
+    Scrivi(!righe.Eof() ? "L aperta" : "L vuota");
     std::string riga;
     std::getline(std::cin, riga);
+    righe.Close();
     Scrivi("L chiusa");
 }
 
