@@ -335,12 +335,14 @@ public:
             throw ESqlError(message, rc, {});
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
         // The archive keeps a write-ahead log, so that a workstation that reads (a print, an export) never holds up
-        // one that writes: the mode stays with the file. One that cannot take it now (another workstation holds
+        // one that writes: the mode stays with the file. One that cannot take it at once (another workstation holds
         // the file in the old mode, a read-only file) works on in the mode it has.
-        if (!inMemory)
+        if (!inMemory) {
+            sqlite3_busy_timeout(db_, 0);
             sqlite3_exec(db_, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
+            sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
+        }
         // Updates of a large table reach its indexes at random: with SQLite's own 2 MiB of pages they would be read
         // and written back again and again. Up to 64 MiB, taken as pages are read.
         sqlite3_exec(db_, "pragma cache_size=-65536", nullptr, nullptr, nullptr);
