@@ -225,10 +225,10 @@ protected:
     }
 
     // The office: `posta` workstations post `quanti` entries and collections each while another recalculates the
-    // account twice; then one recalculates alone.
+    // account four times; then one recalculates alone.
     void Ufficio(int posta, int quanti)
     {
-        Avvia("ricalcola", 0, 2);
+        Avvia("ricalcola", 0, 4);
         for (int n = 1; n <= posta; ++n)
             Avvia("registra", n, quanti);
         Attendi();
@@ -270,7 +270,7 @@ protected:
 
         // Each recalculation beside the posts is complete or says that others are posting; the one alone is
         // complete, allocates every cent and leaves no error flag.
-        ASSERT_EQ(r.Ricalcoli.size(), 3u);
+        ASSERT_EQ(r.Ricalcoli.size(), 5u);
         for (const std::string& esito : r.Ricalcoli) {
             if (esito == "1")
                 continue;

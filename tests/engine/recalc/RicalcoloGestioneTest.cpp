@@ -252,7 +252,10 @@ TEST_P(RicalcoloGestioneTest, AGroupErrorStopsTheStepsAndAnAllocationOffByACentI
     Exec("update SubentriSaldi set SaldoPro=SaldoPro-0.01 where Tipo=1 and idUnita=1");
     Gestione.RigheLog.Clear();
     EXPECT_EQ(VerificaTotali(Gestione), 0);
-    EXPECT_NE(Utf8Log().find("errore\tArrotondamento eccessivo nel Consuntivo: 0,01 \xE2\x82\xAC"), std::string::npos)
+    // The line gives both sides of the check, so the user sees which one is off.
+    EXPECT_NE(Utf8Log().find("errore\tArrotondamento eccessivo nel Consuntivo: 0,01 \xE2\x82\xAC (movimenti da "
+                             "ripartire -1.000,00 \xE2\x82\xAC, ripartiti -1.000,01 \xE2\x82\xAC)"),
+              std::string::npos)
         << Utf8Log();
     Exec("update Esercizi set ArrMassimo=0.01");
     EXPECT_EQ(VerificaTotali(Gestione), 1);
