@@ -263,7 +263,8 @@ int clsCondavero::ProssimoContatore(const clsString& nome, int idCond, int idEse
         Conferma(scope);
     }
     if (valore <= 0)
-        throw db::EDatabaseError("Numero non assegnato: il contatore " + nome.ToStdString() + " della Gestione non avanza");
+        throw db::EDatabaseError("Numero non assegnato: il contatore " + nome.ToStdString() +
+                                 " della Gestione non avanza");
     return static_cast<int>(valore);
 }
 

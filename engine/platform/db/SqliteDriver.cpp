@@ -125,7 +125,8 @@ bool InWal(sqlite3* db)
 {
     sqlite3_stmt* stmt = nullptr;
     bool wal = false;
-    if (sqlite3_prepare_v2(db, "pragma journal_mode", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "pragma journal_mode", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
         wal = FoldText(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "wal";
     sqlite3_finalize(stmt);
     return wal;

@@ -328,6 +328,38 @@ TEST_P(RicalcoloGestioneTest, AUnitTwiceInOneTreeOfGroupsIsReported)
         << log;
 }
 
+// Another workstation holding what the run must write past the wait (the group it is saving, or on SQLite the
+// archive's write lock): the run starts again a few times, then says others are posting, saves nothing and leaves
+// the allocation-error flag as it was; once the other has finished it completes.
+TEST_P(RicalcoloGestioneTest, ARunKeptOutByAnotherWorkstationSaysSoAndLeavesTheAccountAsItWas)
+{
+    StradaMaestra();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    const long long saldi = Importo("select sum(Saldo) from SaldiTabelle where Tipo=1");
+    Exec("update Movimenti set Importo=1500 where idMovimento=2");
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    altra.BeginTrans();
+    altra.Execute("update Gruppi set Nome='Tutti' where idGruppo=10");
+    Gestione.RigheLog.Clear();
+    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
+    const std::string log = Utf8Log();
+    EXPECT_NE(log.find("errore\tIl ricalcolo della Gestione non \xC3\xA8 stato completato: altre postazioni stanno "
+                       "registrando in questa Gestione e i dati cambiavano durante il calcolo.\nNessuna modifica "
+                       "salvata: riprova quando hanno finito."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
+    EXPECT_EQ(log.find("non \xC3\xA8 stato completato correttamente"), std::string::npos) << log;
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 0);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi) << "nothing saved";
+    altra.RollbackTrans();
+
+    Gestione.RigheLog.Clear();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi * 3 / 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloGestioneTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 
