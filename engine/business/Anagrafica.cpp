@@ -17,6 +17,7 @@
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/ports/Dialogs.h"
 
@@ -373,15 +374,25 @@ void AggiornaContatoriCondominio(int idCondominio)
                 CreaContatoriSubentro(idCondominio, unita, subentro, massimo, numero);
         }
     }
-    EseguiSql("delete from ContatoriGestione where Contatore in('M0', 'M1') and idCondominio=" + Id(idCondominio));
-    for (int tipo = 0; tipo <= 1; ++tipo)
+    // Each account's entry counters come to its highest number on the row they keep: a row is never deleted, so a
+    // workstation numbering an entry meanwhile always finds it; the row locks are taken before the numbers are read.
+    clsTransaction scope(*sqlEngine);
+    for (int tipo = 0; tipo <= 1; ++tipo) {
+        const std::string nome = tipo == 0 ? "'M0'" : "'M1'";
+        const std::string movimenti = " from Movimenti where Movimenti.idGestione=ContatoriGestione.idGestione and "
+                                      "Movimenti.Tipo=" + Id(tipo);
+        const std::string contatori = " where Contatore=" + nome + " and idCondominio=" + Id(idCondominio);
         EseguiSql("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) select "
-                  "Esercizi.idCondominio,Esercizi.idEsercizio,Movimenti.idGestione," +
-                  std::string(tipo == 0 ? "'M0'" : "'M1'") +
-                  ",max(Movimenti.Numero) from Esercizi left join Movimenti on "
-                  "Movimenti.idEsercizio=Esercizi.idEsercizio where Esercizi.idCondominio=" +
-                  Id(idCondominio) + " and Movimenti.Tipo=" + Id(tipo) +
-                  " group by Esercizi.idCondominio,Esercizi.idEsercizio,Movimenti.idGestione");
+                  "Gestioni.idCondominio,Gestioni.idEsercizio,Gestioni.idGestione," + nome + ",0 from Gestioni "
+                  "where Gestioni.idCondominio=" + Id(idCondominio) + " and exists(select 1 from Movimenti where "
+                  "Movimenti.idGestione=Gestioni.idGestione and Movimenti.Tipo=" + Id(tipo) + ") and not exists("
+                  "select 1 from ContatoriGestione where ContatoriGestione.idGestione=Gestioni.idGestione and "
+                  "Contatore=" + nome + ")");
+        EseguiSql("update ContatoriGestione set Valore=coalesce(Valore,0)" + contatori);
+        EseguiSql("update ContatoriGestione set Valore=(select coalesce(max(Numero),0)" + movimenti + ")" + contatori);
+    }
+    if (!scope.Commit())
+        vornbase::TracciaErrore("AggiornaContatoriCondominio", scope.Error());
 }
 
 void CancellaContatoriAZero(int idTabella, int tipo)

@@ -19,6 +19,7 @@
 #include "engine/platform/db/Driver.h"
 #include "engine/platform/db/TField.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
 
@@ -263,15 +264,21 @@ bool CopiaTuttiMovimenti(int tipo, int idGestioneDa, int idGestioneA)
         return false;
     const int condominio = GetFieldAsInt(gestione.get(), "idCondominio");
     const int esercizio = GetFieldAsInt(gestione.get(), "idEsercizio");
-    const std::string contatore = "'M" + Id(tipo) + "'";
     const std::string gestioneA = Id(idGestioneA);
-    const int ultimo =
-        SelectInt("select max(Valore) from ContatoriGestione where idGestione=" + gestioneA + " and Contatore=" +
-                  contatore);
     const std::string sorgente = "Movimenti where idGestione=" + Id(idGestioneDa) + " and Tipo=" + Id(tipo);
     const int copiati = SelectInt("select count(*) from " + sorgente);
     if (copiati == 0)
         return true;
+    // The copies' numbers are taken from the account's counter at once: no other workstation is given one of them.
+    int ultimo = 0;
+    try {
+        ultimo = Gestione.ProssimoContatore(vornbase::clsString(("M" + Id(tipo)).c_str()), condominio, esercizio,
+                                            idGestioneA, copiati) -
+                 copiati;
+    } catch (const std::exception&) {
+        vornbase::TracciaEccezione("CopiaTuttiMovimenti");
+        return false;
+    }
     // Numbered on from the account's counter, in the order of the source numbers.
     const std::string numero = Id(ultimo) + "+row_number() over (order by Numero,idMovimento)";
     const std::string ordinati = "(select idMovimento," + numero + " as NuovoNumero from " + sorgente + ") o";
@@ -285,12 +292,7 @@ bool CopiaTuttiMovimenti(int tipo, int idGestioneDa, int idGestioneA)
            InserisciCopie("ImportiDerivati",
                           "ImportiDerivati d join " + ordinati + " on d.idMovimento=o.idMovimento join Movimenti n on "
                           "n.idGestione=" + gestioneA + " and n.Tipo=" + Id(tipo) + " and n.Numero=o.NuovoNumero",
-                          "d", {{"idMovimento", "n.idMovimento"}}, {}) &&
-           DbExecute("delete from ContatoriGestione where idGestione=" + gestioneA + " and Contatore=" + contatore) >=
-               0 &&
-           DbExecute("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(" +
-                     Id(condominio) + "," + Id(esercizio) + "," + gestioneA + "," + contatore + "," +
-                     Id(ultimo + copiati) + ")") >= 0;
+                          "d", {{"idMovimento", "n.idMovimento"}}, {});
 }
 
 bool CopiaRateGestione(int idGestioneDa, int idGestioneA)

@@ -58,7 +58,9 @@ private:
 
 bool Copy(const std::string& from, const std::string& to)
 {
-    SqliteFile source(from, SQLITE_OPEN_READONLY);
+    // Read through a connection that may write, so that, the last to close, it takes away the write-ahead log
+    // files it opened beside the archive, as every workstation does; it writes nothing.
+    SqliteFile source(from, SQLITE_OPEN_READWRITE);
     SqliteFile target(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (source.Handle() == nullptr || target.Handle() == nullptr)
         return false;

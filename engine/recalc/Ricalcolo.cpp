@@ -20,6 +20,7 @@
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsTransaction.h"
+#include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/recalc/Passo.h"
 
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 using vornbase::clsString;
 
@@ -166,19 +168,93 @@ int CancellaMovimentiDerivati(clsGestione& g)
 int AggiornaProgressivi(clsGestione& g)
 {
     return recalc::EseguiPasso(g, "Errore nell'aggiornamento dei progressivi", [&g] {
-        recalc::Esegui("delete from ContatoriGestione where (Contatore='M1' or Contatore='M0') and idGestione=" +
-                       IdGestione(g));
-        for (int tipo = 0; tipo <= 1; ++tipo) {
-            const int massimo = recalc::SelezionaIntero("select max(Numero) from Movimenti where Tipo=" +
-                                                        std::to_string(tipo) + " and idGestione=" + IdGestione(g));
-            recalc::Esegui("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) "
-                           "values(" + sqlEngine->SqlId(g.idCondominio) + "," + sqlEngine->SqlId(g.idEsercizio) +
-                           "," + sqlEngine->SqlId(g.idGestione) + ",'M" + std::to_string(tipo) + "'," +
-                           std::to_string(massimo) + ")");
-        }
+        g.AllineaContatoriMovimenti(true);
         return 1;
     });
 }
+
+namespace {
+
+constexpr int kTentativi = 3;
+// Milliseconds before the second attempt; twice that before the third.
+constexpr int kPausaTentativo = 500;
+constexpr const char* kMessaggioConteso =
+    "Il ricalcolo della Gestione non \xE8 stato completato: altre postazioni stanno registrando in questa Gestione e "
+    "i dati cambiavano durante il calcolo.";
+
+// One attempt of the run: the steps in one transaction, which reads one snapshot of the account on PostgreSQL so
+// that every step sees the same entries; entries kept meanwhile by other workstations wait for the next run.
+void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::function<bool()>& conteso)
+{
+    const clsOpzioniRicalcolo& o = g.Opzioni;
+    try {
+        ChiudiAltreFinestre(nullptr);
+        // What the steps write is kept whole or not at all: only when every writing step completed.
+        clsTransaction ricalcolo(*sqlEngine);
+        db::TADOConnection* connessione = sqlEngine->GetConnection();
+        if (!ricalcolo.Nested() && connessione != nullptr && connessione->ProviderName() == "PostgreSQL")
+            connessione->Execute("set transaction isolation level repeatable read");
+        const auto chiudi = [&](bool completo) {
+            if (!completo)
+                return ricalcolo.Rollback();
+            if (ricalcolo.Open() && !ricalcolo.Commit())
+                throw std::runtime_error(ricalcolo.Error().empty() ? "transazione non confermata" : ricalcolo.Error());
+            salvato = true;
+        };
+        if (o.bSoloSaldiPersonali) {
+            clsOpzioniRicalcolo personali(o);
+            personali.ListaTipi = clsString("0");
+            RicalcolaSaldiPersonali(g, personali);
+            chiudi(true);
+            stato = kCompleto;
+        } else {
+            IniziaAvanzamentoRicalcolo(kCompleto);
+            stato = 1;
+            int numero = 0;
+            // Whether the checks have begun, and whether every writing step before them completed.
+            bool verifiche = false;
+            bool scritto = false;
+            TempiPassi().clear();
+            for (const Passo& passo : Passi()) {
+                ++numero;
+                if (passo.Verifica && !verifiche) {
+                    verifiche = true;
+                    // Not counted: a failure is in the log.
+                    if (o.bRinumeraRegistro && o.bUltima)
+                        RinumeraRegistroCC(false);
+                    scritto = stato == numero;
+                    // An incomplete run is undone before the checks, which read the account as it was; a complete
+                    // one is kept after them, so that they read the state it was computed from.
+                    if (!scritto)
+                        chiudi(false);
+                    // Kept out by other workstations: the checks would compare their new entries with the old
+                    // allocation.
+                    if (!scritto && conteso())
+                        break;
+                }
+                const auto inizioPasso = std::chrono::steady_clock::now();
+                stato += passo.Cancello(g) ? passo.Esegui(g) : 1;
+                TempiPassi().push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizioPasso).count());
+                ScriviLogRicalcolo(clsString(TempoPasso(numero, TempiPassi().back()).c_str()));
+                AvanzaPassoRicalcolo();
+                if (numero == 5)
+                    AvanzaPassoRicalcolo();
+            }
+            if (scritto)
+                chiudi(true);
+        }
+        ScriviLogRicalcolo(clsString("Fine Ricalcolo Gestione"));
+        condavero::EmettiBeep();
+        ScriviLogFile(g);
+    } catch (const std::exception& e) {
+        g.LogRicalcolo(recalc::kLivelloErrore, clsString("Errore durante il Ricalcolo della Gestione"));
+        g.LogRicalcolo(recalc::kLivelloErrore, clsString(e.what()));
+        stato = 0;
+    }
+}
+
+}  // namespace
 
 int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
 {
@@ -217,58 +293,29 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
         g.RigheLog.Clear();
     ScriviLogRicalcolo(clsString("Ricalcolo ") + g.DescrizioneGestione);
 
+    db::TADOConnection* connessione = sqlEngine->GetConnection();
+    const auto conflitti = [connessione] { return connessione != nullptr ? connessione->Conflicts() : 0; };
+    // The log as it was before the first attempt: an attempt that starts again takes its lines back.
+    const int righeLog = g.RigheLog.Count();
     int stato = 0;
     // Whether what the steps wrote was kept; until then an error undoes it.
     bool salvato = false;
-    try {
-        ChiudiAltreFinestre(nullptr);
-        // What the steps write is kept whole or not at all: only when every writing step completed.
-        clsTransaction ricalcolo(*sqlEngine);
-        bool chiuso = false;
-        const auto chiudi = [&](bool completo) {
-            chiuso = true;
-            if (!completo)
-                return ricalcolo.Rollback();
-            if (ricalcolo.Open() && !ricalcolo.Commit())
-                throw std::runtime_error(ricalcolo.Error().empty() ? "transazione non confermata" : ricalcolo.Error());
-            salvato = true;
-        };
-        if (o.bSoloSaldiPersonali) {
-            clsOpzioniRicalcolo personali(o);
-            personali.ListaTipi = clsString("0");
-            RicalcolaSaldiPersonali(g, personali);
-            chiudi(true);
-            stato = kCompleto;
-        } else {
-            IniziaAvanzamentoRicalcolo(kCompleto);
-            stato = 1;
-            int numero = 0;
-            TempiPassi().clear();
-            for (const Passo& passo : Passi()) {
-                ++numero;
-                if (passo.Verifica && !chiuso) {
-                    // Not counted: a failure is in the log.
-                    if (o.bRinumeraRegistro && o.bUltima)
-                        RinumeraRegistroCC(false);
-                    chiudi(stato == numero);
-                }
-                const auto inizioPasso = std::chrono::steady_clock::now();
-                stato += passo.Cancello(g) ? passo.Esegui(g) : 1;
-                TempiPassi().push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizioPasso).count());
-                ScriviLogRicalcolo(clsString(TempoPasso(numero, TempiPassi().back()).c_str()));
-                AvanzaPassoRicalcolo();
-                if (numero == 5)
-                    AvanzaPassoRicalcolo();
-            }
+    // Whether the last attempt was kept out by other workstations' work, with nothing kept.
+    bool conteso = false;
+    for (int tentativo = 1; tentativo <= kTentativi; ++tentativo) {
+        if (tentativo > 1) {
+            while (g.RigheLog.Count() > righeLog)
+                g.RigheLog.RemoveAt(g.RigheLog.Count() - 1);
+            ScriviLogRicalcolo(clsString("altre postazioni stanno registrando: ricalcolo ripreso dall'inizio"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPausaTentativo * (tentativo - 1)));
         }
-        ScriviLogRicalcolo(clsString("Fine Ricalcolo Gestione"));
-        condavero::EmettiBeep();
-        ScriviLogFile(g);
-    } catch (const std::exception& e) {
-        g.LogRicalcolo(recalc::kLivelloErrore, clsString("Errore durante il Ricalcolo della Gestione"));
-        g.LogRicalcolo(recalc::kLivelloErrore, clsString(e.what()));
+        const std::uint64_t prima = conflitti();
         stato = 0;
+        salvato = false;
+        EseguiTentativo(g, stato, salvato, [&] { return conflitti() != prima; });
+        conteso = stato != kCompleto && !salvato && conflitti() != prima;
+        if (!conteso)
+            break;
     }
     if (!salvato)
         g.LogRicalcolo(recalc::kLivelloAvviso,
@@ -279,13 +326,19 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
     const bool completo = stato == kCompleto;
     if (completo)
         g.SegnalaRicalcolo(kLivelloFine, clsString("Ricalcolo della Gestione completato correttamente."));
+    else if (conteso)
+        g.SegnalaRicalcolo(recalc::kLivelloErrore,
+                           clsString(kMessaggioConteso) + "\nNessuna modifica salvata: riprova quando hanno finito.");
     else
         g.SegnalaRicalcolo(recalc::kLivelloErrore,
                            clsString("Il ricalcolo della Gestione non \xE8 stato completato correttamente.\n"
                                      "Verifica e correggi gli errori elencati."));
-    g.bErroreRiparto = !completo;
-    DbExecute("update Gestioni set bErroreRiparto=" +
-              (completo ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) + " where idGestione=" + IdGestione(g));
+    // A run kept out by others found no error in the allocation: the flag stays as it was.
+    if (!conteso) {
+        g.bErroreRiparto = !completo;
+        DbExecute("update Gestioni set bErroreRiparto=" +
+                  (completo ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) + " where idGestione=" + IdGestione(g));
+    }
     if (g.DataSetGestioni != nullptr)
         RefreshDataSet(g.DataSetGestioni);
     return completo ? 1 : 0;

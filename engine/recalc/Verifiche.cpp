@@ -73,7 +73,9 @@ int VerificaTotali(clsGestione& g)
         if (differenza > tolleranza.Val) {
             g.LogRicalcolo(recalc::kLivelloErrore,
                            clsString("Arrotondamento eccessivo nel ") + (tipo == 0 ? "Preventivo" : "Consuntivo") +
-                               ": " + condavero::TestoImportoEuro(db::Currency::FromScaled(differenza), true));
+                               ": " + condavero::TestoImportoEuro(db::Currency::FromScaled(differenza), true) +
+                               " (movimenti da ripartire " + condavero::TestoImportoEuro(totale, true) +
+                               ", ripartiti " + condavero::TestoImportoEuro(ripartito, true) + ")");
             risultato = 0;
         }
     }

@@ -15,6 +15,8 @@
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/DbError.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/ports/Modal.h"
 
@@ -197,6 +199,47 @@ bool clsGestione::ControllaGestioneChiusa(bool solleva)
     return false;
 }
 
+namespace {
+
+// The first key of PostgreSQL's advisory locks taken on the counters; the second is the account's id.
+constexpr int kChiaveContatori = 7101;
+
+bool SuPostgres(db::TADOConnection& connection)
+{
+    return connection.ProviderName() == "PostgreSQL";
+}
+
+// The largest value the rows give back, -1 without a row.
+std::int64_t Massimo(const db::ResultSet& rows)
+{
+    std::int64_t valore = -1;
+    for (std::size_t i = 0; i < rows.RowCount(); ++i)
+        valore = std::max(valore, rows.Cells[i * rows.Columns.size()].ToInt64());
+    return valore;
+}
+
+// Makes the counter's row when it has none, starting at 0. Two workstations that find it missing at once make it
+// one after the other: on PostgreSQL under a lock of the account's counters held to the end of the transaction, on
+// SQLite under the archive's write lock.
+void CreaContatore(db::TADOConnection& connection, const std::string& nome, int idCond, int idEse, int idGes)
+{
+    if (SuPostgres(connection))
+        (void)connection.Query("select pg_advisory_xact_lock(" + std::to_string(kChiaveContatori) + "," +
+                               std::to_string(idGes) + ")");
+    connection.Execute("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) select " +
+                       sqlEngine->SqlInt(idCond) + "," + sqlEngine->SqlInt(idEse) + "," + sqlEngine->SqlInt(idGes) +
+                       "," + nome + ",0 where not exists(select 1 from ContatoriGestione where idGestione=" +
+                       std::to_string(idGes) + " and Contatore=" + nome + ")");
+}
+
+void Conferma(clsTransaction& scope)
+{
+    if (!scope.Commit())
+        throw db::EDatabaseError(scope.Error().empty() ? "transazione non confermata" : scope.Error());
+}
+
+}  // namespace
+
 int clsCondavero::ProssimoContatore(const clsString& nome, int idCond, int idEse, int idGes, int quanti)
 {
     if (idCond == 0)
@@ -206,28 +249,51 @@ int clsCondavero::ProssimoContatore(const clsString& nome, int idCond, int idEse
     if (idGes == 0)
         idGes = idGestione;
     db::TADOConnection* connection = sqlEngine->GetConnection();
-    const std::string condizione = " where idGestione=" + std::to_string(idGes) + " and Contatore=" + Quoted(nome);
-    // A missing counter starts at 0; the advance below then gives 1. Every row of the counter advances together,
-    // each row lock taken by the update, so the largest value is handed out once only.
-    connection->Execute("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) select " +
-                        sqlEngine->SqlInt(idCond) + "," + sqlEngine->SqlInt(idEse) + "," + sqlEngine->SqlInt(idGes) +
-                        "," + Quoted(nome) + ",0 where not exists(select 1 from ContatoriGestione" + condizione + ")");
-    const db::ResultSet rows =
-        connection->Query("update ContatoriGestione set Valore=coalesce(Valore,0)+" + std::to_string(quanti) +
-                          condizione + " returning Valore");
-    std::int64_t valore = 0;
-    for (std::size_t i = 0; i < rows.RowCount(); ++i)
-        valore = std::max(valore, rows.Cells[i * rows.Columns.size()].ToInt64());
+    const std::string testo = Quoted(nome);
+    // One statement advances the row and reads it back under its row lock, so the value is handed out once only.
+    // Every row of the counter advances together: the largest is the one given.
+    const std::string avanza = "update ContatoriGestione set Valore=coalesce(Valore,0)+" + std::to_string(quanti) +
+                               " where idGestione=" + std::to_string(idGes) + " and Contatore=" + testo +
+                               " returning Valore";
+    std::int64_t valore = Massimo(connection->Query(avanza));
+    if (valore < 0) {
+        clsTransaction scope(connection);
+        CreaContatore(*connection, testo, idCond, idEse, idGes);
+        valore = Massimo(connection->Query(avanza));
+        Conferma(scope);
+    }
+    if (valore <= 0)
+        throw db::EDatabaseError("Numero non assegnato: il contatore " + nome.ToStdString() +
+                                 " della Gestione non avanza");
     return static_cast<int>(valore);
+}
+
+void clsCondavero::AllineaContatoriMovimenti(bool soloInAumento)
+{
+    db::TADOConnection* connection = sqlEngine->GetConnection();
+    const std::string G = std::to_string(idGestione);
+    clsTransaction scope(connection);
+    for (int tipo = 0; tipo <= 1; ++tipo) {
+        const std::string nome = "'M" + std::to_string(tipo) + "'";
+        const std::string condizione = " where idGestione=" + G + " and Contatore=" + nome;
+        CreaContatore(*connection, nome, idCondominio, idEsercizio, idGestione);
+        // The row lock first: the highest number read after it sees every entry numbered before it.
+        connection->Execute("update ContatoriGestione set Valore=coalesce(Valore,0)" + condizione);
+        const std::string massimo =
+            "(select coalesce(max(Numero),0) from Movimenti where Tipo=" + std::to_string(tipo) + " and idGestione=" +
+            G + ")";
+        connection->Execute("update ContatoriGestione set Valore=" +
+                            (soloInAumento ? "case when coalesce(Valore,0)<" + massimo + " then " + massimo +
+                                                 " else Valore end"
+                                           : massimo) +
+                            condizione);
+    }
+    Conferma(scope);
 }
 
 int clsGestione::ProssimoNumeroMovimento(int tipo, int idCond, int idEse, int idGes)
 {
-    try {
-        return ProssimoContatore(clsString("M") + tipo, idCond, idEse, idGes);
-    } catch (...) {
-        return 1;
-    }
+    return ProssimoContatore(clsString("M") + tipo, idCond, idEse, idGes);
 }
 
 void clsGestione::NumeraMovimento(db::TDataSet* dataSet)
@@ -246,15 +312,7 @@ void clsGestione::NumeraRicevuta(db::TDataSet* dataSet)
 
 void clsGestione::AzzeraContatoriMovimenti()
 {
-    DbExecute("delete from ContatoriGestione where (Contatore='M1' or Contatore='M0') and idGestione=" +
-              Std(TestoIdGestione));
-    for (int tipo = 0; tipo <= 1; ++tipo) {
-        const int massimo = SelectInt("select max(Numero) from Movimenti where Tipo=" + std::to_string(tipo) +
-                                      " and idGestione=" + Std(TestoIdGestione));
-        DbExecute("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(" +
-                  DbId(idCondominio) + "," + DbId(idEsercizio) + "," + DbId(idGestione) + ",'M" +
-                  std::to_string(tipo) + "'," + std::to_string(massimo) + ")");
-    }
+    AllineaContatoriMovimenti(false);
 }
 
 void clsGestione::LogRicalcolo(int livello, const clsString& messaggio)

@@ -23,6 +23,9 @@ public:
     // last of the numbers taken.
     int ProssimoContatore(const vornbase::clsString& nome, int idCondominio, int idEsercizio, int idGestione,
                           int quanti = 1);
+    // Brings the entry counters "M0" and "M1" of the current account to the highest number of its entries, each on
+    // its one row; with `soloInAumento` a counter already higher stays, so a number handed out is never given again.
+    void AllineaContatoriMovimenti(bool soloInAumento);
 
     int idCondominio = 0;
     int idEsercizio = 0;
@@ -60,7 +63,7 @@ public:
     // True when the account is open, or the user chooses to go on; else false, or "Azione annullata" raised.
     [[nodiscard]] bool ControllaGestioneChiusa(bool solleva);
 
-    // Counters.
+    // Counters. A number that cannot be handed out raises: the entry is not saved with a number another has.
     int ProssimoNumeroMovimento(int tipo, int idCond, int idEse, int idGes);
     void NumeraMovimento(db::TDataSet* dataSet);
     void NumeraRicevuta(db::TDataSet* dataSet);

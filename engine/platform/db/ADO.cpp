@@ -228,6 +228,11 @@ bool TADOConnection::InTransaction() const
     return driver_ && driver_->InTransaction();
 }
 
+std::uint64_t TADOConnection::Conflicts() const
+{
+    return driver_ ? driver_->Conflicts() : 0;
+}
+
 std::int64_t TADOConnection::LastInsertId()
 {
     return GetDriver().LastInsertId();

@@ -38,6 +38,8 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const;
+    // Driver::Conflicts of the open connection; 0 when closed.
+    std::uint64_t Conflicts() const;
     // The identity value the last insert made.
     std::int64_t LastInsertId();
     void GetTableNames(std::vector<std::string>& names, bool systemTables = false);

@@ -50,6 +50,13 @@ inline constexpr int kLockWaitMilliseconds = 5000;
 // What a write kept out by another connection's lock says: the whole unit of work is undone.
 inline constexpr const char* kLockedMessage =
     "Un'altra postazione sta scrivendo nell'archivio: non ho salvato nulla. Riprova tra poco.";
+// What a work reading one snapshot says when another workstation changed what it writes after it began.
+inline constexpr const char* kChangedMeanwhileMessage =
+    "Un'altra postazione ha cambiato nel frattempo i dati letti: non ho salvato nulla. Riprova tra poco.";
+// The same when the writes wait for another connection that reads (an SQLite archive without its write-ahead log).
+inline constexpr const char* kReadLockedMessage =
+    "Un'altra postazione sta leggendo l'archivio (una stampa o un'esportazione): non ho salvato nulla. Riprova "
+    "quando ha finito.";
 
 // What a write that found the disk full says: the disk is named by the file that could not grow.
 std::string DiskFullMessage(const std::string& path);

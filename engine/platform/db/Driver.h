@@ -69,6 +69,16 @@ public:
     // The longest a statement may run, in milliseconds (0: no limit); PostgreSQL cancels it, SQLite waits that
     // long for another workstation's lock (no longer than kLockWaitMilliseconds, as PostgreSQL's lock time-out).
     virtual void SetCommandTimeout(int milliseconds) = 0;
+
+    // How many statements another workstation's work has kept out so far: a lock not granted in time, a deadlock,
+    // a snapshot read that others changed meanwhile. A run compares it before and after to know it must start again.
+    std::uint64_t Conflicts() const { return conflicts_; }
+
+protected:
+    void NoteConflict() { ++conflicts_; }
+
+private:
+    std::uint64_t conflicts_ = 0;
 };
 
 // "Provider=SQLite;Data Source=<file or :memory:>" or

@@ -380,9 +380,15 @@ private:
             message = "Connessione al database persa: " + message;
         }
         // A lock not granted in time, or given up to end a deadlock: the statement and its transaction are undone.
-        if (state != nullptr && (std::string(state) == "55P03" || std::string(state) == "40P01"))
+        if (state != nullptr && (std::string(state) == "55P03" || std::string(state) == "40P01")) {
+            NoteConflict();
             message = kLockedMessage;
-        else if (state != nullptr && std::string(state) == "53100")
+        } else if (state != nullptr && std::string(state) == "40001") {
+            // A snapshot read: another workstation changed a row the run writes after the run began.
+            NoteConflict();
+            message = kChangedMeanwhileMessage;
+        }
+        if (state != nullptr && std::string(state) == "53100")
             message = DiskFullMessage("nel database " + std::string(PQdb(conn_)) + " del server " +
                                       std::string(PQhost(conn_) != nullptr ? PQhost(conn_) : ""));
         throw ESqlError(message, 0, state != nullptr ? state : (lost ? "08006" : ""), lost);

@@ -122,12 +122,28 @@ TFieldType TypeFromDeclaration(const char* declared)
     return TFieldType::ftString;
 }
 
-// SQLite's own text, but for a lock another connection still holds after the wait and for a full disk.
+// True when the archive keeps its write-ahead log.
+bool InWal(sqlite3* db)
+{
+    sqlite3_stmt* stmt = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "pragma journal_mode", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        wal = FoldText(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "wal";
+    sqlite3_finalize(stmt);
+    return wal;
+}
+
+// SQLite's own text, but for a lock another connection still holds after the wait and for a full disk. With the
+// write-ahead log only a writer keeps a writer out; without it, a write of ours that waits to be kept waits for
+// the readers.
 std::string ErrorText(sqlite3* db, int code)
 {
     const int primary = code & 0xFF;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return kLockedMessage;
+        return primary == SQLITE_BUSY && sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE && !InWal(db)
+                   ? kReadLockedMessage
+                   : kLockedMessage;
     // The system's error of the archive file's last failed call: a write refused for want of room is a full disk.
     int system = 0;
     if (primary == SQLITE_IOERR)
@@ -322,7 +338,14 @@ public:
             throw ESqlError(message, rc, {});
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
+        // The archive keeps a write-ahead log, so that a workstation that reads (a print, an export) never holds up
+        // one that writes: the mode stays with the file. One that cannot take it at once (another workstation holds
+        // the file in the old mode, a read-only file) works on in the mode it has.
+        if (!inMemory) {
+            sqlite3_busy_timeout(db_, 0);
+            sqlite3_exec(db_, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
+            sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
+        }
         // Updates of a large table reach its indexes at random: with SQLite's own 2 MiB of pages they would be read
         // and written back again and again. Up to 64 MiB, taken as pages are read.
         sqlite3_exec(db_, "pragma cache_size=-65536", nullptr, nullptr, nullptr);
@@ -769,6 +792,8 @@ private:
     [[noreturn]] void Fail(int rc)
     {
         const int code = sqlite3_extended_errcode(db_) != 0 ? sqlite3_extended_errcode(db_) : rc;
+        if ((code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED)
+            NoteConflict();
         throw ESqlError(ErrorText(db_, code), code, {});
     }
 
@@ -875,7 +900,7 @@ private:
                 }
                 if (rc == SQLITE_DONE)
                     break;
-                throw ESqlError(ErrorText(db_, sqlite3_extended_errcode(db_)), sqlite3_extended_errcode(db_), {});
+                Fail(sqlite3_extended_errcode(db_));
             }
         } catch (...) {
             sqlite3_reset(statement.Handle);

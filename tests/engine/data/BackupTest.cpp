@@ -487,8 +487,12 @@ TEST_P(BackupTest, ADamagedPackageRestoresNothingAndLeavesTheArchiveUntouched)
     EXPECT_FALSE(Restore(Root + "/manca.dat"));
     EXPECT_EQ(Take(), changed);
     if (!IsPostgres()) {
+        // The open archive's write-ahead log files are its own.
         const auto leftovers = std::count_if(fs::directory_iterator(Root + "/Archivi"), fs::directory_iterator(),
-                                             [](const fs::directory_entry&) { return true; });
+                                             [](const fs::directory_entry& voce) {
+                                                 const std::string nome = voce.path().filename().string();
+                                                 return nome != "condavero.db-wal" && nome != "condavero.db-shm";
+                                             });
         EXPECT_EQ(leftovers, 1) << "no file restored aside is left";
     }
 }

@@ -252,7 +252,10 @@ TEST_P(RicalcoloGestioneTest, AGroupErrorStopsTheStepsAndAnAllocationOffByACentI
     Exec("update SubentriSaldi set SaldoPro=SaldoPro-0.01 where Tipo=1 and idUnita=1");
     Gestione.RigheLog.Clear();
     EXPECT_EQ(VerificaTotali(Gestione), 0);
-    EXPECT_NE(Utf8Log().find("errore\tArrotondamento eccessivo nel Consuntivo: 0,01 \xE2\x82\xAC"), std::string::npos)
+    // The line gives both sides of the check, so the user sees which one is off.
+    EXPECT_NE(Utf8Log().find("errore\tArrotondamento eccessivo nel Consuntivo: 0,01 \xE2\x82\xAC (movimenti da "
+                             "ripartire -1.000,00 \xE2\x82\xAC, ripartiti -1.000,01 \xE2\x82\xAC)"),
+              std::string::npos)
         << Utf8Log();
     Exec("update Esercizi set ArrMassimo=0.01");
     EXPECT_EQ(VerificaTotali(Gestione), 1);
@@ -323,6 +326,38 @@ TEST_P(RicalcoloGestioneTest, AUnitTwiceInOneTreeOfGroupsIsReported)
                 log.find("non pu\xC3\xB2 appartenere sia al gruppo 'Tutti' che al gruppo 'Scala A'") !=
                     std::string::npos)
         << log;
+}
+
+// Another workstation holding what the run must write past the wait (the group it is saving, or on SQLite the
+// archive's write lock): the run starts again a few times, then says others are posting, saves nothing and leaves
+// the allocation-error flag as it was; once the other has finished it completes.
+TEST_P(RicalcoloGestioneTest, ARunKeptOutByAnotherWorkstationSaysSoAndLeavesTheAccountAsItWas)
+{
+    StradaMaestra();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    const long long saldi = Importo("select sum(Saldo) from SaldiTabelle where Tipo=1");
+    Exec("update Movimenti set Importo=1500 where idMovimento=2");
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    altra.BeginTrans();
+    altra.Execute("update Gruppi set Nome='Tutti' where idGruppo=10");
+    Gestione.RigheLog.Clear();
+    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
+    const std::string log = Utf8Log();
+    EXPECT_NE(log.find("errore\tIl ricalcolo della Gestione non \xC3\xA8 stato completato: altre postazioni stanno "
+                       "registrando in questa Gestione e i dati cambiavano durante il calcolo.\nNessuna modifica "
+                       "salvata: riprova quando hanno finito."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
+    EXPECT_EQ(log.find("non \xC3\xA8 stato completato correttamente"), std::string::npos) << log;
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 0);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi) << "nothing saved";
+    altra.RollbackTrans();
+
+    Gestione.RigheLog.Clear();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi * 3 / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloGestioneTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -204,12 +204,45 @@ TEST_P(RegoleTest, MetersFollowTheReadingTypesOnce)
     EXPECT_EQ(Int("select count(*) from Contatori where idSubentro=61"), 0);
     EXPECT_EQ(Text("select Valore from ContatoriGestione where idGestione=3 and Contatore='M0'"), "7");
     EXPECT_EQ(Int("select count(*) from ContatoriGestione where idGestione=3 and Contatore='M1'"), 0);
+    const long long riga =
+        Int("select idContatoreGestione from ContatoriGestione where idGestione=3 and Contatore='M0'");
+    Exec("update ContatoriGestione set Valore=9 where idGestione=3 and Contatore='M0'");
     AggiornaContatoriCondominio(1);
     EXPECT_EQ(Int("select count(*) from Contatori"), 8);
+    // The counter's row stays, brought back to the highest number.
+    EXPECT_EQ(Int("select idContatoreGestione from ContatoriGestione where idGestione=3 and Contatore='M0'"), riga);
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M0'"), 7);
     Exec("update Contatori set Contatore=5 where idSubentro=60 and idTabella=20 and Tipo=1");
     CancellaContatoriAZero(20, 1);
     CancellaContatoriAZero(21, 1);
     EXPECT_EQ(Int("select count(*) from Contatori where Tipo=1"), 1);
+}
+
+// The entry counters come to the highest number on the row they keep: the recalculation only raises them, so a
+// number handed out meanwhile is never given again; the renumbering sets them to the highest number.
+TEST_P(RegoleTest, EntryCountersComeToTheHighestNumberOnTheirOwnRow)
+{
+    struct Caso {
+        long long Valore;
+        bool SoloInAumento;
+        long long Atteso;
+    };
+    for (const Caso& caso : {Caso{10, true, 10}, Caso{3, true, 7}, Caso{10, false, 7}, Caso{3, false, 7}}) {
+        Archivio({"insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) values(2,3,1,7,0,1)",
+                  "insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(1,2,3,"
+                  "'M1'," + std::to_string(caso.Valore) + ")"});
+        const std::string contatore = " from ContatoriGestione where idGestione=3 and Contatore=";
+        const long long riga = Int("select idContatoreGestione" + contatore + "'M1'");
+        Gestione.AllineaContatoriMovimenti(caso.SoloInAumento);
+        EXPECT_EQ(Int("select Valore" + contatore + "'M1'"), caso.Atteso) << caso.Valore << caso.SoloInAumento;
+        EXPECT_EQ(Int("select idContatoreGestione" + contatore + "'M1'"), riga);
+        EXPECT_EQ(Int("select count(*)" + contatore + "'M1'"), 1);
+        // A type without entries gets its row at 0: its first number is 1.
+        EXPECT_EQ(Int("select Valore" + contatore + "'M0'"), 0);
+        EXPECT_EQ(Gestione.ProssimoNumeroMovimento(0, 0, 0, 0), 1);
+        EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), caso.Atteso + 1);
+        Stop();
+    }
 }
 
 TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)

@@ -183,6 +183,48 @@ TEST_P(WorkstationsTest, ALockHeldPastTheWaitSaysSoAndSavesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Db, WorkstationsTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
+// A workstation walking a table forward (an export) keeps its read open. With the write-ahead log the archive takes
+// at its open, another workstation's post goes through; in the old journal mode (an archive the other could not
+// turn over while the read was open) the post waits, then says the other is reading.
+TEST(SqliteWorkstationsTest, AReadHoldsUpAPostOnlyWithoutTheWriteAheadLog)
+{
+    struct Caso {
+        const char* Modo;
+        std::string Atteso;
+    };
+    for (const Caso& caso : {Caso{"wal", ""}, Caso{"delete", kReadLockedMessage}}) {
+        const std::string file = (std::filesystem::temp_directory_path() /
+                                  ("condavero-lettura-" + std::to_string(getpid()) + "-" + caso.Modo + ".db"))
+                                     .string();
+        std::ofstream(file).close();
+        {
+            TADOConnection lettore("Provider=SQLite;Data Source=" + file);
+            lettore.Open();
+            EXPECT_EQ(lettore.Query("pragma journal_mode").Cells.at(0).ToString(), "wal");
+            (void)lettore.Query(std::string("pragma journal_mode=") + caso.Modo);
+            lettore.Execute("create table Persone (idPersona integer primary key, Citta text)");
+            lettore.Execute("insert into Persone (Citta) with recursive n(i) as (select 1 union all select i+1 from n "
+                            "where i<5000) select 'Milano' from n");
+            TADOQuery righe;
+            righe.SetConnection(&lettore);
+            righe.CursorType = TCursorType::ctOpenForwardOnly;
+            righe.SetSQL("select idPersona, Citta from Persone");
+            righe.Open();
+            righe.Next();
+            ASSERT_FALSE(righe.Eof());
+            TADOConnection scrittore("Provider=SQLite;Data Source=" + file);
+            scrittore.Open();
+            EXPECT_EQ(WriteInOneUnit(scrittore, "Torino"), caso.Atteso) << caso.Modo;
+            righe.Close();
+            EXPECT_EQ(lettore.Query("select count(*) from Persone where Citta='Torino'").Cells.at(0).ToInt64(),
+                      caso.Atteso.empty() ? 5000 : 0)
+                << caso.Modo;
+        }
+        for (const char* suffisso : {"", "-wal", "-shm"})
+            std::filesystem::remove(file + suffisso);
+    }
+}
+
 TEST(SqliteOpenTest, MissingFileIsNotCreated)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path();

@@ -1,0 +1,340 @@
+// Several workstations on one archive, each a process of its own running the program's data modules: posts of
+// entries and collections side by side while another workstation recalculates the account, and a post while
+// another workstation holds a read open.
+#include "tests/engine/app/context/ArchivioFixture.h"
+
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace contesto::test {
+namespace {
+
+// How long the workstations of a case may take together before they are stopped and the case fails.
+constexpr auto kTempoMassimo = std::chrono::minutes(10);
+
+struct Postazione {
+    pid_t Pid = 0;
+    std::string Esito;
+    // The write end of the standard input of a reading workstation: closed, it ends the read.
+    int Ingresso = -1;
+};
+
+struct Righe {
+    // Kept posts by id: their amounts in ten-thousandths.
+    std::map<long long, long long> Movimenti;
+    std::map<long long, long long> Incassi;
+    std::vector<std::string> Rifiuti;
+    std::vector<std::string> Ricalcoli;
+    std::vector<std::string> Dialoghi;
+    std::vector<std::string> Errori;
+    std::vector<std::string> Letture;
+};
+
+class UfficioTest : public ArchivioTest {
+protected:
+    void SetUp() override
+    {
+        ArchivioTest::SetUp();
+        if (IsSkipped())
+            return;
+        Cartella = std::filesystem::path(::testing::TempDir()) /
+                   ("ufficio_" + std::to_string(getpid()) + "_" + GetParam());
+        std::filesystem::remove_all(Cartella);
+        std::filesystem::create_directories(Cartella);
+        // A condominium of three units on one allocation table, a bank account and a collection causal.
+        PreparaArchivio([](db::TADOConnection& c) {
+            for (const char* sql : {
+                     "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+                     "values(2,1,'2023','2023-01-01','2023-12-31')",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes) "
+                     "values(3,1,2,'Ordinaria',1,'2023-01-01','2023-12-31')",
+                     "insert into Persone(idPersona,idCondominio,Nominativo) values(101,1,'Uno')",
+                     "insert into Persone(idPersona,idCondominio,Nominativo) values(102,1,'Due')",
+                     "insert into Persone(idPersona,idCondominio,Nominativo) values(103,1,'Tre')",
+                     "insert into Unita(idUnita,idCondominio,Sigla) values(1,1,'A1')",
+                     "insert into Unita(idUnita,idCondominio,Sigla) values(2,1,'A2')",
+                     "insert into Unita(idUnita,idCondominio,Sigla) values(3,1,'A3')",
+                     "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
+                     "values(1,1,101,'2023-01-01','2023-12-31')",
+                     "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
+                     "values(2,2,102,'2023-01-01','2023-12-31')",
+                     "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
+                     "values(3,3,103,'2023-01-01','2023-12-31')",
+                     "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(10,1,'0','Tutti',10)",
+                     "insert into GruppiUnita(idGruppo,idUnita) values(10,1)",
+                     "insert into GruppiUnita(idGruppo,idUnita) values(10,2)",
+                     "insert into GruppiUnita(idGruppo,idUnita) values(10,3)",
+                     "insert into GruppiUnitaExp(idCondominio,idGruppoExp,idUnita) values(1,10,1)",
+                     "insert into GruppiUnitaExp(idCondominio,idGruppoExp,idUnita) values(1,10,2)",
+                     "insert into GruppiUnitaExp(idCondominio,idGruppoExp,idUnita) values(1,10,3)",
+                     "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) "
+                     "values(20,2,'Generale','M',0)",
+                     "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,"
+                     "Segno) values(30,2,'Pulizie','U',20,10,100,0,0,-1)",
+                     "insert into Causali(idCausale,Nome,Segno,bRitenuta,bSaldo) values(41,'Incasso',1,0,0)",
+                     "insert into Conti(idConto,idCondominio,Nome,Tipo,Saldo) values(30,1,'Banca',0,0)",
+                 })
+                c.Execute(sql);
+            c.Execute("update Gruppi set bPrincipale=1 where idGruppo=10");
+            for (int tipo = 0; tipo < 2; ++tipo)
+                for (const auto& [unita, lettura] : {std::pair{1, 500}, std::pair{2, 300}, std::pair{3, 200}})
+                    c.Execute("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20," +
+                              std::to_string(unita) + "," + std::to_string(tipo) + "," + std::to_string(lettura) +
+                              ")");
+        });
+        Connessione = std::make_unique<db::TADOConnection>(ConnectionString);
+        Connessione->Open();
+        Engine->SetConnection(Connessione.get());
+    }
+
+    void TearDown() override
+    {
+        for (Postazione& p : Avviate)
+            if (p.Pid > 0) {
+                kill(p.Pid, SIGKILL);
+                waitpid(p.Pid, nullptr, 0);
+            }
+        if (!Cartella.empty())
+            std::filesystem::remove_all(Cartella);
+        if (Engine != nullptr)
+            Engine->SetConnection(nullptr);
+        Connessione.reset();
+        ArchivioTest::TearDown();
+    }
+
+    // Starts a workstation with settings of its own; a reading one gets a pipe as its standard input.
+    Postazione& Avvia(const std::string& ruolo, int numero, int quanti)
+    {
+        const std::filesystem::path casa = Cartella / ("postazione" + std::to_string(numero));
+        std::filesystem::create_directories(casa / "config");
+        std::filesystem::create_directories(casa / "data");
+        Postazione p;
+        p.Esito = (casa / "esito.txt").string();
+        std::vector<std::string> argomenti = {CONDAVERO_POSTAZIONE, ruolo, ConnectionString, std::to_string(numero),
+                                              std::to_string(quanti), p.Esito};
+        std::vector<std::string> ambiente;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string voce = *e;
+            if (voce.rfind("XDG_CONFIG_HOME=", 0) != 0 && voce.rfind("XDG_DATA_HOME=", 0) != 0 &&
+                voce.rfind("HOME=", 0) != 0)
+                ambiente.push_back(voce);
+        }
+        ambiente.push_back("HOME=" + casa.string());
+        ambiente.push_back("XDG_CONFIG_HOME=" + (casa / "config").string());
+        ambiente.push_back("XDG_DATA_HOME=" + (casa / "data").string());
+        std::vector<char*> argv;
+        for (std::string& a : argomenti)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& a : ambiente)
+            envp.push_back(a.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t azioni;
+        posix_spawn_file_actions_init(&azioni);
+        int tubo[2] = {-1, -1};
+        if (ruolo == "legge") {
+            EXPECT_EQ(pipe(tubo), 0);
+            posix_spawn_file_actions_adddup2(&azioni, tubo[0], STDIN_FILENO);
+            posix_spawn_file_actions_addclose(&azioni, tubo[1]);
+        }
+        const int rc = posix_spawn(&p.Pid, argv[0], &azioni, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&azioni);
+        EXPECT_EQ(rc, 0) << "the workstation does not start: " << argv[0];
+        if (tubo[0] >= 0) {
+            close(tubo[0]);
+            p.Ingresso = tubo[1];
+        }
+        Avviate.push_back(p);
+        return Avviate.back();
+    }
+
+    // Waits for every workstation started, within the time allowed; each must end well.
+    void Attendi()
+    {
+        const auto limite = std::chrono::steady_clock::now() + kTempoMassimo;
+        for (Postazione& p : Avviate) {
+            int stato = 0;
+            while (p.Pid > 0) {
+                const pid_t fatto = waitpid(p.Pid, &stato, WNOHANG);
+                if (fatto == p.Pid) {
+                    p.Pid = 0;
+                    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0)
+                        << "workstation " << p.Esito << " ended with status " << stato;
+                    break;
+                }
+                if (std::chrono::steady_clock::now() > limite) {
+                    ADD_FAILURE() << "the workstations did not end in time: stopped";
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    }
+
+    // What every workstation wrote.
+    Righe Leggi()
+    {
+        Righe r;
+        for (const Postazione& p : Avviate) {
+            std::ifstream file(p.Esito);
+            std::string riga;
+            while (std::getline(file, riga)) {
+                if (riga.empty())
+                    continue;
+                std::istringstream parti(riga.substr(1));
+                long long id = 0;
+                long long importo = 0;
+                switch (riga[0]) {
+                case 'M':
+                case 'C':
+                    parti >> id >> importo;
+                    EXPECT_TRUE((riga[0] == 'M' ? r.Movimenti : r.Incassi).emplace(id, importo).second)
+                        << "one id kept twice: " << riga;
+                    break;
+                case 'X': r.Rifiuti.push_back(riga.substr(2)); break;
+                case 'R': r.Ricalcoli.push_back(riga.substr(2)); break;
+                case 'D': r.Dialoghi.push_back(riga.substr(2)); break;
+                case 'L': r.Letture.push_back(riga.substr(2)); break;
+                default: r.Errori.push_back(riga); break;
+                }
+            }
+        }
+        return r;
+    }
+
+    // The office: `posta` workstations post `quanti` entries and collections each while another recalculates the
+    // account four times; then one recalculates alone.
+    void Ufficio(int posta, int quanti)
+    {
+        Avvia("ricalcola", 0, 4);
+        for (int n = 1; n <= posta; ++n)
+            Avvia("registra", n, quanti);
+        Attendi();
+        Avvia("ricalcola", posta + 1, 1);
+        Attendi();
+        const Righe r = Leggi();
+        EXPECT_TRUE(r.Errori.empty()) << r.Errori.front();
+        EXPECT_TRUE(r.Dialoghi.empty()) << r.Dialoghi.front();
+        // A post may be refused while another workstation holds the account past the wait; then it says so.
+        for (const std::string& rifiuto : r.Rifiuti)
+            EXPECT_EQ(rifiuto.rfind("Un'altra postazione sta scrivendo nell'archivio", 0), 0u) << rifiuto;
+        EXPECT_GE(r.Movimenti.size() + r.Incassi.size() + r.Rifiuti.size(),
+                  static_cast<std::size_t>(2 * posta * quanti));
+        EXPECT_FALSE(r.Movimenti.empty());
+
+        // Every entry kept is there with its own number, none 0, and nothing else is.
+        const std::string consuntivo = " from Movimenti where idGestione=3 and Tipo=1";
+        EXPECT_EQ(Int("select count(*)" + consuntivo), static_cast<long long>(r.Movimenti.size()));
+        EXPECT_EQ(Int("select count(distinct Numero)" + consuntivo), static_cast<long long>(r.Movimenti.size()));
+        EXPECT_EQ(Int("select count(*)" + consuntivo + " and (Numero is null or Numero<=0)"), 0);
+        EXPECT_GE(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M1'"),
+                  Int("select max(Numero)" + consuntivo));
+        EXPECT_EQ(Int("select count(*) from ContatoriGestione where idGestione=3 and Contatore='M1'"), 1);
+
+        // Sums to the cent: the entries, the collections and the bank's stored balance.
+        long long movimenti = 0;
+        for (const auto& [id, importo] : r.Movimenti) {
+            movimenti += importo;
+            EXPECT_EQ(Int("select round(Importo*10000) from Movimenti where idMovimento=" + std::to_string(id)),
+                      importo);
+        }
+        long long incassi = 0;
+        for (const auto& [id, importo] : r.Incassi)
+            incassi += importo;
+        EXPECT_EQ(Int("select round(sum(Importo)*10000)" + consuntivo), movimenti);
+        EXPECT_EQ(Int("select count(*) from MovCC"), static_cast<long long>(r.Incassi.size()));
+        EXPECT_EQ(Int("select round(sum(Importo)*10000) from MovCC where idConto=30"), incassi);
+        EXPECT_EQ(Int("select round(Saldo*10000) from Conti where idConto=30"), incassi);
+
+        // Each recalculation beside the posts is complete or says that others are posting; the one alone is
+        // complete, allocates every cent and leaves no error flag.
+        ASSERT_EQ(r.Ricalcoli.size(), 5u);
+        for (const std::string& esito : r.Ricalcoli) {
+            if (esito == "1")
+                continue;
+            EXPECT_NE(esito.find("altre postazioni stanno registrando"), std::string::npos) << esito;
+            EXPECT_EQ(esito.find("Arrotondamento"), std::string::npos) << esito;
+        }
+        EXPECT_EQ(r.Ricalcoli.back(), "1");
+        EXPECT_EQ(Int("select abs(round(sum(SaldoPro+SaldoAff+SaldoUsu)*10000)) from SubentriSaldi where Tipo=1 and "
+                      "idGestione=3"),
+                  movimenti);
+        EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" +
+                      std::string(IsPostgres() ? "true" : "1")),
+                  0);
+    }
+
+    std::filesystem::path Cartella;
+    std::vector<Postazione> Avviate;
+    std::unique_ptr<db::TADOConnection> Connessione;
+};
+
+TEST_P(UfficioTest, PostsBesideARecalculationKeepEveryNumberAndEveryCent)
+{
+    if (IsPostgres())
+        Ufficio(6, 30);
+    else
+        Ufficio(2, 20);
+}
+
+// A workstation holding a read open, as a print does, does not keep another from posting.
+TEST_P(UfficioTest, APostGoesThroughWhileAnotherWorkstationReads)
+{
+    Postazione& lettore = Avvia("legge", 1, 0);
+    // The read is open once the reader says so.
+    const std::string esito = lettore.Esito;
+    const auto limite = std::chrono::steady_clock::now() + kTempoMassimo;
+    std::string prima;
+    while (prima.empty() && std::chrono::steady_clock::now() < limite) {
+        std::ifstream file(esito);
+        std::getline(file, prima);
+        if (prima.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(prima, "L aperta");
+    Avvia("registra", 2, 2);
+    // The poster ends while the read is still open.
+    const pid_t scrittore = Avviate.back().Pid;
+    int stato = 0;
+    while (waitpid(scrittore, &stato, WNOHANG) == 0 && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Avviate.back().Pid = 0;
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    const Righe durante = Leggi();
+    EXPECT_EQ(durante.Letture, std::vector<std::string>{"aperta"}) << "the read was still open";
+    close(Avviate.front().Ingresso);
+    Attendi();
+    const Righe r = Leggi();
+    EXPECT_TRUE(r.Rifiuti.empty()) << r.Rifiuti.front();
+    EXPECT_EQ(r.Movimenti.size(), 2u);
+    EXPECT_EQ(r.Incassi.size(), 2u);
+    EXPECT_EQ(r.Letture, (std::vector<std::string>{"aperta", "chiusa"}));
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=3 and Tipo=1"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, UfficioTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace contesto::test
