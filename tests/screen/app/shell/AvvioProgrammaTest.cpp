@@ -135,10 +135,9 @@ protected:
         }
         RispondiNotizie();
         AccettaPrivacy(Messaggi);
-        // The start hook's first loading of the voice settings asks whether to switch the assistant on, then
-        // shows its set-up.
+        // The start hook's first loading of the voice settings asks whether to switch the assistant on; "No"
+        // opens nothing more.
         Rispondi(Messaggi, vcl::IDNO);
-        ChiudiAssistente();
         if (manuale)
             Rispondi(Messaggi, vcl::IDNO);
         const Osservato primo = Avvia();
@@ -259,7 +258,6 @@ TEST_F(AvvioProgrammaTest, WithTheSetUpToolBesideTheProgramTheFirstStartStillCom
     RispondiNotizie();
     AccettaPrivacy(Messaggi);
     Rispondi(Messaggi, vcl::IDNO);
-    ChiudiAssistente();
     const Osservato visto = Avvia();
     EXPECT_TRUE(Configurazioni.empty());
     EXPECT_TRUE(visto.Visibile);
@@ -267,6 +265,33 @@ TEST_F(AvvioProgrammaTest, WithTheSetUpToolBesideTheProgramTheFirstStartStillCom
     const std::string stringa = "Provider=SQLite;Data Source=" + Archivi() + "/condavero.db";
     EXPECT_EQ(Impostazione("SQL-Server"), stringa);
     EXPECT_EQ(NumeroArchivio(stringa), schema::kNumeroProgramma);
+}
+
+// Refused at the first start: the notices once (however often the start window is activated again after a box),
+// then the program says it closes and ends; nothing of the start runs.
+TEST_F(AvvioProgrammaTest, ARefusedConsentEndsTheProgramAfterOneRound)
+{
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB");
+            // While open, the window comes back to the front after every box over it.
+            for (int volta = 0; volta < 3 && call.Window != nullptr && call.Window->isVisible(); ++volta)
+                support::Activate(call.Window);
+            return 1;
+        },
+        "notizie");
+    Rispondi(Messaggi, vcl::IDNO);
+    Rispondi(Messaggi, vcl::IDOK);
+    Rispondi(Messaggi, vcl::IDOK);
+    Avvia();
+    ASSERT_EQ(Messaggi.size(), 3u);
+    EXPECT_EQ(Messaggi[0].rfind("Informativa privacy", 0), 0u) << Messaggi[0];
+    EXPECT_EQ(Messaggi[1].rfind("Se non accetti non puoi utilizzare il programma e devi chiuderlo.", 0), 0u)
+        << Messaggi[1];
+    EXPECT_EQ(Messaggi[2], "Ora Condavero si chiuder\u00e0 automaticamente e dovrai eventualmente riaprirlo.");
+    EXPECT_EQ(Impostazione("privacy"), "0");
+    EXPECT_EQ(Impostazione("VoceAttiva"), "");
+    EXPECT_FALSE(Gestione.PrivacyAccepted);
 }
 
 }  // namespace
