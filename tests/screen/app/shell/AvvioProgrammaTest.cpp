@@ -11,6 +11,8 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
 #include "engine/ports/Dialogs.h"
 #include "engine/schema/Archive.h"
 #include "engine/schema/LaterFrame.h"
@@ -150,6 +152,7 @@ protected:
         EXPECT_EQ(Impostazione("privacy"), "6");
         EXPECT_FALSE(Impostazione("FirstRun").empty());
         EXPECT_EQ(NumeroArchivio(stringaAttesa), schema::kNumeroProgramma);
+        RigheDiBase(stringaAttesa);
         ASSERT_EQ(Messaggi.size(), manuale ? 5u : 4u);
         EXPECT_EQ(Messaggi[3].rfind("Attivo l'assistente vocale?", 0), 0u) << Messaggi[3];
         if (manuale) {
@@ -169,6 +172,50 @@ protected:
         EXPECT_TRUE(Messaggi.empty());
         EXPECT_TRUE(Passi.empty()) << Passi.front();
         EXPECT_EQ(Impostazione("Setup"), stampo);
+    }
+
+    // The rows of the archive's query, fields joined by "|".
+    static std::vector<std::string> Righe(const std::string& stringa, const std::string& sql)
+    {
+        db::TADOConnection connessione(stringa);
+        connessione.Open();
+        const std::unique_ptr<clsEngineADO> motore = NewEngineADO(stringa);
+        motore->SetConnection(&connessione);
+        std::vector<std::string> righe;
+        std::unique_ptr<db::TDataSet> dati(motore->OpenQuery(sql, true));
+        for (; dati != nullptr && !dati->Eof(); dati->Next()) {
+            std::string riga;
+            for (int i = 0; i < dati->FieldCount(); ++i)
+                riga += (i == 0 ? "" : "|") + clsString(dati->Fields(i)->AsString().c_str()).Trim().ToStdString();
+            righe.push_back(riga);
+        }
+        dati.reset();
+        motore->SetConnection(nullptr);
+        return righe;
+    }
+
+    // A new archive holds what an administrator needs to begin: unit kinds in their groups, supplier kinds with
+    // their withholding and tax code, document and payment kinds.
+    static void RigheDiBase(const std::string& stringa)
+    {
+        EXPECT_EQ(Righe(stringa, "select TipoUnita.Descrizione,z_GruppiTipologie.Nome from TipoUnita left join "
+                                 "z_GruppiTipologie on TipoUnita.idGruppoTipologie=z_GruppiTipologie.idGruppoTipologie "
+                                 "order by TipoUnita.idTipologia"),
+                  (std::vector<std::string>{"Appartamento|Abitazioni/Uffici", "Ufficio|Abitazioni/Uffici",
+                                            "Negozio|Negozi", "Box|Box", "Posto auto|Box", "Cantina|Altro",
+                                            "Soffitta|Altro", "Magazzino|Altro"}));
+        EXPECT_EQ(Righe(stringa, "select Tipo,PercRitenuta,CodiceTributo,Limite from TipoFornitori where "
+                                 "PercRitenuta<>0 order by idTipoFornitore"),
+                  (std::vector<std::string>{"Imprese individuali (ritenuta 4% IRPEF)|4|1019|500",
+                                            "Imprese societarie (ritenuta 4% IRES)|4|1020|500",
+                                            "Professionisti (ritenuta 20%)|20|1040|0"}));
+        EXPECT_EQ(Righe(stringa, "select Tipo from TipoFornitori where Banca=1"), std::vector<std::string>{"Banche"});
+        EXPECT_EQ(Righe(stringa, "select Nome from z_TipiDocumento order by idTipoDocumento"),
+                  (std::vector<std::string>{"Fattura", "Nota di credito", "Parcella", "Ricevuta", "Bolletta",
+                                            "Scontrino"}));
+        EXPECT_EQ(Righe(stringa, "select Nome from z_TipiPagamento order by idTipoPagamento"),
+                  (std::vector<std::string>{"Bonifico", "Contanti", "Assegno", "Bollettino postale", "MAV",
+                                            "Addebito diretto (SDD)", "Carta di pagamento"}));
     }
 
     static long long NumeroArchivio(const std::string& stringa)
