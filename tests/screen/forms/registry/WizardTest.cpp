@@ -186,6 +186,53 @@ TEST_P(WizardFormTest, ASuppliersTypeIsShownByNameAndChosenFromTheTypes)
     Chiudi(form);
 }
 
+// "aggiungi" on the suppliers page: the name, then the kind; the supplier is the condominium's without a question.
+TEST_P(WizardFormTest, AddOnTheSuppliersPageMakesASupplierOfTheChosenKindForTheCondominium)
+{
+    Exec("insert into TipoFornitori(idTipoFornitore,Tipo) values(960,'Idraulico')");
+    Exec("insert into TipoFornitori(idTipoFornitore,Tipo) values(961,'Elettricista')");
+    RefreshDataSet(damCondavero->FindComponent<db::TADOTable>("tblTipoFornitori"));
+    const int primaScelta = damCondavero->SceltaFornitoriCondominio;
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(0);
+    std::vector<std::string> tipi;
+    RispondiTesto("  Idraulica Bianchi Srl ");
+    support::Answer(
+        [&tipi](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            for (int riga = 0; riga < scelta->Elencate(); ++riga) {
+                tipi.push_back(scelta->TestoElencata(riga).toStdString());
+                if (tipi.back() == "Idraulico")
+                    scelta->Seleziona(riga);
+            }
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult();
+        },
+        "tipo");
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actAggiungiExecute();
+    EXPECT_NE(std::find(tipi.begin(), tipi.end(), "Idraulico"), tipi.end());
+    // One box per supplier: the missing tax code, nothing about the condominium.
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Il Codice Fiscale è errato o mancante!", 0), 0u) << Messaggi[0];
+    EXPECT_EQ(Text("select Fornitori.Ditta from Fornitori inner join TipoFornitori on "
+                   "Fornitori.idTipo=TipoFornitori.idTipoFornitore where TipoFornitori.Tipo='Idraulico'"),
+              "Idraulica Bianchi Srl");
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio inner join Fornitori on "
+                  "FornitoriCondominio.idFornitore=Fornitori.idFornitore where Ditta='Idraulica Bianchi Srl' and "
+                  "idCondominio=" + Condominio()),
+              1);
+    // An empty name adds nothing and asks nothing more.
+    const auto fornitori = Int("select count(*) from Fornitori");
+    RispondiTesto("");
+    form->actAggiungiExecute();
+    EXPECT_EQ(Int("select count(*) from Fornitori"), fornitori);
+    Chiudi(form);
+    EXPECT_EQ(damCondavero->SceltaFornitoriCondominio, primaScelta) << "the data module's choice comes back";
+}
+
 TEST_P(WizardFormTest, TablesAreProposedByLetterAndConfirmOnTheTablesPageGoesToTheBalances)
 {
     Tabella("Prima");
