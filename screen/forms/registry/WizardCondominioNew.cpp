@@ -845,7 +845,17 @@ void TfrmWizardCondominioNew::AggiungiUnita()
         condavero::MostraMessaggio(DaUtf8(manca), true, false);
         return;
     }
-    const int idGruppo = ScegliGruppo(nullptr, nullptr, clsString(), clsString());
+    // The group offered is the deepest one without sub-groups (a new condominium's "Scala A"): the units placed
+    // there leave no group the program made without units, which the recalculation would refuse.
+    const std::string condominio = std::to_string(Gestione.idCondominio);
+    const int foglia = SelectInt("select idGruppo from Gruppi where idCondominio=" + condominio +
+                                 " and idGruppo not in(select idBase from Gruppi where idBase is not null and "
+                                 "idCondominio=" + condominio + ") order by Path desc,Ordine desc,idGruppo desc");
+    const int idGruppo = ScegliDaQuery(nullptr,
+                                       "select idGruppo,Nome,Path,Ordine from Gruppi where idCondominio=" + condominio +
+                                           " order by Path,Ordine",
+                                       clsString("Nome"), clsString("idGruppo"), clsString("idGruppo"),
+                                       clsString("Scegli il Gruppo "), nullptr, true, foglia);
     if (idGruppo == 0)
         return;
     const int idTipo = ScegliTipoUnita(nullptr, clsString());

@@ -318,6 +318,43 @@ TEST_P(WizardFormTest, ThreePersonsInBulkMakeThreeUnitsInOrderAndATenantEqualToT
               "<null>");
 }
 
+// The group offered for new units is the new condominium's deepest one: confirmed as it comes, the units go there
+// and no group the program made stays without units.
+TEST_P(WizardFormTest, UnitsAddedWithTheOfferedGroupGoInTheDeepestGroup)
+{
+    Persona("Rossi");
+    Exec("insert into TipoUnita(Descrizione) values('Cantina del bulk')");
+    TfrmWizardCondominioNew* form = Apri();
+    std::string offerto;
+    support::Answer(
+        [&offerto](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr || scelta->Selezionata() < 0)
+                return static_cast<int>(vcl::mrCancel);
+            offerto = scelta->TestoElencata(scelta->Selezionata()).toStdString();
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult();
+        },
+        "gruppo");
+    if (Int("select count(*) from TipoUnita") > 1)
+        Scegli({0});
+    Scegli({0});
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actAggiungiExecute();
+    EXPECT_EQ(offerto, "Scala A");
+    EXPECT_EQ(NomeGruppoFoglia, "Scala A");
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Hai creato 1 unità immobiliari."});
+    EXPECT_EQ(Int("select count(*) from Unita where idCondominio=" + Condominio() +
+                  " and idGruppoUni=" + std::to_string(idGruppoFoglia)),
+              1);
+    EXPECT_EQ(Text("select Nome from Gruppi where idCondominio=" + Condominio() +
+                   " and idGruppo not in(select idGruppo from GruppiUnita where idGruppo is not null) and idGruppo not "
+                   "in(select idBase from Gruppi where idBase is not null)"),
+              "<none>")
+        << "no group without units";
+    Chiudi(form);
+}
+
 TEST_P(WizardFormTest, AChapterTakesItsCompetenceFromItsShares)
 {
     const int generale = Tabella("Generale");
