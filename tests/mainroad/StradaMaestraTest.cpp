@@ -269,21 +269,20 @@ void StradaMaestraTest::Spese()
     support::Type(form->frameMovimenti->txtImporto, QString::fromStdString(kRitenuta.Fattura.ImportoTesto()));
     form->actConferma->trigger();
     ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
+    // The supplier is of the new archive's own professionals' kind: the dialog comes with its rates, confirmed as
+    // they are, and the kind's payment causal is taken without asking.
+    std::vector<std::string> proposte;
     support::Answer(
-        [](vcl::TModalCall& call) {
+        [&proposte](vcl::TModalCall& call) {
             auto* dialogo = dynamic_cast<condavero::TfrmChiediPercentuali*>(call.Window);
             if (dialogo == nullptr)
                 return static_cast<int>(vcl::mrCancel);
-            dialogo->txtPercRitenuta->SetText(QString::number(kRitenuta.PercentualeRitenuta));
-            dialogo->txtPercIVA->SetText(QString::number(kRitenuta.PercentualeIVA));
-            dialogo->txtPercCassa->SetText(QStringLiteral("0"));
-            dialogo->txtBollo->SetText(QStringLiteral("0"));
+            for (auto* casella : {dialogo->txtPercRitenuta, dialogo->txtPercIVA, dialogo->txtPercCassa, dialogo->txtBollo})
+                proposte.push_back(casella->Text().toStdString());
             support::Click(dialogo->findChild<QWidget*>(QStringLiteral("cmdChiediOk")));
             return static_cast<int>(vcl::mrOk);
         },
         "percentuali della ritenuta");
-    // The supplier's type carries no payment causal: the program asks it.
-    Testo("A");
     auto* consuntivo = dynamic_cast<condavero::TfrmMovimentiConsuntivo*>(form);
     ASSERT_NE(consuntivo, nullptr);
     consuntivo->cmdCalcolaPercentuali->click();
@@ -295,6 +294,9 @@ void StradaMaestraTest::Spese()
     EXPECT_EQ(Soldi("select IVA" + ritenuta), kRitenuta.Fattura.Importo - imponibile);
     EXPECT_EQ(Soldi("select CU09" + ritenuta), imponibile * kRitenuta.PercentualeRitenuta / 100);
     EXPECT_EQ(Leggi("select CU01" + ritenuta), "A");
+    ASSERT_EQ(proposte.size(), 4u);
+    EXPECT_EQ(std::stod(proposte[0]), kRitenuta.PercentualeRitenuta) << proposte[0];
+    EXPECT_EQ(std::stod(proposte[1]), kRitenuta.PercentualeIVA) << proposte[1];
     spese_.push_back(kRitenuta.Fattura);
     Foto(form, "frmMovimentiConsuntivo");
     form->Close();
