@@ -93,11 +93,11 @@ struct RigaTipoFornitore {
     const char* limite;
 };
 
-// The 4 % of works done for the condominium (1019 for persons, 1020 for companies, under 500 euro not withheld),
-// the 20 % of professionals (1040), and the kinds without withholding.
+// The 4 % of works contracted by the condominium (1019 for persons, 1020 for companies, causal W, not withheld
+// under 500 euro), the 20 % of professionals (1040, causal A), and the kinds without withholding.
 constexpr RigaTipoFornitore kTipiFornitori[] = {
-    {"Imprese individuali (ritenuta 4% IRPEF)", true, false, "4", "1019", "", "500"},
-    {"Imprese societarie (ritenuta 4% IRES)", true, false, "4", "1020", "", "500"},
+    {"Imprese individuali (ritenuta 4% IRPEF)", true, false, "4", "1019", "W", "500"},
+    {"Imprese societarie (ritenuta 4% IRES)", true, false, "4", "1020", "W", "500"},
     {"Professionisti (ritenuta 20%)", true, false, "20", "1040", "A", "0"},
     {"Fornitori senza ritenuta", true, false, "0", "", "", "0"},
     {"Utenze (acqua, luce, gas, telefono)", false, false, "0", "", "", "0"},
