@@ -4,6 +4,7 @@
 #include "engine/app/context/Gestione.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
 #include "screen/forms/registry/WizardCondominioNew.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
@@ -531,6 +532,45 @@ TEST_P(WizardFormTest, EachReadingKindShowsItsValues)
     form->cmbLettureClick();
     EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "");
     EXPECT_EQ(form->txtSomma->Text().toStdString(), "0");
+    Chiudi(form);
+}
+
+// Thousandths typed as budget readings of a new table, whose readings do not change: the final reading shows the
+// same values instead of an empty column; a table whose readings change keeps its final column empty.
+TEST_P(WizardFormTest, TheFinalReadingOfAFixedTableShowsItsBudgetValues)
+{
+    const int rossi = Persona("Rossi");
+    Unita("1", rossi);
+    Unita("2", rossi);
+    const int fissa = Tabella("Generale");
+    const int variabile = Tabella("Acqua");
+    Exec("update Tabelle set LetturaFissa=" + sqlEngine->SqlFalse() + " where idTabella=" + std::to_string(variabile));
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(4);
+    auto* griglia = form->grdTabelle;
+    ASSERT_EQ(form->IdTabelle.size(), 2u);
+    const int colonnaFissa =
+        2 + static_cast<int>(std::find(form->IdTabelle.begin(), form->IdTabelle.end(), fissa) - form->IdTabelle.begin());
+    const int colonnaVariabile = colonnaFissa == 2 ? 3 : 2;
+    const std::pair<int, const char*> letture[] = {{1, "400"}, {2, "600"}};
+    for (const auto& [riga, valore] : letture) {
+        griglia->TypeText(colonnaFissa, riga, QString::fromLatin1(valore));
+        griglia->TypeText(colonnaVariabile, riga, QString::fromLatin1(valore));
+    }
+    form->cmbLetture->SetItemIndex(1);
+    form->cmbLettureClick();
+    EXPECT_EQ(griglia->Cell(colonnaFissa, 1).toStdString(), "400");
+    EXPECT_EQ(griglia->Cell(colonnaFissa, 2).toStdString(), "600");
+    EXPECT_EQ(griglia->Cell(colonnaVariabile, 1).toStdString(), "");
+    EXPECT_EQ(Int("select count(*) from Letture where Tipo=1 and Lettura<>0 and idTabella=" + std::to_string(fissa)),
+              2);
+    // A final reading typed afterwards stays as typed.
+    griglia->TypeText(colonnaFissa, 1, QStringLiteral("450"));
+    form->cmbLetture->SetItemIndex(0);
+    form->cmbLettureClick();
+    form->cmbLetture->SetItemIndex(1);
+    form->cmbLettureClick();
+    EXPECT_EQ(griglia->Cell(colonnaFissa, 1).toStdString(), "450");
     Chiudi(form);
 }
 
