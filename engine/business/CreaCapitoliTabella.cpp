@@ -22,7 +22,7 @@ constexpr const char* kStandardCapitoliTabella[] = {
     "Spese generali proprietà (proprietari)", "Spese generali conduzione (affittuari)", "Cancelleria (proprietari)",
     "Assicurazione (proprietari)", "Posa contatori (proprietari)", "Lavori muratura (proprietari)",
     "Impianto TV (proprietari)", "Adempimenti fiscali (proprietari)", "Manutenzioni straordinarie (proprietari)",
-    "Amministrazione (proprietari)", "Cancelleria (proprietari)", "Acquisto cassette postali (proprietari)",
+    "Acquisto cassette postali (proprietari)",
     "Manutenzione straordinaria ascensore (proprietari)", "Manutenzione ordinaria (affittuari)",
     "Manutenzione ordinaria ascensore (affittuari)", "Manutenzione straordinaria impianto riscaldamento (proprietari)",
     "Manutenzione ordinaria impianto riscaldamento (affittuari)", "Manutenzione area verde (affittuari)",

@@ -45,7 +45,7 @@ void ControllaCellaModulo(db::TDataSet* ds)
     SetFieldAsClsString(ds, "Testo", clsString(testo.c_str()));
 }
 
-int AggiungiFornitoreCondominio(int idFornitore, int idCondominio)
+int AggiungiFornitoreCondominio(int idFornitore, int idCondominio, bool avvisa)
 {
     if (idFornitore == 0)
         return 0;
@@ -71,7 +71,8 @@ int AggiungiFornitoreCondominio(int idFornitore, int idCondominio)
             if (auto* fornitori = damCondominio->FindComponent<db::TADOQuery>("sqlFornitoriCondominio");
                 fornitori != nullptr && fornitori->Active())
                 RefreshDataSet(fornitori);
-        condavero::MostraMessaggio(clsString("Fatto!"), false, false);
+        if (avvisa)
+            condavero::MostraMessaggio(clsString("Fatto!"), false, false);
         return 1;
     }
     catch (const std::exception&) {

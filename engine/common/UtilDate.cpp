@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsDateTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -181,6 +182,15 @@ TDateTime AggiungiUnMese(TDateTime date)
     if (day > 28 && month == 2)
         day = IsLeap(year) ? 29 : 28;
     return Encode(year, month, day);
+}
+
+TDateTime AggiungiMesi(TDateTime date, int mesi)
+{
+    const db::DateParts p = Parts(date);
+    const int mese = p.Year * 12 + (p.Month - 1) + mesi;
+    const int anno = mese / 12;
+    const int meseAnno = mese % 12 + 1;
+    return Encode(anno, meseAnno, std::min(p.Day, DaysIn(anno, meseAnno)));
 }
 
 std::string TestoData(TDateTime date, bool checkMinimum)

@@ -32,6 +32,8 @@ TDateTime FineMese(TDateTime date);
 TDateTime AggiungiUnAnno(TDateTime date);
 // The same day a month later, clipped to the new month's last day.
 TDateTime AggiungiUnMese(TDateTime date);
+// The day of `date` so many months later, clipped to the last day of that month only.
+TDateTime AggiungiMesi(TDateTime date, int mesi);
 
 // "dd/mm/yyyy"; with checkMinimum a date before 1 January 1901 gives "".
 std::string TestoData(TDateTime date, bool checkMinimum = false);

@@ -1,5 +1,7 @@
 #include "engine/ports/Modal.h"
+#include "engine/ports/TempoModale.h"
 
+#include <chrono>
 #include <deque>
 #include <utility>
 
@@ -16,6 +18,9 @@ struct Seam {
     TModalAnswerer answerer;
     std::deque<Queued> answers;
     std::vector<TModalCall> unanswered;
+    std::chrono::steady_clock::duration inModale{};
+    // For each showing under way, the time of the showings it contained.
+    std::vector<std::chrono::steady_clock::duration> contenute;
 };
 
 Seam& TheSeam()
@@ -24,11 +29,40 @@ Seam& TheSeam()
     return seam;
 }
 
+// Counts a showing's time, less the showings it contained, when it ends.
+class Cronometro {
+public:
+    explicit Cronometro(Seam& seam) : seam_(seam), inizio_(std::chrono::steady_clock::now())
+    {
+        seam_.contenute.emplace_back();
+    }
+    ~Cronometro()
+    {
+        const std::chrono::steady_clock::duration durata = std::chrono::steady_clock::now() - inizio_;
+        seam_.inModale += durata - seam_.contenute.back();
+        seam_.contenute.pop_back();
+        if (!seam_.contenute.empty())
+            seam_.contenute.back() += durata;
+    }
+    Cronometro(const Cronometro&) = delete;
+    Cronometro& operator=(const Cronometro&) = delete;
+
+private:
+    Seam& seam_;
+    std::chrono::steady_clock::time_point inizio_;
+};
+
 }  // namespace
+
+std::chrono::steady_clock::duration TempoInModale()
+{
+    return TheSeam().inModale;
+}
 
 int Modal(TModalCall& call, const TModalShow& show)
 {
     Seam& seam = TheSeam();
+    const Cronometro cronometro(seam);
     if (!seam.answers.empty()) {
         const Queued next = std::move(seam.answers.front());
         seam.answers.pop_front();

@@ -13,6 +13,8 @@
 
 #include "engine/VornBase/clsString.h"
 
+#include <string>
+
 namespace schema {
 
 namespace {
@@ -70,6 +72,52 @@ private:
     ServiziAggiornamento servizi_;
 };
 
+struct RigaTipoUnita {
+    const char* descrizione;
+    const char* gruppo;
+};
+
+constexpr RigaTipoUnita kTipiUnita[] = {
+    {"Appartamento", "Abitazioni/Uffici"}, {"Ufficio", "Abitazioni/Uffici"}, {"Negozio", "Negozi"},
+    {"Box", "Box"},                       {"Posto auto", "Box"},            {"Cantina", "Altro"},
+    {"Soffitta", "Altro"},                {"Magazzino", "Altro"},
+};
+
+struct RigaTipoFornitore {
+    const char* tipo;
+    bool unico;
+    bool banca;
+    const char* ritenuta;
+    const char* codiceTributo;
+    const char* causale;
+    const char* limite;
+};
+
+// The 4 % of works contracted by the condominium (1019 for persons, 1020 for companies, causal W, not withheld
+// under 500 euro), the 20 % of professionals (1040, causal A), and the kinds without withholding.
+constexpr RigaTipoFornitore kTipiFornitori[] = {
+    {"Imprese individuali (ritenuta 4% IRPEF)", true, false, "4", "1019", "W", "500"},
+    {"Imprese societarie (ritenuta 4% IRES)", true, false, "4", "1020", "W", "500"},
+    {"Professionisti (ritenuta 20%)", true, false, "20", "1040", "A", "0"},
+    {"Fornitori senza ritenuta", true, false, "0", "", "", "0"},
+    {"Utenze (acqua, luce, gas, telefono)", false, false, "0", "", "", "0"},
+    {"Banche", false, true, "0", "", "", "0"},
+};
+
+constexpr const char* kTipiDocumento[] = {"Fattura", "Nota di credito", "Parcella", "Ricevuta", "Bolletta",
+                                          "Scontrino"};
+
+constexpr const char* kTipiPagamento[] = {"Bonifico", "Contanti", "Assegno", "Bollettino postale", "MAV",
+                                          "Addebito diretto (SDD)", "Carta di pagamento"};
+
+std::string Quotato(const std::string& testo)
+{
+    std::string quotato = "'";
+    for (const char c : testo)
+        quotato += c == '\'' ? std::string("''") : std::string(1, c);
+    return quotato + "'";
+}
+
 }  // namespace
 
 const Unit& Unita01()
@@ -113,6 +161,30 @@ bool CreaArchivio()
     if (Unsigned(numero) < Unsigned(kSogliaUnita03))
         result = EseguiPassiAggiornamento03(numero) == 1 && result;
     return RunUnit(PassiPropri(), LeggiNumeroArchivio()) && result;
+}
+
+bool InserisciRigheBase()
+{
+    if (sqlEngine == nullptr)
+        return false;
+    clsEngine& motore = *sqlEngine;
+    const auto flag = [&motore](bool valore) { return valore ? motore.SqlTrue() : motore.SqlFalse(); };
+    bool fatto = true;
+    const auto esegui = [&motore, &fatto](const std::string& sql) { fatto = motore.Execute(sql) == 1 && fatto; };
+    for (const RigaTipoUnita& tipo : kTipiUnita)
+        esegui("insert into TipoUnita(Descrizione,idGruppoTipologie) select " + Quotato(tipo.descrizione) +
+               ",idGruppoTipologie from z_GruppiTipologie where Nome=" + Quotato(tipo.gruppo));
+    for (const RigaTipoFornitore& tipo : kTipiFornitori)
+        esegui(std::string("insert into TipoFornitori(Tipo,Unico,Banca,PercRitenuta,CodiceTributo,CausaleCU01,Limite,"
+                           "PercCassa,PercIVA,bRitenutaSuCassa,Bollo,CodiceCU06,CodiceBollo) values(") +
+               Quotato(tipo.tipo) + "," + flag(tipo.unico) + "," + flag(tipo.banca) + "," + tipo.ritenuta + "," +
+               Quotato(tipo.codiceTributo) + "," + Quotato(tipo.causale) + "," + tipo.limite + ",0,22," + flag(false) +
+               ",0,0,0)");
+    for (const char* nome : kTipiDocumento)
+        esegui("insert into z_TipiDocumento(Nome) values(" + Quotato(nome) + ")");
+    for (const char* nome : kTipiPagamento)
+        esegui("insert into z_TipiPagamento(Nome) values(" + Quotato(nome) + ")");
+    return fatto;
 }
 
 }  // namespace schema

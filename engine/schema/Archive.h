@@ -23,6 +23,10 @@ bool CreaTabelleBase();
 // A new archive: the base tables, then every step in catalogue order, without questions. False when a step
 // failed or the base tables could not be made.
 bool CreaArchivio();
+// The rows a new archive holds before its first condominium, inserted on the archive CreaArchivio has just made:
+// the kinds of unit in their groups, the kinds of supplier with their withholding, the kinds of document and of
+// payment. False when one could not be inserted.
+[[nodiscard]] bool InserisciRigheBase();
 // Versioni.Numero sign-extended; 0 when it cannot be read or is null.
 std::int64_t LeggiNumeroArchivio();
 

@@ -61,7 +61,7 @@ bool Build(const std::string& file, std::string& cause)
         const std::unique_ptr<clsEngineADO> engine = NewEngineADO(connection.ConnectionString);
         engine->SetConnection(&connection);
         const EngineScope scope(engine.get());
-        bool made = CreaArchivio() && LeggiNumeroArchivio() == kNumeroProgramma;
+        bool made = CreaArchivio() && LeggiNumeroArchivio() == kNumeroProgramma && InserisciRigheBase();
         // The views of the context: the data modules read persons, tables and entries through them.
         if (made)
             CreaVisteContesto();

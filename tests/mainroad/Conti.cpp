@@ -70,7 +70,7 @@ std::vector<Fornitore> Fornitori()
     return {{"Pulizie Lampo srl", "Imprese di pulizia"},
             {"Elettrica Nord snc", "Manutentori"},
             {"Assicurazioni Riva spa", "Assicurazioni"},
-            {"Studio Tecnico Sole", "Professionisti"}};
+            {"Studio Tecnico Sole", "Professionisti (ritenuta 20%)"}};
 }
 
 std::vector<std::string> Persone()

@@ -13,7 +13,6 @@
 #include "engine/app/context/Shell.h"
 #include "engine/common/UtilFiles.h"
 #include "screen/common/forms/Chiedi.h"
-#include "screen/common/forms/ChiediAssistente.h"
 #include "screen/controls/Navigatore.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"

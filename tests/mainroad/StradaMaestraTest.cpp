@@ -42,8 +42,8 @@ protected:
 
 void StradaMaestraTest::PrimoAvvio()
 {
-    // The start window, the three consent pages, the voice assistant question and its set-up, the first-run
-    // question.
+    // The start window, the three consent pages, the voice assistant question (refused: nothing more opens, an
+    // unasked form would find no answer), the first-run question.
     support::Answer(
         [](vcl::TModalCall& call) {
             EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB") << call.Text.toStdString();
@@ -55,16 +55,6 @@ void StradaMaestraTest::PrimoAvvio()
     for (int pagina = 0; pagina < 3; ++pagina)
         Messaggio();
     Messaggio(vcl::IDNO);
-    // The voice set-up that follows the assistant question, closed without changes.
-    support::Answer(
-        [](vcl::TModalCall& call) {
-            auto* form = dynamic_cast<condavero::TfrmChiediAssistente*>(call.Window);
-            EXPECT_NE(form, nullptr) << call.Caption.toStdString();
-            if (form != nullptr)
-                form->cmdChiediAnnulla->Click();
-            return static_cast<int>(vcl::mrCancel);
-        },
-        "assistente");
     Messaggio(vcl::IDNO);
 }
 
@@ -279,21 +269,20 @@ void StradaMaestraTest::Spese()
     support::Type(form->frameMovimenti->txtImporto, QString::fromStdString(kRitenuta.Fattura.ImportoTesto()));
     form->actConferma->trigger();
     ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
+    // The supplier is of the new archive's own professionals' kind: the dialog comes with its rates, confirmed as
+    // they are, and the kind's payment causal is taken without asking.
+    std::vector<std::string> proposte;
     support::Answer(
-        [](vcl::TModalCall& call) {
+        [&proposte](vcl::TModalCall& call) {
             auto* dialogo = dynamic_cast<condavero::TfrmChiediPercentuali*>(call.Window);
             if (dialogo == nullptr)
                 return static_cast<int>(vcl::mrCancel);
-            dialogo->txtPercRitenuta->SetText(QString::number(kRitenuta.PercentualeRitenuta));
-            dialogo->txtPercIVA->SetText(QString::number(kRitenuta.PercentualeIVA));
-            dialogo->txtPercCassa->SetText(QStringLiteral("0"));
-            dialogo->txtBollo->SetText(QStringLiteral("0"));
+            for (auto* casella : {dialogo->txtPercRitenuta, dialogo->txtPercIVA, dialogo->txtPercCassa, dialogo->txtBollo})
+                proposte.push_back(casella->Text().toStdString());
             support::Click(dialogo->findChild<QWidget*>(QStringLiteral("cmdChiediOk")));
             return static_cast<int>(vcl::mrOk);
         },
         "percentuali della ritenuta");
-    // The supplier's type carries no payment causal: the program asks it.
-    Testo("A");
     auto* consuntivo = dynamic_cast<condavero::TfrmMovimentiConsuntivo*>(form);
     ASSERT_NE(consuntivo, nullptr);
     consuntivo->cmdCalcolaPercentuali->click();
@@ -305,6 +294,9 @@ void StradaMaestraTest::Spese()
     EXPECT_EQ(Soldi("select IVA" + ritenuta), kRitenuta.Fattura.Importo - imponibile);
     EXPECT_EQ(Soldi("select CU09" + ritenuta), imponibile * kRitenuta.PercentualeRitenuta / 100);
     EXPECT_EQ(Leggi("select CU01" + ritenuta), "A");
+    ASSERT_EQ(proposte.size(), 4u);
+    EXPECT_EQ(std::stod(proposte[0]), kRitenuta.PercentualeRitenuta) << proposte[0];
+    EXPECT_EQ(std::stod(proposte[1]), kRitenuta.PercentualeIVA) << proposte[1];
     spese_.push_back(kRitenuta.Fattura);
     Foto(form, "frmMovimentiConsuntivo");
     form->Close();
@@ -366,6 +358,14 @@ void StradaMaestraTest::PianoRate()
     EXPECT_EQ(Messaggi.back(), "Creo 4 rate, una ogni 3 mesi a partire dal 31/01/" + std::to_string(anno_) + "?");
     Messaggi.clear();
     EXPECT_EQ(Intero("select count(*) from Rate where idGestione=" + Conto()), 4);
+    // The due dates keep the first one's day: only a month too short for it ends on its last day.
+    std::vector<std::string> scadenze;
+    std::unique_ptr<db::TDataSet> righe(
+        DbQuery("select Data from Rate where idGestione=" + Conto() + " order by Data", false));
+    for (; righe != nullptr && !righe->Eof(); righe->Next())
+        scadenze.push_back(righe->Fields(0)->AsString().substr(0, 10));
+    const std::string anno = std::to_string(anno_);
+    EXPECT_EQ(scadenze, (std::vector<std::string>{"31/01/" + anno, "30/04/" + anno, "31/07/" + anno, "31/10/" + anno}));
     Foto(form, "frmRate");
     form->Close();
     support::ProcessEvents();

@@ -563,7 +563,7 @@ bool CreaArchivioIntero()
     std::optional<clsTransaction> creazione;
     if (SchemaIsPostgres(*sqlEngine))
         creazione.emplace(*sqlEngine);
-    bool fatto = schema::CreaArchivio();
+    bool fatto = schema::CreaArchivio() && schema::InserisciRigheBase();
     if (fatto)
         CreaVisteContesto();
     if (!creazione)

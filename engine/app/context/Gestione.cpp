@@ -142,6 +142,8 @@ int clsGestione::ConfigureVoiceAssistant()
         "Attivo l'assistente vocale?\n\nCondavero legger\xE0 a voce i vari messaggi.", false,
         vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string());
     SetVoiceActive(risposta == vcl::IDYES);
+    if (!VoceAttiva)
+        return 0;
     ApriForm(clsString("frmChiediAssistente"));
     if (VoceAttiva)
         condavero::MostraMessaggio(clsString("La voce \xE8 attiva"), false, false);

@@ -311,7 +311,8 @@ void TdamCondavero::LegaRegoleCondavero()
                                           Gestione.NomeCondominio.ToStdString() + "\"",
                                       false))
                     return;
-                AggiungiFornitoreCondominio(id, Gestione.idCondominio);
+                // Added without asking, as the user chose: nothing to confirm either.
+                AggiungiFornitoreCondominio(id, Gestione.idCondominio, SceltaFornitoriCondominio != 1);
                 if (SceltaFornitoriCondominio == 0) {
                     const int risposta = condavero::MostraMessageBox(
                         "Aggiungo al Condominio anche i prossimi Fornitori, senza chiederlo ogni volta?", false,

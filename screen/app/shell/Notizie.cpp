@@ -110,6 +110,7 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
     tim->SetEnabled(false);
     tim->OnTimer = [this](QObject*) { timTimer(); };
 
+    OnShow = [this](QObject*) { consensoChiesto_ = false; };
     OnActivate = [this](QObject*) { VerificaAvvio(); };
     // Centred on the main window.
     if (vcl::TApplication* app = vcl::Application())
@@ -143,13 +144,16 @@ TfrmNotizieDalWEB::~TfrmNotizieDalWEB()
 
 void TfrmNotizieDalWEB::VerificaAvvio()
 {
+    condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
+    if (app == nullptr)
+        return;
+    bool rifiutato = false;
     condavero::clsMouseWait attesa;
     try {
-        condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
-        if (app == nullptr)
-            return;
-        if (app->ReadSetting(clsString("privacy"), clsString()).ToInt64(0) < 6)
-            app->AskPrivacyConsent(false);
+        if (!consensoChiesto_ && app->ReadSetting(clsString("privacy"), clsString()).ToInt64(0) < 6) {
+            consensoChiesto_ = true;
+            rifiutato = !app->AskPrivacyConsent(false);
+        }
         if (app->PrivacyAccepted) {
             lblDati->SetCaption(QStringLiteral("Stai usando ") + NomeProdotto() + " " +
                                 QString::fromStdString(condavero::VersioneFile(true)));
@@ -161,6 +165,9 @@ void TfrmNotizieDalWEB::VerificaAvvio()
         // The window stays usable.
         vornbase::TracciaEccezione("TfrmNotizieDalWEB::VerificaAvvio");
     }
+    // Refused: the window closes, so that the main window ends the program.
+    if (rifiutato)
+        Close();
 }
 
 bool TfrmNotizieDalWEB::ApriCollegamento(const QUrl& indirizzo)
@@ -196,7 +203,8 @@ void TfrmNotizieDalWEB::FormClose()
     tim->SetEnabled(false);
     condavero::clsMouseWait attesa;
     try {
-        if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
+        // Without the consent the program ends: nothing of the start runs.
+        if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application(); app && app->PrivacyAccepted)
             app->OnStart();
     } catch (...) {
         // The start hook's failures do not stop the program.

@@ -38,4 +38,8 @@ private:
     void timTimer();
     void lblPrivacyClick();
     void cmdManualeClick();
+
+    // The consent is asked once a showing: the activations its own boxes bring, and those still queued when the
+    // window closes, do not ask it again.
+    bool consensoChiesto_ = false;
 };

@@ -174,12 +174,11 @@ void TfrmRate::cmdCreaRateClick()
                     if (condavero::MostraMessageBox(domanda, false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION,
                                                     std::string()) == vcl::IDYES) {
                         db::TDataSet* rate = Master();
+                        // Each due date from the first one, so that a day clipped in a short month is not kept.
                         for (int i = 0; i < numero; ++i) {
                             rate->Append();
-                            SetFieldAsDateTime(rate, "Data", scadenza.Val);
+                            SetFieldAsDateTime(rate, "Data", condavero::AggiungiMesi(scadenza, i * periodo).Val);
                             rate->Post();
-                            for (int m = 0; m < periodo; ++m)
-                                scadenza = condavero::AggiungiUnMese(scadenza);
                         }
                     }
                 }

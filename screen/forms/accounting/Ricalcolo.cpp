@@ -19,6 +19,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSource.h"
+#include "engine/ports/TempoModale.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/recalc/Ricalcolo.h"
@@ -38,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -431,8 +433,10 @@ void TfrmRicalcolo::cmdRicalcolaClick()
                                                            : QStringLiteral("le gestioni...")));
         panHidden->SetVisible(true);
         Ridisegna(true);
+        // The run's own time: the boxes it shows wait for the user, who is not the run.
         QElapsedTimer durata;
         durata.start();
+        const std::chrono::steady_clock::duration attesaPrima = vcl::TempoInModale();
         std::vector<int> ids;
         for (int i = 0; i < GestioniScelte.Count(); ++i)
             ids.push_back(GestioniScelte.GetValue(i));
@@ -451,7 +455,9 @@ void TfrmRicalcolo::cmdRicalcolaClick()
         lblAttendi->SetColor(vcl::clWhite);
         AggiornaTitoloPrincipale();
         clsString secondi;
-        secondi.AssignDouble(static_cast<double>(durata.elapsed()) * 0.001, -1, true);
+        const auto attesa =
+            std::chrono::duration_cast<std::chrono::milliseconds>(vcl::TempoInModale() - attesaPrima).count();
+        secondi.AssignDouble(static_cast<double>(std::max<qint64>(durata.elapsed() - attesa, 0)) * 0.001, -1, true);
         lblStato->SetCaption(condavero::ToQt(secondi) + QStringLiteral(" secondi"));
         bEsito = riuscito;
         condavero::MostraMessaggio(clsString(riuscito ? "Ricalcolo completato" : "Errore durante il ricalcolo"),

@@ -43,6 +43,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using vornbase::clsString;
 
 TfrmWizardCondominioNew* frmWizardCondominioNew = nullptr;
@@ -254,6 +256,9 @@ TfrmWizardCondominioNew::TfrmWizardCondominioNew(QWidget* owner)
     tblTipoUnita = TabellaModulo("tblTipoUnita");
     CostruisciTabelle();
     CostruisciPagine();
+    // The suppliers entered here are the new condominium's: none asks whether to add it to the condominium.
+    if (damCondavero != nullptr)
+        sceltaFornitoriPrecedente_ = std::exchange(damCondavero->SceltaFornitoriCondominio, 1);
     OnShow = [this](QObject*) { FormShow(); };
     OnClose = [this](QObject*, vcl::TCloseAction& azione) {
         FormClose();
@@ -264,6 +269,8 @@ TfrmWizardCondominioNew::TfrmWizardCondominioNew(QWidget* owner)
 TfrmWizardCondominioNew::~TfrmWizardCondominioNew()
 {
     BeforeDestruction();
+    if (damCondavero != nullptr)
+        damCondavero->SceltaFornitoriCondominio = sceltaFornitoriPrecedente_;
     if (frmWizardCondominioNew == this)
         frmWizardCondominioNew = nullptr;
 }
@@ -762,6 +769,9 @@ void TfrmWizardCondominioNew::actConfermaExecute()
 void TfrmWizardCondominioNew::actAggiungiExecute()
 {
     switch (pagWizard->ActivePageIndex()) {
+    case 0:
+        AggiungiFornitore();
+        break;
     case 2:
         AggiungiPersona();
         break;
@@ -777,6 +787,23 @@ void TfrmWizardCondominioNew::actAggiungiExecute()
     default:
         break;
     }
+}
+
+void TfrmWizardCondominioNew::AggiungiFornitore()
+{
+    const QString risposta =
+        vcl::InputBox(QStringLiteral("Condavero"), QStringLiteral("Ragione sociale del fornitore da inserire?"), QString());
+    if (risposta.trimmed().isEmpty())
+        return;
+    const int idTipo = ScegliTipoFornitore(nullptr, clsString());
+    if (idTipo == 0)
+        return;
+    PostIfEditing(tblFornitori);
+    tblFornitori->Append();
+    SetFieldAsClsString(tblFornitori, "Ditta", condavero::FromQtString(risposta.trimmed()));
+    SetFieldAsInt(tblFornitori, "idTipo", idTipo);
+    tblFornitori->Post();
+    dbgFornitori->setFocus();
 }
 
 void TfrmWizardCondominioNew::AggiungiPersona()
@@ -818,7 +845,17 @@ void TfrmWizardCondominioNew::AggiungiUnita()
         condavero::MostraMessaggio(DaUtf8(manca), true, false);
         return;
     }
-    const int idGruppo = ScegliGruppo(nullptr, nullptr, clsString(), clsString());
+    // The group offered is the deepest one without sub-groups (a new condominium's "Scala A"): the units placed
+    // there leave no group the program made without units, which the recalculation would refuse.
+    const std::string condominio = std::to_string(Gestione.idCondominio);
+    const int foglia = SelectInt("select idGruppo from Gruppi where idCondominio=" + condominio +
+                                 " and idGruppo not in(select idBase from Gruppi where idBase is not null and "
+                                 "idCondominio=" + condominio + ") order by Path desc,Ordine desc,idGruppo desc");
+    const int idGruppo = ScegliDaQuery(nullptr,
+                                       "select idGruppo,Nome,Path,Ordine from Gruppi where idCondominio=" + condominio +
+                                           " order by Path,Ordine",
+                                       clsString("Nome"), clsString("idGruppo"), clsString("idGruppo"),
+                                       clsString("Scegli il Gruppo "), nullptr, true, foglia);
     if (idGruppo == 0)
         return;
     const int idTipo = ScegliTipoUnita(nullptr, clsString());

@@ -241,6 +241,7 @@ private:
     void CostruisciPagine();
     void CostruisciTabelle();
     void ApriTabelle();
+    void AggiungiFornitore();
     void AggiungiPersona();
     void AggiungiUnita();
     void AggiungiTabella();
@@ -256,6 +257,8 @@ private:
     int IdLettura(int riga, int colonna) const;
     int IndiceSaldo(const std::string& chiave) const;
 
+    // The data module's choice of adding new suppliers to the condominium, as it was before the wizard.
+    int sceltaFornitoriPrecedente_ = 0;
     Dizionario dizFornitori_;
     Dizionario dizTipiFornitore_;
     Dizionario dizPersone_;

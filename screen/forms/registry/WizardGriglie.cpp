@@ -3,6 +3,7 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
+#include "engine/business/RegoleCapitoli.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
@@ -279,6 +280,18 @@ void TfrmWizardCondominioNew::cmbLettureClick()
 {
     const int colonna = grdTabelle->Col();
     TipoLettura = cmbLetture->ItemIndex();
+    // A table whose readings do not change from budget to final, with budget readings and no final ones yet: its
+    // final readings are its budget ones, shown as such instead of an empty column.
+    if (TipoLettura == 1)
+        for (const int idTabella : IdTabelle) {
+            const std::string letture = "select count(*) from Letture where Lettura<>0 and idTabella=" +
+                                        std::to_string(idTabella) + " and Tipo=";
+            QueryWizard tabella("select LetturaFissa,Tipo from Tabelle where idTabella=" + std::to_string(idTabella));
+            if (tabella && !tabella->Eof() && GetFieldAsBool(tabella.operator->(), "LetturaFissa") &&
+                !TipoTabellaPersonale(PrimoCarattereCampo(tabella.operator->(), "Tipo")) &&
+                SelectInt(letture + "0") > 0 && SelectInt(letture + "1") == 0)
+                CopiaLetturePreventivo(idTabella);
+        }
     CaricaGrigliaTabelle();
     grdTabelleSelectCell(colonna, 1);
 }

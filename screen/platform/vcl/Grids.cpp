@@ -394,7 +394,7 @@ void TCustomGrid::Paint()
             if (column < fixedCols_ || row < fixedRows_)
                 state |= gdFixed;
             else if (column == col_ && row == row_)
-                state |= gdSelected | (hasFocus() ? gdFocused : 0u);
+                state |= hasFocus() ? TGridDrawState{gdSelected | gdFocused} : TGridDrawState{gdSelected};
             canvas.Brush().SetStyle(bsSolid);
             canvas.Brush().SetColor((state & gdFixed) != 0 ? clBtnFace : (state & gdSelected) != 0 ? clHighlight : back);
             canvas.FillRect(rect);

@@ -33,7 +33,9 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -806,6 +808,16 @@ void TfrmAnteprima::actPDFExecute()
         vcl::TSaveDialog dlgSavePDF;
         dlgSavePDF.Filter = QStringLiteral("File PDF (*.pdf)|*.pdf|Tutti i file (*.*)|*.*");
         dlgSavePDF.DefaultExt = QStringLiteral("pdf");
+        // The archive's prints folder, made when missing, and the print's title as the proposed name.
+        if (sqlEngine != nullptr && !sqlEngine->ArchiveFolder().IsEmpty()) {
+            const QString cartella = condavero::ToQt(sqlEngine->ArchiveFolder()) + QStringLiteral("/Stampe");
+            if (QDir().mkpath(cartella)) {
+                QString nome = TitoloStampa();
+                nome.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
+                dlgSavePDF.InitialDir = cartella;
+                dlgSavePDF.FileName = cartella + QLatin1Char('/') + nome.trimmed() + QStringLiteral(".pdf");
+            }
+        }
         if (!dlgSavePDF.Execute(this))
             return;
         QFileInfo scelto(dlgSavePDF.FileName);

@@ -72,6 +72,19 @@ TEST(DateHelpers, MovingByAMonthAndAYear)
         EXPECT_EQ(Italian(AggiungiUnMese(row.from)), row.month) << Italian(row.from);
         EXPECT_EQ(Italian(AggiungiUnAnno(row.from)), row.year) << Italian(row.from);
     }
+    // Months counted from the first date: a day clipped in a short month comes back in the longer ones.
+    const struct {
+        TDateTime from;
+        int months;
+        const char* due;
+    } steps[] = {
+        {D(2026, 1, 31), 1, "28/02/2026"}, {D(2026, 1, 31), 2, "31/03/2026"}, {D(2024, 1, 31), 1, "29/02/2024"},
+        {D(2026, 1, 31), 3, "30/04/2026"}, {D(2026, 1, 31), 6, "31/07/2026"}, {D(2026, 1, 31), 9, "31/10/2026"},
+        {D(2026, 1, 31), 12, "31/01/2027"}, {D(2025, 11, 30), 3, "28/02/2026"}, {D(2026, 1, 15), 0, "15/01/2026"},
+        {D(2026, 1, 31), 25, "29/02/2028"},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(Italian(AggiungiMesi(step.from, step.months)), step.due) << Italian(step.from) << " + " << step.months;
     EXPECT_EQ(Italian(FineMese(D(2024, 2, 10))), "29/02/2024");
     EXPECT_EQ(Italian(FineMese(D(2024, 12, 3))), "31/12/2024");
     EXPECT_EQ(Italian(InizioMese(D(2024, 12, 3))), "01/12/2024");

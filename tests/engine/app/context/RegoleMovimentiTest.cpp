@@ -13,6 +13,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
+#include "engine/schema/Archive.h"
 #include "engine/schema/LaterFrame.h"
 #include "tests/support/ModalTest.h"
 
@@ -679,6 +680,45 @@ TEST_P(RegoleMovimentiTest, AFailureInTheWithholdingPaymentsUndoesThePostWhole)
     EXPECT_EQ(Int("select count(*) from Movimenti"), 1);
     EXPECT_EQ(Int("select count(*) from ContatoriGestione"), contatore);
     consuntivo->Cancel();
+}
+
+// The supplier kinds a new archive holds: works withhold 4 % under 1019 or 1020, professionals 20 % under 1040, on
+// the taxable amount of a gross 1,220.00 with 22 % VAT.
+TEST_P(RegoleMovimentiTest, TheNewArchivesSupplierKindsGiveTheirWithholding)
+{
+    Archivio();
+    ASSERT_TRUE(schema::InserisciRigheBase());
+    const struct {
+        int Fornitore, Movimento;
+        const char* Tipo;
+        const char* Codice;
+        const char* Causale;
+        long long Ritenuta;
+    } casi[] = {{55, 711, "Imprese individuali (ritenuta 4% IRPEF)", "1019", "W", 400000},
+                {56, 712, "Imprese societarie (ritenuta 4% IRES)", "1020", "W", 400000},
+                {57, 713, "Professionisti (ritenuta 20%)", "1040", "A", 2000000}};
+    for (const auto& caso : casi) {
+        Exec("insert into Fornitori(idFornitore,Ditta,idTipo) select " + std::to_string(caso.Fornitore) +
+             ",'Fornitore " + caso.Codice + "',idTipoFornitore from TipoFornitori where Tipo='" + caso.Tipo + "'");
+        Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+             "Importo,Data) values(" + std::to_string(caso.Movimento) + ",2,3,1," + std::to_string(caso.Movimento) +
+             ",0,10," + std::to_string(caso.Fornitore) + ",1220,'2025-03-05')");
+    }
+    db::TADOTable* consuntivo = Consuntivo();
+    db::TADOTable* ritenute = Tabella(damEsercizio, "tblMovCU");
+    damEsercizio->bNoChiediRitenuta = true;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Codice);
+        ASSERT_TRUE(LocateId(consuntivo, "idMovimento", caso.Movimento));
+        EXPECT_TRUE(ChiediPercentualiRitenuta(ritenute, consuntivo));
+        const std::string riga = " from MovCU where idMovimento=" + std::to_string(caso.Movimento);
+        EXPECT_EQ(Int("select Imponibile*10000" + riga), 10000000);
+        EXPECT_EQ(Int("select IVA*10000" + riga), 2200000);
+        EXPECT_EQ(Int("select CU09*10000" + riga), caso.Ritenuta);
+        EXPECT_EQ(Text("select CU00" + riga), caso.Codice);
+        EXPECT_EQ(Text("select CU01" + riga), caso.Causale);
+    }
+    damEsercizio->bNoChiediRitenuta = false;
 }
 
 TEST_P(RegoleMovimentiTest, WithholdingRowsFromTheSupplierType)

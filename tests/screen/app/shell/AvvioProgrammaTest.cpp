@@ -11,6 +11,8 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
 #include "engine/ports/Dialogs.h"
 #include "engine/schema/Archive.h"
 #include "engine/schema/LaterFrame.h"
@@ -135,10 +137,9 @@ protected:
         }
         RispondiNotizie();
         AccettaPrivacy(Messaggi);
-        // The start hook's first loading of the voice settings asks whether to switch the assistant on, then
-        // shows its set-up.
+        // The start hook's first loading of the voice settings asks whether to switch the assistant on; "No"
+        // opens nothing more.
         Rispondi(Messaggi, vcl::IDNO);
-        ChiudiAssistente();
         if (manuale)
             Rispondi(Messaggi, vcl::IDNO);
         const Osservato primo = Avvia();
@@ -151,6 +152,7 @@ protected:
         EXPECT_EQ(Impostazione("privacy"), "6");
         EXPECT_FALSE(Impostazione("FirstRun").empty());
         EXPECT_EQ(NumeroArchivio(stringaAttesa), schema::kNumeroProgramma);
+        RigheDiBase(stringaAttesa);
         ASSERT_EQ(Messaggi.size(), manuale ? 5u : 4u);
         EXPECT_EQ(Messaggi[3].rfind("Attivo l'assistente vocale?", 0), 0u) << Messaggi[3];
         if (manuale) {
@@ -170,6 +172,50 @@ protected:
         EXPECT_TRUE(Messaggi.empty());
         EXPECT_TRUE(Passi.empty()) << Passi.front();
         EXPECT_EQ(Impostazione("Setup"), stampo);
+    }
+
+    // The rows of the archive's query, fields joined by "|".
+    static std::vector<std::string> Righe(const std::string& stringa, const std::string& sql)
+    {
+        db::TADOConnection connessione(stringa);
+        connessione.Open();
+        const std::unique_ptr<clsEngineADO> motore = NewEngineADO(stringa);
+        motore->SetConnection(&connessione);
+        std::vector<std::string> righe;
+        std::unique_ptr<db::TDataSet> dati(motore->OpenQuery(sql, true));
+        for (; dati != nullptr && !dati->Eof(); dati->Next()) {
+            std::string riga;
+            for (int i = 0; i < dati->FieldCount(); ++i)
+                riga += (i == 0 ? "" : "|") + clsString(dati->Fields(i)->AsString().c_str()).Trim().ToStdString();
+            righe.push_back(riga);
+        }
+        dati.reset();
+        motore->SetConnection(nullptr);
+        return righe;
+    }
+
+    // A new archive holds what an administrator needs to begin: unit kinds in their groups, supplier kinds with
+    // their withholding and tax code, document and payment kinds.
+    static void RigheDiBase(const std::string& stringa)
+    {
+        EXPECT_EQ(Righe(stringa, "select TipoUnita.Descrizione,z_GruppiTipologie.Nome from TipoUnita left join "
+                                 "z_GruppiTipologie on TipoUnita.idGruppoTipologie=z_GruppiTipologie.idGruppoTipologie "
+                                 "order by TipoUnita.idTipologia"),
+                  (std::vector<std::string>{"Appartamento|Abitazioni/Uffici", "Ufficio|Abitazioni/Uffici",
+                                            "Negozio|Negozi", "Box|Box", "Posto auto|Box", "Cantina|Altro",
+                                            "Soffitta|Altro", "Magazzino|Altro"}));
+        EXPECT_EQ(Righe(stringa, "select Tipo,PercRitenuta,CodiceTributo,Limite from TipoFornitori where "
+                                 "PercRitenuta<>0 order by idTipoFornitore"),
+                  (std::vector<std::string>{"Imprese individuali (ritenuta 4% IRPEF)|4|1019|500",
+                                            "Imprese societarie (ritenuta 4% IRES)|4|1020|500",
+                                            "Professionisti (ritenuta 20%)|20|1040|0"}));
+        EXPECT_EQ(Righe(stringa, "select Tipo from TipoFornitori where Banca=1"), std::vector<std::string>{"Banche"});
+        EXPECT_EQ(Righe(stringa, "select Nome from z_TipiDocumento order by idTipoDocumento"),
+                  (std::vector<std::string>{"Fattura", "Nota di credito", "Parcella", "Ricevuta", "Bolletta",
+                                            "Scontrino"}));
+        EXPECT_EQ(Righe(stringa, "select Nome from z_TipiPagamento order by idTipoPagamento"),
+                  (std::vector<std::string>{"Bonifico", "Contanti", "Assegno", "Bollettino postale", "MAV",
+                                            "Addebito diretto (SDD)", "Carta di pagamento"}));
     }
 
     static long long NumeroArchivio(const std::string& stringa)
@@ -259,7 +305,6 @@ TEST_F(AvvioProgrammaTest, WithTheSetUpToolBesideTheProgramTheFirstStartStillCom
     RispondiNotizie();
     AccettaPrivacy(Messaggi);
     Rispondi(Messaggi, vcl::IDNO);
-    ChiudiAssistente();
     const Osservato visto = Avvia();
     EXPECT_TRUE(Configurazioni.empty());
     EXPECT_TRUE(visto.Visibile);
@@ -267,6 +312,33 @@ TEST_F(AvvioProgrammaTest, WithTheSetUpToolBesideTheProgramTheFirstStartStillCom
     const std::string stringa = "Provider=SQLite;Data Source=" + Archivi() + "/condavero.db";
     EXPECT_EQ(Impostazione("SQL-Server"), stringa);
     EXPECT_EQ(NumeroArchivio(stringa), schema::kNumeroProgramma);
+}
+
+// Refused at the first start: the notices once (however often the start window is activated again after a box),
+// then the program says it closes and ends; nothing of the start runs.
+TEST_F(AvvioProgrammaTest, ARefusedConsentEndsTheProgramAfterOneRound)
+{
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB");
+            // While open, the window comes back to the front after every box over it.
+            for (int volta = 0; volta < 3 && call.Window != nullptr && call.Window->isVisible(); ++volta)
+                support::Activate(call.Window);
+            return 1;
+        },
+        "notizie");
+    Rispondi(Messaggi, vcl::IDNO);
+    Rispondi(Messaggi, vcl::IDOK);
+    Rispondi(Messaggi, vcl::IDOK);
+    Avvia();
+    ASSERT_EQ(Messaggi.size(), 3u);
+    EXPECT_EQ(Messaggi[0].rfind("Informativa privacy", 0), 0u) << Messaggi[0];
+    EXPECT_EQ(Messaggi[1].rfind("Se non accetti non puoi utilizzare il programma e devi chiuderlo.", 0), 0u)
+        << Messaggi[1];
+    EXPECT_EQ(Messaggi[2], "Ora Condavero si chiuder\u00e0 automaticamente e dovrai eventualmente riaprirlo.");
+    EXPECT_EQ(Impostazione("privacy"), "0");
+    EXPECT_EQ(Impostazione("VoceAttiva"), "");
+    EXPECT_FALSE(Gestione.PrivacyAccepted);
 }
 
 }  // namespace

@@ -262,13 +262,17 @@ TEST_F(WebTest, TheStartHookLoadsTheVoiceSettings)
     for (const char* nome : {"VoceAttiva", "VoceVolume", "VocePitch"})
         Gestione.WriteSetting(clsString(nome), clsString());
     std::vector<std::string> messaggi;
-    shell::test::Rispondi(messaggi, vcl::IDNO);
-    shell::test::ChiudiAssistente();
-    Gestione.OnStart();
-    ASSERT_EQ(messaggi.size(), 1u) << "never stored: the assistant question first";
-    EXPECT_EQ(messaggi[0].rfind("Attivo l'assistente vocale?", 0), 0u) << messaggi[0];
-    EXPECT_FALSE(Gestione.VoceAttiva);
-    EXPECT_EQ(Gestione.ReadSetting(clsString("VoceAttiva"), clsString()).ToStdString(), "false");
+    // Refused or cancelled, the question is all: no set-up form opens (an unanswered form fails the test).
+    for (const int risposta : {vcl::IDCANCEL, vcl::IDNO}) {
+        Gestione.WriteSetting(clsString("VoceAttiva"), clsString());
+        messaggi.clear();
+        shell::test::Rispondi(messaggi, risposta);
+        Gestione.OnStart();
+        ASSERT_EQ(messaggi.size(), 1u) << "never stored: the assistant question first";
+        EXPECT_EQ(messaggi[0].rfind("Attivo l'assistente vocale?", 0), 0u) << messaggi[0];
+        EXPECT_FALSE(Gestione.VoceAttiva);
+        EXPECT_EQ(Gestione.ReadSetting(clsString("VoceAttiva"), clsString()).ToStdString(), "false");
+    }
 
     Gestione.WriteSetting(clsString("VoceVolume"), clsString("33"));
     Gestione.WriteSetting(clsString("VocePitch"), clsString("15"));

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,19 +99,26 @@ TEST_P(CapitoliAzioniTest, StandardChaptersAreMadeOnceWithTheRoleOfTheirName)
 {
     NuovaTabella("Millesimi generali");
     db::TADOTable* tabelle = damEsercizio->tblTabelle;
+    std::vector<std::string> elencate;
     support::Answer(
-        [](vcl::TModalCall& call) {
+        [&elencate](vcl::TModalCall& call) {
             auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
             if (scelta == nullptr)
                 return static_cast<int>(vcl::mrCancel);
-            // "Amministrazione (proprietari)" twice and "Pulizia (affittuari)".
-            for (int riga : {0, 12, 21})
-                scelta->Spunta(riga, true);
+            for (int riga = 0; riga < scelta->Elencate(); ++riga) {
+                elencate.push_back(scelta->TestoElencata(riga).toStdString());
+                if (elencate.back() == "Amministrazione (proprietari)" || elencate.back() == "Pulizia (affittuari)")
+                    scelta->Spunta(riga, true);
+            }
             support::Click(scelta->cmdTlbConferma);
             return scelta->ModalResult();
         },
         "capitoli");
     ASSERT_TRUE(CreaCapitoliTabella(tabelle, damEsercizio->tblCapitoli));
+    // Each standard chapter is offered once.
+    ASSERT_EQ(elencate.size(), 30u);
+    for (const std::string& voce : elencate)
+        EXPECT_EQ(std::count(elencate.begin(), elencate.end(), voce), 1) << voce;
     EXPECT_EQ(Int("select count(*) from Capitoli where Nome='Amministrazione'"), 1);
     EXPECT_EQ(Text("select Competenza from Capitoli where Nome='Pulizia'"), "A");
     EXPECT_DOUBLE_EQ(std::stod(Text("select ValAff from Capitoli where Nome='Pulizia'")), 1);

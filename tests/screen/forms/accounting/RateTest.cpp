@@ -71,17 +71,37 @@ protected:
     std::vector<std::string> Domande;
 };
 
-TEST_P(RateFormTest, MonthlyDueDatesFromTheThirtyFirstStayOnTheClippedDay)
+// Due dates stepped by months keep the first date's day; only a month too short for it ends earlier.
+TEST_P(RateFormTest, DueDatesSteppedByMonthsKeepTheFirstDay)
 {
+    const struct {
+        const char* numero;
+        const char* prima;
+        const char* periodo;
+        const char* domanda;
+        std::vector<std::string> attese;
+    } casi[] = {
+        {"4", "31/01/2026", "3", "Creo 4 rate, una ogni 3 mesi a partire dal 31/01/2026?",
+         {"31/01/2026#1", "30/04/2026#2", "31/07/2026#3", "31/10/2026#4"}},
+        {"3", "31/01/2026", "1", "Creo 3 rate, una ogni mese a partire dal 31/01/2026?",
+         {"31/01/2026#1", "28/02/2026#2", "31/03/2026#3"}},
+        {"12", "31/01/2024", "1", "Creo 12 rate, una ogni mese a partire dal 31/01/2024?",
+         {"31/01/2024#1", "29/02/2024#2", "31/03/2024#3", "30/04/2024#4", "31/05/2024#5", "30/06/2024#6",
+          "31/07/2024#7", "31/08/2024#8", "30/09/2024#9", "31/10/2024#10", "30/11/2024#11", "31/12/2024#12"}},
+        {"3", "30/11/2025", "3", "Creo 3 rate, una ogni 3 mesi a partire dal 30/11/2025?",
+         {"30/11/2025#1", "28/02/2026#2", "30/05/2026#3"}},
+    };
     TfrmRate* form = Apri();
-    Risposte({QStringLiteral("12"), QStringLiteral("31/01/2024"), QStringLiteral("1")}, vcl::IDYES);
-    support::Click(form->cmdCreaRate);
-    ASSERT_EQ(Domande, std::vector<std::string>{"Creo 12 rate, una ogni mese a partire dal 31/01/2024?"});
-    const std::vector<std::string> attese = {
-        "31/01/2024#1", "29/02/2024#2", "29/03/2024#3", "29/04/2024#4",  "29/05/2024#5",  "29/06/2024#6",
-        "29/07/2024#7", "29/08/2024#8", "29/09/2024#9", "29/10/2024#10", "29/11/2024#11", "29/12/2024#12"};
-    EXPECT_EQ(Scadenze(), attese);
-    EXPECT_FALSE(bCreazioneRate);
+    for (const auto& caso : casi) {
+        Exec("delete from Rate where idGestione=" + std::to_string(idGestione));
+        Domande.clear();
+        Risposte({QString::fromUtf8(caso.numero), QString::fromUtf8(caso.prima), QString::fromUtf8(caso.periodo)},
+                 vcl::IDYES);
+        support::Click(form->cmdCreaRate);
+        EXPECT_EQ(Domande, std::vector<std::string>{caso.domanda});
+        EXPECT_EQ(Scadenze(), caso.attese) << caso.prima << " ogni " << caso.periodo;
+        EXPECT_FALSE(bCreazioneRate);
+    }
     support::Grab(form, QStringLiteral("frmRate"));
 }
 

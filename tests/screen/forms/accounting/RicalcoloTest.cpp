@@ -17,6 +17,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOption>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -360,6 +362,41 @@ TEST_P(RicalcoloFormTest, AnAccountWhoseRunFailsIsNotReportedAsCompleted)
     EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=" +
                   std::to_string(idGestione)),
               1);
+}
+
+// The seconds the window shows are the run's: the time a box of the run waited for the user is left out, however
+// long the run itself took.
+TEST_P(RicalcoloFormTest, TheSecondsShownLeaveOutTheTimeABoxWaitedForTheUser)
+{
+    constexpr unsigned long kLettura = 1500;
+    Exec("drop table SommaContatori");
+    long long totale = 0;
+    QString stato;
+    Apri([&](TfrmRicalcolo& form) {
+        form.cmdTuttiNoClick();
+        form.GestioniScelte.AddCopies(idGestione, 1);
+        // The user reads the failure's box a while before answering it.
+        support::Answer(
+            [this](vcl::TModalCall& call) {
+                Messaggi.push_back(TestoMessaggio(call));
+                QThread::msleep(kLettura);
+                return 1;
+            },
+            "messaggio letto");
+        Messaggio();
+        QElapsedTimer orologio;
+        orologio.start();
+        support::Click(form.cmdRicalcola);
+        totale = orologio.elapsed();
+        stato = form.lblStato->Caption();
+    });
+    ASSERT_EQ(Messaggi.size(), 2u);
+    EXPECT_EQ(Messaggi[0].rfind("Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\n", 0), 0u) << Messaggi[0];
+    ASSERT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+(,[0-9]+)? secondi$")).match(stato).hasMatch())
+        << stato.toStdString();
+    const double secondi = QString(stato).remove(QStringLiteral(" secondi")).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    EXPECT_LE(secondi * 1000, static_cast<double>(totale) - static_cast<double>(kLettura) + 1)
+        << stato.toStdString() << ", " << totale << " ms in all";
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -4,6 +4,7 @@
 #include "engine/app/context/Gestione.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
 #include "screen/forms/registry/WizardCondominioNew.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
@@ -186,6 +187,53 @@ TEST_P(WizardFormTest, ASuppliersTypeIsShownByNameAndChosenFromTheTypes)
     Chiudi(form);
 }
 
+// "aggiungi" on the suppliers page: the name, then the kind; the supplier is the condominium's without a question.
+TEST_P(WizardFormTest, AddOnTheSuppliersPageMakesASupplierOfTheChosenKindForTheCondominium)
+{
+    Exec("insert into TipoFornitori(idTipoFornitore,Tipo) values(960,'Idraulico')");
+    Exec("insert into TipoFornitori(idTipoFornitore,Tipo) values(961,'Elettricista')");
+    RefreshDataSet(damCondavero->FindComponent<db::TADOTable>("tblTipoFornitori"));
+    const int primaScelta = damCondavero->SceltaFornitoriCondominio;
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(0);
+    std::vector<std::string> tipi;
+    RispondiTesto("  Idraulica Bianchi Srl ");
+    support::Answer(
+        [&tipi](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            for (int riga = 0; riga < scelta->Elencate(); ++riga) {
+                tipi.push_back(scelta->TestoElencata(riga).toStdString());
+                if (tipi.back() == "Idraulico")
+                    scelta->Seleziona(riga);
+            }
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult();
+        },
+        "tipo");
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actAggiungiExecute();
+    EXPECT_NE(std::find(tipi.begin(), tipi.end(), "Idraulico"), tipi.end());
+    // One box per supplier: the missing tax code, nothing about the condominium.
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Il Codice Fiscale è errato o mancante!", 0), 0u) << Messaggi[0];
+    EXPECT_EQ(Text("select Fornitori.Ditta from Fornitori inner join TipoFornitori on "
+                   "Fornitori.idTipo=TipoFornitori.idTipoFornitore where TipoFornitori.Tipo='Idraulico'"),
+              "Idraulica Bianchi Srl");
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio inner join Fornitori on "
+                  "FornitoriCondominio.idFornitore=Fornitori.idFornitore where Ditta='Idraulica Bianchi Srl' and "
+                  "idCondominio=" + Condominio()),
+              1);
+    // An empty name adds nothing and asks nothing more.
+    const auto fornitori = Int("select count(*) from Fornitori");
+    RispondiTesto("");
+    form->actAggiungiExecute();
+    EXPECT_EQ(Int("select count(*) from Fornitori"), fornitori);
+    Chiudi(form);
+    EXPECT_EQ(damCondavero->SceltaFornitoriCondominio, primaScelta) << "the data module's choice comes back";
+}
+
 TEST_P(WizardFormTest, TablesAreProposedByLetterAndConfirmOnTheTablesPageGoesToTheBalances)
 {
     Tabella("Prima");
@@ -269,6 +317,43 @@ TEST_P(WizardFormTest, ThreePersonsInBulkMakeThreeUnitsInOrderAndATenantEqualToT
     unita->Post();
     EXPECT_EQ(Text("select idAffittuarioUni from Unita where idUnita=" + std::to_string(GetFieldAsInt(unita, "idUnita"))),
               "<null>");
+}
+
+// The group offered for new units is the new condominium's deepest one: confirmed as it comes, the units go there
+// and no group the program made stays without units.
+TEST_P(WizardFormTest, UnitsAddedWithTheOfferedGroupGoInTheDeepestGroup)
+{
+    Persona("Rossi");
+    Exec("insert into TipoUnita(Descrizione) values('Cantina del bulk')");
+    TfrmWizardCondominioNew* form = Apri();
+    std::string offerto;
+    support::Answer(
+        [&offerto](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr || scelta->Selezionata() < 0)
+                return static_cast<int>(vcl::mrCancel);
+            offerto = scelta->TestoElencata(scelta->Selezionata()).toStdString();
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult();
+        },
+        "gruppo");
+    if (Int("select count(*) from TipoUnita") > 1)
+        Scegli({0});
+    Scegli({0});
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actAggiungiExecute();
+    EXPECT_EQ(offerto, "Scala A");
+    EXPECT_EQ(NomeGruppoFoglia, "Scala A");
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Hai creato 1 unità immobiliari."});
+    EXPECT_EQ(Int("select count(*) from Unita where idCondominio=" + Condominio() +
+                  " and idGruppoUni=" + std::to_string(idGruppoFoglia)),
+              1);
+    EXPECT_EQ(Text("select Nome from Gruppi where idCondominio=" + Condominio() +
+                   " and idGruppo not in(select idGruppo from GruppiUnita where idGruppo is not null) and idGruppo not "
+                   "in(select idBase from Gruppi where idBase is not null)"),
+              "<none>")
+        << "no group without units";
+    Chiudi(form);
 }
 
 TEST_P(WizardFormTest, AChapterTakesItsCompetenceFromItsShares)
@@ -447,6 +532,45 @@ TEST_P(WizardFormTest, EachReadingKindShowsItsValues)
     form->cmbLettureClick();
     EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "");
     EXPECT_EQ(form->txtSomma->Text().toStdString(), "0");
+    Chiudi(form);
+}
+
+// Thousandths typed as budget readings of a new table, whose readings do not change: the final reading shows the
+// same values instead of an empty column; a table whose readings change keeps its final column empty.
+TEST_P(WizardFormTest, TheFinalReadingOfAFixedTableShowsItsBudgetValues)
+{
+    const int rossi = Persona("Rossi");
+    Unita("1", rossi);
+    Unita("2", rossi);
+    const int fissa = Tabella("Generale");
+    const int variabile = Tabella("Acqua");
+    Exec("update Tabelle set LetturaFissa=" + sqlEngine->SqlFalse() + " where idTabella=" + std::to_string(variabile));
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(4);
+    auto* griglia = form->grdTabelle;
+    ASSERT_EQ(form->IdTabelle.size(), 2u);
+    const int colonnaFissa =
+        2 + static_cast<int>(std::find(form->IdTabelle.begin(), form->IdTabelle.end(), fissa) - form->IdTabelle.begin());
+    const int colonnaVariabile = colonnaFissa == 2 ? 3 : 2;
+    const std::pair<int, const char*> letture[] = {{1, "400"}, {2, "600"}};
+    for (const auto& [riga, valore] : letture) {
+        griglia->TypeText(colonnaFissa, riga, QString::fromLatin1(valore));
+        griglia->TypeText(colonnaVariabile, riga, QString::fromLatin1(valore));
+    }
+    form->cmbLetture->SetItemIndex(1);
+    form->cmbLettureClick();
+    EXPECT_EQ(griglia->Cell(colonnaFissa, 1).toStdString(), "400");
+    EXPECT_EQ(griglia->Cell(colonnaFissa, 2).toStdString(), "600");
+    EXPECT_EQ(griglia->Cell(colonnaVariabile, 1).toStdString(), "");
+    EXPECT_EQ(Int("select count(*) from Letture where Tipo=1 and Lettura<>0 and idTabella=" + std::to_string(fissa)),
+              2);
+    // A final reading typed afterwards stays as typed.
+    griglia->TypeText(colonnaFissa, 1, QStringLiteral("450"));
+    form->cmbLetture->SetItemIndex(0);
+    form->cmbLettureClick();
+    form->cmbLetture->SetItemIndex(1);
+    form->cmbLettureClick();
+    EXPECT_EQ(griglia->Cell(colonnaFissa, 1).toStdString(), "450");
     Chiudi(form);
 }
 

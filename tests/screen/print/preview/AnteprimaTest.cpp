@@ -3,6 +3,7 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
+#include "engine/common/QtText.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
@@ -72,8 +73,14 @@ TEST_P(AnteprimaTest, AGridReportIsShownNavigatedWrittenToPdfAndPictures)
     QDir().mkpath(support::ScreensDir());
     const QString pdf = PercorsoPdf(QStringLiteral("anteprima-elenco.pdf"));
     QFile::remove(pdf);
-    support::Answer([pdf](vcl::TModalCall& call) {
+    // The dialog opens in the archive's prints folder, proposing the print's title.
+    ASSERT_NE(sqlEngine, nullptr);
+    ASSERT_FALSE(sqlEngine->ArchiveFolder().IsEmpty());
+    const QString stampe = condavero::ToQt(sqlEngine->ArchiveFolder()) + QStringLiteral("/Stampe");
+    QString proposto;
+    support::Answer([pdf, &proposto](vcl::TModalCall& call) {
         EXPECT_EQ(call.Kind, QStringLiteral("SaveDialog"));
+        proposto = call.Value;
         call.Value = pdf;
         return static_cast<int>(vcl::IDOK);
     });
@@ -81,6 +88,9 @@ TEST_P(AnteprimaTest, AGridReportIsShownNavigatedWrittenToPdfAndPictures)
     contesto::test::RispondiMessaggio(messaggi);
     anteprima->actPDFExecute();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_TRUE(QFileInfo(stampe).isDir()) << stampe.toStdString();
+    EXPECT_EQ(QFileInfo(proposto).absolutePath(), stampe) << proposto.toStdString();
+    EXPECT_TRUE(proposto.endsWith(QStringLiteral(".pdf"))) << proposto.toStdString();
     ASSERT_EQ(apertura.Urls.size(), 1u);
     EXPECT_EQ(apertura.Urls[0].toLocalFile(), pdf);
     ASSERT_EQ(messaggi.size(), 1u);
