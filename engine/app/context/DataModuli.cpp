@@ -425,6 +425,19 @@ db::TADOConnection* ConnessioneCondavero()
 
 }  // namespace
 
+std::string TestoFornitore(const std::string& ditta, const std::string& tipo)
+{
+    return tipo.empty() ? ditta : ditta + " (" + tipo + ")";
+}
+
+void FormatoImporto(db::TField& field)
+{
+    const db::TFieldType tipo = field.DataType();
+    const bool senzaDecimali = tipo == db::TFieldType::ftFloat || (tipo == db::TFieldType::ftBCD && field.Places() < 0);
+    if (field.DisplayFormat.empty() && senzaDecimali && NomeIn(field.FieldName(), kImportiReali))
+        field.DisplayFormat = "#,##0.00";
+}
+
 void FormatiNumeri(db::TDataSet* tabella)
 {
     auto prima = tabella->AfterOpen;
@@ -464,6 +477,7 @@ TdamCondavero::~TdamCondavero()
 void TdamCondavero::Dichiara()
 {
     dbCondavero = Add<db::TADOConnection>("dbCondavero", kAllAvvio);
+    dbCondavero->OnFieldBound = FormatoImporto;
     PostInTransazione(*dbCondavero);
     DichiaraTabelle(*this, dbCondavero, kTabelleCondavero, std::size(kTabelleCondavero));
     DichiaraQuery(*this, dbCondavero,
@@ -918,7 +932,8 @@ void TdamCondominio::Dichiara()
     CampoCalcolato(fornitori, "Fornitore");
     fornitori->OnCalcFields = [](db::TDataSet* ds) {
         ds->FieldByName("Fornitore")
-            ->SetAsString((GetFieldAsString(ds, "Ditta") + " (" + GetFieldAsString(ds, "Tipo") + ")").ToStdString());
+            ->SetAsString(TestoFornitore(GetFieldAsString(ds, "Ditta").ToStdString(),
+                                         GetFieldAsString(ds, "Tipo").ToStdString()));
     };
     auto* note = DichiaraQuery(*this, connessione, {"sqlImportaNote", "select * from note", ""}, "datImportaNote");
     note->ReadOnly = false;
