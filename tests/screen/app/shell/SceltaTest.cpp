@@ -701,9 +701,9 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
     ScegliMovimento(nullptr, nullptr, clsString(), 0, 0, 1, false, false, nullptr, 0);
     // The blank-padded number and derived marker, the date, the amount with two decimals and the euro sign.
     EXPECT_EQ(visto.Righe,
-              (Righe{"N.13   /0     del 05/03/2024 di 10.00 \u20ac: Acqua -  - Int.:  -  CF:  doc[:] <> pag{:} Vecchia 2024 "
+              (Righe{"N.13   /0     del 05/03/2024 di 10,00 \u20ac: Acqua -  - Int.:  -  CF:  doc[:] pag{:} Vecchia 2024 "
                      "-  - [0]",
-                     "N.12   /0     del 05/03/2025 di 1234.50 \u20ac: Pulizia -  - Int.:  -  CF:  doc[:] <> pag{:} "
+                     "N.12   /0     del 05/03/2025 di 1234,50 \u20ac: Pulizia -  - Int.:  -  CF:  doc[:] pag{:} "
                      "Ordinaria 2025 -  - [0]"}));
     EXPECT_EQ(visto.Titolo, "Scegli il Movimento ");
 
@@ -717,7 +717,7 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
     Rispondi(visto, Spunta({1}));
     EXPECT_EQ(ScegliMovimento(nullptr, &scelti, clsString(), 0, 0, 1, false, false, nullptr, 1000), 1003);
     ASSERT_EQ(visto.Righe.size(), 2u);
-    EXPECT_EQ(visto.Righe[0].substr(0, 37), "N.12   /1     del 06/03/2025 di -0.50");
+    EXPECT_EQ(visto.Righe[0].substr(0, 37), "N.12   /1     del 06/03/2025 di -0,50");
     EXPECT_EQ(visto.Righe[0].substr(visto.Righe[0].size() - 3), "[1]");
     EXPECT_EQ(scelti.GetText(clsString(",")).ToStdString(), "1003");
 
@@ -743,16 +743,16 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
         Exec(sql);
     Rispondi(visto, Esci);
     ScegliRigheMAVDaIncassare(nullptr, nullptr, clsString());
-    EXPECT_EQ(visto.Righe, (Righe{"Rossi 150.00\u20ac 31/01/2025 A1   ", "Rossi 80.00\u20ac 31/03/2025 A1   "}));
+    EXPECT_EQ(visto.Righe, (Righe{"Rossi 150,00\u20ac 31/01/2025 A1", "Rossi 80,00\u20ac 31/03/2025 A1"}));
     Rispondi(visto, Esci);
     ScegliRateDaIncassare(nullptr, nullptr, clsString());
-    EXPECT_EQ(visto.Righe, (Righe{"Rossi 0.00\u20ac 31/01/2025 A1", "Rossi 75.50\u20ac 31/01/2025 A1"}));
+    EXPECT_EQ(visto.Righe, (Righe{"Rossi 0,00\u20ac 31/01/2025 A1", "Rossi 75,50\u20ac 31/01/2025 A1"}));
     Rispondi(visto, Esci);
     ScegliBollettiniDaIncassare(nullptr, nullptr, clsString("di aprile"));
     clsString codice;
     codice.AssignBase36Code(1, 5);
     ASSERT_EQ(visto.Righe.size(), 2u);
-    EXPECT_EQ(visto.Righe[0], codice.ToStdString() + " | Rossi 20.00\u20ac 30/04/2025 A1 Ordinaria 2025");
+    EXPECT_EQ(visto.Righe[0], codice.ToStdString() + " | Rossi 20,00\u20ac 30/04/2025 A1 Ordinaria 2025");
     EXPECT_EQ(visto.Titolo, "Seleziona i bollettini da registrare di aprile");
 }
 
