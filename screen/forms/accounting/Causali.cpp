@@ -52,6 +52,7 @@ TfrmCausali::TfrmCausali(QWidget* owner) : TfrmMDIScheda(owner)
 
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
     vcl::TColumn& segno = dbg->AddColumn(QStringLiteral("Segno"), QStringLiteral("Segno"), 120);
+    segno.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     for (const condavero::VoceScelta& voce : kSegniCausale)
         segno.CodeTexts.append({QString::fromUtf8(voce.valore), QString::fromUtf8(voce.testo)});
     dbg->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50);
