@@ -2,6 +2,7 @@
 // form is opened offscreen on a building whose amounts have one significant decimal (95,5) or a cent (186,88), and
 // every text it shows is read back.
 #include "CapitoliFixture.h"
+#include "ImportiMostrati.h"
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
@@ -26,48 +27,12 @@
 #include "screen/platform/vcl/Forms.h"
 #include "tests/support/GuiTest.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRegularExpression>
 
 #include <string>
 #include <vector>
 
 namespace ripartizione::test {
 namespace {
-
-// An amount written with one decimal ("95,5"), or with a point before its decimals ("186.88").
-bool ImportoMalScritto(const QString& testo)
-{
-    static const QRegularExpression unaCifra(QStringLiteral("(?<![\\d.,])-?\\d{1,3}(\\.\\d{3})*,\\d(?![\\d])"));
-    static const QRegularExpression punto(QStringLiteral("(?<![\\d.,/])-?\\d+\\.\\d{1,2}(?![\\d.])"));
-    return unaCifra.match(testo).hasMatch() || punto.match(testo).hasMatch();
-}
-
-// Every text the form shows: its grids' cells, its lists' entries, its boxes and labels.
-std::vector<QString> TestiMostrati(QWidget* form)
-{
-    std::vector<QString> testi;
-    for (QAbstractItemView* vista : form->findChildren<QAbstractItemView*>()) {
-        QAbstractItemModel* modello = vista->model();
-        if (modello == nullptr || vista->inherits("QListView"))
-            continue;
-        for (int r = 0; r < modello->rowCount(); ++r)
-            for (int c = 0; c < modello->columnCount(); ++c)
-                testi.push_back(modello->data(modello->index(r, c), Qt::DisplayRole).toString());
-    }
-    for (QComboBox* elenco : form->findChildren<QComboBox*>())
-        for (int i = 0; i < elenco->count(); ++i)
-            testi.push_back(elenco->itemText(i));
-    for (QLineEdit* casella : form->findChildren<QLineEdit*>())
-        if (!casella->hasFocus())
-            testi.push_back(casella->text());
-    for (QLabel* etichetta : form->findChildren<QLabel*>())
-        testi.push_back(etichetta->text());
-    return testi;
-}
 
 class ImportiFormeTest : public RipartizioneTest {
 protected:
