@@ -153,7 +153,7 @@ void TVornDBGrid::DrawColumnCell(vcl::TCanvas& canvas, const vcl::TRect& rect, i
             canvas.Brush().SetColor(background);
             canvas.Font().SetColor(text);
             db::TField* field = column.Field();
-            QString shown = field != nullptr ? vcl::FieldDisplayText(field) : QString();
+            QString shown = column.CellText();
             shown.replace(QChar(0x00A7), QChar(' '));
             // TextDraw wraps a text wider than the column: the cell clips the lines that fall below it.
             if (QPainter* painter = canvas.Painter()) {

@@ -15,6 +15,7 @@
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/Navigatore.h"
+#include "screen/controls/TitoliCampi.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -568,8 +569,12 @@ void TfrmEstratti::grdDatiMouseDown(int riga, int colonna)
     vornbase::clsStrings elenco;
     ElencoCampi(elenco);
     if (riga == 0) {
+        // The user reads the titles as words; the column keeps the stored title.
+        vornbase::clsStrings parole;
+        for (int i = 0; i < elenco.Count(); ++i)
+            parole.AddString(condavero::FromQtString(TitoloCampo(condavero::ToQt(elenco.GetValueAt(i)))));
         bool scelto = false;
-        const int posizione = ScegliDaElenco(nullptr, clsString(), elenco, false,
+        const int posizione = ScegliDaElenco(nullptr, clsString(), parole, false,
                                              clsString("Seleziona il campo per la colonna selezionata"), nullptr,
                                              true, -1, &scelto);
         if (!scelto || posizione < 0 || posizione >= elenco.Count())

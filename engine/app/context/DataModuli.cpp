@@ -388,8 +388,10 @@ constexpr Lookup kLookupEsercizio[] = {
 // Columns held with four decimals.
 constexpr const char* kCampiQuattroDecimali[] = {"Lettura", "SommaLetture", "Somma"};
 // The amounts held as real numbers; the other real columns are shares and factors.
-constexpr const char* kImportiReali[] = {"Importo", "ImportoIncasso", "Pagato", "Saldo", "Totale", "Dare",
-                                         "Avere", "Entrate", "Uscite", "Costi", "Ricavi", "Rata"};
+constexpr const char* kImportiReali[] = {
+    "Importo", "ImportoIncasso", "Pagato", "Saldo", "Totale", "Dare", "Avere", "Entrate", "Uscite", "Costi", "Ricavi",
+    "Rata", "Bollo", "ImportoPremio", "ImportoSpese", "Limite", "MinimoRate", "Prezzo", "Rendita", "SpeseSpedizione",
+    "totEsente", "totNonImponibile", "ttDetraibile", "ttSaldoPrecedente", "ttVersamento"};
 
 bool NomeIn(const std::string& nome, std::span<const char* const> nomi)
 {
@@ -425,6 +427,19 @@ db::TADOConnection* ConnessioneCondavero()
 }
 
 }  // namespace
+
+std::string TestoFornitore(const std::string& ditta, const std::string& tipo)
+{
+    return tipo.empty() ? ditta : ditta + " (" + tipo + ")";
+}
+
+void FormatoImporto(db::TField& field)
+{
+    const db::TFieldType tipo = field.DataType();
+    const bool senzaDecimali = tipo == db::TFieldType::ftFloat || (tipo == db::TFieldType::ftBCD && field.Places() < 0);
+    if (field.DisplayFormat.empty() && senzaDecimali && NomeIn(field.FieldName(), kImportiReali))
+        field.DisplayFormat = "#,##0.00";
+}
 
 void FormatiNumeri(db::TDataSet* tabella)
 {
@@ -465,6 +480,7 @@ TdamCondavero::~TdamCondavero()
 void TdamCondavero::Dichiara()
 {
     dbCondavero = Add<db::TADOConnection>("dbCondavero", kAllAvvio);
+    dbCondavero->OnFieldBound = FormatoImporto;
     PostInTransazione(*dbCondavero);
     DichiaraTabelle(*this, dbCondavero, kTabelleCondavero, std::size(kTabelleCondavero));
     DichiaraQuery(*this, dbCondavero,
@@ -919,7 +935,8 @@ void TdamCondominio::Dichiara()
     CampoCalcolato(fornitori, "Fornitore");
     fornitori->OnCalcFields = [](db::TDataSet* ds) {
         ds->FieldByName("Fornitore")
-            ->SetAsString((GetFieldAsString(ds, "Ditta") + " (" + GetFieldAsString(ds, "Tipo") + ")").ToStdString());
+            ->SetAsString(TestoFornitore(GetFieldAsString(ds, "Ditta").ToStdString(),
+                                         GetFieldAsString(ds, "Tipo").ToStdString()));
     };
     auto* note = DichiaraQuery(*this, connessione, {"sqlImportaNote", "select * from note", ""}, "datImportaNote");
     note->ReadOnly = false;

@@ -13,6 +13,7 @@ class TADOTable;
 class TCustomADODataSet;
 class TDataSet;
 class TDataSource;
+class TField;
 }  // namespace db
 
 namespace vornbase {
@@ -191,6 +192,11 @@ public:
 // True while the three context cursors are being moved to a management account.
 bool UltimaSceltaSospesa();
 
+// A supplier as its lists show it: the firm's name, its type in parentheses when it has one.
+std::string TestoFornitore(const std::string& ditta, const std::string& tipo);
+// The amounts held as real numbers (or as decimals of no declared places) of any data set on the program's
+// connection are shown with two decimals and thousands marks unless their data set gives them a format of its own.
+void FormatoImporto(db::TField& field);
 // Decimal columns and the amounts held as real numbers are shown with two decimals and thousands marks
 // ("1.525,00"), the readings and their sums with four; a grid or an edit not being typed in shows them so. The other
 // real columns (shares and factors) keep their plain form.

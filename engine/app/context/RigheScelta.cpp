@@ -16,6 +16,25 @@
 
 using vornbase::clsString;
 
+QString TestoRigaScelta(const QString& composto)
+{
+    QString testo = composto;
+    testo.replace(QChar('\t'), QChar(' '));
+    for (const QLatin1String vuote : {QLatin1String(" ()"), QLatin1String(" <>"), QLatin1String(" []"),
+                                      QLatin1String(" {}")})
+        testo.replace(vuote, QString());
+    // A last piece the row's expression left empty leaves its separator behind.
+    for (;;) {
+        while (testo.endsWith(QLatin1Char(' ')))
+            testo.chop(1);
+        if (testo.endsWith(QLatin1Char('|')))
+            testo.chop(1);
+        else
+            break;
+    }
+    return testo;
+}
+
 std::vector<RigaScelta> RigheElenco(const vornbase::clsStrings& elenco)
 {
     std::vector<RigaScelta> righe;
@@ -74,14 +93,16 @@ std::vector<RigaScelta> RigheQuery(const std::string& sql,
                 if (colonna.Bollettino)
                     pezzo = condavero::ToQt(codice.AssignBase36Code(colonna.Campo->AsLargeInt(), 5));
                 else
-                    pezzo = QString::fromStdString(colonna.Campo->AsString());
+                    pezzo = QString::fromStdString(db::IsTextType(colonna.Campo->DataType())
+                                                       ? colonna.Campo->AsString()
+                                                       : colonna.Campo->DisplayText());
                 if (pezzo.isEmpty())
                     continue;
                 if (!testo.isEmpty())
                     testo += separatore;
                 testo += pezzo;
             }
-            testo.replace(QChar('\t'), QChar(' '));
+            testo = TestoRigaScelta(testo);
             const int id = chiave != nullptr && !chiave->IsNull() ? chiave->AsInteger() : 0;
             QString confronto = testo.toCaseFolded();
             righe.push_back({std::move(testo), std::move(confronto), id});
@@ -115,7 +136,7 @@ std::vector<RigaScelta> RigheArchivio(ferrolo::clsArchivio& archivio, const std:
                 testo += separatore;
             testo += pezzo;
         }
-        testo.replace(QChar('\t'), QChar(' '));
+        testo = TestoRigaScelta(testo);
         QString confronto = testo.toCaseFolded();
         righe.push_back({std::move(testo), std::move(confronto), archivio.SqlGetIntFieldByName(query, chiave, 0)});
     }

@@ -22,6 +22,9 @@ struct RigaScelta {
     int Id = 0;
 };
 
+// A row's text as the picker shows it: no tabs, no empty brackets a missing value leaves ("Ditta ()"), no
+// separator left at the end by a last piece that was empty ("Capitolo | Tabella |").
+QString TestoRigaScelta(const QString& composto);
 // Each position of the list as id.
 std::vector<RigaScelta> RigheElenco(const vornbase::clsStrings& elenco);
 // The query's `colonne` joined by " | " with the integer `campoChiave` as id (none when the query fails).

@@ -24,9 +24,10 @@ std::string Intero(const std::string& colonna, int larghezza)
     return sqlEngine->SqlIntToText(colonna, larghezza);
 }
 
+// The amount with its two decimals after a comma, as the user reads amounts.
 std::string Importo(const std::string& colonna)
 {
-    return sqlEngine->SqlAmountToText(colonna);
+    return "replace(" + sqlEngine->SqlAmountToText(colonna) + ",'.',',')";
 }
 
 // A text literal of the engine (the euro sign is the code page's 0x80).

@@ -1,4 +1,6 @@
 #include "engine/app/context/ScelteRegistro.h"
+
+#include "engine/app/context/SegniCausale.h"
 #include "engine/app/context/Scelte.h"
 #include "engine/app/context/SceltaSql.h"
 
@@ -318,9 +320,9 @@ int ScegliConto(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString&
 int ScegliCausale(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& suffisso, bool soloPositive)
 {
     return Scegli(dataSet,
-                  std::string("select idCausale,Nome,Segno from Causali") + (soloPositive ? " where Segno>0" : "") +
-                      " order by Nome",
-                  "Nome,Segno", "idCausale", clsString("idCausale"), clsString("Scegli la Causale ") + suffisso, ids);
+                  "select idCausale,Nome,Segno," + SqlSegnoCausale("Segno") + " as Verso from Causali" +
+                      (soloPositive ? " where Segno>0" : "") + " order by Nome",
+                  "Nome,Verso", "idCausale", clsString("idCausale"), clsString("Scegli la Causale ") + suffisso, ids);
 }
 
 int ScegliRate(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase::clsCInts* gestioni)

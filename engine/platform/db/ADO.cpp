@@ -83,7 +83,7 @@ std::string SingleBaseTable(const RowStore& rows, const std::string& name)
 bool SameColumns(const std::vector<ColumnInfo>& a, const std::vector<ColumnInfo>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ColumnInfo& x, const ColumnInfo& y) {
-        return x.Type == y.Type && x.Size == y.Size && x.Name == y.Name && x.BaseTable == y.BaseTable &&
+        return x.Type == y.Type && x.Size == y.Size && x.Places == y.Places && x.Name == y.Name && x.BaseTable == y.BaseTable &&
                x.BaseColumn == y.BaseColumn;
     });
 }
@@ -766,6 +766,15 @@ std::unique_ptr<TWorkScope> TCustomADODataSet::BeginWork()
     if (Batched() || connection_ == nullptr || !connection_->WorkScope)
         return nullptr;
     return connection_->WorkScope(*connection_);
+}
+
+void TCustomADODataSet::FieldsBound()
+{
+    if (connection_ == nullptr || !connection_->OnFieldBound)
+        return;
+    for (int i = 0; i < FieldCount(); ++i)
+        if (TField* field = Fields(i); field->FieldKind() == TFieldKind::fkData)
+            connection_->OnFieldBound(*field);
 }
 
 void TCustomADODataSet::DoOnNewRecord()

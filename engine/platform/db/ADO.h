@@ -65,6 +65,9 @@ public:
     int CommandTimeout = -1;
     // When set, every post and delete of the data sets on the connection runs in the scope it gives.
     std::function<std::unique_ptr<TWorkScope>(TADOConnection&)> WorkScope;
+    // When set, each data field of the data sets read on the connection passes through it once bound: the program
+    // gives there the display format of the columns it knows (its amounts).
+    std::function<void(TField&)> OnFieldBound;
 
 private:
     friend class TCustomADODataSet;
@@ -152,6 +155,7 @@ protected:
     std::vector<int> KeySlots() const override { return KeySlotsRead(); }
     void DoOnNewRecord() override;
     std::unique_ptr<TWorkScope> BeginWork() override;
+    void FieldsBound() override;
 
 private:
     friend class TADOConnection;

@@ -179,6 +179,9 @@ public:
             info.Type = TypeOf(type);
             if ((type == kVarchar || type == kBpchar) && PQfmod(res, c) > 4)
                 info.Size = PQfmod(res, c) - 4;
+            // numeric(p,s) keeps ((p << 16) | s) + 4 as its modifier.
+            if (type == kNumeric && PQfmod(res, c) >= 4)
+                info.Places = (PQfmod(res, c) - 4) & 0xFFFF;
             const Oid table = PQftable(res, c);
             const int tableColumn = PQftablecol(res, c);
             if (origins && table != InvalidOid && tableColumn > 0)

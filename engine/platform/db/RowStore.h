@@ -17,6 +17,8 @@ struct ColumnInfo {
     TFieldType Type = TFieldType::ftUnknown;
     // The declared width of a text column; 0 when it has none.
     int Size = 0;
+    // The decimals a declared decimal or numeric column keeps; -1 when it declares none.
+    int Places = -1;
     // The table and column the value comes from; empty for expressions.
     std::string BaseTable;
     std::string BaseColumn;

@@ -197,6 +197,8 @@ std::vector<ColumnInfo> ReadColumns(sqlite3* db, sqlite3_stmt* stmt, bool origin
         info.Type = TypeFromDeclaration(declared);
         if (info.Type == TFieldType::ftString)
             info.Size = DeclaredWidth(declared);
+        if (info.Type == TFieldType::ftBCD)
+            info.Places = DeclaredPlaces(declared);
         if (!origins)
             continue;
         const char* table = sqlite3_column_table_name(stmt, c);

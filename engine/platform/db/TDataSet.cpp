@@ -212,6 +212,7 @@ void TDataSet::BindFields()
         }
         field->slot_ = static_cast<int>(c);
         field->Size = columns[c].Size;
+        field->places_ = columns[c].Places;
         fields_.push_back(std::move(field));
     }
     calcCount_ = 0;
@@ -222,6 +223,7 @@ void TDataSet::BindFields()
     changed = changed || std::any_of(data.begin(), data.end(), [](const std::unique_ptr<TField>& f) { return f != nullptr; });
     if (changed)
         fieldsVersion_ = NewFieldsVersion();
+    FieldsBound();
 }
 
 TField* TDataSet::DataField(int slot) const

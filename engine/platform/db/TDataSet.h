@@ -226,6 +226,8 @@ protected:
     // The unit of work of a post or a delete; none by default. When the work fails the data set is put back as it
     // was before: the edited record stays in edit, a deleted row stays.
     virtual std::unique_ptr<TWorkScope> BeginWork() { return nullptr; }
+    // Called when the data fields have been bound to the columns read, before the rows are shown.
+    virtual void FieldsBound() {}
     // Reads the rows again from the first one, as when the master of a detail set moves.
     void Requery();
     const std::vector<ColumnInfo>& Columns() const { return rows_->Columns; }

@@ -147,6 +147,18 @@ std::string TField::EditText() const
     return text;
 }
 
+namespace {
+
+// Grouped thousands and exactly the declared places; the general form when the column declares none.
+std::string PlacesMask(int places)
+{
+    if (places < 0)
+        return {};
+    return places == 0 ? std::string("#,##0") : "#,##0." + std::string(static_cast<std::size_t>(places), '0');
+}
+
+}  // namespace
+
 // A cell whose value is not of the field's kind (SQLite keeps what it is given) shows its plain text.
 std::string TField::FormatText(bool display) const
 {
@@ -169,7 +181,8 @@ std::string TField::FormatText(bool display) const
         break;
     case TFieldType::ftBCD:
         if (v.Is<Currency>())
-            return formats::FormatCurrency(mask, v.Get<Currency>());
+            return formats::FormatCurrency(display && mask.empty() ? PlacesMask(places_) : std::string(mask),
+                                           v.Get<Currency>());
         break;
     case TFieldType::ftCurrency:
         if (v.Is<Currency>()) {

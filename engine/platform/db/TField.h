@@ -35,7 +35,7 @@ public:
     TDateTime AsDateTime() const;
     bool AsBoolean() const;
     // What a grid or a label shows: DisplayFormat applied when set, else the Italian forms (1234,5; 1.234,50 € for
-    // money; 05/03/2024; Sì or No).
+    // money; a decimal column with the places it declares, 1.234,50; 05/03/2024; Sì or No).
     std::string DisplayText() const;
     // What an edit shows for typing: the Italian forms without thousands or currency sign, which SetText reads back.
     std::string EditText() const;
@@ -66,6 +66,8 @@ public:
     // A FormatFloat mask for number fields ("#,##0.00"), a FormatDateTime mask for date and time fields.
     std::string DisplayFormat;
     int Size = 0;
+    // The decimals a decimal column declares; -1 when it declares none.
+    int Places() const { return places_; }
     int Tag = 0;
     std::function<void(TField*, const std::string&)> OnSetText;
     // Replaces what DisplayText (display true) and EditText (display false) give; text holds the formatted value.
@@ -90,6 +92,7 @@ private:
     TFieldType type_;
     TFieldKind kind_;
     std::string displayLabel_;
+    int places_ = -1;
     // Index into the data cells or the calculated cells of a record; -1 while the field is not bound.
     int slot_ = -1;
 };

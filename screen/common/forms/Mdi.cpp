@@ -184,7 +184,7 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
     txtId->SetBounds(6, 4, 70, 18);
     lblIdHex = new vcl::TLabel(panIdRecord);
     lblIdHex->SetName(QStringLiteral("lblIdHex"));
-    lblIdHex->SetCaption(QStringLiteral("...."));
+    lblIdHex->SetHint(QStringLiteral("codice della scheda: un clic per aprire un'altra scheda dal suo codice"));
     lblIdHex->SetBounds(80, 4, 76, 18);
     dbg = new TVornDBGrid(panGrigliaAiuto);
     dbg->SetName(QStringLiteral("dbg"));
@@ -710,7 +710,10 @@ void TfrmMdi::datMasterDataChange(db::TField*)
         db::TDataSet* master = Master();
         db::TField* idField = txtId->Field();
         if (master != nullptr && master->State() != db::TDataSetState::dsCalcFields && idField != nullptr)
-            lblIdHex->SetCaption(ToQt(CodiceScheda(idField->IsNull() ? 0 : idField->AsInteger())));
+            // No record, no code: the code of id 0 means nothing to the user.
+            lblIdHex->SetCaption(idField->IsNull() || idField->AsInteger() == 0
+                                     ? QString()
+                                     : ToQt(CodiceScheda(idField->AsInteger())));
         CambioScheda(idField);
     } catch (...) {
         vornbase::TracciaEccezione("TfrmMdi::datMasterDataChange");

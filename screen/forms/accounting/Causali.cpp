@@ -1,6 +1,7 @@
 #include "screen/forms/accounting/Causali.h"
 
 #include "engine/app/context/DataModuli.h"
+#include "engine/app/context/SegniCausale.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/VornDBGrid.h"
@@ -14,7 +15,7 @@ TfrmCausali* frmCausali = nullptr;
 
 namespace {
 
-constexpr condavero::VoceScelta kSegniCausale[] = {{"1", "Avere / Entrata (+)"}, {"-1", "Dare / Uscita (-)"}};
+constexpr condavero::VoceScelta kSegniCausale[] = {{"1", kSegnoCausaleAvere}, {"-1", kSegnoCausaleDare}};
 
 db::TADOTable* TabellaCausali(const char* nome)
 {
@@ -50,7 +51,10 @@ TfrmCausali::TfrmCausali(QWidget* owner) : TfrmMDIScheda(owner)
     PrimoCampo = txtNome;
 
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
-    dbg->AddColumn(QStringLiteral("Segno"), QStringLiteral("Segno"), 50);
+    vcl::TColumn& segno = dbg->AddColumn(QStringLiteral("Segno"), QStringLiteral("Segno"), 120);
+    segno.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    for (const condavero::VoceScelta& voce : kSegniCausale)
+        segno.CodeTexts.append({QString::fromUtf8(voce.valore), QString::fromUtf8(voce.testo)});
     dbg->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50);
 
     vcl::TCloseEvent chiusura = OnClose;

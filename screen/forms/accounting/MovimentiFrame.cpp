@@ -55,7 +55,11 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
         parti.Add(new clsString("' ('"));
         parti.Add(new clsString("COALESCE(TipoFornitori.Tipo,'')"));
         parti.Add(new clsString("')'"));
-        const std::string fornitore = sqlEngine != nullptr ? sqlEngine->SqlConcat(parti) : "Fornitori.Ditta";
+        // A supplier of no type shows its name alone.
+        const std::string fornitore =
+            sqlEngine != nullptr ? "case when coalesce(TipoFornitori.Tipo,'')='' then Fornitori.Ditta else " +
+                                       sqlEngine->SqlConcat(parti) + " end"
+                                 : "Fornitori.Ditta";
         sqlFornitoriCondominio->SetSQL(
             "select Fornitori.idFornitore,Fornitori.Ditta," + fornitore +
             " as Fornitore,Fornitori.Ordine from FornitoriCondominio\nleft join Fornitori on "

@@ -14,6 +14,7 @@
 #include "engine/common/UtilText.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/Navigatore.h"
+#include "screen/controls/TitoliCampi.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
@@ -39,6 +40,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 using condavero::DelModulo;
@@ -135,6 +137,14 @@ const std::vector<SchedaTipo>& SchedeTipi()
     return schede;
 }
 
+QString TitoloCampoTipo(const CampoTipo& campo)
+{
+    const char* titolo = campo.Etichetta != nullptr && *campo.Etichetta != 0 ? campo.Etichetta
+                         : campo.Genere == GenereCampoTipo::Spunta       ? campo.Extra
+                                                                         : nullptr;
+    return titolo != nullptr ? QString::fromUtf8(titolo).remove(QLatin1Char('&')) : QString();
+}
+
 const SchedaTipo* SchedaTipoDi(const std::string& form)
 {
     for (const SchedaTipo& scheda : SchedeTipi())
@@ -221,6 +231,50 @@ void TfrmTipi::FormCreate()
     RegistraDataSet(DelModulo<db::TADOTable>(damCondavero, scheda_.Tabella));
     RegistraAltri();
     TfrmMDIScheda::FormCreate();
+    TitoliElenco();
+}
+
+// The list on the left reads as the card: its columns take the card's captions, a lookup column shows the name
+// it stands for, and the record's id, shown above the list, is not repeated in it.
+void TfrmTipi::TitoliElenco()
+{
+    db::TDataSet* master = Master();
+    if (master == nullptr)
+        return;
+    // Ids the card does not show mean nothing to the user; a calculated column is named without its prefix.
+    for (int i = 0; i < master->FieldCount(); ++i) {
+        db::TField* campo = master->Fields(i);
+        const QString nome = QString::fromStdString(campo->FieldName());
+        const bool sullaScheda = std::any_of(scheda_.Campi.begin(), scheda_.Campi.end(), [&nome](const CampoTipo& c) {
+            return nome.compare(QLatin1String(c.Campo), Qt::CaseInsensitive) == 0;
+        });
+        if (nome.startsWith(QLatin1String("id"), Qt::CaseInsensitive) && !sullaScheda)
+            campo->Visible = false;
+        else if (campo->FieldKind() != db::TFieldKind::fkData && nome.startsWith(QLatin1String("cal")))
+            campo->SetDisplayLabel(TitoloCampo(nome.mid(3)).toStdString());
+    }
+    for (const CampoTipo& c : scheda_.Campi) {
+        db::TField* campo = master->FindField(c.Campo);
+        if (campo == nullptr)
+            continue;
+        campo->Visible = true;
+        if (const QString titolo = TitoloCampoTipo(c); !titolo.isEmpty())
+            campo->SetDisplayLabel(titolo.toStdString());
+        if (c.Genere != G::Elenco)
+            continue;
+        const QStringList parti = QString::fromLatin1(c.Extra).split(QLatin1Char('|'));
+        auto* lista = DelModulo<db::TDataSource>(damCondavero, parti[0].toLatin1().constData());
+        db::TDataSet* righe = lista != nullptr ? lista->DataSet() : nullptr;
+        if (righe == nullptr)
+            continue;
+        campo->OnGetText = [righe, chiave = parti[1].toStdString(), mostrato = parti[2].toStdString()](
+                               const db::TField* field, std::string& testo, bool display) {
+            if (display && !field->IsNull() && righe->Active())
+                testo = righe->Lookup(chiave, {field->Value()}, mostrato).ToString();
+        };
+    }
+    // The columns made when the table opened took the names of their fields.
+    dbg->ClearColumns();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // one description each; chapter, intervention, supplier and unit types add their own commands and pages.
 #include "screen/common/forms/Mdi.h"
 
+#include <QString>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,8 @@ struct SchedaTipo {
 
 // The eleven descriptions, in the order of the menu.
 const std::vector<SchedaTipo>& SchedeTipi();
+// The caption of a column in the list: the card's label, a check box's own caption when the row has none.
+QString TitoloCampoTipo(const CampoTipo& campo);
 // The description of the form of that name; null for another name.
 const SchedaTipo* SchedaTipoDi(const std::string& form);
 
@@ -71,6 +75,7 @@ protected:
     virtual void RegistraAltri() {}
 
 private:
+    void TitoliElenco();
     const SchedaTipo& scheda_;
     std::vector<std::pair<std::string, QWidget*>> controlli_;
 };

@@ -122,7 +122,7 @@ public:
         if (role != Qt::DisplayRole && role != Qt::EditRole)
             return {};
         QString text;
-        ReadCell(index.row(), [&] { text = role == Qt::EditRole ? FieldEditText(field) : FieldDisplayText(field); });
+        ReadCell(index.row(), [&] { text = role == Qt::EditRole ? FieldEditText(field) : column->CellText(); });
         return text;
     }
 
@@ -476,6 +476,15 @@ QString TDBGrid::ColumnTitle(const TColumn& column) const
     return QString::fromStdString(column.Field()->DisplayLabel());
 }
 
+QString TColumn::CellText() const
+{
+    const QString text = FieldDisplayText(field_);
+    for (const QPair<QString, QString>& code : CodeTexts)
+        if (code.first == text)
+            return code.second;
+    return text;
+}
+
 TColumn& TDBGrid::AddColumn(const QString& fieldName, const QString& title, int width)
 {
     if (!ownColumns_)
@@ -771,7 +780,7 @@ void TDBGrid::DrawColumnCell(TCanvas& canvas, const TRect& rect, int dataCol, TC
 
 void TDBGrid::DefaultDrawColumnCell(TCanvas& canvas, const TRect& rect, int, TColumn& column, TGridDrawState)
 {
-    const QString text = FieldDisplayText(column.Field());
+    const QString text = column.CellText();
     const Qt::Alignment alignment = Model::Alignment(column);
     int x = rect.Left + 2;
     if (alignment & Qt::AlignRight)

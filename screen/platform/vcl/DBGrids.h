@@ -26,6 +26,11 @@ public:
     bool Visible = true;
     // Texts offered by a drop-down box when the cell is edited; any other text may still be typed.
     QStringList PickList;
+    // The words shown for a column of codes, each after the stored text it stands for ("1", "Avere"); a code
+    // not listed shows as it is.
+    QList<QPair<QString, QString>> CodeTexts;
+    // What the cell of the current record shows: the field's display text, or the words of its code.
+    QString CellText() const;
     // The field of the grid's data set; null when the set is closed or has no such field.
     db::TField* Field() const { return field_; }
 

@@ -2,10 +2,12 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/app/context/Gestione.h"
+#include "engine/business/RegoleCapitoli.h"
 #include "engine/business/TestiTipi.h"
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/platform/db/TDataSet.h"
+#include "screen/print/GridElements.h"
 #include "screen/print/VornGrid.h"
 #include "screen/reports/statements/StampeGriglia.h"
 
@@ -28,11 +30,12 @@ void clsStampaGridRipartizioneTabelle::ImpostaStili()
     clsStampaBaseCondavero::ImpostaStili();
     ChiediStili(*this, {"titoli", "voci", "importi", "totali", "totaligruppi", "cellevuote", "etichette", "letture",
                         "capitoli"});
-    DichiaraVariabili(*this, {{"colonnagenerali", "480"},
-                              {"colonneimporti", "250"},
-                              {"colonnatotale", "250"},
+    // The eight columns fit the width of a portrait A4 page: the readings' column never goes to a page of its own.
+    DichiaraVariabili(*this, {{"colonnagenerali", "400"},
+                              {"colonneimporti", "220"},
+                              {"colonnatotale", "220"},
                               {"colonnapersone", "300"},
-                              {"colonnatipologia", "200"}});
+                              {"colonnatipologia", "180"}});
     Dispositivo->RemoveVar(clsString("dellesercizio"));
 }
 
@@ -47,11 +50,11 @@ void clsStampaGridRipartizioneTabelle::CreaRighe()
     condavero::clsMouseWait attesa;
     ImpostaTitoloAnteprima(clsString("Creo le righe..."));
     Griglia->DestroyRows();
-    const int generali = Griglia->GetVarInt(clsString("colonnagenerali"), 480);
+    const int generali = Griglia->GetVarInt(clsString("colonnagenerali"), 400);
     const int persone = Griglia->GetVarInt(clsString("colonnapersone"), 300);
-    const int importi = Griglia->GetVarInt(clsString("colonneimporti"), 200);
-    const int totale = Griglia->GetVarInt(clsString("colonnatotale"), 200);
-    const int tipologia = Griglia->GetVarInt(clsString("colonnatipologia"), 200);
+    const int importi = Griglia->GetVarInt(clsString("colonneimporti"), 220);
+    const int totale = Griglia->GetVarInt(clsString("colonnatotale"), 220);
+    const int tipologia = Griglia->GetVarInt(clsString("colonnatipologia"), 180);
     Griglia->SetTitleRows(0);
     // The readings' column takes the amounts' width: the grid's own default would hide it.
     const int larghezze[] = {generali, tipologia, persone, totale, importi, importi, importi, importi};
@@ -70,7 +73,7 @@ void clsStampaGridRipartizioneTabelle::CreaRighe()
         "select TotalePro,TotaleAff,TotaleUsu,Lettura,SommaLetture,ImportoPro,ImportoAff,ImportoUsu,"
         "TipoUnita.Descrizione,Totali.Tipo,Totali.idGestione,Totali.idTabella,Totali.idGruppo,Totali.idUnita,"
         "Totali.idPersona,Unita.Ordine,Unita.Sigla,Tabelle.Ordine as TabOrdine,Tabelle.Nome as Tabella,"
-        "Tabelle.CifreLetture,UM,Gruppi.Nome as Gruppo,Gruppi.Path,Persone.Nominativo as Persona,"
+        "Tabelle.CifreLetture,Tabelle.Tipo as TipoTabella,UM,Gruppi.Nome as Gruppo,Gruppi.Path,Persone.Nominativo as Persona,"
         "Persone.Nominativo,Persone.NomePrivacy,Unita.Sigla as Unita from Totali left join Unita on "
         "Totali.idUnita=Unita.idUnita left join TipoUnita on Unita.idTipoUnita=TipoUnita.idTipologia left join "
         "Tabelle on Totali.idTabella=Tabelle.idTabella left join Gruppi on Totali.idGruppo=Gruppi.idGruppo left "
@@ -90,6 +93,8 @@ void clsStampaGridRipartizioneTabelle::CreaRighe()
     int gruppoAperto = -1;
     int cifre = 0;
     int cifreGruppo = 0;
+    // A personal table's amounts are each person's own: no group share to round, no thousandths to show.
+    bool personale = false;
     clsString nomeTabella;
     SommeTitoli intestazioneGruppo;
     SommeTitoli dettagliGruppo;
@@ -104,16 +109,22 @@ void clsStampaGridRipartizioneTabelle::CreaRighe()
             cifre = GetFieldAsInt(riga, "CifreLetture");
         if ((idGruppo != gruppoAperto || idTabella != tabellaAperta || fine) && gruppoAperto != -1) {
             Griglia->AddCells(2, vuote, clsString());
-            Griglia->AddCell(clsString("Arrotondamenti ") + valuta, etichette);
+            // The label takes the empty total's column too, so that it stays on one line.
+            Griglia->AddCell(clsString("Arrotondamenti ") + valuta, etichette)->SetSpan(1);
             Griglia->AddEmptyCell(vuote);
+            if (personale)
+                intestazioneGruppo = dettagliGruppo;
             for (int titolo3 = 0; titolo3 < 3; ++titolo3)
                 Griglia->AddCell(euro(db::Currency::FromScaled(dettagliGruppo.Valori[titolo3].Val -
                                                                intestazioneGruppo.Valori[titolo3].Val)),
                                  etichette);
-            Griglia->AddCell(TestoValoreDecimali(db::Currency::FromScaled(dettagliGruppo.Valori[3].Val -
-                                                                          intestazioneGruppo.Valori[3].Val),
-                                                 cifreGruppo),
-                             etichette);
+            if (personale)
+                Griglia->AddEmptyCell(vuote);
+            else
+                Griglia->AddCell(TestoValoreDecimali(db::Currency::FromScaled(dettagliGruppo.Valori[3].Val -
+                                                                              intestazioneGruppo.Valori[3].Val),
+                                                     cifreGruppo),
+                                 etichette);
             Griglia->SelectNextRow();
             gruppoAperto = -1;
         }
@@ -134,12 +145,13 @@ void clsStampaGridRipartizioneTabelle::CreaRighe()
             return true;
         if (idTabella != tabellaAperta) {
             nomeTabella = GetFieldAsString(riga, "Tabella");
+            personale = TipoTabellaPersonale(PrimoCarattereCampo(riga, "TipoTabella"));
             const int titoli = Stile(*this, "titoli");
             Griglia->AddCell(nomeTabella, titoli);
             for (const char* intestazione :
                  {"Tipologia", "Persona", "Totale", "Proprietario", "Affittuario", "Usufruttuario"})
                 Griglia->AddCell(clsString(intestazione), titoli);
-            Griglia->AddCell(GetFieldAsString(riga, "um"), titoli);
+            Griglia->AddCell(personale ? clsString() : GetFieldAsString(riga, "um"), titoli);
             Griglia->SelectNextRow();
             tabellaAperta = idTabella;
             gruppoAperto = -1;
@@ -152,10 +164,16 @@ void clsStampaGridRipartizioneTabelle::CreaRighe()
             const char* campi[] = {"ImportoPro", "ImportoAff", "ImportoUsu"};
             for (int titolo3 = 0; titolo3 < 3; ++titolo3) {
                 intestazioneGruppo.Aggiungi(titolo3, GetFieldAsCurrency(riga, campi[titolo3]));
-                Griglia->AddCell(euro(intestazioneGruppo.Valori[titolo3]), Stile(*this, "importi"));
+                if (personale)
+                    Griglia->AddEmptyCell(vuote);
+                else
+                    Griglia->AddCell(euro(intestazioneGruppo.Valori[titolo3]), Stile(*this, "importi"));
             }
             intestazioneGruppo.Aggiungi(3, GetFieldAsCurrency(riga, "SommaLetture"));
-            Griglia->AddCell(TestoValoreDecimali(intestazioneGruppo.Valori[3], cifre), Stile(*this, "letture"));
+            if (personale)
+                Griglia->AddEmptyCell(vuote);
+            else
+                Griglia->AddCell(TestoValoreDecimali(intestazioneGruppo.Valori[3], cifre), Stile(*this, "letture"));
             Griglia->AddEmptyCell(vuote);
             Griglia->SelectNextRow();
             gruppoAperto = idGruppo;
@@ -176,7 +194,10 @@ void clsStampaGridRipartizioneTabelle::CreaRighe()
             sommeGenerali[posto].Val += importiRiga[posto].Val;
         }
         const db::Currency lettura = GetFieldAsCurrency(riga, "Lettura");
-        Griglia->AddCell(TestoValoreDecimali(lettura, cifre), Stile(*this, "letture"));
+        if (personale)
+            Griglia->AddEmptyCell(vuote);
+        else
+            Griglia->AddCell(TestoValoreDecimali(lettura, cifre), Stile(*this, "letture"));
         Griglia->SelectNextRow();
         dettagliGruppo.Aggiungi(0, pro);
         dettagliGruppo.Aggiungi(1, aff);

@@ -3,6 +3,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
+#include "screen/app/shell/FormScelta.h"
 #include "engine/business/MAVFascicoli.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldReaders.h"
@@ -19,9 +20,11 @@
 
 #include <QTableWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace flussi::test {
 namespace {
@@ -163,6 +166,42 @@ TEST_P(FormeTest, ANewFlowOfACondominiumWhoseAccountIsGoneHasNoAccount)
     EXPECT_EQ(GetFieldAsString(form->Master(), "TipoBollettino").ToStdString(), "M");
     form->actConferma->Execute();
     EXPECT_EQ(Text("select calDataRata from Mav where 1=0"), "<none>");
+}
+
+// The titles a column of a statement can take are offered as words; the column keeps the title it stores.
+TEST_P(FormeTest, AStatementColumnsTitlesAreOfferedAsWords)
+{
+    Archivio();
+    auto* form = Apri<TfrmEstratti>("frmEstratti");
+    ASSERT_NE(form, nullptr);
+    RispondiFile(Scrivi("marzo.csv", "Data;Importo;Documento\r\n03/03/2025;-10,00;F12\r\n"));
+    RispondiTesto(QStringLiteral("Estratto conto marzo 2025"));
+    RispondiScelta("Banca");
+    form->actInserisci->Execute();
+    ASSERT_EQ(form->grdDati->columnCount(), 3);
+    std::vector<std::string> offerte;
+    support::Answer(
+        [&offerte](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            for (int i = 0; i < scelta->Elencate(); ++i)
+                offerte.push_back(scelta->TestoElencata(i).toStdString());
+            const auto numero = std::find(offerte.begin(), offerte.end(), "Numero doc");
+            if (numero == offerte.end())
+                return static_cast<int>(vcl::mrCancel);
+            scelta->Seleziona(static_cast<int>(numero - offerte.begin()));
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult() != 0 ? scelta->ModalResult() : static_cast<int>(vcl::mrCancel);
+        },
+        "scelta");
+    form->grdDatiMouseDown(0, 2);
+    for (const char* parola : {"Data contabile", "Data valuta", "Numero doc", "Importo", "?"})
+        EXPECT_NE(std::find(offerte.begin(), offerte.end(), parola), offerte.end()) << parola;
+    for (const char* codice : {"DataContabile", "DataValuta", "NumeroDoc"})
+        EXPECT_EQ(std::find(offerte.begin(), offerte.end(), codice), offerte.end()) << codice;
+    EXPECT_EQ(form->grdDati->item(0, 2)->text(), QStringLiteral("NumeroDoc"));
+    EXPECT_EQ(Text("select Header from Estratti"), "\tImporto\tNumeroDoc");
 }
 
 TEST_P(FormeTest, AStatementIsAcquiredTitledStoredAndItsRowsRegisteredBesideTheEntries)

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace db::test {
 namespace {
@@ -181,7 +183,7 @@ TEST_P(FieldTextTest, DisplayAndEditTextsInItalian)
         {"Piccolo", "7", "7"},
         {"Intero", "1234", "1234"},
         {"Reale", "1234,5", "1234,5"},
-        {"Importo", "1234,5678", "1234,5678"},
+        {"Importo", "1.234,5678", "1234,5678"},
         {"Soldi", "1.234,50 €", "1234,50"},
         {"Giorno", "05/03/2024", "05/03/2024"},
         {"Ora", "10:30:00", "10:30:00"},
@@ -213,6 +215,74 @@ TEST_P(FieldTextTest, DisplayAndEditTextsInItalian)
     Tipi.Append();
     EXPECT_EQ(F("Reale")->DisplayText(), "") << "null shows nothing, whatever the mask";
     Tipi.Cancel();
+}
+
+// A decimal column shows every place it declares, as an amount of the books is read: 95,50, never 95,5.
+TEST_P(FieldTextTest, DecimalColumnsShowThePlacesTheyDeclare)
+{
+    struct Case {
+        const char* Declared;
+        const char* Stored;
+        const char* Display;
+        const char* Edit;
+    };
+    const Case cases[] = {
+        {"decimal(7,2)", "95.5", "95,50", "95,5"},
+        {"decimal(7,2)", "-2.5", "-2,50", "-2,5"},
+        {"decimal(19,2)", "1234.5", "1.234,50", "1234,5"},
+        {"decimal(9,2)", "0", "0,00", "0"},
+        {"numeric(7,3)", "1000", "1.000,000", "1000"},
+        {"decimal(12,4)", "0.5", "0,5000", "0,5"},
+        {"numeric(9,0)", "1234", "1.234", "1234"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string tabella = "Decimali" + std::to_string(++n);
+        Ddl("create table " + tabella + " (idDecimale %ID%, Valore " + c.Declared + ")");
+        Connection.Execute("insert into " + tabella + " (Valore) values (" + c.Stored + ")");
+        TADOQuery query;
+        query.SetConnection(&Connection);
+        query.SetSQL("select Valore from " + tabella);
+        query.Open();
+        TField* valore = query.FieldByName("Valore");
+        EXPECT_EQ(valore->DisplayText(), c.Display) << c.Declared << " " << c.Stored;
+        EXPECT_EQ(valore->EditText(), c.Edit) << c.Declared << " " << c.Stored;
+        query.Close();
+    }
+    // A mask of its own still wins; a sum declares no places and keeps the general form.
+    Ddl("create table Decimali (idDecimale %ID%, Valore decimal(7,2))");
+    Connection.Execute("insert into Decimali (Valore) values (95.5)");
+    TADOQuery query;
+    query.SetConnection(&Connection);
+    query.SetSQL("select Valore from Decimali");
+    query.Open();
+    query.FieldByName("Valore")->DisplayFormat = "0.0";
+    EXPECT_EQ(query.FieldByName("Valore")->DisplayText(), "95,5");
+    query.Close();
+}
+
+// The connection's hook sees each data field once its data set has bound it, before any row is shown.
+TEST_P(FieldTextTest, EveryDataSetOfTheConnectionTakesTheFormatsItsHookGives)
+{
+    std::vector<std::string> visti;
+    Connection.OnFieldBound = [&visti](TField& field) {
+        visti.push_back(field.FieldName());
+        if (field.FieldName() == "Reale")
+            field.DisplayFormat = "#,##0.00";
+    };
+    TADOQuery query;
+    query.SetConnection(&Connection);
+    query.SetSQL("select Reale, Nome from Tipi");
+    query.Open();
+    EXPECT_EQ(visti, (std::vector<std::string>{"Reale", "Nome"}));
+    EXPECT_EQ(query.FieldByName("Reale")->DisplayText(), "1.234,50");
+    EXPECT_EQ(query.FieldByName("Reale")->EditText(), "1234,5");
+    query.Close();
+    query.CursorType = TCursorType::ctOpenForwardOnly;
+    query.Open();
+    EXPECT_EQ(query.FieldByName("Reale")->DisplayText(), "1.234,50") << "forward-only cursors too";
+    query.Close();
+    Connection.OnFieldBound = nullptr;
 }
 
 TEST_P(FieldTextTest, SetTextReadsTheEditFormsBack)

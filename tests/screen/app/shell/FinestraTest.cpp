@@ -1,5 +1,7 @@
 #include "Supporto.h"
 
+#include <QRegularExpression>
+
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Comandi.h"
 #include "screen/app/shell/Fabbrica.h"
@@ -135,6 +137,27 @@ protected:
     std::vector<std::string> Aperti;
     std::vector<std::string> Messaggi;
 };
+
+// The menu reads as Italian: the words as written, no full stop inside a sentence.
+TEST(ComandiTest, CaptionsAreWrittenAsTheUserReadsThem)
+{
+    const std::pair<const char*, const char*> attese[] = {
+        {"actCondomini", "&Condom\xECni"},
+        {"actCopiaCapitoli", "Copia Capitoli da una Tabella ad un'altra..."},
+    };
+    for (const auto& [nome, caption] : attese) {
+        const Comando* comando = CercaComando(nome);
+        ASSERT_NE(comando, nullptr) << nome;
+        EXPECT_STREQ(comando->Caption, caption) << nome;
+    }
+    static const QRegularExpression puntoInterno(QStringLiteral("\\.\\s+[a-z\u00e0-\u00fa]"));
+    std::size_t numero = 0;
+    const Comando* comandi = ElencoComandi(numero);
+    for (std::size_t i = 0; i < numero; ++i)
+        for (const char* testo : {comandi[i].Caption, comandi[i].CaptionMenu})
+            if (testo != nullptr)
+                EXPECT_FALSE(QString::fromLatin1(testo).contains(puntoInterno)) << comandi[i].Nome << ": " << testo;
+}
 
 TEST_F(FinestraTest, TheClockShowsDayAndMinuteAndTheBackupRunsOnceADayAtItsExactTime)
 {

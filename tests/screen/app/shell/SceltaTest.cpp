@@ -580,7 +580,7 @@ TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedI
     Rispondi(visto, Esci);
     ScegliFornitore(nullptr, 960, nullptr, clsString(), true, nullptr, clsString("per il lavoro"));
     EXPECT_EQ(visto.Titolo, "Scegli il Fornitore per il lavoro");
-    EXPECT_EQ(visto.Righe, (Righe{"Acqua srl (Idraulico) CF: X1 PIVA: ", "Tubi snc (Idraulico) CF:  PIVA: 0123"}));
+    EXPECT_EQ(visto.Righe, (Righe{"Acqua srl (Idraulico) CF: X1 PIVA:", "Tubi snc (Idraulico) CF:  PIVA: 0123"}));
 
     vornbase::clsCInts condomini;
     condomini.AddCopies(900, 1);
@@ -609,7 +609,7 @@ TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedI
     solo.AddCopies(931, 1);
     Rispondi(visto, Esci);
     ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), &solo, 0);
-    EXPECT_EQ(visto.Righe, (Righe{"Pulizia | - senza tabella - | ", "Luce | - senza tabella - | "}));
+    EXPECT_EQ(visto.Righe, (Righe{"Pulizia | - senza tabella -", "Luce | - senza tabella -"}));
     solo.Clear(true, true);
     solo.AddCopies(931, 1);
     Rispondi(visto, Esci);
@@ -620,6 +620,69 @@ TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedI
     Rispondi(visto, Esci);
     EXPECT_EQ(ScegliNotaBreve(movimento.get()), 0);
     EXPECT_EQ(movimento->State(), db::TDataSetState::dsBrowse);
+}
+
+// What a row of a picker reads: amounts with their cents and a decimal comma, a causal's sign in words, no empty
+// brackets or separators a missing value leaves behind.
+TEST_P(PickerArchivioTest, RowsShowAmountsInItalianSignsInWordsAndNoEmptyPieces)
+{
+    connessione_->OnFieldBound = FormatoImporto;
+    for (const char* sql : {
+             "update Conti set Saldo=186.88,IBAN='IT60X0542811101000000123456' where idConto=940",
+             "insert into Conti(idConto,idCondominio,Nome,Saldo) values(941,900,'Cassa contanti',-2.5)",
+             "insert into Conti(idConto,idCondominio,Nome,Saldo) values(942,900,'Deposito',1234)",
+             "delete from Causali",
+             "insert into Causali(idCausale,Nome,Segno) values(945,'Versamento rata',1)",
+             "insert into Causali(idCausale,Nome,Segno) values(946,'Pagamento Fattura',-1)",
+             "insert into Causali(idCausale,Nome,Segno) values(944,'Interessi attivi',1)",
+             "insert into Fornitori(idFornitore,Ditta,Ordine) values(947,'Idraulica Bianchi Srl',1)",
+             "insert into TipoFornitori(idTipoFornitore,Tipo) values(949,'Professionisti')",
+             "insert into Fornitori(idFornitore,Ditta,idTipo,CF,PIVA,Ordine) values(948,'Studio Verdi',949,'X9','0099',2)",
+             "insert into FornitoriCondominio(idCondominio,idFornitore) values(900,947)",
+             "insert into FornitoriCondominio(idCondominio,idFornitore) values(900,948)",
+         })
+        Exec(sql);
+    struct Caso {
+        std::function<void()> Scegli;
+        Righe Attese;
+    };
+    const Caso casi[] = {
+        {[] { ScegliConto(nullptr, nullptr, clsString()); },
+         {"Banca | 186,88 | IT60X0542811101000000123456", "Cassa contanti | -2,50", "Deposito | 1.234,00"}},
+        {[] { ScegliCausale(nullptr, nullptr, clsString(), false); },
+         {"Interessi attivi | Avere / Entrata (+)", "Pagamento Fattura | Dare / Uscita (-)",
+          "Versamento rata | Avere / Entrata (+)"}},
+        {[] { ScegliCausale(nullptr, nullptr, clsString(), true); },
+         {"Interessi attivi | Avere / Entrata (+)", "Versamento rata | Avere / Entrata (+)"}},
+        {[] { ScegliFornitore(nullptr, 0, nullptr, clsString(), false, nullptr, clsString()); },
+         {"Idraulica Bianchi Srl CF:  PIVA:", "Studio Verdi (Professionisti) CF: X9 PIVA: 0099"}},
+        {[] { ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), nullptr, 0); },
+         {"Pulizia | - senza tabella -", "Luce | - senza tabella -"}},
+    };
+    for (const Caso& caso : casi) {
+        Visto visto;
+        Rispondi(visto, Esci);
+        caso.Scegli();
+        EXPECT_EQ(visto.Righe, caso.Attese) << visto.Titolo;
+    }
+    connessione_->OnFieldBound = nullptr;
+}
+
+TEST(PickerTest, ARowLosesTheEmptyPiecesItsExpressionLeft)
+{
+    const std::pair<const char*, const char*> casi[] = {
+        {"Idraulica Bianchi Srl ()", "Idraulica Bianchi Srl"},
+        {"Capitolo | Tabella | ", "Capitolo | Tabella"},
+        {"Capitolo |  | ", "Capitolo"},
+        {"Rossi <> mail", "Rossi mail"},
+        {"Nome\tCognome", "Nome Cognome"},
+        {"Rata | 5 | -", "Rata | 5 | -"},
+        {"Caldaia (gas) | 12,00", "Caldaia (gas) | 12,00"},
+        {"", ""},
+        {" | ", ""},
+    };
+    for (const auto& [composto, atteso] : casi)
+        EXPECT_EQ(TestoRigaScelta(QString::fromUtf8(composto)).toStdString(), atteso) << composto;
 }
 
 TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
@@ -638,9 +701,9 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
     ScegliMovimento(nullptr, nullptr, clsString(), 0, 0, 1, false, false, nullptr, 0);
     // The blank-padded number and derived marker, the date, the amount with two decimals and the euro sign.
     EXPECT_EQ(visto.Righe,
-              (Righe{"N.13   /0     del 05/03/2024 di 10.00 \u20ac: Acqua -  - Int.:  -  CF:  doc[:] <> pag{:} Vecchia 2024 "
+              (Righe{"N.13   /0     del 05/03/2024 di 10,00 \u20ac: Acqua -  - Int.:  -  CF:  doc[:] pag{:} Vecchia 2024 "
                      "-  - [0]",
-                     "N.12   /0     del 05/03/2025 di 1234.50 \u20ac: Pulizia -  - Int.:  -  CF:  doc[:] <> pag{:} "
+                     "N.12   /0     del 05/03/2025 di 1234,50 \u20ac: Pulizia -  - Int.:  -  CF:  doc[:] pag{:} "
                      "Ordinaria 2025 -  - [0]"}));
     EXPECT_EQ(visto.Titolo, "Scegli il Movimento ");
 
@@ -654,7 +717,7 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
     Rispondi(visto, Spunta({1}));
     EXPECT_EQ(ScegliMovimento(nullptr, &scelti, clsString(), 0, 0, 1, false, false, nullptr, 1000), 1003);
     ASSERT_EQ(visto.Righe.size(), 2u);
-    EXPECT_EQ(visto.Righe[0].substr(0, 37), "N.12   /1     del 06/03/2025 di -0.50");
+    EXPECT_EQ(visto.Righe[0].substr(0, 37), "N.12   /1     del 06/03/2025 di -0,50");
     EXPECT_EQ(visto.Righe[0].substr(visto.Righe[0].size() - 3), "[1]");
     EXPECT_EQ(scelti.GetText(clsString(",")).ToStdString(), "1003");
 
@@ -680,16 +743,16 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
         Exec(sql);
     Rispondi(visto, Esci);
     ScegliRigheMAVDaIncassare(nullptr, nullptr, clsString());
-    EXPECT_EQ(visto.Righe, (Righe{"Rossi 150.00\u20ac 31/01/2025 A1   ", "Rossi 80.00\u20ac 31/03/2025 A1   "}));
+    EXPECT_EQ(visto.Righe, (Righe{"Rossi 150,00\u20ac 31/01/2025 A1", "Rossi 80,00\u20ac 31/03/2025 A1"}));
     Rispondi(visto, Esci);
     ScegliRateDaIncassare(nullptr, nullptr, clsString());
-    EXPECT_EQ(visto.Righe, (Righe{"Rossi 0.00\u20ac 31/01/2025 A1", "Rossi 75.50\u20ac 31/01/2025 A1"}));
+    EXPECT_EQ(visto.Righe, (Righe{"Rossi 0,00\u20ac 31/01/2025 A1", "Rossi 75,50\u20ac 31/01/2025 A1"}));
     Rispondi(visto, Esci);
     ScegliBollettiniDaIncassare(nullptr, nullptr, clsString("di aprile"));
     clsString codice;
     codice.AssignBase36Code(1, 5);
     ASSERT_EQ(visto.Righe.size(), 2u);
-    EXPECT_EQ(visto.Righe[0], codice.ToStdString() + " | Rossi 20.00\u20ac 30/04/2025 A1 Ordinaria 2025");
+    EXPECT_EQ(visto.Righe[0], codice.ToStdString() + " | Rossi 20,00\u20ac 30/04/2025 A1 Ordinaria 2025");
     EXPECT_EQ(visto.Titolo, "Seleziona i bollettini da registrare di aprile");
 }
 

@@ -103,6 +103,13 @@ TEST_P(MdiTest, RecordCardOpensItsDataSetsAndKeepsItsWidths)
     EXPECT_EQ(QString::fromStdString(form->txtId->Field()->FieldName()).toLower(), QStringLiteral("idcondominio"));
     const int first = Condomini.FieldByName("IdCondominio")->AsInteger();
     EXPECT_EQ(form->lblIdHex->Caption(), ToQt(CodiceScheda(first)));
+    // A new record has no id yet, and so no code.
+    Condomini.Append();
+    support::ProcessEvents();
+    EXPECT_TRUE(form->lblIdHex->Caption().isEmpty()) << form->lblIdHex->Caption().toStdString();
+    Condomini.Cancel();
+    support::ProcessEvents();
+    EXPECT_EQ(form->lblIdHex->Caption(), ToQt(CodiceScheda(first)));
 
     const int columns = form->dbg->ColumnCount();
     ASSERT_GT(columns, 2);

@@ -136,7 +136,7 @@ TEST_P(MovimentiTest, SuppliersListWithTheirTypeAndMovingWithinAChapterReadsNoCh
     TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
     ASSERT_NE(form, nullptr);
     auto* fornitori = form->frameMovimenti->lkcmbFornitoreBase;
-    EXPECT_GE(fornitori->findText(QStringLiteral("Idraulico Neri ()")), 0);
+    EXPECT_GE(fornitori->findText(QStringLiteral("Idraulico Neri")), 0);
     EXPECT_GE(fornitori->findText(QStringLiteral("Studio Verdi (Professionisti)")), 0);
 
     ASSERT_TRUE(LocateId(form->Master(), "idMovimento", primo));

@@ -3,6 +3,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "engine/business/TipiCapitolo.h"
 #include "screen/controls/Navigatore.h"
+#include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/FieldUtilities.h"
@@ -13,6 +14,9 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+
+#include <QAbstractItemModel>
+#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -154,6 +158,37 @@ TEST_P(TipiTest, UnitTypesShowTheirGroupsPage)
     EXPECT_TRUE(form->tbsGruppiTipologie->TabVisible());
     EXPECT_TRUE(damCondavero->FindComponent<db::TADOTable>("tblGruppiTipologie")->Active());
     EXPECT_FALSE(form->dbnavGruppiTipologie->Bottone(condavero::TNavigateBtn::nbInsert)->isVisibleTo(form.get()));
+}
+
+// The list on the left reads as the card: the card's captions, no id column, a lookup's name in place of its id.
+TEST_P(TipiTest, EveryLookupListReadsAsItsCard)
+{
+    Exec("insert into z_GruppiTipologie(idGruppoTipologie,Nome) values(5,'Residenziale')");
+    Exec("insert into TipoUnita(Descrizione,idGruppoTipologie) values('Attico',5)");
+    for (const char* tabella : {"tblGruppiTipologie", "tblTipoUnita"})
+        RefreshDataSet(damCondavero->FindComponent<db::TADOTable>(tabella));
+    for (const SchedaTipo& scheda : SchedeTipi()) {
+        std::unique_ptr<TfrmTipi> form = Apri(scheda.Form);
+        QAbstractItemModel* modello = form->dbg->model();
+        QStringList titoli;
+        for (int c = 0; c < modello->columnCount(); ++c)
+            titoli << modello->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        for (const QString& titolo : titoli)
+            EXPECT_FALSE(titolo.startsWith(QStringLiteral("Id "), Qt::CaseInsensitive))
+                << scheda.Form << ": " << titoli.join(QStringLiteral(", ")).toStdString();
+        for (const CampoTipo& campo : scheda.Campi)
+            if (!TitoloCampoTipo(campo).isEmpty() && form->Master()->FindField(campo.Campo) != nullptr)
+                EXPECT_TRUE(titoli.contains(TitoloCampoTipo(campo)))
+                    << scheda.Form << " " << campo.Campo << ": " << titoli.join(QStringLiteral(", ")).toStdString();
+        if (std::string(scheda.Form) != "frmTipoUnita")
+            continue;
+        const int raggruppa = static_cast<int>(titoli.indexOf(QStringLiteral("Raggruppa")));
+        ASSERT_GE(raggruppa, 0);
+        QStringList gruppi;
+        for (int r = 0; r < modello->rowCount(); ++r)
+            gruppi << modello->data(modello->index(r, raggruppa), Qt::DisplayRole).toString();
+        EXPECT_TRUE(gruppi.contains(QStringLiteral("Residenziale"))) << gruppi.join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, TipiTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -1,9 +1,14 @@
 #include "RendicontiFixture.h"
 
+#include "engine/data/clsEngineADO.h"
+
 #include "screen/print/VornGrid.h"
 #include "screen/print/preview/Anteprima.h"
 #include "screen/print/preview/StampaBase.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +63,49 @@ TEST_P(RipartizioneTest, TheMainRoadPrintsTheRecalculatedSharesAndTheirTotal)
     EXPECT_TRUE(letto.contains(QStringLiteral("-420,00"))) << letto.toStdString();
 }
 
+// A first year's opening balances, entered for two owners and recalculated: their block closes with no rounding,
+// shows no thousandths, and the whole print, readings' column included, fits one page.
+TEST_P(RipartizioneTest, TheOpeningBalancesBlockHasNoRoundingNorThousandthsAndThePrintFitsThePage)
+{
+    Condominio();
+    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,UM,Ordine,LetturaFissa,Larghezza) "
+         "values(25,2,'Saldi Esercizio Precedente','S','.',0," + Engine->SqlTrue() + ",-1)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,Segno,Competenza,Ordine) "
+         "values(35,2,'Saldi esercizio precedente','S',25,1,'O',0)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data,"
+         "idUnita,idPersona) values(11,2,3,1,11,0,35,42.25,'2026-01-01',1,101)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data,"
+         "idUnita,idPersona) values(12,2,3,1,12,0,35,42.25,'2026-01-01',2,102)"});
+    Ricalcola();
+    TfrmAnteprima* anteprima = Stampa("CLSSTAMPAGRIDRIPARTIZIONETABELLECONSUNTIVO");
+    ASSERT_NE(anteprima, nullptr);
+    const std::vector<std::string> righe = Righe(anteprima);
+    const std::string testo = Unite(righe);
+    const std::vector<std::string> saldi = {
+        "Saldi Esercizio Precedente|Tipologia|Persona|Totale|Proprietario|Affittuario|Usufruttuario",
+        "12:Rossi Mario|Appartamento|Condomino A|42,25 \u20ac|42,25 \u20ac|0,00 \u20ac|0,00 \u20ac",
+        "13:Verdi Anna|Appartamento|Condomino B|42,25 \u20ac|42,25 \u20ac|0,00 \u20ac|0,00 \u20ac",
+        "||Arrotondamenti \u20ac||0,00 \u20ac|0,00 \u20ac|0,00 \u20ac",
+        "Saldi Esercizio Precedente||Totali|84,50 \u20ac|84,50 \u20ac|0,00 \u20ac|0,00 \u20ac",
+    };
+    for (const std::string& riga : saldi)
+        EXPECT_NE(std::find(righe.begin(), righe.end(), riga), righe.end()) << riga << "\n" << testo;
+    // The thousandths' table keeps its heading, readings and rounding.
+    EXPECT_NE(std::find(righe.begin(), righe.end(), "||Arrotondamenti \u20ac||0,00 \u20ac|0,00 \u20ac|0,00 \u20ac|0,00"),
+              righe.end())
+        << testo;
+
+    const QString pdf = Pdf(anteprima, QStringLiteral("ripartizione-saldi-precedenti.pdf"));
+    EXPECT_FALSE(pdf.contains(QStringLiteral("pag.1b"))) << pdf.toStdString();
+    static const QRegularExpression arrotondamenti(QStringLiteral("Arrotondamenti \u20ac(\\s+0,00 \u20ac){3}\\n"));
+    EXPECT_TRUE(pdf.contains(arrotondamenti)) << pdf.toStdString();
+    static const QRegularExpression segnaposto(QStringLiteral("^\\s*(\\.|0)\\s*$"),
+                                               QRegularExpression::MultilineOption);
+    EXPECT_FALSE(pdf.contains(segnaposto)) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("mill."))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("1.000,00"))) << pdf.toStdString();
+}
+
 TEST_P(RipartizioneTest, TwoGroupsPrintTheirHeadingsDetailsAndRoundingsThenTheTableTotal)
 {
     Condominio();
@@ -102,7 +150,10 @@ TEST_P(RipartizioneTest, WithoutRowsItPrintsSevenEmptyCellsAndZeroTotals)
     ASSERT_NE(anteprima, nullptr);
     EXPECT_EQ(anteprima->Caption(), QStringLiteral("Ripartizione Tabelle Preventivo"));
     ASSERT_GE(Griglia(anteprima)->GetRows(), 2) << Unite(Righe(anteprima));
-    EXPECT_EQ(Riga(anteprima, 0), std::vector<std::string>(7, ""));
+    // Seven empty cells; the grid completes the row to the readings' column, which fits the same page.
+    const std::vector<std::string> prima = Riga(anteprima, 0);
+    ASSERT_GE(prima.size(), 7u);
+    EXPECT_EQ(std::count(prima.begin(), prima.end(), std::string()), static_cast<std::ptrdiff_t>(prima.size()));
     EXPECT_EQ(StileCella(anteprima, 0, 6), "cellevuote");
     EXPECT_EQ(Righe(anteprima)[1], "Totali Gestione|||0,00 €|0,00 €|0,00 €|0,00 €");
 }

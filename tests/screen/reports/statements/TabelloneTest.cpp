@@ -1,6 +1,7 @@
 #include "RendicontiFixture.h"
 
 #include "engine/app/context/Gestione.h"
+#include "engine/data/clsEngineADO.h"
 #include "screen/print/VornGrid.h"
 #include "screen/print/preview/Anteprima.h"
 #include "screen/print/preview/SlotStili.h"
@@ -378,6 +379,42 @@ TEST_P(TabelloneTest, ANewArchivesAllocationPrintBreaksHeadersBetweenWordsAndRig
         if (colonne.empty() || x - colonne.back() > 0.5)
             colonne.push_back(x);
     EXPECT_EQ(colonne.size(), 3u) << ::testing::PrintToString(fini);
+}
+
+// A first year: the owners' opening balances entered on the chapter of the previous year's balances and the year
+// recalculated. The balances' block closes with no rounding of its own, its label and amounts on one line.
+TEST_P(TabelloneTest, TheOpeningBalancesBlockClosesWithItsOwnRoundingOnOneLine)
+{
+    Condominio();
+    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,UM,Ordine,LetturaFissa,Larghezza) "
+         "values(25,2,'Saldi Esercizio Precedente','S','.',0," + Engine->SqlTrue() + ",-1)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,Segno,Competenza,Ordine) "
+         "values(35,2,'Saldi esercizio precedente','S',25,1,'O',0)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data,"
+         "idUnita,idPersona) values(11,2,3,1,11,0,35,42.25,'2026-01-01',1,101)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data,"
+         "idUnita,idPersona) values(12,2,3,1,12,0,35,42.25,'2026-01-01',2,102)"});
+    Ricalcola();
+    struct Caso {
+        const char* Classe;
+        const char* Arrotondamenti;
+        const char* Totali;
+    };
+    for (const Caso& caso : {Caso{"clsStampaGridTabelloneConsuntivo", "|Arrotondamenti \u20ac|0,00|0,00|0,00|0,00",
+                                  "|Totali Gestione \u20ac|-1.115,50|-1.200,00|84,50|-1.200,00"},
+                             Caso{"clsStampaGridTabellonePreventivo", "|Arrotondamenti \u20ac|0,00|0,00|0,00",
+                                  "|Totali Gestione \u20ac|84,50|0,00|84,50"}}) {
+        TfrmAnteprima* anteprima = Stampa(caso.Classe);
+        ASSERT_NE(anteprima, nullptr) << caso.Classe;
+        const std::vector<std::string> righe = Righe(anteprima);
+        EXPECT_GE(TrovaRiga(anteprima, " 12|Condomino A (p)|"), 0) << Unite(righe);
+        EXPECT_GE(TrovaRiga(anteprima, caso.Arrotondamenti), 0) << Unite(righe);
+        EXPECT_GE(TrovaRiga(anteprima, caso.Totali), 0) << Unite(righe);
+        const QString pdf = Pdf(anteprima, QStringLiteral("tabellone-saldi-precedenti.pdf"));
+        static const QRegularExpression arrotondamenti(QStringLiteral("Arrotondamenti \u20ac(\\s+0,00)+\\n"));
+        EXPECT_TRUE(pdf.contains(arrotondamenti)) << pdf.toStdString();
+        anteprima->Close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, TabelloneTest, ::testing::Values("SQLite", "PostgreSQL"),
