@@ -5,12 +5,14 @@
 #include "engine/data/SchemaEdit.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsTransaction.h"
+#include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -174,10 +176,11 @@ void AggiornaStatistiche(const std::string& tabelle)
     if (!SchemaIsPostgres(*sqlEngine))
         return;
     // Taking a table's statistics locks them until the transaction ends: while another run holds them the plans
-    // stay as they are, and this run does not wait for that one.
+    // stay as they are, and this run does not wait for that one. The wait then goes back to the connection's own
+    // limit ("to default" would be no limit at all).
     clsTransaction scope(*sqlEngine);
     if (DbExecute("set local lock_timeout=200") == 1 && DbExecute("analyze " + tabelle) == 1 &&
-        DbExecute("set local lock_timeout to default") == 1)
+        DbExecute("set local lock_timeout=" + std::to_string(db::kLockWaitMilliseconds)) == 1)
         scope.Commit();
 }
 

@@ -2,9 +2,12 @@
 
 #include "engine/app/context/Gestione.h"
 #include "engine/data/DbFunctions.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
+#include "engine/recalc/Passo.h"
 #include "engine/recalc/Ricalcolo.h"
 
 #include <algorithm>
@@ -182,6 +185,16 @@ TEST_P(RicalcoloGestioneTest, ARunDoesNotWaitForTheStatisticsAnotherRunHolds)
         altra.Execute("rollback");
     EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0 and idPersona=101"), -6000000);
     EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0 and idPersona=103"), -2400000);
+}
+
+TEST_P(RicalcoloGestioneTest, AfterTheStatisticsARunWaitsForOthersAsLongAsItsConnectionSays)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "the statistics are PostgreSQL's";
+    StradaMaestra();
+    clsTransaction scope(*sqlEngine);
+    recalc::AggiornaStatistiche("Importi,Totali");
+    EXPECT_EQ(SelectString("show lock_timeout"), "5s");
 }
 
 TEST_P(RicalcoloGestioneTest, ScopeDecidesWhatRunsAndAFailedStepIsUndoneAndCounted)
