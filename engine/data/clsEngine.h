@@ -148,6 +148,12 @@ public:
     // the clipboard and the result is false.
     virtual bool RestoreDatabase(const vornbase::clsString& package, const vornbase::clsString& database,
                                  const vornbase::clsString& password, bool textOnly = false);
+    // What the last restore met; the message the user reads for each outcome but success.
+    enum class EsitoRipristino { Riuscito, PasswordErrata, PacchettoDanneggiato, NonBackup, NonRiuscito };
+    EsitoRipristino LastRestoreOutcome() const { return restoreOutcome_; }
+    static vornbase::clsString RestoreMessage(EsitoRipristino outcome);
+    // Removes what a backup or restore killed midway left in the temporary, archive, backups' and private folders.
+    void RemoveInterruptedWork() const;
 
     bool LoadSettings();
     bool CreateFolders();
@@ -190,6 +196,7 @@ protected:
 
     vornbase::clsTimer timer_;
     db::TADOConnection* connection_ = nullptr;
+    EsitoRipristino restoreOutcome_ = EsitoRipristino::Riuscito;
 
 private:
     // Under the 16-byte digest of their text; texts that share a digest keep a query each.
