@@ -10,12 +10,14 @@
 #include "engine/VornBase/package/clsPackage.h"
 #include "engine/common/Archivio7z.h"
 #include "engine/common/Progress.h"
+#include "engine/common/QtText.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVCLApplication.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DateTime.h"
 #include "engine/platform/db/TextFold.h"
 #include "engine/platform/zip/ZipReader.h"
+#include "engine/ports/Dialogs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -293,7 +295,10 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
     // Into the backups' folder when there is one; else the private folder's "Copie/<stamp>/".
     if (target.IsEmpty())
         return clsString();
-    const clsString packageFile = target + "/" + fileName + ".dat";
+    // A backup made in the same second as another one keeps both.
+    clsString packageFile = target + "/" + fileName + ".dat";
+    for (int n = 1; fs::exists(packageFile.SystemPath(), error); ++n)
+        packageFile = target + "/" + fileName + "-" + clsString(std::to_string(n).c_str()) + ".dat";
     const std::string partial =
         (target + "/." + fileName + ".dat.parziale-" + clsString(std::to_string(getpid()).c_str())).SystemPath();
     fs::copy_file(packed.SystemPath(), partial, fs::copy_options::overwrite_existing, error);
@@ -347,6 +352,26 @@ bool clsEngineADO::RestoreDatabase(const clsString& package, const clsString& da
     return result;
 }
 
+bool clsEngine::RestoreAskingPassword(const clsString& package, const clsString& database, bool textOnly)
+{
+    if (RestoreDatabase(package, database, clsString(), textOnly))
+        return true;
+    if (restoreOutcome_ != EsitoRipristino::PasswordErrata)
+        return false;
+    QString typed;
+    if (!vcl::InputQuery(QStringLiteral("Password?"), QStringLiteral("Il backup \u00e8 protetto da una password:"),
+                         typed, true) ||
+        typed.isEmpty()) {
+        restoreOutcome_ = EsitoRipristino::Annullato;
+        return false;
+    }
+    const clsString password = condavero::FromQtString(typed);
+    if (RestoreDatabase(package, database, password, textOnly))
+        return true;
+    return restoreOutcome_ == EsitoRipristino::PasswordErrata && password.Upper() != password &&
+           RestoreDatabase(package, database, password.Upper(), textOnly);
+}
+
 clsString clsEngine::RestoreMessage(EsitoRipristino outcome)
 {
     switch (outcome) {
@@ -358,6 +383,7 @@ clsString clsEngine::RestoreMessage(EsitoRipristino outcome)
     case EsitoRipristino::NonBackup:
         return clsString("Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato "
                          "toccato.");
+    case EsitoRipristino::Annullato: return clsString("Ripristino annullato: l'archivio non \xE8 stato toccato.");
     case EsitoRipristino::NonRiuscito: break;
     }
     return clsString("Purtroppo non \xE8 stato possibile completare il ripristino.");

@@ -180,24 +180,6 @@ QString CartellaBackup()
     return condavero::ToQt(sqlEngine->PrivateFolder() + "/Copie");
 }
 
-// Restores the package into the database; a package that its empty password does not open asks for its own.
-bool RipristinaConPassword(clsEngine& motore, const clsString& pacchetto, const clsString& database, bool soloTesto)
-{
-    if (motore.RestoreDatabase(pacchetto, database, clsString(), soloTesto))
-        return true;
-    if (motore.LastRestoreOutcome() != clsEngine::EsitoRipristino::PasswordErrata)
-        return false;
-    QString password;
-    if (!vcl::InputQuery(QStringLiteral("Password?"), QStringLiteral("Il backup \u00e8 protetto da una password:"),
-                         password, true) ||
-        password.isEmpty())
-        return false;
-    const clsString digitata = condavero::FromQtString(password);
-    return motore.RestoreDatabase(pacchetto, database, digitata, soloTesto) ||
-           (motore.LastRestoreOutcome() == clsEngine::EsitoRipristino::PasswordErrata &&
-            digitata.Upper() != digitata && motore.RestoreDatabase(pacchetto, database, digitata.Upper(), soloTesto));
-}
-
 }  // namespace
 
 bool TfrmMain::RipristinaArchivi(const clsString& destinazione, bool riconnetti)
@@ -233,7 +215,7 @@ bool TfrmMain::RipristinaArchivi(const clsString& destinazione, bool riconnetti)
         if (riconnetti && damCondavero != nullptr && damCondavero->dbCondavero != nullptr)
             damCondavero->dbCondavero->Close();
         const bool ripristinato =
-            RipristinaConPassword(*sqlEngine, pacchetto, clsString(NomeDatabase().c_str()), soloTesto);
+            sqlEngine->RestoreAskingPassword(pacchetto, clsString(NomeDatabase().c_str()), soloTesto);
         if (ripristinato)
             Informazione("Ripristino completato dal backup " + pacchetto.ToStdString() +
                          ".\n\nL'archivio sostituito \xE8 stato salvato in " + copia.ToStdString());
@@ -249,7 +231,7 @@ bool TfrmMain::RipristinaArchivi(const clsString& destinazione, bool riconnetti)
         Errore("Non posso creare la copia per il confronto.");
         return true;
     }
-    if (!RipristinaConPassword(copia.Motore(), pacchetto, clsString(copia.Database().c_str()), false) ||
+    if (!copia.Motore().RestoreAskingPassword(pacchetto, clsString(copia.Database().c_str())) ||
         !copia.Apri()) {
         Errore(clsEngine::RestoreMessage(copia.Motore().LastRestoreOutcome()).ToStdString());
         return true;
