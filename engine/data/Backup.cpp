@@ -30,6 +30,8 @@
 #include <optional>
 #include <utility>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -73,6 +75,20 @@ clsString MakeBackupFolder(const clsEngine& engine, const clsString& stamp)
         if (!vornbase::CartellaPrivata(made.SystemPath()))
             return clsString();
     return folder;
+}
+
+// True when the folder takes no more bytes: a megabyte written to a file of its own there falls short.
+bool DiscoPieno(const std::string& folder)
+{
+    const std::string probe = folder + "/.spazio-" + std::to_string(getpid());
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        return errno == ENOSPC || errno == EDQUOT;
+    const std::vector<char> megabyte(1 << 20, 0);
+    const ssize_t written = write(fd, megabyte.data(), megabyte.size());
+    close(fd);
+    unlink(probe.c_str());
+    return written < static_cast<ssize_t>(megabyte.size());
 }
 
 condavero::clsVCLApplication* Application()
@@ -254,6 +270,7 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
 {
     condavero::clsMouseWait wait;
     LongOperation longOperation;
+    backupFailure_ = clsString();
     if (connection_ == nullptr || !connection_->Connected())
         return clsString();
     std::string name = GetDatabaseName();
@@ -265,6 +282,15 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
     if (work.Path().empty())
         return clsString();
     const clsString folder = Text(work.Path());
+    // Every failure past here says so when the disk of the work or of the backup is full.
+    const auto failed = [this, &folder](const clsString& target) {
+        for (const clsString& where : {folder, target})
+            if (!where.IsEmpty() && DiscoPieno(where.SystemPath())) {
+                backupFailure_ = clsString("\n\nIl disco \xE8 pieno: non c'\xE8 pi\xF9 spazio in ") + where + ".";
+                break;
+            }
+        return clsString();
+    };
     const clsString suffix = clsString(".") + namePart + "." + stamp;
     const clsString fileName = Text(name) + "_sql" + suffix;
     const clsString backupFile = folder + "/" + fileName + ".bak";
@@ -286,12 +312,12 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
             fs::remove(kept, error);
     }
     if (!dumped || !vornbase::FilePrivato(backupFile.SystemPath()))
-        return clsString();
+        return failed(target);
     vornbase::PackageReport report;
     const std::int64_t length = vornbase::clsPackage::PackFileList(packed, folder, clsString("*") + suffix + ".bak",
                                                                    2, password, exclusions, progress, userData, &report);
     if (length < 0 || !report.IsComplete())
-        return clsString();
+        return failed(target);
     // Into the backups' folder when there is one; else the private folder's "Copie/<stamp>/".
     if (target.IsEmpty())
         return clsString();
@@ -304,7 +330,7 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
     fs::copy_file(packed.SystemPath(), partial, fs::copy_options::overwrite_existing, error);
     if (error || !vornbase::FilePrivato(partial) || rename(partial.c_str(), packageFile.SystemPath().c_str()) != 0) {
         fs::remove(partial, error);
-        return clsString();
+        return failed(target);
     }
     return packageFile;
 }
@@ -487,7 +513,7 @@ clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const c
                 ShowMessage(clsString("Non posso copiare il backup in ") + BackupFolder() + "!", true);
         }
     } else {
-        ShowMessage(clsString("Non posso eseguire il backup!"), true);
+        ShowMessage(clsString("Non posso eseguire il backup!") + backupFailure_, true);
     }
     ShowProgress(clsString("ok"));
     return result;

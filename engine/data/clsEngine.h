@@ -201,6 +201,8 @@ protected:
     vornbase::clsTimer timer_;
     db::TADOConnection* connection_ = nullptr;
     EsitoRipristino restoreOutcome_ = EsitoRipristino::Riuscito;
+    // Why the last backup failed, when the cause is known (a full disk), as the text that follows the message.
+    vornbase::clsString backupFailure_;
 
 private:
     // Under the 16-byte digest of their text; texts that share a digest keep a query each.

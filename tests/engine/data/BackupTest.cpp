@@ -633,6 +633,26 @@ TEST_P(BackupTest, ABackupNotSentOpensItsFolder)
     EXPECT_EQ(urls[0].toLocalFile().toStdString(), fs::path(package).parent_path().string());
 }
 
+TEST_P(BackupTest, ABackupOnAFullDiskSaysSoAndLeavesNothing)
+{
+    std::string package;
+    {
+        const support::FileSizeLimit pieno(2048);
+        ASSERT_TRUE(pieno.Set());
+        package = Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+    }
+    EXPECT_EQ(package, "");
+    ASSERT_EQ(App->Messages.size(), 1u);
+    EXPECT_EQ(App->Messages[0].rfind("E:Non posso eseguire il backup!\n\nIl disco \xE8 pieno: non c'\xE8 pi\xF9 "
+                                     "spazio in ",
+                                     0),
+              0u)
+        << App->Messages[0];
+    EXPECT_TRUE(WorkFolders().empty());
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root))
+        EXPECT_TRUE(entry.path().extension() != ".dat" && entry.path().extension() != ".bak") << entry.path();
+}
+
 TEST_P(BackupTest, AFailedBackupIsReportedAndLeavesNoPackage)
 {
     if (IsPostgres())
