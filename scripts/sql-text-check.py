@@ -31,9 +31,9 @@ WRAPPED = re.compile(r'^\s*(condavero\s*::\s*)?TestoPerDatabase\s*\(')
 
 def load_catch_check():
     here = os.path.dirname(os.path.abspath(__file__))
-    spec = importlib.util.spec_from_file_location('catch_check', os.path.join(here, 'catch-check.py'))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location('catch_check', os.path.join(here, 'catch-check.py'))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
