@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/Traccia.h"
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/business/Subentri.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
@@ -1159,7 +1160,8 @@ bool EsportaCondominio(const clsString& file, int idCondominio, bool bUTF8, bool
         if (!risultato)
             break;
     }
-    return risultato;
+    // The export holds personal data: the owner's alone.
+    return risultato && vornbase::FilePrivato(file.SystemPath());
 }
 
 bool ImportaCondominio(const clsString& file)
@@ -1202,7 +1204,8 @@ bool ImportaCondominio(const clsString& file)
         std::string rifiutate;
         for (const auto& definizione : copiatore.TableDefs)
             if (definizione->Refused > 0)
-                rifiutate += (rifiutate.empty() ? "" : ", ") + definizione->Table;
+                rifiutate += (rifiutate.empty() ? "" : ", ") + definizione->Table + " (" + definizione->RefusalReason +
+                             ")";
         if (!rifiutate.empty()) {
             Errore("Il database ha rifiutato righe delle tabelle " + rifiutate +
                    ": l'importazione è stata annullata e non ho importato nulla.");

@@ -359,13 +359,28 @@ bool clsVCLApplication::WriteSetting(const clsString& name, const clsString& val
     }
 }
 
+LivelloDiritto LivelloDelDiritto(const clsString& right)
+{
+    const std::string text = Lower(right.ToStdString());
+    if (text == "*" || text.find('w') != std::string::npos)
+        return LivelloDiritto::Scrittura;
+    return text.find('r') != std::string::npos ? LivelloDiritto::Lettura : LivelloDiritto::Nessuno;
+}
+
 clsString clsVCLApplication::GetFormRight(const vcl::TForm* form) const
 {
     PortaApplicazione* porta = PortaApplicazioneInstallata();
     const QString keyword = form != nullptr && porta != nullptr ? porta->ParolaChiave(*form) : QString();
-    if (form == nullptr || Rights.Count() == 0 || keyword.isEmpty())
+    if (form == nullptr || keyword.isEmpty())
         return "*";
-    return Rights.GetValue(FromQtString(keyword));
+    return GetRight(FromQtString(keyword));
+}
+
+clsString clsVCLApplication::GetRight(const clsString& keyword) const
+{
+    if (Rights.Count() == 0)
+        return "*";
+    return Rights.GetValue(keyword);
 }
 
 bool clsVCLApplication::ShowForm(vcl::TForm* form, bool modal, bool maximized)
@@ -380,9 +395,7 @@ bool clsVCLApplication::ShowForm(vcl::TForm* form, bool modal, bool maximized)
             call.Kind = QStringLiteral("ShowForm");
             return vcl::Modal(call, [&call] { return call.Cancel; }) != call.Cancel;
         }
-        const std::string right = GetFormRight(form).ToStdString();
-        const std::string lower = Lower(right);
-        if (right != "*" && lower.find('w') == std::string::npos && lower.find('r') == std::string::npos) {
+        if (LivelloDelDiritto(GetFormRight(form)) == LivelloDiritto::Nessuno) {
             porta->Riduci(*form);
             MostraInformazione("Non sei abilitato all'uso di \"" + FromQt(porta->ParolaChiave(*form)) + "\"");
             return false;

@@ -28,6 +28,10 @@ namespace condavero {
 class TFerroloArchive;
 class clsVornCall;
 
+// What an operator's right allows: nothing, reading only ("R"), or everything ("*" or "W").
+enum class LivelloDiritto { Nessuno, Lettura, Scrittura };
+LivelloDiritto LivelloDelDiritto(const vornbase::clsString& right);
+
 // The framework object of both programs: name, site, per-user settings, rights on forms, input options and the
 // door to the common services. The first one built is the registered application until it is destroyed.
 class clsVCLApplication {
@@ -76,6 +80,8 @@ public:
 
     // Rights: "*" for everyone without a rights list; else the operator's entry for the form's keyword.
     vornbase::clsString GetFormRight(const vcl::TForm* form) const;
+    // The operator's right under the keyword: "*" without a rights list, empty when the list lacks the keyword.
+    vornbase::clsString GetRight(const vornbase::clsString& keyword) const;
     // False when the operator may not use the form (it is left shrunk and hidden for the caller to free) or when
     // showing it failed.
     bool ShowForm(vcl::TForm* form, bool modal, bool maximized);

@@ -10,12 +10,14 @@
 #include "engine/VornBase/package/clsPackage.h"
 #include "engine/common/Archivio7z.h"
 #include "engine/common/Progress.h"
+#include "engine/common/QtText.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVCLApplication.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DateTime.h"
 #include "engine/platform/db/TextFold.h"
 #include "engine/platform/zip/ZipReader.h"
+#include "engine/ports/Dialogs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -27,6 +29,10 @@
 #include <fstream>
 #include <optional>
 #include <utility>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,23 +77,19 @@ clsString MakeBackupFolder(const clsEngine& engine, const clsString& stamp)
     return folder;
 }
 
-// The database's plain copy that a backup with a password packs: removed when the backup ends, packed or not.
-class PlainCopy {
-public:
-    PlainCopy(std::string path, bool remove) : path_(std::move(path)), remove_(remove) {}
-    PlainCopy(const PlainCopy&) = delete;
-    PlainCopy& operator=(const PlainCopy&) = delete;
-    ~PlainCopy()
-    {
-        std::error_code error;
-        if (remove_)
-            fs::remove(path_, error);
-    }
-
-private:
-    std::string path_;
-    bool remove_;
-};
+// True when the folder takes no more bytes: a megabyte written to a file of its own there falls short.
+bool DiscoPieno(const std::string& folder)
+{
+    const std::string probe = folder + "/.spazio-" + std::to_string(getpid());
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        return errno == ENOSPC || errno == EDQUOT;
+    const std::vector<char> megabyte(1 << 20, 0);
+    const ssize_t written = write(fd, megabyte.data(), megabyte.size());
+    close(fd);
+    unlink(probe.c_str());
+    return written < static_cast<ssize_t>(megabyte.size());
+}
 
 condavero::clsVCLApplication* Application()
 {
@@ -180,17 +182,19 @@ std::int64_t UnpackInto(const std::string& package, const std::string& target, c
     return walked;
 }
 
-// The files a restore looks at, in order; false when the package or zip file is damaged, so that nothing of it
-// is restored.
-bool ListCandidates(const std::string& package, const std::string& work, const clsString& password,
-                    std::vector<Candidate>& listed)
+using EsitoRipristino = clsEngine::EsitoRipristino;
+
+// The files a restore looks at, in order. A package or zip file that is damaged, or that its password does not
+// open, gives that outcome, so that nothing of it is restored.
+EsitoRipristino ListCandidates(const std::string& package, const std::string& work, const clsString& password,
+                               std::vector<Candidate>& listed)
 {
     const std::string magic = FirstBytes(package);
     if (magic == "PK") {
         std::vector<std::string> extracted;
         std::vector<std::string> failed;
         if (!zipfile::ExtractAll(package, work + "/zip", extracted, failed, password.ToUtf8().ToStdString()))
-            return false;
+            return EsitoRipristino::PacchettoDanneggiato;
         for (const std::string& path : extracted)
             listed.push_back({path, path.substr(work.size() + 5)});
     } else if (magic == "7z") {
@@ -206,23 +210,28 @@ bool ListCandidates(const std::string& package, const std::string& work, const c
             listed.push_back({path, fs::path(path).filename().string()});
         }
         if (listed.empty())
-            return false;
+            return EsitoRipristino::PacchettoDanneggiato;
     } else {
         listed.push_back({package, fs::path(package).filename().string()});
     }
-    if (listed.empty() || !fs::exists(listed.front().Path))
-        return !listed.empty();
+    if (listed.empty())
+        return EsitoRipristino::NonBackup;
+    if (!fs::exists(listed.front().Path))
+        return EsitoRipristino::Riuscito;
     const std::string target = work + "/package";
     std::vector<std::string> names;
     vornbase::PackageReport report;
     const std::int64_t walked = UnpackInto(listed.front().Path, target, password, names, report);
     if (walked == -1 || walked == -2)
-        return true;
-    if (walked < 0 || !report.IsComplete())
-        return false;
+        return EsitoRipristino::Riuscito;
+    if (walked < 0 || !report.IsComplete()) {
+        // The walk read every entry to the end but could not open them: the key is not the package's.
+        const bool locked = !report.Incomplete && report.Refused.empty() && !report.Failed.empty();
+        return locked ? EsitoRipristino::PasswordErrata : EsitoRipristino::PacchettoDanneggiato;
+    }
     for (const std::string& name : names)
         listed.push_back({target + "/" + name, name});
-    return true;
+    return EsitoRipristino::Riuscito;
 }
 
 // What the restore of one backup file would run, as the user can read it.
@@ -261,41 +270,67 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
 {
     condavero::clsMouseWait wait;
     LongOperation longOperation;
+    backupFailure_ = clsString();
     if (connection_ == nullptr || !connection_->Connected())
         return clsString();
     std::string name = GetDatabaseName();
     if (name.empty())
         name = "condavero";
     const clsString stamp = Stamp();
-    const clsString folder = MakeBackupFolder(*this, stamp);
-    if (folder.IsEmpty())
+    // The plain copy and the package being made live in a work folder of their own, removed whatever the outcome.
+    const data::TemporaryFolder work("condavero-backup-");
+    if (work.Path().empty())
         return clsString();
+    const clsString folder = Text(work.Path());
+    // Every failure past here says so when the disk of the work or of the backup is full.
+    const auto failed = [this, &folder](const clsString& target) {
+        for (const clsString& where : {folder, target})
+            if (!where.IsEmpty() && DiscoPieno(where.SystemPath())) {
+                backupFailure_ = clsString("\n\nIl disco \xE8 pieno: non c'\xE8 pi\xF9 spazio in ") + where + ".";
+                break;
+            }
+        return clsString();
+    };
     const clsString suffix = clsString(".") + namePart + "." + stamp;
-    const clsString base = folder + "/" + Text(name) + "_sql" + suffix;
-    const clsString backupFile = base + ".bak";
-    const clsString packageFile = base + ".dat";
-    const std::string log = (base + ".log").SystemPath();
-    const PlainCopy plain(backupFile.SystemPath(), !password.IsEmpty());
+    const clsString fileName = Text(name) + "_sql" + suffix;
+    const clsString backupFile = folder + "/" + fileName + ".bak";
+    const clsString packed = folder + "/" + fileName + ".dat";
+    const std::string log = (folder + "/" + fileName + ".log").SystemPath();
     const bool dumped =
         IsPostgres(*connection_)
             ? data::DumpPostgres(connection_->ConnectionString, backupFile.SystemPath(), log)
             : data::DumpSqliteFile(data::SqliteArchivePath(connection_->ConnectionString), backupFile.SystemPath());
+    // The tool's messages, when it left any, stay beside the backup (or where it would have gone).
     std::error_code error;
-    if (fs::exists(log, error) && fs::file_size(log, error) == 0)
-        fs::remove(log, error);
-    if (!dumped)
-        return clsString();
-    // A copy of the archive that others may read is not kept.
-    if (!vornbase::FilePrivato(backupFile.SystemPath())) {
-        fs::remove(backupFile.SystemPath(), error);
-        return clsString();
+    const bool intoBackups = !BackupFolder().IsEmpty() && fs::is_directory(BackupFolder().SystemPath(), error) &&
+                             vornbase::CartellaPrivata(BackupFolder().SystemPath());
+    const clsString target = intoBackups ? BackupFolder() : MakeBackupFolder(*this, stamp);
+    if (!target.IsEmpty() && fs::exists(log, error) && fs::file_size(log, error) > 0) {
+        const std::string kept = (target + "/" + fileName + ".log").SystemPath();
+        fs::copy_file(log, kept, fs::copy_options::overwrite_existing, error);
+        if (error || !vornbase::FilePrivato(kept))
+            fs::remove(kept, error);
     }
+    if (!dumped || !vornbase::FilePrivato(backupFile.SystemPath()))
+        return failed(target);
     vornbase::PackageReport report;
-    const std::int64_t length = vornbase::clsPackage::PackFileList(packageFile, folder, clsString("*") + suffix + ".bak",
+    const std::int64_t length = vornbase::clsPackage::PackFileList(packed, folder, clsString("*") + suffix + ".bak",
                                                                    2, password, exclusions, progress, userData, &report);
-    if (length < 0 || !report.IsComplete() || !vornbase::FilePrivato(packageFile.SystemPath())) {
-        fs::remove(packageFile.SystemPath(), error);
+    if (length < 0 || !report.IsComplete())
+        return failed(target);
+    // Into the backups' folder when there is one; else the private folder's "Copie/<stamp>/".
+    if (target.IsEmpty())
         return clsString();
+    // A backup made in the same second as another one keeps both.
+    clsString packageFile = target + "/" + fileName + ".dat";
+    for (int n = 1; fs::exists(packageFile.SystemPath(), error); ++n)
+        packageFile = target + "/" + fileName + "-" + clsString(std::to_string(n).c_str()) + ".dat";
+    const std::string partial =
+        (target + "/." + fileName + ".dat.parziale-" + clsString(std::to_string(getpid()).c_str())).SystemPath();
+    fs::copy_file(packed.SystemPath(), partial, fs::copy_options::overwrite_existing, error);
+    if (error || !vornbase::FilePrivato(partial) || rename(partial.c_str(), packageFile.SystemPath().c_str()) != 0) {
+        fs::remove(partial, error);
+        return failed(target);
     }
     return packageFile;
 }
@@ -303,14 +338,20 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
 bool clsEngineADO::RestoreDatabase(const clsString& package, const clsString& database, const clsString& password,
                                    bool textOnly)
 {
+    restoreOutcome_ = EsitoRipristino::NonRiuscito;
     const std::string name = database.ToUtf8().ToStdString();
     if (name.empty() || db::FoldText(name) == "master" || connection_ == nullptr)
         return false;
     condavero::clsMouseWait wait;
+    // The unpacked backup (a plain copy of an archive) lives in a work folder of its own, removed at the end.
     const data::TemporaryFolder work("condavero-ripristino-");
     std::vector<Candidate> listed;
-    if (work.Path().empty() || !ListCandidates(package.SystemPath(), work.Path(), password, listed))
+    if (work.Path().empty())
         return false;
+    restoreOutcome_ = ListCandidates(package.SystemPath(), work.Path(), password, listed);
+    if (restoreOutcome_ != EsitoRipristino::Riuscito)
+        return false;
+    restoreOutcome_ = EsitoRipristino::NonBackup;
     const bool postgres = IsPostgres(*connection_);
     const std::string connectionString = connection_->ConnectionString;
     bool result = false;
@@ -325,11 +366,71 @@ bool clsEngineADO::RestoreDatabase(const clsString& package, const clsString& da
         Disconnect();
         result = postgres ? data::RestorePostgres(connectionString, name, file.Path, work.Path())
                           : data::RestoreSqliteFile(file.Path, data::SqliteArchivePath(connectionString));
+        const bool ours = postgres ? FirstBytes(file.Path) == "PG" : FirstBytes(file.Path) == "SQ";
+        restoreOutcome_ = result ? EsitoRipristino::Riuscito
+                                 : (ours ? EsitoRipristino::NonRiuscito : EsitoRipristino::NonBackup);
     }
-    if (textOnly)
+    if (textOnly) {
+        restoreOutcome_ = EsitoRipristino::NonRiuscito;
         if (qGuiApp != nullptr)
             QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    }
     return result;
+}
+
+bool clsEngine::RestoreAskingPassword(const clsString& package, const clsString& database, bool textOnly)
+{
+    if (RestoreDatabase(package, database, clsString(), textOnly))
+        return true;
+    if (restoreOutcome_ != EsitoRipristino::PasswordErrata)
+        return false;
+    QString typed;
+    if (!vcl::InputQuery(QStringLiteral("Password?"), QStringLiteral("Il backup \u00e8 protetto da una password:"),
+                         typed, true) ||
+        typed.isEmpty()) {
+        restoreOutcome_ = EsitoRipristino::Annullato;
+        return false;
+    }
+    const clsString password = condavero::FromQtString(typed);
+    if (RestoreDatabase(package, database, password, textOnly))
+        return true;
+    return restoreOutcome_ == EsitoRipristino::PasswordErrata && password.Upper() != password &&
+           RestoreDatabase(package, database, password.Upper(), textOnly);
+}
+
+clsString clsEngine::RestoreMessage(EsitoRipristino outcome)
+{
+    switch (outcome) {
+    case EsitoRipristino::Riuscito: return clsString("Ripristino completato.");
+    case EsitoRipristino::PasswordErrata:
+        return clsString("La password non \xE8 quella del backup: l'archivio non \xE8 stato toccato.");
+    case EsitoRipristino::PacchettoDanneggiato:
+        return clsString("Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato.");
+    case EsitoRipristino::NonBackup:
+        return clsString("Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato "
+                         "toccato.");
+    case EsitoRipristino::Annullato: return clsString("Ripristino annullato: l'archivio non \xE8 stato toccato.");
+    case EsitoRipristino::NonRiuscito: break;
+    }
+    return clsString("Purtroppo non \xE8 stato possibile completare il ripristino.");
+}
+
+void clsEngine::RemoveInterruptedWork() const
+{
+    std::vector<std::string> folders;
+    for (const clsString& folder : {ArchiveFolder(), BackupFolder()})
+        if (!folder.IsEmpty())
+            folders.push_back(folder.SystemPath());
+    const std::string archive = data::SqliteArchivePath(ConnectionString().ToStdString());
+    if (!archive.empty())
+        folders.push_back(fs::path(archive).parent_path().string());
+    std::error_code error;
+    const fs::path copies = fs::path(PrivateFolder().SystemPath()) / "Copie";
+    if (!PrivateFolder().IsEmpty() && fs::is_directory(copies, error))
+        for (fs::directory_iterator entry(copies, error), end; !error && entry != end; entry.increment(error))
+            if (entry->is_directory(error))
+                folders.push_back(entry->path().string());
+    data::RemoveInterruptedWork(folders);
 }
 
 clsString clsEngine::BackupDossiers(const clsString& namePart, const clsString& password, BackupProgress progress,
@@ -396,7 +497,11 @@ clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const c
         } else if (!keepClosed) {
             condavero::ApriConShellStr(result.ExtractFolder(), clsString());
         }
-        if (CopyBackup()) {
+        std::error_code same;
+        const bool inBackups =
+            !BackupFolder().IsEmpty() && fs::equivalent(fs::path(result.SystemPath()).parent_path(),
+                                                        fs::path(BackupFolder().SystemPath()), same);
+        if (CopyBackup() && !inBackups) {
             ShowProgress(clsString("Copio il backup in ") + BackupFolder());
             const clsString copy = BackupFolder() + "/" + result.ExtractFileName();
             // The backups' folder (never made here: a missing one may be a drive not plugged in) and the copy in
@@ -408,7 +513,7 @@ clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const c
                 ShowMessage(clsString("Non posso copiare il backup in ") + BackupFolder() + "!", true);
         }
     } else {
-        ShowMessage(clsString("Non posso eseguire il backup!"), true);
+        ShowMessage(clsString("Non posso eseguire il backup!") + backupFailure_, true);
     }
     ShowProgress(clsString("ok"));
     return result;

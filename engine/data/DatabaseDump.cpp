@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -256,7 +258,11 @@ END $$;
 
 TemporaryFolder::TemporaryFolder(const std::string& prefix)
 {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/" + prefix + "XXXXXX";
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error)
+        return;
+    std::string pattern = temporary.string() + "/" + prefix + std::to_string(getpid()) + "-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr)
         path_ = pattern;
 }
@@ -266,6 +272,38 @@ TemporaryFolder::~TemporaryFolder()
     std::error_code error;
     if (!path_.empty())
         std::filesystem::remove_all(path_, error);
+}
+
+void RemoveInterruptedWork(const std::vector<std::string>& folders)
+{
+    static const std::regex workFolder("condavero-(pg|ripristino|backup)-([0-9]+)-[A-Za-z0-9]{6}");
+    static const std::regex halfWritten(
+        "\\..+\\.(ripristino-([0-9]+)-[A-Za-z0-9]{6}|dat\\.parziale-([0-9]+))(-journal|-wal|-shm)?");
+    const auto gone = [](const std::string& digits) {
+        const long pid = std::strtol(digits.c_str(), nullptr, 10);
+        return pid > 0 && pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    };
+    const auto sweep = [&gone](const std::filesystem::path& folder, const std::regex& pattern) {
+        std::error_code error;
+        if (folder.empty() || !std::filesystem::is_directory(folder, error))
+            return;
+        std::vector<std::filesystem::path> left;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            std::smatch match;
+            struct stat info {};
+            if (std::regex_match(name, match, pattern) && lstat(entry->path().c_str(), &info) == 0 &&
+                info.st_uid == getuid() && gone(match[match[2].matched ? 2 : 3].str()))
+                left.push_back(entry->path());
+        }
+        for (const std::filesystem::path& path : left)
+            std::filesystem::remove_all(path, error);
+    };
+    std::error_code error;
+    sweep(std::filesystem::temp_directory_path(error), workFolder);
+    for (const std::string& folder : folders)
+        sweep(std::filesystem::path(folder), halfWritten);
 }
 
 std::string SqliteArchivePath(const std::string& connectionString)
@@ -299,7 +337,7 @@ bool RestoreSqliteFile(const std::string& backup, const std::string& archive)
     const std::string folder = archivePath.parent_path().empty() ? "." : archivePath.parent_path().string();
     std::string prefix = ".";
     prefix += archivePath.filename().string();
-    prefix += ".ripristino-";
+    prefix += ".ripristino-" + std::to_string(getpid()) + "-";
     const std::string aside = NewPrivateFile(folder, prefix);
     if (aside.empty())
         return false;

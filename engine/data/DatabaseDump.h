@@ -3,11 +3,12 @@
 // pg_restore with the connection's parameters (the password goes through a private password file, never on a
 // command line).
 #include <string>
+#include <vector>
 
 namespace data {
 
 // A folder of its own (mode 0700) under the temporary folder, removed with everything in it; Path is empty when
-// it could not be made.
+// it could not be made. Its name holds the process id, so that what a killed run left is found at the next start.
 class TemporaryFolder {
 public:
     explicit TemporaryFolder(const std::string& prefix);
@@ -19,6 +20,11 @@ public:
 private:
     std::string path_;
 };
+
+// Removes what a run killed midway left behind, of every process of this user that is gone: the work folders of
+// the temporary folder (copies, dumps, password files, unpacked backups, partial packages), and in each of the
+// folders given (the archive's, the backups', the private copies') the restore copies and packages half written.
+void RemoveInterruptedWork(const std::vector<std::string>& folders);
 
 // The file behind a SQLite connection string; empty for a database in memory.
 std::string SqliteArchivePath(const std::string& connectionString);

@@ -148,6 +148,16 @@ public:
     // the clipboard and the result is false.
     virtual bool RestoreDatabase(const vornbase::clsString& package, const vornbase::clsString& database,
                                  const vornbase::clsString& password, bool textOnly = false);
+    // RestoreDatabase without a password first; a package that it does not open asks the user for its password
+    // (tried as typed and in capitals, as the backups write it); a cancel of the question is the outcome Annullato.
+    bool RestoreAskingPassword(const vornbase::clsString& package, const vornbase::clsString& database,
+                               bool textOnly = false);
+    // What the last restore met; the message the user reads for each outcome but success.
+    enum class EsitoRipristino { Riuscito, PasswordErrata, PacchettoDanneggiato, NonBackup, Annullato, NonRiuscito };
+    EsitoRipristino LastRestoreOutcome() const { return restoreOutcome_; }
+    static vornbase::clsString RestoreMessage(EsitoRipristino outcome);
+    // Removes what a backup or restore killed midway left in the temporary, archive, backups' and private folders.
+    void RemoveInterruptedWork() const;
 
     bool LoadSettings();
     bool CreateFolders();
@@ -190,6 +200,9 @@ protected:
 
     vornbase::clsTimer timer_;
     db::TADOConnection* connection_ = nullptr;
+    EsitoRipristino restoreOutcome_ = EsitoRipristino::Riuscito;
+    // Why the last backup failed, when the cause is known (a full disk), as the text that follows the message.
+    vornbase::clsString backupFailure_;
 
 private:
     // Under the 16-byte digest of their text; texts that share a digest keep a query each.

@@ -1,6 +1,7 @@
 #include "engine/data/clsEngineADO.h"
 
 #include "engine/data/EngineDialects.h"
+#include "engine/data/TestoDatabase.h"
 #include "engine/data/clsParQuery.h"
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
@@ -14,10 +15,7 @@ namespace {
 // The program composes Windows-1252 text; the databases hold UTF-8.
 std::string ToDatabase(const std::string& text)
 {
-    vornbase::clsString bytes;
-    bytes.AssignBytes(text.data(), static_cast<int>(text.size()));
-    const vornbase::clsString utf8 = bytes.ToUtf8();
-    return std::string(utf8.Text(), static_cast<std::size_t>(utf8.Length()));
+    return condavero::TestoPerDatabase(text);
 }
 
 vornbase::clsString FromText(const std::string& text)

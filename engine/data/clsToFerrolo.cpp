@@ -780,7 +780,8 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
                     if (error.ConnectionLost())
                         throw;
                     punto.Annulla();
-                    ++table.Refused;
+                    if (table.Refused++ == 0)
+                        table.RefusalReason = error.what();
                     continue;
                 }
                 // A row without a key value (a plain column) still keeps its twins out.

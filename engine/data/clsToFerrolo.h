@@ -77,6 +77,8 @@ public:
     std::unordered_map<std::string, int, FoldHash, FoldEqual> UniqueIds;
     // Import only: the archive rows the database refused.
     int Refused = 0;
+    // Import only: the database's own words for the first row it refused.
+    std::string RefusalReason;
 
 private:
     std::vector<clsTabKey> keys_;

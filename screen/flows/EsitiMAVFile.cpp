@@ -129,8 +129,15 @@ bool TestoEsitoMAV(const clsString& cbi, clsString& testo)
 int ImportaEsitoMAV(const clsString& percorso)
 {
     const clsString testo = LeggiByte(percorso);
-    if (testo.IsEmpty())
+    if (testo.IsEmpty()) {
+        std::error_code errore;
+        const bool vuoto = std::filesystem::is_regular_file(percorso.SystemPath(), errore) &&
+                           std::filesystem::file_size(percorso.SystemPath(), errore) == 0;
+        condavero::MostraMessaggio(clsString(vuoto ? "Il file di esiti \xE8 vuoto: non ho registrato nulla."
+                                                   : "Non posso leggere il file di esiti: non ho registrato nulla."),
+                                   true, false);
         return 0;
+    }
     // The whole file is read and checked before anything is stored.
     const vornbase::clsCStrings linee = vornbase::clsCStrings::InitLines(testo);
     cbi::clsMAV lettore(clsString(""));

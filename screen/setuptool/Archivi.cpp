@@ -20,6 +20,7 @@
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -83,32 +84,48 @@ void TfrmMainQuarnevolo::cmdBackupClick()
         pacchetto = motore_->BackupDatabase(clsString(), password, vornbase::clsCStrings(), nullptr, nullptr);
     if (archivio_)
         archivio_->Close();
-    if (!pacchetto.IsEmpty())
+    if (!pacchetto.IsEmpty()) {
         condavero::ApriConShellStr(pacchetto.ExtractFolder(), clsString());
-    else
+        Informa(clsString("Backup completato.\n\nIl file di backup \xE8 ") + pacchetto);
+    } else {
         Informa(clsString("Non posso eseguire il backup!"));
+    }
 }
 
 void TfrmMainQuarnevolo::cmdRipristinoArchiviClick()
 {
     condavero::clsMouseWait attesa;
-    const bool shift = ShiftPremuto && ShiftPremuto();
+    const clsString backup = motore_ ? motore_->BackupFolder() : clsString();
+    if (!backup.IsEmpty() && QFileInfo(ToQt(backup)).isDir())
+        dlgUnpack.InitialDir = ToQt(backup);
     if (!dlgUnpack.Execute(this))
         return;
-    const clsString password = shift ? ChiediPassword() : clsString();
-    ApriArchivio();
+    const clsString scelto = FromQtString(dlgUnpack.FileName);
+    if (Domanda(clsString("Vuoi veramente ripristinare l'archivio, perdendo eventuali dati inseriti successivamente "
+                          "alla creazione del file backup?\n\n") +
+                scelto) != vcl::IDYES)
+        return;
+    // The archive replaced is kept, as a backup of its own, before anything of it changes.
+    clsString copia;
+    if (ApriArchivio())
+        copia = motore_->BackupDatabase(clsString("prima_del_ripristino"), clsString(), vornbase::clsCStrings(),
+                                        nullptr, nullptr);
     if (archivio_)
         archivio_->Close();
+    if (copia.IsEmpty()) {
+        Informa(clsString("Non posso salvare una copia dell'archivio attuale: il ripristino non \xE8 stato eseguito."));
+        return;
+    }
     // The archive is the database the connection names; "condavero" only when it names none.
     std::string database = motore_->GetDatabaseName();
     if (database.empty())
         database = "condavero";
-    const bool ripristinato =
-        motore_->RestoreDatabase(FromQtString(dlgUnpack.FileName), clsString::FromStdString(database), password);
-    if (!ripristinato) {
-        Informa(clsString("Purtroppo non \xE8 stato possibile completare il ripristino."));
+    if (!motore_->RestoreAskingPassword(scelto, clsString::FromStdString(database))) {
+        Informa(clsEngine::RestoreMessage(motore_->LastRestoreOutcome()));
         return;
     }
+    Informa(clsString("Ripristino completato dal backup ") + scelto +
+            ".\n\nL'archivio sostituito \xE8 stato salvato in " + copia);
     txtArchivi->SetText(ToQt(motore_->ArchiveFolder()));
     const clsString radice = Applicazione()->ReadSetting(clsString("RadiceRete"), clsString("/mnt")) + "/";
     const clsString cartella = motore_->ArchiveFolder();

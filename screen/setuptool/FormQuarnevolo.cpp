@@ -264,6 +264,7 @@ void TfrmMainQuarnevolo::FormShow()
         return;
     }
     motore_->LoadSettings();
+    motore_->RemoveInterruptedWork();
     panNav->SetCaption(QStringLiteral("Configurazione di ") + ToQt(NomeApplicazione()) +
                        QStringLiteral(" - computer: ") + ToQt(condavero::NomeComputer()));
     txtArchivi->SetText(ToQt(motore_->ArchiveFolder()));

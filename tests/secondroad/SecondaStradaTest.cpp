@@ -931,20 +931,25 @@ void SecondaStradaTest::BackupERipristino()
     strumento.AfterConstruction();
     strumento.Show();
     support::ProcessEvents();
-    // The packages go under the private folder.
+    // The packages go into the backups' folder, or under the private folder without it.
     const QString cartella = QString::fromStdString(
         strumento.Applicazione()->ReadSetting(clsString("Priv"), clsString()).ToStdString());
+    const QString backup = QString::fromStdString(
+        strumento.Applicazione()->ReadSetting(clsString("Backup"), clsString()).ToStdString());
     ASSERT_FALSE(cartella.isEmpty());
-    const auto pacchetti = [&cartella] {
+    const auto pacchetti = [&cartella, &backup] {
         QStringList trovati;
-        for (QDirIterator voce(cartella, {QStringLiteral("*.dat")}, QDir::Files, QDirIterator::Subdirectories);
-             voce.hasNext();)
-            trovati.push_back(voce.next());
+        for (const QString& dove : {cartella, backup})
+            for (QDirIterator voce(dove, {QStringLiteral("*.dat")}, QDir::Files, QDirIterator::Subdirectories);
+                 !dove.isEmpty() && voce.hasNext();)
+                trovati.push_back(voce.next());
+        trovati.removeDuplicates();
         return trovati;
     };
     const QStringList prima = pacchetti();
     // No password for the package.
     support::AnswerWith(vcl::IDCANCEL, "password");
+    support::AnswerWith(vcl::IDOK, "backup completato");
     support::Click(strumento.cmdBackup);
     QStringList nuovi = pacchetti();
     for (const QString& vecchio : prima)
@@ -969,6 +974,8 @@ void SecondaStradaTest::BackupERipristino()
             return static_cast<int>(vcl::IDOK);
         },
         "pacchetto da ripristinare");
+    support::AnswerWith(vcl::IDYES, "ripristino confermato");
+    support::AnswerWith(vcl::IDOK, "ripristino completato");
     Messaggi.clear();
     support::Click(strumento.cmdRipristinoArchivi);
     support::ProcessEvents();

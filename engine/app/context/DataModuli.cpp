@@ -18,6 +18,7 @@
 #include "engine/common/Utilitiescomuni.h"
 #include "engine/data/ContextViews.h"
 #include "engine/data/DataModules.h"
+#include "engine/data/DatabaseDump.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -27,10 +28,12 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
+#include "engine/platform/db/Driver.h"
 #include "engine/platform/db/TField.h"
 #include "engine/platform/db/TextFold.h"
 #include "engine/ports/Modal.h"
 #include "engine/schema/Archive.h"
+#include "engine/schema/UpgradeHost.h"
 
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsStrings.h"
@@ -595,6 +598,40 @@ bool CreaArchivioIntero()
     return fatto;
 }
 
+// Why the open database cannot be the archive: a damaged SQLite file, or a database holding only tables of another
+// program; empty when it can be opened, or made when it is empty.
+clsString ArchivioNonUtilizzabile(db::TADOConnection& connessione)
+{
+    const bool postgres = connessione.ProviderName() == "PostgreSQL";
+    const std::string archivio = postgres ? std::string() : data::SqliteArchivePath(connessione.ConnectionString);
+    std::vector<std::string> tabelle;
+    try {
+        if (!postgres) {
+            const db::ResultSet verifica = connessione.Query("pragma quick_check");
+            const std::string esito = verifica.RowCount() > 0 ? verifica.Cells[0].ToString() : std::string();
+            if (esito != "ok")
+                throw std::runtime_error(esito);
+        }
+        connessione.GetTableNames(tabelle);
+    } catch (const std::exception& errore) {
+        if (postgres)
+            return clsString("Non posso leggere le tabelle del database.\n\n(") + clsString(errore.what()) + ")";
+        return clsString("L'archivio \"") + clsString::FromStdString(archivio).FromUtf8() +
+               "\" \xE8 danneggiato: Condavero non pu\xF2 aprirlo.\n\nRipristina l'ultimo backup con il programma di "
+               "configurazione (\"Ripristino archivi\").\n\n(" + clsString(errore.what()) + ")";
+    }
+    // The making of an archive begins with its table of versions: without it, tables are another program's.
+    const bool versioni = std::any_of(tabelle.begin(), tabelle.end(),
+                                      [](const std::string& tabella) { return db::FoldText(tabella) == "versioni"; });
+    if (versioni || tabelle.empty())
+        return clsString();
+    const std::string nome = postgres ? std::string() : archivio;
+    return clsString(postgres ? "Il database" : "Il file") +
+           (nome.empty() ? clsString() : clsString(" \"") + clsString::FromStdString(nome).FromUtf8() + "\"") +
+           " non \xE8 un archivio di Condavero: contiene le tabelle di un altro programma.\n\nCondavero non lo "
+           "modifica: scegli l'archivio giusto con il programma di configurazione.";
+}
+
 }  // namespace
 
 bool TdamCondavero::ApriArchivi()
@@ -623,6 +660,15 @@ bool TdamCondavero::ApriArchivi()
             AvviaStrumentoConfigurazione(clsString());
             return false;
         }
+        const clsString rifiuto = connesso ? ArchivioNonUtilizzabile(*dbCondavero) : clsString();
+        if (!rifiuto.IsEmpty()) {
+            // Neither converted nor touched: the user is told what the file or database is.
+            bArchiviChiusi = true;
+            dbCondavero->Close();
+            condavero::MostraMessaggio(rifiuto, true, false);
+            AvviaStrumentoConfigurazione(clsString());
+            return false;
+        }
         if (connesso) {
             try {
                 bool aperta = false;
@@ -644,7 +690,8 @@ bool TdamCondavero::ApriArchivi()
                 tblAggiornamento->First();
                 if (riuscito)
                     riuscito = EseguiAggiornamento(GetFieldAsInt(tblAggiornamento, "Numero"));
-                if (!riuscito)
+                // A newer archive has said all there is to say.
+                if (!riuscito && !bArchiviPiuRecenti)
                     condavero::MostraMessaggio(clsString("Conversione automatica archivio non terminata correttamente"),
                                                true, false);
             } catch (const std::exception&) {

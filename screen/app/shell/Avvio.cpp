@@ -111,6 +111,7 @@ int WinMain(vcl::TApplication& app)
             sqlEngine->LoadSettings();
         }
         sqlEngine->CreateFolders();
+        sqlEngine->RemoveInterruptedWork();
         app.Title = QStringLiteral("Condavero");
         std::unique_ptr<TfrmMain> principale(app.CreateForm<TfrmMain>());
         motore.consegnato = true;

@@ -171,6 +171,15 @@ bool DirittoManutenzione()
     return testo == "*" || testo.find('W') != std::string::npos || testo.find('w') != std::string::npos;
 }
 
+// The backups' folder when it is there, else the private folder's copies: where the restore looks first.
+QString CartellaBackup()
+{
+    const clsString backup = sqlEngine->BackupFolder();
+    if (!backup.IsEmpty() && QFileInfo(condavero::ToQt(backup)).isDir())
+        return condavero::ToQt(backup);
+    return condavero::ToQt(sqlEngine->PrivateFolder() + "/Copie");
+}
+
 }  // namespace
 
 bool TfrmMain::RipristinaArchivi(const clsString& destinazione, bool riconnetti)
@@ -181,7 +190,7 @@ bool TfrmMain::RipristinaArchivi(const clsString& destinazione, bool riconnetti)
         return false;
     vcl::TOpenDialog dlgUnpack;
     dlgUnpack.Filter = QStringLiteral("Packaging (*.pack,*.dat)|*.pack;*.dat|All files (*.*)|*.*");
-    dlgUnpack.InitialDir = condavero::ToQt(sqlEngine->PrivateFolder() + "/Copie");
+    dlgUnpack.InitialDir = CartellaBackup();
     dlgUnpack.FileName = dlgUnpack.InitialDir + QStringLiteral("/*.dat");
     if (!dlgUnpack.Execute(this))
         return false;
@@ -192,13 +201,26 @@ bool TfrmMain::RipristinaArchivi(const clsString& destinazione, bool riconnetti)
                  true))
         return false;
     const bool soloTesto = ShiftSinistro && ShiftSinistro();
-    bool ripristinato = false;
     if (destinazione.IsEmpty()) {
+        // The archive replaced is kept, as a backup of its own, before anything of it changes.
+        clsString copia;
+        if (!soloTesto) {
+            copia = sqlEngine->BackupDatabase(clsString("prima_del_ripristino"), clsString(), vornbase::EmptyStrings(),
+                                              nullptr, nullptr);
+            if (copia.IsEmpty()) {
+                Errore("Non posso salvare una copia dell'archivio attuale: il ripristino non \xE8 stato eseguito.");
+                return true;
+            }
+        }
         if (riconnetti && damCondavero != nullptr && damCondavero->dbCondavero != nullptr)
             damCondavero->dbCondavero->Close();
-        ripristinato = sqlEngine->RestoreDatabase(pacchetto, clsString(NomeDatabase().c_str()), clsString(), soloTesto);
-        if (!ripristinato && !soloTesto)
-            Errore("Purtroppo non \xE8 stato possibile completare il ripristino.");
+        const bool ripristinato =
+            sqlEngine->RestoreAskingPassword(pacchetto, clsString(NomeDatabase().c_str()), soloTesto);
+        if (ripristinato)
+            Informazione("Ripristino completato dal backup " + pacchetto.ToStdString() +
+                         ".\n\nL'archivio sostituito \xE8 stato salvato in " + copia.ToStdString());
+        else if (!soloTesto)
+            Errore(clsEngine::RestoreMessage(sqlEngine->LastRestoreOutcome()).ToStdString());
         if (riconnetti)
             ChiudiProgramma();
         bChiusuraInCorso = true;
@@ -209,9 +231,9 @@ bool TfrmMain::RipristinaArchivi(const clsString& destinazione, bool riconnetti)
         Errore("Non posso creare la copia per il confronto.");
         return true;
     }
-    if (!copia.Motore().RestoreDatabase(pacchetto, clsString(copia.Database().c_str()), clsString(), false) ||
+    if (!copia.Motore().RestoreAskingPassword(pacchetto, clsString(copia.Database().c_str())) ||
         !copia.Apri()) {
-        Errore("Purtroppo non \xE8 stato possibile completare il ripristino.");
+        Errore(clsEngine::RestoreMessage(copia.Motore().LastRestoreOutcome()).ToStdString());
         return true;
     }
     const clsString differenze = ConfrontaArchivi(copia.Motore(), Gestione.idCondominio);
@@ -241,8 +263,12 @@ void TfrmMain::actBackupExecute()
                  "attendi, grazie.");
     if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
         app->Speak(clsString("Backup archivi in corso..."), false);
-    if (sqlEngine != nullptr)
+    if (sqlEngine == nullptr)
+        return;
+    const clsString pacchetto =
         sqlEngine->BackupArchives(false, false, clsString(), vornbase::EmptyStrings(), &ProgressoBackup, nullptr);
+    if (!pacchetto.IsEmpty())
+        Informazione("Backup completato.\n\nIl file di backup \xE8 " + pacchetto.ToStdString());
 }
 
 void TfrmMain::actBackupFascicoliExecute()

@@ -4,6 +4,7 @@
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/clsCacheCondavero.h"
 #include "screen/app/shell/Comandi.h"
+#include "screen/app/shell/DirittiComandi.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FormWEB.h"
 #include "screen/app/shell/FabbricaStampe.h"
@@ -647,7 +648,7 @@ bool TfrmMain::EseguiComando(const char* nome)
 void TfrmMain::Esegui(const char* nome)
 {
     const Comando* comando = CercaComando(nome);
-    if (comando == nullptr)
+    if (comando == nullptr || !ComandoConsentito(nome))
         return;
     if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application()) {
         const QString testo = Testo(comando->Caption).trimmed();

@@ -8,9 +8,11 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
+#include "engine/common/clsVCLApplication.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/EsportaTesto.h"
+#include "engine/data/SolaLettura.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
@@ -29,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,6 +221,18 @@ void TfrmManutenzioneArchivi::FormShow()
     if (sqlEngine != nullptr)
         sqlEngine->GetTableList(tabelle, false);
     memTabelle->SetText(condavero::ToQt(tabelle.GetText(clsString("\r\n"))));
+    const bool scrive = !SoloLettura();
+    sql->ReadOnly = !scrive;
+    for (vcl::TButton* azione : {cmdCreaPagamenti, cmdForzaVersione, cmdRiscriviTabelle, cmdAcquisisciMovimenti,
+                                 cmdTest, cmdAggiornamentiFiscali, cmdVerificaDistruttivaSP})
+        azione->SetEnabled(scrive);
+}
+
+bool TfrmManutenzioneArchivi::SoloLettura() const
+{
+    const condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
+    return app != nullptr && condavero::LivelloDelDiritto(app->GetRight(clsString("ManutenzioneArchivi"))) !=
+                                 condavero::LivelloDiritto::Scrittura;
 }
 
 void TfrmManutenzioneArchivi::cmdEseguiClick()
@@ -227,10 +242,18 @@ void TfrmManutenzioneArchivi::cmdEseguiClick()
         const QString testo = SostituisciSegnaposti(memSql->Text(), Gestione.idCondominio, Gestione.idEsercizio,
                                                     Gestione.idGestione);
         QString resto;
+        const bool soloLettura = SoloLettura();
         if (PrimaParola(testo, &resto).compare(QStringLiteral("rewrite"), Qt::CaseInsensitive) == 0) {
+            if (soloLettura) {
+                txtResult->SetText(QStringLiteral("Non sei abilitato all'uso di \"ManutenzioneArchivi\""));
+                return;
+            }
             RiscriviDaConsole(condavero::FromQtString(PrimaParola(resto, nullptr)));
         } else {
             vornbase::clsTimer cronometro(clsString("Esegui"), true);
+            std::optional<clsSolaLettura> senzaScrittura;
+            if (soloLettura)
+                senzaScrittura.emplace(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr);
             const int esito = DbExecute(condavero::FromQt(testo));
             txtResult->SetText(QString::number(esito - 1));
             lblEsito->SetCaption(QStringLiteral("Esito in ") + QString::number(cronometro.GetElapsed()));
@@ -286,6 +309,9 @@ void TfrmManutenzioneArchivi::cmdMostraClick(bool esporta)
     sql->Close();
     sql->SetSQL(testo.toStdString());
     try {
+        std::optional<clsSolaLettura> senzaScrittura;
+        if (SoloLettura())
+            senzaScrittura.emplace(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr);
         sql->Open();
     } catch (const std::exception& errore) {
         sql->Close();

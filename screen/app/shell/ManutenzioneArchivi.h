@@ -51,6 +51,8 @@ public:
     void cmdFormattaClick();
     void cmdTrovaIdClick();
     void FormShow();
+    // The operator's right on the support commands is read only: statements run without writing.
+    bool SoloLettura() const;
 
     // Page "Azioni".
     void cmdUUEncodeClick(bool codifica);

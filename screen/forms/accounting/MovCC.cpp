@@ -1,5 +1,6 @@
 #include "screen/forms/accounting/MovCC.h"
 
+#include "engine/data/TestoDatabase.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/MostraMovimento.h"
@@ -454,7 +455,8 @@ void TfrmMovCC::rdgAnomalieClick()
     const condavero::clsMouseWait attesa;
     try {
         sqlAnomalie->Close();
-        sqlAnomalie->SetSQL(SqlAnomalieMovCC(rdgAnomalie.ItemIndex(), ckSoloCondominio->Checked()).ToStdString());
+        const vornbase::clsString anomalie = SqlAnomalieMovCC(rdgAnomalie.ItemIndex(), ckSoloCondominio->Checked());
+        sqlAnomalie->SetSQL(condavero::TestoPerDatabase(anomalie.ToStdString()));
         sqlAnomalie->Open();
         if (db::TField* data = sqlAnomalie->FindField("Data"))
             data->DisplayFormat = "dd/mm/yyyy";

@@ -1,5 +1,6 @@
 #include "screen/forms/accounting/Movimenti.h"
 
+#include "engine/data/TestoDatabase.h"
 #include "engine/app/context/Contesto.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
@@ -837,8 +838,7 @@ bool TfrmMovimenti::cmdCercaNumeroClick()
             sql += " and " + sqlEngine->SqlRound("importo-pagato-pagatorit", 2) +
                    "<>0 and Capitoli.tipo<>'S' and idMovimentoBase is null";
         sql += " order by Numero,Derivato,idMovimento";
-        // Composed in the program's text, read by a data set that passes it to the database as it is.
-        sqlCerca->SetSQL(ToQt(sql).toStdString());
+        sqlCerca->SetSQL(condavero::TestoPerDatabase(sql));
         sqlCerca->Open();
         return true;
     } catch (...) {

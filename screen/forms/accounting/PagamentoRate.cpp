@@ -1,5 +1,6 @@
 #include "screen/forms/accounting/PagamentoRate.h"
 
+#include "engine/data/TestoDatabase.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/MostraMovimento.h"
@@ -237,12 +238,13 @@ void TfrmPagamentoRate::cmdCercaNomeClick()
         const int unita = GetFieldAsInt(sqlPersone.get(), "idUnita");
         for (db::TADOQuery* query : {sqlVersamenti.get(), sqlRateDaPagare.get(), sqlPersone.get()})
             query->Close();
-        sqlPersone->SetSQL("select " + colonne +
-                           " from RateTotali left join Rate on RateTotali.idRata=Rate.idRata left join Gestioni on "
-                           "RateTotali.idGestione=Gestioni.idGestione left join Persone on "
-                           "RateTotali.idPersona=Persone.idPersona left join Unita on RateTotali.idUnita=Unita.idUnita "
-                           "where " + ambito + filtro + noSolleciti + " group by " + colonne +
-                           " order by Persone.Ordine,Persone.Nominativo,Unita.Ordine,Unita.Sigla");
+        sqlPersone->SetSQL(condavero::TestoPerDatabase(
+            "select " + colonne +
+            " from RateTotali left join Rate on RateTotali.idRata=Rate.idRata left join Gestioni on "
+            "RateTotali.idGestione=Gestioni.idGestione left join Persone on "
+            "RateTotali.idPersona=Persone.idPersona left join Unita on RateTotali.idUnita=Unita.idUnita "
+            "where " + ambito + filtro + noSolleciti + " group by " + colonne +
+            " order by Persone.Ordine,Persone.Nominativo,Unita.Ordine,Unita.Sigla"));
         sqlRateDaPagare->SetSQL(
             "select Gestioni.idEsercizio,Gestioni.idGestione,RateTotali.idRata,RateTotali.idUnita,RateTotali.idPersona,"
             "Rate.Data,RateTotali.Rata as Importo,Gestioni.Descrizione from RateTotali left join Rate on "

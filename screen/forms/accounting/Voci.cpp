@@ -1,5 +1,6 @@
 #include "screen/forms/accounting/Voci.h"
 
+#include "engine/data/TestoDatabase.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
@@ -411,7 +412,7 @@ void TfrmVoci::MostraVerifica()
             sqlSaldi->SetSQL(TestoSqlVerificaSaldi(Gestione.idEsercizio));
             sqlSaldi->Open();
         } else {
-            sqlAnomalie->SetSQL(SqlAnomalieMovCC(4, true).ToStdString());
+            sqlAnomalie->SetSQL(condavero::TestoPerDatabase(SqlAnomalieMovCC(4, true).ToStdString()));
             sqlAnomalie->Open();
         }
     } catch (const std::exception& errore) {

@@ -1,5 +1,6 @@
 #include "screen/forms/registry/Assemblee.h"
 
+#include "engine/data/TestoDatabase.h"
 #include "engine/app/context/DataModuli.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "engine/app/context/ScelteRegistro.h"
@@ -605,10 +606,11 @@ void TfrmAssemblee::cmdCercaDeliberaClick(bool testo)
     try {
         sqlCerca->Close();
         const std::string cercato = condavero::FromQtString((testo ? txtCercaTesto : txtCercaTipo)->Text()).ToStdString();
-        sqlCerca->SetSQL("select Delibera,Approvata,MilleVal,MilleDiv,PersVal,PersDiv,Descrizione from "
-                         "DelibereAssemblea left join TipoDelibere on "
-                         "DelibereAssemblea.idTipoDelibera=TipoDelibere.idTipoDelibere where " +
-                         condavero::CondizioneLike(testo ? "Delibera" : "Descrizione", cercato));
+        sqlCerca->SetSQL(condavero::TestoPerDatabase(
+            "select Delibera,Approvata,MilleVal,MilleDiv,PersVal,PersDiv,Descrizione from "
+            "DelibereAssemblea left join TipoDelibere on DelibereAssemblea.idTipoDelibera=TipoDelibere.idTipoDelibere "
+            "where " +
+            condavero::CondizioneLike(testo ? "Delibera" : "Descrizione", cercato)));
         sqlCerca->Open();
         EsitoInParole(sqlCerca.get());
     } catch (const std::exception&) {

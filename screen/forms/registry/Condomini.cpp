@@ -1,5 +1,6 @@
 #include "screen/forms/registry/Condomini.h"
 
+#include "engine/data/TestoDatabase.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/app/context/DataModuli.h"
@@ -635,8 +636,7 @@ void TfrmCondomini::cmdCercaClick()
                 alternative += (alternative.empty() ? "" : " or ") + condavero::CondizioneLike(colonna, indirizzo);
             testo += " and (" + alternative + ")";
         }
-        // Composed in the program's text; the data set passes its statement to the database as it is.
-        sqlCerca->SetSQL(condavero::ToQt(testo + " order by Nome").toStdString());
+        sqlCerca->SetSQL(condavero::TestoPerDatabase(testo + " order by Nome"));
         sqlCerca->Open();
     } catch (const std::exception&) {
         condavero::EmettiBeep();

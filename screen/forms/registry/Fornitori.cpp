@@ -1,5 +1,6 @@
 #include "screen/forms/registry/Fornitori.h"
 
+#include "engine/data/TestoDatabase.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
@@ -358,8 +359,9 @@ void TfrmFornitori::cmdCercaClick()
         return;
     const condavero::clsMouseWait attesa;
     try {
-        sqlCerca->SetSQL("select Ditta,Telefono,Comune,email,CF,PIVA,idFornitore from Fornitori where " +
-                         CondizioneCercaFornitori(testo) + " order by Ditta");
+        sqlCerca->SetSQL(condavero::TestoPerDatabase("select Ditta,Telefono,Comune,email,CF,PIVA,idFornitore from "
+                                                     "Fornitori where " +
+                                                     CondizioneCercaFornitori(testo) + " order by Ditta"));
         sqlCerca->Open();
     } catch (const std::exception&) {
         sqlCerca->Close();

@@ -1,5 +1,6 @@
 #include "screen/forms/registry/Persone.h"
 
+#include "engine/data/TestoDatabase.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/FabbricaStampe.h"
@@ -369,14 +370,12 @@ void TfrmPersone::cmdCercaClick()
     try {
         sqlCerca->Close();
         const auto testo = [](vcl::TEdit* box) { return condavero::FromQtString(box->Text()).ToStdString(); };
-        // Composed in the program's text; the data set passes its statement to the database as it is.
-        sqlCerca->SetSQL(condavero::ToQt("select Persone.Nominativo,Persone.CF,Condomini.Nome,Persone.Telefono,"
-                                         "Persone.Cellulare,Persone.idPersona,Persone.idCondominio from Persone left "
-                                         "join Condomini on Persone.idCondominio=Condomini.idCondominio" +
-                                         CondizioneCercaPersone(testo(txtCercaFreccia), testo(txtCercaNome),
-                                                                testo(txtCercaTelefono), testo(txtCercaCF)) +
-                                         " order by Persone.Nominativo,Condomini.Nome")
-                             .toStdString());
+        sqlCerca->SetSQL(condavero::TestoPerDatabase(
+            "select Persone.Nominativo,Persone.CF,Condomini.Nome,Persone.Telefono,Persone.Cellulare,Persone.idPersona,"
+            "Persone.idCondominio from Persone left join Condomini on Persone.idCondominio=Condomini.idCondominio" +
+            CondizioneCercaPersone(testo(txtCercaFreccia), testo(txtCercaNome), testo(txtCercaTelefono),
+                                   testo(txtCercaCF)) +
+            " order by Persone.Nominativo,Condomini.Nome"));
         sqlCerca->Open();
     } catch (const std::exception&) {
         condavero::EmettiBeep();

@@ -1,5 +1,6 @@
 #include "screen/forms/registry/Unita.h"
 
+#include "engine/data/TestoDatabase.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
@@ -507,8 +508,7 @@ void TfrmUnita::cmdCercaClick(int tag)
             }
         }
         sqlCerca->Close();
-        // Composed in the program's text; the data set passes its statement to the database as it is.
-        sqlCerca->SetSQL(condavero::ToQt(testo).toStdString());
+        sqlCerca->SetSQL(condavero::TestoPerDatabase(testo));
         RefreshDataSet(sqlCerca.get());
     } catch (const std::exception&) {
         // The result shows what the query holds.

@@ -268,7 +268,7 @@ void TfrmModuliStampa::cmdVerificaClick()
     condavero::clsMouseWait attesa;
     try {
         sqlProva->Close();
-        sqlProva->SetSQL(condavero::FromQt(txtSql->toPlainText()));
+        sqlProva->SetSQL(txtSql->toPlainText().toStdString());
         // The text is the user's: it may read, never write.
         const clsSolaLettura solaLettura(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr);
         sqlProva->Open();

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include <string>
 #include <vector>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace data::test {
@@ -105,6 +107,19 @@ std::string WithCatalog(const std::string& connectionString, const std::string& 
 
 // A table name (lower case) and its rows, each row its values as text.
 using Snapshot = std::map<std::string, std::vector<std::string>>;
+
+// The backups' and restores' work folders of this process under the temporary folder.
+std::vector<fs::path> WorkFolders()
+{
+    std::vector<fs::path> found;
+    for (const char* kind : {"backup", "ripristino", "pg"}) {
+        const std::string prefix = std::string("condavero-") + kind + "-" + std::to_string(getpid()) + "-";
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                found.push_back(entry.path());
+    }
+    return found;
+}
 
 class BackupTest : public ::testing::TestWithParam<std::string> {
 protected:
@@ -250,7 +265,8 @@ TEST_P(BackupTest, BackupThenRestoreGivesTheSameRowsTableByTable)
                                                      "_sql\\.Condavero_X\\.\\1\\.dat")))
         << package;
     const std::string backupFile = package.substr(0, package.size() - 3) + "bak";
-    EXPECT_TRUE(fs::exists(backupFile)) << "the backup file stays beside the package";
+    EXPECT_FALSE(fs::exists(backupFile)) << "no plain copy of the archive stays beside the package";
+    EXPECT_TRUE(WorkFolders().empty());
 
     Change();
     ASSERT_NE(Take(), before);
@@ -370,15 +386,20 @@ TEST_P(BackupTest, BackupsAndTheirFoldersAreTheOwnersOnlyWhateverTheUmask)
             fs::create_directories(Root + folder);
             fs::permissions(Root + folder, fs::perms::all);
         }
+        // Into the backups' folder; without it, into the private folder's copies.
         const std::string package =
             Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
         ASSERT_FALSE(package.empty());
+        EXPECT_EQ(fs::path(package).parent_path(), fs::path(Root + "/Chiavetta"));
         EXPECT_EQ(support::Modo(package), 0600u);
-        EXPECT_EQ(support::Modo(package.substr(0, package.size() - 3) + "bak"), 0600u);
-        EXPECT_EQ(support::Modo(Root + "/Chiavetta/" + fs::path(package).filename().string()), 0600u);
-        const fs::path folder = fs::path(package).parent_path();
-        for (const fs::path& privata : {folder, folder.parent_path(), fs::path(Root + "/Priv"),
-                                        fs::path(Root + "/Chiavetta")})
+        EXPECT_EQ(support::Modo(Root + "/Chiavetta"), 0700u);
+        fs::remove_all(Root + "/Chiavetta");
+        const std::string copia =
+            Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+        ASSERT_FALSE(copia.empty());
+        EXPECT_EQ(support::Modo(copia), 0600u);
+        const fs::path folder = fs::path(copia).parent_path();
+        for (const fs::path& privata : {folder, folder.parent_path(), fs::path(Root + "/Priv")})
             EXPECT_EQ(support::Modo(privata.string()), 0700u) << privata;
         const std::string dossiers = Std(Engine->BackupDossiers(clsString("C1"), clsString(), nullptr, nullptr));
         EXPECT_EQ(support::Modo(dossiers), 0600u);
@@ -387,11 +408,12 @@ TEST_P(BackupTest, BackupsAndTheirFoldersAreTheOwnersOnlyWhateverTheUmask)
 
 // Makes the package's name a folder that a rename cannot replace, once the database's copy is made: the packing
 // then fails at its very end.
-void BlockPackageName(void* root, int, int)
+void BlockPackageName(void*, int, int)
 {
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*static_cast<std::string*>(root)))
-        if (entry.path().extension() == ".bak")
-            fs::create_directories(fs::path(entry.path()).replace_extension(".dat") / "occupato");
+    for (const fs::path& work : WorkFolders())
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(work))
+            if (entry.path().extension() == ".bak")
+                fs::create_directories(fs::path(entry.path()).replace_extension(".dat") / "occupato");
 }
 
 // A backup with a password leaves no plain copy of the database beside its package, packed or not.
@@ -415,21 +437,23 @@ TEST_P(BackupTest, APasswordBackupLeavesNoPlainCopyBesideItsPackageEvenWhenPacki
                                          BlockPackageName, &root)),
               "");
     EXPECT_TRUE(files().empty()) << files().front();
+    EXPECT_TRUE(WorkFolders().empty());
 
-    // Without a password the database's copy stays beside its package.
+    // Without a password no copy of the database stays beside its package either.
     fs::remove_all(Root + "/Priv");
     const std::string plain = Backup();
     ASSERT_FALSE(plain.empty());
-    EXPECT_TRUE(fs::exists(plain.substr(0, plain.size() - 3) + "bak"));
+    EXPECT_EQ(files(), std::vector<std::string>{plain});
 }
 
 TEST_P(BackupTest, AMasterBackupBesideTheRealOneIsNeverRestored)
 {
     const Snapshot before = Take();
-    const std::string package = Backup();
-    ASSERT_FALSE(package.empty());
-    const std::string folder = fs::path(package).parent_path().string();
-    const std::string real = package.substr(0, package.size() - 3) + "bak";
+    const std::string folder = Root + "/copie";
+    fs::create_directories(folder);
+    const std::string real = folder + "/condavero_sql.Condavero_X.bak";
+    ASSERT_TRUE(IsPostgres() ? DumpPostgres(Connection.ConnectionString, real, std::string())
+                             : DumpSqliteFile(Archive, real));
     OtherBackup(folder + "/master_sql.Condavero_X.bak");
     OtherBackup(folder + "/zz_MASTER.bak");
     const std::string both = Root + "/due.dat";
@@ -501,9 +525,10 @@ TEST_P(BackupTest, ADamagedPackageRestoresNothingAndLeavesTheArchiveUntouched)
 TEST_P(BackupTest, EveryBackupFileOfAPackageIsRestoredInTurn)
 {
     const Snapshot before = Take();
-    const std::string package = Backup();
-    ASSERT_FALSE(package.empty());
-    const std::string whole = Content(package.substr(0, package.size() - 3) + "bak");
+    const std::string dump = Root + "/intera.bak";
+    ASSERT_TRUE(IsPostgres() ? DumpPostgres(Connection.ConnectionString, dump, std::string())
+                             : DumpSqliteFile(Archive, dump));
+    const std::string whole = Content(dump);
     const std::string folder = Root + "/due";
     fs::create_directories(folder);
     const auto pack = [&](const std::string& first, const std::string& second) {
@@ -555,9 +580,9 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
         Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
     ASSERT_FALSE(package.empty());
     EXPECT_NE(package.find("_sql.Condavero_."), std::string::npos) << "an empty customer code leaves the '_'";
-    EXPECT_EQ(Content(Root + "/Chiavetta/" + fs::path(package).filename().string()), Content(package));
-    EXPECT_EQ(App->Progress, (std::vector<std::string>{"Backup archivi...", "Copio il backup in " + Root + "/Chiavetta",
-                                                       "ok"}));
+    // The package is written into the backups' folder itself: nothing more to copy.
+    EXPECT_EQ(fs::path(package).parent_path(), fs::path(Root + "/Chiavetta"));
+    EXPECT_EQ(App->Progress, (std::vector<std::string>{"Backup archivi...", "ok"}));
     EXPECT_TRUE(App->Messages.empty());
 
     // Sent to support: the request is noted in the archive folder and the package goes up in parts.
@@ -610,6 +635,26 @@ TEST_P(BackupTest, ABackupNotSentOpensItsFolder)
     ASSERT_FALSE(package.empty());
     ASSERT_EQ(urls.size(), 1);
     EXPECT_EQ(urls[0].toLocalFile().toStdString(), fs::path(package).parent_path().string());
+}
+
+TEST_P(BackupTest, ABackupOnAFullDiskSaysSoAndLeavesNothing)
+{
+    std::string package;
+    {
+        const support::FileSizeLimit pieno(2048);
+        ASSERT_TRUE(pieno.Set());
+        package = Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+    }
+    EXPECT_EQ(package, "");
+    ASSERT_EQ(App->Messages.size(), 1u);
+    EXPECT_EQ(App->Messages[0].rfind("E:Non posso eseguire il backup!\n\nIl disco \xE8 pieno: non c'\xE8 pi\xF9 "
+                                     "spazio in ",
+                                     0),
+              0u)
+        << App->Messages[0];
+    EXPECT_TRUE(WorkFolders().empty());
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root))
+        EXPECT_TRUE(entry.path().extension() != ".dat" && entry.path().extension() != ".bak") << entry.path();
 }
 
 TEST_P(BackupTest, AFailedBackupIsReportedAndLeavesNoPackage)
@@ -708,6 +753,136 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLog)
     Connection.ConnectionString = WithCatalog(std::getenv("CONDAVERO_PG"), Database);
     EXPECT_EQ(Take(), before);
     EXPECT_TRUE(FilesHolding(Root + "/Priv", "Segr").empty());
+}
+
+TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppedIt)
+{
+    const std::string locked = Root + "/chiuso.dat";
+    fs::rename(Backup("Chiave"), locked);
+    const std::string open = Backup();
+    ASSERT_FALSE(open.empty());
+    const std::string cut = Root + "/tagliato.dat";
+    const std::string whole = Content(open);
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
+    const std::string other = Root + "/altro.dat";
+    std::ofstream(other, std::ios::binary) << "Questo non \xE8 un backup.";
+    const std::string foreignFolder = Root + "/estraneo";
+    fs::create_directories(foreignFolder);
+    std::ofstream(foreignFolder + "/note.txt") << "appunti";
+    const std::string foreign = Root + "/estraneo.dat";
+    ASSERT_GT(vornbase::clsPackage::PackFileList(clsString::FromStdString(foreign),
+                                                 clsString::FromStdString(foreignFolder), clsString("*.*"), 2,
+                                                 clsString(), vornbase::clsCStrings(), nullptr, nullptr),
+              0);
+    using Esito = clsEngine::EsitoRipristino;
+    struct Caso {
+        std::string Package;
+        std::string Password;
+        Esito Outcome;
+        const char* Message;
+    };
+    const Caso casi[] = {
+        {locked, "Sbagliata", Esito::PasswordErrata,
+         "La password non \xE8 quella del backup: l'archivio non \xE8 stato toccato."},
+        {locked, "", Esito::PasswordErrata,
+         "La password non \xE8 quella del backup: l'archivio non \xE8 stato toccato."},
+        {cut, "", Esito::PacchettoDanneggiato, "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
+        {other, "", Esito::NonBackup,
+         "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
+        {foreign, "", Esito::NonBackup,
+         "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
+    };
+    Change();
+    const Snapshot changed = Take();
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Package + " / " + caso.Password);
+        EXPECT_FALSE(Restore(caso.Package, caso.Password));
+        EXPECT_EQ(Engine->LastRestoreOutcome(), caso.Outcome);
+        EXPECT_EQ(clsEngine::RestoreMessage(caso.Outcome).ToStdString(), caso.Message);
+        EXPECT_EQ(Take(), changed) << "the archive is untouched";
+        EXPECT_TRUE(WorkFolders().empty());
+    }
+    EXPECT_TRUE(Restore(locked, "Chiave"));
+    EXPECT_EQ(Engine->LastRestoreOutcome(), Esito::Riuscito);
+    EXPECT_NE(Take(), changed);
+}
+
+// Everything a killed child left: its work folders and the half-written files under the test's root.
+std::vector<std::string> Avanzi(pid_t figlio, const std::string& root)
+{
+    std::vector<std::string> avanzi;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path())) {
+        const std::string nome = entry.path().filename().string();
+        if (nome.rfind("condavero-", 0) == 0 && nome.find("-" + std::to_string(figlio) + "-") != std::string::npos)
+            avanzi.push_back(entry.path().string());
+    }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        const std::string nome = entry.path().filename().string();
+        if (entry.path().extension() == ".bak" || entry.path().extension() == ".tmp" ||
+            nome.find(".ripristino-") != std::string::npos || nome.find(".parziale-") != std::string::npos)
+            avanzi.push_back(entry.path().string());
+    }
+    return avanzi;
+}
+
+TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
+{
+    // A larger archive, so that the restore is still running when it is killed.
+    Connection.BeginTrans();
+    for (int i = 0; i < 4000; ++i)
+        Connection.Execute("insert into Persone (Nome, Foto) values (:n, :f)",
+                           {{"n", db::Value(std::string("Riempitivo ") + std::to_string(i))},
+                            {"f", db::Value(std::string(4096, static_cast<char>('a' + i % 26)))}});
+    Connection.CommitTrans();
+    const std::string package = Backup("Chiave");
+    ASSERT_FALSE(package.empty());
+    const Snapshot before = Take();
+    for (int giro = 0; giro < 3; ++giro) {
+        SCOPED_TRACE(giro);
+        // The backup is killed once its plain copy is made, while the package is being written.
+        pid_t figlio = fork();
+        if (figlio == 0) {
+            static_cast<void>(Engine->BackupDatabase(clsString("Condavero_X"), clsString("Chiave"),
+                                                     vornbase::clsCStrings(),
+                                                     [](void*, int, int) { raise(SIGKILL); }, nullptr));
+            _exit(0);
+        }
+        int stato = 0;
+        waitpid(figlio, &stato, 0);
+        ASSERT_TRUE(WIFSIGNALED(stato));
+        EXPECT_FALSE(Avanzi(figlio, Root).empty()) << "the killed backup left its work behind";
+        Engine->RemoveInterruptedWork();
+        EXPECT_EQ(Avanzi(figlio, Root), std::vector<std::string>{});
+
+        // The restore is killed once it has begun to unpack the backup.
+        figlio = fork();
+        if (figlio == 0) {
+            static_cast<void>(Restore(package, "Chiave"));
+            _exit(0);
+        }
+        const std::string prefisso = std::string("condavero-ripristino-") + std::to_string(figlio) + "-";
+        bool ucciso = false;
+        while (!ucciso) {
+            if (waitpid(figlio, &stato, WNOHANG) == figlio)
+                break;
+            std::error_code errore;
+            for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path()))
+                if (!ucciso && entry.path().filename().string().rfind(prefisso, 0) == 0)
+                    for (const fs::directory_entry& file : fs::recursive_directory_iterator(entry.path(), errore))
+                        if (!ucciso && file.path().extension() == ".bak" && file.file_size(errore) > 0) {
+                            kill(figlio, SIGKILL);
+                            ucciso = true;
+                        }
+        }
+        if (ucciso)
+            waitpid(figlio, &stato, 0);
+        EXPECT_TRUE(ucciso) << "the restore ended before it could be killed";
+        // The child's connection shared this one's: it is opened again.
+        Connection.Close();
+        Engine->RemoveInterruptedWork();
+        EXPECT_EQ(Avanzi(figlio, Root), std::vector<std::string>{});
+        EXPECT_EQ(Take(), before) << "the archive is whole";
+    }
 }
 
 // A copy that the disk has no room for leaves neither the copy nor its journal beside the target.

@@ -411,6 +411,7 @@ TEST_P(MAVTest, ADamagedOutcomeIsRefusedWithItsLineAndNothingIsStored)
          "Il file di esiti è danneggiato alla riga 2: non ho registrato nulla."},
         {"random bytes", ByteCasuali(4096), nullptr},
         {"no paid form", RigaEsito("1", "0000000000000123"), "Il file non contiene esiti MAV: non ho registrato nulla."},
+        {"an empty file", std::string(), "Il file di esiti \u00e8 vuoto: non ho registrato nulla."},
     };
     for (const Caso& caso : casi) {
         const std::string guasto = Cartella + "/guasto.cbi";
@@ -425,7 +426,9 @@ TEST_P(MAVTest, ADamagedOutcomeIsRefusedWithItsLineAndNothingIsStored)
         EXPECT_EQ(Int("select count(*) from RigheMav where idEsitoMAV is not null or TipoEsito is not null"), 0)
             << caso.Nome;
     }
+    contesto::test::RispondiMessaggio(Messaggi);
     EXPECT_EQ(ImportaEsitoMAV(clsString((Cartella + "/manca.cbi").c_str())), 0);
+    EXPECT_EQ(Messaggi.back(), "Non posso leggere il file di esiti: non ho registrato nulla.");
 
     // The same layout whole is stored and marks its row.
     const std::string sano = Cartella + "/sano.cbi";

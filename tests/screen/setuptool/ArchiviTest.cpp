@@ -102,40 +102,85 @@ TEST_P(Ripristino, BackupThenRestoreGivesTheSameRows)
 {
     TfrmMainQuarnevolo& form = ApriSuArchivio();
     Password(nullptr);
+    Rispondi(vcl::IDOK);
     form.cmdBackup->Click();
     ASSERT_EQ(aperture_.Aperti.size(), 1) << testi_.join(QStringLiteral(" | ")).toStdString();
     const QDir cartella(aperture_.Aperti.front());
     const QStringList pacchetti = cartella.entryList({QStringLiteral("*.dat")}, QDir::Files);
     ASSERT_EQ(pacchetti.size(), 1);
+    const QString pacchetto = cartella.filePath(pacchetti.front());
+    EXPECT_EQ(testi_, QStringList{QString::fromUtf8("Backup completato.\n\nIl file di backup è ") + pacchetto});
+    EXPECT_TRUE(cartella.entryList({QStringLiteral("*.bak")}, QDir::Files).isEmpty()) << "no plain copy beside it";
     Esegui(stringa_, "insert into t values (3)");
-    Pacchetto(cartella.filePath(pacchetti.front()));
+
+    // Asked first: a "no" leaves the archive as it is.
+    testi_.clear();
+    Pacchetto(pacchetto);
+    Rispondi(vcl::IDNO);
     form.cmdRipristinoArchivi->Click();
-    EXPECT_TRUE(testi_.isEmpty()) << testi_.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(testi_.size(), 1);
+    EXPECT_TRUE(testi_[0].startsWith(QStringLiteral("Vuoi veramente ripristinare l'archivio"))) << testi_[0].toStdString();
+    EXPECT_EQ(Righe(stringa_), "1,2,3");
+
+    testi_.clear();
+    Pacchetto(pacchetto);
+    Rispondi(vcl::IDYES);
+    Rispondi(vcl::IDOK);
+    form.cmdRipristinoArchivi->Click();
+    ASSERT_EQ(testi_.size(), 2) << testi_.join(QStringLiteral(" | ")).toStdString();
+    const QString detto = QStringLiteral("Ripristino completato dal backup ") + pacchetto +
+                          QString::fromUtf8(".\n\nL'archivio sostituito è stato salvato in ");
+    ASSERT_TRUE(testi_[1].startsWith(detto)) << testi_[1].toStdString();
     EXPECT_EQ(Righe(stringa_), "1,2");
+    // The copy of the archive replaced holds the row written after the backup.
+    const QString copia = testi_[1].mid(detto.size());
+    ASSERT_TRUE(QFileInfo::exists(copia)) << copia.toStdString();
+    testi_.clear();
+    Pacchetto(copia);
+    Rispondi(vcl::IDYES);
+    Rispondi(vcl::IDOK);
+    form.cmdRipristinoArchivi->Click();
+    EXPECT_EQ(Righe(stringa_), "1,2,3");
 }
 
-TEST_P(Ripristino, PasswordPackageNeedsShiftAndThePassword)
+TEST_P(Ripristino, APasswordPackageAsksItsPasswordAndSaysWhatStoppedIt)
 {
     TfrmMainQuarnevolo& form = ApriSuArchivio();
     Password("Segreta");
+    Rispondi(vcl::IDOK);
     form.cmdBackup->Click();
     ASSERT_EQ(aperture_.Aperti.size(), 1);
     const QDir cartella(aperture_.Aperti.front());
     const QString pacchetto = cartella.filePath(cartella.entryList({QStringLiteral("*.dat")}, QDir::Files).front());
     Esegui(stringa_, "insert into t values (3)");
 
+    struct Caso {
+        const char* Password;
+        const char* Messaggio;
+    };
+    for (const Caso& caso : {Caso{"sbagliata", "La password non è quella del backup: l'archivio non è stato toccato."},
+                             Caso{nullptr, "Ripristino annullato: l'archivio non è stato toccato."}}) {
+        testi_.clear();
+        Pacchetto(pacchetto);
+        Rispondi(vcl::IDYES);
+        Password(caso.Password);
+        Rispondi(vcl::IDOK);
+        form.cmdRipristinoArchivi->Click();
+        ASSERT_EQ(testi_.size(), 2);
+        EXPECT_EQ(testi_[1], QString::fromUtf8(caso.Messaggio));
+        EXPECT_EQ(Righe(stringa_), "1,2,3");
+    }
+
+    // The password as typed, without Shift; the backup wrote it in capitals.
     form.ShiftPremuto = [] { return false; };
+    testi_.clear();
     Pacchetto(pacchetto);
+    Rispondi(vcl::IDYES);
+    Password("segreta");
     Rispondi(vcl::IDOK);
     form.cmdRipristinoArchivi->Click();
-    EXPECT_EQ(testi_, QStringList{QString::fromUtf8("Purtroppo non è stato possibile completare il ripristino.")});
-    EXPECT_EQ(Righe(stringa_), "1,2,3");
-
-    form.ShiftPremuto = [] { return true; };
-    Pacchetto(pacchetto);
-    Password("segreta");
-    form.cmdRipristinoArchivi->Click();
-    EXPECT_EQ(testi_.size(), 1);
+    ASSERT_EQ(testi_.size(), 2);
+    EXPECT_TRUE(testi_[1].startsWith(QStringLiteral("Ripristino completato dal backup "))) << testi_[1].toStdString();
     EXPECT_EQ(Righe(stringa_), "1,2");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/app/context/Gestione.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/platform/db/Driver.h"
 #include "engine/schema/Archive.h"
 
 #include "engine/data/FieldReaders.h"
@@ -14,6 +15,12 @@
 #include "engine/VornBase/clsStrings.h"
 
 #include <QDate>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 namespace contesto::test {
 namespace {
@@ -45,18 +52,19 @@ TEST_P(AvvioTest, AFirstStartThatFailsHalfWayOnPostgresLeavesTheDatabaseEmptyAnd
     if (!IsPostgres())
         GTEST_SKIP() << "the first start's creation is one transaction on PostgreSQL alone";
     {
-        // A table of a late step already there makes the creation fail half-way.
+        // A sequence with the name of a table of a late step makes the creation fail half-way; a database that
+        // holds no table is an archive to make.
         db::TADOConnection c(ConnectionString);
         c.Open();
-        c.Execute("create table EsitiMAV(x integer)");
+        c.Execute("create sequence EsitiMAV");
     }
     for (int i = 0; i < 4; ++i)
         RispondiMessaggio(Messaggi);
     Start();
     EXPECT_TRUE(bArchiviChiusi);
-    EXPECT_EQ(Int("select count(*) from information_schema.tables where table_schema=current_schema()"), 1);
-    EXPECT_EQ(Int("select count(*) from information_schema.tables where table_schema=current_schema() and "
-                  "lower(table_name)='esitimav'"),
+    EXPECT_EQ(Int("select count(*) from information_schema.tables where table_schema=current_schema()"), 0);
+    EXPECT_EQ(Int("select count(*) from information_schema.sequences where sequence_schema=current_schema() and "
+                  "lower(sequence_name)='esitimav'"),
               1);
     std::string tutti;
     for (const std::string& m : Messaggi)
@@ -89,6 +97,101 @@ TEST_P(AvvioTest, AWrongServerSaysSoStartsTheSetUpToolAndOpensNothing)
     EXPECT_TRUE(bArchiviChiusi);
     EXPECT_FALSE(damCondavero->tblCondomini->Active());
     EXPECT_FALSE(damCondominio->FindComponent<db::TADOTable>("tblEstratti")->Active());
+}
+
+// The bytes of the archive file, or the tables of the database with their rows, as they stand.
+std::string Stato(const ArchivioTest& prova, const std::string& connessione, const std::string& file, bool postgres)
+{
+    if (!postgres) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static_cast<void>(prova);
+    db::TADOConnection c(connessione);
+    c.Open();
+    std::vector<std::string> tabelle;
+    c.GetTableNames(tabelle);
+    std::sort(tabelle.begin(), tabelle.end());
+    std::string testo;
+    for (const std::string& tabella : tabelle) {
+        const db::ResultSet righe = c.Query("select count(*) from " + tabella);
+        testo += tabella + "=" + righe.Cells[0].ToString() + ";";
+    }
+    return testo;
+}
+
+TEST_P(AvvioTest, ADamagedOrForeignArchiveIsRefusedByNameAndLeftAsItIs)
+{
+    struct Caso {
+        const char* Nome;
+        bool SoloSqlite;
+        std::function<void(const std::string& file)> Prepara;
+        const char* Inizio;
+    };
+    const std::string danneggiato = "L'archivio \"";
+    const Caso casi[] = {
+        {"truncated", true,
+         [this](const std::string& file) {
+             PreparaArchivio();
+             std::filesystem::resize_file(file, std::filesystem::file_size(file) / 3);
+         },
+         "L'archivio \""},
+        {"random bytes", true,
+         [](const std::string& file) {
+             std::ofstream out(file, std::ios::binary | std::ios::trunc);
+             for (int i = 0; i < 20000; ++i)
+                 out.put(static_cast<char>((i * 7919 + 13) % 251));
+         },
+         "L'archivio \""},
+        {"another program's tables", false,
+         [this](const std::string& file) {
+             if (!IsPostgres())
+                 std::ofstream(file, std::ios::binary | std::ios::trunc);
+             db::TADOConnection c(ConnectionString);
+             c.Open();
+             c.Execute("create table Magazzino (id integer primary key, Articolo varchar(40))");
+             c.Execute("insert into Magazzino (id, Articolo) values (1, 'Viti')");
+             c.Execute("create table Spedizioni (id integer primary key, idArticolo integer)");
+         },
+         IsPostgres() ? "Il database non \xC3\xA8 un archivio di Condavero" : "Il file \""},
+    };
+    for (const Caso& caso : casi) {
+        if (caso.SoloSqlite && IsPostgres())
+            continue;
+        SCOPED_TRACE(caso.Nome);
+        Stop();
+        Messaggi.clear();
+        SetupAvviato = 0;
+        bArchiviChiusi = false;
+        caso.Prepara(File);
+        const std::string prima = Stato(*this, ConnectionString, File, IsPostgres());
+        RispondiMessaggio(Messaggi);
+        Start();
+        EXPECT_TRUE(bArchiviChiusi);
+        ASSERT_EQ(Messaggi.size(), 1u) << (Messaggi.empty() ? "" : Messaggi.back());
+        EXPECT_EQ(Messaggi[0].rfind(caso.Inizio, 0), 0u) << Messaggi[0];
+        if (std::string(caso.Inizio) == danneggiato)
+            EXPECT_NE(Messaggi[0].find("\xC3\xA8 danneggiato: Condavero non pu\xC3\xB2 aprirlo.\n\nRipristina l'ultimo "
+                                       "backup"),
+                      std::string::npos)
+                << Messaggi[0];
+        else
+            EXPECT_NE(Messaggi[0].find("non \xC3\xA8 un archivio di Condavero: contiene le tabelle di un altro "
+                                       "programma."),
+                      std::string::npos)
+                << Messaggi[0];
+        EXPECT_EQ(SetupAvviato, 1);
+        EXPECT_EQ(Stato(*this, ConnectionString, File, IsPostgres()), prima) << "the file or database is unchanged";
+    }
+}
+
+TEST_P(AvvioTest, ANewerArchiveSaysSoAlone)
+{
+    PreparaArchivio([](db::TADOConnection& c) { c.Execute("update Versioni set Numero=2099010100"); });
+    RispondiMessaggio(Messaggi);
+    Start();
+    ASSERT_EQ(Messaggi.size(), 1u) << Messaggi.back();
+    EXPECT_EQ(Messaggi[0].rfind("Questi archivi sono stati utilizzati dalla versione ", 0), 0u) << Messaggi[0];
 }
 
 TEST_P(AvvioTest, AGlobalTableThatFailsToOpenStopsTheStartWithAMessage)

@@ -5,6 +5,7 @@
 
 #include "tests/fakes/FakeServers.h"
 #include "tests/support/ModalTest.h"
+#include "tests/support/Permessi.h"
 
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
@@ -310,7 +311,12 @@ TEST_P(TrasferimentoTest, ACondominiumComesBackWholeUnderNewKeysWithEveryReferen
 {
     CondominioA();
     const std::string globali = Globali();
-    ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+    {
+        // The export holds personal data: the owner's alone, whatever the umask.
+        const support::Umask aperto(0);
+        ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+    }
+    EXPECT_EQ(support::Modo(Archivio), 0600u);
     EXPECT_EQ(RigheArchivio(Archivio, "Log", "Comandi"), std::vector<std::string>{"invio"});
     EXPECT_EQ(RigheArchivio(Archivio, "MovBanca", "Dare").size(), 1u);
     EXPECT_TRUE(RigheArchivio(Archivio, "Operatori", "Nome").empty());
@@ -513,6 +519,10 @@ TEST_P(TrasferimentoTest, ARefusedEntryUndoesTheWholeImportAndIsNamed)
     support::CheckModalAnswers();
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_NE(Messaggi[0].find("Movimenti"), std::string::npos) << Messaggi[0];
+    // With the reason the server gave.
+    EXPECT_TRUE(Messaggi[0].find("duplicate key") != std::string::npos ||
+                Messaggi[0].find("UNIQUE constraint failed") != std::string::npos)
+        << Messaggi[0];
     for (const Blocco& blocco : blocchi)
         EXPECT_EQ(Int("select count(*) from " + blocco.Tabella), prima[blocco.Tabella]) << blocco.Tabella;
 

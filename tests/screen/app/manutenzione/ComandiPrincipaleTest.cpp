@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -48,6 +49,13 @@ namespace {
 
 using contesto::test::BackendName;
 using vornbase::clsString;
+namespace fs = std::filesystem;
+
+std::string Content(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class ComandiTest : public ManutenzioneTest {
 protected:
@@ -63,6 +71,17 @@ protected:
         Gestione.Rights.Clear();
         bChiusuraInCorso = false;
         ManutenzioneTest::TearDown();
+    }
+
+    // Frees the main window, as the end of a test does, so that another one can be made.
+    void ChiudiPrincipale()
+    {
+        vcl::Application()->SetMainForm(nullptr);
+        sqlEngine = nullptr;
+        delete principale_;
+        principale_ = nullptr;
+        sqlEngine = Engine.get();
+        bChiusuraInCorso = false;
     }
 
     // The main window over the started archive; the fake forms given record their opening.
@@ -243,14 +262,27 @@ protected:
     void Pacchetto_(const std::string& file)
     {
         support::Answer(
-            [file](vcl::TModalCall& call) {
+            [this, file](vcl::TModalCall& call) {
+                Proposto = call.Value.toStdString();
                 call.Value = QString::fromStdString(file);
                 return static_cast<int>(vcl::IDOK);
             },
             QStringLiteral("pacchetto"));
     }
 
+    // Answers the password box with the text.
+    void Password(const QString& testo)
+    {
+        support::Answer(
+            [testo](vcl::TModalCall& call) {
+                call.Value = testo;
+                return static_cast<int>(vcl::IDOK);
+            },
+            QStringLiteral("password"));
+    }
+
     std::string Pacchetto;
+    std::string Proposto;
     QTemporaryDir cartella_;
 };
 
@@ -268,34 +300,117 @@ TEST_P(RipristinoTest, ACancelledRestoreKeepsTheConnectionAndAConfirmedOneBrings
                           "alla creazione del file backup?\n\n" +
                               Pacchetto);
 
+    // The file dialog starts in the backups' folder.
+    EXPECT_EQ(Proposto, cartella_.path().toStdString() + "/*.dat");
+
     Domande.clear();
     Pacchetto_(Pacchetto);
     Risposta(vcl::IDYES);
     Risposta(vcl::IDOK);
+    Risposta(vcl::IDOK);
     EXPECT_TRUE(finestra->EseguiComando("actRestore"));
     EXPECT_TRUE(bChiusuraInCorso);
-    ASSERT_EQ(Domande.size(), 2u);
-    EXPECT_EQ(Domande[1], "Ora Condavero si chiuder\u00e0 automaticamente e dovrai eventualmente riaprirlo.");
+    ASSERT_EQ(Domande.size(), 3u);
+    const std::string detto = "Ripristino completato dal backup " + Pacchetto +
+                              ".\n\nL'archivio sostituito \u00e8 stato salvato in ";
+    ASSERT_EQ(Domande[1].rfind(detto, 0), 0u) << Domande[1];
+    const std::string copia = Domande[1].substr(detto.size());
+    EXPECT_EQ(fs::path(copia).parent_path(), fs::path(cartella_.path().toStdString()));
+    EXPECT_NE(copia.find("prima_del_ripristino"), std::string::npos) << copia;
+    EXPECT_EQ(Domande[2], "Ora Condavero si chiuder\u00e0 automaticamente e dovrai eventualmente riaprirlo.");
     Engine->GetConnection()->Open();
     EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 0);
     EXPECT_EQ(Int("select count(*) from Persone"), 3);
+    // The copy kept holds the entry made after the backup.
+    const std::string nome = Engine->GetDatabaseName();
+    ASSERT_TRUE(Engine->RestoreDatabase(clsString::FromStdString(copia),
+                                        clsString::FromStdString(nome.empty() ? "condavero" : nome), clsString()));
+    Engine->GetConnection()->Open();
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
 }
 
-TEST_P(RipristinoTest, ADamagedPackageLeavesTheArchiveAsItWas)
+TEST_P(RipristinoTest, ARefusedPackageSaysWhyAndLeavesTheArchiveAsItWas)
 {
-    TfrmMain* finestra = Principale();
     const std::string rovinato = cartella_.filePath(QStringLiteral("rovinato.dat")).toStdString();
     std::ofstream(rovinato) << "non un pacchetto";
-    Pacchetto_(rovinato);
+    const std::string intero = Content(Pacchetto);
+    const std::string tagliato = cartella_.filePath(QStringLiteral("tagliato.dat")).toStdString();
+    std::ofstream(tagliato, std::ios::binary) << intero.substr(0, intero.size() / 2);
+    const std::string protetto = cartella_.filePath(QStringLiteral("protetto.dat")).toStdString();
+    fs::rename(Engine->BackupDatabase(clsString("Chiuso"), clsString("SEGRETA"), vornbase::EmptyStrings(), nullptr,
+                                      nullptr)
+                   .ToStdString(),
+               protetto);
+    struct Caso {
+        std::string File;
+        const char* Password;
+        const char* Messaggio;
+    };
+    const Caso casi[] = {
+        {rovinato, nullptr,
+         "Il file scelto non \u00e8 un backup degli archivi di Condavero: l'archivio non \u00e8 stato toccato."},
+        {tagliato, nullptr, "Il file di backup \u00e8 danneggiato: l'archivio non \u00e8 stato toccato."},
+        {protetto, "sbagliata", "La password non \u00e8 quella del backup: l'archivio non \u00e8 stato toccato."},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.File);
+        Domande.clear();
+        TfrmMain* finestra = Principale();
+        Pacchetto_(caso.File);
+        Risposta(vcl::IDYES);
+        if (caso.Password != nullptr)
+            Password(QString::fromLatin1(caso.Password));
+        Risposta(vcl::IDOK);
+        Risposta(vcl::IDOK);
+        EXPECT_TRUE(finestra->EseguiComando("actRestore"));
+        support::CheckModalAnswers();
+        ASSERT_EQ(Domande.size(), 3u);
+        EXPECT_EQ(Domande[1], caso.Messaggio);
+        if (!Engine->GetConnection()->Connected())
+            Engine->GetConnection()->Open();
+        EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
+        ChiudiPrincipale();
+    }
+}
+
+TEST_P(RipristinoTest, TheBackupWritesIntoTheBackupsFolderAndSaysWhere)
+{
+    TfrmMain* finestra = Principale();
+    Risposta(vcl::IDOK);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actBackup"));
+    support::CheckModalAnswers();
+    ASSERT_EQ(Domande.size(), 2u);
+    const std::string detto = "Backup completato.\n\nIl file di backup \u00e8 ";
+    ASSERT_EQ(Domande[1].rfind(detto, 0), 0u) << Domande[1];
+    const std::string pacchetto = Domande[1].substr(detto.size());
+    EXPECT_EQ(fs::path(pacchetto).parent_path(), fs::path(cartella_.path().toStdString()));
+    EXPECT_TRUE(fs::is_regular_file(pacchetto));
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(cartella_.path().toStdString()))
+        EXPECT_NE(entry.path().extension(), ".bak") << "no plain copy of the archive: " << entry.path();
+}
+
+TEST_P(RipristinoTest, AProtectedPackageAsksItsPasswordAndRestoresWithIt)
+{
+    const std::string protetto = cartella_.filePath(QStringLiteral("protetto.dat")).toStdString();
+    Exec("delete from Persone where idPersona=99");
+    fs::rename(Engine->BackupDatabase(clsString("Chiuso"), clsString("SEGRETA"), vornbase::EmptyStrings(), nullptr,
+                                      nullptr)
+                   .ToStdString(),
+               protetto);
+    Exec("insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(99,1,'Dopo il backup',3)");
+    TfrmMain* finestra = Principale();
+    Pacchetto_(protetto);
     Risposta(vcl::IDYES);
+    Password(QStringLiteral("segreta"));
     Risposta(vcl::IDOK);
     Risposta(vcl::IDOK);
     EXPECT_TRUE(finestra->EseguiComando("actRestore"));
+    support::CheckModalAnswers();
     ASSERT_EQ(Domande.size(), 3u);
-    EXPECT_EQ(Domande[1], "Purtroppo non \u00e8 stato possibile completare il ripristino.");
-    if (!Engine->GetConnection()->Connected())
-        Engine->GetConnection()->Open();
-    EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
+    EXPECT_EQ(Domande[1].rfind("Ripristino completato dal backup " + protetto + ".", 0), 0u) << Domande[1];
+    Engine->GetConnection()->Open();
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 0);
 }
 
 TEST_P(RipristinoTest, WithShiftTheRestoreScriptGoesToTheClipboardAndNothingIsRestored)

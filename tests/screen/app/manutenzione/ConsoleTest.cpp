@@ -139,6 +139,51 @@ TEST_P(ConsoleTest, ShowOpensATableNameAsASelectAndABadTextLeavesTheQueryClosed)
     EXPECT_EQ(form->lblEsito->Caption(), esito);
 }
 
+TEST_P(ConsoleTest, UnderAReadingRightTheConsoleReadsButNeverWrites)
+{
+    Archivio();
+    Gestione.Rights.Clear();
+    Gestione.Rights.AddEntry(clsString("ManutenzioneArchivi"), clsString("R"));
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    for (const vcl::TButton* azione : {form->cmdCreaPagamenti, form->cmdForzaVersione, form->cmdRiscriviTabelle,
+                                       form->cmdAcquisisciMovimenti, form->cmdTest, form->cmdAggiornamentiFiscali,
+                                       form->cmdVerificaDistruttivaSP})
+        EXPECT_FALSE(azione->Enabled()) << azione->Name().toStdString();
+    for (const char* scrittura : {"update Condomini set Nome='Altro' where idCondominio=1",
+                                  "delete from Condomini where idCondominio=1"}) {
+        form->memSql->SetText(QString::fromLatin1(scrittura));
+        Rispondi();
+        form->cmdEseguiClick();
+        EXPECT_EQ(Text("select Nome from Condomini where idCondominio=1"), "Primo") << scrittura;
+        form->memSql->SetText(QString::fromLatin1(scrittura));
+        form->cmdMostraClick(false);
+        EXPECT_EQ(Text("select Nome from Condomini where idCondominio=1"), "Primo") << scrittura;
+    }
+    form->memSql->SetText(QStringLiteral("rewrite Persone"));
+    form->cmdEseguiClick();
+    EXPECT_EQ(form->txtResult->Text(), QStringLiteral("Non sei abilitato all'uso di \"ManutenzioneArchivi\""));
+    form->memSql->SetText(QStringLiteral("select Nome from Condomini order by idCondominio"));
+    form->cmdMostraClick(false);
+    ASSERT_TRUE(form->sql->Active());
+    EXPECT_EQ(form->sql->RecordCount(), 2);
+    EXPECT_FALSE(form->sql->CanModify());
+    Gestione.Rights.Clear();
+}
+
+TEST_P(ConsoleTest, AnAccentedStatementReachesTheArchiveAsTyped)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->memSql->SetText(QStringLiteral("update Condomini set Nome='Citt\u00e0 di Niccol\u00f2' where idCondominio=1"));
+    Rispondi();
+    form->cmdEseguiClick();
+    EXPECT_EQ(form->txtResult->Text(), QStringLiteral("0"));
+    // The fixture reads the stored UTF-8 as it is.
+    EXPECT_EQ(Text("select Nome from Condomini where idCondominio=1"), "Citt\u00e0 di Niccol\u00f2");
+}
+
 TEST_P(ConsoleTest, RefreshReadsTheRowsAgainKeepingTheCurrentOne)
 {
     Archivio();

@@ -220,6 +220,30 @@ TEST_P(PagamentoRateFormTest, ANoticeCodeFindsThePersonAndAnythingElseChangesNot
     EXPECT_EQ(GetFieldAsInt(form->Master(), "idPersona"), idPersona[0]);
 }
 
+TEST_P(PagamentoRateFormTest, TheNameFilterFindsAccentedNamesAsTyped)
+{
+    Exec("update Persone set Nominativo='ROSSI Niccol\xF2 della Citt\xE0' where idPersona=" +
+         std::to_string(idPersona[0]));
+    TfrmPagamentoRate* form = Apri();
+    struct Caso {
+        QString Testo;
+        int Trovate;
+    };
+    for (const Caso& caso : {Caso{QStringLiteral("citt\u00e0"), 1}, Caso{QStringLiteral("Niccol\u00f2"), 1},
+                             Caso{QStringLiteral("NICCOL\u00d2 DELLA"), 1}, Caso{QStringLiteral("citta"), 0},
+                             Caso{QStringLiteral("l'aquila"), 0}}) {
+        SCOPED_TRACE(caso.Testo.toStdString());
+        form->txtNome->SetText(caso.Testo);
+        support::Click(form->cmdCercaNome);
+        ASSERT_TRUE(form->Master()->Active());
+        ASSERT_EQ(form->Master()->RecordCount(), caso.Trovate);
+        if (caso.Trovate == 1) {
+            EXPECT_EQ(GetFieldAsInt(form->Master(), "idPersona"), idPersona[0]);
+            EXPECT_EQ(form->sqlRateDaPagare->RecordCount(), 2);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, PagamentoRateFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace

@@ -152,6 +152,29 @@ protected:
     std::vector<std::string> Domande;
 };
 
+TEST_P(AssembleeFormTest, TheResolutionSearchFindsAccentedTextAndTypes)
+{
+    Exec("update TipoDelibere set Descrizione='Attivit\xE0 straordinarie' where idTipoDelibere=1");
+    Exec("insert into Assemblee(idAssemblea,idCondominio) values(7,1)");
+    Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTipoDelibera,Delibera) "
+         "values(8,7,1,'Facciata della Citt\xE0, lavori di Niccol\xF2')");
+    TfrmAssemblee* form = Apri();
+    ASSERT_NE(form, nullptr);
+    struct Caso {
+        bool Testo;
+        QString Cercato;
+        int Trovate;
+    };
+    for (const Caso& caso : {Caso{true, QStringLiteral("citt\u00e0"), 1}, Caso{true, QStringLiteral("NICCOL\u00d2"), 1},
+                             Caso{true, QStringLiteral("citta"), 0}, Caso{false, QStringLiteral("attivit\u00e0"), 1}}) {
+        SCOPED_TRACE(caso.Cercato.toStdString());
+        (caso.Testo ? form->txtCercaTesto : form->txtCercaTipo)->SetText(caso.Cercato);
+        form->cmdCercaDeliberaClick(caso.Testo);
+        ASSERT_TRUE(form->sqlCerca->Active());
+        EXPECT_EQ(form->sqlCerca->RecordCount(), caso.Trovate);
+    }
+}
+
 TEST_P(AssembleeFormTest, AMeetingIsVotedAndCountedAndKeptAfterARestart)
 {
     TfrmAssemblee* form = Apri();

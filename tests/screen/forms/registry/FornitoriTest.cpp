@@ -143,6 +143,18 @@ TEST_P(FornitoriTest, TheQuickSearchFindsNamesWithQuotesAndAnyCase)
     EXPECT_FALSE(form->sqlCerca->Active());
 }
 
+TEST_P(FornitoriTest, TheQuickSearchFindsAccentedNamesAndTowns)
+{
+    Exec("update Fornitori set Ditta='Impresa Niccol\xF2',Comune='Citt\xE0 di Castello' where idFornitore=80");
+    auto form = Apri<TfrmFornitori>(NuovoFornitori);
+    for (const QString& testo : {QStringLiteral("niccol\u00f2"), QStringLiteral("CITT\u00c0 DI")}) {
+        form->txtCerca->SetText(testo);
+        support::Click(form->cmdCerca);
+        ASSERT_TRUE(form->sqlCerca->Active()) << testo.toStdString();
+        EXPECT_EQ(Elencati(form->sqlCerca.get()), (std::vector<int>{80})) << testo.toStdString();
+    }
+}
+
 TEST_P(FornitoriTest, TheCardCommandsCopyTheVatKeepCodesOnCancelAndResetTheOrder)
 {
     auto form = Apri<TfrmFornitori>(NuovoFornitori);
