@@ -294,16 +294,4 @@ db::Currency SelezionaValuta(const std::string& sql)
     return campo->IsNull() ? db::Currency() : campo->AsCurrency();
 }
 
-std::string SenzaPiuMeno(std::string sql)
-{
-    std::string out;
-    out.reserve(sql.size());
-    for (std::size_t i = 0; i < sql.size(); ++i) {
-        if (sql[i] == '+' && i + 1 < sql.size() && sql[i + 1] == '-')
-            continue;
-        out.push_back(sql[i]);
-    }
-    return out;
-}
-
 }  // namespace recalc

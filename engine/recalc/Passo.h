@@ -86,7 +86,4 @@ std::string SelezionaTesto(const std::string& sql);
 // The same for an amount: 0 without a row or for null.
 db::Currency SelezionaValuta(const std::string& sql);
 
-// Every "+-" of the statement made "-".
-std::string SenzaPiuMeno(std::string sql);
-
 }  // namespace recalc
