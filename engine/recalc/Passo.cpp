@@ -122,7 +122,10 @@ void EseguiLegata(const std::string& sql, const db::Params& parametri)
     if (connessione == nullptr)
         throw std::runtime_error("nessuna connessione al database [" + sql.substr(0, 300) + "]");
     try {
+        const db::TCommandTimeoutScope tempo(connessione, sqlEngine->GetCommandTimeout());
         connessione->Execute(sql, parametri);
+        if (sqlEngine->GetTrace())
+            sqlEngine->TraceSql(vornbase::clsString("execute\t") + vornbase::clsString(sql.c_str()));
     } catch (const std::exception& e) {
         vornbase::clsString utf8;
         utf8.AssignBytes(e.what(), static_cast<int>(std::strlen(e.what())));
