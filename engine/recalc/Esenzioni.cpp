@@ -204,10 +204,10 @@ void ApplicaEsenzioniPersonali(clsGestione& g, const std::string& condizione)
             m.Esentata = m.Esentata || static_cast<int>(i) == fonte;
         }
     }
-    std::vector<std::vector<std::string>> righe;
+    using recalc::Tipo;
+    recalc::RigheDaScrivere righe({Tipo::Intero, Tipo::Importo, Tipo::Importo, Tipo::Importo, Tipo::Intero});
     for (const auto& [id, m] : movimenti)
-        righe.push_back({std::to_string(id), DbCurrency(m.Importi[0]), DbCurrency(m.Importi[1]),
-                         DbCurrency(m.Importi[2]), m.Esentata ? "1" : "0"});
+        righe.Aggiungi({id, m.Importi[0], m.Importi[1], m.Importi[2], m.Esentata ? 1 : 0});
     recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo",
                               "X=X+v.column2,Y=Y+v.column3,Z=Z+v.column4,bEsentato=case when v.column5=1 then " +
                                   sqlEngine->SqlTrue() + " else bEsentato end",

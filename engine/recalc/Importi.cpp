@@ -1,16 +1,20 @@
 // Allocation of the entries to units and persons: the rows of Importi.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/VornBase/clsCStrings.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/business/Avanzamento.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
-#include "engine/data/clsParQuery.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
 #include "engine/recalc/Passo.h"
 #include "engine/recalc/Valuta.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
 #include <stdexcept>
 
 using vornbase::clsString;
@@ -44,9 +48,17 @@ int RuoloPersona(const std::map<int, std::vector<Subentro>>& periodi, int idUnit
     return 0;
 }
 
-std::string Condizione(clsSmartDataSet& righe, const char* colonna)
+// The keys of a row of Importi: work, table, group, unit, person; null apart from every id.
+using ChiaveImporto = std::array<std::int64_t, 5>;
+
+ChiaveImporto ChiaveDi(clsSmartDataSet& righe)
 {
-    return righe.GetIdCondition(colonna, true);
+    ChiaveImporto chiave{};
+    std::size_t i = 0;
+    for (const char* colonna : {"idLavoro", "idTabella", "idGruppo", "idUnita", "idPersona"})
+        chiave[i++] = righe.GetDataSet()->FieldByName(colonna)->IsNull() ? std::numeric_limits<std::int64_t>::min()
+                                                                          : righe.GetInt(colonna);
+    return chiave;
 }
 
 }  // namespace
@@ -97,24 +109,19 @@ int RicalcolaImporti(clsGestione& g, int passo)
                        filtroPasso);
         AvanzaPassoRicalcolo();
         if (o.bPreventivo) {
-            vornbase::clsCStrings compagne;
-            clsParQuery* insert = sqlEngine->GetParQuery(
-                clsString("insert into Importi(Tipo,idGestione,idLavoro,idTabella,idGruppo,idUnita,idPersona) "
-                          "values(:Tipo,:idGestione,:idLavoro,:idTabella,:idGruppo,:idUnita,:idPersona)"));
+            recalc::RigheDaScrivere compagne(std::vector<recalc::Tipo>(7, recalc::Tipo::Intero));
             recalc::Righe righe(" select Importi.Tipo,Importi.idLavoro,Importi.idTabella,Importi.idGruppo,"
                                 "Importi.idUnita,Importi.idPersona from Importi left join Tabelle on "
                                 "Importi.idTabella=Tabelle.idTabella where Importi.idGestione=" + G +
                                 " and Importi.Tipo=0 and Tabelle.Tipo in('A','O')");
-            for (; !righe.Eof(); righe.Next()) {
-                insert->SetParamIntText(clsString("Tipo"), righe.GetInt("Tipo"));
-                insert->SetParamIntText(clsString("idGestione"), g.idGestione);
-                // A missing id is written as 0: the companion row then matches none of the updates below, which
-                // name a missing id as null, and keeps its zero amounts.
-                for (const char* id : {"idLavoro", "idTabella", "idGruppo", "idUnita", "idPersona"})
-                    insert->SetParamIntText(clsString(id), righe.GetInt(id));
-                compagne.AddCopies(clsString::FromStdString(insert->Statement()), 1);
-            }
-            recalc::EseguiLista(compagne);
+            // A missing id is written as 0: the companion row then matches none of the updates below, which name
+            // a missing id as null, and keeps its zero amounts.
+            for (; !righe.Eof(); righe.Next())
+                compagne.Aggiungi({righe.GetInt("Tipo"), g.idGestione, righe.GetInt("idLavoro"),
+                                   righe.GetInt("idTabella"), righe.GetInt("idGruppo"), righe.GetInt("idUnita"),
+                                   righe.GetInt("idPersona")});
+            recalc::InserisciRighe("Importi", "Tipo,idGestione,idLavoro,idTabella,idGruppo,idUnita,idPersona",
+                                   compagne);
         }
         recalc::Esegui("update Importi set ImportoPro=0,ImportoAff=0,ImportoUsu=0 where idGestione=" + G + " " +
                        o.FiltroImporti.ToStdString());
@@ -129,7 +136,16 @@ int RicalcolaImporti(clsGestione& g, int passo)
                                                                     righe.GetInt("idAffittuario"),
                                                                     righe.GetInt("idUsufruttuario")});
         }
-        vornbase::clsCStrings istruzioni;
+        // The rows of the account by their keys (null apart from 0, which a companion row may hold), each with
+        // its kind; what every group of entries adds to each row is summed here and written once per row.
+        std::map<ChiaveImporto, std::vector<std::pair<int, int>>> perChiave;
+        {
+            recalc::Righe righe("select idImporto,Tipo,idLavoro,idTabella,idGruppo,idUnita,idPersona from Importi "
+                                "where idGestione=" + G);
+            for (; !righe.Eof(); righe.Next())
+                perChiave[ChiaveDi(righe)].emplace_back(righe.GetInt("idImporto"), righe.GetInt("Tipo"));
+        }
+        std::map<int, std::array<db::Currency, 3>> aggiunte;
         {
             recalc::Righe righe(
                 "select Movimenti.idLavoro,Movimenti.idCapitolo as iCapitolo, idPersona,idUnita,idGruppo,"
@@ -145,11 +161,10 @@ int RicalcolaImporti(clsGestione& g, int passo)
                 db::Currency importo = righe.GetCurrency("Importo");
                 if (importo.Val == 0)
                     continue;
-                std::string tipo = " and Tipo=" + std::to_string(righe.GetInt("TipoMov"));
+                // A chapter of kind A or O reaches the rows of every kind.
                 const char tipoCap = righe.GetChar("TipoCap");
-                if (tipoCap == 'A' || tipoCap == 'O')
-                    tipo.clear();
-                else if (tipoCap == 'F' || tipoCap == 'I' || tipoCap == 'U')
+                const bool ogniTipo = tipoCap == 'A' || tipoCap == 'O';
+                if (tipoCap == 'F' || tipoCap == 'I' || tipoCap == 'U')
                     importo.Val = -importo.Val;
                 const ImportiTitoli esatte =
                     DividiTitoli(importo, righe.GetCurrency("TotPro"), righe.GetCurrency("TotAff"),
@@ -163,17 +178,28 @@ int RicalcolaImporti(clsGestione& g, int passo)
                 const db::Currency usu = parti[0];
                 const db::Currency aff = parti[1];
                 const db::Currency pro = parti[2];
-                std::string sql = "update Importi set ImportoPro=" + DbNumeric("ImportoPro+" + DbCurrency(pro), false) +
-                                  ",ImportoAff=" + DbNumeric("ImportoAff+" + DbCurrency(aff), false) +
-                                  ",ImportoUsu=" + DbNumeric("ImportoUsu+" + DbCurrency(usu), false) +
-                                  " where idGestione=" + G + tipo + " and idLavoro" + Condizione(righe, "idLavoro") +
-                                  " and idTabella" + Condizione(righe, "idTabella") + " and idGruppo" +
-                                  Condizione(righe, "idGruppo") + " and idUnita" + Condizione(righe, "idUnita") +
-                                  " and idPersona" + Condizione(righe, "idPersona");
-                istruzioni.AddCopies(clsString::FromStdString(recalc::SenzaPiuMeno(std::move(sql))), 1);
+                const auto trovate = perChiave.find(ChiaveDi(righe));
+                if (trovate == perChiave.end())
+                    continue;
+                for (const auto& [idImporto, tipo] : trovate->second) {
+                    if (!ogniTipo && tipo != righe.GetInt("TipoMov"))
+                        continue;
+                    std::array<db::Currency, 3>& a = aggiunte[idImporto];
+                    a[0].Val += pro.Val;
+                    a[1].Val += aff.Val;
+                    a[2].Val += usu.Val;
+                }
             }
         }
-        recalc::EseguiLista(istruzioni);
+        recalc::RigheDaScrivere somme({recalc::Tipo::Intero, recalc::Tipo::Importo, recalc::Tipo::Importo,
+                                       recalc::Tipo::Importo});
+        for (const auto& [idImporto, a] : aggiunte)
+            somme.Aggiungi({idImporto, a[0], a[1], a[2]});
+        recalc::AggiornaPerChiave("Importi", "idImporto",
+                                  "ImportoPro=" + DbNumeric("ImportoPro+v.column2", false) + ",ImportoAff=" +
+                                      DbNumeric("ImportoAff+v.column3", false) + ",ImportoUsu=" +
+                                      DbNumeric("ImportoUsu+v.column4", false),
+                                  somme);
         recalc::Esegui("update Importi set idGruppo=null where idGestione=" + G +
                        " and idGruppo is not null and (idPersona is not null or idUnita is not null)");
         recalc::AggiornaStatistiche("Importi");

@@ -7,9 +7,13 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DateTime.h"
 #include "engine/platform/db/TField.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -113,62 +117,147 @@ Righe::~Righe()
 
 namespace {
 
-// PostgreSQL reads a long list of values as thousands of expressions to parse and plan; the same rows as one array
-// per column are a few text constants. The keys as bigint, the values as numeric, as the list's literals type them.
-void AggiornaConArray(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
-                      const std::vector<std::vector<std::string>>& righe, std::size_t limite)
+// The statement run with its values bound, or an exception naming the database's error and the statement.
+void EseguiLegata(const std::string& sql, const db::Params& parametri)
 {
-    const std::size_t colonne = righe.empty() ? 0 : righe.front().size();
-    std::string nomi;
-    for (std::size_t c = 1; c <= colonne; ++c)
-        nomi += (c > 1 ? ",column" : "column") + std::to_string(c);
-    for (std::size_t da = 0; da < righe.size();) {
-        std::vector<std::string> array(colonne);
-        std::size_t a = da;
-        for (std::size_t misura = 0; a < righe.size() && (a == da || misura < limite); ++a)
-            for (std::size_t c = 0; c < colonne; ++c) {
-                array[c] += (a == da ? "'{" : ",") + righe[a][c];
-                misura += righe[a][c].size() + 1;
-            }
-        std::string sql = "update " + tabella + " set " + assegnazioni + " from unnest(";
-        for (std::size_t c = 0; c < colonne; ++c)
-            sql += (c == 0 ? "" : ",") + array[c] + (c == 0 ? "}'::bigint[]" : "}'::numeric[]");
-        Esegui(sql + ") as v(" + nomi + ") where " + tabella + "." + chiave + "=v.column1");
-        da = a;
+    db::TADOConnection* connessione = sqlEngine->GetConnection();
+    if (connessione == nullptr)
+        throw std::runtime_error("nessuna connessione al database [" + sql.substr(0, 300) + "]");
+    try {
+        const db::TCommandTimeoutScope tempo(connessione, sqlEngine->GetCommandTimeout());
+        connessione->Execute(sql, parametri);
+        if (sqlEngine->GetTrace())
+            sqlEngine->TraceSql(vornbase::clsString("execute\t") + vornbase::clsString(sql.c_str()));
+    } catch (const std::exception& e) {
+        vornbase::clsString utf8;
+        utf8.AssignBytes(e.what(), static_cast<int>(std::strlen(e.what())));
+        throw std::runtime_error(utf8.FromUtf8().ToStdString() + " [" + sql.substr(0, 300) + "]");
     }
 }
 
-// The same rows as a list of values, which VALUES names column1, column2, ... on both databases.
-void AggiornaConValori(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
-                       const std::vector<std::vector<std::string>>& righe, std::size_t limite)
+// The statement for each batch of rows, its head then the rows as "(:p1,:p2,...),(...)" then its tail, the values
+// bound; the batch's statement is prepared once by the connection and run again for each batch of the same size.
+void EseguiPerLotti(const std::string& testa, const std::string& coda, const RigheDaScrivere& righe)
 {
-    const std::string testa = "update " + tabella + " set " + assegnazioni + " from (values";
-    const std::string coda = ") as v where " + tabella + "." + chiave + "=v.column1";
+    // Under SQLite's oldest limit of 999 parameters a statement.
+    constexpr std::size_t kParametri = 960;
+    const std::size_t colonne = righe.Tipi.size();
+    const std::size_t perLotto = std::max<std::size_t>(1, std::min<std::size_t>(200, kParametri / colonne));
     std::string sql;
-    for (const std::vector<std::string>& campi : righe) {
-        std::string riga;
-        for (const std::string& campo : campi)
-            riga += (riga.empty() ? "(" : ",") + campo;
-        if (!sql.empty() && sql.size() + riga.size() + 2 + coda.size() > limite) {
-            Esegui(sql + coda);
-            sql.clear();
+    db::Params parametri;
+    for (std::size_t da = 0; da < righe.Numero(); da += perLotto) {
+        const std::size_t lotto = std::min(perLotto, righe.Numero() - da);
+        if (parametri.size() != lotto * colonne) {
+            parametri.assign(lotto * colonne, {});
+            sql = testa;
+            for (std::size_t i = 0; i < parametri.size(); ++i) {
+                parametri[i].first = std::to_string(i + 1).insert(0, 1, 'p');
+                sql += (i % colonne != 0 ? "," : i == 0 ? "(:" : "),(:");
+                if (i % colonne != 0)
+                    sql += ':';
+                sql += parametri[i].first;
+            }
+            sql += ")" + coda;
         }
-        sql += (sql.empty() ? testa : std::string(",")) + riga + ")";
+        for (std::size_t i = 0; i < parametri.size(); ++i)
+            parametri[i].second = righe.Celle[da * colonne + i];
+        EseguiLegata(sql, parametri);
     }
-    if (!sql.empty())
-        Esegui(sql + coda);
+}
+
+const char* TipoArray(Tipo tipo)
+{
+    switch (tipo) {
+    case Tipo::Intero:
+        return "bigint[]";
+    case Tipo::Importo:
+        return "numeric[]";
+    case Tipo::Reale:
+        return "double precision[]";
+    case Tipo::Data:
+        return "timestamp[]";
+    }
+    return "numeric[]";
+}
+
+// One value as an element of an array's text: numbers with a point, amounts exact, dates quoted.
+void AccodaElemento(std::string& testo, const db::Value& v)
+{
+    if (v.IsNull()) {
+        testo += "NULL";
+    } else if (v.Is<db::Currency>()) {
+        testo += sqlEngine->SqlCurrency(v.Get<db::Currency>());
+    } else if (v.Is<double>()) {
+        char buffer[40];
+        const auto fine = std::to_chars(buffer, buffer + sizeof buffer, v.Get<double>());
+        testo.append(buffer, fine.ptr);
+    } else if (v.Is<db::TDateTime>()) {
+        testo += '"' + db::FormatIsoDateTime(v.Get<db::TDateTime>(), db::HasTime(v.Get<db::TDateTime>())) + '"';
+    } else if (v.Is<bool>()) {
+        testo += v.Get<bool>() ? '1' : '0';
+    } else {
+        testo += v.ToString();
+    }
+}
+
+// PostgreSQL answers each statement in a round trip: the rows go as one array for each column, bound as :a1,
+// :a2, ..., which `unnest(...)` between the head and the tail of the statement turns back into rows.
+void EseguiPerArray(const std::string& testa, const std::string& coda, const RigheDaScrivere& righe)
+{
+    constexpr std::size_t kRighePerVolta = 20000;
+    const std::size_t colonne = righe.Tipi.size();
+    std::string sql = testa + "unnest(";
+    db::Params parametri(colonne);
+    for (std::size_t c = 0; c < colonne; ++c) {
+        parametri[c].first = std::to_string(c + 1).insert(0, 1, 'a');
+        sql += (c == 0 ? "cast(:" : ",cast(:") + parametri[c].first + " as " + TipoArray(righe.Tipi[c]) + ")";
+    }
+    sql += ")" + coda;
+    for (std::size_t da = 0; da < righe.Numero(); da += kRighePerVolta) {
+        const std::size_t a = std::min(righe.Numero(), da + kRighePerVolta);
+        for (std::size_t c = 0; c < colonne; ++c) {
+            std::string array = "{";
+            for (std::size_t r = da; r < a; ++r) {
+                if (r > da)
+                    array += ',';
+                AccodaElemento(array, righe.Celle[r * colonne + c]);
+            }
+            parametri[c].second = db::Value(array + "}");
+        }
+        EseguiLegata(sql, parametri);
+    }
 }
 
 }  // namespace
 
-void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
-                       const std::vector<std::vector<std::string>>& righe)
+void InserisciRighe(const std::string& tabella, const std::string& colonne, const RigheDaScrivere& righe)
 {
-    const std::size_t limite = std::max<std::size_t>(static_cast<std::size_t>(sqlEngine->GetBatchSize()), 4096);
-    if (SchemaIsPostgres(*sqlEngine))
-        AggiornaConArray(tabella, chiave, assegnazioni, righe, limite);
-    else
-        AggiornaConValori(tabella, chiave, assegnazioni, righe, limite);
+    if (righe.Numero() == 0)
+        return;
+    const std::string testa = "insert into " + tabella + "(" + colonne + ") ";
+    if (SchemaIsPostgres(*sqlEngine)) {
+        EseguiPerArray(testa + "select * from ", "", righe);
+        return;
+    }
+    EseguiPerLotti(testa + "values", "", righe);
+}
+
+void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
+                       const RigheDaScrivere& righe)
+{
+    if (righe.Numero() == 0)
+        return;
+    if (SchemaIsPostgres(*sqlEngine)) {
+        std::string nomi;
+        for (std::size_t c = 1; c <= righe.Tipi.size(); ++c)
+            nomi += (c > 1 ? ",column" : "column") + std::to_string(c);
+        EseguiPerArray("update " + tabella + " set " + assegnazioni + " from ",
+                       " as v(" + nomi + ") where " + tabella + "." + chiave + "=v.column1", righe);
+        return;
+    }
+    // VALUES names its columns column1, column2, ... on SQLite too.
+    EseguiPerLotti("update " + tabella + " set " + assegnazioni + " from (values",
+                   ") as v where " + tabella + "." + chiave + "=v.column1", righe);
 }
 
 void AggiornaStatistiche(const std::string& tabelle)
@@ -209,18 +298,6 @@ db::Currency SelezionaValuta(const std::string& sql)
         return {};
     const db::TField* campo = righe.GetDataSet()->Fields(0);
     return campo->IsNull() ? db::Currency() : campo->AsCurrency();
-}
-
-std::string SenzaPiuMeno(std::string sql)
-{
-    std::string out;
-    out.reserve(sql.size());
-    for (std::size_t i = 0; i < sql.size(); ++i) {
-        if (sql[i] == '+' && i + 1 < sql.size() && sql[i + 1] == '-')
-            continue;
-        out.push_back(sql[i]);
-    }
-    return out;
 }
 
 }  // namespace recalc

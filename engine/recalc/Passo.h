@@ -3,8 +3,10 @@
 // that raise when they do not open, and the step's error lines.
 #include "engine/data/clsSmartDataSet.h"
 #include "engine/platform/db/Currency.h"
+#include "engine/platform/db/Value.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,10 +45,34 @@ private:
     std::unique_ptr<db::TDataSet> owned_;
 };
 
-// Updates many rows found by their key: each row the key and its numbers as SQL literals, all rows as wide, the
-// assignments naming the values v.column2, v.column3, ... One statement per batch; a key at most once.
+// How a column of values is typed where PostgreSQL reads it as one array.
+enum class Tipo { Intero, Importo, Reale, Data };
+
+// Rows of values to write, row after row, each as wide as the types of its columns.
+struct RigheDaScrivere {
+    explicit RigheDaScrivere(std::vector<Tipo> tipi) : Tipi(std::move(tipi)) {}
+    void Aggiungi(std::initializer_list<db::Value> riga) { Celle.insert(Celle.end(), riga); }
+    std::size_t Numero() const { return Tipi.empty() ? 0 : Celle.size() / Tipi.size(); }
+
+    std::vector<Tipo> Tipi;
+    std::vector<db::Value> Celle;
+};
+
+// An id as a value: null for 0, which no row has.
+inline db::Value IdValore(int id)
+{
+    return id == 0 ? db::Value() : db::Value(id);
+}
+
+// Inserts the rows into the columns (a comma-separated list), the values bound, numbers as numbers: on SQLite one
+// prepared insert of many rows run for each batch, on PostgreSQL one insert from bound arrays, one for each column.
+void InserisciRighe(const std::string& tabella, const std::string& colonne, const RigheDaScrivere& righe);
+
+// Updates many rows found by their key, the first value of each row; the assignments name the values v.column2,
+// v.column3, ... On SQLite one prepared update from a list of values run for each batch, on PostgreSQL one update
+// from bound arrays; a key at most once.
 void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, const std::string& assegnazioni,
-                       const std::vector<std::vector<std::string>>& righe);
+                       const RigheDaScrivere& righe);
 
 // PostgreSQL plans a statement by the statistics it keeps of each table, which a table the run has just rewritten
 // no longer matches: they are taken again for the tables named (a comma-separated list), so that the statements
@@ -59,8 +85,5 @@ int SelezionaIntero(const std::string& sql);
 std::string SelezionaTesto(const std::string& sql);
 // The same for an amount: 0 without a row or for null.
 db::Currency SelezionaValuta(const std::string& sql);
-
-// Every "+-" of the statement made "-".
-std::string SenzaPiuMeno(std::string sql);
 
 }  // namespace recalc

@@ -1,16 +1,16 @@
 // Periods of competence: the spread over time of the expenses of each table, group and type.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/VornBase/clsCStrings.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/business/Avanzamento.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
-#include "engine/data/clsParQuery.h"
 #include "engine/recalc/Passo.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -119,6 +119,19 @@ void Separa(std::vector<clsPeriodo>& segmenti)
     }
 }
 
+// A period's weight to ten decimals, as the weights have always been stored: the shares they give stay the same
+// to the cent.
+double DieciDecimali(double valore)
+{
+    char testo[400];
+    const auto scritto = std::to_chars(testo, testo + sizeof testo, valore, std::chars_format::fixed, 10);
+    if (scritto.ec != std::errc{})
+        return valore;
+    double letto = valore;
+    std::from_chars(testo, scritto.ptr, letto);
+    return letto;
+}
+
 }  // namespace
 
 int RicalcolaPeriodi(clsGestione& g)
@@ -134,19 +147,12 @@ int RicalcolaPeriodi(clsGestione& g)
         if (SelectInt("select TipoMovDataDal from Defaults") == 1)
             recalc::Esegui("update Movimenti set MovDataDal=Data where MovDataDal is null and idPersona is null and "
                            "idUnita is null and MovDataAl is null and idGestione=" + G);
-        clsParQuery* insert = sqlEngine->GetInsertQuery(clsString("Periodi4"),
-                                                        clsString("idTabella,idGruppo,idGestione,Tipo,Dal,Al,Valore,Somma"));
-        vornbase::clsCStrings istruzioni;
+        using recalc::Tipo;
+        recalc::RigheDaScrivere istruzioni(
+            {Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Data, Tipo::Data, Tipo::Reale, Tipo::Reale});
         const auto riga = [&](int tabella, int gruppo, int tipo, double dal, double al, double valore) {
-            insert->SetParamIntText(clsString("idTabella"), tabella);
-            insert->SetParamIntText(clsString("idGruppo"), gruppo);
-            insert->SetParamIntText(clsString("idGestione"), g.idGestione);
-            insert->SetParamIntText(clsString("Tipo"), tipo);
-            insert->SetParamDate(clsString("Dal"), db::TDateTime{dal});
-            insert->SetParamDate(clsString("Al"), db::TDateTime{al});
-            insert->SetParamFloat(clsString("Valore"), valore);
-            insert->SetParamFloat(clsString("Somma"), 1);
-            istruzioni.AddCopies(clsString::FromStdString(insert->Statement()), 1);
+            istruzioni.Aggiungi({tabella, gruppo, g.idGestione, tipo, db::TDateTime{dal}, db::TDateTime{al},
+                                 DieciDecimali(valore), 1.0});
         };
         {
             recalc::Righe r("select Tabelle.idTabella from Tabelle where Tabelle.idEsercizio=" +
@@ -201,7 +207,7 @@ int RicalcolaPeriodi(clsGestione& g)
             segmenti.push_back(p);
         }
         chiudi();
-        recalc::EseguiLista(istruzioni);
+        recalc::InserisciRighe("Periodi4", "idTabella,idGruppo,idGestione,Tipo,Dal,Al,Valore,Somma", istruzioni);
         recalc::AggiornaStatistiche("Periodi4");
         return 1;
     });

@@ -2,13 +2,11 @@
 // rounded and stored in RateTotali.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/VornBase/clsCStrings.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/business/Avanzamento.h"
 #include "engine/common/Progress.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
-#include "engine/data/clsParQuery.h"
 #include "engine/recalc/Passo.h"
 #include "engine/recalc/Rate.h"
 #include "engine/recalc/Valuta.h"
@@ -242,7 +240,7 @@ void SpostaRateSubentri(clsGestione& g, const std::vector<clsScadenzaRata>& scad
 namespace {
 
 // Carry-forward, rounding and the rows of one unit, added to `righe`; `progressivo` numbers the rows of the run.
-void ChiudiUnita(clsGestione& g, Piano& piano, clsRateUnita& unita, int& progressivo, vornbase::clsCStrings& righe)
+void ChiudiUnita(clsGestione& g, Piano& piano, clsRateUnita& unita, int& progressivo, recalc::RigheDaScrivere& righe)
 {
     const double minimo = g.MinimoRate.Val / 10000.0;
     if (g.NoRateNegative || g.MinimoRate.Val > 0 || g.ArrRate.Val > 100) {
@@ -268,12 +266,6 @@ void ChiudiUnita(clsGestione& g, Piano& piano, clsRateUnita& unita, int& progres
     for (const auto& persona : unita.RatePersone) {
         if (persona->Scadenze.empty())
             continue;
-        clsParQuery* insert = sqlEngine->GetInsertQuery(
-            clsString("RateTotali"), clsString("idGestione,idPersona,idUnita,idRata,Rata,ImportoPreventivo,"
-                                               "ImportoSaldi,ImportoAcconti,ImportoAccontiSaldi,TipoPagamento,"
-                                               "Arrotondamento,ArrRata,ProgressivoRata"));
-        if (insert == nullptr)
-            throw std::runtime_error("inserimento in RateTotali non disponibile");
         const auto tipo = piano.TipiPagamento.find(persona->idPersona);
         std::int64_t u = 0;
         std::int64_t r = 0;
@@ -286,23 +278,12 @@ void ChiudiUnita(clsGestione& g, Piano& piano, clsRateUnita& unita, int& progres
             if (x != 0 && !piano.Scadenze[i].bNonArrotondare)
                 arrotondato = -Scalato(ArrotondaRata(-x / 10000.0, unitaArr, g.TipoArrRate));
             r += arrotondato;
-            const auto valuta = [insert](const char* nome, std::int64_t v) {
-                insert->SetParamFloat(clsString(nome), static_cast<double>(v) / 10000.0);
-            };
-            insert->SetParamIntText(clsString("idGestione"), g.idGestione);
-            insert->SetParamIntText(clsString("idPersona"), persona->idPersona);
-            insert->SetParamIntText(clsString("idUnita"), unita.idUnita);
-            insert->SetParamIntText(clsString("idRata"), piano.Scadenze[i].idRata);
-            valuta("Rata", -arrotondato);
-            valuta("ImportoPreventivo", Scalato(rata.TotaleVoce[0]));
-            valuta("ImportoSaldi", Scalato(rata.TotaleVoce[2] + rata.TotaleVoce[1]));
-            valuta("ImportoAcconti", Scalato(rata.TotaleVoce[3]));
-            valuta("ImportoAccontiSaldi", Scalato(rata.TotaleVoce[4]));
-            insert->SetParamIntText(clsString("TipoPagamento"), tipo == piano.TipiPagamento.end() ? 0 : tipo->second);
-            valuta("Arrotondamento", i + 1 == n ? u - r : 0);
-            valuta("ArrRata", arrotondato - x);
-            insert->SetParamIntText(clsString("ProgressivoRata"), ++progressivo);
-            righe.AddCopies(clsString::FromStdString(insert->Statement()), 1);
+            const auto valuta = [](std::int64_t v) { return db::Currency::FromScaled(v); };
+            righe.Aggiungi({g.idGestione, persona->idPersona, unita.idUnita, piano.Scadenze[i].idRata,
+                            valuta(-arrotondato), valuta(Scalato(rata.TotaleVoce[0])),
+                            valuta(Scalato(rata.TotaleVoce[2] + rata.TotaleVoce[1])), valuta(Scalato(rata.TotaleVoce[3])),
+                            valuta(Scalato(rata.TotaleVoce[4])), tipo == piano.TipiPagamento.end() ? 0 : tipo->second,
+                            valuta(i + 1 == n ? u - r : 0), valuta(arrotondato - x), ++progressivo});
         }
     }
 }
@@ -429,10 +410,16 @@ void CalcolaRate(clsGestione& g, const std::vector<int>& ids)
         SpostaRateSubentri(g, piano.Scadenze, piano.Unita);
     ScriviLogRicalcolo(clsString("Addebito i saldi precedenti..."));
     int progressivo = 0;
-    vornbase::clsCStrings righe;
+    using recalc::Tipo;
+    recalc::RigheDaScrivere righe({Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Importo,
+                                   Tipo::Importo, Tipo::Importo, Tipo::Importo, Tipo::Importo, Tipo::Intero,
+                                   Tipo::Importo, Tipo::Importo, Tipo::Intero});
     for (const auto& unita : piano.Unita)
         ChiudiUnita(g, piano, *unita, progressivo, righe);
-    recalc::EseguiLista(righe);
+    recalc::InserisciRighe("RateTotali",
+                           "idGestione,idPersona,idUnita,idRata,Rata,ImportoPreventivo,ImportoSaldi,ImportoAcconti,"
+                           "ImportoAccontiSaldi,TipoPagamento,Arrotondamento,ArrRata,ProgressivoRata",
+                           righe);
 }
 
 int RicalcolaRate(clsGestione& g)

@@ -73,14 +73,14 @@ void QuadraPeriodi(clsGestione& g)
                 Periodo{r.GetInt("idSubentroSaldo"), {Reale(r, "X"), Reale(r, "Y"), Reale(r, "Z")}});
     }
     // The rows to set by the columns they change (bit 0 X, 1 Y, 2 Z): each the id and the values of those columns.
-    std::array<std::vector<std::vector<std::string>>, 8> daScrivere;
+    std::array<std::vector<std::vector<db::Value>>, 8> daScrivere;
     for (const auto& [chiave, righe] : periodi) {
         const auto t = totali.find(chiave);
         if (t == totali.end())
             continue;
-        std::vector<std::vector<std::string>> set(righe.size());
+        std::vector<std::vector<db::Value>> set(righe.size());
         for (std::size_t k = 0; k < righe.size(); ++k)
-            set[k].push_back(std::to_string(righe[k].id));
+            set[k].emplace_back(righe[k].id);
         std::vector<int> cambiate(righe.size(), 0);
         for (int i = 0; i < 3; ++i) {
             std::int64_t somma = 0;
@@ -95,7 +95,7 @@ void QuadraPeriodi(clsGestione& g)
             const std::vector<db::Currency> quote = recalc::DividiPerPesi(t->second[i], pesi, 4);
             for (std::size_t k = 0; k < righe.size(); ++k)
                 if (quote[k] != righe[k].Quote[i]) {
-                    set[k].push_back(DbCurrency(quote[k]));
+                    set[k].emplace_back(quote[k]);
                     cambiate[k] |= 1 << i;
                 }
         }
@@ -106,12 +106,16 @@ void QuadraPeriodi(clsGestione& g)
     for (int colonne = 1; colonne < 8; ++colonne) {
         std::string assegnazioni;
         int valore = 2;
+        recalc::RigheDaScrivere righe({recalc::Tipo::Intero});
         for (int i = 0; i < 3; ++i)
-            if ((colonne & (1 << i)) != 0)
+            if ((colonne & (1 << i)) != 0) {
                 assegnazioni += std::string(assegnazioni.empty() ? "" : ",") + "XYZ"[i] + "=v.column" +
                                 std::to_string(valore++);
-        recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo", assegnazioni,
-                                  daScrivere[static_cast<std::size_t>(colonne)]);
+                righe.Tipi.push_back(recalc::Tipo::Importo);
+            }
+        for (std::vector<db::Value>& riga : daScrivere[static_cast<std::size_t>(colonne)])
+            righe.Celle.insert(righe.Celle.end(), riga.begin(), riga.end());
+        recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo", assegnazioni, righe);
     }
 }
 
@@ -128,11 +132,15 @@ void DividiCoobbligati(clsGestione& g, const std::string& filtro, int ruolo)
         for (; !r.Eof(); r.Next())
             gruppi[r.GetInt("idPersonaMaster")].emplace_back(r.GetInt("idPersonaSlave"), r.GetFloat("Valore"));
     }
-    clsParQuery* insert = sqlEngine->GetInsertQuery(
-        clsString("SubentriSaldi"),
-        clsString("Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,DataDal,DataAl,idProprietario,idAffittuario,"
-                  "idUsufruttuario,idCoProprietario,idCoAffittuario,idCoUsufruttuario,X,Y,Z"));
-    vornbase::clsCStrings istruzioni;
+    using recalc::Tipo;
+    recalc::RigheDaScrivere istruzioni({Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero,
+                                        Tipo::Intero, Tipo::Data, Tipo::Data, Tipo::Intero, Tipo::Intero, Tipo::Intero,
+                                        Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Importo, Tipo::Importo,
+                                        Tipo::Importo});
+    const auto data = [](clsSmartDataSet& r, const char* nome) {
+        const db::TDateTime d = r.GetDateTime(nome, 0);
+        return d.Val == 0 ? db::Value() : db::Value(d);
+    };
     recalc::Righe r("select * from SubentriSaldi where " + filtro + " and " + colonna +
                     " in (select idPersonaMaster from CoPersone where idCondominio=" + std::to_string(g.idCondominio) +
                     ")");
@@ -147,24 +155,20 @@ void DividiCoobbligati(clsGestione& g, const std::string& filtro, int ruolo)
         const std::vector<db::Currency> y = recalc::DividiPerPesi(Reale(r, "Y"), pesi, 4);
         const std::vector<db::Currency> z = recalc::DividiPerPesi(Reale(r, "Z"), pesi, 4);
         for (std::size_t i = 0; i < pesi.size(); ++i) {
-            for (const char* c : {"Tipo", "idGestione"})
-                insert->SetParamIntText(clsString(c), r.GetInt(c));
-            for (const char* c : {"idLavoro", "idUnita", "idTabella", "idGruppo", "idProprietario", "idAffittuario",
-                                  "idUsufruttuario"})
-                insert->SetParamId(clsString(c), r.GetInt(c));
-            insert->SetParamId(clsString(colonna.c_str()), gruppo->second[i].first);
-            for (int k = 0; k < 3; ++k)
-                insert->SetParamId(clsString((std::string("idCo") + persona[k]).c_str()),
-                                   k == ruolo ? gruppo->first : 0);
-            insert->SetParamDateOrNull(clsString("DataDal"), r.GetDateTime("DataDal", 0));
-            insert->SetParamDateOrNull(clsString("DataAl"), r.GetDateTime("DataAl", 0));
-            insert->SetParamCurrency(clsString("X"), x[i]);
-            insert->SetParamCurrency(clsString("Y"), y[i]);
-            insert->SetParamCurrency(clsString("Z"), z[i]);
-            istruzioni.AddCopies(clsString::FromStdString(insert->Statement()), 1);
+            int titolari[3] = {r.GetInt("idProprietario"), r.GetInt("idAffittuario"), r.GetInt("idUsufruttuario")};
+            titolari[ruolo] = gruppo->second[i].first;
+            const auto co = [&](int k) { return recalc::IdValore(k == ruolo ? gruppo->first : 0); };
+            istruzioni.Aggiungi({r.GetInt("Tipo"), r.GetInt("idGestione"), recalc::IdValore(r.GetInt("idLavoro")),
+                                 recalc::IdValore(r.GetInt("idUnita")), recalc::IdValore(r.GetInt("idTabella")),
+                                 recalc::IdValore(r.GetInt("idGruppo")), data(r, "DataDal"), data(r, "DataAl"),
+                                 recalc::IdValore(titolari[0]), recalc::IdValore(titolari[1]),
+                                 recalc::IdValore(titolari[2]), co(0), co(1), co(2), x[i], y[i], z[i]});
         }
     }
-    recalc::EseguiLista(istruzioni);
+    recalc::InserisciRighe("SubentriSaldi",
+                           "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,DataDal,DataAl,idProprietario,"
+                           "idAffittuario,idUsufruttuario,idCoProprietario,idCoAffittuario,idCoUsufruttuario,X,Y,Z",
+                           istruzioni);
 }
 
 // One working share: its row, its balance key and persons, its amounts by role and the start of its period (0
@@ -335,7 +339,11 @@ void RicalcolaSaldiPersonali(clsGestione& g, const clsOpzioniRicalcolo& o)
     if (o.ListaTipi.IsEmpty())
         return;
     const std::string G = std::to_string(g.idGestione);
-    vornbase::clsCStrings istruzioni;
+    using recalc::Tipo;
+    // The rows of each role, whose person goes into that role's column.
+    std::vector<recalc::RigheDaScrivere> perRuolo(
+        3, recalc::RigheDaScrivere({Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero,
+                                    Tipo::Intero, Tipo::Intero, Tipo::Importo, Tipo::Importo, Tipo::Importo}));
     {
         recalc::Righe r("select Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,sum(TotalePro) as "
                         "TotPro,sum(TotaleAff) as TotAff,sum(TotaleUsu) as TotUsu from Totali where (Totali.idPersona "
@@ -343,30 +351,26 @@ void RicalcolaSaldiPersonali(clsGestione& g, const clsOpzioniRicalcolo& o)
                         o.ListaTipi.ToStdString() +
                         ") group by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona");
         for (; !r.Eof(); r.Next()) {
-            std::string valori = std::to_string(r.GetInt("Tipo")) + "," + G + ",";
-            for (const char* c : {"idLavoro", "idUnita", "idTabella", "idGruppo", "idPersona"})
-                valori += r.GetIdCondition(c, false) + ",";
             const db::Currency importi[3] = {r.GetCurrency("TotPro"), r.GetCurrency("TotAff"),
                                              r.GetCurrency("TotUsu")};
-            static const char* ruoli[3] = {"idProprietario", "idAffittuario", "idUsufruttuario"};
             for (int k = 0; k < 3; ++k) {
                 if (importi[k].Val == 0)
                     continue;
-                std::string quote;
-                for (int j = 0; j < 3; ++j) {
-                    if (j != 0)
-                        quote += ',';
-                    quote += j == k ? DbCurrency(importi[k]) : std::string("0");
-                }
-                istruzioni.AddCopies(
-                    clsString::FromStdString("insert into SubentriSaldi(Tipo,idGestione,idLavoro,idUnita,idTabella,"
-                                             "idGruppo," + std::string(ruoli[k]) + ",X,Y,Z) values(" + valori +
-                                             quote + ")"),
-                    1);
+                db::Currency quote[3];
+                quote[k] = importi[k];
+                perRuolo[static_cast<std::size_t>(k)].Aggiungi(
+                    {r.GetInt("Tipo"), g.idGestione, recalc::IdValore(r.GetInt("idLavoro")),
+                     recalc::IdValore(r.GetInt("idUnita")), recalc::IdValore(r.GetInt("idTabella")),
+                     recalc::IdValore(r.GetInt("idGruppo")), recalc::IdValore(r.GetInt("idPersona")), quote[0],
+                     quote[1], quote[2]});
             }
         }
     }
-    recalc::EseguiLista(istruzioni);
+    static const char* ruoli[3] = {"idProprietario", "idAffittuario", "idUsufruttuario"};
+    for (int k = 0; k < 3; ++k)
+        recalc::InserisciRighe("SubentriSaldi",
+                               std::string("Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,") + ruoli[k] + ",X,Y,Z",
+                               perRuolo[static_cast<std::size_t>(k)]);
     if (o.bSoloSaldiPersonali)
         recalc::Esegui("update SubentriSaldi set SaldoPro=X,SaldoAff=Y,SaldoUsu=Z where idGestione=" + G +
                        " and Tipo=0");
@@ -574,19 +578,18 @@ int RicalcolaSaldi(clsGestione& g)
         // The working shares in cents, the same on every database, adding up as the final balances do; a row
         // whose shares moved between roles is written with its new shares in the same statement.
         const std::vector<std::array<db::Currency, 3>> centesimi = Centesimi(righe);
-        std::vector<std::vector<std::string>> parziali;
-        std::vector<std::vector<std::string>> spostati;
-        parziali.reserve(righe.size());
+        using recalc::Tipo;
+        recalc::RigheDaScrivere parziali({Tipo::Intero, Tipo::Importo, Tipo::Importo, Tipo::Importo});
+        recalc::RigheDaScrivere spostati({Tipo::Intero, Tipo::Importo, Tipo::Importo, Tipo::Importo, Tipo::Importo,
+                                          Tipo::Importo, Tipo::Importo});
+        parziali.Celle.reserve(righe.size() * 4);
         for (std::size_t i = 0; i < righe.size(); ++i) {
-            std::vector<std::string> riga = {std::to_string(righe[i].id), DbCurrency(centesimi[i][0]),
-                                             DbCurrency(centesimi[i][1]), DbCurrency(centesimi[i][2])};
-            if (!righe[i].Spostato) {
-                parziali.push_back(std::move(riga));
-                continue;
-            }
-            for (const db::Currency& importo : righe[i].Importi)
-                riga.push_back(DbCurrency(importo));
-            spostati.push_back(std::move(riga));
+            const Saldo& s = righe[i];
+            if (!s.Spostato)
+                parziali.Aggiungi({s.id, centesimi[i][0], centesimi[i][1], centesimi[i][2]});
+            else
+                spostati.Aggiungi({s.id, centesimi[i][0], centesimi[i][1], centesimi[i][2], s.Importi[0],
+                                   s.Importi[1], s.Importi[2]});
         }
         recalc::AggiornaPerChiave("SubentriSaldi", "idSubentroSaldo",
                                   "SaldoPro=v.column2,SaldoAff=v.column3,SaldoUsu=v.column4", parziali);
@@ -595,10 +598,8 @@ int RicalcolaSaldi(clsGestione& g)
                                   "Z=v.column7",
                                   spostati);
 
-        clsParQuery* insert = sqlEngine->GetInsertQuery(
-            clsString("SaldiTabelle"), clsString("Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,"
-                                                 "ProAff"));
-        vornbase::clsCStrings finali;
+        recalc::RigheDaScrivere finali({Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero,
+                                        Tipo::Intero, Tipo::Intero, Tipo::Importo, Tipo::Importo, Tipo::Intero});
         for (std::size_t inizio = 0; inizio < righe.size();) {
             const Saldo& s = righe[inizio];
             // X the exact amount of the record's rows, Saldo their cents.
@@ -614,20 +615,14 @@ int RicalcolaSaldi(clsGestione& g)
             for (int ruolo = 0; ruolo < 3; ++ruolo) {
                 if ((esatto[ruolo].Val == 0 && saldo[ruolo].Val == 0) || s.Chiave[6 + ruolo] == 0)
                     continue;
-                insert->SetParamIntText(clsString("Tipo"), s.Chiave[0]);
-                insert->SetParamId(clsString("idGestione"), s.Chiave[1]);
-                insert->SetParamId(clsString("idLavoro"), s.Chiave[2]);
-                insert->SetParamId(clsString("idUnita"), s.Chiave[3]);
-                insert->SetParamId(clsString("idTabella"), s.Chiave[4]);
-                insert->SetParamId(clsString("idGruppo"), s.Chiave[5]);
-                insert->SetParamId(clsString("idPersona"), s.Chiave[6 + ruolo]);
-                insert->SetParamCurrency(clsString("Saldo"), saldo[ruolo]);
-                insert->SetParamCurrency(clsString("X"), esatto[ruolo]);
-                insert->SetParamIntText(clsString("ProAff"), ruolo);
-                finali.AddCopies(clsString::FromStdString(insert->Statement()), 1);
+                finali.Aggiungi({s.Chiave[0], recalc::IdValore(s.Chiave[1]), recalc::IdValore(s.Chiave[2]),
+                                 recalc::IdValore(s.Chiave[3]), recalc::IdValore(s.Chiave[4]),
+                                 recalc::IdValore(s.Chiave[5]), recalc::IdValore(s.Chiave[6 + ruolo]), saldo[ruolo],
+                                 esatto[ruolo], ruolo});
             }
         }
-        recalc::EseguiLista(finali);
+        recalc::InserisciRighe("SaldiTabelle", "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,ProAff",
+                               finali);
         recalc::AggiornaStatistiche("SubentriSaldi,SaldiTabelle");
         return 1;
     });

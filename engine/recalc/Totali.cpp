@@ -76,9 +76,6 @@ int RicalcolaTotali(clsGestione& g)
         const std::string C = std::to_string(g.idCondominio);
         const std::string L = o.ListaTipi.ToStdString();
         recalc::Esegui("delete from Totali where idGestione=" + G + " and Totali.Tipo in(" + L + ")");
-        clsParQuery* insert = sqlEngine->GetInsertQuery(
-            clsString("Totali"), clsString("Tipo,idGestione,idLavoro,idTabella,idGruppo,idUnita,idPersona,TotalePro,"
-                                           "TotaleAff,TotaleUsu,Lettura,SommaLetture,ImportoPro,ImportoAff,ImportoUsu"));
         const clsLettureMemoria& letture = LettureInMemoria(g);
         std::vector<RigaGruppo> righeGruppo;
         {
@@ -119,30 +116,23 @@ int RicalcolaTotali(clsGestione& g)
                 righeGruppo.back().Unita.push_back(UnitaGruppo{righe.GetInt("idUnita"), unita->second});
             }
         }
-        vornbase::clsCStrings istruzioni;
+        using recalc::Tipo;
+        recalc::RigheDaScrivere istruzioni({Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero,
+                                            Tipo::Intero, Tipo::Intero, Tipo::Importo, Tipo::Importo, Tipo::Importo,
+                                            Tipo::Reale, Tipo::Reale, Tipo::Importo, Tipo::Importo, Tipo::Importo});
         std::vector<std::array<db::Currency, 3>> quote;
         for (const RigaGruppo& r : righeGruppo) {
             Dividi(r, quote);
-            for (std::size_t i = 0; i < r.Unita.size(); ++i) {
-                insert->SetParamIntText(clsString("Tipo"), r.Tipo);
-                insert->SetParamIntText(clsString("idGestione"), g.idGestione);
-                insert->SetParamId(clsString("idLavoro"), r.idLavoro);
-                insert->SetParamId(clsString("idTabella"), r.idTabella);
-                insert->SetParamId(clsString("idGruppo"), r.idGruppo);
-                insert->SetParamId(clsString("idUnita"), r.Unita[i].idUnita);
-                insert->SetParamId(clsString("idPersona"), r.idPersona);
-                insert->SetParamCurrency(clsString("TotalePro"), quote[i][0]);
-                insert->SetParamCurrency(clsString("TotaleAff"), quote[i][1]);
-                insert->SetParamCurrency(clsString("TotaleUsu"), quote[i][2]);
-                insert->SetParamFloat(clsString("Lettura"), r.Unita[i].Lettura);
-                insert->SetParamFloat(clsString("SommaLetture"), r.Somma);
-                insert->SetParamCurrency(clsString("ImportoPro"), r.Importo[0]);
-                insert->SetParamCurrency(clsString("ImportoAff"), r.Importo[1]);
-                insert->SetParamCurrency(clsString("ImportoUsu"), r.Importo[2]);
-                istruzioni.AddCopies(clsString::FromStdString(insert->Statement()), 1);
-            }
+            for (std::size_t i = 0; i < r.Unita.size(); ++i)
+                istruzioni.Aggiungi({r.Tipo, g.idGestione, recalc::IdValore(r.idLavoro), recalc::IdValore(r.idTabella),
+                                     recalc::IdValore(r.idGruppo), recalc::IdValore(r.Unita[i].idUnita),
+                                     recalc::IdValore(r.idPersona), quote[i][0], quote[i][1], quote[i][2],
+                                     r.Unita[i].Lettura, r.Somma, r.Importo[0], r.Importo[1], r.Importo[2]});
         }
-        recalc::EseguiLista(istruzioni);
+        recalc::InserisciRighe("Totali",
+                               "Tipo,idGestione,idLavoro,idTabella,idGruppo,idUnita,idPersona,TotalePro,TotaleAff,"
+                               "TotaleUsu,Lettura,SommaLetture,ImportoPro,ImportoAff,ImportoUsu",
+                               istruzioni);
         recalc::Esegui("insert into Totali(Tipo,idGestione,idLavoro,idTabella,idGruppo,idUnita,idPersona,TotalePro,"
                        "TotaleAff,TotaleUsu) select Tipo,idGestione,idLavoro,idTabella,idGruppo,idUnita,idPersona,"
                        "ImportoPro,ImportoAff,ImportoUsu from Importi where idGruppo is null and Importi.idGestione=" +

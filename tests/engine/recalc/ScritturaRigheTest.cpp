@@ -1,0 +1,101 @@
+#include "RicalcoloFixture.h"
+
+#include "engine/app/context/Gestione.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
+#include "engine/recalc/Passo.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace recalc::test {
+namespace {
+
+class ScritturaRigheTest : public RicalcoloTest {
+protected:
+    // Final balances of units 1 to 3, in cents, their exact amounts in ten-thousandths; every third row without a
+    // work.
+    static RigheDaScrivere Saldi(int numero)
+    {
+        RigheDaScrivere righe({Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero,
+                               Tipo::Intero, Tipo::Importo, Tipo::Importo, Tipo::Intero});
+        for (int i = 0; i < numero; ++i)
+            righe.Aggiungi({1, 3, IdValore(i % 3 == 0 ? 0 : 7), 1 + i % 3, 20, 10, 101 + i % 3,
+                            db::Currency::FromScaled(100LL * (7 * i - 1234)), db::Currency::FromScaled(10000LL * i + 1),
+                            i % 3});
+        return righe;
+    }
+};
+
+// Rows written and then updated by their key read back to the ten-thousandth, nulls as nulls, however many rows
+// there are, around the end of a batch and beyond.
+TEST_P(ScritturaRigheTest, RowsWrittenAndUpdatedByKeyReadBackExactly)
+{
+    Base();
+    for (const int numero : {1, 95, 96, 97, 250}) {
+        Exec("delete from SaldiTabelle");
+        InserisciRighe("SaldiTabelle", "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,ProAff",
+                       Saldi(numero));
+        long long saldo = 0;
+        long long x = 0;
+        for (int i = 0; i < numero; ++i) {
+            saldo += 100LL * (7 * i - 1234);
+            x += 10000LL * i + 1;
+        }
+        EXPECT_EQ(Int("select count(*) from SaldiTabelle"), numero);
+        EXPECT_EQ(Int("select count(*) from SaldiTabelle where idLavoro is null"), (numero + 2) / 3) << numero;
+        EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), saldo) << numero;
+        EXPECT_EQ(Importo("select sum(X) from SaldiTabelle"), x) << numero;
+        EXPECT_EQ(Importo("select Saldo from SaldiTabelle where X=" + Valuta(10000LL * (numero - 1) + 1)),
+                  100LL * (7 * (numero - 1) - 1234))
+            << numero;
+        EXPECT_EQ(Int("select sum(ProAff) from SaldiTabelle where idUnita=2"), numero / 3 + (numero % 3 == 2 ? 1 : 0))
+            << numero;
+
+        // Each row gains a cent for each euro of its X; the other columns stay.
+        RigheDaScrivere aggiunte({Tipo::Intero, Tipo::Importo});
+        {
+            std::unique_ptr<db::TDataSet> righe(DbQuery("select idSaldiTabelle,X from SaldiTabelle", true));
+            ASSERT_NE(righe, nullptr);
+            for (; !righe->Eof(); righe->Next())
+                aggiunte.Aggiungi({righe->Fields(0)->AsInteger(),
+                                   db::Currency::FromScaled(righe->Fields(1)->AsCurrency().Val / 10000 * 100)});
+        }
+        AggiornaPerChiave("SaldiTabelle", "idSaldiTabelle", "Saldo=Saldo+v.column2", aggiunte);
+        long long dopo = saldo;
+        for (int i = 0; i < numero; ++i)
+            dopo += (10000LL * i + 1) / 10000 * 100;
+        EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), dopo) << numero;
+        EXPECT_EQ(Importo("select sum(X) from SaldiTabelle"), x) << numero;
+        EXPECT_EQ(Int("select count(*) from SaldiTabelle where idLavoro is null"), (numero + 2) / 3) << numero;
+    }
+}
+
+// A write the database refuses undoes the step and leaves the step's error and the database's in the log.
+TEST_P(ScritturaRigheTest, ARefusedWriteUndoesTheStepAndIsLogged)
+{
+    Base();
+    Contesto();
+    const int esito = EseguiPasso(Gestione, "Errore nella scrittura di prova", [] {
+        InserisciRighe("SaldiTabelle", "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,ProAff",
+                       Saldi(5));
+        InserisciRighe("TabellaCheNonEsiste", "Tipo", [] {
+            RigheDaScrivere righe({Tipo::Intero});
+            righe.Aggiungi({1});
+            return righe;
+        }());
+        return 1;
+    });
+    EXPECT_EQ(esito, 0);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 0);
+    EXPECT_NE(Log().find("Errore nella scrittura di prova"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("TabellaCheNonEsiste"), std::string::npos) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, ScritturaRigheTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace recalc::test
