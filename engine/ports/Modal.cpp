@@ -16,6 +16,18 @@ struct Seam {
     TModalAnswerer answerer;
     std::deque<Queued> answers;
     std::vector<TModalCall> unanswered;
+    int depth = 0;
+};
+
+// Counts a showing for as long as it lasts, also when its answer raises.
+struct InCorso {
+    explicit InCorso(Seam& seam) : seam_(seam) { ++seam_.depth; }
+    InCorso(const InCorso&) = delete;
+    InCorso& operator=(const InCorso&) = delete;
+    ~InCorso() { --seam_.depth; }
+
+private:
+    Seam& seam_;
 };
 
 Seam& TheSeam()
@@ -29,6 +41,7 @@ Seam& TheSeam()
 int Modal(TModalCall& call, const TModalShow& show)
 {
     Seam& seam = TheSeam();
+    const InCorso inCorso(seam);
     if (!seam.answers.empty()) {
         const Queued next = std::move(seam.answers.front());
         seam.answers.pop_front();
@@ -38,6 +51,11 @@ int Modal(TModalCall& call, const TModalShow& show)
         return seam.answerer(call, show);
     seam.unanswered.push_back(call);
     return call.Cancel;
+}
+
+int ModalDepth()
+{
+    return TheSeam().depth;
 }
 
 void SetModalAnswerer(TModalAnswerer answerer)

@@ -2,6 +2,7 @@
 
 #include "engine/app/context/Contesto.h"
 #include "engine/app/context/DataModuli.h"
+#include "engine/app/context/EsercizioDerivato.h"
 #include "engine/app/context/Fabbrica.h"
 #include "engine/business/CopiaMovimenti.h"
 #include "engine/business/RiassegnaVociCapitoli.h"
@@ -640,6 +641,7 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
                                    true, false);
         return false;
     }
+    EsercizioDerivatoAggiornato(vecchio);
     for (const clsString& avviso : apertura.avvisi)
         condavero::MostraMessaggio(avviso, true, false);
     condavero::MostraEsito(true);
