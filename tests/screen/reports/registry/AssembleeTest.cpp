@@ -3,6 +3,7 @@
 #include "engine/VornBase/clsStrings.h"
 #include "engine/business/Segnaposti.h"
 #include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -187,6 +188,18 @@ TEST_P(AssembleeTest, TheMinutesSayWhenWhereAndWhoAndPrintARichTextInWords)
 TEST_P(AssembleeTest, TheMeetingsTableStandsOnThePrintedMeeting)
 {
     Assemblea();
+    // The modules load the condominium into the context; the later tests read the context this suite set.
+    struct Contesto {
+        clsString Nome = Gestione.NomeCondominio;
+        clsString Indirizzo = Gestione.IndirizzoCondominio;
+        clsString CF = Gestione.CFCondominio;
+        ~Contesto()
+        {
+            Gestione.NomeCondominio = Nome;
+            Gestione.IndirizzoCondominio = Indirizzo;
+            Gestione.CFCondominio = CF;
+        }
+    } contesto;
     Start();
     ASSERT_NE(damCondominio, nullptr);
     auto* assemblee = damCondominio->FindComponent<db::TADOTable>("tblAssemblee");
@@ -200,6 +213,7 @@ TEST_P(AssembleeTest, TheMeetingsTableStandsOnThePrintedMeeting)
         ASSERT_NE(Apri(stampa), nullptr) << stampa;
         EXPECT_EQ(GetFieldAsInt(assemblee, "idAssemblea"), 1) << stampa;
     }
+    Stop();
 }
 
 TEST_P(AssembleeTest, NoMeetingChosenSaysSo)
