@@ -74,6 +74,11 @@ int Modal(TModalCall& call, const TModalShow& show)
     return call.Cancel;
 }
 
+int ModalDepth()
+{
+    return static_cast<int>(TheSeam().contenute.size());
+}
+
 void SetModalAnswerer(TModalAnswerer answerer)
 {
     TheSeam().answerer = std::move(answerer);

@@ -54,6 +54,8 @@ using TModalAnswerer = std::function<int(TModalCall& call, const TModalShow& sho
 // A call of that kind with its texts and the result its cancel gives.
 TModalCall ModalCall(const char* kind, const QString& caption, const QString& text, const QString& value, int cancel);
 int Modal(TModalCall& call, const TModalShow& show);
+// The modal showings in progress (a box shown from a modal form's loop makes two); 0 when none is.
+int ModalDepth();
 // An empty answerer takes the installed one away.
 void SetModalAnswerer(TModalAnswerer answerer);
 void QueueAnswer(TModalAnswer answer, const QString& label = QString());

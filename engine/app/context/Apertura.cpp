@@ -2,8 +2,11 @@
 
 #include "engine/app/context/Contesto.h"
 #include "engine/app/context/DataModuli.h"
+#include "engine/app/context/EsercizioDerivato.h"
 #include "engine/app/context/Fabbrica.h"
 #include "engine/business/CopiaMovimenti.h"
+#include "engine/business/Esercizio.h"
+#include "engine/business/Movimenti.h"
 #include "engine/business/RiassegnaVociCapitoli.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
@@ -130,6 +133,25 @@ std::string CopiaDi(const char* tabella, const char* chiave, const char* da, con
            " and n.idEsercizio=" + nuovo + ")";
 }
 
+// A row appended to the table through a data set whose new-record rule is the one a row made by hand gets, so that
+// every default lives in one place; the caller sets the rest and posts.
+std::unique_ptr<db::TADOQuery> NuovaRiga(const char* tabella, const char* chiave, db::TDataSetNotifyEvent regola)
+{
+    auto riga = std::make_unique<db::TADOQuery>();
+    riga->SetConnection(sqlEngine->GetConnection());
+    riga->SetSQL(std::string("select * from ") + tabella + " where " + chiave + "=0");
+    riga->OnNewRecord = std::move(regola);
+    riga->Open();
+    riga->Append();
+    return riga;
+}
+
+// The field of the new row takes the value of the same field of the old one, null included.
+void Copia(db::TDataSet* nuova, db::TDataSet* vecchia, const char* campo)
+{
+    nuova->FieldByName(campo)->SetValue(vecchia->FieldByName(campo)->Value());
+}
+
 // One old management account as the carry-over reads it.
 struct GestioneVecchia {
     int Id = 0;
@@ -175,16 +197,26 @@ TdamApertura::TdamApertura()
 
 int TdamApertura::NuovaGestione(int idGestioneVecchia)
 {
-    const std::string vero = Vero();
-    const std::string falso = Falso();
-    Esegui("insert into Gestioni(idCondominio,idEsercizio,Descrizione,Stato,CalcolaInteressi,bNoRendiconto,"
-           "bRiportaPersonaliPre,Straordinaria,Fatturare,Fatturato,RiportaSaldi,bCreaGestione,bErroreRiparto,"
-           "bRateConsuntivo,bSeparaAccontiRate) select " +
-           N(GestioneNuova.idCondominio) + "," + N(GestioneNuova.idEsercizio) + ",Descrizione,1," + falso + "," +
-           falso + ",coalesce(bRiportaPersonaliPre," + falso + "),coalesce(Straordinaria,0)," + vero + "," + falso +
-           "," + vero + "," + vero + "," + falso + "," + falso + "," + vero + " from Gestioni where idGestione=" +
-           N(idGestioneVecchia));
-    return UltimoId();
+    auto vecchia = Righe("select Descrizione,bRiportaPersonaliPre,Straordinaria from Gestioni where idGestione=" +
+                         N(idGestioneVecchia));
+    if (vecchia->Eof())
+        throw std::runtime_error("Si \xE8 verificato un problema nella creazione della nuova Gestione.");
+    auto nuova = NuovaRiga("Gestioni", "idGestione", [this](db::TDataSet* ds) {
+        SetFieldAsInt(ds, "idCondominio", GestioneNuova.idCondominio);
+        SetFieldAsInt(ds, "idEsercizio", GestioneNuova.idEsercizio);
+        InizializzaGestione(ds);
+    });
+    db::TDataSet* g = nuova.get();
+    Copia(g, vecchia.get(), "Descrizione");
+    SetFieldAsInt(g, "Stato", 1);
+    SetFieldAsBool(g, "CalcolaInteressi", false);
+    SetFieldAsBool(g, "bNoRendiconto", false);
+    SetFieldAsBool(g, "bRiportaPersonaliPre", GetFieldAsBool(vecchia.get(), "bRiportaPersonaliPre"));
+    SetFieldAsInt(g, "Straordinaria", GetFieldAsInt(vecchia.get(), "Straordinaria"));
+    SetFieldAsBool(g, "Fatturare", true);
+    SetFieldAsBool(g, "Fatturato", false);
+    g->Post();
+    return GetFieldAsInt(g, "idGestione");
 }
 
 namespace {
@@ -205,18 +237,24 @@ public:
     {
         if (derivato != 0)
             return derivato;
-        const int ordine = SelectInt("select max(Ordine) from Esercizi where idCondominio=" +
-                                     N(nuova_.idCondominio)) + 1;
-        Esegui("insert into Esercizi(idCondominio,idFromEse,Descrizione,Inizio,Fine,Ordine,bErroreSP,NumeroTabelle,"
-               "FineInteressi,ArrRate,MinimoRate,ImportoSolleciti,ArrMassimo,NoRateNegative,RateSubentri,Interessi,"
-               "FrancGiorni,FrancImp,SaldiPositivi,SaldiNegativi,TipoArrRate) select idCondominio,idEsercizio," +
-               DbString(descrizione.Left(50)) + "," + DbDate(inizio_, false) + "," + DbDate(fine, false) + "," +
-               N(ordine) + "," + Falso() +
-               ",NumeroTabelle,FineInteressi,ArrRate,MinimoRate,ImportoSolleciti,ArrMassimo,NoRateNegative,"
-               "RateSubentri,Interessi,FrancGiorni,FrancImp,SaldiPositivi,SaldiNegativi,TipoArrRate from Esercizi "
-               "where idEsercizio=" +
-               N(vecchio));
-        return UltimoId();
+        auto anno = NuovaRiga("Esercizi", "idEsercizio", [this](db::TDataSet* ds) {
+            SetFieldAsInt(ds, "idCondominio", nuova_.idCondominio);
+            InizializzaEsercizio(ds);
+        });
+        auto origine = Righe("select * from Esercizi where idEsercizio=" + N(vecchio));
+        if (origine->Eof())
+            throw std::runtime_error("Si \xE8 verificato un problema nella creazione del nuovo Esercizio.");
+        db::TDataSet* e = anno.get();
+        SetFieldAsInt(e, "idFromEse", vecchio);
+        SetFieldAsString(e, "Descrizione", descrizione.Left(50).ToStdString());
+        SetFieldAsDateTime(e, "Inizio", inizio_.Val);
+        SetFieldAsDateTime(e, "Fine", fine.Val);
+        for (const char* campo : {"NumeroTabelle", "FineInteressi", "ArrRate", "MinimoRate", "ImportoSolleciti",
+                                  "ArrMassimo", "NoRateNegative", "RateSubentri", "Interessi", "FrancGiorni",
+                                  "FrancImp", "SaldiPositivi", "SaldiNegativi", "TipoArrRate"})
+            Copia(e, origine.get(), campo);
+        e->Post();
+        return GetFieldAsInt(e, "idEsercizio");
     }
 
     void Tabelle(int nuovo, bool letture)
@@ -385,7 +423,7 @@ public:
         }
         const clsString note = clsString("Saldo ") + g.Descrizione + " " + descrizioneVecchio;
         const db::Value nota = Testo(note.Left(250));
-        const std::string falso = Falso();
+        const Predefiniti& predefiniti = PredefinitiMovimento();
         // The new entries, their numbers taken together from the target's counter once they are known.
         std::vector<std::vector<db::Value>> nuove;
         for (; !saldi->Eof(); saldi->Next()) {
@@ -409,11 +447,12 @@ public:
         int numero = ultimo - static_cast<int>(nuove.size());
         for (std::vector<db::Value>& riga : nuove)
             riga[1] = db::Value(++numero);
-        InserisciRighe("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,Data,"
-                       "idFromGes,idUnita,idPersona,NoteBrevi,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,"
-                       "bForzaCertificazione)",
-                       N(nuova_.idEsercizio) + ",?,1," + N(capitolo) + ",?,0,?," + DbDateOrNull(inizio_, false) +
-                           ",?,?,?,?," + falso + "," + falso + "," + falso + "," + falso + "," + falso + "," + falso,
+        for (std::vector<db::Value>& riga : nuove)
+            riga.insert(riga.end(), predefiniti.Valori.begin(), predefiniti.Valori.end());
+        InserisciRighe("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Importo,Data,idFromGes,"
+                       "idUnita,idPersona,NoteBrevi" + predefiniti.Colonne + ")",
+                       N(nuova_.idEsercizio) + ",?,1," + N(capitolo) + ",?,?," + DbDateOrNull(inizio_, false) +
+                           ",?,?,?,?" + predefiniti.Segnaposti,
                        nuove);
     }
 
@@ -468,11 +507,13 @@ public:
                              Id(GetFieldAsInt(r, "idUnita"))});
         }
         righe.reset();
-        const std::string falso = Falso();
-        InserisciRighe("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,Data,"
-                       "idFromGes,idPersona,idUnita,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,bForzaCertificazione)",
-                       N(nuova_.idEsercizio) + ",?,0,?,?,0,?," + DbDateOrNull(inizio_, false) + ",?,?,?," + falso + "," +
-                           falso + "," + falso + "," + falso + "," + falso + "," + falso,
+        const Predefiniti& predefiniti = PredefinitiMovimento();
+        for (std::vector<db::Value>& riga : nuove)
+            riga.insert(riga.end(), predefiniti.Valori.begin(), predefiniti.Valori.end());
+        InserisciRighe("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Importo,Data,idFromGes,"
+                       "idPersona,idUnita" + predefiniti.Colonne + ")",
+                       N(nuova_.idEsercizio) + ",?,0,?,?,?," + DbDateOrNull(inizio_, false) + ",?,?,?" +
+                           predefiniti.Segnaposti,
                        nuove);
     }
 
@@ -522,9 +563,36 @@ public:
     }
 
 private:
+    // The columns of a carried entry that the carry-over leaves to the rule of an entry made by hand, with the values
+    // that rule gives them: ", name" and ",?" for each, and the values in their order.
+    struct Predefiniti {
+        std::string Colonne;
+        std::string Segnaposti;
+        std::vector<db::Value> Valori;
+    };
+
+    const Predefiniti& PredefinitiMovimento()
+    {
+        if (!predefiniti_.Valori.empty())
+            return predefiniti_;
+        auto riga = NuovaRiga("Movimenti", "idMovimento",
+                              [this](db::TDataSet* ds) { InizializzaMovimento(ds, &nuova_, 1, &inizio_); });
+        predefiniti_.Colonne = ",Derivato";
+        predefiniti_.Segnaposti = ",?";
+        predefiniti_.Valori.emplace_back(GetFieldAsInt(riga.get(), "Derivato"));
+        for (const char* campo : {"bNonRipartire", "bIgnora", "bNoCC", "bNoStato", "bNoAC", "bForzaCertificazione"}) {
+            predefiniti_.Colonne += std::string(",") + campo;
+            predefiniti_.Segnaposti += ",?";
+            predefiniti_.Valori.emplace_back(GetFieldAsBool(riga.get(), campo) ? 1 : 0);
+        }
+        riga->Cancel();
+        return predefiniti_;
+    }
+
     TdamApertura& m_;
     clsGestione& nuova_;
     db::TDateTime inizio_;
+    Predefiniti predefiniti_;
     int numeroPreventivo_ = 1;
     std::map<int, int> capitoliNuovi_;
 };
@@ -640,6 +708,7 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
                                    true, false);
         return false;
     }
+    EsercizioDerivatoAggiornato(vecchio);
     for (const clsString& avviso : apertura.avvisi)
         condavero::MostraMessaggio(avviso, true, false);
     condavero::MostraEsito(true);

@@ -1,6 +1,7 @@
 // Rules of the ledger entries, their registrations and withholding rows in the financial-year module, and the
 // module's payment operations of the current actual entry.
 #include "engine/app/context/DataModuli.h"
+#include "engine/app/context/EsercizioDerivato.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/Principale.h"
 #include "engine/app/context/RegoleComuni.h"
@@ -52,7 +53,8 @@ struct Sblocca {
 };
 
 // An entry saved or deleted moves its account's balances: the account is to recalculate until its next complete
-// run, and the main window's caption says so at once when it is the current one.
+// run, and the main window's caption says so at once when it is the current one; a year already carried says it
+// once the save has ended.
 void SegnaDaRicalcolare(int idGestione)
 {
     if (idGestione == 0 || sqlEngine == nullptr)
@@ -66,6 +68,7 @@ void SegnaDaRicalcolare(int idGestione)
         Gestione.bErroreRiparto = true;
         AggiornaTitoloPrincipale();
     }
+    NotaModificaEsercizioRiportato(idGestione);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "screen/reports/registry/StampeAnagrafiche.h"
 
 #include "engine/VornBase/clsString.h"
+#include "engine/app/context/DataModuli.h"
 #include "engine/common/UtilDate.h"
 #include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "screen/print/preview/ElencoStampe.h"
@@ -170,6 +173,13 @@ void ChiediStileSimile(clsStampaBaseCondavero& stampa, const char* nome, const c
 int Stile(const clsStampaBaseCondavero& stampa, const char* nome)
 {
     return ::Stile(stampa, kSlotStili, nome);
+}
+
+bool PosizionaAssemblea(int idAssemblea)
+{
+    db::TADOTable* assemblee =
+        damCondominio != nullptr ? damCondominio->FindComponent<db::TADOTable>("tblAssemblee") : nullptr;
+    return assemblee != nullptr && assemblee->Active() && LocateId(assemblee, "idAssemblea", idAssemblea);
 }
 
 std::unique_ptr<db::TDataSet> Righe(const std::string& sql)

@@ -55,5 +55,8 @@ double Giorno(db::TDataSet* riga, const char* campo);
 vornbase::clsString TestoGiorno(db::TDataSet* riga, const char* campo, bool breve);
 // The time of day of the field as "hh:mm:ss"; empty when null or midnight.
 vornbase::clsString TestoOraCampo(db::TDataSet* riga, const char* campo);
+// The meetings table of the condominium's module stands on the printed meeting, as a form on it shows it; false when
+// the table is closed or holds no such meeting.
+bool PosizionaAssemblea(int idAssemblea);
 
 }  // namespace anagrafiche

@@ -138,6 +138,8 @@ void clsStampaGridAssemblee::CreaRighe()
                                       std::string());
         return;
     }
+    if (!PosizionaAssemblea(idAssemblea))
+        vornbase::TracciaErrore("PosizionaAssemblea", "meetings table not on " + std::to_string(idAssemblea));
     ImpostaTitoloAnteprima(clsString("Creo le righe..."));
     const auto cella = [this](const clsString& testo, const char* stile, int destra, int sotto, int opzioni) {
         return Documento->AddCell(testo, Stile(*this, stile), vcl::Rect(0, 0, destra, sotto), 0, opzioni, 0,

@@ -92,6 +92,8 @@ void clsStampaWordModuliConvocazioni::CreaRighe()
                                       std::string());
         return;
     }
+    if (!PosizionaAssemblea(idAssemblea))
+        vornbase::TracciaErrore("PosizionaAssemblea", "meetings table not on " + std::to_string(idAssemblea));
     condavero::clsMouseWait attesa;
     Documento->DestroyCells();
     ImpostaTitoloAnteprima(clsString("Sto creando le righe..."));

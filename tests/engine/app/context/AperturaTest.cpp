@@ -3,6 +3,10 @@
 #include "engine/app/context/Apertura.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
+#include "engine/business/Esercizio.h"
+#include "engine/business/Movimenti.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsEngineADO.h"
@@ -12,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -299,6 +304,51 @@ TEST_P(AperturaTest, BalancesAreCarriedToTheCentOnTheBalanceChapter)
               1);
     // Numbered from the target's counter.
     EXPECT_EQ(Int("select max(Numero) from Movimenti where " + base), 4);
+}
+
+// The new year, its accounts and its carried entries take, in every column the opening does not set itself, what a
+// row made by hand gets from its table's new-record rule: a default changed in the rule is changed here too.
+TEST_P(AperturaTest, TheNewRowsTakeTheDefaultsOfRowsMadeByHand)
+{
+    Archivio();
+    ASSERT_TRUE(Apri());
+    const std::string n = std::to_string(Nuovo());
+    struct Caso {
+        const char* tabella;
+        const char* chiave;
+        std::function<void(db::TDataSet*)> regola;
+        std::string riga;
+        std::vector<const char*> colonne;
+    };
+    const std::vector<Caso> casi = {
+        {"Esercizi", "idEsercizio", [](db::TDataSet* ds) { InizializzaEsercizio(ds); }, "idEsercizio=" + n,
+         {"bErroreSP"}},
+        {"Gestioni", "idGestione", [](db::TDataSet* ds) { InizializzaGestione(ds); },
+         "idGestione=" + std::to_string(Destinazione("Lavori tetto")),
+         {"RiportaSaldi", "bCreaGestione", "bErroreRiparto", "bRateConsuntivo", "bSeparaAccontiRate"}},
+        {"Movimenti", "idMovimento",
+         [](db::TDataSet* ds) { InizializzaMovimento(ds, nullptr, 1, nullptr); },
+         "idMovimento=(select min(idMovimento) from Movimenti where Tipo=1 and idEsercizio=" + n + ")",
+         {"Derivato", "bNonRipartire", "bIgnora", "bNoCC", "bNoStato", "bNoAC", "bForzaCertificazione"}},
+        {"Movimenti", "idMovimento",
+         [](db::TDataSet* ds) { InizializzaMovimento(ds, nullptr, 0, nullptr); },
+         "idMovimento=(select min(idMovimento) from Movimenti where Tipo=0 and idEsercizio=" + n + ")",
+         {"Derivato", "bNonRipartire", "bIgnora", "bNoCC", "bNoStato", "bNoAC", "bForzaCertificazione"}},
+    };
+    for (const Caso& c : casi) {
+        db::TADOQuery amano;
+        amano.SetConnection(sqlEngine->GetConnection());
+        amano.SetSQL(std::string("select * from ") + c.tabella + " where " + c.chiave + "=0");
+        amano.OnNewRecord = c.regola;
+        amano.Open();
+        amano.Append();
+        ASSERT_EQ(Int(std::string("select count(*) from ") + c.tabella + " where " + c.riga), 1) << c.tabella;
+        for (const char* colonna : c.colonne)
+            EXPECT_EQ(SelectInt(std::string("select ") + colonna + " from " + c.tabella + " where " + c.riga),
+                      GetFieldAsInt(&amano, colonna))
+                << c.tabella << "." << colonna;
+        amano.Cancel();
+    }
 }
 
 TEST_P(AperturaTest, ABalanceNoteKeepsAnAccentedNameWithAQuote)

@@ -2,24 +2,32 @@
 
 #include "engine/app/context/Apertura.h"
 #include "engine/app/context/DataModuli.h"
+#include "engine/app/context/EsercizioDerivato.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"
+#include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "screen/forms/accounting/Apertura.h"
 #include "screen/forms/accounting/Ricalcolo.h"
+#include "screen/forms/accounting/Tabelle.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/DBCtrlGrid.h"
 #include "screen/platform/vcl/ExtCtrls.h"
 #include "engine/ports/Modal.h"
+#include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +58,15 @@ protected:
     void Apri(const std::function<void(TfrmApertura&)>& mentre,
               const std::function<void(TfrmRicalcolo&)>& ricalcolo)
     {
+        Rispondi(mentre, ricalcolo);
+        ApriForm(clsString("frmApertura"));
+        vcl::SetModalAnswerer({});
+    }
+    // Answers the dialog, the recalculation window and the messages as Apri does, until the answerer is taken away;
+    // a question beginning with Si is answered Yes.
+    void Rispondi(const std::function<void(TfrmApertura&)>& mentre,
+                  const std::function<void(TfrmRicalcolo&)>& ricalcolo)
+    {
         RegistraForm(clsString("frmApertura"), NuovoApertura);
         vcl::SetModalAnswerer([this, mentre, ricalcolo](vcl::TModalCall& call, const vcl::TModalShow&) {
             if (auto* form = dynamic_cast<TfrmApertura*>(call.Window)) {
@@ -69,17 +86,34 @@ protected:
                 if (auto* etichetta = call.Window->findChild<QLabel*>(QStringLiteral("lblMessaggio")))
                     testo = etichetta->text();
             Messaggi.push_back(testo.toStdString());
+            if (!Si.empty() && testo.toStdString().rfind(Si, 0) == 0)
+                return static_cast<int>(vcl::IDYES);
             return static_cast<int>(vcl::IDOK);
         });
-        ApriForm(clsString("frmApertura"));
-        vcl::SetModalAnswerer({});
     }
     static std::string Mancato() { return condavero::ToQt(clsString(kRicalcoloMancato)).toStdString(); }
     long long Esercizi() { return Int("select count(*) from Esercizi where idCondominio=" + std::to_string(idCondominio)); }
 
+    // The balances carried into the year from the closing year's account, in cents.
+    long long Riportati(long long nuovo)
+    {
+        return std::llround(std::stod(Text("select sum(Importo) from Movimenti where Tipo=1 and idEsercizio=" +
+                                           std::to_string(nuovo) + " and idFromGes=" + std::to_string(idGestione))) *
+                            100);
+    }
+
     bool Chiusa = false;
     int Ricalcoli = 0;
+    std::string Si;
 };
+
+// The recalculation window of the opening, left to run by itself until it has finished.
+void Attendi(TfrmRicalcolo& form)
+{
+    for (int attese = 0; attese < 2400 && !form.bEsito && form.isVisible(); ++attese)
+        QTest::qWait(25);
+    EXPECT_TRUE(form.bEsito);
+}
 
 TEST(AperturaFattore, ThePercentageKeepsItsDecimals)
 {
@@ -244,6 +278,85 @@ TEST_P(AperturaFormTest, TheDialogOpensTheNewYearAfterTheRecalculation)
     EXPECT_EQ(Messaggi.back().rfind("Ho selezionato: \n", 0), 0u) << Messaggi.back();
     // The recalculation window made for the opening is gone with it.
     EXPECT_EQ(frmRicalcolo, nullptr);
+}
+
+// A year already carried changed afterwards: once the entry's save has ended (never inside it) the user is asked,
+// once, to update the derived year; "Yes" opens the update where "Aggiorna l'Esercizio derivato" carries the new
+// balances to the cent. A year not carried asks nothing.
+TEST_P(AperturaFormTest, AChangeToACarriedYearOffersTheUpdateOfTheDerivedYear)
+{
+    // The thousandths pasted into a new table, as the user gives them.
+    auto* tabelle = static_cast<TfrmTabelle*>(NuovoTabelle());
+    tabelle->AfterConstruction();
+    support::Activate(tabelle);
+    tabelle->actInserisciSchedaExecute();
+    support::Type(tabelle->txtNome, QStringLiteral("Generale"));
+    tabelle->actConfermaSchedaExecute();
+    const int tabella = GetFieldAsInt(damEsercizio->tblTabelle, "idTabella");
+    ASSERT_NE(tabella, 0);
+    tabelle->pag->SetActivePage(tabelle->tbsMillesimi);
+    tabelle->updLetture->setValue(1);
+    tabelle->updLetture->setValue(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("250\n250\n300\n200\n"));
+    support::Click(tabelle->cmdIncolla);
+    tabelle->Close();
+    const int spese = NuovoCapitolo("Pulizie", "U", "P", tabella);
+    NuovoCapitolo("Saldi esercizio precedente", "S", "P", tabella);
+    ASSERT_NE(NuovoMovimento(spese, 1000000), 0);
+    support::ProcessEvents();
+    EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();
+
+    Apri([](TfrmApertura& form) { support::Click(form.cmdCrea); },
+         Attendi);
+    ASSERT_TRUE(Chiusa);
+    const long long nuovo = Int("select idEsercizio from Esercizi where idFromEse=" + std::to_string(idEsercizio));
+    EXPECT_EQ(Riportati(nuovo), -10000);
+    ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", idEsercizio));
+    ASSERT_EQ(Gestione.idEsercizio, idEsercizio);
+
+    const std::string domanda =
+        condavero::ToQt(clsString(DomandaEsercizioRiportato(
+                            Text("select Descrizione from Esercizi where idEsercizio=" + std::to_string(idEsercizio)),
+                            Text("select Descrizione from Esercizi where idEsercizio=" + std::to_string(nuovo)))
+                                      .c_str()))
+            .toStdString();
+    Si = domanda;
+    bool derivata = false;
+    Rispondi(
+        [&derivata](TfrmApertura& form) {
+            derivata = form.pgcEsercizio->ActivePage() == form.tabDerivato;
+            support::Click(form.cmdAggiorna);
+        },
+        Attendi);
+    Messaggi.clear();
+    Chiusa = false;
+    ASSERT_NE(NuovoMovimento(spese, 500000), 0);
+    EXPECT_TRUE(Messaggi.empty()) << "asked inside the save: " << Messaggi.front();
+    support::ProcessEvents();
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.front(), domanda);
+    EXPECT_TRUE(derivata);
+    std::string detti;
+    for (const std::string& m : Messaggi)
+        detti += m + "|";
+    EXPECT_TRUE(Chiusa) << detti;
+    EXPECT_EQ(Ricalcoli, 2);
+    EXPECT_EQ(Riportati(nuovo), -15000);
+    EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(), "Aggiornamento dell'Esercizio completato."),
+              Messaggi.end());
+
+    // After the update a change is told again, once: "No" leaves the derived year as it is.
+    ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", idEsercizio));
+    Si.clear();
+    Messaggi.clear();
+    for (const long long importo : {200000LL, 300000LL}) {
+        ASSERT_NE(NuovoMovimento(spese, importo), 0);
+        support::ProcessEvents();
+    }
+    vcl::SetModalAnswerer({});
+    EXPECT_EQ(Messaggi, std::vector<std::string>{domanda});
+    EXPECT_EQ(Ricalcoli, 2);
+    EXPECT_EQ(Riportati(nuovo), -15000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, AperturaFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -2,7 +2,12 @@
 
 #include "engine/VornBase/clsStrings.h"
 #include "engine/business/Segnaposti.h"
+#include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Gestione.h"
 #include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
 #include "screen/print/PageCells.h"
 #include "screen/print/VornWord.h"
@@ -176,6 +181,39 @@ TEST_P(AssembleeTest, TheMinutesSayWhenWhereAndWhoAndPrintARichTextInWords)
     ASSERT_NE(anteprima, nullptr);
     EXPECT_TRUE(Contiene(Celle(anteprima), "Assemblea ordinaria in prima convocazione del 10/05/2026 alle ore 18:00, "
                                            "presso Sala"));
+}
+
+// The minutes and the convocations leave the condominium's meetings table on the meeting they print, as the
+// meetings form then shows it.
+TEST_P(AssembleeTest, TheMeetingsTableStandsOnThePrintedMeeting)
+{
+    Assemblea();
+    // The modules load the condominium into the context; the later tests read the context this suite set.
+    struct Contesto {
+        clsString Nome = Gestione.NomeCondominio;
+        clsString Indirizzo = Gestione.IndirizzoCondominio;
+        clsString CF = Gestione.CFCondominio;
+        ~Contesto()
+        {
+            Gestione.NomeCondominio = Nome;
+            Gestione.IndirizzoCondominio = Indirizzo;
+            Gestione.CFCondominio = CF;
+        }
+    } contesto;
+    Start();
+    ASSERT_NE(damCondominio, nullptr);
+    auto* assemblee = damCondominio->FindComponent<db::TADOTable>("tblAssemblee");
+    ASSERT_NE(assemblee, nullptr);
+    for (const char* stampa : {"clsStampaGridAssemblee", "clsStampaWordModuliConvocazioni"}) {
+        if (!assemblee->Active())
+            assemblee->Open();
+        RefreshDataSet(assemblee);
+        ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 2)) << stampa;
+        Scegli({1});
+        ASSERT_NE(Apri(stampa), nullptr) << stampa;
+        EXPECT_EQ(GetFieldAsInt(assemblee, "idAssemblea"), 1) << stampa;
+    }
+    Stop();
 }
 
 TEST_P(AssembleeTest, NoMeetingChosenSaysSo)
