@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/HexDigits.h"
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/clsXMLText.h"
 
 namespace vornbase::xmltext {
 
@@ -67,6 +68,11 @@ long EntityCodePoint(std::string_view body) noexcept
 std::string_view View(const clsString& text) noexcept
 {
     return std::string_view(text.Text(), static_cast<std::size_t>(text.Length()));
+}
+
+std::string_view View(const clsXMLText& text) noexcept
+{
+    return text.View();
 }
 
 clsString ToString(std::string_view text)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -146,17 +147,17 @@ std::string_view Decoded(std::string_view bytes, clsString& storage)
     return storage.IsEmpty() ? bytes : View(storage);
 }
 
-clsString DecodedText(std::string_view text)
+// The text with its entities decoded; scratch holds the decoded bytes when there are any.
+std::string_view DecodedText(std::string_view text, std::string& scratch)
 {
     if (text.find('&') == std::string_view::npos)
-        return xmltext::ToString(text);
-    std::string decoded;
-    decoded.reserve(text.size());
-    xmltext::AppendDecoded(decoded, text);
-    return xmltext::ToString(decoded);
+        return text;
+    scratch.clear();
+    xmltext::AppendDecoded(scratch, text);
+    return scratch;
 }
 
-int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes)
+int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes, std::string& scratch)
 {
     attributes.clear();
     std::size_t position = tag.find(' ');
@@ -169,10 +170,10 @@ int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes)
         std::size_t open = tag.find('"', nameEnd);
         std::size_t close = open == std::string_view::npos ? open : tag.find('"', open + 1);
         if (close == std::string_view::npos) {
-            attributes.push_back({xmltext::ToString(name), clsString()});
+            attributes.push_back({clsXMLText(name), clsXMLText()});
             break;
         }
-        attributes.push_back({xmltext::ToString(name), DecodedText(tag.substr(open + 1, close - open - 1))});
+        attributes.push_back({clsXMLText(name), clsXMLText(DecodedText(tag.substr(open + 1, close - open - 1), scratch))});
         position = close + 1;
     }
     return static_cast<int>(attributes.size());
@@ -182,7 +183,7 @@ bool HasRepeatedName(const clsXMLAttributes& attributes)
 {
     for (std::size_t i = 1; i < attributes.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            if (SameName(attributes[i].name, attributes[j].name))
+            if (SameName(View(attributes[i].name), View(attributes[j].name)))
                 return true;
         }
     }
@@ -370,7 +371,8 @@ int clsXML::Parse(const clsString& text, const clsCStrings* includeFolders, bool
 int clsXML::ParseAttributes(const clsString& tagText, clsStrings& attributes)
 {
     clsXMLAttributes list;
-    ParseAttributeList(View(tagText), list);
+    std::string scratch;
+    ParseAttributeList(View(tagText), list, scratch);
     attributes.Clear(true);
     for (const auto& attribute : list)
         attributes.AddEntry(attribute.name, attribute.value);
@@ -414,7 +416,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
             if (end == std::string_view::npos)
                 return errorAt(start);
             if (last) {
-                last->value_.AppendText(s.data() + start, static_cast<int>(end - start));
+                last->value_.Append(s.substr(start, end - start));
                 last->type_ = kTextElement;
             }
             position = textStart = end + 3;
@@ -431,7 +433,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
                 }
                 if (!value.empty()) {
                     last->type_ = kTextElement;
-                    last->value_.Assign(static_cast<int>(value.size()), value.data());
+                    last->value_.Assign(value);
                 }
             }
         }
@@ -451,9 +453,9 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         if (StartsWith(tag, "?zx")) {
             if (!directives)
                 continue;
-            ParseAttributeList(tag, attributes);
+            ParseAttributeList(tag, attributes, decoded);
             for (const auto& directive : attributes) {
-                if (directive.name == clsString("?"))
+                if (View(directive.name) == "?")
                     continue;
                 std::string_view value = View(directive.value);
                 std::string_view argument = value.substr(0, value.find('|'));
@@ -558,7 +560,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         if (blank == std::string_view::npos)
             attributes.clear();
         else
-            ParseAttributeList(body, attributes);
+            ParseAttributeList(body, attributes, decoded);
 
         clsXML* target = nullptr;
         if (mergeById) {
@@ -573,7 +575,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
             if (name.empty() && (kind == kElement || kind == kEmptyElement))
                 return errorAt(gt);
             auto node = std::make_unique<clsXML>(kind, current);
-            node->name_.Assign(static_cast<int>(name.size()), name.data());
+            node->name_.Assign(name);
             if (!(node->name_.IsEmpty() && kind == kComment))
                 target = current->Adopt(std::move(node), true);
         }
@@ -582,7 +584,10 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
             continue;
         if (!attributes.empty()) {
             if (last->Attributes().empty() && !HasRepeatedName(attributes)) {
-                last->EditAttributes().swap(attributes);
+                // Moved over into storage of the exact size; the list keeps its room for the next tag.
+                clsXMLAttributes& own = last->EditAttributes();
+                own.reserve(attributes.size());
+                std::move(attributes.begin(), attributes.end(), std::back_inserter(own));
             } else {
                 for (const auto& attribute : attributes)
                     last->SetAttribute(attribute.name, attribute.value);
