@@ -86,6 +86,9 @@ bool SameName(std::string_view a, std::string_view b) noexcept
 {
     if (a.size() != b.size())
         return false;
+    // Most names compared are written alike.
+    if (a == b)
+        return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
             return false;

@@ -211,6 +211,9 @@ void clsXML::SetKey(const clsXMLText& key)
 clsXML* clsXML::Adopt(std::unique_ptr<clsXML> child, bool keyFromName)
 {
     child->keyFromName_ = keyFromName;
+    // Room for a few children at once: a parent seldom has only one.
+    if (children_.empty())
+        children_.reserve(4);
     children_.push_back(std::move(child));
     return children_.back().get();
 }

@@ -7,6 +7,8 @@
 #include "engine/VornBase/clsStrings.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -68,12 +70,24 @@ std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffe
     char* o = begin;
     const char* p = text.data();
     const char* const end = p + text.size();
+    // 1 for the blanks, 2 for the quotes, 0 for the bytes copied as they are.
+    static constexpr auto kinds = [] {
+        std::array<unsigned char, 256> table{};
+        table['\t'] = table['\r'] = table['\n'] = table[' '] = 1;
+        table['"'] = table['\''] = 2;
+        return table;
+    }();
     bool blank = false;
     while (p < end) {
-        char c = *p++;
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = ' ';
-        if (c == ' ') {
+        const char* run = p;
+        while (p < end && kinds[static_cast<unsigned char>(*p)] == 0)
+            *o++ = *p++;
+        if (p != run)
+            blank = false;
+        if (p == end)
+            break;
+        const char c = *p++;
+        if (kinds[static_cast<unsigned char>(c)] == 1) {
             if (!blank)
                 *o++ = ' ';
             blank = true;
@@ -81,15 +95,13 @@ std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffe
         }
         blank = false;
         *o++ = c;
-        if (c == '"' || c == '\'') {
-            while (p < end) {
-                char q = *p++;
-                if (q == '\t' || q == '\r' || q == '\n')
-                    q = ' ';
-                *o++ = q;
-                if (q == c)
-                    break;
-            }
+        while (p < end) {
+            char q = *p++;
+            if (q == '\t' || q == '\r' || q == '\n')
+                q = ' ';
+            *o++ = q;
+            if (q == c)
+                break;
         }
     }
     const char* first = begin;
@@ -120,6 +132,25 @@ std::string DeclaredEncoding(std::string_view text)
     return Lower(declaration.substr(quote + 1, endQuote - quote - 1));
 }
 
+// No byte of the text has its high bit set; read eight bytes at a time.
+bool IsAscii(std::string_view bytes) noexcept
+{
+    constexpr std::uint64_t high = 0x8080808080808080u;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    std::uint64_t seen = 0;
+    for (; end - p >= 32; p += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, p, sizeof words);
+        seen |= words[0] | words[1] | words[2] | words[3];
+        if ((seen & high) != 0)
+            return false;
+    }
+    for (; p < end; ++p)
+        seen |= static_cast<unsigned char>(*p);
+    return (seen & high) == 0;
+}
+
 // Windows-1252 text of a whole document: UTF-8 unless an 8-bit encoding is declared. The result is empty when
 // the bytes stand as they are.
 clsString DecodeDocument(std::string_view bytes)
@@ -129,14 +160,7 @@ clsString DecodeDocument(std::string_view bytes)
     std::string encoding = DeclaredEncoding(bytes);
     if (!(encoding.empty() || encoding == "utf-8" || encoding == "utf8"))
         return clsString();
-    bool ascii = true;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii || !xmltext::IsValidUtf8(bytes))
+    if (IsAscii(bytes) || !xmltext::IsValidUtf8(bytes))
         return clsString();
     return xmltext::ToString(bytes).FromUtf8();
 }
@@ -410,7 +434,9 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         if (!found)
             break;
         std::size_t lt = static_cast<std::size_t>(found - s.data());
-        if (s.compare(lt + 1, 8, "![CDATA[") == 0) {
+        // Sections, comments and declarations all open with '!'.
+        const bool bang = lt + 1 < s.size() && s[lt + 1] == '!';
+        if (bang && s.compare(lt + 1, 8, "![CDATA[") == 0) {
             std::size_t start = lt + 9;
             std::size_t end = s.find("]]>", start);
             if (end == std::string_view::npos)
@@ -441,7 +467,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         if (gt == std::string_view::npos)
             break;
         // A comment runs to its own end mark, so markup inside it stays inside it.
-        if (s.compare(lt + 1, 3, "!--") == 0) {
+        if (bang && s.compare(lt + 1, 3, "!--") == 0) {
             std::size_t close = s.find("-->", lt + 4);
             if (close != std::string_view::npos)
                 gt = close + 2;
@@ -450,7 +476,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         position = gt;
         textStart = gt + 1;
 
-        if (StartsWith(tag, "?zx")) {
+        if (!tag.empty() && tag.front() == '?' && StartsWith(tag, "?zx")) {
             if (!directives)
                 continue;
             ParseAttributeList(tag, attributes, decoded);

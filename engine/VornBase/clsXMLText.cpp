@@ -54,6 +54,12 @@ void clsXMLText::Free() noexcept
 void clsXMLText::Assign(std::string_view text)
 {
     const auto size = static_cast<std::uint32_t>(text.size());
+    if (size <= kLocal && IsLocal()) {
+        std::memmove(local_, text.data(), size);
+        local_[size] = 0;
+        length_ = size;
+        return;
+    }
     if (size <= kLocal) {
         // The text may lie in this object's own storage: copy it out before any of it is freed.
         char copy[kLocal + 1];
