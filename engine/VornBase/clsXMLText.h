@@ -7,7 +7,7 @@ namespace vornbase {
 
 class clsString;
 
-// A name, value or attribute text of an XML node. Texts of up to 27 bytes, the most a document holds, are kept
+// A name, value or attribute text of an XML node. Texts of up to 19 bytes, the most a document holds, are kept
 // inside the object, so that reading a tree allocates nothing for them.
 class clsXMLText {
 public:
@@ -36,7 +36,7 @@ public:
     bool IsEmpty() const noexcept { return length_ == 0; }
 
 private:
-    static constexpr std::uint32_t kLocal = 27;
+    static constexpr std::uint32_t kLocal = 19;
 
     bool IsLocal() const noexcept { return length_ <= kLocal; }
     void Free() noexcept;

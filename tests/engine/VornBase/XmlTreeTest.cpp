@@ -327,7 +327,7 @@ TEST(XmlTree, MergeChildrenFromItsOwnSubtree)
 // reading.
 TEST(XmlTree, TextsOfEveryLengthAreKeptWhole)
 {
-    for (std::size_t length : {1u, 26u, 27u, 28u, 29u, 200u}) {
+    for (std::size_t length : {1u, 18u, 19u, 20u, 21u, 26u, 27u, 28u, 29u, 200u}) {
         const std::string nome(length, 'n');
         const std::string valore(length, 'v');
         const std::string attributo = std::string(length - 1, 'a') + "&";
