@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <string>
 
 #include "engine/VornBase/clsXML.h"
@@ -70,18 +71,82 @@ const std::string& Document()
     return document;
 }
 
-// The document read into our tree and dropped, each iteration.
-void ReadOurTree(benchmark::State& state)
+// Rows of five attributes each, as a table exported to XML writes them.
+const std::string& RowsDocument()
+{
+    static const std::string document = [] {
+        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Righe>\r\n";
+        text.reserve(documentSize + 4096);
+        for (unsigned number = 1; text.size() < documentSize; ++number) {
+            const std::string n = std::to_string(number);
+            text += "  <Riga Codice=\"" + n + "\" Conto=\"" + std::to_string(100 + number % 37)
+                    + "\" Descrizione=\"Rata condominiale &amp; fondo " + n + "\" Importo=\""
+                    + std::to_string(number % 997) + "." + std::to_string(10 + number % 89)
+                    + "\" Data=\"2024-02-" + std::to_string(10 + number % 19) + "\"/>\r\n";
+        }
+        text += "</Righe>\r\n";
+        return text;
+    }();
+    return document;
+}
+
+// What a reader of the tree looks at: every node's name and value and every attribute.
+std::size_t WalkOurs(const clsXML& node)
+{
+    std::size_t seen = static_cast<std::size_t>(node.GetName().Length() + node.GetValue().Length());
+    for (const auto& attribute : node.Attributes())
+        seen += static_cast<std::size_t>(attribute.name.Length() + attribute.value.Length());
+    for (int i = 0; i < node.ChildCount(); ++i)
+        seen += WalkOurs(*node.ChildAt(i));
+    return seen;
+}
+
+std::size_t WalkPugi(const pugi::xml_node& node)
+{
+    std::size_t seen = std::strlen(node.name()) + std::strlen(node.child_value());
+    for (const pugi::xml_attribute& attribute : node.attributes())
+        seen += std::strlen(attribute.name()) + std::strlen(attribute.value());
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() == pugi::node_element)
+            seen += WalkPugi(child);
+    }
+    return seen;
+}
+
+// The document read into our tree, walked when asked, and dropped, each iteration.
+void ReadOurTree(benchmark::State& state, const std::string& source, bool walk)
 {
     clsString text;
-    text.Assign(static_cast<int>(Document().size()), Document().data());
+    text.Assign(static_cast<int>(source.size()), source.data());
     // One untimed read first, so that neither side pays for growing the heap of the process.
     clsXML(clsXML::kDocument).Parse(text);
     for (auto _ : state) {
         clsXML doc;
         benchmark::DoNotOptimize(doc.Parse(text));
+        if (walk)
+            benchmark::DoNotOptimize(WalkOurs(doc));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Document().size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+}
+
+void ReadPugiTree(benchmark::State& state, const std::string& text, bool walk)
+{
+    {
+        pugi::xml_document warm;
+        warm.load_buffer(text.data(), text.size());
+    }
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
+        if (walk)
+            benchmark::DoNotOptimize(WalkPugi(doc));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void ReadOurTree(benchmark::State& state)
+{
+    ReadOurTree(state, Document(), false);
 }
 
 void XmlRead(benchmark::State& state)
@@ -112,17 +177,46 @@ BENCHMARK(XmlTree)->Unit(benchmark::kMillisecond);
 
 void XmlTree_Reference(benchmark::State& state)
 {
-    const std::string& text = Document();
-    {
-        pugi::xml_document warm;
-        warm.load_buffer(text.data(), text.size());
-    }
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    ReadPugiTree(state, Document(), false);
 }
 BENCHMARK(XmlTree_Reference)->Unit(benchmark::kMillisecond);
+
+// Read and every node looked at, against pugixml doing the same.
+void XmlTreeWalk(benchmark::State& state)
+{
+    ReadOurTree(state, Document(), true);
+}
+BENCHMARK(XmlTreeWalk)->Unit(benchmark::kMillisecond);
+
+void XmlTreeWalk_Reference(benchmark::State& state)
+{
+    ReadPugiTree(state, Document(), true);
+}
+BENCHMARK(XmlTreeWalk_Reference)->Unit(benchmark::kMillisecond);
+
+// Rows of five attributes, read and dropped, then read and walked.
+void XmlTreeRows(benchmark::State& state)
+{
+    ReadOurTree(state, RowsDocument(), false);
+}
+BENCHMARK(XmlTreeRows)->Unit(benchmark::kMillisecond);
+
+void XmlTreeRows_Reference(benchmark::State& state)
+{
+    ReadPugiTree(state, RowsDocument(), false);
+}
+BENCHMARK(XmlTreeRows_Reference)->Unit(benchmark::kMillisecond);
+
+void XmlTreeRowsWalk(benchmark::State& state)
+{
+    ReadOurTree(state, RowsDocument(), true);
+}
+BENCHMARK(XmlTreeRowsWalk)->Unit(benchmark::kMillisecond);
+
+void XmlTreeRowsWalk_Reference(benchmark::State& state)
+{
+    ReadPugiTree(state, RowsDocument(), true);
+}
+BENCHMARK(XmlTreeRowsWalk_Reference)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/HexDigits.h"
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/clsXMLText.h"
 
 namespace vornbase::xmltext {
 
@@ -69,6 +70,11 @@ std::string_view View(const clsString& text) noexcept
     return std::string_view(text.Text(), static_cast<std::size_t>(text.Length()));
 }
 
+std::string_view View(const clsXMLText& text) noexcept
+{
+    return text.View();
+}
+
 clsString ToString(std::string_view text)
 {
     clsString result;
@@ -80,6 +86,9 @@ bool SameName(std::string_view a, std::string_view b) noexcept
 {
     if (a.size() != b.size())
         return false;
+    // Most names compared are written alike.
+    if (a == b)
+        return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
             return false;

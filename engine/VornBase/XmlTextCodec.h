@@ -8,10 +8,12 @@
 namespace vornbase {
 
 class clsString;
+class clsXMLText;
 
 namespace xmltext {
 
 std::string_view View(const clsString& text) noexcept;
+std::string_view View(const clsXMLText& text) noexcept;
 clsString ToString(std::string_view text);
 
 // Same length and the same bytes with ASCII letters folded.

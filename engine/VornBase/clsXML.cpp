@@ -15,10 +15,15 @@
 namespace vornbase {
 
 using xmltext::SameName;
+using xmltext::View;
 
 struct clsXML::Extras {
-    clsString key;
+    clsXMLText key;
     clsXMLAttributes attributes;
+
+    // From a pool of their own, as nodes are.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* extras, std::size_t size) noexcept;
 };
 
 namespace {
@@ -45,9 +50,10 @@ void Close(void*, std::size_t) {}
 void Open(void*, std::size_t) {}
 #endif
 
-// Blocks of the size of a node, cut in turn from chunks; a freed node's block is reused by the next node. When the
-// last node goes, every chunk goes back to the system.
-class NodePool {
+// Blocks of one size, cut in turn from chunks; a freed block is reused by the next taker. When the last block goes,
+// every chunk goes back to the system.
+template <std::size_t Size, std::size_t Align>
+class BlockPool {
 public:
     void* Take()
     {
@@ -93,7 +99,7 @@ private:
 
     union Block {
         Block* next;
-        alignas(clsXML) unsigned char bytes[sizeof(clsXML)];
+        alignas(Align) unsigned char bytes[Size];
     };
     struct Chunk {
         Chunk* next;
@@ -107,26 +113,40 @@ private:
     std::size_t live_ = 0;
 };
 
-// Nothing to destroy: nodes of static trees may still be freed after every other static object.
-static_assert(std::is_trivially_destructible_v<NodePool>);
-
-NodePool& Pool()
+// The one pool for blocks of T's size. Nothing to destroy: nodes of static trees may still be freed after every
+// other static object.
+template <class T>
+BlockPool<sizeof(T), alignof(T)>& PoolFor()
 {
-    static NodePool pool;
+    static_assert(std::is_trivially_destructible_v<BlockPool<sizeof(T), alignof(T)>>);
+    static BlockPool<sizeof(T), alignof(T)> pool;
     return pool;
 }
 
 } // namespace
 
+void* clsXML::Extras::operator new(std::size_t size)
+{
+    return size == sizeof(Extras) ? PoolFor<Extras>().Take() : ::operator new(size);
+}
+
+void clsXML::Extras::operator delete(void* extras, std::size_t size) noexcept
+{
+    if (size == sizeof(Extras))
+        PoolFor<Extras>().Give(extras);
+    else
+        ::operator delete(extras);
+}
+
 void* clsXML::operator new(std::size_t size)
 {
-    return size == sizeof(clsXML) ? Pool().Take() : ::operator new(size);
+    return size == sizeof(clsXML) ? PoolFor<clsXML>().Take() : ::operator new(size);
 }
 
 void clsXML::operator delete(void* node, std::size_t size) noexcept
 {
     if (size == sizeof(clsXML))
-        Pool().Give(node);
+        PoolFor<clsXML>().Give(node);
     else
         ::operator delete(node);
 }
@@ -172,14 +192,15 @@ clsXMLAttributes& clsXML::EditAttributes()
     return extras_->attributes;
 }
 
-const clsString& clsXML::Key() const noexcept
+const clsXMLText& clsXML::Key() const noexcept
 {
+    static const clsXMLText none;
     if (keyFromName_)
         return name_;
-    return extras_ ? extras_->key : clsString::EmptyString();
+    return extras_ ? extras_->key : none;
 }
 
-void clsXML::SetKey(const clsString& key)
+void clsXML::SetKey(const clsXMLText& key)
 {
     keyFromName_ = false;
     if (!extras_)
@@ -190,6 +211,9 @@ void clsXML::SetKey(const clsString& key)
 clsXML* clsXML::Adopt(std::unique_ptr<clsXML> child, bool keyFromName)
 {
     child->keyFromName_ = keyFromName;
+    // Room for a few children at once: a parent seldom has only one.
+    if (children_.empty())
+        children_.reserve(4);
     children_.push_back(std::move(child));
     return children_.back().get();
 }
@@ -250,7 +274,7 @@ void clsXML::Clear()
 void clsXML::SetName(const clsString& name)
 {
     FreezeKey();
-    name_ = name;
+    name_ = clsXMLText(xmltext::View(name));
 }
 
 clsXML* clsXML::Root()
@@ -271,14 +295,14 @@ clsXML* clsXML::ChildAt(int index) const
 clsString clsXML::KeyAt(int index) const
 {
     const clsXML* child = ChildAt(index);
-    return child ? child->Key() : clsString();
+    return child ? clsString(child->Key()) : clsString();
 }
 
 clsString clsXML::GetAttribute(const clsString& name, int mode) const
 {
     for (const clsXML* node = this; node; node = node->parent_) {
         for (const auto& attribute : node->Attributes()) {
-            if (SameName(attribute.name, name))
+            if (SameName(View(attribute.name), View(name)))
                 return attribute.value;
         }
         if (mode == 0 || (mode == 1 && node != this))
@@ -293,8 +317,8 @@ clsXML* clsXML::SetAttribute(const clsString& name, const clsString& value)
         return this;
     clsXMLAttributes& attributes = EditAttributes();
     for (auto& attribute : attributes) {
-        if (SameName(attribute.name, name)) {
-            attribute.value = value;
+        if (SameName(View(attribute.name), View(name))) {
+            attribute.value.Assign(View(value));
             return this;
         }
     }
@@ -369,7 +393,7 @@ clsXML* clsXML::BuildFromPattern(const clsString& pattern)
 clsXML* clsXML::FindChild(const clsString& name, bool create)
 {
     for (const auto& child : children_) {
-        if (SameName(child->name_, name))
+        if (SameName(View(child->name_), View(name)))
             return child.get();
     }
     return create ? AddElement(name) : nullptr;
@@ -378,7 +402,7 @@ clsXML* clsXML::FindChild(const clsString& name, bool create)
 clsString clsXML::GetChildValue(const clsString& name) const
 {
     for (const auto& child : children_) {
-        if (SameName(child->Key(), name))
+        if (SameName(View(child->Key()), View(name)))
             return child->value_;
     }
     return clsString();
@@ -386,7 +410,7 @@ clsString clsXML::GetChildValue(const clsString& name) const
 
 clsXML* clsXML::FindNode(const clsString& name)
 {
-    if (SameName(name_, name))
+    if (SameName(View(name_), View(name)))
         return this;
     for (const auto& child : children_) {
         if (clsXML* found = child->FindNode(name))
@@ -402,7 +426,7 @@ clsXML* clsXML::FindByAttribute(const clsString& attribute, const clsString& val
         return this;
     for (const auto& child : children_) {
         clsXML* found = child->FindByAttribute(attribute, value, clsString::EmptyString(), false);
-        if (found && (name.IsEmpty() || SameName(found->name_, name)))
+        if (found && (name.IsEmpty() || SameName(View(found->name_), View(name))))
             return found;
     }
     if (!create)
@@ -447,7 +471,7 @@ clsXML* clsXML::FindPath(const clsString& path, const clsString& attribute, cons
 clsString clsXML::GetPathValue(const clsString& path, const clsString& defaultValue)
 {
     clsXML* node = FindPath(path);
-    return node ? node->value_ : defaultValue;
+    return node ? clsString(node->value_) : defaultValue;
 }
 
 void clsXML::SetPathValue(const clsString& path, const clsString& value)
@@ -462,7 +486,7 @@ int clsXML::FindAll(const clsString& pattern, clsXMLCollection& collection, int 
 {
     if (collection.OwnsItems())
         return collection.Count();
-    if (name_.Match(pattern, flags, false))
+    if (GetName().Match(pattern, flags, false))
         collection.Add(this);
     for (const auto& child : children_)
         child->FindAll(pattern, collection, flags);
@@ -472,14 +496,14 @@ int clsXML::FindAll(const clsString& pattern, clsXMLCollection& collection, int 
 int clsXML::ListValues(const clsString& prefix, const clsCStrings& attributeNames, clsCStrings& lines) const
 {
     if (type_ == kTextElement) {
-        auto line = std::make_unique<clsString>(prefix + name_);
+        auto line = std::make_unique<clsString>(prefix + GetName());
         for (int i = 0; i < attributeNames.Count(); ++i) {
             line->AppendChar(':');
             if (const clsString* attributeName = attributeNames.GetItem(i))
                 line->Append(GetAttribute(*attributeName));
         }
         line->AppendChar('=');
-        line->Append(value_);
+        line->Append(GetValue());
         if (lines.Add(line.get()) >= 0)
             line.release();
     }
@@ -510,7 +534,7 @@ bool clsXML::RemoveNamespacePrefix(bool all)
     }
     if (colon >= 0) {
         FreezeKey();
-        name_ = xmltext::ToString(xmltext::View(name_).substr(static_cast<std::size_t>(colon) + 1));
+        name_.Assign(View(name_).substr(static_cast<std::size_t>(colon) + 1));
         changed = true;
     }
     if (all) {
@@ -531,7 +555,7 @@ void MergeAttributes(clsXMLAttributes& target, const clsXMLAttributes& source, b
     for (const auto& attribute : source) {
         bool found = false;
         for (auto& existing : target) {
-            if (SameName(existing.name, attribute.name)) {
+            if (SameName(View(existing.name), View(attribute.name))) {
                 if (overwrite)
                     existing.value = attribute.value;
                 found = true;

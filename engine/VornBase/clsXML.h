@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/clsXMLText.h"
 
 #include <memory>
 #include <string_view>
@@ -17,8 +18,8 @@ class clsPCollection;
 using clsXMLCollection = clsPCollection<clsXML>;
 
 struct clsXMLAttribute {
-    clsString name;
-    clsString value;
+    clsXMLText name;
+    clsXMLText value;
 };
 using clsXMLAttributes = std::vector<clsXMLAttribute>;
 
@@ -143,8 +144,8 @@ private:
     struct DirectiveBudget;
 
     clsXML* Adopt(std::unique_ptr<clsXML> child, bool keyFromName);
-    const clsString& Key() const noexcept;
-    void SetKey(const clsString& key);
+    const clsXMLText& Key() const noexcept;
+    void SetKey(const clsXMLText& key);
     void FreezeKey();
     clsXMLAttributes& EditAttributes();
     bool ReadJsonLevel(const clsPCollection<clsString>& tokens, int& position, int depth);
@@ -155,8 +156,8 @@ private:
     int type_ = kDocument;
     bool quoted_ = false;
     bool keyFromName_ = true;
-    clsString name_;
-    clsString value_;
+    clsXMLText name_;
+    clsXMLText value_;
     std::unique_ptr<Extras> extras_;
     std::vector<std::unique_ptr<clsXML>> children_;
 };

@@ -208,8 +208,8 @@ bool clsXML::ReadJsonLevel(const clsPCollection<clsString>& tokens, int& positio
             }
         } else if (IsBareValue(token)) {
             clsXML* bare = Adopt(std::make_unique<clsXML>(kDocument), false);
-            bare->SetKey("_object_");
-            bare->value_ = xmltext::ToString(token);
+            bare->SetKey(clsXMLText(std::string_view("_object_")));
+            bare->value_.Assign(token);
         } else {
             return false;
         }

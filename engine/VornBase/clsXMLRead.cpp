@@ -7,7 +7,10 @@
 #include "engine/VornBase/clsStrings.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -67,12 +70,24 @@ std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffe
     char* o = begin;
     const char* p = text.data();
     const char* const end = p + text.size();
+    // 1 for the blanks, 2 for the quotes, 0 for the bytes copied as they are.
+    static constexpr auto kinds = [] {
+        std::array<unsigned char, 256> table{};
+        table['\t'] = table['\r'] = table['\n'] = table[' '] = 1;
+        table['"'] = table['\''] = 2;
+        return table;
+    }();
     bool blank = false;
     while (p < end) {
-        char c = *p++;
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = ' ';
-        if (c == ' ') {
+        const char* run = p;
+        while (p < end && kinds[static_cast<unsigned char>(*p)] == 0)
+            *o++ = *p++;
+        if (p != run)
+            blank = false;
+        if (p == end)
+            break;
+        const char c = *p++;
+        if (kinds[static_cast<unsigned char>(c)] == 1) {
             if (!blank)
                 *o++ = ' ';
             blank = true;
@@ -80,15 +95,13 @@ std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffe
         }
         blank = false;
         *o++ = c;
-        if (c == '"' || c == '\'') {
-            while (p < end) {
-                char q = *p++;
-                if (q == '\t' || q == '\r' || q == '\n')
-                    q = ' ';
-                *o++ = q;
-                if (q == c)
-                    break;
-            }
+        while (p < end) {
+            char q = *p++;
+            if (q == '\t' || q == '\r' || q == '\n')
+                q = ' ';
+            *o++ = q;
+            if (q == c)
+                break;
         }
     }
     const char* first = begin;
@@ -119,6 +132,25 @@ std::string DeclaredEncoding(std::string_view text)
     return Lower(declaration.substr(quote + 1, endQuote - quote - 1));
 }
 
+// No byte of the text has its high bit set; read eight bytes at a time.
+bool IsAscii(std::string_view bytes) noexcept
+{
+    constexpr std::uint64_t high = 0x8080808080808080u;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    std::uint64_t seen = 0;
+    for (; end - p >= 32; p += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, p, sizeof words);
+        seen |= words[0] | words[1] | words[2] | words[3];
+        if ((seen & high) != 0)
+            return false;
+    }
+    for (; p < end; ++p)
+        seen |= static_cast<unsigned char>(*p);
+    return (seen & high) == 0;
+}
+
 // Windows-1252 text of a whole document: UTF-8 unless an 8-bit encoding is declared. The result is empty when
 // the bytes stand as they are.
 clsString DecodeDocument(std::string_view bytes)
@@ -128,14 +160,7 @@ clsString DecodeDocument(std::string_view bytes)
     std::string encoding = DeclaredEncoding(bytes);
     if (!(encoding.empty() || encoding == "utf-8" || encoding == "utf8"))
         return clsString();
-    bool ascii = true;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii || !xmltext::IsValidUtf8(bytes))
+    if (IsAscii(bytes) || !xmltext::IsValidUtf8(bytes))
         return clsString();
     return xmltext::ToString(bytes).FromUtf8();
 }
@@ -146,17 +171,17 @@ std::string_view Decoded(std::string_view bytes, clsString& storage)
     return storage.IsEmpty() ? bytes : View(storage);
 }
 
-clsString DecodedText(std::string_view text)
+// The text with its entities decoded; scratch holds the decoded bytes when there are any.
+std::string_view DecodedText(std::string_view text, std::string& scratch)
 {
     if (text.find('&') == std::string_view::npos)
-        return xmltext::ToString(text);
-    std::string decoded;
-    decoded.reserve(text.size());
-    xmltext::AppendDecoded(decoded, text);
-    return xmltext::ToString(decoded);
+        return text;
+    scratch.clear();
+    xmltext::AppendDecoded(scratch, text);
+    return scratch;
 }
 
-int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes)
+int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes, std::string& scratch)
 {
     attributes.clear();
     std::size_t position = tag.find(' ');
@@ -169,10 +194,10 @@ int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes)
         std::size_t open = tag.find('"', nameEnd);
         std::size_t close = open == std::string_view::npos ? open : tag.find('"', open + 1);
         if (close == std::string_view::npos) {
-            attributes.push_back({xmltext::ToString(name), clsString()});
+            attributes.push_back({clsXMLText(name), clsXMLText()});
             break;
         }
-        attributes.push_back({xmltext::ToString(name), DecodedText(tag.substr(open + 1, close - open - 1))});
+        attributes.push_back({clsXMLText(name), clsXMLText(DecodedText(tag.substr(open + 1, close - open - 1), scratch))});
         position = close + 1;
     }
     return static_cast<int>(attributes.size());
@@ -182,7 +207,7 @@ bool HasRepeatedName(const clsXMLAttributes& attributes)
 {
     for (std::size_t i = 1; i < attributes.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            if (SameName(attributes[i].name, attributes[j].name))
+            if (SameName(View(attributes[i].name), View(attributes[j].name)))
                 return true;
         }
     }
@@ -370,7 +395,8 @@ int clsXML::Parse(const clsString& text, const clsCStrings* includeFolders, bool
 int clsXML::ParseAttributes(const clsString& tagText, clsStrings& attributes)
 {
     clsXMLAttributes list;
-    ParseAttributeList(View(tagText), list);
+    std::string scratch;
+    ParseAttributeList(View(tagText), list, scratch);
     attributes.Clear(true);
     for (const auto& attribute : list)
         attributes.AddEntry(attribute.name, attribute.value);
@@ -408,13 +434,15 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         if (!found)
             break;
         std::size_t lt = static_cast<std::size_t>(found - s.data());
-        if (s.compare(lt + 1, 8, "![CDATA[") == 0) {
+        // Sections, comments and declarations all open with '!'.
+        const bool bang = lt + 1 < s.size() && s[lt + 1] == '!';
+        if (bang && s.compare(lt + 1, 8, "![CDATA[") == 0) {
             std::size_t start = lt + 9;
             std::size_t end = s.find("]]>", start);
             if (end == std::string_view::npos)
                 return errorAt(start);
             if (last) {
-                last->value_.AppendText(s.data() + start, static_cast<int>(end - start));
+                last->value_.Append(s.substr(start, end - start));
                 last->type_ = kTextElement;
             }
             position = textStart = end + 3;
@@ -431,7 +459,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
                 }
                 if (!value.empty()) {
                     last->type_ = kTextElement;
-                    last->value_.Assign(static_cast<int>(value.size()), value.data());
+                    last->value_.Assign(value);
                 }
             }
         }
@@ -439,7 +467,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         if (gt == std::string_view::npos)
             break;
         // A comment runs to its own end mark, so markup inside it stays inside it.
-        if (s.compare(lt + 1, 3, "!--") == 0) {
+        if (bang && s.compare(lt + 1, 3, "!--") == 0) {
             std::size_t close = s.find("-->", lt + 4);
             if (close != std::string_view::npos)
                 gt = close + 2;
@@ -448,12 +476,12 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         position = gt;
         textStart = gt + 1;
 
-        if (StartsWith(tag, "?zx")) {
+        if (!tag.empty() && tag.front() == '?' && StartsWith(tag, "?zx")) {
             if (!directives)
                 continue;
-            ParseAttributeList(tag, attributes);
+            ParseAttributeList(tag, attributes, decoded);
             for (const auto& directive : attributes) {
-                if (directive.name == clsString("?"))
+                if (View(directive.name) == "?")
                     continue;
                 std::string_view value = View(directive.value);
                 std::string_view argument = value.substr(0, value.find('|'));
@@ -558,7 +586,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         if (blank == std::string_view::npos)
             attributes.clear();
         else
-            ParseAttributeList(body, attributes);
+            ParseAttributeList(body, attributes, decoded);
 
         clsXML* target = nullptr;
         if (mergeById) {
@@ -573,7 +601,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
             if (name.empty() && (kind == kElement || kind == kEmptyElement))
                 return errorAt(gt);
             auto node = std::make_unique<clsXML>(kind, current);
-            node->name_.Assign(static_cast<int>(name.size()), name.data());
+            node->name_.Assign(name);
             if (!(node->name_.IsEmpty() && kind == kComment))
                 target = current->Adopt(std::move(node), true);
         }
@@ -582,7 +610,10 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
             continue;
         if (!attributes.empty()) {
             if (last->Attributes().empty() && !HasRepeatedName(attributes)) {
-                last->EditAttributes().swap(attributes);
+                // Moved over into storage of the exact size; the list keeps its room for the next tag.
+                clsXMLAttributes& own = last->EditAttributes();
+                own.reserve(attributes.size());
+                std::move(attributes.begin(), attributes.end(), std::back_inserter(own));
             } else {
                 for (const auto& attribute : attributes)
                     last->SetAttribute(attribute.name, attribute.value);

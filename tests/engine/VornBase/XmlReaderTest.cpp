@@ -240,6 +240,20 @@ TEST(XmlReader, Utf8InvoiceKeepsTheAccentedLetter)
     EXPECT_EQ(Str(description->GetValue()), "Caff\xE8 e t\xE8");
 }
 
+// A UTF-8 letter is read wherever it stands: at the start of a long value, in its middle, in its last bytes.
+TEST(XmlReader, Utf8LetterAnywhereInTheDocumentIsRead)
+{
+    for (std::size_t before : {0u, 1u, 31u, 32u, 33u, 64u, 200u}) {
+        for (std::size_t after : {0u, 1u, 7u, 30u, 31u, 100u}) {
+            const std::string text = "<v>" + std::string(before, 'a') + "\xC3\xA8" + std::string(after, 'b') + "</v>";
+            clsXML doc;
+            ASSERT_EQ(doc.Parse(Bytes(text)), 1);
+            EXPECT_EQ(Str(doc.ChildAt(0)->GetValue()), std::string(before, 'a') + "\xE8" + std::string(after, 'b'))
+                << before << " " << after;
+        }
+    }
+}
+
 TEST(XmlReader, HostileInputs)
 {
     const std::string bomb = "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>"

@@ -322,5 +322,46 @@ TEST(XmlTree, MergeChildrenFromItsOwnSubtree)
     EXPECT_EQ(Str(root.GetPathValue("inner/v")), "1");
 }
 
+// Names, values and attributes of every length are kept whole: short ones, ones at the length a node keeps in
+// itself, just past it and long; a value grown by CDATA sections past that length, copied, and texts edited after
+// reading.
+TEST(XmlTree, TextsOfEveryLengthAreKeptWhole)
+{
+    for (std::size_t length : {1u, 18u, 19u, 20u, 21u, 26u, 27u, 28u, 29u, 200u}) {
+        const std::string nome(length, 'n');
+        const std::string valore(length, 'v');
+        const std::string attributo = std::string(length - 1, 'a') + "&";
+        clsXML doc;
+        ASSERT_EQ(doc.Parse(clsString(("<" + nome + " " + nome + "=\"" + std::string(length - 1, 'a')
+                                       + "&amp;\">" + valore + "</" + nome + ">")
+                                          .c_str())),
+                  1)
+            << length;
+        clsXML* node = doc.ChildAt(0);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(Str(node->GetName()), nome);
+        EXPECT_EQ(Str(node->GetValue()), valore);
+        EXPECT_EQ(Str(node->GetAttribute(clsString(nome.c_str()))), attributo);
+        ASSERT_EQ(node->Attributes().size(), 1u);
+        EXPECT_EQ(Str(node->Attributes()[0].name), nome);
+
+        node->SetAttribute(clsString(nome.c_str()), clsString(valore.c_str()));
+        node->SetValue(clsString(attributo.c_str()));
+        node->SetName(clsString("x"));
+        EXPECT_EQ(Str(node->GetAttribute(clsString(nome.c_str()))), valore);
+        EXPECT_EQ(Str(node->GetValue()), attributo);
+        EXPECT_EQ(Str(node->GetName()), "x");
+        EXPECT_EQ(Str(doc.ToText(clsString(), true)), "<x " + nome + "=\"" + valore + "\">"
+                                                          + std::string(length - 1, 'a') + "&amp;</x>");
+
+        clsXML cdata;
+        ASSERT_EQ(cdata.Parse(clsString(("<c><![CDATA[" + valore + "]]><![CDATA[" + valore + "]]></c>").c_str())),
+                  1);
+        EXPECT_EQ(Str(cdata.ChildAt(0)->GetValue()), valore + valore) << length;
+        const clsXML copy(cdata);
+        EXPECT_EQ(Str(copy.ChildAt(0)->GetValue()), valore + valore) << length;
+    }
+}
+
 } // namespace
 } // namespace vornbase
