@@ -568,7 +568,14 @@ TEST_P(PrimoAnnoTest, ANewAdministratorsFirstYearWithTheProgramsDefaults)
 {
     PrimoAvvio();
     Avvia([this] {
+        // The privacy pages accepted, the voice assistant refused and nothing opened for it, the manual not opened.
         ASSERT_EQ(Messaggi.size(), 5u);
+        const char* inizi[] = {"Informativa privacy", "Approvazione specifica delle clausole",
+                               "Nomina temporanea a responsabile del trattamento", "Attivo l'assistente vocale?",
+                               "Apro il manuale \"Lezioni di Condavero\"?"};
+        for (std::size_t i = 0; i < Messaggi.size(); ++i)
+            EXPECT_EQ(Messaggi[i].rfind(inizi[i], 0), 0u) << Messaggi[i];
+        EXPECT_FALSE(Gestione.VoceAttiva);
         Messaggi.clear();
         // The new archive holds the kinds a beginner needs.
         EXPECT_GT(Intero("select count(*) from TipoUnita"), 0);
