@@ -43,6 +43,27 @@ std::string Cifra(Centesimi importo)
     return testo;
 }
 
+// The hundredths of a figure as a box or a grid shows it, whatever its separators: the last comma or dot followed by
+// one to three digits at the end separates the decimals.
+long long Numero(std::string testo)
+{
+    testo.erase(std::remove_if(testo.begin(), testo.end(), [](char c) { return c == ' ' || c == '\xE2' || c == '\x82' || c == '\xAC'; }),
+                testo.end());
+    const auto separatore = testo.find_last_of(",.");
+    std::string intero = testo;
+    std::string decimali;
+    if (separatore != std::string::npos && testo.size() - separatore - 1 <= 3 && testo.size() - separatore - 1 >= 1) {
+        intero = testo.substr(0, separatore);
+        decimali = testo.substr(separatore + 1);
+    }
+    intero.erase(std::remove_if(intero.begin(), intero.end(), [](char c) { return c == '.' || c == ','; }), intero.end());
+    const bool negativo = !intero.empty() && intero[0] == '-';
+    const double valore = std::stod((intero.empty() || intero == "-" ? std::string("0") : intero) + "." +
+                                    (decimali.empty() ? std::string("0") : decimali));
+    const long long centesimi = std::llround(std::fabs(valore) * 100);
+    return negativo ? -centesimi : centesimi;
+}
+
 // The lines of the text that contain the word.
 std::vector<std::string> Righe(const std::string& testo, const std::string& parola)
 {
@@ -292,6 +313,14 @@ void PrimoAnnoTest::Wizard(TfrmWizardCondominioNew& form)
     for (int r = 1; r <= 4; ++r)
         form.grdTabelle->TypeText(2, r, QString::number(kMillesimi[static_cast<std::size_t>(r - 1)]));
     Foto(&form, "wizard-tabelle");
+    // The final reading, chosen above the grid, shows the same thousandths without typing them again.
+    form.cmbLetture->setCurrentIndex(1);
+    emit form.cmbLetture->activated(1);
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(Numero(form.grdTabelle->Cell(2, r).toStdString()), kMillesimi[static_cast<std::size_t>(r - 1)] * 100)
+            << "riga " << r << ": " << form.grdTabelle->Cell(2, r).toStdString();
+    form.cmbLetture->setCurrentIndex(0);
+    emit form.cmbLetture->activated(0);
 
     form.VaiAPagina(5);
     Foto(&form, "wizard-capitoli");
@@ -412,12 +441,8 @@ void PrimoAnnoTest::FatturaConRitenuta(condavero::TfrmMovimenti& form)
     support::Click(consuntivo->cmdPagamento);
     support::ProcessEvents();
     ASSERT_EQ(importi.size(), 2u);
-    EXPECT_EQ(std::llround(std::stod(QString::fromStdString(importi[0]).remove('.').replace(',', '.').toStdString()) * 100),
-              lordo - kRitenuta)
-        << importi[0];
-    EXPECT_EQ(std::llround(std::stod(QString::fromStdString(importi[1]).remove('.').replace(',', '.').toStdString()) * 100),
-              kRitenuta)
-        << importi[1];
+    EXPECT_EQ(Numero(importi[0]), lordo - kRitenuta) << importi[0];
+    EXPECT_EQ(Numero(importi[1]), kRitenuta) << importi[1];
     EXPECT_EQ(Intero("select count(*) from MovCC where idMovimento=" + movimento), 2);
     EXPECT_EQ(Soldi("select sum(Importo) from MovCC where idMovimento=" + movimento), lordo);
     EXPECT_EQ(Soldi("select min(Importo) from MovCC where idMovimento=" + movimento), kRitenuta);
@@ -446,7 +471,8 @@ void PrimoAnnoTest::StampaRiparto()
     ASSERT_FALSE(archivio.isEmpty());
     ASSERT_FALSE(proposto.isEmpty());
     const QFileInfo pdf(proposto);
-    EXPECT_EQ(QDir(pdf.path()).canonicalPath(), QDir(archivio + "/Stampe").canonicalPath()) << proposto.toStdString();
+    EXPECT_EQ(QDir(pdf.path()).canonicalPath().toStdString(), QDir(archivio + "/Stampe").canonicalPath().toStdString())
+        << proposto.toStdString();
     ASSERT_TRUE(pdf.exists()) << proposto.toStdString();
     const auto [esito, testo] = Esegui("pdftotext", {"-layout", pdf.filePath(), "-"});
     ASSERT_EQ(esito, 0);
@@ -593,7 +619,8 @@ TEST_P(PrimoAnnoTest, ANewAdministratorsFirstYearWithTheProgramsDefaults)
         // The standard chapters offered once each; the ones ticked made once each.
         std::vector<std::string> ordinati = capitoliOfferti_;
         std::sort(ordinati.begin(), ordinati.end());
-        EXPECT_EQ(std::adjacent_find(ordinati.begin(), ordinati.end()), ordinati.end());
+        const auto doppio = std::adjacent_find(ordinati.begin(), ordinati.end());
+        EXPECT_EQ(doppio, ordinati.end()) << "offerto due volte: " << *doppio;
         EXPECT_GT(ordinati.size(), 10u);
         for (const Voce& voce : kVoci)
             EXPECT_EQ(Intero("select count(*) from Capitoli where Nome=" + Sql(voce.Capitolo) +
