@@ -47,8 +47,9 @@ std::string Cifra(Centesimi importo)
 // one to three digits at the end separates the decimals.
 long long Numero(std::string testo)
 {
-    testo.erase(std::remove_if(testo.begin(), testo.end(), [](char c) { return c == ' ' || c == '\xE2' || c == '\x82' || c == '\xAC'; }),
-                testo.end());
+    // Without spaces and the euro sign's bytes.
+    const auto estraneo = [](char c) { return c == ' ' || c == '\xE2' || c == '\x82' || c == '\xAC'; };
+    testo.erase(std::remove_if(testo.begin(), testo.end(), estraneo), testo.end());
     const auto separatore = testo.find_last_of(",.");
     std::string intero = testo;
     std::string decimali;
@@ -56,7 +57,8 @@ long long Numero(std::string testo)
         intero = testo.substr(0, separatore);
         decimali = testo.substr(separatore + 1);
     }
-    intero.erase(std::remove_if(intero.begin(), intero.end(), [](char c) { return c == '.' || c == ','; }), intero.end());
+    const auto separa = [](char c) { return c == '.' || c == ','; };
+    intero.erase(std::remove_if(intero.begin(), intero.end(), separa), intero.end());
     const bool negativo = !intero.empty() && intero[0] == '-';
     const double valore = std::stod((intero.empty() || intero == "-" ? std::string("0") : intero) + "." +
                                     (decimali.empty() ? std::string("0") : decimali));
@@ -173,7 +175,8 @@ protected:
             "Letture.idTabella=Tabelle.idTabella where Letture.Tipo=0 and Tabelle.idEsercizio=" + Esercizio(),
             false));
         for (; righe != nullptr && !righe->Eof(); righe->Next())
-            millesimi[righe->Fields(0)->AsString()] = static_cast<int>(std::llround(std::stod(righe->Fields(1)->AsString())));
+            millesimi[righe->Fields(0)->AsString()] =
+                static_cast<int>(std::llround(std::stod(righe->Fields(1)->AsString())));
         return millesimi;
     }
 
@@ -366,7 +369,8 @@ void PrimoAnnoTest::Spese()
         ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
         Scegli(form->frameMovimenti->lkcmbCapitolo, QString::fromStdString(voce.Capitolo));
         form->frameMovimenti->txtDataNew->selectAll();
-        support::Type(form->frameMovimenti->txtDataNew, QString::fromStdString(std::to_string(giorno++) + "/03/" + anno));
+        const std::string data = std::to_string(giorno++) + "/03/" + anno;
+        support::Type(form->frameMovimenti->txtDataNew, QString::fromStdString(data));
         support::Type(form->frameMovimenti->txtImporto, QString::fromStdString(Cifra(voce.Consuntivo)));
         form->actConferma->trigger();
         ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse) << voce.Capitolo;
