@@ -483,7 +483,7 @@ void PrimoAnnoTest::StampaRiparto()
     anteprima->Close();
     support::ProcessEvents();
 
-    // The year's total, the owners' and the tenants' parts (cleaning goes to the tenants), each owner's part by the
+    // The year's total, the owners' and the tenants' shares (cleaning goes to the tenants), each owner's share by the
     // thousandths.
     Centesimi totale = 0;
     Centesimi proprietari = 0;
