@@ -32,6 +32,15 @@ struct Voce {
 };
 const std::vector<Voce> kVoci = {
     {kAmministrazione, 120000, 120000}, {kPulizia, 80000, 79050}, {kMuratura, 0, 122000}};
+// The opening balances: debts with the minus sign, credits without.
+const std::vector<std::pair<std::string, Centesimi>> kSaldi = {{"Rossi Mario", -2000}, {"Bianchi Anna", 1000}};
+Centesimi Saldo(const std::string& persona)
+{
+    for (const auto& [nome, saldo] : kSaldi)
+        if (nome == persona)
+            return saldo;
+    return 0;
+}
 // The works invoice: 1.000,00 taxable, 22 % VAT, 4 % withheld on the taxable amount.
 constexpr Centesimi kImponibile = 100000;
 constexpr Centesimi kRitenuta = 4000;
@@ -39,7 +48,8 @@ constexpr Centesimi kRitenuta = 4000;
 std::string Cifra(Centesimi importo)
 {
     char testo[32];
-    std::snprintf(testo, sizeof testo, "%lld,%02lld", importo / 100, importo % 100);
+    std::snprintf(testo, sizeof testo, "%s%lld,%02lld", importo < 0 ? "-" : "", std::llabs(importo) / 100,
+                  std::llabs(importo) % 100);
     return testo;
 }
 
@@ -327,7 +337,19 @@ void PrimoAnnoTest::Wizard(TfrmWizardCondominioNew& form)
 
     form.VaiAPagina(5);
     Foto(&form, "wizard-capitoli");
-    form.cmdTlbAnnullaClick();
+
+    // The opening balances: a debt and a credit typed beside their persons, then "conferma" closes the wizard.
+    form.VaiAPagina(6);
+    int trovati = 0;
+    for (int r = 1; r < form.grdSaldiPersonali->rowCount(); ++r)
+        for (const auto& [persona, saldo] : kSaldi)
+            if (form.grdSaldiPersonali->Cell(1, r).toStdString() == persona) {
+                form.grdSaldiPersonali->TypeText(2, r, QString::fromStdString(Cifra(saldo)));
+                ++trovati;
+            }
+    EXPECT_EQ(trovati, static_cast<int>(kSaldi.size()));
+    Foto(&form, "wizard-saldi");
+    form.actConfermaExecute();
 }
 
 void PrimoAnnoTest::Preventivo()
@@ -496,11 +518,18 @@ void PrimoAnnoTest::StampaRiparto()
         EXPECT_NE(testo.find(Euro(-cifra) + " €"), std::string::npos) << Euro(-cifra) << "\n" << testo;
     for (const auto& [persona, millesimi] : MillesimiPerPersona()) {
         const std::vector<std::string> righe = Righe(testo, persona);
-        ASSERT_FALSE(righe.empty()) << persona << "\n" << testo;
-        EXPECT_NE(righe.front().find(Euro(-proprietari * millesimi / 1000) + " €"), std::string::npos)
-            << persona << ": " << righe.front();
+        const std::string quota = Euro(-proprietari * millesimi / 1000) + " €";
+        EXPECT_TRUE(std::any_of(righe.begin(), righe.end(),
+                                [&quota](const std::string& riga) { return riga.find(quota) != std::string::npos; }))
+            << persona << " " << quota << "\n" << testo;
     }
-    // No opening balances: the rounding row of their block is nought, on one line with its currency.
+    // The opening balances, each beside its person; the rounding rows are nought: the balances are not rounded.
+    for (const auto& [persona, saldo] : kSaldi) {
+        const std::vector<std::string> righe = Righe(testo, persona);
+        EXPECT_TRUE(std::any_of(righe.begin(), righe.end(), [cifra = Euro(saldo) + " €"](const std::string& riga) {
+            return riga.find(cifra) != std::string::npos;
+        })) << persona << "\n" << testo;
+    }
     const std::vector<std::string> arrotondamenti = Righe(testo, "Arrotondamenti");
     ASSERT_FALSE(arrotondamenti.empty()) << testo;
     for (const std::string& riga : arrotondamenti) {
@@ -536,7 +565,7 @@ void PrimoAnnoTest::PianoRate()
 
 void PrimoAnnoTest::VerificaRate()
 {
-    // Each owner's instalments: a quarter of the budget by the thousandths.
+    // Each owner's instalments: a quarter of the budget by the thousandths and of the opening balance.
     Centesimi preventivo = 0;
     for (const Voce& voce : kVoci)
         preventivo += voce.Preventivo;
@@ -544,7 +573,7 @@ void PrimoAnnoTest::VerificaRate()
         EXPECT_EQ(Soldi("select sum(Rata) from RateTotali inner join Rate on RateTotali.idRata=Rate.idRata where "
                         "Rate.NumeroRata=1 and Rate.idGestione=" + Conto() + " and RateTotali.idPersona=" +
                         IdPersona(persona)),
-                  preventivo * millesimi / 1000 / 4)
+                  (preventivo * millesimi / 1000 - Saldo(persona)) / 4)
             << persona;
 }
 
@@ -584,7 +613,7 @@ void PrimoAnnoTest::Sportello()
     Centesimi preventivo = 0;
     for (const Voce& voce : kVoci)
         preventivo += voce.Preventivo;
-    const Centesimi rata = preventivo * MillesimiPerPersona().at(persona) / 1000 / 4;
+    const Centesimi rata = (preventivo * MillesimiPerPersona().at(persona) / 1000 - Saldo(persona)) / 4;
     EXPECT_EQ(Soldi("select sum(Importo) from Movimenti where Tipo=1 and idRata=" + prima + " and idPersona=" +
                     IdPersona(persona)),
               rata);
