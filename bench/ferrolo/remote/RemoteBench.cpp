@@ -11,6 +11,7 @@
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
+#include "bench/support/ClientiBench.h"
 #include "bench/support/EchoServer.h"
 
 #include <QApplication>
@@ -32,41 +33,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchclienti::MakeArchive;
+using benchclienti::Rate;
+using benchclienti::Recording;
+using benchclienti::Replay;
 using vornbase::clsString;
 
 constexpr int kRows = 10000;
-
-// A TCP client that keeps a copy of every request it sends.
-class Recording : public vsockets::TVornTcpClient {
-public:
-    using TVornTcpClient::TVornTcpClient;
-    bool SendPacket(vsockets::clsTcpPacket* packet, bool reset) override
-    {
-        if (Sent != nullptr)
-            Sent->push_back(*packet);
-        return TVornTcpClient::SendPacket(packet, reset);
-    }
-    std::vector<clsString>* Sent = nullptr;
-};
-
-void MakeArchive(const std::string& file)
-{
-    ferrolo::TFerroloArchive archive("modello");
-    archive.New(file, "");
-    auto table = std::make_unique<ferrolo::clsRowSet>(&archive.Engine(), ferrolo::clsRowSet::KindTable);
-    table->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Righe"), clsString("idRiga,Valore,Testo"),
-                                              clsString("LLT"), clsString("idRiga"), clsString(), clsString(), false,
-                                              nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(),
-                                              clsString(), clsString()));
-    for (int i = 0; i < kRows; ++i) {
-        const int row = table->NewDataRow(false);
-        table->SetTextFieldByColumn(0, row, clsString() + (i + 1), 0);
-        table->SetTextFieldByColumn(1, row, clsString() + (i * 7 % 1000), 0);
-        table->SetTextFieldByColumn(2, row, clsString("riga ") + i, 0);
-    }
-    archive.Engine().AddRowSet(clsString("Righe"), std::move(table));
-    archive.Save(false);
-}
 
 // One form on its own connection: the data set opens the table on the program's thread; Read then reads every
 // row's field and lists the tables, on a thread of its own.
@@ -108,37 +81,6 @@ private:
     bool open_ = false;
 };
 
-// The recorded requests sent to the echo server, each reply awaited.
-bool Replay(int port, const std::vector<clsString>& requests)
-{
-    vsockets::TVornTcpClient tcp("echo");
-    tcp.Host = "127.0.0.1";
-    tcp.Port = port;
-    tcp.SetConnected(true);
-    for (const auto& request : requests) {
-        tcp.Packet.SetData(request);
-        if (!tcp.SendPacket(&tcp.Packet, false) || !tcp.GetPacket(&tcp.Packet))
-            return false;
-    }
-    return true;
-}
-
-// Requests a second of the clients' works, each on a thread of its own.
-double Rate(const std::vector<std::function<bool()>>& works, long long requests)
-{
-    std::atomic<int> failures{0};
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<std::thread> threads;
-    for (const auto& work : works)
-        threads.emplace_back([&] { failures += work() ? 0 : 1; });
-    for (auto& thread : threads)
-        thread.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (failures != 0)
-        std::printf("  %d clients failed\n", failures.load());
-    return static_cast<double>(works.size()) * static_cast<double>(requests) / seconds;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -148,7 +90,7 @@ int main(int argc, char** argv)
     const fs::path folder = fs::temp_directory_path() / ("bench_remote_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string file = (folder / "righe.qfa").string();
-    MakeArchive(file);
+    MakeArchive(file, kRows, 0);
 
     ferrolo::TFerroloArchive archive("server archive");
     archive.SetArchive(file);

@@ -8,6 +8,7 @@
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
+#include "bench/support/ClientiBench.h"
 #include "bench/support/EchoServer.h"
 
 #include <unistd.h>
@@ -25,41 +26,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchclienti::MakeArchive;
+using benchclienti::Rate;
+using benchclienti::Recording;
+using benchclienti::Replay;
 using vornbase::clsString;
 
 constexpr int kRows = 1000;
 constexpr int kWrites = 50;
-
-class Recording : public vsockets::TVornTcpClient {
-public:
-    using TVornTcpClient::TVornTcpClient;
-    bool SendPacket(vsockets::clsTcpPacket* packet, bool reset) override
-    {
-        if (Sent != nullptr)
-            Sent->push_back(*packet);
-        return TVornTcpClient::SendPacket(packet, reset);
-    }
-    std::vector<clsString>* Sent = nullptr;
-};
-
-void MakeArchive(const std::string& file)
-{
-    ferrolo::TFerroloArchive archive("modello");
-    archive.New(file, "");
-    auto table = std::make_unique<ferrolo::clsRowSet>(&archive.Engine(), ferrolo::clsRowSet::KindTable);
-    table->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Righe"), clsString("idRiga,Valore,Testo"),
-                                              clsString("LLT"), clsString("idRiga"), clsString(), clsString(), false,
-                                              nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(),
-                                              clsString(), clsString()));
-    for (int i = 0; i < kRows; ++i) {
-        const int row = table->NewDataRow(false);
-        table->SetTextFieldByColumn(0, row, clsString() + (i + 1), 0);
-        table->SetTextFieldByColumn(1, row, clsString() + (i * 7 % 1000 + 1), 0);
-        table->SetTextFieldByColumn(2, row, clsString("riga ") + i, 0);
-    }
-    archive.Engine().AddRowSet(clsString("Righe"), std::move(table));
-    archive.Save(false);
-}
 
 // One client on its own connection, logged in.
 class Reader {
@@ -103,35 +77,6 @@ private:
     bool linked_ = false;
 };
 
-bool Replay(int port, const std::vector<clsString>& requests)
-{
-    vsockets::TVornTcpClient tcp("echo");
-    tcp.Host = "127.0.0.1";
-    tcp.Port = port;
-    tcp.SetConnected(true);
-    for (const auto& request : requests) {
-        tcp.Packet.SetData(request);
-        if (!tcp.SendPacket(&tcp.Packet, false) || !tcp.GetPacket(&tcp.Packet))
-            return false;
-    }
-    return true;
-}
-
-double Rate(const std::vector<std::function<bool()>>& works, long long requests)
-{
-    std::atomic<int> failures{0};
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<std::thread> threads;
-    for (const auto& work : works)
-        threads.emplace_back([&] { failures += work() ? 0 : 1; });
-    for (auto& thread : threads)
-        thread.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (failures != 0)
-        std::printf("  %d clients failed\n", failures.load());
-    return static_cast<double>(works.size()) * static_cast<double>(requests) / seconds;
-}
-
 }  // namespace
 
 int main()
@@ -139,7 +84,7 @@ int main()
     const fs::path folder = fs::temp_directory_path() / ("bench_server_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string file = (folder / "righe.qfa").string();
-    MakeArchive(file);
+    MakeArchive(file, kRows, 1);
 
     ferrolo::TFerroloArchive archive("server archive");
     archive.SetArchive(file);
